@@ -1,0 +1,259 @@
+#include "platform/dc.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+
+// One application object for the whole test program, made by the first test that draws and
+// deleted after the last one.
+class AppEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { delete app; }
+    QApplication* app = nullptr;
+};
+
+void ensureApp()
+{
+    static AppEnvironment* env = nullptr;
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "platform_tests";
+    static char* argv[] = {name, nullptr};
+    if (!env)
+        env = static_cast<AppEnvironment*>(::testing::AddGlobalTestEnvironment(new AppEnvironment));
+    env->app = new QApplication(argc, argv);
+}
+
+bool near(QRgb pixel, COLORREF c, int tolerance = 6)
+{
+    return std::abs(qRed(pixel) - redOf(c)) <= tolerance && std::abs(qGreen(pixel) - greenOf(c)) <= tolerance
+        && std::abs(qBlue(pixel) - blueOf(c)) <= tolerance;
+}
+
+// Bounds of the pixels in `area` that differ from `background`.
+QRect inkBounds(const QImage& image, const QRect& area, COLORREF background)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!near(image.pixel(x, y), background, 40))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+class DcTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApp();
+        image = QImage(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    QImage image;
+};
+
+constexpr COLORREF kRed = rgb(255, 0, 0);
+constexpr COLORREF kBlue = rgb(0, 0, 255);
+constexpr COLORREF kWhite = rgb(255, 255, 255);
+constexpr COLORREF kBlack = rgb(0, 0, 0);
+
+} // namespace
+
+TEST(Colorref, PacksRedInTheLowByte)
+{
+    EXPECT_EQ(rgb(0x12, 0x34, 0x56), 0x563412u);
+    EXPECT_EQ(redOf(0x563412u), 0x12);
+    EXPECT_EQ(blueOf(0x563412u), 0x56);
+    EXPECT_EQ(toQColor(rgb(0, 255, 24)), QColor(0, 255, 24));
+}
+
+TEST_F(DcTest, GradientRunsFromEdgeToEdgeInItsDirection)
+{
+    {
+        Dc dc(&image);
+        dc.fillGradient(QRect(10, 10, 40, 50), kWhite, kRed, true);
+        dc.fillGradient(QRect(100, 10, 50, 20), kRed, kBlue, false);
+    }
+    // Vertical: top row white, bottom row red, constant along a row.
+    EXPECT_TRUE(near(image.pixel(10, 10), kWhite));
+    EXPECT_TRUE(near(image.pixel(49, 10), kWhite));
+    EXPECT_TRUE(near(image.pixel(30, 59), kRed));
+    const QRgb middle = image.pixel(20, 35);
+    EXPECT_EQ(qRed(middle), 255);
+    EXPECT_GT(qGreen(middle), 100);
+    EXPECT_LT(qGreen(middle), 155);
+    EXPECT_TRUE(near(image.pixel(10, 9), kWhite));
+    EXPECT_TRUE(near(image.pixel(30, 60), kWhite)) << "nothing below the rectangle";
+    // Horizontal: left column red, right column blue.
+    EXPECT_TRUE(near(image.pixel(100, 25), kRed));
+    EXPECT_TRUE(near(image.pixel(149, 12), kBlue));
+    EXPECT_TRUE(near(image.pixel(150, 12), kWhite));
+}
+
+TEST_F(DcTest, FramesDrawOnePixelInsideTheRectangle)
+{
+    {
+        Dc dc(&image);
+        dc.frameRect(QRect(10, 10, 20, 10), kRed);
+        dc.draw3dRect(QRect(50, 10, 20, 10), kWhite - 1, kBlue);
+    }
+    EXPECT_TRUE(near(image.pixel(10, 10), kRed, 0));
+    EXPECT_TRUE(near(image.pixel(29, 19), kRed, 0));
+    EXPECT_TRUE(near(image.pixel(15, 15), kWhite, 0));
+    EXPECT_TRUE(near(image.pixel(30, 20), kWhite, 0));
+    EXPECT_TRUE(near(image.pixel(50, 10), kWhite - 1, 0));
+    EXPECT_TRUE(near(image.pixel(69, 15), kBlue, 0));
+    EXPECT_TRUE(near(image.pixel(60, 19), kBlue, 0));
+}
+
+TEST_F(DcTest, TextLandsWhereItsFlagsPlaceIt)
+{
+    struct Case {
+        unsigned format;
+        const char* name;
+    } cases[] = {
+        {dt::Left | dt::VCenter | dt::SingleLine, "left"},
+        {dt::Right | dt::VCenter | dt::SingleLine, "right"},
+        {dt::Center | dt::VCenter | dt::SingleLine, "center"},
+    };
+    const QRect box(20, 20, 160, 60);
+    for (const Case& c : cases) {
+        image.fill(Qt::white);
+        {
+            Dc dc(&image);
+            dc.setBkMode(BkMode::Transparent);
+            dc.setTextColor(kBlack);
+            dc.drawText(QStringLiteral("Quote 123"), box, c.format);
+        }
+        const QRect ink = inkBounds(image, image.rect(), kWhite);
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(box.contains(ink));
+        const int above = ink.top() - box.top();
+        const int below = box.bottom() - ink.bottom();
+        EXPECT_LE(std::abs(above - below), 6) << "vertically centred";
+        const int leftGap = ink.left() - box.left();
+        const int rightGap = box.right() - ink.right();
+        if (c.format & dt::Right)
+            EXPECT_LE(rightGap, 3);
+        else if (c.format & dt::Center)
+            EXPECT_LE(std::abs(leftGap - rightGap), 4);
+        else
+            EXPECT_LE(leftGap, 3);
+    }
+}
+
+TEST_F(DcTest, OpaqueTextFillsItsBackgroundTransparentDoesNot)
+{
+    {
+        Dc dc(&image);
+        dc.fillSolidRect(image.rect(), kBlue);
+        dc.setBkColor(kRed);
+        dc.setTextColor(kWhite);
+        dc.drawText(QStringLiteral("MMMM"), QRect(0, 0, 100, 40), dt::SingleLine);
+        dc.setBkMode(BkMode::Transparent);
+        dc.drawText(QStringLiteral("MMMM"), QRect(0, 50, 100, 40), dt::SingleLine);
+    }
+    EXPECT_TRUE(near(image.pixel(1, 1), kRed));
+    EXPECT_TRUE(near(image.pixel(1, 51), kBlue));
+    EXPECT_TRUE(near(image.pixel(150, 5), kBlue)) << "the fill stops at the text";
+}
+
+TEST_F(DcTest, CalcRectMeasuresWithoutDrawing)
+{
+    const QImage before = image;
+    Dc dc(&image);
+    QRect r(5, 7, 300, 10);
+    const int height = dc.drawText(QStringLiteral("Bid 101.5"), r, dt::SingleLine | dt::CalcRect);
+    EXPECT_EQ(r.topLeft(), QPoint(5, 7));
+    EXPECT_EQ(r.height(), height);
+    EXPECT_GT(height, 5);
+    EXPECT_NEAR(r.width(), dc.textExtent(QStringLiteral("Bid 101.5")).width(), 2);
+    QRect wrapped(0, 0, 40, 10);
+    dc.drawText(QStringLiteral("one two three four"), wrapped, dt::WordBreak | dt::CalcRect);
+    EXPECT_GT(wrapped.height(), 2 * height - 2) << "word-wrapped text takes several lines";
+    EXPECT_LE(wrapped.width(), 40);
+    EXPECT_EQ(image, before);
+}
+
+TEST_F(DcTest, EllipsisKeepsLongTextInsideItsCell)
+{
+    {
+        Dc dc(&image);
+        dc.setBkMode(BkMode::Transparent);
+        dc.drawText(QStringLiteral("A long caption that does not fit"), QRect(10, 10, 60, 20),
+                    dt::SingleLine | dt::EndEllipsis);
+    }
+    const QRect ink = inkBounds(image, image.rect(), kWhite);
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.right(), 69);
+}
+
+TEST_F(DcTest, ClippingExcludesAndRestores)
+{
+    {
+        Dc dc(&image);
+        dc.saveDc();
+        dc.setTextColor(kRed);
+        dc.excludeClipRect(QRect(0, 0, 50, 50));
+        dc.fillSolidRect(image.rect(), kBlue);
+        dc.restoreDc();
+        EXPECT_EQ(dc.textColor(), kBlack) << "restoreDc brings the text colour back";
+        dc.setClipRect(QRect(150, 0, 10, 10));
+        dc.intersectClipRect(QRect(155, 0, 10, 10));
+        dc.fillSolidRect(image.rect(), kRed);
+        dc.clearClip();
+        dc.fillSolidRect(QRect(0, 90, 10, 10), kRed);
+    }
+    EXPECT_TRUE(near(image.pixel(10, 10), kWhite, 0));
+    EXPECT_TRUE(near(image.pixel(60, 60), kBlue, 0));
+    EXPECT_TRUE(near(image.pixel(152, 5), kBlue, 0));
+    EXPECT_TRUE(near(image.pixel(157, 5), kRed, 0));
+    EXPECT_TRUE(near(image.pixel(5, 95), kRed, 0));
+}
+
+TEST_F(DcTest, OffscreenBitmapGrowsKeepsAndCopiesAtItsPixelRatio)
+{
+    OffscreenBitmap bitmap;
+    QImage& first = bitmap.prepare(QSize(40, 30), 2.0);
+    EXPECT_EQ(first.size(), QSize(80, 60));
+    {
+        Dc dc(&first);
+        dc.fillSolidRect(QRect(0, 0, 40, 30), kWhite);
+        dc.fillSolidRect(QRect(10, 10, 5, 5), kRed);  // logical pixels
+    }
+    EXPECT_EQ(bitmap.prepare(QSize(20, 20), 2.0).size(), QSize(80, 60)) << "a smaller request keeps the bitmap";
+    EXPECT_TRUE(near(bitmap.image().pixel(21, 21), kRed, 0)) << "contents kept";
+
+    QImage screen(40, 30, QImage::Format_RGB32);
+    screen.fill(Qt::black);
+    {
+        QPainter painter(&screen);
+        bitmap.copyTo(painter, QRect(8, 8, 10, 10));
+    }
+    EXPECT_TRUE(near(screen.pixel(12, 12), kRed));
+    EXPECT_TRUE(near(screen.pixel(9, 9), kWhite));
+    EXPECT_TRUE(near(screen.pixel(20, 20), kBlack, 0)) << "only the rectangle is copied";
+
+    EXPECT_EQ(bitmap.prepare(QSize(100, 10), 2.0).size(), QSize(200, 60)) << "grows to the larger of each side";
+}
+
+TEST_F(DcTest, BorrowedPainterKeepsItsStateAfterwards)
+{
+    QPainter painter(&image);
+    painter.setPen(Qt::green);
+    {
+        Dc dc(painter);
+        dc.setPen(kRed);
+        dc.setClipRect(QRect(0, 0, 5, 5));
+    }
+    EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
+    EXPECT_FALSE(painter.hasClipping());
+}
