@@ -1,0 +1,123 @@
+#include "platform/profile.h"
+
+#include "platform/codepage.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstring>
+#include <vector>
+
+namespace platform::profile {
+
+namespace {
+
+QString decode(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    std::u16string wide = toWide(std::string_view(bytes.constData(), size_t(bytes.size())), CP_ACP);
+    return QString::fromStdU16String(wide);
+}
+
+QString unquote(QString value)
+{
+    value = value.trimmed();
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+std::optional<QString> lookup(const std::string &file, std::u16string_view section,
+                              std::u16string_view key)
+{
+    QFile f(QString::fromStdString(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = decode(f.readAll());
+    const QString wantSection = QString::fromStdU16String(std::u16string(section)).trimmed();
+    const QString wantKey = QString::fromStdU16String(std::u16string(key)).trimmed();
+    bool inSection = false;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.front() == u';')
+            continue;
+        if (line.front() == u'[') {
+            qsizetype close = line.indexOf(u']');
+            QStringView name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+            inSection = name.trimmed().compare(wantSection, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        qsizetype eq = line.indexOf(u'=');
+        QStringView name = eq < 0 ? line : line.left(eq);
+        if (name.trimmed().compare(wantKey, Qt::CaseInsensitive) != 0)
+            continue;
+        return eq < 0 ? QString() : unquote(line.mid(eq + 1).toString());
+    }
+    return std::nullopt;
+}
+
+int hexDigit(QChar c)
+{
+    char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+std::u16string readString(const std::string &file, std::u16string_view section,
+                          std::u16string_view key, std::u16string_view fallback,
+                          size_t bufferSize)
+{
+    if (bufferSize == 0)
+        return {};
+    std::optional<QString> found = lookup(file, section, key);
+    std::u16string value;
+    if (found) {
+        value = found->toStdU16String();
+    } else {
+        value = std::u16string(fallback);
+        while (!value.empty() && (value.back() == u' ' || value.back() == u'\t'))
+            value.pop_back();
+    }
+    if (value.size() > bufferSize - 1)
+        value.resize(bufferSize - 1);
+    return value;
+}
+
+bool readStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
+                void *out, size_t size)
+{
+    std::optional<QString> found = lookup(file, section, key);
+    if (!found || size_t(found->size()) != (size + 1) * 2)
+        return false;
+    std::vector<uint8_t> bytes(size + 1);
+    for (size_t i = 0; i <= size; ++i) {
+        int hi = hexDigit(found->at(qsizetype(2 * i)));
+        int lo = hexDigit(found->at(qsizetype(2 * i + 1)));
+        if (hi < 0 || lo < 0)
+            return false;
+        bytes[i] = uint8_t(hi * 16 + lo);
+    }
+    uint8_t sum = 0;
+    for (size_t i = 0; i < size; ++i)
+        sum = uint8_t(sum + bytes[i]);
+    if (sum != bytes[size])
+        return false;
+    std::memcpy(out, bytes.data(), size);
+    return true;
+}
+
+} // namespace platform::profile

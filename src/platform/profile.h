@@ -1,0 +1,29 @@
+#pragma once
+// Reading settings files of sections and key=value lines ("[Section]" then "Key=Value"), with
+// the semantics the system's ini files were written for: section and key names compared without
+// regard to case, blanks around names and values ignored, a value in matching quotes taken
+// without them, the first occurrence winning, lines starting with ';' ignored. The file is
+// 8-bit text in the ANSI code page unless it starts with a UTF-8 or UTF-16 byte-order mark.
+// The file is read anew on every call.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::profile {
+
+// The value of key in section, or `fallback` (with trailing blanks removed) when the file,
+// the section or the key is missing; cut to bufferSize - 1 characters, as a caller's buffer
+// of bufferSize characters with its terminator would hold it. A bufferSize of 0 gives "".
+std::u16string readString(const std::string &file, std::u16string_view section,
+                          std::u16string_view key, std::u16string_view fallback,
+                          size_t bufferSize);
+
+// A structure stored as hexadecimal digits, two per byte, followed by one checksum byte (the
+// sum of the bytes modulo 256). True, with the bytes in out, only when the value holds exactly
+// `size` bytes and its checksum matches; otherwise out is untouched.
+bool readStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
+                void *out, size_t size);
+
+} // namespace platform::profile

@@ -1,0 +1,96 @@
+#include "platform/codepage.h"
+#include "platform/profile.h"
+#include "platform/programdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string writeFile(const std::string &name, const std::string &bytes)
+{
+    const char *scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    fs::path dir = fs::path(scratch ? scratch : fs::temp_directory_path().string()) / "profile";
+    fs::create_directories(dir);
+    std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+} // namespace
+
+TEST(Profile, ReadsKeysOfSectionsWithFallbacks)
+{
+    const std::string ini = writeFile("a.ini", "; comment\r\n"
+                                               "[Other]\r\nDefPath=Wrong\\\r\n"
+                                               " [ registry ] \r\n"
+                                               "  defpath =  Abc\\  \r\n"
+                                               "DefPath=Second\\\r\n"
+                                               "Quoted=\"  spaced  \"\r\n"
+                                               "Empty=\r\n"
+                                               "Big5=\xA5\x78\xC6\x57\r\n");
+    struct Case {
+        const char16_t *section, *key, *fallback;
+        size_t buffer;
+        std::u16string want;
+    };
+    const Case cases[] = {
+        {u"Registry", u"DefPath", u"", 260, u"Abc\\"}, // first occurrence, any case, trimmed
+        {u"Registry", u"Quoted", u"", 260, u"  spaced  "},
+        {u"Registry", u"Empty", u"dflt", 260, u""},
+        {u"Registry", u"Missing", u"dflt  ", 260, u"dflt"},
+        {u"Nowhere", u"DefPath", u"x", 260, u"x"},
+        {u"Registry", u"DefPath", u"", 3, u"Ab"}, // cut to the buffer
+        {u"Registry", u"DefPath", u"", 0, u""},
+        {u"Registry", u"Big5", u"", 260, u"\u53F0\u7063"}, // ANSI (Big5) text
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(profile::readString(ini, c.section, c.key, c.fallback, c.buffer), c.want)
+            << std::string(c.key, c.key + std::char_traits<char16_t>::length(c.key));
+    EXPECT_EQ(profile::readString(ini + ".missing", u"Registry", u"DefPath", u"d", 10), u"d");
+}
+
+TEST(Profile, ByteOrderMarksChooseTheEncoding)
+{
+    const std::string utf8 = writeFile("u8.ini", "\xEF\xBB\xBF[S]\nK=台灣\n");
+    EXPECT_EQ(profile::readString(utf8, u"S", u"K", u"", 260), u"\u53F0\u7063");
+    std::u16string text = u"[S]\r\nK=\u53F0\r\n";
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char *>(text.data()), text.size() * 2);
+    const std::string utf16 = writeFile("u16.ini", bytes);
+    EXPECT_EQ(profile::readString(utf16, u"S", u"K", u"", 260), u"\u53F0");
+}
+
+TEST(Profile, StructsNeedTheirSizeAndChecksum)
+{
+    // Bytes 01 02 FF, checksum (1 + 2 + 255) % 256 = 02.
+    const std::string ini =
+        writeFile("s.ini", "[S]\nGood=0102FF02\nlower=0102ff02\nBadSum=0102FF03\nShort=0102\n");
+    uint8_t out[3] = {9, 9, 9};
+    EXPECT_TRUE(profile::readStruct(ini, u"S", u"Good", out, 3));
+    EXPECT_EQ(out[2], 0xFF);
+    EXPECT_TRUE(profile::readStruct(ini, u"S", u"lower", out, 3));
+    uint8_t keep[3] = {9, 9, 9};
+    EXPECT_FALSE(profile::readStruct(ini, u"S", u"BadSum", keep, 3));
+    EXPECT_FALSE(profile::readStruct(ini, u"S", u"Good", keep, 2)); // another size
+    EXPECT_FALSE(profile::readStruct(ini, u"S", u"Short", keep, 3));
+    EXPECT_FALSE(profile::readStruct(ini, u"S", u"Missing", keep, 3));
+    EXPECT_EQ(keep[0], 9);
+}
+
+TEST(ProgramDir, IsTheExecutablesFolderUnlessMoved)
+{
+    unsetenv("TESSEL_PROGRAM_DIR");
+    const std::string exe = programFilePath();
+    EXPECT_NE(exe.find("platform_tests"), std::string::npos);
+    EXPECT_EQ(programFolder(), fs::path(exe).parent_path().string() + "/");
+    setenv("TESSEL_PROGRAM_DIR", "/tmp/x", 1);
+    EXPECT_EQ(programFolder(), "/tmp/x/");
+    unsetenv("TESSEL_PROGRAM_DIR");
+}
