@@ -1,0 +1,158 @@
+#include "platform/dispatch.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+bool equalNoCase(std::u16string_view a, std::u16string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x >= u'A' && x <= u'Z') x = static_cast<char16_t>(x + 32);
+        if (y >= u'A' && y <= u'Z') y = static_cast<char16_t>(y + 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void EventSinkMap::invokeEvent(DISPID id, Args args)
+{
+    auto it = handlers_.find(id);
+    if (it != handlers_.end()) {
+        it->second(args);
+    }
+}
+
+DISPID Dispatch::idOfName(std::u16string_view name) const
+{
+    for (const auto& [id, m] : members_) {
+        if (equalNoCase(m.name, name)) return id;
+    }
+    return DISPID_UNKNOWN;
+}
+
+std::u16string Dispatch::nameOfId(DISPID id) const
+{
+    auto it = members_.find(id);
+    return it == members_.end() ? std::u16string() : it->second.name;
+}
+
+DISPID Dispatch::eventIdOfName(std::u16string_view name) const
+{
+    for (const auto& [id, n] : events_) {
+        if (equalNoCase(n, name)) return id;
+    }
+    return DISPID_UNKNOWN;
+}
+
+HRESULT Dispatch::invoke(DISPID id, InvokeKind kind, Args args, Variant* result)
+{
+    auto it = members_.find(id);
+    if (it == members_.end()) return DISP_E_MEMBERNOTFOUND;
+    Member& m = it->second;
+    Variant r;
+    switch (kind) {
+    case InvokeKind::Method:
+        if (!m.method) return DISP_E_MEMBERNOTFOUND;
+        if (args.size() != m.paramCount) return DISP_E_BADPARAMCOUNT;
+        typeMismatch_ = false;
+        r = m.method(args);
+        if (typeMismatch_) {
+            typeMismatch_ = false;
+            return DISP_E_TYPEMISMATCH;
+        }
+        break;
+    case InvokeKind::PropertyGet:
+        if (!m.getter) return DISP_E_MEMBERNOTFOUND;
+        if (!args.empty()) return DISP_E_BADPARAMCOUNT;
+        r = m.getter();
+        break;
+    case InvokeKind::PropertyPut:
+        if (!m.setter) return DISP_E_MEMBERNOTFOUND;
+        if (args.size() != 1) return DISP_E_BADPARAMCOUNT;
+        if (!m.setter(args[0])) return DISP_E_TYPEMISMATCH;
+        break;
+    }
+    if (result != nullptr) *result = std::move(r);
+    return S_OK;
+}
+
+Variant Dispatch::call(DISPID id, std::initializer_list<Variant> args)
+{
+    Variant r;
+    return invoke(id, InvokeKind::Method, Args(args.begin(), args.size()), &r) == S_OK ? r : Variant();
+}
+
+Variant Dispatch::call(std::u16string_view name, std::initializer_list<Variant> args)
+{
+    return call(idOfName(name), args);
+}
+
+Variant Dispatch::get(DISPID id)
+{
+    Variant r;
+    return invoke(id, InvokeKind::PropertyGet, {}, &r) == S_OK ? r : Variant();
+}
+
+HRESULT Dispatch::put(DISPID id, const Variant& value)
+{
+    return invoke(id, InvokeKind::PropertyPut, Args(&value, 1), nullptr);
+}
+
+uint32_t Dispatch::advise(EventSink* sink)
+{
+    if (sink == nullptr) return 0;
+    const uint32_t cookie = nextCookie_++;
+    sinks_.emplace_back(cookie, sink);
+    return cookie;
+}
+
+bool Dispatch::unadvise(uint32_t cookie)
+{
+    return std::erase_if(sinks_, [cookie](const auto& s) { return s.first == cookie; }) != 0;
+}
+
+void Dispatch::addMethod(DISPID id, std::u16string name, size_t paramCount, Method method)
+{
+    Member& m = members_[id];
+    m.name = std::move(name);
+    m.paramCount = paramCount;
+    m.method = std::move(method);
+}
+
+void Dispatch::addProperty(DISPID id, std::u16string name, std::function<Variant()> getter,
+                           std::function<bool(const Variant&)> setter)
+{
+    Member& m = members_[id];
+    m.name = std::move(name);
+    m.getter = std::move(getter);
+    m.setter = std::move(setter);
+}
+
+void Dispatch::addEvent(DISPID id, std::u16string name)
+{
+    events_[id] = std::move(name);
+}
+
+void Dispatch::fireEvent(DISPID id, std::initializer_list<Variant> args)
+{
+    fireEvent(id, Args(args.begin(), args.size()));
+}
+
+void Dispatch::fireEvent(DISPID id, Args args)
+{
+    // A sink may unadvise (itself or others) while handling: walk a copy, skipping the gone.
+    const auto snapshot = sinks_;
+    for (const auto& [cookie, sink] : snapshot) {
+        const bool live = std::any_of(sinks_.begin(), sinks_.end(), [c = cookie](const auto& s) { return s.first == c; });
+        if (live) {
+            sink->invokeEvent(id, args);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,198 @@
+#pragma once
+// Late-bound objects: a `Dispatch` maps dispatch numbers (DISPIDs) and names to methods and
+// properties, and fires events by DISPID to the sinks advised on it (its connection point).
+// Arguments are given in their natural order (first parameter first). Calls and events are
+// synchronous; nothing throws across this boundary: failures are HRESULT-style codes.
+
+#include "platform/variant.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+using DISPID = int32_t;
+using HRESULT = int32_t;
+
+constexpr DISPID DISPID_UNKNOWN = -1;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003u);
+constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
+constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
+
+enum class InvokeKind { Method, PropertyGet, PropertyPut };
+
+using Args = std::span<const Variant>;
+
+// Receives the events of one Dispatch object.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void invokeEvent(DISPID id, Args args) = 0;
+};
+
+// A sink that routes events by DISPID to handlers (the host's event-sink map).
+class EventSinkMap : public EventSink {
+public:
+    using Handler = std::function<void(Args)>;
+    void on(DISPID id, Handler handler) { handlers_[id] = std::move(handler); }
+    void invokeEvent(DISPID id, Args args) override;
+
+private:
+    std::map<DISPID, Handler> handlers_;
+};
+
+namespace detail {
+
+// Converts one argument to a parameter type; false on a type mismatch.
+template <class T>
+bool fromVariant(const Variant& v, T& out)
+{
+    bool ok = false;
+    if constexpr (std::is_same_v<T, bool>) {
+        out = v.toBool(&ok);
+    } else if constexpr (std::is_same_v<T, Bstr>) {
+        out = v.toBstr(&ok);
+    } else if constexpr (std::is_same_v<T, std::optional<Bstr>>) {
+        // A null or missing string argument stays distinguishable from an empty one.
+        if (v.isNullOrEmpty()) {
+            out.reset();
+            return true;
+        }
+        out = v.toBstr(&ok);
+    } else if constexpr (std::is_pointer_v<T>) {
+        out = static_cast<T>(v.toPointer(&ok));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = static_cast<T>(v.toDouble(&ok));
+    } else if constexpr (std::is_integral_v<T>) {
+        out = static_cast<T>(v.toInt64(&ok));
+    } else if constexpr (std::is_same_v<T, Variant>) {
+        out = v;
+        ok = true;
+    } else {
+        static_assert(sizeof(T) == 0, "unsupported dispatch parameter type");
+    }
+    return ok;
+}
+
+template <class T>
+Variant toVariant(T&& value)
+{
+    using U = std::decay_t<T>;
+    if constexpr (std::is_same_v<U, Variant>) {
+        return std::forward<T>(value);
+    } else if constexpr (std::is_pointer_v<U>) {
+        return Variant::byRef(const_cast<void*>(static_cast<const void*>(value)));
+    } else {
+        return Variant(std::forward<T>(value));
+    }
+}
+
+template <class F>
+struct MemberTraits;
+template <class C, class R, class... A>
+struct MemberTraits<R (C::*)(A...)> {
+    using Class = C;
+    using Result = R;
+    using ArgsTuple = std::tuple<std::remove_cvref_t<A>...>;
+    static constexpr size_t arity = sizeof...(A);
+};
+template <class C, class R, class... A>
+struct MemberTraits<R (C::*)(A...) const> : MemberTraits<R (C::*)(A...)> {};
+
+template <class Tuple, size_t... I>
+bool convertAll(Tuple& values, Args args, std::index_sequence<I...>)
+{
+    (void)args; // unused when there are no parameters
+    return (fromVariant(args[I], std::get<I>(values)) && ...);
+}
+
+} // namespace detail
+
+class Dispatch {
+public:
+    Dispatch() = default;
+    virtual ~Dispatch() = default;
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+
+    // Name lookups are case-insensitive (ASCII), as automation names are.
+    DISPID idOfName(std::u16string_view name) const;
+    std::u16string nameOfId(DISPID id) const;
+    DISPID eventIdOfName(std::u16string_view name) const;
+
+    HRESULT invoke(DISPID id, InvokeKind kind, Args args, Variant* result);
+
+    // Conveniences over invoke: the result, or an empty Variant when the call failed.
+    Variant call(DISPID id, std::initializer_list<Variant> args = {});
+    Variant call(std::u16string_view name, std::initializer_list<Variant> args = {});
+    Variant get(DISPID id);
+    HRESULT put(DISPID id, const Variant& value);
+
+    // Connection point: sinks receive every event fired while advised. The cookie is never 0.
+    uint32_t advise(EventSink* sink);
+    bool unadvise(uint32_t cookie);
+    size_t sinkCount() const { return sinks_.size(); }
+
+protected:
+    using Method = std::function<Variant(Args)>;
+
+    // A method taking exactly paramCount arguments.
+    void addMethod(DISPID id, std::u16string name, size_t paramCount, Method method);
+    // A member function of the derived class, bound with automatic argument and result
+    // conversion; an argument of the wrong type fails the call with DISP_E_TYPEMISMATCH.
+    template <class F>
+    void bindMethod(DISPID id, std::u16string name, F fn)
+    {
+        using T = detail::MemberTraits<F>;
+        addMethod(id, std::move(name), T::arity, [this, fn](Args args) -> Variant {
+            typename T::ArgsTuple values;
+            if (!detail::convertAll(values, args, std::make_index_sequence<T::arity>{})) {
+                typeMismatch_ = true;
+                return Variant();
+            }
+            auto* self = static_cast<typename T::Class*>(this);
+            auto invoke = [&](auto&... v) { return (self->*fn)(v...); };
+            if constexpr (std::is_void_v<typename T::Result>) {
+                std::apply(invoke, values);
+                return Variant();
+            } else {
+                return detail::toVariant(std::apply(invoke, values));
+            }
+        });
+    }
+    void addProperty(DISPID id, std::u16string name, std::function<Variant()> getter,
+                     std::function<bool(const Variant&)> setter);
+    void addEvent(DISPID id, std::u16string name);
+
+    // Fires event `id` to every advised sink, in advising order. A sink may unadvise itself.
+    void fireEvent(DISPID id, std::initializer_list<Variant> args);
+    void fireEvent(DISPID id, Args args);
+
+private:
+    struct Member {
+        std::u16string name;
+        size_t paramCount = 0;
+        Method method;
+        std::function<Variant()> getter;
+        std::function<bool(const Variant&)> setter;
+    };
+
+    std::map<DISPID, Member> members_;
+    std::map<DISPID, std::u16string> events_;
+    std::vector<std::pair<uint32_t, EventSink*>> sinks_;
+    uint32_t nextCookie_ = 1;
+    bool typeMismatch_ = false;
+};
+
+} // namespace platform

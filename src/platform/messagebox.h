@@ -1,0 +1,70 @@
+#pragma once
+// Message boxes: one helper over QMessageBox. Tests install a hook that records each box and
+// gives the answer, so no box ever waits for a user there. Without a widget application (a
+// console program) the box is written to stderr and answered with its cautious button.
+
+#include <QWidget>
+
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+constexpr unsigned MB_OK = 0x00;
+constexpr unsigned MB_OKCANCEL = 0x01;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x02;
+constexpr unsigned MB_YESNOCANCEL = 0x03;
+constexpr unsigned MB_YESNO = 0x04;
+constexpr unsigned MB_RETRYCANCEL = 0x05;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+struct MessageBoxCall {
+    std::u16string text;
+    std::u16string caption;
+    unsigned type = MB_OK;
+};
+
+// Shows the box and returns the button chosen (IDOK ...).
+int messageBox(QWidget* owner, std::u16string_view text, std::u16string_view caption = {}, unsigned type = MB_OK);
+
+// The system's text for an error number (errno), in UTF-16.
+std::u16string systemErrorText(int error);
+
+using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
+// Installs a hook (null removes it) and returns the previous one.
+MessageBoxHook setMessageBoxHook(MessageBoxHook hook);
+
+// Records every box while it lives and answers each with `answer`.
+class MessageBoxRecorder {
+public:
+    explicit MessageBoxRecorder(int answer = IDOK);
+    ~MessageBoxRecorder();
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    void setAnswer(int answer);
+    std::vector<MessageBoxCall> calls() const;
+    bool sawText(std::u16string_view caption) const; // a box with this caption was shown
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<MessageBoxCall> calls_;
+    int answer_;
+    MessageBoxHook previous_;
+};
+
+} // namespace platform

@@ -1,0 +1,161 @@
+#include "platform/classtable.h"
+#include "platform/dispatch.h"
+#include "platform/variant.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+TEST(Variant, KeepsTypeAndConvertsNumbers)
+{
+    EXPECT_EQ(Variant(int16_t{-2}).type(), VT_I2);
+    EXPECT_EQ(Variant(uint32_t{7}).type(), VT_UI4);
+    EXPECT_EQ(Variant(int64_t{-1}).toInt64(), -1);
+    EXPECT_EQ(Variant(uint64_t{0xFFFFFFFFFFFFFFFFull}).toUInt64(), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_DOUBLE_EQ(Variant(uint64_t{1} << 63).toDouble(), 9223372036854775808.0);
+    EXPECT_EQ(Variant(true).toInt64(), VARIANT_TRUE);
+    EXPECT_EQ(Variant(u"台灣").toBstr(), u"台灣");
+
+    bool ok = true;
+    EXPECT_EQ(Variant(u"12").toInt64(&ok), 0);
+    EXPECT_FALSE(ok); // strings are not parsed as numbers
+    EXPECT_EQ(Variant(5).toBstr(&ok), u"");
+    EXPECT_FALSE(ok);
+
+    int x = 0;
+    EXPECT_EQ(Variant::byRef(&x).toPointer(), &x);
+    EXPECT_EQ(Variant(static_cast<int64_t>(reinterpret_cast<intptr_t>(&x))).toPointer(), &x); // handles
+    EXPECT_TRUE(Variant().isNullOrEmpty());
+    EXPECT_TRUE(Variant::null().isNullOrEmpty());
+    EXPECT_EQ(Variant(u"a"), Variant(u"a"));
+    EXPECT_FALSE(Variant(1) == Variant(int64_t{1})); // different types
+}
+
+// A small object with the shapes of a control's interface.
+class Counter : public Dispatch {
+public:
+    Counter()
+    {
+        bindMethod(1, u"Add", &Counter::add);
+        bindMethod(2, u"Name", &Counter::name);
+        bindMethod(3, u"Fill", &Counter::fill);
+        bindMethod(4, u"Greet", &Counter::greet);
+        bindMethod(5, u"Total", &Counter::total);
+        addProperty(10, u"Step", [this] { return Variant(step_); }, [this](const Variant& v) {
+            bool ok = false;
+            step_ = static_cast<int32_t>(v.toInt64(&ok));
+            return ok;
+        });
+        addEvent(1, u"OnChanged");
+    }
+    int64_t add(int32_t n)
+    {
+        total_ += n * step_;
+        fireEvent(1, {Variant(total_), Variant(true)});
+        return total_;
+    }
+    Bstr name(const Bstr& prefix, bool upper) { return prefix + (upper ? u"X" : u"x"); }
+    void fill(int32_t* out) { *out = 99; }
+    Bstr greet(std::optional<Bstr> who) { return who ? u"hi " + *who : u"nobody"; }
+    int64_t total() const { return total_; }
+
+private:
+    int64_t total_ = 0;
+    int32_t step_ = 1;
+};
+
+TEST(Dispatch, MethodsAndPropertiesByIdAndName)
+{
+    Counter c;
+    EXPECT_EQ(c.idOfName(u"add"), 1);
+    EXPECT_EQ(c.idOfName(u"ADD"), 1);
+    EXPECT_EQ(c.idOfName(u"Missing"), DISPID_UNKNOWN);
+    EXPECT_EQ(c.nameOfId(2), u"Name");
+    EXPECT_EQ(c.eventIdOfName(u"onchanged"), 1);
+
+    EXPECT_EQ(c.put(10, Variant(3)), S_OK);
+    EXPECT_EQ(c.get(10), Variant(3));
+    EXPECT_EQ(c.call(1, {Variant(2)}).toInt64(), 6);
+    EXPECT_EQ(c.call(u"Add", {Variant(int16_t{1})}).toInt64(), 9);
+    EXPECT_EQ(c.call(5).toInt64(), 9);
+    EXPECT_EQ(c.call(2, {Variant(u"a"), Variant(true)}).toBstr(), u"aX");
+
+    int32_t out = 0;
+    EXPECT_TRUE(c.call(3, {Variant::byRef(&out)}).isEmpty());
+    EXPECT_EQ(out, 99);
+
+    // A null string argument differs from an empty one.
+    EXPECT_EQ(c.call(4, {Variant()}).toBstr(), u"nobody");
+    EXPECT_EQ(c.call(4, {Variant(u"")}).toBstr(), u"hi ");
+}
+
+TEST(Dispatch, BadCallsGiveCodesNotCrashes)
+{
+    Counter c;
+    Variant r;
+    const Variant one[] = {Variant(1)};
+    const Variant two[] = {Variant(1), Variant(2)};
+    const Variant text[] = {Variant(u"x")};
+    EXPECT_EQ(c.invoke(77, InvokeKind::Method, one, &r), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(c.invoke(1, InvokeKind::Method, two, &r), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(c.invoke(1, InvokeKind::Method, {}, &r), DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(c.invoke(1, InvokeKind::Method, text, &r), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(c.invoke(1, InvokeKind::PropertyGet, {}, &r), DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(c.put(10, Variant(u"x")), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(c.call(5).toInt64(), 0); // the failed calls changed nothing
+}
+
+TEST(Dispatch, EventsReachAdvisedSinksByDispid)
+{
+    Counter c;
+    EventSinkMap first;
+    EventSinkMap second;
+    std::vector<int64_t> seenFirst, seenSecond;
+    uint32_t secondCookie = 0;
+    first.on(1, [&](Args a) {
+        seenFirst.push_back(a[0].toInt64());
+        EXPECT_EQ(a[1].toInt64(), VARIANT_TRUE);
+    });
+    second.on(1, [&](Args a) {
+        seenSecond.push_back(a[0].toInt64());
+        c.unadvise(secondCookie); // a sink may leave during the event
+    });
+    const uint32_t firstCookie = c.advise(&first);
+    secondCookie = c.advise(&second);
+    EXPECT_NE(firstCookie, 0u);
+    EXPECT_NE(firstCookie, secondCookie);
+    c.call(1, {Variant(5)});
+    c.call(1, {Variant(1)});
+    EXPECT_EQ(seenFirst, (std::vector<int64_t>{5, 6}));
+    EXPECT_EQ(seenSecond, (std::vector<int64_t>{5}));
+    EXPECT_TRUE(c.unadvise(firstCookie));
+    EXPECT_FALSE(c.unadvise(firstCookie));
+    EXPECT_EQ(c.sinkCount(), 0u);
+}
+
+TEST(ClassTable, CreatesByClassIdOrNameAndRefusesDuplicates)
+{
+    ClassTable table;
+    auto registerCounter = [](ClassTable& t) {
+        return t.add({u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}", u"Counter", [] { return std::make_unique<Counter>(); }});
+    };
+    ASSERT_TRUE(registerCounter(table));
+    EXPECT_FALSE(registerCounter(table));
+    EXPECT_FALSE(table.add({u"{00000000-0000-0000-0000-000000000001}", u"Counter", [] { return std::make_unique<Counter>(); }}));
+    EXPECT_FALSE(table.add({u"{00000000-0000-0000-0000-000000000002}", u"NoFactory", nullptr}));
+    EXPECT_EQ(table.size(), 1u);
+
+    auto byId = table.create(u"{48dd59b7-4ddf-4af0-b9ef-a36f45261837}");
+    ASSERT_NE(byId, nullptr);
+    EXPECT_EQ(byId->idOfName(u"Add"), 1);
+    EXPECT_NE(table.create(u"Counter"), nullptr);
+    EXPECT_EQ(table.create(u"counter"), nullptr); // names are exact
+    EXPECT_EQ(table.create(u"{FFFFFFFF-0000-0000-0000-000000000000}"), nullptr);
+}
+
+} // namespace

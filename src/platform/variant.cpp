@@ -1,0 +1,90 @@
+#include "platform/variant.h"
+
+namespace platform {
+
+Variant Variant::byRef(void* address)
+{
+    Variant v;
+    v.type_ = VT_BYREF;
+    v.p_ = address;
+    return v;
+}
+
+Variant Variant::null()
+{
+    Variant v;
+    v.type_ = VT_NULL;
+    return v;
+}
+
+bool Variant::isNumeric() const
+{
+    switch (type_) {
+    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_I8: case VT_UI8:
+    case VT_BOOL: case VT_R4: case VT_R8:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int64_t Variant::toInt64(bool* ok) const
+{
+    const bool numeric = isNumeric();
+    if (ok != nullptr) *ok = numeric;
+    if (!numeric) return 0;
+    return type_ == VT_R4 || type_ == VT_R8 ? static_cast<int64_t>(d_) : i_;
+}
+
+double Variant::toDouble(bool* ok) const
+{
+    const bool numeric = isNumeric();
+    if (ok != nullptr) *ok = numeric;
+    if (!numeric) return 0;
+    if (type_ == VT_R4 || type_ == VT_R8) return d_;
+    return type_ == VT_UI8 ? static_cast<double>(static_cast<uint64_t>(i_)) : static_cast<double>(i_);
+}
+
+bool Variant::toBool(bool* ok) const
+{
+    const bool numeric = isNumeric();
+    if (ok != nullptr) *ok = numeric;
+    return numeric && (type_ == VT_R4 || type_ == VT_R8 ? d_ != 0 : i_ != 0);
+}
+
+Bstr Variant::toBstr(bool* ok) const
+{
+    if (ok != nullptr) *ok = type_ == VT_BSTR;
+    return type_ == VT_BSTR ? s_ : Bstr();
+}
+
+void* Variant::toPointer(bool* ok) const
+{
+    if (type_ == VT_BYREF) {
+        if (ok != nullptr) *ok = true;
+        return p_;
+    }
+    const bool integer = type_ == VT_I8 || type_ == VT_UI8 || type_ == VT_I4 || type_ == VT_UI4;
+    if (ok != nullptr) *ok = integer;
+    return integer ? reinterpret_cast<void*>(static_cast<intptr_t>(i_)) : nullptr;
+}
+
+Dispatch* Variant::toDispatch(bool* ok) const
+{
+    if (ok != nullptr) *ok = type_ == VT_DISPATCH;
+    return type_ == VT_DISPATCH ? static_cast<Dispatch*>(p_) : nullptr;
+}
+
+bool Variant::operator==(const Variant& other) const
+{
+    if (type_ != other.type_) return false;
+    switch (type_) {
+    case VT_EMPTY: case VT_NULL: return true;
+    case VT_R4: case VT_R8: return d_ == other.d_;
+    case VT_BSTR: return s_ == other.s_;
+    case VT_BYREF: case VT_DISPATCH: return p_ == other.p_;
+    default: return i_ == other.i_;
+    }
+}
+
+} // namespace platform
