@@ -1,0 +1,122 @@
+// quote-sim: the demo quote server.
+//
+//   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
+//
+// Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "port N" first.
+// Demo accounts: --accounts, else TESSEL_QUOTE_SIM_ACCOUNTS, else "demo:demo".
+// With --control it reads commands from stdin, one per line, and ends at end of input:
+//   drop            close every client link
+//   stall / resume  stop sending and answering / carry on
+//   damaged         send frames of length 0 to 3 and one without its closing byte
+//   time            send the server time
+//   raw <hex>       send these bytes as they are
+//   frame <main> <sub> <text>   send one server frame with this body
+//   file <hex>      send these bytes gzip-compressed as a file transfer
+//   logins on|off   answer logins or leave them unanswered
+//   quit
+#include "accounts.h"
+#include "quoteserver.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+using namespace quotesim;
+
+namespace {
+
+void runCommand(QuoteServer& server, const QByteArray& line)
+{
+    // Words: the command, then its arguments; the last argument of "frame" keeps its spaces.
+    const QList<QByteArray> words = line.split(' ');
+    const QByteArray cmd = words.value(0);
+    const QByteArray arg = words.value(1);
+    if (cmd == "drop") {
+        server.dropAll();
+    } else if (cmd == "stall") {
+        server.setStalled(true);
+        QuoteServer::report("stalled");
+    } else if (cmd == "resume") {
+        server.setStalled(false);
+        QuoteServer::report("resumed");
+    } else if (cmd == "damaged") {
+        server.sendDamaged();
+    } else if (cmd == "raw") {
+        server.broadcast(QByteArray::fromHex(arg));
+        QuoteServer::report("sent raw");
+    } else if (cmd == "frame") {
+        const QByteArray body = words.mid(3).join(' ');
+        server.broadcast(serverFrame(words.value(1).toInt(), words.value(2).toInt(), body));
+        QuoteServer::report("sent frame");
+    } else if (cmd == "file") {
+        server.sendFileTransfer(QByteArray::fromHex(arg));
+    } else if (cmd == "logins") {
+        server.setAnswerLogins(arg != "off");
+        QuoteServer::report("logins " + arg);
+    } else if (cmd == "time") {
+        server.broadcastServerTime();
+    } else if (cmd == "quit") {
+        QCoreApplication::quit();
+    } else if (!cmd.isEmpty()) {
+        QuoteServer::report("unknown command " + cmd);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    quint16 port = 0;
+    QByteArray accounts = qgetenv("TESSEL_QUOTE_SIM_ACCOUNTS");
+    if (accounts.isEmpty()) accounts = kDefaultAccounts;
+    bool control = false;
+    bool answerLogins = true;
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == "--port" && i + 1 < args.size()) {
+            port = static_cast<quint16>(args[++i].toUInt());
+        } else if (args[i] == "--accounts" && i + 1 < args.size()) {
+            accounts = args[++i].toUtf8();
+        } else if (args[i] == "--control") {
+            control = true;
+        } else if (args[i] == "--no-login-answer") {
+            answerLogins = false;
+        } else {
+            std::fprintf(stderr, "quote-sim: unknown option %s\n", qPrintable(args[i]));
+            return 2;
+        }
+    }
+
+    QuoteServer server(Accounts::parse(accounts));
+    server.setAnswerLogins(answerLogins);
+    if (!server.listen(port)) {
+        std::fprintf(stderr, "quote-sim: cannot listen on port %u\n", port);
+        return 1;
+    }
+    QuoteServer::report("port " + QByteArray::number(server.port()));
+
+    QByteArray pending;
+    QSocketNotifier* input = nullptr;
+    if (control) {
+        input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, [&] {
+            char buffer[4096];
+            const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+            if (n <= 0) {
+                QCoreApplication::quit(); // whoever drove us has gone
+                return;
+            }
+            pending.append(buffer, n);
+            qsizetype nl;
+            while ((nl = pending.indexOf('\n')) >= 0) {
+                runCommand(server, pending.left(nl).trimmed());
+                pending.remove(0, nl + 1);
+            }
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Runs quote-sim as a child process for tests: starts it on a free loopback port, sends it
+// control commands and waits for its report lines, running the caller's event loop meanwhile.
+
+#include <QByteArray>
+#include <QList>
+#include <QProcess>
+#include <QStringList>
+
+#include <functional>
+
+namespace quotesim {
+
+class SimProcess {
+public:
+    SimProcess() = default;
+    ~SimProcess();
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    // Starts $TESSEL_BIN_DIR/quote-sim --control with extra arguments; false when it did not
+    // report its port within the time-out.
+    bool start(const QStringList& extraArgs = {}, int timeoutMs = 10000);
+    quint16 port() const { return port_; }
+
+    void command(const QByteArray& line);
+    // Waits for a report line that starts with prefix (seen lines are remembered, so a line
+    // that came earlier counts once). Returns the line, or empty after the time-out.
+    QByteArray waitForLine(const QByteArray& prefix, int timeoutMs = 10000);
+    // Runs the event loop until cond() holds or the time-out passes.
+    static bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
+    QList<QByteArray> lines() const { return lines_; }
+
+private:
+    void readLines();
+
+    QProcess process_;
+    QByteArray partial_;
+    QList<QByteArray> lines_;
+    qsizetype consumed_ = 0;
+    quint16 port_ = 0;
+};
+
+} // namespace quotesim
