@@ -1,58 +1,23 @@
 #include "platform/dc.h"
 
-#include <QApplication>
+#include "platform/tests/gui_test_app.h"
+#include "platform/tests/image_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 using namespace platform;
+using platform::testing::inkBounds;
+using platform::testing::near;
 
 namespace {
-
-// One application object for the whole test program, made by the first test that draws and
-// deleted after the last one.
-class AppEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { delete app; }
-    QApplication* app = nullptr;
-};
-
-void ensureApp()
-{
-    static AppEnvironment* env = nullptr;
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "platform_tests";
-    static char* argv[] = {name, nullptr};
-    if (!env)
-        env = static_cast<AppEnvironment*>(::testing::AddGlobalTestEnvironment(new AppEnvironment));
-    env->app = new QApplication(argc, argv);
-}
-
-bool near(QRgb pixel, COLORREF c, int tolerance = 6)
-{
-    return std::abs(qRed(pixel) - redOf(c)) <= tolerance && std::abs(qGreen(pixel) - greenOf(c)) <= tolerance
-        && std::abs(qBlue(pixel) - blueOf(c)) <= tolerance;
-}
-
-// Bounds of the pixels in `area` that differ from `background`.
-QRect inkBounds(const QImage& image, const QRect& area, COLORREF background)
-{
-    QRect bounds;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (!near(image.pixel(x, y), background, 40))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
 
 class DcTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApp();
+        platform::testing::ensureGuiApp();
         image = QImage(200, 100, QImage::Format_RGB32);
         image.fill(Qt::white);
     }
