@@ -1,0 +1,42 @@
+#pragma once
+// The taskbar button state of windows: a progress value, a progress state and an overlay icon
+// with its description.
+//
+// Linux desktops have no common place to show these, so the state is kept here, per window,
+// for whoever asks, and shown nowhere.
+
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace platform {
+
+enum class TaskbarState { NoProgress = 0, Indeterminate = 1, Normal = 2, Error = 4, Paused = 8 };
+
+class TaskbarList {
+public:
+    struct Button {
+        std::uint64_t completed = 0;
+        std::uint64_t total = 0;
+        TaskbarState state = TaskbarState::NoProgress;
+        QIcon overlayIcon;
+        QString overlayDescription;
+    };
+
+    // Each call fails (false) for a null window.
+    bool setProgressValue(const QWidget* window, std::uint64_t completed, std::uint64_t total);
+    bool setProgressState(const QWidget* window, TaskbarState state);
+    bool setOverlayIcon(const QWidget* window, const QIcon& icon, const QString& description);
+
+    // The state of a window's button; the initial state when nothing was set.
+    Button button(const QWidget* window) const;
+
+private:
+    QHash<const QWidget*, Button> buttons_;
+};
+
+} // namespace platform
