@@ -1,4 +1,5 @@
 #include "platform/dc.h"
+#include "platform/image_list.h"
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
@@ -221,4 +222,33 @@ TEST_F(DcTest, BorrowedPainterKeepsItsStateAfterwards)
     }
     EXPECT_EQ(painter.pen().color(), QColor(Qt::green));
     EXPECT_FALSE(painter.hasClipping());
+}
+
+TEST_F(DcTest, ImageListCutsAStripAndDropsTheMaskColour)
+{
+    const COLORREF mask = rgb(0, 255, 24);
+    QImage strip(40, 10, QImage::Format_RGB32);  // two whole images and a partial one
+    strip.fill(toQColor(kBlue));
+    strip.setPixel(0, 0, toQColor(mask).rgb());
+    strip.setPixel(16, 5, toQColor(mask).rgb());
+    const ImageList list(strip, QSize(16, 10), mask);
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(qAlpha(list.image(0).pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(list.image(0).pixel(1, 0)), 255);
+    EXPECT_EQ(qAlpha(list.image(1).pixel(0, 5)), 0);
+    EXPECT_TRUE(list.image(2).isNull());
+
+    {
+        Dc dc(&image);
+        dc.fillSolidRect(image.rect(), kRed);
+        list.draw(dc, 0, QPoint(10, 10));
+        list.draw(dc, 7, QPoint(50, 10));  // out of range: nothing
+    }
+    EXPECT_TRUE(near(image.pixel(10, 10), kRed, 0)) << "masked pixel shows the background";
+    EXPECT_TRUE(near(image.pixel(11, 10), kBlue, 0));
+    EXPECT_TRUE(near(image.pixel(52, 12), kRed, 0));
+
+    ImageList missing;
+    EXPECT_FALSE(missing.load(QStringLiteral("/nonexistent/tool.bmp"), QSize(16, 16), mask));
+    EXPECT_EQ(missing.count(), 0);
 }

@@ -1,0 +1,123 @@
+#include "basic/controls/image_toolbar.h"
+
+#include <QAction>
+#include <QHelpEvent>
+#include <QPixmap>
+#include <QToolButton>
+#include <QToolTip>
+
+namespace basic {
+
+namespace {
+constexpr char kCommandProperty[] = "commandId";
+constexpr char kImageProperty[] = "imageIndex";
+} // namespace
+
+Wn_ImageToolBar::Wn_ImageToolBar(QWidget* parent) : QToolBar(parent) { setIconSize(QSize(1, 1)); }
+
+int Wn_ImageToolBar::SetImageLists(int imageWidth, int imageHeight, const QString& normalFile, const QString& hotFile,
+                                   const QString& disabledFile)
+{
+    for (auto& list : lists_)
+        list = platform::ImageList();
+    hasImages_ = false;
+    const QSize size(imageWidth, imageHeight);
+    int set = 0;
+    if (lists_[Normal].load(normalFile, size, kMaskColour) && lists_[Normal].count() > 0) {
+        hasImages_ = true;
+        ++set;
+        if (lists_[Hot].load(hotFile, size, kMaskColour))
+            ++set;
+        if (lists_[Disabled].load(disabledFile, size, kMaskColour))
+            ++set;
+    } else {
+        lists_[Normal] = platform::ImageList();
+    }
+    setIconSize(hasImages_ ? size : QSize(1, 1));
+    for (QAction* button : actions())
+        applyImages(button);
+    return set;
+}
+
+void Wn_ImageToolBar::applyImages(QAction* button)
+{
+    if (button->isSeparator())
+        return;
+    const int index = button->property(kImageProperty).toInt();
+    QIcon icon;
+    const std::pair<ImageRole, QIcon::Mode> modes[] = {
+        {Normal, QIcon::Normal}, {Hot, QIcon::Active}, {Disabled, QIcon::Disabled}};
+    for (const auto& [role, mode] : modes) {
+        const QImage image = lists_[role].image(index);
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image), mode);
+    }
+    button->setIcon(icon);
+    if (auto* tool = qobject_cast<QToolButton*>(widgetForAction(button))) {
+        const bool hasText = !button->text().isEmpty();
+        if (icon.isNull())
+            tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        else
+            tool->setToolButtonStyle(hasText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
+}
+
+int Wn_ImageToolBar::AddButton(int imageIndex, const QString& text, unsigned commandId, const QString& tooltip)
+{
+    if (text == QLatin1String("|")) {
+        addSeparator();
+        return buttonCount();
+    }
+    QAction* button = new QAction(this);
+    button->setProperty(kCommandProperty, commandId);
+    button->setProperty(kImageProperty, imageIndex);
+    button->setEnabled(true);
+    if (!hasImages_)
+        button->setText(text);
+    else
+        button->setIconText(QString());
+    addAction(button);
+    connect(button, &QAction::triggered, this, [this, commandId] { emit commandTriggered(commandId); });
+    if (!tooltip.isEmpty())
+        tooltips_.insert(commandId, tooltip);
+    if (QWidget* tool = widgetForAction(button))
+        tool->installEventFilter(this);
+    applyImages(button);
+    return buttonCount();
+}
+
+bool Wn_ImageToolBar::OnGetInfoTip(unsigned commandId, QString& tip) const
+{
+    const auto found = tooltips_.constFind(commandId);
+    if (found == tooltips_.constEnd())
+        return false;
+    tip = *found;
+    return true;
+}
+
+QAction* Wn_ImageToolBar::buttonAt(int i) const
+{
+    const auto list = actions();
+    return i >= 0 && i < list.size() ? list.at(i) : nullptr;
+}
+
+unsigned Wn_ImageToolBar::commandOf(const QAction* button) const
+{
+    return button ? button->property(kCommandProperty).toUInt() : 0;
+}
+
+bool Wn_ImageToolBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* tool = qobject_cast<QToolButton*>(watched);
+        QString tip;
+        if (tool && OnGetInfoTip(commandOf(tool->defaultAction()), tip))
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, tool);
+        else
+            QToolTip::hideText();
+        return true;  // without a kept text the request stays unanswered
+    }
+    return QToolBar::eventFilter(watched, event);
+}
+
+} // namespace basic

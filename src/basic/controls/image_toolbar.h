@@ -1,0 +1,60 @@
+#pragma once
+// Wn_ImageToolBar: a toolbar whose button pictures come from three strip bitmaps (normal, hot
+// and disabled) and whose tooltips come from a table by command identifier.
+
+#include "platform/image_list.h"
+
+#include <QHash>
+#include <QString>
+#include <QToolBar>
+
+#include <array>
+
+class QAction;
+
+namespace basic {
+
+class Wn_ImageToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    enum ImageRole { Normal = 0, Hot = 1, Disabled = 2 };
+
+    // Colour of the strip bitmaps that is drawn transparent.
+    static constexpr platform::COLORREF kMaskColour = platform::rgb(0, 255, 24);
+
+    explicit Wn_ImageToolBar(QWidget* parent = nullptr);
+
+    // Drops the current image lists and loads the three strip files (images of the given
+    // size). 0, and no images, when the normal file cannot be loaded; otherwise the number of
+    // lists set (1 to 3).
+    int SetImageLists(int imageWidth, int imageHeight, const QString& normalFile, const QString& hotFile,
+                      const QString& disabledFile);
+    // Adds one enabled button for the command. A text of "|" adds a separator. The text is
+    // shown only on a toolbar without images; a non-empty tooltip is kept for the command.
+    // Returns the number of buttons (separators included).
+    int AddButton(int imageIndex, const QString& text, unsigned commandId, const QString& tooltip = QString());
+    // The tooltip of a command: false when none is kept.
+    bool OnGetInfoTip(unsigned commandId, QString& tip) const;
+
+    bool hasImages() const { return hasImages_; }
+    const platform::ImageList& imageList(ImageRole role) const { return lists_[std::size_t(role)]; }
+    int buttonCount() const { return int(actions().size()); }
+    QAction* buttonAt(int i) const;
+    unsigned commandOf(const QAction* button) const;
+
+signals:
+    // A button was clicked.
+    void commandTriggered(unsigned commandId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyImages(QAction* button);
+
+    QHash<unsigned, QString> tooltips_;
+    std::array<platform::ImageList, 3> lists_;
+    bool hasImages_ = false;
+};
+
+} // namespace basic
