@@ -12,7 +12,7 @@ ImageList::ImageList(const QImage& strip, QSize size, COLORREF maskColour) : siz
     const QRgb mask = toQColor(maskColour).rgb();
     for (int x = 0; x + size.width() <= source.width(); x += size.width()) {
         QImage piece = source.copy(x, 0, size.width(), size.height());
-        for (int py = 0; py < piece.height(); ++py) {
+        for (int py = 0; maskColour != CLR_NONE && py < piece.height(); ++py) {
             auto* line = reinterpret_cast<QRgb*>(piece.scanLine(py));
             for (int px = 0; px < piece.width(); ++px)
                 if ((line[px] | 0xFF000000u) == mask)

@@ -18,7 +18,8 @@ class Dc;
 class ImageList {
 public:
     ImageList() = default;
-    // Cuts `strip` into images of `size`; pixels of `maskColour` become transparent.
+    // Cuts `strip` into images of `size`; pixels of `maskColour` become transparent
+    // (CLR_NONE: none do).
     // A strip narrower than one image gives an empty list.
     ImageList(const QImage& strip, QSize size, COLORREF maskColour);
     // Loads the strip from a bitmap file; false (and an empty list) when it cannot be read.

@@ -27,43 +27,40 @@ bool CProgressTaskBar::Create()
     active_ = created_ && version && taskbar_ != nullptr;
     if (active_) {
         progress = 0;
-        SendMessage(kMsgClearProgress);
+        sendMessage(kMsgClearProgress);
     }
     return active_;
 }
 
-long CProgressTaskBar::SendMessage(unsigned message)
+platform::LRESULT CProgressTaskBar::windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    switch (message) {
-    case kMsgSetProgressValue: return OnSetValue();
-    case kMsgClearProgress: return OnClear();
-    case kMsgSetOverlay: return OnSetOverlay();
-    default: return -1;
+    switch (msg) {
+    case kMsgSetProgressValue: OnSetValue(); return 0;
+    case kMsgClearProgress: OnClear(); return 0;
+    case kMsgSetOverlay: OnSetOverlay(); return 0;
+    default: return Wnd::windowProc(msg, wParam, lParam);
     }
 }
 
-long CProgressTaskBar::OnSetValue()
+void CProgressTaskBar::OnSetValue()
 {
     if (taskbar_)
         taskbar_->setProgressValue(target, std::uint64_t(std::llround(std::clamp(progress, 0.0, 1.0) * 100)), 100);
-    return 0;
 }
 
-long CProgressTaskBar::OnClear()
+void CProgressTaskBar::OnClear()
 {
     if (taskbar_) {
         taskbar_->setOverlayIcon(target, QIcon(), QString());
         taskbar_->setProgressState(target, platform::TaskbarState::NoProgress);
         taskbar_->setProgressState(target, platform::TaskbarState::Normal);
     }
-    return 0;
 }
 
-long CProgressTaskBar::OnSetOverlay()
+void CProgressTaskBar::OnSetOverlay()
 {
     if (taskbar_)
         taskbar_->setOverlayIcon(target, overlayIcon, overlayText);
-    return 0;
 }
 
 } // namespace basic

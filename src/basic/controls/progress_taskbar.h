@@ -6,9 +6,9 @@
 // The button state lives in a platform::TaskbarList; no Linux taskbar shows it.
 
 #include "platform/taskbar_list.h"
+#include "platform/wnd.h"
 
 #include <QIcon>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -17,26 +17,23 @@
 
 namespace basic {
 
-constexpr unsigned kWmUser = 0x400;
-constexpr unsigned kMsgSetProgressValue = kWmUser + 256;
-constexpr unsigned kMsgClearProgress = kWmUser + 257;
-constexpr unsigned kMsgSetOverlay = kWmUser + 258;
+constexpr platform::UINT kMsgSetProgressValue = platform::WM_USER + 256;
+constexpr platform::UINT kMsgClearProgress = platform::WM_USER + 257;
+constexpr platform::UINT kMsgSetOverlay = platform::WM_USER + 258;
 
 // True only on the system version 6.1 the taskbar progress was made for; never here.
 bool IsWindowsVersion61();
 
-class CProgressTaskBar : public QObject {
-    Q_OBJECT
+// A message-only window: the owner sends it the three messages above.
+class CProgressTaskBar : public platform::Wnd {
 public:
     CProgressTaskBar();
     ~CProgressTaskBar() override;
 
-    // Makes the message window and the taskbar object. True only when the window, the version
-    // check and the taskbar object all succeeded; then the progress is reset to 0 and the
-    // clearing message is sent.
+    // Names the message window and makes the taskbar object. True only when the window, the
+    // version check and the taskbar object all succeeded; then the progress is reset to 0 and
+    // the window sends itself the clearing message.
     bool Create();
-    // Sends a message to the window: a direct call; 0 for every handled message, -1 for others.
-    long SendMessage(unsigned message);
 
     QPointer<QWidget> target;         // the window whose button shows the progress
     double progress = 0;              // 0 .. 1
@@ -45,10 +42,14 @@ public:
     QIcon overlayIcon;
     QString overlayText;
 
+protected:
+    // The three messages return 0; others get the default handling.
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
 private:
-    long OnSetValue();
-    long OnClear();
-    long OnSetOverlay();
+    void OnSetValue();
+    void OnClear();
+    void OnSetOverlay();
 
     std::unique_ptr<platform::TaskbarList> taskbar_;
     bool active_ = false;

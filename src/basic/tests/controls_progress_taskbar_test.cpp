@@ -24,7 +24,7 @@ TEST(ProgressTaskBar, OnThisSystemCreateFailsButMessagesStillReachTheTaskbar)
     EXPECT_EQ(bar.taskbar()->button(&window).state, TaskbarState::NoProgress) << "no clearing message";
 
     bar.progress = 0.5;
-    EXPECT_EQ(bar.SendMessage(basic::kMsgSetProgressValue), 0);
+    EXPECT_EQ(bar.sendMessage(basic::kMsgSetProgressValue), 0);
     EXPECT_EQ(bar.taskbar()->button(&window).completed, 50u);
     EXPECT_EQ(bar.taskbar()->button(&window).total, 100u);
 
@@ -32,16 +32,16 @@ TEST(ProgressTaskBar, OnThisSystemCreateFailsButMessagesStillReachTheTaskbar)
     pixmap.fill(Qt::red);
     bar.overlayIcon = QIcon(pixmap);
     bar.overlayText = "Connecting";
-    bar.SendMessage(basic::kMsgSetOverlay);
+    bar.sendMessage(basic::kMsgSetOverlay);
     EXPECT_EQ(bar.taskbar()->button(&window).overlayDescription, "Connecting");
     EXPECT_FALSE(bar.taskbar()->button(&window).overlayIcon.isNull());
 
-    bar.SendMessage(basic::kMsgClearProgress);
+    bar.sendMessage(basic::kMsgClearProgress);
     const auto cleared = bar.taskbar()->button(&window);
     EXPECT_TRUE(cleared.overlayIcon.isNull());
     EXPECT_TRUE(cleared.overlayDescription.isEmpty());
     EXPECT_EQ(cleared.state, TaskbarState::Normal);
-    EXPECT_EQ(bar.SendMessage(basic::kWmUser + 300), -1);
+    EXPECT_EQ(platform::sendMessage(bar.handle(), basic::kMsgSetProgressValue), 0) << "reachable by handle";
 }
 
 TEST(ProgressTaskBar, WithoutATargetTheStateGoesNowhere)
@@ -49,7 +49,7 @@ TEST(ProgressTaskBar, WithoutATargetTheStateGoesNowhere)
     CProgressTaskBar bar;
     bar.Create();
     bar.progress = 1.0;
-    EXPECT_EQ(bar.SendMessage(basic::kMsgSetProgressValue), 0);
+    EXPECT_EQ(bar.sendMessage(basic::kMsgSetProgressValue), 0);
     EXPECT_FALSE(bar.taskbar()->setProgressValue(nullptr, 1, 1));
     EXPECT_EQ(bar.taskbar()->button(nullptr).total, 0u);
 }
