@@ -31,12 +31,15 @@ struct IndLineSet {
     void clear() { AllocLines(0, 0); }
 };
 
-// The running maximum and minimum that computed values widen. NaN never widens it.
+// The running maximum and minimum that computed values widen. A value that is not finite (a
+// division by a zero reference, a bar without data) never widens it: it is shown as missing.
 struct Extent {
     double max = -DBL_MAX;
     double min = DBL_MAX;
     void widen(double v)
     {
+        if (!std::isfinite(v))
+            return;
         if (v > max)
             max = v;
         if (v < min)

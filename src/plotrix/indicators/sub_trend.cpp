@@ -82,8 +82,7 @@ void trix(IndInput& in, IndOutput& out)
 }
 int32_t trixFirst(std::span<const int32_t> P, int32_t line)
 {
-    const int32_t first = std::max(1, P[0] - 1);
-    return line == 0 ? first : std::max(first, P[0] - 1 + P[1]);
+    return line == 0 ? 1 : std::max(1, P[0] - 1 + P[1]);
 }
 
 // FSL: weighted mix of two exponential averages (weights 1/3 and 2/11); no parameters are read.

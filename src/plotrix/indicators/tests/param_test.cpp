@@ -187,7 +187,9 @@ TEST(IndParamFile, LoadedRecordsAreCheckedAgainstTheDefaults)
     EXPECT_EQ(pane.m_Params.values(77), std::vector<int32_t>{5});
 
     // Every record of a loaded store now passes the dialog's own check.
-    for (const _INDPARAM& p : pane.m_Params.all())
-        if (p.Lower != p.Upper)
+    for (const _INDPARAM& p : pane.m_Params.all()) {
+        if (p.Lower != p.Upper) {
             EXPECT_TRUE(pane.m_Params.Update(p)) << p.IndId << "/" << p.ParamNo;
+        }
+    }
 }
