@@ -1,0 +1,60 @@
+#pragma once
+// The order library's exported interface: plain C functions over one process-wide order
+// client. Texts are NUL-terminated 8-bit texts in the system code page; a text handed to a
+// callback is the library's memory, valid during the call.
+
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define BROKEL_API extern "C" __attribute__((visibility("default")))
+#else
+#define BROKEL_API extern "C"
+#endif
+
+typedef void (*DebugEventProc)(int level, const char* text);
+typedef void (*ConnectEventProc)(int code, const char* text);
+typedef void (*ActiveEventProc)(int code, int a, int b, const char* text);
+typedef void (*AccountEventProc)(char accountType, const char* branch, const char* account, const char* name,
+                                 const char* id, int idComment);
+typedef void (*TextEventProc)(const char* text);
+typedef void (*MainEventProc)(int kind, int step, int64_t data, int index);
+typedef const char* (*SymbolTextProc)(uint16_t mExch, uint16_t sExch, const char* symbol);
+typedef int16_t (*SymbolShortProc)(uint16_t mExch, uint16_t sExch, const char* symbol);
+typedef int32_t (*SymbolIntProc)(uint16_t mExch, uint16_t sExch, const char* symbol);
+
+// Set-up and lifetime.
+BROKEL_API int MV_SetOrderPath(const char* folder);
+BROKEL_API int MV_OrderInit();
+BROKEL_API int MV_OrderClose();
+BROKEL_API int MV_DebugOpen(int on);
+BROKEL_API int MV_SymbolsEnable(int on);
+BROKEL_API int MV_IsRevSymData(char on);
+
+// Callback and getter registration; each creates the client when none exists.
+BROKEL_API int MV_SetDebugEvent(DebugEventProc proc);
+BROKEL_API int MV_SetConnectEvent(ConnectEventProc proc);
+BROKEL_API int MV_SetActiveEvent(ActiveEventProc proc);
+BROKEL_API int MV_SetAccountEvent(AccountEventProc proc);
+BROKEL_API int MV_SetOpenInterestEvent(TextEventProc proc);
+BROKEL_API int MV_SetOrderReportEvent(TextEventProc proc);
+BROKEL_API int MV_SetOrderDealEvent(TextEventProc proc);
+BROKEL_API int MV_SetExchInfoEvent(TextEventProc proc);
+BROKEL_API int MV_SetMainEvent(MainEventProc proc);
+BROKEL_API int MV_SetGetComn(SymbolTextProc proc);
+BROKEL_API int MV_SetGetEsno(SymbolTextProc proc);
+BROKEL_API int MV_SetGetFp(SymbolShortProc proc);
+BROKEL_API int MV_SetGetDp(SymbolShortProc proc);
+BROKEL_API int MV_SetGetMon(SymbolIntProc proc);
+
+// Session.
+BROKEL_API int MV_OrderLogin(int type, const char* branch, const char* account, const char* password,
+                             const char* host, uint16_t port);
+BROKEL_API int MV_OrderLogout();
+BROKEL_API int MV_OrderLogoutWithAccount(char accountType, const char* branch, const char* account);
+
+// Feeding a plain body to the reply dispatcher as if it had been received.
+BROKEL_API int MV_ParseData(const char* body, int unused);
+
+// Lookups.
+BROKEL_API int MV_GetDateTime(int* date, int* time);
+BROKEL_API const char* MV_GetData(int what);

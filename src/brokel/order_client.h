@@ -1,0 +1,193 @@
+#pragma once
+// OrderClient: the order library's single process-wide client. It owns the callback tables,
+// the link and its threads, the reply timer on the host's thread, the frame reader and tag
+// table, the reply dispatcher and the session state.
+
+#include "brokel/brokel.h"
+#include "brokel/key_text_list.h"
+#include "brokel/login_account.h"
+#include "brokel/order_link.h"
+#include "brokel/wire/frame.h"
+#include "brokel/wire/tag_table.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class QTimer;
+
+namespace brokel {
+
+struct Callbacks {
+    DebugEventProc debug = nullptr;
+    ConnectEventProc connect = nullptr;
+    ActiveEventProc active = nullptr;
+    AccountEventProc account = nullptr;
+    TextEventProc openInterest = nullptr;
+    TextEventProc orderReport = nullptr;
+    TextEventProc orderDeal = nullptr;
+    TextEventProc exchInfo = nullptr;
+    MainEventProc main = nullptr;
+};
+
+struct Getters {
+    SymbolTextProc comn = nullptr;
+    SymbolTextProc esno = nullptr;
+    SymbolShortProc fp = nullptr;
+    SymbolShortProc dp = nullptr;
+    SymbolIntProc mon = nullptr;
+};
+
+// The login record of the last accepted login.
+struct LoginRecord {
+    std::string branch;
+    std::string account;
+    std::string password;
+    std::string id;
+    char accountType = 0;
+    bool empty() const { return branch.empty() && account.empty(); }
+};
+
+// Stamps the initial reference queries ask with; the reference files keep them between starts.
+struct ReferenceStamps {
+    std::string fieldRefSN;
+    int futTable = 0;
+    std::string tickSerial = "0";
+};
+
+// Debug levels of DebugEvent.
+enum DebugLevel { kDebugTrace = 161, kDebugReceived = 162, kDebugSent = 163, kDebugParse = 165 };
+
+// Handler results of the reply dispatcher.
+enum HandlerResult { kComplete = -1, kIncomplete = 0, kHandled = 1, kTextForHost = 2 };
+
+class OrderClient final : public LinkOwner {
+public:
+    OrderClient();
+    ~OrderClient() override;
+    OrderClient(const OrderClient&) = delete;
+    OrderClient& operator=(const OrderClient&) = delete;
+
+    // Process-wide debug switch (MV_DebugOpen).
+    static void setDebug(int on);
+    static bool debugOn();
+
+    // MV_OrderInit: initialise under the working folder (empty: the executable's folder).
+    void init(const std::string& workFolder);
+    bool initialised() const { return initialised_; }
+
+    Callbacks callbacks;
+    Getters getters;
+    int symbolsEnable = 1;
+    char revSymData = 0;
+    bool harvoMode = false;
+    ReferenceStamps stamps;
+
+    // Session (MV_OrderLogin, MV_OrderLogout, MV_OrderLogoutWithAccount).
+    int login(int type, const char* branch, const char* account, const char* password, const char* host,
+              uint16_t port);
+    int logout();
+    int logoutAccount(char accountType, const char* branch, const char* account);
+
+    // Frame builder: frames a plain body and queues it; true when queued.
+    bool buildFrame(std::string body, bool log, const wire::SignatureParts* signature = nullptr);
+
+    // The reply timer's procedure: drains the receive queue through the frame reader.
+    void onReplyTimer();
+    // Frame reader: cuts received bytes into frames (count 0 drops a partial frame).
+    void readBytes(const char* bytes, std::size_t count);
+    // Frame handler: checks one frame, recovers its body and dispatches it.
+    void handleFrame(const char* frame, std::size_t length);
+    // Reply dispatcher: splits a plain body into the tag table and runs its handler.
+    void dispatch(std::string body);
+
+    // DebugEvent, formatted only while the switch is on and a DebugEvent is registered.
+    void debug(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+
+    // LinkOwner
+    void fireConnectEvent(int code, const char* text) override;
+    void resetSession() override;
+    int sendLogin(const LoginRequest& request) override;
+
+    OrderLink& link() { return *link_; }
+    const wire::TagTable& tags() const { return tags_; }
+    const std::vector<std::unique_ptr<LoginAccount>>& accounts() const { return accounts_; }
+    LoginAccount* findAccount(char type, std::string_view branch, std::string_view account) const;
+    LoginRecord loginRecord() const;
+    const KeyTextList& handlerTexts() const { return handlerTexts_; }
+
+    int serverDate() const { return serverDate_; }
+    int serverTime() const { return serverTime_; }
+    int serverOffset() const { return serverOffset_; }
+    const std::string& serverHost() const { return serverHost_; }
+    void clearServerHost() { serverHost_.clear(); }
+    const std::string& versionText() const { return versionText_; }
+    const std::string& softwareId() const { return softwareId_; }
+    const std::string& workFolder() const { return workFolder_; }
+    bool initialQueriesSent() const { return initialQueriesSent_; }
+
+private:
+    using Handler = int (OrderClient::*)();
+    void fillHandlerTable();
+    void afterMessage(int cls, int sub, int result);
+    void sendInitialQueries();
+    bool shouldLogReceived(const std::string& body) const;
+    void resetHostState();
+    bool onHostThread() const { return std::this_thread::get_id() == hostThread_; }
+
+    // Handlers.
+    int onNothing();
+    void applyDisconnectRule();
+    int onHeartbeat();
+    int onLoginAccount();
+    int onAccountMessage();
+    void fireAccountEvents();
+    std::string accountText(const LoginAccount& record) const;
+
+    bool initialised_ = false;
+    std::string workFolder_;
+    std::string versionText_;
+    std::string softwareId_;
+    std::thread::id hostThread_;
+
+    mutable std::mutex loginMutex_;
+    LoginRecord login_;
+    LoginRecord sessionLogin_;
+
+    int serverDate_ = 0;
+    int serverTime_ = 0;
+    std::atomic<int> serverOffset_{0};
+    std::string serverHost_;
+
+    std::unique_ptr<OrderLink> link_;
+    std::unique_ptr<QTimer> replyTimer_;
+    std::atomic<bool> hostResetPending_{false};
+    uint32_t arrivalTick_ = 0;
+    uint32_t takenTick_ = 0;
+
+    std::unique_ptr<wire::FrameCutter> cutter_;
+    wire::TagTable tags_;
+    std::string body_;
+    int currentClass_ = 0;
+    int currentSubtype_ = 0;
+    std::vector<std::vector<Handler>> handlers_; // by class, then subtype
+    KeyTextList handlerTexts_;
+
+    std::vector<std::unique_ptr<LoginAccount>> accounts_;
+    std::vector<LoginAccount> accountMessages_;
+    std::size_t firstUnannounced_ = 0;
+    bool initialQueriesSent_ = false;
+    std::string accountText_;
+};
+
+// The process-wide client, or null.
+OrderClient* client();
+// Creates the client when none exists.
+OrderClient& ensureClient();
+void destroyClient();
+
+} // namespace brokel

@@ -1,0 +1,138 @@
+#pragma once
+// The TCP link to the order server and the library's threads: a login thread per started
+// login, the receive thread (polls every 10 ms), the send thread (one frame, then a pause) and
+// the periodic thread with its receive watchdog. Received bytes wait in a queue until the host
+// thread's reply timer takes them.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace brokel {
+
+struct LoginRequest {
+    int type = 0;
+    std::string branch;
+    std::string account;
+    std::string password;
+    std::string host;
+    uint16_t port = 0;
+};
+
+struct ReceivedItem {
+    std::vector<char> bytes;
+    uint32_t arrivalTick = 0;
+};
+
+// What the link asks of its owner. Called on the link's threads unless noted.
+struct LinkOwner {
+    virtual ~LinkOwner() = default;
+    virtual void fireConnectEvent(int code, const char* text) = 0;
+    // The link was lost or closed: the session state is reset.
+    virtual void resetSession() = 0;
+    // Sends the login body of one request on the connected link; returns the send result.
+    virtual int sendLogin(const LoginRequest& request) = 0;
+};
+
+class OrderLink {
+public:
+    static constexpr int kReadSize = 4096;
+    static constexpr int kPollMs = 10;
+    static constexpr int kSendPauseMs = 100;
+    static constexpr uint32_t kWatchdogIntervalMs = 5000;
+    static constexpr int kSilenceLimit = 30;
+
+    static constexpr int kCloseLogout = -1;
+    static constexpr int kCloseDisconnectRule = -3;
+    static constexpr int kCloseWatchdog = 10060;
+
+    explicit OrderLink(LinkOwner& owner);
+    ~OrderLink();
+    OrderLink(const OrderLink&) = delete;
+    OrderLink& operator=(const OrderLink&) = delete;
+
+    // Starts the receive, send and periodic threads.
+    void start();
+    // Stops and joins every thread and closes the socket.
+    void stop();
+
+    // MV_OrderLogin's part: queue or send the request. Returns 0, or the immediate send's result.
+    int login(const LoginRequest& request);
+    // Queues a whole frame for the send thread; false when the link is not connected.
+    bool queueFrame(const std::string& frame);
+    // Closes the socket; true when this call closed an open socket.
+    bool closeSocket();
+    // Empties the send and receive queues.
+    void clearQueues();
+    // Drops queued login requests.
+    void dropPendingLogins();
+
+    // Takes the oldest receive item; false when the queue is empty.
+    bool takeReceived(ReceivedItem& item);
+    // Appends received bytes as the receive thread does (also used by tests and benchmarks).
+    void pushReceived(const char* bytes, std::size_t count, uint32_t arrivalTick);
+
+    // The watchdog's step, run every 5 s by the periodic thread.
+    void watchdog();
+    void frameArrived() { silence_ = 0; }
+
+    bool connected() const { return connected_; }
+    bool connecting() const { return connecting_; }
+    int silence() const { return silence_; }
+    int closeReason() const { return closeReason_; }
+    void setCloseReason(int reason) { closeReason_ = reason; }
+    std::string localAddress() const;
+    std::size_t sendQueueSize() const;
+
+private:
+    int connect(const std::string& host, uint16_t port);
+    void learnLocalAddress();
+    void loginThread(LoginRequest request);
+    void receiveLoop();
+    void sendLoop();
+    void periodicLoop();
+    // Closes the socket, fires ConnectEvent and resets the session, once per lost link.
+    void linkLost(int code, const char* text);
+    void sleepMs(int ms) const;
+
+    LinkOwner& owner_;
+
+    mutable std::mutex socketMutex_;
+    int fd_ = -1;
+    std::atomic<bool> connected_{false};
+    std::atomic<bool> connecting_{false};
+    std::atomic<int> silence_{0};
+    std::atomic<int> closeReason_{0};
+    std::string localAddress_ = "0:0:0:0";
+
+    mutable std::mutex receiveMutex_;
+    std::deque<ReceivedItem> receiveQueue_;
+
+    struct SendItem {
+        std::string frame;
+        std::size_t sent = 0;
+    };
+    mutable std::mutex sendMutex_;
+    std::deque<SendItem> sendQueue_;
+
+    std::mutex pendingMutex_;
+    std::vector<LoginRequest> pending_;
+
+    std::mutex threadsMutex_;
+    struct LoginWorker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<LoginWorker> loginThreads_;
+    std::thread receiveThread_;
+    std::thread sendThread_;
+    std::thread periodicThread_;
+    std::atomic<bool> stopping_{false};
+};
+
+} // namespace brokel

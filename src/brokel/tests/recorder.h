@@ -1,0 +1,97 @@
+#pragma once
+// Records what the order library hands to its host's callbacks, with the thread of each call.
+
+#include "brokel/brokel.h"
+#include "brokel/login_account.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace brokeltest {
+
+struct Event {
+    std::string kind; // "connect", "active", "main", "account", "debug"
+    int code = 0;
+    int a = 0;
+    int b = 0;
+    std::string text;
+    std::thread::id thread;
+};
+
+class Recorder {
+public:
+    static Recorder& instance() {
+        static Recorder r;
+        return r;
+    }
+    void add(Event e) {
+        e.thread = std::this_thread::get_id();
+        std::lock_guard lock(mutex_);
+        events_.push_back(std::move(e));
+    }
+    std::vector<Event> events() const {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    std::vector<Event> of(const std::string& kind) const {
+        std::vector<Event> out;
+        for (auto& e : events())
+            if (e.kind == kind) out.push_back(e);
+        return out;
+    }
+    bool has(const std::string& kind, int code, const std::string& text = {}) const {
+        for (auto& e : events())
+            if (e.kind == kind && e.code == code && (text.empty() || e.text == text)) return true;
+        return false;
+    }
+    void clear() {
+        std::lock_guard lock(mutex_);
+        events_.clear();
+    }
+
+    static void onDebug(int level, const char* text) { instance().add({"debug", level, 0, 0, text, {}}); }
+    static void onConnect(int code, const char* text) { instance().add({"connect", code, 0, 0, text, {}}); }
+    static void onActive(int code, int a, int b, const char* text) { instance().add({"active", code, a, b, text, {}}); }
+    static void onAccount(char type, const char* branch, const char* account, const char*, const char*, int) {
+        instance().add({"account", type, 0, 0, std::string(branch) + "/" + account, {}});
+    }
+    static void onMain(int kind, int step, int64_t data, int index) {
+        std::string text;
+        if (data) {
+            const auto* r = reinterpret_cast<const brokel::LoginAccountRecord*>(data);
+            text = std::string(1, r->AccountType) + "/" + r->BranchNo + "/" + r->Account;
+        }
+        instance().add({"main", kind, step, index, text, {}});
+    }
+
+    static void registerAll() {
+        MV_SetDebugEvent(&onDebug);
+        MV_SetConnectEvent(&onConnect);
+        MV_SetActiveEvent(&onActive);
+        MV_SetAccountEvent(&onAccount);
+        MV_SetMainEvent(&onMain);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Event> events_;
+};
+
+// Runs the host's event loop until the condition holds or the time is up.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done()) return true;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+} // namespace brokeltest

@@ -1,0 +1,231 @@
+// The order protocol's wire format: scrambling, frame building, stream cutting and body splitting.
+#include "brokel/wire/frame.h"
+#include "brokel/wire/scrambler.h"
+#include "brokel/wire/tag_table.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+using namespace brokel::wire;
+
+namespace {
+
+std::string build(std::string body, int seconds = 0, const SignatureParts* signature = nullptr) {
+    std::string frame;
+    EXPECT_EQ(buildFrame(body, seconds, signature, frame), BuildError::None);
+    return frame;
+}
+
+std::string field(const std::string& frame, const std::string& tag) {
+    const auto at = frame.find("," + tag + "=");
+    if (at == std::string::npos) return "<none>";
+    const auto start = at + tag.size() + 2;
+    return frame.substr(start, frame.find(',', start) - start);
+}
+
+struct Cut {
+    std::vector<std::string> frames;
+    std::vector<std::string> errors;
+};
+
+Cut cut(FrameCutter& cutter, const std::string& bytes, std::size_t split) {
+    Cut out;
+    const auto onFrame = [&](const char* f, std::size_t n) { out.frames.emplace_back(f, n); };
+    const auto onError = [&](const char* why) { out.errors.emplace_back(why); };
+    cutter.feed(bytes.data(), split, onFrame, onError);
+    cutter.feed(bytes.data() + split, bytes.size() - split, onFrame, onError);
+    return out;
+}
+
+} // namespace
+
+TEST(Scrambler, RoundTripsEveryCharacterAtEveryPositionAndNeverAddsAComma) {
+    std::string plain;
+    for (int round = 0; round < 3; ++round)
+        for (int c = 32; c < 127; ++c) plain.push_back(static_cast<char>(c));
+    std::string text = plain;
+    scramble(text.data(), text.size(), ScrambleDirection::Scramble);
+    EXPECT_NE(text, plain);
+    EXPECT_EQ(std::count(text.begin(), text.end(), ','), std::count(plain.begin(), plain.end(), ','));
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        if (plain[i] == ',' || plain[i] == ' ') {
+            EXPECT_EQ(text[i], plain[i]) << "outside the alphabet at " << i;
+        }
+    scramble(text.data(), text.size(), ScrambleDirection::Unscramble);
+    EXPECT_EQ(text, plain);
+}
+
+TEST(FrameBuilder, HeartbeatEchoHasTheExactHeader) {
+    std::string body = "1=8;2=8;19=20160519;20=93000;";
+    std::string frame;
+    ASSERT_EQ(buildFrame(body, 9 * 3600 + 30 * 60 + 5, nullptr, frame), BuildError::None);
+    EXPECT_EQ(body, "1=8;2=8;19=20160519;20=93000;94=AMVR;");
+    EXPECT_EQ(body.size(), 37u);
+    EXPECT_EQ(frame.size(), 116u);
+    EXPECT_EQ(frame.substr(0, 24), "8=FIX4.3,9=00116,35=H,34");
+    EXPECT_EQ(field(frame, "35"), "H");
+    EXPECT_EQ(field(frame, "354"), "00037");
+    EXPECT_EQ(field(frame, "52"), "093005");
+    EXPECT_EQ(field(frame, "347"), "MVR0002");
+    EXPECT_EQ(field(frame, "49"), "MVRA");
+    // The body travels scrambled; the checksum covers everything before "10=".
+    EXPECT_EQ(frame.find("19=20160519"), std::string::npos);
+    EXPECT_EQ(std::stoul(field(frame, "10")), checksum(frame.data(), frame.size() - 7));
+    EXPECT_EQ(frame.substr(frame.size() - 8), ",10=" + field(frame, "10") + ",");
+}
+
+TEST(FrameBuilder, OrderSourceTimeAndSignatureBlock) {
+    std::string withSource = "1=2;2=8;94=XX;";
+    std::string frame;
+    ASSERT_EQ(buildFrame(withSource, -5, nullptr, frame), BuildError::None);
+    EXPECT_EQ(withSource, "1=2;2=8;94=XX;");
+    EXPECT_EQ(field(frame, "35"), "B");
+    EXPECT_EQ(field(frame, "52"), "235955"); // the day wraps
+
+    SignatureParts sig{"SIG", "", "LT", "", "signed"};
+    const std::string signedFrame = build("1=2;2=8;", 0, &sig);
+    EXPECT_NE(signedFrame.find(",93=3,89=SIG,6001=LT,6002=signed,10="), std::string::npos);
+    EXPECT_EQ(std::stoul(field(signedFrame, "9")), signedFrame.size());
+    ReceivedFrame back;
+    EXPECT_EQ(readFrame(signedFrame.data(), signedFrame.size(), back), "");
+    EXPECT_EQ(back.body, "1=2;2=8;94=AMVR;");
+}
+
+TEST(FrameBuilder, RefusesWhatCouldNotBeReadBack) {
+    std::string frame = "x";
+    std::string comma = "1=2;2=8;101=a,b;";
+    EXPECT_EQ(buildFrame(comma, 0, nullptr, frame), BuildError::CommaInBody);
+    EXPECT_TRUE(frame.empty());
+    SignatureParts sig{"S,IG", "", "", "", ""};
+    std::string body = "1=2;";
+    EXPECT_EQ(buildFrame(body, 0, &sig, frame), BuildError::CommaInSignature);
+
+    // The largest body that fits, and one byte more.
+    const std::string exact = "1=" + std::string(kMaxFrame - kFrameOverhead - 8, 'a') + ";94=A;";
+    std::string copy = exact;
+    EXPECT_EQ(buildFrame(copy, 0, nullptr, frame), BuildError::None);
+    EXPECT_EQ(frame.size(), kMaxFrame);
+    copy = "1=a" + exact.substr(2);
+    EXPECT_EQ(buildFrame(copy, 0, nullptr, frame), BuildError::TooLong);
+}
+
+TEST(FrameReader, RefusesDamagedFrames) {
+    const std::string good = build("1=8;2=8;19=20160519;20=93000;");
+    ReceivedFrame out;
+    ASSERT_EQ(readFrame(good.data(), good.size(), out), "");
+    EXPECT_EQ(out.body, "1=8;2=8;19=20160519;20=93000;94=AMVR;");
+
+    const auto withChecksum = [](std::string f) {
+        const std::size_t at = f.size() - 8;
+        checksumText(f.data(), at + 1, f.data() + at + 4);
+        return f;
+    };
+    struct Case {
+        const char* name;
+        std::string frame;
+    } cases[] = {
+        {"checksum", [&] { std::string f = good; f[f.size() - 2] = f[f.size() - 2] == '0' ? '1' : '0'; return f; }()},
+        {"frame length", withChecksum([&] { std::string f = good; f.replace(11, 5, "00117"); return f; }())},
+        {"body length past the frame", withChecksum([&] { std::string f = good; f.replace(f.find("354=") + 4, 5, "00099"); return f; }())},
+        {"body length short", withChecksum([&] { std::string f = good; f.replace(f.find("354=") + 4, 5, "00010"); return f; }())},
+        {"no tag 355", withChecksum([&] { std::string f = good; f.replace(f.find(",355=") + 1, 3, "356"); return f; }())},
+        {"no checksum", good.substr(0, good.size() - 8) + ","},
+    };
+    for (const auto& c : cases) EXPECT_NE(readFrame(c.frame.data(), c.frame.size(), out), "") << c.name;
+}
+
+TEST(FrameCutter, TwoFramesSplitAtEveryByte) {
+    const std::string a = build("1=8;2=8;19=20160519;20=93000;");
+    const std::string b = build("1=9;2=1;59=1;");
+    const std::string stream = a + b;
+    FrameCutter cutter;
+    for (std::size_t split = 0; split <= stream.size(); ++split) {
+        const Cut out = cut(cutter, stream, split);
+        ASSERT_EQ(out.frames.size(), 2u) << "split at " << split;
+        EXPECT_EQ(out.frames[0], a);
+        EXPECT_EQ(out.frames[1], b);
+        EXPECT_TRUE(out.errors.empty());
+        EXPECT_EQ(cutter.pending(), 0u);
+    }
+}
+
+TEST(FrameCutter, ResynchronisesAfterNoiseWrongBeginAndOverLongFrames) {
+    const std::string good = build("1=9;2=1;59=1;");
+    FrameCutter cutter;
+    std::string wrongBegin = good;
+    wrongBegin.replace(0, 8, "8=FIX4.4");
+    const std::string overLong = "8=FIX4.3,9=99999,355=" + std::string(kMaxFrame + 100, 'a') + ",10=000,";
+    const std::string stream = "xx8" + wrongBegin + overLong + good;
+    const Cut out = cut(cutter, stream, 0);
+    ASSERT_EQ(out.frames.size(), 1u);
+    EXPECT_EQ(out.frames[0], good);
+    EXPECT_EQ(out.errors.size(), 2u); // the wrong begin string and the over-long frame
+
+    // A count of 0 drops a partial frame.
+    cutter.feed(good.data(), 20, [](const char*, std::size_t) {}, [](const char*) {});
+    EXPECT_EQ(cutter.pending(), 20u);
+    cutter.feed(good.data(), 0, [](const char*, std::size_t) {}, [](const char*) {});
+    EXPECT_EQ(cutter.pending(), 0u);
+}
+
+TEST(TagTable, SplitsValuesGroupsAndBinaryTexts) {
+    TagTable t;
+    std::string group = "1=2;2=5;60=2;13=A;14=x;13=B;14=y;59=2;";
+    ASSERT_TRUE(t.parse(group.data(), group.size())) << t.error();
+    EXPECT_STREQ(t.text(1), "2");
+    EXPECT_STREQ(t.text(60), "2");
+    EXPECT_FALSE(t.has(13));
+    EXPECT_FALSE(t.has(59));
+    EXPECT_EQ(t.groupText(), "13=A;14=x;13=B;14=y;59=2;");
+    ASSERT_EQ(t.orderCount(), 3u);
+    EXPECT_EQ(t.order()[3], -1);
+
+    std::string other = "1=9;2=5;60=2;13=A;13=B;";
+    ASSERT_TRUE(t.parse(other.data(), other.size()));
+    EXPECT_STREQ(t.text(13), "B"); // not a group message: the later value wins
+    EXPECT_TRUE(t.groupText().empty());
+
+    std::string binary = "1=2;2=29;261=5;26=a;b;c;";
+    ASSERT_TRUE(t.parse(binary.data(), binary.size()));
+    EXPECT_EQ(t.binaryText(), "a;b;c");
+    EXPECT_EQ(t.binaryLength(), 5);
+
+    std::string noLastSemicolon = "1=8;2=8;19=2016";
+    ASSERT_TRUE(t.parse(noLastSemicolon.data(), noLastSemicolon.size()));
+    EXPECT_EQ(t.number(19), 2016);
+}
+
+TEST(TagTable, RefusesBodiesThatDoNotFit) {
+    std::string manyTags;
+    for (int i = 0; i < 100; ++i) manyTags += std::to_string(100 + i) + "=x;";
+    std::string longGroup = "1=2;2=5;60=200;";
+    for (int i = 0; i < 100; ++i) longGroup += "13=ABCDEFGHIJKLMNOPQRST;";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"empty", ""},
+        {"missing last value", "1=2;2=8;19="},
+        {"tag past the table", "1=8;2=8;882=1;"},
+        {"huge tag", "1=8;2=8;99999999999999999999=1;"},
+        {"no tag", "1=8;=1;"},
+        {"no '='", "1=8;abc;"},
+        {"binary length past the data", "1=2;2=29;261=500;26=abc;"},
+        {"binary text past its buffer", "1=2;2=29;26=" + std::string(TagTable::kTextSize, 'b') + ";"},
+        {"more tags than the order list", manyTags},
+        {"group text past its buffer", longGroup},
+    };
+    TagTable t;
+    for (const auto& c : cases) {
+        std::string body = c.body;
+        EXPECT_FALSE(t.parse(body.data(), body.size())) << c.name;
+        EXPECT_FALSE(t.error().empty()) << c.name;
+        EXPECT_FALSE(t.has(1)) << c.name;
+    }
+    std::string almost = manyTags.substr(0, manyTags.size() - 6);
+    EXPECT_TRUE(t.parse(almost.data(), almost.size())) << "99 tags fit";
+}

@@ -1,0 +1,188 @@
+#include "brokel/wire/frame.h"
+
+#include "brokel/wire/scrambler.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace brokel::wire {
+
+namespace {
+
+void appendField(std::string& out, std::string_view tag, std::string_view value) {
+    out.append(tag);
+    out.push_back('=');
+    out.append(value);
+    out.push_back(',');
+}
+
+void appendDigits(std::string& out, unsigned value, int width) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%0*u", width, value);
+    out.append(digits);
+}
+
+bool parseUnsigned(std::string_view text, std::size_t& value) {
+    if (text.empty()) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+} // namespace
+
+const char* buildErrorText(BuildError error) {
+    switch (error) {
+    case BuildError::None: return "";
+    case BuildError::CommaInBody: return "body holds a ','";
+    case BuildError::CommaInSignature: return "signature block holds a ','";
+    case BuildError::TooLong: return "frame longer than the largest frame";
+    }
+    return "";
+}
+
+unsigned checksum(const char* bytes, std::size_t count) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count; ++i) sum += static_cast<unsigned char>(bytes[i]);
+    return sum % 256;
+}
+
+void checksumText(const char* bytes, std::size_t count, char out[3]) {
+    const unsigned sum = checksum(bytes, count);
+    out[0] = static_cast<char>('0' + sum / 100);
+    out[1] = static_cast<char>('0' + sum / 10 % 10);
+    out[2] = static_cast<char>('0' + sum % 10);
+}
+
+BuildError buildFrame(std::string& plainBody, int secondsOfDay, const SignatureParts* signature,
+                      std::string& out) {
+    out.clear();
+    if (plainBody.find(";94=") == std::string::npos) {
+        plainBody.append("94=");
+        plainBody.append(kOrderSource);
+        plainBody.push_back(';');
+    }
+    // A ',' would end the body field early: the frame could not be read back.
+    if (plainBody.find(',') != std::string::npos) return BuildError::CommaInBody;
+
+    std::string block;
+    if (signature && !signature->signature.empty()) {
+        for (std::string_view part : {signature->signature, signature->serial, signature->libraryType,
+                                      signature->fieldNames, signature->signedText})
+            if (part.find(',') != std::string_view::npos) return BuildError::CommaInSignature;
+        appendField(block, "93", std::to_string(signature->signature.size()));
+        appendField(block, "89", signature->signature);
+        if (!signature->serial.empty()) appendField(block, "88", signature->serial);
+        if (!signature->libraryType.empty()) appendField(block, "6001", signature->libraryType);
+        if (!signature->fieldNames.empty()) appendField(block, "6004", signature->fieldNames);
+        if (!signature->signedText.empty()) appendField(block, "6002", signature->signedText);
+    }
+
+    const std::size_t bodyLength = plainBody.size();
+    const std::size_t frameLength = kFrameOverhead + bodyLength + block.size();
+    if (frameLength > kMaxFrame) return BuildError::TooLong;
+    const bool heartbeat = plainBody.find(kHeartbeatMark) != std::string::npos;
+
+    int seconds = secondsOfDay % 86400;
+    if (seconds < 0) seconds += 86400;
+    const unsigned hhmmss = static_cast<unsigned>(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60);
+
+    out.reserve(frameLength);
+    out.append("8=").append(kBeginString).append(",9=");
+    appendDigits(out, static_cast<unsigned>(frameLength), 5);
+    out.append(",35=").push_back(heartbeat ? 'H' : 'B');
+    out.append(",34=1,49=").append(kSenderId).append(",52=");
+    appendDigits(out, hhmmss, 6);
+    out.append(",347=").append(kEncodingId).append(",354=");
+    appendDigits(out, static_cast<unsigned>(bodyLength), 5);
+    out.append(",355=");
+    const std::size_t bodyStart = out.size();
+    out.append(plainBody);
+    scramble(out.data() + bodyStart, bodyLength, ScrambleDirection::Scramble);
+    out.push_back(',');
+    out.append(block);
+    const std::size_t summed = out.size();
+    out.append("10=000,");
+    checksumText(out.data(), summed, out.data() + summed + 3);
+    return BuildError::None;
+}
+
+FrameCutter::Step FrameCutter::push(char byte) {
+    if (fill_ == kMaxFrame) {
+        // No room: this cannot be a frame we accept. Resynchronise on the next frame start.
+        fill_ = 0;
+        if (byte == '8') buffer_[fill_++] = byte;
+        return Step::Overflow;
+    }
+    buffer_[fill_++] = byte;
+    if (fill_ == 1) {
+        if (byte != '8') fill_ = 0;
+        return Step::More;
+    }
+    if (fill_ == 2) {
+        if (byte != '=') fill_ = byte == '8' ? 1 : 0;
+        return Step::More;
+    }
+    if (fill_ == 8) {
+        if (std::memcmp(buffer_, "8=FIX4.3", 8) == 0) return Step::More;
+        fill_ = 0;
+        return Step::BadStart;
+    }
+    if (fill_ >= 10 && byte == ',' && std::memcmp(buffer_ + fill_ - 8, ",10=", 4) == 0) {
+        frameLength_ = fill_;
+        fill_ = 0;
+        return Step::Frame;
+    }
+    return Step::More;
+}
+
+std::string readFrame(const char* frame, std::size_t length, ReceivedFrame& out) {
+    out.body.clear();
+    out.encodingId.clear();
+    const std::string_view text(frame, length);
+    // The trailer is ",10=ddd,"; the checksum covers everything before "10=".
+    if (length < kFrameOverhead || text.substr(length - 8, 4) != ",10=") return "frame without checksum";
+    std::size_t stated = 0;
+    if (!parseUnsigned(text.substr(length - 4, 3), stated)) return "checksum is not a number";
+    if (stated != checksum(frame, length - 7)) return "checksum mismatch";
+
+    std::size_t pos = 0;
+    std::size_t bodyLength = 0;
+    bool haveBodyLength = false;
+    while (pos < length) {
+        const std::size_t eq = text.find('=', pos);
+        if (eq == std::string_view::npos) return "header ends before tag 355";
+        const std::string_view tag = text.substr(pos, eq - pos);
+        if (tag == "355") {
+            const std::size_t bodyStart = eq + 1;
+            const std::size_t bodyEnd = text.rfind(",10=");
+            if (bodyEnd == std::string_view::npos || bodyEnd < bodyStart) return "body without end";
+            if (!haveBodyLength) return "frame without body length";
+            // A signature block may follow the body; the body length says where it ends.
+            if (bodyLength > bodyEnd - bodyStart) return "body length past the frame";
+            if (bodyStart + bodyLength != bodyEnd && text[bodyStart + bodyLength] != ',')
+                return "body length does not match the body";
+            out.body.assign(text.substr(bodyStart, bodyLength));
+            if (out.encodingId == kEncodingId)
+                scramble(out.body.data(), out.body.size(), ScrambleDirection::Unscramble);
+            return {};
+        }
+        const std::size_t comma = text.find(',', eq + 1);
+        if (comma == std::string_view::npos) return "header ends before tag 355";
+        const std::string_view value = text.substr(eq + 1, comma - eq - 1);
+        if (tag == "8" && value != kBeginString) return "wrong begin string";
+        if (tag == "9") {
+            std::size_t stated9 = 0;
+            if (!parseUnsigned(value, stated9) || stated9 != length) return "frame length mismatch";
+        } else if (tag == "354") {
+            if (!parseUnsigned(value, bodyLength)) return "body length is not a number";
+            haveBodyLength = true;
+        } else if (tag == "347") {
+            out.encodingId.assign(value);
+        }
+        pos = comma + 1;
+    }
+    return "frame without tag 355";
+}
+
+} // namespace brokel::wire

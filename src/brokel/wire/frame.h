@@ -1,0 +1,85 @@
+#pragma once
+// Order-server frames: "8=FIX4.3,9=<len>,35=<B|H>,34=1,49=<sender>,52=<HHMMSS>,347=<enc>,
+// 354=<body len>,355=<scrambled body>,[signature block,]10=<checksum>,".
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brokel::wire {
+
+inline constexpr std::string_view kBeginString = "FIX4.3";
+inline constexpr std::string_view kSenderId = "MVRA";
+inline constexpr std::string_view kEncodingId = "MVR0002";
+inline constexpr std::string_view kOrderSource = "AMVR";
+inline constexpr std::string_view kHeartbeatMark = "1=8;2=8;";
+
+// Header and trailer of a frame without body and signature block.
+inline constexpr std::size_t kFrameOverhead = 79;
+// The largest frame either end accepts: the size of the receive buffer. Tag 9 has five digits
+// and a send item holds 40960 bytes, so every frame that fits here fits everywhere.
+inline constexpr std::size_t kMaxFrame = 30720;
+
+// The signature block of a signed order; empty parts are left out (signature: whole block).
+struct SignatureParts {
+    std::string_view signature;
+    std::string_view serial;
+    std::string_view libraryType;
+    std::string_view fieldNames;
+    std::string_view signedText;
+};
+
+enum class BuildError { None, CommaInBody, CommaInSignature, TooLong };
+const char* buildErrorText(BuildError error);
+
+// Builds a frame around a plain body. plainBody gets tag 94 appended when it has no ";94="
+// (its final form is what callers log). secondsOfDay is the send time for tag 52.
+// The frame is written into out (replacing its contents); on error out is left empty.
+BuildError buildFrame(std::string& plainBody, int secondsOfDay, const SignatureParts* signature,
+                      std::string& out);
+
+// Sum of the bytes modulo 256, as three digits.
+void checksumText(const char* bytes, std::size_t count, char out[3]);
+unsigned checksum(const char* bytes, std::size_t count);
+
+// Cuts a byte stream into frames, byte by byte, into a fixed buffer of kMaxFrame bytes.
+// A frame that would not fit is refused (onError) and the stream resynchronises on the next
+// "8=FIX4.3".
+class FrameCutter {
+public:
+    template <typename OnFrame, typename OnError>
+    void feed(const char* data, std::size_t count, OnFrame&& onFrame, OnError&& onError) {
+        if (count == 0) { fill_ = 0; return; }
+        for (std::size_t i = 0; i < count; ++i) {
+            switch (push(data[i])) {
+            case Step::Frame: onFrame(buffer_, frameLength_); break;
+            case Step::Overflow: onError("frame longer than the receive buffer"); break;
+            case Step::BadStart: onError("frame does not begin with 8=FIX4.3"); break;
+            case Step::More: break;
+            }
+        }
+    }
+    void reset() { fill_ = 0; }
+    std::size_t pending() const { return fill_; }
+
+private:
+    enum class Step { More, Frame, Overflow, BadStart };
+    Step push(char byte);
+
+    char buffer_[kMaxFrame];
+    std::size_t fill_ = 0;
+    std::size_t frameLength_ = 0;
+};
+
+// A received frame, checked and with its body recovered (unscrambled when the encoding id is
+// ours). The checks refuse what a reader could otherwise over-read or misparse.
+struct ReceivedFrame {
+    std::string body;
+    std::string encodingId;
+};
+
+// Returns an empty text when the frame is good, else why it was refused.
+std::string readFrame(const char* frame, std::size_t length, ReceivedFrame& out);
+
+} // namespace brokel::wire

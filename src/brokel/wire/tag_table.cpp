@@ -1,0 +1,159 @@
+#include "brokel/wire/tag_table.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace brokel::wire {
+
+namespace {
+
+constexpr std::size_t kGroupValueCut = 65;
+
+// Copies a value into a fixed text buffer, NUL-terminated; false when it does not fit.
+bool copyText(std::array<char, TagTable::kTextSize>& text, std::size_t& length, const char* value, std::size_t n) {
+    if (n >= text.size()) return false;
+    std::memcpy(text.data(), value, n);
+    length = n;
+    text[n] = '\0';
+    return true;
+}
+
+} // namespace
+
+void TagTable::clear() {
+    values_.fill(nullptr);
+    orderCount_ = 0;
+    order_[0] = -1;
+    binaryLength_ = 0;
+    binary_[0] = '\0';
+    groupLength_ = 0;
+    group_[0] = '\0';
+    binaryLength261_ = 0;
+    groupCount_ = 0;
+    groupFirstTag_ = -1;
+    error_.clear();
+}
+
+bool TagTable::fail(std::string why) {
+    clear();
+    error_ = std::move(why);
+    return false;
+}
+
+long TagTable::number(int tag) const {
+    return has(tag) ? std::strtol(values_[tag], nullptr, 10) : 0;
+}
+
+bool TagTable::inGroupMessage() const {
+    if (std::strtol(text(1), nullptr, 10) != 2) return false;
+    switch (std::strtol(text(2), nullptr, 10)) {
+    case 4: case 5: case 6: case 11: case 13: case 34: return true;
+    default: return false;
+    }
+}
+
+bool TagTable::appendGroup(int tag, std::string_view value) {
+    if (value.size() > kGroupValueCut) value = value.substr(0, kGroupValueCut);
+    char head[16];
+    const int headLength = std::snprintf(head, sizeof head, "%d=", tag);
+    const std::size_t need = static_cast<std::size_t>(headLength) + value.size() + 1;
+    if (groupLength_ + need >= kTextSize) return false;
+    std::memcpy(group_.data() + groupLength_, head, static_cast<std::size_t>(headLength));
+    groupLength_ += static_cast<std::size_t>(headLength);
+    std::memcpy(group_.data() + groupLength_, value.data(), value.size());
+    groupLength_ += value.size();
+    group_[groupLength_++] = ';';
+    group_[groupLength_] = '\0';
+    return true;
+}
+
+bool TagTable::store(int tag, char* value, std::size_t valueLength, bool& inGroup) {
+    inGroup = false;
+    if (groupCount_ > 0) {
+        if (inGroupMessage()) {
+            // The record's first tag marks every further record; the count drops after each.
+            const bool nextRecord = groupFirstTag_ >= 0 && tag == groupFirstTag_;
+            if (groupFirstTag_ < 0) groupFirstTag_ = tag;
+            if (!appendGroup(tag, {value, valueLength})) return fail("group text longer than its buffer");
+            if (nextRecord) --groupCount_;
+            inGroup = true;
+            return true;
+        }
+        groupCount_ = 0;
+    }
+    switch (tag) {
+    case 261:
+        binaryLength261_ = std::strtol(value, nullptr, 10);
+        break;
+    case 26:
+    case 93:
+        if (!copyText(binary_, binaryLength_, value, valueLength)) return fail("binary text longer than its buffer");
+        break;
+    case 172:
+        if (!copyText(group_, groupLength_, value, valueLength)) return fail("group text longer than its buffer");
+        break;
+    case 60:
+        groupLength_ = 0;
+        group_[0] = '\0';
+        groupCount_ = std::strtol(value, nullptr, 10);
+        groupFirstTag_ = -1;
+        break;
+    default:
+        break;
+    }
+    values_[static_cast<std::size_t>(tag)] = value;
+    return true;
+}
+
+bool TagTable::parse(char* body, std::size_t len) {
+    clear();
+    if (len == 0) return fail("empty body");
+    std::size_t pos = 0;
+    while (pos < len) {
+        // Tag: a decimal number up to '='.
+        std::size_t eq = pos;
+        long tag = 0;
+        while (eq < len && body[eq] >= '0' && body[eq] <= '9') {
+            tag = tag * 10 + (body[eq] - '0');
+            if (tag >= kTagCount) return fail("tag " + std::string(body + pos, eq + 1 - pos) + "... outside the tag table");
+            ++eq;
+        }
+        if (eq == pos || eq >= len || body[eq] != '=') return fail("pair without a numeric tag");
+        char* value = body + eq + 1;
+        std::size_t valueLength = 0;
+        std::size_t next = 0;
+        if (tag == 26 && binaryLength261_ > 0) {
+            const std::size_t want = static_cast<std::size_t>(binaryLength261_);
+            // The value and its separator byte must lie inside the body.
+            if (want > len - (eq + 1)) return fail("binary length past the end of the body");
+            valueLength = want;
+            next = eq + 1 + want;
+            if (next < len) ++next; // the separator byte
+        } else {
+            const void* semi = std::memchr(value, ';', len - (eq + 1));
+            if (semi) {
+                valueLength = static_cast<std::size_t>(static_cast<const char*>(semi) - value);
+                next = eq + 1 + valueLength + 1;
+            } else {
+                valueLength = len - (eq + 1);
+                // An empty value at the very end without ';' is missing.
+                if (valueLength == 0) return fail("missing value at the end of the body");
+                next = len;
+            }
+        }
+        value[valueLength] = '\0';
+        bool inGroup = false;
+        if (!store(static_cast<int>(tag), value, valueLength, inGroup)) return false;
+        // Pairs of a repeating group live in the group text only.
+        if (!inGroup) {
+            if (orderCount_ >= kMaxOrder) return fail("more tags than the tag order list holds");
+            order_[orderCount_++] = static_cast<int>(tag);
+            order_[orderCount_] = -1;
+        }
+        pos = next;
+    }
+    return true;
+}
+
+} // namespace brokel::wire

@@ -1,0 +1,32 @@
+#pragma once
+// The demo server's accounts: one stock, one futures and one foreign futures account under one
+// login id. The password is a setting (see README.md), the same for all three.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ordersim {
+
+struct DemoAccount {
+    char type;          // 'T' stock, 'F' futures, 'S' foreign futures
+    std::string branch;
+    std::string account;
+    std::string name;
+};
+
+inline constexpr std::string_view kDemoLoginId = "A123456789";
+inline constexpr std::string_view kDefaultPassword = "demo1234";
+inline constexpr const char* kPasswordVariable = "TESSEL_ORDER_SIM_PASSWORD";
+
+const std::vector<DemoAccount>& demoAccounts();
+
+// The password from the environment variable, else the documented default.
+std::string passwordFromEnvironment();
+
+// The accounts a login may use: by id (type ' ') all accounts of the id, else the account of
+// that type, branch and account. Empty when nothing matches or the password is wrong.
+std::vector<DemoAccount> matchLogin(char type, std::string_view idOrAccount, std::string_view branch,
+                                    std::string_view password, std::string_view expectedPassword);
+
+} // namespace ordersim

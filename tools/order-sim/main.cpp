@@ -1,0 +1,81 @@
+// order-sim: the demo order server on loopback.
+//
+//   order-sim [--port N] [--heartbeat-ms N]
+//
+// Prints "port=<N>" once it listens, then reads commands, one per line, from its input:
+//   drop                 closes every client link
+//   stall <ms>           neither reads nor writes for that long
+//   damage <kind>        sends one damaged frame (checksum, frame-length, body-length,
+//                        begin-string, tag-past-table, count-past-data, over-long)
+//   heartbeat            sends a heartbeat now
+//   quit                 ends the server (as does the end of its input)
+// The demo accounts' password comes from TESSEL_ORDER_SIM_PASSWORD (default "demo1234").
+#include "sim_server.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: order-sim [--port N] [--heartbeat-ms N]\n";
+    return 2;
+}
+
+bool parseNumber(const char* text, long low, long high, long& value) {
+    char* end = nullptr;
+    value = std::strtol(text, &end, 10);
+    return end && *end == '\0' && end != text && value >= low && value <= high;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ordersim::SimOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        long value = 0;
+        if (arg == "--port" && i + 1 < argc && parseNumber(argv[i + 1], 0, 65535, value)) {
+            options.port = static_cast<uint16_t>(value);
+            ++i;
+        } else if (arg == "--heartbeat-ms" && i + 1 < argc && parseNumber(argv[i + 1], 0, 3600000, value)) {
+            options.heartbeatMs = static_cast<int>(value);
+            ++i;
+        } else {
+            return usage();
+        }
+    }
+    ordersim::OrderSimServer server(options);
+    const uint16_t port = server.start();
+    if (port == 0) {
+        std::cerr << "order-sim: cannot listen on port " << options.port << "\n";
+        return 1;
+    }
+    std::cout << "port=" << port << std::endl;
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        std::istringstream words(line);
+        std::string command, argument;
+        words >> command >> argument;
+        long value = 0;
+        if (command == "quit") break;
+        if (command == "drop") {
+            server.dropLinks();
+        } else if (command == "stall" && parseNumber(argument.c_str(), 0, 3600000, value)) {
+            server.stall(static_cast<int>(value));
+        } else if (command == "damage" && ordersim::damageFromName(argument)) {
+            server.sendDamaged(*ordersim::damageFromName(argument));
+        } else if (command == "heartbeat") {
+            server.sendHeartbeat();
+        } else if (!command.empty()) {
+            std::cerr << "order-sim: unknown command: " << line << "\n";
+            continue;
+        }
+        std::cout << "ok " << command << std::endl;
+    }
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,380 @@
+#include "sim_server.h"
+
+#include "demo_accounts.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace ordersim {
+
+namespace {
+
+constexpr int kPollMs = 20;
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void localDateTime(int& date, int& time) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
+int secondsOfDay() {
+    int date = 0, time = 0;
+    localDateTime(date, time);
+    return time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
+}
+
+std::string frameOf(std::string body) {
+    std::string frame;
+    brokel::wire::buildFrame(body, secondsOfDay(), nullptr, frame);
+    return frame;
+}
+
+// Rewrites the checksum of a frame after it was edited, so that only the intended damage remains.
+void refreshChecksum(std::string& frame) {
+    const std::size_t at = frame.size() - 8;
+    brokel::wire::checksumText(frame.data(), at + 1, frame.data() + at + 4);
+}
+
+void replaceField(std::string& frame, std::string_view field, std::string_view value) {
+    const std::size_t at = frame.find(field);
+    if (at == std::string::npos) return;
+    const std::size_t start = at + field.size();
+    const std::size_t end = frame.find(',', start);
+    frame.replace(start, end - start, value);
+}
+
+std::string heartbeatText(int date, int time) {
+    return "1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";";
+}
+
+void setNonBlocking(int fd) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+constexpr struct {
+    Damage kind;
+    std::string_view name;
+} kDamageNames[] = {
+    {Damage::Checksum, "checksum"},         {Damage::FrameLength, "frame-length"},
+    {Damage::BodyLength, "body-length"},    {Damage::BeginString, "begin-string"},
+    {Damage::TagPastTable, "tag-past-table"}, {Damage::CountPastData, "count-past-data"},
+    {Damage::OverLong, "over-long"},
+};
+
+} // namespace
+
+std::optional<Damage> damageFromName(std::string_view name) {
+    for (const auto& d : kDamageNames)
+        if (d.name == name) return d.kind;
+    return std::nullopt;
+}
+
+std::vector<std::string_view> damageNames() {
+    std::vector<std::string_view> names;
+    for (const auto& d : kDamageNames) names.push_back(d.name);
+    return names;
+}
+
+std::string damagedFrame(Damage kind, int date, int time) {
+    std::string frame = frameOf(heartbeatText(date, time));
+    switch (kind) {
+    case Damage::Checksum: {
+        const std::size_t at = frame.size() - 4;
+        const int sum = std::stoi(frame.substr(at, 3));
+        const std::string wrong = std::to_string((sum + 1) % 256);
+        frame.replace(at, 3, std::string(3 - wrong.size(), '0') + wrong);
+        break;
+    }
+    case Damage::FrameLength:
+        replaceField(frame, "9=", "00999");
+        refreshChecksum(frame);
+        break;
+    case Damage::BodyLength:
+        replaceField(frame, "354=", "00999");
+        refreshChecksum(frame);
+        break;
+    case Damage::BeginString:
+        frame.replace(0, 8, "8=FIX4.4");
+        refreshChecksum(frame);
+        break;
+    case Damage::TagPastTable:
+        frame = frameOf("1=8;2=8;900=1;" + heartbeatText(date, time).substr(8));
+        break;
+    case Damage::CountPastData:
+        frame = frameOf("1=2;2=29;261=500;26=abc;");
+        break;
+    case Damage::OverLong:
+        // Longer than any receive buffer: a reader must refuse it, not write past its buffer.
+        frame = "8=FIX4.3,9=99999,35=B,34=1,49=MVRA,52=000000,347=MVR0002,354=40000,355=" +
+                std::string(40000, 'a') + ",10=000,";
+        break;
+    }
+    return frame;
+}
+
+struct OrderSimServer::Connection {
+    int fd = -1;
+    brokel::wire::FrameCutter cutter;
+    std::string out;
+    std::vector<DemoAccount> accounts;
+};
+
+OrderSimServer::OrderSimServer(SimOptions options) : options_(std::move(options)) {
+    if (options_.password.empty()) options_.password = passwordFromEnvironment();
+}
+
+OrderSimServer::~OrderSimServer() { stop(); }
+
+uint16_t OrderSimServer::start() {
+    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (listenFd_ < 0) return 0;
+    const int one = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(options_.port);
+    socklen_t size = sizeof address;
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 16) != 0 ||
+        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return 0;
+    }
+    setNonBlocking(listenFd_);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        ::close(listenFd_);
+        listenFd_ = -1;
+        return 0;
+    }
+    wakeRead_ = pipeFds[0];
+    wakeWrite_ = pipeFds[1];
+    port_ = ntohs(address.sin_port);
+    stopping_ = false;
+    nextHeartbeat_ = options_.heartbeatMs > 0 ? nowMs() + options_.heartbeatMs : 0;
+    thread_ = std::thread([this] { run(); });
+    return port_;
+}
+
+void OrderSimServer::stop() {
+    if (!thread_.joinable()) return;
+    stopping_ = true;
+    post([] {});
+    thread_.join();
+    for (auto& [fd, c] : open_) ::close(fd);
+    open_.clear();
+    connections_ = 0;
+    for (int* fd : {&listenFd_, &wakeRead_, &wakeWrite_})
+        if (*fd >= 0) {
+            ::close(*fd);
+            *fd = -1;
+        }
+}
+
+void OrderSimServer::post(std::function<void()> task) {
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks_.push_back(std::move(task));
+    }
+    const char byte = 1;
+    if (wakeWrite_ >= 0) [[maybe_unused]] auto n = ::write(wakeWrite_, &byte, 1);
+}
+
+void OrderSimServer::runTasks() {
+    char drain[64];
+    while (::read(wakeRead_, drain, sizeof drain) > 0) {
+    }
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(tasksMutex_);
+        tasks.swap(tasks_);
+    }
+    for (auto& task : tasks) task();
+}
+
+void OrderSimServer::dropLinks() {
+    post([this] {
+        while (!open_.empty()) close(*open_.begin()->second);
+    });
+}
+
+void OrderSimServer::stall(int ms) {
+    post([this, ms] { stallUntil_ = nowMs() + ms; });
+}
+
+void OrderSimServer::sendDamaged(Damage kind) {
+    int date = 0, time = 0;
+    localDateTime(date, time);
+    post([this, frame = damagedFrame(kind, date, time)] { broadcast(frame); });
+}
+
+void OrderSimServer::sendHeartbeat() {
+    post([this] { broadcast(frameOf(heartbeatBody())); });
+}
+
+void OrderSimServer::sendBody(std::string body) {
+    post([this, body = std::move(body)] { broadcast(frameOf(body)); });
+}
+
+void OrderSimServer::sendRaw(std::string bytes) {
+    post([this, bytes = std::move(bytes)] { broadcast(bytes); });
+}
+
+std::vector<std::string> OrderSimServer::receivedBodies() const {
+    std::lock_guard lock(bodiesMutex_);
+    return bodies_;
+}
+
+bool OrderSimServer::waitForBody(const std::function<bool(const std::string&)>& match, int timeoutMs) const {
+    std::unique_lock lock(bodiesMutex_);
+    return bodiesChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        for (const auto& b : bodies_)
+            if (match(b)) return true;
+        return false;
+    });
+}
+
+std::string OrderSimServer::heartbeatBody() const {
+    int date = 0, time = 0;
+    localDateTime(date, time);
+    return heartbeatText(date, time) + "263=" + options_.hostName + ";";
+}
+
+void OrderSimServer::broadcast(const std::string& bytes) {
+    for (auto& [fd, c] : open_) c->out.append(bytes);
+}
+
+void OrderSimServer::queueBody(Connection& c, std::string body) { c.out.append(frameOf(std::move(body))); }
+
+void OrderSimServer::close(Connection& c) {
+    const int fd = c.fd;
+    ::close(fd);
+    open_.erase(fd);
+    connections_ = static_cast<int>(open_.size());
+}
+
+void OrderSimServer::acceptOne() {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;
+    const int one = 1;
+    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    auto c = std::make_unique<Connection>();
+    c->fd = fd;
+    open_[fd] = std::move(c);
+    connections_ = static_cast<int>(open_.size());
+    ++accepted_;
+}
+
+bool OrderSimServer::readFrom(Connection& c) {
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
+        if (n > 0) {
+            c.cutter.feed(
+                buffer, static_cast<std::size_t>(n),
+                [&](const char* frame, std::size_t length) { handleFrame(c, frame, length); }, [](const char*) {});
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return true;
+        return false; // closed by the peer or failed
+    }
+}
+
+void OrderSimServer::writeTo(Connection& c) {
+    while (!c.out.empty()) {
+        const ssize_t n = ::send(c.fd, c.out.data(), c.out.size(), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        c.out.erase(0, static_cast<std::size_t>(n));
+    }
+}
+
+void OrderSimServer::handleFrame(Connection& c, const char* frame, std::size_t length) {
+    brokel::wire::ReceivedFrame received;
+    if (!brokel::wire::readFrame(frame, length, received).empty()) return;
+    handleBody(c, std::move(received.body));
+}
+
+void OrderSimServer::handleBody(Connection& c, std::string body) {
+    {
+        std::lock_guard lock(bodiesMutex_);
+        bodies_.push_back(body);
+    }
+    bodiesChanged_.notify_all();
+    brokel::wire::TagTable tags;
+    if (!tags.parse(body.data(), body.size())) return;
+    const long cls = tags.number(1);
+    const long sub = tags.number(2);
+    if (cls == 9 && sub == 1) answerLogin(c, tags);
+    if (cls == 9 && sub == 11) {
+        std::erase_if(c.accounts, [&](const DemoAccount& a) {
+            return a.branch == tags.text(4) && a.account == tags.text(5);
+        });
+    }
+}
+
+void OrderSimServer::answerLogin(Connection& c, const brokel::wire::TagTable& tags) {
+    const char type = tags.text(48)[0];
+    const std::string_view who = type == ' ' ? tags.text(28) : tags.text(5);
+    const auto accounts = matchLogin(type, who, tags.text(4), tags.text(47), options_.password);
+    if (accounts.empty()) {
+        queueBody(c, std::string("1=9;2=2;4=") + tags.text(4) + ";5=" + std::string(who) + ";48=" + std::string(1, type) +
+                         ";26=Login failed: unknown account or wrong password.;");
+        return;
+    }
+    for (const auto& a : accounts) {
+        queueBody(c, "1=9;2=1;4=" + a.branch + ";5=" + a.account + ";48=" + std::string(1, a.type) + ";28=" +
+                         std::string(kDemoLoginId) + ";29=" + a.name + ";31=0;");
+        c.accounts.push_back(a);
+    }
+    queueBody(c, "1=9;2=1;59=" + std::to_string(accounts.size()) + ";");
+}
+
+void OrderSimServer::run() {
+    while (!stopping_) {
+        std::vector<pollfd> fds;
+        fds.push_back({wakeRead_, POLLIN, 0});
+        const int64_t now = nowMs();
+        const bool stalled = now < stallUntil_;
+        if (!stalled) {
+            fds.push_back({listenFd_, POLLIN, 0});
+            for (auto& [fd, c] : open_) fds.push_back({fd, static_cast<short>(POLLIN | (c->out.empty() ? 0 : POLLOUT)), 0});
+        }
+        ::poll(fds.data(), fds.size(), kPollMs);
+        if (fds[0].revents & POLLIN) runTasks();
+        if (stalled || stopping_) continue;
+        if (nextHeartbeat_ && nowMs() >= nextHeartbeat_) {
+            nextHeartbeat_ = nowMs() + options_.heartbeatMs;
+            broadcast(frameOf(heartbeatBody()));
+        }
+        for (std::size_t i = 1; i < fds.size(); ++i) {
+            if (fds[i].fd == listenFd_) {
+                if (fds[i].revents & POLLIN) acceptOne();
+                continue;
+            }
+            auto it = open_.find(fds[i].fd);
+            if (it == open_.end()) continue;
+            Connection& c = *it->second;
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) && !readFrom(c)) {
+                close(c);
+                continue;
+            }
+        }
+        for (auto it = open_.begin(); it != open_.end(); ++it) writeTo(*it->second);
+    }
+}
+
+} // namespace ordersim

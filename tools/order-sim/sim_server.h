@@ -1,0 +1,106 @@
+#pragma once
+// The demo order server: a TCP server on loopback that speaks the server side of the order
+// protocol (frames, scrambled bodies, checksums), logs the demo accounts in, sends heartbeats
+// and takes their echoes. It can be told to drop its links, stall, or send damaged frames.
+// One thread runs the whole server; the controls below are safe from any thread.
+
+#include "brokel/wire/frame.h"
+#include "brokel/wire/tag_table.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace ordersim {
+
+// Kinds of damaged frames the server can be told to send.
+enum class Damage { Checksum, FrameLength, BodyLength, BeginString, TagPastTable, CountPastData, OverLong };
+std::optional<Damage> damageFromName(std::string_view name);
+std::vector<std::string_view> damageNames();
+// A damaged frame of that kind (built around a heartbeat where the kind needs a body).
+std::string damagedFrame(Damage kind, int date, int time);
+
+struct SimOptions {
+    uint16_t port = 0;         // 0 picks a free port
+    std::string password;      // the demo accounts' password
+    int heartbeatMs = 10000;   // 0: no heartbeats of its own
+    std::string hostName = "order-sim";
+};
+
+class OrderSimServer {
+public:
+    explicit OrderSimServer(SimOptions options);
+    ~OrderSimServer();
+    OrderSimServer(const OrderSimServer&) = delete;
+    OrderSimServer& operator=(const OrderSimServer&) = delete;
+
+    // Listens on 127.0.0.1 and starts the server thread; returns the port, 0 on failure.
+    uint16_t start();
+    void stop();
+    uint16_t port() const { return port_; }
+
+    void dropLinks();
+    // Neither reads nor writes for the time given (a hung server).
+    void stall(int ms);
+    void sendDamaged(Damage kind);
+    void sendHeartbeat();
+    // A plain body, framed, to every connection.
+    void sendBody(std::string body);
+    // Bytes as they stand, to every connection.
+    void sendRaw(std::string bytes);
+
+    // Plain bodies received so far, in arrival order over all connections.
+    std::vector<std::string> receivedBodies() const;
+    bool waitForBody(const std::function<bool(const std::string&)>& match, int timeoutMs) const;
+    int connectionCount() const { return connections_; }
+    int acceptedCount() const { return accepted_; }
+
+private:
+    struct Connection;
+    void run();
+    void post(std::function<void()> task);
+    void runTasks();
+    void acceptOne();
+    bool readFrom(Connection& c);
+    void writeTo(Connection& c);
+    void close(Connection& c);
+    void handleFrame(Connection& c, const char* frame, std::size_t length);
+    void handleBody(Connection& c, std::string body);
+    void answerLogin(Connection& c, const brokel::wire::TagTable& body);
+    void queueBody(Connection& c, std::string body);
+    void broadcast(const std::string& bytes);
+    std::string heartbeatBody() const;
+
+    SimOptions options_;
+    int listenFd_ = -1;
+    int wakeRead_ = -1;
+    int wakeWrite_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<int> connections_{0};
+    std::atomic<int> accepted_{0};
+
+    std::mutex tasksMutex_;
+    std::vector<std::function<void()>> tasks_;
+
+    mutable std::mutex bodiesMutex_;
+    mutable std::condition_variable bodiesChanged_;
+    std::vector<std::string> bodies_;
+
+    // Server-thread state.
+    std::map<int, std::unique_ptr<Connection>> open_;
+    int64_t stallUntil_ = 0;
+    int64_t nextHeartbeat_ = 0;
+};
+
+} // namespace ordersim
