@@ -117,6 +117,12 @@ public:
     }
 
     int GetCount() const { return count; }
+
+protected:
+    // The live entries 0..count-1 in list order, for derived tables that reorder them (sorts).
+    T** Entries() { return items.data(); }
+
+public:
     int GetCapacity() const { return static_cast<int>(items.size()); }
     bool OwnsItems() const { return ownsItems; }
     void SetOwnsItems(bool owns) { ownsItems = owns; }

@@ -1,0 +1,96 @@
+#include "quonda/basics/fieldtable.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+_QTEFIELD* records(const FieldTableRef& t)
+{
+    return reinterpret_cast<_QTEFIELD*>(t.table.data);
+}
+
+// Records the table really holds: the count, but never more than its bytes.
+int32_t heldRecords(const FieldTableRef& t)
+{
+    if (t.table.data == nullptr || t.count <= 0)
+        return 0;
+    const int32_t fit = static_cast<int32_t>(t.table.Size() / sizeof(_QTEFIELD));
+    return t.count < fit ? t.count : fit;
+}
+
+} // namespace
+
+void BuildFieldIndex(FieldTableRef t)
+{
+    const int32_t n = heldRecords(t);
+    const int32_t length = n > 0 ? records(t)[n - 1].Id + 1 : 0;
+    if (length <= 0) {
+        t.index.Free();
+        t.indexLength = 0;
+        return;
+    }
+    std::vector<uint16_t> map(static_cast<size_t>(length), kNoField);
+    const _QTEFIELD* rec = records(t);
+    for (int32_t i = 0; i < n; ++i) {
+        // A table that is not sorted may hold ids beyond the last one: they stay unindexed.
+        if (rec[i].Id >= 0 && rec[i].Id < length && i < kNoField)
+            map[static_cast<size_t>(rec[i].Id)] = static_cast<uint16_t>(i);
+    }
+    t.index.Set(map.size() * sizeof(uint16_t), map.data());
+    t.indexLength = length;
+}
+
+void MergeFieldRecords(FieldTableRef t, const _QTEFIELD* incoming, int32_t count, bool replace)
+{
+    if (count <= 0 || incoming == nullptr)
+        return;
+    if (replace) {
+        t.table.Set(static_cast<size_t>(count) * sizeof(_QTEFIELD), incoming);
+        t.count = count;
+        return;
+    }
+    const int32_t n = heldRecords(t);
+    std::vector<_QTEFIELD> merged(records(t), records(t) + n);
+    for (int32_t k = 0; k < count; ++k) {
+        bool found = false;
+        for (int32_t i = 0; i < n; ++i) {
+            if (merged[static_cast<size_t>(i)].Id == incoming[k].Id) {
+                merged[static_cast<size_t>(i)] = incoming[k];
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            merged.push_back(incoming[k]);
+    }
+    t.table.Set(merged.size() * sizeof(_QTEFIELD), merged.data());
+    t.count = static_cast<int32_t>(merged.size());
+}
+
+bool ApplyFieldUpdates(FieldTableRef t, const _QTEFIELD* incoming, int32_t count, uint8_t* changed)
+{
+    if (changed != nullptr)
+        *changed = 0;
+    if (count <= 0 || incoming == nullptr)
+        return true;
+    const int32_t n = heldRecords(t);
+    const int32_t entries = t.index.data != nullptr
+                                ? std::min<int32_t>(t.indexLength, static_cast<int32_t>(t.index.Size() / sizeof(uint16_t)))
+                                : 0;
+    _QTEFIELD* rec = records(t);
+    for (int32_t k = 0; k < count; ++k) {
+        const _QTEFIELD& f = incoming[k];
+        if (f.Id < 0 || f.Id >= entries)
+            return false;
+        uint16_t pos;
+        std::memcpy(&pos, t.index.data + static_cast<size_t>(f.Id) * sizeof(uint16_t), sizeof pos);
+        if (pos == kNoField || pos >= n)
+            return false;
+        rec[pos] = f;
+        if (changed != nullptr && ((f.Id == 20 && f.Integer == 2) || (f.Id == 38 && (f.Integer & 4) != 0)))
+            *changed = 1;
+    }
+    return true;
+}
