@@ -11,6 +11,7 @@
 #include "logrell/ktsocketclient.h"
 #include "logrell/lockedcallback.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <ctime>
 #include <functional>
