@@ -107,7 +107,10 @@ bool IndParamSet::LoadFile(const std::filesystem::path& path, std::span<const Pa
         return false;
     in.seekg(0, std::ios::end);
     const std::streamoff length = in.tellg();
-    if (length < 0)
+    // A store holds some fifty records; a file of many megabytes is not a parameter file, and
+    // reading it whole could exhaust memory.
+    constexpr std::streamoff kMaxBytes = 16 << 20;
+    if (length < 0 || length > kMaxBytes)
         return false;
     in.seekg(0, std::ios::beg);
     std::vector<_INDPARAM> records(static_cast<size_t>(length) / sizeof(_INDPARAM));

@@ -53,8 +53,8 @@ public:
     // Writes every record to the file (through a temporary file renamed into place).
     bool SaveFile(const std::filesystem::path& path) const;
     // Replaces the records by those of the file (length / 80 of them; a trailing partial record
-    // is ignored). False, store unchanged, when the file cannot be read. When a default table is
-    // given, the records are checked against it (see conform()).
+    // is ignored). False, store unchanged, when the file cannot be read or is larger than 16 MiB.
+    // When a default table is given, the records are checked against it (see conform()).
     bool LoadFile(const std::filesystem::path& path, std::span<const ParamDefault> defaults = {});
     void Free();
 

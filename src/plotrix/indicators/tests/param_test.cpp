@@ -136,6 +136,9 @@ TEST(IndParamFile, ShortAndEmptyFiles)
     OverlayCalc keep;
     EXPECT_FALSE(keep.LoadParams(dir / "missing.dat"));
     EXPECT_FALSE(keep.LoadParams(dir));
+    writeAll(dir / "huge.dat", "", 0);
+    std::filesystem::resize_file(dir / "huge.dat", (16u << 20) + 80); // sparse: takes no disk
+    EXPECT_FALSE(keep.LoadParams(dir / "huge.dat"));
     EXPECT_EQ(keep.m_Params.allCount(), 51);
 }
 
