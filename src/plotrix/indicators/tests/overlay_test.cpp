@@ -49,7 +49,7 @@ TEST(Overlay, EveryIndicatorComputesOverTheFixture)
                     continue; // the box detector marks only where a box exists
                 ++valued;
                 ASSERT_TRUE(std::isfinite(v)) << "line " << line << " bar " << bar;
-                if (bar >= F && def.Id != OvBBIBOLL) {
+                if (bar >= F) {
                     EXPECT_GE(v, range.Min);
                     EXPECT_LE(v, range.Max);
                 }
