@@ -1,0 +1,612 @@
+#include "basic/controls/kt_listctrl.h"
+
+#include "basic/controls/draw_helpers.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+
+namespace basic {
+
+using platform::Dc;
+using platform::SysColor;
+using platform::sysColor;
+namespace dt = platform::dt;
+
+KtListCtrl::KtListCtrl(QWidget* parent) : QAbstractScrollArea(parent), header_(new KtHeaderCtrl(this))
+{
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(header_, &KtHeaderCtrl::itemClicked, this, &KtListCtrl::onHeaderClicked);
+    connect(header_, &KtHeaderCtrl::itemResized, this, [this] {
+        updateGeometries();
+        viewport()->update();
+    });
+    updateGeometries();
+}
+
+KtListCtrl::~KtListCtrl() { rowData.RemoveAll(true); }
+
+int KtListCtrl::InsertColumn(int index, const QString& text, unsigned format, int width)
+{
+    index = std::clamp(index, 0, GetColumnCount());
+    header_->InsertItem(index, text, width, format);
+    for (Row& row : rows_)
+        if (int(row.texts.size()) > index)
+            row.texts.insert(row.texts.begin() + index, QString());
+    // Cell records name their column: those at or after the new one move right.
+    for (int r = 0; r < rowData.GetCount(); ++r) {
+        ListBase<_KTLCITEMTYPE>& cells = rowData.GetAt(r)->cells;
+        for (int c = 0; c < cells.GetCount(); ++c)
+            if (cells.GetAt(c)->column >= index)
+                ++cells.GetAt(c)->column;
+    }
+    updateGeometries();
+    viewport()->update();
+    return index;
+}
+
+int KtListCtrl::InsertItem(int index, const QString& text)
+{
+    index = std::clamp(index, 0, GetItemCount());
+    Row row;
+    row.texts.push_back(text);
+    rows_.insert(rows_.begin() + index, std::move(row));
+    if (selectedRow_ >= index)
+        ++selectedRow_;
+    updateGeometries();
+    viewport()->update();
+    return index;
+}
+
+int KtListCtrl::AddRows(int count)
+{
+    const int first = GetItemCount();
+    rows_.resize(rows_.size() + std::size_t(std::max(count, 0)));
+    updateGeometries();
+    viewport()->update();
+    return first;
+}
+
+bool KtListCtrl::SetItemText(int row, int column, const QString& text)
+{
+    if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount())
+        return false;
+    std::vector<QString>& texts = rows_[std::size_t(row)].texts;
+    if (int(texts.size()) <= column)
+        texts.resize(std::size_t(column) + 1);
+    texts[std::size_t(column)] = text;
+    viewport()->update(GetSubItemRect(row, column));
+    return true;
+}
+
+QString KtListCtrl::GetItemText(int row, int column) const
+{
+    if (row < 0 || row >= GetItemCount() || column < 0)
+        return {};
+    const std::vector<QString>& texts = rows_[std::size_t(row)].texts;
+    return column < int(texts.size()) ? texts[std::size_t(column)] : QString();
+}
+
+bool KtListCtrl::DeleteItem(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return false;
+    // The row's record goes with it.
+    if (_KTLCITEMDATA* record = recordOf(row)) {
+        if (pressedCell_ && pressedRow_ == row)
+            pressedCell_ = nullptr;
+        for (int i = 0; i < rowData.GetCount(); ++i)
+            if (rowData.GetAt(i) == record) {
+                rowData.RemoveAt(i);
+                break;
+            }
+    }
+    rows_.erase(rows_.begin() + row);
+    if (pressedRow_ == row)
+        pressedRow_ = -1;
+    else if (pressedRow_ > row)
+        --pressedRow_;
+    if (selectedRow_ == row)
+        selectedRow_ = -1;
+    else if (selectedRow_ > row)
+        --selectedRow_;
+    updateGeometries();
+    viewport()->update();
+    return true;
+}
+
+void KtListCtrl::DeleteAllItems()
+{
+    pressedCell_ = nullptr;
+    pressedRow_ = pressedColumn_ = -1;
+    selectedRow_ = -1;
+    rowData.RemoveAll(true);
+    rows_.clear();
+    updateGeometries();
+    viewport()->update();
+}
+
+bool KtListCtrl::SetItemData(int row, quintptr data)
+{
+    if (row < 0 || row >= GetItemCount())
+        return false;
+    rows_[std::size_t(row)].data = data;
+    return true;
+}
+
+quintptr KtListCtrl::GetItemData(int row) const
+{
+    return row < 0 || row >= GetItemCount() ? 0 : rows_[std::size_t(row)].data;
+}
+
+bool KtListCtrl::SetItemSelected(int row, bool selected)
+{
+    if (row < 0 || row >= GetItemCount())
+        return false;
+    rows_[std::size_t(row)].selected = selected;
+    viewport()->update(GetItemRect(row));
+    return true;
+}
+
+bool KtListCtrl::IsItemSelected(int row) const
+{
+    return row >= 0 && row < GetItemCount() && rows_[std::size_t(row)].selected;
+}
+
+int KtListCtrl::GetSelectedRow() const
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (rows_[std::size_t(i)].selected)
+            return i;
+    return -1;
+}
+
+int KtListCtrl::rowHeight() const { return rowHeight_ != 0 ? rowHeight_ : QFontMetrics(font()).height() + 6; }
+
+void KtListCtrl::SetRowHeight(int height)
+{
+    rowHeight_ = std::max(height, 0);
+    updateGeometries();
+    viewport()->update();
+}
+
+int KtListCtrl::GetTopIndex() const { return verticalScrollBar()->value(); }
+
+int KtListCtrl::GetCountPerPage() const
+{
+    const int h = rowHeight();
+    return (viewport()->height() + h - 1) / h;
+}
+
+void KtListCtrl::EnsureVisible(int row)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    const int full = std::max(viewport()->height() / rowHeight(), 1);
+    QScrollBar* bar = verticalScrollBar();
+    if (row < bar->value())
+        bar->setValue(row);
+    else if (row >= bar->value() + full)
+        bar->setValue(row - full + 1);
+}
+
+QRect KtListCtrl::GetItemRect(int row) const
+{
+    if (row < 0 || row >= GetItemCount())
+        return {};
+    const int h = rowHeight();
+    return QRect(-horizontalScrollBar()->value(), (row - GetTopIndex()) * h, header_->totalWidth(), h);
+}
+
+QRect KtListCtrl::GetSubItemRect(int row, int column) const
+{
+    const QRect item = GetItemRect(row);
+    const QRect column_ = header_->GetItemRect(column);
+    if (item.isNull() || column_.isNull())
+        return {};
+    return QRect(column_.left(), item.top(), column_.width(), item.height());
+}
+
+void KtListCtrl::SubItemHitTest(QPoint p, int& row, int& column) const
+{
+    row = column = -1;
+    if (p.y() < 0)
+        return;
+    const int r = GetTopIndex() + p.y() / rowHeight();
+    if (r >= GetItemCount())
+        return;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        const QRect cell = header_->GetItemRect(c);
+        if (p.x() >= cell.left() && p.x() <= cell.right()) {
+            row = r;
+            column = c;
+            return;
+        }
+    }
+}
+
+_KTLCITEMDATA* KtListCtrl::recordOf(int row) const
+{
+    return reinterpret_cast<_KTLCITEMDATA*>(GetItemData(row));
+}
+
+_KTLCITEMDATA* KtListCtrl::makeRecord(int row)
+{
+    _KTLCITEMDATA* record = rowData.Add();
+    record->userData = nullptr;
+    rows_[std::size_t(row)].data = reinterpret_cast<quintptr>(record);
+    return record;
+}
+
+_KTLCITEMTYPE* KtListCtrl::GetCellInfo(int row, int column, bool create)
+{
+    if (row < 0 || column < 0 || row >= GetItemCount() || column >= GetColumnCount())
+        return nullptr;
+    _KTLCITEMDATA* record = recordOf(row);
+    if (!record) {
+        if (!create)
+            return nullptr;
+        record = makeRecord(row);
+    }
+    for (int i = 0; i < record->cells.GetCount(); ++i)
+        if (record->cells.GetAt(i)->column == column)
+            return record->cells.GetAt(i);
+    if (!create)
+        return nullptr;
+    _KTLCITEMTYPE* cell = record->cells.Add();
+    std::memset(static_cast<void*>(cell), 0xFF, sizeof *cell);
+    cell->column = column;
+    cell->flags = 0;
+    cell->backTop = cell->backBottom = platform::CLR_NONE;
+    cell->lowBandFrom = cell->highBandFrom = sysColor(SysColor::Window);
+    cell->lowBandTo = cell->highBandTo = sysColor(SysColor::Highlight);
+    cell->textColor = platform::CLR_NONE;
+    cell->backMode = cell->highBandMode = cell->lowBandMode = 255;
+    cell->pressState = -1;
+    cell->bandHeight = 6;
+    return cell;
+}
+
+template <typename Apply> void KtListCtrl::applyToCells(int row, int column, Apply apply)
+{
+    const int firstRow = row == -1 ? 0 : row;
+    const int endRow = row == -1 ? GetItemCount() : row + 1;
+    const int firstColumn = column == -1 ? 0 : column;
+    const int endColumn = column == -1 ? GetColumnCount() : column + 1;
+    for (int r = firstRow; r < endRow; ++r)
+        for (int c = firstColumn; c < endColumn; ++c)
+            if (_KTLCITEMTYPE* cell = GetCellInfo(r, c, true))
+                apply(*cell);
+    invalidateCells(row, column);
+}
+
+void KtListCtrl::invalidateCells(int row, int column)
+{
+    if (row == -1 || column == -1)
+        viewport()->update();
+    else
+        viewport()->update(GetSubItemRect(row, column));
+}
+
+void KtListCtrl::SetCellStyle(int row, int column, int flags)
+{
+    applyToCells(row, column, [flags](_KTLCITEMTYPE& cell) { cell.flags = flags; });
+}
+
+void KtListCtrl::SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction)
+{
+    applyToCells(row, column, [=](_KTLCITEMTYPE& cell) {
+        cell.backTop = from;
+        cell.backBottom = to;
+        cell.backMode = uint8_t(direction);
+    });
+}
+
+void KtListCtrl::SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction)
+{
+    applyToCells(row, column, [=](_KTLCITEMTYPE& cell) {
+        cell.lowBandFrom = from;
+        cell.lowBandTo = to;
+        cell.lowBandMode = uint8_t(direction);
+    });
+}
+
+void KtListCtrl::SetCellTextColor(int row, int column, COLORREF color)
+{
+    applyToCells(row, column, [color](_KTLCITEMTYPE& cell) { cell.textColor = color; });
+}
+
+void KtListCtrl::SetRowData(int row, void* data)
+{
+    if (row < 0 || row >= GetItemCount())
+        return;
+    _KTLCITEMDATA* record = recordOf(row);
+    if (!record)
+        record = makeRecord(row);
+    record->userData = data;
+}
+
+void* KtListCtrl::GetRowData(int row) const
+{
+    const _KTLCITEMDATA* record = recordOf(row);
+    return record ? record->userData : nullptr;
+}
+
+unsigned KtListCtrl::columnFormat(int column) const
+{
+    const unsigned format = header_->GetItemFormat(column);
+    unsigned align = dt::Left;
+    if (format & hdf::Right)
+        align = dt::Right;
+    else if (format & hdf::Center)
+        align = dt::Center;
+    return align | dt::SingleLine | dt::VCenter;
+}
+
+void KtListCtrl::DrawItem(const ListDrawItem& item)
+{
+    Dc& dc = *item.dc;
+    const int row = item.itemID;
+    const bool selected = item.itemState & ListDrawItem::StateSelected;
+    dc.setBkMode(platform::BkMode::Transparent);
+    if ((!selected || (options & kNeverSelected)) && (item.itemAction & ListDrawItem::DrawEntire)) {
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            dc.setTextColor(sysColor(SysColor::WindowText));
+            const QRect r = GetSubItemRect(row, c);
+            const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
+            if (cell && cell->backTop != platform::CLR_NONE)
+                FillGradient(r, dc, cell->backTop, cell->backBottom, cell->backMode);
+            else
+                dc.fillSolidRect(r, sysColor(SysColor::Window));
+            if (cell && cell->textColor != platform::CLR_NONE)
+                dc.setTextColor(cell->textColor);
+            const int flags = cell ? cell->flags : 0;
+            if (flags & cellflag::LowBand)
+                FillGradient(QRect(r.left(), r.bottom() + 1 - cell->bandHeight, r.width(), cell->bandHeight), dc,
+                             cell->lowBandFrom, cell->lowBandTo, cell->lowBandMode);
+            if (flags & cellflag::HighBand)
+                FillGradient(QRect(r.left(), r.top(), r.width(), cell->bandHeight), dc, cell->highBandFrom,
+                             cell->highBandTo, cell->highBandMode);
+            const QString text = GetItemText(row, c);
+            if (flags & (cellflag::Button | cellflag::CheckBox))
+                DrawHeaderCell(dc, r, text, flags, cell->pressState, dt::Center | dt::SingleLine | dt::VCenter, this);
+            else
+                dc.drawText(text, r.adjusted(2, 0, -2, 0), columnFormat(c));
+        }
+        if (options & kNeverSelected)
+            return;
+    }
+    if (selected && (item.itemAction & (ListDrawItem::DrawEntire | ListDrawItem::Select))) {
+        if (selectedRow_ != row) {
+            if (selectedRow_ >= 0)
+                viewport()->update(GetItemRect(selectedRow_));
+            selectedRow_ = row;
+        }
+        const COLORREF highlight = sysColor(SysColor::Highlight);
+        dc.fillGradient(item.rcItem, highlight,
+                        (options & kSelectionFadesToWindow) ? sysColor(SysColor::Window) : highlight, true);
+        dc.setTextColor(sysColor(SysColor::HighlightText));
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            const QRect r = GetSubItemRect(row, c);
+            const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
+            const int flags = cell ? cell->flags : 0;
+            if (flags & (cellflag::Button | cellflag::CheckBox))
+                DrawHeaderCell(dc, r, GetItemText(row, c), flags, cell->pressState,
+                               dt::Center | dt::SingleLine | dt::VCenter, this);
+            else
+                dc.drawText(GetItemText(row, c), r.adjusted(2, 0, -2, 0), columnFormat(c));
+        }
+    }
+}
+
+void KtListCtrl::paintEvent(QPaintEvent* event)
+{
+    QWidget* view = viewport();
+    QImage& image = bitmap_.prepare(view->size(), view->devicePixelRatioF());
+    const QRect dirty = event->rect();
+    {
+        Dc dc(&image);
+        dc.setFont(font());
+        dc.setClipRect(dirty);
+        const int h = rowHeight();
+        const int first = GetTopIndex() + std::max(dirty.top(), 0) / h;
+        const int last = std::min(GetItemCount() - 1, GetTopIndex() + dirty.bottom() / h);
+        // Only what lies outside the cells is erased.
+        QRect cells;
+        if (GetItemCount() > 0 && first <= last)
+            cells = GetItemRect(first) | GetItemRect(last);
+        dc.saveDc();
+        if (!cells.isEmpty())
+            dc.excludeClipRect(cells);
+        dc.fillSolidRect(view->rect(), sysColor(SysColor::Window));
+        dc.restoreDc();
+        for (int row = first; row <= last; ++row) {
+            const unsigned state = IsItemSelected(row) ? ListDrawItem::StateSelected : 0;
+            DrawItem(ListDrawItem{&dc, row, GetItemRect(row), ListDrawItem::DrawEntire, state});
+        }
+    }
+    QPainter screen(view);
+    bitmap_.copyTo(screen, dirty);
+}
+
+void KtListCtrl::updateGeometries()
+{
+    const int headerHeight = header_->preferredHeight();
+    setViewportMargins(0, headerHeight, 0, 0);
+    const QRect view = viewport()->geometry();
+    header_->setGeometry(view.left(), view.top() - headerHeight, view.width(), headerHeight);
+    const int full = std::max(viewport()->height() / rowHeight(), 1);
+    QScrollBar* v = verticalScrollBar();
+    v->setRange(0, std::max(GetItemCount() - full, 0));
+    v->setPageStep(full);
+    v->setSingleStep(1);
+    QScrollBar* hbar = horizontalScrollBar();
+    hbar->setRange(0, std::max(header_->totalWidth() - viewport()->width(), 0));
+    hbar->setPageStep(viewport()->width());
+    hbar->setSingleStep(20);
+    header_->setScrollOffset(hbar->value());
+}
+
+void KtListCtrl::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateGeometries();
+}
+
+void KtListCtrl::scrollContentsBy(int, int)
+{
+    header_->setScrollOffset(horizontalScrollBar()->value());
+    viewport()->update();
+}
+
+void KtListCtrl::selectOnly(int row)
+{
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (rows_[std::size_t(i)].selected && i != row)
+            SetItemSelected(i, false);
+    if (row >= 0) {
+        SetItemSelected(row, true);
+        EnsureVisible(row);
+    }
+}
+
+void KtListCtrl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    int row = -1, column = -1;
+    SubItemHitTest(event->position().toPoint(), row, column);
+    if (row < 0 || column < 0)
+        return;
+    pressedRow_ = row;
+    pressedColumn_ = column;
+    _KTLCITEMTYPE* cell = GetCellInfo(row, column, false);
+    if (cell && (cell->flags & (cellflag::Button | cellflag::CheckBox))) {
+        pressedCell_ = cell;
+        cell->pressState = kPressDown;
+        viewport()->update(GetSubItemRect(row, column));
+    }
+    selectOnly(row);
+}
+
+void KtListCtrl::handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)
+{
+    if (!pressedCell_)
+        return;
+    int row = -1, column = -1;
+    SubItemHitTest(at, row, column);
+    const bool over = row == pressedRow_ && column == pressedColumn_;
+    const bool keysUp = buttons == Qt::NoButton && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier));
+    const QRect cellRect = GetSubItemRect(pressedRow_, pressedColumn_);
+    if (pressedCell_->pressState == kPressDown && keysUp) {
+        pressedCell_->pressState = kPressUp;
+        viewport()->update(cellRect);
+        if (over) {
+            if (pressedCell_->flags & cellflag::CheckBox)
+                pressedCell_->flags ^= cellflag::Checked;
+            pressedCell_ = nullptr;
+            if (notifyWindow)
+                platform::sendMessage(notifyWindow, kWmCommand, platform::WPARAM(controlId),
+                                      platform::handleToInt(handle()));
+        }
+        pressedCell_ = nullptr;
+    } else if (!over) {
+        pressedCell_->pressState = kPressUp;
+        viewport()->update(cellRect);
+        pressedCell_ = nullptr;
+    }
+}
+
+void KtListCtrl::mouseMoveEvent(QMouseEvent* event)
+{
+    handleRelease(event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void KtListCtrl::mouseReleaseEvent(QMouseEvent* event)
+{
+    handleRelease(event->position().toPoint(), event->buttons(), event->modifiers());
+}
+
+void KtListCtrl::keyPressEvent(QKeyEvent* event)
+{
+    const int count = GetItemCount();
+    if (count == 0) {
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
+    }
+    const int current = std::max(GetSelectedRow(), 0);
+    const int page = std::max(viewport()->height() / rowHeight() - 1, 1);
+    int next = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: next = std::max(current - 1, 0); break;
+    case Qt::Key_Down: next = std::min(current + 1, count - 1); break;
+    case Qt::Key_PageUp: next = std::max(current - page, 0); break;
+    case Qt::Key_PageDown: next = std::min(current + page, count - 1); break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = count - 1; break;
+    default: QAbstractScrollArea::keyPressEvent(event); return;
+    }
+    selectOnly(next);
+}
+
+void KtListCtrl::onHeaderClicked(int column)
+{
+    emit columnClicked(column);
+    if (!sortable_)
+        return;
+    const bool ascending = column == sortColumn_ ? !sortAscending_ : true;
+    SortItems(column, ascending);
+}
+
+namespace {
+
+// A text read as a number: digits with an optional sign, point, thousands separators and
+// trailing per cent sign.
+bool asNumber(const QString& text, double& value)
+{
+    QString cleaned = text.trimmed();
+    cleaned.remove(QLatin1Char(','));
+    if (cleaned.endsWith(QLatin1Char('%')))
+        cleaned.chop(1);
+    bool ok = false;
+    value = cleaned.toDouble(&ok);
+    return ok && !cleaned.isEmpty();
+}
+
+} // namespace
+
+void KtListCtrl::SortItems(int column, bool ascending)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    const auto key = [column](const Row& row) -> const QString& {
+        static const QString empty;
+        return column < int(row.texts.size()) ? row.texts[std::size_t(column)] : empty;
+    };
+    std::stable_sort(rows_.begin(), rows_.end(), [&](const Row& a, const Row& b) {
+        const QString& ta = key(a);
+        const QString& tb = key(b);
+        double na = 0, nb = 0;
+        int order;
+        if (asNumber(ta, na) && asNumber(tb, nb))
+            order = na < nb ? -1 : (na > nb ? 1 : 0);
+        else
+            order = ta.compare(tb);
+        return ascending ? order < 0 : order > 0;
+    });
+    pressedCell_ = nullptr;
+    pressedRow_ = pressedColumn_ = -1;
+    selectedRow_ = GetSelectedRow();
+    sortColumn_ = column;
+    sortAscending_ = ascending;
+    header_->SetSortMark(column, ascending);
+    viewport()->update();
+}
+
+} // namespace basic

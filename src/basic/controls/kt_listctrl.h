@@ -1,0 +1,174 @@
+#pragma once
+// KtListCtrl: an owner-drawn report list. Each cell can carry its own colours, a gradient
+// background, coloured bands along its upper or lower edge and push-button or check-box
+// behaviour; the styles live per row in a record kept as the row's item data. The column
+// header is a KtHeaderCtrl; clicking a column sorts the rows by it when sorting is on.
+//
+// Only the rows in view are drawn, each into the control's off-screen bitmap, which is then
+// copied to the screen; the list never erases its cells.
+
+#include "basic/controls/kt_headerctrl.h"
+#include "basic/listbase.h"
+#include "platform/dc.h"
+#include "platform/wnd.h"
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace basic {
+
+using platform::COLORREF;
+
+constexpr platform::UINT kWmCommand = 0x0111;
+
+// The style of one cell; see cellflag for `flags`.
+struct _KTLCITEMTYPE {
+    int32_t column;
+    int32_t flags;
+    COLORREF backTop;      // -1: the plain window colour
+    COLORREF backBottom;
+    COLORREF lowBandFrom;
+    COLORREF lowBandTo;
+    COLORREF highBandFrom;
+    COLORREF highBandTo;
+    COLORREF textColor;    // -1: the list's default
+    uint8_t backMode;      // 0 horizontal, other values vertical
+    uint8_t highBandMode;
+    uint8_t lowBandMode;
+    int32_t pressState;    // kPressDown while pressed, kPressUp once released
+    int32_t bandHeight;
+};
+
+// The record of one row.
+struct _KTLCITEMDATA {
+    void* userData = nullptr;
+    ListBase<_KTLCITEMTYPE> cells;  // at most one per column
+};
+
+// What the list hands to DrawItem for one row.
+struct ListDrawItem {
+    static constexpr unsigned DrawEntire = 1;
+    static constexpr unsigned Select = 2;
+    static constexpr unsigned StateSelected = 1;
+    platform::Dc* dc;
+    int itemID;
+    QRect rcItem;
+    unsigned itemAction;
+    unsigned itemState;
+};
+
+class KtListCtrl : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Bits of `options`.
+    static constexpr int kNeverSelected = 1;
+    static constexpr int kSelectionFadesToWindow = 2;
+
+    explicit KtListCtrl(QWidget* parent = nullptr);
+    ~KtListCtrl() override;
+
+    // Columns and rows.
+    int InsertColumn(int index, const QString& text, unsigned format = hdf::Left, int width = 80);
+    int GetColumnCount() const { return header_->GetItemCount(); }
+    int InsertItem(int index, const QString& text);
+    // Appends `count` rows with empty texts; returns the first new index.
+    int AddRows(int count);
+    bool SetItemText(int row, int column, const QString& text);
+    QString GetItemText(int row, int column) const;
+    int GetItemCount() const { return int(rows_.size()); }
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    bool SetItemData(int row, quintptr data);
+    quintptr GetItemData(int row) const;
+    bool SetItemSelected(int row, bool selected);
+    bool IsItemSelected(int row) const;
+    int GetSelectedRow() const;
+    // Scrolls so that the row is in view.
+    void EnsureVisible(int row);
+    int GetTopIndex() const;
+    // Rows that fit into the view, the last one possibly cut.
+    int GetCountPerPage() const;
+
+    // Geometry in viewport coordinates.
+    QRect GetItemRect(int row) const;
+    QRect GetSubItemRect(int row, int column) const;
+    // Row and column under a viewport point; -1 where there is none.
+    void SubItemHitTest(QPoint p, int& row, int& column) const;
+
+    // Cell styles. A row of -1 means every row, a column of -1 every column.
+    _KTLCITEMTYPE* GetCellInfo(int row, int column, bool create);
+    void SetCellStyle(int row, int column, int flags);
+    void SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction);
+    void SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction);
+    void SetCellTextColor(int row, int column, COLORREF color);
+    void SetRowData(int row, void* data);
+    void* GetRowData(int row) const;
+    // 0: the standard height.
+    void SetRowHeight(int height);
+    int rowHeight() const;
+
+    // Sorting by a column when its header item is clicked.
+    void SetSortable(bool sortable) { sortable_ = sortable; }
+    // Sorts the rows by the texts of a column: numerically when both texts are numbers,
+    // otherwise as texts. The sort is stable; rows keep their records and selection.
+    void SortItems(int column, bool ascending);
+    int sortColumn() const { return sortColumn_; }
+    bool sortAscending() const { return sortAscending_; }
+
+    KtHeaderCtrl& header() { return *header_; }
+    platform::HWND handle() const { return wnd_.handle(); }
+
+    platform::HWND notifyWindow = nullptr;  // told about clicks on button and check-box cells
+    int controlId = 0;
+    int options = 0;
+
+    // Draws one row.
+    virtual void DrawItem(const ListDrawItem& item);
+
+signals:
+    void columnClicked(int column);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    struct Row {
+        std::vector<QString> texts;
+        quintptr data = 0;
+        bool selected = false;
+    };
+    _KTLCITEMDATA* recordOf(int row) const;
+    _KTLCITEMDATA* makeRecord(int row);
+    template <typename Apply> void applyToCells(int row, int column, Apply apply);
+    void invalidateCells(int row, int column);
+    void updateGeometries();
+    void selectOnly(int row);
+    unsigned columnFormat(int column) const;
+    void onHeaderClicked(int column);
+    void handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+
+    ListBase<_KTLCITEMDATA> rowData;
+    std::vector<Row> rows_;
+    KtHeaderCtrl* header_;
+    platform::Wnd wnd_;
+    int rowHeight_ = 0;
+    int pressedRow_ = -1;
+    int pressedColumn_ = -1;
+    _KTLCITEMTYPE* pressedCell_ = nullptr;
+    int selectedRow_ = -1;
+    bool sortable_ = false;
+    int sortColumn_ = -1;
+    bool sortAscending_ = true;
+    platform::OffscreenBitmap bitmap_;
+};
+
+} // namespace basic

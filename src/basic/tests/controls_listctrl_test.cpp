@@ -1,0 +1,309 @@
+#include "basic/controls/draw_helpers.h"
+#include "basic/controls/kt_listctrl.h"
+
+#include "platform/tests/gui_test_app.h"
+#include "platform/tests/image_probe.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace basic;
+using platform::COLORREF;
+using platform::rgb;
+using platform::SysColor;
+using platform::sysColor;
+using platform::testing::colourBounds;
+using platform::testing::near;
+
+namespace {
+
+constexpr COLORREF kRed = rgb(255, 0, 0);
+constexpr COLORREF kGreen = rgb(0, 170, 0);
+constexpr COLORREF kBlue = rgb(0, 0, 255);
+
+// Records the commands a list sends to its owner.
+class CommandSink : public platform::Wnd {
+public:
+    struct Command {
+        platform::WPARAM wParam;
+        platform::LPARAM lParam;
+    };
+    std::vector<Command> commands;
+
+protected:
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override
+    {
+        if (msg == kWmCommand)
+            commands.push_back({wParam, lParam});
+        return 0;
+    }
+};
+
+// Counts the rows the list draws.
+class CountingList : public KtListCtrl {
+public:
+    std::vector<int> drawn;
+    void DrawItem(const ListDrawItem& item) override
+    {
+        drawn.push_back(item.itemID);
+        KtListCtrl::DrawItem(item);
+    }
+};
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+class ListCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ensureGuiApp();
+        list = std::make_unique<CountingList>();
+        list->resize(400, 300);
+        list->InsertColumn(0, "Symbol", hdf::Left, 100);
+        list->InsertColumn(1, "Price", hdf::Right, 100);
+        list->InsertColumn(2, "Volume", hdf::Right, 100);
+        list->SetRowHeight(24);
+        const char* rows[][3] = {{"2330", "10.5", "300"}, {"2317", "9", "1,200"}, {"2454", "1,200", "50"},
+                                 {"0050", "88.25", "7"}, {"2603", "abc", "0"}};
+        for (int r = 0; r < 5; ++r) {
+            list->InsertItem(r, rows[r][0]);
+            list->SetItemText(r, 1, rows[r][1]);
+            list->SetItemText(r, 2, rows[r][2]);
+        }
+        list->show();
+    }
+    QImage render()
+    {
+        QImage image(list->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        list->drawn.clear();
+        list->render(&image);
+        return image;
+    }
+    // A cell's rectangle in the list's own coordinates.
+    QRect cell(int row, int column) const
+    {
+        return list->GetSubItemRect(row, column).translated(list->viewport()->pos());
+    }
+    QPoint cellCentre(int row, int column) const { return list->GetSubItemRect(row, column).center(); }
+    std::unique_ptr<CountingList> list;
+};
+
+} // namespace
+
+TEST_F(ListCtrlTest, SettersReachEveryRowOrColumnForMinusOneAndMakeRecordsOnDemand)
+{
+    EXPECT_EQ(list->GetCellInfo(0, 0, false), nullptr);
+    EXPECT_EQ(list->GetItemData(0), 0u) << "no record before a style is set";
+    list->SetCellTextColor(-1, 2, kRed);
+    for (int r = 0; r < list->GetItemCount(); ++r) {
+        const _KTLCITEMTYPE* info = list->GetCellInfo(r, 2, false);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->textColor, kRed);
+        EXPECT_EQ(list->GetCellInfo(r, 1, false), nullptr) << "no other cell gets a record";
+    }
+    EXPECT_EQ(list->GetCellInfo(0, -1, true), nullptr);
+    EXPECT_EQ(list->GetCellInfo(0, 3, true), nullptr);
+    EXPECT_EQ(list->GetCellInfo(5, 0, true), nullptr);
+
+    list->SetCellStyle(1, -1, cellflag::HeaderLook);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(list->GetCellInfo(1, c, false)->flags, cellflag::HeaderLook);
+    EXPECT_EQ(list->GetCellInfo(0, 0, false), nullptr);
+
+    const _KTLCITEMTYPE* fresh = list->GetCellInfo(3, 0, true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->column, 0);
+    EXPECT_EQ(fresh->backTop, platform::CLR_NONE);
+    EXPECT_EQ(fresh->lowBandFrom, sysColor(SysColor::Window));
+    EXPECT_EQ(fresh->highBandTo, sysColor(SysColor::Highlight));
+    EXPECT_EQ(fresh->backMode, 255);
+    EXPECT_EQ(fresh->pressState, -1);
+    EXPECT_EQ(fresh->bandHeight, 6);
+    EXPECT_EQ(list->GetCellInfo(3, 0, true), fresh) << "one record per cell";
+}
+
+TEST_F(ListCtrlTest, RowRecordsCarryTheCallersPointerAndGoWithTheirRow)
+{
+    int a = 1, b = 2;
+    EXPECT_EQ(list->GetRowData(0), nullptr);
+    list->SetRowData(0, &a);
+    list->SetRowData(1, &b);
+    list->SetCellTextColor(1, 0, kBlue);
+    EXPECT_EQ(list->GetRowData(0), &a);
+    ASSERT_TRUE(list->DeleteItem(0));
+    EXPECT_EQ(list->GetRowData(0), &b) << "the next row moved up with its record";
+    EXPECT_EQ(list->GetCellInfo(0, 0, false)->textColor, kBlue);
+    EXPECT_EQ(list->GetItemText(0, 0), "2317");
+    EXPECT_FALSE(list->DeleteItem(4));
+    list->DeleteAllItems();
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->GetRowData(0), nullptr);
+}
+
+TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
+{
+    list->SetCellColors(1, 1, kGreen, kGreen, 1);
+    list->SetCellTextColor(1, 0, kRed);
+    list->SetCellStyle(2, 1, cellflag::LowBand);
+    list->SetCellFillColors(2, 1, kBlue, kBlue, 0);
+    list->SetCellColors(0, 2, kRed, kBlue, 0);  // horizontal gradient
+    list->SetItemSelected(3, true);
+    QImage image = render();
+
+    const COLORREF window = sysColor(SysColor::Window);
+    const QRect price = cell(1, 1);
+    EXPECT_TRUE(near(image.pixel(price.left() + 3, price.top() + 2), kGreen, 0));
+    EXPECT_FALSE(colourBounds(image, cell(1, 0), kRed, 60).isEmpty()) << "red text in its cell only";
+    EXPECT_TRUE(colourBounds(image, cell(0, 0), kRed, 60).isEmpty());
+    const QRect banded = cell(2, 1);
+    EXPECT_TRUE(near(image.pixel(banded.center().x(), banded.bottom()), kBlue, 0));
+    EXPECT_TRUE(near(image.pixel(banded.center().x(), banded.bottom() - 5), kBlue, 0));
+    EXPECT_TRUE(near(image.pixel(banded.left() + 1, banded.bottom() - 6), window, 0)) << "band is 6 pixels high";
+    const QRect gradient = cell(0, 2);
+    EXPECT_TRUE(near(image.pixel(gradient.left(), gradient.bottom()), kRed, 8));
+    EXPECT_TRUE(near(image.pixel(gradient.right(), gradient.top()), kBlue, 8));
+    const QRect selected = cell(3, 0);
+    EXPECT_TRUE(near(image.pixel(selected.left() + 1, selected.top() + 1), sysColor(SysColor::Highlight), 0));
+    EXPECT_FALSE(colourBounds(image, selected, sysColor(SysColor::HighlightText), 60).isEmpty());
+
+    list->options = KtListCtrl::kNeverSelected;
+    image = render();
+    EXPECT_TRUE(near(image.pixel(selected.left() + 1, selected.top() + 1), window, 0))
+        << "a selected row looks like any other";
+    list->options = KtListCtrl::kSelectionFadesToWindow;
+    image = render();
+    EXPECT_TRUE(near(image.pixel(selected.left() + 1, selected.top()), sysColor(SysColor::Highlight), 10));
+    EXPECT_TRUE(near(image.pixel(selected.left() + 1, selected.bottom()), window, 14));
+}
+
+TEST_F(ListCtrlTest, CheckBoxCellsToggleAndNotifyOncePerClickReleasedOverThem)
+{
+    CommandSink owner;
+    list->notifyWindow = owner.handle();
+    list->controlId = 1234;
+    list->SetCellStyle(0, 2, cellflag::CheckBox);
+    list->SetCellStyle(1, 2, cellflag::Button);
+    QWidget* view = list->viewport();
+    const QPoint box = cellCentre(0, 2);
+
+    mouse(view, QEvent::MouseButtonPress, box, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(list->GetCellInfo(0, 2, false)->pressState, kPressDown);
+    mouse(view, QEvent::MouseMove, box + QPoint(2, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(owner.commands.empty()) << "moving inside the cell with the button down changes nothing";
+    mouse(view, QEvent::MouseButtonRelease, box, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(list->GetCellInfo(0, 2, false)->pressState, kPressUp);
+    EXPECT_TRUE(list->GetCellInfo(0, 2, false)->flags & cellflag::Checked);
+    ASSERT_EQ(owner.commands.size(), 1u);
+    EXPECT_EQ(owner.commands[0].wParam, 1234u);
+    EXPECT_EQ(owner.commands[0].lParam, platform::handleToInt(list->handle()));
+
+    mouse(view, QEvent::MouseButtonPress, box, Qt::LeftButton, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, box, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(list->GetCellInfo(0, 2, false)->flags & cellflag::Checked);
+    EXPECT_EQ(owner.commands.size(), 2u);
+
+    // Press, leave the cell, release elsewhere: nothing.
+    mouse(view, QEvent::MouseButtonPress, box, Qt::LeftButton, Qt::LeftButton);
+    mouse(view, QEvent::MouseMove, cellCentre(3, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(list->GetCellInfo(0, 2, false)->pressState, kPressUp);
+    mouse(view, QEvent::MouseButtonRelease, cellCentre(3, 0), Qt::LeftButton, Qt::NoButton);
+    mouse(view, QEvent::MouseMove, box, Qt::NoButton, Qt::NoButton);
+    EXPECT_FALSE(list->GetCellInfo(0, 2, false)->flags & cellflag::Checked);
+    EXPECT_EQ(owner.commands.size(), 2u);
+
+    // A push button notifies without a checked state.
+    mouse(view, QEvent::MouseButtonPress, cellCentre(1, 2), Qt::LeftButton, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, cellCentre(1, 2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(owner.commands.size(), 3u);
+    EXPECT_EQ(list->GetCellInfo(1, 2, false)->flags, cellflag::Button);
+
+    // Plain cells just select their row.
+    mouse(view, QEvent::MouseButtonPress, cellCentre(4, 0), Qt::LeftButton, Qt::LeftButton);
+    mouse(view, QEvent::MouseButtonRelease, cellCentre(4, 0), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(owner.commands.size(), 3u);
+    EXPECT_EQ(list->GetSelectedRow(), 4);
+}
+
+TEST_F(ListCtrlTest, ClickingAHeaderSortsByItsColumnWithTheSortMark)
+{
+    int tagged = 0;
+    list->SetRowData(1, &tagged);  // the row of "9"
+    list->SetItemSelected(2, true);  // the row of "1,200"
+    list->SetSortable(true);
+    std::vector<int> clicked;
+    QObject::connect(list.get(), &KtListCtrl::columnClicked, [&](int c) { clicked.push_back(c); });
+    KtHeaderCtrl& header = list->header();
+    const QPoint price = header.GetItemRect(1).center();
+    mouse(&header, QEvent::MouseButtonPress, price, Qt::LeftButton, Qt::LeftButton);
+    mouse(&header, QEvent::MouseButtonRelease, price, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(clicked, std::vector<int>{1});
+
+    const char* ascending[] = {"9", "10.5", "88.25", "1,200", "abc"};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(list->GetItemText(r, 1), ascending[r]) << "row " << r;
+    EXPECT_EQ(list->GetRowData(0), &tagged) << "records move with their rows";
+    EXPECT_EQ(list->GetSelectedRow(), 3);
+    EXPECT_TRUE(header.GetItemFormat(1) & hdf::SortUp);
+
+    mouse(&header, QEvent::MouseButtonPress, price, Qt::LeftButton, Qt::LeftButton);
+    mouse(&header, QEvent::MouseButtonRelease, price, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(list->GetItemText(0, 1), "abc");
+    EXPECT_EQ(list->GetItemText(4, 1), "9");
+    EXPECT_TRUE(header.GetItemFormat(1) & hdf::SortDown);
+    EXPECT_FALSE(header.GetItemFormat(1) & hdf::SortUp);
+
+    // The mark is drawn at the right edge of the sorted item, not on the others.
+    QImage image(header.size(), QImage::Format_RGB32);
+    header.render(&image);
+    const QRect item = header.GetItemRect(1);
+    const COLORREF mark = sysColor(SysColor::ButtonText);
+    EXPECT_FALSE(colourBounds(image, QRect(item.right() - 14, item.top(), 12, item.height()), mark, 30).isEmpty());
+    EXPECT_TRUE(colourBounds(image, QRect(header.GetItemRect(0).right() - 14, item.top(), 12, item.height()),
+                             mark, 30).isEmpty());
+
+    // Without sorting a click only reports the column.
+    list->SetSortable(false);
+    mouse(&header, QEvent::MouseButtonPress, header.GetItemRect(0).center(), Qt::LeftButton, Qt::LeftButton);
+    mouse(&header, QEvent::MouseButtonRelease, header.GetItemRect(0).center(), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicked.size(), 3u);
+    EXPECT_EQ(list->GetItemText(0, 1), "abc");
+}
+
+TEST_F(ListCtrlTest, AHundredThousandRowsDrawOnlyTheRowsInView)
+{
+    list->DeleteAllItems();
+    list->AddRows(100000);
+    for (int r : {0, 50000, 99999})
+        list->SetItemText(r, 0, QString::number(r));
+    render();
+    const int page = list->GetCountPerPage();
+    ASSERT_GT(page, 3);
+    ASSERT_LT(page, 20);
+    EXPECT_EQ(int(list->drawn.size()), page);
+    EXPECT_EQ(list->drawn.front(), 0);
+
+    list->verticalScrollBar()->setValue(50000);
+    render();
+    EXPECT_EQ(int(list->drawn.size()), page);
+    EXPECT_EQ(list->drawn.front(), 50000);
+    EXPECT_EQ(list->drawn.back(), 50000 + page - 1);
+
+    // Keys move the selection and keep it in view.
+    list->SetItemSelected(50000, true);
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.get(), &end);
+    EXPECT_EQ(list->GetSelectedRow(), 99999);
+    EXPECT_FALSE(list->IsItemSelected(50000));
+    render();
+    EXPECT_EQ(list->drawn.back(), 99999);
+    EXPECT_LE(int(list->drawn.size()), page);
+}
