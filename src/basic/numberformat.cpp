@@ -39,7 +39,15 @@ constexpr double kInt64Limit = 9223372036854775807.0;
 
 } // namespace
 
-KtNumberFormat::KtNumberFormat() : text{}, valueRecord{} {}
+KtNumberFormat::KtNumberFormat() : text{}, valueRecord{}
+{
+    for (uint16_t id : {1033, 2052, 1028, 3076})
+        lang.AddLanguage(id);
+    lang.AddText(1033, u"Billion");
+    lang.AddText(2052, u"\u4EBF");
+    lang.AddText(1028, u"\u5104");
+    lang.AddText(3076, u"\u5104");
+}
 
 double KtNumberFormat::Pow(double base, int exponent)
 {

@@ -4,6 +4,8 @@
 // leading "-" for negative values, rounding half away from zero, "--" for a value that cannot
 // be shown, and fraction prices as whole part, space, numerator "/" denominator.
 
+#include "basic/langtext.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,8 +41,13 @@ public:
     // True for the quote fields whose values are prices (and may be shown as fractions).
     static bool IsPriceField(uint32_t fieldId);
 
+    // The unit word for large amounts in the UI language ("Billion", "亿", "億"); which power
+    // of ten it stands for is the caller's choice.
+    const char16_t *UnitWord() { return lang.GetText(0); }
+
     // The caller's result buffer for FormatValue, and the value it wants formatted.
     char16_t text[1024];
+    KtLangText lang;
     KtFormatValue valueRecord;
 
 private:

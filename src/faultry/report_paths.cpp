@@ -1,6 +1,7 @@
 #include "faultry/report_paths.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace faultry {
 
@@ -35,14 +36,12 @@ ReportPaths makeReportPaths(std::string_view programPath, std::string_view appDa
     return paths;
 }
 
-void createReportFolders(const ReportPaths& paths, std::string_view appData)
+void createReportFolders(const ReportPaths& paths)
 {
-    // Walk the levels below the application-data folder: Haldmere/, each level of DefPath,
-    // the program's folder and ErrorManage/.
-    std::size_t from = appData.size();
-    const std::string& target = paths.reportsFolder;
-    for (std::size_t slash = target.find('/', from + 1); slash != std::string::npos; slash = target.find('/', slash + 1))
-        ::mkdir(target.substr(0, slash).c_str(), 0700);
+    // Every missing level, the application-data folder itself included (a fresh account may
+    // not have one yet).
+    std::error_code ec;
+    std::filesystem::create_directories(paths.reportsFolder, ec);
 }
 
 void composeReportName(ReportBuffer& out, std::string_view folder, std::string_view module, std::string_view kind, std::uint64_t n)

@@ -28,8 +28,8 @@ std::string userDataFolder(std::string_view appData, std::string_view defPath, s
 
 ReportPaths makeReportPaths(std::string_view programPath, std::string_view appData, std::string_view defPath);
 
-// Creates each level below the application-data folder in turn; failures are passed over.
-void createReportFolders(const ReportPaths& paths, std::string_view appData);
+// Creates the reports folder and every level above it; failures are passed over.
+void createReportFolders(const ReportPaths& paths);
 
 // "<folder><module>,<kind>,<n as 16 upper-case hex digits>.KTE"; kind is "gz" or "jpg".
 // Safe inside a signal handler.

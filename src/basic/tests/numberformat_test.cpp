@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -165,4 +166,17 @@ TEST(NumberFormat, GroupedNumbersAndPowers)
     EXPECT_EQ(KtNumberFormat::Pow(10, 3), 1000.0);
     EXPECT_EQ(KtNumberFormat::Pow(2, -2), 0.25);
     EXPECT_EQ(KtNumberFormat::Pow(7, 0), 1.0);
+}
+
+TEST(NumberFormat, UnitWordFollowsTheUiLanguage)
+{
+    const struct {
+        const char *ui, *want;
+    } cases[] = {{"1033", "Billion"}, {"2052", "亿"}, {"1028", "億"}, {"3076", "億"}, {"1041", "Billion"}};
+    for (const auto &c : cases) {
+        setenv("TESSEL_UI_LANGUAGE", c.ui, 1);
+        KtNumberFormat nf;
+        EXPECT_EQ(utf8(nf.UnitWord()), c.want) << c.ui;
+    }
+    unsetenv("TESSEL_UI_LANGUAGE");
 }

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     const char* appData = std::getenv("XDG_DATA_HOME");
     std::string defPath = std::strcmp(argv[2], "-") == 0 ? "" : argv[2];
     faultry::ReportPaths paths = faultry::makeReportPaths(self, appData ? appData : "/tmp", defPath);
-    faultry::createReportFolders(paths, appData ? appData : "/tmp");
+    faultry::createReportFolders(paths);
 
     faultry::CrashSettings settings;
     settings.uploader = argv[3];

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace plotrix {
 
@@ -25,6 +26,10 @@ struct IndicatorDef {
 
 // Points per line of an indicator for a window of `length` bars starting at `start`.
 int32_t pointsPerLine(const IndicatorDef& def, int32_t start, int32_t length);
+
+// Parameter values as the calculations use them: limited to +-2^24 (beyond any series, and the
+// range in which the stored floats are whole numbers) so that sums of periods cannot overflow.
+std::vector<int32_t> calcParams(IndParamSet& params, int16_t id);
 
 // The value range of a pane, in the symbol's price notation.
 struct ValueRange {

@@ -80,7 +80,7 @@ bool OverlayCalc::CalcRange(const ChartWindow& w, ValueRange* range, bool reset,
         work.max = fracToDecimal(range->Max, w.notation);
         work.min = fracToDecimal(range->Min, w.notation);
     }
-    const std::vector<int32_t> P = m_Params.values(m_LineType);
+    const std::vector<int32_t> P = calcParams(m_Params, m_LineType);
     if (m_LineType < OverlayCount) {
         const IndicatorDef& def = kOverlay[m_LineType];
         if (static_cast<int32_t>(P.size()) < def.ParamsNeeded) {

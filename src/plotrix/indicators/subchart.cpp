@@ -89,7 +89,7 @@ bool SubChartCalc::CalcRange(const ChartWindow& w, ValueRange* range, bool reset
     if (m_LineType < 0 || m_LineType >= SubChartCount || !kSubChart[m_LineType].Compute)
         return false;
     const IndicatorDef& def = kSubChart[m_LineType];
-    const std::vector<int32_t> P = m_Params.values(def.Id);
+    const std::vector<int32_t> P = calcParams(m_Params, def.Id);
     IndInput in{w.bars, w.count, w.start, w.length, w.notation, P, w.symbolKind};
     IndOutput out;
     out.lines.AllocLines(pointsPerLine(def, w.start, w.length), def.LineCount, def.Fill);

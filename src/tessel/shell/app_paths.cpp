@@ -1,10 +1,10 @@
 #include "tessel/shell/app_paths.h"
 
 #include "basic/ktregistry.h"
+#include "platform/appdata.h"
 #include "platform/profile.h"
 #include "platform/programdir.h"
 
-#include <QStandardPaths>
 #include <QString>
 
 #include <sys/stat.h>
@@ -27,16 +27,11 @@ void makeFolder(const std::string& path)
 
 } // namespace
 
-std::string appDataFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-}
-
 AppPaths AppPaths::init()
 {
     const std::u16string defPath =
         platform::profile::readString(KtRegistry::ConfigIniPath(), u"Registry", u"DefPath", u"", kDefPathBuffer);
-    return make(platform::programFilePath(), platform::programFolder(), appDataFolder(), defPath);
+    return make(platform::programFilePath(), platform::programFolder(), platform::appDataFolder(), defPath);
 }
 
 AppPaths AppPaths::make(const std::string& programPath, const std::string& programFolder,

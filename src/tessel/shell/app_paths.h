@@ -24,9 +24,6 @@ struct AppPaths {
                          const std::string& appData, const std::u16string& defPath);
 };
 
-// The user's application-data folder: $XDG_DATA_HOME, else ~/.local/share.
-std::string appDataFolder();
-
 // Turns a stored Windows-style relative path ("Quote\Config\UserSeg1.dat") into one below
 // `root`. Empty when the path is absolute or climbs out of the root with "..".
 std::string pathBelow(const std::string& root, const std::u16string& relative);

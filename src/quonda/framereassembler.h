@@ -1,0 +1,41 @@
+#pragma once
+// Turns received pieces (at most 260 bytes each) back into whole server frames. A piece that
+// is exactly one frame goes straight through; frames that straddle pieces or share one are
+// put together here. Resynchronisation happens only at piece boundaries: after garbage, the
+// next piece that begins with 0xFF starts over. Damaged input is dropped and counted.
+
+#include <cstdint>
+#include <functional>
+
+namespace quonda {
+
+class FrameReassembler {
+public:
+    using FrameHandler = std::function<void(const uint8_t* frame, int length)>;
+
+    explicit FrameReassembler(FrameHandler handler) : handler_(std::move(handler)) {}
+
+    // One received piece, as the receive queue delivers it.
+    void pumpPiece(const uint8_t* piece, int count);
+    // The reassembly proper; also fed directly with decompressed downloads.
+    void reassemble(const uint8_t* p, int n);
+    // Forgets a pending partial frame (before a login is sent).
+    void discard() { held_ = 0; }
+    bool partialPending() const { return held_ > 0; }
+
+    // Bytes thrown away: pieces not starting a frame, garbage between frames, frames whose
+    // length byte is below 4.
+    uint64_t droppedBytes() const { return droppedBytes_; }
+    uint64_t droppedPieces() const { return droppedPieces_; }
+
+private:
+    void drop(int n);
+
+    FrameHandler handler_;
+    uint8_t partial_[263] = {};
+    int held_ = 0; // bytes of the partial frame; 0 when none is pending
+    uint64_t droppedBytes_ = 0;
+    uint64_t droppedPieces_ = 0;
+};
+
+} // namespace quonda
