@@ -2,11 +2,21 @@
 
 namespace platform {
 
+TaskbarList::Button& TaskbarList::entryOf(const QWidget* window)
+{
+    Entry& entry = buttons_[window];
+    if (!entry.window) {
+        entry.window = window;
+        entry.button = Button{};
+    }
+    return entry.button;
+}
+
 bool TaskbarList::setProgressValue(const QWidget* window, std::uint64_t completed, std::uint64_t total)
 {
     if (!window)
         return false;
-    Button& b = buttons_[window];
+    Button& b = entryOf(window);
     b.completed = completed;
     b.total = total;
     return true;
@@ -16,7 +26,7 @@ bool TaskbarList::setProgressState(const QWidget* window, TaskbarState state)
 {
     if (!window)
         return false;
-    buttons_[window].state = state;
+    entryOf(window).state = state;
     return true;
 }
 
@@ -24,12 +34,16 @@ bool TaskbarList::setOverlayIcon(const QWidget* window, const QIcon& icon, const
 {
     if (!window)
         return false;
-    Button& b = buttons_[window];
+    Button& b = entryOf(window);
     b.overlayIcon = icon;
     b.overlayDescription = description;
     return true;
 }
 
-TaskbarList::Button TaskbarList::button(const QWidget* window) const { return buttons_.value(window); }
+TaskbarList::Button TaskbarList::button(const QWidget* window) const
+{
+    const auto found = buttons_.constFind(window);
+    return found == buttons_.constEnd() || !found->window ? Button{} : found->button;
+}
 
 } // namespace platform

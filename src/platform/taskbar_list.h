@@ -36,7 +36,15 @@ public:
     Button button(const QWidget* window) const;
 
 private:
-    QHash<const QWidget*, Button> buttons_;
+    struct Entry {
+        QPointer<const QWidget> window;  // null once the window is gone
+        Button button;
+    };
+    // The entry of a live window, made when missing; an entry left by a window that died is
+    // started afresh.
+    Button& entryOf(const QWidget* window);
+
+    QHash<const QWidget*, Entry> buttons_;
 };
 
 } // namespace platform

@@ -59,6 +59,8 @@ int KtListCtrl::InsertItem(int index, const QString& text)
     rows_.insert(rows_.begin() + index, std::move(row));
     if (selectedRow_ >= index)
         ++selectedRow_;
+    if (pressedRow_ >= index)
+        ++pressedRow_;
     updateGeometries();
     viewport()->update();
     return index;

@@ -74,7 +74,7 @@ void ViewMenu::ActivateWindow(unsigned commandId)
     window->show();
     window->raise();
     window->activateWindow();
-    QApplication::alert(window, 1);
+    QApplication::alert(window, 500);  // one short flash of the caption
 }
 
 void ViewMenu::RemoveClosedWindows()

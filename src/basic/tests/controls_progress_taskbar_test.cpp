@@ -4,6 +4,8 @@
 
 #include <QPixmap>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using basic::CProgressTaskBar;
@@ -52,4 +54,16 @@ TEST(ProgressTaskBar, WithoutATargetTheStateGoesNowhere)
     EXPECT_EQ(bar.sendMessage(basic::kMsgSetProgressValue), 0);
     EXPECT_FALSE(bar.taskbar()->setProgressValue(nullptr, 1, 1));
     EXPECT_EQ(bar.taskbar()->button(nullptr).total, 0u);
+}
+
+TEST(ProgressTaskBar, AClosedWindowLeavesNoStateBehind)
+{
+    platform::testing::ensureGuiApp();
+    platform::TaskbarList taskbar;
+    auto window = std::make_unique<QWidget>();
+    const QWidget* address = window.get();
+    taskbar.setProgressValue(address, 30, 100);
+    EXPECT_EQ(taskbar.button(address).completed, 30u);
+    window.reset();
+    EXPECT_EQ(taskbar.button(address).completed, 0u);
 }
