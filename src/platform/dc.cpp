@@ -182,14 +182,20 @@ int Dc::drawText(const QString& text, QRect& r, unsigned format)
         r.setHeight(bounds.height());
         return bounds.height();
     }
-    const QRect bounds = metrics.boundingRect(r, flags, shown);
-    if (bkMode_ == BkMode::Opaque)
-        painter_->fillRect(bounds.intersected(r), toQColor(bkColor_));
-    painter_->save();
+    // A single line needs no layout to know its height; the bounds are measured only when
+    // the background is filled or the text wraps.
+    int height = metrics.height();
+    if (bkMode_ == BkMode::Opaque || !(format & dt::SingleLine)) {
+        const QRect bounds = metrics.boundingRect(r, flags, shown);
+        height = bounds.height();
+        if (bkMode_ == BkMode::Opaque)
+            painter_->fillRect(bounds.intersected(r), toQColor(bkColor_));
+    }
+    const QPen pen = painter_->pen();
     painter_->setPen(toQColor(textColor_));
     painter_->drawText(r, flags, shown);
-    painter_->restore();
-    return bounds.height();
+    painter_->setPen(pen);
+    return height;
 }
 
 int Dc::drawText(const QString& text, const QRect& r, unsigned format)
