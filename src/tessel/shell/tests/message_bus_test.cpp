@@ -1,0 +1,164 @@
+#include "tessel/shell/message_bus.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace tessel;
+using platform::HWND;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// A window that logs every bus record it receives as "<name>:<type>" and may act on it.
+class Receiver : public platform::Wnd {
+public:
+    explicit Receiver(std::string name) : name_(std::move(name)) {}
+    std::function<void(BusEvent&)> onEvent;
+    platform::WPARAM lastWParam = 0;
+
+protected:
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override
+    {
+        if (msg == WM_BUSREPOST)
+            return repostBusEvent(*this, lParam);
+        if (msg != WM_BUSEVENT)
+            return 0;
+        auto* event = reinterpret_cast<BusEvent*>(lParam);
+        lastWParam = wParam;
+        g_log.push_back(name_ + ":" + std::to_string(event->Type));
+        if (onEvent)
+            onEvent(*event);
+        return 0;
+    }
+
+private:
+    std::string name_;
+};
+
+class BusTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_log.clear(); }
+
+    void send(std::int32_t type, HWND exclude = nullptr, platform::WPARAM wParam = 0)
+    {
+        BusEvent event{type, 0, nullptr};
+        bus_.sendBusEvent(&event, wParam, exclude);
+    }
+
+    WindowRegistry bus_;
+    Receiver a_{"A"}, b_{"B"}, c_{"C"};
+};
+
+} // namespace
+
+TEST_F(BusTest, DeliversInRegistrationOrderToEveryoneButTheExcluded)
+{
+    send(1);   // empty registry: nothing
+    EXPECT_TRUE(g_log.empty());
+
+    bus_.addHWnd(b_.handle());
+    bus_.addHWnd(a_.handle());
+    bus_.addHWnd(b_.handle());      // twice: one entry
+    bus_.addHWnd(nullptr);          // never an entry
+    bus_.addHWnd(c_.handle());
+    bus_.delHWnd(reinterpret_cast<HWND>(0x1234));   // not registered: nothing changes
+    EXPECT_EQ(bus_.windows(), (std::vector<HWND>{b_.handle(), a_.handle(), c_.handle()}));
+
+    send(3, nullptr, 77);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:3", "A:3", "C:3"}));
+    EXPECT_EQ(c_.lastWParam, 77u);
+    g_log.clear();
+    send(5, a_.handle());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:5", "C:5"}));
+}
+
+TEST_F(BusTest, DeliveryIsSynchronousOnTheSendersRecord)
+{
+    bus_.addHWnd(a_.handle());
+    bus_.addHWnd(b_.handle());
+    std::int32_t payload = 0;
+    a_.onEvent = [](BusEvent& e) { *static_cast<std::int32_t*>(e.Data) += 1; };
+    b_.onEvent = [](BusEvent& e) { *static_cast<std::int32_t*>(e.Data) *= 10; };
+    BusEvent event{BUS_SKIN, 4, &payload};
+    bus_.sendBusEvent(&event, 0, nullptr);
+    EXPECT_EQ(payload, 10);   // both ran, in order, before the call returned
+}
+
+TEST_F(BusTest, ARecordSentFromAHandlerIsDeliveredWholeBeforeTheOuterOneGoesOn)
+{
+    for (Receiver* r : {&a_, &b_, &c_})
+        bus_.addHWnd(r->handle());
+    b_.onEvent = [this](BusEvent& e) {
+        if (e.Type == 1)
+            send(99, b_.handle());
+    };
+    send(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:1", "B:1", "A:99", "C:99", "C:1"}));
+}
+
+TEST_F(BusTest, ChangesDuringDeliveryTakeEffectAtOnceWithoutSkippingAnyone)
+{
+    Receiver d{"D"};
+    for (Receiver* r : {&a_, &b_, &c_})
+        bus_.addHWnd(r->handle());
+
+    // A receiver that leaves during its own call: the next one still gets the record.
+    a_.onEvent = [this](BusEvent&) { bus_.delHWnd(a_.handle()); };
+    send(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:1", "B:1", "C:1"}));
+
+    // A receiver that removes a later one and adds a new one.
+    g_log.clear();
+    b_.onEvent = [&](BusEvent& e) {
+        if (e.Type == 2) {
+            bus_.delHWnd(c_.handle());
+            bus_.addHWnd(d.handle());
+        }
+    };
+    send(2);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:2", "D:2"}));
+
+    // Leaving and coming back during one delivery does not give a window the record twice.
+    g_log.clear();
+    d.onEvent = [&](BusEvent&) {
+        bus_.delHWnd(d.handle());
+        bus_.addHWnd(d.handle());
+    };
+    send(4);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:4", "D:4"}));
+}
+
+TEST_F(BusTest, AWindowThatIsGoneIsPassedOver)
+{
+    auto gone = std::make_unique<Receiver>("X");
+    bus_.addHWnd(a_.handle());
+    bus_.addHWnd(gone->handle());
+    bus_.addHWnd(b_.handle());
+    gone.reset();
+    send(6);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:6", "B:6"}));
+}
+
+TEST_F(BusTest, RepostDeliversTheRecordToTheWindowItself)
+{
+    static BusEvent event{BUS_GROUP, 0, nullptr};   // outlives the posted message
+    const auto address = static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event));
+
+    a_.sendMessage(WM_BUSREPOST, 0, address);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:2"}));
+    EXPECT_EQ(a_.lastWParam, static_cast<platform::WPARAM>(platform::handleToInt(a_.handle())));
+
+    g_log.clear();
+    ASSERT_TRUE(b_.postMessage(WM_BUSREPOST, 0, address));
+    EXPECT_TRUE(g_log.empty());     // posted: delivered from the event loop
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g_log, (std::vector<std::string>{"B:2"}));
+    EXPECT_EQ(b_.lastWParam, static_cast<platform::WPARAM>(platform::handleToInt(b_.handle())));
+}
