@@ -3,6 +3,7 @@
 #include "faultry/crash_report.h"
 #include "faultry/gzip_writer.h"
 #include "faultry/process_maps.h"
+#include "platform/language.h"
 
 #include <atomic>
 #include <cerrno>
@@ -308,12 +309,7 @@ MachineInfo readMachine()
         std::string version = std::string(u.sysname) + " " + u.version;
         version.copy(m.kernelVersion, sizeof m.kernelVersion - 1);
     }
-    const char* locale = std::getenv("LC_ALL");
-    if (!locale || !*locale)
-        locale = std::getenv("LC_MESSAGES");
-    if (!locale || !*locale)
-        locale = std::getenv("LANG");
-    m.systemLangId = m.userLangId = langIdFromLocale(locale);
+    m.systemLangId = m.userLangId = platform::userUiLanguage();
     std::time_t now = std::time(nullptr);
     struct tm local {};
     ::localtime_r(&now, &local);
@@ -326,23 +322,6 @@ MachineInfo readMachine()
 bool isPlainFileName(const std::string& name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
-std::uint16_t langIdFromLocale(const char* localeName)
-{
-    std::string_view name(localeName ? localeName : "");
-    if (name.substr(0, 2) != "zh")
-        return 0x0409;
-    std::string_view region = name.size() >= 5 ? name.substr(3, 2) : std::string_view();
-    if (region == "TW")
-        return 0x0404;
-    if (region == "HK")
-        return 0x0C04;
-    if (region == "MO")
-        return 0x1404;
-    if (region == "SG")
-        return 0x1004;
-    return 0x0804;
 }
 
 void CrashHandler::arm(const ReportPaths& paths, const CrashSettings& settings)

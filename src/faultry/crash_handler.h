@@ -44,8 +44,4 @@ public:
     static void setIgnoredCodes(const std::vector<std::uint32_t>& codes);
 };
 
-// The Windows language id of a locale name ("zh_TW.UTF-8" -> 0x0404, "zh_CN" -> 0x0804,
-// anything else English, 0x0409).
-std::uint16_t langIdFromLocale(const char* localeName);
-
 } // namespace faultry

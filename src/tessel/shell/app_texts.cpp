@@ -1,0 +1,58 @@
+#include "tessel/shell/app_texts.h"
+
+
+namespace tessel {
+
+namespace {
+
+constexpr std::uint16_t kLanguages[] = {1033, 2052, 1028, 3076};
+
+} // namespace
+
+void loadViewTitles(KtLangText& table)
+{
+    // English has only placeholders, and no entry 13.
+    static const char16_t* const simplified[] = {u"表列报价", u"五档报价", u"成交明细", u"成交价量", u"快速下单",
+                                                 u"简易下单", u"即时回报", u"试撮明细", u"分时图",   u"简易K线",
+                                                 u"个股新闻", u"板块强弱", u"大盘概况", u"指数走势"};
+    static const char16_t* const traditional[] = {u"表列報價", u"五檔報價", u"成交明細", u"成交價量", u"快速下單",
+                                                  u"簡易下單", u"交易帳務", u"試撮明細", u"當日走勢", u"簡易K線",
+                                                  u"個股新聞", u"類股指數", u"大盤市況", u"指數走勢"};
+    for (std::uint16_t lang : kLanguages)
+        table.AddLanguage(lang);
+    for (int i = 0; i < 14; ++i) {
+        if (i < 13)
+            table.AddText(1033, i == 0 ? u"________ " : u"________");
+        table.AddText(2052, simplified[i]);
+        table.AddText(1028, traditional[i]);
+        table.AddText(3076, traditional[i]);
+    }
+}
+
+void loadAppTexts(KtLangText& table)
+{
+    struct Row {
+        const char16_t* english;
+        const char16_t* simplified;
+        const char16_t* traditional;
+    };
+    static const Row rows[] = {
+        {u"Close the print preview can change settings!", u"关闭打印预览才可更改设置!", u"關閉打印預覽才可更改設定!"},
+        {u"--", u"对不起，配置导入失败，可能由于软件类型不匹配。", u"對不起，設定匯入失敗，可能由于軟體類型不匹配。"},
+        {u"--", u"注意：重启后导入的设置才能生效，请尽快重启软件。", u"注意：重啟后匯入的設定才能生效，請盡快重啟軟體。"},
+        {u"The program is already running but does not answer. Close it, then start it again.",
+         u"软件已在运行但没有响应，请关闭后再启动。", u"軟體已在執行但沒有回應，請關閉後再啟動。"},
+        {u"Another copy of the program is running with the same user data folder. Close it, then start again.",
+         u"另一份软件正在使用相同的用户数据文件夹，请关闭后再启动。", u"另一份軟體正在使用相同的使用者資料夾，請關閉後再啟動。"},
+    };
+    for (std::uint16_t lang : kLanguages)
+        table.AddLanguage(lang);
+    for (const Row& row : rows) {
+        table.AddText(1033, row.english);
+        table.AddText(2052, row.simplified);
+        table.AddText(1028, row.traditional);
+        table.AddText(3076, row.traditional);
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,145 @@
+#include "tessel/shell/tessel_app.h"
+
+#include "platform/classtable.h"
+#include "platform/messagebox.h"
+#include "platform/programdir.h"
+#include "tessel/shell/app_texts.h"
+#include "tessel/shell/clean_shutdown.h"
+#include "tessel/shell/updater.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+
+namespace tessel {
+
+namespace {
+
+TesselApp* g_current = nullptr;
+constexpr char16_t kErrorReporterClsid[] = u"{446DEDA2-D4A2-438C-BCEB-8D96474A67B9}";
+constexpr platform::DISPID kDetailed = 1;
+
+void tell(const char16_t* text)
+{
+    platform::messageBox(nullptr, text, {}, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+} // namespace
+
+TesselApp::TesselApp(Stages stages) : stages_(std::move(stages)), state_([this] { return settings_.layoutFile; })
+{
+    g_current = this;
+    loadAppTexts(texts_);
+}
+
+TesselApp::~TesselApp()
+{
+    errorReporter_.reset();
+    instance_.reset();
+    if (ownsRun_)
+        finishRun();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+TesselApp* TesselApp::current()
+{
+    return g_current;
+}
+
+bool TesselApp::initInstance(const QStringList& arguments)
+{
+    // One instance per program file.
+    instance_ = std::make_unique<SingleInstance>(platform::programFilePath());
+    switch (instance_->acquire()) {
+    case SingleInstance::Result::First:
+        break;
+    case SingleInstance::Result::RaisedOther:
+        ended_ = Ended::OtherInstance;
+        return false;
+    case SingleInstance::Result::Unreachable:
+        // Never a second full instance on the same data: tell the user and end.
+        tell(texts_.GetText(TEXT_INSTANCE_NOT_ANSWERING));
+        ended_ = Ended::InstanceUnreachable;
+        return false;
+    }
+    QObject::connect(instance_.get(), &SingleInstance::raiseRequested, [this] { raiseMainWindow(); });
+
+    paths_ = AppPaths::init();
+    if (!instance_->lockDataRoot(paths_.dataRoot)) {
+        tell(texts_.GetText(TEXT_DATA_ROOT_IN_USE));
+        ended_ = Ended::DataRootInUse;
+        return false;
+    }
+    ownsRun_ = true;
+
+    if (stages_.applyPendingSettings && !stages_.applyPendingSettings(*this))
+        platform::messageBox(nullptr, texts_.GetText(TEXT_IMPORT_FAILED), {}, platform::MB_OK);
+
+    if (beginRun() != 1) {
+        uncleanStart_ = true;
+        clearFolderFiles(paths_.dataRoot + "Quote/Basics/");
+    }
+
+    errorReporter_ = platform::ClassTable::process().create(kErrorReporterClsid);
+    if (errorReporter_)
+        errorReporter_->put(kDetailed, platform::Variant(true));
+
+    if (QFileInfo::exists(QStringLiteral("Logo.ico")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral("Logo.ico")));
+
+    settings_.load(paths_.dataRoot);
+    loadViewTitles(viewTitles_);
+
+    if (stages_.showLoading)
+        stages_.showLoading(*this);
+    if (stages_.componentCheck && !stages_.componentCheck(*this)) {
+        ended_ = Ended::ComponentCheck;
+        return false;
+    }
+    if (stages_.showLogo)
+        stages_.showLogo(*this);
+
+    mainWindow_ = stages_.createMainFrame ? stages_.createMainFrame(*this) : nullptr;
+    if (!mainWindow_) {
+        ended_ = Ended::NoMainFrame;
+        return false;
+    }
+    if (stages_.processCommandLine && !stages_.processCommandLine(*this, arguments)) {
+        ended_ = Ended::CommandLine;
+        return false;
+    }
+    mainWindow_->show();
+    return true;
+}
+
+int TesselApp::exitInstance()
+{
+    const std::string programFolder = paths_.programFolder;
+    if (stages_.closeWindows)
+        stages_.closeWindows(*this);
+    settings_.saveAtExit(paths_.dataRoot);
+    startUpdater(programFolder);
+    errorReporter_.reset();
+    return 0;
+}
+
+void TesselApp::frameDestroyed()
+{
+    markFrameDestroyed();
+    mainWindow_ = nullptr;
+}
+
+void TesselApp::raiseMainWindow()
+{
+    if (!mainWindow_)
+        return;
+    mainWindow_->hide();
+    mainWindow_->show();
+    mainWindow_->showMaximized();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+    QApplication::alert(mainWindow_);
+}
+
+} // namespace tessel

@@ -1,0 +1,111 @@
+#pragma once
+// The application object of the main program: start-up (one instance per program file, paths,
+// clean-shutdown flag, error reporter, settings) and shut-down (settings, updater), and the
+// shared services every window reaches through it: the window registry of the message bus and
+// the window-state store.
+//
+// The windows themselves (loading and logo windows, component check, main frame, command line)
+// belong to the main program, which hands them in as start-up stages; a stage left empty is not
+// part of the start.
+
+#include "basic/langtext.h"
+#include "platform/dispatch.h"
+#include "tessel/shell/app_paths.h"
+#include "tessel/shell/app_settings.h"
+#include "tessel/shell/message_bus.h"
+#include "tessel/shell/single_instance.h"
+#include "tessel/shell/window_state.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace tessel {
+
+class TesselApp {
+public:
+    struct Stages {
+        // Applies a settings package imported during the previous run; false shows application
+        // text 1 and the start goes on.
+        std::function<bool(TesselApp&)> applyPendingSettings;
+        std::function<void(TesselApp&)> showLoading;
+        // The start-up component check; false ends the start.
+        std::function<bool(TesselApp&)> componentCheck;
+        std::function<void(TesselApp&)> showLogo;
+        // Creates the main frame; null ends the start.
+        std::function<QWidget*(TesselApp&)> createMainFrame;
+        // Opens what the command line asks for; false ends the start.
+        std::function<bool(TesselApp&, const QStringList&)> processCommandLine;
+        // At exit, before the settings are written: close the loading window and the like.
+        std::function<void(TesselApp&)> closeWindows;
+    };
+
+    enum class Ended {
+        Running,            // started, or not started yet
+        OtherInstance,      // the running instance was brought to the front
+        InstanceUnreachable,
+        DataRootInUse,
+        ComponentCheck,
+        NoMainFrame,
+        CommandLine,
+    };
+
+    explicit TesselApp(Stages stages = {});
+    ~TesselApp();
+    TesselApp(const TesselApp&) = delete;
+    TesselApp& operator=(const TesselApp&) = delete;
+
+    // The one application object of the process (null when there is none).
+    static TesselApp* current();
+
+    // False ends the process; ended() tells why.
+    bool initInstance(const QStringList& arguments = {});
+    int exitInstance();
+    // The main frame calls this from its destruction.
+    void frameDestroyed();
+
+    // Window registry and bus.
+    void addHWnd(platform::HWND hwnd) { windows_.addHWnd(hwnd); }
+    void delHWnd(platform::HWND hwnd) { windows_.delHWnd(hwnd); }
+    void sendBusEvent(BusEvent* event, platform::WPARAM wParam, platform::HWND exclude) const
+    {
+        windows_.sendBusEvent(event, wParam, exclude);
+    }
+    const WindowRegistry& windows() const { return windows_; }
+
+    WindowState& state() { return state_; }
+    const AppPaths& paths() const { return paths_; }
+    AppSettings& settings() { return settings_; }
+    KtLangText& viewTitles() { return viewTitles_; }
+    KtLangText& texts() { return texts_; }
+    platform::Dispatch* errorReporter() const { return errorReporter_.get(); }
+    QWidget* mainWindow() const { return mainWindow_; }
+    Ended ended() const { return ended_; }
+
+    // Set when the previous run did not end in order; the main frame clears it after it has
+    // rebuilt the document over fresh basics.
+    bool uncleanStart() const { return uncleanStart_; }
+    void setUncleanStart(bool unclean) { uncleanStart_ = unclean; }
+    std::int32_t reloadCountdown = 0;
+
+private:
+    void raiseMainWindow();
+
+    Stages stages_;
+    AppPaths paths_;
+    AppSettings settings_;
+    WindowRegistry windows_;
+    WindowState state_;
+    KtLangText viewTitles_;
+    KtLangText texts_;
+    std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<platform::Dispatch> errorReporter_;
+    QWidget* mainWindow_ = nullptr;
+    Ended ended_ = Ended::Running;
+    bool ownsRun_ = false;       // passed the single-instance checks and keeps OffOk
+    bool uncleanStart_ = false;
+};
+
+} // namespace tessel
