@@ -49,7 +49,10 @@ private:
 
 namespace {
 std::atomic<TimerClock*> g_default{nullptr};
-}
+std::atomic<uint64_t> g_nextSerial{1};
+} // namespace
+
+TimerClock::TimerClock() : serial_(g_nextSerial++) {}
 
 TimerClock& TimerClock::system()
 {

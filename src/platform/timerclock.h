@@ -12,7 +12,12 @@ namespace platform {
 
 class TimerClock {
 public:
+    TimerClock();
     virtual ~TimerClock() = default;
+
+    // A number no other clock of the process has had: times of different clocks do not
+    // compare, and an address may be reused by a later clock.
+    uint64_t serial() const { return serial_; }
 
     // Monotonic milliseconds; only differences mean anything.
     virtual int64_t nowMs() const = 0;
@@ -26,6 +31,9 @@ public:
     // The clock of windows that were given none; null restores the system clock.
     static TimerClock& processDefault();
     static void setProcessDefault(TimerClock* clock);
+
+private:
+    uint64_t serial_;
 };
 
 class ManualClock : public TimerClock {

@@ -3,6 +3,8 @@
 
 #include "platform/wnd.h"
 
+#include <cstdint>
+
 namespace quonda {
 
 using platform::UINT;
@@ -38,5 +40,59 @@ constexpr int kNoticeLink = 4097;   // 1 connecting, 2 connected, 3 connect fail
 constexpr int kNoticeSend = 4098;   // 1 slow sending, 2 slow tick, 3 normal again
 constexpr int kNoticeLogin = 14;
 constexpr int kNoticeTransfer = 15;
+
+} // namespace quonda
+
+namespace quonda {
+
+// Records posted with the messages above, by address in lParam; allocated with malloc by the
+// poster and freed by the control after it has handled them.
+#pragma pack(push, 1)
+struct NoticeRecord {   // KT_MSG_NOTICE; Flag -1: ObjHandle is a malloc'ed block freed after
+    int32_t MainType;
+    int32_t SubType;
+    int64_t ObjHandle;
+    int32_t Flag;
+};
+struct QuoteRecord {    // KT_MSG_QUOTE
+    int64_t hRegQuote;
+    int16_t mType;
+    int16_t sType;
+};
+struct SymChangeRecord { // KT_MSG_SYMCHANGE
+    int64_t hInfoPtr;
+    int32_t Count;
+    int64_t hWnd;
+};
+struct CloudSynRecord { // KT_MSG_CLOUDSYN
+    uint16_t Msg;
+    int64_t pData;
+    uint64_t LongPtr;
+};
+struct DataRecord {     // KT_MSG_TICK and KT_MSG_HISTORY; pData is a malloc'ed block freed after
+    int64_t hRegHis;
+    int64_t pData;
+};
+struct CallbackRecord { // KT_MSG_CALLBACK
+    void (*Function)(void*);
+    void* Argument;
+};
+#pragma pack(pop)
+static_assert(sizeof(NoticeRecord) == 20);
+static_assert(sizeof(QuoteRecord) == 12);
+static_assert(sizeof(SymChangeRecord) == 20);
+static_assert(sizeof(CloudSynRecord) == 18);
+static_assert(sizeof(DataRecord) == 16);
+
+// DISPIDs of the events of _DQuondaEvents.
+constexpr int32_t kEventQuoteNotice = 1;
+constexpr int32_t kEventServerCmd = 2;
+constexpr int32_t kEventData = 3;
+constexpr int32_t kEventSendCmd = 4;
+constexpr int32_t kEventTick = 5;
+constexpr int32_t kEventHistory = 6;
+constexpr int32_t kEventQuote = 7;
+constexpr int32_t kEventSymbolChange = 8;
+constexpr int32_t kEventCloudsSyn = 9;
 
 } // namespace quonda

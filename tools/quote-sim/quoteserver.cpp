@@ -10,6 +10,12 @@ constexpr int kLoginMainType = 6;
 constexpr int kLoginAccepted = 25;
 constexpr int kLoginRefused = 1;
 
+// The login answer: after the sub type one byte, then the text.
+QByteArray loginReplyBody(const QByteArray& text)
+{
+    return QByteArray(1, '\x01') + text;
+}
+
 Session::Session(QuoteServer& server, QTcpSocket* socket) : QObject(socket), server_(server), socket_(socket)
 {
     connect(socket_, &QTcpSocket::readyRead, this, [this] { onReadyRead(); });
@@ -64,12 +70,12 @@ void Session::handleLogin(const ClientFrame& frame)
         loggedIn_ = true;
         user_ = login->user;
         QuoteServer::report("login ok user=" + login->user + " software=" + login->software);
-        send(serverFrame(14, kLoginAccepted, "OK"));
+        send(serverFrame(14, kLoginAccepted, loginReplyBody("OK")));
         server_.sendServerTime(*this);
     } else {
         // The password is never echoed, not even to the log of the server.
         QuoteServer::report("login refused user=" + login->user);
-        send(serverFrame(14, kLoginRefused, "Login failed: unknown user or wrong password"));
+        send(serverFrame(14, kLoginRefused, loginReplyBody("Login failed: unknown user or wrong password")));
     }
 }
 

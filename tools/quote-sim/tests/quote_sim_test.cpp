@@ -59,6 +59,7 @@ TEST(QuoteSimFrames, ServerAndClientFrameShapes)
 {
     const QByteArray f = serverFrame(14, 25, "OK");
     EXPECT_EQ(f, QByteArray("\xFF\x08\x00\x0E\x19OK\xFE", 8));
+    EXPECT_EQ(serverFrame(16, 1, "", "abc").mid(3, 4), QByteArray("abc\x10"));
     EXPECT_TRUE(serverFrame(1, 1, QByteArray(250, 'x')).isEmpty());
 
     QByteArray stream = QByteArray("junk\xFF\x01\x05" "a=1,\xEF\xFE\xFF\x09", 15);

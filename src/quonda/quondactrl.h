@@ -1,0 +1,168 @@
+#pragma once
+// The quote data-centre control: one hidden instance per process keeps the only link to the
+// quote server, logs in, keeps the link alive and hands every server frame to its resolvers.
+// Hosts reach it through its dispatch interface (_DQuonda) and receive its events
+// (_DQuondaEvents) through advised sinks, on the control's window thread.
+
+#include "quonda/filetransfer.h"
+#include "quonda/frame.h"
+#include "quonda/framereassembler.h"
+#include "quonda/libraries.h"
+#include "quonda/lockedqueue.h"
+#include "quonda/orvaledatamanage.h"
+#include "quonda/quondaconfig.h"
+#include "quonda/quondamsg.h"
+#include "quonda/quotetcpclient.h"
+#include "quonda/resolvertable.h"
+#include "quonda/servercmdlog.h"
+
+#include "platform/dispatch.h"
+#include "platform/timerclock.h"
+#include "platform/wnd.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace quonda {
+
+using platform::Bstr;
+
+class CQuondaCtrl : public platform::Dispatch {
+public:
+    static constexpr const char16_t* kClsid = u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}";
+    static constexpr const char16_t* kProgId = u"QUONDA.QuondaCtrl.1";
+
+    // clock: where the control window's timers take their time (null: the process default).
+    explicit CQuondaCtrl(platform::TimerClock* clock = nullptr);
+    ~CQuondaCtrl() override;
+
+    // The control of this process (the last one constructed), or null.
+    static CQuondaCtrl* instance();
+
+    // _DQuonda methods.
+    bool ConnectServer(const Bstr& hostAddress, uint32_t hostPort);
+    void Disconnect();
+    void LogServer(const std::optional<Bstr>& username, const std::optional<Bstr>& password,
+                   const std::optional<Bstr>& software, const std::optional<Bstr>& ver,
+                   const std::optional<Bstr>& company, const std::optional<Bstr>& branch);
+    void OpenServerCmd() { echo_ = true; }
+    void CloseServerCmd() { echo_ = false; }
+    uint64_t GetNetworkFlow() const { return link_.receivedBytes(); }
+    int64_t GetServerTime();
+    int64_t GetServerTime64() const;
+    int32_t SendCmd(const uint8_t* cmd, int16_t length);
+    int64_t GetData(int64_t signPtr, int32_t dataType, int32_t subDataType);
+    int64_t GetHandle() const;
+    void ShowErrMsgBox(bool show) { link_.setErrorBoxes(show); }
+    bool OpenServerCmdToFile(const Bstr& fileName, bool append, uint32_t type);
+    bool CloseServerCmdToFile();
+    void SetServerTmZone(int8_t zone) { timeZone_ = zone; }
+    int8_t GetServerTmZone() const { return timeZone_; }
+    int64_t GetGreenwichTime64() const;
+    void SetEvent(int32_t isOpen) { eventsOn_ = isOpen == -1; }
+    int32_t ResolveSerCmdUser(const uint8_t* cmd, int16_t length);
+
+    // Properties (persisted by the host as "m_mHostAddress" and "m_mHostPort").
+    const Bstr& HostAddress() const { return hostAddress_; }
+    uint32_t HostPort() const { return port_; }
+
+    // The control window (posted records, timers) and the parts the resolvers build on.
+    platform::Wnd& window();
+    ResolverTable& resolvers() { return resolvers_; }
+    OrvaleDataManage& store() { return store_; }
+    const QuondaPaths& paths() const { return paths_; }
+    const CodecLibrary& codec() const { return codec_; }
+    const LogLibrary& logLibrary() const { return log_; }
+    // Writes a formatted line to the log library; 0 and nothing written when it is unbound.
+    int WriteLog(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    // Link state, for the host's status and for tests.
+    bool connected() const { return link_.connected(); }
+    bool loggedIn() const { return loggedIn_; }
+    int sendQueueCount() const { return sendQueue_.count(); }
+    int commandQueueCount() const { return commandQueue_.count(); }
+    bool slowMode() const { return slowMode_; }
+    uint64_t damagedFrames() const { return damagedFrames_ + reassembler_.droppedPieces(); }
+    // The ports tried in turn when a connect times out or is refused (1660, 80, 443).
+    void setFailoverPorts(std::vector<uint16_t> ports) { failoverPorts_ = std::move(ports); }
+    void setConnectTimeoutMs(int ms) { link_.setConnectTimeoutMs(ms); }
+
+    // Entry points of the window.
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    // Every whole frame, from reassembly, a whole piece, a download or ResolveSerCmdUser.
+    int HandleFrame(const uint8_t* frame, int length);
+
+private:
+    class ControlWnd;
+
+    void bindInterface();
+    void fireNotice(int32_t mainType, int32_t subType, int64_t objHandle, int32_t flag);
+    bool firing() const { return eventsOn_ && !destroying_; }
+
+    // Commands and timers.
+    void runCommand(const QueueRecord& record);
+    void commandConnect(bool reconnect);
+    void commandLogin(const _LOGININFO& login);
+    void commandLinkOff(uint8_t closedByWatchdog);
+    void sendTick();
+    void watchdogTick();
+    void reconnectTick();
+    void pumpReceiveQueue();
+    void receiveThread(int handle);
+    void closeLink();
+    void queueLinkOff(uint8_t closedByWatchdog);
+
+    // Frames the control handles itself.
+    void loginReply(const uint8_t* frame, int type, int length);
+    void fileTransfer(const uint8_t* frame, int type, int length);
+    void serverTime(const uint8_t* frame, int type, int length);
+    void storeFrame(const uint8_t* frame, int type, int length);
+    void deleteDownloads();
+    void shutdown();
+
+    std::unique_ptr<ControlWnd> wnd_;
+    QuondaPaths paths_;
+    CodecLibrary codec_;
+    LogLibrary log_;
+    ResolverTable resolvers_;
+    OrvaleDataManage store_;
+    ServerCmdLog cmdLog_;
+    QuoteTcpClient link_;
+    FrameReassembler reassembler_;
+    FileTransfer download_;
+    LockedQueue receiveQueue_, commandQueue_, sendQueue_;
+
+    std::thread receiver_;
+    std::atomic<bool> receiving_{false};
+    std::atomic<bool> linkClosed_{false};
+    std::atomic<int32_t> receivedFrames_{0};
+
+    _LOGININFO login_{};
+    Bstr hostAddress_;
+    Bstr altAddress_;
+    bool altInUse_ = false;
+    uint32_t port_ = 80;
+    bool lastConnectOk_ = true;
+    std::vector<uint16_t> failoverPorts_{1660, 80, 443};
+
+    uint8_t lastSent_[kMaxClientFrame] = {};
+    int lastSentLength_ = 0;
+    bool slowMode_ = false;
+    uint64_t lastSeenReceived_ = 0;
+
+    bool echo_ = false;
+    bool eventsOn_ = true;
+    bool destroying_ = false;
+    bool loggedIn_ = false;
+    int64_t serverTimeOffset_ = 0;
+    int serverTimeFrames_ = 0;
+    int8_t timeZone_ = 8;
+    uint64_t downloadCounter_ = 0;
+    uint64_t damagedFrames_ = 0;
+};
+
+} // namespace quonda

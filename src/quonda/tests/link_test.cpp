@@ -1,0 +1,271 @@
+// The control against the demo quote server over loopback.
+#include "quondafixture.h"
+
+#include "simprocess.h"
+#include "serverframe.h"
+
+#include <QTcpServer>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace quonda;
+using namespace quondatest;
+using platform::Variant;
+using quotesim::SimProcess;
+
+namespace {
+
+class LinkTest : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        ASSERT_TRUE(sim.start({"--accounts", "demo:demo,ann:pw"}));
+    }
+
+    void connect() { ctrl->ConnectServer(u"127.0.0.1", sim.port()); }
+    void login(const char16_t* user = u"demo", const char16_t* password = u"demo")
+    {
+        ctrl->LogServer(std::u16string(user), std::u16string(password), u"TSL", u"1.0", u"0001", std::nullopt);
+    }
+    // Connects and logs in; true once the login was accepted.
+    bool loggedIn()
+    {
+        connect();
+        login();
+        return pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100);
+    }
+
+    SimProcess sim;
+};
+
+// A loopback port on which nothing listens.
+quint16 refusedPort()
+{
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+TEST_F(LinkTest, LogsInThroughTheDispatchInterfaceAndSendsTheFollowUpRequests)
+{
+    // LogServer while disconnected: connect and login run in the same command tick.
+    ASSERT_EQ(ctrl->put(ctrl->idOfName(u"HostAddress"), Variant(u"127.0.0.1")), platform::S_OK);
+    ASSERT_EQ(ctrl->put(4, Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
+    ctrl->call(7); // OpenServerCmd: echo frames to the host
+    ctrl->call(6, {Variant(u"demo"), Variant(u"demo"), Variant(u"TSL"), Variant(u"1.0"), Variant(u"0001"), Variant()});
+    advance(100);
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[0], (Notice{kNoticeLink, 1, 0, 0}));
+    EXPECT_EQ(notices[1], (Notice{kNoticeLink, 2, 0, 0}));
+    ASSERT_EQ(sentFrames.size(), 1u); // the login went out in the same tick
+
+    // The login frame is echoed without its text: it carries the password.
+    const std::string& echoed = sentFrames[0];
+    ASSERT_GT(echoed.size(), 13u);
+    EXPECT_EQ(echoed.substr(0, 3), std::string("\xFF\x06\x07", 3));
+    EXPECT_EQ(echoed.substr(3, echoed.size() - 5), std::string(echoed.size() - 5, '*'));
+
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }));
+    EXPECT_TRUE(ctrl->loggedIn());
+    EXPECT_EQ(ctrl->sendQueueCount(), 2);
+    advance(100);
+    EXPECT_FALSE(sim.waitForLine("request main=9 exc=0 rest=" + QByteArray("\x0Fxtime=0,").toHex()).isEmpty());
+    EXPECT_FALSE(sim.waitForLine("request main=9 exc=1 rest=" + QByteArray("\x0Dxtime=0,").toHex()).isEmpty());
+    EXPECT_GT(ctrl->call(9).toUInt64(), 0u); // GetNetworkFlow
+    EXPECT_FALSE(serverFrames.empty());
+}
+
+TEST_F(LinkTest, AWrongPasswordGivesTheLoginFailedNoticeAndText)
+{
+    connect();
+    login(u"demo", u"wrong");
+    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLogin).empty(); }, 100));
+    const Notice n = noticesOf(kNoticeLogin)[0];
+    EXPECT_NE(n.sub, 25);
+    EXPECT_EQ(n.flag, -1);
+    EXPECT_NE(n.text.find("Login failed"), std::string::npos);
+    // The control closes a refused link.
+    EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
+    EXPECT_FALSE(sim.waitForLine("login refused user=demo").isEmpty());
+}
+
+TEST_F(LinkTest, APortThatRefusesFailsOverToTheNextPortOfTheTable)
+{
+    const quint16 first = refusedPort();
+    ctrl->setFailoverPorts({refusedPort(), sim.port(), 443});
+    ctrl->ConnectServer(u"127.0.0.1", first);
+    advance(100);
+    EXPECT_TRUE(sawNotice({kNoticeLink, 2, 0, 0}));
+    EXPECT_EQ(ctrl->get(4).toInt64(), sim.port());
+
+    // Every port refused: connect failed.
+    notices.clear();
+    ctrl->setFailoverPorts({refusedPort(), refusedPort()});
+    ctrl->ConnectServer(u"127.0.0.1", refusedPort());
+    advance(100);
+    EXPECT_TRUE(sawNotice({kNoticeLink, 3, 0, 0}));
+    EXPECT_FALSE(ctrl->connected());
+}
+
+TEST_F(LinkTest, WatchdogClosesASilentLink)
+{
+    ASSERT_TRUE(loggedIn());
+    sim.command("stall");
+    ASSERT_FALSE(sim.waitForLine("stalled").isEmpty());
+    notices.clear();
+    // The first tick still counts the server time frame that followed the login answer.
+    advance(10000);
+    EXPECT_TRUE(noticesOf(kNoticeLink).empty());
+    advance(10000);
+    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLink).empty(); }, 100));
+    EXPECT_EQ(noticesOf(kNoticeLink)[0], (Notice{kNoticeLink, 4, 1, 0})); // closed by the watchdog
+
+    // The host reconnects; the server answers again.
+    sim.command("resume");
+    notices.clear();
+    connect();
+    login();
+    EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+}
+
+TEST_F(LinkTest, AnUnansweredLoginIsRetriedByTheReconnectTimer)
+{
+    sim.command("logins off");
+    ASSERT_FALSE(sim.waitForLine("logins off").isEmpty());
+    connect();
+    login();
+    advance(100);
+    ASSERT_FALSE(sim.waitForLine("login ignored user=demo").isEmpty());
+    sim.command("logins on");
+    ASSERT_FALSE(sim.waitForLine("logins on").isEmpty());
+    notices.clear();
+    advance(5000); // the reconnect timer: close, reconnect, log in again
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    EXPECT_TRUE(sawNotice({kNoticeLink, 1, 0, 0}));
+    EXPECT_TRUE(sawNotice({kNoticeLink, 2, 0, 0}));
+    EXPECT_FALSE(sim.waitForLine("login ok user=demo").isEmpty());
+}
+
+TEST_F(LinkTest, ALongSendQueueSlowsDownAndTellsTheHost)
+{
+    ASSERT_TRUE(loggedIn());
+    advance(200); // the follow-up requests go out
+    notices.clear();
+    for (int i = 0; i < 501; ++i) {
+        const std::string frame = "\xFF\x11\x01\x01n=" + std::to_string(i) + ",\xEF\xFE";
+        ctrl->SendCmd(reinterpret_cast<const uint8_t*>(frame.data()), static_cast<int16_t>(frame.size()));
+    }
+    // The queue only moves while the server is heard from: let it send something.
+    uint64_t before = ctrl->GetNetworkFlow();
+    sim.command("time");
+    ASSERT_TRUE(pump([&] { return ctrl->GetNetworkFlow() > before; }));
+    advance(100);
+    std::vector<Notice> sends = noticesOf(kNoticeSend);
+    ASSERT_EQ(sends.size(), 2u);
+    EXPECT_EQ(sends[0], (Notice{kNoticeSend, 1, 501, 0}));
+    EXPECT_EQ(sends[1], (Notice{kNoticeSend, 2, 299, 0}));
+    EXPECT_EQ(ctrl->window().timerInterval(kTimerSend), 1500u);
+
+    // With 299 waiting and nothing received since, the queue waits for the server.
+    advance(1500);
+    EXPECT_EQ(ctrl->sendQueueCount(), 299);
+    before = ctrl->GetNetworkFlow();
+    sim.command("time");
+    ASSERT_TRUE(pump([&] { return ctrl->GetNetworkFlow() > before; }));
+    advance(1500);
+    EXPECT_EQ(noticesOf(kNoticeSend).back(), (Notice{kNoticeSend, 2, 97, 0}));
+    advance(1500);
+    advance(1500);
+    sends = noticesOf(kNoticeSend);
+    EXPECT_EQ(sends.back(), (Notice{kNoticeSend, 3, 0, 0}));
+    EXPECT_EQ(ctrl->window().timerInterval(kTimerSend), 100u);
+    EXPECT_FALSE(sim.waitForLine("request main=17 exc=1 rest=" + QByteArray("\x01n=500,").toHex()).isEmpty());
+}
+
+TEST_F(LinkTest, ARepeatedFrameIsSentOnceButAShorterOneIsNew)
+{
+    ASSERT_TRUE(loggedIn());
+    advance(200);
+    const std::string full = "\xFF\x01\x01\x01" "abc=1,\xEF\xFE";
+    const std::string prefix = full.substr(0, 6);
+    for (const std::string* f : {&full, &full, &prefix}) {
+        ctrl->SendCmd(reinterpret_cast<const uint8_t*>(f->data()), static_cast<int16_t>(f->size()));
+    }
+    advance(100);
+    ASSERT_FALSE(sim.waitForLine("request main=1 exc=1 rest=" + QByteArray("\x01" "abc=1,").toHex()).isEmpty());
+    // The server frames its own requests by 0xEF 0xFE: the prefix arrives glued to nothing
+    // else, and the duplicate never arrives.
+    const std::string another = "\xFF\x02\x01\x01z=1,\xEF\xFE";
+    ctrl->SendCmd(reinterpret_cast<const uint8_t*>(another.data()), static_cast<int16_t>(another.size()));
+    advance(100);
+    const QByteArray next = sim.waitForLine("request main=");
+    EXPECT_TRUE(next.startsWith("request main=1 exc=1 rest=" + QByteArray("\x01" "ab").toHex())) << next.constData();
+}
+
+TEST_F(LinkTest, DamagedFramesAreDroppedAndCountedAndTheLinkCarriesOn)
+{
+    ASSERT_TRUE(loggedIn());
+    sim.command("damaged");
+    ASSERT_FALSE(sim.waitForLine("sent damaged").isEmpty());
+    ASSERT_TRUE(pump([&] { return ctrl->damagedFrames() > 0; }));
+    sim.command("frame 17 2 a=1,");
+    EXPECT_TRUE(pump([&] { return sawNotice({17, 2, 0, 0}); }));
+    EXPECT_TRUE(ctrl->connected());
+}
+
+TEST_F(LinkTest, AFileTransferDeliversTheFramesInsideIt)
+{
+    ASSERT_TRUE(loggedIn());
+    // 40 stored frames, 2,000 bytes or so: they cross the 1,024-byte blocks of the replay.
+    QByteArray content;
+    for (int i = 0; i < 40; ++i) {
+        content += quotesim::serverFrame(20, i, "k=" + QByteArray(40, 'v') + QByteArray::number(i) + ",");
+    }
+    sim.command("file " + content.toHex());
+    ASSERT_TRUE(pump([&] { return noticesOf(20).size() == 40; }));
+    const std::vector<Notice> transfer = noticesOf(kNoticeTransfer);
+    ASSERT_GE(transfer.size(), 3u);
+    EXPECT_EQ(transfer.front().sub, 7);
+    EXPECT_EQ(transfer.back().sub, 9);
+    EXPECT_EQ(transfer.back().handle, transfer.front().handle);
+    EXPECT_STREQ(ctrl->store().GetField("020-039", "k"), (std::string(40, 'v') + "39").c_str());
+    // The download file is gone once replayed.
+    EXPECT_TRUE(std::filesystem::is_empty(ctrl->paths().dataRoot + "Quote/DownLoad/"));
+}
+
+TEST_F(LinkTest, TheServerFrameLogIsGzipOnClose)
+{
+    const std::filesystem::path dir = std::getenv("TESSEL_TEST_SCRATCH");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "frames.log").string();
+    ASSERT_TRUE(ctrl->OpenServerCmdToFile(std::u16string(path.begin(), path.end()), false, 0));
+    ASSERT_TRUE(loggedIn());
+    advance(200);
+    EXPECT_TRUE(ctrl->CloseServerCmdToFile());
+
+    gzFile gz = gzopen(path.c_str(), "rb");
+    ASSERT_NE(gz, nullptr);
+    EXPECT_EQ(gzdirect(gz), 0); // compressed, not plain
+    std::string log;
+    char buffer[4096];
+    int n;
+    while ((n = gzread(gz, buffer, sizeof buffer)) > 0) log.append(buffer, static_cast<size_t>(n));
+    gzclose(gz);
+    // The first record is the login, sent (direction 1), its text masked.
+    ASSERT_GT(log.size(), 30u);
+    EXPECT_EQ(log[0], 1);
+    EXPECT_EQ(log.substr(11, 3), std::string("\xFF\x06\x07", 3));
+    EXPECT_NE(log.find(std::string(10, '*')), std::string::npos);
+    EXPECT_NE(log.find(std::string("\x0E\x19\x01OK", 5)), std::string::npos); // the received login answer
+
+    // zcat reads it as well, when the machine has it.
+    if (std::system("command -v zcat >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("zcat '" + path + "' >/dev/null").c_str()), 0);
+    }
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "quondafixture.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace quondatest {
+
+QCoreApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "quonda_tests";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* instance = new QCoreApplication(argc, argv);
+    return *instance;
+}
+
+void ControlTest::SetUp()
+{
+    app();
+    // Each test starts from an empty registry of its own (the last link is kept there).
+    const std::string scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    std::filesystem::create_directories(scratch);
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string registry = scratch + "/registry-" + info->test_suite_name() + "-" + info->name() + ".dat";
+    std::filesystem::remove(registry);
+    setenv("TESSEL_REGISTRY_FILE", registry.c_str(), 1);
+    boxes = std::make_unique<platform::MessageBoxRecorder>();
+    ctrl = std::make_unique<quonda::CQuondaCtrl>(&clock);
+    sink.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+        Notice n{static_cast<int32_t>(a[0].toInt64()), static_cast<int32_t>(a[1].toInt64()), a[2].toInt64(),
+                 static_cast<int32_t>(a[3].toInt64()), {}};
+        if (n.main == quonda::kNoticeLogin && n.handle != 0) n.text = reinterpret_cast<const char*>(n.handle);
+        notices.push_back(n);
+    });
+    sink.on(quonda::kEventSendCmd, [this](platform::Args a) {
+        sentFrames.emplace_back(static_cast<const char*>(a[0].toPointer()), static_cast<size_t>(a[1].toInt64()));
+    });
+    sink.on(quonda::kEventServerCmd, [this](platform::Args a) {
+        auto* bytes = static_cast<char*>(a[0].toPointer());
+        serverFrames.emplace_back(bytes, static_cast<size_t>(a[1].toInt64()));
+        if (zeroServerCmd) bytes[0] = 0;
+    });
+    ctrl->advise(&sink);
+}
+
+void ControlTest::TearDown()
+{
+    ctrl.reset();
+    boxes.reset();
+}
+
+void ControlTest::advance(int ms)
+{
+    for (int done = 0; done < ms; done += 100) {
+        clock.advance(100);
+        QCoreApplication::processEvents();
+    }
+}
+
+bool ControlTest::pump(const std::function<bool()>& cond, int step)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > 5000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (step > 0) clock.advance(step);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+bool ControlTest::sawNotice(const Notice& n) const
+{
+    for (const Notice& seen : notices) {
+        if (seen == n) return true;
+    }
+    return false;
+}
+
+std::vector<Notice> ControlTest::noticesOf(int32_t main) const
+{
+    std::vector<Notice> out;
+    for (const Notice& n : notices) {
+        if (n.main == main) out.push_back(n);
+    }
+    return out;
+}
+
+} // namespace quondatest
