@@ -1,11 +1,10 @@
 #include "quonda/quondaconfig.h"
 
 #include "basic/ktregistry.h"
+#include "platform/appdata.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
 #include "platform/programdir.h"
-
-#include <QStandardPaths>
 
 #include <cstring>
 #include <ctime>
@@ -72,9 +71,7 @@ QuondaPaths makeQuondaPaths()
     p.programFolder = platform::programFolder();
     p.baseName = baseNameOf(platform::programFilePath());
     p.defPath = platform::profile::readString(KtRegistry::ConfigIniPath(), u"Registry", u"DefPath", u"", 260);
-    std::string appData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
-    if (appData.empty() || appData.back() != '/') appData += '/';
-    p.dataRoot = dataRootOf(appData, p.defPath, p.baseName);
+    p.dataRoot = dataRootOf(platform::appDataFolder(), p.defPath, p.baseName);
     std::error_code ec;
     std::filesystem::create_directories(p.dataRoot, ec); // every level, the user's data folder too
 

@@ -55,6 +55,11 @@ TEST_F(LinkTest, LogsInThroughTheDispatchInterfaceAndSendsTheFollowUpRequests)
     // LogServer while disconnected: connect and login run in the same command tick.
     ASSERT_EQ(ctrl->put(ctrl->idOfName(u"HostAddress"), Variant(u"127.0.0.1")), platform::S_OK);
     ASSERT_EQ(ctrl->put(4, Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
+    // The update time the xtime request carries comes from the keyed store.
+    const std::string xtime("\xFF\x1B\x00\x09\x0Dxtime=20261201093000,\xFE", 27);
+    ctrl->ResolveSerCmdUser(reinterpret_cast<const uint8_t*>(xtime.data()), static_cast<int16_t>(xtime.size()));
+    ASSERT_TRUE(sawNotice({9, 13, 0, 0}));
+    notices.clear();
     ctrl->call(7); // OpenServerCmd: echo frames to the host
     ctrl->call(6, {Variant(u"demo"), Variant(u"demo"), Variant(u"TSL"), Variant(u"1.0"), Variant(u"0001"), Variant()});
     advance(100);
@@ -74,7 +79,7 @@ TEST_F(LinkTest, LogsInThroughTheDispatchInterfaceAndSendsTheFollowUpRequests)
     EXPECT_EQ(ctrl->sendQueueCount(), 2);
     advance(100);
     EXPECT_FALSE(sim.waitForLine("request main=9 exc=0 rest=" + QByteArray("\x0Fxtime=0,").toHex()).isEmpty());
-    EXPECT_FALSE(sim.waitForLine("request main=9 exc=1 rest=" + QByteArray("\x0Dxtime=0,").toHex()).isEmpty());
+    EXPECT_FALSE(sim.waitForLine("request main=9 exc=1 rest=" + QByteArray("\x0Dxtime=20261201093000,").toHex()).isEmpty());
     EXPECT_GT(ctrl->call(9).toUInt64(), 0u); // GetNetworkFlow
     EXPECT_FALSE(serverFrames.empty());
 }
