@@ -79,6 +79,12 @@ _SINFO* FindSymbolInfo(const Kt_InfoSave<_SINFO>& table, const char* code, uint1
         position);
 }
 
+_SINFO2* FindSymbolInfo2(const Kt_InfoSave<_SINFO2>& table, const char* code, uint16_t mExch, uint16_t sExch,
+                         int* position)
+{
+    return walk(table, code, [&](const _SINFO2& r) { return r.Exch == mExch && r.sExch == sExch; }, position);
+}
+
 _D_QSID* FindQuoteId(const Kt_InfoSave<_D_QSID>& table, const char* code, uint16_t mExch, uint16_t sExch,
                      const char* quoteId, int* position)
 {

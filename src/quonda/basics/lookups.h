@@ -15,6 +15,9 @@ namespace basics {
 // Main exchange equal and sub exchange equal, or sub exchange 0xFFFF for any.
 _SINFO* FindSymbolInfo(const Kt_InfoSave<_SINFO>& table, const char* code, uint16_t mExch, uint16_t sExch,
                        int* position = nullptr);
+// Second symbol records: main and sub exchange both equal.
+_SINFO2* FindSymbolInfo2(const Kt_InfoSave<_SINFO2>& table, const char* code, uint16_t mExch, uint16_t sExch,
+                         int* position = nullptr);
 // As FindSymbolInfo, and the quote id text equal.
 _D_QSID* FindQuoteId(const Kt_InfoSave<_D_QSID>& table, const char* code, uint16_t mExch, uint16_t sExch,
                      const char* quoteId, int* position = nullptr);

@@ -3,6 +3,7 @@
 // a second view of the symbol table and is rebuilt only when stale (after a symbol batch).
 
 #include "basic/listbase.h"
+#include "platform/chinese.h"
 #include "quonda/basics/infosave.h"
 #include "quonda/basics/records.h"
 
@@ -38,7 +39,8 @@ public:
     // When stale: one entry per symbol in table order, its name converted for a user of the
     // given UI language, then the entries sorted by name (empty names first). A user whose
     // language is not traditional Chinese gets simplified characters through `simplify`.
-    void Build(const Kt_InfoSave<_SINFO>& symbols, uint16_t uiLanguage, const SimplifyFn& simplify);
+    void Build(const Kt_InfoSave<_SINFO>& symbols, uint16_t uiLanguage,
+               const SimplifyFn& simplify = platform::toSimplifiedChinese);
 
     // Copies a non-empty text into the entry and returns it; an empty text leaves the entry
     // unchanged and gives null.

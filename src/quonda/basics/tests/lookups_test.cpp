@@ -107,23 +107,10 @@ TEST(Lookups, QuoteIdsMatchTheirIdText)
     EXPECT_EQ(FindQuoteId(q, "2330", 1, 0xFFFF, "C3"), nullptr);
 }
 
-// A stand-in for the traditional-to-simplified mapping, knowing two characters.
-std::u16string simplifyTwo(std::u16string_view s)
-{
-    std::u16string out(s);
-    for (char16_t& c : out) {
-        if (c == u'\u81FA') // tai (traditional)
-            c = u'\u53F0';
-        if (c == u'\u7063') // wan (traditional)
-            c = u'\u6E7E';
-    }
-    return out;
-}
-
 TEST(NameIndex, NamesFollowTheUserLanguageAndSortForPrefixSearch)
 {
     platform::setAnsiCodePage(950);
-    const std::string taiwan = platform::toNarrow(u"\u81FA\u7063\u6307\u6578", 950); // Big5 bytes
+    const std::string taiwan = platform::toNarrow(u"\u81FA\u7063\u6307\u6578", 950); // Big5 of the traditional name
     Kt_InfoSave<_SINFO> t;
     addSymbol(t, "TWII", 1, 0xFFFF, taiwan.c_str());
     addSymbol(t, "AAPL", 3, 0xFFFF, "Apple");
@@ -131,14 +118,14 @@ TEST(NameIndex, NamesFollowTheUserLanguageAndSortForPrefixSearch)
     addSymbol(t, "AMZN", 3, 0xFFFF, "Amazon");
 
     NameIndex traditional;
-    traditional.Build(t, 1028, simplifyTwo);
+    traditional.Build(t, 1028);
     ASSERT_EQ(traditional.GetCount(), 4);
     EXPECT_EQ(traditional.GetAt(0)->Name, nullptr) << "an empty name sorts first";
     EXPECT_EQ(std::u16string(traditional.GetAt(3)->Name), u"\u81FA\u7063\u6307\u6578");
 
     NameIndex simplified;
-    simplified.Build(t, 2052, simplifyTwo);
-    EXPECT_EQ(std::u16string(simplified.GetAt(3)->Name), u"\u53F0\u6E7E\u6307\u6578");
+    simplified.Build(t, 2052);
+    EXPECT_EQ(std::u16string(simplified.GetAt(3)->Name), u"\u53F0\u6E7E\u6307\u6570");
     EXPECT_FALSE(simplified.IsStale());
 
     const int apple = simplified.FindPrefix(u"A");
@@ -150,10 +137,10 @@ TEST(NameIndex, NamesFollowTheUserLanguageAndSortForPrefixSearch)
 
     t.GetAt(1)->Exch = 9; // not stale: no rebuild
     addSymbol(t, "MSFT", 3, 0xFFFF, "Microsoft");
-    simplified.Build(t, 2052, simplifyTwo);
+    simplified.Build(t, 2052);
     EXPECT_EQ(simplified.GetCount(), 4);
     simplified.MarkStale();
-    simplified.Build(t, 2052, simplifyTwo);
+    simplified.Build(t, 2052);
     EXPECT_EQ(simplified.GetCount(), 5);
 }
 

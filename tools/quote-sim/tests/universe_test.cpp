@@ -1,0 +1,103 @@
+// The demo server's generated market: its shape, its names, its determinism and its changes
+// between two logins.
+#include "universe.h"
+
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+namespace {
+
+using namespace quotesim;
+
+int count(const Universe& u, SymbolKind kind, int exch = -1)
+{
+    int n = 0;
+    for (const USymbol& s : u.symbols())
+        n += s.kind == kind && (exch < 0 || s.exch == exch) ? 1 : 0;
+    return n;
+}
+
+TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
+{
+    const Universe u;
+    EXPECT_EQ(count(u, SymbolKind::Stock), 3000);
+    EXPECT_EQ(count(u, SymbolKind::Stock, 3), 600);
+    EXPECT_GT(count(u, SymbolKind::Index, 1), 0);
+    EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4) << "four index futures, four months each";
+    EXPECT_EQ(count(u, SymbolKind::Option, 2), 4 * 4 * 17 * 2) << "calls and puts on 17 strikes per month";
+
+    QSet<QByteArray> codes;
+    bool secondBoard = false;
+    for (const USymbol& s : u.symbols()) {
+        EXPECT_FALSE(codes.contains(s.code + char(s.exch) + char(s.sexc))) << s.code.constData();
+        codes.insert(s.code + char(s.exch) + char(s.sexc));
+        secondBoard = secondBoard || (s.exch == 1 && s.sexc == 4);
+        if (s.kind == SymbolKind::Option) {
+            EXPECT_TRUE(s.poc == "C" || s.poc == "P");
+            EXPECT_TRUE(s.setm.endsWith('-'));
+        }
+    }
+    EXPECT_TRUE(secondBoard);
+    EXPECT_EQ(u.exchanges().size(), 4);
+    EXPECT_FALSE(u.contracts().isEmpty());
+    EXPECT_FALSE(u.priceTables().isEmpty());
+    EXPECT_FALSE(u.sessions().isEmpty());
+    for (const UGroup& g : u.groups())
+        EXPECT_FALSE(g.members.isEmpty()) << g.grpid;
+}
+
+TEST(Universe, NamesAreBig5ChineseOnTheHomeMarketAndEnglishAbroad)
+{
+    const Universe u({.seed = 7, .stocks = 200});
+    for (const USymbol& s : u.symbols()) {
+        if (s.kind != SymbolKind::Stock)
+            continue;
+        const std::u16string wide = platform::toWide(s.name.toStdString(), 950);
+        ASSERT_FALSE(wide.empty());
+        if (s.exch == 1) {
+            EXPECT_GE(wide[0], 0x4E00) << "a CJK character";
+            EXPECT_EQ(wide.find(u'\uFFFD'), std::u16string::npos) << "every byte pair is valid Big5";
+        } else {
+            for (char c : s.name)
+                EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+        }
+    }
+}
+
+TEST(Universe, SameSeedSameMarketOtherSeedOtherNames)
+{
+    const Universe a({.seed = 3, .stocks = 300});
+    const Universe b({.seed = 3, .stocks = 300});
+    const Universe c({.seed = 4, .stocks = 300});
+    ASSERT_EQ(a.symbols().size(), b.symbols().size());
+    int differ = 0;
+    for (int i = 0; i < a.symbols().size(); ++i) {
+        EXPECT_EQ(a.symbols()[i].code, b.symbols()[i].code);
+        EXPECT_EQ(a.symbols()[i].name, b.symbols()[i].name);
+        differ += a.symbols()[i].name != c.symbols()[i].name ? 1 : 0;
+    }
+    EXPECT_GT(differ, 100);
+}
+
+TEST(Universe, AdvanceStampsOnlyWhatChanged)
+{
+    Universe u({.seed = 5, .stocks = 100});
+    const int64_t first = u.version();
+    const int before = u.symbols().size();
+    const int64_t next = u.Advance(3, 2, 4);
+    EXPECT_EQ(next, first + 86400);
+    EXPECT_EQ(u.symbols().size(), before + 4);
+    int stamped = 0, deleted = 0;
+    for (const USymbol& s : u.symbols()) {
+        stamped += s.updated == next ? 1 : 0;
+        deleted += s.deleted ? 1 : 0;
+        EXPECT_TRUE(s.updated == first || s.updated == next);
+    }
+    EXPECT_EQ(stamped, 3 + 2 + 4);
+    EXPECT_EQ(deleted, 2);
+}
+
+} // namespace
