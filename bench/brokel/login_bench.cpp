@@ -24,7 +24,10 @@ void BM_LoginToReady(benchmark::State& state) {
     char name[] = "bench";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
-    ordersim::OrderSimServer sim(ordersim::SimOptions{0, "", 0, "order-sim"});
+    ordersim::SimOptions options;
+    options.heartbeatMs = 0;
+    options.matchMs = 0;
+    ordersim::OrderSimServer sim(options);
     const uint16_t port = sim.start();
     const std::string folder = (std::filesystem::temp_directory_path() / "brokel-bench").string();
     MV_SetOrderPath(folder.c_str());

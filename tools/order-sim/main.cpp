@@ -1,6 +1,6 @@
 // order-sim: the demo order server on loopback.
 //
-//   order-sim [--port N] [--heartbeat-ms N]
+//   order-sim [--port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]
 //
 // Prints "port=<N>" once it listens, then reads commands, one per line, from its input:
 //   drop                 closes every client link
@@ -8,6 +8,8 @@
 //   damage <kind>        sends one damaged frame (checksum, frame-length, body-length,
 //                        begin-string, tag-past-table, count-past-data, over-long)
 //   heartbeat            sends a heartbeat now
+//   price <symbol> <p>   sets a symbol's price and fills what became marketable
+//   match [lot]          fills marketable orders now, at most lot per order (default: all)
 //   quit                 ends the server (as does the end of its input)
 // The demo accounts' password comes from TESSEL_ORDER_SIM_PASSWORD (default "demo1234").
 #include "sim_server.h"
@@ -20,7 +22,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: order-sim [--port N] [--heartbeat-ms N]\n";
+    std::cerr << "usage: order-sim [--port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]\n";
     return 2;
 }
 
@@ -43,6 +45,15 @@ int main(int argc, char** argv) {
         } else if (arg == "--heartbeat-ms" && i + 1 < argc && parseNumber(argv[i + 1], 0, 3600000, value)) {
             options.heartbeatMs = static_cast<int>(value);
             ++i;
+        } else if (arg == "--match-ms" && i + 1 < argc && parseNumber(argv[i + 1], 0, 3600000, value)) {
+            options.matchMs = static_cast<int>(value);
+            ++i;
+        } else if (arg == "--max-lot" && i + 1 < argc && parseNumber(argv[i + 1], 0, 1000000, value)) {
+            options.maxLot = static_cast<int>(value);
+            ++i;
+        } else if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], 0, 2147483647, value)) {
+            options.seed = static_cast<uint32_t>(value);
+            ++i;
         } else {
             return usage();
         }
@@ -58,8 +69,8 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
-        std::string command, argument;
-        words >> command >> argument;
+        std::string command, argument, extra;
+        words >> command >> argument >> extra;
         long value = 0;
         if (command == "quit") break;
         if (command == "drop") {
@@ -70,6 +81,10 @@ int main(int argc, char** argv) {
             server.sendDamaged(*ordersim::damageFromName(argument));
         } else if (command == "heartbeat") {
             server.sendHeartbeat();
+        } else if (command == "price" && !argument.empty() && std::strtod(extra.c_str(), nullptr) > 0) {
+            server.setPrice(argument, std::strtod(extra.c_str(), nullptr));
+        } else if (command == "match" && (argument.empty() || parseNumber(argument.c_str(), 0, 1000000, value))) {
+            server.matchNow(static_cast<int>(value));
         } else if (!command.empty()) {
             std::cerr << "order-sim: unknown command: " << line << "\n";
             continue;

@@ -1,6 +1,7 @@
 #include "sim_server.h"
 
 #include "demo_accounts.h"
+#include "order_wire.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -132,7 +133,7 @@ struct OrderSimServer::Connection {
     std::vector<DemoAccount> accounts;
 };
 
-OrderSimServer::OrderSimServer(SimOptions options) : options_(std::move(options)) {
+OrderSimServer::OrderSimServer(SimOptions options) : options_(std::move(options)), feed_(options_.seed) {
     if (options_.password.empty()) options_.password = passwordFromEnvironment();
 }
 
@@ -166,6 +167,7 @@ uint16_t OrderSimServer::start() {
     port_ = ntohs(address.sin_port);
     stopping_ = false;
     nextHeartbeat_ = options_.heartbeatMs > 0 ? nowMs() + options_.heartbeatMs : 0;
+    nextMatch_ = options_.matchMs > 0 ? nowMs() + options_.matchMs : 0;
     thread_ = std::thread([this] { run(); });
     return port_;
 }
@@ -232,6 +234,19 @@ void OrderSimServer::sendBody(std::string body) {
 
 void OrderSimServer::sendRaw(std::string bytes) {
     post([this, bytes = std::move(bytes)] { broadcast(bytes); });
+}
+
+void OrderSimServer::setPrice(const std::string& symbol, double price) {
+    post([this, symbol, price] {
+        feed_.set(symbol, price);
+        for (const auto& r : book_.match(options_.maxLot)) deliver(r);
+    });
+}
+
+void OrderSimServer::matchNow(int maxLot) {
+    post([this, maxLot] {
+        for (const auto& r : book_.match(maxLot)) deliver(r);
+    });
 }
 
 std::vector<std::string> OrderSimServer::receivedBodies() const {
@@ -319,6 +334,7 @@ void OrderSimServer::handleBody(Connection& c, std::string body) {
     const long cls = tags.number(1);
     const long sub = tags.number(2);
     if (cls == 9 && sub == 1) answerLogin(c, tags);
+    if (cls == 1 && (sub == 1 || sub == 2 || sub == 20)) answerOrder(c, tags);
     if (cls == 9 && sub == 11) {
         std::erase_if(c.accounts, [&](const DemoAccount& a) {
             return a.branch == tags.text(4) && a.account == tags.text(5);
@@ -343,6 +359,59 @@ void OrderSimServer::answerLogin(Connection& c, const brokel::wire::TagTable& ta
     queueBody(c, "1=9;2=1;59=" + std::to_string(accounts.size()) + ";");
 }
 
+OrderSimServer::Connection* OrderSimServer::connectionOf(const OrderAccount& account) {
+    for (auto& [fd, c] : open_)
+        for (const auto& a : c->accounts)
+            if (a.branch == account.branch && a.account == account.account) return c.get();
+    return nullptr;
+}
+
+void OrderSimServer::deliver(const Report& report) {
+    Connection* c = connectionOf(report.order.request.account);
+    if (!c) return; // the account's link is gone; the book keeps the order
+    int date = 0, time = 0;
+    localDateTime(date, time);
+    queueBody(*c, report.kind == Report::Kind::Deal ? dealReportBody(report, date, time)
+                                                    : orderReportBody(report, date, time));
+}
+
+void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& tags) {
+    const OrderAccount account = requestAccount(tags);
+    const char action = tags.text(6)[0];
+    Report report;
+    bool logged = false;
+    for (const auto& a : c.accounts) logged = logged || (a.branch == account.branch && a.account == account.account);
+    if (!logged) {
+        report.ok = false;
+        report.action = action;
+        report.order.request = newOrderOf(tags);
+        report.order.keyNo = tags.text(9);
+        report.message = "Order refused: the account is not logged in.";
+        int date = 0, time = 0;
+        localDateTime(date, time);
+        queueBody(c, orderReportBody(report, date, time));
+        return;
+    }
+    if (action == 'C') {
+        bool market = false;
+        const double price = tags.has(16) ? requestPrice(tags.text(16), "", market) : 0;
+        report = book_.change(account, tags.text(9), price, static_cast<int>(tags.number(14)));
+    } else if (action == 'D') {
+        report = book_.cancel(account, tags.text(9));
+    } else {
+        report = book_.place(newOrderOf(tags));
+    }
+    if (!report.ok && report.order.request.account.account.empty()) {
+        report.order.request = newOrderOf(tags);
+        report.order.keyNo = tags.text(9);
+    }
+    int date = 0, time = 0;
+    localDateTime(date, time);
+    queueBody(c, orderReportBody(report, date, time));
+    if (report.ok && action == 'I')
+        for (const auto& r : book_.match(options_.maxLot)) deliver(r);
+}
+
 void OrderSimServer::run() {
     while (!stopping_) {
         std::vector<pollfd> fds;
@@ -359,6 +428,11 @@ void OrderSimServer::run() {
         if (nextHeartbeat_ && nowMs() >= nextHeartbeat_) {
             nextHeartbeat_ = nowMs() + options_.heartbeatMs;
             broadcast(frameOf(heartbeatBody()));
+        }
+        if (nextMatch_ && nowMs() >= nextMatch_) {
+            nextMatch_ = nowMs() + options_.matchMs;
+            feed_.step();
+            for (const auto& r : book_.match(options_.maxLot)) deliver(r);
         }
         for (std::size_t i = 1; i < fds.size(); ++i) {
             if (fds[i].fd == listenFd_) {

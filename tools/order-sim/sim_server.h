@@ -1,11 +1,14 @@
 #pragma once
 // The demo order server: a TCP server on loopback that speaks the server side of the order
 // protocol (frames, scrambled bodies, checksums), logs the demo accounts in, sends heartbeats
-// and takes their echoes. It can be told to drop its links, stall, or send damaged frames.
+// and takes their echoes; its order book accepts, changes, cancels and fills the accounts' orders
+// at prices of its own and reports every step. It can be told to drop its links, stall, or send damaged frames.
 // One thread runs the whole server; the controls below are safe from any thread.
 
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
+#include "order_book.h"
+#include "price_feed.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -33,6 +36,9 @@ struct SimOptions {
     uint16_t port = 0;         // 0 picks a free port
     std::string password;      // the demo accounts' password
     int heartbeatMs = 10000;   // 0: no heartbeats of its own
+    int matchMs = 1000;        // prices move and orders fill this often; 0: only when told
+    int maxLot = 0;            // most lots one order fills per pass; 0: all that remains
+    uint32_t seed = 20240102;  // of the price feed
     std::string hostName = "order-sim";
 };
 
@@ -58,6 +64,10 @@ public:
     // Bytes as they stand, to every connection.
     void sendRaw(std::string bytes);
 
+    // Sets a symbol's price, then fills what became marketable (at most maxLot per order, 0: all).
+    void setPrice(const std::string& symbol, double price);
+    void matchNow(int maxLot);
+
     // Plain bodies received so far, in arrival order over all connections.
     std::vector<std::string> receivedBodies() const;
     bool waitForBody(const std::function<bool(const std::string&)>& match, int timeoutMs) const;
@@ -76,6 +86,9 @@ private:
     void handleFrame(Connection& c, const char* frame, std::size_t length);
     void handleBody(Connection& c, std::string body);
     void answerLogin(Connection& c, const brokel::wire::TagTable& body);
+    void answerOrder(Connection& c, const brokel::wire::TagTable& body);
+    void deliver(const Report& report);
+    Connection* connectionOf(const OrderAccount& account);
     void queueBody(Connection& c, std::string body);
     void broadcast(const std::string& bytes);
     std::string heartbeatBody() const;
@@ -101,6 +114,9 @@ private:
     std::map<int, std::unique_ptr<Connection>> open_;
     int64_t stallUntil_ = 0;
     int64_t nextHeartbeat_ = 0;
+    int64_t nextMatch_ = 0;
+    PriceFeed feed_;
+    OrderBook book_{feed_};
 };
 
 } // namespace ordersim

@@ -46,7 +46,10 @@ protected:
         MV_DebugOpen(1);
         Recorder::registerAll();
         ASSERT_EQ(MV_OrderInit(), 0);
-        sim = std::make_unique<ordersim::OrderSimServer>(ordersim::SimOptions{0, "", 0, "order-sim"});
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0; // heartbeats only when a test sends one
+        options.matchMs = 0;
+        sim = std::make_unique<ordersim::OrderSimServer>(options);
         port = sim->start();
         ASSERT_NE(port, 0);
         hostThread = std::this_thread::get_id();

@@ -1,0 +1,116 @@
+#include "order_book.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace ordersim {
+
+namespace {
+
+std::string numbered(const char* format, int n) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, n);
+    return text;
+}
+
+} // namespace
+
+Report OrderBook::refuse(char action, const std::string& message, const BookOrder* order) const {
+    Report r;
+    r.action = action;
+    r.ok = false;
+    r.message = message;
+    if (order) r.order = *order;
+    return r;
+}
+
+const BookOrder* OrderBook::find(const std::string& keyNo) const {
+    auto it = orders_.find(keyNo);
+    return it == orders_.end() ? nullptr : &it->second;
+}
+
+BookOrder* OrderBook::findOwned(const OrderAccount& account, const std::string& keyNo) {
+    auto it = orders_.find(keyNo);
+    if (it == orders_.end()) return nullptr;
+    const OrderAccount& owner = it->second.request.account;
+    if (owner.branch != account.branch || owner.account != account.account) return nullptr;
+    return &it->second;
+}
+
+Report OrderBook::place(const NewOrder& order) {
+    BookOrder placed;
+    placed.request = order;
+    if (order.symbol.empty()) return refuse('I', "Order refused: no symbol.", &placed);
+    if (order.side != 'B' && order.side != 'S') return refuse('I', "Order refused: side must be B or S.", &placed);
+    if (order.qty <= 0) return refuse('I', "Order refused: quantity must be above 0.", &placed);
+    if (!order.market && order.price == 0) return refuse('I', "Order refused: a limit order needs a price.", &placed);
+    placed.keyNo = numbered("K%07d", nextKey_);
+    placed.orderNo = numbered("%06d", nextKey_);
+    ++nextKey_;
+    placed.price = order.price;
+    placed.qty = order.qty;
+    feed_.last(order.symbol); // the feed starts quoting the symbol
+    orders_[placed.keyNo] = placed;
+    Report r;
+    r.action = 'I';
+    r.order = placed;
+    return r;
+}
+
+BookOrder* OrderBook::workingOrder(const OrderAccount& account, const std::string& keyNo, char action,
+                                   Report& refusal) {
+    const char* what = action == 'C' ? "Change" : "Cancel";
+    BookOrder* order = findOwned(account, keyNo);
+    if (!order) refusal = refuse(action, std::string(what) + " refused: no such order.");
+    else if (!order->working()) refusal = refuse(action, std::string(what) + " refused: the order is no longer working.", order);
+    return order && order->working() ? order : nullptr;
+}
+
+Report OrderBook::change(const OrderAccount& account, const std::string& keyNo, double newPrice, int reduceQty) {
+    Report r;
+    BookOrder* order = workingOrder(account, keyNo, 'C', r);
+    if (!order) return r;
+    if (reduceQty < 0 || reduceQty > order->remaining())
+        return refuse('C', "Change refused: the quantity exceeds what remains.", order);
+    if (newPrice < 0 || (newPrice > 0 && order->request.market))
+        return refuse('C', "Change refused: bad price.", order);
+    if (newPrice > 0) order->price = newPrice;
+    order->cancelled += reduceQty;
+    r.action = 'C';
+    r.order = *order;
+    r.changedQty = reduceQty;
+    return r;
+}
+
+Report OrderBook::cancel(const OrderAccount& account, const std::string& keyNo) {
+    Report r;
+    BookOrder* order = workingOrder(account, keyNo, 'D', r);
+    if (!order) return r;
+    r.changedQty = order->remaining();
+    order->cancelled += r.changedQty;
+    r.action = 'D';
+    r.order = *order;
+    return r;
+}
+
+std::vector<Report> OrderBook::match(int maxLot) {
+    std::vector<Report> deals;
+    for (auto& [key, order] : orders_) {
+        if (!order.working()) continue;
+        const double last = feed_.last(order.request.symbol);
+        const bool marketable = order.request.market || (order.request.side == 'B' ? order.price >= last : order.price <= last);
+        if (!marketable) continue;
+        const int qty = maxLot > 0 ? std::min(maxLot, order.remaining()) : order.remaining();
+        order.matched += qty;
+        Report r;
+        r.kind = Report::Kind::Deal;
+        r.order = order;
+        r.dealQty = qty;
+        r.dealPrice = last;
+        r.dealSeq = nextDeal_++;
+        deals.push_back(r);
+    }
+    return deals;
+}
+
+} // namespace ordersim

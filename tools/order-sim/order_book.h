@@ -1,0 +1,85 @@
+#pragma once
+// The demo server's order book: it accepts, changes, cancels and fills orders of the logged
+// accounts against the prices of its feed. Every operation gives the reports the server sends.
+
+#include "price_feed.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ordersim {
+
+struct OrderAccount {
+    std::string branch;
+    std::string account;
+    char type = 0;
+};
+
+struct NewOrder {
+    OrderAccount account;
+    std::string symbol;
+    int mExch = 0;
+    int sExch = 0;
+    char side = 0;          // 'B' or 'S'
+    double price = 0;       // 0: at the market
+    bool market = false;
+    int qty = 0;
+    char tran = 0;
+    char oType = 0;
+    std::string priceKind;  // "LMT", "MKT" ...
+    std::string orderInfo;  // the client's own serial (tag 195)
+};
+
+struct BookOrder {
+    NewOrder request;
+    std::string keyNo;
+    std::string orderNo;
+    double price = 0;
+    int qty = 0;          // order quantity after changes
+    int matched = 0;
+    int cancelled = 0;
+    int remaining() const { return qty - matched - cancelled; }
+    bool working() const { return remaining() > 0; }
+};
+
+struct Report {
+    enum class Kind { Order, Deal } kind = Kind::Order;
+    char action = 'I';       // 'I' new, 'C' change, 'D' cancel
+    bool ok = true;
+    std::string message;
+    BookOrder order;         // the order after the operation
+    int changedQty = 0;      // quantity taken away by a change or cancel
+    int dealQty = 0;
+    double dealPrice = 0;
+    int dealSeq = 0;
+};
+
+class OrderBook {
+public:
+    explicit OrderBook(PriceFeed& feed) : feed_(feed) {}
+
+    Report place(const NewOrder& order);
+    // Changes the price (newPrice > 0) and/or takes reduceQty away from the remaining quantity.
+    Report change(const OrderAccount& account, const std::string& keyNo, double newPrice, int reduceQty);
+    Report cancel(const OrderAccount& account, const std::string& keyNo);
+    // Fills marketable orders at the feed's prices, at most maxLot each per pass (0: no limit).
+    std::vector<Report> match(int maxLot = 0);
+
+    const BookOrder* find(const std::string& keyNo) const;
+    const std::map<std::string, BookOrder>& orders() const { return orders_; }
+
+private:
+    Report refuse(char action, const std::string& message, const BookOrder* order = nullptr) const;
+    BookOrder* findOwned(const OrderAccount& account, const std::string& keyNo);
+    // The account's order while it still works; else null, with the refusal to send.
+    BookOrder* workingOrder(const OrderAccount& account, const std::string& keyNo, char action, Report& refusal);
+
+    PriceFeed& feed_;
+    std::map<std::string, BookOrder> orders_;
+    int nextKey_ = 1;
+    int nextDeal_ = 1;
+};
+
+} // namespace ordersim

@@ -1,0 +1,84 @@
+#include "order_wire.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <strings.h>
+
+namespace ordersim {
+
+namespace {
+
+char first(const char* text) { return text && *text ? text[0] : ' '; }
+
+std::string pair(const char* tag, const std::string& value) { return std::string(tag) + "=" + value + ";"; }
+std::string pair(const char* tag, int value) { return pair(tag, std::to_string(value)); }
+std::string pair(const char* tag, char value) { return pair(tag, std::string(1, value)); }
+
+std::string orderFields(const BookOrder& o) {
+    const NewOrder& r = o.request;
+    return pair("4", r.account.branch) + pair("5", r.account.account) + pair("48", r.account.type) +
+           pair("9", o.keyNo) + pair("10", o.orderNo) + pair("104", o.orderNo) + pair("11", r.oType) +
+           pair("12", r.tran) + pair("13", r.symbol) + pair("17", r.side) + pair("51", r.mExch) + pair("52", r.sExch);
+}
+
+} // namespace
+
+std::string priceText(double price) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", price);
+    std::string out = text;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
+double requestPrice(const char* text, const char* priceKind, bool& market) {
+    market = strcasecmp(priceKind, "MKT") == 0 || strcasecmp(priceKind, "MTL") == 0;
+    const char* number = text;
+    if (*number == 'S' || *number == 'M' || *number == 'D' || *number == ' ') ++number;
+    const double price = std::strtod(number, nullptr);
+    if (price == 0) market = true;
+    return market ? 0 : price;
+}
+
+OrderAccount requestAccount(const brokel::wire::TagTable& tags) {
+    return {tags.text(4), tags.text(5), first(tags.text(48))};
+}
+
+NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
+    NewOrder order;
+    order.account = requestAccount(tags);
+    order.symbol = tags.text(13);
+    order.mExch = static_cast<int>(tags.number(51));
+    order.sExch = static_cast<int>(tags.number(52));
+    order.side = first(tags.text(17));
+    order.price = requestPrice(tags.text(16), tags.text(181), order.market);
+    order.qty = static_cast<int>(tags.number(14));
+    order.tran = first(tags.text(12));
+    order.oType = first(tags.text(11));
+    order.priceKind = tags.text(181);
+    order.orderInfo = tags.text(195);
+    return order;
+}
+
+std::string orderReportBody(const Report& r, int date, int time) {
+    const BookOrder& o = r.order;
+    std::string body = "1=1;2=1;" + orderFields(o) + pair("6", r.action) + pair("14", o.qty) + pair("15", r.changedQty) +
+                       pair("16", o.request.market ? std::string("M0") : priceText(o.price)) +
+                       pair("24", r.ok ? 'Y' : 'E') + pair("38", o.matched) + pair("121", o.cancelled) +
+                       pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
+                       pair("19", date) + pair("20", time) + pair("21", date);
+    if (!o.request.orderInfo.empty()) body += pair("195", o.request.orderInfo);
+    if (!r.message.empty()) body += pair("26", r.message);
+    return body;
+}
+
+std::string dealReportBody(const Report& r, int date, int time) {
+    const BookOrder& o = r.order;
+    return "1=1;2=2;" + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
+           pair("38", r.dealQty) + pair("113", priceText(r.dealPrice)) + pair("39", time) + pair("34", 1) +
+           pair("19", date) + pair("20", time) + pair("21", date) +
+           (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));
+}
+
+} // namespace ordersim

@@ -1,0 +1,36 @@
+#include "price_feed.h"
+
+#include <cmath>
+#include <functional>
+
+namespace ordersim {
+
+double PriceFeed::tickSize(double price) {
+    if (price < 10) return 0.01;
+    if (price < 50) return 0.05;
+    if (price < 100) return 0.1;
+    if (price < 500) return 0.5;
+    if (price < 1000) return 1;
+    return 5;
+}
+
+double PriceFeed::last(const std::string& symbol) {
+    auto it = prices_.find(symbol);
+    if (it != prices_.end()) return it->second;
+    // A stable start between 10 and 1000, on the tick grid.
+    const double start = 10 + static_cast<double>(std::hash<std::string>{}(symbol) % 990);
+    const double tick = tickSize(start);
+    const double price = std::round(start / tick) * tick;
+    prices_[symbol] = price;
+    return price;
+}
+
+void PriceFeed::step() {
+    std::uniform_int_distribution<int> move(-1, 1);
+    for (auto& [symbol, price] : prices_) {
+        const double next = price + move(random_) * tickSize(price);
+        if (next > 0) price = std::round(next * 100) / 100;
+    }
+}
+
+} // namespace ordersim

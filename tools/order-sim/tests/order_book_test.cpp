@@ -1,0 +1,132 @@
+// The demo server's order book: acceptance, changes, cancels, full and partial fills.
+#include "order_book.h"
+
+#include <gtest/gtest.h>
+
+using namespace ordersim;
+
+namespace {
+
+class BookTest : public ::testing::Test {
+protected:
+    NewOrder order(char side, double price, int qty, const std::string& account = "0012345") {
+        NewOrder o;
+        o.account = {"9A95", account, 'T'};
+        o.symbol = "2330";
+        o.side = side;
+        o.price = price;
+        o.market = price == 0;
+        o.qty = qty;
+        o.tran = 'C';
+        o.oType = '0';
+        o.priceKind = price == 0 ? "MKT" : "LMT";
+        return o;
+    }
+    Report placed(char side, double price, int qty) {
+        Report r = book.place(order(side, price, qty));
+        EXPECT_TRUE(r.ok) << r.message;
+        return r;
+    }
+
+    PriceFeed feed;
+    OrderBook book{feed};
+    OrderAccount owner{"9A95", "0012345", 'T'};
+};
+
+} // namespace
+
+TEST_F(BookTest, LimitOrdersFillWhenThePriceReachesThem) {
+    feed.set("2330", 600);
+    const Report buy = placed('B', 595, 5);
+    const Report sell = placed('S', 605, 5);
+    EXPECT_EQ(buy.action, 'I');
+    EXPECT_NE(buy.order.keyNo, sell.order.keyNo);
+    EXPECT_TRUE(book.match().empty());
+
+    feed.set("2330", 595);
+    auto deals = book.match();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(deals[0].order.keyNo, buy.order.keyNo);
+    EXPECT_EQ(deals[0].dealQty, 5);
+    EXPECT_DOUBLE_EQ(deals[0].dealPrice, 595);
+    EXPECT_FALSE(book.find(buy.order.keyNo)->working());
+
+    feed.set("2330", 610);
+    deals = book.match();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(deals[0].order.request.side, 'S');
+    EXPECT_DOUBLE_EQ(deals[0].dealPrice, 610);
+    EXPECT_GT(deals[0].dealSeq, 0);
+}
+
+TEST_F(BookTest, PartialFillsThenAChangeAndACancel) {
+    feed.set("2330", 600);
+    const std::string key = placed('B', 0, 10).order.keyNo; // at the market
+    std::vector<int> lots;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const auto& d : book.match(3)) lots.push_back(d.dealQty);
+    EXPECT_EQ(lots, (std::vector<int>{3, 3}));
+
+    const Report changed = book.change(owner, key, 0, 2);
+    ASSERT_TRUE(changed.ok) << changed.message;
+    EXPECT_EQ(changed.changedQty, 2);
+    EXPECT_EQ(changed.order.remaining(), 2);
+    EXPECT_FALSE(book.change(owner, key, 0, 3).ok) << "more than remains";
+    EXPECT_FALSE(book.change(owner, key, 601, 0).ok) << "a market order has no price to change";
+
+    for (const auto& d : book.match(1)) lots.push_back(d.dealQty);
+    const Report cancelled = book.cancel(owner, key);
+    ASSERT_TRUE(cancelled.ok);
+    EXPECT_EQ(cancelled.changedQty, 1);
+    EXPECT_EQ(cancelled.order.matched, 7);
+    EXPECT_EQ(cancelled.order.cancelled, 3);
+    EXPECT_FALSE(cancelled.order.working());
+    EXPECT_FALSE(book.cancel(owner, key).ok) << "nothing left to cancel";
+    EXPECT_TRUE(book.match().empty());
+}
+
+TEST_F(BookTest, LimitPriceChangeMakesTheOrderMarketable) {
+    feed.set("2330", 600);
+    const std::string key = placed('B', 590, 4).order.keyNo;
+    EXPECT_TRUE(book.match().empty());
+    ASSERT_TRUE(book.change(owner, key, 600, 0).ok);
+    const auto deals = book.match();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(deals[0].dealQty, 4);
+}
+
+TEST_F(BookTest, RefusesBadOrdersAndOtherAccountsActions) {
+    NewOrder noSymbol = order('B', 10, 1);
+    noSymbol.symbol.clear();
+    const NewOrder bad[] = {order('B', 10, 0), order('X', 10, 1), noSymbol, [&] {
+                                NewOrder o = order('B', 10, 1);
+                                o.market = false;
+                                o.price = 0;
+                                return o;
+                            }()};
+    for (const auto& o : bad) {
+        const Report r = book.place(o);
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.message.empty());
+    }
+    EXPECT_TRUE(book.orders().empty());
+
+    const std::string key = placed('B', 10, 1).order.keyNo;
+    const OrderAccount stranger{"9A95", "0099999", 'T'};
+    EXPECT_FALSE(book.cancel(stranger, key).ok);
+    EXPECT_FALSE(book.change(stranger, key, 11, 0).ok);
+    EXPECT_FALSE(book.cancel(owner, "K9999999").ok);
+}
+
+TEST(PriceFeed, WalksOnTheTickGridAndStaysPositive) {
+    PriceFeed feed(7);
+    const double start = feed.last("2330");
+    EXPECT_GE(start, 10);
+    EXPECT_EQ(start, PriceFeed(8).last("2330")) << "a symbol starts at the same price whatever the seed";
+    feed.set("X", 0.01);
+    for (int i = 0; i < 200; ++i) feed.step();
+    EXPECT_GT(feed.last("X"), 0);
+    const double moved = feed.last("2330");
+    const double ticks = (moved - start) / PriceFeed::tickSize(start);
+    EXPECT_NEAR(ticks, std::round(ticks), 1e-6);
+}

@@ -1,0 +1,191 @@
+// The demo order server over loopback, spoken to by a bare client of the wire format.
+#include "brokel/wire/frame.h"
+#include "brokel/wire/tag_table.h"
+#include "sim_server.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+
+using namespace ordersim;
+
+namespace {
+
+// A bare client: sends plain bodies as frames and collects the bodies it receives.
+class WireClient {
+public:
+    explicit WireClient(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port);
+        connected = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    ~WireClient() { ::close(fd_); }
+
+    void send(std::string body) {
+        std::string frame;
+        brokel::wire::buildFrame(body, 0, nullptr, frame);
+        ASSERT_EQ(::send(fd_, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
+    }
+
+    // Waits for the next received body that starts with prefix; "" on time-out.
+    std::string next(const std::string& prefix, int timeoutMs = 3000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            for (std::size_t i = 0; i < bodies_.size(); ++i)
+                if (bodies_[i].rfind(prefix, 0) == 0) {
+                    std::string found = bodies_[i];
+                    bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(i));
+                    return found;
+                }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0) return {};
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) return {};
+            char buffer[4096];
+            const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) return {};
+            cutter_.feed(buffer, static_cast<std::size_t>(n), [&](const char* f, std::size_t len) {
+                brokel::wire::ReceivedFrame r;
+                EXPECT_EQ(brokel::wire::readFrame(f, len, r), "");
+                bodies_.push_back(r.body);
+            }, [](const char* why) { ADD_FAILURE() << why; });
+        }
+    }
+
+    bool connected = false;
+
+private:
+    int fd_ = -1;
+    brokel::wire::FrameCutter cutter_;
+    std::vector<std::string> bodies_;
+};
+
+std::map<std::string, std::string> fields(std::string body) {
+    brokel::wire::TagTable t;
+    std::map<std::string, std::string> out;
+    if (!t.parse(body.data(), body.size())) return out;
+    for (std::size_t i = 0; i < t.orderCount(); ++i) out[std::to_string(t.order()[i])] = t.text(t.order()[i]);
+    return out;
+}
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port = sim.start();
+        ASSERT_NE(port, 0);
+        client = std::make_unique<WireClient>(port);
+        ASSERT_TRUE(client->connected);
+    }
+    void loginStock() {
+        client->send("1=9;2=1;48=T;4=9A95;5=0012345;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+        ASSERT_NE(client->next("1=9;2=1;4=9A95;5=0012345;48=T;"), "");
+        ASSERT_NE(client->next("1=9;2=1;59=1;"), "");
+    }
+
+    static SimOptions options() {
+        SimOptions o;
+        o.password = "demo1234";
+        o.heartbeatMs = 0;
+        o.matchMs = 0; // fills only when a test asks
+        return o;
+    }
+
+    OrderSimServer sim{options()};
+    uint16_t port = 0;
+    std::unique_ptr<WireClient> client;
+};
+
+} // namespace
+
+TEST_F(SimTest, LoginByIdAnswersEveryAccountAndAWrongPasswordIsRefused) {
+    client->send("1=9;2=1;48= ;28=A123456789;47=demo1234;");
+    for (const char* account : {"0012345", "9801234", "9805678"})
+        EXPECT_NE(client->next(std::string("1=9;2=1;4=")), "") << account;
+    EXPECT_EQ(fields(client->next("1=9;2=1;59=")).at("59"), "3");
+
+    WireClient other(port);
+    other.send("1=9;2=1;48=F;4=F000000;5=9801234;47=nope;");
+    auto refused = fields(other.next("1=9;2=2;"));
+    EXPECT_EQ(refused["26"], "Login failed: unknown account or wrong password.");
+}
+
+TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
+    loginStock();
+    sim.setPrice("2330", 600);
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2330;14=10;16=S590;17=B;51=1;52=0;181=LMT;195=s1;");
+    auto accepted = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(accepted["24"], "Y");
+    EXPECT_EQ(accepted["6"], "I");
+    EXPECT_EQ(accepted["16"], "590");
+    EXPECT_EQ(accepted["195"], "s1");
+    EXPECT_EQ(accepted["122"], "Y");
+    const std::string key = accepted["9"];
+    ASSERT_FALSE(key.empty());
+
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=4;16=S600;");
+    auto changed = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(changed["6"], "C");
+    EXPECT_EQ(changed["24"], "Y");
+    EXPECT_EQ(changed["15"], "4");
+    EXPECT_EQ(changed["16"], "600");
+
+    sim.matchNow(2); // now marketable: a partial fill of 2 of the 6 left
+    auto deal = fields(client->next("1=1;2=2;"));
+    EXPECT_EQ(deal["9"], key);
+    EXPECT_EQ(deal["38"], "2");
+    EXPECT_EQ(deal["113"], "600");
+    EXPECT_FALSE(deal["36"].empty());
+
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
+    auto cancelled = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(cancelled["6"], "D");
+    EXPECT_EQ(cancelled["15"], "4");
+    EXPECT_EQ(cancelled["38"], "2");
+    EXPECT_EQ(cancelled["122"], "N");
+
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
+    auto again = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(again["24"], "E");
+    EXPECT_FALSE(again["26"].empty());
+}
+
+TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
+    loginStock();
+    sim.setPrice("2317", 105.5);
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2317;14=3;16=S0;17=S;181=MKT;");
+    EXPECT_EQ(fields(client->next("1=1;2=1;")).at("16"), "M0");
+    auto deal = fields(client->next("1=1;2=2;"));
+    EXPECT_EQ(deal["38"], "3");
+    EXPECT_EQ(deal["113"], "105.5");
+
+    client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=R;12=T;13=TXF;14=1;16=S17000;17=B;");
+    auto refused = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(refused["24"], "E");
+    EXPECT_EQ(refused["26"], "Order refused: the account is not logged in.");
+}
+
+TEST_F(SimTest, DamagedFramesAreWhatTheirNameSays) {
+    for (auto name : damageNames()) {
+        const std::string frame = damagedFrame(*damageFromName(name), 20240102, 93000);
+        brokel::wire::FrameCutter cutter;
+        int frames = 0, refusals = 0;
+        cutter.feed(frame.data(), frame.size(), [&](const char* f, std::size_t n) {
+            ++frames;
+            brokel::wire::ReceivedFrame r;
+            if (!brokel::wire::readFrame(f, n, r).empty()) { ++refusals; return; }
+            brokel::wire::TagTable t;
+            refusals += !t.parse(r.body.data(), r.body.size());
+        }, [&](const char*) { ++refusals; });
+        EXPECT_EQ(refusals, 1) << name;
+    }
+}
