@@ -1,0 +1,82 @@
+#include "tessel/shell/controls/aux_drivers.h"
+
+namespace tessel {
+
+using platform::Variant;
+
+Bstr QtegrpAuxDriver::EnumClassify(bool moveFirst, const Bstr& setKey, std::int64_t* classifyHandle) const
+{
+    return method(2, {Variant(moveFirst), Variant(setKey), Variant::byRef(classifyHandle)}).toBstr();
+}
+
+void QtegrpAuxDriver::put_Handle(std::int64_t classifyHandle) const
+{
+    put(5, Variant(classifyHandle));
+}
+
+void QtegrpAuxDriver::UpDate() const
+{
+    method(6);
+}
+
+std::int32_t QtegrpAuxDriver::get_SymCount() const
+{
+    return static_cast<std::int32_t>(get(7).toInt64());
+}
+
+std::int64_t QtegrpAuxDriver::get_hInfoPtr() const
+{
+    return get(9).toInt64();
+}
+
+std::uint16_t QtegrpAuxDriver::GetGrptp(std::int64_t classifyHandle) const
+{
+    return static_cast<std::uint16_t>(method(15, {Variant(classifyHandle)}).toInt64());
+}
+
+std::uint16_t SymbolAuxDriver::get_Exch() const
+{
+    return static_cast<std::uint16_t>(get(4).toInt64());
+}
+
+void DetailQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const
+{
+    method(3, {Variant(quoteRegistration)});
+}
+
+bool DetailQuoteAuxDriver::LoadColFont(const Bstr& skinFile) const
+{
+    return method(14, {Variant(skinFile)}).toBool();
+}
+
+void DrawTickAuxDriver::SetMaketSymList(std::int64_t handleArray, std::int32_t count) const
+{
+    method(8, {Variant(handleArray), Variant(count)});
+}
+
+bool DrawTickAuxDriver::get_IsShowAve() const
+{
+    return get(13).toBool();
+}
+
+bool DrawTickAuxDriver::get_IsShowLay() const
+{
+    return get(14).toBool();
+}
+
+bool DrawTickAuxDriver::get_AutoExp() const
+{
+    return get(19).toBool();
+}
+
+std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
+{
+    return method(16, {Variant(parentWindow)}).toInt64();
+}
+
+std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const
+{
+    return method(17, {Variant(parentWindow)}).toInt64();
+}
+
+} // namespace tessel

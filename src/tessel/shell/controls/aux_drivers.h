@@ -1,0 +1,57 @@
+#pragma once
+// The shell's calls on the Aux and COM objects of the controls, one small driver per interface.
+
+#include "tessel/shell/controls/dispatch_driver.h"
+
+#include <cstdint>
+
+namespace tessel {
+
+using platform::Bstr;
+
+// The data centre's classification groups.
+class QtegrpAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    Bstr EnumClassify(bool moveFirst, const Bstr& setKey, std::int64_t* classifyHandle) const;
+    void put_Handle(std::int64_t classifyHandle) const;
+    void UpDate() const;
+    std::int32_t get_SymCount() const;
+    std::int64_t get_hInfoPtr() const;
+    std::uint16_t GetGrptp(std::int64_t classifyHandle) const;
+};
+
+// The data centre's symbol records (also reads `iType` of the detail-quote Aux object).
+class SymbolAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    std::uint16_t get_Exch() const;
+};
+
+// The chart Aux objects with ItemChange and LoadColFont.
+class DetailQuoteAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    void ItemChange(std::int64_t quoteRegistration) const;
+    bool LoadColFont(const Bstr& skinFile) const;
+};
+
+// The intraday chart Aux object.
+class DrawTickAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    void SetMaketSymList(std::int64_t handleArray, std::int32_t count) const;
+    bool get_IsShowAve() const;
+    bool get_IsShowLay() const;
+    bool get_AutoExp() const;
+};
+
+// The trading control's COMOrder object.
+class ComOrderDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    std::int64_t DlgNOrder(std::int64_t parentWindow) const;
+    std::int64_t DlgNReport(std::int64_t parentWindow) const;
+};
+
+} // namespace tessel

@@ -1,0 +1,25 @@
+#pragma once
+// Commodity references through the data centre: a handle becomes a reference by binding the
+// SymbolAux object to it and reading Symbol, Exch and sExch; a reference becomes a handle with
+// the data centre's GetHInfo.
+
+#include "tessel/shell/controls/cdquonda.h"
+#include "tessel/shell/controls/dispatch_driver.h"
+#include "tessel/shell/symbase.h"
+
+namespace tessel {
+
+class QuondaCommodityLookup : public CommodityLookup {
+public:
+    // symbolAux: the application's SymbolAux object, its OcxHandle already set.
+    QuondaCommodityLookup(CDQuonda& quonda, platform::Dispatch* symbolAux) : quonda_(quonda), symbolAux_(symbolAux) {}
+
+    bool describe(std::int64_t handle, SymBaseW& out) override;
+    std::int64_t find(const SymBaseW& ref) override;
+
+private:
+    CDQuonda& quonda_;
+    DispatchDriver symbolAux_;
+};
+
+} // namespace tessel
