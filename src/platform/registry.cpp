@@ -288,15 +288,12 @@ bool isSameOrBelow(std::u16string_view path, std::u16string_view base)
 std::string storeFile()
 {
     if (const char *env = std::getenv("TESSEL_REGISTRY_FILE"); env && *env)
-        return env;
-    std::string base;
+        return std::string(env);
     if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        base = xdg;
-    else if (const char *home = std::getenv("HOME"); home && *home)
-        base = std::string(home) + "/.config";
-    else
-        base = ".";
-    return base + "/Tessel/registry.dat";
+        return std::string(xdg) + "/Tessel/registry.dat";
+    if (const char *home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/Tessel/registry.dat";
+    return std::string("./Tessel/registry.dat");
 }
 
 bool keyExists(std::u16string_view path)
