@@ -6,10 +6,12 @@
 #include "platform/profile.h"
 #include "platform/programdir.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
+#include <sys/utsname.h>
 
 namespace quonda {
 namespace {
@@ -143,6 +145,57 @@ bool SaveLastLink(const std::u16string& host, const std::string& addressInUse, u
     reg.WriteBinary(u"LastLinkTime", &now, sizeof now);
     reg.WriteByte(u"LinkCount", count);
     return false;
+}
+
+OsVersion osVersion()
+{
+    OsVersion v;
+    utsname u{};
+    if (::uname(&u) != 0) return v;
+    unsigned major = 0, minor = 0;
+    std::sscanf(u.release, "%u.%u", &major, &minor);
+    v.major = major;
+    v.minor = minor;
+    v.text = platform::toWide(u.version, platform::CP_UTF8);
+    return v;
+}
+
+bool SaveOsInfo(KtLangText& lang, const OsVersion& os, std::u16string_view networkType)
+{
+    KtRegistry reg;
+    if (!reg.Open(u"QuondaOCX\\OsInfo")) return false;
+    uint16_t storedLang = 0;
+    uint32_t storedMajor = 0, storedMinor = 0;
+    const bool same = reg.ReadLangId(storedLang) && storedLang == lang.Lcid() &&
+                      reg.ReadBinary(u"MajorVersion", &storedMajor, 4) && storedMajor == os.major &&
+                      reg.ReadBinary(u"MinorVersion", &storedMinor, 4) && storedMinor == os.minor;
+    if (same) return false;
+
+    const platform::LocaleStrings& l = lang.Locale();
+    reg.WriteBinary(u"MajorVersion", &os.major, 4);
+    reg.WriteBinary(u"MinorVersion", &os.minor, 4);
+    reg.WriteString(u"CSDVersion", os.text);
+    reg.WriteString(u"NetWorkType", networkType);
+    reg.WriteWord(u"LangId", lang.Lcid());
+    reg.WriteString(u"CountryName", l.nativeCountryName);
+    reg.WriteString(u"LangName", l.languageName);
+    reg.WriteString(u"ENCountryName", l.englishCountryName);
+    reg.WriteString(u"AbbrevCtryName", l.abbrevCountryName);
+    for (size_t i = 0; i < 7; ++i) {
+        const std::u16string n = platform::toWide(std::to_string(i), platform::CP_UTF8);
+        reg.WriteString(u"DayName" + n, l.dayNames[i]);
+        reg.WriteString(u"SDayName" + n, l.abbrevDayNames[i]);
+    }
+    for (size_t i = 0; i < 12; ++i) {
+        const std::u16string n = platform::toWide(std::to_string(i), platform::CP_UTF8);
+        reg.WriteString(u"MonName" + n, l.monthNames[i]);
+        reg.WriteString(u"SMonName" + n, l.abbrevMonthNames[i]);
+    }
+    reg.WriteString(u"AMName", l.amSymbol);
+    reg.WriteString(u"PMName", l.pmSymbol);
+    reg.WriteString(u"UpDate", lang.FormatDate(QDate::currentDate()));
+    reg.WriteString(u"UpDateTime", lang.FormatTime(QTime::currentTime()));
+    return true;
 }
 
 } // namespace quonda

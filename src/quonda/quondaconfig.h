@@ -5,6 +5,8 @@
 
 #include "wardex/wardex.h"
 
+#include "basic/langtext.h"
+
 #include <cstdint>
 #include <string>
 
@@ -42,5 +44,17 @@ LastLink ReadLastLink(_LOGININFO& login);
 // keeps its old value).
 bool SaveLastLink(const std::u16string& host, const std::string& addressInUse, uint32_t port,
                   const _LOGININFO& login);
+
+// The operating system's version numbers and its version text.
+struct OsVersion {
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    std::u16string text;
+};
+OsVersion osVersion();
+
+// Writes the system and locale values below QuondaOCX\OsInfo when the stored language or
+// version differs from the running ones (or is missing); true when they were written.
+bool SaveOsInfo(KtLangText& lang, const OsVersion& os, std::u16string_view networkType);
 
 } // namespace quonda

@@ -54,16 +54,16 @@ struct ServerTimeRecord {
 ServerTimeRecord g_serverTime;
 
 // "Lan" when an interface other than loopback is up, else "NoNetWork".
-const char* networkType()
+const char16_t* networkType()
 {
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
         const auto f = i.flags();
         if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning) &&
             !f.testFlag(QNetworkInterface::IsLoopBack)) {
-            return "Lan";
+            return u"Lan";
         }
     }
-    return "NoNetWork";
+    return u"NoNetWork";
 }
 
 } // namespace
@@ -93,7 +93,8 @@ CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     if (!codec_.load(paths_.programFolder)) {
         messageBox(nullptr, toWide(codec_.error(), CP_UTF8), u"Load Wardex.dll Err", MB_ICONERROR);
     }
-    if (std::strcmp(networkType(), "NoNetWork") == 0) {
+    const std::u16string network = networkType();
+    if (network == u"NoNetWork") {
         messageBox(nullptr, u"NoNetWork", u"", MB_ICONWARNING);
     }
     if (CreateDataDirs(paths_.dataRoot) != 0) {
@@ -102,6 +103,7 @@ CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     const LastLink last = ReadLastLink(login_);
     hostAddress_ = last.host;
     if (last.portStored) port_ = last.port;
+    SaveOsInfo(lang_, osVersion(), network);
 
     if (log_.load(paths_.programFolder)) {
         log_.setLogPath(toNarrow(toWide(paths_.dataRoot, CP_UTF8), CP_ACP));
@@ -603,6 +605,25 @@ int32_t CQuondaCtrl::ResolveSerCmdUser(const uint8_t* cmd, int16_t length)
 {
     if (cmd == nullptr || length <= 0) return 0;
     return HandleFrame(cmd, length);
+}
+
+// Texts of the keyed store as the host reads them: 8-bit in the system code page, then shown
+// as Big5 in the user's Chinese script.
+Bstr CQuondaCtrl::GetDataInfo(const Bstr& fmtKey, const Bstr& field, int32_t terminator, int32_t separator)
+{
+    const std::string key = toNarrow(std::u16string_view(fmtKey).substr(0, 263), CP_ACP);
+    const std::string name = toNarrow(std::u16string_view(field).substr(0, 263), CP_ACP);
+    const char* value = store_.GetField(key.c_str(), name.c_str(), static_cast<char>(terminator), static_cast<char>(separator));
+    if (value == nullptr) return {};
+    Bstr text = toWide(value, CP_ACP);
+    return lang_.ConvertBig5ForDisplay(text);
+}
+
+Bstr CQuondaCtrl::FindKey(const Bstr& fmtKey)
+{
+    const std::string beginning = toNarrow(std::u16string_view(fmtKey).substr(0, 263), CP_ACP);
+    Bstr text = toWide(store_.FindKeys(beginning.c_str()), CP_ACP);
+    return lang_.ConvertBig5ForDisplay(text);
 }
 
 // ---- frames ---------------------------------------------------------------------------------

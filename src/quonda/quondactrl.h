@@ -65,6 +65,8 @@ public:
     int64_t GetGreenwichTime64() const;
     void SetEvent(int32_t isOpen) { eventsOn_ = isOpen == -1; }
     int32_t ResolveSerCmdUser(const uint8_t* cmd, int16_t length);
+    Bstr GetDataInfo(const Bstr& fmtKey, const Bstr& field, int32_t terminator, int32_t separator);
+    Bstr FindKey(const Bstr& fmtKey);
 
     // Properties (persisted by the host as "m_mHostAddress" and "m_mHostPort").
     const Bstr& HostAddress() const { return hostAddress_; }
@@ -125,6 +127,7 @@ private:
     void shutdown();
 
     std::unique_ptr<ControlWnd> wnd_;
+    KtLangText lang_; // locale values, and Big5 texts shown to the host
     QuondaPaths paths_;
     CodecLibrary codec_;
     LogLibrary log_;

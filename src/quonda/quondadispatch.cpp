@@ -41,6 +41,8 @@ void CQuondaCtrl::bindInterface()
     bindMethod(48, u"GetServerTmZone", &CQuondaCtrl::GetServerTmZone);
     bindMethod(49, u"GetGreenwichTime64", &CQuondaCtrl::GetGreenwichTime64);
     bindMethod(50, u"SetEvent", &CQuondaCtrl::SetEvent);
+    bindMethod(53, u"GetDataInfo", &CQuondaCtrl::GetDataInfo);
+    bindMethod(54, u"FindKey", &CQuondaCtrl::FindKey);
     bindMethod(58, u"ResolveSerCmdUser", &CQuondaCtrl::ResolveSerCmdUser);
 
     addEvent(kEventQuoteNotice, u"OnQuoteNotice");

@@ -3,12 +3,17 @@
 
 #include "quonda/quondaregister.h"
 
+#include "basic/ktregistry.h"
+#include "platform/language.h"
+
 #include <QCoreApplication>
 
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace quonda;
 using namespace quondatest;
@@ -27,6 +32,18 @@ std::string frame(int mainType, int subType, const std::string& body, const std:
     f += body;
     f += '\xFE';
     return f;
+}
+
+// True once a file has appeared in folder (the log library may write on a thread of its own).
+bool pumpUntilFile(const std::filesystem::path& folder)
+{
+    for (int i = 0; i < 500; ++i) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(folder, ec) && !std::filesystem::is_empty(folder, ec)) return true;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 class ControlFrames : public ControlTest {
@@ -288,6 +305,59 @@ TEST(QuondaCodec, AMissingCodecIsReportedAndTheControlStaysUsable)
     EXPECT_TRUE(found.codec().loaded());
     EXPECT_NE(found.codec().makeLoginCommand, nullptr);
     EXPECT_NE(found.codec().quoteDecode, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControlFrames, KeyedStoreThroughTheInterface)
+{
+    hand(frame(9, 13, "exc=1,ctype=2,cid=300,name=\xA5\x78\xC6\x57,"));
+    hand(frame(12, 12, "hid=7,cnt=3,"));
+    hand(frame(12, 12, "hid=7,xtime=1,"));
+    EXPECT_EQ(ctrl->call(54, {Variant(u"012-012-")}).toBstr(), u"012-012-7-3\n012-012-end-7\n");
+    EXPECT_EQ(ctrl->call(54, {Variant(u"")}).toBstr(), u"009-013-1-2-300\n012-012-7-3\n012-012-end-7\n");
+    EXPECT_EQ(ctrl->call(53, {Variant(u"009-013-1-2-300"), Variant(u"cid"), Variant(44), Variant(61)}).toBstr(), u"300");
+    EXPECT_EQ(ctrl->call(53, {Variant(u"009-013-1-2-300"), Variant(u"id"), Variant(44), Variant(61)}).toBstr(), u"300");
+    EXPECT_EQ(ctrl->call(53, {Variant(u"009-013-1-2-300"), Variant(u"zz"), Variant(44), Variant(61)}).toBstr(), u"");
+    EXPECT_EQ(ctrl->call(53, {Variant(u"none"), Variant(u"cid"), Variant(44), Variant(61)}).toBstr(), u"");
+    // Big5 names come out in the user's script: simplified unless the language is traditional.
+    const std::u16string name = ctrl->GetDataInfo(u"009-013-1-2-300", u"name", 44, 61);
+    EXPECT_TRUE(name == u"台湾" || name == u"台灣");
+    EXPECT_EQ(name == u"台灣", platform::isTraditionalChinese(platform::userUiLanguage()));
+}
+
+TEST_F(ControlEvents, OsInfoIsRewrittenOnlyWhenLanguageOrSystemChange)
+{
+    KtRegistry reg(u"QuondaOCX\\OsInfo");
+    uint16_t lang = 0;
+    ASSERT_TRUE(reg.ReadLangId(lang));
+    EXPECT_EQ(lang, platform::userUiLanguage());
+    char16_t text[64] = {};
+    ASSERT_TRUE(reg.ReadString(u"DayName0", text, 64));
+    EXPECT_FALSE(std::u16string(text).empty());
+    reg.WriteString(u"UpDate", u"kept");
+    ctrl.reset();
+    ctrl = std::make_unique<CQuondaCtrl>(&clock);
+    ASSERT_TRUE(reg.ReadString(u"UpDate", text, 64));
+    EXPECT_EQ(std::u16string(text), u"kept");
+    reg.WriteWord(u"LangId", 9999);
+    ctrl.reset();
+    ctrl = std::make_unique<CQuondaCtrl>(&clock);
+    ASSERT_TRUE(reg.ReadString(u"UpDate", text, 64));
+    EXPECT_NE(std::u16string(text), u"kept");
+}
+
+TEST(QuondaLog, TheLogLibraryIsBoundAndWritesBelowTheDataRoot)
+{
+    app();
+    platform::MessageBoxRecorder boxes;
+    CQuondaCtrl ctrl;
+    ASSERT_TRUE(ctrl.logLibrary().bound());
+    EXPECT_EQ(ctrl.WriteLog("frame %d", 7), 1);
+    const std::filesystem::path folder = ctrl.paths().dataRoot + ctrl.paths().baseName + "-Log";
+    EXPECT_TRUE(pumpUntilFile(folder));
 }
 
 } // namespace

@@ -98,6 +98,18 @@ TEST_F(LinkTest, AWrongPasswordGivesTheLoginFailedNoticeAndText)
     EXPECT_FALSE(sim.waitForLine("login refused user=demo").isEmpty());
 }
 
+TEST_F(LinkTest, TheSameHostAgainUsesTheStoredAddressAndPort)
+{
+    ASSERT_TRUE(loggedIn());
+    ctrl->Disconnect();
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
+    notices.clear();
+    ctrl->ConnectServer(u"127.0.0.1", refusedPort()); // the port passed is not used
+    advance(100);
+    EXPECT_TRUE(sawNotice({kNoticeLink, 2, 0, 0}));
+    EXPECT_EQ(ctrl->HostPort(), sim.port());
+}
+
 TEST_F(LinkTest, APortThatRefusesFailsOverToTheNextPortOfTheTable)
 {
     const quint16 first = refusedPort();
