@@ -30,6 +30,11 @@ void OrderClient::fillHandlerTable() {
     set(8, {8}, &OrderClient::onHeartbeat);
     set(9, {1}, &OrderClient::onLoginAccount);
     set(9, {2, 3, 4, 5, 9, 16}, &OrderClient::onAccountMessage);
+    // Accounts.
+    set(2, {1}, &OrderClient::onAccountInfo);
+    set(9, {13}, &OrderClient::onSignReset);
+    set(9, {14}, &OrderClient::onAuthorizedAccount);
+    set(9, {22}, &OrderClient::onAccountNotice);
 }
 
 void OrderClient::dispatch(std::string body) {

@@ -129,9 +129,7 @@ void OrderClient::resetSession() {
 
 void OrderClient::resetHostState() {
     hostResetPending_ = false;
-    accounts_.clear();
-    accountMessages_.clear();
-    firstUnannounced_ = 0;
+    accountBook_.clear();
     initialQueriesSent_ = false;
     cutter_->reset();
 }

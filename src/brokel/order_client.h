@@ -3,6 +3,7 @@
 // the link and its threads, the reply timer on the host's thread, the frame reader and tag
 // table, the reply dispatcher and the session state.
 
+#include "brokel/account_book.h"
 #include "brokel/brokel.h"
 #include "brokel/key_text_list.h"
 #include "brokel/login_account.h"
@@ -115,8 +116,11 @@ public:
 
     OrderLink& link() { return *link_; }
     const wire::TagTable& tags() const { return tags_; }
-    const std::vector<std::unique_ptr<LoginAccount>>& accounts() const { return accounts_; }
-    LoginAccount* findAccount(char type, std::string_view branch, std::string_view account) const;
+    const std::vector<std::unique_ptr<LoginAccount>>& accounts() const { return accountBook_.logged(); }
+    const AccountBook& accountBook() const { return accountBook_; }
+    LoginAccount* findAccount(char type, std::string_view branch, std::string_view account) const {
+        return accountBook_.find(type, branch, account);
+    }
     LoginRecord loginRecord() const;
     const KeyTextList& handlerTexts() const { return handlerTexts_; }
 
@@ -145,6 +149,11 @@ private:
     int onHeartbeat();
     int onLoginAccount();
     int onAccountMessage();
+    int onAccountInfo();
+    int onAccountNotice();
+    int onSignReset();
+    int onAuthorizedAccount();
+    LoginAccount messageRecord();
     void fireAccountEvents();
     std::string accountText(const LoginAccount& record) const;
 
@@ -177,9 +186,7 @@ private:
     std::vector<std::vector<Handler>> handlers_; // by class, then subtype
     KeyTextList handlerTexts_;
 
-    std::vector<std::unique_ptr<LoginAccount>> accounts_;
-    std::vector<LoginAccount> accountMessages_;
-    std::size_t firstUnannounced_ = 0;
+    AccountBook accountBook_;
     bool initialQueriesSent_ = false;
     std::string accountText_;
 };

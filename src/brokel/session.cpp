@@ -90,12 +90,7 @@ int OrderClient::logoutAccount(char accountType, const char* branch, const char*
     appendPair(body, "5", found->Account);
     appendPair(body, "48", std::string(1, found->AccountType));
     const bool queued = buildFrame(std::move(body), true);
-    for (std::size_t i = 0; i < accounts_.size(); ++i) {
-        if (accounts_[i].get() != found) continue;
-        accounts_.erase(accounts_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (i < firstUnannounced_) --firstUnannounced_;
-        break;
-    }
+    accountBook_.remove(found);
     return queued ? 0 : -1;
 }
 

@@ -158,3 +158,66 @@ TEST_F(ClientTest, BadLoginArgumentsAreRefused) {
         EXPECT_TRUE(Recorder::instance().has("connect", -2, "Login Parameter Error."));
     }
 }
+
+TEST_F(ClientTest, LoginAnswersKeepPairsGroupsAndTheTradableList) {
+    // Group G1 trades through B9/A9, not logged: an account with id_cmt 8 stands in, once.
+    receive(frameOf("1=9;2=1;4=B1;5=A1;48=F;31=8;77=G1;78=n;75=B9;76=A9;68=x;") +
+            frameOf("1=9;2=1;4=B1;5=A1;48=F;31=8;77=G1;78=n;75=B9;76=A9;68=x;") +
+            // Group G2 trades through B1/A1, which is logged.
+            frameOf("1=9;2=1;4=B2;5=A2;48=T;77=G2;75=B1;76=A1;") + frameOf("1=9;2=1;59=1;"));
+    const brokel::AccountBook& book = client->accountBook();
+    EXPECT_EQ(book.logged().size(), 2u);
+    EXPECT_EQ(book.pairs().size(), 2u) << "a repeated pair is kept once";
+    EXPECT_EQ(book.groups().size(), 2u);
+    ASSERT_EQ(book.tradable().size(), 1u) << "B1/A1 stands in for G1 and is G2's own trader";
+    EXPECT_STREQ(book.tradable()[0]->Account, "A1");
+
+    // An account that leaves takes its references with it.
+    client->logoutAccount('F', "B1", "A1");
+    EXPECT_TRUE(client->accountBook().tradable().empty());
+    EXPECT_EQ(client->accounts().size(), 1u);
+}
+
+TEST_F(ClientTest, AccountInformationFillsOrAddsAccounts) {
+    receive(frameOf("1=9;2=1;4=B1;5=A1;48=F;28=ID1;") + frameOf("1=9;2=1;59=1;"));
+    Recorder::instance().clear();
+    receive(frameOf("1=2;2=1;4=B1;5=A1;48=F;29=Chen;31=;40=x40;") + frameOf("1=2;2=1;4=B7;5=A7;48=F;29=New;") +
+            frameOf("1=2;2=1;59=1;4=B8;5=A8;"));
+    ASSERT_EQ(client->accounts().size(), 2u);
+    EXPECT_STREQ(client->accounts()[0]->Account, "A7") << "unknown accounts go to the front";
+    EXPECT_EQ(client->accounts()[0]->AccountType, 'T');
+    EXPECT_STREQ(client->accounts()[1]->Name, "Chen");
+    EXPECT_STREQ(client->accounts()[1]->Id, "ID1") << "an absent tag leaves the field";
+    EXPECT_STREQ(client->accounts()[1]->Tag40, "x40");
+    for (const auto& e : Recorder::instance().events()) EXPECT_EQ(e.kind, "debug") << "no event, no text";
+
+    // A later login announces only what it added, whatever went to the front meanwhile.
+    receive(frameOf("1=9;2=1;4=B3;5=A3;48=T;") + frameOf("1=9;2=1;59=1;"));
+    const auto mains = Recorder::instance().of("main");
+    ASSERT_EQ(mains.size(), 2u);
+    EXPECT_EQ(mains[0].text, "T/B3/A3");
+}
+
+TEST_F(ClientTest, NoticesSigningResetAndAuthorizedAccounts) {
+    receive(frameOf("1=9;2=22;4=B1;5=A1;48=T;28=ID;26=Margin call.;"));
+    EXPECT_FALSE(Recorder::instance().has("connect", -1)) << "a notice never closes the link";
+    EXPECT_TRUE(Recorder::instance().has("active", 518, "AccountType@T;BranchNo@B1;Account@A1;Id@ID;id_cmt@0;Msg@Margin call."));
+    EXPECT_FALSE(Recorder::instance().has("active", 1));
+
+    receive(frameOf("1=9;2=14;4=B1;5=A1;48=M;29=Lin;") + frameOf("1=9;2=14;4=B2;5=A2;48=T;"));
+    receive(frameOf("1=9;2=1;4=B1;5=A1;48=M;") + frameOf("1=9;2=1;59=1;"));
+    const auto& authorized = client->accountBook().authorized();
+    ASSERT_EQ(authorized.size(), 2u);
+    EXPECT_STREQ(authorized[0].Logged ? authorized[0].Logged->Account : "", "A1");
+    EXPECT_EQ(authorized[1].Logged, nullptr);
+    receive(frameOf("1=9;2=1;4=B2;5=A2;48=T;") + frameOf("1=9;2=1;59=1;") + frameOf("1=9;2=14;59=1;"));
+    EXPECT_NE(client->accountBook().authorized()[1].Logged, nullptr) << "the closing reply links the rest";
+
+    brokel::LoginAccount* account = client->findAccount('T', "B1", "A1");
+    ASSERT_NE(account, nullptr);
+    brokel::copyField(account->SignId, "id");
+    brokel::copyField(account->SignSerial, "serial");
+    receive(frameOf("1=9;2=13;4=B1;5=A1;48=M;"));
+    EXPECT_STREQ(account->SignId, "");
+    EXPECT_STREQ(account->SignSerial, "");
+}
