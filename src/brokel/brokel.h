@@ -58,3 +58,14 @@ BROKEL_API int MV_ParseData(const char* body, int unused);
 // Lookups.
 BROKEL_API int MV_GetDateTime(int* date, int* time);
 BROKEL_API const char* MV_GetData(int what);
+
+// Reference lookups: texts of the library's reference tables, or NULL.
+BROKEL_API const char* MV_GetOTypeString(uint16_t mExch, uint16_t sExch);
+BROKEL_API const char* MV_GetFordtString(uint16_t mExch, uint16_t sExch);
+BROKEL_API const char* MV_GetFordtFieldRef(const char* fordt);
+BROKEL_API const char* MV_GetSNORInfo(int mExch, const char* symbol);
+
+// The sent-log package in the current folder: 0 done, -1 when the package could not be
+// written (pack) or opened (unpack), -2 when the package is damaged (unpack).
+BROKEL_API int MV_PackSentLog();
+BROKEL_API int MV_UnPackSentLog();

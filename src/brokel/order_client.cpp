@@ -88,6 +88,7 @@ void OrderClient::init(const std::string& workFolder) {
         std::filesystem::create_directories(workFolder_ + sub, ec);
 
     versionText_ = readProfileString(workFolder_ + "Order/Config/Config.ini", "VersionInfo", "Version", "5.20160519");
+    routineLog_.open(workFolder_);
     const LocalDateTime now = localNow();
     serverDate_ = now.date;
     serverTime_ = now.time;
@@ -102,6 +103,7 @@ void OrderClient::init(const std::string& workFolder) {
     replyTimer_->start(kReplyTimerMs);
 
     initialised_ = true;
+    loadReferenceFiles();
     link_->start();
 }
 
@@ -114,6 +116,8 @@ void OrderClient::debug(int level, const char* format, ...) {
     va_end(args);
     callbacks.debug(level, text);
 }
+
+void OrderClient::frameSent(const std::string& logText) { routineLog_.write(RoutineLog::kSent, logText); }
 
 void OrderClient::fireConnectEvent(int code, const char* text) {
     if (callbacks.connect) callbacks.connect(code, text);
@@ -147,8 +151,19 @@ bool OrderClient::buildFrame(std::string body, bool log, const wire::SignaturePa
         debug(kDebugParse, "Frame not built: %s: %s", wire::buildErrorText(error), maskBody(body).c_str());
         return false;
     }
-    if (log) debug(kDebugSent, "%s", maskBody(body).c_str());
-    return link_->queueFrame(frame);
+    std::string logText;
+    if (log) {
+        const std::string masked = maskBody(body);
+        debug(kDebugSent, "%s", masked.c_str());
+        // The Sent log never holds a secret, not even scrambled: a frame with one is logged
+        // as built around the masked body.
+        logText = frame;
+        if (masked != body) {
+            std::string maskedBody = masked;
+            wire::buildFrame(maskedBody, seconds, signature, logText);
+        }
+    }
+    return link_->queueFrame(frame, std::move(logText));
 }
 
 void OrderClient::onReplyTimer() {
@@ -187,7 +202,11 @@ void OrderClient::handleFrame(const char* frame, std::size_t length) {
         debug(kDebugParse, "Frame refused: %s", why.c_str());
         return;
     }
-    if (shouldLogReceived(received.body)) debug(kDebugReceived, "%s", maskBody(received.body).c_str());
+    if (shouldLogReceived(received.body)) {
+        const std::string masked = maskBody(received.body);
+        debug(kDebugReceived, "%s", masked.c_str());
+        routineLog_.write(RoutineLog::kRecv, masked);
+    }
     dispatch(std::move(received.body));
 }
 

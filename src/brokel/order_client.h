@@ -8,6 +8,9 @@
 #include "brokel/key_text_list.h"
 #include "brokel/login_account.h"
 #include "brokel/order_link.h"
+#include "brokel/reference_data.h"
+#include "brokel/session_table.h"
+#include "brokel/traffic_log.h"
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
 
@@ -53,13 +56,6 @@ struct LoginRecord {
     bool empty() const { return branch.empty() && account.empty(); }
 };
 
-// Stamps the initial reference queries ask with; the reference files keep them between starts.
-struct ReferenceStamps {
-    std::string fieldRefSN;
-    int futTable = 0;
-    std::string tickSerial = "0";
-};
-
 // Debug levels of DebugEvent.
 enum DebugLevel { kDebugTrace = 161, kDebugReceived = 162, kDebugSent = 163, kDebugParse = 165 };
 
@@ -86,7 +82,7 @@ public:
     int symbolsEnable = 1;
     char revSymData = 0;
     bool harvoMode = false;
-    ReferenceStamps stamps;
+    int caMode = -1;
 
     // Session (MV_OrderLogin, MV_OrderLogout, MV_OrderLogoutWithAccount).
     int login(int type, const char* branch, const char* account, const char* password, const char* host,
@@ -111,6 +107,7 @@ public:
 
     // LinkOwner
     void fireConnectEvent(int code, const char* text) override;
+    void frameSent(const std::string& logText) override;
     void resetSession() override;
     int sendLogin(const LoginRequest& request) override;
 
@@ -134,6 +131,16 @@ public:
     const std::string& workFolder() const { return workFolder_; }
     bool initialQueriesSent() const { return initialQueriesSent_; }
 
+    // Reference tables, trading sessions and traffic logs.
+    ReferenceData& reference() { return reference_; }
+    // Null while the symbols-enable switch was off at initialisation.
+    TradeInfoTable* tradeInfo() { return tradeInfo_.get(); }
+    RoutineLog& routineLog() { return routineLog_; }
+    // Damaged reference files refused at initialisation, one text each.
+    const std::vector<std::string>& referenceProblems() const { return referenceProblems_; }
+    // Sends the symbol-table queries of an exchange (low 16 bits) and sub exchange (high 16).
+    void querySymbolTable(uint32_t argument);
+
 private:
     using Handler = int (OrderClient::*)();
     void fillHandlerTable();
@@ -156,6 +163,14 @@ private:
     LoginAccount messageRecord();
     void fireAccountEvents();
     std::string accountText(const LoginAccount& record) const;
+
+    // Reference tables, trading sessions and traffic logs.
+    void loadReferenceFiles();
+    void saveSymbolFiles();
+    ReferenceData reference_;
+    std::unique_ptr<TradeInfoTable> tradeInfo_;
+    RoutineLog routineLog_;
+    std::vector<std::string> referenceProblems_;
 
     bool initialised_ = false;
     std::string workFolder_;

@@ -266,6 +266,7 @@ void OrderLink::sendLoop() {
         if (!connected_) continue;
         bool frameDone = false;
         bool failed = false;
+        std::string logText;
         {
             std::lock_guard socketLock(socketMutex_);
             std::lock_guard queueLock(sendMutex_);
@@ -277,6 +278,7 @@ void OrderLink::sendLoop() {
                 // A partial send continues from here on the next pass.
                 item.sent += static_cast<std::size_t>(n);
                 if (item.sent == item.frame.size()) {
+                    logText = std::move(item.logText);
                     sendQueue_.pop_front();
                     frameDone = true;
                 }
@@ -289,14 +291,15 @@ void OrderLink::sendLoop() {
             linkLost(-1, "Socket Error: Send Error.");
             continue;
         }
+        if (!logText.empty()) owner_.frameSent(logText);
         if (frameDone) sleepMs(kSendPauseMs);
     }
 }
 
-bool OrderLink::queueFrame(const std::string& frame) {
+bool OrderLink::queueFrame(const std::string& frame, std::string logText) {
     if (!connected_) return false;
     std::lock_guard lock(sendMutex_);
-    sendQueue_.push_back({frame, 0});
+    sendQueue_.push_back({frame, 0, std::move(logText)});
     return true;
 }
 

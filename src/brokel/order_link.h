@@ -37,6 +37,8 @@ struct LinkOwner {
     virtual void resetSession() = 0;
     // Sends the login body of one request on the connected link; returns the send result.
     virtual int sendLogin(const LoginRequest& request) = 0;
+    // A whole frame went out whose sender asked for it to be logged (send thread).
+    virtual void frameSent(const std::string& logText) { (void)logText; }
 };
 
 class OrderLink {
@@ -63,8 +65,9 @@ public:
 
     // MV_OrderLogin's part: queue or send the request. Returns 0, or the immediate send's result.
     int login(const LoginRequest& request);
-    // Queues a whole frame for the send thread; false when the link is not connected.
-    bool queueFrame(const std::string& frame);
+    // Queues a whole frame for the send thread; false when the link is not connected. A
+    // non-empty logText is handed to the owner's frameSent once the frame is out.
+    bool queueFrame(const std::string& frame, std::string logText = {});
     // Closes the socket; true when this call closed an open socket.
     bool closeSocket();
     // Empties the send and receive queues.
@@ -116,6 +119,7 @@ private:
     struct SendItem {
         std::string frame;
         std::size_t sent = 0;
+        std::string logText;
     };
     mutable std::mutex sendMutex_;
     std::deque<SendItem> sendQueue_;

@@ -11,7 +11,6 @@ namespace {
 
 constexpr char kLoginTypes[] = {' ', 'T', 'F', 'M', 'S'};
 constexpr uint32_t kHeartbeatMaxLagMs = 100;
-constexpr const char* kDefaultStamp = "20080101000000";
 
 void appendPair(std::string& body, const char* tag, std::string_view value) {
     body.append(tag).push_back('=');
@@ -95,14 +94,10 @@ int OrderClient::logoutAccount(char accountType, const char* branch, const char*
 }
 
 void OrderClient::sendInitialQueries() {
-    buildFrame(std::string("1=2;2=25;62=") + kDefaultStamp + ";", true);
-    buildFrame("1=2;2=26;62=" + (stamps.fieldRefSN.size() < 14 ? std::string(kDefaultStamp) : stamps.fieldRefSN) + ";",
-               true);
-    const std::string table = std::to_string(stamps.futTable);
-    buildFrame("1=2;2=4;51=2;58=" + table + ";123=GZ;", true);
-    for (const char* sub : {"5", "6", "7"})
-        buildFrame(std::string("1=2;2=4;51=2;52=") + sub + ";58=" + table + ";123=GZ;", true);
-    if (symbolsEnable == 1) buildFrame("1=2;2=14;62=" + stamps.tickSerial + ";", true);
+    buildFrame(reference_.exchCateQuery(), true);
+    buildFrame(reference_.fieldRefQuery(), true);
+    for (auto& body : reference_.classTableQueries()) buildFrame(std::move(body), true);
+    if (symbolsEnable == 1) buildFrame("1=2;2=14;62=" + (tradeInfo_ ? tradeInfo_->tickSerial() : std::string("0")) + ";", true);
     buildFrame("1=2;2=10;62=20030101010101;", true);
 }
 
