@@ -35,7 +35,10 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        sim = std::make_unique<ordersim::OrderSimServer>(ordersim::SimOptions{0, "", 0, "order-sim"});
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0; // heartbeats only when a test sends one
+        options.matchMs = 0;
+        sim = std::make_unique<ordersim::OrderSimServer>(options);
         port = sim->start();
         ASSERT_NE(port, 0);
     }
