@@ -1,7 +1,10 @@
 // quote-sim: the demo quote server.
 //
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
+//             [--market] [--stocks N] [--seed S]
 //
+// With --market (implied by --stocks and --seed) it serves a generated market: basics
+// requests are answered and "advance" moves the market on.
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "port N" first.
 // Demo accounts: --accounts, else TESSEL_QUOTE_SIM_ACCOUNTS, else "demo:demo".
 // With --control it reads commands from stdin, one per line, and ends at end of input:
@@ -13,9 +16,12 @@
 //   frame <main> <sub> <text>   send one server frame with this body
 //   file <hex>      send these bytes gzip-compressed as a file transfer
 //   logins on|off   answer logins or leave them unanswered
+//   advance C D A   the next version of the market: C symbols renamed, D deleted, A listed
 //   quit
 #include "accounts.h"
+#include "basicsserver.h"
 #include "quoteserver.h"
+#include "universe.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -28,7 +34,7 @@ using namespace quotesim;
 
 namespace {
 
-void runCommand(QuoteServer& server, const QByteArray& line)
+void runCommand(QuoteServer& server, Universe& universe, const QByteArray& line)
 {
     // Words: the command, then its arguments; the last argument of "frame" keeps its spaces.
     const QList<QByteArray> words = line.split(' ');
@@ -58,6 +64,9 @@ void runCommand(QuoteServer& server, const QByteArray& line)
         QuoteServer::report("logins " + arg);
     } else if (cmd == "time") {
         server.broadcastServerTime();
+    } else if (cmd == "advance") {
+        const qint64 version = universe.Advance(arg.toInt(), words.value(2).toInt(), words.value(3).toInt());
+        QuoteServer::report("advanced " + BasicsServer::formatTime(version));
     } else if (cmd == "quit") {
         QCoreApplication::quit();
     } else if (!cmd.isEmpty()) {
@@ -75,6 +84,8 @@ int main(int argc, char** argv)
     if (accounts.isEmpty()) accounts = kDefaultAccounts;
     bool control = false;
     bool answerLogins = true;
+    UniverseOptions market;
+    bool serveMarket = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == "--port" && i + 1 < args.size()) {
@@ -85,6 +96,14 @@ int main(int argc, char** argv)
             control = true;
         } else if (args[i] == "--no-login-answer") {
             answerLogins = false;
+        } else if (args[i] == "--market") {
+            serveMarket = true;
+        } else if (args[i] == "--stocks" && i + 1 < args.size()) {
+            market.stocks = args[++i].toInt();
+            serveMarket = true;
+        } else if (args[i] == "--seed" && i + 1 < args.size()) {
+            market.seed = args[++i].toUInt();
+            serveMarket = true;
         } else {
             std::fprintf(stderr, "quote-sim: unknown option %s\n", qPrintable(args[i]));
             return 2;
@@ -93,6 +112,14 @@ int main(int argc, char** argv)
 
     QuoteServer server(Accounts::parse(accounts));
     server.setAnswerLogins(answerLogins);
+    Universe universe(market);
+    const BasicsServer basics(universe);
+    if (serveMarket) {
+        server.setHandler(9, [&basics](Session& session, const ClientFrame& frame) {
+            for (const QByteArray& f : basics.answer(frame))
+                session.send(f);
+        });
+    }
     if (!server.listen(port)) {
         std::fprintf(stderr, "quote-sim: cannot listen on port %u\n", port);
         return 1;
@@ -113,7 +140,7 @@ int main(int argc, char** argv)
             pending.append(buffer, n);
             qsizetype nl;
             while ((nl = pending.indexOf('\n')) >= 0) {
-                runCommand(server, pending.left(nl).trimmed());
+                runCommand(server, universe, pending.left(nl).trimmed());
                 pending.remove(0, nl + 1);
             }
         });

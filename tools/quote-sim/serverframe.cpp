@@ -4,7 +4,7 @@
 
 namespace quotesim {
 
-QByteArray serverFrame(int mainType, int subType, const QByteArray& body, const QByteArray& text)
+QByteArray serverFrame(int mainType, int subType, const QByteArray& body, const QByteArray& text, int third)
 {
     const qsizetype length = 3 + text.size() + 2 + body.size() + 1;
     if (length > kMaxServerFrame) {
@@ -14,7 +14,7 @@ QByteArray serverFrame(int mainType, int subType, const QByteArray& body, const 
     f.reserve(length);
     f.append(char(0xFF));
     f.append(static_cast<char>(length));
-    f.append(char(0x00));
+    f.append(static_cast<char>(third));
     f.append(text);
     f.append(static_cast<char>(mainType));
     f.append(static_cast<char>(subType));

@@ -12,8 +12,9 @@ namespace quotesim {
 
 constexpr int kMaxServerFrame = 255;
 
-// A server frame; empty when it would exceed 255 bytes.
-QByteArray serverFrame(int mainType, int subType, const QByteArray& body, const QByteArray& text = {});
+// A server frame; empty when it would exceed 255 bytes. `third` is the byte after the length
+// (the exchange of basics and exchange-information frames).
+QByteArray serverFrame(int mainType, int subType, const QByteArray& body, const QByteArray& text = {}, int third = 0);
 
 struct ClientFrame {
     int mainType = 0;

@@ -124,7 +124,7 @@ const uint8_t* InfoSaveCore::SetPart(int i, int k, size_t n, const void* source)
         i = recordCount() - 1;
     if (k < 0 || k >= head.Parts || recordBytes(i) == nullptr)
         return nullptr;
-    _BUFSLOT& slot = slots(i)[k];
+    _BUFSLOT& slot = partSlots(i)[k];
     const uint8_t* bytes = slot.Set(n, source);
     if (bytes != nullptr)
         SetMirror(i, k, slot.length);
@@ -137,7 +137,7 @@ void InfoSaveCore::ClearPart(int i, int k)
         i = recordCount() - 1;
     if (k < 0 || k >= head.Parts || recordBytes(i) == nullptr)
         return;
-    slots(i)[k].Free();
+    partSlots(i)[k].Free();
     SetMirror(i, k, 0);
 }
 
@@ -148,7 +148,7 @@ void InfoSaveCore::RebuildMirrors()
         auto& m = mirrors[static_cast<size_t>(k)];
         m.resize(static_cast<size_t>(n), 0);
         for (int i = 0; i < n; ++i)
-            SetMirror(i, k, slots(i)[k].Empty() ? 0 : slots(i)[k].length);
+            SetMirror(i, k, partSlots(i)[k].Empty() ? 0 : partSlots(i)[k].length);
     }
 }
 
@@ -194,7 +194,7 @@ std::vector<uint8_t> InfoSaveCore::BuildImage()
     if (head.Parts != 0) {
         for (int k = 0; k < head.Parts; ++k) {
             for (int i = 0; i < n; ++i) {
-                const _BUFSLOT& s = slots(i)[k];
+                const _BUFSLOT& s = partSlots(i)[k];
                 const int32_t length = s.Empty() ? 0 : s.length;
                 appendInt32(out, length);
                 if (length > 0) {

@@ -102,7 +102,7 @@ protected:
     virtual void clearRecords() = 0;
     virtual void reserveRecords(int n) = 0;
 
-    _BUFSLOT* slots(int i) const { return reinterpret_cast<_BUFSLOT*>(recordBytes(i)); }
+    _BUFSLOT* partSlots(int i) const { return reinterpret_cast<_BUFSLOT*>(recordBytes(i)); }
     // Frees the parts of record i and leaves its slots zero.
     void freeParts(int i) const;
 

@@ -114,7 +114,11 @@ int BuildXTimeRequest(const char* value, uint8_t* buffer)
     buffer[n++] = 0x09;
     buffer[n++] = 0x01;
     buffer[n++] = 0x0D;
-    const std::string text = std::string("xtime=") + (value != nullptr && *value != 0 ? value : "0") + ",";
+    // The value is cut to 247 characters, so the frame stays within its 260 bytes.
+    std::string v = value != nullptr && *value != 0 ? value : "0";
+    if (v.size() > 247)
+        v.resize(247);
+    const std::string text = "xtime=" + v + ",";
     if (!put(buffer, n, text))
         return 0;
     return close(buffer, n);

@@ -29,7 +29,7 @@ constexpr int kRequestBuffer = 260;
 // Long form: FF 09 exch sub "xtime=<time or 0>," ["sexc=<n>,"] EF FE. Short form: the date
 // "%Y%m%d" (or "0") without "xtime=" and without a comma after it.
 int BuildBasicsRequest(uint8_t* buffer, uint8_t exch, int64_t time, uint16_t sexc, uint8_t subType, bool shortForm);
-// FF 09 01 0D "xtime=<value or 0>," EF FE.
+// FF 09 01 0D "xtime=<value or 0>," EF FE; the value is cut to 247 characters.
 int BuildXTimeRequest(const char* value, uint8_t* buffer);
 // FF 09 <key low byte> <sub type> "xtime=0," EF FE: fetch the whole table again.
 int BuildRefreshRequest(const _LXTIME& entry, uint8_t* buffer);

@@ -181,7 +181,7 @@ TEST(XTime, RequestFramesCarryTheUpdateTime)
     n = BuildXTimeRequest(nullptr, buf);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size_t(n)), "\xFF\x09\x01\x0Dxtime=0,\xEF\xFE");
     const std::string tooLong(300, '9');
-    EXPECT_EQ(BuildXTimeRequest(tooLong.c_str(), buf), 0) << "a frame never grows past its buffer";
+    EXPECT_EQ(BuildXTimeRequest(tooLong.c_str(), buf), kRequestBuffer) << "a frame never grows past its buffer";
 }
 
 } // namespace
