@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -82,6 +83,30 @@ TEST_F(LinkTest, LogsInThroughTheDispatchInterfaceAndSendsTheFollowUpRequests)
     EXPECT_FALSE(sim.waitForLine("request main=9 exc=1 rest=" + QByteArray("\x0Dxtime=20261201093000,").toHex()).isEmpty());
     EXPECT_GT(ctrl->call(9).toUInt64(), 0u); // GetNetworkFlow
     EXPECT_FALSE(serverFrames.empty());
+}
+
+TEST_F(LinkTest, LoginsLessThanFourSecondsApartSendOnlyTheFirst)
+{
+    connect();
+    advance(100);
+    ctrl->OpenServerCmd();
+    login();
+    login();
+    auto logins = [&] {
+        return std::count_if(sentFrames.begin(), sentFrames.end(), [](const std::string& f) { return f.compare(0, 2, "\xFF\x06") == 0; });
+    };
+    advance(100);
+    EXPECT_EQ(logins(), 1);
+    // The answer clears the last sent frame, so an equal login frame would go out again.
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }));
+    advance(3800); // 3.9 s after the first: still too soon
+    login();
+    advance(100);
+    EXPECT_EQ(logins(), 1);
+    advance(100);
+    login();
+    advance(100);
+    EXPECT_EQ(logins(), 2);
 }
 
 TEST_F(LinkTest, AWrongPasswordGivesTheLoginFailedNoticeAndText)
