@@ -19,6 +19,7 @@
 #include <sys/syscall.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -40,6 +41,7 @@ struct HandlerState {
     ReportPaths paths;
     std::string uploaderPath;           // empty when the setting names no plain file
     std::string uploaderName;
+    std::string dialogPath;             // the crash dialog program in the program folder
     bool screenshotAllowed = false;
     SaveDesktopFn saveDesktop = nullptr;
     MachineInfo machine;
@@ -200,6 +202,28 @@ void startUploader(HandlerState& s)
     }
 }
 
+// Runs the crash dialog program on the report and waits until the user has closed it. False
+// when there is no dialog program.
+bool showDialog(HandlerState& s, const char* reportFile)
+{
+    if (::access(s.dialogPath.c_str(), X_OK) != 0)
+        return false;
+    pid_t pid = ::_Fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        char detailed[] = {g_detailed.load() ? '1' : '0', '\0'};
+        char* argv[] = {const_cast<char*>(s.dialogPath.c_str()), const_cast<char*>(reportFile), detailed,
+                        const_cast<char*>(s.paths.programPath.c_str()), nullptr};
+        ::execve(argv[0], argv, environ);
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return true;
+}
+
 void handleCrash(int sig, siginfo_t* info, void* context)
 {
     HandlerState& s = *g_state;
@@ -254,6 +278,7 @@ void handleCrash(int sig, siginfo_t* info, void* context)
     writeStderr("Faultry: the program ended on a fatal error.\n");
     writeStderr(g_detailed.load() ? full.view() : brief.view());
     writeStderr("\n");
+    showDialog(s, used >= 0 ? s.reportName.get() : "");
 }
 
 void restoreDefault(int sig)
@@ -331,6 +356,7 @@ void CrashHandler::arm(const ReportPaths& paths, const CrashSettings& settings)
     state->uploaderName = settings.uploader;
     if (isPlainFileName(settings.uploader))
         state->uploaderPath = paths.programFolder + settings.uploader;
+    state->dialogPath = paths.programFolder + kDialogProgram;
     state->screenshotAllowed = settings.screenshot;
     if (settings.screenshot) {
         if (void* lib = ::dlopen(settings.screenshotLibrary.c_str(), RTLD_NOW | RTLD_LOCAL))

@@ -7,8 +7,10 @@
 // handler writes "<module>,gz,<N>.KTE" (the gzip of the full report text and its terminating
 // NUL) into the reports folder through a temporary file, adds "<module>,jpg,<N>.KTE" from the
 // screenshot library only when the user's setting allows it, starts the upload program from the
-// program folder with the data folder as its argument, writes the report text to stderr and
-// lets the signal end the process as it would have without the handler.
+// program folder with the data folder as its argument, writes the report text to stderr, runs
+// the crash dialog program (FaultryDialog in the program folder, when there is one) and waits
+// for the user to close it, and lets the signal end the process as it would have without the
+// handler.
 
 #include "faultry/report_paths.h"
 
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace faultry {
+
+constexpr char kDialogProgram[] = "FaultryDialog";
 
 struct CrashSettings {
     // File name of the upload program. It is only ever looked for in the program folder: a

@@ -192,6 +192,21 @@ TEST_F(CrashTest, AbortAndRaisedSignalsAreReportedToo)
     }
 }
 
+TEST_F(CrashTest, TheHandlerWaitsForTheCrashDialog)
+{
+    // A stand-in for the dialog program that takes its time before it records its arguments.
+    fs::path dialog = programFolder_ / "FaultryDialog";
+    std::ofstream(dialog) << "#!/bin/sh\nsleep 0.3\necho \"$1|$2|$3\" > '" << (root_ / "dialog.txt").string() << "'\n";
+    fs::permissions(dialog, fs::perms::owner_all);
+    Outcome out = crash({"segv", "-", "Faultpost", "0", shotLibrary_, "1"});
+    EXPECT_EQ(out.signal, SIGSEGV);
+    ASSERT_TRUE(fs::exists(root_ / "dialog.txt"));   // written before the process ended
+    std::ifstream in(root_ / "dialog.txt");
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, (reports() / "crasher.bin,gz,0000000000000000.KTE").string() + "|1|" + program_.string());
+}
+
 TEST_F(CrashTest, IgnoredSignalAndUnsafeUploaderName)
 {
     // An ignored signal ends the process without a report.
