@@ -137,6 +137,7 @@ CQuondaCtrl* CQuondaCtrl::instance()
 
 void CQuondaCtrl::shutdown()
 {
+    CloseSymbolAll();
     Disconnect();
     if (receiver_.joinable()) receiver_.join();
     deleteDownloads();

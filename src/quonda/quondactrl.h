@@ -15,6 +15,9 @@
 #include "quonda/quotetcpclient.h"
 #include "quonda/resolvertable.h"
 #include "quonda/servercmdlog.h"
+#include "quonda/basics/basicstables.h"
+#include "quonda/quotes/quoteregistry.h"
+#include "quonda/quotes/quoteresolver.h"
 
 #include "platform/dispatch.h"
 #include "platform/timerclock.h"
@@ -68,6 +71,15 @@ public:
     Bstr GetDataInfo(const Bstr& fmtKey, const Bstr& field, int32_t terminator, int32_t separator);
     Bstr FindKey(const Bstr& fmtKey);
 
+    // Symbol lookup and real-time quote registration (handles are record addresses).
+    int64_t GetBasicsData(int32_t dataId, int32_t index);
+    int64_t GetHInfo(uint16_t mExc, uint16_t sExc, const Bstr& symbol, int32_t* index);
+    int64_t RegSymbol(uint16_t mExc, uint16_t sExc, const Bstr& symbol, uint16_t rType);
+    int64_t RegSymbol2(int64_t hInfo, uint16_t rType);
+    int32_t RegSymbolS(int64_t hInfoPtr, int32_t count, uint16_t rType, int64_t hSymPtr);
+    bool CloseSymbol(int64_t hSym, uint16_t rType);
+    int32_t CloseSymbolAll();
+
     // Properties (persisted by the host as "m_mHostAddress" and "m_mHostPort").
     const Bstr& HostAddress() const { return hostAddress_; }
     uint32_t HostPort() const { return port_; }
@@ -76,6 +88,9 @@ public:
     platform::Wnd& window();
     ResolverTable& resolvers() { return resolvers_; }
     OrvaleDataManage& store() { return store_; }
+    basics::BasicsTables& basicsTables() { return basics_; }
+    quotes::QuoteRegistry& quoteRegistry() { return quotes_; }
+    quotes::QuoteResolver& quoteResolver() { return quoteResolver_; }
     const QuondaPaths& paths() const { return paths_; }
     const CodecLibrary& codec() const { return codec_; }
     const LogLibrary& logLibrary() const { return log_; }
@@ -102,6 +117,7 @@ private:
     class ControlWnd;
 
     void bindInterface();
+    void bindQuotes();
     void fireNotice(int32_t mainType, int32_t subType, int64_t objHandle, int32_t flag);
     bool firing() const { return eventsOn_ && !destroying_; }
 
@@ -132,6 +148,11 @@ private:
     CodecLibrary codec_;
     LogLibrary log_;
     ResolverTable resolvers_;
+    basics::BasicsTables basics_;
+    quotes::QuoteRegistry quotes_{basics_, [this](const uint8_t* frame, int length) {
+        SendCmd(frame, static_cast<int16_t>(length));
+    }};
+    quotes::QuoteResolver quoteResolver_{quotes_, nullptr};
     OrvaleDataManage store_;
     ServerCmdLog cmdLog_;
     QuoteTcpClient link_;

@@ -4,6 +4,8 @@
 
 #include "quonda/quondaregister.h"
 
+#include "quonda/auxobjects/auxobject.h"
+
 namespace quonda {
 
 using platform::Variant;
@@ -44,6 +46,7 @@ void CQuondaCtrl::bindInterface()
     bindMethod(53, u"GetDataInfo", &CQuondaCtrl::GetDataInfo);
     bindMethod(54, u"FindKey", &CQuondaCtrl::FindKey);
     bindMethod(58, u"ResolveSerCmdUser", &CQuondaCtrl::ResolveSerCmdUser);
+    bindQuotes();
 
     addEvent(kEventQuoteNotice, u"OnQuoteNotice");
     addEvent(kEventServerCmd, u"OnServerCmd");
@@ -60,6 +63,7 @@ void CQuondaCtrl::bindInterface()
 void QuondaRegisterClasses(platform::ClassTable& table)
 {
     table.add({CQuondaCtrl::kClsid, CQuondaCtrl::kProgId, [] { return std::make_unique<CQuondaCtrl>(); }});
+    RegisterAuxClasses(table);
 }
 
 } // namespace quonda

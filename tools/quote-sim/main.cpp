@@ -2,6 +2,7 @@
 //
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
+//             [--quote-rate N]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
 // requests are answered and "advance" moves the market on.
@@ -16,11 +17,15 @@
 //   frame <main> <sub> <text>   send one server frame with this body
 //   file <hex>      send these bytes gzip-compressed as a file transfer
 //   logins on|off   answer logins or leave them unanswered
+//   quotes rate <n> updates per second of each registered symbol (0: as fast as the link takes)
+//   quotes stop / quotes start   pause or resume the quote stream
+//   quotes last     report the last value sent of every field ("last ..." lines, "last end N")
 //   advance C D A   the next version of the market: C symbols renamed, D deleted, A listed
 //   quit
 #include "accounts.h"
 #include "basicsserver.h"
 #include "quoteserver.h"
+#include "quotestream.h"
 #include "universe.h"
 
 #include <QCoreApplication>
@@ -34,13 +39,15 @@ using namespace quotesim;
 
 namespace {
 
-void runCommand(QuoteServer& server, Universe& universe, const QByteArray& line)
+void runCommand(QuoteServer& server, Universe& universe, QuoteStream& stream, const QByteArray& line)
 {
     // Words: the command, then its arguments; the last argument of "frame" keeps its spaces.
     const QList<QByteArray> words = line.split(' ');
     const QByteArray cmd = words.value(0);
     const QByteArray arg = words.value(1);
-    if (cmd == "drop") {
+    if (stream.command(words)) {
+        // the quote stream's commands
+    } else if (cmd == "drop") {
         server.dropAll();
     } else if (cmd == "stall") {
         server.setStalled(true);
@@ -84,6 +91,7 @@ int main(int argc, char** argv)
     if (accounts.isEmpty()) accounts = kDefaultAccounts;
     bool control = false;
     bool answerLogins = true;
+    int quoteRate = 4;
     UniverseOptions market;
     bool serveMarket = false;
     const QStringList args = app.arguments();
@@ -94,6 +102,8 @@ int main(int argc, char** argv)
             accounts = args[++i].toUtf8();
         } else if (args[i] == "--control") {
             control = true;
+        } else if (args[i] == "--quote-rate" && i + 1 < args.size()) {
+            quoteRate = args[++i].toInt();
         } else if (args[i] == "--no-login-answer") {
             answerLogins = false;
         } else if (args[i] == "--market") {
@@ -120,6 +130,8 @@ int main(int argc, char** argv)
                 session.send(f);
         });
     }
+    QuoteStream stream(server);
+    stream.setRate(quoteRate);
     if (!server.listen(port)) {
         std::fprintf(stderr, "quote-sim: cannot listen on port %u\n", port);
         return 1;
@@ -140,7 +152,7 @@ int main(int argc, char** argv)
             pending.append(buffer, n);
             qsizetype nl;
             while ((nl = pending.indexOf('\n')) >= 0) {
-                runCommand(server, universe, pending.left(nl).trimmed());
+                runCommand(server, universe, stream, pending.left(nl).trimmed());
                 pending.remove(0, nl + 1);
             }
         });

@@ -33,6 +33,7 @@ public:
     void close();
     bool loggedIn() const { return loggedIn_; }
     const QByteArray& user() const { return user_; }
+    qint64 pending() const { return socket_->bytesToWrite(); } // bytes not yet handed to the link
 
 private:
     void onReadyRead();

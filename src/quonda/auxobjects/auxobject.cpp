@@ -1,0 +1,39 @@
+#include "quonda/auxobjects/auxobject.h"
+
+#include "quonda/auxobjects/quoteaux.h"
+#include "quonda/auxobjects/symbolaux.h"
+
+#include "platform/classtable.h"
+#include "platform/codepage.h"
+
+namespace quonda {
+
+using platform::Variant;
+
+void AuxObject::bindOcxHandle(platform::DISPID id)
+{
+    addProperty(id, u"OcxHandle", [this] { return Variant(ocx_); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t handle = v.toInt64(&ok);
+        if (ok)
+            ocx_ = handle;
+        return ok;
+    });
+}
+
+Variant AuxObject::text(const char* bytes) const
+{
+    if (bytes == nullptr)
+        return Variant::null();
+    std::u16string s = platform::toWide(bytes);
+    lang.ConvertBig5ForDisplay(s);
+    return Variant(std::move(s));
+}
+
+void RegisterAuxClasses(platform::ClassTable& table)
+{
+    table.add({CQuoteAux::kClsid, u"Quonda.QuoteAux.1", [] { return std::make_unique<CQuoteAux>(); }});
+    table.add({CSymbolAux::kClsid, u"Quonda.SymbolAux.1", [] { return std::make_unique<CSymbolAux>(); }});
+}
+
+} // namespace quonda

@@ -1,0 +1,107 @@
+#include "quonda/auxobjects/quoteaux.h"
+
+#include "basic/numberformat.h"
+#include "quonda/quotes/fieldvalue.h"
+
+#include "platform/codepage.h"
+
+namespace quonda {
+
+using platform::Variant;
+
+CQuoteAux::CQuoteAux()
+{
+    addProperty(1, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t handle = v.toInt64(&ok);
+        if (ok)
+            handle_ = handle;
+        return ok;
+    });
+    bindOcxHandle(2);
+    bindMethod(3, u"GetData", &CQuoteAux::GetData);
+    bindMethod(4, u"GetDataString", &CQuoteAux::GetDataString);
+    bindMethod(5, u"GetSymbol", &CQuoteAux::GetSymbol);
+    bindMethod(6, u"GetName", &CQuoteAux::GetName);
+    addProperty(7, u"DeciamlPoint", [this] { return reg() != nullptr ? Variant(reg()->Decp) : Variant(); }, nullptr);
+    bindMethod(8, u"EnumLastData", &CQuoteAux::EnumLastData);
+    bindMethod(9, u"EnumLastDataString", &CQuoteAux::EnumLastDataString);
+    addProperty(10, u"HandleInfo", [this] { return Variant(HandleInfo()); }, nullptr);
+    addProperty(11, u"Exch", [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->Exch : 0)); },
+                nullptr);
+    addProperty(12, u"sExch", [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->sExch : 0)); },
+                nullptr);
+}
+
+double CQuoteAux::GetData(int16_t field)
+{
+    return quotes::GetFieldValue(reg(), static_cast<uint16_t>(field));
+}
+
+Variant CQuoteAux::formatted(double value) const
+{
+    return Variant(KtNumberFormat::FormatFixed(reg() != nullptr ? reg()->Decp : 0, value));
+}
+
+Variant CQuoteAux::GetDataString(int16_t field)
+{
+    if (field == 0)
+        return GetName();
+    if (field == 331)
+        return GetSymbol();
+    return formatted(GetData(field));
+}
+
+Variant CQuoteAux::GetSymbol()
+{
+    if (reg() == nullptr)
+        return Variant();
+    return Variant(platform::toWide(reg()->Code()));
+}
+
+Variant CQuoteAux::GetName()
+{
+    _REGQUOTE* r = reg();
+    if (r == nullptr)
+        return Variant();
+    if (r->Info == nullptr)
+        return Variant::null();
+    r->Name = reinterpret_cast<const char*>(r->Info->Name.data);
+    return text(r->Info->Name);
+}
+
+double CQuoteAux::EnumLastData(int32_t index, int16_t* field)
+{
+    const _REGQUOTE* r = reg();
+    const int32_t a = r != nullptr ? r->LastCount[0] : 0;
+    const int32_t b = r != nullptr ? r->LastCount[1] : 0;
+    if (r == nullptr || index < 0 || index >= a + b) {
+        if (field != nullptr)
+            *field = -1;
+        return quotes::kEmptyValue;
+    }
+    const _QTEFIELD& f = index < a ? r->LastFields(0)[index] : r->LastFields(1)[index - a];
+    if (field != nullptr)
+        *field = static_cast<int16_t>(index < a ? f.Id : f.Id + 255);
+    return f.Integer != -1 ? static_cast<double>(f.Integer) : f.Double;
+}
+
+Variant CQuoteAux::EnumLastDataString(int32_t index, int16_t* field)
+{
+    int16_t id = -1;
+    const double value = EnumLastData(index, &id);
+    if (field != nullptr)
+        *field = id;
+    return id == -1 ? Variant(u"--") : formatted(value);
+}
+
+int64_t CQuoteAux::HandleInfo() const
+{
+    const _REGQUOTE* r = reg();
+    if (r == nullptr || control() == nullptr)
+        return 0;
+    return quotes::ToHandle(
+        control()->basicsTables().FindSymbolInfo(r->Code(), static_cast<uint16_t>(r->Exch), r->sExch));
+}
+
+} // namespace quonda

@@ -1,0 +1,35 @@
+#pragma once
+// QuoteAux: reads one quote registration (_REGQUOTE) of the data-centre control: field values
+// by field code as numbers or formatted texts, the fields of the last update of each kind in
+// arrival order, and the symbol's code and name.
+
+#include "quonda/auxobjects/auxobject.h"
+#include "quonda/quotes/regquote.h"
+
+namespace quonda {
+
+class CQuoteAux : public AuxObject {
+public:
+    static constexpr const char16_t* kClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+
+    CQuoteAux();
+
+    int64_t Handle() const { return handle_; }
+    void SetHandle(int64_t handle) { handle_ = handle; }
+
+    double GetData(int16_t field);
+    platform::Variant GetDataString(int16_t field);
+    platform::Variant GetSymbol();
+    platform::Variant GetName();
+    double EnumLastData(int32_t index, int16_t* field);
+    platform::Variant EnumLastDataString(int32_t index, int16_t* field);
+    int64_t HandleInfo() const;
+
+private:
+    _REGQUOTE* reg() const { return reinterpret_cast<_REGQUOTE*>(static_cast<intptr_t>(handle_)); }
+    platform::Variant formatted(double value) const;
+
+    int64_t handle_ = 0;
+};
+
+} // namespace quonda

@@ -1,0 +1,74 @@
+// The control's symbol lookup and quote registration methods, and its quote resolver: quote
+// frames are merged into the registrations and announced with OnQuote.
+#include "quonda/quondactrl.h"
+
+#include "platform/codepage.h"
+
+namespace quonda {
+
+using platform::Variant;
+using quotes::FromHandle;
+using quotes::ToHandle;
+
+void CQuondaCtrl::bindQuotes()
+{
+    bindMethod(17, u"GetBasicsData", &CQuondaCtrl::GetBasicsData);
+    bindMethod(18, u"GetHInfo", &CQuondaCtrl::GetHInfo);
+    bindMethod(19, u"RegSymbol", &CQuondaCtrl::RegSymbol);
+    bindMethod(20, u"CloseSymbol", &CQuondaCtrl::CloseSymbol);
+    bindMethod(21, u"RegSymbol2", &CQuondaCtrl::RegSymbol2);
+    bindMethod(22, u"CloseSymbolAll", &CQuondaCtrl::CloseSymbolAll);
+    bindMethod(34, u"RegSymbolS", &CQuondaCtrl::RegSymbolS);
+
+    resolvers_.set(ResolverTable::Quote, [this](const ResolverTable::Frame& f) {
+        // Quote frames come only after a login, which needs the codec; without it they are dropped.
+        quoteResolver_.SetDecoder(codec_.quoteDecode);
+        quoteResolver_.ResolveQuote(f.frame, f.type, f.length, f.form, f.foreign);
+    });
+    quoteResolver_.OnQuote([this](_REGQUOTE* reg, int16_t mType, int16_t sType) {
+        if (firing())
+            fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(mType), Variant(sType)});
+    });
+    basics_.AttachRegistrations({[this](const std::string& path) { return quotes_.Load(path); },
+                                 [this](const std::string& path) { return quotes_.Save(path); },
+                                 [this] { quotes_.Commit(); }});
+}
+
+int64_t CQuondaCtrl::GetBasicsData(int32_t dataId, int32_t index)
+{
+    return quotes_.GetBasicsData(dataId, index);
+}
+
+int64_t CQuondaCtrl::GetHInfo(uint16_t mExc, uint16_t sExc, const Bstr& symbol, int32_t* index)
+{
+    return ToHandle(quotes_.GetHInfo(mExc, sExc, symbol, index));
+}
+
+int64_t CQuondaCtrl::RegSymbol(uint16_t mExc, uint16_t sExc, const Bstr& symbol, uint16_t rType)
+{
+    return ToHandle(quotes_.RegSymbol(mExc, sExc, symbol, rType));
+}
+
+int64_t CQuondaCtrl::RegSymbol2(int64_t hInfo, uint16_t rType)
+{
+    return ToHandle(quotes_.RegSymbol2(FromHandle<_SINFO>(hInfo), rType));
+}
+
+int32_t CQuondaCtrl::RegSymbolS(int64_t hInfoPtr, int32_t count, uint16_t rType, int64_t hSymPtr)
+{
+    auto* infos = FromHandle<_SINFO*>(hInfoPtr);
+    auto* out = FromHandle<_REGQUOTE*>(hSymPtr);
+    return quotes_.RegSymbolS(infos, count, rType, out);
+}
+
+bool CQuondaCtrl::CloseSymbol(int64_t hSym, uint16_t rType)
+{
+    return quotes_.CloseSymbol(FromHandle<_REGQUOTE>(hSym), rType);
+}
+
+int32_t CQuondaCtrl::CloseSymbolAll()
+{
+    return quotes_.CloseSymbolAll();
+}
+
+} // namespace quonda

@@ -1,0 +1,340 @@
+#include "quonda/quotes/quoteregistry.h"
+
+#include "quonda/basics/lookups.h"
+#include "quonda/quotes/registerframe.h"
+
+#include "platform/codepage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace quotes {
+
+QuoteRegistry::QuoteRegistry(basics::BasicsTables& tables, Sender send) : tables(tables), send(std::move(send)) {}
+
+QuoteRegistry::~QuoteRegistry()
+{
+    for (int i = 0; i < table.GetCount(); ++i)
+        delete table.GetAt(i)->HisUsers;
+}
+
+_SINFO* QuoteRegistry::GetHInfo(uint16_t mExc, uint16_t sExc, std::u16string_view symbol, int32_t* index) const
+{
+    const std::string code = platform::toNarrow(symbol);
+    int position = -1;
+    _SINFO* info = tables.FindSymbolInfo(code.c_str(), mExc, sExc, &position);
+    if (index != nullptr && info != nullptr)
+        *index = position;
+    return info;
+}
+
+_REGQUOTE* QuoteRegistry::RegSymbol(uint16_t mExc, uint16_t sExc, std::u16string_view symbol, uint16_t rType)
+{
+    return RegSymbol2(GetHInfo(mExc, sExc, symbol), rType);
+}
+
+// After a load from the cache, the first registration marks every loaded one to be dropped by
+// the next commit unless it is registered again before it.
+void QuoteRegistry::markLoaded()
+{
+    if (table.IsChanged())
+        return;
+    for (int i = 0; i < table.GetCount(); ++i)
+        table.GetAt(i)->State = kRegToDrop;
+    table.SetChanged();
+}
+
+void QuoteRegistry::bindRecords(_REGQUOTE* reg) const
+{
+    const uint16_t exch = static_cast<uint16_t>(reg->Exch);
+    reg->Info = tables.FindSymbolInfo(reg->Code(), exch, reg->sExch);
+    reg->Info2 = basics::FindSymbolInfo2(tables.sinfo2, reg->Code(), exch, reg->sExch);
+}
+
+_REGQUOTE* QuoteRegistry::addRegistration(_SINFO* info)
+{
+    _REGQUOTE* reg = table.Add();
+    if (reg == nullptr)
+        return nullptr;
+    reg->HisUsers = new ListBase<_REGHIS*>();
+    table.SetPart(-1, regpart::kCode, 0, info->Symbol.Text());
+    reg->Exch = static_cast<int16_t>(info->Exch);
+    reg->sExch = info->sExch;
+    bindRecords(reg);
+    const int32_t prcTp = reg->Info != nullptr ? reg->Info->PrcTp : info->PrcTp;
+    for (int i = 0; i < tables.prctbl.GetCount(); ++i) {
+        const _PRCTBL* p = tables.prctbl.GetAt(i);
+        if (p->Exch == reg->Exch && p->PrcTp == prcTp) {
+            reg->Decp = p->Dp;
+            reg->PrcValue = p->FmtDeciamlPoint;
+            break;
+        }
+    }
+    reg->State = kRegCreated;
+    return reg;
+}
+
+void QuoteRegistry::stampRegistration(_REGQUOTE* reg, const _SINFO* info) const
+{
+    for (int i = 0; i < tables.excInfo.GetCount(); ++i) {
+        const _EXCINFODATE* e = tables.excInfo.GetAt(i);
+        if (e->Exch == reg->Exch) {
+            reg->ExcDate = e->AppDate;
+            break;
+        }
+    }
+    reg->Name = reinterpret_cast<const char*>(info->Name.data);
+    if (reg->State == kRegToDrop)
+        reg->State = kRegCreated; // registered again: kept by the next commit
+    if (reg->Info == nullptr)
+        bindRecords(reg);
+}
+
+_REGQUOTE* QuoteRegistry::RegSymbol2(_SINFO* info, uint16_t rType)
+{
+    if (info == nullptr)
+        return nullptr;
+    markLoaded();
+    _REGQUOTE* reg = FindQuoteReg(info->Exch, info->sExch, info->Symbol.Text(), nullptr, true);
+    if (reg == nullptr) {
+        reg = addRegistration(info);
+        if (reg == nullptr)
+            return nullptr;
+        table.SortByCode();
+    }
+    stampRegistration(reg, info);
+    return SendRegisterFrame(reg, rType, false);
+}
+
+int32_t QuoteRegistry::RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t rType, _REGQUOTE** out)
+{
+    if (infos == nullptr || out == nullptr || count <= 0)
+        return 0;
+    markLoaded();
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = nullptr;
+        if (infos[i] == nullptr)
+            continue;
+        out[i] = FindQuoteReg(infos[i]->Exch, infos[i]->sExch, infos[i]->Symbol.Text(), nullptr, true);
+        if (out[i] != nullptr)
+            stampRegistration(out[i], infos[i]);
+    }
+    bool added = false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (out[i] != nullptr || infos[i] == nullptr)
+            continue;
+        // The same symbol twice in the array shares one new registration.
+        for (int32_t k = 0; k < i && out[i] == nullptr; ++k)
+            if (infos[k] == infos[i])
+                out[i] = out[k];
+        if (out[i] == nullptr) {
+            out[i] = addRegistration(infos[i]);
+            added = added || out[i] != nullptr;
+        }
+        if (out[i] != nullptr)
+            stampRegistration(out[i], infos[i]);
+    }
+    if (added)
+        table.SortByCode();
+    int32_t sent = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (out[i] == nullptr)
+            continue;
+        SendRegisterFrame(out[i], rType, false);
+        ++sent;
+    }
+    return sent;
+}
+
+_REGQUOTE* QuoteRegistry::FindQuoteReg(uint16_t mExch, uint16_t sExch, const char* code, int* position,
+                                       bool bothExchanges) const
+{
+    if (code == nullptr)
+        return nullptr;
+    // Binary search for the first record of the code, then its run.
+    int lo = 0, hi = table.GetCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (std::strcmp(table.GetAt(mid)->Code(), code) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    for (int i = lo; i < table.GetCount(); ++i) {
+        _REGQUOTE* r = table.GetAt(i);
+        if (std::strcmp(r->Code(), code) != 0)
+            break;
+        if (static_cast<uint16_t>(r->Exch) != mExch || (bothExchanges && r->sExch != sExch))
+            continue;
+        if (position != nullptr)
+            *position = i;
+        return r;
+    }
+    return nullptr;
+}
+
+void QuoteRegistry::sendFrame(_REGQUOTE* reg, int kind, bool closing)
+{
+    const std::vector<uint8_t> frame = BuildRegisterFrame(reg->Code(), reg->Exch, reg->sExch, kind, closing);
+    if (!closing)
+        reg->State = kRegSent;
+    ++framesSent;
+    if (send)
+        send(frame.data(), static_cast<int>(frame.size()));
+}
+
+_REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat)
+{
+    if (reg == nullptr)
+        return nullptr;
+    if (reg->Resend == 0) {
+        if (kind == kBothKinds) {
+            SendRegisterFrame(reg, 0, repeat);
+            SendRegisterFrame(reg, 1, repeat);
+        } else if (kind == 0 || kind == 1) {
+            uint16_t& holders = reg->Holders(kind);
+            if (!repeat && ++holders != 1)
+                return reg;
+            sendFrame(reg, kind, false);
+        }
+        return reg;
+    }
+    // A re-registration or a pending close-all: send the kinds that have holders, each once.
+    reg->Resend = 0;
+    if (reg->Holders0 > 0 && reg->Holders1 > 0 && reg->Resent0 == 0 && reg->Resent1 == 0) {
+        reg->Resent0 = reg->Resent1 = 1;
+        SendRegisterFrame(reg, 0, true);
+        SendRegisterFrame(reg, 1, true);
+        return reg;
+    }
+    for (int k = 0; k < 2; ++k) {
+        if (reg->Holders(k) > 0 && reg->Resent(k) == 0) {
+            reg->Resent(k) = 1;
+            SendRegisterFrame(reg, static_cast<uint16_t>(k), true);
+            break;
+        }
+    }
+    return reg;
+}
+
+bool QuoteRegistry::closeKind(_REGQUOTE* reg, int kind)
+{
+    uint16_t& holders = reg->Holders(kind);
+    if (holders == 0)
+        return false;
+    if (--holders > 0)
+        return false;
+    sendFrame(reg, kind, true);
+    return true;
+}
+
+bool QuoteRegistry::CloseSymbol(_REGQUOTE* reg, uint16_t rType)
+{
+    if (reg == nullptr)
+        return false;
+    if (reg->Resend != 0) {
+        reg->Resend = 0;
+        if (reg->Holders0 > 0 || reg->Holders1 > 0) {
+            reg->Holders0 = reg->Holders1 = 1;
+            closeKind(reg, 0);
+            closeKind(reg, 1);
+        }
+        return false;
+    }
+    switch (rType) {
+    case 0:
+    case 1:
+        return closeKind(reg, rType);
+    case kBothKinds:
+        closeKind(reg, 0);
+        closeKind(reg, 1);
+        return false;
+    default:
+        sendFrame(reg, kNoKind, true);
+        return true;
+    }
+}
+
+int32_t QuoteRegistry::CloseSymbolAll()
+{
+    int32_t closed = 0;
+    for (int i = 0; i < table.GetCount(); ++i) {
+        _REGQUOTE* reg = table.GetAt(i);
+        reg->Resend = 1;
+        if (CloseSymbol(reg, kBothKinds))
+            ++closed;
+    }
+    return closed;
+}
+
+void QuoteRegistry::ReRegisterExchange(int exchange)
+{
+    std::vector<_REGQUOTE*> regs;
+    for (int i = 0; i < table.GetCount(); ++i) {
+        _REGQUOTE* reg = table.GetAt(i);
+        if (exchange == -1 || reg->Exch == exchange) {
+            reg->Resent0 = reg->Resent1 = 0;
+            regs.push_back(reg);
+        }
+    }
+    for (_REGQUOTE* reg : regs) {
+        reg->Resend = 1;
+        _SINFO* info = tables.FindSymbolInfo(reg->Code(), static_cast<uint16_t>(reg->Exch), reg->sExch);
+        RegSymbol2(info, kBothKinds);
+    }
+}
+
+int64_t QuoteRegistry::GetBasicsData(int32_t dataId, int32_t index) const
+{
+    auto pick = [index](const auto& t) -> int64_t {
+        if (index == -1)
+            return t.GetCount();
+        return index >= 0 && index < t.GetCount() ? ToHandle(t.GetAt(index)) : 0;
+    };
+    switch (dataId) {
+    case 1: return pick(tables.excInfo);
+    case 2: return pick(tables.excName);
+    case 3: return pick(tables.qtegrp);
+    case 4: return pick(tables.xtime);
+    case 5: return pick(tables.sinfo);
+    case 6: return pick(tables.sinfo2);
+    default: return 0;
+    }
+}
+
+bool QuoteRegistry::Load(const std::string& path)
+{
+    std::vector<ListBase<_REGHIS*>*> lists;
+    for (int i = 0; i < table.GetCount(); ++i)
+        lists.push_back(table.GetAt(i)->HisUsers);
+    if (!table.ReadFile(path))
+        return false; // the table is as it was
+    for (ListBase<_REGHIS*>* list : lists)
+        delete list;
+    // The pointers of a loaded record belong to the run that saved it.
+    for (int i = 0; i < table.GetCount(); ++i) {
+        _REGQUOTE* reg = table.GetAt(i);
+        reg->HisUsers = new ListBase<_REGHIS*>();
+        bindRecords(reg);
+        reg->Name = reg->Info != nullptr ? reinterpret_cast<const char*>(reg->Info->Name.data) : nullptr;
+    }
+    table.SortByCode();
+    table.SetChanged(false);
+    return true;
+}
+
+void QuoteRegistry::Commit()
+{
+    if (!table.IsChanged())
+        return;
+    for (int i = table.GetCount() - 1; i >= 0; --i) {
+        _REGQUOTE* reg = table.GetAt(i);
+        if (reg->State == kRegToDrop) {
+            delete reg->HisUsers;
+            table.RemoveAt(i);
+        }
+    }
+}
+
+} // namespace quotes

@@ -1,0 +1,102 @@
+#pragma once
+// The quote registrations of the data centre: one _REGQUOTE per symbol and exchange pair in a
+// table sorted by code, with the number of holders of each quote kind. The first holder of a
+// kind sends the registration frame, the last close the closing frame; the holders between
+// send nothing. A registration stays in the table (its handle valid) while the data centre
+// runs, whatever its counts, and is reused by the next registration of its symbol.
+//
+// Handles are the records' addresses carried as 64-bit integers; 0 is none.
+//
+// Used on the control's window thread only.
+
+#include "quonda/basics/basicstables.h"
+#include "quonda/basics/infosave.h"
+#include "quonda/quotes/regquote.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quotes {
+
+constexpr uint16_t kBothKinds = 0xFFFF;
+
+template <typename T>
+int64_t ToHandle(T* record)
+{
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(record));
+}
+template <typename T>
+T* FromHandle(int64_t handle)
+{
+    return reinterpret_cast<T*>(static_cast<intptr_t>(handle));
+}
+
+class QuoteRegistry {
+public:
+    // Queues one client frame on the link's send queue.
+    using Sender = std::function<void(const uint8_t* frame, int length)>;
+
+    QuoteRegistry(basics::BasicsTables& tables, Sender send);
+    ~QuoteRegistry();
+    QuoteRegistry(const QuoteRegistry&) = delete;
+    QuoteRegistry& operator=(const QuoteRegistry&) = delete;
+
+    Kt_InfoSave<_REGQUOTE>& Table() { return table; }
+    basics::BasicsTables& Basics() { return tables; }
+
+    // The symbol record of a code (8-bit text in the system code page) and exchange pair;
+    // a sub exchange of 0xFFFF matches any. Index receives the record's position.
+    _SINFO* GetHInfo(uint16_t mExc, uint16_t sExc, std::u16string_view symbol, int32_t* index = nullptr) const;
+    _REGQUOTE* RegSymbol(uint16_t mExc, uint16_t sExc, std::u16string_view symbol, uint16_t rType);
+    // rType 0 or 1 registers that kind, 0xFFFF both; null for a null symbol record.
+    _REGQUOTE* RegSymbol2(_SINFO* info, uint16_t rType);
+    // Registers count symbol records at once (null entries give null); returns the number of
+    // registrations whose frame step ran.
+    int32_t RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t rType, _REGQUOTE** out);
+    // Drops one holder of a kind; true when this call queued a closing frame.
+    bool CloseSymbol(_REGQUOTE* reg, uint16_t rType);
+    // Closes every registration's kinds that have holders (at shut-down); returns the number of
+    // closings that reported true.
+    int32_t CloseSymbolAll();
+    // Sends the registrations of an exchange (-1: all) again, after a reconnect or a new
+    // trading day, without counting holders.
+    void ReRegisterExchange(int exchange);
+
+    // The registration of a code: main exchange equal and, with bothExchanges, sub exchange
+    // equal too. Position receives its index.
+    _REGQUOTE* FindQuoteReg(uint16_t mExch, uint16_t sExch, const char* code, int* position = nullptr,
+                            bool bothExchanges = false) const;
+    // Counts a holder and sends the frame of the first; with repeat, sends without counting.
+    _REGQUOTE* SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat);
+
+    // A record of a basics table by table number (1 exchange information, 2 exchange names,
+    // 3 quote groups, 4 xtime, 5 symbols, 6 second symbols), or with index -1 its count.
+    int64_t GetBasicsData(int32_t dataId, int32_t index) const;
+
+    // The registration table's cache file, for the basics cache: loaded registrations get a
+    // new history-users list and their symbol records looked up again; the commit drops those
+    // that were not registered again since the load.
+    bool Load(const std::string& path);
+    bool Save(const std::string& path) { return table.WriteFile(path); }
+    void Commit();
+
+    // Every frame sent, for the monitor and for tests.
+    int FramesSent() const { return framesSent; }
+
+private:
+    _REGQUOTE* addRegistration(_SINFO* info);
+    void stampRegistration(_REGQUOTE* reg, const _SINFO* info) const;
+    void sendFrame(_REGQUOTE* reg, int kind, bool closing);
+    bool closeKind(_REGQUOTE* reg, int kind);
+    void markLoaded();
+    void bindRecords(_REGQUOTE* reg) const;
+
+    basics::BasicsTables& tables;
+    Sender send;
+    Kt_InfoSave<_REGQUOTE> table;
+    int framesSent = 0;
+};
+
+} // namespace quotes

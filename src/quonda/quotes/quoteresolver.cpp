@@ -1,0 +1,84 @@
+#include "quonda/quotes/quoteresolver.h"
+
+#include "platform/messagebox.h"
+
+#include <algorithm>
+
+namespace quotes {
+
+QuoteResolver::QuoteResolver(QuoteRegistry& registry, QuoteDecodeFn decode)
+    : registry(registry), decode(decode),
+      onError([](std::u16string_view text) { platform::messageBox(nullptr, text, u"", platform::MB_OK); })
+{
+}
+
+void QuoteResolver::merge(_REGQUOTE* reg, int position, int kind, const _QTEFIELD* records, int32_t count,
+                          int16_t& sType, uint8_t& feed)
+{
+    Kt_InfoSave<_REGQUOTE>& table = registry.Table();
+    FieldTableRef fields = reg->Table(kind);
+    if (ApplyFieldUpdates(fields, records, count, kind == 0 ? &feed : nullptr)) {
+        sType = 1;
+    } else {
+        MergeFieldRecords(fields, records, count, false);
+        _QTEFIELD* begin = reinterpret_cast<_QTEFIELD*>(reg->Field[kind].data);
+        std::sort(begin, begin + reg->FieldCount[kind],
+                  [](const _QTEFIELD& a, const _QTEFIELD& b) { return a.Id < b.Id; });
+        BuildFieldIndex(fields);
+        table.SetMirror(position, regpart::Field(kind), reg->Field[kind].length);
+        table.SetMirror(position, regpart::Index(kind), reg->Index[kind].length);
+        feed = 1;
+        sType = 0;
+    }
+    // The last update is replaced by this frame's records as they came.
+    _BUFSLOT& last = reg->Last[kind];
+    if (count > 0)
+        last.Set(static_cast<size_t>(count) * sizeof(_QTEFIELD), records);
+    else
+        last.Free();
+    reg->LastCount[kind] = count;
+    table.SetMirror(position, regpart::Last(kind), last.length);
+    table.SetChanged();
+}
+
+int QuoteResolver::ResolveQuote(const uint8_t* frame, const uint8_t* type, int length, int kind, bool foreign)
+{
+    const int codeLength = static_cast<int>(type - frame) - 3;
+    const int header = foreign ? 8 : 7;
+    const int fieldBytes = length - header - codeLength;
+    if (codeLength <= 0 || codeLength > 64 || fieldBytes < 0 || (kind != 0 && kind != 1)) {
+        ++dropped;
+        return 0;
+    }
+    char code[65];
+    std::copy(frame + 3, type, code);
+    code[codeLength] = '\0';
+
+    int position = -1;
+    _REGQUOTE* reg = registry.FindQuoteReg(frame[2], 0, code, &position, false);
+    if (reg == nullptr || (reg->Holders0 == 0 && reg->Holders1 == 0) || decode == nullptr) {
+        ++dropped;
+        return 0;
+    }
+    const uint8_t* data = type + (foreign ? 3 : 2);
+    const int32_t decimals = foreign ? -1 : static_cast<int32_t>(type[1]);
+    _QTEFIELD* records = nullptr;
+    int32_t count = 0;
+    if (decode(kind, decimals, data, static_cast<uint32_t>(fieldBytes), &records, &count) != 0) {
+        ++dropped;
+        if (onError)
+            onError(u"ResolveRT Err");
+        return 0;
+    }
+    int16_t sType = 1;
+    uint8_t feed = 0;
+    merge(reg, position, kind, records, count, sType, feed);
+    ++resolved;
+    if (onQuote)
+        onQuote(reg, kind == 0 ? 1 : 5, sType);
+    if (kind == 0 && feed != 0 && onFeed)
+        onFeed(reg);
+    return 0;
+}
+
+} // namespace quotes

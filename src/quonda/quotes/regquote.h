@@ -1,0 +1,76 @@
+#pragma once
+// _REGQUOTE: one real-time quote registration per symbol and exchange pair. Its address is the
+// handle (hSym, hRegQuote) that hosts and the Aux objects keep and read in place, so the record
+// stays where it is until the registration table drops it.
+//
+// The first seven members are the record's stored parts (buffer slots owned by the table):
+// the code, the two field tables (decoded _QTEFIELD records sorted by id), the records of the
+// last frame of each kind in arrival order, and the two id -> position maps (uint16, 0xFFFF
+// for none). Kind 0 is the quote the server answers with main type 1, kind 1 that of main
+// type 5.
+
+#include "basic/listbase.h"
+#include "quonda/basics/bufslot.h"
+#include "quonda/basics/fieldtable.h"
+#include "quonda/basics/records.h"
+
+#include <cstddef>
+#include <cstdint>
+
+struct _REGHIS; // a history or tick registration built on a quote registration
+
+enum RegQuoteState : uint8_t { kRegCreated = 1, kRegSent = 2, kRegToDrop = 3 };
+
+struct _REGQUOTE {
+    static constexpr int kParts = 7;
+    static constexpr int16_t kType = 7;
+
+    _BUFSLOT Symbol;          // part 0: the code
+    _BUFSLOT Field[2];        // parts 1, 2
+    _BUFSLOT Last[2];         // parts 3, 4
+    _BUFSLOT Index[2];        // parts 5, 6
+    int32_t FieldCount[2];
+    int32_t LastCount[2];
+    int32_t IndexLength[2];
+    int16_t Exch;
+    uint16_t sExch;           // 0xFFFF when none
+    int16_t Decp;             // decimal places of the price table
+    int16_t PrcValue;         // the price table's second 16-bit value
+    uint16_t Holders1;
+    uint16_t Holders0;
+    uint8_t Resend;
+    uint8_t pad0[3];
+    const char* Name;         // the symbol record's name; not owned
+    int64_t ExcDate;          // the exchange's trading date-time at the last registration
+    int64_t SecondDate;       // used by the live history feed when not 0
+    uint8_t State;            // RegQuoteState
+    uint8_t pad1[7];
+    ListBase<_REGHIS*>* HisUsers;
+    uint8_t Resent1;
+    uint8_t Resent0;
+    uint8_t pad2[6];
+    _SINFO* Info;
+    _SINFO2* Info2;
+
+    uint16_t& Holders(int kind) { return kind == 0 ? Holders0 : Holders1; }
+    uint8_t& Resent(int kind) { return kind == 0 ? Resent0 : Resent1; }
+    const char* Code() const { return Symbol.Text(); }
+    FieldTableRef Table(int kind) { return {Field[kind], FieldCount[kind], Index[kind], IndexLength[kind]}; }
+    const _QTEFIELD* Fields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Field[kind].data); }
+    const _QTEFIELD* LastFields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Last[kind].data); }
+};
+static_assert(sizeof(_REGQUOTE) == 216);
+static_assert(offsetof(_REGQUOTE, FieldCount) == 112 && offsetof(_REGQUOTE, LastCount) == 120);
+static_assert(offsetof(_REGQUOTE, IndexLength) == 128 && offsetof(_REGQUOTE, Exch) == 136);
+static_assert(offsetof(_REGQUOTE, Holders1) == 144 && offsetof(_REGQUOTE, Resend) == 148);
+static_assert(offsetof(_REGQUOTE, Name) == 152 && offsetof(_REGQUOTE, State) == 176);
+static_assert(offsetof(_REGQUOTE, HisUsers) == 184 && offsetof(_REGQUOTE, Resent1) == 192);
+static_assert(offsetof(_REGQUOTE, Info) == 200 && offsetof(_REGQUOTE, Info2) == 208);
+
+// Stored part numbers of the registration table.
+namespace regpart {
+constexpr int kCode = 0;
+constexpr int Field(int kind) { return 1 + kind; }
+constexpr int Last(int kind) { return 3 + kind; }
+constexpr int Index(int kind) { return 5 + kind; }
+} // namespace regpart

@@ -1,0 +1,26 @@
+#pragma once
+// Basics tables with a few symbols, and a registry whose frames are recorded as texts.
+
+#include "quonda/basics/basicstables.h"
+#include "quonda/quotes/quoteregistry.h"
+
+#include <string>
+#include <vector>
+
+namespace quotestest {
+
+_SINFO* AddSymbol(basics::BasicsTables& t, const char* code, uint16_t exch, uint16_t sExch, const char* name,
+                  int32_t prcTp = 1);
+_PRCTBL* AddPriceTable(basics::BasicsTables& t, int16_t exch, int32_t prcTp, int16_t dp);
+_EXCINFODATE* AddExchangeInfo(basics::BasicsTables& t, int16_t exch, int64_t appDate);
+
+// A frame with its control bytes written as <xx>, the rest as text.
+std::string Printable(const uint8_t* frame, int length);
+
+struct RegistryFixture {
+    basics::BasicsTables tables;
+    std::vector<std::string> frames;
+    quotes::QuoteRegistry registry{tables, [this](const uint8_t* f, int n) { frames.push_back(Printable(f, n)); }};
+};
+
+} // namespace quotestest

@@ -1,0 +1,221 @@
+#include "quotesfixture.h"
+
+#include "quonda/quotes/registerframe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using quotes::kBothKinds;
+using quotestest::AddSymbol;
+using quotestest::Printable;
+
+namespace {
+
+std::string frameText(std::string_view code, int16_t exch, uint16_t sExch, int kind, bool closing)
+{
+    const std::vector<uint8_t> f = quotes::BuildRegisterFrame(code, exch, sExch, kind, closing);
+    return Printable(f.data(), static_cast<int>(f.size()));
+}
+
+TEST(RegisterFrame, BytesOfEveryForm)
+{
+    struct Case {
+        int16_t exch;
+        uint16_t sExch;
+        int kind;
+        bool closing;
+        const char* expected;
+    } cases[] = {
+        {1, 0xFFFF, 0, false, "<FF><01><01>2330,0,ba5=0,<EF><FE>"},
+        {1, 0xFFFF, 1, false, "<FF><01><01>2330,0,ba5=1,<EF><FE>"},
+        {2, 3, 0, false, "<FF><01><02>2330,0,ba5=0,sexc=3,<EF><FE>"},
+        {0x0102, 0xFFFF, 0, true, "<FF><01><02>2330,-1,ba5=0,<EF><FE>"},
+        {2, 3, quotes::kNoKind, true, "<FF><01><02>2330,-1,sexc=3,<EF><FE>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frameText("2330", c.exch, c.sExch, c.kind, c.closing), c.expected) << c.expected;
+}
+
+class Registry : public ::testing::Test, protected quotestest::RegistryFixture {
+protected:
+    void SetUp() override
+    {
+        quotestest::AddPriceTable(tables, 1, 1, 2);
+        quotestest::AddExchangeInfo(tables, 1, 1700000000);
+        tsmc = AddSymbol(tables, "2330", 1, 0xFFFF, "TSMC");
+        sub = AddSymbol(tables, "1101", 1, 4, "Cement");
+        future = AddSymbol(tables, "TXF", 2, 0xFFFF, "Index future");
+    }
+    _SINFO* tsmc = nullptr;
+    _SINFO* sub = nullptr;
+    _SINFO* future = nullptr;
+};
+
+TEST_F(Registry, OnlyFirstHolderRegistersAndOnlyLastCloses)
+{
+    _REGQUOTE* a = registry.RegSymbol2(tsmc, 0);
+    _REGQUOTE* b = registry.RegSymbol2(tsmc, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(frames, (std::vector<std::string>{"<FF><01><01>2330,0,ba5=0,<EF><FE>"}));
+    EXPECT_EQ(a->Holders0, 2);
+    EXPECT_EQ(a->State, kRegSent);
+
+    EXPECT_FALSE(registry.CloseSymbol(a, 0));
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_TRUE(registry.CloseSymbol(a, 0));
+    EXPECT_EQ(frames.back(), "<FF><01><01>2330,-1,ba5=0,<EF><FE>");
+    EXPECT_FALSE(registry.CloseSymbol(a, 0));
+    EXPECT_EQ(frames.size(), 2u);
+    // The record stays and is reused by the next registration.
+    EXPECT_EQ(registry.RegSymbol2(tsmc, 0), a);
+    EXPECT_EQ(frames.size(), 3u);
+}
+
+TEST_F(Registry, KindsCountApartAndBothKindsSendsTwoFrames)
+{
+    _REGQUOTE* r = registry.RegSymbol2(sub, kBothKinds);
+    EXPECT_EQ(frames, (std::vector<std::string>{"<FF><01><01>1101,0,ba5=0,sexc=4,<EF><FE>",
+                                                "<FF><01><01>1101,0,ba5=1,sexc=4,<EF><FE>"}));
+    EXPECT_EQ(r->Holders0, 1);
+    EXPECT_EQ(r->Holders1, 1);
+    registry.RegSymbol2(sub, 1);
+    EXPECT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(registry.CloseSymbol(r, 0));
+    EXPECT_FALSE(registry.CloseSymbol(r, 1));
+    EXPECT_FALSE(registry.CloseSymbol(r, kBothKinds)); // closes kind 1's last holder, reports false
+    EXPECT_EQ(frames.back(), "<FF><01><01>1101,-1,ba5=1,sexc=4,<EF><FE>");
+    EXPECT_EQ(r->Holders0 + r->Holders1, 0);
+    // Another kind closes without a ba5 item and counts nothing.
+    EXPECT_TRUE(registry.CloseSymbol(r, 7));
+    EXPECT_EQ(frames.back(), "<FF><01><01>1101,-1,sexc=4,<EF><FE>");
+    EXPECT_FALSE(registry.CloseSymbol(nullptr, 0));
+    EXPECT_EQ(registry.RegSymbol2(nullptr, 0), nullptr);
+}
+
+TEST_F(Registry, RegistrationTakesSymbolExchangeAndPriceTable)
+{
+    _REGQUOTE* r = registry.RegSymbol(1, 0xFFFF, u"2330", 0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->Code(), "2330");
+    EXPECT_EQ(r->Info, tsmc);
+    EXPECT_EQ(r->Decp, 2);
+    EXPECT_EQ(r->PrcValue, 7);
+    EXPECT_EQ(r->ExcDate, 1700000000);
+    EXPECT_STREQ(r->Name, "TSMC");
+    ASSERT_NE(r->HisUsers, nullptr);
+    EXPECT_EQ(registry.RegSymbol(1, 0xFFFF, u"9999", 0), nullptr);
+
+    // Records keep their addresses while the table grows and is sorted again.
+    registry.RegSymbol2(future, 0);
+    registry.RegSymbol2(sub, 0);
+    EXPECT_EQ(registry.FindQuoteReg(1, 0xFFFF, "2330", nullptr, true), r);
+    int position = -1;
+    _REGQUOTE* found = registry.FindQuoteReg(1, 0, "1101", &position);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, registry.Table().GetAt(position));
+    EXPECT_EQ(registry.FindQuoteReg(1, 0, "1101", nullptr, true), nullptr);
+}
+
+TEST_F(Registry, LookupsAndBasicsData)
+{
+    int32_t index = -5;
+    EXPECT_EQ(registry.GetHInfo(1, 0xFFFF, u"1101", &index), sub);
+    EXPECT_EQ(tables.sinfo.GetAt(index), sub);
+    EXPECT_EQ(registry.GetHInfo(1, 4, u"1101"), sub);
+    EXPECT_EQ(registry.GetHInfo(1, 5, u"1101"), nullptr);
+    EXPECT_EQ(registry.GetHInfo(2, 0xFFFF, u"2330"), nullptr);
+
+    EXPECT_EQ(registry.GetBasicsData(5, -1), 3);
+    EXPECT_EQ(registry.GetBasicsData(5, 0), quotes::ToHandle(tables.sinfo.GetAt(0)));
+    EXPECT_EQ(registry.GetBasicsData(5, 3), 0);
+    EXPECT_EQ(registry.GetBasicsData(1, -1), 1);
+    EXPECT_EQ(registry.GetBasicsData(7, 0), 0);
+}
+
+TEST_F(Registry, ArrayRegistrationSkipsNullEntries)
+{
+    _REGQUOTE* existing = registry.RegSymbol2(future, 0);
+    frames.clear();
+    _SINFO* infos[] = {tsmc, nullptr, future, sub};
+    _REGQUOTE* out[4] = {};
+    EXPECT_EQ(registry.RegSymbolS(infos, 4, 0, out), 3);
+    EXPECT_NE(out[0], nullptr);
+    EXPECT_EQ(out[1], nullptr);
+    EXPECT_EQ(out[2], existing);
+    EXPECT_EQ(existing->Holders0, 2);
+    EXPECT_EQ(out[3]->Info, sub);
+    EXPECT_EQ(frames.size(), 2u); // the future already had a holder
+}
+
+TEST_F(Registry, CloseAllSendsBothKindsForEveryHeldRegistration)
+{
+    _REGQUOTE* a = registry.RegSymbol2(tsmc, 0);
+    registry.RegSymbol2(tsmc, 0);
+    _REGQUOTE* idle = registry.RegSymbol2(future, 1);
+    registry.CloseSymbol(idle, 1);
+    frames.clear();
+    EXPECT_EQ(registry.CloseSymbolAll(), 0);
+    EXPECT_EQ(frames, (std::vector<std::string>{"<FF><01><01>2330,-1,ba5=0,<EF><FE>",
+                                                "<FF><01><01>2330,-1,ba5=1,<EF><FE>"}));
+    EXPECT_EQ(a->Holders0 + a->Holders1, 0);
+    EXPECT_EQ(a->Resend, 0);
+}
+
+TEST_F(Registry, ReRegistrationSendsHeldKindsOnceWithoutCounting)
+{
+    _REGQUOTE* both = registry.RegSymbol2(tsmc, kBothKinds);
+    registry.RegSymbol2(tsmc, 0);
+    _REGQUOTE* one = registry.RegSymbol2(sub, 1);
+    _REGQUOTE* other = registry.RegSymbol2(future, 0);
+    frames.clear();
+    registry.ReRegisterExchange(1);
+    EXPECT_EQ(frames, (std::vector<std::string>{"<FF><01><01>1101,0,ba5=1,sexc=4,<EF><FE>",
+                                                "<FF><01><01>2330,0,ba5=0,<EF><FE>",
+                                                "<FF><01><01>2330,0,ba5=1,<EF><FE>"}));
+    EXPECT_EQ(both->Holders0, 2);
+    EXPECT_EQ(both->Holders1, 1);
+    EXPECT_EQ(one->Holders1, 1);
+    EXPECT_EQ(other->Holders0, 1);
+    // New holders after it count again as usual.
+    registry.RegSymbol2(tsmc, 0);
+    EXPECT_EQ(both->Holders0, 3);
+    EXPECT_EQ(frames.size(), 3u);
+    frames.clear();
+    registry.ReRegisterExchange(-1);
+    EXPECT_EQ(frames.size(), 4u);
+}
+
+TEST_F(Registry, CachedRegistrationsComeBackAndUnusedOnesAreDropped)
+{
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    std::filesystem::create_directories(scratch);
+    const std::string path = std::string(scratch) + "/RegQuote.dat";
+    registry.RegSymbol2(tsmc, 0);
+    registry.RegSymbol2(sub, 1);
+    ASSERT_TRUE(registry.Save(path));
+
+    quotestest::RegistryFixture next;
+    _SINFO* nextTsmc = AddSymbol(next.tables, "2330", 1, 0xFFFF, "TSMC");
+    AddSymbol(next.tables, "1101", 1, 4, "Cement");
+    ASSERT_TRUE(next.registry.Load(path));
+    ASSERT_EQ(next.registry.Table().GetCount(), 2);
+    _REGQUOTE* loaded = next.registry.FindQuoteReg(1, 0xFFFF, "2330", nullptr, true);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Info, nextTsmc);
+    EXPECT_STREQ(loaded->Name, "TSMC");
+    EXPECT_EQ(loaded->Holders0, 1); // counts are those saved
+
+    next.registry.RegSymbol2(nextTsmc, 0);
+    next.registry.Commit();
+    ASSERT_EQ(next.registry.Table().GetCount(), 1);
+    EXPECT_EQ(next.registry.Table().GetAt(0), loaded);
+
+    EXPECT_FALSE(next.registry.Load(path + ".missing"));
+    EXPECT_EQ(next.registry.Table().GetCount(), 1);
+}
+
+} // namespace

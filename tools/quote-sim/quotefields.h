@@ -1,0 +1,21 @@
+#pragma once
+// Quote frames as the server writes them: fields in the compact form (one byte id << 2 |
+// (value bytes - 1), then the value big-endian in as few of 1..4 bytes as hold it), inside
+//   0xFF, L, exchange, code, main type (1 or 5), decimal count, fields, 0xEF, 0xFE
+// where L is the whole frame's length (at most 255).
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace quotesim {
+
+constexpr int kQuoteFrameOverhead = 7; // bytes of a quote frame besides its code and fields
+
+// Appends one compact field; ids above 63 do not fit the form and are refused (false).
+bool appendCompactField(QByteArray& out, int id, uint32_t value);
+
+// A whole quote frame; empty when it would exceed 255 bytes.
+QByteArray quoteFrame(int exchange, const QByteArray& code, int mainType, int decimals, const QByteArray& fields);
+
+} // namespace quotesim
