@@ -77,6 +77,7 @@ public:
 
 private:
     std::vector<platform::HWND> windows_;
+    std::uint64_t version_ = 0;   // changes with every registration and removal
 };
 
 // For a receiver's window procedure on WM_BUSREPOST: sends the record to the window itself as

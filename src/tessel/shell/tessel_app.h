@@ -16,6 +16,7 @@
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/window_state.h"
 
+#include <QRect>
 #include <QStringList>
 #include <QWidget>
 
@@ -89,6 +90,12 @@ public:
     bool uncleanStart() const { return uncleanStart_; }
     void setUncleanStart(bool unclean) { uncleanStart_ = unclean; }
     std::int32_t reloadCountdown = 0;
+
+    // Shared state that windows of other parts read and set through the application object.
+    std::int32_t printPreviewState = 0;   // 0, or the command (35000, 35001) that opened a preview
+    QRect printArea;                      // empty until a print snapshot is taken
+    std::int32_t quoteListMode = -1;
+    bool layoutSaveArmed = true;          // the child frame stores its layout only while set
 
 private:
     void raiseMainWindow();

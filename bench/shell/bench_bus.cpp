@@ -1,0 +1,66 @@
+// One bus record delivered to every registered window: the main frame rebroadcasts each quote
+// event this way, so the cost per record and receiver matters.
+#include "tessel/shell/message_bus.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+class Receiver : public platform::Wnd {
+public:
+    std::int64_t sum = 0;
+
+protected:
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) override
+    {
+        if (msg == tessel::WM_BUSEVENT)
+            sum += reinterpret_cast<tessel::BusEvent*>(lParam)->Type;
+        return 0;
+    }
+};
+
+void BM_SendBusEvent(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Receiver>> receivers;
+    tessel::WindowRegistry bus;
+    for (int i = 0; i < state.range(0); ++i) {
+        receivers.push_back(std::make_unique<Receiver>());
+        bus.addHWnd(receivers.back()->handle());
+    }
+    tessel::BusEvent event{tessel::BUS_QUOTE, 16, nullptr};
+    for (auto _ : state) {
+        bus.sendBusEvent(&event, 0, receivers.front()->handle());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.counters["ns_per_receiver"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A receiver that leaves and comes back on every record: the slow path of the walk.
+void BM_SendBusEventWithChurn(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Receiver>> receivers;
+    tessel::WindowRegistry bus;
+    for (int i = 0; i < state.range(0); ++i) {
+        receivers.push_back(std::make_unique<Receiver>());
+        bus.addHWnd(receivers.back()->handle());
+    }
+    platform::HWND churn = receivers.front()->handle();
+    tessel::BusEvent event{tessel::BUS_QUOTE, 16, nullptr};
+    for (auto _ : state) {
+        bus.delHWnd(churn);
+        bus.sendBusEvent(&event, 0, nullptr);
+        bus.addHWnd(churn);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_SendBusEvent)->Arg(10)->Arg(30)->Arg(100);
+BENCHMARK(BM_SendBusEventWithChurn)->Arg(30);
+BENCHMARK_MAIN();
