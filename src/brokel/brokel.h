@@ -52,6 +52,19 @@ BROKEL_API int MV_OrderLogin(int type, const char* branch, const char* account, 
 BROKEL_API int MV_OrderLogout();
 BROKEL_API int MV_OrderLogoutWithAccount(char accountType, const char* branch, const char* account);
 
+// Queries and reservations.
+BROKEL_API int MV_GetReport(char accountType, const char* branch, const char* account);
+BROKEL_API int MV_GetReportDetail(char accountType, const char* branch, const char* account, char tran, int key21,
+                                  const char* key9, const char* key104);
+BROKEL_API int MV_GetMatchDetail(char accountType, const char* branch, const char* account, char tran, int key21,
+                                 const char* key9, const char* key104);
+BROKEL_API int MV_GetOpenInterest(char accountType, const char* branch, const char* account);
+BROKEL_API int MV_QueryReserveWhenRecvOrder(char accountType, const char* branch, const char* account, char on);
+BROKEL_API int MV_QueryReserveWhenRecvMatch(char accountType, const char* branch, const char* account, char on);
+BROKEL_API int MV_GetRiskData(uint16_t mExch, uint16_t sExch, const char* key);
+BROKEL_API int MV_GetServerData(char accountType, const char* branch, const char* account, const char* request);
+BROKEL_API int MV_GetBranchData();
+
 // Feeding a plain body to the reply dispatcher as if it had been received.
 BROKEL_API int MV_ParseData(const char* body, int unused);
 

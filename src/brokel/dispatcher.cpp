@@ -9,7 +9,6 @@ constexpr struct {
     int cls;
     int size;
 } kClassSizes[] = {{1, 25}, {2, 37}, {8, 11}, {9, 23}, {12, 10}, {13, 4}, {21, 10}};
-constexpr int kNothingFurther = 3;
 } // namespace
 
 int OrderClient::onNothing() { return kNothingFurther; }
@@ -35,6 +34,17 @@ void OrderClient::fillHandlerTable() {
     set(9, {13}, &OrderClient::onSignReset);
     set(9, {14}, &OrderClient::onAuthorizedAccount);
     set(9, {22}, &OrderClient::onAccountNotice);
+    // Order and deal books.
+    set(1, {1, 3}, &OrderClient::onOrderReport);
+    set(1, {2, 4}, &OrderClient::onDeal);
+    set(1, {5, 6, 19, 20}, &OrderClient::onDetailReplace);
+    set(1, {21}, &OrderClient::onDetailDealRow);
+    set(2, {19, 20, 21}, &OrderClient::onDetailReplace);
+    set(1, {9}, &OrderClient::onAccountKind);
+    set(8, {10}, &OrderClient::onHeldOrder);
+    set(12, {1}, &OrderClient::onConditionStatus);
+    set(12, {2}, &OrderClient::onConditionUpdate);
+    set(12, {3}, &OrderClient::onConditionReport);
 }
 
 void OrderClient::dispatch(std::string body) {

@@ -97,6 +97,53 @@ BROKEL_API int MV_OrderLogoutWithAccount(char accountType, const char* branch, c
     return c->logoutAccount(accountType, branch, account);
 }
 
+BROKEL_API int MV_GetReport(char accountType, const char* branch, const char* account) {
+    OrderClient* c = client();
+    return c ? c->queryReports(accountType, branch, account) : 0;
+}
+
+BROKEL_API int MV_GetReportDetail(char accountType, const char* branch, const char* account, char tran, int key21,
+                                  const char* key9, const char* key104) {
+    OrderClient* c = client();
+    return c ? c->queryDetail(19, accountType, branch, account, tran, key21, key9, key104) : 0;
+}
+
+BROKEL_API int MV_GetMatchDetail(char accountType, const char* branch, const char* account, char tran, int key21,
+                                 const char* key9, const char* key104) {
+    OrderClient* c = client();
+    return c ? c->queryDetail(21, accountType, branch, account, tran, key21, key9, key104) : 0;
+}
+
+BROKEL_API int MV_GetOpenInterest(char accountType, const char* branch, const char* account) {
+    OrderClient* c = client();
+    return c ? c->queryOpenInterest(accountType, branch, account) : 0;
+}
+
+BROKEL_API int MV_QueryReserveWhenRecvOrder(char accountType, const char* branch, const char* account, char on) {
+    if (OrderClient* c = client()) c->reserveQuery(accountType, branch, account, on != 0, false);
+    return 0;
+}
+
+BROKEL_API int MV_QueryReserveWhenRecvMatch(char accountType, const char* branch, const char* account, char on) {
+    if (OrderClient* c = client()) c->reserveQuery(accountType, branch, account, on != 0, true);
+    return 0;
+}
+
+BROKEL_API int MV_GetRiskData(uint16_t mExch, uint16_t sExch, const char* key) {
+    if (OrderClient* c = client()) c->getRiskData(mExch, sExch, key);
+    return 0;
+}
+
+BROKEL_API int MV_GetServerData(char accountType, const char* branch, const char* account, const char* request) {
+    OrderClient* c = client();
+    return c ? c->getServerData(accountType, branch, account, request) & 0xFF : 0;
+}
+
+BROKEL_API int MV_GetBranchData() {
+    if (OrderClient* c = client()) c->getBranchData();
+    return 0;
+}
+
 BROKEL_API int MV_ParseData(const char* body, int) {
     OrderClient* c = client();
     if (c && body) c->dispatch(body);

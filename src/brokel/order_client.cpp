@@ -4,6 +4,8 @@
 #include "brokel/profile.h"
 #include "brokel/secrets.h"
 
+#include "basic/langtext.h"
+
 #include <QTimer>
 
 #include <cstdio>
@@ -69,6 +71,7 @@ OrderClient::OrderClient() : link_(std::make_unique<OrderLink>(*this)), cutter_(
     serverDate_ = now.date;
     serverTime_ = now.time;
     fillHandlerTable();
+    buildStatusTexts();
 }
 
 OrderClient::~OrderClient() {
@@ -134,6 +137,8 @@ void OrderClient::resetSession() {
 void OrderClient::resetHostState() {
     hostResetPending_ = false;
     accountBook_.clear();
+    orderBook_.clear();
+    branchTexts_.clear();
     initialQueriesSent_ = false;
     cutter_->reset();
 }

@@ -7,6 +7,7 @@
 #include "brokel/brokel.h"
 #include "brokel/key_text_list.h"
 #include "brokel/login_account.h"
+#include "brokel/order_book.h"
 #include "brokel/order_link.h"
 #include "brokel/reference_data.h"
 #include "brokel/session_table.h"
@@ -23,6 +24,7 @@
 #include <vector>
 
 class QTimer;
+class KtLangText;
 
 namespace brokel {
 
@@ -60,7 +62,7 @@ struct LoginRecord {
 enum DebugLevel { kDebugTrace = 161, kDebugReceived = 162, kDebugSent = 163, kDebugParse = 165 };
 
 // Handler results of the reply dispatcher.
-enum HandlerResult { kComplete = -1, kIncomplete = 0, kHandled = 1, kTextForHost = 2 };
+enum HandlerResult { kComplete = -1, kIncomplete = 0, kHandled = 1, kTextForHost = 2, kNothingFurther = 3 };
 
 class OrderClient final : public LinkOwner {
 public:
@@ -119,6 +121,30 @@ public:
         return accountBook_.find(type, branch, account);
     }
     LoginRecord loginRecord() const;
+    const OrderBook& orderBook() const { return orderBook_; }
+    // The display form of a record's price, and its status words in the interface language.
+    static std::string priceText(const OrderRecord& record);
+    std::string statusText(const OrderRecord& record, int flag);
+    // Query bodies of class 2: the pairs of the subtype, from the account, the text, the record
+    // or the market word (low 16 bits the market, high 16 bits the sub market).
+    static std::string formatRequest(int subtype, const LoginAccount* account = nullptr, const std::string& text = {},
+                                     const OrderRecord* record = nullptr, uint32_t marketWord = 0,
+                                     bool fullTable = false);
+    // Sends the position query of an account (34 for type 'S', else 6) and clears its flag.
+    bool queryPositions(LoginAccount& account);
+    // The exports' queries; each returns 1 when sent, 0 when not.
+    int queryReports(char type, const char* branch, const char* account);
+    int queryDetail(int subtype, char type, const char* branch, const char* account, char tran, int key21,
+                    const char* key9, const char* key104);
+    int queryOpenInterest(char type, const char* branch, const char* account);
+    void reserveQuery(char type, const char* branch, const char* account, bool on, bool deals);
+    void getRiskData(uint16_t mExch, uint16_t sExch, const char* key);
+    int getServerData(char type, const char* branch, const char* account, const char* request);
+    void getBranchData();
+    std::string findRisk(int market, const std::string& key) const;
+    // Risk texts (JSON) and branch texts the replies left.
+    std::vector<std::string>& riskTexts() { return riskTexts_; }
+    std::vector<std::string>& branchTexts() { return branchTexts_; }
     const KeyTextList& handlerTexts() const { return handlerTexts_; }
 
     int serverDate() const { return serverDate_; }
@@ -161,6 +187,30 @@ private:
     int onSignReset();
     int onAuthorizedAccount();
     LoginAccount messageRecord();
+
+    // Order and deal books.
+    int onOrderReport();
+    int onConditionReport();
+    int mergeOrderReport(bool condition);
+    int onDeal();
+    int onDetailReplace();
+    int onDetailDealRow();
+    int mergeDetailRow(bool dealRow);
+    int onAccountKind();
+    int onHeldOrder();
+    int onConditionStatus();
+    int onConditionUpdate();
+    // Parses the reply into a record, marking the account's position-query flag; false when the
+    // record has no symbol and is to be dropped.
+    bool parseOrderReply(OrderRecord& record);
+    int priceDecimals(const OrderRecord& record) const;
+    // The class-1 and class-2 after-message step for a merged entry or a single-reply copy.
+    void afterOrderMessage(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
+    void fireOrderTexts(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
+    std::string reportText(int flag, OrderEntry* entry, OrderRecord* copy);
+    std::string dealText(int flag, OrderEntry* entry, OrderRecord* copy);
+    void buildStatusTexts();
+    std::string statusWord(int number, const std::string& fill = {});
     void fireAccountEvents();
     std::string accountText(const LoginAccount& record) const;
 
@@ -202,6 +252,10 @@ private:
     KeyTextList handlerTexts_;
 
     AccountBook accountBook_;
+    OrderBook orderBook_;
+    std::unique_ptr<KtLangText> statusTexts_;
+    std::vector<std::string> riskTexts_;
+    std::vector<std::string> branchTexts_;
     bool initialQueriesSent_ = false;
     std::string accountText_;
 };

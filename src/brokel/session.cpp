@@ -97,8 +97,8 @@ void OrderClient::sendInitialQueries() {
     buildFrame(reference_.exchCateQuery(), true);
     buildFrame(reference_.fieldRefQuery(), true);
     for (auto& body : reference_.classTableQueries()) buildFrame(std::move(body), true);
-    if (symbolsEnable == 1) buildFrame("1=2;2=14;62=" + (tradeInfo_ ? tradeInfo_->tickSerial() : std::string("0")) + ";", true);
-    buildFrame("1=2;2=10;62=20030101010101;", true);
+    if (symbolsEnable == 1) buildFrame(formatRequest(14, nullptr, tradeInfo_ ? tradeInfo_->tickSerial() : "0"), true);
+    buildFrame(formatRequest(10, nullptr, "20030101010101"), true);
 }
 
 int OrderClient::onHeartbeat() {

@@ -76,7 +76,7 @@ std::string orderReportBody(const Report& r, int date, int time) {
 std::string dealReportBody(const Report& r, int date, int time) {
     const BookOrder& o = r.order;
     return "1=1;2=2;" + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
-           pair("38", r.dealQty) + pair("113", priceText(r.dealPrice)) + pair("39", time) + pair("34", 1) +
+           pair("38", r.dealQty) + pair("16", priceText(r.dealPrice)) + pair("39", time) + pair("34", 1) +
            pair("19", date) + pair("20", time) + pair("21", date) +
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));
 }

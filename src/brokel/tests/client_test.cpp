@@ -1,8 +1,6 @@
 // The order client without a link: frame reading, dispatch, the login answer, account messages,
 // the heartbeat and what the traces show.
-#include "brokel/clock.h"
-#include "brokel/order_client.h"
-#include "recorder.h"
+#include "client_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,41 +9,6 @@
 using brokel::OrderClient;
 using brokeltest::Recorder;
 
-namespace {
-
-std::string frameOf(std::string body) {
-    std::string frame;
-    brokel::wire::buildFrame(body, 0, nullptr, frame);
-    return frame;
-}
-
-class ClientTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Recorder::instance().clear();
-        fakeTick = 1000;
-        brokel::clock().tick = [] { return fakeTick.load(); };
-        brokel::clock().localNow = [] { return brokel::LocalDateTime{20240102, 93005}; };
-        OrderClient::setDebug(1);
-        client = std::make_unique<OrderClient>();
-        client->callbacks.debug = &Recorder::onDebug;
-        client->callbacks.connect = &Recorder::onConnect;
-        client->callbacks.active = &Recorder::onActive;
-        client->callbacks.account = &Recorder::onAccount;
-        client->callbacks.main = &Recorder::onMain;
-    }
-    void TearDown() override {
-        client.reset();
-        OrderClient::setDebug(0);
-        brokel::resetClock();
-    }
-    void receive(const std::string& bytes) { client->readBytes(bytes.data(), bytes.size()); }
-
-    static inline std::atomic<uint32_t> fakeTick{0};
-    std::unique_ptr<OrderClient> client;
-};
-
-} // namespace
 
 TEST_F(ClientTest, LoginAnswerAnnouncesNewAccountsOnly) {
     receive(frameOf("1=9;2=1;4=B1;5=A1;48=T;28=ID;31=0;") + frameOf("1=9;2=1;4=B1;5=A2;48=F;28=ID;") +

@@ -70,6 +70,16 @@ public:
         instance().add({"main", kind, step, index, text, {}});
     }
 
+    static void onReport(const char* text) { instance().add({"report", 0, 0, 0, text, {}}); }
+    static void onDeal(const char* text) { instance().add({"deal", 0, 0, 0, text, {}}); }
+    // Bodies the library framed (its level-163 traces), in order.
+    std::vector<std::string> sentBodies() const {
+        std::vector<std::string> out;
+        for (const auto& e : events())
+            if (e.kind == "debug" && e.code == 163) out.push_back(e.text);
+        return out;
+    }
+
     static void registerAll() {
         MV_SetDebugEvent(&onDebug);
         MV_SetConnectEvent(&onConnect);

@@ -41,6 +41,10 @@ bool TagTable::fail(std::string why) {
     return false;
 }
 
+bool TagTable::setBinaryText(std::string_view text) {
+    return copyText(binary_, binaryLength_, text.data(), text.size());
+}
+
 long TagTable::number(int tag) const {
     return has(tag) ? std::strtol(values_[tag], nullptr, 10) : 0;
 }

@@ -31,6 +31,8 @@ public:
     std::string_view groupText() const { return {group_.data(), groupLength_}; }
     std::string_view binaryText() const { return {binary_.data(), binaryLength_}; }
     long binaryLength() const { return binaryLength261_; }
+    // Replaces the binary text (a handler's own message for the host); false when it does not fit.
+    bool setBinaryText(std::string_view text);
     // Tags of the body in arrival order.
     const int* order() const { return order_.data(); }
     std::size_t orderCount() const { return orderCount_; }

@@ -143,7 +143,7 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
     auto deal = fields(client->next("1=1;2=2;"));
     EXPECT_EQ(deal["9"], key);
     EXPECT_EQ(deal["38"], "2");
-    EXPECT_EQ(deal["113"], "600");
+    EXPECT_EQ(deal["16"], "600");
     EXPECT_FALSE(deal["36"].empty());
 
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
@@ -166,7 +166,7 @@ TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
     EXPECT_EQ(fields(client->next("1=1;2=1;")).at("16"), "M0");
     auto deal = fields(client->next("1=1;2=2;"));
     EXPECT_EQ(deal["38"], "3");
-    EXPECT_EQ(deal["113"], "105.5");
+    EXPECT_EQ(deal["16"], "105.5");
 
     client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=R;12=T;13=TXF;14=1;16=S17000;17=B;");
     auto refused = fields(client->next("1=1;2=1;"));

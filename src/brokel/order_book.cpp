@@ -1,0 +1,222 @@
+#include "brokel/order_book.h"
+
+#include "brokel/account_book.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace brokel {
+
+namespace {
+
+bool same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+// Rows within an entry: a 'T' or 'F' probe needs the same type, any other probe matches.
+bool rowTypeMatches(char probe, char row) { return (probe != 'T' && probe != 'F') || probe == row; }
+
+bool identityMatches(const OrderRecord& e, const OrderRecord& p) {
+    if (present(e.OrderSheet) && present(p.OrderSheet)) return same(e.OrderSheet, p.OrderSheet);
+    if (std::strlen(e.OrderNo) <= 10 || std::strlen(p.OrderNo) <= 10) {
+        if (validKey(e.KeyNo) && validKey(p.KeyNo)) return same(e.KeyNo, p.KeyNo);
+        if (e.OrderSerialCopy[0] && p.OrderSerialCopy[0]) return same(e.OrderSerialCopy, p.OrderSerialCopy);
+        if (e.Tag166 != 0 && p.Tag166 != 0 && e.Status == 'H') {
+            if (e.Agent[0] != 'H' || p.Agent[0] != 'H') return true;
+            return e.Tag166 == p.Tag166;
+        }
+        if (validKey(e.KeyNo)) return false;
+        return e.Tag207 != 0 && e.Tag207 == p.Tag207;
+    }
+    return same(e.OrderNo, p.OrderNo);
+}
+
+bool dateMatches(const OrderRecord& e, const OrderRecord& p) {
+    if (e.Tag108 != 0 && p.Tag108 != 0) return e.Tag108 == p.Tag108;
+    if (e.bdate != 0 && p.bdate != 0) return e.bdate == p.bdate;
+    return true;
+}
+
+} // namespace
+
+OrderEntry* OrderBook::findOrder(const OrderRecord& p) const {
+    for (const auto& entry : entries_) {
+        const OrderRecord& e = entry->Main;
+        if ((p.lType == 'T' || p.lType == 'F') && e.lType != p.lType) continue;
+        if (!same(e.BranchNo, p.BranchNo) || !same(e.Account, p.Account)) continue;
+        if (!identityMatches(e, p) || !dateMatches(e, p)) continue;
+        return entry.get();
+    }
+    return nullptr;
+}
+
+OrderEntry* OrderBook::findConditionOrder(const OrderRecord& p) const {
+    for (const auto& entry : entries_) {
+        const OrderRecord& e = entry->Main;
+        if (same(e.KeyNo, "!!")) {
+            if (e.kdate == p.kdate && e.CondSerial == p.CondSerial) return entry.get();
+            continue;
+        }
+        if ((p.lType == 'T' || p.lType == 'F') && e.lType != p.lType) continue;
+        if (same(e.BranchNo, p.BranchNo) && same(e.Account, p.Account) && same(e.Tag208, p.Tag208) &&
+            e.kdate == p.kdate && e.Tag207 == p.Tag207)
+            return entry.get();
+    }
+    return nullptr;
+}
+
+int OrderBook::findErrorRow(const OrderEntry& e, const OrderRecord& r) {
+    for (std::size_t i = 0; i < e.Errors.size(); ++i) {
+        const OrderRecord& row = e.Errors[i];
+        if (rowTypeMatches(r.lType, row.lType) && same(row.BranchNo, r.BranchNo) && same(row.Account, r.Account) &&
+            same(row.KeyNo, r.KeyNo) && row.kdate == r.kdate && row.ktime == r.ktime)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int OrderBook::findActionRow(const OrderEntry& e, const OrderRecord& r) {
+    for (std::size_t i = 0; i < e.Actions.size(); ++i) {
+        const OrderRecord& row = e.Actions[i];
+        if (rowTypeMatches(r.lType, row.lType) && row.kdate == r.kdate && row.ktime == r.ktime &&
+            same(row.BranchNo, r.BranchNo) && same(row.Account, r.Account) && same(row.KeyNo, r.KeyNo))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int OrderBook::findDealRow(const OrderEntry& e, const OrderRecord& r) {
+    for (std::size_t i = 0; i < e.Deals.size(); ++i) {
+        const OrderRecord& row = e.Deals[i];
+        if (rowTypeMatches(r.lType, row.lType) && same(row.BranchNo, r.BranchNo) && same(row.Account, r.Account) &&
+            same(row.OrderSheet, r.OrderSheet) && same(row.tseno, r.tseno) && same(row.Symbol, r.Symbol))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void OrderBook::resolveRefs(OrderEntry& e) {
+    OrderRecord& m = e.Main;
+    if (m.mExch == -1) {
+        switch (m.TranType) {
+        case 'O': m.mExch = 2; m.sExch = 3; break;
+        case 'S': m.mExch = 16; m.sExch = -1; break;
+        case 'T': m.mExch = 2; m.sExch = 2; break;
+        default: m.mExch = 1; m.sExch = -1; break;
+        }
+    }
+    if (m.Tag207 != 0 && !e.CondRef) e.CondRef = findCondition(m.kdate, m.CondSerial);
+}
+
+OrderEntry& OrderBook::addEntry(const OrderRecord& r) {
+    auto entry = std::make_unique<OrderEntry>();
+    entry->Main = r;
+    entry->Main.Owner = entry.get();
+    resolveRefs(*entry);
+    entries_.push_back(std::move(entry));
+    return *entries_.back();
+}
+
+OrderEntry* OrderBook::findBySerial(const char* serial) const {
+    for (const auto& entry : entries_)
+        if (serial[0] && same(entry->Main.OrderSerialCopy, serial)) return entry.get();
+    return nullptr;
+}
+
+OrderRecord& OrderBook::logCopy(const OrderRecord& r, OrderEntry* e) {
+    auto copy = std::make_unique<OrderRecord>(r);
+    copy->Owner = e;
+    reportLog_.push_back(std::move(copy));
+    return *reportLog_.back();
+}
+
+ConditionRow* OrderBook::findCondition(int32_t date, int32_t serial) const {
+    for (const auto& row : conditions_)
+        if (row->Date == date && row->Serial == serial) return row.get();
+    return nullptr;
+}
+
+ConditionRow& OrderBook::addCondition(int32_t date, int32_t serial) {
+    auto row = std::make_unique<ConditionRow>();
+    row->Date = date;
+    row->Serial = serial;
+    conditions_.push_back(std::move(row));
+    return *conditions_.back();
+}
+
+void OrderBook::clear() {
+    entries_.clear();
+    reportLog_.clear();
+    conditions_.clear();
+}
+
+void OrderBook::clearAccount(char type, const std::string& branch, const std::string& account) {
+    const auto ofAccount = [&](const OrderEntry* e) {
+        return e && branch == e->Main.BranchNo && account == e->Main.Account &&
+               AccountBook::typeMatches(type, e->Main.lType);
+    };
+    // Copies in the report log refer to their entry: they go with it.
+    std::erase_if(reportLog_, [&](const std::unique_ptr<OrderRecord>& r) { return ofAccount(r->Owner); });
+    std::erase_if(entries_, [&](const std::unique_ptr<OrderEntry>& e) { return ofAccount(e.get()); });
+}
+
+int OrderBook::cancelledQty(const OrderEntry& e) {
+    if (e.Main.eqty != 0) return e.Main.eqty;
+    int sum = 0;
+    for (const auto& row : e.Actions) {
+        if (row.Cdi == 'I') continue;
+        if (row.Status == 'X' && e.Main.Status != 'X') continue;
+        sum += row.ChgQty;
+    }
+    return std::min(sum, e.Main.tqty);
+}
+
+int OrderBook::remainingQty(const OrderEntry& e) {
+    const OrderRecord& m = e.Main;
+    const bool legCount = m.TranType == 'T' && std::strlen(m.SpreadCode) >= 10 &&
+                          !(m.SpreadCode[7] == '0' && m.SpreadCode[8] == '0') && m.tmno == 2;
+    const int matched = legCount ? m.LegQty : m.mqty;
+    if (m.aqty != 0) return m.aqty;
+    if (m.lqty != 0) return m.lqty - matched;
+    if (m.eqty != 0) return m.tqty - m.eqty - matched;
+    return m.tqty - matched - cancelledQty(e);
+}
+
+int OrderBook::changedQty(const OrderEntry& e, const OrderRecord& r) {
+    if (r.eqty != 0) return r.eqty;
+    if (e.Actions.empty()) return 0;
+    int sum = 0;
+    for (const auto& row : e.Actions) {
+        if (row.Cdi == 'I') continue;
+        if (row.Status == 'X' && e.AcceptedRow >= 0) continue;
+        sum += row.ChgQty;
+    }
+    return std::min(sum, r.tqty);
+}
+
+char OrderBook::validFlag(const OrderEntry& e) {
+    if (e.Main.valid == 'N') return 'N';
+    if (e.Main.valid == 'Y') return 'Y';
+    // Without the exchange-state entry of the order's market the order cannot be judged valid.
+    return 'N';
+}
+
+std::string OrderBook::averageDealPrice(const OrderEntry& e, int decimals) {
+    if (e.Deals.empty()) return {};
+    const int32_t leg = e.Deals.back().tmno;
+    double weighted = 0;
+    long long qty = 0;
+    for (const auto& row : e.Deals) {
+        if (row.tmno != leg || !row.Price[0]) continue;
+        const char* price = row.Price;
+        if (*price == ' ' || *price == 'S' || *price == 'T') ++price;
+        weighted += std::strtod(price, nullptr) * row.mqty;
+        qty += row.mqty;
+    }
+    if (weighted == 0 || qty == 0) return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, weighted / static_cast<double>(qty));
+    return text;
+}
+
+} // namespace brokel

@@ -1,0 +1,129 @@
+#pragma once
+// One order state, action row, deal row or error row of the order book, as read from one order
+// reply; and the book's order with its rows.
+
+#include "brokel/wire/tag_table.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brokel {
+
+struct OrderEntry;
+
+struct OrderRecord {
+    char BranchNo[16] = {};
+    char Account[16] = {};
+    char lType = 0;
+    char sname[32] = {};
+    char Status = 0;
+    int32_t Tag7 = 0;
+    char Agent[8] = {};
+    char scoden[24] = {};
+    char Tag107[8] = {};
+    char OrderSerialCopy[40] = {};
+    char KeyNo[16] = {};
+    char OrderSheet[16] = {};
+    char Tag165[32] = {};
+    char tseno[16] = {};
+    char OrderNo[24] = {};
+    int32_t Tag166 = 0;
+    int32_t CondSerial = 0;
+    int32_t Tag206 = 0;
+    int32_t Tag207 = 0;
+    char Tag208[16] = {};
+    char OrderInfo[24] = {};
+    char Tag227[16] = {};
+    char Tag226[16] = {};
+    char Tag281[32] = {};
+    int16_t mExch = -1;
+    int16_t sExch = -1;
+    char Symbol[20] = {};
+    char oType = 0;
+    char TranType = 0;
+    char Cdi = 0;
+    char BuySell = 0;
+    char Price[16] = {};
+    char aprice[32] = {};
+    char stopprc[16] = {};
+    char rcvrprc[16] = {};
+    int32_t tqty = 0;
+    int32_t OrigQty = 0;
+    int32_t ChgQty = 0;
+    int32_t lqty = 0;
+    int32_t eqty = 0;
+    int32_t mqty = 0;
+    int32_t LegQty = 0;
+    int32_t sqty = 0;
+    int32_t aqty = 0;
+    int32_t bqty = 0;
+    int32_t Tag106 = 0;
+    char valid = 0;
+    char decp = 0;
+    int32_t kdate = 0;
+    int32_t ktime = 0;
+    int32_t bdate = 0;
+    int32_t btime = 0;
+    int32_t Tag23 = 0;
+    int32_t ttime = 0;
+    int32_t Tag108 = 0;
+    int32_t tmno = 0;
+    char Tag37 = 0;
+    char Tag100 = 0;
+    char Fordt[8] = {};
+    char SpreadCode[16] = {};
+    char Leg2Text[26] = {};
+    int32_t stoptp = 0;
+    char Prcml[8] = {};
+    char DayTrade = 0;
+    char chgprc = 0;
+    double Amount70 = 0;
+    double Amount71 = 0;
+    double Value81 = 0;
+    double Value82 = 0;
+    char Tag25[16] = {};
+    bool hasMsg = false;
+    std::string Msg;
+    OrderEntry* Owner = nullptr;
+
+    void setMsg(std::string text) {
+        Msg = std::move(text);
+        hasMsg = true;
+    }
+};
+
+// A condition order of class 12, keyed by (date, serial).
+struct ConditionRow {
+    int32_t Date = 0;
+    int32_t Serial = 0;
+    int32_t Tag209 = 0;
+    int32_t Tag206 = 0;
+    char Tag213[64] = {};
+    char Tag202[26] = {};
+    char Tag204[26] = {};
+    char Tag203[10] = {};
+    char Message[64] = {};
+};
+
+struct OrderEntry {
+    OrderRecord Main;
+    ConditionRow* CondRef = nullptr;
+    std::vector<OrderRecord> Deals;
+    std::vector<OrderRecord> Actions;
+    std::vector<OrderRecord> Errors;
+    int PendingRow = -1;  // index into Actions
+    int AcceptedRow = -1; // index into Actions
+};
+
+// Reads a reply's tags into a fresh record.
+OrderRecord parseOrderRecord(const wire::TagTable& tags);
+
+// A KeyNo is valid when not empty and either not starting with a digit or not numerically 0.
+bool validKey(const char* keyNo);
+// Not empty and not starting with a blank.
+bool present(const char* text);
+// Two-legged: a 10-character spread code whose characters 8 and 9 are not "00", or a second-leg text.
+bool twoLegged(const OrderRecord& r);
+
+} // namespace brokel

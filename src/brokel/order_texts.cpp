@@ -1,0 +1,295 @@
+// Order-report and deal texts for the host: key@value pairs built from a merged order or a
+// single-reply copy, with the status words in the user's interface language.
+#include "brokel/order_client.h"
+
+#include "basic/langtext.h"
+#include "platform/codepage.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace brokel {
+
+namespace {
+
+struct TextKind {
+    int cls;
+    int sub;
+    bool deal;
+    int flag;
+    const char* label; // GBK, as the server's texts
+};
+
+constexpr TextKind kTextKinds[] = {
+    {1, 1, false, 3, "\xbc\xb4\x95r\xce\xaf\xbb\xd8(1-1): Flag=%d"},
+    {1, 3, false, 0, "\x9av\xca\xb7\xce\xaf\xbb\xd8(1-3): Flag=%d"},
+    {1, 19, false, 3, "\xbc\xb4\x95r\xce\xaf\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(1-19): Flag=%d"},
+    {1, 20, false, 5, "\xbc\xb4\x95r\xce\xaf\xbb\xd8<\x87\xf8\xcd\xe2>(1-20): Flag=%d"},
+    {1, 101, false, 6, "\xbc\xb4\x95r\xce\xaf\xbb\xd8(\x86\xce\xb9P)(1-101): Flag=%d"},
+    {2, 19, false, 0, "\x9av\xca\xb7\xce\xaf\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(2-19): Flag=%d"},
+    {2, 20, false, 2, "\x9av\xca\xb7\xce\xaf\xbb\xd8<\x87\xf8\xcd\xe2>(2-20): Flag=%d"},
+    {1, 2, true, 4, "\xbc\xb4\x95r\xb3\xc9\xbb\xd8(1-2): Flag=%d"},
+    {1, 4, true, 1, "\x9av\xca\xb7\xb3\xc9\xbb\xd8(1-4): Flag=%d"},
+    {1, 102, true, 7, "\xbc\xb4\x95r\xb3\xc9\xbb\xd8(1-102): Flag=%d"},
+    {2, 21, true, 1, "\x9av\xca\xb7\xb3\xc9\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(2-21): Flag=%d"},
+};
+
+class TextBuilder {
+public:
+    void pair(const char* key, const std::string& value) { text_.append(key).append("@").append(value).append(";"); }
+    void pair(const char* key, int value) { pair(key, std::to_string(value)); }
+    void pair(const char* key, char value) { pair(key, std::string(1, value)); }
+    void pairIf(const char* key, char value) {
+        if (value) pair(key, value);
+    }
+    void pairIf(const char* key, const char* value) {
+        if (value[0]) pair(key, std::string(value));
+    }
+    // A single character; a character the reply did not carry prints as nothing (a NUL would
+    // end the host's text there).
+    void character(const char* key, char value) { pair(key, value ? std::string(1, value) : std::string()); }
+    // The keys both texts begin with.
+    void head(const OrderRecord& r) {
+        pair("KeyNo", std::string(r.KeyNo));
+        character("TranType", r.TranType);
+        pair("BranchNo", std::string(r.BranchNo));
+        pair("Account", std::string(r.Account));
+        pair("Symbol", std::string(r.Symbol));
+        character("BuySell", r.BuySell);
+        pair("Fordt", std::string(r.Fordt));
+        pair("Prcml", std::string(r.Prcml));
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+std::string withoutMark(const char* price) {
+    if (price[0] == ' ' || price[0] == 'S') return price + 1;
+    return price;
+}
+
+} // namespace
+
+std::string OrderClient::priceText(const OrderRecord& r) {
+    const std::string_view p = r.Price;
+    if (p == "+0") return "M0";
+    if (p == "-0") return "D0";
+    if (p == "S0" || p == "T0") return std::string(p);
+    if (p == " 0" || p == "00") {
+        if (r.TranType == 'F' || std::strcmp(r.Prcml, "MKT") == 0) return "S0";
+        if (std::strcmp(r.Prcml, "LMT") == 0) return "0";
+        return {};
+    }
+    if (p.empty()) return {};
+    if (p[0] == ' ' || p[0] == 'S' || p[0] == 'T') return std::string(p.substr(1));
+    return std::string(p);
+}
+
+std::string OrderClient::statusWord(int number, const std::string& fill) {
+    const char16_t* wide = statusTexts_->GetText(number);
+    if (!wide) return {};
+    std::string text = platform::toNarrow(wide);
+    const auto at = text.find("%s");
+    if (at != std::string::npos) text.replace(at, 2, fill);
+    return text;
+}
+
+std::string OrderClient::statusText(const OrderRecord& r, int flag) {
+    if (r.TranType == 'S') return r.hasMsg ? r.Msg.substr(0, 8) : std::string();
+    if (flag == 7 && r.mqty != 0) return statusWord(0);
+    if (r.tqty != 0) {
+        if (r.mqty != 0) return statusWord(r.mqty >= r.tqty ? 2 : 3);
+        const bool quiet = std::strchr("EIUWX", r.Status) && r.Status != 0;
+        if (!quiet && (r.Status != 'Y' || r.Cdi == 'D') &&
+            (strcasecmp(r.Fordt, "IOC") == 0 || strcasecmp(r.Fordt, "FOK") == 0))
+            return statusWord(1, r.Fordt);
+    }
+    const std::string action = r.Cdi == 'I' ? statusWord(4) : r.Cdi == 'C' ? statusWord(5) : r.Cdi == 'D' ? statusWord(6) : "";
+    switch (r.Status) {
+    case 'C': return statusWord(17);
+    case 'E': return statusWord(10, action);
+    case 'F': return statusWord(19);
+    case 'H': return statusWord(18);
+    case 'I': return statusWord(8, action);
+    case 'M': return statusWord(16);
+    case 'T': return statusWord(15);
+    case 'U': return statusWord(7, action);
+    case 'W': return statusWord(11);
+    case 'X': return r.Cdi == 'C' ? statusWord(13) : r.Cdi == 'D' ? statusWord(14) : r.Cdi == 'I' ? statusWord(12) : "";
+    case 'Y': return statusWord(9, action);
+    default: return {};
+    }
+}
+
+void OrderClient::fireOrderTexts(int cls, int sub, OrderEntry* entry, OrderRecord* copy) {
+    if (!entry && !copy) return;
+    for (const auto& kind : kTextKinds) {
+        if (kind.cls != cls || kind.sub != sub) continue;
+        debug(kDebugParse, kind.label, kind.flag);
+        const std::string text = kind.deal ? dealText(kind.flag, entry, copy) : reportText(kind.flag, entry, copy);
+        TextEventProc callback = kind.deal ? callbacks.orderDeal : callbacks.orderReport;
+        if (callback) callback(text.c_str());
+        return;
+    }
+}
+
+namespace {
+
+int ocqtyOf(const OrderRecord& R, const OrderEntry* E, bool single) {
+    if (R.TranType == 'S') {
+        if (R.Cdi == 'I') return R.bqty;
+        return R.ChgQty ? R.ChgQty : R.bqty - R.aqty;
+    }
+    if (single || !E || E->Actions.empty()) return 0;
+    const OrderRecord& last = E->Actions.back();
+    return last.ChgQty ? last.ChgQty : last.bqty - last.aqty;
+}
+
+// The quantity, validity, time and stop keys that both texts carry (the deal text with sqty).
+void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, bool single, bool withSqty) {
+    const int cqty = single || !E ? 0 : OrderBook::changedQty(*E, R);
+    t.pair("cqty", cqty);
+    t.pair("ocqty", ocqtyOf(R, E, single));
+    t.pair("lqty", R.lqty);
+    t.pair("eqty", R.eqty ? R.eqty : cqty);
+    t.pair("mqty", R.mqty);
+    if (withSqty) t.pair("sqty", R.sqty);
+    t.pair("aqty", R.aqty);
+    t.pair("bqty", R.bqty);
+    t.pair("uqty", E ? OrderBook::remainingQty(*E) : 0);
+    t.character("valid", R.valid ? R.valid : (E ? OrderBook::validFlag(*E) : 'N'));
+    for (auto [key, value] : {std::pair{"kdate", R.kdate}, {"ktime", R.ktime}, {"bdate", R.bdate}, {"btime", R.btime},
+                              {"ttime", R.ttime}, {"stoptp", R.stoptp}})
+        t.pair(key, value);
+    t.pair("stopprc", std::string(R.stopprc));
+    t.pair("rcvrprc", std::string(R.rcvrprc));
+}
+
+void stopAndSpread(TextBuilder& t, const OrderRecord& R) {
+    if (std::strlen(R.SpreadCode) > 9) {
+        char ftimes[3] = {R.SpreadCode[7], R.SpreadCode[8], '\0'};
+        t.pair("ftimes", std::string(ftimes));
+        t.character("mttype", R.SpreadCode[6]);
+    }
+}
+
+} // namespace
+
+std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* copy) {
+    const bool single = copy != nullptr;
+    const OrderRecord& R = single ? *copy : entry->Main;
+    const OrderEntry* E = single ? copy->Owner : entry;
+    TextBuilder t;
+    t.head(R);
+    t.pair("OrderInfo", std::string(R.OrderInfo));
+    t.pair("ReportFlag", flag);
+    t.pairIf("oType", R.oType);
+    t.pairIf("lType", R.lType);
+    t.pairIf("Status", R.Status);
+    t.pair("scoden", std::string(R.scoden));
+    t.pairIf("DayTrade", R.DayTrade);
+    t.pairIf("OrderSheet", R.OrderSheet);
+    t.pairIf("Agent", R.Agent);
+    if (R.hasMsg) t.pair("Msg", R.Msg);
+    t.pair("sname", std::string(R.sname));
+    t.pairIf("Cdi", R.Cdi);
+    t.pair("mExch", static_cast<int>(R.mExch));
+    t.pair("sExch", static_cast<int>(R.sExch));
+    t.pair("OrderNo", std::string(R.OrderNo));
+    t.pairIf("decp", R.decp);
+    t.pair("tprice", priceText(R));
+    if (flag == 2 || flag == 5) t.pair("aprice", withoutMark(R.aprice));
+    t.pairIf("chgprc", R.chgprc);
+    t.pair("tqty", R.Status == 'X' ? R.OrigQty : R.tqty);
+    quantityFields(t, R, E, single, false);
+    std::string code;
+    if (!single) {
+        if (revSymData) code.clear(); // the library's own symbol records are not kept yet
+        else if (getters.comn) {
+            const char* answer = getters.comn(static_cast<uint16_t>(R.mExch), static_cast<uint16_t>(R.sExch), R.Symbol);
+            code = answer ? answer : "";
+        } else code = " ";
+    }
+    t.pair("extratype1", code);
+    stopAndSpread(t, R);
+    if (R.TranType == 'O' && twoLegged(R)) {
+        std::string parts[4];
+        std::string_view rest = R.Leg2Text;
+        for (auto& part : parts) {
+            const auto at = rest.find('_');
+            part = std::string(rest.substr(0, at));
+            rest = at == std::string_view::npos ? std::string_view() : rest.substr(at + 1);
+        }
+        t.pair("cmtp2", parts[0]);
+        t.pair("symbol2", parts[1]);
+        t.pair("buysell2", parts[2]);
+        t.pair("tqty2", parts[3]);
+    }
+    t.pair("statusstr", statusText(R, flag));
+    return t.text();
+}
+
+std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy) {
+    const bool single = copy != nullptr;
+    const OrderRecord& R = single ? *copy : entry->Main;
+    const OrderEntry* E = single ? copy->Owner : entry;
+    const OrderRecord* D = nullptr;
+    if (!single) D = R.Cdi == 'I' ? (entry->Deals.empty() ? nullptr : &entry->Deals.back()) : &R;
+    TextBuilder t;
+    t.head(D ? *D : R);
+    if (D) t.pair("tseno", std::string(D->tseno));
+    t.pair("ReportFlag", flag);
+    t.pairIf("oType", R.oType);
+    t.pairIf("lType", R.lType);
+    t.pair("scoden", std::string(R.scoden));
+    t.pairIf("DayTrade", R.DayTrade);
+    t.pairIf("OrderSheet", R.OrderSheet);
+    t.pairIf("Agent", R.Agent);
+    if (R.hasMsg) t.pair("Msg", R.Msg);
+    t.pair("sname", std::string(R.sname));
+    t.pair("mExch", static_cast<int>(R.mExch));
+    t.pair("sExch", static_cast<int>(R.sExch));
+    t.pair("OrderNo", std::string(R.OrderNo));
+    t.pairIf("decp", R.decp);
+    const bool full = flag == 1 || flag == 4;
+    if (full) t.pair("tprice", priceText(R));
+    t.pair("mprice", priceText(D ? *D : R));
+    if (full) t.pair("aprice", withoutMark(D ? D->aprice : R.aprice));
+    t.pairIf("chgprc", R.chgprc);
+    t.pair("tqty", R.tqty);
+    quantityFields(t, R, E, single, true);
+    stopAndSpread(t, R);
+    t.pair("statusstr", statusText(R, flag));
+    if (D) t.pair("tmno", D->tmno);
+    return t.text();
+}
+
+void OrderClient::buildStatusTexts() {
+    static const char16_t* const kSimplified[] = {
+        u"成交", u"%s取消", u"全部成交", u"部分成交", u"委托", u"改单", u"删单", u"%s未传", u"%s待回", u"%s成功",
+        u"%s错误", u"预约待传", u"预约成功", u"预约已改", u"预约已删", u"逾时未回", u"不明错误", u"条件下单",
+        u"送单待回", u"送单失败", u"ExchMessage@即时;", u"ExchMessage@预约;", u"ExchMessage@暂停;",
+        u"期货选择权类别表更新完成", u"期货选择权类别表更新开始", u"交易商品代码表更新完成", u"交易商品代码表更新开始",
+        u"跳动档位类别表更新开始", u"跳动档位类别表更新完成", u"可交易股市列表更新完成", u"可交易股市列表更新开始",
+        u"栏位参数资讯更新开始", u"栏位参数资讯更新完成"};
+    static const char16_t* const kTraditional[] = {
+        u"成交", u"%s取消", u"全部成交", u"部分成交", u"委託", u"改單", u"刪單", u"%s未傳", u"%s待回", u"%s成功",
+        u"%s錯誤", u"預約待傳", u"預約成功", u"預約已改", u"預約已刪", u"逾時未回", u"不明錯誤", u"條件下單",
+        u"送單待回", u"送單失敗", u"ExchMessage@即時", u"ExchMessage@預約", u"ExchMessage@暫停",
+        u"期貨選擇權類別表更新完成", u"期貨選擇權類別表更新開始", u"交易商品代碼表更新完成", u"交易商品代碼表更新開始",
+        u"跳動檔位類別表更新開始", u"跳動檔位類別表更新完成", u"可交易股市列表更新完成", u"可交易股市列表更新開始",
+        u"欄位參數資訊更新開始", u"欄位參數資訊更新完成"};
+    static_assert(std::size(kSimplified) == std::size(kTraditional));
+    statusTexts_ = std::make_unique<KtLangText>();
+    for (uint16_t language : {1033, 2052, 1028, 3076}) statusTexts_->AddLanguage(language);
+    for (std::size_t i = 0; i < std::size(kSimplified); ++i) {
+        statusTexts_->AddText(1033, u"");
+        statusTexts_->AddText(2052, kSimplified[i]);
+        statusTexts_->AddText(1028, kTraditional[i]);
+        statusTexts_->AddText(3076, kTraditional[i]);
+    }
+}
+
+} // namespace brokel

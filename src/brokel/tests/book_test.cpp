@@ -1,0 +1,315 @@
+// Order and deal replies merged into the order book, the texts the host receives for them, and
+// the queries around them.
+#include "client_fixture.h"
+
+#include "platform/codepage.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+Fields keyValues(const std::string& text) {
+    Fields out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto end = text.find(';', pos);
+        const std::string pair = text.substr(pos, end - pos);
+        const auto at = pair.find('@');
+        out.emplace_back(pair.substr(0, at), at == std::string::npos ? "" : pair.substr(at + 1));
+        pos = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+std::map<std::string, std::string> asMap(const std::string& text) {
+    std::map<std::string, std::string> out;
+    for (auto& [k, v] : keyValues(text)) out[k] = v;
+    return out;
+}
+
+// A status word as the host receives it: in the system code page.
+std::string narrow(std::u16string_view text) { return platform::toNarrow(text); }
+
+const std::string kAccount = "4=B1;5=A1;48=T;";
+const std::string kNew = "1=1;2=1;" + kAccount + "6=I;9=K1;10=S01;104=N1;12=C;13=2330;14=10;16=S600;17=B;24=Y;19=20240102;20=93000;21=20240102;181=LMT;";
+
+class BookTest : public ClientTest {
+protected:
+    void SetUp() override {
+        setenv("TESSEL_UI_LANGUAGE", "1028", 1);
+        ClientTest::SetUp();
+        receive(frameOf("1=9;2=1;" + kAccount) + frameOf("1=9;2=1;59=1;"));
+        Recorder::instance().clear();
+    }
+    void TearDown() override {
+        ClientTest::TearDown();
+        unsetenv("TESSEL_UI_LANGUAGE");
+    }
+    std::vector<std::string> texts(const std::string& kind) {
+        std::vector<std::string> out;
+        for (const auto& e : Recorder::instance().of(kind)) out.push_back(e.text);
+        return out;
+    }
+    const brokel::OrderEntry& only() {
+        EXPECT_EQ(client->orderBook().entries().size(), 1u);
+        return *client->orderBook().entries().front();
+    }
+};
+
+} // namespace
+
+TEST_F(BookTest, NewOrderReportGivesTheSingleCopyTextThenTheOrderText) {
+    receive(frameOf(kNew));
+    const auto reports = texts("report");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0].substr(0, reports[0].find("ReportFlag")),
+              "KeyNo@K1;TranType@C;BranchNo@B1;Account@A1;Symbol@2330;BuySell@B;Fordt@;Prcml@LMT;OrderInfo@;");
+    auto single = asMap(reports[0]);
+    auto order = asMap(reports[1]);
+    EXPECT_EQ(single["ReportFlag"], "6");
+    EXPECT_EQ(order["ReportFlag"], "3");
+    EXPECT_EQ(order["tprice"], "600");
+    EXPECT_EQ(order["tqty"], "10");
+    EXPECT_EQ(order["uqty"], "10");
+    EXPECT_EQ(order["Msg"], "-");
+    EXPECT_EQ(order["statusstr"], narrow(u"委託成功"));
+    EXPECT_EQ(order["mExch"], "1");
+    EXPECT_EQ(order["sExch"], "-1");
+    EXPECT_EQ(order["extratype1"], " ");
+    EXPECT_EQ(single["cqty"], "0");
+    EXPECT_EQ(single.count("aprice"), 0u) << "a real-time report carries no aprice";
+    // The keys come in their fixed order.
+    const Fields fields = keyValues(reports[1]);
+    std::vector<std::string> keys;
+    for (const auto& f : fields) keys.push_back(f.first);
+    const std::vector<std::string> expected = {"KeyNo", "TranType", "BranchNo", "Account", "Symbol", "BuySell", "Fordt",
+        "Prcml", "OrderInfo", "ReportFlag", "lType", "Status", "scoden", "OrderSheet", "Msg", "sname", "Cdi", "mExch",
+        "sExch", "OrderNo", "tprice", "tqty", "cqty", "ocqty", "lqty", "eqty", "mqty", "aqty", "bqty", "uqty", "valid",
+        "kdate", "ktime", "bdate", "btime", "ttime", "stoptp", "stopprc", "rcvrprc", "extratype1", "statusstr"};
+    EXPECT_EQ(keys, expected);
+    const auto& e = only();
+    EXPECT_EQ(e.AcceptedRow, 0);
+    EXPECT_EQ(client->orderBook().reportLog().size(), 1u);
+}
+
+TEST_F(BookTest, DealsPartialFullAndRepeated) {
+    receive(frameOf(kNew));
+    Recorder::instance().clear();
+    const std::string deal = "1=1;2=2;" + kAccount + "9=K1;10=S01;104=N1;12=C;13=2330;17=B;16=S599;21=20240102;34=1;";
+    receive(frameOf(deal + "36=T1;38=4;"));
+    auto deals = texts("deal");
+    ASSERT_EQ(deals.size(), 2u);
+    auto single = asMap(deals[0]);
+    auto whole = asMap(deals[1]);
+    EXPECT_EQ(single["ReportFlag"], "7");
+    EXPECT_EQ(single.count("tseno"), 0u);
+    EXPECT_EQ(single.count("tmno"), 0u);
+    EXPECT_EQ(whole["ReportFlag"], "4");
+    EXPECT_EQ(whole["tseno"], "T1");
+    EXPECT_EQ(whole["mqty"], "4");
+    EXPECT_EQ(whole["sqty"], "4");
+    EXPECT_EQ(whole["uqty"], "6");
+    EXPECT_EQ(whole["mprice"], "599");
+    EXPECT_EQ(whole["aprice"], "599.00");
+    EXPECT_EQ(whole["statusstr"], narrow(u"部分成交"));
+    EXPECT_EQ(whole["tmno"], "1");
+
+    receive(frameOf(deal + "36=T1;38=4;")); // the same deal again replaces its row
+    EXPECT_EQ(only().Main.mqty, 4);
+    EXPECT_EQ(only().Deals.size(), 1u);
+
+    Recorder::instance().clear();
+    receive(frameOf("1=1;2=2;" + kAccount + "9=K1;10=S01;104=N1;12=C;13=2330;17=B;16=S601;21=20240102;34=1;36=T2;38=6;"));
+    whole = asMap(texts("deal").back());
+    EXPECT_EQ(whole["mqty"], "10");
+    EXPECT_EQ(whole["uqty"], "0");
+    EXPECT_EQ(whole["aprice"], "600.20"); // (4 x 599 + 6 x 601) / 10
+    EXPECT_EQ(whole["statusstr"], narrow(u"全部成交"));
+}
+
+TEST_F(BookTest, DealBeforeItsOrderMakesAPlaceholderThatKeepsTheQuantity) {
+    receive(frameOf("1=1;2=2;" + kAccount + "9=K1;10=S01;104=N1;12=C;13=2330;17=B;16=S599;21=20240102;34=1;36=T1;38=3;"));
+    EXPECT_STREQ(only().Main.KeyNo, "--");
+    EXPECT_EQ(only().Main.mqty, 3);
+    receive(frameOf(kNew));
+    EXPECT_STREQ(only().Main.KeyNo, "K1");
+    EXPECT_EQ(only().Main.mqty, 3);
+    EXPECT_EQ(only().Main.tqty, 10);
+    EXPECT_EQ(brokel::OrderBook::remainingQty(only()), 7);
+}
+
+TEST_F(BookTest, ChangeAndCancelRowsAndWhatRemains) {
+    receive(frameOf(kNew));
+    receive(frameOf("1=1;2=1;" + kAccount + "6=C;9=K1;10=S01;104=N1;12=C;13=2330;14=10;15=3;24=Y;19=20240102;20=93100;21=20240102;192=N;"));
+    EXPECT_EQ(brokel::OrderBook::remainingQty(only()), 7);
+    Recorder::instance().clear();
+    receive(frameOf("1=1;2=1;" + kAccount + "6=D;9=K1;10=S01;104=N1;12=C;13=2330;14=10;15=7;24=Y;19=20240102;20=93200;21=20240102;"));
+    auto order = asMap(texts("report").back());
+    EXPECT_EQ(order["Cdi"], "D");
+    EXPECT_EQ(order["cqty"], "10");
+    EXPECT_EQ(order["ocqty"], "7");
+    EXPECT_EQ(order["uqty"], "0");
+    EXPECT_EQ(order["statusstr"], narrow(u"刪單成功"));
+    EXPECT_EQ(only().Actions.size(), 3u);
+
+    // A refused change of a reservation is told to the host and leaves the book alone.
+    Recorder::instance().clear();
+    receive(frameOf("1=1;2=1;" + kAccount + "6=C;9=K1;104=N1;12=C;13=2330;24=E;19=20240102;20=93300;"));
+    EXPECT_TRUE(Recorder::instance().has("active", 1, "\xee\x41\xbc\x73\xb8\xc4\x86\xce\xe5\x65\xd5\x60\xa3\xa1"));
+    EXPECT_EQ(only().Actions.size(), 3u);
+    EXPECT_TRUE(texts("report").empty());
+}
+
+TEST_F(BookTest, ImmediateOrderKeepsItsUnfilledRestAsACancel) {
+    receive(frameOf(kNew + "101=IOC;"));
+    receive(frameOf("1=1;2=2;" + kAccount + "9=K1;10=S01;104=N1;12=C;13=2330;17=B;16=S600;21=20240102;34=1;36=T1;38=4;"));
+    const auto& e = only();
+    ASSERT_EQ(e.Actions.size(), 2u);
+    EXPECT_EQ(e.Actions[1].Cdi, 'D');
+    EXPECT_EQ(e.Actions[1].Status, 'Y');
+    EXPECT_EQ(e.Actions[1].ChgQty, 6);
+    EXPECT_EQ(e.Main.valid, 0);
+    EXPECT_EQ(brokel::OrderBook::remainingQty(e), 0);
+}
+
+TEST_F(BookTest, AcceptedQuantityChangeAndLookups) {
+    // An accepted new order whose server changed the quantity keeps the former one.
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=K2;104=N2;12=C;13=2330;14=10;15=8;24=Y;19=20240102;20=93000;"));
+    EXPECT_EQ(only().Main.tqty, 8);
+    EXPECT_EQ(only().Main.OrigQty, 10);
+    EXPECT_EQ(only().Main.ChgQty, 0);
+
+    // Long order numbers are matched by themselves, whatever the keys say.
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=KA;104=ORDER-NUMBER-1;12=F;13=TXF;14=1;24=Y;19=20240102;20=93000;"));
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=KB;104=ORDER-NUMBER-1;12=F;13=TXF;14=1;24=Y;19=20240102;20=93001;"));
+    EXPECT_EQ(client->orderBook().entries().size(), 2u);
+
+    // aqty, when given, is what remains.
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=K3;104=N3;12=C;13=2317;14=10;112=2;24=Y;19=20240102;20=93000;"));
+    receive(frameOf("1=1;2=2;" + kAccount + "9=K3;104=N3;12=C;13=2317;17=B;16=S10;34=1;36=T9;38=5;"));
+    EXPECT_EQ(brokel::OrderBook::remainingQty(*client->orderBook().entries().back()), 2);
+
+    // A reply without a symbol merges nothing.
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=K4;104=N4;12=C;13= ;14=1;24=Y;"));
+    EXPECT_EQ(client->orderBook().entries().size(), 3u);
+}
+
+TEST_F(BookTest, DetailAndForeignRepliesFireTheirFlags) {
+    // This reply carries no side: the text still holds every key after it.
+    receive(frameOf("1=1;2=19;" + kAccount + "6=I;9=K5;104=N5;12=T;13=CL;14=2;24=Y;19=20240102;"));
+    std::vector<std::string> flags;
+    for (const auto& t : texts("report")) flags.push_back(asMap(t)["ReportFlag"]);
+    EXPECT_EQ(flags, (std::vector<std::string>{"6", "3"}));
+    Recorder::instance().clear();
+    receive(frameOf("1=2;2=20;" + kAccount + "6=I;9=K5;104=N5;12=T;13=CL;14=2;24=Y;19=20240102;113=S71.5;"));
+    auto report = asMap(texts("report").back());
+    EXPECT_EQ(report["ReportFlag"], "2");
+    EXPECT_EQ(report["aprice"], "71.5");
+    EXPECT_EQ(report["valid"], "N");
+    EXPECT_EQ(report["BuySell"], "");
+    EXPECT_EQ(report["Prcml"], "");
+}
+
+TEST(OrderTexts, PriceTextForms) {
+    const struct {
+        const char* price;
+        char tran;
+        const char* prcml;
+        const char* shown;
+    } cases[] = {
+        {"+0", 'C', "", "M0"}, {"-0", 'C', "", "D0"}, {"S0", 'C', "", "S0"}, {" 0", 'C', "MKT", "S0"},
+        {" 0", 'F', "", "S0"}, {"00", 'C', "LMT", "0"}, {" 0", 'C', "", ""}, {"S15.5", 'C', "", "15.5"},
+        {"T-2", 'O', "", "-2"}, {" 7", 'C', "", "7"}, {"", 'C', "", ""},
+    };
+    for (const auto& c : cases) {
+        brokel::OrderRecord r;
+        brokel::copyField(r.Price, c.price);
+        r.TranType = c.tran;
+        brokel::copyField(r.Prcml, c.prcml);
+        EXPECT_EQ(OrderClient::priceText(r), c.shown) << c.price << " " << c.prcml;
+    }
+}
+
+TEST_F(BookTest, StatusWordsFollowTheInterfaceLanguage) {
+    brokel::OrderRecord r;
+    r.Cdi = 'C';
+    r.Status = 'E';
+    EXPECT_EQ(client->statusText(r, 3), narrow(u"改單錯誤"));
+    r.tqty = 5;
+    r.mqty = 5;
+    EXPECT_EQ(client->statusText(r, 3), narrow(u"全部成交"));
+    r.mqty = 0;
+    r.Status = 'T';
+    brokel::copyField(r.Fordt, "ioc");
+    EXPECT_EQ(client->statusText(r, 3), narrow(u"ioc取消"));
+    r.TranType = 'S';
+    r.setMsg("0123456789");
+    EXPECT_EQ(client->statusText(r, 3), "01234567");
+
+    setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+    OrderClient english;
+    r.TranType = 'C';
+    r.Fordt[0] = '\0';
+    r.mqty = 5;
+    EXPECT_EQ(english.statusText(r, 3), "");
+}
+
+TEST_F(BookTest, ReportQueryClearsOnlyItsAccountAndSendsTodayThenForeign) {
+    receive(frameOf("1=9;2=1;4=B2;5=A2;48=F;") + frameOf("1=9;2=1;59=1;"));
+    receive(frameOf(kNew) + frameOf("1=1;2=3;4=B2;5=A2;48=F;6=I;9=K9;104=N9;12=F;13=TXF;14=1;24=Y;"));
+    ASSERT_EQ(client->orderBook().entries().size(), 2u);
+    Recorder::instance().clear();
+    EXPECT_EQ(client->queryReports('T', "B1", "A1"), 0) << "the link is closed: nothing was queued";
+    EXPECT_EQ(Recorder::instance().sentBodies(),
+              (std::vector<std::string>{"1=2;2=8;4=B1;5=A1;48=T;67=N;94=AMVR;", "1=2;2=20;4=B1;5=A1;48=T;67=N;94=AMVR;"}));
+    ASSERT_EQ(client->orderBook().entries().size(), 1u);
+    EXPECT_STREQ(client->orderBook().entries()[0]->Main.Account, "A2");
+    EXPECT_TRUE(client->orderBook().reportLog().empty()) << "the copies went with their orders";
+}
+
+TEST_F(BookTest, HolderCountsAskForPositionsOnce) {
+    client->reserveQuery('T', "B1", "A1", true, false);
+    client->reserveQuery('T', "B1", "A1", true, false);
+    EXPECT_EQ(Recorder::instance().sentBodies(),
+              (std::vector<std::string>{"1=2;2=6;4=B1;5=A1;48=T;28=;67=N;187=0;94=AMVR;"}));
+    EXPECT_EQ(client->findAccount('T', "B1", "A1")->PosQueryFlag, 0);
+
+    // With order holders, every accepted order report asks again.
+    Recorder::instance().clear();
+    receive(frameOf(kNew));
+    EXPECT_EQ(Recorder::instance().sentBodies().size(), 1u);
+
+    client->reserveQuery('T', "B1", "A1", false, false);
+    client->reserveQuery('T', "B1", "A1", false, false);
+    client->reserveQuery('T', "B1", "A1", false, false);
+    EXPECT_EQ(client->findAccount('T', "B1", "A1")->OrderHolders, 0);
+}
+
+TEST_F(BookTest, RiskDataFromTheCacheAndQueryBodies) {
+    client->riskTexts().push_back(R"({"mExch":"1","Symbol":"2330","Risk":"A"})");
+    client->getRiskData(1, 0, "2330");
+    EXPECT_TRUE(Recorder::instance().has("active", 520, R"({"mExch":"1","Symbol":"2330","Risk":"A"})"));
+    EXPECT_TRUE(Recorder::instance().sentBodies().empty());
+    client->getRiskData(1, 0, "2317");
+    EXPECT_EQ(Recorder::instance().sentBodies(), (std::vector<std::string>{"1=2;2=2;51=1;52=0;13=2317;94=AMVR;"}));
+
+    const struct {
+        std::string body;
+        std::string expected;
+    } cases[] = {
+        {OrderClient::formatRequest(5, nullptr, "20240102093000", nullptr, 3 | 65535u << 16, true),
+         "1=2;2=5;51=3;123=GZ;21=20240102;62=20240102093000;500=1;"},
+        {OrderClient::formatRequest(18, nullptr, "S1", nullptr, 65535), "1=2;2=18;500=1;62=S1;"},
+        {OrderClient::formatRequest(18, nullptr, "S1", nullptr, 7), "1=2;2=18;500=4;62=S1;51=7;"},
+        {OrderClient::formatRequest(27, nullptr, "S2", nullptr, 1 | 4u << 16), "1=2;2=27;51=1;52=4;62=S2;"},
+        {OrderClient::formatRequest(29, client->findAccount('T', "B1", "A1"), "a;b"),
+         "1=2;2=29;4=B1;5=A1;48=T;28=;405=cgicall;406=RozidIDU;261=3;26=a;b;"},
+        {OrderClient::formatRequest(3, client->findAccount('T', "B1", "A1"), "note"),
+         "1=2;2=3;4=B1;5=A1;48=T;28=;67=N;187=0;79=note;"},
+        {OrderClient::formatRequest(99), "1=2;2=99;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.body, c.expected);
+}
