@@ -30,6 +30,12 @@ public:
     // Runs the event loop until cond() holds or the time-out passes.
     static bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
     QList<QByteArray> lines() const { return lines_; }
+    // The lines so far, after taking in what the process has written meanwhile.
+    QList<QByteArray> currentLines()
+    {
+        readLines();
+        return lines_;
+    }
 
 private:
     void readLines();
