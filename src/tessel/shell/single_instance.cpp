@@ -7,6 +7,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QStandardPaths>
 #include <QString>
 #include <QThread>
 
@@ -20,14 +21,25 @@ constexpr int kAnswerTimeoutMs = 2000;
 const QByteArray kRaise = "raise\n";
 const QByteArray kDone = "ok\n";
 
+// Both live in the user's runtime folder: another user's copy of the same installation is not
+// this user's running instance.
+QString runtimeBase(const std::string& key)
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return dir + QStringLiteral("/tessel-") + QString::fromStdString(key);
+}
+
 QString serverName(const std::string& key)
 {
-    return QStringLiteral("tessel-") + QString::fromStdString(key);
+    return runtimeBase(key) + QStringLiteral(".sock");
 }
 
 QString lockPath(const std::string& key)
 {
-    return QDir::tempPath() + QStringLiteral("/tessel-") + QString::fromStdString(key) + QStringLiteral(".lock");
+    return runtimeBase(key) + QStringLiteral(".lock");
 }
 
 } // namespace
@@ -36,6 +48,11 @@ std::string instanceKey(const std::string& programPath)
 {
     const std::u16string wide = QString::fromStdString(programPath).toStdU16String();
     return QString::fromUtf16(MD5HexW(wide.c_str())).toStdString();
+}
+
+std::string instanceLockFile(const std::string& key)
+{
+    return lockPath(key).toStdString();
 }
 
 SingleInstance::SingleInstance(const std::string& programPath, QObject* parent)

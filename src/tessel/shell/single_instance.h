@@ -2,8 +2,8 @@
 // One running instance per program file, and one per data root.
 //
 // The program's key is the lowercase MD5 hex digest of its full path (in the system code page).
-// The first instance holds a lock file named by the key and listens on a local socket of the
-// same name; a second start finds the lock taken, asks the running instance to bring its main
+// The first instance holds a lock file named by the key in the user's runtime folder and listens
+// on a local socket of the same name there; a second start finds the lock taken, asks the running instance to bring its main
 // window to the front and ends. Separately, the instance locks its data root, so that two full
 // instances (two program paths with the same DefPath and program name) never share one.
 
@@ -50,5 +50,7 @@ private:
 
 // The MD5 key of a program path.
 std::string instanceKey(const std::string& programPath);
+// The lock file of a key.
+std::string instanceLockFile(const std::string& key);
 
 } // namespace tessel

@@ -118,7 +118,7 @@ TEST_F(AppTest, AnInstanceThatDoesNotAnswerIsNotJoinedByASecondOne)
 {
     const fs::path program = installProbe("a");
     const std::string key = instanceKey(fs::canonical(program).string());
-    QLockFile held(QDir::tempPath() + "/tessel-" + QString::fromStdString(key) + ".lock");
+    QLockFile held(QString::fromStdString(instanceLockFile(key)));
     ASSERT_TRUE(held.tryLock(0));
     auto p = start(program);
     EXPECT_EQ(finish(*p), 5);
