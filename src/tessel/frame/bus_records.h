@@ -1,0 +1,65 @@
+#pragma once
+// The bus records the main frame builds from control events. Their layouts are fixed: other
+// windows read them at these offsets.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tessel {
+
+struct QuoteNoticeRecord {
+    std::int32_t MainType;
+    std::int32_t SubType;
+    std::int64_t ObjHandle;
+    std::int32_t Flag;
+};
+static_assert(sizeof(QuoteNoticeRecord) == 24 && offsetof(QuoteNoticeRecord, ObjHandle) == 8 &&
+              offsetof(QuoteNoticeRecord, Flag) == 16);
+
+struct QuoteRecord {
+    std::int32_t mType;
+    std::int32_t sType;
+    std::int64_t hRegQuote;
+};
+static_assert(sizeof(QuoteRecord) == 16 && offsetof(QuoteRecord, hRegQuote) == 8);
+
+// Tick and history events.
+struct HisRecord {
+    std::int64_t hRegHis;
+    std::int64_t pData;
+};
+static_assert(sizeof(HisRecord) == 16);
+
+struct SymbolChangeRecord {
+    std::int64_t firstHandle;
+    std::int32_t window;
+};
+static_assert(sizeof(SymbolChangeRecord) == 16 && offsetof(SymbolChangeRecord, window) == 8);
+
+struct CloudSynRecord {
+    std::uint16_t msg;
+    std::int64_t pData;
+    std::uint64_t LongPtr;
+};
+static_assert(sizeof(CloudSynRecord) == 24 && offsetof(CloudSynRecord, pData) == 8 &&
+              offsetof(CloudSynRecord, LongPtr) == 16);
+
+struct MainEventRecord {
+    std::int32_t mType;
+    std::int32_t sType;
+    std::int64_t pData;
+    std::int32_t count;
+};
+static_assert(sizeof(MainEventRecord) == 24 && offsetof(MainEventRecord, pData) == 8 &&
+              offsetof(MainEventRecord, count) == 16);
+
+// The host window message record handed to the controls' message filters.
+struct HostMsg {
+    std::int64_t hwnd;
+    std::uint32_t message;
+    std::uint64_t wParam;
+    std::int64_t lParam;
+};
+static_assert(sizeof(HostMsg) == 32);
+
+} // namespace tessel

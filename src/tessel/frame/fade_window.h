@@ -1,0 +1,43 @@
+#pragma once
+// DlgPlvWait: covers the main frame with a still picture of itself while a quote window is
+// rebuilt underneath, then fades away (timer 65281, one step of opacity per tick) and destroys
+// itself.
+
+#include "tessel/frame/msg_wnd.h"
+
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace tessel {
+
+class DlgPlvWait : public QWidget {
+public:
+    enum { IDD = 150 };
+    static constexpr platform::UINT_PTR kFadeTimer = 65281;
+
+    explicit DlgPlvWait(QWidget* frame);
+    ~DlgPlvWait() override;
+
+    std::int16_t fadeStep = 20;
+
+    // Starts the fade: one step every 100 ms.
+    void startFade();
+    std::int16_t opacity() const { return opacity_; }
+    platform::Wnd& messageWindow() { return wnd_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+
+    QPointer<QWidget> frame_;
+    QPixmap still_;
+    std::int16_t opacity_ = 255;
+    MsgWnd wnd_;
+};
+
+} // namespace tessel

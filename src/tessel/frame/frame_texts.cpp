@@ -1,0 +1,132 @@
+#include "tessel/frame/frame_texts.h"
+
+#include <cstdint>
+
+namespace tessel {
+
+void fillTextTable(KtLangText& table, std::span<const TextRow> rows)
+{
+    for (std::uint16_t lang : {std::uint16_t(1033), std::uint16_t(2052), std::uint16_t(1028), std::uint16_t(3076)})
+        table.AddLanguage(lang);
+    for (const TextRow& row : rows) {
+        table.AddText(1033, row.english);
+        table.AddText(2052, row.simplified);
+        table.AddText(1028, row.traditional);
+        table.AddText(3076, row.traditional);
+    }
+}
+
+void loadFrameMsgTexts(KtLangText& table)
+{
+    static const TextRow rows[] = {
+        {u"\n Do you want to retry?", u"\n 是否重试?", u"\n 是否重試?"},
+        {u"Quote:Connecting……", u"报价:连接中", u"報價:連接中"},
+        {u"Quote:Waiting……", u"报价:登录中", u"報價:登錄中"},
+        {u"Quote: Login", u"报价:已登录", u"報價:已登錄"},
+        {u"Quote: Time out", u"报价:已失败", u"報價:已失敗"},
+        {u"Quote:Disconnect", u"报价:已断开", u"報價:已斷線"},
+        {u" ", u"  ", u"  "},
+        {u" ", u"  ", u"  "},
+        {u"Traffic:%0.2f%s Speed:(KB/S)%0.2f", u"流量:%0.2f%s 速度:(KB/S)%0.2f", u"流量:%0.2f%s 速度:(KB/S)%0.2f"},
+        {u"Quote Login ", u"报价已登录 ", u"報價已登錄 "},
+        {u"Quote Disconnect", u"报价已断开", u"報價已斷線"},
+        {u"Quote log out?", u"是否登出报价?", u"是否登出報價?"},
+        {u"Code", u"代码", u"代碼"},
+        {u"Name", u"名称", u"名稱"},
+        {u"Price", u"价格", u"價格"},
+        {u"Catalog", u"分类", u"分類"},
+        {u"List", u"列表", u"列表"},
+        {u"Position", u"持仓", u"庫存"},
+        {u"Tessel[Radar]", u"Tessel[雷达]", u"Tessel[雷達]"},
+        {u"News", u"新闻", u"新聞"},
+        {u"Order: Login", u"交易:已登录", u"交易:已登錄"},
+        {u"Order: Disconnect", u"交易:已断开", u"交易:已斷線"},
+        {u"Order: Time out", u"交易:已失败", u"交易:已失敗"},
+        {u"Order Login", u"交易已登录", u"交易已登錄"},
+        {u"Order log out?", u"是否登出交易?", u"是否登出交易?"},
+        {u"Do you want to exit?", u"是否退出程序?", u"是否結束程式?"},
+        {u"Potfolio sync completely!\r\n Lastest sync time", u"自选股同步完成!\r\n 最近同步时间: %s",
+         u"自選股同步完成!\r\n 最近同步時間: %s"},
+        {u"Quote log out", u"报价已登出", u"報價已登出"},
+        {u"Order log out", u"交易已登出", u"交易已登出"},
+        {u"Sync failed. Please try again.", u"同步失败，请重试。", u"同步失敗，請重試。"},
+        {u"Sorry! You can’t use the table viewer when your status in log out!", u"对不起！登出状态下不能使用报表功能！",
+         u"對不起！登出狀態下不能使用報表功能！"},
+        {u"Prompt Info", u"提示信息", u"提示訊息"},
+        {u"Main Window", u"主窗口", u"主視窗"},
+        {u"Status : Printing……", u"状态：打印中……", u"狀態：列印中……"},
+        {u"Supplier：Haldmere", u"系统提供：Haldmere", u"系統提供：Haldmere"},
+        {u"Data Feed: TWSE、TAIFEX、OTC", u"数据来源：证交所、期交所、柜买中心", u"資料來源：證交所、期交所、櫃買中心"},
+        {u"All realtime quote does not contain the block trade value and take exchangedeclaration as a standard.",
+         u"所有即时报价不含巨额交易，以交易所公告为准。", u"所有即時報價不含鉅額交易，以交易所公告為準。"},
+        {u"Sorry Communication failure", u"对不起，通讯失败", u"對不起，通訊失敗"},
+        {u"OPT List", u"期权列表", u"選擇權列表"},
+        {u"<No goods>", u"<无商品>", u"<無商品>"},
+        {u"--", u"个股新闻[%s]<%s>", u"個股新聞[%s]<%s>"},
+        {u"", u"  连线", u"  連線"},
+        {u"", u"  暂无公告", u"  暫無公告"},
+    };
+    fillTextTable(table, rows);
+}
+
+void loadFrameFuncTexts(KtLangText& table)
+{
+    static const TextRow rows[] = {
+        {u"Zoom in", u"放大", u"放大"},
+        {u"Zoom out", u"缩小", u"縮小"},
+        {u"Reset", u"还原", u"還原"},
+        {u"", u"", u""},
+        {u"Co. Profile", u"公司简介", u"公司簡介"},
+        {u"XD/XR", u"除权除息", u"除權除息"},
+        {u"Maj. Holdert", u"大股东", u"大股東"},
+        {u"Margin", u"融资融券", u"融資融券"},
+        {u"FRR", u"财务比率", u"財務比率"},
+        {u"Stock", u"个股", u"個股"},
+        {u"Inst.", u"法人", u"法人"},
+        {u"Opinion", u"券商观点", u"券商觀點"},
+        {u"Consultant", u"投顾", u"投顧"},
+        {u"", u"", u""},
+        {u"Summary", u"概况", u"概況"},
+        {u"Distribution", u"分布", u"分佈"},
+        {u"Ranking", u"排行", u"排行"},
+        {u"Pro. Filter", u"专业选股", u"專業選股"},
+        {u"Dr. Examiner", u"个股诊断", u"個股診斷"},
+        {u"Hide the 1st tool bar", u"隐藏第一工具栏", u"隱藏第一工具列"},
+        {u"Hide the 2nd tool bar", u"隐藏第二工具栏", u"隱藏第二工具列"},
+        {u"Recovery the 1st tool bar", u"恢复第一工具栏", u"恢復第一工具列"},
+        {u"Recovery the 2nd tool bar", u"恢复第二工具栏", u"恢復第二工具列"},
+        {u"Global Index", u"国际指数", u"國際指數"},
+        {u"RLX", u"Selind首页", u"Selind首頁"},
+        {u"VersionInfo", u"版本信息", u"版本資訊"},
+        {u"Risk Expert", u"风险专家", u"風險專家"},
+        {u"Fundamental Analysis", u"基本分析", u"基本分析"},
+        {u"Market News", u"市场新闻", u"市場新聞"},
+        {u"BS Radar", u"买卖雷达", u"買賣雷達"},
+        {u"Sorry! You can’t use this function when your status in log out!", u"对不起！登出状态下不能使用此功能！",
+         u"對不起！登出狀態下不能使用此功能！"},
+        {u"Risk", u"风险", u"風險"},
+        {u"FOrder Def", u"国外下单标准", u"海外下單標準"},
+        {u"FOrder Big", u"国外下单放大", u"海外下單放大"},
+        {u"--", u"程序从错误中恢复，请重新启动。", u"程式從錯誤中恢復，請重新啟動。"},
+        {u"--？", u"是否恢复默认版面？", u"是否恢復預設版面？"},
+        {u"Error!", u"恢复默认版面失败！", u"恢復預設版面失敗！"},
+    };
+    fillTextTable(table, rows);
+}
+
+void loadFrameUrlLangTexts(KtLangText& table)
+{
+    static const TextRow rows[] = {{u"", u"&lang=cn", u"&lang=tw"}};
+    fillTextTable(table, rows);
+}
+
+void loadLoginTexts(KtLangText& table)
+{
+    static const TextRow rows[] = {
+        {u"Please enter your account", u"您没有输入账号", u"您沒有輸入帳號"},
+        {u"Please enter your password", u"您没有输入密码", u"您沒有輸入密碼"},
+    };
+    fillTextTable(table, rows);
+}
+
+} // namespace tessel

@@ -1,0 +1,58 @@
+#pragma once
+// The main frame's three text tables (messages, menu and function-bar texts, the web-page
+// language suffix) and the texts of the quote login dialog, each in 1033, 2052, 1028 and 3076.
+
+#include "basic/langtext.h"
+
+#include <span>
+
+namespace tessel {
+
+// Message texts of the main frame, by number.
+enum FrameMsg {
+    MSG_RETRY = 0,
+    MSG_QUOTE_CONNECTING = 1,
+    MSG_QUOTE_WAITING = 2,
+    MSG_QUOTE_LOGIN = 3,
+    MSG_QUOTE_TIMEOUT = 4,
+    MSG_QUOTE_DISCONNECT = 5,
+    MSG_NOTICE_IDLE = 6,
+    MSG_NOTICE_NEW = 7,
+    MSG_TRAFFIC = 8,
+    MSG_QUOTE_LOGGED_IN = 9,
+    MSG_QUOTE_DISCONNECTED = 10,
+    MSG_QUOTE_LOGOUT_ASK = 11,
+    MSG_CODE = 12,
+    MSG_NAME = 13,
+    MSG_PRICE = 14,
+    MSG_CATALOG = 15,
+    MSG_LIST = 16,
+    MSG_POSITION = 17,
+    MSG_RADAR_TITLE = 18,
+    MSG_ORDER_LOGIN = 20,
+    MSG_ORDER_DISCONNECT = 21,
+    MSG_ORDER_TIMEOUT = 22,
+    MSG_EXIT_ASK = 25,
+    MSG_SUPPLIER = 34,
+    MSG_DATA_FEED = 35,
+    MSG_DISCLAIMER = 36,
+    MSG_OPT_LIST = 38,
+    MSG_LINK_SUFFIX = 41,
+};
+
+struct TextRow {
+    const char16_t* english;
+    const char16_t* simplified;
+    const char16_t* traditional;   // also for 3076
+};
+
+// Registers 1033, 2052, 1028 and 3076 and adds every row to all four.
+void fillTextTable(KtLangText& table, std::span<const TextRow> rows);
+
+void loadFrameMsgTexts(KtLangText& table);
+void loadFrameFuncTexts(KtLangText& table);
+void loadFrameUrlLangTexts(KtLangText& table);
+// Dlg_Login: 0 "Please enter your account", 1 "Please enter your password".
+void loadLoginTexts(KtLangText& table);
+
+} // namespace tessel

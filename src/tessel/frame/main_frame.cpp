@@ -1,0 +1,422 @@
+// Construction and creation of the main frame.
+#include "tessel/frame/main_frame.h"
+
+#include "basic/ktregistry.h"
+#include "platform/classtable.h"
+#include "platform/codepage.h"
+#include "platform/gdi.h"
+#include "platform/language.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/login_dialog.h"
+#include "tessel/frame/pane_update.h"
+#include "tessel/shell/clean_shutdown.h"
+#include "tessel/shell/message_bus.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace tessel {
+
+namespace {
+
+constexpr char16_t kQtegrpAux[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
+constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+constexpr char16_t kQuoteAux[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+constexpr char16_t kCloudsSyn[] = u"{FFC7717B-6C7C-4E19-A822-707429411043}";
+constexpr char16_t kDdeAux[] = u"{A5F9816C-9DEC-41D5-8A9B-C33EA37E3254}";
+constexpr char16_t kNMessage[] = u"{85963A9E-827C-4501-AB60-6204B2DF7F5C}";
+constexpr char16_t kComOrder[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
+
+constexpr platform::DISPID kOcxHandle = 1;
+constexpr platform::DISPID kQuoteAuxOcxHandle = 2;
+constexpr platform::DISPID kCloudsHostAddress = 4;
+constexpr platform::DISPID kCloudsHostPort = 5;
+
+QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
+
+} // namespace
+
+CMainFrame::CMainFrame(TesselApp& app)
+    : app_(app),
+      wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    KtRegistry config(u"Tessel\\Config");
+    std::uint8_t off = 0;
+    if (config.ReadByte(u"OrderOff", off))
+        orderOff_ = off;
+    loadFrameMsgTexts(msgText_);
+    loadFrameFuncTexts(funcText_);
+    loadFrameUrlLangTexts(urlLangText_);
+    langSuffix_ = urlLangText_.GetText(0) ? urlLangText_.GetText(0) : u"";
+    login_.connectServer = [this](const std::u16string& host, std::uint32_t port) {
+        return quote_ && quote_->ConnectServer(host, port);
+    };
+    login_.disconnect = [this] {
+        if (quote_)
+            quote_->Disconnect();
+    };
+    loadTitle();
+    // The alert watch lists are not part of this program yet; nothing to load.
+}
+
+void CMainFrame::loadTitle()
+{
+    // [versionInfo] Count, then per entry explain<i> (a language id in hex, as "0x404") and
+    // title[<explain>]; the entry of the UI language gives the title.
+    const std::string ini = KtRegistry::ConfigIniPath();
+    const std::u16string countText = platform::profile::readString(ini, u"versionInfo", u"Count", u"0", 11);
+    const int count = QString::fromStdU16String(countText).toInt();
+    const int ui = QString::number(platform::userUiLanguage(), 16).toInt();
+    for (int i = 0; i < count; ++i) {
+        char16_t explain[20] = {};
+        if (!platform::profile::readStruct(ini, u"versionInfo", u"explain" + QString::number(i).toStdU16String(),
+                                           explain, sizeof explain))
+            continue;
+        explain[19] = 0;
+        const QString text = QString::fromUtf16(explain);
+        const int x = text.lastIndexOf(u'x');
+        if (text.mid(x + 1).toInt() != ui)
+            continue;
+        char16_t title[260] = {};
+        if (platform::profile::readStruct(ini, u"versionInfo", (QStringLiteral("title[") + text + QStringLiteral("]")).toStdU16String(), title,
+                                          sizeof title)) {
+            title[259] = 0;
+            title_ = title;
+        }
+        break;
+    }
+    if (!title_.empty())
+        setWindowTitle(q(title_));
+    else if (windowTitle().isEmpty())
+        setWindowTitle(QStringLiteral("Tessel"));
+}
+
+int CMainFrame::OnCreate()
+{
+    {
+        KtRegistry config(u"Tessel\\Config");
+        config.WriteInt64(u"Hwnd", platform::handleToInt(wnd_.handle()));
+        KtRegistry radar(u"Tessel\\UserData\\UserComRadar");
+    }
+    mdi_ = new QMdiArea(this);
+    setCentralWidget(mdi_);
+
+    editionType_ = platform::profile::readString(KtRegistry::ConfigIniPath(), u"MenuInfo", u"Type", u"", 261);
+    setProperty("editionType", q(editionType_));
+    buildMenus();
+    if (!buildStatusBar())
+        return -1;
+    buildBars();
+
+    createControls();
+    if (app_.settings().debug.serverCmdToFile && quote_->control()) {
+        const std::string logFolder = app_.paths().dataRoot + "Quote/Log/";
+        pruneServerCmdLogs(logFolder);
+        const QDateTime serverTime = QDateTime::fromSecsSinceEpoch(quote_->GetServerTime64());
+        const QString file = QString::fromStdString(logFolder) + serverTime.toString(QStringLiteral("yyyyMMddHHmmss")) +
+                             QStringLiteral(".slog");
+        quote_->OpenServerCmdToFile(file.toStdU16String(), false, 0);
+    }
+    if (app_.settings().debug.showServerCmd && quote_->control())
+        quote_->ShowSurveillance(5);
+
+    if (order_ && order_->control()) {
+        if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))
+            app_.addHWnd(window->handle());
+        const std::string dataRoot = platform::toNarrow(QString::fromStdString(app_.paths().dataRoot).toStdU16String());
+        order_->SetOrderPath(dataRoot.c_str());
+        order_->Init();
+        order_->SetQuoteOcxHandle(quote_->address());
+        aux_[u"COMOrder"] = platform::ClassTable::process().create(kComOrder);
+        comOrder_.attach(aux_[u"COMOrder"].get());
+        comOrder_.put(kOcxHandle, platform::Variant(order_->GetHandle()));
+    }
+    createAuxObjects();
+
+    // Commodity list columns.
+    list_->setHeaderLabels({q(msgText_.GetText(MSG_CODE)), q(msgText_.GetText(MSG_NAME))});
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    app_.addHWnd(wnd_.handle());
+
+    wnd_.setTimer(TIMER_TRAFFIC, 1000);
+    wnd_.setTimer(TIMER_SUPPLIER, 3000);
+    wnd_.setTimer(TIMER_IDLE, 1000);
+    wnd_.setTimer(TIMER_CLOCK, 1000);
+
+    {
+        KtRegistry cloud(u"Tessel\\CloSyn\\");
+        char16_t host[260] = {};
+        if (cloud.ReadString(u"HostAddress", host, 260)) {
+            cloudsSyn_.put(kCloudsHostAddress, platform::Variant(std::u16string(host)));
+            std::uint16_t port = 0;
+            if (cloud.ReadWord(u"HostPort", port))
+                cloudsSyn_.put(kCloudsHostPort, platform::Variant(port));
+        }
+        KtRegistry user(u"Tessel\\UserData");
+        user.ReadInt(u"LastUserIndex{" + layoutFileName() + u"}", userComIndex_);
+    }
+
+    loginDlg_ = new Dlg_Login(app_, login_, this);
+    loginDlg_->hide();
+
+    createTray();
+    currentCommodity_ = app_.state().loadHInfo(0, 0, u"");
+
+    {
+        KtRegistry bars(u"Tessel\\UserData");
+        const auto value = platform::registry::getValue(bars.KeyPath(), barStateName());
+        if (value && !value->data.empty())
+            restoreState(QByteArray(reinterpret_cast<const char*>(value->data.data()), qsizetype(value->data.size())));
+    }
+    applySkin();
+    showBarO_ = toolBar1_ && !toolBar1_->isHidden();
+    showBarT_ = toolBar2_ && !toolBar2_->isHidden();
+
+    nmessage_.attach((aux_[u"NMessage"] = platform::ClassTable::process().create(kNMessage)).get());
+    if (quote_->control())
+        nmessage_.put(kOcxHandle, platform::Variant(quote_->GetHandle()));
+    qApp->installEventFilter(this);
+    created_ = true;
+    return 0;
+}
+
+void CMainFrame::buildMenus()
+{
+    const auto add = [this](QMenu* menu, int id, const QString& text, const QKeySequence& key = {}) {
+        QAction* action = menu->addAction(text);
+        action->setShortcut(key);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[id] = action;
+        return action;
+    };
+    QMenu* system = menuBar()->addMenu(QStringLiteral("&System"));
+    system->setObjectName(QStringLiteral("menuSystem"));
+    add(system, ID_QUOTE_LOGIN, QStringLiteral("Quote login"), QKeySequence(Qt::Key_F2));
+    add(system, ID_QUOTE_LOGOUT, QStringLiteral("Quote logout"), QKeySequence(Qt::Key_F4));
+    system->addSeparator();
+    add(system, ID_APP_EXIT_TRAY, QStringLiteral("E&xit"));
+    // The trading menu exists only in editions that trade and while trading is switched on.
+    if (!orderOff_) {
+        QMenu* order = menuBar()->addMenu(QStringLiteral("&Order"));
+        order->setObjectName(QStringLiteral("menuOrder"));
+        add(order, ID_TRADE_LOGIN, QStringLiteral("Trading login"), QKeySequence(Qt::Key_F3));
+        add(order, ID_TRADE_LOGOUT, QStringLiteral("Trading logout"), QKeySequence(Qt::Key_F5));
+    }
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->setObjectName(QStringLiteral("menuWindow"));
+    add(window, ID_SHOW_MAIN, q(msgText_.GetText(32)));
+
+    toolBar1_ = addToolBar(QStringLiteral("Toolbar 1"));
+    toolBar1_->setObjectName(QStringLiteral("toolBar1"));
+    toolBar1_->addAction(actions_[ID_QUOTE_LOGIN]);
+    toolBar1_->addAction(actions_[ID_QUOTE_LOGOUT]);
+    toolBar2_ = addToolBar(QStringLiteral("Toolbar 2"));
+    toolBar2_->setObjectName(QStringLiteral("toolBar2"));
+    if (!orderOff_)
+        toolBar2_->addAction(actions_[ID_TRADE_LOGIN]);
+}
+
+bool CMainFrame::buildStatusBar()
+{
+    statusBar_ = new basic::KT_StatusBar(this);
+    statusBar_->setObjectName(QStringLiteral("statusPanes"));
+    const std::vector<unsigned> panes = {PANE_QUOTE_LINK, PANE_TRADE_LINK, PANE_NOTICE,
+                                         PANE_TRAFFIC,    PANE_SUPPLIER,   PANE_CLOCK};
+    if (!statusBar_->SetIndicators(panes))
+        return false;
+    const int widths[] = {150, 150, 60, 300, 0, 80};
+    for (int i = 0; i < int(panes.size()); ++i) {
+        unsigned style = basic::sbps::OwnerDraw | (panes[i] == PANE_SUPPLIER ? basic::sbps::Stretch : 0);
+        statusBar_->SetPaneInfo(i, panes[i], style, widths[i]);
+    }
+    using platform::SysColor;
+    const platform::COLORREF face = platform::sysColor(SysColor::ButtonFace);
+    const platform::COLORREF text = platform::sysColor(SysColor::ButtonText);
+    statusBar_->AddPaneColor(0, kWhite, kRed, kBlack);
+    statusBar_->AddPaneColor(1, kWhite, kRed, kBlack);
+    statusBar_->AddPaneColor(2, face, face, text);
+    statusBar_->AddPaneColor(3, face, face, text);
+    statusBar_->AddPaneColor(4, face, face, text);
+    statusBar_->SetPaneText(4, q(msgText_.GetText(MSG_SUPPLIER)));
+    auto* holder = new QStatusBar(this);
+    holder->setSizeGripEnabled(false);
+    statusBar_->setMinimumHeight(statusBar_->sizeHint().height());
+    holder->addPermanentWidget(statusBar_, 1);
+    setStatusBar(holder);
+    return true;
+}
+
+void CMainFrame::buildBars()
+{
+    treeBar_ = new QDockWidget(q(msgText_.GetText(MSG_CATALOG)), this);
+    treeBar_->setObjectName(QStringLiteral("bar103"));
+    treeBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    tree_ = new QTreeWidget(treeBar_);
+    tree_->setObjectName(QStringLiteral("1014"));
+    tree_->setHeaderHidden(true);
+    treeBar_->setWidget(tree_);
+    addDockWidget(Qt::LeftDockWidgetArea, treeBar_);
+
+    listBar_ = new QDockWidget(q(msgText_.GetText(MSG_LIST)), this);
+    listBar_->setObjectName(QStringLiteral("bar132"));
+    listBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    list_ = new QTreeWidget(listBar_);
+    list_->setObjectName(QStringLiteral("1015"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setColumnCount(2);
+    listBar_->setWidget(list_);
+    addDockWidget(Qt::LeftDockWidgetArea, listBar_);
+    splitDockWidget(treeBar_, listBar_, Qt::Vertical);
+
+    optBar_ = new QDockWidget(q(msgText_.GetText(MSG_OPT_LIST)), this);
+    optBar_->setObjectName(QStringLiteral("bar227"));
+    optBar_->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
+    auto* options = new QWidget(optBar_);
+    auto* row = new QHBoxLayout(options);
+    row->setContentsMargins(2, 2, 2, 2);
+    auto* classes = new QComboBox(options);
+    classes->setObjectName(QStringLiteral("1036"));
+    auto* months = new QComboBox(options);
+    months->setObjectName(QStringLiteral("1100"));
+    row->addWidget(classes);
+    row->addWidget(months);
+    row->addStretch(1);
+    optBar_->setWidget(options);
+    addDockWidget(Qt::TopDockWidgetArea, optBar_);
+}
+
+void CMainFrame::createControls()
+{
+    quote_ = std::make_unique<CDQuonda>(this);
+    quote_->Create(u"", false, QRect(0, 0, 10, 10), this, CDQuonda::kControlId);
+    if (!orderOff_) {
+        order_ = std::make_unique<CDOrdaxis>(this);
+        order_->Create(u"", false, QRect(0, 0, 10, 10), this, CDOrdaxis::kControlId);
+    }
+    sinkEvents();
+}
+
+void CMainFrame::createAuxObjects()
+{
+    platform::ClassTable& classes = platform::ClassTable::process();
+    const std::int64_t handle = quote_->control() ? quote_->GetHandle() : 0;
+    const struct {
+        const char16_t* name;
+        const char16_t* clsid;
+        DispatchDriver* driver;
+        platform::DISPID ocxHandle;
+    } objects[] = {{u"QtegrpAux", kQtegrpAux, &qtegrpAux_, kOcxHandle},
+                   {u"SymbolAux", kSymbolAux, &symbolAux_, kOcxHandle},
+                   {u"QuoteAux", kQuoteAux, &quoteAux_, kQuoteAuxOcxHandle},
+                   {u"CloudsSyn", kCloudsSyn, &cloudsSyn_, kOcxHandle},
+                   {u"DDEAux", kDdeAux, &ddeAux_, 0}};
+    for (const auto& o : objects) {
+        auto& slot = aux_[o.name];
+        slot = classes.create(o.clsid);
+        o.driver->attach(slot.get());
+        if (o.ocxHandle)
+            o.driver->put(o.ocxHandle, platform::Variant(handle));
+    }
+}
+
+platform::Dispatch* CMainFrame::auxObject(std::u16string_view name) const
+{
+    const auto it = aux_.find(name);
+    return it == aux_.end() ? nullptr : it->second.get();
+}
+
+void CMainFrame::createTray()
+{
+    tray_ = new QSystemTrayIcon(this);
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    tray_->setIcon(icon);
+    tray_->setToolTip(title_.empty() ? QStringLiteral("Tessel") : q(title_));
+    trayMenu_ = new QMenu(this);
+    const auto add = [this](int id, const QString& text, bool checkable) {
+        QAction* action = trayMenu_->addAction(text);
+        action->setCheckable(checkable);
+        action->setData(id);
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        return action;
+    };
+    add(ID_SHOW_MAIN, q(msgText_.GetText(32)), true)->setChecked(true);
+    add(ID_SHOW_COMPACT, QStringLiteral("Compact window"), true);
+    trayMenu_->addSeparator();
+    add(ID_APP_EXIT_TRAY, QStringLiteral("Exit"), false);
+    tray_->setContextMenu(trayMenu_);
+    connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick)
+            OnTrayNotify(0x203);
+    });
+    connect(tray_, &QSystemTrayIcon::messageClicked, this, [this] { OnTrayNotify(0x405); });
+    tray_->show();
+}
+
+void CMainFrame::applySkin()
+{
+    KtRegistry user(u"Tessel\\UserData");
+    user.ReadInt(u"SkinType", skinType_);
+    QPalette palette = tree_->palette();
+    if (skinType_ == 1 || skinType_ == 2) {
+        const platform::COLORREF back = skinType_ == 1 ? 0x412708 : 0x000000;
+        const platform::COLORREF text = skinType_ == 1 ? 0xCCCAC8 : 0xFFFFFF;
+        palette.setColor(QPalette::Base, platform::toQColor(back));
+        palette.setColor(QPalette::Text, platform::toQColor(text));
+    }
+    tree_->setPalette(palette);
+    list_->setPalette(palette);
+}
+
+std::u16string CMainFrame::layoutFileName() const
+{
+    const QString path = QString::fromStdString(app_.settings().layoutFile);
+    return path.mid(path.lastIndexOf(u'/') + 1).toStdU16String();
+}
+
+std::u16string CMainFrame::barStateName() const
+{
+    return u"TesselMainFromBar" + editionType_;
+}
+
+QString CMainFrame::paneText(unsigned paneId) const
+{
+    const int index = statusBar_ ? statusBar_->CommandToIndex(paneId) : -1;
+    return index < 0 ? QString() : statusBar_->GetPaneText(index);
+}
+
+QAction* CMainFrame::action(int id) const
+{
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top,
+                              platform::COLORREF bottom, platform::COLORREF textColor)
+{
+    PaneUpdateBlock* block = makePaneUpdate(text, paneId, top, bottom, textColor);
+    wnd_.sendMessage(WM_PANEUPDATE, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(block)));
+}
+
+} // namespace tessel

@@ -1,0 +1,231 @@
+#pragma once
+// CMainFrame: the main window of the program. It owns the one hidden data-centre control, the
+// trading control (unless registry value OrderOff is set), the Aux objects other windows reach
+// through it, the status bar, the class-tree, commodity-list and option bars, the tray icon and
+// the quote login dialog. Control events are re-sent on the message bus; the frame's own bus
+// handler keeps the status panes, logs in to the quote server when the link is up and
+// reconnects a lost link.
+
+#include "basic/controls/kt_statusbar.h"
+#include "basic/langtext.h"
+#include "platform/dispatch.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/frame/msg_wnd.h"
+#include "tessel/frame/quote_login.h"
+#include "tessel/frame/traffic_meter.h"
+#include "tessel/shell/controls/cdordaxis.h"
+#include "tessel/shell/controls/cdquonda.h"
+#include "tessel/shell/controls/dispatch_driver.h"
+
+#include <QMainWindow>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QMdiArea;
+class QMenu;
+class QSystemTrayIcon;
+class QToolBar;
+class QTreeWidget;
+
+namespace tessel {
+
+class Dlg_Login;
+class TesselApp;
+struct BusEvent;
+
+// Private window messages of the frame.
+constexpr platform::UINT WM_TRADELOGIN = 0xA403;
+constexpr platform::UINT WM_RISKLIST = 0xA404;
+constexpr platform::UINT WM_TRAYNOTIFY = 0x503;
+
+// Frame timers.
+constexpr platform::UINT_PTR TIMER_TRAFFIC = 65281;
+constexpr platform::UINT_PTR TIMER_RECONNECT = 65282;
+constexpr platform::UINT_PTR TIMER_NOTICE_PANE = 65283;
+constexpr platform::UINT_PTR TIMER_UPLOAD = 65284;
+constexpr platform::UINT_PTR TIMER_SUPPLIER = 65285;
+constexpr platform::UINT_PTR TIMER_IDLE = 65287;
+constexpr platform::UINT_PTR TIMER_CLOCK = 65288;
+
+// Commands the frame handles itself.
+enum FrameCommand : int {
+    ID_QUOTE_LOGIN = 32773,
+    ID_QUOTE_LOGOUT = 32774,
+    ID_APP_EXIT_TRAY = 32841,
+    ID_SHOW_MAIN = 32843,
+    ID_SHOW_COMPACT = 32845,
+    ID_TRADE_LOGIN = 32964,
+    ID_TRADE_LOGOUT = 32965,
+    ID_FILE_NEW = 57600,
+    ID_FILE_CLOSE = 57602,
+};
+
+// Colours of the panes (COLORREF, 0x00BBGGRR).
+constexpr platform::COLORREF kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0x00FFFF,
+                             kBlue = 0xFF0000, kBlack = 0x000000;
+
+class CMainFrame : public QMainWindow {
+public:
+    explicit CMainFrame(TesselApp& app);
+    ~CMainFrame() override;
+
+    // Builds everything in order; -1 when the window could not be built.
+    int OnCreate();
+
+    platform::HWND busWindow() const { return wnd_.handle(); }
+    platform::LRESULT sendMessage(platform::UINT msg, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0)
+    {
+        return wnd_.sendMessage(msg, wParam, lParam);
+    }
+    platform::Wnd& messageWindow() { return wnd_; }
+
+    // Changes a pane's colours and, unless text is null, its text (through WM_PANEUPDATE).
+    void SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top, platform::COLORREF bottom,
+                      platform::COLORREF textColor);
+    // Runs a menu, toolbar or tray command.
+    void OnCommand(int id);
+    // The session ends: close without asking.
+    void OnEndSession();
+    // The tray icon's mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, NIN_BALLOONUSERCLICK).
+    void OnTrayNotify(std::uint32_t mouseMessage);
+    // Offers a key message to both controls' message filters.
+    void PreTranslateMessage(const HostMsg& msg);
+
+    // State for other windows and for tests.
+    TesselApp& app() { return app_; }
+    QuoteLogin& quoteLogin() { return login_; }
+    CDQuonda* quote() const { return quote_.get(); }
+    CDOrdaxis* order() const { return order_.get(); }
+    basic::KT_StatusBar* statusPanes() const { return statusBar_; }
+    QString paneText(unsigned paneId) const;
+    Dlg_Login* loginDialog() const { return loginDlg_; }
+    QSystemTrayIcon* tray() const { return tray_; }
+    QMenu* trayMenu() const { return trayMenu_; }
+    QDockWidget* treeBar() const { return treeBar_; }
+    QDockWidget* listBar() const { return listBar_; }
+    QDockWidget* optBar() const { return optBar_; }
+    QTreeWidget* listControl() const { return list_; }
+    QAction* action(int id) const;
+    const std::u16string& editionType() const { return editionType_; }
+    std::uint8_t orderOff() const { return orderOff_; }
+    bool quoteLoggedIn() const { return quoteLoggedIn_ != 0; }
+    std::int32_t linkState() const { return linkState_; }
+    std::int32_t tradeLoginReady() const { return tradeLoginReady_; }
+    bool autoTradeLogin() const { return autoTradeLogin_ != 0; }
+    std::int64_t currentCommodity() const { return currentCommodity_; }
+    std::int32_t skinType() const { return skinType_; }
+    void setConfirmOnClose(bool ask) { confirmOnClose_ = ask ? 1 : 0; }
+    KtLangText& msgText() { return msgText_; }
+    platform::Dispatch* auxObject(std::u16string_view name) const;
+    bool destroyed() const { return destroyed_; }
+
+    // Closes and reopens the quote document (the document templates plug in here).
+    std::function<void()> reopenDocument;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Creation steps.
+    void loadTitle();
+    void buildMenus();
+    bool buildStatusBar();
+    void buildBars();
+    void createControls();
+    void createAuxObjects();
+    void createTray();
+    void applySkin();
+
+    // Event relay (control events -> bus).
+    void sinkEvents();
+    void relay(BusEvent& event, platform::WPARAM wParam);
+    void onTradeConnect(std::int32_t retCode);
+    void onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::int64_t data, std::int32_t count);
+
+    // Bus handler.
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    void OnBusEvent(platform::WPARAM wParam, const BusEvent& event);
+    void onQuoteNotice(std::int32_t mainType, std::int32_t subType, std::int64_t objHandle);
+    void onLinkState(std::int32_t subType);
+    void onLoginAnswer(std::int32_t subType, std::int64_t objHandle);
+    void onServerOffer();
+    void onGroupList(platform::WPARAM wParam, const BusEvent& event);
+    void onQuote(std::int32_t mType, std::int64_t hRegQuote);
+    void runSendQueueWait(std::int64_t total);
+    void resetTrafficPane();
+
+    // Timers.
+    void OnTimer(platform::UINT_PTR id);
+    void trafficTick();
+
+    // Closing.
+    bool OnClose();
+    void OnDestroy();
+    void OnActivate();
+    void tradeLogin();
+
+    std::u16string layoutFileName() const;
+    std::u16string barStateName() const;
+    void connectQuote();
+
+    TesselApp& app_;
+    MsgWnd wnd_;
+    QuoteLogin login_;
+    std::unique_ptr<CDQuonda> quote_;
+    std::unique_ptr<CDOrdaxis> order_;
+    std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
+    DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
+    Dlg_Login* loginDlg_ = nullptr;
+
+    std::uint8_t orderOff_ = 0;
+    std::uint8_t confirmOnClose_ = 1;
+    KtLangText msgText_, funcText_, urlLangText_;
+    std::uint8_t quoteLoggedIn_ = 0;
+    std::int32_t userComIndex_ = -1;
+    std::int32_t placementKey_ = -2;
+    std::int32_t tradeLoginReady_ = -1;
+    std::int32_t autoTradeLogin_ = 0;
+    std::int32_t linkState_ = 0;
+    std::uint8_t riskExpert_ = 0;
+    std::int32_t skinType_ = 0;
+    std::int64_t currentCommodity_ = 0;
+    std::u16string editionType_;
+    std::u16string title_;
+    std::u16string langSuffix_;
+    bool showBarO_ = true, showBarT_ = true;
+
+    std::vector<std::int64_t> groupHandles_;
+    std::vector<double> groupPrices_;
+    std::map<std::int64_t, int> groupRows_;
+    const void* expandNode_ = nullptr;
+
+    TrafficMeter traffic_;
+    int rotation_ = 0;
+    bool destroyed_ = false;
+    bool created_ = false;
+
+    QMdiArea* mdi_ = nullptr;
+    basic::KT_StatusBar* statusBar_ = nullptr;
+    QToolBar* toolBar1_ = nullptr;
+    QToolBar* toolBar2_ = nullptr;
+    QDockWidget* treeBar_ = nullptr;
+    QDockWidget* listBar_ = nullptr;
+    QDockWidget* optBar_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QSystemTrayIcon* tray_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    std::map<int, QAction*> actions_;
+};
+
+} // namespace tessel

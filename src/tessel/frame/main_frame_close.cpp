@@ -1,0 +1,99 @@
+// Closing the main frame (asking, saving the user's state, cutting the quote link) and its
+// destruction (leaving the bus, releasing the objects, destroying the controls in order).
+#include "tessel/frame/main_frame.h"
+
+#include "basic/ktregistry.h"
+#include "platform/messagebox.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/login_dialog.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+
+namespace tessel {
+
+bool CMainFrame::OnClose()
+{
+    if (confirmOnClose_ &&
+        platform::messageBox(this, msgText_.GetText(MSG_EXIT_ASK), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+            platform::IDYES)
+        return false;
+    app_.state().saveHInfo(0, 0, u"", currentCommodity_);
+    // Set first, so the link loss that follows is not reconnected.
+    login_.userQuoteLogout = 1;
+    if (quote_)
+        quote_->Disconnect();
+    KtRegistry user(u"Tessel\\UserData");
+    user.WriteInt(u"LastUserIndex{" + layoutFileName() + u"}", userComIndex_);
+    const QByteArray bars = saveState();
+    user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
+    return true;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (destroyed_ || !OnClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    OnDestroy();
+}
+
+void CMainFrame::OnEndSession()
+{
+    confirmOnClose_ = 0;
+    close();
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (destroyed_ || !created_)
+        return;
+    destroyed_ = true;
+    qApp->removeEventFilter(this);
+    app_.delHWnd(wnd_.handle());
+    for (platform::UINT_PTR id : {TIMER_TRAFFIC, TIMER_RECONNECT, TIMER_NOTICE_PANE, TIMER_SUPPLIER, TIMER_IDLE, TIMER_CLOCK})
+        wnd_.killTimer(id);
+    if (quote_ && quote_->control())
+        quote_->DelFindSymbolDlg(platform::handleToInt(wnd_.handle()));
+    if (tray_)
+        tray_->hide();
+
+    // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups, messages.
+    for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux", u"NMessage"}) {
+        auto it = aux_.find(std::u16string_view(name));
+        if (it != aux_.end())
+            it->second.reset();
+    }
+    for (DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_, &nmessage_})
+        driver->attach(nullptr);
+    if (order_)
+        if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))
+            app_.delHWnd(window->handle());
+
+    app_.state().saveFramePlacement(this, placementKey_ == -2 ? 0 : placementKey_);
+    const std::uint8_t barO = showBarO_ ? 1 : 0, barT = showBarT_ ? 1 : 0;
+    app_.state().saveAuxData(1, u"IsShowBarO", 0, 0, &barO);
+    app_.state().saveAuxData(1, u"IsShowBarT", 0, 0, &barT);
+
+    delete loginDlg_;
+    loginDlg_ = nullptr;
+    if (!orderOff_) {
+        comOrder_.attach(nullptr);
+        aux_.erase(u"COMOrder");
+        order_.reset();
+    }
+    quote_.reset();
+    app_.frameDestroyed();
+}
+
+CMainFrame::~CMainFrame()
+{
+    OnDestroy();
+}
+
+} // namespace tessel

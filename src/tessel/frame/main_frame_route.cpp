@@ -1,0 +1,222 @@
+// The frame's private messages, its commands, the tray icon, activation and the message filter
+// that gives both controls the first look at every key.
+#include "tessel/frame/main_frame.h"
+
+#include "platform/messagebox.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/login_dialog.h"
+#include "tessel/frame/pane_update.h"
+#include "tessel/shell/message_bus.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
+
+namespace tessel {
+
+namespace {
+
+constexpr platform::DISPID kComOrderLogOut = 8;
+constexpr std::uint32_t WM_KEYDOWN = 0x0100;
+
+// The virtual-key code of a Qt key, for the keys the controls' filters look at.
+std::uint64_t virtualKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Space: return 32;
+    default: break;
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return 0x70 + static_cast<std::uint64_t>(key - Qt::Key_F1);
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return static_cast<std::uint64_t>(key);
+    return static_cast<std::uint64_t>(key) & 0xFF;
+}
+
+} // namespace
+
+platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    switch (msg) {
+    case WM_BUSREPOST:
+        return repostBusEvent(wnd_, lParam);
+    case WM_BUSEVENT:
+        if (const auto* event = reinterpret_cast<const BusEvent*>(static_cast<std::intptr_t>(lParam)))
+            OnBusEvent(wParam, *event);
+        return 1;
+    case WM_PANEUPDATE: {
+        auto* block = reinterpret_cast<PaneUpdateBlock*>(static_cast<std::intptr_t>(lParam));
+        if (statusBar_) {
+            applyPaneUpdate(*statusBar_, block);
+        } else if (block) {
+            delete block->data;
+            delete block;
+        }
+        return 1;
+    }
+    case WM_TRADELOGIN:
+        OnCommand(ID_TRADE_LOGIN);
+        return 1;
+    case WM_RISKLIST:
+        return 1;
+    case WM_TRAYNOTIFY:
+        OnTrayNotify(static_cast<std::uint32_t>(lParam));
+        return 1;
+    case platform::WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    switch (id) {
+    case ID_QUOTE_LOGIN:
+        if (quoteLoggedIn_) {
+            platform::messageBox(this, msgText_.GetText(MSG_QUOTE_LOGGED_IN));
+            return;
+        }
+        login_.userQuoteLogout = 1;
+        wnd_.killTimer(TIMER_RECONNECT);
+        if (loginDlg_) {
+            // Shown anew even when it is open, so that a refused login can be tried again.
+            loginDlg_->hide();
+            loginDlg_->show();
+            loginDlg_->raise();
+        }
+        return;
+    case ID_QUOTE_LOGOUT:
+        if (!quoteLoggedIn_) {
+            platform::messageBox(this, msgText_.GetText(27), {}, platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+        if (platform::messageBox(this, msgText_.GetText(MSG_QUOTE_LOGOUT_ASK), {},
+                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
+            login_.userQuoteLogout = 1;
+            if (quote_)
+                quote_->Disconnect();
+        }
+        return;
+    case ID_TRADE_LOGIN:
+        tradeLogin();
+        return;
+    case ID_TRADE_LOGOUT:
+        if (tradeLoginReady_ != 0) {
+            platform::messageBox(this, msgText_.GetText(28), {}, platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+        if (platform::messageBox(this, msgText_.GetText(24), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+            platform::IDYES)
+            comOrder_.method(kComOrderLogOut);
+        return;
+    case ID_APP_EXIT_TRAY:
+        close();
+        return;
+    case ID_SHOW_MAIN:
+        OnTrayNotify(0x203);
+        return;
+    case ID_FILE_CLOSE:
+        if (mdi_)
+            mdi_->closeAllSubWindows();
+        return;
+    case ID_FILE_NEW:
+        if (reopenDocument)
+            reopenDocument();
+        return;
+    default:
+        return;
+    }
+}
+
+void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
+{
+    switch (mouseMessage) {
+    case 0x203:   // double click: hide a visible frame, bring back a hidden one
+        if (isVisible()) {
+            showMinimized();
+            hide();
+        } else {
+            show();
+            showNormal();
+        }
+        break;
+    case 0x205:   // right button up: the tray menu at the cursor
+        for (QAction* a : trayMenu_->actions())
+            if (a->data().toInt() == ID_SHOW_MAIN)
+                a->setChecked(isVisible());
+        raise();
+        trayMenu_->popup(QCursor::pos());
+        break;
+    default:
+        break;
+    }
+    for (QAction* a : trayMenu_->actions())
+        if (a->data().toInt() == ID_SHOW_MAIN)
+            a->setChecked(isVisible());
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Activation may not come on every platform; the first show stands in for it.
+    if (placementKey_ == -2)
+        QTimer::singleShot(0, this, [this] { OnActivate(); });
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        OnActivate();
+}
+
+void CMainFrame::OnActivate()
+{
+    if (placementKey_ != -2 || destroyed_ || !created_)
+        return;
+    // No technical-analysis child is open at the first activation: the placement key is 0.
+    placementKey_ = 0;
+    if (!app_.state().loadFramePlacement(this, placementKey_))
+        showMaximized();
+    if (quote_ && quote_->control())
+        quote_->AddFindSymbolDlg(QString::number(placementKey_).toStdU16String(), platform::handleToInt(wnd_.handle()));
+    if (loginDlg_) {
+        loginDlg_->show();
+        loginDlg_->raise();
+        loginDlg_->activateWindow();
+    }
+}
+
+void CMainFrame::PreTranslateMessage(const HostMsg& msg)
+{
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&msg));
+    if (quote_ && quote_->control())
+        quote_->KtPreTranslateMessage(address);
+    // Whatever the trading control answers, the message goes on.
+    if (order_ && order_->control())
+        order_->KtPreTranslateMessage(address);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key press reaches its window first and then its widgets: offer it once, at the window.
+    if (event->type() == QEvent::KeyPress && !destroyed_ && watched->isWindowType()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const HostMsg msg{platform::handleToInt(wnd_.handle()), WM_KEYDOWN, virtualKey(key->key()), 0};
+        PreTranslateMessage(msg);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace tessel

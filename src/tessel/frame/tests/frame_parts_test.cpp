@@ -1,0 +1,109 @@
+#include "frame_fixture.h"
+
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/pane_update.h"
+#include "tessel/frame/traffic_meter.h"
+
+#include <string>
+
+using namespace tessel;
+
+namespace {
+
+const char16_t kFormat[] = u"Traffic:%0.2f%s Speed:(KB/S)%0.2f";
+
+TEST(TrafficMeter, TotalsScaleToTheLargestUnitUpToGigabytes)
+{
+    const struct {
+        std::uint64_t total;
+        double speed;
+        const char16_t* expected;
+    } cases[] = {
+        {512, 0.5, u"Traffic:0.50KB Speed:(KB/S)0.50"},
+        {1024 * 1024, 0, u"Traffic:1024.00KB Speed:(KB/S)0.00"},   // not above 1024: stays in KB
+        {2'000'000, 1.25, u"Traffic:1.91MB Speed:(KB/S)1.25"},
+        {3'000'000'000ull, 0, u"Traffic:2.79GB Speed:(KB/S)0.00"},
+        {5'000'000'000'000ull, 0, u"Traffic:4656.61GB Speed:(KB/S)0.00"},   // GB is the largest unit
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TrafficMeter::format(kFormat, c.total, c.speed), c.expected) << c.total;
+}
+
+TEST(TrafficMeter, SpeedIsTheGrowthAndTheIdleTextComesOnce)
+{
+    TrafficMeter meter;
+    EXPECT_EQ(meter.tick(0, kFormat), std::u16string(u"Traffic:0.00KB Speed:(KB/S)0.00"));   // idle, once
+    EXPECT_FALSE(meter.tick(0, kFormat));
+    EXPECT_EQ(meter.tick(4096, kFormat), std::u16string(u"Traffic:4.00KB Speed:(KB/S)4.00"));
+    EXPECT_EQ(meter.tick(6144, kFormat), std::u16string(u"Traffic:6.00KB Speed:(KB/S)2.00"));
+    EXPECT_EQ(meter.tick(6144, kFormat), std::u16string(u"Traffic:6.00KB Speed:(KB/S)0.00"));
+    EXPECT_FALSE(meter.tick(6144, kFormat));
+    EXPECT_FALSE(meter.tick(6144, kFormat));
+    EXPECT_TRUE(meter.tick(7168, kFormat));
+}
+
+class PaneUpdateTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        bar.SetIndicators({PANE_QUOTE_LINK, PANE_TRAFFIC});
+        bar.AddPaneColor(0, 1, 2, 3);
+        bar.SetPaneText(0, QStringLiteral("before"));
+    }
+    basic::KT_StatusBar bar;
+};
+
+TEST_F(PaneUpdateTest, ColoursAndTextChangeAndTheMarkerKeepsTheText)
+{
+    applyPaneUpdate(bar, makePaneUpdate(u"Quote: Login", PANE_QUOTE_LINK, 0xFFFFFF, 0x00FF00, 0));
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("Quote: Login"));
+    const basic::_KT_PANEITEM* colours = bar.FindPaneColor(0);
+    ASSERT_NE(colours, nullptr);
+    EXPECT_EQ(colours->bottomColor, 0x00FF00u);
+
+    applyPaneUpdate(bar, makePaneUpdate(nullptr, PANE_QUOTE_LINK, 0xFFFFFF, 0x0000FF, 0));
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("Quote: Login"));
+    EXPECT_EQ(bar.FindPaneColor(0)->bottomColor, 0x0000FFu);
+
+    // A pane without a colour record gets one.
+    applyPaneUpdate(bar, makePaneUpdate(u"x", PANE_TRAFFIC, 7, 8, 9));
+    ASSERT_NE(bar.FindPaneColor(1), nullptr);
+    EXPECT_EQ(bar.FindPaneColor(1)->textColor, 9u);
+}
+
+TEST_F(PaneUpdateTest, UnknownPaneChangesNothingAndLongTextsAreCut)
+{
+    applyPaneUpdate(bar, makePaneUpdate(u"other", 999, 1, 1, 1));   // freed; checked by the sanitizer
+    EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("before"));
+    EXPECT_EQ(bar.FindPaneColor(0)->topColor, 1u);
+
+    const std::u16string longText(300, u'a');
+    applyPaneUpdate(bar, makePaneUpdate(longText.c_str(), PANE_QUOTE_LINK, 1, 2, 3));
+    EXPECT_EQ(bar.GetPaneText(0).size(), 199);
+}
+
+TEST(FrameTexts, EveryTableHasItsTextsInAllFourLanguages)
+{
+    KtLangText msg, func, url, login;
+    loadFrameMsgTexts(msg);
+    loadFrameFuncTexts(func);
+    loadFrameUrlLangTexts(url);
+    loadLoginTexts(login);
+    const struct {
+        KtLangText* table;
+        int count;
+    } tables[] = {{&msg, 43}, {&func, 37}, {&url, 1}, {&login, 2}};
+    for (const auto& t : tables) {
+        for (std::uint16_t lang : {1033, 2052, 1028, 3076}) {
+            EXPECT_NE(t.table->GetTextOf(lang, t.count - 1), nullptr) << lang;
+            EXPECT_EQ(t.table->GetTextOf(lang, t.count), nullptr) << lang;
+        }
+    }
+    EXPECT_EQ(std::u16string(msg.GetTextOf(1033, MSG_EXIT_ASK)), u"Do you want to exit?");
+    EXPECT_EQ(std::u16string(msg.GetTextOf(1028, MSG_QUOTE_DISCONNECT)), u"報價:已斷線");
+    EXPECT_EQ(std::u16string(url.GetTextOf(2052, 0)), u"&lang=cn");
+    EXPECT_EQ(std::u16string(url.GetTextOf(3076, 0)), u"&lang=tw");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "main_frame_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "tessel/frame/login_dialog.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QThread>
+
+using namespace tessel;
+
+void MainFrameTest::SetUp()
+{
+    FrameTest::SetUp();
+    platform::TimerClock::setProcessDefault(&clock);
+    ASSERT_TRUE(sim.start());
+    KtRegistry link(u"Tessel\\Link");
+    link.WriteString(u"Host", u"127.0.0.1");
+    link.WriteString(u"Port", QString::number(sim.port()).toStdU16String());
+    link.WriteString(u"Soft", u"TESSEL");
+    link.WriteString(u"Comp", u"DEMO");
+    link.WriteString(u"Bran", u"01");
+    link.WriteString(u"Ver", u"1.0");
+    KtRegistry(u"Tessel\\UserData").WriteInt(u"IsAutoLink", 1);
+    KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 1);
+}
+
+void MainFrameTest::TearDown()
+{
+    if (frame) {
+        closeFrame();
+        delete frame.data();
+    }
+    app.reset();
+    platform::TimerClock::setProcessDefault(nullptr);
+}
+
+bool MainFrameTest::startFrame()
+{
+    TesselApp::Stages stages;
+    stages.createMainFrame = [this](TesselApp& a) -> QWidget* {
+        auto* f = new CMainFrame(a);
+        if (f->OnCreate() != 0) {
+            delete f;
+            return nullptr;
+        }
+        frame = f;
+        return f;
+    };
+    app = std::make_unique<TesselApp>(stages);
+    return app->initInstance({}) && frame;
+}
+
+bool MainFrameTest::pump(const std::function<bool()>& cond)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > 10000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock.advance(20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void MainFrameTest::advance(int ms)
+{
+    for (int done = 0; done < ms; done += 20) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock.advance(20);
+    }
+}
+
+void MainFrameTest::typeLogin(const char* user, const char* password)
+{
+    Dlg_Login* dlg = frame->loginDialog();
+    ASSERT_TRUE(pump([dlg] { return dlg->isVisible(); }));
+    dlg->accountEdit()->setText(QString::fromUtf8(user));
+    dlg->passwordEdit()->setText(QString::fromUtf8(password));
+    dlg->onLogin();
+}
+
+bool MainFrameTest::login(const char* user, const char* password)
+{
+    typeLogin(user, password);
+    return pump([this] { return frame->quoteLoggedIn(); });
+}
+
+void MainFrameTest::closeFrame()
+{
+    frame->setConfirmOnClose(false);
+    frame->close();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A main frame under a started application object, its data centre pointed at a demo quote
+// server of its own. Window timers run on a manual clock that pump() moves on.
+
+#include "frame_fixture.h"
+
+#include "platform/messagebox.h"
+#include "platform/timerclock.h"
+#include "simprocess.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class MainFrameTest : public FrameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the application and its frame; false when the frame could not be made.
+    bool startFrame();
+    // Processes events and moves the clock on in 20 ms steps until cond() holds (10 s at most
+    // of real time).
+    bool pump(const std::function<bool()>& cond);
+    // Moves the clock on by ms, processing events between the steps.
+    void advance(int ms);
+    // Logs in through the login dialog; true once the frame is logged in (or, for a refused
+    // login, once the answer came).
+    void typeLogin(const char* user, const char* password);
+    bool login(const char* user = "demo", const char* password = "demo");
+    // Closes the frame without asking.
+    void closeFrame();
+
+    platform::ManualClock clock;
+    quotesim::SimProcess sim;
+    platform::MessageBoxRecorder boxes{platform::IDYES};
+    std::unique_ptr<tessel::TesselApp> app;
+    QPointer<tessel::CMainFrame> frame;
+};

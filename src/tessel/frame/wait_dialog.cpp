@@ -1,0 +1,71 @@
+#include "tessel/frame/wait_dialog.h"
+
+#include "tessel/shell/message_bus.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+namespace tessel {
+
+DLG_WAIT::DLG_WAIT(TesselApp& app, QWidget* parent)
+    : QDialog(parent), app_(app),
+      wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
+{
+    setObjectName(QStringLiteral("DLG_WAIT"));
+    setWindowTitle(QStringLiteral("Please wait..."));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Please wait..."), this));
+    progress_ = new QProgressBar(this);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    layout->addWidget(progress_);
+    app_.addHWnd(wnd_.handle());
+}
+
+DLG_WAIT::~DLG_WAIT()
+{
+    app_.delHWnd(wnd_.handle());
+}
+
+platform::LRESULT DLG_WAIT::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
+{
+    if (msg != WM_BUSEVENT)
+        return 0;
+    const auto* event = reinterpret_cast<const BusEvent*>(static_cast<std::intptr_t>(lParam));
+    if (!event || event->Type != BUS_QUOTENOTICE || !event->Data)
+        return 1;
+    const auto* data = static_cast<const std::uint8_t*>(event->Data);
+    std::int32_t mainType = 0, subType = 0;
+    std::int64_t count = 0;
+    std::memcpy(&mainType, data, 4);
+    std::memcpy(&subType, data + 4, 4);
+    std::memcpy(&count, data + 8, 8);
+    if (mainType != 4098)
+        return 1;
+    switch (subType) {
+    case 1:
+        total = count;
+        break;
+    case 2:
+        // A queue that grew since the start raises the total, so the bar never goes below 0.
+        if (count > total)
+            total = count;
+        // With no total yet there is nothing to measure against: the bar stays where it is.
+        if (total > 0)
+            progress_->setValue(static_cast<int>(std::clamp<std::int64_t>((total - count) * 100 / total, 0, 100)));
+        break;
+    case 3:
+        accept();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+} // namespace tessel

@@ -1,0 +1,56 @@
+// tessel: the main program. Registers the classes of the libraries it hosts, then lets the
+// application object run the start-up stages: loading splash, logo video, main frame.
+#include "faultry/error_manage_object.h"
+#include "platform/classtable.h"
+#include "quonda/quondaregister.h"
+#include "tessel/frame/loading_window.h"
+#include "tessel/frame/logo_dialog.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QApplication>
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessel"));
+    platform::ClassTable& classes = platform::ClassTable::process();
+    quonda::QuondaRegisterClasses(classes);
+    faultry::registerFaultryClasses(classes);
+
+    std::unique_ptr<tessel::Dlg_Loading> loading;
+    tessel::TesselApp::Stages stages;
+    stages.showLoading = [&loading](tessel::TesselApp& app) {
+        if (!loading)
+            loading = std::make_unique<tessel::Dlg_Loading>(QString::fromStdString(app.paths().programFolder) +
+                                                            QStringLiteral("Loading.qud"));
+        if (!loading->picture().isNull())
+            loading->show();
+    };
+    stages.showLogo = [](tessel::TesselApp& app) {
+        tessel::Dlg_MdaLogo logo(QString::fromStdString(app.paths().programFolder) + QStringLiteral("logo.wmv"));
+        logo.exec();
+    };
+    stages.createMainFrame = [&loading](tessel::TesselApp& app) -> QWidget* {
+        auto* frame = new tessel::CMainFrame(app);
+        if (frame->OnCreate() != 0) {
+            delete frame;
+            return nullptr;
+        }
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame, [frame] { frame->OnEndSession(); });
+        if (loading)
+            loading->hide();
+        return frame;
+    };
+    stages.closeWindows = [&loading](tessel::TesselApp&) { loading.reset(); };
+
+    tessel::TesselApp app(stages);
+    if (!app.initInstance(QApplication::arguments()))
+        return 1;
+    const int result = QApplication::exec();
+    app.exitInstance();
+    return result;
+}

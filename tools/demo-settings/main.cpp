@@ -1,0 +1,35 @@
+// demo-settings: the settings of the demo run.
+//
+//   demo-settings <quote port>
+//
+// Writes, below the installation's registry key (TESSEL_REGISTRY_FILE and the DefPath of the
+// Config.ini in TESSEL_PROGRAM_DIR select where): the quote link to 127.0.0.1 and the port,
+// the demo software, company, branch and version, automatic reconnect, the remembered demo
+// account (never a password), and OrderOff = 1, since the demo has no trading control.
+#include "basic/ktregistry.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 || std::atoi(argv[1]) <= 0 || std::atoi(argv[1]) > 65535) {
+        std::fprintf(stderr, "usage: demo-settings <quote port>\n");
+        return 2;
+    }
+    const std::string port = std::to_string(std::atoi(argv[1]));
+    KtRegistry link(u"Tessel\\Link");
+    KtRegistry user(u"Tessel\\UserData");
+    KtRegistry config(u"Tessel\\Config");
+    const bool ok = link.WriteString(u"Host", u"127.0.0.1") && link.WriteString(u"Port", std::u16string(port.begin(), port.end())) &&
+                    link.WriteString(u"Soft", u"TESSEL") && link.WriteString(u"Comp", u"DEMO") &&
+                    link.WriteString(u"Bran", u"01") && link.WriteString(u"Ver", u"1.0") &&
+                    user.WriteInt(u"IsAutoLink", 1) && user.WriteString(u"UserSn", u"demo") &&
+                    user.WriteInt(u"SaveSn", 1) && config.WriteByte(u"OrderOff", 1);
+    if (!ok) {
+        std::fprintf(stderr, "demo-settings: the settings could not be written\n");
+        return 1;
+    }
+    return 0;
+}
