@@ -45,6 +45,10 @@ void OrderClient::fillHandlerTable() {
     set(12, {1}, &OrderClient::onConditionStatus);
     set(12, {2}, &OrderClient::onConditionUpdate);
     set(12, {3}, &OrderClient::onConditionReport);
+    // Positions.
+    set(2, {6, 34}, &OrderClient::onPositions);
+    set(2, {11}, &OrderClient::onCombinedPosition);
+    set(2, {13}, &OrderClient::onPositionDetail);
 }
 
 void OrderClient::dispatch(std::string body) {

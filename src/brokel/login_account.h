@@ -39,6 +39,7 @@ struct LoginAccount {
     char PosQueryFlag = 1;
     int32_t OrderHolders = 0;
     int32_t DealHolders = 0;
+    int32_t AnswerCount = 0; // completed position answers
 };
 
 // The record behind MainEvent(1, 1, address, index): 96 bytes, as the host reads it.

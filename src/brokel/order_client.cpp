@@ -138,6 +138,7 @@ void OrderClient::resetHostState() {
     hostResetPending_ = false;
     accountBook_.clear();
     orderBook_.clear();
+    positions_.clear();
     branchTexts_.clear();
     initialQueriesSent_ = false;
     cutter_->reset();

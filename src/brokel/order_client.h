@@ -9,6 +9,7 @@
 #include "brokel/login_account.h"
 #include "brokel/order_book.h"
 #include "brokel/order_link.h"
+#include "brokel/positions.h"
 #include "brokel/reference_data.h"
 #include "brokel/session_table.h"
 #include "brokel/traffic_log.h"
@@ -122,6 +123,7 @@ public:
     }
     LoginRecord loginRecord() const;
     const OrderBook& orderBook() const { return orderBook_; }
+    const PositionBook& positions() const { return positions_; }
     // The display form of a record's price, and its status words in the interface language.
     static std::string priceText(const OrderRecord& record);
     std::string statusText(const OrderRecord& record, int flag);
@@ -207,6 +209,16 @@ private:
     // The class-1 and class-2 after-message step for a merged entry or a single-reply copy.
     void afterOrderMessage(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
     void fireOrderTexts(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
+
+    // Positions and balances.
+    int onPositions();
+    int onCombinedPosition();
+    int onPositionDetail();
+    PositionRecord* parsePosition(std::vector<std::unique_ptr<PositionRecord>>& list, bool positionsMode);
+    bool isCurrent(const PositionRecord& position, const LoginAccount& account) const;
+    void firePositions(LoginAccount& account);
+    static std::string futuresHead(const PositionRecord& position);
+    static std::string futuresBody(const FuturesSummary& summary, int priceDecimals);
     std::string reportText(int flag, OrderEntry* entry, OrderRecord* copy);
     std::string dealText(int flag, OrderEntry* entry, OrderRecord* copy);
     void buildStatusTexts();
@@ -253,6 +265,7 @@ private:
 
     AccountBook accountBook_;
     OrderBook orderBook_;
+    PositionBook positions_;
     std::unique_ptr<KtLangText> statusTexts_;
     std::vector<std::string> riskTexts_;
     std::vector<std::string> branchTexts_;

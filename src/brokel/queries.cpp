@@ -145,6 +145,7 @@ int OrderClient::queryDetail(int subtype, char type, const char* branch, const c
 }
 
 int OrderClient::queryOpenInterest(char type, const char* branch, const char* account) {
+    positions_.positions.clear();
     if (LoginAccount* a = accountBook_.find(type, branch ? branch : "", account ? account : "")) queryPositions(*a);
     return 0;
 }
