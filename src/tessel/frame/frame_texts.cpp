@@ -65,6 +65,9 @@ void loadFrameMsgTexts(KtLangText& table)
         {u"--", u"个股新闻[%s]<%s>", u"個股新聞[%s]<%s>"},
         {u"", u"  连线", u"  連線"},
         {u"", u"  暂无公告", u"  暫無公告"},
+        {u"The quote server offers to log you in to trading as %1 with your quote password.\nLog in to trading now?",
+         u"报价服务器提议以账号 %1 和报价密码登录交易。\n现在登录交易吗?",
+         u"報價伺服器提議以帳號 %1 和報價密碼登錄交易。\n現在登錄交易嗎?"},
     };
     fillTextTable(table, rows);
 }
@@ -125,6 +128,14 @@ void loadLoginTexts(KtLangText& table)
     static const TextRow rows[] = {
         {u"Please enter your account", u"您没有输入账号", u"您沒有輸入帳號"},
         {u"Please enter your password", u"您没有输入密码", u"您沒有輸入密碼"},
+        {u"Login", u"登录", u"登錄"},
+        {u"Account NO.", u"账号", u"帳號"},
+        {u"Password", u"密码", u"密碼"},
+        {u"Remember the account", u"记住账号", u"記住帳號"},
+        {u"Cancel", u"取消", u"取消"},
+        {u"Chg. PW", u"修改密码", u"修改密碼"},
+        {u"Quotes are for reference only; the exchanges' own announcements prevail.",
+         u"报价仅供参考，以交易所公告为准。", u"報價僅供參考，以交易所公告為準。"},
     };
     fillTextTable(table, rows);
 }

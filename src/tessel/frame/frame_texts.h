@@ -38,6 +38,20 @@ enum FrameMsg {
     MSG_DISCLAIMER = 36,
     MSG_OPT_LIST = 38,
     MSG_LINK_SUFFIX = 41,
+    MSG_TRADE_OFFER = 43,   // asks before the quote password is used for a trading login
+};
+
+// Texts of the quote login dialog.
+enum LoginText {
+    LOGIN_NO_ACCOUNT = 0,
+    LOGIN_NO_PASSWORD = 1,
+    LOGIN_TITLE = 2,
+    LOGIN_ACCOUNT = 3,
+    LOGIN_PASSWORD = 4,
+    LOGIN_REMEMBER = 5,
+    LOGIN_CANCEL = 6,
+    LOGIN_CHANGE_PASSWORD = 7,
+    LOGIN_DISCLAIMER = 8,
 };
 
 struct TextRow {
@@ -52,7 +66,7 @@ void fillTextTable(KtLangText& table, std::span<const TextRow> rows);
 void loadFrameMsgTexts(KtLangText& table);
 void loadFrameFuncTexts(KtLangText& table);
 void loadFrameUrlLangTexts(KtLangText& table);
-// Dlg_Login: 0 "Please enter your account", 1 "Please enter your password".
+// Dlg_Login: the messages and the captions of its controls (LoginText).
 void loadLoginTexts(KtLangText& table);
 
 } // namespace tessel

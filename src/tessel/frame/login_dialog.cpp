@@ -50,7 +50,7 @@ Dlg_Login::Dlg_Login(TesselApp& app, QuoteLogin& login, QWidget* parent)
 {
     loadLoginTexts(texts_);
     setObjectName(QStringLiteral("Dlg_Login"));
-    setWindowTitle(QStringLiteral("Login"));
+    setWindowTitle(text(LOGIN_TITLE));
     setMouseTracking(true);
 
     account_ = new QLineEdit(this);
@@ -58,22 +58,21 @@ Dlg_Login::Dlg_Login(TesselApp& app, QuoteLogin& login, QWidget* parent)
     password_ = new QLineEdit(this);
     password_->setObjectName(QStringLiteral("password"));
     password_->setEchoMode(QLineEdit::Password);
-    remember_ = new QCheckBox(QStringLiteral("Remember the account"), this);
-    login_ = new QPushButton(QStringLiteral("Login"), this);
+    remember_ = new QCheckBox(text(LOGIN_REMEMBER), this);
+    login_ = new QPushButton(text(LOGIN_TITLE), this);
     login_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    chgPw_ = new QPushButton(QStringLiteral("Chg. PW"), this);
+    cancel_ = new QPushButton(text(LOGIN_CANCEL), this);
+    chgPw_ = new QPushButton(text(LOGIN_CHANGE_PASSWORD), this);
     progress_ = new QProgressBar(this);
     progress_->setTextVisible(false);
-    auto* disclaimer = new QLabel(
-        QStringLiteral("Quotes are for reference only; the exchanges' own announcements prevail."), this);
+    auto* disclaimer = new QLabel(text(LOGIN_DISCLAIMER), this);
     disclaimer->setWordWrap(true);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(116, 12, 12, 12);   // the logo is painted in the left margin
-    grid->addWidget(new QLabel(QStringLiteral("Account NO."), this), 0, 0);
+    grid->addWidget(new QLabel(text(LOGIN_ACCOUNT), this), 0, 0);
     grid->addWidget(account_, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Password"), this), 1, 0);
+    grid->addWidget(new QLabel(text(LOGIN_PASSWORD), this), 1, 0);
     grid->addWidget(password_, 1, 1, 1, 2);
     grid->addWidget(remember_, 2, 1, 1, 2);
     grid->addWidget(login_, 3, 0);
@@ -114,6 +113,11 @@ Dlg_Login::~Dlg_Login()
     app_.delHWnd(wnd_.handle());
 }
 
+QString Dlg_Login::text(int n)
+{
+    return QString::fromUtf16(texts_.GetText(n));
+}
+
 void Dlg_Login::setInputEnabled(bool enabled)
 {
     account_->setEnabled(enabled);
@@ -129,12 +133,12 @@ void Dlg_Login::onLogin()
     const std::u16string account = account_->text().toStdU16String();
     const std::u16string password = password_->text().toStdU16String();
     if (account.empty()) {
-        platform::messageBox(this, texts_.GetText(0));
+        platform::messageBox(this, texts_.GetText(LOGIN_NO_ACCOUNT));
         account_->setFocus();
         return;
     }
     if (password.empty()) {
-        platform::messageBox(this, texts_.GetText(1));
+        platform::messageBox(this, texts_.GetText(LOGIN_NO_PASSWORD));
         password_->setFocus();
         return;
     }

@@ -60,6 +60,7 @@ protected:
 
 private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    QString text(int n);
     void setInputEnabled(bool enabled);
     void focusFirstEmpty();
 

@@ -338,9 +338,8 @@ void CMainFrame::tradeLogin()
             account = !login_.tradeAccount.empty() ? login_.tradeAccount : login_.username;
             // The quote server may offer a trading login, but the quote password is handed to
             // the broker only when the user agrees.
-            const QString ask = QStringLiteral("The quote server offers to log you in to trading as %1 with your quote "
-                                               "password.\nLog in to trading now?")
-                                    .arg(QString::fromStdU16String(account));
+            const QString ask =
+                QString::fromUtf16(msgText_.GetText(MSG_TRADE_OFFER)).arg(QString::fromStdU16String(account));
             if (platform::messageBox(this, ask.toStdU16String(), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
                 platform::IDYES) {
                 password = login_.password;
