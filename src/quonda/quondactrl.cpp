@@ -89,6 +89,7 @@ CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     bindInterface();
 
     paths_ = makeQuondaPaths();
+    history_.Files().SetRoot(paths_.dataRoot);
 
     if (!codec_.load(paths_.programFolder)) {
         messageBox(nullptr, toWide(codec_.error(), CP_UTF8), u"Load Wardex.dll Err", MB_ICONERROR);

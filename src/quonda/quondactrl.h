@@ -16,6 +16,8 @@
 #include "quonda/resolvertable.h"
 #include "quonda/servercmdlog.h"
 #include "quonda/basics/basicstables.h"
+#include "quonda/history/historycentre.h"
+#include "quonda/history/historyresolver.h"
 #include "quonda/quotes/quoteregistry.h"
 #include "quonda/quotes/quoteresolver.h"
 
@@ -80,6 +82,16 @@ public:
     bool CloseSymbol(int64_t hSym, uint16_t rType);
     int32_t CloseSymbolAll();
 
+    // History and tick registrations (handles are record addresses).
+    int64_t RegHistoryData(const Bstr& symbol, int16_t mExc, int16_t sExc, int16_t period, int16_t gap, int16_t rType);
+    int64_t RegHistoryData2(int64_t hInfo, int16_t period, int16_t gap, int16_t rType);
+    int64_t RegTick(const Bstr& symbol, int16_t mExc, int16_t sExc);
+    int64_t RegTick2(int64_t hInfo);
+    void CloseHistoryData(int64_t hRegHis);
+    void SetTickBuffer(bool isBuffer) { history_.SetTickBuffer(isBuffer); }
+    void SetHisUpDateMode(uint16_t mode) { history_.SetHisUpDateMode(mode); }
+    uint16_t GetHisUpDateMode() const { return history_.GetHisUpDateMode(); }
+
     // Properties (persisted by the host as "m_mHostAddress" and "m_mHostPort").
     const Bstr& HostAddress() const { return hostAddress_; }
     uint32_t HostPort() const { return port_; }
@@ -91,6 +103,8 @@ public:
     basics::BasicsTables& basicsTables() { return basics_; }
     quotes::QuoteRegistry& quoteRegistry() { return quotes_; }
     quotes::QuoteResolver& quoteResolver() { return quoteResolver_; }
+    history::HistoryCentre& historyCentre() { return history_; }
+    history::HistoryResolver& historyResolver() { return historyResolver_; }
     const QuondaPaths& paths() const { return paths_; }
     const CodecLibrary& codec() const { return codec_; }
     const LogLibrary& logLibrary() const { return log_; }
@@ -118,6 +132,7 @@ private:
 
     void bindInterface();
     void bindQuotes();
+    void bindHistory();
     void fireNotice(int32_t mainType, int32_t subType, int64_t objHandle, int32_t flag);
     bool firing() const { return eventsOn_ && !destroying_; }
 
@@ -153,6 +168,10 @@ private:
         SendCmd(frame, static_cast<int16_t>(length));
     }};
     quotes::QuoteResolver quoteResolver_{quotes_, nullptr};
+    history::HistoryCentre history_{basics_, quotes_, [this](const uint8_t* frame, int length) {
+        SendCmd(frame, static_cast<int16_t>(length));
+    }};
+    history::HistoryResolver historyResolver_{history_};
     OrvaleDataManage store_;
     ServerCmdLog cmdLog_;
     QuoteTcpClient link_;

@@ -47,6 +47,7 @@ void CQuondaCtrl::bindInterface()
     bindMethod(54, u"FindKey", &CQuondaCtrl::FindKey);
     bindMethod(58, u"ResolveSerCmdUser", &CQuondaCtrl::ResolveSerCmdUser);
     bindQuotes();
+    bindHistory();
 
     addEvent(kEventQuoteNotice, u"OnQuoteNotice");
     addEvent(kEventServerCmd, u"OnServerCmd");

@@ -68,7 +68,9 @@ bool CQuondaCtrl::CloseSymbol(int64_t hSym, uint16_t rType)
 
 int32_t CQuondaCtrl::CloseSymbolAll()
 {
-    return quotes_.CloseSymbolAll();
+    const int32_t closed = quotes_.CloseSymbolAll();
+    history_.FlushAllTicks();
+    return closed;
 }
 
 } // namespace quonda

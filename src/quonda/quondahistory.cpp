@@ -1,0 +1,62 @@
+// The control's history and tick registrations, its history resolver and the live feed of
+// history from the quote resolver.
+#include "quonda/quondactrl.h"
+
+namespace quonda {
+
+using platform::Variant;
+using quotes::FromHandle;
+using quotes::ToHandle;
+
+void CQuondaCtrl::bindHistory()
+{
+    bindMethod(25, u"RegHistoryData", &CQuondaCtrl::RegHistoryData);
+    bindMethod(26, u"RegHistoryData2", &CQuondaCtrl::RegHistoryData2);
+    bindMethod(27, u"RegTick", &CQuondaCtrl::RegTick);
+    bindMethod(28, u"RegTick2", &CQuondaCtrl::RegTick2);
+    bindMethod(29, u"CloseHistoryData", &CQuondaCtrl::CloseHistoryData);
+    bindMethod(30, u"SetTickBuffer", &CQuondaCtrl::SetTickBuffer);
+    bindMethod(43, u"SetHisUpDateMode", &CQuondaCtrl::SetHisUpDateMode);
+    bindMethod(44, u"GetHisUpDateMode", &CQuondaCtrl::GetHisUpDateMode);
+
+    resolvers_.set(ResolverTable::History, [this](const ResolverTable::Frame& f) {
+        historyResolver_.SetDecoder(codec_.quoteDecode);
+        historyResolver_.ResolveHistory(f.frame, f.type, f.length, f.foreign);
+    });
+    historyResolver_.OnLog([this](std::string_view line) { WriteLog("%.*s", static_cast<int>(line.size()), line.data()); });
+    quoteResolver_.OnFeed([this](_REGQUOTE* reg) { history_.FeedFromQuote(reg); });
+    history_.OnData([this](_REGHIS* reg, const _HISDATA* record) {
+        if (firing())
+            fireEvent(reg->IsTick() ? kEventTick : kEventHistory,
+                      {Variant(ToHandle(reg)), Variant(ToHandle(const_cast<_HISDATA*>(record)))});
+    });
+}
+
+int64_t CQuondaCtrl::RegHistoryData(const Bstr& symbol, int16_t mExc, int16_t sExc, int16_t period, int16_t gap,
+                                    int16_t rType)
+{
+    const int64_t hInfo = GetHInfo(static_cast<uint16_t>(mExc), static_cast<uint16_t>(sExc), symbol, nullptr);
+    return RegHistoryData2(hInfo, period, gap, rType);
+}
+
+int64_t CQuondaCtrl::RegHistoryData2(int64_t hInfo, int16_t period, int16_t gap, int16_t rType)
+{
+    return ToHandle(history_.RegHistoryData2(FromHandle<_SINFO>(hInfo), period, gap, rType));
+}
+
+int64_t CQuondaCtrl::RegTick(const Bstr& symbol, int16_t mExc, int16_t sExc)
+{
+    return RegTick2(GetHInfo(static_cast<uint16_t>(mExc), static_cast<uint16_t>(sExc), symbol, nullptr));
+}
+
+int64_t CQuondaCtrl::RegTick2(int64_t hInfo)
+{
+    return ToHandle(history_.RegTick2(FromHandle<_SINFO>(hInfo)));
+}
+
+void CQuondaCtrl::CloseHistoryData(int64_t hRegHis)
+{
+    history_.CloseHistoryData(history_.Find(hRegHis));
+}
+
+} // namespace quonda
