@@ -30,6 +30,8 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 namespace tessel {
 
 namespace {
@@ -128,6 +130,8 @@ int CMainFrame::OnCreate()
     createControls();
     if (app_.settings().debug.serverCmdToFile && quote_->control()) {
         const std::string logFolder = app_.paths().dataRoot + "Quote/Log/";
+        std::error_code ignored;
+        std::filesystem::create_directories(logFolder, ignored);
         pruneServerCmdLogs(logFolder);
         const QDateTime serverTime = QDateTime::fromSecsSinceEpoch(quote_->GetServerTime64());
         const QString file = QString::fromStdString(logFolder) + serverTime.toString(QStringLiteral("yyyyMMddHHmmss")) +

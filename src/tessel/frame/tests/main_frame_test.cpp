@@ -403,3 +403,20 @@ TEST_F(MainFrameTest, NewServerNoticeLightsPane104ForOneSecond)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, ServerCommandLogIsOpenedWhenTheDebugSwitchIsSet)
+{
+    KtRegistry(u"Tessel\\Debug").WriteByte(u"ServerCmdToFile", 1);
+    ASSERT_TRUE(startFrame());
+    const std::filesystem::path folder = app->paths().dataRoot + "Quote/Log/";
+    std::vector<std::string> logs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        logs.push_back(entry.path().filename().string());
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{14}\\.slog$")).match(QString::fromStdString(logs[0])).hasMatch())
+        << logs[0];
+}
+
+} // namespace
