@@ -29,6 +29,7 @@ void OrderClient::fillHandlerTable() {
     set(8, {8}, &OrderClient::onHeartbeat);
     set(9, {1}, &OrderClient::onLoginAccount);
     set(9, {2, 3, 4, 5, 9, 16}, &OrderClient::onAccountMessage);
+    fillReplyHandlers();
     // Accounts.
     set(2, {1}, &OrderClient::onAccountInfo);
     set(9, {13}, &OrderClient::onSignReset);
@@ -78,6 +79,7 @@ void OrderClient::dispatch(std::string body) {
 }
 
 void OrderClient::afterMessage(int cls, int sub, int result) {
+    afterReplyMessage(cls, sub, result);
     if (cls == 9 && sub == 1) {
         {
             std::lock_guard lock(loginMutex_);

@@ -141,6 +141,7 @@ void OrderClient::resetHostState() {
     positions_.clear();
     branchTexts_.clear();
     initialQueriesSent_ = false;
+    resetReplyLists();
     cutter_->reset();
 }
 

@@ -5,6 +5,7 @@
 
 #include "brokel/account_book.h"
 #include "brokel/brokel.h"
+#include "brokel/exchange_state.h"
 #include "brokel/key_text_list.h"
 #include "brokel/login_account.h"
 #include "brokel/order_book.h"
@@ -169,6 +170,14 @@ public:
     // Sends the symbol-table queries of an exchange (low 16 bits) and sub exchange (high 16).
     void querySymbolTable(uint32_t argument);
 
+    // Exchange states, risk, branch texts and the other replies' lists.
+    const ReplyState& replies() const { return replies_; }
+    void fireExchInfo(const ExchStateEntry& entry);
+    // The latest exchange state of a kind and market that applies to the commodity, or null.
+    const ExchStateEntry* findExchState(int kind, int exchange, std::string_view commodity) const;
+    // The entrust-error notice (ActiveEvent 531) of the 8-7 reply being handled.
+    void fireEntrustNotice();
+
 private:
     using Handler = int (OrderClient::*)();
     void fillHandlerTable();
@@ -225,6 +234,31 @@ private:
     std::string statusWord(int number, const std::string& fill = {});
     void fireAccountEvents();
     std::string accountText(const LoginAccount& record) const;
+
+    // Exchange, risk, reference and other replies.
+    void fillReplyHandlers();
+    void afterReplyMessage(int cls, int sub, int result);
+    void resetReplyLists();
+    void fireActive(int code, int a, int b, const std::string& text);
+    int stepSeries(Series& series, long market, long sub, int endCode, int endText, int perPause);
+    int onExchState();
+    int onRiskData();
+    int onAmountSet();
+    int onClassTable();
+    int onSymbolTable();
+    int onBranchData();
+    int onTickClasses();
+    int onSymbolList();
+    int onMarketList();
+    int onFieldDescriptions();
+    int onServerData();
+    int onNotice();
+    int onEntrustNotice();
+    int onHandledOnly();
+    int onSymbolFileOpen();
+    int onSymbolFileChunk();
+    int onSymbolFileEnd();
+    ReplyState replies_;
 
     // Reference tables, trading sessions and traffic logs.
     void loadReferenceFiles();

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace brokel {
 
@@ -43,9 +43,17 @@ long leadingNumber(std::string_view text) {
 }
 
 bool readWholeFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    // One read of the whole file: symbol tables of a full market run to tens of megabytes.
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(out.data(), size);
+    out.resize(static_cast<std::size_t>(in.gcount()));
     return !in.bad();
 }
 
@@ -145,10 +153,15 @@ void ProfileFile::clear() {
 }
 
 std::string ProfileFile::text() const {
+    // A line break inside a name or value would start a line of its own: it becomes a blank.
+    const auto line = [](std::string text) {
+        std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+        return text;
+    };
     std::string out;
     for (const auto& s : sections_) {
-        out.append("[").append(s.name).append("]\r\n");
-        for (const auto& e : s.entries) out.append(e.key).append("=").append(e.value).append("\r\n");
+        out.append("[").append(line(s.name)).append("]\r\n");
+        for (const auto& e : s.entries) out.append(line(e.key)).append("=").append(line(e.value)).append("\r\n");
     }
     return out;
 }

@@ -94,6 +94,7 @@ int OrderClient::logoutAccount(char accountType, const char* branch, const char*
 }
 
 void OrderClient::sendInitialQueries() {
+    reference_.beginExchCate();
     buildFrame(reference_.exchCateQuery(), true);
     buildFrame(reference_.fieldRefQuery(), true);
     for (auto& body : reference_.classTableQueries()) buildFrame(std::move(body), true);

@@ -10,8 +10,13 @@
 //   heartbeat            sends a heartbeat now
 //   price <symbol> <p>   sets a symbol's price and fills what became marketable
 //   match [lot]          fills marketable orders now, at most lot per order (default: all)
+//   exchange <m> <state> sends market m's exchange state (1 trading, 3 reservation, 9 suspended)
+//   risk <m> <symbol>    sends a risk notice for a symbol of market m
+//   branch               sends the branch notices
+//   symbol-file <m>      sends market m's symbol table as a compressed symbol file
 //   quit                 ends the server (as does the end of its input)
 // The demo accounts' password comes from TESSEL_ORDER_SIM_PASSWORD (default "demo1234").
+#include "reference_feed.h"
 #include "sim_server.h"
 
 #include <cstdlib>
@@ -85,6 +90,18 @@ int main(int argc, char** argv) {
             server.setPrice(argument, std::strtod(extra.c_str(), nullptr));
         } else if (command == "match" && (argument.empty() || parseNumber(argument.c_str(), 0, 1000000, value))) {
             server.matchNow(static_cast<int>(value));
+        } else if (command == "exchange" && parseNumber(argument.c_str(), 1, 30, value)) {
+            const int market = static_cast<int>(value);
+            if (!parseNumber(extra.c_str(), 0, 99, value)) value = 1;
+            server.sendBody(ordersim::exchangeStateBody(market, market == 1 ? 1 : 2, market == 1 ? 'C' : 'T',
+                                                        static_cast<int>(value), "ALL"));
+        } else if (command == "risk" && parseNumber(argument.c_str(), 1, 30, value) && !extra.empty()) {
+            server.sendBody(ordersim::riskNoticeBody(static_cast<int>(value), extra, 3));
+        } else if (command == "branch") {
+            server.sendBody(ordersim::branchNoticeBody("9A95", "DEMO"));
+        } else if (command == "symbol-file" && parseNumber(argument.c_str(), 1, 30, value)) {
+            for (auto& body : ordersim::symbolFileBodies(ordersim::symbolFileGzip(static_cast<int>(value))))
+                server.sendBody(std::move(body));
         } else if (!command.empty()) {
             std::cerr << "order-sim: unknown command: " << line << "\n";
             continue;

@@ -2,6 +2,7 @@
 
 #include "demo_accounts.h"
 #include "order_wire.h"
+#include "reference_feed.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -334,6 +335,8 @@ void OrderSimServer::handleBody(Connection& c, std::string body) {
     const long cls = tags.number(1);
     const long sub = tags.number(2);
     if (cls == 9 && sub == 1) answerLogin(c, tags);
+    if (cls == 2)
+        for (auto& answer : answerReference(tags)) queueBody(c, std::move(answer));
     if (cls == 1 && (sub == 1 || sub == 2 || sub == 20)) answerOrder(c, tags);
     if (cls == 9 && sub == 11) {
         std::erase_if(c.accounts, [&](const DemoAccount& a) {
@@ -357,6 +360,7 @@ void OrderSimServer::answerLogin(Connection& c, const brokel::wire::TagTable& ta
         c.accounts.push_back(a);
     }
     queueBody(c, "1=9;2=1;59=" + std::to_string(accounts.size()) + ";");
+    for (auto& state : exchangeStatesAfterLogin()) queueBody(c, std::move(state));
 }
 
 OrderSimServer::Connection* OrderSimServer::connectionOf(const OrderAccount& account) {

@@ -28,12 +28,7 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 class Loopback : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "loopback";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app = new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { brokeltest::ensureCoreApplication(); }
 
     void SetUp() override {
         Recorder::instance().clear();
@@ -41,6 +36,8 @@ protected:
         brokel::clock().tick = [] { return g_tick.load(); };
         const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
         const std::string folder = std::string(scratch ? scratch : "/tmp/brokel-loopback") + "/work";
+        // Every test starts without the reference tables an earlier one downloaded.
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         MV_SetOrderPath(folder.c_str());
         MV_DebugOpen(1);
@@ -86,7 +83,6 @@ protected:
         return n;
     }
 
-    static inline QCoreApplication* app = nullptr;
     std::unique_ptr<ordersim::OrderSimServer> sim;
     uint16_t port = 0;
     std::thread::id hostThread;
@@ -152,6 +148,9 @@ TEST_F(Loopback, HeartbeatIsEchoedAndNamesTheServer) {
 
 TEST_F(Loopback, SilenceClosesTheLinkAfterThirtySecondsAndAFrameKeepsIt) {
     loginAll();
+    // The answers to the initial queries are frames too: the silence starts after them.
+    ASSERT_TRUE(waitBody("1=2;2=10;"));
+    pumpUntil([] { return false; }, 300);
     brokel::OrderLink& link = brokel::client()->link();
     const auto advance = [&](int expectedSilence) {
         g_tick += 5000;

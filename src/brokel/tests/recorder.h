@@ -93,6 +93,14 @@ private:
     std::vector<Event> events_;
 };
 
+// The host's event loop object, created once per test program.
+inline void ensureCoreApplication() {
+    static int argc = 1;
+    static char name[] = "brokel-test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+}
+
 // Runs the host's event loop until the condition holds or the time is up.
 inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

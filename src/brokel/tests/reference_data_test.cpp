@@ -249,6 +249,7 @@ TEST_F(Reference, MarketCategoryRowsTheServerNoLongerSendsAreDropped) {
     cate.Number = 1;
     cate.SubNumber = -1;
     cate.MainExch = 1;
+    cate.Name = "Stocks\r\n[002:-01]\r\nmexc=2"; // a server text cannot add lines of its own
     cate.Valid = true;
     data->mergeExchCate(cate);
     data->finishExchCate("20240103090000");
@@ -256,6 +257,7 @@ TEST_F(Reference, MarketCategoryRowsTheServerNoLongerSendsAreDropped) {
     brokel::ProfileFile file;
     file.load(folder + "Order/Symbols/ExchCate.ini");
     EXPECT_EQ(file.sectionNames(), (std::vector<std::string>{"001:-01"}));
+    EXPECT_EQ(file.get("001:-01", "name"), "Stocks  [002:-01]  mexc=2");
 }
 
 TEST_F(Reference, OldLayoutsAndOutdatedRowsAreNotLoaded) {

@@ -5,11 +5,14 @@
 #include "brokel/profile_file.h"
 #include "demo_accounts.h"
 #include "recorder.h"
+#include "reference_feed.h"
 #include "sim_server.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -22,12 +25,7 @@ bool startsWith(const std::string& text, const std::string& prefix) { return tex
 
 class Files : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "files";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance()) app = new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { brokeltest::ensureCoreApplication(); }
 
     void SetUp() override {
         const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
@@ -85,7 +83,6 @@ protected:
         return out;
     }
 
-    static inline QCoreApplication* app = nullptr;
     std::string folder;
     std::unique_ptr<ordersim::OrderSimServer> sim;
     uint16_t port = 0;
@@ -126,4 +123,110 @@ TEST_F(Files, TrafficIsLoggedPerChannelWithoutTheSecret) {
     for (const auto& line : received) EXPECT_EQ(line.find("1=8;2=8;"), std::string::npos) << line;
     for (const char* empty : {"Send", "Parser", "Error"})
         EXPECT_TRUE(fs::is_empty(folder + "Order/Log/Routine/" + empty)) << empty;
+}
+
+namespace {
+
+std::map<std::string, std::string> referenceFiles(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const char* sub : {"Order/Config", "Order/Symbols"})
+        for (const auto& e : fs::directory_iterator(folder + sub)) {
+            if (!e.is_regular_file()) continue;
+            std::string bytes;
+            brokel::readWholeFile(e.path().string(), bytes);
+            files[e.path().filename().string()] = bytes;
+        }
+    return files;
+}
+
+} // namespace
+
+TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
+    start();
+    // The exchange states after the login ask for both markets' symbol tables.
+    const std::string versions = folder + "Order/Config/Versions.ini";
+    const auto downloaded = [&] {
+        brokel::ProfileFile file;
+        file.load(versions);
+        return file.get("ExchInfoSerialNo", "1") == ordersim::kReferenceStamp &&
+               file.get("ExchInfoSerialNo", "2") == ordersim::kReferenceStamp &&
+               file.get("FeedSerialNo", "FieldRefSN") == ordersim::kReferenceStamp &&
+               file.get("LastDate", "FutTable") == std::to_string(ordersim::kClassDate);
+    };
+    ASSERT_TRUE(pumpUntil(downloaded, 15000));
+    ASSERT_TRUE(waitBody("1=2;2=5;51=2;52=7;123=GZ;21=20030101;62=20030101000000;"));
+    const auto first = sim->receivedBodies();
+    const auto sentFirst = [&](const std::string& prefix) {
+        return std::any_of(first.begin(), first.end(), [&](const std::string& b) { return startsWith(b, prefix); });
+    };
+    EXPECT_TRUE(sentFirst("1=2;2=25;62=20080101000000;"));
+    EXPECT_TRUE(sentFirst("1=2;2=26;62=20080101000000;"));
+    EXPECT_TRUE(sentFirst("1=2;2=4;51=2;58=0;123=GZ;"));
+    EXPECT_TRUE(sentFirst("1=2;2=5;51=1;123=GZ;21=20030101;62=20030101000000;"));
+    // Download notices: start and end of each table.
+    for (int code : {256, 257, 258, 259, 260, 261, 262, 263, 264, 265})
+        EXPECT_TRUE(Recorder::instance().has("active", code)) << code;
+
+    // What the lookups read.
+    ASSERT_NE(MV_GetOTypeString(1, 4), nullptr);
+    EXPECT_STREQ(MV_GetOTypeString(1, 4), "L|M") << "the market's default row";
+    EXPECT_STREQ(MV_GetFordtFieldRef("ROD"), "Fordt@ROD;Name@Rest of day;FieldRef@Auto:A|Manual:M|");
+    ASSERT_NE(MV_GetSNORInfo(-1, "TXO"), nullptr);
+    EXPECT_TRUE(startsWith(MV_GetSNORInfo(-1, "TXO"), "mExch@2;sExch@3;Symbol@TXO;Name@TXO;"));
+    brokel::OrderClient* c = brokel::client();
+    ASSERT_EQ(c->reference().symbols(1).size(), 12u);
+    ASSERT_EQ(c->reference().symbols(2).size(), 7u);
+    EXPECT_STREQ(c->reference().findSymbolRow(2, 65535, "TXO17800M4")->rec.Name, "TXO01-17800Put");
+
+    // Let the last saves finish, then start again.
+    ASSERT_TRUE(pumpUntil([&] { return fs::exists(folder + "Order/Symbols/Exchange02.dat"); }));
+    brokeltest::pumpUntil([] { return false; }, 300);
+    const auto saved = referenceFiles(folder);
+    for (const char* name : {"Versions.ini", "ExchCate.ini", "FieldRef.ini", "Relation.dat", "Exchange01.dat", "Exchange02.dat"})
+        EXPECT_TRUE(saved.count(name)) << name;
+    MV_OrderClose();
+    const std::size_t before = sim->receivedBodies().size();
+
+    start();
+    ASSERT_TRUE(waitBody("1=2;2=5;51=2;52=7;123=GZ;21=20240102;62=20240102090000;"));
+    brokeltest::pumpUntil([] { return false; }, 500);
+    const auto bodies = sim->receivedBodies();
+    std::vector<std::string> second(bodies.begin() + static_cast<std::ptrdiff_t>(before), bodies.end());
+    const auto sent = [&](const std::string& prefix) {
+        return std::any_of(second.begin(), second.end(), [&](const std::string& b) { return startsWith(b, prefix); });
+    };
+    EXPECT_TRUE(sent("1=2;2=26;62=20240102090000;"));
+    EXPECT_TRUE(sent("1=2;2=4;51=2;58=20240102;123=GZ;"));
+    EXPECT_TRUE(sent("1=2;2=5;51=1;123=GZ;21=20240102;62=20240102090000;"));
+    EXPECT_TRUE(sent("1=2;2=14;62=0;")) << "merged tick sizes live in memory only";
+    EXPECT_FALSE(sent("1=2;2=5;51=1;123=GZ;21=20030101;"));
+    c = brokel::client();
+    EXPECT_EQ(c->reference().symbols(1).size(), 12u) << "reloaded from the files";
+    EXPECT_EQ(referenceFiles(folder), saved) << "nothing newer: the files stay as they were";
+}
+
+TEST_F(Files, CompressedSymbolFileIsGzipAndItsRowsArrive) {
+    start(true);
+    ASSERT_TRUE(pumpUntil([&] { return brokel::client()->reference().symbols(1).size() == 12u; }, 15000));
+    ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("active", 257); }));
+    brokeltest::pumpUntil([] { return false; }, 300);
+    Recorder::instance().clear();
+    const std::string gzip = ordersim::symbolFileGzip(1);
+    ASSERT_FALSE(gzip.empty());
+    for (auto& body : ordersim::symbolFileBodies(gzip)) sim->sendBody(body);
+    const std::string stored = folder + "Order/Symbols/zGZTemp.dat";
+    ASSERT_TRUE(pumpUntil([&] {
+        std::string bytes;
+        return brokel::readWholeFile(stored, bytes) && bytes == gzip;
+    }));
+    const std::string command = "zcat '" + stored + "' > '" + folder + "unzipped' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::string unzipped;
+    brokel::readWholeFile(folder + "unzipped", unzipped);
+    EXPECT_TRUE(startsWith(unzipped, "8=FIX4.3,"));
+    EXPECT_NE(unzipped.find(",10="), std::string::npos);
+    // The frames inside were handled as replies: a symbol-table series of market 1 began and ended.
+    ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("active", 257); }));
+    EXPECT_TRUE(Recorder::instance().has("active", 256));
+    EXPECT_EQ(brokel::client()->reference().symbols(1).size(), 12u) << "the same rows, updated in place";
 }

@@ -1,0 +1,244 @@
+// Exchange states, risk, branch and entrust notices, notices passed on, and the reference
+// downloads, fed to the order client as received bodies.
+#include "brokel/clock.h"
+#include "brokel/order_client.h"
+#include "brokel/profile_file.h"
+#include "platform/codepage.h"
+#include "recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using brokel::OrderClient;
+using brokeltest::Recorder;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_exchInfo;
+void onExchInfo(const char* text) { g_exchInfo.emplace_back(text); }
+
+class Replies : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { brokeltest::ensureCoreApplication(); }
+
+    void SetUp() override {
+        Recorder::instance().clear();
+        g_exchInfo.clear();
+        brokel::clock().localNow = [] { return brokel::LocalDateTime{20240102, 93005}; };
+        const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+        folder = std::string(scratch ? scratch : "/tmp/brokel-replies") + "/replies/" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+        fs::remove_all(folder);
+        makeClient();
+    }
+    // The interface language is taken when the client is made.
+    void makeClient() {
+        client.reset();
+        client = std::make_unique<OrderClient>();
+        client->callbacks.active = &Recorder::onActive;
+        client->callbacks.exchInfo = &onExchInfo;
+        client->revSymData = 1;
+        client->init(folder);
+    }
+    void TearDown() override {
+        client.reset();
+        brokel::resetClock();
+        unsetenv("TESSEL_UI_LANGUAGE");
+        platform::setAnsiCodePage(950);
+    }
+
+    void receive(const std::string& body) { client->dispatch(body); }
+    std::vector<brokeltest::Event> active(int code) {
+        std::vector<brokeltest::Event> out;
+        for (const auto& e : Recorder::instance().of("active"))
+            if (e.code == code) out.push_back(e);
+        return out;
+    }
+
+    std::string folder;
+    std::unique_ptr<OrderClient> client;
+};
+
+} // namespace
+
+TEST_F(Replies, ExchangeStateTextsInTheInterfaceLanguage) {
+    setenv("TESSEL_UI_LANGUAGE", "2052", 1);
+    platform::setAnsiCodePage(936);
+    makeClient();
+    receive("1=21;2=1;51=2;32=2;12=T;42=3;21=20240102;110=Futures;109=ALL;194=20240102084500;");
+    ASSERT_EQ(g_exchInfo.size(), 1u);
+    EXPECT_EQ(g_exchInfo[0], "mExch@2;sExch@65535;TranType@T;ExchState@3;TradeDate@20240102;ExchAlarm@;ExchName@Futures;"
+                             "ExtraType@ALL;ExchTime@20240102084500;" +
+                                 platform::toNarrow(u"ExchMessage@预约;", 936));
+
+    // A message of its own is given instead; no kind gives the kind of the letter, and the
+    // market follows the letter.
+    receive("1=21;2=1;12=S;42=1;261=5;26=Hello;");
+    ASSERT_EQ(g_exchInfo.size(), 2u);
+    EXPECT_NE(g_exchInfo[1].find("mExch@16;"), std::string::npos) << g_exchInfo[1];
+    EXPECT_NE(g_exchInfo[1].find("ExtraType@-;ExchTime@;ExchMessage@Hello;"), std::string::npos) << g_exchInfo[1];
+    EXPECT_EQ(client->replies().exchStates[1].Kind, 16);
+
+    // English texts are empty.
+    setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+    makeClient();
+    receive("1=21;2=1;51=1;32=1;42=9;109=ALL;");
+    EXPECT_EQ(g_exchInfo.back().substr(g_exchInfo.back().size() - 10), "ExchTime@;");
+}
+
+TEST_F(Replies, ExchangeStatesAreKeptOncePerMarketKindAndCommodityAndOpenTheSymbolTable) {
+    const auto requested = [&](int m) { return client->reference().serials[static_cast<std::size_t>(m)].Requested; };
+    receive("1=21;2=1;51=2;32=2;12=F;42=3;109=ALL;"); // kind 2 reloads only for 'T'
+    EXPECT_FALSE(requested(2));
+    receive("1=21;2=1;51=2;32=2;12=F;42=1;109=ALL;");
+    EXPECT_FALSE(requested(2));
+    receive("1=21;2=1;51=2;32=2;12=T;42=3;109=ALL;");
+    receive("1=21;2=1;51=2;32=2;12=T;42=1;109=ALL;"); // reopens, with 'T'
+    EXPECT_TRUE(requested(2));
+    EXPECT_EQ(client->replies().exchStates.size(), 1u);
+    EXPECT_EQ(client->replies().firstTradeDate, 0);
+
+    receive("1=21;2=1;51=5;32=7;42=1;21=20240103;109=TXF;"); // a new entry of another kind: reloads
+    EXPECT_TRUE(requested(5));
+    receive("1=21;2=1;51=5;32=7;42=3;21=20240104;109=ALL;");
+    EXPECT_EQ(client->replies().firstTradeDate, 20240103);
+    ASSERT_EQ(client->replies().exchStates.size(), 3u);
+    const brokel::ExchStateEntry* exact = client->findExchState(7, 5, "TXF");
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->ExtraType, "TXF") << "the commodity's own entry wins over a later ALL";
+    ASSERT_NE(client->findExchState(7, 5, "MXF"), nullptr);
+    EXPECT_EQ(client->findExchState(7, 5, "MXF")->ExtraType, "ALL");
+    EXPECT_EQ(client->findExchState(2, 5, "TXF"), nullptr);
+}
+
+TEST_F(Replies, RiskBranchEntrustAndServerNotices) {
+    receive("1=2;2=2;51=1;52=0;13=2330;262=3;191=P;189=1000;");
+    receive("1=2;2=10;69=DEMO;67=1;61=Main;48=F;");
+    receive("1=2;2=10;4=9A95;67=1;"); // no company: nothing
+    receive("1=8;2=7;4=9A95;5=0012345;195=A0001;261=9;26=No money.;");
+    receive("1=2;2=29;261=4;26=News;");
+    receive("1=2;2=29;");
+    ASSERT_EQ(active(520).size(), 1u);
+    EXPECT_EQ(active(520)[0].text, "{\"Risk\":\"3\",\"Symbol\":\"2330\",\"UType\":\"P\",\"Unit\":\"1000\",\"mExch\":\"1\","
+                                   "\"sExch\":\"0\"}\n");
+    EXPECT_EQ(client->findRisk(1, "2330"), active(520)[0].text) << "kept for the risk lookup";
+    ASSERT_EQ(active(532).size(), 1u);
+    EXPECT_EQ(active(532)[0].text,
+              "{\"Bhno\":\"\",\"CompId\":\"DEMO\",\"Enabled\":\"1\",\"IBName\":\"Main\",\"LType\":\"F\",\"Seq\":\"\"}\n");
+    EXPECT_EQ(client->branchTexts().size(), 1u);
+    ASSERT_EQ(active(531).size(), 1u);
+    EXPECT_EQ(active(531)[0].text, "{\"bhno\":\"9A95\",\"cseq\":\"0012345\",\"emesg\":\"No money.\",\"ordsn\":\"A0001\"}\n");
+    ASSERT_EQ(active(528).size(), 1u);
+    EXPECT_EQ(active(528)[0].text, "News");
+
+    receive("1=8;2=1;261=6;26=Closed;");
+    receive("1=8;2=1;");
+    receive("1=8;2=2;261=3;26=Bye;");
+    const auto passed = active(1);
+    ASSERT_EQ(passed.size(), 2u);
+    EXPECT_EQ(passed[0].text, "Closed");
+    EXPECT_EQ(passed[1].a, 8);
+    EXPECT_EQ(passed[1].b, 2);
+
+    client->resetSession();
+    client->onReplyTimer();
+    EXPECT_TRUE(client->replies().exchStates.empty());
+    EXPECT_EQ(client->findRisk(1, "2330"), "");
+}
+
+TEST_F(Replies, ClassTableSeriesPausesEveryFiftyOneReplies) {
+    for (int i = 0; i < 52; ++i)
+        receive("1=2;2=4;51=2;52=3;13=C" + std::to_string(i) + ";53=Class;56=1;58=20240102;54=10;");
+    EXPECT_EQ(active(258).size(), 2u) << "the 52nd reply starts a series again";
+    receive("1=2;2=4;51=2;52=5;13=D;56=1;58=20240102;60=3;57=1:2:TXF:1.5;57=0:1:TXF:1;57=2:2::1;");
+    ASSERT_EQ(active(259).size(), 1u);
+    EXPECT_EQ(active(259)[0].b, 3) << "the market change ends the previous series";
+    receive("1=2;2=4;51=0;13=X;56=1;");              // no market: skipped
+    receive("1=2;2=4;51=2;52=5;13=NEW;56=0;58=1;"); // a new class of type 0 is not created
+    receive("1=2;2=4;59=1;58=20240105;");
+    EXPECT_EQ(active(259).size(), 2u);
+    const auto& rows = client->reference().classRows();
+    ASSERT_EQ(rows.size(), 53u);
+    EXPECT_EQ(rows[0]->rec.Carry, 0) << "10 is stored as 0";
+    EXPECT_EQ(rows[0]->rec.Ordinal, 1);
+    EXPECT_EQ(rows[52]->legs.size(), 1u) << "legs without a first number or code are skipped";
+    EXPECT_DOUBLE_EQ(rows[52]->legs[0].Factor, 1.5);
+    EXPECT_EQ(client->reference().futTable, 20240105);
+    EXPECT_TRUE(fs::exists(folder + "Order/Symbols/Relation.dat")) << "saved at the end of the table";
+}
+
+TEST_F(Replies, SymbolTableRowsAndTheirEnd) {
+    receive("1=2;2=5;51=2;52=3;21=20240102;60=2;13=TXO08000C6;46=201606;43=12.34;45=0;53=Call;13=TXO08000O6;"
+            "46=201606;260=201609123;282=EXCODE;");
+    receive("1=2;2=5;51=1;52=0;21=20240102;60=1;13=2330;53=Foundry;189=500;");
+    ASSERT_EQ(active(256).size(), 1u);
+    EXPECT_EQ(active(256)[0].a, 2);
+    ASSERT_EQ(active(257).size(), 1u) << "the market change ends the previous series";
+    receive("1=2;2=5;59=1;62=20240102090000;");
+    EXPECT_EQ(active(257).size(), 2u);
+    const auto& options = client->reference().symbols(2);
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_FLOAT_EQ(static_cast<float>(options[0]->rec.Prices[0]), 12.34f);
+    EXPECT_EQ(options[0]->rec.Prices[1], 0) << "stored only above 0";
+    EXPECT_STREQ(options[1]->rec.Delivery, "201606-20160912");
+    EXPECT_STREQ(options[1]->rec.ExchCode, "EXCODE");
+    EXPECT_EQ(options[1]->rec.Unit, 1);
+    const auto& stocks = client->reference().symbols(1);
+    ASSERT_EQ(stocks.size(), 1u);
+    EXPECT_EQ(stocks[0]->rec.Unit, 500);
+    EXPECT_EQ(client->reference().serials[1].Serial, "20240102090000");
+    EXPECT_TRUE(fs::exists(folder + "Order/Symbols/Exchange01.dat"));
+}
+
+TEST_F(Replies, TickClassesMergeIntoTheTable) {
+    ASSERT_NE(client->tradeInfo(), nullptr);
+    receive("1=2;2=14;51=2;168=7;169=1;170=20200101;171=99991231;54=0;183=0;184=1;172=0:100:0.5|;");
+    receive("1=2;2=14;51=2;168=8;169=1;170=20200101;171=99991231;");  // no price format: skipped
+    receive("1=2;2=14;51=0;59=1;");
+    EXPECT_EQ(active(264).size(), 1u);
+    EXPECT_EQ(active(265).size(), 1u);
+    ASSERT_EQ(client->tradeInfo()->ticks().size(), 1u);
+    EXPECT_EQ(client->tradeInfo()->tickSerial(), "00000000000000");
+}
+
+TEST_F(Replies, CompressedSymbolFileIsReadBackAndItsFramesHandled) {
+    std::string frame;
+    std::string body = "1=2;2=5;51=1;52=0;21=20240102;60=1;13=1101;53=Cement;";
+    brokel::wire::buildFrame(body, 0, nullptr, frame);
+    std::string end = "1=2;2=5;59=1;62=20240102090000;";
+    std::string endFrame;
+    brokel::wire::buildFrame(end, 0, nullptr, endFrame);
+    const std::string plain = frame + endFrame;
+    // A gzip stream written with zlib's own gzip writer.
+    const std::string gz = folder + "source.gz";
+    gzFile out = gzopen(gz.c_str(), "wb");
+    gzwrite(out, plain.data(), static_cast<unsigned>(plain.size()));
+    gzclose(out);
+    std::string bytes;
+    brokel::readWholeFile(gz, bytes);
+
+    receive("1=13;2=2;261=3;26=abc;"); // no open file: dropped
+    receive("1=13;2=1;");
+    for (std::size_t at = 0; at < bytes.size(); at += 20) {
+        const std::string chunk = bytes.substr(at, 20);
+        std::string b = "1=13;2=2;261=" + std::to_string(chunk.size()) + ";26=" + chunk + ";";
+        client->dispatch(std::move(b));
+    }
+    receive("1=13;2=3;");
+    ASSERT_EQ(client->reference().symbols(1).size(), 1u);
+    EXPECT_STREQ(client->reference().symbols(1)[0]->rec.Name, "Cement");
+    std::string stored;
+    brokel::readWholeFile(folder + "Order/Symbols/zGZTemp.dat", stored);
+    EXPECT_EQ(stored, bytes);
+
+    // A damaged file feeds nothing.
+    receive("1=13;2=1;");
+    receive("1=13;2=2;261=5;26=junk!;");
+    receive("1=13;2=3;");
+    EXPECT_EQ(client->reference().symbols(1).size(), 1u);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The demo order server's reference data: the market list, field descriptions, futures and
+// options classes, symbol tables and tick sizes it answers the reference queries with, each
+// table with the serial of its last change, and the exchange states, risk and branch notices
+// and compressed symbol file it can send.
+
+#include "brokel/wire/tag_table.h"
+
+#include <string>
+#include <vector>
+
+namespace ordersim {
+
+// The serial every demo table carries; a query with this serial or a later one gets no rows.
+inline constexpr const char* kReferenceStamp = "20240102090000";
+inline constexpr int kClassDate = 20240102;
+
+// The bodies that answer one reference query (class 2), in order; none for other queries.
+std::vector<std::string> answerReference(const brokel::wire::TagTable& query);
+
+// An exchange state (21-1): market, kind, TranType letter (0: none), state, commodity or "ALL".
+std::string exchangeStateBody(int market, int kind, char tranType, int state, const std::string& extraType,
+                              const std::string& message = {});
+// The exchange states the server sends after a login: both markets trading.
+std::vector<std::string> exchangeStatesAfterLogin();
+std::string riskNoticeBody(int market, const std::string& symbol, int risk);
+std::string branchNoticeBody(const std::string& branch, const std::string& company);
+
+// The symbol table of a market as the frames of a compressed symbol file: gzip bytes, no ','
+// among them (a frame's body cannot carry one).
+std::string symbolFileGzip(int market);
+// The 13-1, 13-2 (chunks of at most 1500 bytes) and 13-3 bodies that send a gzip file.
+std::vector<std::string> symbolFileBodies(const std::string& gzip);
+
+} // namespace ordersim
