@@ -16,6 +16,7 @@
 #include "quonda/resolvertable.h"
 #include "quonda/servercmdlog.h"
 #include "quonda/basics/basicstables.h"
+#include "quonda/history/dailystats.h"
 #include "quonda/history/historycentre.h"
 #include "quonda/history/historyresolver.h"
 #include "quonda/quotes/quoteregistry.h"
@@ -105,6 +106,7 @@ public:
     quotes::QuoteResolver& quoteResolver() { return quoteResolver_; }
     history::HistoryCentre& historyCentre() { return history_; }
     history::HistoryResolver& historyResolver() { return historyResolver_; }
+    history::DailyStats& dailyStats() { return daily_; }
     const QuondaPaths& paths() const { return paths_; }
     const CodecLibrary& codec() const { return codec_; }
     const LogLibrary& logLibrary() const { return log_; }
@@ -172,6 +174,7 @@ private:
         SendCmd(frame, static_cast<int16_t>(length));
     }};
     history::HistoryResolver historyResolver_{history_};
+    history::DailyStats daily_{history_.Files(), historyResolver_};
     OrvaleDataManage store_;
     ServerCmdLog cmdLog_;
     QuoteTcpClient link_;

@@ -23,6 +23,22 @@ void CQuondaCtrl::bindHistory()
         historyResolver_.SetDecoder(codec_.quoteDecode);
         historyResolver_.ResolveHistory(f.frame, f.type, f.length, f.foreign);
     });
+    resolvers_.set(ResolverTable::DailyBinary, [this](const ResolverTable::Frame& f) {
+        daily_.SetDecoder(codec_.quoteDecode);
+        daily_.ResolveDailyStatsBinary(f.frame, f.type, f.length);
+    });
+    resolvers_.set(ResolverTable::DailyText, [this](const ResolverTable::Frame& f) {
+        daily_.ResolveDailyStatsText(f.frame, f.type, f.length);
+    });
+    resolvers_.set(ResolverTable::BidAsk, [this](const ResolverTable::Frame& f) {
+        std::string code;
+        int exchange = -1;
+        daily_.ResolveBidAskRows(f.frame, f.type, f.length, &code, &exchange);
+        _REGQUOTE* reg = exchange < 0 ? nullptr
+                                      : quotes_.FindQuoteReg(static_cast<uint16_t>(exchange), 0, code.c_str());
+        if (reg != nullptr && firing())
+            fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(int16_t{11}), Variant(int16_t{0})});
+    });
     historyResolver_.OnLog([this](std::string_view line) { WriteLog("%.*s", static_cast<int>(line.size()), line.data()); });
     quoteResolver_.OnFeed([this](_REGQUOTE* reg) { history_.FeedFromQuote(reg); });
     history_.OnData([this](_REGHIS* reg, const _HISDATA* record) {
