@@ -116,7 +116,7 @@ TEST_F(Daily, BidAndAskRowsFillGapsAndClearTheirSide)
     EXPECT_EQ(t.GetAt(1)->Tt, Local(1971, 1, 1, 9, 30));
     EXPECT_EQ(t.GetAt(1)->FrameByte, 5);
 
-    rows("bs=bid,clr=Y,prc=10.3,vol=1,sid=B2,bs=ask,prc=11,vol=1,");
+    rows("bs=bid,clr=Y,prc=10.3,vol=1,tt=093100,sid=B2,bs=ask,prc=11,vol=1,");
     ASSERT_TRUE(daily.LoadBidAskRows(t, 3, "IBM"));
     ASSERT_EQ(t.GetCount(), 3); // both ask rows and the new bid row; the row without id is gone
     EXPECT_STREQ(t.GetAt(2)->Sid.Text(), "B2");
