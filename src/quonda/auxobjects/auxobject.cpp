@@ -1,6 +1,8 @@
 #include "quonda/auxobjects/auxobject.h"
 
+#include "quonda/auxobjects/historyaux.h"
 #include "quonda/auxobjects/quoteaux.h"
+#include "quonda/auxobjects/tickaux.h"
 #include "quonda/auxobjects/symbolaux.h"
 
 #include "platform/classtable.h"
@@ -34,6 +36,8 @@ void RegisterAuxClasses(platform::ClassTable& table)
 {
     table.add({CQuoteAux::kClsid, u"Quonda.QuoteAux.1", [] { return std::make_unique<CQuoteAux>(); }});
     table.add({CSymbolAux::kClsid, u"Quonda.SymbolAux.1", [] { return std::make_unique<CSymbolAux>(); }});
+    table.add({CHistoryAux::kClsid, u"Quonda.HistoryAux.1", [] { return std::make_unique<CHistoryAux>(); }});
+    table.add({CTickAux::kClsid, u"Quonda.TickAux.1", [] { return std::make_unique<CTickAux>(); }});
 }
 
 } // namespace quonda
