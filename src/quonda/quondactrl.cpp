@@ -194,6 +194,11 @@ LRESULT CQuondaCtrl::onMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         case kTimerSend: sendTick(); break;
         case kTimerWatchdog: watchdogTick(); break;
         case kTimerReconnect: reconnectTick(); break;
+        case kTimerPacedLogin:
+            wnd_->killTimer(kTimerPacedLogin);
+            if (link_.connected() && loginConnection_ != connections_)
+                commandQueue_.pushCopy(KT_CMD_LOGIN, &login_, sizeof login_);
+            break;
         default: break;
         }
         return 0;
@@ -330,6 +335,7 @@ void CQuondaCtrl::commandConnect(bool reconnect)
             messageBox(nullptr, systemErrorText(errno), u"CreateDataDir Err", MB_ICONERROR);
         }
         linkClosed_ = false;
+        ++connections_;
         fireNotice(kNoticeLink, 2, 0, 0);
         lastConnectOk_ = true;
         return;
@@ -351,8 +357,16 @@ void CQuondaCtrl::commandLogin(const _LOGININFO& login)
 
     const TimerClock& clock = wnd_->clock();
     const int64_t now = clock.nowMs();
-    if (g_lastLogin.clock == clock.serial() && now - g_lastLogin.ms < 4000) return;
+    if (g_lastLogin.clock == clock.serial() && now - g_lastLogin.ms < 4000) {
+        // Too soon after the last login. On the same connection that login stands; on a link
+        // made since (it dropped right after a login), this one is held until 4 s have passed,
+        // or the new link would never be logged in.
+        if (loginConnection_ != connections_)
+            wnd_->setTimer(kTimerPacedLogin, static_cast<UINT>(4000 - (now - g_lastLogin.ms)));
+        return;
+    }
     g_lastLogin = {clock.serial(), now};
+    loginConnection_ = connections_;
 
     loggedIn_ = false;
     receiveQueue_.clear();

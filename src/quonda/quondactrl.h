@@ -193,6 +193,10 @@ private:
     bool altInUse_ = false;
     uint32_t port_ = 80;
     bool lastConnectOk_ = true;
+    // Connections made so far, and the one on which this control last sent a login: a login
+    // held back by the pacing on a newer connection is sent once the pacing allows it.
+    uint64_t connections_ = 0;
+    uint64_t loginConnection_ = 0;
     std::vector<uint16_t> failoverPorts_{1660, 80, 443};
 
     uint8_t lastSent_[kMaxClientFrame] = {};

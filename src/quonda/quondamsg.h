@@ -34,6 +34,7 @@ constexpr platform::UINT_PTR kTimerWatchdog = 4097;  // 10 s, after an accepted 
 constexpr platform::UINT_PTR kTimerReconnect = 4098; // 5 s, after a login is sent
 constexpr platform::UINT_PTR kTimerCommands = 4099;  // 100 ms
 constexpr platform::UINT_PTR kTimerSend = 4100;      // 100 ms, 1,500 ms in slow mode
+constexpr platform::UINT_PTR kTimerPacedLogin = 4101; // a login held back by the 4 s pacing
 
 // OnQuoteNotice main types of the link and the send queue.
 constexpr int kNoticeLink = 4097;   // 1 connecting, 2 connected, 3 connect failed, 4 link lost

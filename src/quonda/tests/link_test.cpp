@@ -109,6 +109,22 @@ TEST_F(LinkTest, LoginsLessThanFourSecondsApartSendOnlyTheFirst)
     EXPECT_EQ(logins(), 2);
 }
 
+TEST_F(LinkTest, ALoginOnALinkMadeWithinFourSecondsOfTheLastIsHeldNotLost)
+{
+    ASSERT_TRUE(loggedIn());
+    sim.command("drop");
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
+    notices.clear();
+    // The host reconnects and logs in at once, well inside the 4 s since the first login.
+    connect();
+    login();
+    advance(100);
+    EXPECT_FALSE(sawNotice({kNoticeLogin, 25, 0, -1}));
+    advance(4000);
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    EXPECT_TRUE(ctrl->loggedIn());
+}
+
 TEST_F(LinkTest, AWrongPasswordGivesTheLoginFailedNoticeAndText)
 {
     connect();
