@@ -52,6 +52,36 @@ BROKEL_API int MV_OrderLogin(int type, const char* branch, const char* account, 
 BROKEL_API int MV_OrderLogout();
 BROKEL_API int MV_OrderLogoutWithAccount(char accountType, const char* branch, const char* account);
 
+// Orders. Results: 0 queued; the other codes of the order requests.
+BROKEL_API int MV_SendStockOrder(char accountType, const char* branch, const char* account, uint16_t mExch,
+                                 uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                 const char* price, int qty, const char* text101, const char* priceKind,
+                                 const char* text195, int send, const char* text188);
+BROKEL_API int MV_SendFutureOrder(char accountType, const char* branch, const char* account, uint16_t mExch,
+                                  uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                  const char* fordt, const char* prcml, char dayTrade, const char* price, int qty,
+                                  const char* symbol2, char buySell2, char mtType, uint16_t fTimes,
+                                  const char* text195, int send, const char* text188);
+BROKEL_API int MV_SendFutureOrder_S(char accountType, const char* branch, const char* account, uint16_t mExch,
+                                    uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                    const char* fordt, const char* prcml, char dayTrade, const char* price,
+                                    unsigned char denominator, uint16_t stopType, const char* stopPrice,
+                                    const char* recoverPrice, int qty, int reverseQty, const char* symbol2,
+                                    char buySell2, char mtType, uint16_t fTimes, const char* text195, int send,
+                                    const char* text188);
+BROKEL_API int MV_CancelOrder(char accountType, const char* branch, const char* account, const char* key9,
+                              const char* key10, const char* key104, int key21);
+BROKEL_API int MV_ChangeOrder(char accountType, const char* branch, const char* account, const char* key9,
+                              const char* key10, const char* key104, int key21, const char* text101,
+                              const char* priceKind, const char* price, const char* text216, const char* text217,
+                              int qty, char flag192);
+
+// Certificate signing.
+BROKEL_API int MV_SetSignInfo(int signMode, const char* text1, const char* text2, int* out);
+BROKEL_API int MV_SetCertInfo(const char* certPath, const char* certSecret, const char* id, const char* branch,
+                              const char* account, char accountType, int* errorCode, int* expiryDate,
+                              int* expiryTime);
+
 // Queries and reservations.
 BROKEL_API int MV_GetReport(char accountType, const char* branch, const char* account);
 BROKEL_API int MV_GetReportDetail(char accountType, const char* branch, const char* account, char tran, int key21,

@@ -97,6 +97,79 @@ BROKEL_API int MV_OrderLogoutWithAccount(char accountType, const char* branch, c
     return c->logoutAccount(accountType, branch, account);
 }
 
+BROKEL_API int MV_SendStockOrder(char accountType, const char* branch, const char* account, uint16_t mExch,
+                                 uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                 const char* price, int qty, const char* text101, const char* priceKind,
+                                 const char* text195, int send, const char* text188) {
+    OrderClient* c = client();
+    if (!c) return 1;
+    return c->sendStockOrder(accountType, branch, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
+                             text101, priceKind, text195, send, text188);
+}
+
+BROKEL_API int MV_SendFutureOrder(char accountType, const char* branch, const char* account, uint16_t mExch,
+                                  uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                  const char* fordt, const char* prcml, char dayTrade, const char* price, int qty,
+                                  const char* symbol2, char buySell2, char mtType, uint16_t fTimes,
+                                  const char* text195, int send, const char* text188) {
+    OrderClient* c = client();
+    if (!c) return 1;
+    brokel::FutureOrderArgs a;
+    a.type = accountType, a.branch = branch, a.account = account, a.mExch = mExch, a.sExch = sExch, a.symbol = symbol;
+    a.tran = tran, a.oType = oType, a.buySell = buySell, a.fordt = fordt, a.prcml = prcml, a.dayTrade = dayTrade;
+    a.price = price, a.qty = qty, a.symbol2 = symbol2, a.buySell2 = buySell2, a.mtType = mtType, a.fTimes = fTimes;
+    a.text195 = text195, a.send = send, a.text188 = text188;
+    return c->sendFutureOrder(a);
+}
+
+BROKEL_API int MV_SendFutureOrder_S(char accountType, const char* branch, const char* account, uint16_t mExch,
+                                    uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                    const char* fordt, const char* prcml, char dayTrade, const char* price,
+                                    unsigned char denominator, uint16_t stopType, const char* stopPrice,
+                                    const char* recoverPrice, int qty, int reverseQty, const char* symbol2,
+                                    char buySell2, char mtType, uint16_t fTimes, const char* text195, int send,
+                                    const char* text188) {
+    OrderClient* c = client();
+    if (!c) return 1;
+    brokel::FutureOrderArgs a;
+    a.stop = true;
+    a.type = accountType, a.branch = branch, a.account = account, a.mExch = mExch, a.sExch = sExch, a.symbol = symbol;
+    a.tran = tran, a.oType = oType, a.buySell = buySell, a.fordt = fordt, a.prcml = prcml, a.dayTrade = dayTrade;
+    a.price = price, a.denominator = denominator, a.stopType = stopType, a.stopPrice = stopPrice;
+    a.recoverPrice = recoverPrice, a.qty = qty, a.reverseQty = reverseQty, a.symbol2 = symbol2, a.buySell2 = buySell2;
+    a.mtType = mtType, a.fTimes = fTimes, a.text195 = text195, a.send = send, a.text188 = text188;
+    return c->sendFutureOrder(a);
+}
+
+BROKEL_API int MV_CancelOrder(char accountType, const char* branch, const char* account, const char* key9,
+                              const char* key10, const char* key104, int key21) {
+    OrderClient* c = client();
+    return c ? c->cancelOrder(accountType, branch, account, key9, key10, key104, key21) : -1;
+}
+
+BROKEL_API int MV_ChangeOrder(char accountType, const char* branch, const char* account, const char* key9,
+                              const char* key10, const char* key104, int key21, const char* text101,
+                              const char* priceKind, const char* price, const char* text216, const char* text217,
+                              int qty, char flag192) {
+    OrderClient* c = client();
+    return c ? c->changeOrder(accountType, branch, account, key9, key10, key104, key21, text101, priceKind, price,
+                              text216, text217, qty, flag192)
+             : -1;
+}
+
+BROKEL_API int MV_SetSignInfo(int signMode, const char* text1, const char* text2, int* out) {
+    OrderClient* c = client();
+    return c ? c->setSignInfo(signMode, text1, text2, out) : 1;
+}
+
+BROKEL_API int MV_SetCertInfo(const char* certPath, const char* certSecret, const char* id, const char* branch,
+                              const char* account, char accountType, int* errorCode, int* expiryDate,
+                              int* expiryTime) {
+    OrderClient* c = client();
+    return c ? c->setCertInfo(certPath, certSecret, id, branch, account, accountType, errorCode, expiryDate, expiryTime)
+             : 1;
+}
+
 BROKEL_API int MV_GetReport(char accountType, const char* branch, const char* account) {
     OrderClient* c = client();
     return c ? c->queryReports(accountType, branch, account) : 0;

@@ -72,6 +72,8 @@ OrderClient::OrderClient() : link_(std::make_unique<OrderLink>(*this)), cutter_(
     serverTime_ = now.time;
     fillHandlerTable();
     buildStatusTexts();
+    // The signer is looked for beside the program, by full path, never on the library search path.
+    signer_ = std::make_unique<CertSigner>(executableFolder() + "libCertSigner.so");
 }
 
 OrderClient::~OrderClient() {

@@ -5,6 +5,8 @@
 
 #include "brokel/account_book.h"
 #include "brokel/brokel.h"
+#include "brokel/cert_signer.h"
+#include "brokel/order_request.h"
 #include "brokel/exchange_state.h"
 #include "brokel/key_text_list.h"
 #include "brokel/login_account.h"
@@ -58,6 +60,32 @@ struct LoginRecord {
     std::string id;
     char accountType = 0;
     bool empty() const { return branch.empty() && account.empty(); }
+};
+
+// The arguments of the futures send exports (the stop order's extra ones when stop is set).
+struct FutureOrderArgs {
+    bool stop = false;
+    char type = 0;
+    const char* branch = "";
+    const char* account = "";
+    uint16_t mExch = 0, sExch = 0;
+    const char* symbol = "";
+    char tran = 0, oType = 0, buySell = 0;
+    const char* fordt = "";
+    const char* prcml = "";
+    char dayTrade = 0;
+    const char* price = "";
+    uint8_t denominator = 0;
+    uint16_t stopType = 0;
+    const char* stopPrice = "";
+    const char* recoverPrice = "";
+    int qty = 0, reverseQty = 0;
+    const char* symbol2 = "";
+    char buySell2 = 0, mtType = 0;
+    uint16_t fTimes = 0;
+    const char* text195 = "";
+    int send = 0;
+    const char* text188 = "";
 };
 
 // Debug levels of DebugEvent.
@@ -123,6 +151,20 @@ public:
         return accountBook_.find(type, branch, account);
     }
     LoginRecord loginRecord() const;
+    // Order requests.
+    int sendStockOrder(char type, const char* branch, const char* account, uint16_t mExch, uint16_t sExch,
+                       const char* symbol, char tran, char oType, char buySell, const char* price, int qty,
+                       const char* text101, const char* priceKind, const char* text195, int send, const char* text188);
+    int sendFutureOrder(const FutureOrderArgs& args);
+    int cancelOrder(char type, const char* branch, const char* account, const char* key9, const char* key10,
+                    const char* key104, int key21);
+    int changeOrder(char type, const char* branch, const char* account, const char* key9, const char* key10,
+                    const char* key104, int key21, const char* text101, const char* priceKind, const char* price,
+                    const char* text216, const char* text217, int qty, char flag192);
+    int setSignInfo(int mode, const char* text1, const char* text2, int* out);
+    int setCertInfo(const char* certPath, const char* certSecret, const char* id, const char* branch,
+                    const char* account, char type, int* errorCode, int* expDate, int* expTime);
+
     const OrderBook& orderBook() const { return orderBook_; }
     const PositionBook& positions() const { return positions_; }
     // The display form of a record's price, and its status words in the interface language.
@@ -144,6 +186,8 @@ public:
     void getRiskData(uint16_t mExch, uint16_t sExch, const char* key);
     int getServerData(char type, const char* branch, const char* account, const char* request);
     void getBranchData();
+    OrderEntry* findOrderByKey(char type, const char* branch, const char* account, const char* key9, const char* key10,
+                               const char* key104, int key21) const;
     std::string findRisk(int market, const std::string& key) const;
     // Risk texts (JSON) and branch texts the replies left.
     std::vector<std::string>& riskTexts() { return riskTexts_; }
@@ -218,6 +262,20 @@ private:
     // The class-1 and class-2 after-message step for a merged entry or a single-reply copy.
     void afterOrderMessage(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
     void fireOrderTexts(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
+
+    bool signingRequired(const LoginAccount& account) const;
+    // The account whose certificate signs an order of the account; null when refused.
+    LoginAccount* signingAccount(LoginAccount& account) const;
+    bool exchangePair(char tran, uint16_t mExch, uint16_t sExch, const std::string& symbol, bool newOrder, uint16_t& m,
+                      uint16_t& s) const;
+    bool fillSymbolSlots(BodyTemplate& t, uint16_t m, uint16_t s, const std::string& symbol, const std::string& symbol2);
+    std::string writeBody(const BodyTemplate& t, int subtype) const;
+    std::string futuresOrderCode(bool stop, char dayTrade, char oType, char mtType, uint16_t fTimes,
+                                 const char* price) const;
+    int openNewOrder(char type, const std::string& branch, const std::string& account, OrderRequest& request, int send);
+    int actOnOrder(OrderEntry& entry, ChangeRequest& change);
+    int signAndSend(const std::string& body, const BodyTemplate& t, const LoginAccount& signer, char keyType, int start,
+                    int send, bool newOrder, const OrderRequest& request);
 
     // Positions and balances.
     int onPositions();
@@ -301,6 +359,10 @@ private:
     OrderBook orderBook_;
     PositionBook positions_;
     std::unique_ptr<KtLangText> statusTexts_;
+    std::unique_ptr<CertSigner> signer_;
+    int signMode_ = 0;
+    std::string signText1_, signText2_;
+    std::string certPath_, certSecret_;
     std::vector<std::string> riskTexts_;
     std::vector<std::string> branchTexts_;
     bool initialQueriesSent_ = false;
