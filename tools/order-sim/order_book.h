@@ -54,6 +54,7 @@ struct Report {
     int dealQty = 0;
     double dealPrice = 0;
     int dealSeq = 0;
+    std::string stamp;       // the time the server reported it, "HHMMSS.mmm"
 };
 
 class OrderBook {

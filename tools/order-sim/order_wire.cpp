@@ -61,11 +61,11 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     return order;
 }
 
-std::string orderReportBody(const Report& r, int date, int time) {
+std::string orderReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
-    std::string body = "1=1;2=1;" + orderFields(o) + pair("6", r.action) + pair("14", o.qty) + pair("15", r.changedQty) +
+    std::string body = std::string(history ? "1=1;2=3;" : "1=1;2=1;") + orderFields(o) + pair("6", r.action) + pair("14", o.qty) + pair("15", r.changedQty) +
                        pair("16", o.request.market ? std::string("M0") : priceText(o.price)) +
-                       pair("24", r.ok ? 'Y' : 'E') + pair("38", o.matched) + pair("121", o.cancelled) +
+                       pair("24", r.ok ? 'Y' : 'E') +
                        pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
                        pair("19", date) + pair("20", time) + pair("21", date);
     if (!o.request.orderInfo.empty()) body += pair("195", o.request.orderInfo);
@@ -73,10 +73,10 @@ std::string orderReportBody(const Report& r, int date, int time) {
     return body;
 }
 
-std::string dealReportBody(const Report& r, int date, int time) {
+std::string dealReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
-    return "1=1;2=2;" + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
-           pair("38", r.dealQty) + pair("16", priceText(r.dealPrice)) + pair("39", time) + pair("34", 1) +
+    return std::string(history ? "1=1;2=4;" : "1=1;2=2;") + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
+           pair("38", r.dealQty) + pair("16", priceText(r.dealPrice)) + pair("39", time.substr(0, 6)) + pair("34", 1) +
            pair("19", date) + pair("20", time) + pair("21", date) +
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));
 }

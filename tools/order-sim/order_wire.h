@@ -16,9 +16,11 @@ double requestPrice(const char* text, const char* priceKind, bool& market);
 OrderAccount requestAccount(const brokel::wire::TagTable& tags);
 NewOrder newOrderOf(const brokel::wire::TagTable& tags);
 
-// Report bodies, stamped with the date and time given (YYYYMMDD, HHMMSS).
-std::string orderReportBody(const Report& report, int date, int time);
-std::string dealReportBody(const Report& report, int date, int time);
+// Report bodies, stamped with the date (YYYYMMDD) and the time of the report ("HHMMSS.mmm",
+// distinct per report), as real-time (1-1, 1-2) or history (1-3, 1-4) replies. Order reports
+// carry no matched quantity: the deals do.
+std::string orderReportBody(const Report& report, int date, const std::string& time, bool history = false);
+std::string dealReportBody(const Report& report, int date, const std::string& time, bool history = false);
 
 std::string priceText(double price);
 

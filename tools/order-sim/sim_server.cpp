@@ -338,6 +338,8 @@ void OrderSimServer::handleBody(Connection& c, std::string body) {
     if (cls == 2)
         for (auto& answer : answerReference(tags)) queueBody(c, std::move(answer));
     if (cls == 1 && (sub == 1 || sub == 2 || sub == 20)) answerOrder(c, tags);
+    if (cls == 2 && sub == 8) answerReports(c, tags);
+    if (cls == 2 && (sub == 6 || sub == 34)) answerPositions(c, tags);
     if (cls == 9 && sub == 11) {
         std::erase_if(c.accounts, [&](const DemoAccount& a) {
             return a.branch == tags.text(4) && a.account == tags.text(5);
@@ -370,13 +372,81 @@ OrderSimServer::Connection* OrderSimServer::connectionOf(const OrderAccount& acc
     return nullptr;
 }
 
-void OrderSimServer::deliver(const Report& report) {
-    Connection* c = connectionOf(report.order.request.account);
-    if (!c) return; // the account's link is gone; the book keeps the order
+std::string OrderSimServer::stamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
+    if (ms <= lastStamp_) ms = lastStamp_ + 1;
+    lastStamp_ = ms;
+    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d%02d%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return text;
+}
+
+void OrderSimServer::send(Connection& c, const Report& report, bool history) {
     int date = 0, time = 0;
     localDateTime(date, time);
-    queueBody(*c, report.kind == Report::Kind::Deal ? dealReportBody(report, date, time)
-                                                    : orderReportBody(report, date, time));
+    queueBody(c, report.kind == Report::Kind::Deal ? dealReportBody(report, date, report.stamp, history)
+                                                   : orderReportBody(report, date, report.stamp, history));
+}
+
+void OrderSimServer::deliver(Report report) {
+    report.stamp = stamp();
+    if (report.ok && !report.order.keyNo.empty()) history_[report.order.keyNo].push_back(report);
+    if (Connection* c = connectionOf(report.order.request.account)) send(*c, report, false);
+    // Without a link the account learns of it from the reports query after its next login.
+}
+
+void OrderSimServer::answerReports(Connection& c, const brokel::wire::TagTable& tags) {
+    const OrderAccount account = requestAccount(tags);
+    for (const auto& [key, reports] : history_) {
+        const OrderAccount& owner = reports.front().order.request.account;
+        if (owner.branch != account.branch || owner.account != account.account) continue;
+        for (const auto& r : reports) send(c, r, true);
+    }
+}
+
+void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable& tags) {
+    const OrderAccount account = requestAccount(tags);
+    const std::string sub = tags.text(2);
+    const std::string head = "1=2;2=" + sub + ";4=" + account.branch + ";5=" + account.account + ";48=" +
+                             std::string(1, account.type) + ";";
+    queueBody(c, head);
+    // Today's balance of each symbol from the account's fills: stock as a net quantity, futures
+    // as long and short.
+    struct Net {
+        const NewOrder* order = nullptr;
+        int bought = 0;
+        int sold = 0;
+    };
+    std::map<std::string, Net> nets;
+    for (const auto& [key, reports] : history_) {
+        for (const auto& r : reports) {
+            const NewOrder& o = r.order.request;
+            if (r.kind != Report::Kind::Deal || o.account.branch != account.branch || o.account.account != account.account)
+                continue;
+            Net& n = nets[o.symbol];
+            n.order = &o;
+            (o.side == 'B' ? n.bought : n.sold) += r.dealQty;
+        }
+    }
+    for (const auto& [symbol, n] : nets) {
+        const bool stock = n.order->tran == 'C' || n.order->tran == 'D' || n.order->tran == 'E' || n.order->tran == 'F';
+        std::string body = head + "51=" + std::to_string(n.order->mExch) + ";52=" + std::to_string(n.order->sExch) +
+                           ";32=" + (stock ? "1" : "7") + ";11=0;13=" + symbol + ";79=TWD;";
+        if (stock) {
+            const int net = n.bought - n.sold;
+            body += "60=1;64=4;17=" + std::string(net < 0 ? "S" : "B") + ";65=" + std::to_string(net < 0 ? -net : net) + ";";
+        } else {
+            body += "60=2;64=4;17=B;65=" + std::to_string(n.bought) + ";64=4;17=S;65=" + std::to_string(n.sold) + ";";
+        }
+        queueBody(c, body);
+    }
+    queueBody(c, "1=2;2=" + sub + ";59=1;");
 }
 
 void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& tags) {
@@ -391,9 +461,8 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report.order.request = newOrderOf(tags);
         report.order.keyNo = tags.text(9);
         report.message = "Order refused: the account is not logged in.";
-        int date = 0, time = 0;
-        localDateTime(date, time);
-        queueBody(c, orderReportBody(report, date, time));
+        report.stamp = stamp();
+        send(c, report, false);
         return;
     }
     if (action == 'C') {
@@ -409,9 +478,9 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report.order.request = newOrderOf(tags);
         report.order.keyNo = tags.text(9);
     }
-    int date = 0, time = 0;
-    localDateTime(date, time);
-    queueBody(c, orderReportBody(report, date, time));
+    report.stamp = stamp();
+    if (report.ok) history_[report.order.keyNo].push_back(report);
+    send(c, report, false);
     if (report.ok && action == 'I')
         for (const auto& r : book_.match(options_.maxLot)) deliver(r);
 }

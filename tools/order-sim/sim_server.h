@@ -87,7 +87,12 @@ private:
     void handleBody(Connection& c, std::string body);
     void answerLogin(Connection& c, const brokel::wire::TagTable& body);
     void answerOrder(Connection& c, const brokel::wire::TagTable& body);
-    void deliver(const Report& report);
+    void deliver(Report report);
+    void send(Connection& c, const Report& report, bool history);
+    void answerReports(Connection& c, const brokel::wire::TagTable& body);
+    void answerPositions(Connection& c, const brokel::wire::TagTable& body);
+    // The time of a report, "HHMMSS.mmm", never the same twice.
+    std::string stamp();
     Connection* connectionOf(const OrderAccount& account);
     void queueBody(Connection& c, std::string body);
     void broadcast(const std::string& bytes);
@@ -115,6 +120,8 @@ private:
     int64_t stallUntil_ = 0;
     int64_t nextHeartbeat_ = 0;
     int64_t nextMatch_ = 0;
+    std::map<std::string, std::vector<Report>> history_; // the reports of each order, as sent
+    int64_t lastStamp_ = 0;
     PriceFeed feed_;
     OrderBook book_{feed_};
 };

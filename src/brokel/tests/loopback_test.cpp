@@ -356,3 +356,64 @@ TEST_F(Loopback, PartialSendsContinueUntilTheWholeFrameIsOut) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(Recorder::instance().of("connect").size(), 1u);
 }
+
+namespace {
+
+// The order of the stock account in the library's book, or null.
+const brokel::OrderEntry* onlyOrder() {
+    const auto& entries = brokel::client()->orderBook().entries();
+    return entries.size() == 1 ? entries.front().get() : nullptr;
+}
+
+bool textHas(const std::string& kind, const std::string& part) {
+    for (const auto& e : Recorder::instance().of(kind))
+        if (e.text.find(part) != std::string::npos) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(Loopback, AnOrderIsAcceptedChangedFilledAndCancelledAndSurvivesARelogin) {
+    ASSERT_EQ(MV_OrderLogin(1, "9A95", "0012345", "demo1234", "127.0.0.1", port), 0);
+    ASSERT_TRUE(loggedIn());
+    sim->setPrice("2330", 600);
+    EXPECT_EQ(MV_SendStockOrder('T', "9A95", "0012345", 1, 0, "2330", 'C', '0', 'B', "590", 10, "", "LMT", "s1", 1, ""), 0);
+    ASSERT_TRUE(pumpUntil([] { return onlyOrder() && onlyOrder()->Main.Status == 'Y'; }));
+    const brokel::OrderRecord accepted = onlyOrder()->Main;
+    EXPECT_TRUE(textHas("report", "statusstr@"));
+    for (const auto& e : Recorder::instance().of("report")) EXPECT_EQ(e.thread, hostThread);
+
+    // Take 4 away and move the price to the market: 2 of the 6 left fill, the rest is cancelled.
+    EXPECT_EQ(MV_ChangeOrder('T', "9A95", "0012345", accepted.KeyNo, accepted.OrderSheet, accepted.OrderNo,
+                             accepted.bdate, "", "", "600", "", "", 4, 'Y'),
+              0);
+    ASSERT_TRUE(pumpUntil([] { return onlyOrder()->Actions.size() == 2; }));
+    sim->matchNow(2);
+    ASSERT_TRUE(pumpUntil([] { return onlyOrder()->Main.mqty == 2; }));
+    EXPECT_TRUE(textHas("deal", "mqty@2;"));
+    EXPECT_EQ(MV_CancelOrder('T', "9A95", "0012345", accepted.KeyNo, accepted.OrderSheet, accepted.OrderNo, accepted.bdate), 0);
+    ASSERT_TRUE(pumpUntil([] { return onlyOrder()->Main.Cdi == 'D'; }));
+    const auto finalState = [] {
+        const brokel::OrderEntry& e = *onlyOrder();
+        return std::to_string(e.Main.tqty) + "/" + std::to_string(e.Main.mqty) + "/" +
+               std::to_string(brokel::OrderBook::remainingQty(e)) + "/" + std::to_string(brokel::OrderBook::cancelledQty(e));
+    };
+    EXPECT_EQ(finalState(), "10/2/0/8");
+
+    // Positions agree with the fill.
+    EXPECT_EQ(MV_GetOpenInterest('T', "9A95", "0012345"), 0);
+    ASSERT_TRUE(pumpUntil([] { return textHas("position", "StockBalanceToday@2;"); }));
+
+    // The link drops; after the next login the reports query rebuilds the same order, once.
+    sim->dropLinks();
+    ASSERT_TRUE(pumpUntil([] { return brokel::client()->orderBook().entries().empty(); }));
+    Recorder::instance().clear();
+    ASSERT_EQ(MV_OrderLogin(1, "9A95", "0012345", "demo1234", "127.0.0.1", port), 0);
+    ASSERT_TRUE(loggedIn());
+    EXPECT_EQ(MV_GetReport('T', "9A95", "0012345"), 1);
+    ASSERT_TRUE(pumpUntil([&] { return onlyOrder() && onlyOrder()->Main.Cdi == 'D' && onlyOrder()->Main.mqty == 2; }));
+    EXPECT_EQ(finalState(), "10/2/0/8");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(brokel::client()->orderBook().entries().size(), 1u) << "no duplicate";
+}

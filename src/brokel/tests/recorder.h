@@ -72,6 +72,7 @@ public:
 
     static void onReport(const char* text) { instance().add({"report", 0, 0, 0, text, {}}); }
     static void onDeal(const char* text) { instance().add({"deal", 0, 0, 0, text, {}}); }
+    static void onOpenInterest(const char* text) { instance().add({"position", 0, 0, 0, text, {}}); }
     // Bodies the library framed (its level-163 traces), in order.
     std::vector<std::string> sentBodies() const {
         std::vector<std::string> out;
@@ -86,6 +87,9 @@ public:
         MV_SetActiveEvent(&onActive);
         MV_SetAccountEvent(&onAccount);
         MV_SetMainEvent(&onMain);
+        MV_SetOrderReportEvent(&onReport);
+        MV_SetOrderDealEvent(&onDeal);
+        MV_SetOpenInterestEvent(&onOpenInterest);
     }
 
 private:

@@ -150,7 +150,7 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
     auto cancelled = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(cancelled["6"], "D");
     EXPECT_EQ(cancelled["15"], "4");
-    EXPECT_EQ(cancelled["38"], "2");
+    EXPECT_EQ(cancelled.count("38"), 0u) << "the deals carry the matched quantity";
     EXPECT_EQ(cancelled["122"], "N");
 
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
