@@ -109,6 +109,7 @@ CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     if (log_.load(paths_.programFolder)) {
         log_.setLogPath(toNarrow(toWide(paths_.dataRoot, CP_UTF8), CP_ACP));
     }
+    initBasics();
 
     // The window's life: the command and send queues are served every 100 ms.
     wnd_->setTimer(kTimerCommands, 100);
@@ -141,6 +142,7 @@ void CQuondaCtrl::shutdown()
     CloseSymbolAll();
     Disconnect();
     if (receiver_.joinable()) receiver_.join();
+    saveBasics();
     deleteDownloads();
     CloseServerCmdToFile();
     codec_.unload();

@@ -4,6 +4,9 @@
 // Hosts reach it through its dispatch interface (_DQuonda) and receive its events
 // (_DQuondaEvents) through advised sinks, on the control's window thread.
 
+#include "quonda/basics/basicsresolver.h"
+#include "quonda/basics/classify.h"
+#include "quonda/basics/exchangeinfo.h"
 #include "quonda/filetransfer.h"
 #include "quonda/frame.h"
 #include "quonda/framereassembler.h"
@@ -71,6 +74,11 @@ public:
     int64_t GetGreenwichTime64() const;
     void SetEvent(int32_t isOpen) { eventsOn_ = isOpen == -1; }
     int32_t ResolveSerCmdUser(const uint8_t* cmd, int16_t length);
+    void ReUpdateBasicsData();
+    void SaveDataToTXT(int16_t mt, int16_t st, const Bstr& fileName);
+    int64_t RegClassify(int64_t hClassify);
+    int64_t GetAppDate(int64_t hInfo);
+    int64_t GetLastDate(int64_t hInfo);
     Bstr GetDataInfo(const Bstr& fmtKey, const Bstr& field, int32_t terminator, int32_t separator);
     Bstr FindKey(const Bstr& fmtKey);
 
@@ -102,6 +110,8 @@ public:
     ResolverTable& resolvers() { return resolvers_; }
     OrvaleDataManage& store() { return store_; }
     basics::BasicsTables& basicsTables() { return basics_; }
+    basics::ExchangeInfo& exchangeInfo() { return *exchangeInfo_; }
+    basics::Classify& classify() { return *classify_; }
     quotes::QuoteRegistry& quoteRegistry() { return quotes_; }
     quotes::QuoteResolver& quoteResolver() { return quoteResolver_; }
     history::HistoryCentre& historyCentre() { return history_; }
@@ -158,6 +168,9 @@ private:
     void storeFrame(const uint8_t* frame, int type, int length);
     void deleteDownloads();
     void shutdown();
+    // The basics: loaded and bound at construction, saved at shut-down (quondabasics.cpp).
+    void initBasics();
+    void saveBasics();
 
     std::unique_ptr<ControlWnd> wnd_;
     KtLangText lang_; // locale values, and Big5 texts shown to the host
@@ -176,6 +189,9 @@ private:
     history::HistoryResolver historyResolver_{history_};
     history::DailyStats daily_{history_.Files(), historyResolver_};
     OrvaleDataManage store_;
+    std::unique_ptr<basics::BasicsResolver> basicsResolver_;
+    std::unique_ptr<basics::ExchangeInfo> exchangeInfo_;
+    std::unique_ptr<basics::Classify> classify_;
     ServerCmdLog cmdLog_;
     QuoteTcpClient link_;
     FrameReassembler reassembler_;

@@ -34,11 +34,16 @@ void CQuondaCtrl::bindInterface()
     bindMethod(10, u"GetServerTime", &CQuondaCtrl::GetServerTime);
     bindMethod(11, u"GetServerTime64", &CQuondaCtrl::GetServerTime64);
     bindMethod(14, u"SendCmd", &CQuondaCtrl::SendCmd);
+    bindMethod(15, u"ReUpdateBasicsData", &CQuondaCtrl::ReUpdateBasicsData);
+    bindMethod(16, u"SaveDataToTXT", &CQuondaCtrl::SaveDataToTXT);
+    bindMethod(31, u"RegClassify", &CQuondaCtrl::RegClassify);
     bindMethod(23, u"GetData", &CQuondaCtrl::GetData);
     bindMethod(24, u"GetHandle", &CQuondaCtrl::GetHandle);
     bindMethod(32, u"ShowErrMsgBox", &CQuondaCtrl::ShowErrMsgBox);
     bindMethod(39, u"OpenServerCmdToFile", &CQuondaCtrl::OpenServerCmdToFile);
     bindMethod(40, u"CloseServerCmdToFile", &CQuondaCtrl::CloseServerCmdToFile);
+    bindMethod(45, u"GetAppDate", &CQuondaCtrl::GetAppDate);
+    bindMethod(46, u"GetLastDate", &CQuondaCtrl::GetLastDate);
     bindMethod(47, u"SetServerTmZone", &CQuondaCtrl::SetServerTmZone);
     bindMethod(48, u"GetServerTmZone", &CQuondaCtrl::GetServerTmZone);
     bindMethod(49, u"GetGreenwichTime64", &CQuondaCtrl::GetGreenwichTime64);

@@ -1,6 +1,7 @@
 #include "basicsserver.h"
 
 #include <QDateTime>
+#include <QMap>
 
 namespace quotesim {
 
@@ -248,6 +249,51 @@ QList<QByteArray> BasicsServer::dividends(int exch, int sinceDate) const
                  + QByteArray::number(update) + ',',
              d.code);
     }
+    return out;
+}
+
+QList<QByteArray> BasicsServer::classifyAnswer(const ClientFrame& request) const
+{
+    if (request.mainType != 12 || request.rest.isEmpty() || static_cast<uint8_t>(request.rest[0]) != 14)
+        return {};
+    QMap<QByteArray, QByteArray> items;
+    for (const QByteArray& part : request.rest.mid(1).split(',')) {
+        const qsizetype eq = part.indexOf('=');
+        if (eq > 0)
+            items[part.left(eq)] = part.mid(eq + 1);
+    }
+    const UGroup* group = nullptr;
+    for (const UGroup& g : universe_.groups())
+        if (g.exch == request.third && g.grptp == items.value("grptp").toInt() && g.sgrp == items.value("sgrp").toInt()
+            && g.grpid == items.value("grpid").toInt())
+            group = &g;
+    if (group == nullptr)
+        return {};
+    constexpr int kClassify = 12;
+    const QByteArray hid = item("hid", items.value("cpos"));
+    QList<QByteArray> out;
+    QByteArray entries;
+    auto flush = [&] {
+        const QByteArray f = serverFrame(kClassify, 14, hid + item("cnt", out.size() + 1) + item("sno", entries), {}, group->exch);
+        if (!f.isEmpty())
+            out.push_back(f);
+        entries.clear();
+    };
+    for (const int i : group->members) {
+        const USymbol& s = universe_.symbols()[i];
+        if (s.deleted)
+            continue;
+        const QByteArray entry = QByteArray::number(s.exch) + ':' + QByteArray::number(s.sexc < 0 ? 65535 : s.sexc) + ':'
+                                 + s.code + ":|";
+        if (entries.size() + entry.size() > 180)
+            flush();
+        entries += entry;
+    }
+    if (!entries.isEmpty())
+        flush();
+    const QByteArray closing = serverFrame(kClassify, 14, hid + item("xtime", formatTime(universe_.version())), {}, group->exch);
+    if (!closing.isEmpty())
+        out.push_back(closing);
     return out;
 }
 

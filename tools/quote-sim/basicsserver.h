@@ -25,6 +25,10 @@ public:
     // answer to the exchange names (the first request after a login) ends with the exchange
     // information.
     QList<QByteArray> answer(const ClientFrame& request) const;
+    // The members of a classification group, asked for with main type 12, sub type 14: frames
+    // of "hid" (the handle the request carried), "cnt" and "sno" entries, then the closing
+    // "xtime". Empty for other requests or an unknown group.
+    QList<QByteArray> classifyAnswer(const ClientFrame& request) const;
     // One exchange-information frame (main type 11, sub type 1) per exchange.
     QList<QByteArray> exchangeInformation() const;
 

@@ -129,6 +129,10 @@ int main(int argc, char** argv)
             for (const QByteArray& f : basics.answer(frame))
                 session.send(f);
         });
+        server.setHandler(12, [&basics](Session& session, const ClientFrame& frame) {
+            for (const QByteArray& f : basics.classifyAnswer(frame))
+                session.send(f);
+        });
     }
     QuoteStream stream(server);
     stream.setRate(quoteRate);

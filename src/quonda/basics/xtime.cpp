@@ -132,6 +132,13 @@ int BuildRefreshRequest(const _LXTIME& entry, uint8_t* buffer)
     buffer[n++] = static_cast<uint8_t>(entry.Key & 0xFF);
     buffer[n++] = entry.SubType;
     put(buffer, n, "xtime=0,");
+    // A symbols entry kept for a sub exchange (its extra bytes) asks for that board again;
+    // without the item the board's symbols would all be lost at the next commit.
+    if (entry.SubType == 16 && entry.Extra.Size() == sizeof(uint16_t)) {
+        uint16_t sexc;
+        std::memcpy(&sexc, entry.Extra.data, sizeof sexc);
+        put(buffer, n, "sexc=" + std::to_string(sexc) + ",");
+    }
     return close(buffer, n);
 }
 

@@ -31,7 +31,8 @@ constexpr int kRequestBuffer = 260;
 int BuildBasicsRequest(uint8_t* buffer, uint8_t exch, int64_t time, uint16_t sexc, uint8_t subType, bool shortForm);
 // FF 09 01 0D "xtime=<value or 0>," EF FE; the value is cut to 247 characters.
 int BuildXTimeRequest(const char* value, uint8_t* buffer);
-// FF 09 <key low byte> <sub type> "xtime=0," EF FE: fetch the whole table again.
+// FF 09 <key low byte> <sub type> "xtime=0," EF FE: fetch the whole table again; a symbols
+// entry of a sub exchange (two extra bytes) adds "sexc=<n>," so that board is sent again too.
 int BuildRefreshRequest(const _LXTIME& entry, uint8_t* buffer);
 
 } // namespace basics

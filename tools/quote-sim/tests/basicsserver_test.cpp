@@ -103,4 +103,24 @@ TEST(BasicsServer, EveryTableAnswersInItsOwnForm)
     EXPECT_TRUE(server.answer(request(1, 99, "xtime=0,")).isEmpty());
 }
 
+TEST(BasicsServer, ClassifyAnswersListTheGroupsMembersUnderTheAskedHandle)
+{
+    const Universe u({.seed = 9, .stocks = 300});
+    const BasicsServer server(u);
+    const UGroup& g = u.groups()[0];
+    const QByteArray ask = "grptp=" + QByteArray::number(g.grptp) + ",sgrp=" + QByteArray::number(g.sgrp) + ",grpid="
+                           + QByteArray::number(g.grpid) + ",cpos=4242,xtime=0,qte=N,";
+    const QList<QByteArray> frames = server.classifyAnswer(ClientFrame{12, g.exch, QByteArray(1, char(14)) + ask});
+    ASSERT_GE(frames.size(), 2);
+    int entries = 0;
+    for (const QByteArray& f : frames) {
+        EXPECT_LE(f.size(), 255);
+        EXPECT_TRUE(f.mid(5).startsWith("hid=4242,"));
+        entries += f.count('|');
+    }
+    EXPECT_EQ(entries, g.members.size());
+    EXPECT_TRUE(frames.back().contains("xtime="));
+    EXPECT_TRUE(server.classifyAnswer(ClientFrame{12, g.exch, QByteArray(1, char(14)) + "grptp=99,"}).isEmpty());
+}
+
 } // namespace

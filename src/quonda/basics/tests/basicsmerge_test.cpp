@@ -178,6 +178,13 @@ TEST(XTime, RequestFramesCarryTheUpdateTime)
     EXPECT_EQ(n, 14);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size_t(n)), "\xFF\x09\x03\x10xtime=0,\xEF\xFE");
 
+    const uint16_t board = 4;
+    e.Key = 1;
+    e.Extra.Set(sizeof board, &board);
+    n = BuildRefreshRequest(e, buf);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size_t(n)), "\xFF\x09\x01\x10xtime=0,sexc=4,\xEF\xFE");
+    e.Extra.Free();
+
     n = BuildXTimeRequest(nullptr, buf);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size_t(n)), "\xFF\x09\x01\x0Dxtime=0,\xEF\xFE");
     const std::string tooLong(300, '9');

@@ -4,6 +4,8 @@
 #include "quonda/basics/xtime.h"
 #include "quonda/textrecord.h"
 
+#include "basic/ktregistry.h"
+
 #include "basicsserver.h"
 #include "universe.h"
 
@@ -219,6 +221,42 @@ TEST_F(Fixture, DemoServerAnswersMergeFirstWholeThenIncrementally)
     EXPECT_EQ(added, 4);
     EXPECT_EQ(updated, 3);
     EXPECT_EQ(deleted, 2);
+}
+
+// A full refresh after which the server sends every symbol but one: the commit removes exactly
+// that one and counts it.
+TEST_F(Fixture, RefreshedTablesLoseWhatTheServerNoLongerSends)
+{
+    const quotesim::Universe u({.seed = 6, .stocks = 60});
+    const quotesim::BasicsServer server(u);
+    auto answer = [&](const std::string& request, int skipSymbol) {
+        quotesim::ClientFrame f{9, static_cast<uint8_t>(request[2]), QByteArray(request.data() + 3, qsizetype(request.size() - 5))};
+        int symbol = 0;
+        for (const QByteArray& a : server.answer(f)) {
+            std::vector<uint8_t> v(reinterpret_cast<const uint8_t*>(a.constData()), reinterpret_cast<const uint8_t*>(a.constData()) + a.size());
+            if (v[typeAt(v)] == 9 && v[typeAt(v) + 1] == 16 && symbol++ == skipSymbol)
+                continue;
+            resolver.Resolve(v.data(), v.data() + typeAt(v), int(v.size()));
+        }
+    };
+    resolver.RequestExchangeBasics(1);
+    for (const std::string& r : std::vector<std::string>(sent))
+        answer(r, -1);
+    tables.CommitBasics();
+    const int before = tables.sinfo.GetCount();
+    ASSERT_GT(before, 10);
+
+    sent.clear();
+    resolver.ReUpdateBasicsData();
+    ASSERT_FALSE(sent.empty());
+    for (const std::string& r : std::vector<std::string>(sent))
+        answer(r, r[3] == 16 && r.find("sexc=") == std::string::npos ? 1 : -1); // one symbol is not sent again
+    tables.CommitBasics();
+    EXPECT_EQ(tables.sinfo.GetCount(), before - 1) << "the second board was asked for as such again";
+    KtRegistry reg(u"QuondaOCX\\Config\\SInfo");
+    char16_t text[16] = {};
+    ASSERT_TRUE(reg.ReadString(u"Delete", text, 16));
+    EXPECT_EQ(std::u16string(text), u"1");
 }
 
 } // namespace

@@ -143,6 +143,9 @@ TEST(BasicsTables, WithoutUpdateLogNothingElseIsRead)
 
 TEST(BasicsCommit, MarksAreSettledAndCountedInTheRegistry)
 {
+    // A registry of its own: other tests of this program commit tables too.
+    const std::string registry = folder("commit-registry") + "registry.dat";
+    setenv("TESSEL_REGISTRY_FILE", registry.c_str(), 1);
     BasicsTables b;
     b.SetFolder(folder("commit"));
     const uint8_t states[] = {kCommitted, kAdded, kToDelete, kToDelete, kUpdated};

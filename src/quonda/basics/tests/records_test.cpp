@@ -87,3 +87,4 @@ TEST(RecordFields, KeysOfSymbolsAndPriceTables)
 }
 
 } // namespace
+
