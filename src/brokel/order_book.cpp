@@ -39,13 +39,58 @@ bool dateMatches(const OrderRecord& e, const OrderRecord& p) {
 
 } // namespace
 
+namespace {
+
+std::string indexKey(char kind, const OrderRecord& r, const std::string& value) {
+    std::string key(1, kind);
+    key.append("|").append(r.BranchNo).append("|").append(r.Account).append("|").append(value);
+    return key;
+}
+
+// The keys an order can be found under.
+std::vector<std::string> identityKeys(const OrderRecord& r) {
+    std::vector<std::string> keys;
+    if (present(r.OrderSheet)) keys.push_back(indexKey('s', r, r.OrderSheet));
+    if (r.KeyNo[0]) keys.push_back(indexKey('k', r, r.KeyNo));
+    if (r.OrderSerialCopy[0]) keys.push_back(indexKey('o', r, r.OrderSerialCopy));
+    if (r.Tag207 != 0) keys.push_back(indexKey('7', r, std::to_string(r.Tag207)));
+    if (r.OrderNo[0]) keys.push_back(indexKey('n', r, r.OrderNo));
+    return keys;
+}
+
+} // namespace
+
+void OrderBook::indexUnder(const std::string& key, OrderEntry& e) {
+    auto& list = index_[key];
+    if (std::find(list.begin(), list.end(), &e) == list.end()) list.push_back(&e);
+}
+
+void OrderBook::touch(OrderEntry& e) {
+    for (const auto& key : identityKeys(e.Main)) indexUnder(key, e);
+    if (e.Main.Tag166 != 0 && std::find(held_.begin(), held_.end(), &e) == held_.end()) held_.push_back(&e);
+}
+
+void OrderBook::rebuildIndex() {
+    index_.clear();
+    held_.clear();
+    for (auto& e : entries_) touch(*e);
+}
+
 OrderEntry* OrderBook::findOrder(const OrderRecord& p) const {
-    for (const auto& entry : entries_) {
+    std::vector<OrderEntry*> candidates;
+    for (const auto& key : identityKeys(p)) {
+        const auto it = index_.find(key);
+        if (it != index_.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
+    }
+    if (p.Tag166 != 0) candidates.insert(candidates.end(), held_.begin(), held_.end());
+    std::sort(candidates.begin(), candidates.end(), [](const OrderEntry* a, const OrderEntry* b) { return a->Seq < b->Seq; });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (OrderEntry* entry : candidates) {
         const OrderRecord& e = entry->Main;
         if ((p.lType == 'T' || p.lType == 'F') && e.lType != p.lType) continue;
         if (!same(e.BranchNo, p.BranchNo) || !same(e.Account, p.Account)) continue;
         if (!identityMatches(e, p) || !dateMatches(e, p)) continue;
-        return entry.get();
+        return entry;
     }
     return nullptr;
 }
@@ -110,10 +155,12 @@ void OrderBook::resolveRefs(OrderEntry& e) {
 
 OrderEntry& OrderBook::addEntry(const OrderRecord& r) {
     auto entry = std::make_unique<OrderEntry>();
+    entry->Seq = nextSeq_++;
     entry->Main = r;
     entry->Main.Owner = entry.get();
     resolveRefs(*entry);
     entries_.push_back(std::move(entry));
+    touch(*entries_.back());
     return *entries_.back();
 }
 
@@ -145,6 +192,8 @@ ConditionRow& OrderBook::addCondition(int32_t date, int32_t serial) {
 }
 
 void OrderBook::clear() {
+    index_.clear();
+    held_.clear();
     entries_.clear();
     reportLog_.clear();
     conditions_.clear();
@@ -158,6 +207,7 @@ void OrderBook::clearAccount(char type, const std::string& branch, const std::st
     // Copies in the report log refer to their entry: they go with it.
     std::erase_if(reportLog_, [&](const std::unique_ptr<OrderRecord>& r) { return ofAccount(r->Owner); });
     std::erase_if(entries_, [&](const std::unique_ptr<OrderEntry>& e) { return ofAccount(e.get()); });
+    rebuildIndex();
 }
 
 int OrderBook::cancelledQty(const OrderEntry& e) {

@@ -1,12 +1,16 @@
 #pragma once
 // The order book of the logged-in connection: one entry per order the server reports, with its
 // action, deal and error rows; the report log of single-reply copies; the condition orders.
-// Lookups are linear in book order, as the server's reports are matched by several keys.
+// An order is matched by several keys (order sheet, key, serial, held number, condition number,
+// long order number), the first match in book order winning: an index by each key gives the few
+// candidates, which are then tested in book order with the full rule. O(candidates) per lookup
+// instead of O(book), which a day of 10,000 orders needs.
 
 #include "brokel/order_record.h"
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace brokel {
@@ -23,6 +27,8 @@ public:
     OrderEntry& addEntry(const OrderRecord& r);
     void resolveRefs(OrderEntry& e);
     OrderEntry* findBySerial(const char* serial) const;
+    // Indexes an entry under its current keys; every merge that changed an entry calls it.
+    void touch(OrderEntry& e);
 
     // Appends a single-reply copy owned by e; the copy stays valid while the book lives.
     OrderRecord& logCopy(const OrderRecord& r, OrderEntry* e);
@@ -44,7 +50,15 @@ public:
     static std::string averageDealPrice(const OrderEntry& e, int decimals);
 
 private:
+    void rebuildIndex();
+    void indexUnder(const std::string& key, OrderEntry& e);
+
     std::vector<std::unique_ptr<OrderEntry>> entries_;
+    // Entries by each identity key ("kind|branch|account|value"); an entry may also stay listed
+    // under a key it no longer has: candidates are always tested with the full rule.
+    std::unordered_map<std::string, std::vector<OrderEntry*>> index_;
+    std::vector<OrderEntry*> held_; // entries that carried a held-order number
+    uint64_t nextSeq_ = 0;
     std::vector<std::unique_ptr<OrderRecord>> reportLog_;
     std::vector<std::unique_ptr<ConditionRow>> conditions_;
 };

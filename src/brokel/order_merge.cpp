@@ -229,6 +229,7 @@ int OrderClient::mergeOrderReport(bool condition) {
     }
     E->Main.Cdi = R.Cdi;
     E->Main.Status = R.Status;
+    orderBook_.touch(*E);
     afterOrderMessage(cls, sub, E, nullptr);
     return kHandled;
 }
@@ -347,6 +348,7 @@ int OrderClient::onDeal() {
         copyField(D.aprice, OrderBook::averageDealPrice(*E, priceDecimals(D)));
         copyField(M.aprice, D.aprice);
     }
+    orderBook_.touch(*E);
     OrderRecord& affected = affectedList == kDealRow && !E->Deals.empty() ? E->Deals[affectedIndex] : E->Actions[affectedIndex];
     affected.mExch = M.mExch;
     affected.sExch = M.sExch;
@@ -390,6 +392,7 @@ int OrderClient::mergeDetailRow(bool dealRow) {
         affected = &E->Main;
     }
     if (!E->Main.valid) E->Main.valid = 'N';
+    orderBook_.touch(*E);
 
     if (cls == 1 && (sub == 5 || sub == 6)) {
         if (sub == 5) orderBook_.logCopy(*affected, E);
@@ -426,6 +429,7 @@ int OrderClient::onHeldOrder() {
         if (OrderEntry* e = orderBook_.findBySerial(std::string(tags_.text(195)).substr(0, 23).c_str())) {
             e->Main.Tag166 = static_cast<int32_t>(tags_.number(166));
             copyField(e->Main.Agent, tags_.text(8));
+            orderBook_.touch(*e);
         }
     }
     return kHandled;

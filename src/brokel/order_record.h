@@ -107,6 +107,7 @@ struct ConditionRow {
 };
 
 struct OrderEntry {
+    uint64_t Seq = 0; // place in the book
     OrderRecord Main;
     ConditionRow* CondRef = nullptr;
     std::vector<OrderRecord> Deals;

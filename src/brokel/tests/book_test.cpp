@@ -313,3 +313,26 @@ TEST_F(BookTest, RiskDataFromTheCacheAndQueryBodies) {
     };
     for (const auto& c : cases) EXPECT_EQ(c.body, c.expected);
 }
+
+TEST_F(BookTest, LookupTakesTheFirstMatchInBookOrderWhateverKeyMatched) {
+    // A: known by its serial only; B: known by its order sheet.
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;195=SER1;12=C;13=2330;14=1;24=I;19=20240102;20=1;"));
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=KB;10=SB;104=NB;12=C;13=2330;14=2;24=Y;19=20240102;20=2;"));
+    ASSERT_EQ(client->orderBook().entries().size(), 2u);
+    brokel::OrderRecord probe;
+    brokel::copyField(probe.BranchNo, "B1");
+    brokel::copyField(probe.Account, "A1");
+    brokel::copyField(probe.OrderSheet, "SB");
+    brokel::copyField(probe.OrderSerialCopy, "SER1");
+    EXPECT_EQ(client->orderBook().findOrder(probe), client->orderBook().entries()[0].get());
+
+    // A learns its key later and is then found by it.
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;9=KA;195=SER1;12=C;13=2330;14=1;24=Y;19=20240102;20=3;"));
+    ASSERT_EQ(client->orderBook().entries().size(), 2u);
+    brokel::OrderRecord byKey;
+    brokel::copyField(byKey.BranchNo, "B1");
+    brokel::copyField(byKey.Account, "A1");
+    brokel::copyField(byKey.KeyNo, "KA");
+    EXPECT_EQ(client->orderBook().findOrder(byKey), client->orderBook().entries()[0].get());
+    EXPECT_EQ(client->orderBook().entries()[0]->Main.Status, 'Y');
+}
