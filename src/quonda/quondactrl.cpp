@@ -694,7 +694,8 @@ void CQuondaCtrl::loginReply(const uint8_t* frame, int type, int length)
         receivedFrames_ = 0;
         serverTimeFrames_ = 0;
         wnd_->sendMessage(KT_MSG_TIMER, kTimerWatchdog, 0);
-        SaveLastLink(hostAddress_, link_.addressInUse(), port_, login_);
+        // On the 37th day with a login since the last full refresh the basics are fetched whole.
+        if (SaveLastLink(hostAddress_, link_.addressInUse(), port_, login_)) ReUpdateBasicsData();
 
         uint8_t request[kMaxClientFrame];
         const int64_t since = resolvers_.updateTime ? resolvers_.updateTime(9, 15, 0) : 0;

@@ -8,6 +8,8 @@
 
 #include "quonda/basics/xtime.h"
 
+#include "basic/ktregistry.h"
+
 #include <QByteArray>
 
 #include <filesystem>
@@ -151,6 +153,26 @@ TEST_F(BasicsLoopback, ADamagedSymbolCacheIsFetchedAgainWhole)
     EXPECT_GT(ctrl->basicsTables().stkr.GetCount(), 0) << "the other tables load";
     login();
     ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, 100));
+}
+
+TEST_F(BasicsLoopback, TheThirtySeventhLoginDayFetchesEverythingAgain)
+{
+    quotesim::Universe market({.seed = kSeed, .stocks = kStocks});
+    login();
+    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, 100));
+    remake();
+    {
+        KtRegistry reg(u"QuondaOCX\\LastLink");
+        ASSERT_TRUE(reg.WriteByte(u"LinkCount", 36));
+    }
+    login();
+    // Every record was marked and the server sent each again: all of them are updated ones.
+    EXPECT_TRUE(pump([&] { return symbolsInState(basics::kUpdated) == liveSymbols(market); }, 100))
+        << symbolsInState(basics::kUpdated) << " of " << liveSymbols(market);
+    uint8_t count = 99;
+    KtRegistry reg(u"QuondaOCX\\LastLink");
+    EXPECT_TRUE(reg.ReadLinkCount(count));
+    EXPECT_EQ(count, 0);
 }
 
 } // namespace
