@@ -25,6 +25,7 @@
 #include "accounts.h"
 #include "basicsserver.h"
 #include "quoteserver.h"
+#include "historyserver.h"
 #include "quotestream.h"
 #include "universe.h"
 
@@ -135,6 +136,8 @@ int main(int argc, char** argv)
         });
     }
     QuoteStream stream(server);
+    HistoryServer history; // the same seed as the live quotes
+    history.attach(server, stream);
     stream.setRate(quoteRate);
     if (!server.listen(port)) {
         std::fprintf(stderr, "quote-sim: cannot listen on port %u\n", port);

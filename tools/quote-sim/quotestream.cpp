@@ -1,5 +1,6 @@
 #include "quotestream.h"
 
+#include "historydata.h"
 #include "quotefields.h"
 
 #include <algorithm>
@@ -50,8 +51,7 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     if (added) {
         s.exchange = exchange;
         s.code = code;
-        std::mt19937 r(seed_ ^ static_cast<uint32_t>(qHash(code)) ^ static_cast<uint32_t>(exchange));
-        s.reference = 1000 + r() % 99000; // 10.00 to 999.99
+        s.reference = ReferencePrice(seed_, exchange, code); // where the history's day bars end
         s.upper = s.reference + s.reference / 10;
         s.lower = s.reference - s.reference / 10;
         s.open = s.high = s.low = s.last = s.reference;
@@ -110,6 +110,8 @@ void QuoteStream::step(Symbol& s)
     s.ask = std::min(s.upper, s.last + 1);
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
+    if (onTrade_)
+        onTrade_(s.exchange, s.code, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0, hhmmss(clock_));
     s.buyOrders = 1 + random_() % 500;
     s.sellOrders = 1 + random_() % 500;
 }
@@ -129,6 +131,8 @@ QByteArray QuoteStream::frameFor(Subscription& sub)
         sent[id] = value;
     };
     if (sub.kind == 0) {
+        // Every update is a trade: it feeds the client's ticks and bars.
+        appendCompactField(fields, kTradeMark, 2);
         put(kLast, s.last);
         put(kBid, s.bid);
         put(kAsk, s.ask);

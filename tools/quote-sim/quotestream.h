@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <vector>
@@ -29,7 +30,7 @@ namespace quotesim {
 // Field ids of the stream (kind 0).
 enum QuoteField : int {
     kOpen = 1, kHigh = 2, kLow = 3, kLast = 4, kReference = 5, kBid = 6, kAsk = 7,
-    kVolume = 8, kTickVolume = 10, kTime = 15, kUpperLimit = 43, kLowerLimit = 44
+    kVolume = 8, kTickVolume = 10, kTime = 15, kTradeMark = 20, kUpperLimit = 43, kLowerLimit = 44
 };
 // Field ids of kind 1: buy and sell order counts (integers).
 enum QuoteField1 : int { kBuyOrders = 6, kSellOrders = 7 };
@@ -53,6 +54,12 @@ public:
     // Handles the control commands "quotes rate <n>", "quotes stop", "quotes start" and
     // "quotes last"; false for other words.
     bool command(const QList<QByteArray>& words);
+
+    // Told of every trade: exchange, code, price, its volume, the day's running volume, the
+    // side (1 at the ask) and the time of day (hhmmss).
+    using TradeHook = std::function<void(int exchange, const QByteArray& code, uint32_t price, uint32_t own,
+                                         uint32_t running, int side, uint32_t time)>;
+    void onTrade(TradeHook hook) { onTrade_ = std::move(hook); }
 
 private:
     struct Symbol {
@@ -86,6 +93,7 @@ private:
     bool running_ = true;
     uint64_t framesSent_ = 0;
     uint32_t clock_ = 90000; // hhmmss of the stream's own clock
+    TradeHook onTrade_;
 };
 
 } // namespace quotesim

@@ -15,6 +15,8 @@ public:
     int64_t Handle() const { return handle_; }
     // A new address is stored and the decimal places looked up; the same address does nothing.
     void SetHandle(int64_t handle);
+    // The field value of the registration's kind-0 quote registration.
+    double GetData(int16_t field);
 
 protected:
     _REGHIS* reg() const { return reinterpret_cast<_REGHIS*>(static_cast<intptr_t>(handle_)); }
@@ -28,7 +30,6 @@ protected:
     };
     void bindCommon(const Ids& ids);
 
-    double GetData(int16_t field);
     // The exchange-date record of the registration's main exchange, or null.
     const _EXCINFODATE* exchangeDates() const;
     int64_t AppDate() const;
