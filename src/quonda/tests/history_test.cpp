@@ -8,6 +8,7 @@
 #include "simprocess.h"
 
 #include <ctime>
+#include <filesystem>
 
 using namespace quonda;
 using namespace quondatest;
@@ -44,6 +45,15 @@ protected:
         ctrl->ConnectServer(u"127.0.0.1", sim.port());
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
         ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    }
+    void TearDown() override
+    {
+        // What this link left in the shared data root (the basics cache with its quote
+        // registrations, the history files) must not reach the next test.
+        const std::string root = ctrl->paths().dataRoot;
+        ControlTest::TearDown();
+        std::filesystem::remove_all(root + "Quote/Basics");
+        std::filesystem::remove_all(root + "Quote/HistData");
     }
     bool completed(const std::vector<std::pair<int64_t, int64_t>>& events, int64_t handle) const
     {
