@@ -139,6 +139,7 @@ CQuondaCtrl* CQuondaCtrl::instance()
 
 void CQuondaCtrl::shutdown()
 {
+    if (json_) json_->Close();
     CloseSymbolAll();
     Disconnect();
     if (receiver_.joinable()) receiver_.join();

@@ -24,6 +24,9 @@
 #include "quonda/history/historyresolver.h"
 #include "quonda/quotes/quoteregistry.h"
 #include "quonda/quotes/quoteresolver.h"
+#include "quonda/json/jsonioservice.h"
+#include "quonda/options/hivdata.h"
+#include "quonda/options/optauxlist.h"
 
 #include "platform/dispatch.h"
 #include "platform/timerclock.h"
@@ -91,6 +94,29 @@ public:
     bool CloseSymbol(int64_t hSym, uint16_t rType);
     int32_t CloseSymbolAll();
 
+    // The local JSON service (loopback only unless QuondaOCX\\JsonService\\Address names
+    // another address; QuondaOCX\\JsonService\\MaxClients clients at once, 3 by default).
+    bool OpenJsonService(int32_t port);
+    bool CloseJsonService();
+    jsonsvc::JsonIOService& jsonService() { return *json_; }
+    // Registers (subscribe) or closes (not subscribe) both quote kinds of a symbol for the JSON
+    // service; the registration, or 0.
+    int64_t JsonQuoteCallback(int exc, int sExc, const std::string& symbol, bool subscribe);
+
+    // The value of a registration's field by code; the option codes 2006 to 2016 come from the
+    // option analytics (an option enters them on its first such request, with its underlying).
+    double GetFieldValue(_REGQUOTE* reg, uint16_t code, uint8_t* isInteger = nullptr);
+    KtOPTAux::OPTAuxInfoList& optionLists() { return options_; }
+    KtHivData& hivData() { return hiv_; }
+
+    // Fires OnCloudsSyn at once, whatever the event switch says (not while being destroyed).
+    void FireCloudsSyn(uint16_t msg, int64_t pData, uint64_t longPtr);
+
+    // Ranking requests: registration frames from the keyed store's records, and the symbols of
+    // the ranking lists the server sent (the array stays valid until the next such call).
+    uint32_t RegTopReq(const Bstr& key, uint32_t hid);
+    uint32_t CloseTopReq(const Bstr& key, uint32_t hid);
+    int32_t GetNexcTop(uint32_t hid, uint64_t hInfoList);
     // History and tick registrations (handles are record addresses).
     int64_t RegHistoryData(const Bstr& symbol, int16_t mExc, int16_t sExc, int16_t period, int16_t gap, int16_t rType);
     int64_t RegHistoryData2(int64_t hInfo, int16_t period, int16_t gap, int16_t rType);
@@ -144,6 +170,13 @@ private:
 
     void bindInterface();
     void bindQuotes();
+    void bindJson();
+    void bindRanking();
+    void sendTopFrame(const Bstr& key, uint32_t hid, bool registering);
+    // Option work of a kind-0 quote: recomputes the options of an underlying (announcing them)
+    // or the option itself.
+    void recomputeOptions(_REGQUOTE* reg);
+    void setOptionVolatility(const _REGQUOTE* underlying);
     void bindHistory();
     void fireNotice(int32_t mainType, int32_t subType, int64_t objHandle, int32_t flag);
     bool firing() const { return eventsOn_ && !destroying_; }
@@ -197,6 +230,11 @@ private:
     FrameReassembler reassembler_;
     FileTransfer download_;
     LockedQueue receiveQueue_, commandQueue_, sendQueue_;
+    std::unique_ptr<jsonsvc::JsonIOService> json_;
+    std::atomic<bool> jsonWakePosted_{false};
+    KtOPTAux::OPTAuxInfoList options_;
+    KtHivData hiv_;
+    std::vector<int64_t> topResult_;
 
     std::thread receiver_;
     std::atomic<bool> receiving_{false};

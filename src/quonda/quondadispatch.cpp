@@ -5,6 +5,7 @@
 #include "quonda/quondaregister.h"
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/cloudsync/cloudssyn.h"
 
 namespace quonda {
 
@@ -52,6 +53,8 @@ void CQuondaCtrl::bindInterface()
     bindMethod(54, u"FindKey", &CQuondaCtrl::FindKey);
     bindMethod(58, u"ResolveSerCmdUser", &CQuondaCtrl::ResolveSerCmdUser);
     bindQuotes();
+    bindJson();
+    bindRanking();
     bindHistory();
 
     addEvent(kEventQuoteNotice, u"OnQuoteNotice");
@@ -65,11 +68,17 @@ void CQuondaCtrl::bindInterface()
     addEvent(kEventCloudsSyn, u"OnCloudsSyn");
 }
 
+void CQuondaCtrl::FireCloudsSyn(uint16_t msg, int64_t pData, uint64_t longPtr)
+{
+    if (!destroying_) fireEvent(kEventCloudsSyn, {Variant(msg), Variant(pData), Variant(longPtr)});
+}
+
 // The data centre's classes; the program calls this at start-up with its class table.
 void QuondaRegisterClasses(platform::ClassTable& table)
 {
     table.add({CQuondaCtrl::kClsid, CQuondaCtrl::kProgId, [] { return std::make_unique<CQuondaCtrl>(); }});
     RegisterAuxClasses(table);
+    table.add({CCloudsSyn::kClsid, u"Quonda.CloudsSyn.1", [] { return std::make_unique<CCloudsSyn>(); }});
 }
 
 } // namespace quonda

@@ -26,9 +26,14 @@ void CQuondaCtrl::bindQuotes()
         quoteResolver_.ResolveQuote(f.frame, f.type, f.length, f.form, f.foreign);
     });
     quoteResolver_.OnQuote([this](_REGQUOTE* reg, int16_t mType, int16_t sType) {
+        if (mType == 1) recomputeOptions(reg);
         if (firing())
             fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(mType), Variant(sType)});
+        if (json_) json_->PushQuote(ToHandle(reg));
     });
+    basics_.AttachHive({[this](const std::string& path) { return hiv_.Load(platform::toWide(path, platform::CP_UTF8)); },
+                        [this](const std::string& path) { return hiv_.Save(platform::toWide(path, platform::CP_UTF8)); },
+                        nullptr});
     basics_.AttachRegistrations({[this](const std::string& path) { return quotes_.Load(path); },
                                  [this](const std::string& path) { return quotes_.Save(path); },
                                  [this] { quotes_.Commit(); }});
@@ -63,7 +68,21 @@ int32_t CQuondaCtrl::RegSymbolS(int64_t hInfoPtr, int32_t count, uint16_t rType,
 
 bool CQuondaCtrl::CloseSymbol(int64_t hSym, uint16_t rType)
 {
-    return quotes_.CloseSymbol(FromHandle<_REGQUOTE>(hSym), rType);
+    _REGQUOTE* reg = FromHandle<_REGQUOTE>(hSym);
+    bool closed = quotes_.CloseSymbol(reg, rType);
+    if (reg == nullptr || (rType != 0 && rType != quotes::kBothKinds)) return closed;
+    // The option analytics hold an option and its underlying once each: when only that hold is
+    // left, both go, and the option leaves the lists.
+    if (reg->Holders0 == 1) {
+        if (_REGQUOTE* underlying = options_.FindUnderlying(reg)) {
+            quotes_.CloseSymbol(underlying, 0);
+            closed = quotes_.CloseSymbol(reg, 0);
+            options_.RemoveOption(reg);
+        }
+    } else if (reg->Holders0 == 0) {
+        options_.RemoveOption(reg);
+    }
+    return closed;
 }
 
 int32_t CQuondaCtrl::CloseSymbolAll()

@@ -35,6 +35,7 @@ CQuoteAux::CQuoteAux()
 
 double CQuoteAux::GetData(int16_t field)
 {
+    if (CQuondaCtrl* ctrl = control()) return ctrl->GetFieldValue(reg(), static_cast<uint16_t>(field));
     return quotes::GetFieldValue(reg(), static_cast<uint16_t>(field));
 }
 

@@ -1,0 +1,148 @@
+// Quote groups walked with selections, their members resolved and registered, and the group of
+// a symbol under a tag; OVQuote for scripts.
+#include "auxfixture.h"
+
+#include "quonda/auxobjects/ovquote.h"
+#include "quonda/auxobjects/qtegrpaux.h"
+#include "quonda/quotes/quoteregistry.h"
+#include "quotefields.h"
+
+#include <cmath>
+#include <cstring>
+
+using namespace quonda;
+using platform::Variant;
+
+namespace {
+
+class QtegrpAuxTest : public auxtest::AuxTest {
+protected:
+    void SetUp() override
+    {
+        AuxTest::SetUp();
+        addSymbol("2330", 1, 0xFFFF, "TSMC");
+        addSymbol("1101", 1, 4, "Cement");
+        group("Semis", "ab|", "1:-1:2330:", 1, 10);
+        group("", "abc|", "", 1, 11);               // no name
+        group("Quiet", "ab|", "", 0, 12);           // no quotes
+        group(nullptr, "", "1:-1:2330", 1, 13);      // no selection; underlying without its colon
+        group("Other", "cd|", "1:0:2330:", 2, 14);
+        // Members of group 10: two known symbols and one unknown.
+        _CLASSIFY* c = ctrl->basicsTables().classify.Add();
+        c->Exch = 1;
+        c->GrpId = 10;
+        std::string entries;
+        for (auto [code, sExch] : {std::pair{"2330", 0xFFFF}, {"NONE", 0xFFFF}, {"1101", 4}}) {
+            char e[24] = {};
+            std::strncpy(e, code, 20);
+            const uint16_t m = 1, s = static_cast<uint16_t>(sExch);
+            std::memcpy(e + 20, &m, 2);
+            std::memcpy(e + 22, &s, 2);
+            entries.append(e, 24);
+        }
+        ctrl->basicsTables().classify.SetPart(-1, 0, entries.size(), entries.data());
+        aux = make(CQtegrpAux::kClsid);
+    }
+
+    _QTEGRP* group(const char* name, const char* sset, const char* udly, int32_t qteTp, int32_t grpId)
+    {
+        auto& t = ctrl->basicsTables().qtegrp;
+        _QTEGRP* g = t.Add();
+        if (name != nullptr) t.SetPart(-1, 0, 0, name);
+        t.SetPart(-1, 2, 0, sset);
+        t.SetPart(-1, 3, 0, udly);
+        g->Exch = 1;
+        g->QteTp = qteTp;
+        g->GrpId = grpId;
+        return g;
+    }
+
+    // Every group the walk returns with this selection: (name or "<null>", group id).
+    std::vector<std::pair<std::u16string, int>> walk(const char16_t* sset)
+    {
+        int64_t h = 0;
+        aux->call(2, {Variant(true), Variant(sset), Variant::byRef(&h)});
+        std::vector<std::pair<std::u16string, int>> out;
+        for (;;) {
+            const Variant name = aux->call(2, {Variant(false), Variant(sset), Variant::byRef(&h)});
+            if (h == 0) return out;
+            out.emplace_back(name.isNullOrEmpty() ? u"<null>" : name.toBstr(),
+                             static_cast<int>(aux->call(3, {Variant(h)}).toInt64()));
+        }
+    }
+
+    std::unique_ptr<platform::Dispatch> aux;
+};
+
+using Walk = std::vector<std::pair<std::u16string, int>>;
+
+TEST_F(QtegrpAuxTest, WalksGroupsBySelection)
+{
+    EXPECT_EQ(walk(u"ab"), (Walk{{u"Semis", 10}}));                            // abc| is not ab|
+    EXPECT_EQ(walk(u"abc|cd"), (Walk{{u"[Error]", 11}, {u"Other", 14}}));
+    EXPECT_EQ(walk(u"!ab"), (Walk{{u"[Error]", 11}, {u"[Error]", 13}, {u"Other", 14}}));
+    EXPECT_EQ(walk(u""), (Walk{{u"Semis", 10}, {u"[Error]", 11}, {u"[Error]", 13}, {u"Other", 14}}));
+    EXPECT_EQ(aux->call(3, {Variant(int64_t{0})}).toInt64(), -1);
+    EXPECT_EQ(aux->call(12, {Variant(int64_t{0})}).type(), platform::VT_NULL);
+    EXPECT_EQ(aux->call(16, {Variant(int64_t{0})}).toInt64(), 0);
+}
+
+TEST_F(QtegrpAuxTest, MembersResolveRegisterAndClose)
+{
+    const int64_t g = quotes::ToHandle(ctrl->basicsTables().qtegrp.GetAt(0));
+    EXPECT_EQ(aux->get(8).toInt64(), 0); // no class record yet
+    aux->put(5, Variant(g));
+    aux->call(6);
+    ASSERT_EQ(aux->get(7).toInt64(), 2); // the unknown member is left out
+    const auto* handles = quotes::FromHandle<int64_t>(aux->get(9).toInt64());
+    EXPECT_EQ(handles[0], ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr));
+    EXPECT_EQ(handles[1], ctrl->GetHInfo(1, 4, u"1101", nullptr));
+    const auto* entries = quotes::FromHandle<char>(aux->get(8).toInt64());
+    EXPECT_STREQ(entries + 24, "NONE"); // SymPtr lists every entry
+
+    const auto* regs = quotes::FromHandle<int64_t>(aux->call(10).toInt64());
+    ASSERT_NE(regs, nullptr);
+    const auto* reg = quotes::FromHandle<_REGQUOTE>(regs[0]);
+    EXPECT_EQ(reg->Holders0, 1);
+    aux->call(11);
+    EXPECT_EQ(reg->Holders0, 0);
+}
+
+TEST_F(QtegrpAuxTest, GroupOfASymbolUnderATag)
+{
+    const int64_t h2330 = ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr);
+    const int64_t semis = quotes::ToHandle(ctrl->basicsTables().qtegrp.GetAt(0));
+    EXPECT_EQ(aux->call(17, {Variant(h2330), Variant(u"ab|")}).toInt64(), semis);
+    // Group 14 wants sub exchange 0; group 13's underlying lacks the colon after its code.
+    EXPECT_EQ(aux->call(17, {Variant(h2330), Variant(u"cd|")}).toInt64(), 0);
+    EXPECT_EQ(aux->call(17, {Variant(h2330), Variant(u"zz")}).toInt64(), 0);
+}
+
+TEST_F(QtegrpAuxTest, ScriptsRegisterAndReadQuotesWithVariants)
+{
+    auto ov = std::make_unique<COVQuote>();
+    const Variant h = ov->call(1, {Variant(u"1"), Variant(65535.0), Variant(u"2330")});
+    ASSERT_EQ(h.type(), platform::VT_I8);
+    EXPECT_EQ(ov->call(1, {Variant(int16_t{1}), Variant(u"65535"), Variant(u"2330")}).toInt64(), h.toInt64());
+    const auto* reg = quotes::FromHandle<_REGQUOTE>(h.toInt64());
+    EXPECT_EQ(reg->Holders0, 2);
+    EXPECT_EQ(reg->Holders1, 2);
+
+    QByteArray f;
+    quotesim::appendCompactField(f, 4, 50250);
+    quotesim::appendCompactField(f, 8, 1200);
+    hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
+    const Variant price = ov->call(3, {h, Variant(u"4")});
+    EXPECT_EQ(price.type(), platform::VT_R8);
+    EXPECT_DOUBLE_EQ(price.toDouble(), 502.5);
+    EXPECT_EQ(ov->call(3, {h, Variant(int32_t{8})}).type(), platform::VT_I4);
+    EXPECT_TRUE(std::isnan(ov->call(3, {h, Variant(int32_t{9})}).toDouble()));
+    EXPECT_EQ(ov->call(3, {h, Variant(int32_t{0})}).toBstr(), u"TSMC");
+    EXPECT_EQ(ov->call(3, {h, Variant(int32_t{331})}).toBstr(), u"2330");
+
+    EXPECT_EQ(ov->call(2, {h}).type(), platform::VT_BOOL);
+    ov->call(2, {h});
+    EXPECT_EQ(reg->Holders0, 0);
+}
+
+} // namespace

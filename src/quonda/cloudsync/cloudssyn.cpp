@@ -1,0 +1,57 @@
+#include "quonda/cloudsync/cloudssyn.h"
+
+#include "quonda/cloudsync/cloudsync.h"
+
+namespace quonda {
+
+using platform::Variant;
+
+CCloudsSyn::CCloudsSyn() : sync_(std::make_shared<CloudSync>())
+{
+    bindOcxHandle(1);
+    bindMethod(2, u"UpLoadFile", &CCloudsSyn::UpLoadFile);
+    bindMethod(3, u"DownFile", &CCloudsSyn::DownFile);
+    addProperty(4, u"HostAddress", [this] { return Variant(sync_->host); }, [this](const Variant& v) {
+        bool ok = false;
+        Bstr text = v.toBstr(&ok);
+        if (ok) sync_->host = text.substr(0, 254);
+        return ok;
+    });
+    addProperty(5, u"HostPort", [this] { return Variant(sync_->port); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t port = v.toInt64(&ok);
+        if (ok) sync_->port = static_cast<uint16_t>(port);
+        return ok;
+    });
+    bindMethod(6, u"UpLoadLogFile", &CCloudsSyn::UpLoadLogFile);
+}
+
+CCloudsSyn::~CCloudsSyn()
+{
+    sync_->Stop();
+}
+
+uint8_t CCloudsSyn::State() const
+{
+    return sync_->State();
+}
+
+void CCloudsSyn::UpLoadFile(const Bstr& compid, const Bstr& softn, const Bstr& user, const Bstr& fileName)
+{
+    sync_->SetControl(control());
+    sync_->Upload(compid, softn, user, fileName, false);
+}
+
+void CCloudsSyn::UpLoadLogFile(const Bstr& compid, const Bstr& softn, const Bstr& user, const Bstr& fileName)
+{
+    sync_->SetControl(control());
+    sync_->Upload(compid, softn, user, fileName, true);
+}
+
+void CCloudsSyn::DownFile(const Bstr& compid, const Bstr& softn, const Bstr& user, const Bstr& fileName)
+{
+    sync_->SetControl(control());
+    sync_->Download(compid, softn, user, fileName);
+}
+
+} // namespace quonda

@@ -1,0 +1,123 @@
+#pragma once
+// JsonIOService: the data centre's local JSON service. Programs on this machine connect over
+// TCP, receive the greeting {"Login":"Ok"}, send requests that register ("Type" not 0) or
+// release ("Type" 0) symbols,
+//
+//   {"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"2330"},"Cmd[2]":{...},"FID":[4,6,7]}
+//
+// and then receive one line per quote update of every symbol they registered:
+//
+//   {"1-65535-2330":[502.5,502.0,503.0,...]}\n
+//
+// with one value per field id of the client's field list (integers for integer fields). On
+// close every client gets {"Login":"Off"}.
+//
+// Threads: an accept thread and one reading thread per client. A client thread only cuts its
+// bytes into requests and parses them (strictly; a request that does not parse is dropped and
+// changes nothing); the requests themselves run on the owner's thread (the control window),
+// which the owner is woken to through its wake-up function, so quote registrations and the
+// pushes never run beside the owner's own work. Sends to a client that does not read fail after
+// a time-out and end that client.
+
+#include "logrell/ktsocketserver.h"
+
+#include <json/value.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace jsonsvc {
+
+// What the service needs of the data centre. Every function runs on the owner's thread.
+struct QuoteSource {
+    // Registers (type not 0) the quotes of a symbol and returns the registration handle (0 when
+    // that failed), or releases them (type 0).
+    std::function<int64_t(int exc, int sExc, const std::string& symbol, int type)> Register;
+    // A field's value of a registration; isInteger tells how to write it.
+    std::function<double(int64_t handle, int fieldId, bool* isInteger)> FieldValue;
+    // The member name of a registration's quote object, "<main exchange>-<sub exchange>-<code>".
+    std::function<std::string(int64_t handle)> QuoteName;
+    // Asks the owner's thread to call RunPending soon; called on client threads.
+    std::function<void()> Wake;
+};
+
+class JsonIOService : public KtSocketServer {
+public:
+    static constexpr int kMaxRegistrations = 50;
+    static constexpr const char* kDefaultFields = "{\"FID\":[6,7,4,10,8,18,1,2,3,5]}";
+
+    explicit JsonIOService(QuoteSource source);
+    ~JsonIOService() override;
+
+    // Listens on port (0: a free one) of address (IPv4 dotted text; loopback when empty). false
+    // while the service runs or when the port cannot be bound.
+    bool Open(uint16_t port, const std::string& address = {});
+    // Says goodbye to every client, ends every thread and stops listening. The result of closing
+    // the listening socket.
+    int Close();
+    bool IsOpen() const;
+    uint16_t Port() const;
+
+    // The number of clients served at once; a connection beyond it is closed at once.
+    void SetMaxClients(int count) { maxClients_ = count < 1 ? 1 : count; }
+    int MaxClients() const { return maxClients_; }
+    // How long a push may wait for a client that does not read.
+    void SetSendTimeoutMs(int ms) { sendTimeoutMs_ = ms; }
+
+    // Sends the quote object of a registration to every client subscribed to it. Owner's thread.
+    void PushQuote(int64_t handle);
+    // Runs the requests the client threads have parsed. Owner's thread.
+    void RunPending();
+
+    int ClientCount() const;
+    // Requests dropped because they did not parse as a JSON object.
+    uint64_t BadRequests() const { return badRequests_; }
+
+private:
+    struct Client {
+        uint64_t id = 0;
+        KtSocketHandle socket = kNoSocket;
+        sockaddr_in peer{};
+        std::thread thread;
+        int registrations = 0;
+        Json::Value fields;                    // this client's field ids
+        std::map<std::string, int64_t> byKey;  // "Exc:%d-sExc:%d-Sym:%s" -> registration
+        std::map<int64_t, std::string> byHandle;
+    };
+    struct Pending {
+        uint64_t client;
+        Json::Value request;
+    };
+
+    void acceptLoop();
+    void clientLoop(Client* client);
+    void handleRequest(Client& client, const Json::Value& request);
+    void pushTo(Client& client, int64_t handle);
+    std::string quoteLine(const Json::Value& fields, int64_t handle) const;
+    void sendText(Client& client, const std::string& text);
+    void reapFinished();
+    Client* findClient(uint64_t id);
+
+    QuoteSource source_;
+    mutable std::recursive_mutex lock_; // clients, their subscriptions and field lists, pending
+    std::list<std::unique_ptr<Client>> clients_;
+    std::list<std::unique_ptr<Client>> finished_; // ended client threads, to be joined
+    std::deque<Pending> pending_;
+    std::thread acceptThread_;
+    uint16_t port_ = 0;
+    bool open_ = false;
+    uint64_t nextId_ = 1;
+    int maxClients_ = 3;
+    int sendTimeoutMs_ = 2000;
+    std::atomic<uint64_t> badRequests_{0};
+};
+
+} // namespace jsonsvc

@@ -1,0 +1,181 @@
+// The local JSON service end to end: the control logged in to the demo quote server, a client
+// written with Python's standard library subscribing over loopback.
+#include "quondafixture.h"
+
+#include <filesystem>
+
+#include "simprocess.h"
+
+#include "basic/ktregistry.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QThread>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace quonda;
+using namespace quondatest;
+using platform::Variant;
+using quotesim::SimProcess;
+
+namespace {
+
+class JsonService : public ControlTest {
+protected:
+    void SetUp() override
+    {
+        ControlTest::SetUp();
+        basics::BasicsTables& t = ctrl->basicsTables();
+        _SINFO* s = t.sinfo.Add();
+        t.sinfo.SetPart(-1, 0, 0, "2330");
+        t.sinfo.SetPart(-1, 1, 0, "TSMC");
+        s->Exch = 1;
+        s->sExch = 0xFFFF;
+        ASSERT_TRUE(sim.start());
+        sim.command("quotes rate 20");
+        ctrl->ConnectServer(u"127.0.0.1", sim.port());
+        ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    }
+
+    // The control writes its basics cache (with these registrations) when it goes: later tests
+    // of this program start without it.
+    void TearDown() override
+    {
+        const std::string basics = ctrl->paths().dataRoot + "Quote/Basics";
+        ControlTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(basics, ec);
+    }
+
+    // Runs the Python client until it says "ready", closes the service, and returns its summary.
+    QJsonObject runClient(const QStringList& args)
+    {
+        QProcess client;
+        const QString script = QString::fromLocal8Bit(std::getenv("TESSEL_SOURCE_DIR")) + "/src/quonda/tests/json_client.py";
+        client.start("python3", QStringList{script, QString::number(ctrl->jsonService().Port())} + args);
+        if (!client.waitForStarted(5000)) return {};
+        QByteArray out;
+        auto until = [&](const QByteArray& what) {
+            return pumpRealTime(
+                [&] {
+                    out += client.readAllStandardOutput();
+                    return out.contains(what) || client.state() == QProcess::NotRunning;
+                },
+                60000);
+        };
+        until("ready\n");
+        EXPECT_TRUE(out.contains("ready\n")) << client.readAllStandardError().toStdString();
+        EXPECT_TRUE(ctrl->call(52).toBool()); // CloseJsonService
+        until("}\n");
+        client.waitForFinished(5000);
+        const QByteArray last = out.trimmed().split('\n').last();
+        EXPECT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(last).object();
+    }
+
+    // Runs the event loop with the control's clock following real time (the quote stream is
+    // real-time too), until cond holds or timeoutMs passed.
+    bool pumpRealTime(const std::function<bool()>& cond, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        qint64 last = 0;
+        while (!cond()) {
+            if (timer.elapsed() > timeoutMs) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const qint64 now = timer.elapsed();
+            clock.advance(static_cast<int>(now - last));
+            last = now;
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+    SimProcess sim;
+};
+
+TEST_F(JsonService, ClientSubscribesReceivesFieldsAndIsToldGoodbye)
+{
+    ASSERT_TRUE(ctrl->call(51, {Variant(int32_t{0})}).toBool()); // OpenJsonService on a free port
+    EXPECT_FALSE(ctrl->OpenJsonService(0));                       // already open
+    const QJsonObject s = runClient({"session"});
+    EXPECT_EQ(s["greeting"].toObject()["Login"].toString(), "Ok");
+    EXPECT_EQ(s["first_lengths"].toArray(), QJsonArray({10}));
+    EXPECT_FALSE(s["unreg_after_bad"].toBool());
+    EXPECT_EQ(s["last_length"].toInt(), 1);
+    const QJsonArray answers = s["answers"].toArray();
+    ASSERT_EQ(answers.size(), 3);
+    EXPECT_EQ(answers[0].toObject()["1-65535-NOPE"].toString(), "Reg Failed");
+    EXPECT_EQ(answers[1].toObject()["1-65535-2330"].toString(), "Stop it");
+    EXPECT_EQ(answers[2].toObject()["1-65535-2330"].toString(), "UnReg Failed");
+    EXPECT_TRUE(s["farewell"].toBool());
+    EXPECT_GT(ctrl->jsonService().BadRequests(), 0u);
+    // The client's release closed the registration's holders of both kinds.
+    const auto* reg = quotes::FromHandle<_REGQUOTE>(ctrl->RegSymbol(1, 0xFFFF, u"2330", 0));
+    EXPECT_EQ(reg->Holders0, 1);
+    EXPECT_EQ(reg->Holders1, 0);
+}
+
+TEST_F(JsonService, FiftyClientsKeepGettingUpdatesEachWithItsOwnFieldList)
+{
+    KtRegistry reg;
+    ASSERT_TRUE(reg.Open(u"QuondaOCX\\JsonService"));
+    reg.WriteInt(u"MaxClients", 50);
+    ASSERT_TRUE(ctrl->OpenJsonService(0));
+    EXPECT_EQ(ctrl->jsonService().MaxClients(), 50);
+    const QJsonObject s = runClient({"many", "50", "5"});
+    const QJsonArray counts = s["counts"].toArray();
+    const QJsonArray lengths = s["last_lengths"].toArray();
+    ASSERT_EQ(counts.size(), 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_GE(counts[i].toInt(), 5) << "client " << i;
+        EXPECT_EQ(lengths[i].toInt(), i == 0 ? 1 : 10) << "client " << i;
+    }
+    EXPECT_TRUE(s["farewell"].toBool());
+}
+
+// A connection beyond the limit is closed at once; the service listens on loopback only.
+TEST_F(JsonService, ClientsBeyondTheLimitAreRefusedAndOnlyLoopbackListens)
+{
+    ASSERT_TRUE(ctrl->OpenJsonService(0));
+    const uint16_t port = ctrl->jsonService().Port();
+    auto connectTo = [&](uint16_t p) {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(p);
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        return s;
+    };
+    auto greeting = [](int s) {
+        char buf[64] = {};
+        const ssize_t n = ::recv(s, buf, sizeof buf - 1, 0);
+        return std::string(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    };
+    int socks[4];
+    for (int i = 0; i < 3; ++i) {
+        socks[i] = connectTo(port);
+        EXPECT_EQ(greeting(socks[i]), "{\"Login\":\"Ok\"}");
+    }
+    socks[3] = connectTo(port);
+    EXPECT_EQ(greeting(socks[3]), ""); // closed without a word
+    EXPECT_TRUE(pump([&] { return ctrl->jsonService().ClientCount() == 3; }));
+    for (int s : socks) ::close(s);
+    EXPECT_TRUE(pump([&] { return ctrl->jsonService().ClientCount() == 0; }));
+
+    // Bound to 127.0.0.1: the listening socket's address says so.
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    ASSERT_EQ(::getsockname(ctrl->jsonService().Socket(), reinterpret_cast<sockaddr*>(&bound), &size), 0);
+    EXPECT_EQ(ntohl(bound.sin_addr.s_addr), INADDR_LOOPBACK);
+}
+
+} // namespace
