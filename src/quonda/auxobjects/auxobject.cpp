@@ -1,5 +1,6 @@
 #include "quonda/auxobjects/auxobject.h"
 
+#include "quonda/auxobjects/nmessage.h"
 #include "quonda/auxobjects/ovquote.h"
 #include "quonda/auxobjects/qtegrpaux.h"
 #include "quonda/auxobjects/historyaux.h"
@@ -39,6 +40,7 @@ void RegisterAuxClasses(platform::ClassTable& table)
     table.add({CQuoteAux::kClsid, u"Quonda.QuoteAux.1", [] { return std::make_unique<CQuoteAux>(); }});
     table.add({CSymbolAux::kClsid, u"Quonda.SymbolAux.1", [] { return std::make_unique<CSymbolAux>(); }});
     table.add({CQtegrpAux::kClsid, u"Quonda.QtegrpAux.1", [] { return std::make_unique<CQtegrpAux>(); }});
+    table.add({CNMessage::kClsid, u"Quonda.NMessage.1", [] { return std::make_unique<CNMessage>(); }});
     table.add({COVQuote::kClsid, u"Quonda.OVQuote.1", [] { return std::make_unique<COVQuote>(); }});
     table.add({CHistoryAux::kClsid, u"Quonda.HistoryAux.1", [] { return std::make_unique<CHistoryAux>(); }});
     table.add({CTickAux::kClsid, u"Quonda.TickAux.1", [] { return std::make_unique<CTickAux>(); }});
