@@ -22,7 +22,10 @@ void CQuondaCtrl::initBasics()
         &NextKeyValue);
     exchangeInfo_ = std::make_unique<basics::ExchangeInfo>(basics_, *basicsResolver_, &NextKeyValue);
     exchangeInfo_->SetDataRoot(paths_.dataRoot);
-    exchangeInfo_->reRegister = [this](int exchange) { quotes_.ReRegisterExchange(exchange); };
+    exchangeInfo_->reRegister = [this](int exchange) {
+        quotes_.ReRegisterExchange(exchange);
+        history_.ReRequestExchange(exchange);
+    };
     classify_ = std::make_unique<basics::Classify>(
         basics_,
         basics::BasicsHost{[this](const uint8_t* frame, int length) { SendCmd(frame, static_cast<int16_t>(length)); },

@@ -194,4 +194,21 @@ TEST_F(Registrations, FlushSkipsRepeatsAndContinuesSideVolumes)
     EXPECT_EQ(ticks->TickBuffer->GetCount(), 0);
 }
 
+TEST_F(Registrations, ExchangeReRegistrationAsksAgainWithoutCountingHolders)
+{
+    _REGHIS* days = centre.RegHistoryData2(other, history::kPeriodDay, 1, -1);
+    _REGHIS* ticks = centre.RegTick2(stock);
+    const uint16_t quoteHolders = days->RegQuote->Holders0;
+    frames.clear();
+    centre.ReRequestExchange(2);
+    EXPECT_EQ(days->Holders, 1);
+    EXPECT_EQ(days->RegQuote->Holders0, quoteHolders);
+    EXPECT_EQ(days->ReRequest, 0);
+    EXPECT_EQ(ticks->Holders, 1);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), "<FF><02><02>AB,16,1,19700101,240000,20240701,240000,65535,rdkarg=2,tckflag=1,<EF><FE>");
+    for (const std::string& f : frames)
+        EXPECT_EQ(f.find("2330"), std::string::npos);
+}
+
 } // namespace
