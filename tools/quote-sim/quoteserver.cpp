@@ -89,6 +89,15 @@ QuoteServer::QuoteServer(Accounts accounts, QObject* parent) : QObject(parent), 
     });
 }
 
+// The client sockets are children of the listening server, which dies after the session list:
+// a socket still open would report its end into a list that no longer exists. Close them
+// first, while everything they report to is alive.
+QuoteServer::~QuoteServer()
+{
+    const QList<Session*> all = sessions_;
+    for (Session* s : all) s->close();
+}
+
 bool QuoteServer::listen(quint16 port)
 {
     return server_.listen(QHostAddress::LocalHost, port);

@@ -52,6 +52,7 @@ public:
     using Handler = std::function<void(Session&, const ClientFrame&)>;
 
     explicit QuoteServer(Accounts accounts, QObject* parent = nullptr);
+    ~QuoteServer() override;
 
     bool listen(quint16 port); // on 127.0.0.1; 0 picks a free port
     quint16 port() const { return server_.serverPort(); }
