@@ -131,7 +131,7 @@ void OrderClient::fireEntrustNotice() {
 // The entrust notice; the order book's part of the reply follows it there.
 int OrderClient::onEntrustNotice() {
     fireEntrustNotice();
-    return kIncomplete;
+    return mergeEntrustError();
 }
 
 int OrderClient::onServerData() {

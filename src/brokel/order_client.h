@@ -253,6 +253,8 @@ private:
     int mergeDetailRow(bool dealRow);
     int onAccountKind();
     int onHeldOrder();
+    // The order book's part of an entrust error (8-7), after its notice.
+    int mergeEntrustError();
     int onConditionStatus();
     int onConditionUpdate();
     // Parses the reply into a record, marking the account's position-query flag; false when the

@@ -3,6 +3,7 @@
 // held orders (8-10) and condition orders (12-1, 12-2).
 #include "brokel/order_client.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -432,6 +433,46 @@ int OrderClient::onHeldOrder() {
             orderBook_.touch(*e);
         }
     }
+    return kHandled;
+}
+
+int OrderClient::mergeEntrustError() {
+    if (tags_.number(261) <= 0) return kIncomplete;
+    const std::string serial = std::string(tags_.text(195)).substr(0, 23);
+    OrderEntry* e = serial.empty() ? nullptr : orderBook_.findBySerial(serial.c_str());
+    if (!e) return kTextForHost;
+    // Exactly the stated length of the message.
+    const std::string_view binary = tags_.binaryText();
+    const std::string message(binary.substr(0, std::min<std::size_t>(binary.size(), static_cast<std::size_t>(tags_.number(261)))));
+    OrderRecord& m = e->Main;
+    OrderRecord error;
+    if (m.Status == 'H') {
+        m.Status = 'E';
+        for (auto& row : e->Actions)
+            if (row.Status == 'H') {
+                row.Status = 'E';
+                row.setMsg(message);
+                break;
+            }
+        error = m;
+    } else {
+        copyField(error.BranchNo, m.BranchNo);
+        copyField(error.Account, m.Account);
+        error.lType = m.lType;
+        copyField(error.KeyNo, m.KeyNo);
+        copyField(error.Symbol, m.Symbol);
+        error.oType = m.oType;
+        error.mExch = m.mExch;
+        error.sExch = m.sExch;
+        error.TranType = m.TranType;
+        copyField(error.OrderSerialCopy, m.OrderSerialCopy);
+        error.Status = 'E';
+    }
+    error.setMsg(message);
+    error.Owner = e;
+    e->Errors.push_back(error);
+    m.setMsg(message);
+    orderBook_.logCopy(error, e);
     return kHandled;
 }
 

@@ -336,3 +336,18 @@ TEST_F(BookTest, LookupTakesTheFirstMatchInBookOrderWhateverKeyMatched) {
     EXPECT_EQ(client->orderBook().findOrder(byKey), client->orderBook().entries()[0].get());
     EXPECT_EQ(client->orderBook().entries()[0]->Main.Status, 'Y');
 }
+
+TEST_F(BookTest, EntrustErrorMarksAHeldOrder) {
+    receive(frameOf("1=1;2=3;" + kAccount + "6=I;195=SER9;12=C;13=2330;14=1;24=H;19=20240102;20=1;"));
+    receive(frameOf("1=8;2=7;4=B1;5=A1;195=SER9;261=7;26=No cash;"));
+    const auto& e = *client->orderBook().entries().front();
+    EXPECT_EQ(e.Main.Status, 'E');
+    EXPECT_EQ(e.Main.Msg, "No cash");
+    ASSERT_EQ(e.Errors.size(), 1u);
+    EXPECT_EQ(e.Actions.front().Status, 'E');
+    EXPECT_TRUE(Recorder::instance().has("active", 531));
+    EXPECT_FALSE(Recorder::instance().has("active", 1)) << "a matched error has no message event";
+
+    receive(frameOf("1=8;2=7;4=B1;5=A1;195=NONE;261=4;26=Lost;"));
+    EXPECT_TRUE(Recorder::instance().has("active", 1, "Lost")) << "an error for an unknown order goes to the host";
+}
