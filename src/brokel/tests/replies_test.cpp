@@ -140,10 +140,14 @@ TEST_F(Replies, RiskBranchEntrustAndServerNotices) {
     receive("1=8;2=1;");
     receive("1=8;2=2;261=3;26=Bye;");
     const auto passed = active(1);
-    ASSERT_EQ(passed.size(), 2u);
-    EXPECT_EQ(passed[0].text, "Closed");
-    EXPECT_EQ(passed[1].a, 8);
-    EXPECT_EQ(passed[1].b, 2);
+    ASSERT_EQ(passed.size(), 3u);
+    // The entrust error names an order the book does not hold: its message goes to the host.
+    EXPECT_EQ(passed[0].text, "No money.");
+    EXPECT_EQ(passed[0].a, 8);
+    EXPECT_EQ(passed[0].b, 7);
+    EXPECT_EQ(passed[1].text, "Closed");
+    EXPECT_EQ(passed[2].a, 8);
+    EXPECT_EQ(passed[2].b, 2);
 
     client->resetSession();
     client->onReplyTimer();
