@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <algorithm>
 #include <cstdlib>
@@ -160,10 +161,27 @@ TEST_F(CloudSyncTest, DownloadsThatFailTheirCheckKeepTheOldFile)
 
 TEST_F(CloudSyncTest, ErrorsBusyObjectsAndMissingFiles)
 {
+    // A server that takes the link and never answers keeps the download going, so a second
+    // transfer meanwhile is refused as busy (the demo server answers too fast to show this).
+    {
+        QTcpServer silent;
+        ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+        syn.put(4, Variant(u"127.0.0.1"));
+        syn.put(5, Variant(static_cast<uint16_t>(silent.serverPort())));
+        WriteFile(dir / "layout.cfg", "settings");
+        download("mine.cfg");
+        ASSERT_NE(syn.State(), 255);
+        upload("layout.cfg");
+        EXPECT_TRUE(saw(15));
+        silent.waitForNewConnection(1000);
+        while (QTcpSocket* s = silent.nextPendingConnection()) s->abort();
+        silent.close();
+        ASSERT_TRUE(waitIdle()); // the download ends with the link
+    }
+    events.clear();
+
     start();
     download("mine.cfg"); // nothing stored yet
-    upload("layout.cfg");  // busy meanwhile
-    EXPECT_TRUE(saw(15));
     ASSERT_TRUE(pump([&] { return saw(14); }));
     EXPECT_EQ(codes, std::vector<int64_t>{2});
     EXPECT_EQ(texts, std::vector<std::u16string>{u"no configuration stored"});
