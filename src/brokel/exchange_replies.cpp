@@ -91,6 +91,33 @@ const ExchStateEntry* OrderClient::findExchState(int kind, int exchange, std::st
     return nullptr;
 }
 
+const ExchStateEntry* OrderClient::orderExchState(const OrderRecord& m) const {
+    int kind = 0;
+    switch (m.TranType) {
+    case 'C': kind = 1; break;
+    case 'D': kind = 3; break;
+    case 'E': kind = 10; break;
+    case 'F': kind = 2; break;
+    case 'O': kind = 8; break;
+    case 'S': kind = 16; break;
+    case 'T': kind = 7; break;
+    default: break;
+    }
+    if (m.mExch == 1 && m.sExch == 4) kind = 10;
+    std::string commodity;
+    if (getters.comn) {
+        const char* answer = getters.comn(static_cast<uint16_t>(m.mExch), static_cast<uint16_t>(m.sExch), m.Symbol);
+        if (answer) commodity = answer;
+    }
+    return findExchState(kind, m.mExch, commodity);
+}
+
+char OrderClient::validFlag(const OrderEntry& e) const {
+    // With the library's own symbol table a two-legged option order has a second-leg symbol.
+    const bool secondLeg = revSymData && e.Main.TranType == 'O' && twoLegged(e.Main);
+    return OrderBook::validFlag(e, orderExchState(e.Main), secondLeg);
+}
+
 void OrderClient::fireActive(int code, int a, int b, const std::string& text) {
     if (callbacks.active) callbacks.active(code, a, b, text.c_str());
 }

@@ -1,11 +1,13 @@
 #include "brokel/order_book.h"
 
 #include "brokel/account_book.h"
+#include "brokel/exchange_state.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace brokel {
 
@@ -244,11 +246,17 @@ int OrderBook::changedQty(const OrderEntry& e, const OrderRecord& r) {
     return std::min(sum, r.tqty);
 }
 
-char OrderBook::validFlag(const OrderEntry& e) {
-    if (e.Main.valid == 'N') return 'N';
-    if (e.Main.valid == 'Y') return 'Y';
-    // Without the exchange-state entry of the order's market the order cannot be judged valid.
-    return 'N';
+char OrderBook::validFlag(const OrderEntry& e, const ExchStateEntry* state, bool secondLeg) {
+    const OrderRecord& m = e.Main;
+    if (m.valid == 'N') return 'N';
+    if (m.valid == 'Y') return 'Y';
+    if (!state || state->ExchState == 9 || secondLeg) return 'N';
+    if (m.Status != 'W' && m.bdate < state->TradeDate) return 'N'; // an order of an earlier day
+    if (remainingQty(e) == 0) return 'N';
+    if ((m.Status == 'E' || m.Status == 'M') && m.Cdi == 'I') return 'N'; // a new order that failed
+    const std::string_view fordt(m.Fordt, strnlen(m.Fordt, sizeof m.Fordt));
+    if (fordt == "IOC" || fordt == "FOK") return state->ExchState == 3 ? 'Y' : 'N';
+    return 'Y';
 }
 
 std::string OrderBook::averageDealPrice(const OrderEntry& e, int decimals) {

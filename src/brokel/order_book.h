@@ -15,6 +15,8 @@
 
 namespace brokel {
 
+struct ExchStateEntry;
+
 class OrderBook {
 public:
     OrderEntry* findOrder(const OrderRecord& probe) const;
@@ -45,7 +47,10 @@ public:
     static int cancelledQty(const OrderEntry& e);
     static int remainingQty(const OrderEntry& e);
     static int changedQty(const OrderEntry& e, const OrderRecord& r);
-    static char validFlag(const OrderEntry& e);
+    // Whether the order can still be changed or cancelled: the server's flag when it sent one;
+    // else judged against the exchange state of the order's market (none: 'N'). secondLeg says
+    // the order's second leg is a symbol of the library's own table.
+    static char validFlag(const OrderEntry& e, const ExchStateEntry* state, bool secondLeg);
     // The quantity-weighted mean price of the last leg's deals, with decimals places; "" when none.
     static std::string averageDealPrice(const OrderEntry& e, int decimals);
 

@@ -219,6 +219,11 @@ public:
     void fireExchInfo(const ExchStateEntry& entry);
     // The latest exchange state of a kind and market that applies to the commodity, or null.
     const ExchStateEntry* findExchState(int kind, int exchange, std::string_view commodity) const;
+    // The exchange state of an order's market: the kind follows its TranType (exchange 1/4 is
+    // always kind 10), the commodity is the host's Comn answer for its symbol.
+    const ExchStateEntry* orderExchState(const OrderRecord& m) const;
+    // ValidFlag of an entry against the exchange states received so far.
+    char validFlag(const OrderEntry& e) const;
     // The entrust-error notice (ActiveEvent 531) of the 8-7 reply being handled.
     void fireEntrustNotice();
 

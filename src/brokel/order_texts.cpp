@@ -148,7 +148,8 @@ int ocqtyOf(const OrderRecord& R, const OrderEntry* E, bool single) {
 }
 
 // The quantity, validity, time and stop keys that both texts carry (the deal text with sqty).
-void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, bool single, bool withSqty) {
+void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, bool single, bool withSqty,
+                    char valid) {
     const int cqty = single || !E ? 0 : OrderBook::changedQty(*E, R);
     t.pair("cqty", cqty);
     t.pair("ocqty", ocqtyOf(R, E, single));
@@ -159,7 +160,7 @@ void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, b
     t.pair("aqty", R.aqty);
     t.pair("bqty", R.bqty);
     t.pair("uqty", E ? OrderBook::remainingQty(*E) : 0);
-    t.character("valid", R.valid ? R.valid : (E ? OrderBook::validFlag(*E) : 'N'));
+    t.character("valid", valid);
     for (auto [key, value] : {std::pair{"kdate", R.kdate}, {"ktime", R.ktime}, {"bdate", R.bdate}, {"btime", R.btime},
                               {"ttime", R.ttime}, {"stoptp", R.stoptp}})
         t.pair(key, value);
@@ -203,7 +204,7 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
     if (flag == 2 || flag == 5) t.pair("aprice", withoutMark(R.aprice));
     t.pairIf("chgprc", R.chgprc);
     t.pair("tqty", R.Status == 'X' ? R.OrigQty : R.tqty);
-    quantityFields(t, R, E, single, false);
+    quantityFields(t, R, E, single, false, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
     std::string code;
     if (!single) {
         if (revSymData) code.clear(); // the library's own symbol records are not kept yet
@@ -259,7 +260,7 @@ std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy
     if (full) t.pair("aprice", withoutMark(D ? D->aprice : R.aprice));
     t.pairIf("chgprc", R.chgprc);
     t.pair("tqty", R.tqty);
-    quantityFields(t, R, E, single, true);
+    quantityFields(t, R, E, single, true, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
     stopAndSpread(t, R);
     t.pair("statusstr", statusText(R, flag));
     if (D) t.pair("tmno", D->tmno);

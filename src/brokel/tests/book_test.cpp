@@ -5,6 +5,7 @@
 #include "platform/codepage.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -350,4 +351,86 @@ TEST_F(BookTest, EntrustErrorMarksAHeldOrder) {
 
     receive(frameOf("1=8;2=7;4=B1;5=A1;195=NONE;261=4;26=Lost;"));
     EXPECT_TRUE(Recorder::instance().has("active", 1, "Lost")) << "an error for an unknown order goes to the host";
+}
+
+// The validity of an order without a flag of the server's, against its market's exchange state.
+TEST(ValidFlag, JudgedAgainstTheExchangeState) {
+    brokel::ExchStateEntry open;
+    open.ExchState = 1;
+    open.TradeDate = 20240102;
+    brokel::ExchStateEntry reserving = open;
+    reserving.ExchState = 3;
+    brokel::ExchStateEntry halted = open;
+    halted.ExchState = 9;
+    struct Case {
+        const char* what;
+        char valid, status, cdi;
+        int bdate, tqty, mqty;
+        const char* fordt;
+        const brokel::ExchStateEntry* state;
+        bool secondLeg;
+        char expected;
+    };
+    const Case cases[] = {
+        {"server says N", 'N', 'Y', 'I', 20240102, 10, 0, "", &open, false, 'N'},
+        {"server says Y", 'Y', 'Y', 'I', 20231229, 10, 10, "", nullptr, true, 'Y'},
+        {"open order of today", 0, 'Y', 'I', 20240102, 10, 0, "ROD", &open, false, 'Y'},
+        {"no exchange state", 0, 'Y', 'I', 20240102, 10, 0, "", nullptr, false, 'N'},
+        {"earlier day", 0, 'Y', 'I', 20231229, 10, 0, "", &open, false, 'N'},
+        {"reservation of an earlier day", 0, 'W', 'I', 20231229, 10, 0, "", &open, false, 'Y'},
+        {"market halted", 0, 'Y', 'I', 20240102, 10, 0, "", &halted, false, 'N'},
+        {"second leg symbol", 0, 'Y', 'I', 20240102, 10, 0, "", &open, true, 'N'},
+        {"all filled", 0, 'Y', 'I', 20240102, 10, 10, "", &open, false, 'N'},
+        {"failed new order", 0, 'E', 'I', 20240102, 10, 0, "", &open, false, 'N'},
+        {"failed change of a live order", 0, 'E', 'C', 20240102, 10, 0, "", &open, false, 'Y'},
+        {"IOC while trading", 0, 'Y', 'I', 20240102, 10, 0, "IOC", &open, false, 'N'},
+        {"FOK while reserving", 0, 'Y', 'I', 20240102, 10, 0, "FOK", &reserving, false, 'Y'},
+    };
+    for (const Case& c : cases) {
+        brokel::OrderEntry e;
+        e.Main.valid = c.valid;
+        e.Main.Status = c.status;
+        e.Main.Cdi = c.cdi;
+        e.Main.bdate = c.bdate;
+        e.Main.tqty = c.tqty;
+        e.Main.mqty = c.mqty;
+        std::strncpy(e.Main.Fordt, c.fordt, sizeof e.Main.Fordt - 1);
+        EXPECT_EQ(brokel::OrderBook::validFlag(e, c.state, c.secondLeg), c.expected) << c.what;
+    }
+}
+
+namespace {
+const char* commodityOf(uint16_t, uint16_t, const char* symbol) {
+    return std::string_view(symbol).substr(0, 3) == "TXF" ? "TXF" : "";
+}
+} // namespace
+
+TEST_F(BookTest, OrderTextsTakeValidityFromTheMarketsExchangeState) {
+    receive(frameOf(kNew));
+    EXPECT_EQ(asMap(texts("report").back())["valid"], "N") << "no state of the market yet";
+
+    receive(frameOf("1=21;2=1;51=1;32=1;12=C;42=1;21=20240102;109=ALL;"));
+    Recorder::instance().clear();
+    receive(frameOf(kNew));
+    ASSERT_FALSE(texts("report").empty());
+    EXPECT_EQ(asMap(texts("report").back())["valid"], "Y");
+
+    // The market's next trading day makes today's order stale.
+    receive(frameOf("1=21;2=1;51=1;32=1;12=C;42=1;21=20240103;109=ALL;"));
+    EXPECT_EQ(client->validFlag(only()), 'N');
+
+    // Futures: the commodity's own state, found through the host's Comn answer.
+    client->getters.comn = &commodityOf;
+    receive(frameOf("1=21;2=1;51=2;32=7;12=T;42=9;21=20240102;109=ALL;"));
+    receive(frameOf("1=21;2=1;51=2;32=7;12=T;42=1;21=20240102;109=TXF;"));
+    brokel::OrderEntry futures;
+    futures.Main.TranType = 'T';
+    futures.Main.mExch = 2;
+    futures.Main.sExch = 2;
+    futures.Main.bdate = 20240102;
+    futures.Main.tqty = 1;
+    std::strcpy(futures.Main.Symbol, "TXFA4");
+    EXPECT_EQ(client->validFlag(futures), 'Y');
+    std::strcpy(futures.Main.Symbol, "MXFA4");
+    EXPECT_EQ(client->validFlag(futures), 'N') << "the market-wide state is halted";
 }
