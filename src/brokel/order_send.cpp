@@ -175,7 +175,7 @@ int OrderClient::signAndSend(const std::string& body, const BodyTemplate& t, con
     std::string commaFree;
     const bool certificate = caMode == 1;
     if (!newOrder && certificate && harvoMode) {
-        if (!buildTText(t, serverDate_, false, text) || !buildTNames(t, names)) return 108;
+        if (!buildTText(t, signedTradingDate(t, replies_.exchStates, serverDate_), false, text) || !buildTNames(t, names)) return 108;
         commaFree = text;
         for (char& c : commaFree) c = c == ',' ? '|' : c;
     }
@@ -185,7 +185,7 @@ int OrderClient::signAndSend(const std::string& body, const BodyTemplate& t, con
         names.clear();
     } else if (certificate && keyType == 'T') {
         const bool reversed = newOrder && legsReversed(request, t);
-        if (!buildTText(t, serverDate_, reversed, text) || !buildTNames(t, names)) return newOrder ? 6 : 108;
+        if (!buildTText(t, signedTradingDate(t, replies_.exchStates, serverDate_), reversed, text) || !buildTNames(t, names)) return newOrder ? 6 : 108;
         commaFree = text;
         // A new order's text keeps its own '|' as '^'; the ',' of both become '|'.
         if (newOrder)

@@ -1,5 +1,7 @@
 #include "brokel/signed_texts.h"
 
+#include "brokel/exchange_state.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -328,6 +330,14 @@ bool buildFText(const BodyTemplate& t, std::string& out) {
     out.clear();
     for (int code : codes) out += fField(t, code);
     return true;
+}
+
+int signedTradingDate(const BodyTemplate& t, const std::vector<ExchStateEntry>& states, int serverDate) {
+    const char kind = t.byTag(52) == "4" ? 'E' : (t.byTag(12).empty() ? 0 : t.byTag(12)[0]);
+    if (kind == 0) return serverDate;
+    for (const ExchStateEntry& state : states)
+        if (state.TranType == kind) return state.TradeDate != 0 ? state.TradeDate : serverDate;
+    return serverDate;
 }
 
 bool buildTText(const BodyTemplate& t, int date, bool reversed, std::string& out) {

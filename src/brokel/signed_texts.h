@@ -6,11 +6,15 @@
 #include "brokel/order_request.h"
 
 #include <string>
+#include <vector>
 
 namespace brokel {
 
-// The trading date of the tran's market (YYYYMMDD), or 0 to use the server date.
-using TradingDateLookup = int (*)(char kind, void* context);
+struct ExchStateEntry;
+
+// The trading date a T text carries (YYYYMMDD): that of the first exchange state, in arrival order,
+// whose kind letter is the body's tran ('E' on the emerging board, tag 52 "4"); else serverDate.
+int signedTradingDate(const BodyTemplate& t, const std::vector<ExchStateEntry>& states, int serverDate);
 
 // F text; false for an action other than 'I', 'C' or 'D'.
 bool buildFText(const BodyTemplate& t, std::string& out);

@@ -166,3 +166,33 @@ TEST(SignedTexts, TextsNamesAndDate) {
     EXPECT_FALSE(brokel::buildFText(other, text));
     EXPECT_FALSE(brokel::buildTText(other, 20160519, false, text));
 }
+
+TEST(SignedTexts, TradingDateComesFromTheFirstStateOfTheTransMarket) {
+    std::vector<brokel::ExchStateEntry> states(3);
+    states[0].TranType = 'T';
+    states[0].TradeDate = 20240105;
+    states[1].TranType = 'C';
+    states[1].TradeDate = 20240103;
+    states[2].TranType = 'C';
+    states[2].TradeDate = 20240104;
+    brokel::BodyTemplate t;
+    const std::size_t board = t.slotOf(52);
+    struct Case {
+        char tran;
+        const char* board;
+        int expected;
+    };
+    for (const Case& c : {Case{'C', "", 20240103}, Case{'T', "", 20240105}, Case{'O', "", 20240102},
+                          Case{'C', "4", 20240102}}) {
+        t.set(9, c.tran);
+        t.set(board, std::string(c.board));
+        EXPECT_EQ(brokel::signedTradingDate(t, states, 20240102), c.expected) << c.tran << c.board;
+    }
+    states[0].TranType = 'E'; // the emerging board's own state
+    EXPECT_EQ(brokel::signedTradingDate(t, states, 20240102), 20240105);
+
+    std::string text;
+    t.set(5, 'I');
+    ASSERT_TRUE(brokel::buildTText(t, brokel::signedTradingDate(t, states, 20240102), false, text));
+    EXPECT_NE(text.find(",113/01/05,"), std::string::npos) << text;
+}
