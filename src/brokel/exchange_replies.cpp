@@ -91,7 +91,20 @@ const ExchStateEntry* OrderClient::findExchState(int kind, int exchange, std::st
     return nullptr;
 }
 
-const ExchStateEntry* OrderClient::orderExchState(const OrderRecord& m) const {
+std::string OrderClient::commodityCode(const OrderRecord& m) {
+    const auto mExch = static_cast<uint16_t>(m.mExch);
+    const auto sExch = static_cast<uint16_t>(m.sExch);
+    if (revSymData) {
+        const SymbolRow* row = reference_.findSymbolRow(mExch, sExch, m.Symbol);
+        if (!row && sExch != ReferenceData::kAny) row = reference_.findSymbolRow(mExch, ReferenceData::kAny, m.Symbol);
+        return row ? std::string(fieldText(row->rec.Product)) : std::string();
+    }
+    if (!getters.comn) return " ";
+    const char* answer = getters.comn(mExch, sExch, m.Symbol);
+    return answer ? answer : "";
+}
+
+const ExchStateEntry* OrderClient::orderExchState(const OrderRecord& m) {
     int kind = 0;
     switch (m.TranType) {
     case 'C': kind = 1; break;
@@ -104,15 +117,10 @@ const ExchStateEntry* OrderClient::orderExchState(const OrderRecord& m) const {
     default: break;
     }
     if (m.mExch == 1 && m.sExch == 4) kind = 10;
-    std::string commodity;
-    if (getters.comn) {
-        const char* answer = getters.comn(static_cast<uint16_t>(m.mExch), static_cast<uint16_t>(m.sExch), m.Symbol);
-        if (answer) commodity = answer;
-    }
-    return findExchState(kind, m.mExch, commodity);
+    return findExchState(kind, m.mExch, commodityCode(m));
 }
 
-char OrderClient::validFlag(const OrderEntry& e) const {
+char OrderClient::validFlag(const OrderEntry& e) {
     // With the library's own symbol table a two-legged option order has a second-leg symbol.
     const bool secondLeg = revSymData && e.Main.TranType == 'O' && twoLegged(e.Main);
     return OrderBook::validFlag(e, orderExchState(e.Main), secondLeg);

@@ -220,10 +220,13 @@ public:
     // The latest exchange state of a kind and market that applies to the commodity, or null.
     const ExchStateEntry* findExchState(int kind, int exchange, std::string_view commodity) const;
     // The exchange state of an order's market: the kind follows its TranType (exchange 1/4 is
-    // always kind 10), the commodity is the host's Comn answer for its symbol.
-    const ExchStateEntry* orderExchState(const OrderRecord& m) const;
+    // always kind 10), the commodity that of commodityCode.
+    const ExchStateEntry* orderExchState(const OrderRecord& m);
     // ValidFlag of an entry against the exchange states received so far.
-    char validFlag(const OrderEntry& e) const;
+    char validFlag(const OrderEntry& e);
+    // The commodity code of an order's symbol: with the library's own symbol table, its row's
+    // product code ("" without a row); else the host's Comn answer (" " without a getter).
+    std::string commodityCode(const OrderRecord& m);
     // The entrust-error notice (ActiveEvent 531) of the 8-7 reply being handled.
     void fireEntrustNotice();
 

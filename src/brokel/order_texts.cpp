@@ -205,15 +205,7 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
     t.pairIf("chgprc", R.chgprc);
     t.pair("tqty", R.Status == 'X' ? R.OrigQty : R.tqty);
     quantityFields(t, R, E, single, false, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
-    std::string code;
-    if (!single) {
-        if (revSymData) code.clear(); // the library's own symbol records are not kept yet
-        else if (getters.comn) {
-            const char* answer = getters.comn(static_cast<uint16_t>(R.mExch), static_cast<uint16_t>(R.sExch), R.Symbol);
-            code = answer ? answer : "";
-        } else code = " ";
-    }
-    t.pair("extratype1", code);
+    t.pair("extratype1", single ? std::string() : commodityCode(R));
     stopAndSpread(t, R);
     if (R.TranType == 'O' && twoLegged(R)) {
         std::string parts[4];

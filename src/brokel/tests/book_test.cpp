@@ -433,4 +433,16 @@ TEST_F(BookTest, OrderTextsTakeValidityFromTheMarketsExchangeState) {
     EXPECT_EQ(client->validFlag(futures), 'Y');
     std::strcpy(futures.Main.Symbol, "MXFA4");
     EXPECT_EQ(client->validFlag(futures), 'N') << "the market-wide state is halted";
+
+    // With the library's own symbol table the row's product code is the commodity, the getter unused.
+    client->revSymData = 1;
+    int at = -1;
+    ASSERT_EQ(client->reference().findSymbolRow(2, brokel::ReferenceData::kAny, "MXFA4", &at), nullptr);
+    brokel::SymbolRow* row = client->reference().addSymbolRow(at, 2, brokel::ReferenceData::kAny, "MXFA4", 20240102);
+    ASSERT_NE(row, nullptr);
+    brokel::setField(row->rec.Product, "TXF");
+    EXPECT_EQ(client->validFlag(futures), 'Y') << "found again under any sub exchange";
+    EXPECT_EQ(client->commodityCode(futures.Main), "TXF");
+    std::strcpy(futures.Main.Symbol, "TXFA4");
+    EXPECT_EQ(client->commodityCode(futures.Main), "") << "no row of the symbol";
 }
