@@ -26,6 +26,12 @@ void CQuondaCtrl::initBasics()
         quotes_.ReRegisterExchange(exchange);
         history_.ReRequestExchange(exchange);
     };
+    exchangeInfo_->clearRegistrations = [this](int exch, int sexc, const std::string& commodity) {
+        for (_REGQUOTE* reg : quotes_.ClearValues(exch, sexc, commodity)) {
+            history_.ResetUsers(reg);
+            options_.ResetBuffer(reg);
+        }
+    };
     classify_ = std::make_unique<basics::Classify>(
         basics_,
         basics::BasicsHost{[this](const uint8_t* frame, int length) { SendCmd(frame, static_cast<int16_t>(length)); },

@@ -177,6 +177,11 @@ private:
     // or the option itself.
     void recomputeOptions(_REGQUOTE* reg);
     void setOptionVolatility(const _REGQUOTE* underlying);
+    // Gives the options of an underlying its historical volatility (NaN: none), recomputes
+    // them and announces them.
+    void refreshOptions(const std::vector<_REGQUOTE*>& options, double historical);
+    // A daily history asked for an underlying's volatility is complete.
+    void dailyHistoryComplete(_REGHIS* reg, const HisTable& table);
     void bindHistory();
     void fireNotice(int32_t mainType, int32_t subType, int64_t objHandle, int32_t flag);
     bool firing() const { return eventsOn_ && !destroying_; }

@@ -39,6 +39,9 @@ void CQuondaCtrl::bindHistory()
         if (reg != nullptr && firing())
             fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(int16_t{11}), Variant(int16_t{0})});
     });
+    historyResolver_.OnComplete([this](_REGHIS* reg, const HisTable& table) {
+        dailyHistoryComplete(reg, table);
+    });
     historyResolver_.OnLog([this](std::string_view line) { WriteLog("%.*s", static_cast<int>(line.size()), line.data()); });
     quoteResolver_.OnFeed([this](_REGQUOTE* reg) { history_.FeedFromQuote(reg); });
     history_.OnData([this](_REGHIS* reg, const _HISDATA* record) {

@@ -62,8 +62,10 @@ double CQuondaCtrl::GetFieldValue(_REGQUOTE* reg, uint16_t code, uint8_t* isInte
                 if (b != nullptr) b->HistoricalVol = key.Hiv;
             } else {
                 options_.SetVolatility(KtOPTAux::OPTAuxInfoList::kStartVolatility);
-                hiv_.Set(&key);
             }
+            // The underlying's daily bars bring its volatility up to date when they arrive.
+            key.hRegHis = ToHandle(history_.RegHistoryData2(best, history::kPeriodDay, 1, -1));
+            hiv_.Set(&key);
             options_.Recompute(reg, reg->ExcDate != 0 ? reg->ExcDate : GetServerTime64(), true);
         }
     }
@@ -76,24 +78,48 @@ double CQuondaCtrl::GetFieldValue(_REGQUOTE* reg, uint16_t code, uint8_t* isInte
 
 void CQuondaCtrl::recomputeOptions(_REGQUOTE* reg)
 {
-    const int64_t now = GetServerTime64();
     const std::vector<_REGQUOTE*> options = options_.FindOptions(reg);
     if (!options.empty()) {
         _HIVDATA key = KeyOf(reg);
         const bool known = hiv_.Get(&key);
         if (known && !std::isnan(key.Hiv)) options_.SetVolatility(key.Hiv);
-        for (_REGQUOTE* option : options) {
-            KtOPTAux::_OPTBUFFER* b = options_.FindBuffer(option);
-            if (b == nullptr) continue;
-            b->HistoricalVol = known ? key.Hiv : quotes::kEmptyValue;
-            options_.Recompute(option, now, true);
-            if (firing()) fireEvent(kEventQuote, {Variant(ToHandle(option)), Variant(int16_t{1}), Variant(int16_t{0})});
-            if (json_) json_->PushQuote(ToHandle(option));
-        }
+        refreshOptions(options, known ? key.Hiv : quotes::kEmptyValue);
     } else if (const _REGQUOTE* underlying = options_.FindUnderlying(reg)) {
         setOptionVolatility(underlying);
-        options_.Recompute(reg, now, false);
+        options_.Recompute(reg, GetServerTime64(), false);
     }
+}
+
+void CQuondaCtrl::refreshOptions(const std::vector<_REGQUOTE*>& options, double historical)
+{
+    const int64_t now = GetServerTime64();
+    for (_REGQUOTE* option : options) {
+        KtOPTAux::_OPTBUFFER* b = options_.FindBuffer(option);
+        if (b == nullptr) continue;
+        b->HistoricalVol = historical;
+        options_.Recompute(option, now, true);
+        if (firing()) fireEvent(kEventQuote, {Variant(ToHandle(option)), Variant(int16_t{1}), Variant(int16_t{0})});
+        if (json_) json_->PushQuote(ToHandle(option));
+    }
+}
+
+void CQuondaCtrl::dailyHistoryComplete(_REGHIS* reg, const HisTable& table)
+{
+    constexpr int kBars = 21; // 20 daily returns
+    _HIVDATA key = KtHivData::KeyOf(reg->Symbol, static_cast<int16_t>(reg->Exch), static_cast<int16_t>(reg->sExch));
+    if (!hiv_.Get(&key) || key.hRegHis != ToHandle(reg) || table.GetCount() < kBars) return;
+    double closes[kBars];
+    for (int i = 0; i < kBars; ++i) closes[i] = table.GetAt(table.GetCount() - kBars + i)->Close;
+    double hv = key.Hiv;
+    KtOPTAux::OPTAuxInfoList::HistoricalVolatility(kBars, closes, hv);
+    key.Hiv = hv;
+    key.Time = table.Last()->Time;
+    key.hRegHis = 0;
+    hiv_.Set(&key);
+    if (!std::isnan(hv)) options_.SetVolatility(hv);
+    _REGQUOTE* underlying = reg->RegQuote;
+    history_.CloseHistoryData(reg);
+    if (underlying != nullptr) refreshOptions(options_.FindOptions(underlying), hv);
 }
 
 } // namespace quonda

@@ -22,6 +22,18 @@ int32_t heldRecords(const FieldTableRef& t)
 
 } // namespace
 
+void EmptyFieldValues(_BUFSLOT& table, int32_t count)
+{
+    if (table.data == nullptr || count <= 0)
+        return;
+    const int32_t fit = static_cast<int32_t>(table.Size() / sizeof(_QTEFIELD));
+    _QTEFIELD* rec = reinterpret_cast<_QTEFIELD*>(table.data);
+    for (int32_t i = 0; i < std::min(count, fit); ++i) {
+        rec[i].Integer = -1;
+        std::memset(&rec[i].Double, 0xFF, sizeof rec[i].Double);
+    }
+}
+
 void BuildFieldIndex(FieldTableRef t)
 {
     const int32_t n = heldRecords(t);

@@ -34,3 +34,7 @@ void MergeFieldRecords(FieldTableRef t, const _QTEFIELD* records, int32_t count,
 // flag (when given) is cleared first and set when a record with id 20 carries 2 or one with
 // id 38 carries a value with bit 4 set.
 bool ApplyFieldUpdates(FieldTableRef t, const _QTEFIELD* records, int32_t count, uint8_t* changed);
+
+// Gives the first count records of a table of field records (never more than the slot holds)
+// the empty value, keeping their ids: integer -1 and the double whose bits are all set.
+void EmptyFieldValues(_BUFSLOT& table, int32_t count);

@@ -204,6 +204,18 @@ void HistoryCentre::FlushAllTicks()
         FlushTicks(regs.GetAt(i));
 }
 
+void HistoryCentre::ResetUsers(const _REGQUOTE* quote)
+{
+    if (quote == nullptr || quote->HisUsers == nullptr)
+        return;
+    for (int i = 0; i < quote->HisUsers->GetCount(); ++i) {
+        _REGHIS* user = *quote->HisUsers->GetAt(i);
+        user->LastVolume = 0;
+        if (user->TickBuffer != nullptr)
+            user->TickBuffer->RemoveAll(true);
+    }
+}
+
 void HistoryCentre::RequestHistory(_REGHIS* reg)
 {
     if (reg == nullptr)

@@ -57,6 +57,9 @@ public:
     // Appends a tick registration's buffered ticks to its file.
     void FlushTicks(_REGHIS* reg);
     void FlushAllTicks();
+    // A new trading day: the history users of a quote registration forget the last running
+    // volume and drop the ticks they still buffer (they belong to the day that ended).
+    void ResetUsers(const _REGQUOTE* quote);
     // Loads the registration's file and asks the server for what it lacks.
     void RequestHistory(_REGHIS* reg);
     // Asks again for every registration of an exchange (-1: all), after a reconnect or a new

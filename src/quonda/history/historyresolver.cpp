@@ -206,6 +206,8 @@ void HistoryResolver::end()
     if (work.GetCount() > 0)
         owner->LastTime = blob->LastTime = work.Last()->Time;
     _REGHIS* reg = owner;
+    if (complete)
+        complete(reg, work);
     centre.Files().Save(*reg, work);
     work.Reset();
     owner = nullptr;

@@ -26,6 +26,9 @@ public:
 
     void SetDecoder(QuoteDecodeFn fn) { decode = fn; }
     void OnLog(std::function<void(std::string_view)> sink) { log = std::move(sink); }
+    // Called when a request is complete, with the registration and its whole table (the
+    // file's records and the answer's), before the table is saved.
+    void OnComplete(std::function<void(_REGHIS*, const HisTable&)> handler) { complete = std::move(handler); }
 
     // frame: the whole frame; type: its main-type byte. Always 0.
     int ResolveHistory(const uint8_t* frame, const uint8_t* type, int length, bool foreign);
@@ -44,6 +47,7 @@ private:
     HistoryCentre& centre;
     QuoteDecodeFn decode = nullptr;
     std::function<void(std::string_view)> log;
+    std::function<void(_REGHIS*, const HisTable&)> complete;
     HisTable work;
     _REGHIS* owner = nullptr;
     int32_t date = 0; // the block's current date (yyyymmdd) and time (hhmmss) of the request

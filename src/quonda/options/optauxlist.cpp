@@ -31,6 +31,13 @@ double Quote(const _REGQUOTE* reg, int id)
     return quotes::IsEmptyValue(v) ? kNaN : v;
 }
 
+// Every value of a record NaN but the historical volatility.
+void NoValues(_OPTBUFFER& b, double historical)
+{
+    std::fill_n(&b.OptionPrice, 15, kNaN);
+    b.HistoricalVol = historical;
+}
+
 // Stores v when it is a value and differs from the stored one (or always when forced).
 bool Store(double& stored, double v, bool force)
 {
@@ -70,6 +77,16 @@ _OPTBUFFER* OPTAuxInfoList::FindBuffer(const _REGQUOTE* option)
     return it != buffers.end() ? &it->second : nullptr;
 }
 
+bool OPTAuxInfoList::ResetBuffer(const _REGQUOTE* option)
+{
+    std::lock_guard g(lock);
+    const auto it = buffers.find(option);
+    if (it == buffers.end()) return false;
+    _OPTBUFFER& b = it->second;
+    NoValues(b, b.HistoricalVol);
+    return true;
+}
+
 void OPTAuxInfoList::AddOption(_REGQUOTE* underlying, _REGQUOTE* option)
 {
     if (option == nullptr) return;
@@ -79,9 +96,8 @@ void OPTAuxInfoList::AddOption(_REGQUOTE* underlying, _REGQUOTE* option)
     byOption.insert(std::upper_bound(byOption.begin(), byOption.end(), pair, ByOption), pair);
     byUnderlying.insert(std::upper_bound(byUnderlying.begin(), byUnderlying.end(), pair, ByUnderlying), pair);
     _OPTBUFFER b;
-    std::fill_n(&b.OptionPrice, 15, kNaN);
     b.Option = option;
-    b.HistoricalVol = kStartVolatility;
+    NoValues(b, kStartVolatility);
     buffers[option] = b;
 }
 

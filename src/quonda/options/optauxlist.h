@@ -59,6 +59,10 @@ public:
     // Removes exactly this option's pair and its analytics record; false when not listed.
     bool RemoveOption(const _REGQUOTE* option);
     int Count() const;
+    // A new trading day: the option's analytics go back to no value (the historical volatility
+    // of its underlying stays) until the new day's quotes recompute them; false when the
+    // option has no record.
+    bool ResetBuffer(const _REGQUOTE* option);
 
     // Recomputes the analytics of an option (registration is the option, or an underlying and
     // then one of its options). now is the current time (seconds since 1970). Returns the

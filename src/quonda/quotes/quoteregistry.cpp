@@ -285,6 +285,27 @@ void QuoteRegistry::ReRegisterExchange(int exchange)
     }
 }
 
+std::vector<_REGQUOTE*> QuoteRegistry::ClearValues(int exchange, int subExchange, std::string_view commodity)
+{
+    std::vector<_REGQUOTE*> cleared;
+    for (int i = 0; i < table.GetCount(); ++i) {
+        _REGQUOTE* reg = table.GetAt(i);
+        if (reg->Exch != exchange || (subExchange >= 0 && reg->sExch != subExchange))
+            continue;
+        if (!commodity.empty()) {
+            const char* comn = reg->Info != nullptr ? reg->Info->Comn.Text() : nullptr;
+            if (comn == nullptr || commodity != comn)
+                continue;
+        }
+        for (int kind = 0; kind < 2; ++kind) {
+            EmptyFieldValues(reg->Field[kind], reg->FieldCount[kind]);
+            EmptyFieldValues(reg->Last[kind], reg->LastCount[kind]);
+        }
+        cleared.push_back(reg);
+    }
+    return cleared;
+}
+
 int64_t QuoteRegistry::GetBasicsData(int32_t dataId, int32_t index) const
 {
     auto pick = [index](const auto& t) -> int64_t {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quotes {
 
@@ -63,6 +64,10 @@ public:
     // Sends the registrations of an exchange (-1: all) again, after a reconnect or a new
     // trading day, without counting holders.
     void ReRegisterExchange(int exchange);
+    // Empties the values of the registrations of an exchange (sub exchange -1: any; commodity
+    // empty: any) in their field tables and last-frame records, for a new trading day, and
+    // returns those registrations.
+    std::vector<_REGQUOTE*> ClearValues(int exchange, int subExchange, std::string_view commodity);
 
     // The registration of a code: main exchange equal and, with bothExchanges, sub exchange
     // equal too. Position receives its index.

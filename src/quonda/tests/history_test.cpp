@@ -7,6 +7,7 @@
 #include "quonda/quotes/fieldvalue.h"
 #include "simprocess.h"
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -135,6 +136,63 @@ TEST_F(HistoryLink, TicksOfTheDayThenLiveTicks)
         ASSERT_LT(t[i - 1].Volume, t[i].Volume);
         ASSERT_EQ(t[i].Volume - t[i - 1].Volume, t[i].TickVol);
     }
+}
+
+TEST_F(HistoryLink, AnOptionsUnderlyingGetsItsHistoricalVolatilityFromItsDailyBars)
+{
+    basics::BasicsTables& t = ctrl->basicsTables();
+    _SINFO* s = t.sinfo.Add();
+    t.sinfo.SetPart(-1, 0, 0, "C100");
+    t.sinfo.SetPart(-1, 2, 0, "TXO");
+    t.sinfo.SetPart(-1, 6, 0, "C");
+    s->Exch = 1, s->sExch = 0xFFFF, s->PrcTp = 1, s->Eprc = 100;
+    s->Ldate = std::time(nullptr) + 200 * 86400;
+    t.sinfo.SortByCode();
+    t.stkr.Add();
+    t.stkr.SetPart(-1, 0, 0, "TXO");
+    t.stkr.SetPart(-1, 4, 0, "1:65535:2330:1;"); // the option's underlying
+    t.stkr.GetAt(t.stkr.GetCount() - 1)->Exch = 1;
+    t.stkr.GetAt(t.stkr.GetCount() - 1)->sExch = 0xFFFF;
+    t.stkr.SortByCode();
+
+    const int64_t hOption = ctrl->RegSymbol(1, 0xFFFF, u"C100", 0);
+    auto* option = quotes::FromHandle<_REGQUOTE>(hOption);
+    std::vector<int64_t> announced;
+    sink.on(kEventQuote, [&](platform::Args a) {
+        if (a[0].toInt64() == hOption && a[1].toInt64() == 1) announced.push_back(hOption);
+    });
+    // The first option field lists the option and asks for its underlying's daily bars; until
+    // they come the model uses 0.1.
+    EXPECT_NEAR(ctrl->GetFieldValue(option, 2016), 10.0, 1e-12);
+    _HIVDATA key = KtHivData::KeyOf("2330", 1, -1);
+    ASSERT_TRUE(ctrl->hivData().Get(&key));
+    auto* daily = quotes::FromHandle<_REGHIS>(key.hRegHis);
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->Period, history::kPeriodDay);
+    ASSERT_TRUE(pump([&] { return completed(history, key.hRegHis); }, 100));
+
+    // The last 21 closes the file now holds: 20 daily log returns, annualised.
+    HisTable bars;
+    ASSERT_TRUE(ctrl->historyCentre().Files().Load(bars, *daily));
+    ASSERT_GT(bars.GetCount(), 21);
+    double r[20], mean = 0, squares = 0;
+    for (int i = 0; i < 20; ++i) {
+        const int n = bars.GetCount() - 20 + i;
+        r[i] = std::log(bars.GetAt(n)->Close / bars.GetAt(n - 1)->Close);
+        mean += r[i] / 20;
+    }
+    for (double x : r) squares += (x - mean) * (x - mean);
+    const double expected = std::sqrt(squares / 19) * std::sqrt(252.0);
+    ASSERT_GT(expected, 0.0);
+
+    ASSERT_TRUE(ctrl->hivData().Get(&key));
+    EXPECT_NEAR(key.Hiv, expected, 1e-12);
+    EXPECT_EQ(key.Time, bars.Last()->Time);
+    EXPECT_EQ(key.hRegHis, 0) << "no request is waiting any more";
+    EXPECT_NEAR(ctrl->optionLists().Volatility(), expected, 1e-12);
+    EXPECT_NEAR(ctrl->GetFieldValue(option, 2016), expected * 100, 1e-9);
+    EXPECT_EQ(daily->Holders, 0) << "the daily bars were released";
+    EXPECT_FALSE(announced.empty()) << "the option's new values were announced";
 }
 
 } // namespace

@@ -44,25 +44,25 @@ protected:
         std::filesystem::remove_all(basics, ec);
     }
 
-    void addSymbol(const char* code, const char* poc, double strike, const char* commodity)
+    void addSymbol(const char* code, const char* poc, double strike, const char* commodity, uint16_t exch = 1)
     {
         basics::BasicsTables& t = ctrl->basicsTables();
         _SINFO* s = t.sinfo.Add();
         t.sinfo.SetPart(-1, 0, 0, code);
         t.sinfo.SetPart(-1, 2, 0, commodity);
         t.sinfo.SetPart(-1, 6, 0, poc);
-        s->Exch = 1;
+        s->Exch = exch;
         s->sExch = 0xFFFF;
         s->Eprc = strike;
         s->Ldate = std::time(nullptr) + 200 * 86400;
         t.sinfo.SortByCode();
     }
 
-    void quote(const QByteArray& code, std::initializer_list<std::pair<int, uint32_t>> values)
+    void quote(const QByteArray& code, std::initializer_list<std::pair<int, uint32_t>> values, int exch = 1)
     {
         QByteArray f;
         for (const auto& [id, v] : values) quotesim::appendCompactField(f, id, v);
-        const QByteArray frame = quotesim::quoteFrame(1, code, 1, 2, f);
+        const QByteArray frame = quotesim::quoteFrame(exch, code, 1, 2, f);
         ctrl->ResolveSerCmdUser(reinterpret_cast<const uint8_t*>(frame.constData()), static_cast<int16_t>(frame.size()));
     }
 
@@ -80,7 +80,7 @@ TEST_F(ControlOptions, FirstOptionFieldRequestListsTheOptionWithItsUnderlying)
 
     EXPECT_TRUE(std::isnan(ctrl->GetFieldValue(option, 2009)));
     EXPECT_EQ(ctrl->optionLists().FindUnderlying(option), under);
-    EXPECT_EQ(under->Holders0, 2);  // the host's and the analytics'
+    EXPECT_EQ(under->Holders0, 3); // the host's, the analytics' and its daily bars' (for its volatility)
     EXPECT_EQ(option->Holders0, 2);
     EXPECT_NEAR(ctrl->GetFieldValue(option, 2016), 10.0, 1e-12); // 0.1 in per cent
     EXPECT_EQ(ctrl->GetFieldValue(option, 2006), 0.0);
@@ -95,11 +95,66 @@ TEST_F(ControlOptions, FirstOptionFieldRequestListsTheOptionWithItsUnderlying)
     EXPECT_GT(ctrl->GetFieldValue(option, 2008), model);
     EXPECT_NEAR(ctrl->GetFieldValue(option, 2006), 10.0, 1e-9);
 
-    // The host's last close releases the analytics' holds too.
+    // The host's last close releases the analytics' holds too (the daily bars keep theirs
+    // until they arrive).
     EXPECT_TRUE(ctrl->CloseSymbol(hOption, 0));
     EXPECT_EQ(option->Holders0, 0);
-    EXPECT_EQ(under->Holders0, 1);
+    EXPECT_EQ(under->Holders0, 2);
     EXPECT_EQ(ctrl->optionLists().Count(), 0);
+}
+
+TEST_F(ControlOptions, ANewTradingDayWithTheClearFlagEmptiesTheValuesOfItsRegistrations)
+{
+    addSymbol("2317", "", 0, "", 2);
+    for (uint16_t exch : {1, 2}) {
+        _EXCINFODATE* e = ctrl->basicsTables().excInfo.Add();
+        e->Exch = static_cast<int16_t>(exch);
+        e->AppDate = std::time(nullptr);
+    }
+    auto* option = FromHandle<_REGQUOTE>(ctrl->RegSymbol(1, 0xFFFF, u"C100", 0));
+    auto* under = FromHandle<_REGQUOTE>(ctrl->RegSymbol(1, 0xFFFF, u"2330", 0));
+    auto* other = FromHandle<_REGQUOTE>(ctrl->RegSymbol(2, 0xFFFF, u"2317", 0));
+    auto* ticks = FromHandle<_REGHIS>(ctrl->RegTick(u"2330", 1, -1));
+    ASSERT_NE(ticks, nullptr);
+    quote("C100", {{4, 300}});
+    quote("2330", {{4, 10000}, {8, 500}, {10, 5}, {20, 2}}); // a trade: a live tick
+    quote("2317", {{4, 5000}}, 2);
+    ASSERT_GT(ctrl->GetFieldValue(option, 2008), 0.0);
+    ASSERT_EQ(ticks->LastVolume, 500u);
+    ASSERT_EQ(ticks->TickBuffer->GetCount(), 1);
+
+    auto empty = [](double v) { return quotes::IsEmptyValue(v); };
+    basics::ExchangeInfo& days = ctrl->exchangeInfo();
+    // Without the clear flag the values stay.
+    days.TradingDayCleanup(1, -1, "", false);
+    EXPECT_EQ(ctrl->GetFieldValue(under, 4), 100.0);
+    EXPECT_EQ(ticks->TickBuffer->GetCount(), 1);
+
+    // One commodity: only the option's values go, its analytics with them (its underlying's
+    // historical volatility stays).
+    days.TradingDayCleanup(1, -1, "TXO", true);
+    EXPECT_TRUE(empty(ctrl->GetFieldValue(option, 4)));
+    for (uint16_t code : {2006, 2008, 2010})
+        EXPECT_TRUE(std::isnan(ctrl->GetFieldValue(option, code))) << code;
+    EXPECT_NEAR(ctrl->GetFieldValue(option, 2016), 10.0, 1e-12);
+    EXPECT_EQ(ctrl->GetFieldValue(under, 4), 100.0);
+    EXPECT_EQ(ticks->LastVolume, 500u);
+
+    // The whole exchange: every registration of it, its history users' running volume and
+    // buffered ticks; another exchange keeps its values.
+    days.TradingDayCleanup(1, -1, "", true);
+    for (uint16_t code : {4, 8, 10, 20})
+        EXPECT_TRUE(empty(ctrl->GetFieldValue(under, code))) << code;
+    EXPECT_EQ(ticks->LastVolume, 0u);
+    EXPECT_EQ(ticks->TickBuffer->GetCount(), 0);
+    EXPECT_EQ(ctrl->GetFieldValue(other, 4), 50.0);
+
+    // The new day's quotes bring the analytics back.
+    quote("2330", {{4, 10500}});
+    quote("C100", {{4, 320}});
+    EXPECT_EQ(ctrl->GetFieldValue(option, 4), 3.2);
+    EXPECT_GT(ctrl->GetFieldValue(option, 2008), 0.0);
+    EXPECT_NEAR(ctrl->GetFieldValue(option, 2006), 5.0, 1e-9);
 }
 
 TEST_F(ControlOptions, RankingFramesAndListsFromTheKeyedStore)
