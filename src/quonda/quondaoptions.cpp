@@ -63,9 +63,16 @@ double CQuondaCtrl::GetFieldValue(_REGQUOTE* reg, uint16_t code, uint8_t* isInte
             } else {
                 options_.SetVolatility(KtOPTAux::OPTAuxInfoList::kStartVolatility);
             }
-            // The underlying's daily bars bring its volatility up to date when they arrive.
-            key.hRegHis = ToHandle(history_.RegHistoryData2(best, history::kPeriodDay, 1, -1));
+            // The underlying's daily bars bring its volatility up to date when they arrive;
+            // bars already current in their file give it at once.
+            bool requested = false;
+            _REGHIS* daily = history_.RegHistoryData2(best, history::kPeriodDay, 1, -1, &requested);
+            key.hRegHis = ToHandle(daily);
             hiv_.Set(&key);
+            if (daily != nullptr && !requested) {
+                HisTable bars;
+                if (history_.Files().Load(bars, *daily)) dailyHistoryComplete(daily, bars);
+            }
             options_.Recompute(reg, reg->ExcDate != 0 ? reg->ExcDate : GetServerTime64(), true);
         }
     }

@@ -65,8 +65,10 @@ _REGHIS* HistoryCentre::Find(int64_t handle) const
     return nullptr;
 }
 
-_REGHIS* HistoryCentre::RegHistoryData2(_SINFO* info, int16_t period, int16_t gap, int16_t rType)
+_REGHIS* HistoryCentre::RegHistoryData2(_SINFO* info, int16_t period, int16_t gap, int16_t rType, bool* requested)
 {
+    if (requested != nullptr)
+        *requested = false;
     if (info == nullptr)
         return nullptr;
     const char* code = info->Symbol.Text();
@@ -98,7 +100,9 @@ _REGHIS* HistoryCentre::RegHistoryData2(_SINFO* info, int16_t period, int16_t ga
     if (reg->ExcInfo == nullptr)
         return nullptr;
     FlushTicks(reg);
-    RequestHistory(reg);
+    const bool sent = RequestHistory(reg);
+    if (requested != nullptr)
+        *requested = sent;
     return reg;
 }
 
@@ -216,15 +220,15 @@ void HistoryCentre::ResetUsers(const _REGQUOTE* quote)
     }
 }
 
-void HistoryCentre::RequestHistory(_REGHIS* reg)
+bool HistoryCentre::RequestHistory(_REGHIS* reg)
 {
     if (reg == nullptr)
-        return;
+        return false;
     if (reg->ReRequest == 0)
         ++reg->Holders;
     _EXCINFODATE* info = ExchangeInfo(reg->Exch);
     if (reg->Holders <= 0 || info == nullptr)
-        return;
+        return false;
     reg->ExcInfo = info;
     const int64_t toTime = info->AppDate;
     int64_t fromTime = reg->IsTick() ? toTime : 0;
@@ -254,11 +258,13 @@ void HistoryCentre::RequestHistory(_REGHIS* reg)
         quote->Resend = 0;
     }
     if (!reg->IsTick() && fromTime == toTime)
-        return;
+        return false;
     uint8_t frame[260];
     const int n = BuildHistoryRequest(frame, sizeof frame, *reg, fromTime, toTime);
-    if (n > 0 && send)
-        send(frame, n);
+    if (n <= 0 || !send)
+        return false;
+    send(frame, n);
+    return true;
 }
 
 void HistoryCentre::ReRequestExchange(int exchange)

@@ -41,7 +41,9 @@ public:
 
     // Null for a null symbol record; a registration made before its exchange has an
     // information record is kept but not returned.
-    _REGHIS* RegHistoryData2(_SINFO* info, int16_t period, int16_t gap, int16_t rType);
+    // requested (when given) tells whether a request went out: none does for bars when the
+    // file is current.
+    _REGHIS* RegHistoryData2(_SINFO* info, int16_t period, int16_t gap, int16_t rType, bool* requested = nullptr);
     _REGHIS* RegTick2(_SINFO* info) { return RegHistoryData2(info, kPeriodTick, 1, -1); }
     void CloseHistoryData(_REGHIS* reg);
     // The registration of a handle, or null when the handle is none of the list's.
@@ -60,8 +62,9 @@ public:
     // A new trading day: the history users of a quote registration forget the last running
     // volume and drop the ticks they still buffer (they belong to the day that ended).
     void ResetUsers(const _REGQUOTE* quote);
-    // Loads the registration's file and asks the server for what it lacks.
-    void RequestHistory(_REGHIS* reg);
+    // Loads the registration's file and asks the server for what it lacks; true when a
+    // request was sent.
+    bool RequestHistory(_REGHIS* reg);
     // Asks again for every registration of an exchange (-1: all), after a reconnect or a new
     // trading day, without counting holders.
     void ReRequestExchange(int exchange);

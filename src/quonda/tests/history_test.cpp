@@ -193,6 +193,18 @@ TEST_F(HistoryLink, AnOptionsUnderlyingGetsItsHistoricalVolatilityFromItsDailyBa
     EXPECT_NEAR(ctrl->GetFieldValue(option, 2016), expected * 100, 1e-9);
     EXPECT_EQ(daily->Holders, 0) << "the daily bars were released";
     EXPECT_FALSE(announced.empty()) << "the option's new values were announced";
+
+    // Listed again once the daily file is current (nothing to ask for), with the record's
+    // volatility lost: the file's bars give it at once.
+    ASSERT_TRUE(ctrl->CloseSymbol(hOption, 0));
+    ASSERT_EQ(ctrl->optionLists().Count(), 0);
+    ctrl->historyCentre().ExchangeInfo(1)->AppDate = bars.Last()->Time;
+    _HIVDATA lost = KtHivData::KeyOf("2330", 1, -1);
+    ctrl->hivData().Set(&lost);
+    option = quotes::FromHandle<_REGQUOTE>(ctrl->RegSymbol(1, 0xFFFF, u"C100", 0));
+    EXPECT_NEAR(ctrl->GetFieldValue(option, 2016), expected * 100, 1e-9);
+    ASSERT_TRUE(ctrl->hivData().Get(&lost));
+    EXPECT_EQ(lost.hRegHis, 0);
 }
 
 } // namespace
