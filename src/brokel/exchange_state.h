@@ -82,27 +82,4 @@ struct ReplyState {
 // A one-object JSON text with every value a string, members sorted by name, and a newline.
 std::string jsonNotice(const std::vector<std::pair<std::string, std::string>>& members);
 
-// Walks the "tag=value;" pairs of a group text.
-template <typename OnPair>
-void forEachPair(std::string_view text, OnPair&& onPair) {
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find(';', pos);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view pair = text.substr(pos, end - pos);
-        const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos) {
-            int tag = 0;
-            bool numeric = eq > 0;
-            for (std::size_t i = 0; i < eq && numeric; ++i) {
-                numeric = pair[i] >= '0' && pair[i] <= '9';
-                tag = tag * 10 + (pair[i] - '0');
-                if (tag > 100000) numeric = false;
-            }
-            if (numeric) onPair(tag, pair.substr(eq + 1));
-        }
-        pos = end + 1;
-    }
-}
-
 } // namespace brokel

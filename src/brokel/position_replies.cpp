@@ -2,6 +2,8 @@
 // balance and open-interest texts of an account.
 #include "brokel/order_client.h"
 
+#include "brokel/tag_pairs.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -232,18 +234,9 @@ int OrderClient::onPositionDetail() {
     const LoginAccount* account = accountBook_.find(type, tags_.text(4), tags_.text(5));
     entry->Generation = account ? account->AnswerCount : -1;
 
-    const std::string_view group = tags_.groupText();
     int firstTag = -1;
-    std::size_t pos = 0;
-    while (pos < group.size()) {
-        std::size_t end = group.find(';', pos);
-        if (end == std::string_view::npos) end = group.size();
-        const std::string_view pair = group.substr(pos, end - pos);
-        pos = end + 1;
-        const std::size_t eq = pair.find('=');
-        if (eq == std::string_view::npos) continue;
-        const int tag = std::atoi(std::string(pair.substr(0, eq)).c_str());
-        const std::string value(pair.substr(eq + 1));
+    forEachPair(tags_.groupText(), [&](int tag, std::string_view text) {
+        const std::string value(text);
         if (firstTag < 0 || tag == firstTag) {
             if (firstTag < 0) firstTag = tag;
             entry->Rows.emplace_back();
@@ -264,7 +257,7 @@ int OrderClient::onPositionDetail() {
         case 410: row.Tag410 = std::strtod(value.c_str(), nullptr); break;
         default: break;
         }
-    }
+    });
     return kNothingFurther;
 }
 

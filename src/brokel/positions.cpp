@@ -1,5 +1,7 @@
 #include "brokel/positions.h"
 
+#include "brokel/tag_pairs.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -40,16 +42,8 @@ void applyPositionGroup(PositionRecord& position, int32_t tranType, char creditK
     std::erase_if(rows, [&](const PositionDetail& d) { return d.TranType == tranType && d.CreditKind == creditKind; });
     std::erase_if(rows, [](const PositionDetail& d) { return d.CreditKind == '2'; });
     int current = -1;
-    std::size_t pos = 0;
-    while (pos < group.size()) {
-        std::size_t end = group.find(';', pos);
-        if (end == std::string_view::npos) end = group.size();
-        const std::string_view pair = group.substr(pos, end - pos);
-        pos = end + 1;
-        const std::size_t eq = pair.find('=');
-        if (eq == std::string_view::npos) continue;
-        const int tag = std::atoi(std::string(pair.substr(0, eq)).c_str());
-        const std::string value(pair.substr(eq + 1));
+    forEachPair(group, [&](int tag, std::string_view text) {
+        const std::string value(text);
         if (tag == 64) {
             const int kind = std::atoi(value.c_str());
             current = -1;
@@ -65,16 +59,16 @@ void applyPositionGroup(PositionRecord& position, int32_t tranType, char creditK
             row.TranType = tranType;
             row.CreditKind = creditKind;
             row.DataKind = kind;
-            continue;
+            return;
         }
-        if (current < 0) continue;
+        if (current < 0) return;
         if (tag == 17) {
             if (rows[static_cast<std::size_t>(current)].BuySell && rows[static_cast<std::size_t>(current)].BuySell != value[0]) {
                 rows.push_back(rows[static_cast<std::size_t>(current)]);
                 current = static_cast<int>(rows.size()) - 1;
             }
             rows[static_cast<std::size_t>(current)].BuySell = value.empty() ? 0 : value[0];
-            continue;
+            return;
         }
         PositionDetail& row = rows[static_cast<std::size_t>(current)];
         const double number = std::strtod(value.c_str(), nullptr);
@@ -86,7 +80,7 @@ void applyPositionGroup(PositionRecord& position, int32_t tranType, char creditK
         case 401: row.Price401 = number; break;
         default: break;
         }
-    }
+    });
 }
 
 StockSummary stockSummary(const PositionRecord& p) {

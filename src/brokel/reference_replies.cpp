@@ -3,6 +3,7 @@
 #include "brokel/order_client.h"
 
 #include "brokel/profile_file.h"
+#include "brokel/tag_pairs.h"
 
 #include <zlib.h>
 

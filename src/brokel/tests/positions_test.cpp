@@ -87,3 +87,19 @@ TEST_F(PositionsTest, StockPositionsAndKindSixteen) {
     EXPECT_EQ(withAapl[0].back(), ';');
     EXPECT_EQ(texts().size(), 3u) << "stock and futures kinds of the M account are empty";
 }
+
+TEST_F(PositionsTest, DetailRowsStartAtEachRepeatOfTheFirstTag) {
+    receive(frameOf("1=2;2=13;4=B1;5=F1;48=F;166=0;60=2;13=TXF;17=B;65=2;26=;16=17500;13=MXF;17=S;65=1;111=Y;"));
+    const auto& details = client->positions().details;
+    ASSERT_EQ(details.size(), 1u);
+    const auto& rows = details[0].Rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[0].Symbol, "TXF");
+    EXPECT_EQ(rows[0].BuySell, 'B');
+    EXPECT_EQ(rows[0].Tag65, 2);
+    EXPECT_STREQ(rows[0].Price, "17500") << "read past an empty value";
+    EXPECT_STREQ(rows[1].Symbol, "MXF");
+    EXPECT_EQ(rows[1].BuySell, 'S');
+    EXPECT_EQ(rows[1].Tag65, 1);
+    EXPECT_EQ(rows[1].DayTrade, 'Y');
+}
