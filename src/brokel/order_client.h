@@ -298,6 +298,8 @@ private:
     static std::string futuresBody(const FuturesSummary& summary, int priceDecimals);
     std::string reportText(int flag, OrderEntry* entry, OrderRecord* copy);
     std::string dealText(int flag, OrderEntry* entry, OrderRecord* copy);
+    // The described name of a record's stop condition; "" for none or without a description.
+    std::string stopConditionName(const OrderRecord& record);
     void buildStatusTexts();
     std::string statusWord(int number, const std::string& fill = {});
     void fireAccountEvents();

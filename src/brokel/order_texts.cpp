@@ -12,6 +12,9 @@ namespace brokel {
 
 namespace {
 
+// The body tag whose described values name the stop conditions.
+constexpr int kStopConditionTag = 214;
+
 struct TextKind {
     int cls;
     int sub;
@@ -168,7 +171,14 @@ void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, b
     t.pair("rcvrprc", std::string(R.rcvrprc));
 }
 
-void stopAndSpread(TextBuilder& t, const OrderRecord& R) {
+// The stop condition by its described name (none without one), then the spread's times and leg type.
+void stopAndSpread(TextBuilder& t, const OrderRecord& R, const std::string& stopName) {
+    if (!stopName.empty()) {
+        t.pair("stopcond", stopName);
+        std::string condition = stopName + " " + R.stopprc;
+        if (R.rcvrprc[0]) condition.append("  ").append(R.rcvrprc);
+        t.pair("stopcondstr", condition);
+    }
     if (std::strlen(R.SpreadCode) > 9) {
         char ftimes[3] = {R.SpreadCode[7], R.SpreadCode[8], '\0'};
         t.pair("ftimes", std::string(ftimes));
@@ -177,6 +187,12 @@ void stopAndSpread(TextBuilder& t, const OrderRecord& R) {
 }
 
 } // namespace
+
+std::string OrderClient::stopConditionName(const OrderRecord& R) {
+    if (R.stoptp == 0) return {};
+    const FieldRefRow* row = reference_.findFieldRef(kStopConditionTag, {}, std::to_string(R.stoptp));
+    return row ? row->Name : std::string();
+}
 
 std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* copy) {
     const bool single = copy != nullptr;
@@ -206,7 +222,7 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
     t.pair("tqty", R.Status == 'X' ? R.OrigQty : R.tqty);
     quantityFields(t, R, E, single, false, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
     t.pair("extratype1", single ? std::string() : commodityCode(R));
-    stopAndSpread(t, R);
+    stopAndSpread(t, R, stopConditionName(R));
     if (R.TranType == 'O' && twoLegged(R)) {
         std::string parts[4];
         std::string_view rest = R.Leg2Text;
@@ -253,7 +269,7 @@ std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy
     t.pairIf("chgprc", R.chgprc);
     t.pair("tqty", R.tqty);
     quantityFields(t, R, E, single, true, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
-    stopAndSpread(t, R);
+    stopAndSpread(t, R, stopConditionName(R));
     t.pair("statusstr", statusText(R, flag));
     if (D) t.pair("tmno", D->tmno);
     return t.text();

@@ -96,6 +96,52 @@ TEST_F(BookTest, NewOrderReportGivesTheSingleCopyTextThenTheOrderText) {
     EXPECT_EQ(client->orderBook().reportLog().size(), 1u);
 }
 
+// A stop order's condition is named by the field description of its stop type: both keys come
+// after extratype1 (the deal text: after rcvrprc) and before the spread's times.
+TEST_F(BookTest, StopConditionKeysNameTheStopTypeFromTheFieldDescriptions) {
+    const std::string touch = narrow(u"觸價");
+    receive(frameOf("1=2;2=26;131=214;132=2;53=" + touch + ";67=1;"));
+    receive(frameOf("1=2;2=26;131=101;132=5;53=Other;67=1;")); // the same code described for another tag
+    receive(frameOf("1=2;2=26;131=214;132=0;53=None;67=1;"));  // no stop type, though described
+    const std::string stop = "1=1;2=1;" + kAccount + "6=I;12=F;13=TXFA4;14=1;16=S0;17=B;24=Y;19=20240102;20=93000;21=20240102;181=MKT;";
+    const struct {
+        std::string fields;
+        std::string tail; // the report text from stoptp on
+    } cases[] = {
+        {"9=K1;104=N1;214=2;216=S17500;217=S17520;102=O 0  0S021;",
+         "stoptp@2;stopprc@S17500;rcvrprc@S17520;extratype1@ ;stopcond@" + touch + ";stopcondstr@" + touch +
+             " S17500  S17520;ftimes@02;mttype@S;statusstr@" + narrow(u"委託成功") + ";"},
+        {"9=K2;104=N2;214=2;216=S17500;",
+         "stoptp@2;stopprc@S17500;rcvrprc@;extratype1@ ;stopcond@" + touch + ";stopcondstr@" + touch + " S17500;statusstr@" +
+             narrow(u"委託成功") + ";"},
+        {"9=K3;104=N3;214=5;216=S17500;",
+         "stoptp@5;stopprc@S17500;rcvrprc@;extratype1@ ;statusstr@" + narrow(u"委託成功") + ";"},
+        {"9=K4;104=N4;214=0;216=S17500;", "stoptp@0;stopprc@S17500;rcvrprc@;extratype1@ ;statusstr@" + narrow(u"委託成功") + ";"},
+    };
+    for (const auto& c : cases) {
+        Recorder::instance().clear();
+        receive(frameOf(stop + c.fields));
+        const auto reports = texts("report");
+        ASSERT_EQ(reports.size(), 2u) << c.fields;
+        // The single copy's text is the same but for its empty extratype1.
+        std::string copyTail = c.tail;
+        copyTail.replace(copyTail.find("extratype1@ ;"), 13, "extratype1@;");
+        EXPECT_EQ(reports[0].substr(reports[0].find("stoptp@")), copyTail) << c.fields;
+        EXPECT_EQ(reports[1].substr(reports[1].find("stoptp@")), c.tail) << c.fields;
+    }
+
+    // The deal text of the first order: after rcvrprc, before the times and the status.
+    Recorder::instance().clear();
+    receive(frameOf("1=1;2=2;" + kAccount + "9=K1;104=N1;12=F;13=TXFA4;17=B;16=S17530;21=20240102;34=1;36=T1;38=1;"));
+    const auto deals = texts("deal");
+    ASSERT_EQ(deals.size(), 2u);
+    const std::string& whole = deals[1];
+    EXPECT_EQ(whole.substr(whole.find("stoptp@")),
+              "stoptp@2;stopprc@S17500;rcvrprc@S17520;stopcond@" + touch + ";stopcondstr@" + touch +
+                  " S17500  S17520;ftimes@02;mttype@S;statusstr@" + narrow(u"全部成交") + ";tmno@1;");
+    EXPECT_EQ(asMap(deals[0]).count("stopcond"), 0u) << "the deal's own copy carries no stop type";
+}
+
 TEST_F(BookTest, DealsPartialFullAndRepeated) {
     receive(frameOf(kNew));
     Recorder::instance().clear();
