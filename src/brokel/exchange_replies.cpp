@@ -104,7 +104,13 @@ std::string OrderClient::commodityCode(const OrderRecord& m) {
     return answer ? answer : "";
 }
 
-const ExchStateEntry* OrderClient::orderExchState(const OrderRecord& m) {
+std::string OrderClient::commodityCode(const OrderEntry& e) {
+    if (revSymData && e.SymbolRef) return std::string(fieldText(e.SymbolRef->rec.Product));
+    return commodityCode(e.Main);
+}
+
+const ExchStateEntry* OrderClient::orderExchState(const OrderEntry& e) {
+    const OrderRecord& m = e.Main;
     int kind = 0;
     switch (m.TranType) {
     case 'C': kind = 1; break;
@@ -117,14 +123,10 @@ const ExchStateEntry* OrderClient::orderExchState(const OrderRecord& m) {
     default: break;
     }
     if (m.mExch == 1 && m.sExch == 4) kind = 10;
-    return findExchState(kind, m.mExch, commodityCode(m));
+    return findExchState(kind, m.mExch, commodityCode(e));
 }
 
-char OrderClient::validFlag(const OrderEntry& e) {
-    // With the library's own symbol table a two-legged option order has a second-leg symbol.
-    const bool secondLeg = revSymData && e.Main.TranType == 'O' && twoLegged(e.Main);
-    return OrderBook::validFlag(e, orderExchState(e.Main), secondLeg);
-}
+char OrderClient::validFlag(const OrderEntry& e) { return OrderBook::validFlag(e, orderExchState(e)); }
 
 void OrderClient::fireActive(int code, int a, int b, const std::string& text) {
     if (callbacks.active) callbacks.active(code, a, b, text.c_str());

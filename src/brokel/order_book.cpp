@@ -142,25 +142,11 @@ int OrderBook::findDealRow(const OrderEntry& e, const OrderRecord& r) {
     return -1;
 }
 
-void OrderBook::resolveRefs(OrderEntry& e) {
-    OrderRecord& m = e.Main;
-    if (m.mExch == -1) {
-        switch (m.TranType) {
-        case 'O': m.mExch = 2; m.sExch = 3; break;
-        case 'S': m.mExch = 16; m.sExch = -1; break;
-        case 'T': m.mExch = 2; m.sExch = 2; break;
-        default: m.mExch = 1; m.sExch = -1; break;
-        }
-    }
-    if (m.Tag207 != 0 && !e.CondRef) e.CondRef = findCondition(m.kdate, m.CondSerial);
-}
-
 OrderEntry& OrderBook::addEntry(const OrderRecord& r) {
     auto entry = std::make_unique<OrderEntry>();
     entry->Seq = nextSeq_++;
     entry->Main = r;
     entry->Main.Owner = entry.get();
-    resolveRefs(*entry);
     entries_.push_back(std::move(entry));
     touch(*entries_.back());
     return *entries_.back();
@@ -246,11 +232,11 @@ int OrderBook::changedQty(const OrderEntry& e, const OrderRecord& r) {
     return std::min(sum, r.tqty);
 }
 
-char OrderBook::validFlag(const OrderEntry& e, const ExchStateEntry* state, bool secondLeg) {
+char OrderBook::validFlag(const OrderEntry& e, const ExchStateEntry* state) {
     const OrderRecord& m = e.Main;
     if (m.valid == 'N') return 'N';
     if (m.valid == 'Y') return 'Y';
-    if (!state || state->ExchState == 9 || secondLeg) return 'N';
+    if (!state || state->ExchState == 9 || e.SymbolRef2) return 'N';
     if (m.Status != 'W' && m.bdate < state->TradeDate) return 'N'; // an order of an earlier day
     if (remainingQty(e) == 0) return 'N';
     if ((m.Status == 'E' || m.Status == 'M') && m.Cdi == 'I') return 'N'; // a new order that failed

@@ -25,9 +25,8 @@ public:
     static int findActionRow(const OrderEntry& e, const OrderRecord& r);
     static int findDealRow(const OrderEntry& e, const OrderRecord& r);
 
-    // Appends a new entry whose main record is r, with its references resolved.
+    // Appends a new entry whose main record is r; its references are the client's to resolve.
     OrderEntry& addEntry(const OrderRecord& r);
-    void resolveRefs(OrderEntry& e);
     OrderEntry* findBySerial(const char* serial) const;
     // Indexes an entry under its current keys; every merge that changed an entry calls it.
     void touch(OrderEntry& e);
@@ -48,9 +47,9 @@ public:
     static int remainingQty(const OrderEntry& e);
     static int changedQty(const OrderEntry& e, const OrderRecord& r);
     // Whether the order can still be changed or cancelled: the server's flag when it sent one;
-    // else judged against the exchange state of the order's market (none: 'N'). secondLeg says
-    // the order's second leg is a symbol of the library's own table.
-    static char validFlag(const OrderEntry& e, const ExchStateEntry* state, bool secondLeg);
+    // else judged against the exchange state of the order's market (none: 'N'); an order whose
+    // second leg has a row in the library's own symbol table cannot be.
+    static char validFlag(const OrderEntry& e, const ExchStateEntry* state);
     // The quantity-weighted mean price of the last leg's deals, with decimals places; "" when none.
     static std::string averageDealPrice(const OrderEntry& e, int decimals);
 

@@ -221,12 +221,19 @@ public:
     const ExchStateEntry* findExchState(int kind, int exchange, std::string_view commodity) const;
     // The exchange state of an order's market: the kind follows its TranType (exchange 1/4 is
     // always kind 10), the commodity that of commodityCode.
-    const ExchStateEntry* orderExchState(const OrderRecord& m);
+    const ExchStateEntry* orderExchState(const OrderEntry& e);
     // ValidFlag of an entry against the exchange states received so far.
     char validFlag(const OrderEntry& e);
     // The commodity code of an order's symbol: with the library's own symbol table, its row's
     // product code ("" without a row); else the host's Comn answer (" " without a getter).
     std::string commodityCode(const OrderRecord& m);
+    // The same for a book entry: its own symbol row's product code when it has one.
+    std::string commodityCode(const OrderEntry& e);
+    // Fills the references of a new entry, or of one whose main record was replaced: the
+    // exchanges of a record without them (from its TranType), the symbol rows (found under the
+    // sub exchange or any, made when missing; only with the symbol tables received), the class
+    // row of the symbol's root and the condition row.
+    void resolveEntryRefs(OrderEntry& e);
     // The entrust-error notice (ActiveEvent 531) of the 8-7 reply being handled.
     void fireEntrustNotice();
 
@@ -265,6 +272,10 @@ private:
     int mergeEntrustError();
     int onConditionStatus();
     int onConditionUpdate();
+    // Appends a new entry to the book with its references resolved.
+    OrderEntry& addOrderEntry(const OrderRecord& r);
+    // The symbol row of an entry's symbol; made when missing, none for an empty code.
+    const SymbolRow* entrySymbolRow(int16_t mExch, int16_t sExch, std::string_view code);
     // Parses the reply into a record, marking the account's position-query flag; false when the
     // record has no symbol and is to be dropped.
     bool parseOrderReply(OrderRecord& record);

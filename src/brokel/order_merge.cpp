@@ -74,7 +74,7 @@ int OrderClient::mergeOrderReport(bool condition) {
         OrderRecord& M = E->Main;
         if (condition && std::strcmp(M.KeyNo, "!!") == 0) {
             replaceKeepingOwner(M, R);
-            orderBook_.resolveRefs(*E);
+            resolveEntryRefs(*E);
         }
         if (std::strcmp(M.KeyNo, "--") == 0) {
             if (M.mqty != 0) R.mqty = M.mqty;
@@ -188,7 +188,7 @@ int OrderClient::mergeOrderReport(bool condition) {
         replaceKeepingOwner(*affected, R);
         if (R.Cdi == 'I' && R.Status == 'Y' && affected == &E->Actions.back()) affected->ChgQty = lastChg;
     } else {
-        E = &orderBook_.addEntry(R);
+        E = &addOrderEntry(R);
         OrderRecord& M = E->Main;
         if (R.TranType == 'T') M.Tag100 = 'F';
         if (R.TranType == 'O') M.Tag100 = 'O';
@@ -246,7 +246,7 @@ int OrderClient::onDeal() {
         OrderRecord placeholder = D;
         placeholder.Tag7 = 1;
         copyField(placeholder.KeyNo, "--");
-        E = &orderBook_.addEntry(placeholder);
+        E = &addOrderEntry(placeholder);
     }
     OrderRecord& M = E->Main;
     bool replaced = false;
@@ -388,7 +388,7 @@ int OrderClient::mergeDetailRow(bool dealRow) {
         E->Main.ttime = R.ttime;
         if (R.valid) E->Main.valid = R.valid;
     } else {
-        E = &orderBook_.addEntry(R);
+        E = &addOrderEntry(R);
         if (R.Status == 'E' || R.Status == 'M') E->Errors.push_back(R);
         affected = &E->Main;
     }
@@ -495,7 +495,7 @@ int OrderClient::onConditionStatus() {
         m.CondSerial = serial;
         m.Status = 'C';
         m.TranType = 'T';
-        OrderEntry& e = orderBook_.addEntry(m);
+        OrderEntry& e = addOrderEntry(m);
         e.CondRef = row;
     }
     return kIncomplete;

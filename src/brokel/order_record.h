@@ -11,6 +11,8 @@
 namespace brokel {
 
 struct OrderEntry;
+struct SymbolRow;
+struct ClassRow;
 
 struct OrderRecord {
     char BranchNo[16] = {};
@@ -110,6 +112,12 @@ struct OrderEntry {
     uint64_t Seq = 0; // place in the book
     OrderRecord Main;
     ConditionRow* CondRef = nullptr;
+    // The rows of the library's own symbol tables for the symbol and the second leg (only with
+    // the symbol tables received), and the futures and options class of the symbol; rows that
+    // the reference tables never free while the client lives.
+    const SymbolRow* SymbolRef = nullptr;
+    const SymbolRow* SymbolRef2 = nullptr;
+    const ClassRow* CategoryRef = nullptr;
     std::vector<OrderRecord> Deals;
     std::vector<OrderRecord> Actions;
     std::vector<OrderRecord> Errors;

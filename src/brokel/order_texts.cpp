@@ -221,7 +221,7 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
     t.pairIf("chgprc", R.chgprc);
     t.pair("tqty", R.Status == 'X' ? R.OrigQty : R.tqty);
     quantityFields(t, R, E, single, false, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
-    t.pair("extratype1", single ? std::string() : commodityCode(R));
+    t.pair("extratype1", single ? std::string() : commodityCode(*entry));
     stopAndSpread(t, R, stopConditionName(R));
     if (R.TranType == 'O' && twoLegged(R)) {
         std::string parts[4];

@@ -5,6 +5,9 @@
 // the futures and options classes ("Relation.dat") and one symbol table per main exchange 0 to
 // 30 ("ExchangeNN.dat"). Table files are written whole through a temporary file, and
 // "Versions.ini" names only serials whose table files were written.
+// Every row is held by its own unique_ptr and keeps its address: downloads overwrite rows in
+// place or add new ones, so order-book entries may point at rows. Only the loads drop rows;
+// whoever loads again re-resolves what points into the tables.
 
 #include "brokel/reference_records.h"
 

@@ -35,6 +35,8 @@ void OrderClient::loadReferenceFiles() {
     }
     for (const auto& problem : problems) debug(kDebugParse, "%s", problem.c_str());
     referenceProblems_ = std::move(problems);
+    // The loads replaced the rows that entries already in the book pointed at.
+    for (const auto& entry : orderBook_.entries()) resolveEntryRefs(*entry);
 }
 
 void OrderClient::saveSymbolFiles() {

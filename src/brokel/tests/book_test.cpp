@@ -414,9 +414,10 @@ TEST(ValidFlag, JudgedAgainstTheExchangeState) {
         int bdate, tqty, mqty;
         const char* fordt;
         const brokel::ExchStateEntry* state;
-        bool secondLeg;
+        bool secondLeg; // a row of the second leg's symbol
         char expected;
     };
+    const brokel::SymbolRow leg2;
     const Case cases[] = {
         {"server says N", 'N', 'Y', 'I', 20240102, 10, 0, "", &open, false, 'N'},
         {"server says Y", 'Y', 'Y', 'I', 20231229, 10, 10, "", nullptr, true, 'Y'},
@@ -441,7 +442,8 @@ TEST(ValidFlag, JudgedAgainstTheExchangeState) {
         e.Main.tqty = c.tqty;
         e.Main.mqty = c.mqty;
         std::strncpy(e.Main.Fordt, c.fordt, sizeof e.Main.Fordt - 1);
-        EXPECT_EQ(brokel::OrderBook::validFlag(e, c.state, c.secondLeg), c.expected) << c.what;
+        e.SymbolRef2 = c.secondLeg ? &leg2 : nullptr;
+        EXPECT_EQ(brokel::OrderBook::validFlag(e, c.state), c.expected) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // Exchange states, risk, branch and entrust notices, notices passed on, and the reference
 // downloads, fed to the order client as received bodies.
 #include "brokel/clock.h"
+#include "brokel/entry_refs.h"
 #include "brokel/order_client.h"
 #include "brokel/profile_file.h"
 #include "platform/codepage.h"
@@ -245,4 +246,97 @@ TEST_F(Replies, CompressedSymbolFileIsReadBackAndItsFramesHandled) {
     receive("1=13;2=2;261=5;26=junk!;");
     receive("1=13;2=3;");
     EXPECT_EQ(client->reference().symbols(1).size(), 1u);
+}
+
+TEST(EntryRefs, CategoryRootOfTheSymbol) {
+    const struct {
+        int mExch, sExch;
+        const char* symbol;
+        const char* root;
+    } cases[] = {
+        {1, 0, "2330", "TSE"},       {1, -1, "2330", "TSE"},     {1, 1, "6488", "OTC"},   {2, 2, "TXFA4", "TXF"},
+        {2, 2, "X", ""},             {2, 3, "TXO17500C4", "TXO"}, {2, 3, "TX", "TX"},      {2, 5, "CDFA4", "CDFA4"},
+        {2, -1, "CDFA4", "CDFA4"},   {16, -1, "ESH24", "ES"},    {16, 0, "ES", ""},       {5, 1, "CLZ4", "CL"},
+        {5, 1, "GC2Z4", "GC2"},      {5, 1, "C123", "C123"},     {5, 1, "9A", "9"},       {7, 0, "A", "A"},
+        {5, 1, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(brokel::categoryRoot(c.mExch, c.sExch, c.symbol), c.root) << c.mExch << "/" << c.sExch << " " << c.symbol;
+}
+
+// Entries keep the class row of their symbol's root and their symbol rows, made when missing;
+// the rows stay theirs across later downloads.
+TEST_F(Replies, OrderEntriesKeepTheirClassAndSymbolRows) {
+    for (const char* cls : {"51=2;52=2;13=TXF;53=Index futures;", "51=2;52=3;13=TXO;53=Index options;",
+                            "51=16;52=0;13=ES;53=Minis;", "51=16;52=0;53=Blank;", "51=5;52=1;13=CL;53=Crude;"})
+        receive("1=2;2=4;" + std::string(cls) + "56=1;58=20240102;");
+    receive("1=2;2=4;59=1;58=20240102;");
+    receive("1=2;2=5;51=2;52=2;21=20240102;60=1;13=TXFA4;109=TXF;");
+    receive("1=2;2=5;59=1;62=20240102090000;");
+    const std::string head = "1=1;2=3;4=B1;5=A1;48=F;6=I;14=1;24=Y;19=20240102;21=20240102;";
+    receive(head + "9=K1;104=N1;12=T;13=TXFA4;51=2;52=2;");
+    receive(head + "9=K2;104=N2;12=O;13=TXO17500C4;103=TXO17600C4_S_1;");
+    receive(head + "9=K3;104=N3;12=S;13=ESH24;");
+    receive(head + "9=K4;104=N4;12=S;13=ABC;");
+    receive(head + "9=K5;104=N5;12=F;13=CLZ4;51=5;52=1;");
+    receive(head + "9=K6;104=N6;12=C;13=2330;");
+
+    auto& ref = client->reference();
+    const auto& book = client->orderBook().entries();
+    ASSERT_EQ(book.size(), 6u);
+    const struct {
+        const char* category; // class code, or null for none
+        uint16_t mExch, sExch;
+        const char* symbol;
+        const char* product;
+    } expected[] = {
+        {"TXF", 2, 2, "TXFA4", "TXF"}, {"TXO", 2, 3, "TXO17500C4", "-"}, {"ES", 16, 65535, "ESH24", "-"},
+        {nullptr, 16, 65535, "ABC", "-"}, {"CL", 5, 1, "CLZ4", "-"},    {nullptr, 1, 65535, "2330", "-"},
+    };
+    for (std::size_t i = 0; i < book.size(); ++i) {
+        const brokel::OrderEntry& e = *book[i];
+        const auto& x = expected[i];
+        if (x.category) {
+            ASSERT_NE(e.CategoryRef, nullptr) << e.Main.Symbol;
+            EXPECT_STREQ(e.CategoryRef->rec.Symbol, x.category);
+        } else {
+            EXPECT_EQ(e.CategoryRef, nullptr) << e.Main.Symbol << ": a root of nothing or of no class looks nothing up";
+        }
+        EXPECT_EQ(e.SymbolRef, ref.findSymbolRow(x.mExch, x.sExch, x.symbol)) << x.symbol;
+        ASSERT_NE(e.SymbolRef, nullptr) << x.symbol;
+        EXPECT_STREQ(e.SymbolRef->rec.Product, x.product);
+        EXPECT_EQ(e.SymbolRef2 != nullptr, i == 1) << x.symbol;
+    }
+    ASSERT_NE(book[1]->SymbolRef2, nullptr);
+    EXPECT_EQ(book[1]->SymbolRef2, ref.findSymbolRow(2, 3, "TXO17600C4")) << "the second leg's row, made for it";
+
+    // Against open markets: the futures order's commodity is its row's product code; the spread
+    // cannot be changed, having a second leg.
+    receive("1=21;2=1;51=2;32=7;12=T;42=1;21=20240102;109=TXF;");
+    receive("1=21;2=1;51=2;32=8;12=O;42=1;21=20240102;109=ALL;");
+    EXPECT_EQ(client->validFlag(*book[0]), 'Y');
+    EXPECT_EQ(client->validFlag(*book[1]), 'N');
+
+    // Later downloads overwrite the rows in place and add rows around them.
+    receive("1=2;2=4;51=2;52=2;13=TXF;53=Renamed;56=1;58=20240103;");
+    receive("1=2;2=4;59=1;58=20240103;");
+    receive("1=2;2=5;51=2;52=2;21=20240103;60=3;13=MXFA4;13=TXEA4;13=TXFA4;109=TXF2;");
+    receive("1=2;2=5;59=1;62=20240103090000;");
+    EXPECT_EQ(book[0]->CategoryRef, ref.findClassRow(2, 2, "TXF"));
+    EXPECT_STREQ(book[0]->CategoryRef->rec.Name, "Renamed");
+    EXPECT_EQ(book[0]->SymbolRef, ref.findSymbolRow(2, 2, "TXFA4"));
+    EXPECT_STREQ(book[0]->SymbolRef->rec.Product, "TXF2");
+}
+
+TEST_F(Replies, EntriesMadeBeforeTheTablesLoadTakeTheLoadedRows) {
+    OrderClient early;
+    early.revSymData = 1;
+    early.dispatch("1=1;2=3;4=B1;5=A1;48=F;6=I;9=K1;104=N1;12=T;13=TXFA4;51=2;52=2;14=1;24=Y;19=20240102;");
+    ASSERT_EQ(early.orderBook().entries().size(), 1u);
+    const brokel::OrderEntry& e = *early.orderBook().entries().front();
+    ASSERT_NE(e.SymbolRef, nullptr);
+    early.init(folder + "early/");
+    ASSERT_NE(e.SymbolRef, nullptr);
+    EXPECT_EQ(e.SymbolRef, early.reference().findSymbolRow(2, 2, "TXFA4"));
+    EXPECT_STREQ(e.SymbolRef->rec.Symbol, "TXFA4");
 }
