@@ -27,13 +27,8 @@ std::string categoryRoot(int mExch, int sExch, std::string_view symbol) {
 const SymbolRow* OrderClient::entrySymbolRow(int16_t mExch, int16_t sExch, std::string_view code) {
     // A record without a symbol (a condition order before its report) has no row, and gets none.
     if (code.empty()) return nullptr;
-    const auto m = static_cast<uint16_t>(mExch);
-    const auto s = static_cast<uint16_t>(sExch);
-    int position = -1;
-    SymbolRow* row = reference_.findSymbolRow(m, s, code, &position);
-    if (!row && s != ReferenceData::kAny) row = reference_.findSymbolRow(m, ReferenceData::kAny, code, &position);
-    if (!row) row = reference_.addSymbolRow(position, m, s, code, static_cast<uint32_t>(serverDate_));
-    return row;
+    return reference_.findOrAddSymbolRow(static_cast<uint16_t>(mExch), static_cast<uint16_t>(sExch), code,
+                                         static_cast<uint32_t>(serverDate_));
 }
 
 void OrderClient::resolveEntryRefs(OrderEntry& e) {

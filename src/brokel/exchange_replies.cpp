@@ -95,8 +95,7 @@ std::string OrderClient::commodityCode(const OrderRecord& m) {
     const auto mExch = static_cast<uint16_t>(m.mExch);
     const auto sExch = static_cast<uint16_t>(m.sExch);
     if (revSymData) {
-        const SymbolRow* row = reference_.findSymbolRow(mExch, sExch, m.Symbol);
-        if (!row && sExch != ReferenceData::kAny) row = reference_.findSymbolRow(mExch, ReferenceData::kAny, m.Symbol);
+        const SymbolRow* row = reference_.findSymbolRowOrAny(mExch, sExch, m.Symbol);
         return row ? std::string(fieldText(row->rec.Product)) : std::string();
     }
     if (!getters.comn) return " ";

@@ -77,6 +77,11 @@ public:
     // Lookups.
     SymbolRow* findSymbolRow(uint16_t mExch, uint16_t sExch, std::string_view code, int* position = nullptr);
     SymbolRow* addSymbolRow(int position, uint16_t mExch, uint16_t sExch, std::string_view code, uint32_t date);
+    // The row of a code under its sub exchange, else under any sub exchange; position receives
+    // the place of the last search.
+    SymbolRow* findSymbolRowOrAny(uint16_t mExch, uint16_t sExch, std::string_view code, int* position = nullptr);
+    // The same, made at its place (with that date) when missing; null past the last exchange.
+    SymbolRow* findOrAddSymbolRow(uint16_t mExch, uint16_t sExch, std::string_view code, uint32_t date);
     ClassRow* findClassRow(uint16_t mExch, uint16_t sExch, std::string_view code);
     FieldRefRow* findFieldRef(int group, std::string_view classCode, std::string_view code);
     ExchCateRow* findExchCate(int number, int subNumber, std::string_view comn);

@@ -207,10 +207,7 @@ int OrderClient::onSymbolTable() {
         if (tag == 13) {
             const auto m = static_cast<uint16_t>(market);
             const auto s = static_cast<uint16_t>(sub);
-            int position = -1;
-            row = reference_.findSymbolRow(m, s, value, &position);
-            if (!row) row = reference_.findSymbolRow(m, ReferenceData::kAny, value, &position);
-            if (!row) row = reference_.addSymbolRow(position, m, s, value, static_cast<uint32_t>(serverDate_));
+            row = reference_.findOrAddSymbolRow(m, s, value, static_cast<uint32_t>(serverDate_));
             if (!row) return;
             row->rec.mExch = m;
             row->rec.sExch = s;

@@ -41,6 +41,18 @@ SymbolRow* ReferenceData::findSymbolRow(uint16_t mExch, uint16_t sExch, std::str
     return nullptr;
 }
 
+SymbolRow* ReferenceData::findSymbolRowOrAny(uint16_t mExch, uint16_t sExch, std::string_view code, int* position) {
+    SymbolRow* row = findSymbolRow(mExch, sExch, code, position);
+    if (!row && sExch != kAny) row = findSymbolRow(mExch, kAny, code, position);
+    return row;
+}
+
+SymbolRow* ReferenceData::findOrAddSymbolRow(uint16_t mExch, uint16_t sExch, std::string_view code, uint32_t date) {
+    int position = -1;
+    SymbolRow* row = findSymbolRowOrAny(mExch, sExch, code, &position);
+    return row ? row : addSymbolRow(position, mExch, sExch, code, date);
+}
+
 SymbolRow* ReferenceData::addSymbolRow(int position, uint16_t mExch, uint16_t sExch, std::string_view code, uint32_t date) {
     if (mExch >= kExchanges) return nullptr;
     auto row = std::make_unique<SymbolRow>();

@@ -7,8 +7,8 @@
 
 namespace brokel {
 
-// Calls onPair(tag, value) for each pair in order. The tag is a decimal number of at most six
-// digits; a pair without "=" or with any other tag is skipped. A value may be empty, and holds
+// Calls onPair(tag, value) for each pair in order. The tag is a decimal number up to 100000;
+// a pair without "=" or with any other tag is skipped. A value may be empty, and holds
 // everything after the first "=" of its pair.
 template <typename OnPair>
 void forEachPair(std::string_view text, OnPair&& onPair) {
