@@ -11,24 +11,27 @@ _QTEFIELD* records(const FieldTableRef& t)
     return reinterpret_cast<_QTEFIELD*>(t.table.data);
 }
 
-// Records the table really holds: the count, but never more than its bytes.
+// Records a slot really holds: the count, but never more than its bytes.
+int32_t heldRecords(const _BUFSLOT& table, int32_t count)
+{
+    if (table.data == nullptr || count <= 0)
+        return 0;
+    const int32_t fit = static_cast<int32_t>(table.Size() / sizeof(_QTEFIELD));
+    return count < fit ? count : fit;
+}
+
 int32_t heldRecords(const FieldTableRef& t)
 {
-    if (t.table.data == nullptr || t.count <= 0)
-        return 0;
-    const int32_t fit = static_cast<int32_t>(t.table.Size() / sizeof(_QTEFIELD));
-    return t.count < fit ? t.count : fit;
+    return heldRecords(t.table, t.count);
 }
 
 } // namespace
 
 void EmptyFieldValues(_BUFSLOT& table, int32_t count)
 {
-    if (table.data == nullptr || count <= 0)
-        return;
-    const int32_t fit = static_cast<int32_t>(table.Size() / sizeof(_QTEFIELD));
     _QTEFIELD* rec = reinterpret_cast<_QTEFIELD*>(table.data);
-    for (int32_t i = 0; i < std::min(count, fit); ++i) {
+    const int32_t n = heldRecords(table, count);
+    for (int32_t i = 0; i < n; ++i) {
         rec[i].Integer = -1;
         std::memset(&rec[i].Double, 0xFF, sizeof rec[i].Double);
     }
