@@ -1,5 +1,7 @@
 #include "basic/ktlist.h"
 
+#include "basic/bisect.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -116,17 +118,5 @@ void KtList::Sort()
 
 int KtList::Find(const void* key) const
 {
-    int lo = 0;
-    int hi = count - 1;
-    while (lo <= hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const int c = CompareKey(key, index[static_cast<size_t>(mid)]);
-        if (c == 0)
-            return mid;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    return -1;
+    return Bisect(count, [&](int i) { return CompareKey(key, index[static_cast<size_t>(i)]); });
 }

@@ -1,5 +1,6 @@
 #include "quonda/basics/basicsresolver.h"
 
+#include "basic/bisect.h"
 #include "basic/ktregistry.h"
 #include "quonda/basics/basicsmerge.h"
 #include "quonda/basics/xtime.h"
@@ -457,16 +458,8 @@ void BasicsResolver::dividends(const uint8_t* frame, const uint8_t* type, const 
     _DRD* found = FindDrd(t_.drd, code.c_str(), static_cast<int16_t>(exch), rec.Time, &at);
     if (found == nullptr) {
         // Inserted at its place in code order, so later lookups of the same batch find it.
-        int lo = 0;
-        int hi = t_.drd.GetCount();
-        while (lo < hi) {
-            const int mid = lo + (hi - lo) / 2;
-            if (CompareText(t_.drd.GetAt(mid)->Symbol.Text(), code.c_str()) <= 0)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        at = lo;
+        at = PartitionPoint(t_.drd.GetCount(),
+                            [&](int i) { return CompareText(t_.drd.GetAt(i)->Symbol.Text(), code.c_str()) <= 0; });
         t_.drd.InsertAt(at);
     }
     ReplaceRecord(t_.drd, at, rec);

@@ -2,6 +2,8 @@
 
 #include "quonda/basics/sortorders.h"
 
+#include "basic/bisect.h"
+
 #include <cstring>
 
 namespace basics {
@@ -17,19 +19,7 @@ const char* codeAt(const Kt_InfoSave<T>& table, int i)
 template <typename T>
 int bisect(const Kt_InfoSave<T>& table, const char* code)
 {
-    int lo = 0;
-    int hi = table.GetCount() - 1;
-    while (lo <= hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const int c = CompareText(code, codeAt(table, mid));
-        if (c == 0)
-            return mid;
-        if (c < 0)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    return -1;
+    return Bisect(table.GetCount(), [&](int i) { return CompareText(code, codeAt(table, i)); });
 }
 
 // The two walks around a hit: forward while the record does not match, stopping at the

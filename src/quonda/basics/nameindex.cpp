@@ -1,5 +1,6 @@
 #include "quonda/basics/nameindex.h"
 
+#include "basic/bisect.h"
 #include "platform/codepage.h"
 #include "quonda/basics/sortorders.h"
 
@@ -79,16 +80,8 @@ void NameIndex::Build(const Kt_InfoSave<_SINFO>& symbols, uint16_t uiLanguage, c
 int NameIndex::FindPrefix(std::u16string_view prefix) const
 {
     const std::u16string key(prefix.substr(0, kMaxPrefix));
-    int lo = 0;
-    int hi = GetCount();
-    // Lower bound of the first entry whose name is not below the key.
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (CompareWideText(GetAt(mid)->Name, key.c_str()) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    // The first entry whose name is not below the key.
+    const int lo = PartitionPoint(GetCount(), [&](int i) { return CompareWideText(GetAt(i)->Name, key.c_str()) < 0; });
     if (lo < GetCount() && CompareWidePrefix(key.c_str(), GetAt(lo)->Name) == 0)
         return lo;
     return -1;

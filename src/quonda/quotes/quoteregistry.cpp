@@ -3,6 +3,7 @@
 #include "quonda/basics/lookups.h"
 #include "quonda/quotes/registerframe.h"
 
+#include "basic/bisect.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -153,14 +154,7 @@ _REGQUOTE* QuoteRegistry::FindQuoteReg(uint16_t mExch, uint16_t sExch, const cha
     if (code == nullptr)
         return nullptr;
     // Binary search for the first record of the code, then its run.
-    int lo = 0, hi = table.GetCount();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        if (std::strcmp(table.GetAt(mid)->Code(), code) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
+    const int lo = PartitionPoint(table.GetCount(), [&](int i) { return std::strcmp(table.GetAt(i)->Code(), code) < 0; });
     for (int i = lo; i < table.GetCount(); ++i) {
         _REGQUOTE* r = table.GetAt(i);
         if (std::strcmp(r->Code(), code) != 0)
