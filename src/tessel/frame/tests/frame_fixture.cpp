@@ -1,5 +1,7 @@
 #include "frame_fixture.h"
 
+#include "tessel/shell/tests/scratch_install.h"
+
 #include "platform/classtable.h"
 #include "quonda/quondaregister.h"
 
@@ -35,25 +37,14 @@ const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 void FrameTest::SetUp()
 {
-    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
-    ASSERT_NE(scratch, nullptr);
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '_';
-    root_ = fs::path(scratch) / name;
-    fs::remove_all(root_);
-    programFolder_ = root_ / "program";
-    appData_ = root_ / "data";
-    fs::create_directories(programFolder_);
-    fs::create_directories(appData_);
+    const ScratchInstall install = MakeScratchInstall();
+    ASSERT_FALSE(install.root.empty()) << "TESSEL_TEST_SCRATCH is not set";
+    root_ = install.root;
+    programFolder_ = install.programFolder;
+    appData_ = install.appData;
     const fs::path bin = std::getenv("TESSEL_BIN_DIR");
     for (const char* lib : {"libWardex.so", "libLogrell.so"})
         fs::create_symlink(bin / lib, programFolder_ / lib);
-    ::setenv("TESSEL_REGISTRY_FILE", (root_ / "registry.dat").c_str(), 1);
-    ::setenv("TESSEL_PROGRAM_DIR", programFolder_.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", appData_.c_str(), 1);
     writeConfigIni();
 }
 
