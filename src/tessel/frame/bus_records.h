@@ -53,13 +53,4 @@ struct MainEventRecord {
 static_assert(sizeof(MainEventRecord) == 24 && offsetof(MainEventRecord, pData) == 8 &&
               offsetof(MainEventRecord, count) == 16);
 
-// The host window message record handed to the controls' message filters.
-struct HostMsg {
-    std::int64_t hwnd;
-    std::uint32_t message;
-    std::uint64_t wParam;
-    std::int64_t lParam;
-};
-static_assert(sizeof(HostMsg) == 32);
-
 } // namespace tessel

@@ -1,11 +1,11 @@
 #include "tessel/frame/login_dialog.h"
 
 #include "basic/ktregistry.h"
+#include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
 #include "tessel/frame/config_dialog.h"
 #include "tessel/frame/frame_texts.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QApplication>
@@ -223,10 +223,10 @@ void Dlg_Login::openConfig()
 
 platform::LRESULT Dlg_Login::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
 {
-    if (msg != WM_BUSEVENT)
+    if (msg != platform::WM_BUSEVENT)
         return 0;
-    const auto* event = reinterpret_cast<const BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (!event || event->Type != BUS_QUOTENOTICE || !event->Data)
+    const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
+    if (!event || event->Type != platform::BUS_QUOTENOTICE || !event->Data)
         return 1;
     const auto* data = static_cast<const std::int32_t*>(event->Data);
     const std::int32_t mainType = data[0];

@@ -6,13 +6,13 @@
 #include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "platform/language.h"
+#include "platform/message_bus.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
 #include "tessel/shell/clean_shutdown.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QAction>

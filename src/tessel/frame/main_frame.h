@@ -9,6 +9,8 @@
 #include "basic/controls/kt_statusbar.h"
 #include "basic/langtext.h"
 #include "platform/dispatch.h"
+#include "platform/host_msg.h"
+#include "platform/message_bus.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/frame/quote_login.h"
@@ -38,7 +40,6 @@ namespace tessel {
 
 class Dlg_Login;
 class TesselApp;
-struct BusEvent;
 
 // Private window messages of the frame.
 constexpr platform::UINT WM_TRADELOGIN = 0xA403;
@@ -96,7 +97,7 @@ public:
     // The tray icon's mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, NIN_BALLOONUSERCLICK).
     void OnTrayNotify(std::uint32_t mouseMessage);
     // Offers a key message to both controls' message filters.
-    void PreTranslateMessage(const HostMsg& msg);
+    void PreTranslateMessage(const platform::HostMsg& msg);
 
     // State for other windows and for tests.
     TesselApp& app() { return app_; }
@@ -148,18 +149,18 @@ private:
 
     // Event relay (control events -> bus).
     void sinkEvents();
-    void relay(BusEvent& event, platform::WPARAM wParam);
+    void relay(platform::BusEvent& event, platform::WPARAM wParam);
     void onTradeConnect(std::int32_t retCode);
     void onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::int64_t data, std::int32_t count);
 
     // Bus handler.
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
-    void OnBusEvent(platform::WPARAM wParam, const BusEvent& event);
+    void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event);
     void onQuoteNotice(std::int32_t mainType, std::int32_t subType, std::int64_t objHandle);
     void onLinkState(std::int32_t subType);
     void onLoginAnswer(std::int32_t subType, std::int64_t objHandle);
     void onServerOffer();
-    void onGroupList(platform::WPARAM wParam, const BusEvent& event);
+    void onGroupList(platform::WPARAM wParam, const platform::BusEvent& event);
     void onQuote(std::int32_t mType, std::int64_t hRegQuote);
     void runSendQueueWait(std::int64_t total);
     void resetTrafficPane();

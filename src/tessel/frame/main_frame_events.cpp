@@ -4,11 +4,11 @@
 #include "basic/ktregistry.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
+#include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/wait_dialog.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QMdiArea>
@@ -50,22 +50,22 @@ void CMainFrame::sinkEvents()
     platform::EventSinkMap& quote = quote_->events();
     quote.on(kOnQuoteNotice, [this](platform::Args a) {
         QuoteNoticeRecord r{arg32(a, 0), arg32(a, 1), argInt(a, 2), arg32(a, 3)};
-        BusEvent e{BUS_QUOTENOTICE, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
         relay(e, 0);
     });
     quote.on(kOnTick, [this](platform::Args a) {
         HisRecord r{argInt(a, 0), argInt(a, 1)};
-        BusEvent e{BUS_TICK, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_TICK, sizeof r, &r};
         relay(e, 0);
     });
     quote.on(kOnHistory, [this](platform::Args a) {
         HisRecord r{argInt(a, 0), argInt(a, 1)};
-        BusEvent e{BUS_HISTORY, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_HISTORY, sizeof r, &r};
         relay(e, 0);
     });
     quote.on(kOnQuote, [this](platform::Args a) {
         QuoteRecord r{arg16(a, 1), arg16(a, 2), argInt(a, 0)};
-        BusEvent e{BUS_QUOTE, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
         relay(e, 0);
     });
     quote.on(kOnSymbolChange, [this](platform::Args a) {
@@ -73,12 +73,12 @@ void CMainFrame::sinkEvents()
         const std::int32_t count = arg32(a, 1);
         const std::int32_t window = static_cast<std::int32_t>(argInt(a, 2));
         SymbolChangeRecord r{list && count > 0 ? list[0] : 0, window};
-        BusEvent e{BUS_SYMBOLCHANGE, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
         relay(e, static_cast<platform::WPARAM>(static_cast<std::uint32_t>(window)));
     });
     quote.on(kOnCloudsSyn, [this](platform::Args a) {
         CloudSynRecord r{static_cast<std::uint16_t>(argInt(a, 0)), argInt(a, 1), static_cast<std::uint64_t>(argInt(a, 2))};
-        BusEvent e{BUS_CLOUDSYN, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_CLOUDSYN, sizeof r, &r};
         relay(e, 0);
     });
     if (!order_)
@@ -90,7 +90,7 @@ void CMainFrame::sinkEvents()
     });
 }
 
-void CMainFrame::relay(BusEvent& event, platform::WPARAM wParam)
+void CMainFrame::relay(platform::BusEvent& event, platform::WPARAM wParam)
 {
     if (!wParam)
         wParam = static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle()));
@@ -116,7 +116,7 @@ void CMainFrame::onTradeConnect(std::int32_t retCode)
         break;
     }
     tradeLoginReady_ = retCode;
-    BusEvent e{BUS_TRADECONNECT, retCode, nullptr};
+    platform::BusEvent e{platform::BUS_TRADECONNECT, retCode, nullptr};
     relay(e, 0);
 }
 
@@ -135,27 +135,27 @@ void CMainFrame::onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::i
         }
     }
     MainEventRecord r{mType, sType, data, count};
-    BusEvent e{BUS_MAINEVENT, sizeof r, &r};
+    platform::BusEvent e{platform::BUS_MAINEVENT, sizeof r, &r};
     relay(e, 0);
 }
 
-void CMainFrame::OnBusEvent(platform::WPARAM wParam, const BusEvent& event)
+void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
 {
     switch (event.Type) {
-    case BUS_QUOTENOTICE:
+    case platform::BUS_QUOTENOTICE:
         if (event.Data) {
             const auto* r = static_cast<const QuoteNoticeRecord*>(event.Data);
             onQuoteNotice(r->MainType, r->SubType, r->ObjHandle);
         }
         break;
-    case BUS_QUOTE:
+    case platform::BUS_QUOTE:
         if (event.Data) {
             const auto* r = static_cast<const QuoteRecord*>(event.Data);
             if (r->mType == 1)
                 onQuote(r->mType, r->hRegQuote);
         }
         break;
-    case BUS_SYMBOLCHANGE:
+    case platform::BUS_SYMBOLCHANGE:
         if (event.Data) {
             const auto* r = static_cast<const SymbolChangeRecord*>(event.Data);
             currentCommodity_ = r->firstHandle;
@@ -166,7 +166,7 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const BusEvent& event)
             }
         }
         break;
-    case BUS_CLOUDSYN:
+    case platform::BUS_CLOUDSYN:
         if (event.Data) {
             const auto* r = static_cast<const CloudSynRecord*>(event.Data);
             if (r->msg == 14 && r->LongPtr)

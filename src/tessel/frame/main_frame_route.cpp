@@ -2,11 +2,11 @@
 // that gives both controls the first look at every key.
 #include "tessel/frame/main_frame.h"
 
+#include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QAction>
@@ -47,10 +47,10 @@ std::uint64_t virtualKey(int key)
 platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
     switch (msg) {
-    case WM_BUSREPOST:
-        return repostBusEvent(wnd_, lParam);
-    case WM_BUSEVENT:
-        if (const auto* event = reinterpret_cast<const BusEvent*>(static_cast<std::intptr_t>(lParam)))
+    case platform::WM_BUSREPOST:
+        return platform::repostBusEvent(wnd_, lParam);
+    case platform::WM_BUSEVENT:
+        if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
             OnBusEvent(wParam, *event);
         return 1;
     case WM_PANEUPDATE: {
@@ -198,7 +198,7 @@ void CMainFrame::OnActivate()
     }
 }
 
-void CMainFrame::PreTranslateMessage(const HostMsg& msg)
+void CMainFrame::PreTranslateMessage(const platform::HostMsg& msg)
 {
     const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&msg));
     if (quote_ && quote_->control())
@@ -213,7 +213,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     // A key press reaches its window first and then its widgets: offer it once, at the window.
     if (event->type() == QEvent::KeyPress && !destroyed_ && watched->isWindowType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const HostMsg msg{platform::handleToInt(wnd_.handle()), WM_KEYDOWN, virtualKey(key->key()), 0};
+        const platform::HostMsg msg{platform::handleToInt(wnd_.handle()), WM_KEYDOWN, virtualKey(key->key()), 0};
         PreTranslateMessage(msg);
     }
     return QMainWindow::eventFilter(watched, event);

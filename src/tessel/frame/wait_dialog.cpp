@@ -1,6 +1,6 @@
 #include "tessel/frame/wait_dialog.h"
 
-#include "tessel/shell/message_bus.h"
+#include "platform/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QLabel>
@@ -34,10 +34,10 @@ DLG_WAIT::~DLG_WAIT()
 
 platform::LRESULT DLG_WAIT::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
 {
-    if (msg != WM_BUSEVENT)
+    if (msg != platform::WM_BUSEVENT)
         return 0;
-    const auto* event = reinterpret_cast<const BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (!event || event->Type != BUS_QUOTENOTICE || !event->Data)
+    const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
+    if (!event || event->Type != platform::BUS_QUOTENOTICE || !event->Data)
         return 1;
     const auto* data = static_cast<const std::uint8_t*>(event->Data);
     std::int32_t mainType = 0, subType = 0;

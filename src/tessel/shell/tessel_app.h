@@ -10,9 +10,9 @@
 
 #include "basic/langtext.h"
 #include "platform/dispatch.h"
+#include "platform/message_bus.h"
 #include "tessel/shell/app_paths.h"
 #include "tessel/shell/app_settings.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/window_state.h"
 
@@ -70,11 +70,11 @@ public:
     // Window registry and bus.
     void addHWnd(platform::HWND hwnd) { windows_.addHWnd(hwnd); }
     void delHWnd(platform::HWND hwnd) { windows_.delHWnd(hwnd); }
-    void sendBusEvent(BusEvent* event, platform::WPARAM wParam, platform::HWND exclude) const
+    void sendBusEvent(platform::BusEvent* event, platform::WPARAM wParam, platform::HWND exclude) const
     {
         windows_.sendBusEvent(event, wParam, exclude);
     }
-    const WindowRegistry& windows() const { return windows_; }
+    const platform::WindowRegistry& windows() const { return windows_; }
 
     WindowState& state() { return state_; }
     const AppPaths& paths() const { return paths_; }
@@ -103,7 +103,7 @@ private:
     Stages stages_;
     AppPaths paths_;
     AppSettings settings_;
-    WindowRegistry windows_;
+    platform::WindowRegistry windows_;
     WindowState state_;
     KtLangText viewTitles_;
     KtLangText texts_;

@@ -1,11 +1,11 @@
 #include "frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/config_dialog.h"
 #include "tessel/frame/login_dialog.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QApplication>
@@ -53,7 +53,7 @@ protected:
     void notice(std::int32_t mainType, std::int32_t subType)
     {
         QuoteNoticeRecord r{mainType, subType, 0, 0};
-        BusEvent e{BUS_QUOTENOTICE, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
         app->sendBusEvent(&e, 0, nullptr);
     }
 

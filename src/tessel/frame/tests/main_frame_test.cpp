@@ -1,11 +1,11 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "platform/message_bus.h"
 #include "platform/registry.h"
 #include "quonda/quondactrl.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
-#include "tessel/shell/message_bus.h"
 
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -251,7 +251,7 @@ TEST_F(MainFrameTest, TrayDoubleClickHidesAndRestoresTheFrame)
 class BusRecorder : public platform::Wnd {
 public:
     struct Seen {
-        BusEvent event;
+        platform::BusEvent event;
         std::vector<std::uint8_t> data;
         platform::WPARAM wParam;
     };
@@ -260,8 +260,8 @@ public:
 protected:
     platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override
     {
-        if (msg == WM_BUSEVENT) {
-            const auto* e = reinterpret_cast<const BusEvent*>(static_cast<std::intptr_t>(l));
+        if (msg == platform::WM_BUSEVENT) {
+            const auto* e = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(l));
             const auto* bytes = static_cast<const std::uint8_t*>(e->Data);
             const std::size_t size = e->Data ? static_cast<std::size_t>(e->Size) : 0;
             seen.push_back({*e, std::vector<std::uint8_t>(bytes, bytes + size), w});
@@ -299,7 +299,7 @@ TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
 
     ASSERT_EQ(recorder.seen.size(), 6u);
     const auto& notice = recorder.seen[0];
-    EXPECT_EQ(notice.event.Type, BUS_QUOTENOTICE);
+    EXPECT_EQ(notice.event.Type, platform::BUS_QUOTENOTICE);
     EXPECT_EQ(notice.event.Size, 24);
     EXPECT_EQ(field<std::int32_t>(notice.data, 0), 12);
     EXPECT_EQ(field<std::int32_t>(notice.data, 4), 5);
@@ -310,7 +310,7 @@ TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
     const struct {
         std::int32_t type;
         std::int64_t first, second;
-    } his[] = {{BUS_TICK, 11, 22}, {BUS_HISTORY, 33, 0}};
+    } his[] = {{platform::BUS_TICK, 11, 22}, {platform::BUS_HISTORY, 33, 0}};
     for (int i = 0; i < 2; ++i) {
         const auto& s = recorder.seen[1 + i];
         EXPECT_EQ(s.event.Type, his[i].type);
@@ -319,14 +319,14 @@ TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
         EXPECT_EQ(field<std::int64_t>(s.data, 8), his[i].second);
     }
     const auto& quote = recorder.seen[3];
-    EXPECT_EQ(quote.event.Type, BUS_QUOTE);
+    EXPECT_EQ(quote.event.Type, platform::BUS_QUOTE);
     EXPECT_EQ(quote.event.Size, 16);
     EXPECT_EQ(field<std::int32_t>(quote.data, 0), -2);   // widened with its sign
     EXPECT_EQ(field<std::int32_t>(quote.data, 4), 1);
     EXPECT_EQ(field<std::int64_t>(quote.data, 8), 44);
 
     const auto& change = recorder.seen[4];
-    EXPECT_EQ(change.event.Type, BUS_SYMBOLCHANGE);
+    EXPECT_EQ(change.event.Type, platform::BUS_SYMBOLCHANGE);
     EXPECT_EQ(change.event.Size, 16);
     EXPECT_EQ(field<std::int64_t>(change.data, 0), 0x1234567890);
     EXPECT_EQ(field<std::int32_t>(change.data, 8), 0x77);
@@ -334,7 +334,7 @@ TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
     EXPECT_EQ(frame->currentCommodity(), 0x1234567890);
 
     const auto& cloud = recorder.seen[5];
-    EXPECT_EQ(cloud.event.Type, BUS_CLOUDSYN);
+    EXPECT_EQ(cloud.event.Type, platform::BUS_CLOUDSYN);
     EXPECT_EQ(cloud.event.Size, 24);
     EXPECT_EQ(field<std::uint16_t>(cloud.data, 0), 26);
     EXPECT_EQ(field<std::int64_t>(cloud.data, 8), 55);

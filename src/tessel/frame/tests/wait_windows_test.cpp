@@ -1,12 +1,12 @@
 #include "frame_fixture.h"
 
+#include "platform/message_bus.h"
 #include "platform/timerclock.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/fade_window.h"
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/wait_dialog.h"
-#include "tessel/shell/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QCoreApplication>
@@ -37,7 +37,7 @@ protected:
     void sendQueue(std::int32_t sub, std::int64_t count)
     {
         QuoteNoticeRecord r{4098, sub, count, 0};
-        BusEvent e{BUS_QUOTENOTICE, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
         app->sendBusEvent(&e, 0, nullptr);
     }
 

@@ -1,6 +1,6 @@
 // One bus record delivered to every registered window: the main frame rebroadcasts each quote
 // event this way, so the cost per record and receiver matters.
-#include "tessel/shell/message_bus.h"
+#include "platform/message_bus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +16,8 @@ public:
 protected:
     platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) override
     {
-        if (msg == tessel::WM_BUSEVENT)
-            sum += reinterpret_cast<tessel::BusEvent*>(lParam)->Type;
+        if (msg == platform::WM_BUSEVENT)
+            sum += reinterpret_cast<platform::BusEvent*>(lParam)->Type;
         return 0;
     }
 };
@@ -25,12 +25,12 @@ protected:
 void BM_SendBusEvent(benchmark::State& state)
 {
     std::vector<std::unique_ptr<Receiver>> receivers;
-    tessel::WindowRegistry bus;
+    platform::WindowRegistry bus;
     for (int i = 0; i < state.range(0); ++i) {
         receivers.push_back(std::make_unique<Receiver>());
         bus.addHWnd(receivers.back()->handle());
     }
-    tessel::BusEvent event{tessel::BUS_QUOTE, 16, nullptr};
+    platform::BusEvent event{platform::BUS_QUOTE, 16, nullptr};
     for (auto _ : state) {
         bus.sendBusEvent(&event, 0, receivers.front()->handle());
         benchmark::ClobberMemory();
@@ -44,13 +44,13 @@ void BM_SendBusEvent(benchmark::State& state)
 void BM_SendBusEventWithChurn(benchmark::State& state)
 {
     std::vector<std::unique_ptr<Receiver>> receivers;
-    tessel::WindowRegistry bus;
+    platform::WindowRegistry bus;
     for (int i = 0; i < state.range(0); ++i) {
         receivers.push_back(std::make_unique<Receiver>());
         bus.addHWnd(receivers.back()->handle());
     }
     platform::HWND churn = receivers.front()->handle();
-    tessel::BusEvent event{tessel::BUS_QUOTE, 16, nullptr};
+    platform::BusEvent event{platform::BUS_QUOTE, 16, nullptr};
     for (auto _ : state) {
         bus.delHWnd(churn);
         bus.sendBusEvent(&event, 0, nullptr);

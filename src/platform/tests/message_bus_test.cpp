@@ -1,4 +1,4 @@
-#include "tessel/shell/message_bus.h"
+#include "platform/message_bus.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-using namespace tessel;
+using namespace platform;
 using platform::HWND;
 
 namespace {
@@ -20,17 +20,17 @@ std::vector<std::string> g_log;
 class Receiver : public platform::Wnd {
 public:
     explicit Receiver(std::string name) : name_(std::move(name)) {}
-    std::function<void(BusEvent&)> onEvent;
+    std::function<void(platform::BusEvent&)> onEvent;
     platform::WPARAM lastWParam = 0;
 
 protected:
     platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override
     {
-        if (msg == WM_BUSREPOST)
-            return repostBusEvent(*this, lParam);
-        if (msg != WM_BUSEVENT)
+        if (msg == platform::WM_BUSREPOST)
+            return platform::repostBusEvent(*this, lParam);
+        if (msg != platform::WM_BUSEVENT)
             return 0;
-        auto* event = reinterpret_cast<BusEvent*>(lParam);
+        auto* event = reinterpret_cast<platform::BusEvent*>(lParam);
         lastWParam = wParam;
         g_log.push_back(name_ + ":" + std::to_string(event->Type));
         if (onEvent)
@@ -48,11 +48,11 @@ protected:
 
     void send(std::int32_t type, HWND exclude = nullptr, platform::WPARAM wParam = 0)
     {
-        BusEvent event{type, 0, nullptr};
+        platform::BusEvent event{type, 0, nullptr};
         bus_.sendBusEvent(&event, wParam, exclude);
     }
 
-    WindowRegistry bus_;
+    platform::WindowRegistry bus_;
     Receiver a_{"A"}, b_{"B"}, c_{"C"};
 };
 
@@ -84,9 +84,9 @@ TEST_F(BusTest, DeliveryIsSynchronousOnTheSendersRecord)
     bus_.addHWnd(a_.handle());
     bus_.addHWnd(b_.handle());
     std::int32_t payload = 0;
-    a_.onEvent = [](BusEvent& e) { *static_cast<std::int32_t*>(e.Data) += 1; };
-    b_.onEvent = [](BusEvent& e) { *static_cast<std::int32_t*>(e.Data) *= 10; };
-    BusEvent event{BUS_SKIN, 4, &payload};
+    a_.onEvent = [](platform::BusEvent& e) { *static_cast<std::int32_t*>(e.Data) += 1; };
+    b_.onEvent = [](platform::BusEvent& e) { *static_cast<std::int32_t*>(e.Data) *= 10; };
+    platform::BusEvent event{platform::BUS_SKIN, 4, &payload};
     bus_.sendBusEvent(&event, 0, nullptr);
     EXPECT_EQ(payload, 10);   // both ran, in order, before the call returned
 }
@@ -95,7 +95,7 @@ TEST_F(BusTest, ARecordSentFromAHandlerIsDeliveredWholeBeforeTheOuterOneGoesOn)
 {
     for (Receiver* r : {&a_, &b_, &c_})
         bus_.addHWnd(r->handle());
-    b_.onEvent = [this](BusEvent& e) {
+    b_.onEvent = [this](platform::BusEvent& e) {
         if (e.Type == 1)
             send(99, b_.handle());
     };
@@ -110,13 +110,13 @@ TEST_F(BusTest, ChangesDuringDeliveryTakeEffectAtOnceWithoutSkippingAnyone)
         bus_.addHWnd(r->handle());
 
     // A receiver that leaves during its own call: the next one still gets the record.
-    a_.onEvent = [this](BusEvent&) { bus_.delHWnd(a_.handle()); };
+    a_.onEvent = [this](platform::BusEvent&) { bus_.delHWnd(a_.handle()); };
     send(1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A:1", "B:1", "C:1"}));
 
     // A receiver that removes a later one and adds a new one.
     g_log.clear();
-    b_.onEvent = [&](BusEvent& e) {
+    b_.onEvent = [&](platform::BusEvent& e) {
         if (e.Type == 2) {
             bus_.delHWnd(c_.handle());
             bus_.addHWnd(d.handle());
@@ -127,7 +127,7 @@ TEST_F(BusTest, ChangesDuringDeliveryTakeEffectAtOnceWithoutSkippingAnyone)
 
     // Leaving and coming back during one delivery does not give a window the record twice.
     g_log.clear();
-    d.onEvent = [&](BusEvent&) {
+    d.onEvent = [&](platform::BusEvent&) {
         bus_.delHWnd(d.handle());
         bus_.addHWnd(d.handle());
     };
@@ -148,15 +148,15 @@ TEST_F(BusTest, AWindowThatIsGoneIsPassedOver)
 
 TEST_F(BusTest, RepostDeliversTheRecordToTheWindowItself)
 {
-    static BusEvent event{BUS_GROUP, 0, nullptr};   // outlives the posted message
+    static platform::BusEvent event{platform::BUS_GROUP, 0, nullptr};   // outlives the posted message
     const auto address = static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event));
 
-    a_.sendMessage(WM_BUSREPOST, 0, address);
+    a_.sendMessage(platform::WM_BUSREPOST, 0, address);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A:2"}));
     EXPECT_EQ(a_.lastWParam, static_cast<platform::WPARAM>(platform::handleToInt(a_.handle())));
 
     g_log.clear();
-    ASSERT_TRUE(b_.postMessage(WM_BUSREPOST, 0, address));
+    ASSERT_TRUE(b_.postMessage(platform::WM_BUSREPOST, 0, address));
     EXPECT_TRUE(g_log.empty());     // posted: delivered from the event loop
     QCoreApplication::processEvents();
     EXPECT_EQ(g_log, (std::vector<std::string>{"B:2"}));

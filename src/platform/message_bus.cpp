@@ -1,10 +1,10 @@
-#include "tessel/shell/message_bus.h"
+#include "platform/message_bus.h"
 
 #include <algorithm>
 
-namespace tessel {
+namespace platform {
 
-void WindowRegistry::addHWnd(platform::HWND hwnd)
+void WindowRegistry::addHWnd(HWND hwnd)
 {
     if (hwnd && std::find(windows_.begin(), windows_.end(), hwnd) == windows_.end()) {
         windows_.push_back(hwnd);
@@ -12,7 +12,7 @@ void WindowRegistry::addHWnd(platform::HWND hwnd)
     }
 }
 
-void WindowRegistry::delHWnd(platform::HWND hwnd)
+void WindowRegistry::delHWnd(HWND hwnd)
 {
     auto it = std::find(windows_.begin(), windows_.end(), hwnd);
     if (it != windows_.end()) {
@@ -21,30 +21,30 @@ void WindowRegistry::delHWnd(platform::HWND hwnd)
     }
 }
 
-void WindowRegistry::sendBusEvent(BusEvent* event, platform::WPARAM wParam, platform::HWND exclude) const
+void WindowRegistry::sendBusEvent(BusEvent* event, WPARAM wParam, HWND exclude) const
 {
     // Walking by index alone would skip the window after one that removes itself during its
     // call. So the walk remembers whom it called: while the list stays as it was, the next
     // entry is simply the next index; after any change the next receiver is the first entry
     // not called yet (O(n^2), n a few dozen at most, and only when a receiver changed the list).
     constexpr std::size_t kInline = 64;
-    platform::HWND inlineCalled[kInline];
-    std::vector<platform::HWND> moreCalled;
+    HWND inlineCalled[kInline];
+    std::vector<HWND> moreCalled;
     std::size_t calledCount = 0;
-    auto remember = [&](platform::HWND hwnd) {
+    auto remember = [&](HWND hwnd) {
         if (calledCount < kInline)
             inlineCalled[calledCount] = hwnd;
         else
             moreCalled.push_back(hwnd);
         ++calledCount;
     };
-    auto wasCalled = [&](platform::HWND hwnd) {
+    auto wasCalled = [&](HWND hwnd) {
         const std::size_t n = std::min(calledCount, kInline);
         return std::find(inlineCalled, inlineCalled + n, hwnd) != inlineCalled + n ||
                std::find(moreCalled.begin(), moreCalled.end(), hwnd) != moreCalled.end();
     };
 
-    const auto address = static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(event));
+    const auto address = static_cast<LPARAM>(reinterpret_cast<std::intptr_t>(event));
     std::size_t index = 0;
     std::uint64_t seen = version_;
     for (;;) {
@@ -59,15 +59,15 @@ void WindowRegistry::sendBusEvent(BusEvent* event, platform::WPARAM wParam, plat
         }
         if (index >= windows_.size())
             return;
-        const platform::HWND next = windows_[index++];
+        const HWND next = windows_[index++];
         remember(next);
-        platform::sendMessage(next, WM_BUSEVENT, wParam, address);
+        sendMessage(next, WM_BUSEVENT, wParam, address);
     }
 }
 
-platform::LRESULT repostBusEvent(platform::Wnd& self, platform::LPARAM lParam)
+LRESULT repostBusEvent(Wnd& self, LPARAM lParam)
 {
-    return self.sendMessage(WM_BUSEVENT, static_cast<platform::WPARAM>(platform::handleToInt(self.handle())), lParam);
+    return self.sendMessage(WM_BUSEVENT, static_cast<WPARAM>(handleToInt(self.handle())), lParam);
 }
 
-} // namespace tessel
+} // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The message bus of the main program: a BusEvent record passed by address in window message
+// The host message bus: a BusEvent record passed by address in window message
 // WM_BUSEVENT, sent synchronously to every window of a receiver list.
 //
 // The record lives on the sender's stack for the time of the send; receivers copy what they
@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace tessel {
+namespace platform {
 
 struct BusEvent {
     std::int32_t Type = 0;
@@ -19,8 +19,8 @@ struct BusEvent {
     void* Data = nullptr;      // the payload, or for a few types a small value itself
 };
 
-constexpr platform::UINT WM_BUSEVENT = 0xA401;    // WM_APP + 0x2401
-constexpr platform::UINT WM_BUSREPOST = 0x402;    // WM_USER + 2
+constexpr UINT WM_BUSEVENT = 0xA401;    // WM_APP + 0x2401
+constexpr UINT WM_BUSREPOST = 0x402;    // WM_USER + 2
 
 enum BusType : std::int32_t {
     BUS_QUOTENOTICE = 1,
@@ -62,26 +62,26 @@ enum BusType : std::int32_t {
 class WindowRegistry {
 public:
     // Appends the window unless it is already registered.
-    void addHWnd(platform::HWND hwnd);
+    void addHWnd(HWND hwnd);
     // Removes the window; nothing when it is not registered.
-    void delHWnd(platform::HWND hwnd);
+    void delHWnd(HWND hwnd);
 
     // Sends WM_BUSEVENT (wParam, address of the record) to every registered window but
     // `exclude` (when not 0), in registration order, each handler running to completion before
     // the next. Windows registered or removed during the delivery (also by a receiver) are
     // taken into account at once: a window removed is not called any more, one added is called
     // too, and every other window is called exactly once, whoever else left the list.
-    void sendBusEvent(BusEvent* event, platform::WPARAM wParam, platform::HWND exclude) const;
+    void sendBusEvent(BusEvent* event, WPARAM wParam, HWND exclude) const;
 
-    const std::vector<platform::HWND>& windows() const { return windows_; }
+    const std::vector<HWND>& windows() const { return windows_; }
 
 private:
-    std::vector<platform::HWND> windows_;
+    std::vector<HWND> windows_;
     std::uint64_t version_ = 0;   // changes with every registration and removal
 };
 
 // For a receiver's window procedure on WM_BUSREPOST: sends the record to the window itself as
 // WM_BUSEVENT with its own handle as wParam.
-platform::LRESULT repostBusEvent(platform::Wnd& self, platform::LPARAM lParam);
+LRESULT repostBusEvent(Wnd& self, LPARAM lParam);
 
-} // namespace tessel
+} // namespace platform
