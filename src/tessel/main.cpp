@@ -1,6 +1,7 @@
 // tessel: the main program. Registers the classes of the libraries it hosts, then lets the
 // application object run the start-up stages: loading splash, logo video, main frame.
 #include "faultry/error_manage_object.h"
+#include "ordaxis/core/ordaxis_register.h"
 #include "platform/classtable.h"
 #include "quonda/quondaregister.h"
 #include "tessel/frame/loading_window.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     platform::ClassTable& classes = platform::ClassTable::process();
     quonda::QuondaRegisterClasses(classes);
     faultry::registerFaultryClasses(classes);
+    ordaxis::OrdaxisRegisterClasses(classes);
 
     std::unique_ptr<tessel::Dlg_Loading> loading;
     tessel::TesselApp::Stages stages;

@@ -6,11 +6,25 @@ namespace ordersim {
 
 const std::vector<DemoAccount>& demoAccounts() {
     static const std::vector<DemoAccount> accounts = {
-        {'T', "9A95", "0012345", "Demo Stock"},
-        {'F', "F000000", "9801234", "Demo Futures"},
-        {'S', "F000000", "9805678", "Demo Foreign"},
+        {'T', "9A95", "0012345", "Demo Stock", 1},
+        {'F', "F000000", "9801234", "Demo Futures", 2},
+        {'S', "F000000", "9805678", "Demo Foreign", 4},
     };
     return accounts;
+}
+
+const DemoAccount* findDemoAccount(std::string_view account) {
+    for (const auto& a : demoAccounts())
+        if (a.account == account) return &a;
+    return nullptr;
+}
+
+std::string accountNoticeBody(AccountNotice kind, const DemoAccount& a, std::string_view text) {
+    std::string body = "1=9;2=" + std::to_string(static_cast<int>(kind)) + ";4=" + a.branch + ";5=" + a.account +
+                       ";48=" + std::string(1, a.type) + ";28=" + std::string(kDemoLoginId) + ";";
+    if (kind == AccountNotice::FirstLogin) body += "26=First login: please change your password.;";
+    if (kind == AccountNotice::Message && !text.empty()) body += "26=" + std::string(text) + ";";
+    return body;
 }
 
 std::string passwordFromEnvironment() {

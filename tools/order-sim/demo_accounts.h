@@ -13,6 +13,7 @@ struct DemoAccount {
     std::string branch;
     std::string account;
     std::string name;
+    int idCmt = 0;      // the account's flags (tag 31 of its login answer)
 };
 
 inline constexpr std::string_view kDemoLoginId = "A123456789";
@@ -20,6 +21,14 @@ inline constexpr std::string_view kDefaultPassword = "demo1234";
 inline constexpr const char* kPasswordVariable = "TESSEL_ORDER_SIM_PASSWORD";
 
 const std::vector<DemoAccount>& demoAccounts();
+
+// The demo account with this account number, or null.
+const DemoAccount* findDemoAccount(std::string_view account);
+
+// Kinds of account notices the server can send on command (class 9).
+enum class AccountNotice { FirstLogin = 4, Removed = 22, Message = 9 };
+// The body of a notice about the account (a message notice carries the text).
+std::string accountNoticeBody(AccountNotice kind, const DemoAccount& account, std::string_view text);
 
 // The password from the environment variable, else the documented default.
 std::string passwordFromEnvironment();

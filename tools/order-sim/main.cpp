@@ -13,9 +13,12 @@
 //   exchange <m> <state> sends market m's exchange state (1 trading, 3 reservation, 9 suspended)
 //   risk <m> <symbol>    sends a risk notice for a symbol of market m
 //   branch               sends the branch notices
+//   notice first-login <account> | notice removed <account> | notice message <text>
+//                        sends an account notice (9-4, 9-22, or 9-9 with the text)
 //   symbol-file <m>      sends market m's symbol table as a compressed symbol file
 //   quit                 ends the server (as does the end of its input)
 // The demo accounts' password comes from TESSEL_ORDER_SIM_PASSWORD (default "demo1234").
+#include "demo_accounts.h"
 #include "reference_feed.h"
 #include "sim_server.h"
 
@@ -97,6 +100,15 @@ int main(int argc, char** argv) {
                                                         static_cast<int>(value), "ALL"));
         } else if (command == "risk" && parseNumber(argument.c_str(), 1, 30, value) && !extra.empty()) {
             server.sendBody(ordersim::riskNoticeBody(static_cast<int>(value), extra, 3));
+        } else if (command == "notice" && (argument == "first-login" || argument == "removed") &&
+                   ordersim::findDemoAccount(extra)) {
+            server.sendBody(ordersim::accountNoticeBody(argument == "removed" ? ordersim::AccountNotice::Removed
+                                                                              : ordersim::AccountNotice::FirstLogin,
+                                                        *ordersim::findDemoAccount(extra), {}));
+        } else if (command == "notice" && argument == "message" && !extra.empty()) {
+            // The rest of the line is the text, for the stock account.
+            const std::string text = line.substr(line.find(extra));
+            server.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Message, ordersim::demoAccounts().front(), text));
         } else if (command == "branch") {
             server.sendBody(ordersim::branchNoticeBody("9A95", "DEMO"));
         } else if (command == "symbol-file" && parseNumber(argument.c_str(), 1, 30, value)) {

@@ -1,0 +1,334 @@
+#include "ordaxis/core/ordaxis_ctrl.h"
+
+#include "basic/ktregistry.h"
+#include "brokel/brokel.h"
+#include "ordaxis/core/control_texts.h"
+#include "ordaxis/core/nm_message_box.h"
+
+#include "platform/appdata.h"
+#include "platform/classtable.h"
+#include "platform/codepage.h"
+#include "platform/profile.h"
+#include "platform/programdir.h"
+
+#include <filesystem>
+
+namespace ordaxis {
+
+namespace {
+
+COrdaxisCtrl* g_control = nullptr;
+
+// Data-centre members the control forwards (DISPIDs of the data centre).
+constexpr platform::DISPID kQuoteGetHandle = 24, kQuoteGetHInfo = 18, kQuoteCloseSymbol = 20,
+                           kQuoteRegSymbol2 = 21, kQuoteRegClassify = 31, kQuoteFindCommoditySym = 36,
+                           kQuoteDelFindSymbolDlg = 38;
+
+std::string baseNameOf(const std::string& programPath)
+{
+    const std::size_t slash = programPath.find_last_of('/');
+    const std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+    return name.substr(0, name.find('.'));
+}
+
+} // namespace
+
+COrdaxisCtrl::COrdaxisCtrl() : bus_(), kernel_(*this)
+{
+    bus_.setControl(handle());
+    g_control = this;
+    bindMembers();
+    fillTexts();
+    buildPaths();
+    std::int32_t senB = 0;
+    senB_ = KtRegistry(u"Order\\PreSet").ReadInt(u"m_SenB", senB) && senB ? 1 : 0;
+    NMMessageBox_Create(&noticeBox_, handle());
+}
+
+COrdaxisCtrl::~COrdaxisCtrl()
+{
+    NMMessageBox_Destroy(&noticeBox_);
+    quoteAux_.reset();
+    qtegrpAux_.reset();
+    symbolAux_.reset();
+    SaveColumnLists();
+    if (g_control == this)
+        g_control = nullptr;
+    mAccounts_.RemoveAll(true);
+    sentOrders_.RemoveAll(true);
+    notList_.RemoveAll(true);
+    yesList_.RemoveAll(true);
+}
+
+COrdaxisCtrl* COrdaxisCtrl::instance()
+{
+    return g_control;
+}
+
+void COrdaxisCtrl::fillTexts()
+{
+    for (const std::uint16_t language : {1033, 2052, 1028, 3076})
+        texts_.AddLanguage(language);
+    for (const ControlText& t : kControlTexts) {
+        texts_.AddText(1033, t.english);
+        texts_.AddText(2052, t.simplified);
+        texts_.AddText(1028, t.traditional);
+        texts_.AddText(3076, t.traditional);
+    }
+}
+
+void COrdaxisCtrl::buildPaths()
+{
+    const std::string config = KtRegistry::ConfigIniPath();
+    const std::u16string defPath = platform::profile::readString(config, u"Registry", u"DefPath", u"", 260);
+    edition_ = platform::profile::readString(config, u"MenuInfo", u"Type", u"", 50);
+    std::string root = platform::appDataFolder() + "/Haldmere/";
+    std::string def = platform::toNarrow(defPath, platform::CP_UTF8);
+    for (char& c : def)
+        if (c == '\\')
+            c = '/';
+    if (!def.empty() && def.back() != '/')
+        def += '/';
+    dataRoot_ = root + def + baseNameOf(platform::programFilePath()) + "/";
+    sendDataFolder_ = dataRoot_ + "Order/SendData/";
+    std::error_code ec;
+    std::filesystem::create_directories(sendDataFolder_, ec);
+}
+
+void COrdaxisCtrl::bindMembers()
+{
+    bindMethod(1, u"Init", &COrdaxisCtrl::Init);
+    bindMethod(4, u"LognOut", &COrdaxisCtrl::LognOut);
+    bindMethod(5, u"GetOpenInterest", &COrdaxisCtrl::GetOpenInterest);
+    bindMethod(7, u"Login", &COrdaxisCtrl::Login);
+    bindMethod(10, u"GetReport", &COrdaxisCtrl::GetReport);
+    bindMethod(13, u"GetHandle", &COrdaxisCtrl::GetHandle);
+    bindMethod(15, u"AddHWnd", &COrdaxisCtrl::AddHWnd);
+    bindMethod(16, u"DelHWnd", &COrdaxisCtrl::DelHWnd);
+    bindMethod(17, u"SetQuoteOcxHandle", &COrdaxisCtrl::SetQuoteOcxHandle);
+    bindMethod(22, u"SetOrderPath", &COrdaxisCtrl::SetOrderPath);
+    bindMethod(23, u"PraLogIn", &COrdaxisCtrl::PraLogIn);
+    bindMethod(24, u"RequestStoryHinfo", &COrdaxisCtrl::RequestStoryHinfo);
+    bindMethod(25, u"KtPreTranslateMessage", &COrdaxisCtrl::KtPreTranslateMessage);
+    bindMethod(26, u"AccQuery", &COrdaxisCtrl::AccQuery);
+    bindMethod(27, u"SaveWindowPoint", &COrdaxisCtrl::SaveWindowPoint);
+    bindMethod(30, u"OrderLogoutWithAccount", &COrdaxisCtrl::OrderLogoutWithAccount);
+    bindMethod(32, u"GetData", &COrdaxisCtrl::GetData);
+    bindMethod(33, u"SetQuoteOcxH", &COrdaxisCtrl::SetQuoteOcxHandle);
+    bindMethod(34, u"GetQuoteAux", &COrdaxisCtrl::GetQuoteAux);
+    bindMethod(35, u"GetQtegrpAux", &COrdaxisCtrl::GetQtegrpAux);
+    bindMethod(36, u"GetSymbolAux", &COrdaxisCtrl::GetSymbolAux);
+    bindMethod(37, u"VQGetHInfo", &COrdaxisCtrl::VQGetHInfo);
+    bindMethod(38, u"GetApiPoint", &COrdaxisCtrl::GetApiPoint);
+    bindMethod(39, u"FindCommoditySym", &COrdaxisCtrl::FindCommoditySym);
+    bindMethod(40, u"CloseSymbol", &COrdaxisCtrl::CloseSymbol);
+    bindMethod(41, u"RegSymbol2", &COrdaxisCtrl::RegSymbol2);
+    bindMethod(42, u"DelFindSymbolDlg", &COrdaxisCtrl::DelFindSymbolDlg);
+    bindMethod(47, u"RegClassify", &COrdaxisCtrl::RegClassify);
+    bindMethod(48, u"GetOcxCtrlData", &COrdaxisCtrl::GetOcxCtrlData);
+    addEvent(EVT_DealFunData, u"DealFunData");
+    addEvent(EVT_OnConnect, u"OnConnect");
+    addEvent(EVT_OnMainEvent, u"OnMainEvent");
+    addEvent(EVT_GetApiData, u"GetApiData");
+}
+
+void COrdaxisCtrl::Init()
+{
+    kernel_.Init();
+    const std::string folder = dataRoot_ + "Order/QuickSym/";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    yesListPath_ = folder + "YesList.dat";
+    notListPath_ = folder + "NotList.dat";
+    mAccountPath_ = folder + "MAccountData.dat";
+    LoadColumnLists();
+    LoadMAccountData();
+}
+
+std::int32_t COrdaxisCtrl::LognOut()
+{
+    return MV_OrderLogout();
+}
+
+std::int32_t COrdaxisCtrl::GetOpenInterest(std::int8_t accountType, const char* branchNo, const char* account)
+{
+    return MV_GetOpenInterest(static_cast<char>(accountType), branchNo, account);
+}
+
+std::int32_t COrdaxisCtrl::Login()
+{
+    KtRegistry stored(u"Order\\Login");
+    char16_t host[100] = {}, branch[100] = {}, id[20] = {};
+    std::int32_t port = 0, type = 0;
+    // Fixed-size values: a value of another size is taken as absent.
+    if (!stored.ReadBinary(u"HostIP", host, sizeof host))
+        host[0] = 0;
+    if (!stored.ReadBinary(u"BranchNo", branch, sizeof branch))
+        branch[0] = 0;
+    stored.ReadInt(u"Port", port);
+    stored.ReadInt(u"LogType", type);
+    // The login dialog writes the ID with 40 bytes; older settings held 20.
+    if (!stored.ReadBinary(u"ID", id, 40) && !stored.ReadBinary(u"ID", id, 20))
+        id[0] = 0;
+    host[99] = branch[99] = id[19] = 0;
+    const std::string hostText = platform::toNarrow(host);
+    const std::string branchText = platform::toNarrow(branch);
+    const std::string idText = platform::toNarrow(id);
+    const std::string password = platform::toNarrow(loginPassword_);
+    return MV_OrderLogin(type, branchText.c_str(), idText.c_str(), password.c_str(), hostText.c_str(),
+                         static_cast<std::uint16_t>(port));
+}
+
+bool COrdaxisCtrl::GetReport(std::int8_t accountType, const char* branchNo, const char* account)
+{
+    return MV_GetReport(static_cast<char>(accountType), branchNo, account) != 0;
+}
+
+std::unique_ptr<platform::Dispatch> COrdaxisCtrl::makeAux(const char16_t* clsid, platform::DISPID ocxHandle)
+{
+    std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
+    if (aux)
+        aux->put(ocxHandle, platform::Variant(quoteSite_->call(kQuoteGetHandle).toInt64()));
+    return aux;
+}
+
+void COrdaxisCtrl::SetQuoteOcxHandle(std::int64_t quoteSite)
+{
+    quoteSite_ = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(quoteSite));
+    if (!quoteSite_)
+        return;
+    if (!qtegrpAux_)
+        qtegrpAux_ = makeAux(kQtegrpAuxClsid, 1);
+    if (!quoteAux_)
+        quoteAux_ = makeAux(kQuoteAuxClsid, 2);
+    if (!symbolAux_)
+        symbolAux_ = makeAux(kSymbolAuxClsid, 1);
+}
+
+void COrdaxisCtrl::SetOrderPath(const char* dir)
+{
+    orderPath_ = dir ? std::string(dir).substr(0, 199) : std::string();
+    MV_SetOrderPath(dir ? dir : "");
+    FireGetApiData(6, address(&senB_));
+}
+
+std::int32_t COrdaxisCtrl::PraLogIn(std::int32_t type, const char* branchNo, const char* id, const char* password,
+                                    const char* ip, std::int32_t port)
+{
+    return MV_OrderLogin(type, branchNo ? branchNo : "", id ? id : "", password ? password : "", ip ? ip : "",
+                         static_cast<std::uint16_t>(port));
+}
+
+void COrdaxisCtrl::RequestStoryHinfo()
+{
+    kernel_.StockPositions.RemoveAll(true);
+    kernel_.StockPositionOrder.RemoveAll(true);
+    kernel_.StockPositionIndex.clear();
+    kernel_.FuturesPositions.RemoveAll(true);
+    kernel_.FuturesPositionOrder.RemoveAll(true);
+    kernel_.FuturesPositionIndex.clear();
+    for (int i = 0; i < kernel_.AccountList.GetCount(); ++i) {
+        const tagSETACCOUNTEVENT* a = kernel_.AccountList.GetAt(i);
+        if (a->AccountType == 'T' || a->AccountType == 'F')
+            MV_GetOpenInterest(a->AccountType, a->BranchNo.text, a->Account.text);
+    }
+}
+
+bool COrdaxisCtrl::KtPreTranslateMessage(std::uint64_t)
+{
+    // The login dialog and the order windows' tooltips take their share of the host's messages
+    // once they exist; the host does not act on the answer.
+    return true;
+}
+
+std::int32_t COrdaxisCtrl::OrderLogoutWithAccount(std::int8_t accountType, const char* branchNo, const char* account)
+{
+    return MV_OrderLogoutWithAccount(static_cast<char>(accountType), branchNo, account);
+}
+
+platform::Variant COrdaxisCtrl::GetData(std::int32_t dataType)
+{
+    const char* text = MV_GetData(dataType);
+    return platform::Variant(platform::toWide(text ? text : ""));
+}
+
+std::int64_t COrdaxisCtrl::VQGetHInfo(std::uint16_t mExc, std::uint16_t sExc, const Bstr& symbol, std::int32_t* index)
+{
+    if (!quoteSite_)
+        return 0;
+    return quoteSite_
+        ->call(kQuoteGetHInfo, {platform::Variant(mExc), platform::Variant(sExc), platform::Variant(symbol),
+                                platform::Variant::byRef(index)})
+        .toInt64();
+}
+
+std::int64_t COrdaxisCtrl::FindCommoditySym(const Bstr& symbol, std::int32_t expected, std::int64_t hInfoPtr)
+{
+    if (!quoteSite_)
+        return 0;
+    return static_cast<std::int32_t>(
+        quoteSite_
+            ->call(kQuoteFindCommoditySym, {platform::Variant(symbol), platform::Variant(expected), platform::Variant(hInfoPtr)})
+            .toInt64());
+}
+
+void COrdaxisCtrl::CloseSymbol(std::int64_t hSym, std::uint16_t rType)
+{
+    if (quoteSite_)
+        quoteSite_->call(kQuoteCloseSymbol, {platform::Variant(hSym), platform::Variant(rType)});
+}
+
+std::int64_t COrdaxisCtrl::RegSymbol2(std::int64_t hInfo, std::uint16_t rType)
+{
+    return quoteSite_ ? quoteSite_->call(kQuoteRegSymbol2, {platform::Variant(hInfo), platform::Variant(rType)}).toInt64()
+                      : 0;
+}
+
+std::int32_t COrdaxisCtrl::DelFindSymbolDlg(std::int64_t hwnd)
+{
+    return quoteSite_
+               ? static_cast<std::int32_t>(quoteSite_->call(kQuoteDelFindSymbolDlg, {platform::Variant(hwnd)}).toInt64())
+               : 0;
+}
+
+std::int64_t COrdaxisCtrl::RegClassify(std::int64_t hSym)
+{
+    return quoteSite_ ? quoteSite_->call(kQuoteRegClassify, {platform::Variant(hSym)}).toInt64() : 0;
+}
+
+std::int64_t COrdaxisCtrl::GetOcxCtrlData(std::int32_t dataType)
+{
+    if (dataType == 1)
+        return address(&notList_);
+    if (dataType == 2)
+        return address(&yesList_);
+    return 0;
+}
+
+void COrdaxisCtrl::FireConnect(std::int32_t code, const char16_t* text)
+{
+    fireEvent(EVT_OnConnect, {platform::Variant(code), platform::Variant(address(text))});
+}
+
+void COrdaxisCtrl::FireMainEvent(std::uint16_t mType, std::uint16_t sType, std::uint64_t ptr, std::int32_t param)
+{
+    fireEvent(EVT_OnMainEvent, {platform::Variant(mType), platform::Variant(sType), platform::Variant(ptr),
+                                platform::Variant(param)});
+}
+
+void COrdaxisCtrl::FireGetApiData(std::uint16_t dataType, std::int64_t data)
+{
+    fireEvent(EVT_GetApiData, {platform::Variant(dataType), platform::Variant(data)});
+}
+
+platform::LRESULT COrdaxisCtrl::windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (msg == platform::WM_BUSEVENT) {
+        if (auto* record = reinterpret_cast<platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+            bus_.RelayHostRecord(*record);
+    }
+    NMMessageBox_OnOwnerMessage(msg, &noticeBox_, wParam);
+    return Wnd::windowProc(msg, wParam, lParam);
+}
+
+} // namespace ordaxis

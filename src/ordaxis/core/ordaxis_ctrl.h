@@ -1,0 +1,136 @@
+#pragma once
+// COrdaxisCtrl: the trading control. The host creates one through the class table, drives it by
+// DISPID (_DOrdaxis) and listens to its events (_DOrdaxisEvents); the order windows call it
+// directly. It owns the order kernel, the window registry and trading bus, the control's texts,
+// its column and multi-account lists and their files.
+
+#include "basic/langtext.h"
+#include "basic/listbase.h"
+#include "ordaxis/core/maccount_info.h"
+#include "ordaxis/core/trade_kernel.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/core/trading_records.h"
+
+#include "platform/dispatch.h"
+#include "platform/wnd.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ordaxis {
+
+using platform::Bstr;
+
+class COrdaxisCtrl : public platform::Dispatch, public platform::Wnd {
+public:
+    static constexpr char16_t kClsid[] = u"{284A6869-E2DB-4437-A627-9EF0196FE948}";
+    static constexpr char16_t kProgId[] = u"ORDAXIS.OrdaxisCtrl.1";
+    static constexpr char16_t kQtegrpAuxClsid[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
+    static constexpr char16_t kQuoteAuxClsid[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+    static constexpr char16_t kSymbolAuxClsid[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+    static constexpr char kFileVersion[] = "f6.8.7";
+
+    // Events.
+    enum : platform::DISPID { EVT_DealFunData = 1, EVT_OnConnect = 2, EVT_OnMainEvent = 3, EVT_GetApiData = 4 };
+
+    COrdaxisCtrl();
+    ~COrdaxisCtrl() override;
+
+    // The control of this process (the last one constructed), or null.
+    static COrdaxisCtrl* instance();
+
+    // _DOrdaxis members.
+    void Init();
+    std::int32_t LognOut();
+    std::int32_t GetOpenInterest(std::int8_t accountType, const char* branchNo, const char* account);
+    std::int32_t Login();
+    bool GetReport(std::int8_t accountType, const char* branchNo, const char* account);
+    std::int64_t GetHandle() { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(this)); }
+    void AddHWnd(std::int64_t hwnd) { bus_.AddHWnd(platform::intToHandle(hwnd)); }
+    void DelHWnd(std::int64_t hwnd) { bus_.DelHWnd(platform::intToHandle(hwnd)); }
+    void SetQuoteOcxHandle(std::int64_t quoteSite);
+    void SetOrderPath(const char* dir);
+    std::int32_t PraLogIn(std::int32_t type, const char* branchNo, const char* id, const char* password, const char* ip,
+                          std::int32_t port);
+    void RequestStoryHinfo();
+    bool KtPreTranslateMessage(std::uint64_t message);
+    Bstr AccQuery(std::int8_t accountType);
+    void SaveWindowPoint(bool save) { windowPoint_ = save; }
+    std::int32_t OrderLogoutWithAccount(std::int8_t accountType, const char* branchNo, const char* account);
+    platform::Variant GetData(std::int32_t dataType);
+    std::int64_t GetQuoteAux() { return address(&quoteAux_); }
+    std::int64_t GetQtegrpAux() { return address(&qtegrpAux_); }
+    std::int64_t GetSymbolAux() { return address(&symbolAux_); }
+    std::int64_t VQGetHInfo(std::uint16_t mExc, std::uint16_t sExc, const Bstr& symbol, std::int32_t* index);
+    std::int64_t GetApiPoint() { return address(&apiPoint_); }
+    std::int64_t FindCommoditySym(const Bstr& symbol, std::int32_t expected, std::int64_t hInfoPtr);
+    void CloseSymbol(std::int64_t hSym, std::uint16_t rType);
+    std::int64_t RegSymbol2(std::int64_t hInfo, std::uint16_t rType);
+    std::int32_t DelFindSymbolDlg(std::int64_t hwnd);
+    std::int64_t RegClassify(std::int64_t hSym);
+    std::int64_t GetOcxCtrlData(std::int32_t dataType);
+
+    // In-process operations.
+    void BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t data) { bus_.BroadcastBus(code, size, data); }
+    void SaveMAccountData();
+    void FireConnect(std::int32_t code, const char16_t* text);
+    void FireMainEvent(std::uint16_t mType, std::uint16_t sType, std::uint64_t ptr, std::int32_t param);
+    void FireGetApiData(std::uint16_t dataType, std::int64_t data);
+
+    TradeKernel& kernel() { return kernel_; }
+    TradingBus& bus() { return bus_; }
+    KtLangText& texts() { return texts_; }
+    const std::u16string& edition() const { return edition_; }
+    // The data centre's dispatch site and the Aux objects bound to it (null before binding).
+    platform::Dispatch* quoteSite() const { return quoteSite_; }
+    platform::Dispatch* symbolAux() const { return symbolAux_.get(); }
+    platform::Dispatch* quoteAux() const { return quoteAux_.get(); }
+    platform::Dispatch* qtegrpAux() const { return qtegrpAux_.get(); }
+    ListBase<_KT_MACCOUNTINFO>& mAccounts() { return mAccounts_; }
+    ListBase<_COLUMNEDITOR>& notList() { return notList_; }
+    ListBase<_COLUMNEDITOR>& yesList() { return yesList_; }
+    ListBase<tagORDERREPORT>& sentOrders() { return sentOrders_; }
+    const std::string& dataRoot() const { return dataRoot_; }
+    const std::string& orderPath() const { return orderPath_; }
+    std::uint8_t sendWithoutConfirmation() const { return senB_; }
+    // The password last typed in the login dialog; Login uses it.
+    void setLoginPassword(std::u16string password) { loginPassword_ = std::move(password); }
+
+    // The column lists from NotList.dat and YesList.dat, and the multi-account list.
+    void LoadColumnLists();
+    void SaveColumnLists();
+    void LoadMAccountData();
+
+protected:
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
+
+private:
+    template <class T>
+    static std::int64_t address(T* p) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p)); }
+    void bindMembers();
+    void fillTexts();
+    void buildPaths();
+    std::unique_ptr<platform::Dispatch> makeAux(const char16_t* clsid, platform::DISPID ocxHandle);
+
+    TradingBus bus_;
+    TradeKernel kernel_;
+    KtLangText texts_;
+    platform::Dispatch* quoteSite_ = nullptr;
+    std::unique_ptr<platform::Dispatch> quoteAux_, qtegrpAux_, symbolAux_;
+    struct ApiPoint {} apiPoint_;
+    platform::HWND noticeBox_ = nullptr;
+    std::u16string edition_;
+    std::string dataRoot_;
+    std::string sendDataFolder_;
+    std::string orderPath_;
+    std::uint8_t senB_ = 0;
+    std::string yesListPath_, notListPath_, mAccountPath_;
+    bool windowPoint_ = true;
+    std::u16string loginPassword_;
+    ListBase<_COLUMNEDITOR> notList_, yesList_;
+    ListBase<_KT_MACCOUNTINFO> mAccounts_;
+    ListBase<tagORDERREPORT> sentOrders_;
+};
+
+} // namespace ordaxis

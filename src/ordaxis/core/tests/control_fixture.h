@@ -1,0 +1,148 @@
+#pragma once
+// A trading control made in a scratch installation (its own program folder with Config.ini),
+// with its events recorded, and stand-ins for the data centre's site and Aux objects.
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+
+#include "platform/classtable.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ordaxistest {
+
+inline QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "ordaxis_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+struct FiredEvent {
+    platform::DISPID id;
+    std::vector<platform::Variant> args;
+};
+
+class EventLog : public platform::EventSink {
+public:
+    void invokeEvent(platform::DISPID id, platform::Args args) override
+    {
+        events.push_back({id, std::vector<platform::Variant>(args.begin(), args.end())});
+    }
+    std::vector<FiredEvent> of(platform::DISPID id) const
+    {
+        std::vector<FiredEvent> found;
+        for (const auto& e : events)
+            if (e.id == id)
+                found.push_back(e);
+        return found;
+    }
+    std::vector<FiredEvent> events;
+};
+
+// The data centre as the control sees it: GetHandle and GetHInfo by DISPID.
+class QuoteSiteStandIn : public platform::Dispatch {
+public:
+    QuoteSiteStandIn()
+    {
+        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{0x5151}); });
+        addMethod(18, u"GetHInfo", 4, [this](platform::Args a) {
+            lookups.push_back(a[2].toBstr());
+            return platform::Variant(std::int64_t{a[2].toBstr() == u"2330" ? 0x2330 : 0});
+        });
+    }
+    std::vector<std::u16string> lookups;
+};
+
+// An Aux object of the data centre: records its OcxHandle and Handle, answers the symbol
+// properties of the symbol record 0x2330.
+class AuxStandIn : public platform::Dispatch {
+public:
+    AuxStandIn(std::string kind, int ocxHandleId)
+    {
+        ++created()[kind];
+        addProperty(ocxHandleId, u"OcxHandle", [this] { return platform::Variant(ocx); },
+                    [this](const platform::Variant& v) { ocx = v.toInt64(); return true; });
+        if (kind == "SymbolAux") {
+            addProperty(2, u"Handle", [this] { return platform::Variant(handle); },
+                        [this](const platform::Variant& v) { handle = v.toInt64(); return true; });
+            auto text = [this](const char16_t* value) {
+                return [this, value] { return platform::Variant(std::u16string(handle == 0x2330 ? value : u"")); };
+            };
+            auto number = [this](std::int64_t value) {
+                return [this, value] { return platform::Variant(handle == 0x2330 ? value : std::int64_t{0}); };
+            };
+            auto none = [](const platform::Variant&) { return false; };
+            addProperty(7, u"Name", text(u"Demo Electronics"), none);
+            addProperty(17, u"Comn", text(u"2330"), none);
+            addProperty(49, u"ESno", text(u"TW2330"), none);
+            addProperty(12, u"Setm", number(202406), none);
+            addProperty(24, u"DeciamlPoint", number(2), none);
+            addProperty(32, u"fpDeciamlPoint", number(3), none);
+        }
+    }
+    static std::map<std::string, int>& created()
+    {
+        static std::map<std::string, int> counts;
+        return counts;
+    }
+    std::int64_t ocx = 0;
+    std::int64_t handle = 0;
+};
+
+inline void registerAuxStandIns()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto& table = platform::ClassTable::process();
+    table.add({ordaxis::COrdaxisCtrl::kQtegrpAuxClsid, u"QtegrpAux", [] { return std::make_unique<AuxStandIn>("QtegrpAux", 1); }});
+    table.add({ordaxis::COrdaxisCtrl::kQuoteAuxClsid, u"QuoteAux", [] { return std::make_unique<AuxStandIn>("QuoteAux", 2); }});
+    table.add({ordaxis::COrdaxisCtrl::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<AuxStandIn>("SymbolAux", 1); }});
+}
+
+// A scratch program folder with the given edition in Config.ini.
+inline void useEdition(const std::string& edition)
+{
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    const std::string folder = std::string(scratch ? scratch : "/tmp/ordaxis-tests") + "/program";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/Config.ini") << "[MenuInfo]\nType=" << edition << "\n";
+    setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
+}
+
+class ControlTest : public ::testing::Test {
+protected:
+    void makeControl(const std::string& edition = "")
+    {
+        app();
+        useEdition(edition);
+        control = std::make_unique<ordaxis::COrdaxisCtrl>();
+        // Each test starts without the files an earlier one (or an earlier run) saved.
+        std::filesystem::remove_all(control->dataRoot() + "Order/QuickSym");
+        cookie = control->advise(&log);
+    }
+    void TearDown() override
+    {
+        if (control)
+            control->unadvise(cookie);
+        control.reset();
+    }
+    EventLog log;
+    std::unique_ptr<ordaxis::COrdaxisCtrl> control;
+    std::uint32_t cookie = 0;
+};
+
+} // namespace ordaxistest

@@ -1,0 +1,196 @@
+// Shared helpers: text buffers, dates, link formatters and scramblers, the work buffer, the
+// focus ring.
+#include "ordaxis/core/account_scrambler.h"
+#include "ordaxis/core/char_buf.h"
+#include "ordaxis/core/group_buffer.h"
+#include "ordaxis/core/link_scrambler.h"
+#include "ordaxis/core/tab_order.h"
+#include "ordaxis/core/text_helpers.h"
+
+#include "basic/ktregistry.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <cstring>
+#include <vector>
+
+using namespace ordaxis;
+
+TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
+{
+    CharBuf b;
+    EXPECT_STREQ(b.text, "--");
+    EXPECT_EQ(b.capacity, 3u);
+    const char* before = b.text;
+    b.Assign("AB");
+    EXPECT_EQ(b.text, before);   // two bytes fit the first allocation
+    b.Assign("ABC");
+    EXPECT_EQ(b.capacity, 4u);
+    EXPECT_STREQ(b.text, "ABC");
+    EXPECT_EQ(b.Assign(""), nullptr);
+    EXPECT_EQ(b.Assign(nullptr), nullptr);
+    EXPECT_STREQ(b.text, "ABC");
+    b.Assign("XYZW", 2);
+    EXPECT_STREQ(b.text, "XY");
+
+    char foreign[] = "outside";
+    CharBuf borrowed;
+    borrowed.Free();
+    borrowed.text = foreign;
+    borrowed.capacity = sizeof foreign;
+    borrowed.borrowed = true;
+    borrowed.Assign("new");   // replaced, never written into or freed
+    EXPECT_STREQ(foreign, "outside");
+    EXPECT_STREQ(borrowed.text, "new");
+    EXPECT_FALSE(borrowed.borrowed);
+
+    CharBuf copy = b;
+    EXPECT_NE(copy.text, b.text);
+    EXPECT_STREQ(copy.text, "XY");
+}
+
+TEST(TextHelpers, DatesAndJoinedTexts)
+{
+    EXPECT_EQ(FormatDate8(20240105), u"2024/01/05");
+    EXPECT_EQ(FormatDate8(305), u"0000/03/05");
+    EXPECT_EQ(FormatDate8(1234567890), u"1234/56/78");   // more than eight digits: the first eight
+    EXPECT_EQ(FormatTime64(nullptr, 0), u"");
+    EXPECT_EQ(FormatTime64(u"", 0), u"");
+    EXPECT_EQ(FormatTime64(u"%Y", 86400 * 365), u"1971");
+    EXPECT_EQ(ConcatText(nullptr, u"text"), u"text");
+    EXPECT_EQ(ConcatText(u"pre-", u"text"), u"pre-text");
+}
+
+TEST(TextHelpers, LinkFormatters)
+{
+    LinkFormatters table;
+    std::u16string link = u"https://b/acc";
+    EXPECT_EQ(table.appendText(link, u"/x"), 6u);
+    EXPECT_EQ(table.appendIdno(link, u"ID"), 6u);
+    table.step1(link, u"ignored");
+    EXPECT_EQ(link, u"https://b/acc/x?idno=ID");
+    EXPECT_EQ(table.linkFrom(u"U", u"F", u"B", u"C", u"I", u"K", -3), u"U?from=F&&bhno=B&&cseq=C&&idno=I&&key=K&&chksum=-3");
+    EXPECT_EQ(table.linkBhno(u"U", u"F", u"B", u"C", u"I", u"K", 12), u"U?bhno=B&cseq=C&chksum=12&key=K&idno=I&from=F&salesid=");
+}
+
+TEST(GroupBuffer, DoublesUntilTheBytesFitAndKeepsItsSizeWhenItCannotGrow)
+{
+    GroupBuffer buffer;
+    EXPECT_EQ(buffer.capacity, 65535u);
+    std::vector<unsigned char> bytes(100000, 7);
+    ASSERT_TRUE(AppendToBuffer(buffer, 100000, bytes.data()));
+    EXPECT_EQ(buffer.capacity, 131070u);
+    EXPECT_EQ(buffer.length, 100000u);
+    EXPECT_EQ(buffer.data[99999], 7);
+    ASSERT_TRUE(AppendToBuffer(buffer, 3, "abc"));
+    EXPECT_EQ(std::memcmp(buffer.data + 100000, "abc", 3), 0);
+
+    // A size past what the buffer can describe is refused and changes nothing.
+    EXPECT_FALSE(AppendToBuffer(buffer, 0xFFFFFFF0u, bytes.data()));
+    EXPECT_EQ(buffer.capacity, 131070u);
+    EXPECT_EQ(buffer.length, 100003u);
+
+    FreeBuffer(buffer);
+    EXPECT_EQ(buffer.data, nullptr);
+    EXPECT_EQ(buffer.capacity, 0u);
+    EXPECT_EQ(buffer.length, 0u);
+}
+
+TEST(KtTabOrder, SkipsDisabledAndHiddenFieldsAndWraps)
+{
+    static int argc = 1;
+    static char name[] = "ordaxis_records_tests";
+    static char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QWidget window;
+    QLineEdit first(&window), middle(&window), last(&window), outside(&window);
+    window.show();
+    middle.setEnabled(false);
+    KtTabOrder ring;
+    EXPECT_EQ(ring.FocusNext(), 0);   // empty ring
+    ring.Add(&first);
+    ring.Add(&middle);
+    ring.Add(&last);
+    EXPECT_EQ(ring.IndexOf(&last), 2);
+    EXPECT_EQ(ring.IndexOf(&outside), -1);
+
+    const struct {
+        QWidget* from;
+        int direction;
+        QWidget* to;
+    } steps[] = {
+        {&first, +1, &last},   // the disabled middle field is passed over
+        {&last, +1, &first},   // wraps to the start
+        {&first, -1, &last},   // backwards from the first: the last usable one
+    };
+    for (const auto& s : steps) {
+        ring.FocusWindow(s.from);
+        EXPECT_EQ(s.direction > 0 ? ring.FocusNext() : ring.FocusPrev(), 1);
+        EXPECT_EQ(ring.Current(), s.to);
+    }
+    // A ring whose current window is none of its own starts at either end.
+    for (const int direction : {+1, -1}) {
+        KtTabOrder fresh;
+        fresh.Add(&first);
+        fresh.Add(&middle);
+        fresh.Add(&last);
+        EXPECT_EQ(direction > 0 ? fresh.FocusNext() : fresh.FocusPrev(), 1);
+        EXPECT_EQ(fresh.Current(), direction > 0 ? &first : &last);
+    }
+
+    ring.FocusWindow(&outside);   // not in the ring: nothing changes
+    EXPECT_EQ(ring.Current(), &last);
+
+    first.setEnabled(false);
+    last.hide();
+    EXPECT_EQ(ring.FocusNext(), 0);   // nothing usable
+}
+
+TEST(LinkScrambler, DigitsBecomeLettersCapitalsLowerCaseOthersStay)
+{
+    char text[] = "A1b9-Z\xa4\x40.";
+    ScrambleLinkValue("", text);
+    EXPECT_EQ(std::strlen(text), 9u);
+    EXPECT_EQ(text[0], 'a');   // a capital only changes case
+    EXPECT_TRUE(text[1] >= 'A' && text[1] <= 'Z');
+    EXPECT_TRUE(text[2] >= 'a' && text[2] <= 'z');
+    EXPECT_TRUE(text[3] >= 'A' && text[3] <= 'Z');
+    EXPECT_EQ(text[4], '-');
+    EXPECT_EQ(text[5], 'z');
+    EXPECT_EQ(std::memcmp(text + 6, "\xa4\x40.", 3), 0);
+
+    // An empty key is the base key; the setting replaces the built-in one.
+    char withDefault[] = "0123456789", withNull[] = "0123456789", withBase[] = "0123456789";
+    ScrambleLinkValue("", withDefault);
+    ScrambleLinkValue(nullptr, withNull);
+    ScrambleLinkValue(kDefaultLinkKey, withBase);
+    EXPECT_STREQ(withDefault, withBase);
+    EXPECT_STREQ(withNull, withBase);
+    char other[] = "0123456789";
+    ScrambleLinkValue("0000000000", other);
+    EXPECT_STRNE(other, withBase);
+
+    KtRegistry(u"Order\\Link").WriteString(u"LinkScrambleKey", u"0000000000");
+    char fromSetting[] = "0123456789";
+    ScrambleLinkValue("", fromSetting);
+    EXPECT_STREQ(fromSetting, other);
+    KtRegistry(u"Order\\Link").WriteString(u"LinkScrambleKey", u"");
+}
+
+TEST(AccountScrambler, RoundTripsAndLeavesOtherBytes)
+{
+    for (std::string text : {std::string("A123456789"), std::string("C:/certs/my.pfx"), std::string("\xa4\x40 x_y")}) {
+        std::string scrambled = text;
+        ScrambleAccountText(scrambled);
+        EXPECT_EQ(scrambled.size(), text.size());
+        EXPECT_NE(scrambled, text);   // each has characters of the alphabet
+        UnscrambleAccountText(scrambled);
+        EXPECT_EQ(scrambled, text);
+    }
+    std::string mixed = "\xa4\x40 ";
+    ScrambleAccountText(mixed);
+    EXPECT_EQ(mixed, "\xa4\x40 ");
+}

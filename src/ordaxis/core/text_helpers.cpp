@@ -1,0 +1,110 @@
+#include "ordaxis/core/text_helpers.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdio>
+#include <ctime>
+
+namespace ordaxis {
+
+namespace {
+
+std::u16string ascii(std::string_view text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+} // namespace
+
+std::u16string FormatDate8(std::uint32_t date)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%.8u", date);
+    const std::string_view d(digits, 8);
+    return ascii(d.substr(0, 4)) + u"/" + ascii(d.substr(4, 2)) + u"/" + ascii(d.substr(6, 2));
+}
+
+std::u16string FormatTime64(const char16_t* format, std::int64_t time)
+{
+    if (!format)
+        return {};
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return {};
+    const std::string narrowFormat = QString::fromStdU16String(format).toStdString();
+    char out[128 * 4];
+    const std::size_t n = std::strftime(out, sizeof out, narrowFormat.c_str(), &local);
+    if (n == 0)
+        return {};
+    std::u16string wide = QString::fromUtf8(out, static_cast<qsizetype>(n)).toStdU16String();
+    if (wide.size() > 127)
+        wide.resize(127);
+    return wide;
+}
+
+std::u16string ConcatText(const char16_t* prefix, std::u16string_view text)
+{
+    std::u16string joined = prefix ? std::u16string(prefix) : std::u16string();
+    joined += text;
+    return joined;
+}
+
+std::size_t LinkAppendText(std::u16string& destination, std::u16string_view source)
+{
+    destination += source;
+    return (source.size() + 1) * sizeof(char16_t);
+}
+
+void LinkNoStep(std::u16string&, std::u16string_view) {}
+
+std::size_t LinkAppendIdno(std::u16string& destination, std::u16string_view source)
+{
+    destination += u"?idno=";
+    destination += source;
+    return (source.size() + 1) * sizeof(char16_t);
+}
+
+std::u16string FormatAccountLinkFrom(std::u16string_view url, std::u16string_view from, std::u16string_view bhno,
+                                     std::u16string_view cseq, std::u16string_view idno, std::u16string_view key,
+                                     std::int32_t chksum)
+{
+    std::u16string link(url);
+    link += u"?from=";
+    link += from;
+    link += u"&&bhno=";
+    link += bhno;
+    link += u"&&cseq=";
+    link += cseq;
+    link += u"&&idno=";
+    link += idno;
+    link += u"&&key=";
+    link += key;
+    link += u"&&chksum=";
+    link += ascii(std::to_string(chksum));
+    return link;
+}
+
+std::u16string FormatAccountLinkBhno(std::u16string_view url, std::u16string_view from, std::u16string_view bhno,
+                                     std::u16string_view cseq, std::u16string_view idno, std::u16string_view key,
+                                     std::int32_t chksum)
+{
+    std::u16string link(url);
+    link += u"?bhno=";
+    link += bhno;
+    link += u"&cseq=";
+    link += cseq;
+    link += u"&chksum=";
+    link += ascii(std::to_string(chksum));
+    link += u"&key=";
+    link += key;
+    link += u"&idno=";
+    link += idno;
+    link += u"&from=";
+    link += from;
+    link += u"&salesid=";
+    return link;
+}
+
+} // namespace ordaxis

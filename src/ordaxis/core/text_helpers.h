@@ -1,0 +1,43 @@
+#pragma once
+// Small text helpers of the trading control and its order windows: dates and times, joined
+// texts, and the formatters of account web-page links.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ordaxis {
+
+// yyyymmdd -> "YYYY/MM/DD": the date printed as at least eight digits and cut to eight.
+std::u16string FormatDate8(std::uint32_t date);
+// The time (seconds since 1970) as local time through a strftime format; empty for a null
+// format, a time that does not convert or an empty print.
+std::u16string FormatTime64(const char16_t* format, std::int64_t time);
+// The prefix followed by the text; a null prefix counts as empty.
+std::u16string ConcatText(const char16_t* prefix, std::u16string_view text);
+
+// The link-formatter table.
+// Appends source to destination; the bytes appended, terminator included.
+std::size_t LinkAppendText(std::u16string& destination, std::u16string_view source);
+void LinkNoStep(std::u16string& destination, std::u16string_view source);
+// Appends "?idno=" and source; the source's bytes, terminator included.
+std::size_t LinkAppendIdno(std::u16string& destination, std::u16string_view source);
+// "<url>?from=<from>&&bhno=<bhno>&&cseq=<cseq>&&idno=<idno>&&key=<key>&&chksum=<chksum>"
+std::u16string FormatAccountLinkFrom(std::u16string_view url, std::u16string_view from, std::u16string_view bhno,
+                                     std::u16string_view cseq, std::u16string_view idno, std::u16string_view key,
+                                     std::int32_t chksum);
+// "<url>?bhno=<bhno>&cseq=<cseq>&chksum=<chksum>&key=<key>&idno=<idno>&from=<from>&salesid="
+std::u16string FormatAccountLinkBhno(std::u16string_view url, std::u16string_view from, std::u16string_view bhno,
+                                     std::u16string_view cseq, std::u16string_view idno, std::u16string_view key,
+                                     std::int32_t chksum);
+
+struct LinkFormatters {
+    std::size_t (*appendText)(std::u16string&, std::u16string_view) = LinkAppendText;
+    void (*step1)(std::u16string&, std::u16string_view) = LinkNoStep;
+    std::size_t (*appendIdno)(std::u16string&, std::u16string_view) = LinkAppendIdno;
+    void (*step3)(std::u16string&, std::u16string_view) = LinkNoStep;
+    decltype(&FormatAccountLinkFrom) linkFrom = FormatAccountLinkFrom;
+    decltype(&FormatAccountLinkBhno) linkBhno = FormatAccountLinkBhno;
+};
+
+} // namespace ordaxis

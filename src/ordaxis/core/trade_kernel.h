@@ -1,0 +1,111 @@
+#pragma once
+// TradeKernel: the part of the trading control bound to the order library. It registers the
+// control's callbacks and symbol getters, starts the library, turns the library's texts into
+// trading records, keeps the account, report, deal, position and market lists, tells the host
+// through the control's events and the order windows through the trading bus.
+//
+// Everything but the queue runs on the UI thread: the library calls its text callbacks there,
+// and its main and connect events (which may come from its own threads) go through the
+// MainEventQueue, drained by the kernel's 5 ms timer in arrival order.
+
+#include "basic/langtext.h"
+#include "basic/listbase.h"
+#include "ordaxis/core/group_buffer.h"
+#include "ordaxis/core/main_event_queue.h"
+#include "ordaxis/core/trading_records.h"
+
+#include "platform/wnd.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ordaxis {
+
+class COrdaxisCtrl;
+
+// The logged-in accounts, kept sorted by account type after each account list.
+class AccountEventList : public ListBase<tagSETACCOUNTEVENT> {
+public:
+    // Sorts by TypeOrder; equal entries keep their order.
+    void SortByTypeOrder();
+    // The first entry with these texts (and type, unless type is 0), or -1.
+    int Find(std::string_view account, std::string_view branch, char type = 0) const;
+};
+
+class TradeKernel {
+public:
+    static constexpr platform::UINT_PTR kMainEventTimer = 0xFF01;
+
+    explicit TradeKernel(COrdaxisCtrl& owner);
+    ~TradeKernel();
+    TradeKernel(const TradeKernel&) = delete;
+    TradeKernel& operator=(const TradeKernel&) = delete;
+
+    // The kernel of the process, or null.
+    static TradeKernel* instance();
+
+    // Registers the callbacks and getters, then starts the order library.
+    int Init();
+
+    // Event handlers (UI thread).
+    void OnConnect(int code, const char* text);
+    void OnActive(const char* text, int type);
+    void OnOpenInterest(const char* text);
+    void OnOrderReport(const char* text);
+    void OnOrderDeal(const char* text);
+    void OnExchInfo(const char* text);
+    void OnMainEvent(int kind, int sub, std::int64_t data);
+
+    // Takes every queued event off the queue and handles it (the timer's work).
+    void DrainMainEvents();
+    MainEventQueue& mainEvents() { return MainEventQueue_; }
+
+    // Symbol answers from the data centre (empty or 0 while the control has none).
+    const char* SymbolText(std::uint16_t mExch, std::uint16_t sExch, const char* symbol, int dispid);
+    std::int32_t SymbolNumber(std::uint16_t mExch, std::uint16_t sExch, const char* symbol, int dispid);
+
+    // Lists (read in place by the order windows on the UI thread).
+    ListBase<tagSETEXCHINFOEVENT> ExchInfoList;
+    ListBase<tagSETNOREVENT> NorList;
+    ListBase<tagEXCHSYMBOLEVENT> ExchSymbolList;
+    AccountEventList AccountList;
+    ListBase<tagORDERREPORT> ReportRows, ReportRowsS;
+    ListBase<tagSETOPENINTERESTEVENTSTOCK> StockPositions;
+    ListBase<tagSETOPENINTERESTEVENTSTOCK*> StockPositionOrder;
+    ListBase<tagSETOPENINTERESTEVENTOPTION> FuturesPositions, FuturesPositionsS;
+    ListBase<tagSETOPENINTERESTEVENTOPTION*> FuturesPositionOrder, FuturesPositionOrderS;
+    ListBase<tagORDERREPORT> OrderDetailRows, DealPriceRows, SpareRows, DealRows, DealRowsS, OrderDetailRowsS,
+        DealPriceRowsS;
+    std::map<std::string, tagORDERREPORT*> ReportIndex;
+    std::map<std::string, tagSETOPENINTERESTEVENTOPTION*> FuturesPositionIndex;
+    std::map<std::string, tagSETOPENINTERESTEVENTSTOCK*> StockPositionIndex;
+    std::map<std::string, int> SymbolGroupIndex;
+    ListBase<ListBase<tagORDERREPORT*>> SymbolGroups;
+    GroupBuffer GroupBuffer_;
+
+    std::u16string ActiveText;            // the last active event of type 0
+    std::int32_t StockPositionsDue = 0;
+    std::int32_t FuturesPositionsDue = 0;
+    std::int32_t SignResult = -3;
+    std::uint8_t Connected = 0;
+    tagSETACCOUNTEVENT CertAccount;
+    KtLangText Texts;                     // conversions, in the interface language
+    platform::HWND NoticeBox = nullptr;   // the kernel's non-modal message box
+
+private:
+    class TimerWindow;
+    void armTimer();
+    // Empties every list that a lost link makes stale.
+    void clearSessionLists();
+    bool edition(std::u16string_view name) const;
+
+    COrdaxisCtrl& Owner;
+    MainEventQueue MainEventQueue_;
+    std::unique_ptr<TimerWindow> timer_;
+    std::string symbolAnswer_;   // the last text a symbol getter answered
+};
+
+} // namespace ordaxis

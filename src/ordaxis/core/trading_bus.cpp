@@ -1,0 +1,37 @@
+#include "ordaxis/core/trading_bus.h"
+
+namespace ordaxis {
+
+void TradingBus::AddHWnd(platform::HWND hwnd)
+{
+    std::scoped_lock lock(listLock_, registrationLock_);
+    windows_.addHWnd(hwnd);
+}
+
+void TradingBus::DelHWnd(platform::HWND hwnd)
+{
+    std::scoped_lock lock(listLock_);
+    windows_.delHWnd(hwnd);
+}
+
+void TradingBus::BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t data)
+{
+    platform::BusEvent record{code, size, reinterpret_cast<void*>(static_cast<std::intptr_t>(data))};
+    const auto address = static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&record));
+    if (control_)
+        platform::sendMessage(control_, WM_CTRLBUSEVENT, 0, address);
+    // Delivery reads the list without a lock: receivers may register or unregister meanwhile.
+    windows_.sendBusEvent(&record, 0, nullptr);
+}
+
+void TradingBus::RelayHostRecord(platform::BusEvent& record)
+{
+    const auto* first = static_cast<const std::uint8_t*>(record.Data);
+    if (record.Type == platform::BUS_ORDERPANEL && first)
+        orderPanel_ = *first;
+    else if (record.Type == platform::BUS_QUICKPANEL && first)
+        quickPanel_ = *first;
+    windows_.sendBusEvent(&record, 0, nullptr);
+}
+
+} // namespace ordaxis

@@ -1,0 +1,119 @@
+#pragma once
+// The trading records that the order kernel fills from the order library's texts and that the
+// order windows read in place: order reports and deals, positions, market states, accounts and
+// account notices. Texts are CharBufs in the system code page ("--" when a text did not carry
+// them); numbers keep their defaults for every key a text lacks.
+
+#include "ordaxis/core/char_buf.h"
+
+#include <cstdint>
+
+class KtLangText;
+
+namespace ordaxis {
+
+struct tagORDERREPORT {
+    std::int32_t merged = -999;
+    std::int32_t tmno = -1;
+    char mttype = 0;
+    char cmtp2 = 0;
+    char buysell2 = 0;
+    std::int32_t tqty2 = 0;
+    CharBuf ftimes, symbol2, price2, KeyNo, OrderSheet, OrderNo, BranchNo, Account, sname, Symbol, Fordt, Prcml,
+        Agent, Msg, stopprc, tprice, rcvrprc, scoden, mprice, aprice, statusstr, statustext, tseno, extratype1,
+        OrderInfo;
+    char lType = ' ', TranType = ' ', oType = ' ', Cdi = ' ', Status = ' ', BuySell = ' ', DayTrade = ' ',
+         valid = ' ', chgprc = ' ', spare = ' ';
+    std::int32_t tqty = -999, cqty = -999, lqty = -999, eqty = -999, mqty = -999, sqty = -999, ocqty = -999,
+                 aqty = -999, bqty = -999, uqty = -999, kdate = -999, ktime = -999, bdate = -999, ttime = -999,
+                 btime = -999, stoptp = -999;
+    std::int16_t mExch = -999;
+    std::int16_t sExch = -999;
+    std::int32_t ReportFlag = -999;
+    std::int32_t rowstate = -999;
+    std::int32_t reporttype = -999;
+};
+
+struct tagSETOPENINTERESTEVENTSTOCK {
+    std::int32_t kind = 0;
+    char AccountType = 0;
+    std::uint16_t mExch = 0;
+    std::uint16_t sExch = 0;
+    std::int16_t TranType = 0;
+    std::int64_t hInfo = 0;
+    std::int32_t listIndex = 0;
+    std::int32_t listState = 0;
+    std::int32_t BitsBalanceToday = 0, StockBalanceYesterday = 0, StockBalanceToday = 0, BuyStockBalanceToday = 0,
+                 SellStockBalanceToday = 0, StockTrustBuy = 0, StockTrustSell = 0, StockMatchBuy = 0,
+                 StockMatchSell = 0, FinaBalanceYesterday = 0, FinaBalanceToday = 0, FinaTrustBuy = 0,
+                 FinaTrustSell = 0, FinaMatchBuy = 0, FinaMatchSell = 0, SecuBalanceYesterday = 0,
+                 SecuBalanceToday = 0, SecuTrustBuy = 0, SecuTrustSell = 0, SecuMatchBuy = 0, SecuMatchSell = 0;
+    double BitsMatchPrice = 0, StockMatchPrice = 0, FinaMatchPrice = 0, SecuMatchPrice = 0;
+    CharBuf BranchNo, Account, Symbol, Currency, Name;
+};
+
+struct tagSETOPENINTERESTEVENTOPTION {
+    std::int32_t kind = 0;
+    char AccountType = 0;
+    std::uint16_t mExch = 0;
+    std::int16_t TranType = 0;
+    std::int64_t hInfo = 0;
+    std::int32_t listIndex = 0;
+    std::int32_t listState = 0;
+    std::int32_t reserved1 = 0;
+    std::int32_t serno = 0;
+    char mttype = 0;
+    std::int32_t reserved2 = 0;
+    std::int32_t pendingqty = 0;
+    std::int32_t SettleUp = 0, OILongYesterday = 0, OIShortYesterday = 0, TrustLong = 0, TrustShort = 0,
+                 MatchLong = 0, MatchShort = 0, OILongToday = 0, OIShortToday = 0;
+    double MatchLongPrice = 0, MatchShortPrice = 0, MatchLongValue = 0, MatchShortValue = 0;
+    CharBuf BranchNo, Account, Symbol, Currency, Name;
+};
+
+struct tagSETEXCHINFOEVENT {
+    CharBuf ExchAlarm, ExchName, ExtraType, ExchMessage, ExchTime;
+    std::int32_t TradeDate = 0;
+    std::uint16_t mExch = 0;
+    std::uint16_t sExch = 0;
+    char TranType = 0;
+    std::int32_t ExchState = 0;
+};
+
+struct tagSETACCOUNTEVENT {
+    CharBuf BranchNo, Account, Name, Id;
+    char AccountType = ' ';
+    std::int32_t id_cmt = 0;
+    std::int32_t TypeOrder = 0;
+};
+
+struct ActiveEventRecord {
+    std::int32_t Type = 0;
+    char AccountType = 0;
+    CharBuf BranchNo, Account, Id;
+    std::int32_t id_cmt = 0;
+    CharBuf Msg;
+};
+
+// Never filled; their kernel lists exist for the windows that look at them.
+struct tagSETNOREVENT {
+    CharBuf text1, text2, text3, text4;
+};
+struct tagEXCHSYMBOLEVENT {
+    CharBuf texts[11];
+};
+
+// The sort key of an account type: 'T' 0, 'F' 1, 'S' 2, 'M' 3, any other letter 10.
+std::int32_t AccountTypeOrder(char accountType);
+
+// Record readers: every pair of the text is stored by its key's code; unknown keys and keys the
+// record does not use are skipped. `texts` converts the values marked "converted" (Big5 texts
+// from the server, mapped to the interface's Chinese script); null leaves them as they are.
+// A position reader also adds the counts ("cnt", "aprice", "cnt2") to *due when due is set.
+void ReadOrderReport(const char* text, bool isReport, tagORDERREPORT& record, const KtLangText* texts);
+void ReadStockPosition(const char* text, tagSETOPENINTERESTEVENTSTOCK& record, std::int32_t* due);
+void ReadOptionPosition(const char* text, tagSETOPENINTERESTEVENTOPTION& record, std::int32_t* due);
+void ReadExchInfo(const char* text, tagSETEXCHINFOEVENT& record, const KtLangText* texts);
+void ReadActiveEvent(const char* text, ActiveEventRecord& record);
+
+} // namespace ordaxis
