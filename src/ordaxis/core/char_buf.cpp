@@ -4,21 +4,16 @@
 
 namespace ordaxis {
 
-CharBuf::CharBuf() : text(new char[3]{'-', '-', '\0'}), capacity(3) {}
+CharBuf::CharBuf() : text(small), capacity(3) {}
 
 CharBuf::~CharBuf()
 {
     Free();
 }
 
-CharBuf::CharBuf(const CharBuf& other) : text(nullptr), capacity(0)
+CharBuf::CharBuf(const CharBuf& other) : CharBuf()
 {
-    if (other.text) {
-        const auto n = static_cast<std::uint32_t>(std::strlen(other.text));
-        text = new char[n + 1];
-        std::memcpy(text, other.text, n + 1);
-        capacity = n + 1;
-    }
+    *this = other;
 }
 
 CharBuf& CharBuf::operator=(const CharBuf& other)
@@ -32,13 +27,10 @@ CharBuf& CharBuf::operator=(const CharBuf& other)
     const auto n = static_cast<std::uint32_t>(std::strlen(other.text));
     if (n == 0) {
         // Assign would keep the old text; an explicit copy of an empty text empties this one.
-        if (borrowed || capacity == 0) {
-            Free();
-            text = new char[1];
-            capacity = 1;
-        }
-        text[0] = '\0';
-        borrowed = false;
+        Free();
+        small[0] = '\0';
+        text = small;
+        capacity = 3;
         return *this;
     }
     Assign(other.text, n);
@@ -53,10 +45,10 @@ const char* CharBuf::Assign(const char* source, std::uint32_t length)
         length = static_cast<std::uint32_t>(std::strlen(source));
     if (length == 0)
         return nullptr;
-    if (borrowed || capacity < length + 1) {
-        // A borrowed text is simply replaced: this buffer never frees it.
+    if (borrowed || !text || capacity < length + 1) {
+        // A borrowed text is simply replaced: this buffer never writes into or frees it.
         char* grown = new char[length + 1];
-        if (!borrowed)
+        if (ownsHeap())
             delete[] text;
         text = grown;
         capacity = length + 1;
@@ -69,7 +61,7 @@ const char* CharBuf::Assign(const char* source, std::uint32_t length)
 
 void CharBuf::Free()
 {
-    if (!borrowed)
+    if (ownsHeap())
         delete[] text;
     text = nullptr;
     capacity = 0;

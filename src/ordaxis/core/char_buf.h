@@ -1,6 +1,8 @@
 #pragma once
 // CharBuf: the growable narrow text of the trading records. A new buffer holds "--" (the
-// record's "not given" mark); a borrowed text belongs to someone else and is never freed here.
+// record's "not given" mark) in a 3-byte block of its own, so the thousands of records a trading
+// day makes cost no allocation for the texts they never carry; a longer text gets a heap block.
+// A borrowed text belongs to someone else and is never freed here.
 
 #include <cstdint>
 #include <string_view>
@@ -25,6 +27,10 @@ struct CharBuf {
     void Free();
 
     std::string_view view() const { return text ? std::string_view(text) : std::string_view(); }
+
+private:
+    bool ownsHeap() const { return text && text != small && !borrowed; }
+    char small[4] = {'-', '-', '\0', '\0'};
 };
 
 } // namespace ordaxis

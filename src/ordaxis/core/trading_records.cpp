@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 namespace ordaxis {
 
@@ -33,8 +34,25 @@ void converted(CharBuf& field, const std::string& value, const KtLangText* texts
         text(field, value);
         return;
     }
-    const std::string shown = texts->ConvertBig5ForDisplayA(value);
-    text(field, shown.empty() ? value : shown);
+    // The server repeats a few message texts over and over: each is converted once (the code-page
+    // and script conversions cost more than the rest of a text's reading).
+    struct Cache {
+        const KtLangText* texts = nullptr;
+        bool traditional = false;
+        std::unordered_map<std::string, std::string> shown;
+    };
+    thread_local Cache cache;
+    if (cache.texts != texts || cache.traditional != texts->IsTraditional() || cache.shown.size() > 512) {
+        cache.shown.clear();
+        cache.texts = texts;
+        cache.traditional = texts->IsTraditional();
+    }
+    auto found = cache.shown.find(value);
+    if (found == cache.shown.end()) {
+        std::string shown = texts->ConvertBig5ForDisplayA(value);
+        found = cache.shown.emplace(value, shown.empty() ? value : std::move(shown)).first;
+    }
+    text(field, found->second);
 }
 
 char letter(const std::string& value)

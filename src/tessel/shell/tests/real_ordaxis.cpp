@@ -1,5 +1,6 @@
 // The trading control made through the class table and driven by DISPID through its host
 // window, logged in to the demo order server on loopback.
+#include "basic/ktregistry.h"
 #include "demo_accounts.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
@@ -65,6 +66,15 @@ protected:
         return 0;
     }
 };
+
+// Today's-orders queries (2-8) the server received.
+int reportQueries(const ordersim::OrderSimServer& sim)
+{
+    int n = 0;
+    for (const std::string& body : sim.receivedBodies())
+        n += body.rfind("1=2;2=8;", 0) == 0;
+    return n;
+}
 
 platform::Variant text(const char* t)
 {
@@ -176,12 +186,61 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
                   kernel.DealRowsS.GetCount() + kernel.OrderDetailRowsS.GetCount(),
               0);
 
-    // After the next login each account is listed once again, with one 4128 each.
+    // The next login from the stored values (Login, DISPID 7; the ID as the login dialog writes
+    // it, 40 bytes): each account is listed once again, with one 4128 each.
+    {
+        KtRegistry stored(u"Order\\Login");
+        char16_t host[100] = u"127.0.0.1", branch[100] = {}, storedId[20] = {};
+        std::copy(id.begin(), id.end(), storedId);
+        stored.WriteBinary(u"HostIP", host, sizeof host);
+        stored.WriteBinary(u"BranchNo", branch, sizeof branch);
+        stored.WriteBinary(u"ID", storedId, sizeof storedId);
+        stored.WriteInt(u"Port", port);
+        stored.WriteInt(u"LogType", 0);
+    }
+    control->setLoginPassword(u"demo1234");
     window.accounts.clear();
-    ASSERT_EQ(login(), 0);
+    ASSERT_EQ(order.control()->call(7).toInt64(), 0);
     ASSERT_TRUE(pumpUntil([&] { return window.count(ordaxis::BUS_ORD_REFRESH) >= 3; }));
     EXPECT_EQ(window.accounts, (std::vector<std::string>{"T/0012345/1", "F/9801234/2", "S/9805678/4"}));
     EXPECT_EQ(kernel.AccountList.GetCount(), 3);
     order.control()->call(16, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_TRUE(control->bus().windows().empty());
+    EXPECT_EQ(reportQueries(sim), 0);   // only the PWB edition asks for each account's reports
+}
+
+TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
+{
+    static int argc = 1;
+    static char name[] = "tessel_shell_ordaxis_tests";
+    static char* argv[] = {name, nullptr};
+    QApplication qt(argc, argv);
+    platform::MessageBoxRecorder boxes;
+    const std::string scratch = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/";
+    std::filesystem::create_directories(scratch + "pwb");
+    std::ofstream(scratch + "pwb/Config.ini") << "[MenuInfo]\nType=PWB\n";
+    setenv("TESSEL_PROGRAM_DIR", (scratch + "pwb").c_str(), 1);
+    ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
+
+    ordersim::SimOptions options;
+    options.heartbeatMs = 0;
+    options.matchMs = 0;
+    ordersim::OrderSimServer sim(options);
+    const std::uint16_t port = sim.start();
+    ASSERT_NE(port, 0);
+    CDOrdaxis order;
+    ASSERT_TRUE(order.Create(u"", false, QRect(0, 0, 10, 10), nullptr, CDOrdaxis::kControlId));
+    auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(order.control());
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->edition(), u"PWB");
+    order.SetOrderPath((scratch + "order").c_str());
+    order.Init();
+    const std::string id(ordersim::kDemoLoginId);
+    ASSERT_EQ(order.control()
+                  ->call(23, {platform::Variant(0), text(""), text(id.c_str()), text("demo1234"), text("127.0.0.1"),
+                              platform::Variant(static_cast<std::int32_t>(port))})
+                  .toInt64(),
+              0);
+    EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 3; }));
+    EXPECT_EQ(reportQueries(sim), 3);
 }
