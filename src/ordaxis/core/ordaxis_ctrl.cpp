@@ -47,6 +47,8 @@ COrdaxisCtrl::COrdaxisCtrl() : bus_(), kernel_(*this)
 
 COrdaxisCtrl::~COrdaxisCtrl()
 {
+    // The order library goes first: none of its callbacks may reach members already gone.
+    kernel_.Close();
     NMMessageBox_Destroy(&noticeBox_);
     quoteAux_.reset();
     qtegrpAux_.reset();

@@ -2,6 +2,7 @@
 
 #include "brokel/brokel.h"
 #include "brokel/login_account.h"
+#include "ordaxis/core/kernel_texts.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
@@ -9,13 +10,15 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace ordaxis {
 
 namespace {
 
-TradeKernel* g_kernel = nullptr;
+// Read by the library's threads (connect events) while the UI thread sets it.
+std::atomic<TradeKernel*> g_kernel{nullptr};
 
 // The order library's callbacks: without a kernel they do nothing.
 void OnConnectCallback(int code, const char* text)
@@ -33,32 +36,32 @@ void OnConnectCallback(int code, const char* text)
 
 void OnActiveCallback(int type, int, int, const char* text)
 {
-    if (g_kernel)
-        g_kernel->OnActive(text, type);
+    if (TradeKernel* k = g_kernel)
+        k->OnActive(text, type);
 }
 
 void OnOpenInterestCallback(const char* text)
 {
-    if (g_kernel)
-        g_kernel->OnOpenInterest(text);
+    if (TradeKernel* k = g_kernel)
+        k->OnOpenInterest(text);
 }
 
 void OnOrderReportCallback(const char* text)
 {
-    if (g_kernel)
-        g_kernel->OnOrderReport(text);
+    if (TradeKernel* k = g_kernel)
+        k->OnOrderReport(text);
 }
 
 void OnOrderDealCallback(const char* text)
 {
-    if (g_kernel)
-        g_kernel->OnOrderDeal(text);
+    if (TradeKernel* k = g_kernel)
+        k->OnOrderDeal(text);
 }
 
 void OnExchInfoCallback(const char* text)
 {
-    if (g_kernel)
-        g_kernel->OnExchInfo(text);
+    if (TradeKernel* k = g_kernel)
+        k->OnExchInfo(text);
 }
 
 void OnMainEventCallback(int kind, int sub, std::int64_t data, int index)
@@ -86,27 +89,32 @@ constexpr int kName = 7, kSetm = 12, kComn = 17, kDecimals = 24, kFpDecimals = 3
 
 const char* GetComnCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
-    return g_kernel ? g_kernel->SymbolText(m, s, symbol, kComn) : "";
+    TradeKernel* k = g_kernel;
+    return k ? k->SymbolText(m, s, symbol, kComn) : "";
 }
 
 const char* GetEsnoCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
-    return g_kernel ? g_kernel->SymbolText(m, s, symbol, kEsno) : "";
+    TradeKernel* k = g_kernel;
+    return k ? k->SymbolText(m, s, symbol, kEsno) : "";
 }
 
 std::int16_t GetFpCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
-    return g_kernel ? static_cast<std::int16_t>(g_kernel->SymbolNumber(m, s, symbol, kFpDecimals)) : 0;
+    TradeKernel* k = g_kernel;
+    return k ? static_cast<std::int16_t>(k->SymbolNumber(m, s, symbol, kFpDecimals)) : 0;
 }
 
 std::int16_t GetDpCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
-    return g_kernel ? static_cast<std::int16_t>(g_kernel->SymbolNumber(m, s, symbol, kDecimals)) : 0;
+    TradeKernel* k = g_kernel;
+    return k ? static_cast<std::int16_t>(k->SymbolNumber(m, s, symbol, kDecimals)) : 0;
 }
 
 std::int32_t GetMonCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
-    return g_kernel ? g_kernel->SymbolNumber(m, s, symbol, kSetm) : 0;
+    TradeKernel* k = g_kernel;
+    return k ? k->SymbolNumber(m, s, symbol, kSetm) : 0;
 }
 
 std::u16string wideOf(const std::string& narrow)
@@ -171,9 +179,34 @@ int AccountEventList::Find(std::string_view account, std::string_view branch, ch
     return -1;
 }
 
+static void fillKernelTexts(KtLangText& texts)
+{
+    for (const std::uint16_t language : {1033, 2052, 1028, 3076})
+        texts.AddLanguage(language);
+    for (int n = 0; n < 160; ++n) {
+        const KernelText& t = kKernelTexts[n];
+        std::u16string traditional = t.simplified;
+        ToTraditionalChinese(traditional);
+        if (n == 3 && !traditional.empty() && traditional.back() == u'\uff1a')
+            traditional.pop_back();   // the traditional text ends without the colon
+        if (n == 146)
+            traditional = t.simplified;
+        if (n == 147) {
+            std::u16string start = u"您未安装CA凭证，";
+            ToTraditionalChinese(start);
+            traditional = start + u"請安裝完後再重啟系統！";
+        }
+        texts.AddText(1033, t.english);
+        texts.AddText(2052, t.simplified);
+        texts.AddText(1028, traditional);
+        texts.AddText(3076, traditional);
+    }
+}
+
 TradeKernel::TradeKernel(COrdaxisCtrl& owner) : Owner(owner), timer_(std::make_unique<TimerWindow>(*this))
 {
     CertAccount.AccountType = ' ';
+    fillKernelTexts(Texts);
     g_kernel = this;
     armTimer();
     NMMessageBox_Create(&NoticeBox, nullptr);
@@ -181,15 +214,24 @@ TradeKernel::TradeKernel(COrdaxisCtrl& owner) : Owner(owner), timer_(std::make_u
 
 TradeKernel::~TradeKernel()
 {
-    MV_OrderClose();
-    if (g_kernel == this)
-        g_kernel = nullptr;
+    Close();
     timer_.reset();
     NMMessageBox_Destroy(&NoticeBox);
     MainEventQueue_.clear();
     clearSessionLists();
     ExchInfoList.RemoveAll(true);
     AccountList.RemoveAll(true);
+}
+
+void TradeKernel::Close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    MV_OrderClose();
+    TradeKernel* self = this;
+    g_kernel.compare_exchange_strong(self, nullptr);
+    MainEventQueue_.clear();
 }
 
 TradeKernel* TradeKernel::instance()

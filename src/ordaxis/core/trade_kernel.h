@@ -49,6 +49,9 @@ public:
 
     // Registers the callbacks and getters, then starts the order library.
     int Init();
+    // Closes the order library and stops taking its events (the control calls it before its
+    // own members go; the destructor too).
+    void Close();
 
     // Event handlers (UI thread).
     void OnConnect(int code, const char* text);
@@ -92,7 +95,7 @@ public:
     std::int32_t SignResult = -3;
     std::uint8_t Connected = 0;
     tagSETACCOUNTEVENT CertAccount;
-    KtLangText Texts;                     // conversions, in the interface language
+    KtLangText Texts;                     // the message table (160 texts) and the conversions
     platform::HWND NoticeBox = nullptr;   // the kernel's non-modal message box
 
 private:
@@ -106,6 +109,7 @@ private:
     MainEventQueue MainEventQueue_;
     std::unique_ptr<TimerWindow> timer_;
     std::string symbolAnswer_;   // the last text a symbol getter answered
+    bool closed_ = false;
 };
 
 } // namespace ordaxis

@@ -183,3 +183,34 @@ TEST_F(KernelTest, ALostLinkEmptiesTheSessionListsAndIsStillAnnounced)
     EXPECT_EQ(connects[0].args[0].toInt64(), -1);
     EXPECT_EQ(window.codes, (std::vector<std::int32_t>{BUS_ORD_CONNECT}));
 }
+
+TEST_F(KernelTest, TheMessageTableAnswersInEveryLanguage)
+{
+    start();
+    const KtLangText& texts = control->kernel().Texts;
+    EXPECT_EQ(texts.LanguageCount(), 4);
+    const struct {
+        std::uint16_t language;
+        int n;
+        const char16_t* text;
+    } cases[] = {
+        {1033, 148, u"Prompt(AP)"},
+        {2052, 148, u"提示(AP)"},
+        {1033, 146, u""},
+        {1028, 146, u"提示(S)"},
+        {3076, 146, u"提示(S)"},
+        {1033, 11, u"Fully Fil"},
+        {2052, 159, u"部分退单"},
+        {1028, 159, u"部分退單"},
+        {1033, 95, u""},
+        {2052, 95, u"使用者按下\"取消\"按钮"},
+        {1028, 147, u"您未安裝CA憑證，請安裝完後再重啟系統！"},
+        {1028, 3, u"上一筆資料正在進行簽章,在結果未回覆之前無法再進行簽章"},
+    };
+    for (const auto& c : cases) {
+        const char16_t* text = texts.GetTextOf(c.language, c.n);
+        ASSERT_NE(text, nullptr) << c.language << "/" << c.n;
+        EXPECT_EQ(std::u16string(text), c.text) << c.language << "/" << c.n;
+    }
+    EXPECT_EQ(texts.GetTextOf(1033, 160), nullptr);
+}
