@@ -1,5 +1,6 @@
 // The control's files: the two column lists and the multi-account list.
 #include "ordaxis/core/account_scrambler.h"
+#include "ordaxis/core/account_secrets.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "basic/formatfile.h"
@@ -7,26 +8,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <utility>
 
 namespace ordaxis {
 
 namespace {
-
-// The passwords of the multi-account list. The file never holds them: they live here for the
-// time the program runs, keyed by branch and account.
-struct SecretStore {
-    std::mutex lock;
-    std::map<std::u16string, std::pair<std::u16string, std::u16string>> byAccount;
-};
-
-SecretStore& secrets()
-{
-    static SecretStore store;
-    return store;
-}
 
 template <std::size_t N>
 std::u16string textOf(const char16_t (&field)[N])
@@ -42,9 +27,10 @@ void setText(char16_t (&field)[N], std::u16string_view text)
     std::fill(field + n, field + N, u'\0');
 }
 
-std::u16string accountKey(const _KT_MACCOUNTINFO& r)
+// The keys of an account's two secrets.
+std::u16string secretKey(const _KT_MACCOUNTINFO& r, std::u16string_view which)
 {
-    return textOf(r.branch) + u'\x1f' + textOf(r.account);
+    return textOf(r.branch) + u'/' + textOf(r.account) + u'/' + std::u16string(which);
 }
 
 template <std::size_t N>
@@ -124,10 +110,8 @@ void COrdaxisCtrl::LoadMAccountData()
             scrambleField(r->ownerId, false);
             scrambleField(r->account, false);
             scrambleField(r->certPath, false);
-            std::lock_guard lock(secrets().lock);
-            const auto known = secrets().byAccount.find(accountKey(*r));
-            setText(r->password, known == secrets().byAccount.end() ? u"" : known->second.first);
-            setText(r->certPassword, known == secrets().byAccount.end() ? u"" : known->second.second);
+            setText(r->password, AccountSecrets::fetch(secretKey(*r, u"password")));
+            setText(r->certPassword, AccountSecrets::fetch(secretKey(*r, u"certificate")));
         }
     }
     FireGetApiData(7, address(&mAccounts_));
@@ -141,10 +125,8 @@ void COrdaxisCtrl::SaveMAccountData()
     file.SetKey(kFileVersion, static_cast<int>(std::strlen(kFileVersion)));
     for (int i = 0; i < mAccounts_.GetCount(); ++i) {
         _KT_MACCOUNTINFO copy = *mAccounts_.GetAt(i);
-        {
-            std::lock_guard lock(secrets().lock);
-            secrets().byAccount[accountKey(copy)] = {textOf(copy.password), textOf(copy.certPassword)};
-        }
+        AccountSecrets::store(secretKey(copy, u"password"), textOf(copy.password));
+        AccountSecrets::store(secretKey(copy, u"certificate"), textOf(copy.certPassword));
         scrambleField(copy.ownerId, true);
         scrambleField(copy.account, true);
         scrambleField(copy.certPath, true);
