@@ -119,7 +119,9 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     std::vector<std::int64_t> apiData;
     std::vector<std::pair<std::int32_t, std::u16string>> connects;
     std::vector<std::thread::id> connectThreads;
+    std::vector<std::int64_t> mainTypes;
     order.events().on(4, [&](platform::Args a) { apiData.push_back(a[0].toInt64()); });
+    order.events().on(3, [&](platform::Args a) { mainTypes.push_back(a[0].toInt64()); });
     order.events().on(2, [&](platform::Args a) {
         connects.emplace_back(static_cast<std::int32_t>(a[0].toInt64()),
                               reinterpret_cast<const char16_t*>(static_cast<std::intptr_t>(a[1].toInt64())));
@@ -174,6 +176,15 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Removed, *ordersim::findDemoAccount("9805678"), {}));
     ASSERT_TRUE(pumpUntil([&] { return window.count(ordaxis::BUS_ORD_ACTIVE) >= 1; }));
     EXPECT_EQ(kernel.AccountList.GetCount(), 2);
+
+    // Account notices on the server's command reach the host and the order windows.
+    mainTypes.clear();
+    const ordersim::DemoAccount& stock = *ordersim::findDemoAccount("0012345");
+    sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::FirstLogin, stock, {}));
+    sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Message, stock, "Server closes at 13:30"));
+    ASSERT_TRUE(pumpUntil([&] { return mainTypes.size() >= 4; }));
+    EXPECT_EQ(mainTypes, (std::vector<std::int64_t>{516, 1, 515, 1}));   // each message text follows as type 1
+    EXPECT_EQ(window.count(ordaxis::BUS_ORD_ACTIVE), 5);
 
     // The link drops: the connect event comes from the library's thread, OnConnect runs here.
     sim.dropLinks();
