@@ -79,17 +79,23 @@ void AppSettings::load(const std::string& dataRoot)
     user.ReadBinary(u"FieldBS", fieldBs.data(), sizeof fieldBs);
 }
 
+void AppSettings::saveLayoutFile(const std::string& dataRoot) const
+{
+    if (layoutFile.empty())
+        return;
+    // Stored relative to the data root, with '\' as the stored files always had it.
+    std::string rel = layoutFile.compare(0, dataRoot.size(), dataRoot) == 0 ? layoutFile.substr(dataRoot.size()) : layoutFile;
+    for (char& c : rel)
+        if (c == '/')
+            c = '\\';
+    KtRegistry user(u"Tessel\\UserData");
+    user.WriteString(u"SegFileName", QString::fromStdString(rel).toStdU16String());
+}
+
 void AppSettings::saveAtExit(const std::string& dataRoot) const
 {
+    saveLayoutFile(dataRoot);
     KtRegistry user(u"Tessel\\UserData");
-    if (!layoutFile.empty()) {
-        // Stored relative to the data root, with '\' as the stored files always had it.
-        std::string rel = layoutFile.compare(0, dataRoot.size(), dataRoot) == 0 ? layoutFile.substr(dataRoot.size()) : layoutFile;
-        for (char& c : rel)
-            if (c == '/')
-                c = '\\';
-        user.WriteString(u"SegFileName", QString::fromStdString(rel).toStdU16String());
-    }
     user.WriteInt(u"LineWidth", drawing.lineWidth);
     user.WriteInt(u"LineColor", static_cast<std::int32_t>(drawing.lineColor));
     user.WriteInt(u"TextColor", static_cast<std::int32_t>(drawing.textColor));

@@ -82,6 +82,8 @@ struct AppSettings {
     void load(const std::string& dataRoot);
     // At exit: SegFileName relative to the data root, and the drawing defaults.
     void saveAtExit(const std::string& dataRoot) const;
+    // Stores the current layout file (SegFileName, relative to the data root).
+    void saveLayoutFile(const std::string& dataRoot) const;
 };
 
 } // namespace tessel

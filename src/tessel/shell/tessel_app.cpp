@@ -1,5 +1,7 @@
 #include "tessel/shell/tessel_app.h"
 
+#include "tessel/shell/layout/seg_layout.h"
+
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
@@ -140,6 +142,27 @@ void TesselApp::raiseMainWindow()
     mainWindow_->raise();
     mainWindow_->activateWindow();
     QApplication::alert(mainWindow_);
+}
+
+std::int32_t TesselApp::GetWndSegType(int key, const QWidget* window) const
+{
+    // Technical-analysis windows keep layouts of their own; none is open in this program yet.
+    const SegLayout* layout = key == -1 ? currentSegLayout : nullptr;
+    if (!layout)
+        return kSegUnset;
+    const _SEGITEM* item = layout->find(layout->FindWndID(window));
+    return item ? item->viewType : kSegUnset;
+}
+
+bool TesselApp::OpenCopyWindow()
+{
+    for (QPointer<QWidget>& slot : copySlots_) {
+        if (slot && slot->isVisible())
+            continue;
+        slot = createCopyWindow ? createCopyWindow(*this) : nullptr;
+        return slot != nullptr;
+    }
+    return false;
 }
 
 } // namespace tessel

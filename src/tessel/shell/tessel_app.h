@@ -16,14 +16,18 @@
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/window_state.h"
 
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tessel {
+
+class SegLayout;
 
 class TesselApp {
 public:
@@ -97,6 +101,18 @@ public:
     std::int32_t quoteListMode = -1;
     bool layoutSaveArmed = true;          // the child frame stores its layout only while set
 
+    // Screen layouts. The layout of the quote window constructed last is the current one: views
+    // of a newly built screen find their segment in it.
+    SegLayout* currentSegLayout = nullptr;
+    // The view type of the segment that holds `window` (key -1: in the current layout), or -2.
+    std::int32_t GetWndSegType(int key, const QWidget* window) const;
+
+    // Detached copy windows. The opener sets the copy type first; each slot holds one window
+    // and a closed one is reused. There are no slots, so nothing opens and the result is false.
+    std::int32_t copyType = 0;
+    std::function<QWidget*(TesselApp&)> createCopyWindow;
+    bool OpenCopyWindow();
+
 private:
     void raiseMainWindow();
 
@@ -113,6 +129,7 @@ private:
     Ended ended_ = Ended::Running;
     bool ownsRun_ = false;       // passed the single-instance checks and keeps OffOk
     bool uncleanStart_ = false;
+    std::vector<QPointer<QWidget>> copySlots_;
 };
 
 } // namespace tessel

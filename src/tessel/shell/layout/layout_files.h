@@ -1,0 +1,22 @@
+#pragma once
+// The user's screen-layout files: UserSeg1.dat to UserSeg4.dat below Quote/Config of the data
+// root, each with its proportion file (".pt") and the default copies of both (".def" and
+// ".pt.def") that a layout is restored from.
+
+#include <QString>
+
+#include <string>
+
+namespace tessel {
+
+// The path of user layout n (1 to 4) below the data root.
+QString userLayoutPath(const std::string& dataRoot, int n);
+// 1 to 4 when `path` is one of the user layouts below the data root, else 0.
+int userLayoutIndex(const std::string& dataRoot, const QString& path);
+
+// Copies the default copies over the layout file and its proportion file. Both copies are
+// made first and then put in place, so a missing or unreadable copy changes nothing; false
+// then, with the reason in `error`.
+bool restoreDefaultLayout(const QString& layoutPath, QString* error = nullptr);
+
+} // namespace tessel
