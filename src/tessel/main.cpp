@@ -4,6 +4,8 @@
 #include "ordaxis/core/ordaxis_register.h"
 #include "platform/classtable.h"
 #include "quonda/quondaregister.h"
+#include "tessel/child/copy_window.h"
+#include "tessel/child/quote_documents.h"
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/main_frame.h"
@@ -42,10 +44,22 @@ int main(int argc, char** argv)
             return nullptr;
         }
         frame->setAttribute(Qt::WA_DeleteOnClose);
+        tessel::QuoteDocuments::attach(app, *frame);
+        app.createCopyWindow = [frame](tessel::TesselApp& owner) -> QWidget* {
+            auto* copy = new tessel::FromCopyWnd(owner, frame->quote() ? frame->quote()->address() : 0);
+            copy->show();
+            return copy;
+        };
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame, [frame] { frame->OnEndSession(); });
         if (loading)
             loading->hide();
         return frame;
+    };
+    // The command line opens the first quote window.
+    stages.processCommandLine = [](tessel::TesselApp& app, const QStringList&) {
+        if (auto* frame = dynamic_cast<tessel::CMainFrame*>(app.mainWindow()))
+            frame->OnCommand(tessel::ID_FILE_NEW);
+        return true;
     };
     stages.closeWindows = [&loading](tessel::TesselApp&) { loading.reset(); };
 

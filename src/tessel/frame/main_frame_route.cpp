@@ -81,6 +81,8 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
 
 void CMainFrame::OnCommand(int id)
 {
+    if (documentCommand && documentCommand(id))
+        return;
     switch (id) {
     case ID_QUOTE_LOGIN:
         if (quoteLoggedIn_) {

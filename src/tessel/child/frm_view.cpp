@@ -1,0 +1,95 @@
+#include "tessel/child/frm_view.h"
+
+#include "tessel/child/view_types.h"
+#include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QStyle>
+
+namespace tessel {
+
+namespace {
+
+constexpr int kIconSize = 32;
+
+QIcon programIcon(const QWidget* w)
+{
+    const QIcon icon = QApplication::windowIcon();
+    return icon.isNull() ? w->style()->standardIcon(QStyle::SP_DesktopIcon) : icon;
+}
+
+} // namespace
+
+FrmView::FrmView(QWidget* parent, const ViewContext& context) : SegView(parent, context), wnd_(this) {}
+
+FrmView::~FrmView()
+{
+    if (embedded_ && context_.app)
+        context_.app->delHWnd(embedded_);
+}
+
+void FrmView::OnInitialUpdate()
+{
+    SegView::OnInitialUpdate();
+    int viewType = kSegUnset;
+    if (context_.app && context_.layout == context_.app->currentSegLayout)
+        viewType = context_.app->GetWndSegType(context_.techKey, this);
+    else if (const _SEGITEM* s = context_.layout ? context_.layout->find(segId_) : nullptr)
+        viewType = s->viewType;
+    if (hasOrderObject()) {
+        const ComOrderDriver order(context_.comOrder);
+        const std::int64_t parent = platform::handleToInt(wnd_.handle());
+        std::int64_t window = 0;
+        if (viewType == VT_SIMPLE_ORDER)
+            window = order.DlgNOrder(parent);
+        else if (viewType == VT_REPORTS)
+            window = order.DlgNReport(parent);
+        if (window) {
+            embedded_ = platform::intToHandle(window);
+            if (context_.app)
+                context_.app->addHWnd(embedded_);
+        }
+    }
+    if (QWidget* w = embeddedWidget())
+        w->setGeometry(rect());
+    setAttribute(Qt::WA_OpaquePaintEvent, hasOrderObject());
+}
+
+QWidget* FrmView::embeddedWidget() const
+{
+    // A window of the trading control is the message window of one of its widgets.
+    platform::Wnd* wnd = platform::Wnd::fromHandle(embedded_);
+    return wnd ? qobject_cast<QWidget*>(wnd->parent()) : nullptr;
+}
+
+QRect FrmView::textRect() const
+{
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QRect text = metrics.boundingRect(offText());
+    text.moveCenter(rect().center());
+    return text;
+}
+
+void FrmView::paintEvent(QPaintEvent*)
+{
+    if (hasOrderObject())
+        return;   // the embedded window covers the pane
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    programIcon(this).paint(&p, QRect(0, 0, kIconSize, kIconSize));
+    p.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, offText());
+}
+
+void FrmView::resizeEvent(QResizeEvent* event)
+{
+    SegView::resizeEvent(event);
+    if (QWidget* w = embeddedWidget())
+        w->setGeometry(rect());
+}
+
+} // namespace tessel

@@ -1,0 +1,244 @@
+#include "tessel/child/quote_documents.h"
+
+#include "platform/messagebox.h"
+#include "tessel/child/child_frame.h"
+#include "tessel/child/seg_editor.h"
+#include "tessel/frame/fade_window.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/shell/layout/layout_files.h"
+#include "platform/message_bus.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QActionGroup>
+#include <algorithm>
+#include <QDebug>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace tessel {
+
+namespace {
+
+constexpr int kUserLayoutCommands[] = {ID_LAYOUT_USER1, ID_LAYOUT_USER2, ID_LAYOUT_USER3, ID_LAYOUT_USER4};
+constexpr int kRestoreQuestion = 35;
+constexpr int kRestoreFailed = 36;
+constexpr std::int16_t kWaitStep = 50;
+
+} // namespace
+
+QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
+{
+    DocumentHost host;
+    host.window = &frame;
+    host.mdi = frame.mdiArea();
+    host.busWindow = frame.busWindow();
+    host.command = [&frame](int id) { frame.OnCommand(id); };
+    host.viewContext = [&frame] {
+        ViewContext context;
+        context.tradingControl = frame.order() && frame.order()->control();
+        context.comOrder = frame.auxObject(u"COMOrder");
+        return context;
+    };
+    auto* docs = new QuoteDocuments(app, std::move(host));
+    frame.documentCommand = [docs = QPointer<QuoteDocuments>(docs)](int id) { return docs && docs->OnCommand(id); };
+    return docs;
+}
+
+QuoteDocuments::QuoteDocuments(TesselApp& app, DocumentHost host) : QObject(host.window), app_(app), host_(std::move(host))
+{
+    menu_ = host_.window->menuBar()->addMenu(QStringLiteral("&Layout"));
+    menu_->setObjectName(QStringLiteral("menuLayout"));
+    const auto add = [this](int id, const QString& text) {
+        QAction* a = menu_->addAction(text);
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { host_.command(id); });
+        return a;
+    };
+    add(ID_LAYOUT_EDIT, QStringLiteral("Edit layout..."));
+    menu_->addSeparator();
+    auto* radio = new QActionGroup(menu_);
+    for (int n = 1; n <= 4; ++n) {
+        QAction* a = add(kUserLayoutCommands[n - 1], QStringLiteral("Layout %1").arg(n));
+        a->setCheckable(true);
+        radio->addAction(a);
+    }
+    menu_->addSeparator();
+    add(ID_LAYOUT_AUTO, QStringLiteral("Fit panes"));
+    add(ID_LAYOUT_REBUILD, QStringLiteral("Rebuild quote window"));
+    add(ID_LAYOUT_RESTORE, QStringLiteral("Restore default layout"));
+    updateRadio();
+
+    // The menu bar goes while a quote window is active; the toolbar keeps the layout menu.
+    if (auto* bar = host_.window->findChild<QToolBar*>(QStringLiteral("toolBar2"))) {
+        auto* button = new QToolButton(bar);
+        button->setText(QStringLiteral("Layout"));
+        button->setMenu(menu_);
+        button->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(button);
+    }
+}
+
+QAction* QuoteDocuments::action(int id) const
+{
+    for (QAction* a : menu_->actions())
+        if (a->data().toInt() == id)
+            return a;
+    return nullptr;
+}
+
+ViewContext QuoteDocuments::viewContext() const
+{
+    ViewContext context = host_.viewContext ? host_.viewContext() : ViewContext();
+    context.app = &app_;
+    return context;
+}
+
+CChildFrame* QuoteDocuments::activeChild() const
+{
+    QMdiArea* mdi = host_.mdi;
+    if (!mdi)
+        return nullptr;
+    if (auto* child = dynamic_cast<CChildFrame*>(mdi->activeSubWindow()))
+        return child;
+    // Without a desktop the area may never have been activated: the newest window counts.
+    const QList<QMdiSubWindow*> windows = mdi->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (auto* child = dynamic_cast<CChildFrame*>(*it))
+            return child;
+    return nullptr;
+}
+
+CChildFrame* QuoteDocuments::OnFileNew()
+{
+    QMdiArea* mdi = host_.mdi;
+    if (!mdi)
+        return nullptr;
+    auto* child = new CChildFrame(app_, viewContext(), host_.window);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    if (!child->OnCreateClient()) {
+        delete child;
+        return nullptr;
+    }
+    child->setWindowTitle(quoteDocumentTitle());
+    mdi->addSubWindow(child);
+    child->showMaximized();
+    mdi->setActiveSubWindow(child);
+    return child;
+}
+
+void QuoteDocuments::OnFileClose()
+{
+    if (CChildFrame* child = activeChild())
+        child->OnFileClose();
+}
+
+bool QuoteDocuments::OnCommand(int id)
+{
+    switch (id) {
+    case ID_FILE_NEW:
+        OnFileNew();
+        return true;
+    case ID_FILE_CLOSE:
+        OnFileClose();
+        return true;
+    case ID_LAYOUT_EDIT: {
+        Dlg_SegMen editor(app_, host_, host_.window);
+        editor.exec();
+        updateRadio();
+        return true;
+    }
+    case ID_LAYOUT_USER1:
+    case ID_LAYOUT_USER2:
+    case ID_LAYOUT_USER3:
+    case ID_LAYOUT_USER4:
+        switchLayout(int(std::find(std::begin(kUserLayoutCommands), std::end(kUserLayoutCommands), id) -
+                         std::begin(kUserLayoutCommands)) + 1);
+        return true;
+    case ID_LAYOUT_RESTORE:
+        restoreDefault();
+        return true;
+    case ID_LAYOUT_AUTO:
+        autoLayout();
+        return true;
+    case ID_LAYOUT_REBUILD:
+        rebuild();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void QuoteDocuments::beginWait()
+{
+    if (wait_)
+        delete wait_.data();
+    wait_ = new DlgPlvWait(host_.window);
+    wait_->fadeStep = kWaitStep;
+    wait_->show();
+}
+
+void QuoteDocuments::endWait()
+{
+    if (wait_)
+        wait_->startFade();
+}
+
+void QuoteDocuments::switchLayout(int n)
+{
+    beginWait();
+    OnFileClose();
+    app_.settings().layoutFile = userLayoutPath(app_.paths().dataRoot, n).toStdString();
+    app_.settings().saveLayoutFile(app_.paths().dataRoot);
+    OnFileNew();
+    updateRadio();
+    endWait();
+}
+
+void QuoteDocuments::restoreDefault()
+{
+    KtLangText texts;
+    loadFrameFuncTexts(texts);
+    if (platform::messageBox(host_.window, texts.GetText(kRestoreQuestion), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
+        platform::IDYES)
+        return;
+    QString why;
+    if (!restoreDefaultLayout(QString::fromStdString(app_.settings().layoutFile), &why)) {
+        qWarning().noquote() << "screen layout:" << why;
+        platform::messageBox(host_.window, texts.GetText(kRestoreFailed), {}, platform::MB_OK | platform::MB_ICONERROR);
+        return;
+    }
+    // The closing window must not write its layout over the restored one.
+    app_.layoutSaveArmed = false;
+    OnFileClose();
+    app_.layoutSaveArmed = true;
+    OnFileNew();
+}
+
+void QuoteDocuments::autoLayout()
+{
+    beginWait();
+    platform::BusEvent event;
+    event.Type = platform::BUS_LAYOUT;
+    app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(host_.busWindow)), nullptr);
+    endWait();
+}
+
+void QuoteDocuments::rebuild()
+{
+    OnFileClose();
+    OnFileNew();
+}
+
+void QuoteDocuments::updateRadio()
+{
+    const int n = userLayoutIndex(app_.paths().dataRoot, QString::fromStdString(app_.settings().layoutFile));
+    for (int i = 1; i <= 4; ++i)
+        if (QAction* a = action(kUserLayoutCommands[i - 1]))
+            a->setChecked(i == n);
+}
+
+} // namespace tessel

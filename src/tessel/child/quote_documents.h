@@ -1,0 +1,87 @@
+#pragma once
+// The quote-window document of the main frame: opens quote windows (ID_FILE_NEW), closes the
+// active one (ID_FILE_CLOSE), and runs the frame's layout commands: the layout editor,
+// switching between the user layouts 1 to 4, restoring a layout from its default copy,
+// fitting the panes, and rebuilding the quote window.
+
+#include "platform/wnd.h"
+#include "tessel/shell/layout/seg_layout.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QAction;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+
+namespace tessel {
+
+class CChildFrame;
+class CMainFrame;
+class DlgPlvWait;
+class TesselApp;
+
+enum LayoutCommand : int {
+    ID_LAYOUT_EDIT = 32779,
+    ID_LAYOUT_USER1 = 32783,
+    ID_LAYOUT_USER2 = 32784,
+    ID_LAYOUT_USER3 = 32785,
+    ID_LAYOUT_USER4 = 33243,
+    ID_LAYOUT_RESTORE = 33196,
+    ID_LAYOUT_AUTO = 33015,
+    ID_LAYOUT_REBUILD = 33037,
+};
+
+// What the quote windows need of the main frame.
+struct DocumentHost {
+    QMainWindow* window = nullptr;
+    QMdiArea* mdi = nullptr;
+    platform::HWND busWindow = nullptr;
+    // Runs a command of the main frame (ID_FILE_CLOSE and ID_FILE_NEW come back here).
+    std::function<void(int)> command;
+    // The trading control as the panes see it.
+    std::function<ViewContext()> viewContext;
+};
+
+// A new quote document is titled so.
+inline QString quoteDocumentTitle() { return QStringLiteral("Morvanta"); }
+
+class QuoteDocuments : public QObject {
+public:
+    // Adds the layout menu to the host window.
+    QuoteDocuments(TesselApp& app, DocumentHost host);
+    // Serves the main frame's document commands; owned by the frame.
+    static QuoteDocuments* attach(TesselApp& app, CMainFrame& frame);
+
+    const DocumentHost& host() const { return host_; }
+
+    bool OnCommand(int id);
+    CChildFrame* OnFileNew();
+    void OnFileClose();
+    CChildFrame* activeChild() const;
+
+    // What the panes of a new quote window are given.
+    ViewContext viewContext() const;
+    QMenu* layoutMenu() const { return menu_; }
+    QAction* action(int id) const;
+
+private:
+    void switchLayout(int n);
+    void restoreDefault();
+    void autoLayout();
+    void rebuild();
+    void updateRadio();
+    // The short fade over the frame while a quote window is rebuilt.
+    void beginWait();
+    void endWait();
+
+    TesselApp& app_;
+    DocumentHost host_;
+    QMenu* menu_ = nullptr;
+    QPointer<DlgPlvWait> wait_;
+};
+
+} // namespace tessel

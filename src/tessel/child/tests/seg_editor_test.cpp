@@ -1,0 +1,182 @@
+// The screen-layout editor: selecting cells, the one-type-per-screen rule, applying a change
+// to the quote window, switching layouts and restoring the default copy.
+#include "child_fixture.h"
+
+#include "tessel/child/frm_view.h"
+#include "tessel/child/seg_editor.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QToolBar>
+
+using namespace tessel;
+
+namespace {
+
+void click(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, p, w->mapToGlobal(p), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, w->mapToGlobal(p), button, Qt::NoButton, Qt::NoModifier);
+    if (button == Qt::LeftButton)
+        QCoreApplication::sendEvent(w, &release);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool barEnabled(QToolBar* bar, int id)
+{
+    for (QAction* a : bar->actions())
+        if (a->data().toInt() == id)
+            return a->isEnabled();
+    return false;
+}
+
+} // namespace
+
+TEST_F(ChildTest, EditorClicksSelectGridCellsAndClicksOutsideChangeNothing)
+{
+    Dlg_SegMen editor(*app, docs->host(), window);
+    const struct {
+        QPoint at;
+        QPoint cell;
+    } inside[] = {
+        {{11, 111}, {0, 0}}, {{169, 269}, {0, 0}}, {{170, 111}, {1, 0}}, {{330, 270}, {2, 1}},
+        {{489, 589}, {2, 2}}, {{250, 430}, {1, 2}},
+    };
+    for (const auto& c : inside) {
+        click(&editor, c.at);
+        EXPECT_EQ(editor.selected(), c.cell) << c.at.x() << "," << c.at.y();
+    }
+    click(&editor, {250, 430});
+    for (QPoint outside : {QPoint(10, 200), QPoint(490, 200), QPoint(200, 110), QPoint(200, 590), QPoint(5, 5)}) {
+        click(&editor, outside);
+        EXPECT_EQ(editor.selected(), QPoint(1, 2)) << outside.x() << "," << outside.y();
+    }
+    click(&editor, {100, 300}, Qt::RightButton);
+    EXPECT_EQ(editor.selected(), QPoint(0, 1));
+}
+
+TEST_F(ChildTest, EditorGreysAChosenTypeForTheOtherPanesAndUnsetFreesIt)
+{
+    Dlg_SegMen editor(*app, docs->host(), window);
+    click(&editor, Dlg_SegMen::cellRect(0, 0).center());
+    editor.OnCommand(1537);   // quote list
+    EXPECT_EQ(editor.cellType(0, 0), 1);
+    EXPECT_FALSE(editor.commandEnabled(1537));
+    EXPECT_FALSE(barEnabled(editor.toolBar(1), 1537));
+    EXPECT_TRUE(editor.commandEnabled(1545));
+
+    click(&editor, Dlg_SegMen::cellRect(2, 1).center());
+    editor.OnCommand(1537);
+    EXPECT_EQ(editor.cellType(2, 1), -2);
+
+    click(&editor, Dlg_SegMen::cellRect(0, 0).center());
+    editor.OnCommand(Dlg_SegMen::kUnsetCommand);
+    EXPECT_EQ(editor.cellType(0, 0), -2);
+    EXPECT_TRUE(editor.commandEnabled(1537));
+    EXPECT_TRUE(barEnabled(editor.toolBar(1), 1537));
+}
+
+TEST_F(ChildTest, EveryEditorChangeWritesTheFileAndRebuildsTheQuoteWindow)
+{
+    writeLayout(1);
+    window->show();
+    QPointer<CChildFrame> before = openNew();
+    ASSERT_TRUE(before);
+    {
+        Dlg_SegMen editor(*app, docs->host(), window);
+        click(&editor, Dlg_SegMen::cellRect(1, 1).center());   // segment 10
+        editor.OnCommand(1542);                                 // simple order, type 8
+        settle();
+        EXPECT_TRUE(editor.dirty());
+        EXPECT_TRUE(app->layoutSaveArmed);
+        editor.show();
+        settle();
+        screenshot(&editor, QStringLiteral("layout_editor.png"));
+    }
+    EXPECT_FALSE(before);
+    SegLayout saved;
+    ASSERT_TRUE(saved.Load(layoutPath(1)));
+    EXPECT_EQ(saved.find(10)->viewType, 8);
+    CChildFrame* after = active();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(dynamic_cast<FrmView*>(after->layout().GetSplitter(10)), nullptr);
+    EXPECT_EQ(mdi->subWindowList().size(), 1);
+}
+
+TEST_F(ChildTest, EditorSwitchWhileDirtyAndCancelKeepsTheLayoutAndTheChange)
+{
+    writeLayout(2, {{5, 11}});
+    Dlg_SegMen editor(*app, docs->host(), window);
+    click(&editor, Dlg_SegMen::cellRect(2, 2).center());
+    editor.OnCommand(1548);   // sector strength, type 14
+    ASSERT_TRUE(editor.dirty());
+    const QByteArray written = readAll(layoutPath(1));
+
+    boxes.setAnswer(platform::IDCANCEL);
+    editor.OnCommand(Dlg_SegMen::kSwitch2);
+    EXPECT_EQ(QString::fromStdString(app->settings().layoutFile), layoutPath(1));
+    EXPECT_TRUE(editor.dirty());
+    EXPECT_EQ(editor.cellType(2, 2), 14);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"Save the change ？");
+
+    boxes.setAnswer(platform::IDNO);
+    editor.OnCommand(Dlg_SegMen::kSwitch2);
+    EXPECT_EQ(QString::fromStdString(app->settings().layoutFile), layoutPath(2));
+    EXPECT_FALSE(editor.dirty());
+    EXPECT_EQ(editor.cellType(0, 0), 11);
+    EXPECT_EQ(editor.cellType(2, 2), -2);
+    EXPECT_EQ(readAll(layoutPath(1)), written);
+}
+
+TEST_F(ChildTest, EditorRestoresTheDefaultCopiesOrSaysWhyNot)
+{
+    writeLayout(1, {{6, 12}});
+    const QByteArray current = readAll(layoutPath(1));
+    Dlg_SegMen editor(*app, docs->host(), window);
+
+    boxes.setAnswer(platform::IDYES);
+    editor.OnCommand(Dlg_SegMen::kRestore);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"Error!");
+    EXPECT_EQ(readAll(layoutPath(1)), current);
+    EXPECT_EQ(editor.cellType(1, 0), 12);
+
+    // Only the layout's copy: still refused, nothing changes.
+    writeLayout(3, {{13, 16}});
+    QFile::copy(layoutPath(3), layoutPath(1) + QStringLiteral(".def"));
+    editor.OnCommand(Dlg_SegMen::kRestore);
+    EXPECT_EQ(boxes.calls().back().text, u"Error!");
+    EXPECT_EQ(readAll(layoutPath(1)), current);
+
+    QFile pt(layoutPath(1) + QStringLiteral(".pt.def"));
+    ASSERT_TRUE(pt.open(QIODevice::WriteOnly));
+    pt.write(QByteArray(24, '\0'));
+    pt.close();
+    editor.OnCommand(Dlg_SegMen::kRestore);
+    EXPECT_EQ(readAll(layoutPath(1)), readAll(layoutPath(3)));
+    EXPECT_EQ(readAll(layoutPath(1) + QStringLiteral(".pt")), QByteArray(24, '\0'));
+    EXPECT_EQ(editor.cellType(0, 2), 16);
+    EXPECT_FALSE(editor.dirty());
+    CChildFrame* rebuilt = active();
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->layout().find(13)->viewType, 16);
+}
+
+TEST_F(ChildTest, EditorEditsUserLayoutOneAndGivesTheEarlierPathBack)
+{
+    const std::string other = app->paths().dataRoot + "Quote/Config/Mine.dat";
+    app->settings().layoutFile = other;
+    {
+        Dlg_SegMen editor(*app, docs->host(), window);
+        EXPECT_EQ(QString::fromStdString(app->settings().layoutFile), layoutPath(1));
+        EXPECT_EQ(editor.layout().items().size(), 16u);   // no file: the standard screen
+    }
+    EXPECT_EQ(app->settings().layoutFile, other);
+}

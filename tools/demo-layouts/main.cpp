@@ -1,0 +1,84 @@
+// demo-layouts: the screen layouts of the demo run.
+//
+//   demo-layouts <layout folder>
+//
+// Writes UserSeg1.dat to UserSeg4.dat into the folder (the user data root's Quote/Config/),
+// each a standard screen of three bands of three panes, with the default copies ".def" and
+// ".pt.def" that "restore the default layout" copies back. A layout the user already has is
+// kept; its default copies are written anew.
+#include "tessel/shell/layout/seg_layout.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+// Pane id -> view type of each demo layout (panes not named stay unset).
+const std::map<int, int> kLayouts[4] = {
+    // A quote list, five levels, trade details; intraday, K-line, price and volume; news,
+    // sector strength, index trend.
+    {{5, 1}, {6, 2}, {7, 5}, {9, 11}, {10, 12}, {11, 6}, {13, 13}, {14, 14}, {15, 16}},
+    // Charts beside the order panes.
+    {{5, 11}, {6, 12}, {7, 2}, {9, 1}, {10, 8}, {11, 9}, {13, 5}, {14, 6}, {15, 7}},
+    // One band of charts and one of quotes.
+    {{5, 11}, {6, 12}, {7, 16}, {9, 1}, {10, 2}, {11, 5}},
+    // Nothing set yet.
+    {},
+};
+
+bool write(const QString& path, const std::map<int, int>& types, bool keepExisting)
+{
+    tessel::SegLayout layout;
+    layout.BuildStandardScreen();
+    for (const auto& [id, type] : types)
+        layout.find(id)->viewType = std::int16_t(type);
+    bool ok = layout.Save(path + QStringLiteral(".def"));
+    // Equal shares: each band a third of the height, each pane a third of the width.
+    const QString shares = path + QStringLiteral(".pt.def");
+    {
+        QFile out(shares);
+        std::vector<tessel::SegProRecord> records;
+        for (const tessel::_SEGITEM& s : layout.items())
+            if (s.id != 0 && s.parentId != -1 && !s.isSplitterContainer())
+                records.push_back({s.id, 0, s.parentId == 0 ? 100.0 : 100.0 / 3, 100.0 / 3});
+        const tessel::SegFileHeader h{tessel::kSegFirstMark, std::int32_t(records.size() * 24 + 24), std::int32_t(records.size()),
+                                      tessel::kSegSecondMark};
+        ok = ok && out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+             out.write(reinterpret_cast<const char*>(&h), sizeof h) == qint64(sizeof h) &&
+             out.write(reinterpret_cast<const char*>(records.data()), qint64(records.size() * sizeof(tessel::SegProRecord))) ==
+                 qint64(records.size() * sizeof(tessel::SegProRecord));
+    }
+    if (keepExisting && QFile::exists(path))
+        return ok;
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".pt"));
+    return ok && QFile::copy(path + QStringLiteral(".def"), path) && QFile::copy(shares, path + QStringLiteral(".pt"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: demo-layouts <layout folder>\n");
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "demo-layouts: cannot create %s\n", argv[1]);
+        return 1;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        const QString path = QDir(folder).filePath(QStringLiteral("UserSeg%1.dat").arg(n));
+        if (!write(path, kLayouts[n - 1], true)) {
+            std::fprintf(stderr, "demo-layouts: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
