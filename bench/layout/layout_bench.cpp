@@ -56,6 +56,8 @@ void BM_ApplyProportionsOnResize(benchmark::State& state)
     context.layout = &layout;
     context.defaultView = &tessel::NoSet::create;
     layout.CreateWindows(&frame, context, {});
+    frame.resize(1600, 1000);
+    frame.show();
     layout.root()->setGeometry(0, 0, 1600, 1000);
     layout.RecalcAll();
     layout.ComputeProportions(0);
