@@ -27,7 +27,13 @@ void OffscreenBitmap::copyTo(QPainter& screen, const QRect& rect) const
         return;
     const qreal ratio = image_.devicePixelRatio();
     const QRectF source(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio);
+    // Clipped to the rectangle itself: under a widget's paint region of several rectangles the
+    // painter would otherwise blend span by span through the whole region, about twenty times
+    // slower than this plain block copy.
+    screen.save();
+    screen.setClipRect(rect, Qt::IntersectClip);
     screen.drawImage(QRectF(rect), image_, source);
+    screen.restore();
 }
 
 Dc::Dc(QPaintDevice* device) : painter_(&own_), borrowed_(false)

@@ -1,13 +1,13 @@
 #include "platform/gdi.h"
 
 #include <QGuiApplication>
-#include <QPalette>
 
 namespace platform {
 
-COLORREF sysColor(SysColor which)
+COLORREF sysColor(SysColor which) { return sysColor(which, QGuiApplication::palette()); }
+
+COLORREF sysColor(SysColor which, const QPalette& pal)
 {
-    const QPalette pal = QGuiApplication::palette();
     switch (which) {
     case SysColor::Menu: return fromQColor(pal.color(QPalette::Window));
     case SysColor::MenuText: return fromQColor(pal.color(QPalette::WindowText));

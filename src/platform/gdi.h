@@ -2,10 +2,12 @@
 // Colour values and system colours of the drawing layer.
 //
 // Colours travel as COLORREF values, 0x00BBGGRR, as they are stored in settings, skins and
-// records; 0xFFFFFFFF (CLR_NONE) means "no colour given". System colours come from the
-// application palette, so they follow the desktop's theme.
+// records; 0xFFFFFFFF (CLR_NONE) means "no colour given". System colours come from a palette:
+// a control passes its own (QWidget::palette()), so a skin or palette set on a window reaches
+// the controls inside it; without one they follow the application's, the desktop's theme.
 
 #include <QColor>
+#include <QPalette>
 
 #include <cstdint>
 
@@ -44,6 +46,8 @@ enum class SysColor {
     GrayText,
 };
 
+COLORREF sysColor(SysColor which, const QPalette& palette);
+// From the application palette: only where no widget is at hand.
 COLORREF sysColor(SysColor which);
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
+#include <QWidget>
 
 namespace basic {
 
@@ -38,7 +39,8 @@ void DrawHeaderCell(Dc& dc, const QRect& r, const QString& text, int flags, int 
         option.rect = r;
         option.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
         style->drawControl(QStyle::CE_PushButtonBevel, &option, &dc.painter(), widget);
-        const COLORREF oldColor = dc.setTextColor(sysColor(SysColor::MenuText));
+        const COLORREF oldColor = dc.setTextColor(
+            widget ? sysColor(SysColor::MenuText, widget->palette()) : sysColor(SysColor::MenuText));
         dc.drawText(text, textRect, format);
         dc.setTextColor(oldColor);
     } else if (flags & cellflag::CheckBox) {

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <cstdint>
+
 class QWidget;
 
 namespace basic {
@@ -23,9 +25,13 @@ constexpr int Checked = 16;   // with CheckBox
 constexpr int HeaderLook = 32;
 } // namespace cellflag
 
-// Press states of a button or check-box cell.
-constexpr int kPressDown = 513;
-constexpr int kPressUp = 514;
+// Press states of a button or check-box cell, as kept in its record's pressState. The values
+// are those owners read from the record.
+enum PressState : int32_t {
+    kPressNone = -1,   // never pressed
+    kPressDown = 513,  // held down
+    kPressUp = 514,    // released
+};
 
 // Two-colour gradient over r: `from` at the top-left corner, `to` at the bottom-right;
 // vertical when `direction` is not 0, horizontal otherwise.
@@ -35,7 +41,8 @@ void FillGradientV(const QRect& r, platform::Dc& dc, COLORREF top, COLORREF bott
 
 // Draws one cell of the kind given by `flags` (Button, CheckBox or HeaderLook; nothing for
 // other flags) with its text, pressed while `pressState` is kPressDown. `format` holds the
-// dt flags of the text. The background mode is left as it was.
+// dt flags of the text. The background mode is left as it was. Colours come from the widget's
+// palette when one is given.
 void DrawHeaderCell(platform::Dc& dc, const QRect& r, const QString& text, int flags, int pressState,
                     unsigned format, const QWidget* widget = nullptr);
 

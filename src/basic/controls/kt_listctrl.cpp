@@ -15,7 +15,6 @@ namespace basic {
 
 using platform::Dc;
 using platform::SysColor;
-using platform::sysColor;
 namespace dt = platform::dt;
 
 KtListCtrl::KtListCtrl(QWidget* parent) : QAbstractScrollArea(parent), header_(new KtHeaderCtrl(this))
@@ -27,10 +26,18 @@ KtListCtrl::KtListCtrl(QWidget* parent) : QAbstractScrollArea(parent), header_(n
         updateGeometries();
         viewport()->update();
     });
+    // The one place a cell click becomes the owner's command message.
+    connect(this, &KtListCtrl::cellCommand, this, &KtListCtrl::notifyOwner);
     updateGeometries();
 }
 
-KtListCtrl::~KtListCtrl() { rowData.RemoveAll(true); }
+KtListCtrl::~KtListCtrl() = default;
+
+void KtListCtrl::notifyOwner()
+{
+    if (notifyWindow)
+        platform::sendMessage(notifyWindow, kWmCommand, platform::WPARAM(controlId), platform::handleToInt(handle()));
+}
 
 int KtListCtrl::InsertColumn(int index, const QString& text, unsigned format, int width)
 {
@@ -40,8 +47,10 @@ int KtListCtrl::InsertColumn(int index, const QString& text, unsigned format, in
         if (int(row.texts.size()) > index)
             row.texts.insert(row.texts.begin() + index, QString());
     // Cell records name their column: those at or after the new one move right.
-    for (int r = 0; r < rowData.GetCount(); ++r) {
-        ListBase<_KTLCITEMTYPE>& cells = rowData.GetAt(r)->cells;
+    for (Row& row : rows_) {
+        if (!row.style)
+            continue;
+        ListBase<_KTLCITEMTYPE>& cells = row.style->cells;
         for (int c = 0; c < cells.GetCount(); ++c)
             if (cells.GetAt(c)->column >= index)
                 ++cells.GetAt(c)->column;
@@ -62,7 +71,7 @@ int KtListCtrl::InsertItem(int index, const QString& text)
     if (pressedRow_ >= index)
         ++pressedRow_;
     updateGeometries();
-    viewport()->update();
+    invalidateFrom(index);
     return index;
 }
 
@@ -71,7 +80,7 @@ int KtListCtrl::AddRows(int count)
     const int first = GetItemCount();
     rows_.resize(rows_.size() + std::size_t(std::max(count, 0)));
     updateGeometries();
-    viewport()->update();
+    invalidateFrom(first);
     return first;
 }
 
@@ -82,6 +91,8 @@ bool KtListCtrl::SetItemText(int row, int column, const QString& text)
     std::vector<QString>& texts = rows_[std::size_t(row)].texts;
     if (int(texts.size()) <= column)
         texts.resize(std::size_t(column) + 1);
+    if (texts[std::size_t(column)] == text)
+        return true;  // a tick that repeats the value costs no paint
     texts[std::size_t(column)] = text;
     viewport()->update(GetSubItemRect(row, column));
     return true;
@@ -99,16 +110,9 @@ bool KtListCtrl::DeleteItem(int row)
 {
     if (row < 0 || row >= GetItemCount())
         return false;
-    // The row's record goes with it.
-    if (_KTLCITEMDATA* record = recordOf(row)) {
-        if (pressedCell_ && pressedRow_ == row)
-            pressedCell_ = nullptr;
-        for (int i = 0; i < rowData.GetCount(); ++i)
-            if (rowData.GetAt(i) == record) {
-                rowData.RemoveAt(i);
-                break;
-            }
-    }
+    // The row's record goes with it, found without a search.
+    if (pressedCell_ && pressedRow_ == row)
+        pressedCell_ = nullptr;
     rows_.erase(rows_.begin() + row);
     if (pressedRow_ == row)
         pressedRow_ = -1;
@@ -119,7 +123,7 @@ bool KtListCtrl::DeleteItem(int row)
     else if (selectedRow_ > row)
         --selectedRow_;
     updateGeometries();
-    viewport()->update();
+    invalidateFrom(row);
     return true;
 }
 
@@ -128,7 +132,6 @@ void KtListCtrl::DeleteAllItems()
     pressedCell_ = nullptr;
     pressedRow_ = pressedColumn_ = -1;
     selectedRow_ = -1;
-    rowData.RemoveAll(true);
     rows_.clear();
     updateGeometries();
     viewport()->update();
@@ -151,7 +154,16 @@ bool KtListCtrl::SetItemSelected(int row, bool selected)
 {
     if (row < 0 || row >= GetItemCount())
         return false;
-    rows_[std::size_t(row)].selected = selected;
+    Row& item = rows_[std::size_t(row)];
+    if (item.selected == selected)
+        return true;
+    item.selected = selected;
+    // The row last selected is repainted when another one takes over.
+    if (selected && selectedRow_ != row) {
+        if (selectedRow_ >= 0)
+            viewport()->update(GetItemRect(selectedRow_));
+        selectedRow_ = row;
+    }
     viewport()->update(GetItemRect(row));
     return true;
 }
@@ -235,15 +247,14 @@ void KtListCtrl::SubItemHitTest(QPoint p, int& row, int& column) const
 
 _KTLCITEMDATA* KtListCtrl::recordOf(int row) const
 {
-    return reinterpret_cast<_KTLCITEMDATA*>(GetItemData(row));
+    return row < 0 || row >= GetItemCount() ? nullptr : rows_[std::size_t(row)].style.get();
 }
 
 _KTLCITEMDATA* KtListCtrl::makeRecord(int row)
 {
-    _KTLCITEMDATA* record = rowData.Add();
-    record->userData = nullptr;
-    rows_[std::size_t(row)].data = reinterpret_cast<quintptr>(record);
-    return record;
+    std::unique_ptr<_KTLCITEMDATA>& style = rows_[std::size_t(row)].style;
+    style = std::make_unique<_KTLCITEMDATA>();
+    return style.get();
 }
 
 _KTLCITEMTYPE* KtListCtrl::GetCellInfo(int row, int column, bool create)
@@ -266,11 +277,11 @@ _KTLCITEMTYPE* KtListCtrl::GetCellInfo(int row, int column, bool create)
     cell->column = column;
     cell->flags = 0;
     cell->backTop = cell->backBottom = platform::CLR_NONE;
-    cell->lowBandFrom = cell->highBandFrom = sysColor(SysColor::Window);
-    cell->lowBandTo = cell->highBandTo = sysColor(SysColor::Highlight);
+    cell->lowBandFrom = cell->highBandFrom = colour(SysColor::Window);
+    cell->lowBandTo = cell->highBandTo = colour(SysColor::Highlight);
     cell->textColor = platform::CLR_NONE;
     cell->backMode = cell->highBandMode = cell->lowBandMode = 255;
-    cell->pressState = -1;
+    cell->pressState = kPressNone;
     cell->bandHeight = 6;
     return cell;
 }
@@ -290,10 +301,22 @@ template <typename Apply> void KtListCtrl::applyToCells(int row, int column, App
 
 void KtListCtrl::invalidateCells(int row, int column)
 {
-    if (row == -1 || column == -1)
+    if (row == -1 && column == -1)
         viewport()->update();
+    else if (row == -1)
+        viewport()->update(QRect(header_->GetItemRect(column).left(), 0, header_->GetItemRect(column).width(),
+                                 viewport()->height()));
+    else if (column == -1)
+        viewport()->update(GetItemRect(row));
     else
         viewport()->update(GetSubItemRect(row, column));
+}
+
+void KtListCtrl::invalidateFrom(int row)
+{
+    const int top = std::max((row - GetTopIndex()) * rowHeight(), 0);
+    if (top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
 }
 
 void KtListCtrl::SetCellStyle(int row, int column, int flags)
@@ -356,16 +379,27 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
     Dc& dc = *item.dc;
     const int row = item.itemID;
     const bool selected = item.itemState & ListDrawItem::StateSelected;
+    // Cells outside the area being painted are skipped: a tick repaints one cell, not its row.
+    QPainter& painter = dc.painter();
+    const QRect clip = painter.hasClipping() ? painter.clipBoundingRect().toAlignedRect() : item.rcItem;
+    const auto cellRect = [&](int c, QRect& r) {
+        r = GetSubItemRect(row, c);
+        return r.intersects(clip);
+    };
+    QRect r;
     dc.setBkMode(platform::BkMode::Transparent);
     if ((!selected || (options & kNeverSelected)) && (item.itemAction & ListDrawItem::DrawEntire)) {
+        const COLORREF windowText = colour(SysColor::WindowText);
+        const COLORREF window = colour(SysColor::Window);
         for (int c = 0; c < GetColumnCount(); ++c) {
-            dc.setTextColor(sysColor(SysColor::WindowText));
-            const QRect r = GetSubItemRect(row, c);
+            if (!cellRect(c, r))
+                continue;
+            dc.setTextColor(windowText);
             const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
             if (cell && cell->backTop != platform::CLR_NONE)
                 FillGradient(r, dc, cell->backTop, cell->backBottom, cell->backMode);
             else
-                dc.fillSolidRect(r, sysColor(SysColor::Window));
+                dc.fillSolidRect(r, window);
             if (cell && cell->textColor != platform::CLR_NONE)
                 dc.setTextColor(cell->textColor);
             const int flags = cell ? cell->flags : 0;
@@ -385,17 +419,13 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
             return;
     }
     if (selected && (item.itemAction & (ListDrawItem::DrawEntire | ListDrawItem::Select))) {
-        if (selectedRow_ != row) {
-            if (selectedRow_ >= 0)
-                viewport()->update(GetItemRect(selectedRow_));
-            selectedRow_ = row;
-        }
-        const COLORREF highlight = sysColor(SysColor::Highlight);
+        const COLORREF highlight = colour(SysColor::Highlight);
         dc.fillGradient(item.rcItem, highlight,
-                        (options & kSelectionFadesToWindow) ? sysColor(SysColor::Window) : highlight, true);
-        dc.setTextColor(sysColor(SysColor::HighlightText));
+                        (options & kSelectionFadesToWindow) ? colour(SysColor::Window) : highlight, true);
+        dc.setTextColor(colour(SysColor::HighlightText));
         for (int c = 0; c < GetColumnCount(); ++c) {
-            const QRect r = GetSubItemRect(row, c);
+            if (!cellRect(c, r))
+                continue;
             const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
             const int flags = cell ? cell->flags : 0;
             if (flags & (cellflag::Button | cellflag::CheckBox))
@@ -410,31 +440,27 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
 void KtListCtrl::paintEvent(QPaintEvent* event)
 {
     QWidget* view = viewport();
-    QImage& image = bitmap_.prepare(view->size(), view->devicePixelRatioF());
-    const QRect dirty = event->rect();
-    {
-        Dc dc(&image);
-        dc.setFont(font());
+    Dc dc(view);
+    dc.setFont(font());
+    const int count = GetItemCount();
+    const int h = rowHeight();
+    const int top = GetTopIndex();
+    // Only what lies outside the cells is erased.
+    const QRect cells = count > 0 ? GetItemRect(top) | GetItemRect(count - 1) : QRect();
+    const COLORREF window = colour(SysColor::Window);
+    // Each rectangle of the region on its own, as the bounding box of two far-apart cells would
+    // hold every row between them.
+    for (const QRect& dirty : event->region()) {
         dc.setClipRect(dirty);
-        const int h = rowHeight();
-        const int first = GetTopIndex() + std::max(dirty.top(), 0) / h;
-        const int last = std::min(GetItemCount() - 1, GetTopIndex() + dirty.bottom() / h);
-        // Only what lies outside the cells is erased.
-        QRect cells;
-        if (GetItemCount() > 0 && first <= last)
-            cells = GetItemRect(first) | GetItemRect(last);
-        dc.saveDc();
-        if (!cells.isEmpty())
-            dc.excludeClipRect(cells);
-        dc.fillSolidRect(view->rect(), sysColor(SysColor::Window));
-        dc.restoreDc();
+        for (const QRect& outside : QRegion(dirty).subtracted(cells))
+            dc.fillSolidRect(outside, window);
+        const int first = top + std::max(dirty.top(), 0) / h;
+        const int last = std::min(count - 1, top + dirty.bottom() / h);
         for (int row = first; row <= last; ++row) {
             const unsigned state = IsItemSelected(row) ? ListDrawItem::StateSelected : 0;
             DrawItem(ListDrawItem{&dc, row, GetItemRect(row), ListDrawItem::DrawEntire, state});
         }
     }
-    QPainter screen(view);
-    bitmap_.copyTo(screen, dirty);
 }
 
 void KtListCtrl::updateGeometries()
@@ -461,10 +487,12 @@ void KtListCtrl::resizeEvent(QResizeEvent* event)
     updateGeometries();
 }
 
-void KtListCtrl::scrollContentsBy(int, int)
+void KtListCtrl::scrollContentsBy(int dx, int dy)
 {
     header_->setScrollOffset(horizontalScrollBar()->value());
-    viewport()->update();
+    // The vertical bar counts rows, the horizontal one pixels. Qt moves what is on screen and
+    // repaints only the uncovered strip (or everything when the step exceeds the view).
+    viewport()->scroll(dx, dy * rowHeight());
 }
 
 void KtListCtrl::selectOnly(int row)
@@ -513,9 +541,7 @@ void KtListCtrl::handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::Keyboard
             if (pressedCell_->flags & cellflag::CheckBox)
                 pressedCell_->flags ^= cellflag::Checked;
             pressedCell_ = nullptr;
-            if (notifyWindow)
-                platform::sendMessage(notifyWindow, kWmCommand, platform::WPARAM(controlId),
-                                      platform::handleToInt(handle()));
+            emit cellCommand(pressedRow_, pressedColumn_);
         }
         pressedCell_ = nullptr;
     } else if (!over) {

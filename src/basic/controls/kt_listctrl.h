@@ -1,11 +1,18 @@
 #pragma once
 // KtListCtrl: an owner-drawn report list. Each cell can carry its own colours, a gradient
 // background, coloured bands along its upper or lower edge and push-button or check-box
-// behaviour; the styles live per row in a record kept as the row's item data. The column
-// header is a KtHeaderCtrl; clicking a column sorts the rows by it when sorting is on.
+// behaviour; the styles live per row in a record the list keeps beside the row (not in the
+// row's item data, which stays the caller's). The column header is a KtHeaderCtrl; clicking a
+// column sorts the rows by it when sorting is on.
 //
-// Only the rows in view are drawn, each into the control's off-screen bitmap, which is then
-// copied to the screen; the list never erases its cells.
+// Painting is cut to what changed: a changed cell invalidates only its own rectangle, each
+// rectangle of the paint region is drawn on its own (two ticks far apart repaint two cells, not
+// the rows between), and scrolling moves the pixels already on screen and draws only the
+// uncovered strip. Rows are drawn straight onto the viewport, which Qt double-buffers; a drawing
+// never changes the list's state. Colours come from the list's own palette.
+//
+// A click on a button or check-box cell is the signal cellCommand; one adapter turns it into
+// the command message to notifyWindow.
 
 #include "basic/controls/kt_headerctrl.h"
 #include "basic/listbase.h"
@@ -16,6 +23,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace basic {
@@ -38,7 +46,7 @@ struct _KTLCITEMTYPE {
     uint8_t backMode;      // 0 horizontal, other values vertical
     uint8_t highBandMode;
     uint8_t lowBandMode;
-    int32_t pressState;    // kPressDown while pressed, kPressUp once released
+    int32_t pressState;    // a PressState: kPressDown while pressed, kPressUp once released
     int32_t bandHeight;
 };
 
@@ -130,6 +138,9 @@ public:
 
 signals:
     void columnClicked(int column);
+    // A button or check-box cell was clicked (pressed and released over it); a check box has
+    // toggled already.
+    void cellCommand(int row, int column);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -143,20 +154,24 @@ protected:
 private:
     struct Row {
         std::vector<QString> texts;
-        quintptr data = 0;
+        quintptr data = 0;                    // the caller's item data
+        std::unique_ptr<_KTLCITEMDATA> style; // made by the first style or row data set
         bool selected = false;
     };
+    COLORREF colour(platform::SysColor which) const { return platform::sysColor(which, palette()); }
     _KTLCITEMDATA* recordOf(int row) const;
     _KTLCITEMDATA* makeRecord(int row);
     template <typename Apply> void applyToCells(int row, int column, Apply apply);
     void invalidateCells(int row, int column);
+    // Repaints the rows from `row` down to the end of the view.
+    void invalidateFrom(int row);
+    void notifyOwner();
     void updateGeometries();
     void selectOnly(int row);
     unsigned columnFormat(int column) const;
     void onHeaderClicked(int column);
     void handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
-    ListBase<_KTLCITEMDATA> rowData;
     std::vector<Row> rows_;
     KtHeaderCtrl* header_;
     platform::Wnd wnd_;
@@ -168,7 +183,6 @@ private:
     bool sortable_ = false;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
-    platform::OffscreenBitmap bitmap_;
 };
 
 } // namespace basic

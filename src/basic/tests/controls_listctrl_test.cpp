@@ -3,12 +3,14 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/paint_probe.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace basic;
@@ -306,4 +308,163 @@ TEST_F(ListCtrlTest, AHundredThousandRowsDrawOnlyTheRowsInView)
     render();
     EXPECT_EQ(list->drawn.back(), 99999);
     EXPECT_LE(int(list->drawn.size()), page);
+}
+
+namespace {
+
+// A list whose view holds exactly `page` whole rows, shown on the offscreen screen with a probe
+// on its viewport.
+class ListPaintTest : public ::testing::Test {
+protected:
+    static constexpr int kPage = 10;
+    void SetUp() override
+    {
+        platform::testing::ensureGuiApp();
+        list = std::make_unique<CountingList>();
+        list->setFrameShape(QFrame::NoFrame);
+        list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        for (int c = 0; c < 4; ++c)
+            list->InsertColumn(c, QStringLiteral("C%1").arg(c), hdf::Right, 90);
+        list->SetRowHeight(20);
+        list->AddRows(100);
+        for (int r = 0; r < 100; ++r)
+            for (int c = 0; c < 4; ++c)
+                list->SetItemText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+        list->resize(360, list->header().preferredHeight() + kPage * 20);
+        list->show();
+        probe = std::make_unique<platform::testing::PaintProbe>(list->viewport());
+        probe->settle();
+        list->drawn.clear();
+    }
+    QRegion cellRegion(int row, int column) const { return QRegion(list->GetSubItemRect(row, column)); }
+    // The viewport as a full repaint draws it.
+    QImage freshRender()
+    {
+        QImage image(list->viewport()->size(), QImage::Format_RGB32);
+        list->viewport()->render(&image);
+        return image;
+    }
+    std::unique_ptr<CountingList> list;
+    std::unique_ptr<platform::testing::PaintProbe> probe;
+};
+
+} // namespace
+
+TEST_F(ListPaintTest, TwoCellsFarApartRepaintOnlyThoseCells)
+{
+    list->SetItemText(0, 1, "tick");
+    list->SetItemText(kPage - 1, 3, "tock");
+    list->SetItemText(5, 2, "5.2");  // the same text: nothing to paint
+    probe->flush();
+    EXPECT_EQ(probe->painted(), cellRegion(0, 1) + cellRegion(kPage - 1, 3));
+    std::sort(list->drawn.begin(), list->drawn.end());
+    EXPECT_EQ(list->drawn, (std::vector<int>{0, kPage - 1})) << "no row between them is drawn";
+    EXPECT_EQ(probe->screen(), freshRender()) << "the screen shows what a full paint would";
+
+    // Style setters repaint what they style: one cell, one row, one column.
+    const struct {
+        int row, column;
+        QRegion expected;
+    } cases[] = {
+        {3, 2, cellRegion(3, 2)},
+        {4, -1, QRegion(list->GetItemRect(4))},
+        {-1, 0, QRegion(QRect(list->GetSubItemRect(0, 0).left(), 0, 90, list->viewport()->height()))},
+    };
+    for (const auto& c : cases) {
+        probe->settle();
+        list->SetCellTextColor(c.row, c.column, kRed);
+        probe->flush();
+        EXPECT_EQ(probe->painted(), c.expected) << "row " << c.row << " column " << c.column;
+    }
+    EXPECT_EQ(probe->screen(), freshRender());
+}
+
+TEST_F(ListPaintTest, ScrollingByOneRowMovesThePixelsAndPaintsOneRow)
+{
+    list->SetCellColors(7, -1, kGreen, kGreen, 1);
+    probe->settle();
+    list->drawn.clear();
+    list->verticalScrollBar()->setValue(1);
+    probe->flush();
+    const int h = list->rowHeight();
+    EXPECT_EQ(probe->painted(), QRegion(0, (kPage - 1) * h, list->viewport()->width(), h));
+    EXPECT_EQ(list->drawn, std::vector<int>{kPage}) << "only the row that came into view";
+    EXPECT_EQ(probe->screen(), freshRender()) << "moved rows sit where a full paint puts them";
+
+    probe->settle();
+    list->drawn.clear();
+    list->verticalScrollBar()->setValue(0);
+    probe->flush();
+    EXPECT_EQ(list->drawn, std::vector<int>{0});
+    EXPECT_EQ(probe->screen(), freshRender());
+}
+
+TEST_F(ListPaintTest, PaintingChangesNoStateAndSchedulesNoFurtherPaint)
+{
+    list->SetItemSelected(2, true);
+    list->SetItemSelected(6, true);
+    probe->flush();
+    probe->settle();
+    list->drawn.clear();
+    freshRender();
+    probe->regions.clear();  // the render's own paint
+    probe->flush();
+    EXPECT_TRUE(probe->regions.empty()) << "drawing two selected rows asks for no repaint";
+    EXPECT_TRUE(list->IsItemSelected(2));
+    EXPECT_TRUE(list->IsItemSelected(6));
+}
+
+TEST_F(ListPaintTest, ACallersItemDataIsItsOwnBesideTheRowsStyles)
+{
+    const quintptr mine = 0x5eed1234;
+    list->SetItemData(1, mine);
+    EXPECT_EQ(list->GetCellInfo(1, 0, false), nullptr) << "the caller's value is not a style record";
+    EXPECT_EQ(list->GetRowData(1), nullptr);
+    int tag = 0;
+    list->SetCellTextColor(1, 2, kBlue);
+    list->SetRowData(1, &tag);
+    EXPECT_EQ(list->GetItemData(1), mine);
+    EXPECT_EQ(list->GetRowData(1), &tag);
+    ASSERT_NE(list->GetCellInfo(1, 2, false), nullptr);
+    EXPECT_EQ(list->GetCellInfo(1, 2, false)->textColor, kBlue);
+
+    list->SortItems(0, false);  // "99.0" ... "1.0", "0.0": the row moves to 98
+    EXPECT_EQ(list->GetItemText(98, 0), "1.0");
+    EXPECT_EQ(list->GetItemData(98), mine);
+    EXPECT_EQ(list->GetRowData(98), &tag);
+    ASSERT_TRUE(list->DeleteItem(0));
+    EXPECT_EQ(list->GetItemData(97), mine);
+    EXPECT_EQ(list->GetCellInfo(97, 2, false)->textColor, kBlue);
+}
+
+TEST_F(ListPaintTest, ColoursComeFromTheListsOwnPalette)
+{
+    // A palette set on an owner window, as a skin does, reaches the cells inside it.
+    QWidget owner;
+    QPalette skin = owner.palette();
+    skin.setColor(QPalette::Base, QColor(10, 20, 30));
+    skin.setColor(QPalette::Text, QColor(240, 200, 0));
+    owner.setPalette(skin);
+    list->setParent(&owner);
+    const QImage image = freshRender();
+    const QRect cell = list->GetSubItemRect(2, 0);
+    EXPECT_TRUE(near(image.pixel(cell.left() + 2, cell.top() + 2), rgb(10, 20, 30), 0));
+    EXPECT_FALSE(colourBounds(image, cell, rgb(240, 200, 0), 40).isEmpty()) << "text in the skin's colour";
+    list->setParent(nullptr);
+}
+
+TEST_F(ListPaintTest, ACellClickIsASignalAndOneCommandToTheOwner)
+{
+    CommandSink owner;
+    list->notifyWindow = owner.handle();
+    list->controlId = 77;
+    list->SetCellStyle(3, 1, cellflag::Button);
+    std::vector<std::pair<int, int>> clicks;
+    QObject::connect(list.get(), &KtListCtrl::cellCommand, [&](int r, int c) { clicks.emplace_back(r, c); });
+    const QPoint at = list->GetSubItemRect(3, 1).center();
+    mouse(list->viewport(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+    mouse(list->viewport(), QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{3, 1}}));
+    ASSERT_EQ(owner.commands.size(), 1u);
+    EXPECT_EQ(owner.commands[0].wParam, 77u);
 }

@@ -3,13 +3,36 @@
 #include "platform/messagebox.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 namespace quotes {
 
 QuoteResolver::QuoteResolver(QuoteRegistry& registry, QuoteDecodeFn decode)
     : registry(registry), decode(decode),
-      onError([](std::u16string_view text) { platform::messageBox(nullptr, text, u"", platform::MB_OK); })
+      onError([](std::u16string_view text) { platform::messageBox(nullptr, text, u"", platform::MB_OK); }),
+      log([](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); })
 {
+}
+
+void QuoteResolver::reportDecodeError(std::string_view code)
+{
+    if (errorBoxOpen) {
+        ++errorsWhileOpen;
+        if (log)
+            log(std::string("ResolveRT Err: quote frame of ") + std::string(code) + " not decoded while the error box is open ("
+                + std::to_string(errorsWhileOpen) + " so far)");
+        return;
+    }
+    if (!onError)
+        return;
+    // The box's own loop may deliver further frames before it returns.
+    errorBoxOpen = true;
+    struct Close {
+        bool& open;
+        ~Close() { open = false; }
+    } close{errorBoxOpen};
+    onError(u"ResolveRT Err");
 }
 
 void QuoteResolver::merge(_REGQUOTE* reg, int position, int kind, const _QTEFIELD* records, int32_t count,
@@ -66,8 +89,7 @@ int QuoteResolver::ResolveQuote(const uint8_t* frame, const uint8_t* type, int l
     int32_t count = 0;
     if (decode(kind, decimals, data, static_cast<uint32_t>(fieldBytes), &records, &count) != 0) {
         ++dropped;
-        if (onError)
-            onError(u"ResolveRT Err");
+        reportDecodeError(code);
         return 0;
     }
     int16_t sType = 1;

@@ -8,6 +8,10 @@
 //
 // A frame is merged in place when every field id it carries is already known (OnQuote with
 // sType 1); a frame that brings a new id rebuilds the table and its index (sType 0).
+//
+// A frame that fails to decode shows "ResolveRT Err". The box is modal and its loop keeps
+// receiving, so at most one is open at a time: failures while it is open are logged and
+// counted, not stacked as further boxes.
 
 #include "quonda/quotes/quoteregistry.h"
 #include "wardex/wardex.h"
@@ -30,14 +34,19 @@ public:
     void OnFeed(std::function<void(_REGQUOTE*)> handler) { onFeed = std::move(handler); }
     // Shows a decoding failure ("ResolveRT Err"); the message-box helper by default.
     void OnError(std::function<void(std::u16string_view)> handler) { onError = std::move(handler); }
+    // Takes the lines about failures that found the box already open; stderr by default.
+    void OnLog(std::function<void(std::string_view)> handler) { log = std::move(handler); }
 
     // frame: the whole frame of `length` bytes; type: its main-type byte. Always 0.
     int ResolveQuote(const uint8_t* frame, const uint8_t* type, int length, int kind, bool foreign);
 
     uint64_t Resolved() const { return resolved; }
     uint64_t Dropped() const { return dropped; }
+    // Decoding failures that came while the error box was open.
+    uint64_t ErrorsWhileBoxOpen() const { return errorsWhileOpen; }
 
 private:
+    void reportDecodeError(std::string_view code);
     void merge(_REGQUOTE* reg, int position, int kind, const _QTEFIELD* records, int32_t count, int16_t& sType,
                uint8_t& feed);
 
@@ -46,6 +55,9 @@ private:
     QuoteEvent onQuote;
     std::function<void(_REGQUOTE*)> onFeed;
     std::function<void(std::u16string_view)> onError;
+    std::function<void(std::string_view)> log;
+    bool errorBoxOpen = false;
+    uint64_t errorsWhileOpen = 0;
     uint64_t resolved = 0;
     uint64_t dropped = 0;
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -180,3 +181,34 @@ TEST_F(Resolver, SavedTablesCarryTheMergedFields)
 }
 
 } // namespace
+
+TEST_F(Resolver, AtMostOneErrorBoxIsOpenAndFailuresMeanwhileAreLoggedAndCounted)
+{
+    QByteArray broken = fields({{4, 200}});
+    broken.append(char((5 << 2) | 3)).append(char(1));
+    std::vector<std::string> logged;
+    resolver.OnLog([&](std::string_view line) { logged.emplace_back(line); });
+    // The box's modal loop keeps receiving: two more bad frames and a good one arrive in it.
+    int depth = 0, deepest = 0;
+    resolver.OnError([&](std::u16string_view text) {
+        errors.emplace_back(text);
+        deepest = std::max(deepest, ++depth);
+        quote(1, 2, broken);
+        quote(1, 2, broken);
+        quote(1, 2, fields({{4, 250}}));
+        --depth;
+    });
+    quote(1, 2, broken);
+    EXPECT_EQ(deepest, 1) << "no box opened inside another";
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(resolver.ErrorsWhileBoxOpen(), 2u);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[1].find("2330"), std::string::npos);
+    EXPECT_DOUBLE_EQ(GetFieldValue(reg, 4), 2.5) << "good frames go on while the box is open";
+
+    // Once the box is closed the next failure shows a box again.
+    resolver.OnError([&](std::u16string_view text) { errors.emplace_back(text); });
+    quote(1, 2, broken);
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(resolver.ErrorsWhileBoxOpen(), 2u);
+}
