@@ -2,9 +2,11 @@
 // A device context: the drawing state (text colour, background mode, pen, brush, font, clip)
 // and drawing operations the owner-drawn controls use, over QPainter.
 //
-// Owner-drawn controls draw into one OffscreenBitmap each and copy the drawn rectangles to the
-// screen, so a repaint never shows half-drawn cells. Rectangles are QRect in logical pixels;
-// the bitmap carries the screen's pixel ratio, so drawing stays sharp on high-DPI screens.
+// Qt double-buffers every widget, so owner-drawn controls draw straight onto the widget (a Dc
+// made on it inside paintEvent) and a repaint never shows half-drawn cells. An OffscreenBitmap
+// is worth its copy only as a cache of content that is not redrawn on every paint: see
+// LayeredBitmap for chart panes. Rectangles are QRect in logical pixels; a bitmap carries the
+// screen's pixel ratio, so drawing stays sharp on high-DPI screens.
 
 #include "platform/gdi.h"
 
@@ -34,8 +36,7 @@ constexpr unsigned EndEllipsis = 0x8000;
 
 enum class BkMode { Transparent = 1, Opaque = 2 };
 
-// The off-screen bitmap of one control. It grows to the largest size asked for and is kept
-// between paints.
+// An off-screen bitmap kept between paints. It grows to the largest size asked for.
 class OffscreenBitmap {
 public:
     // Makes the bitmap at least `size` logical pixels large at the given pixel ratio and

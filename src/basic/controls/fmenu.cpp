@@ -51,9 +51,9 @@ private:
     const FMenu* menu_;
 };
 
-COLORREF orDefault(int32_t value, SysColor fallback)
+COLORREF orDefault(int32_t value, SysColor fallback, const QPalette& palette)
 {
-    return value == -1 ? sysColor(fallback) : COLORREF(value);
+    return value == -1 ? sysColor(fallback, palette) : COLORREF(value);
 }
 
 } // namespace
@@ -147,9 +147,9 @@ void FMenu::DrawItem(Dc& dc, const QRect& r, const QAction* item, bool selected)
     const _FMENUINFO info = GetItemInfo(id);
     const bool enabled = item->isEnabled();
     const bool separator = item->isSeparator();
-    const COLORREF menu = sysColor(SysColor::Menu);
-    const COLORREF selectFrom = orDefault(info.selectFrom, SysColor::Highlight);
-    const COLORREF selectTo = orDefault(info.selectTo, SysColor::Highlight);
+    const COLORREF menu = sysColor(SysColor::Menu, palette());
+    const COLORREF selectFrom = orDefault(info.selectFrom, SysColor::Highlight, palette());
+    const COLORREF selectTo = orDefault(info.selectTo, SysColor::Highlight, palette());
 
     // Icon column.
     const QRect column(r.left(), r.top(), itemHeight, r.height());
@@ -164,19 +164,19 @@ void FMenu::DrawItem(Dc& dc, const QRect& r, const QAction* item, bool selected)
     QRect area = r;
     area.setLeft(r.left() + itemHeight);
     if (separator) {
-        dc.fillGradient(area.adjusted(0, 1, 0, -1), orDefault(info.separatorFrom, SysColor::Light3d),
-                        orDefault(info.separatorTo, SysColor::DarkShadow3d), true);
+        dc.fillGradient(area.adjusted(0, 1, 0, -1), orDefault(info.separatorFrom, SysColor::Light3d, palette()),
+                        orDefault(info.separatorTo, SysColor::DarkShadow3d, palette()), true);
         return;
     }
     const platform::BkMode oldMode = dc.setBkMode(platform::BkMode::Transparent);
-    COLORREF text = enabled ? orDefault(info.textColor, SysColor::MenuText) : sysColor(SysColor::GrayText);
+    COLORREF text = enabled ? orDefault(info.textColor, SysColor::MenuText, palette()) : sysColor(SysColor::GrayText, palette());
     if (!enabled)
         dc.fillSolidRect(area, menu);
     else if (selected) {
         dc.fillGradient(area, selectFrom, selectTo, true);
-        text = orDefault(info.selectTextColor, SysColor::HighlightText);
+        text = orDefault(info.selectTextColor, SysColor::HighlightText, palette());
     } else {
-        dc.fillGradient(area, orDefault(info.backFrom, SysColor::Menu), orDefault(info.backTo, SysColor::Menu), true);
+        dc.fillGradient(area, orDefault(info.backFrom, SysColor::Menu, palette()), orDefault(info.backTo, SysColor::Menu, palette()), true);
     }
     dc.setTextColor(text);
     dc.drawText(item->text(), area.adjusted(5, 0, 0, 0), dt::Left | dt::SingleLine | dt::VCenter);
@@ -185,19 +185,15 @@ void FMenu::DrawItem(Dc& dc, const QRect& r, const QAction* item, bool selected)
 
 void FMenu::paintEvent(QPaintEvent* event)
 {
-    QImage& image = bitmap_.prepare(size(), devicePixelRatioF());
-    {
-        Dc dc(&image);
-        dc.setFont(font());
-        dc.fillSolidRect(rect(), sysColor(SysColor::Menu));
-        for (QAction* item : actions()) {
-            const QRect r = actionGeometry(item);
-            if (r.isValid() && r.intersects(event->rect()))
-                DrawItem(dc, r, item, item == activeAction());
-        }
+    // Straight onto the widget: Qt double-buffers it already.
+    Dc dc(this);
+    dc.setFont(font());
+    dc.fillSolidRect(rect(), sysColor(SysColor::Menu, palette()));
+    for (QAction* item : actions()) {
+        const QRect r = actionGeometry(item);
+        if (r.isValid() && r.intersects(event->rect()))
+            DrawItem(dc, r, item, item == activeAction());
     }
-    QPainter screen(this);
-    bitmap_.copyTo(screen, event->rect());
 }
 
 } // namespace basic

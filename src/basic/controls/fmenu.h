@@ -70,8 +70,8 @@ public:
     void setImageList(platform::ImageList images) { images_ = std::move(images); }
     const platform::ImageList& imageList() const { return images_; }
 
-    COLORREF iconColumnFrom = 0xFFFFFF;
-    COLORREF iconColumnTo = 0xCCCCCC;
+    COLORREF iconColumnFrom = platform::rgb(255, 255, 255);
+    COLORREF iconColumnTo = platform::rgb(204, 204, 204);
     int itemHeight = 26;  // also the width of the icon column
 
 signals:
@@ -83,7 +83,6 @@ protected:
 private:
     std::map<unsigned, _FMENUINFO> infos_;
     platform::ImageList images_;
-    platform::OffscreenBitmap bitmap_;
     std::unique_ptr<QProxyStyle> style_;
 };
 

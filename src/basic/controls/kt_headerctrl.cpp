@@ -166,7 +166,7 @@ void KtHeaderCtrl::drawRecordCell(Dc& dc, const QRect& cell, const QString& text
     const COLORREF oldColor = dc.textColor();
     if (record.textColor != platform::CLR_NONE)
         dc.setTextColor(record.textColor);
-    dc.draw3dRect(cell, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+    dc.draw3dRect(cell, sysColor(SysColor::ButtonHighlight, palette()), sysColor(SysColor::ButtonShadow, palette()));
     const platform::BkMode oldMode = dc.setBkMode(platform::BkMode::Transparent);
     DrawCenteredText(dc, text, cell.adjusted(5, 0, 0, -5));
     dc.setBkMode(oldMode);
@@ -175,8 +175,8 @@ void KtHeaderCtrl::drawRecordCell(Dc& dc, const QRect& cell, const QString& text
 
 void KtHeaderCtrl::OnPaint(Dc& dc)
 {
-    dc.fillSolidRect(rect(), sysColor(SysColor::Window));
-    dc.setTextColor(sysColor(SysColor::ButtonText));
+    dc.fillSolidRect(rect(), sysColor(SysColor::Window, palette()));
+    dc.setTextColor(sysColor(SysColor::ButtonText, palette()));
     for (int i = 0; i < GetItemCount(); ++i) {
         const QRect cell = GetItemRect(i);
         const Item& item = items_[std::size_t(i)];
@@ -200,7 +200,7 @@ void KtHeaderCtrl::OnPaint(Dc& dc)
             const int cy = markIn.center().y();
             const bool up = item.format & hdf::SortUp;
             dc.setNullPen();
-            dc.setBrush(sysColor(SysColor::ButtonText));
+            dc.setBrush(sysColor(SysColor::ButtonText, palette()));
             dc.polygon(up ? QPolygon({QPoint(cx - 4, cy + 2), QPoint(cx + 4, cy + 2), QPoint(cx, cy - 2)})
                           : QPolygon({QPoint(cx - 4, cy - 2), QPoint(cx + 4, cy - 2), QPoint(cx, cy + 2)}));
             dc.setNullBrush();
@@ -225,15 +225,11 @@ void KtHeaderCtrl::OnPaint(Dc& dc)
 
 void KtHeaderCtrl::paintEvent(QPaintEvent* event)
 {
-    QImage& image = bitmap_.prepare(size(), devicePixelRatioF());
-    {
-        Dc dc(&image);
-        dc.setFont(font());
-        dc.setClipRect(event->rect());
-        OnPaint(dc);
-    }
-    QPainter screen(this);
-    bitmap_.copyTo(screen, rect());
+    // Straight onto the widget: Qt double-buffers it already.
+    Dc dc(this);
+    dc.setFont(font());
+    dc.setClipRect(event->rect());
+    OnPaint(dc);
 }
 
 int KtHeaderCtrl::dividerAt(QPoint p) const

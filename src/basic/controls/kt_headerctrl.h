@@ -110,7 +110,6 @@ private:
     int offset_ = 0;
     int resizing_ = -1;
     int pressed_ = -1;
-    platform::OffscreenBitmap bitmap_;
 };
 
 } // namespace basic

@@ -152,12 +152,12 @@ void KtSplitter::OnDrawSplitter(Dc* dc, Part part, const QRect& r)
     }
     switch (part) {
     case Part::Bar:
-        dc->fillSolidRect(r, sysColor(SysColor::Menu));
+        dc->fillSolidRect(r, sysColor(SysColor::Menu, palette()));
         break;
     case Part::Border:
-        dc->frameRect(r, sysColor(SysColor::Menu));
+        dc->frameRect(r, sysColor(SysColor::Menu, palette()));
         dc->frameRect(r.adjusted(kBorderWidth / 2, kBorderWidth / 2, -kBorderWidth / 2, -kBorderWidth / 2),
-                      sysColor(SysColor::WindowFrame));
+                      sysColor(SysColor::WindowFrame, palette()));
         break;
     case Part::Box:
     case Part::Intersection:
@@ -167,25 +167,20 @@ void KtSplitter::OnDrawSplitter(Dc* dc, Part part, const QRect& r)
 
 void KtSplitter::paintEvent(QPaintEvent* event)
 {
-    QImage& image = bitmap_.prepare(size(), devicePixelRatioF());
-    {
-        Dc dc(&image);
-        dc.setClipRect(event->rect());
-        dc.fillSolidRect(rect(), sysColor(SysColor::Menu));
-        for (int c = 0; c + 1 < GetColumnCount(); ++c)
-            OnDrawSplitter(&dc, Part::Bar, columnBarRect(c));
-        for (int r = 0; r + 1 < GetRowCount(); ++r)
-            OnDrawSplitter(&dc, Part::Bar, rowBarRect(r));
-        for (int r = 0; r < GetRowCount(); ++r)
-            for (int c = 0; c < GetColumnCount(); ++c) {
-                const QRect pane = paneRect(r, c);
-                if (!pane.isEmpty())
-                    OnDrawSplitter(&dc, Part::Border,
-                                   pane.adjusted(-kBorderWidth, -kBorderWidth, kBorderWidth, kBorderWidth));
-            }
-    }
-    QPainter screen(this);
-    bitmap_.copyTo(screen, event->rect());
+    // Straight onto the widget: Qt double-buffers it already.
+    Dc dc(this);
+    dc.setClipRect(event->rect());
+    dc.fillSolidRect(rect(), sysColor(SysColor::Menu, palette()));
+    for (int c = 0; c + 1 < GetColumnCount(); ++c)
+        OnDrawSplitter(&dc, Part::Bar, columnBarRect(c));
+    for (int r = 0; r + 1 < GetRowCount(); ++r)
+        OnDrawSplitter(&dc, Part::Bar, rowBarRect(r));
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c) {
+            const QRect pane = paneRect(r, c);
+            if (!pane.isEmpty())
+                OnDrawSplitter(&dc, Part::Border, pane.adjusted(-kBorderWidth, -kBorderWidth, kBorderWidth, kBorderWidth));
+        }
 }
 
 void KtSplitter::resizeEvent(QResizeEvent*) { RecalcLayout(); }

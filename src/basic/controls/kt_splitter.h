@@ -81,7 +81,6 @@ private:
     std::vector<Track> rows_;
     std::vector<Track> cols_;
     std::vector<QPointer<QWidget>> panes_;
-    platform::OffscreenBitmap bitmap_;
     std::pair<bool, int> dragging_{false, -1};
     int dragOffset_ = 0;
 };

@@ -112,8 +112,8 @@ void KT_StatusBar::DrawItem(const StatusDrawItem& item)
         FillGradientV(item.rcItem, dc, colors->topColor, colors->bottomColor);
         dc.setTextColor(colors->textColor);
     } else {
-        FillGradientV(item.rcItem, dc, sysColor(SysColor::Menu), sysColor(SysColor::Menu));
-        dc.setTextColor(sysColor(SysColor::WindowText));
+        FillGradientV(item.rcItem, dc, sysColor(SysColor::Menu, palette()), sysColor(SysColor::Menu, palette()));
+        dc.setTextColor(sysColor(SysColor::WindowText, palette()));
     }
     dc.drawText(item.itemData, item.rcItem, dt::Left | dt::SingleLine | dt::VCenter);
     dc.setBkMode(oldMode);
@@ -156,33 +156,29 @@ void KT_StatusBar::resizeEvent(QResizeEvent*) { layoutPanes(); }
 
 void KT_StatusBar::paintEvent(QPaintEvent* event)
 {
-    QImage& image = bitmap_.prepare(size(), devicePixelRatioF());
-    {
-        Dc dc(&image);
-        dc.setFont(font());
-        dc.setClipRect(event->rect());
-        dc.fillSolidRect(rect(), sysColor(SysColor::ButtonFace));
-        for (std::size_t i = 0; i < panes_.size(); ++i) {
-            const Pane& p = panes_[i];
-            if (p.rect.isEmpty() || !p.rect.intersects(event->rect()))
-                continue;
-            if (!(p.style & sbps::NoBorders))
-                dc.draw3dRect(p.rect, sysColor(SysColor::ButtonShadow), sysColor(SysColor::ButtonHighlight));
-            const QRect inner = p.rect.adjusted(1, 1, -1, -1);
-            if (p.style & sbps::OwnerDraw) {
-                dc.saveDc();
-                dc.intersectClipRect(inner);
-                DrawItem(StatusDrawItem{&dc, int(i), inner, p.text});
-                dc.restoreDc();
-            } else {
-                dc.setBkMode(platform::BkMode::Transparent);
-                dc.setTextColor(sysColor(SysColor::ButtonText));
-                dc.drawText(p.text, inner.adjusted(2, 0, 0, 0), dt::Left | dt::SingleLine | dt::VCenter);
-            }
+    // Straight onto the widget: Qt double-buffers it already.
+    Dc dc(this);
+    dc.setFont(font());
+    dc.setClipRect(event->rect());
+    dc.fillSolidRect(rect(), sysColor(SysColor::ButtonFace, palette()));
+    for (std::size_t i = 0; i < panes_.size(); ++i) {
+        const Pane& p = panes_[i];
+        if (p.rect.isEmpty() || !p.rect.intersects(event->rect()))
+            continue;
+        if (!(p.style & sbps::NoBorders))
+            dc.draw3dRect(p.rect, sysColor(SysColor::ButtonShadow, palette()), sysColor(SysColor::ButtonHighlight, palette()));
+        const QRect inner = p.rect.adjusted(1, 1, -1, -1);
+        if (p.style & sbps::OwnerDraw) {
+            dc.saveDc();
+            dc.intersectClipRect(inner);
+            DrawItem(StatusDrawItem{&dc, int(i), inner, p.text});
+            dc.restoreDc();
+        } else {
+            dc.setBkMode(platform::BkMode::Transparent);
+            dc.setTextColor(sysColor(SysColor::ButtonText, palette()));
+            dc.drawText(p.text, inner.adjusted(2, 0, 0, 0), dt::Left | dt::SingleLine | dt::VCenter);
         }
     }
-    QPainter screen(this);
-    bitmap_.copyTo(screen, event->rect());
 }
 
 } // namespace basic

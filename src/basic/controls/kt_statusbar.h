@@ -85,7 +85,6 @@ private:
 
     ListBase<_KT_PANEITEM> paneColors;
     std::vector<Pane> panes_;
-    platform::OffscreenBitmap bitmap_;
 };
 
 } // namespace basic

@@ -384,8 +384,8 @@ void CMainFrame::applySkin()
     user.ReadInt(u"SkinType", skinType_);
     QPalette palette = tree_->palette();
     if (skinType_ == 1 || skinType_ == 2) {
-        const platform::COLORREF back = skinType_ == 1 ? 0x412708 : 0x000000;
-        const platform::COLORREF text = skinType_ == 1 ? 0xCCCAC8 : 0xFFFFFF;
+        const platform::COLORREF back = skinType_ == 1 ? platform::rgb(8, 39, 65) : platform::rgb(0, 0, 0);
+        const platform::COLORREF text = skinType_ == 1 ? platform::rgb(200, 202, 204) : platform::rgb(255, 255, 255);
         palette.setColor(QPalette::Base, platform::toQColor(back));
         palette.setColor(QPalette::Text, platform::toQColor(text));
     }

@@ -68,9 +68,10 @@ enum FrameCommand : int {
     ID_FILE_CLOSE = 57602,
 };
 
-// Colours of the panes (COLORREF, 0x00BBGGRR).
-constexpr platform::COLORREF kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0x00FFFF,
-                             kBlue = 0xFF0000, kBlack = 0x000000;
+// Colours of the panes.
+constexpr platform::COLORREF kWhite = platform::rgb(255, 255, 255), kRed = platform::rgb(255, 0, 0),
+                             kGreen = platform::rgb(0, 255, 0), kYellow = platform::rgb(255, 255, 0),
+                             kBlue = platform::rgb(0, 0, 255), kBlack = platform::rgb(0, 0, 0);
 
 class CMainFrame : public QMainWindow {
 public:

@@ -49,7 +49,7 @@ struct LinkSettings {
 
 struct DrawingDefaults {
     std::int32_t lineWidth = 1;
-    platform::COLORREF lineColor = 0x00FF0000;   // blue
+    platform::COLORREF lineColor = platform::rgb(0, 0, 255);
     platform::COLORREF textColor = 0;
     LogFontW textFont = defaultFont();
 
