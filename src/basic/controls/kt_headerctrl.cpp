@@ -129,6 +129,8 @@ int KtHeaderCtrl::preferredHeight() const
 
 void KtHeaderCtrl::setScrollOffset(int x)
 {
+    if (x == offset_)
+        return;  // a vertical scroll of the list leaves the header as it is
     offset_ = x;
     update();
 }

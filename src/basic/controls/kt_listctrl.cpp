@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -465,8 +466,14 @@ void KtListCtrl::paintEvent(QPaintEvent* event)
 
 void KtListCtrl::updateGeometries()
 {
+    // Laying out the scroll bars can resize the list again: a list whose rows just fit would
+    // otherwise show and hide its bars in an endless recursion.
+    if (inLayout_)
+        return;
+    const QScopedValueRollback<bool> guard(inLayout_, true);
     const int headerHeight = header_->preferredHeight();
-    setViewportMargins(0, headerHeight, 0, 0);
+    if (viewportMargins() != QMargins(0, headerHeight, 0, 0))
+        setViewportMargins(0, headerHeight, 0, 0);
     const QRect view = viewport()->geometry();
     header_->setGeometry(view.left(), view.top() - headerHeight, view.width(), headerHeight);
     const int full = std::max(viewport()->height() / rowHeight(), 1);

@@ -384,10 +384,12 @@ TEST_F(ListPaintTest, ScrollingByOneRowMovesThePixelsAndPaintsOneRow)
     list->SetCellColors(7, -1, kGreen, kGreen, 1);
     probe->settle();
     list->drawn.clear();
+    platform::testing::PaintProbe header(&list->header());
     list->verticalScrollBar()->setValue(1);
     probe->flush();
     const int h = list->rowHeight();
     EXPECT_EQ(probe->painted(), QRegion(0, (kPage - 1) * h, list->viewport()->width(), h));
+    EXPECT_TRUE(header.regions.empty()) << "a vertical scroll leaves the header alone";
     EXPECT_EQ(list->drawn, std::vector<int>{kPage}) << "only the row that came into view";
     EXPECT_EQ(probe->screen(), freshRender()) << "moved rows sit where a full paint puts them";
 
@@ -467,4 +469,22 @@ TEST_F(ListPaintTest, ACellClickIsASignalAndOneCommandToTheOwner)
     EXPECT_EQ(clicks, (std::vector<std::pair<int, int>>{{3, 1}}));
     ASSERT_EQ(owner.commands.size(), 1u);
     EXPECT_EQ(owner.commands[0].wParam, 77u);
+}
+
+TEST(ListCtrlLayout, AShownListResizedSoItsRowsJustFitSettles)
+{
+    platform::testing::ensureGuiApp();
+    KtListCtrl list;
+    for (int c = 0; c < 8; ++c)
+        list.InsertColumn(c, QStringLiteral("C%1").arg(c), hdf::Right, 150);
+    list.SetRowHeight(24);
+    list.AddRows(37);
+    list.resize(1280, 900);
+    list.show();
+    QCoreApplication::processEvents();
+    // Fits without scroll bars, but only just: each bar's appearance would make room for the other.
+    list.resize(8 * 150 + 4, 37 * 24 + list.header().preferredHeight() + 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list.GetTopIndex(), 0);
+    EXPECT_GE(list.GetCountPerPage(), 36);
 }
