@@ -28,17 +28,29 @@ std::string Compact(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
-// A request that is not one well-formed JSON object is refused as a whole.
+// A request that is not one well-formed JSON object is refused as a whole. The strict reader
+// throws rather than answer false for some input (nesting beyond its depth limit): that is a
+// refusal too.
 bool ParseStrict(std::string_view text, Json::Value& out)
 {
-    Json::CharReaderBuilder builder;
-    Json::CharReaderBuilder::strictMode(&builder.settings_);
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    Json::Value value;
-    if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors) || !value.isObject()) return false;
-    out = std::move(value);
-    return true;
+    try {
+        Json::CharReaderBuilder builder;
+        Json::CharReaderBuilder::strictMode(&builder.settings_);
+        const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        Json::Value value;
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors) || !value.isObject()) return false;
+        out = std::move(value);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// Whether a double converts to a 64-bit integer without leaving its range (NaN does not).
+bool FitsInt64(double v)
+{
+    return v >= -9223372036854775808.0 && v < 9223372036854775808.0;
 }
 
 Json::Value DefaultFields()
@@ -207,7 +219,13 @@ void JsonIOService::RunPending()
     while (!pending_.empty()) {
         Pending p = std::move(pending_.front());
         pending_.pop_front();
-        if (Client* client = findClient(p.client)) handleRequest(*client, p.request);
+        Client* client = findClient(p.client);
+        if (!client) continue;
+        try {
+            handleRequest(*client, p.request);
+        } catch (const std::exception&) {
+            ++badRequests_; // the client and every other one go on
+        }
     }
 }
 
@@ -286,7 +304,7 @@ std::string JsonIOService::quoteLine(const Json::Value& fields, int64_t handle) 
     for (const Json::Value& id : fields) {
         bool isInteger = false;
         const double v = source_.FieldValue(handle, id.asInt(), &isInteger);
-        if (isInteger && std::isfinite(v)) values.append(Json::Int64(v));
+        if (isInteger && FitsInt64(v)) values.append(Json::Int64(v));
         else values.append(v);
     }
     Json::Value quote;
