@@ -12,7 +12,7 @@ namespace brokel {
 template <std::size_t N>
 void copyField(char (&field)[N], std::string_view text) {
     const std::size_t n = text.size() < N - 1 ? text.size() : N - 1;
-    std::memcpy(field, text.data(), n);
+    if (n != 0) std::memcpy(field, text.data(), n); // an empty view may carry no pointer at all
     std::memset(field + n, 0, N - n);
 }
 

@@ -79,7 +79,7 @@ static_assert(std::endian::native == std::endian::little, "the reference files a
 template <std::size_t N>
 void setField(char (&field)[N], std::string_view text) {
     const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(field, text.data(), n);
+    if (n != 0) std::memcpy(field, text.data(), n); // an empty view may carry no pointer at all
     std::memset(field + n, 0, N - n);
 }
 // A fixed field as text, never past the field.

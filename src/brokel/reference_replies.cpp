@@ -138,7 +138,9 @@ int OrderClient::onClassTable() {
     // The legs: "first:second:code:factor" items, in the group text or in tag 57 itself.
     const auto addLeg = [row](std::string_view item) {
         ClassLeg leg{};
+        // Parts the item lacks stay empty views at its end, never views without a pointer.
         std::string_view parts[4];
+        std::fill(std::begin(parts), std::end(parts), item.substr(item.size()));
         for (std::size_t i = 0, pos = 0; i < 4 && pos <= item.size(); ++i) {
             const std::size_t end = std::min(item.find(':', pos), item.size());
             parts[i] = item.substr(pos, end - pos);

@@ -177,6 +177,29 @@ TEST_F(Replies, ClassTableSeriesPausesEveryFiftyOneReplies) {
     EXPECT_TRUE(fs::exists(folder + "Order/Symbols/Relation.dat")) << "saved at the end of the table";
 }
 
+// Legs cut short (fewer than four ':' parts, or none) are read as far as they go: a leg keeps
+// what it has and one without a first number or code is skipped.
+TEST_F(Replies, ClassTableLegsWithMissingPartsAreReadAsFarAsTheyGo) {
+    struct Case {
+        const char* legs;
+        std::size_t kept;
+        double factor;
+    };
+    const Case cases[] = {
+        {"57=1", 0, 0}, {"57=1:2", 0, 0}, {"57=", 0, 0}, {"57=:::", 0, 0},
+        {"57=1:2:TXF", 1, 0}, {"57=1:2:TXF:", 1, 0}, {"57=3:1:MXF:0.5:9", 1, 0.5},
+    };
+    for (const Case& c : cases) {
+        receive(std::string("1=2;2=4;51=2;56=1;13=S;") + c.legs);
+        const auto& rows = client->reference().classRows();
+        ASSERT_EQ(rows.size(), 1u) << c.legs;
+        ASSERT_EQ(rows[0]->legs.size(), c.kept) << c.legs;
+        if (c.kept) EXPECT_DOUBLE_EQ(rows[0]->legs[0].Factor, c.factor) << c.legs;
+    }
+    receive("1=2;2=4;51=2;56=1;57=1"); // no code at all
+    EXPECT_EQ(client->reference().classRows().size(), 2u);
+}
+
 TEST_F(Replies, SymbolTableRowsAndTheirEnd) {
     receive("1=2;2=5;51=2;52=3;21=20240102;60=2;13=TXO08000C6;46=201606;43=12.34;45=0;53=Call;13=TXO08000O6;"
             "46=201606;260=201609123;282=EXCODE;");

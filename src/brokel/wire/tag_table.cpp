@@ -13,7 +13,7 @@ constexpr std::size_t kGroupValueCut = 65;
 // Copies a value into a fixed text buffer, NUL-terminated; false when it does not fit.
 bool copyText(std::array<char, TagTable::kTextSize>& text, std::size_t& length, const char* value, std::size_t n) {
     if (n >= text.size()) return false;
-    std::memcpy(text.data(), value, n);
+    if (n != 0) std::memcpy(text.data(), value, n);
     length = n;
     text[n] = '\0';
     return true;
@@ -65,7 +65,7 @@ bool TagTable::appendGroup(int tag, std::string_view value) {
     if (groupLength_ + need >= kTextSize) return false;
     std::memcpy(group_.data() + groupLength_, head, static_cast<std::size_t>(headLength));
     groupLength_ += static_cast<std::size_t>(headLength);
-    std::memcpy(group_.data() + groupLength_, value.data(), value.size());
+    if (!value.empty()) std::memcpy(group_.data() + groupLength_, value.data(), value.size());
     groupLength_ += value.size();
     group_[groupLength_++] = ';';
     group_[groupLength_] = '\0';
