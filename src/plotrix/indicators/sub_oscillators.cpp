@@ -64,7 +64,9 @@ void mtm(IndInput& in, IndOutput& out)
 }
 int32_t mtmFirst(std::span<const int32_t> P, int32_t line) { return P[0] + (line ? P[1] - 1 : 0); }
 
-// CCI: distance of the typical price from its average, in units of 0.015 mean deviations.
+// CCI: distance of the typical price from its average, in units of 0.015 mean deviations. A
+// window of equal typical prices has no deviation and gives 0: it is recognised exactly, as the
+// average of equal values rounds and leaves a residue that would pass for a deviation.
 void cci(IndInput& in, IndOutput& out)
 {
     const int32_t n = in.P[0], F = in.start;
@@ -75,7 +77,10 @@ void cci(IndInput& in, IndOutput& out)
     for (int32_t i = std::max(F, n - 1); i < e; ++i) {
         const double a = windowSum(i, n, tp) / n;
         const double d = windowSum(i, n, [&](int32_t j) { return std::fabs(tp(j) - a); });
-        putPoint(out, 0, i - F, d == 0 ? 0 : (tp(i) - a) / (d * 0.015 / n), true);
+        bool equal = true;
+        for (int32_t j = i - n + 1; j < i && equal; ++j)
+            equal = tp(j) == tp(i);
+        putPoint(out, 0, i - F, equal || d == 0 ? 0 : (tp(i) - a) / (d * 0.015 / n), true);
     }
 }
 int32_t cciFirst(std::span<const int32_t> P, int32_t) { return P[0] - 1; }

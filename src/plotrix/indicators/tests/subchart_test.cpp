@@ -135,6 +135,24 @@ TEST(SubChart, ZeroDenominators)
     EXPECT_TRUE(std::isfinite(roc.range.Max));
 }
 
+// A suspended or limit-locked stretch: N equal typical prices leave no deviation at all, however
+// the level rounds in binary and whatever moved before the window.
+TEST(SubChart, CciOfAnEqualWindowIsZero)
+{
+    for (const double level : {10.01, 0.07, 33.33, 1234.56, 98765.4321}) {
+        auto bars = randomWalk(30, 3);
+        for (int i = 0; i < 14; ++i) {
+            _KLINEDATA b = bar(level, level, level, level);
+            bars.push_back(b);
+        }
+        const Result r = subChart(ScCCI, bars, 0, -1, {14});
+        EXPECT_EQ(r.at(0, 43), 0) << level;
+        EXPECT_NE(r.at(0, 42), 0) << level; // the window still holds a moving bar
+        auto alone = std::vector<_KLINEDATA>(bars.end() - 14, bars.end());
+        EXPECT_EQ(subChart(ScCCI, alone, 0, -1, {14}).at(0, 13), 0) << level;
+    }
+}
+
 TEST(SubChart, WindowEdges)
 {
     auto bars = randomWalk(10);
