@@ -2,7 +2,7 @@
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test build-test run build-run bench clean
+.PHONY: deps test build-test run build-run bench check-clang clean
 
 deps:
 	@scripts/setup-deps
@@ -25,6 +25,12 @@ bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTESSEL_TESTS=OFF -DTESSEL_BENCH=ON
 	cmake --build build/bench -j $(NPROC)
 	@for b in build/bench/bin/bench_*; do echo "== $$b"; $$b; done
+
+# Proves the project also compiles with Clang (CI builds and tests with GCC through `make test`).
+check-clang: deps
+	@scripts/setup-deps clang
+	cmake -S . -B build/clang $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSEL_BENCH=ON
+	cmake --build build/clang -j $(NPROC)
 
 clean:
 	rm -rf build

@@ -2,7 +2,6 @@
 // Searches over positions 0 .. count-1 of a sorted table that is read by position.
 
 #include <algorithm>
-#include <ranges>
 
 // A position whose comparison is 0, found by halving: compare(i) < 0 when the key sorts before
 // position i, > 0 when after. When several positions compare equal, the first one the halving
@@ -30,5 +29,17 @@ int Bisect(int count, Compare compare)
 template <typename Before>
 int PartitionPoint(int count, Before before)
 {
-    return *std::ranges::partition_point(std::views::iota(0, std::max(count, 0)), before);
+    // Halving over a counted range, as std::partition_point does over iterators.
+    int first = 0;
+    int length = std::max(count, 0);
+    while (length > 0) {
+        const int half = length / 2;
+        if (before(first + half)) {
+            first += half + 1;
+            length -= half + 1;
+        } else {
+            length = half;
+        }
+    }
+    return first;
 }
