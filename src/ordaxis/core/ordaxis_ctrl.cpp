@@ -8,6 +8,7 @@
 #include "platform/appdata.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
+#include "platform/messagebox.h"
 #include "platform/profile.h"
 #include "platform/programdir.h"
 
@@ -99,6 +100,7 @@ void COrdaxisCtrl::buildPaths()
 
 void COrdaxisCtrl::bindMembers()
 {
+    bindMethod(-552, u"AboutBox", &COrdaxisCtrl::AboutBox);
     bindMethod(1, u"Init", &COrdaxisCtrl::Init);
     bindMethod(4, u"LognOut", &COrdaxisCtrl::LognOut);
     bindMethod(5, u"GetOpenInterest", &COrdaxisCtrl::GetOpenInterest);
@@ -132,6 +134,12 @@ void COrdaxisCtrl::bindMembers()
     addEvent(EVT_OnConnect, u"OnConnect");
     addEvent(EVT_OnMainEvent, u"OnMainEvent");
     addEvent(EVT_GetApiData, u"GetApiData");
+}
+
+void COrdaxisCtrl::AboutBox()
+{
+    platform::messageBox(nullptr, u"Ordaxis trading control, version 1.0", u"About Ordaxis",
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void COrdaxisCtrl::Init()

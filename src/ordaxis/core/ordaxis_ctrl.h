@@ -41,6 +41,7 @@ public:
     static COrdaxisCtrl* instance();
 
     // _DOrdaxis members.
+    void AboutBox();
     void Init();
     std::int32_t LognOut();
     std::int32_t GetOpenInterest(std::int8_t accountType, const char* branchNo, const char* account);

@@ -4,6 +4,7 @@
 
 #include "basic/formatfile.h"
 #include "basic/ktregistry.h"
+#include "platform/messagebox.h"
 #include "ordaxis/core/account_scrambler.h"
 #include "ordaxis/core/link_scrambler.h"
 
@@ -58,6 +59,12 @@ TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
     EXPECT_NE(first, second);
     EXPECT_EQ(control->call(48, {platform::Variant(1)}).toInt64(), first);
     EXPECT_EQ(control->call(48, {platform::Variant(0)}).toInt64(), 0);
+    {
+        platform::MessageBoxRecorder boxes;
+        control->call(-552);
+        ASSERT_EQ(boxes.calls().size(), 1u);   // the about box, shown while the call lasts
+        EXPECT_EQ(boxes.calls()[0].caption, u"About Ordaxis");
+    }
     // Declared only: no member behind it.
     platform::Variant result;
     EXPECT_EQ(control->invoke(29, platform::InvokeKind::PropertyGet, {}, &result), platform::DISP_E_MEMBERNOTFOUND);

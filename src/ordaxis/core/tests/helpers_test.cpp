@@ -4,6 +4,7 @@
 #include "ordaxis/core/char_buf.h"
 #include "ordaxis/core/group_buffer.h"
 #include "ordaxis/core/link_scrambler.h"
+#include "ordaxis/core/order_texts.h"
 #include "ordaxis/core/tab_order.h"
 #include "ordaxis/core/text_helpers.h"
 
@@ -50,6 +51,11 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
     CharBuf copy = b;
     EXPECT_NE(copy.text, b.text);
     EXPECT_STREQ(copy.text, "XY");
+
+    // The order-request texts start as "--" like every record text.
+    FutureOrderText order;
+    EXPECT_EQ(order.stock.Price.view(), "--");
+    EXPECT_EQ(order.Symbol2.view(), "--");
 }
 
 TEST(TextHelpers, DatesAndJoinedTexts)
