@@ -42,6 +42,7 @@ public:
     std::vector<std::int32_t> codes;
     std::vector<std::int32_t> connectCodes;
     std::vector<std::string> accounts;
+    std::vector<std::int32_t> noticeTypes;   // account notices and their message texts (4105)
     int count(std::int32_t code) const { return static_cast<int>(std::count(codes.begin(), codes.end(), code)); }
 
 protected:
@@ -57,6 +58,11 @@ protected:
             const auto* r = static_cast<const ordaxis::ConnectRecord*>(e->Data);
             EXPECT_EQ(r->text[0], u'\0');
             connectCodes.push_back(r->code);
+        }
+        if (e->Type == ordaxis::BUS_ORD_ACTIVE) {
+            const auto* r = static_cast<const ordaxis::ActiveEventRecord*>(e->Data);
+            if (r->Type == 1 || (r->Type >= 512 && r->Type <= 518))
+                noticeTypes.push_back(r->Type);
         }
         if (e->Type == ordaxis::BUS_ORD_ACCOUNT) {
             const auto* a = static_cast<const ordaxis::tagSETACCOUNTEVENT*>(e->Data);
@@ -121,7 +127,12 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     std::vector<std::thread::id> connectThreads;
     std::vector<std::int64_t> mainTypes;
     order.events().on(4, [&](platform::Args a) { apiData.push_back(a[0].toInt64()); });
-    order.events().on(3, [&](platform::Args a) { mainTypes.push_back(a[0].toInt64()); });
+    order.events().on(3, [&](platform::Args a) {
+        // Reference data also arrive as active events after a login: only account notices count.
+        const std::int64_t type = a[0].toInt64();
+        if (type == 1 || (type >= 512 && type <= 518))
+            mainTypes.push_back(type);
+    });
     order.events().on(2, [&](platform::Args a) {
         connects.emplace_back(static_cast<std::int32_t>(a[0].toInt64()),
                               reinterpret_cast<const char16_t*>(static_cast<std::intptr_t>(a[1].toInt64())));
@@ -174,7 +185,7 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
 
     // An account removed by the server leaves the list.
     sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Removed, *ordersim::findDemoAccount("9805678"), {}));
-    ASSERT_TRUE(pumpUntil([&] { return window.count(ordaxis::BUS_ORD_ACTIVE) >= 1; }));
+    ASSERT_TRUE(pumpUntil([&] { return !window.noticeTypes.empty(); }));
     EXPECT_EQ(kernel.AccountList.GetCount(), 2);
 
     // Account notices on the server's command reach the host and the order windows.
@@ -184,7 +195,7 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     sim.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Message, stock, "Server closes at 13:30"));
     ASSERT_TRUE(pumpUntil([&] { return mainTypes.size() >= 4; }));
     EXPECT_EQ(mainTypes, (std::vector<std::int64_t>{516, 1, 515, 1}));   // each message text follows as type 1
-    EXPECT_EQ(window.count(ordaxis::BUS_ORD_ACTIVE), 5);
+    EXPECT_EQ(window.noticeTypes, (std::vector<std::int32_t>{518, 516, 1, 515, 1}));
 
     // The link drops: the connect event comes from the library's thread, OnConnect runs here.
     sim.dropLinks();
