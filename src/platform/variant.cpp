@@ -1,5 +1,8 @@
 #include "platform/variant.h"
 
+#include <chrono>
+#include <ctime>
+
 namespace platform {
 
 Variant Variant::byRef(void* address)
@@ -15,6 +18,27 @@ Variant Variant::null()
     Variant v;
     v.type_ = VT_NULL;
     return v;
+}
+
+Variant Variant::dateArray(std::vector<double> dates)
+{
+    Variant v;
+    v.type_ = static_cast<VarType>(VT_ARRAY | VT_DATE);
+    v.array_ = std::make_shared<const std::vector<double>>(std::move(dates));
+    return v;
+}
+
+double toOleDate(int64_t localTime)
+{
+    using namespace std::chrono;
+    const time_t t = static_cast<time_t>(localTime);
+    std::tm tm{};
+    if (localtime_r(&t, &tm) == nullptr) return 0;
+    const year_month_day day{year{tm.tm_year + 1900}, month{static_cast<unsigned>(tm.tm_mon + 1)},
+                             std::chrono::day{static_cast<unsigned>(tm.tm_mday)}};
+    constexpr sys_days kOleEpoch = year{1899} / December / 30;
+    const double days = static_cast<double>((sys_days{day} - kOleEpoch).count());
+    return days + (tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec) / 86400.0;
 }
 
 bool Variant::isNumeric() const
@@ -83,7 +107,9 @@ bool Variant::operator==(const Variant& other) const
     case VT_R4: case VT_R8: return d_ == other.d_;
     case VT_BSTR: return s_ == other.s_;
     case VT_BYREF: case VT_DISPATCH: return p_ == other.p_;
-    default: return i_ == other.i_;
+    default:
+        if (isArray()) return *array_ == *other.array_;
+        return i_ == other.i_;
     }
 }
 

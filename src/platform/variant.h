@@ -4,8 +4,10 @@
 // dispatch objects). `Bstr` is the automation string: UTF-16 in char16_t.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +20,7 @@ enum VarType : uint16_t {
     VT_I4 = 3,
     VT_R4 = 4,
     VT_R8 = 5,
+    VT_DATE = 7,     // OLE date: days since 1899-12-30, the time of day as the fraction
     VT_BSTR = 8,
     VT_DISPATCH = 9,
     VT_BOOL = 11,
@@ -27,8 +30,12 @@ enum VarType : uint16_t {
     VT_UI4 = 19,
     VT_I8 = 20,
     VT_UI8 = 21,
+    VT_ARRAY = 0x2000, // with an element type: a one-dimensional array, lower bound 0
     VT_BYREF = 0x4000, // an address (UI1*, I4* ...), carried untyped
 };
+
+// A local time in seconds since 1970 as an OLE date (local wall-clock time, no zone).
+double toOleDate(int64_t localTime);
 
 // The automation boolean: true is -1.
 constexpr int16_t VARIANT_TRUE = -1;
@@ -63,11 +70,16 @@ public:
 
     static Variant byRef(void* address);
     static Variant null();
+    // VT_ARRAY | VT_DATE: a one-dimensional array of OLE dates, lower bound 0.
+    static Variant dateArray(std::vector<double> dates);
 
     VarType type() const { return type_; }
     bool isEmpty() const { return type_ == VT_EMPTY; }
     bool isNullOrEmpty() const { return type_ == VT_EMPTY || type_ == VT_NULL; }
     bool isNumeric() const;
+    bool isArray() const { return (type_ & VT_ARRAY) != 0; }
+    // The elements of an array (their type is type() without VT_ARRAY); null for other values.
+    const std::vector<double>* arrayElements() const { return array_.get(); }
 
     // Conversions; ok (when given) tells whether the value had a type that converts.
     int64_t toInt64(bool* ok = nullptr) const;
@@ -86,6 +98,7 @@ private:
     double d_ = 0;
     void* p_ = nullptr;
     Bstr s_;
+    std::shared_ptr<const std::vector<double>> array_;   // shared: copies of a result stay cheap
 };
 
 } // namespace platform

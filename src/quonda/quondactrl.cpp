@@ -1,5 +1,10 @@
 #include "quonda/quondactrl.h"
 
+#include "quonda/networktype.h"
+#include "platform/power_inhibit.h"
+
+#include <QWidget>
+
 #include "quonda/frame.h"
 #include "quonda/requests.h"
 #include "quonda/servertime.h"
@@ -8,7 +13,6 @@
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 
-#include <QNetworkInterface>
 
 #include <cerrno>
 #include <chrono>
@@ -53,19 +57,6 @@ struct ServerTimeRecord {
 };
 ServerTimeRecord g_serverTime;
 
-// "Lan" when an interface other than loopback is up, else "NoNetWork".
-const char16_t* networkType()
-{
-    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
-        const auto f = i.flags();
-        if (f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning) &&
-            !f.testFlag(QNetworkInterface::IsLoopBack)) {
-            return u"Lan";
-        }
-    }
-    return u"NoNetWork";
-}
-
 } // namespace
 
 // The control's hidden window: every message goes to the control.
@@ -94,17 +85,18 @@ CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     if (!codec_.load(paths_.programFolder)) {
         messageBox(nullptr, toWide(codec_.error(), CP_UTF8), u"Load Wardex.dll Err", MB_ICONERROR);
     }
-    const std::u16string network = networkType();
-    if (network == u"NoNetWork") {
+    // The last link is read first: the proxy question is asked for the quote host.
+    const LastLink last = ReadLastLink(login_);
+    hostAddress_ = last.host;
+    if (last.portStored) port_ = last.port;
+    networkType_ = ClassifyNetwork(ReadNetworkFacts(QString::fromStdU16String(hostAddress_), static_cast<uint16_t>(port_)));
+    if (networkType_ == u"NoNetWork") {
         messageBox(nullptr, u"NoNetWork", u"", MB_ICONWARNING);
     }
     if (CreateDataDirs(paths_.dataRoot) != 0) {
         messageBox(nullptr, systemErrorText(errno), u"CreateDataDir Err", MB_ICONERROR);
     }
-    const LastLink last = ReadLastLink(login_);
-    hostAddress_ = last.host;
-    if (last.portStored) port_ = last.port;
-    SaveOsInfo(lang_, osVersion(), network);
+    SaveOsInfo(lang_, osVersion(), networkType_);
 
     if (log_.load(paths_.programFolder)) {
         log_.setLogPath(toNarrow(toWide(paths_.dataRoot, CP_UTF8), CP_ACP));
@@ -146,6 +138,8 @@ void CQuondaCtrl::shutdown()
     saveBasics();
     deleteDownloads();
     CloseServerCmdToFile();
+    screenSaver_.reset();   // the screen saver and sleep are allowed again
+    sleep_.reset();
     codec_.unload();
     log_.unload();
 }

@@ -39,6 +39,12 @@
 #include <thread>
 #include <vector>
 
+class QWidget;
+
+namespace platform {
+class PowerInhibit;
+}
+
 namespace quonda {
 
 using platform::Bstr;
@@ -70,6 +76,18 @@ public:
     int64_t GetData(int64_t signPtr, int32_t dataType, int32_t subDataType);
     int64_t GetHandle() const;
     void ShowErrMsgBox(bool show) { link_.setErrorBoxes(show); }
+    // The screen saver may run (true) or is held off (false), through the desktop's service.
+    void SetScreenActive(bool isRun);
+    // The system may sleep (true) or is kept awake (false).
+    void SetSleepActive(bool isRun);
+    void AboutBox();
+    // The control's visible window, made on first use and owned by the control.
+    QWidget* faceWindow();
+    // "Lan", "Modem", "Proxy" or "NoNetWork", as found at construction.
+    const std::u16string& networkType() const { return networkType_; }
+    // The connections (by name) of the screen-saver and sleep requests; empty names select the
+    // session and the system bus.
+    void setPowerBuses(const QString& session, const QString& system);
     bool OpenServerCmdToFile(const Bstr& fileName, bool append, uint32_t type);
     bool CloseServerCmdToFile();
     void SetServerTmZone(int8_t zone) { timeZone_ = zone; }
@@ -272,6 +290,11 @@ private:
     int8_t timeZone_ = 8;
     uint64_t downloadCounter_ = 0;
     uint64_t damagedFrames_ = 0;
+
+    QString sessionBus_, systemBus_;
+    std::unique_ptr<platform::PowerInhibit> screenSaver_, sleep_;
+    std::unique_ptr<QWidget> face_;
+    std::u16string networkType_;
 };
 
 } // namespace quonda

@@ -34,6 +34,8 @@ void CQuondaCtrl::bindInterface()
     bindMethod(9, u"GetNetworkFlow", &CQuondaCtrl::GetNetworkFlow);
     bindMethod(10, u"GetServerTime", &CQuondaCtrl::GetServerTime);
     bindMethod(11, u"GetServerTime64", &CQuondaCtrl::GetServerTime64);
+    bindMethod(12, u"SetScreenActive", &CQuondaCtrl::SetScreenActive);
+    bindMethod(13, u"SetSleepActive", &CQuondaCtrl::SetSleepActive);
     bindMethod(14, u"SendCmd", &CQuondaCtrl::SendCmd);
     bindMethod(15, u"ReUpdateBasicsData", &CQuondaCtrl::ReUpdateBasicsData);
     bindMethod(16, u"SaveDataToTXT", &CQuondaCtrl::SaveDataToTXT);
@@ -52,6 +54,7 @@ void CQuondaCtrl::bindInterface()
     bindMethod(53, u"GetDataInfo", &CQuondaCtrl::GetDataInfo);
     bindMethod(54, u"FindKey", &CQuondaCtrl::FindKey);
     bindMethod(58, u"ResolveSerCmdUser", &CQuondaCtrl::ResolveSerCmdUser);
+    bindMethod(-552, u"AboutBox", &CQuondaCtrl::AboutBox);
     bindQuotes();
     bindJson();
     bindRanking();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,30 @@ TEST(Variant, KeepsTypeAndConvertsNumbers)
     EXPECT_TRUE(Variant::null().isNullOrEmpty());
     EXPECT_EQ(Variant(u"a"), Variant(u"a"));
     EXPECT_FALSE(Variant(1) == Variant(int64_t{1})); // different types
+}
+
+TEST(Variant, DateArraysCarryOleDatesOfLocalTimes)
+{
+    const char* saved = std::getenv("TZ");
+    const std::string old = saved != nullptr ? saved : "";
+    setenv("TZ", "CST-8", 1);   // eight hours east of Greenwich, no daylight saving
+    tzset();
+    // 2024-06-19 09:00 and 2024-06-19 13:45 local time.
+    const int64_t nine = 1718758800, quarterToTwo = nine + 4 * 3600 + 45 * 60;
+    EXPECT_DOUBLE_EQ(toOleDate(nine), 45462.375);
+    EXPECT_DOUBLE_EQ(toOleDate(-2209190400), 0.0);   // 1899-12-30 00:00 UTC+8 is OLE day 0
+    const Variant a = Variant::dateArray({toOleDate(nine), toOleDate(quarterToTwo)});
+    EXPECT_EQ(a.type(), VT_ARRAY | VT_DATE);
+    EXPECT_TRUE(a.isArray());
+    ASSERT_NE(a.arrayElements(), nullptr);
+    EXPECT_EQ(a.arrayElements()->size(), 2u);
+    EXPECT_NEAR(a.arrayElements()->at(1), 45462.0 + (13 * 60 + 45) / 1440.0, 1e-9);
+    EXPECT_EQ(a, Variant(a));
+    EXPECT_FALSE(a == Variant::dateArray({toOleDate(nine)}));
+    EXPECT_FALSE(a.isNumeric());
+    EXPECT_EQ(Variant(1).arrayElements(), nullptr);
+    if (saved != nullptr) setenv("TZ", old.c_str(), 1); else unsetenv("TZ");
+    tzset();
 }
 
 // A small object with the shapes of a control's interface.

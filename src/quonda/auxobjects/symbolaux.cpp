@@ -97,6 +97,7 @@ CSymbolAux::CSymbolAux()
     symbolGetter(47, u"ExcName", [this](const _SINFO&) { return ExcName(); });
     addProperty(48, u"HaveDrdInfo", [this] { return Variant(HaveDrdInfo()); }, nullptr);
     symbolGetter(49, u"ESno", [this](const _SINFO& s) { return text(s.ESno); });
+    bindMethod(50, u"GetLastTradeTimes", &CSymbolAux::GetLastTradeTimes);
     bindMethod(51, u"IsInTrading", &CSymbolAux::IsInTrading);
     symbolGetter(52, u"Grp", [](const _SINFO& s) { return Variant(s.Grp); });
     bindMethod(53, u"GetItemData", &CSymbolAux::GetItemData);
@@ -309,6 +310,18 @@ const std::vector<int64_t>& CSymbolAux::TradingHours()
         hours_ = quotes::GetTradingPeriods(control()->basicsTables(), info()->Exch, info()->PrcTp);
     }
     return hours_;
+}
+
+Variant CSymbolAux::GetLastTradeTimes()
+{
+    const std::vector<int64_t>& hours = TradingHours();
+    if (hours.empty())
+        return Variant::null();
+    std::vector<double> dates;
+    dates.reserve(hours.size());
+    for (const int64_t t : hours)
+        dates.push_back(platform::toOleDate(t));
+    return Variant::dateArray(std::move(dates));
 }
 
 bool CSymbolAux::IsInTrading()

@@ -35,6 +35,8 @@ public:
     platform::Variant ExcName();
     bool HaveDrdInfo() const;
     bool IsInTrading();
+    // The trading-period boundaries as OLE dates; VT_NULL without periods.
+    platform::Variant GetLastTradeTimes();
     platform::Variant GetItemData(const platform::Bstr& tag);
     platform::Variant GetItemData2(const platform::Bstr& tag);
 

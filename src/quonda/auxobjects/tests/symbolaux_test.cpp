@@ -186,7 +186,18 @@ TEST_F(SymbolAuxTest, TradingFollowsThePeriodsOverTheDayBoundary)
     tables().excts.SetPart(-1, 2, sizeof times, times);
     s->Exch = 2;
     s->PrcTp = -1;
+    EXPECT_EQ(aux->call(50).type(), platform::VT_NULL);   // the stock's exchange has no session
     aux->put(2, Variant(ToHandle(future)));
+    // The boundaries as OLE dates, read back through the dispatch table.
+    const Variant times50 = aux->call(50);
+    EXPECT_EQ(times50.type(), platform::VT_ARRAY | platform::VT_DATE);
+    ASSERT_NE(times50.arrayElements(), nullptr);
+    const std::vector<double> expected{platform::toOleDate(local(2026, 12, 11, 15, 0)),
+                                       platform::toOleDate(local(2026, 12, 11, 23, 30)),
+                                       platform::toOleDate(local(2026, 12, 12, 8, 45)),
+                                       platform::toOleDate(local(2026, 12, 12, 13, 45))};
+    EXPECT_EQ(*times50.arrayElements(), expected);
+    EXPECT_NEAR(expected[2], 46368 + (8 * 60 + 45) / 1440.0, 1e-9);   // 2026-12-12 is OLE day 46368
     struct Case {
         int hhmmss;
         int date;
