@@ -36,8 +36,10 @@ void CQuondaCtrl::bindHistory()
         daily_.ResolveBidAskRows(f.frame, f.type, f.length, &code, &exchange);
         _REGQUOTE* reg = exchange < 0 ? nullptr
                                       : quotes_.FindQuoteReg(static_cast<uint16_t>(exchange), 0, code.c_str());
-        if (reg != nullptr && firing())
+        if (reg == nullptr) return;
+        if (firing())
             fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(int16_t{11}), Variant(int16_t{0})});
+        if (json_) json_->PushQuote(ToHandle(reg));   // the symbol's JSON clients hear of the new rows too
     });
     historyResolver_.OnComplete([this](_REGHIS* reg, const HisTable& table) {
         dailyHistoryComplete(reg, table);

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTcpSocket>
 
 #include <arpa/inet.h>
 #include <sys/socket.h>
@@ -121,6 +122,47 @@ TEST_F(JsonService, ClientSubscribesReceivesFieldsAndIsToldGoodbye)
     const auto* reg = quotes::FromHandle<_REGQUOTE>(ctrl->RegSymbol(1, 0xFFFF, u"2330", 0));
     EXPECT_EQ(reg->Holders0, 1);
     EXPECT_EQ(reg->Holders1, 0);
+}
+
+TEST_F(JsonService, BidAndAskRowsReachTheSymbolsJsonClients)
+{
+    ASSERT_TRUE(ctrl->call(51, {Variant(int32_t{0})}).toBool()); // OpenJsonService on a free port
+    int rowEvents = 0;
+    sink.on(kEventQuote, [&](platform::Args a) {
+        if (a[1].toInt64() == 11 && a[2].toInt64() == 0) ++rowEvents;
+    });
+
+    QTcpSocket client;
+    client.connectToHost(QStringLiteral("127.0.0.1"), ctrl->jsonService().Port());
+    ASSERT_TRUE(client.waitForConnected(5000));
+    QByteArray in;
+    auto pushes = [&] {
+        in += client.readAll();
+        return in.count("\"1-65535-2330\":[");
+    };
+    ASSERT_TRUE(pumpRealTime([&] { return (in += client.readAll()).contains("\"Login\""); }, 10000));
+    client.write(R"({"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"2330"}})");
+    ASSERT_TRUE(pumpRealTime([&] { return pushes() >= 1; }, 10000)) << in.toStdString();
+    // The server falls quiet: from now on only the rows frame can push the symbol.
+    sim.command("quotes stop");
+    ASSERT_FALSE(sim.waitForLine("quotes stop").isEmpty());
+    pumpRealTime([] { return false; }, 300);
+    const int before = pushes();
+    EXPECT_EQ(rowEvents, 0);
+
+    const QByteArray items = "bs=ask,prc=10.5,vol=3,tt=093000,sid=A1,";
+    QByteArray rows("\xFF");
+    rows += static_cast<char>(11 + items.size());
+    rows += '\x01';                       // exchange
+    rows += "2330";                        // code
+    rows += QByteArray("\x13\x0B\x05", 3); // bid and ask rows
+    rows += items;
+    rows += '\xFE';
+    sim.command("raw " + rows.toHex());
+    ASSERT_TRUE(pumpRealTime([&] { return pushes() == before + 1; }, 10000)) << in.toStdString();
+    EXPECT_EQ(rowEvents, 1);
+    pumpRealTime([] { return false; }, 200);
+    EXPECT_EQ(pushes(), before + 1);
 }
 
 TEST_F(JsonService, FiftyClientsKeepGettingUpdatesEachWithItsOwnFieldList)
