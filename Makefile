@@ -2,7 +2,7 @@
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test build-test run build-run bench check-clang clean
+.PHONY: deps test run-tests build-test run build-run bench check-clang install clean
 
 deps:
 	@scripts/setup-deps
@@ -11,14 +11,21 @@ build-test: deps
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
 	cmake --build build/test -j $(NPROC)
 
-test: build-test
+# Prints the total time (install, build and tests) at the end, also when something failed.
+test:
+	@start=$$(date +%s); status=0; $(MAKE) --no-print-directory run-tests || status=$$?; \
+	elapsed=$$(( $$(date +%s) - start )); \
+	echo "make test: total time $$(( elapsed / 60 )) min $$(( elapsed % 60 )) s"; exit $$status
+
+run-tests: build-test
 	cd build/test && ctest --output-on-failure --no-tests=error -j $(NPROC)
 
 build-run: deps
 	cmake -S . -B build/run $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_TESTS=OFF
 	cmake --build build/run -j $(NPROC)
 
-run: build-run
+# The script checks for a display and for a Tessel already running before it builds.
+run:
 	@scripts/run-demo $(ARGS)
 
 bench: deps
@@ -31,6 +38,12 @@ check-clang: deps
 	@scripts/setup-deps clang
 	cmake -S . -B build/clang $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSEL_BENCH=ON
 	cmake --build build/clang -j $(NPROC)
+
+# Installs the program, its libraries, the demo servers, the logo and a desktop entry below
+# PREFIX (default /usr/local), e.g. `make install PREFIX=~/.local`.
+PREFIX ?= /usr/local
+install: build-run
+	cmake --install build/run --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

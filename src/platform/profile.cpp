@@ -3,6 +3,7 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include <cstring>
@@ -118,6 +119,41 @@ bool readStruct(const std::string &file, std::u16string_view section, std::u16st
         return false;
     std::memcpy(out, bytes.data(), size);
     return true;
+}
+
+std::string damage(const std::string &file)
+{
+    QFile f(QString::fromStdString(file));
+    if (!QFileInfo::exists(f.fileName()))
+        return {};
+    if (!f.open(QIODevice::ReadOnly))
+        return "it cannot be read (" + f.errorString().toStdString() + ")";
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return "it cannot be read (" + f.errorString().toStdString() + ")";
+    const bool utf16 = bytes.startsWith("\xFF\xFE");
+    if (!utf16) {
+        const qsizetype nul = bytes.indexOf('\0');
+        if (nul >= 0)
+            return "it holds binary data (a NUL byte at offset " + std::to_string(nul) + ")";
+    }
+    const QString text = decode(bytes);
+    int number = 0;
+    for (QStringView line : QStringView(text).split(u'\n')) {
+        ++number;
+        line = line.trimmed();
+        if (line.isEmpty() || line.front() == u';' || line.front() == u'#')
+            continue;
+        const bool section = line.front() == u'[' && line.back() == u']';
+        const qsizetype eq = line.indexOf(u'=');
+        const bool keyValue = line.front() != u'[' && eq > 0 && !line.left(eq).trimmed().isEmpty();
+        bool control = false;
+        for (QChar c : line)
+            control = control || (c.unicode() < 0x20 && c != u'\t');
+        if ((!section && !keyValue) || control)
+            return "line " + std::to_string(number) + " is neither a [section], a key=value line nor a comment";
+    }
+    return {};
 }
 
 } // namespace platform::profile

@@ -26,4 +26,10 @@ std::u16string readString(const std::string &file, std::u16string_view section,
 bool readStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
                 void *out, size_t size);
 
+// What is wrong with a settings file that exists: "" when it reads as one (or does not exist),
+// otherwise one line naming the fault: it cannot be read, it holds binary data (a NUL byte),
+// or a line is neither blank, a comment (';' or '#'), a "[section]" nor a "key=value" line.
+// The readers above still take whatever whole lines such a file holds.
+std::string damage(const std::string &file);
+
 } // namespace platform::profile

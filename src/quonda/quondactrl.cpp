@@ -13,7 +13,9 @@
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 
+#include <QtGlobal>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
@@ -377,7 +379,7 @@ void CQuondaCtrl::commandLinkOff(uint8_t closedByWatchdog)
 {
     wnd_->killTimer(kTimerWatchdog);
     fireNotice(kNoticeLink, 4, closedByWatchdog, 0);
-    std::fputs("CQuondaCtrl::ThWndProc::KT_CMD_SLINKOFF\r\n", stderr);
+    qDebug("CQuondaCtrl::ThWndProc::KT_CMD_SLINKOFF");   // a debug trace: the host's log, not a terminal
 }
 
 // ---- receiving ------------------------------------------------------------------------------
@@ -518,23 +520,7 @@ bool CQuondaCtrl::ConnectServer(const Bstr& hostAddress, uint32_t hostPort)
             if (hostAddress != stored) {
                 reg.WriteString(u"AuxAddress", u"");
             } else {
-                char16_t aux[260] = {};
-                if (reg.ReadString(u"AuxAddress", aux, 260) && aux[0] != 0) {
-                    if (lastConnectOk_) {
-                        altAddress_ = aux;
-                        altInUse_ = true;
-                    } else {
-                        reg.WriteString(u"AuxAddress", u"");
-                    }
-                }
-                char16_t port[260] = {};
-                if (reg.ReadString(u"HostPort", port, 260) && port[0] != 0) {
-                    if (lastConnectOk_) {
-                        hostPort = static_cast<uint32_t>(std::strtoul(toNarrow(port, CP_UTF8).c_str(), nullptr, 10));
-                    } else {
-                        reg.WriteString(u"HostPort", u"");
-                    }
-                }
+                hostPort = useLastLink(reg, hostPort);
             }
         }
         hostAddress_ = hostAddress;
@@ -542,6 +528,34 @@ bool CQuondaCtrl::ConnectServer(const Bstr& hostAddress, uint32_t hostPort)
     }
     commandQueue_.push(KT_CMD_CONNECT, nullptr, 0);
     return true;
+}
+
+// The host named the same server as the last accepted login. The address and port that link
+// used are taken again only while that port is still one the host configures: the port it
+// passes or one of the failover table. A stored port from settings that have changed since
+// (a server moved to another port) would otherwise replace the configured one on every start
+// and never reach the server. A failed last connect empties the stored address and port.
+uint32_t CQuondaCtrl::useLastLink(KtRegistry& reg, uint32_t hostPort)
+{
+    char16_t aux[260] = {};
+    char16_t port[260] = {};
+    const bool hasAux = reg.ReadString(u"AuxAddress", aux, 260) && aux[0] != 0;
+    const bool hasPort = reg.ReadString(u"HostPort", port, 260) && port[0] != 0;
+    if (!lastConnectOk_) {
+        if (hasAux) reg.WriteString(u"AuxAddress", u"");
+        if (hasPort) reg.WriteString(u"HostPort", u"");
+        return hostPort;
+    }
+    const uint32_t storedPort =
+        hasPort ? static_cast<uint32_t>(std::strtoul(toNarrow(port, CP_UTF8).c_str(), nullptr, 10)) : hostPort;
+    const bool configured = storedPort == hostPort ||
+                            std::find(failoverPorts_.begin(), failoverPorts_.end(), storedPort) != failoverPorts_.end();
+    if (!configured) return hostPort;
+    if (hasAux) {
+        altAddress_ = aux;
+        altInUse_ = true;
+    }
+    return storedPort;
 }
 
 void CQuondaCtrl::Disconnect()

@@ -45,6 +45,8 @@ namespace platform {
 class PowerInhibit;
 }
 
+class KtRegistry;
+
 namespace quonda {
 
 using platform::Bstr;
@@ -185,6 +187,7 @@ public:
 
 private:
     class ControlWnd;
+    uint32_t useLastLink(KtRegistry& reg, uint32_t hostPort);
 
     void bindInterface();
     void bindQuotes();

@@ -9,20 +9,42 @@
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/main_frame.h"
+#include "tessel/shell/program_log.h"
+#include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QApplication>
+#include <QPointer>
 
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Diagnostics (Qt's included) go to the program's log, not to the terminal.
+    tessel::programlog::install();
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessel"));
     platform::ClassTable& classes = platform::ClassTable::process();
     quonda::QuondaRegisterClasses(classes);
     faultry::registerFaultryClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
+
+    // SIGTERM (logout), SIGINT (Ctrl+C) and SIGHUP close the program as Exit does, without the
+    // question: caches and settings are written. One that comes before the main frame exists
+    // cancels any open window and closes the frame as soon as it is there.
+    QPointer<tessel::CMainFrame> mainFrame;
+    bool endRequested = false;
+    tessel::ShutdownSignals endSignals;
+    QObject::connect(&endSignals, &tessel::ShutdownSignals::received, [&](int signal) {
+        std::fprintf(stderr, "Tessel: %s received; saving and closing.\n", tessel::ShutdownSignals::name(signal));
+        endRequested = true;
+        if (mainFrame)
+            mainFrame->OnShutdownSignal();
+        else
+            tessel::closeModalWindows();
+    });
 
     std::unique_ptr<tessel::Dlg_Loading> loading;
     tessel::TesselApp::Stages stages;
@@ -37,7 +59,7 @@ int main(int argc, char** argv)
         tessel::Dlg_MdaLogo logo(QString::fromStdString(app.paths().programFolder) + QStringLiteral("logo.wmv"));
         logo.exec();
     };
-    stages.createMainFrame = [&loading](tessel::TesselApp& app) -> QWidget* {
+    stages.createMainFrame = [&loading, &mainFrame](tessel::TesselApp& app) -> QWidget* {
         auto* frame = new tessel::CMainFrame(app);
         if (frame->OnCreate() != 0) {
             delete frame;
@@ -53,6 +75,7 @@ int main(int argc, char** argv)
         QObject::connect(qApp, &QGuiApplication::commitDataRequest, frame, [frame] { frame->OnEndSession(); });
         if (loading)
             loading->hide();
+        mainFrame = frame;
         return frame;
     };
     // The command line opens the first quote window.
@@ -64,8 +87,15 @@ int main(int argc, char** argv)
     stages.closeWindows = [&loading](tessel::TesselApp&) { loading.reset(); };
 
     tessel::TesselApp app(stages);
-    if (!app.initInstance(QApplication::arguments()))
+    if (!app.initInstance(QApplication::arguments())) {
+        if (app.ended() == tessel::TesselApp::Ended::OtherInstance) {
+            std::printf("Tessel is already running; its window was raised.\n");
+            return 0;
+        }
         return 1;
+    }
+    if (endRequested && mainFrame)
+        mainFrame->OnShutdownSignal();
     const int result = QApplication::exec();
     app.exitInstance();
     return result;

@@ -94,3 +94,28 @@ TEST(ProgramDir, IsTheExecutablesFolderUnlessMoved)
     EXPECT_EQ(programFolder(), "/tmp/x/");
     unsetenv("TESSEL_PROGRAM_DIR");
 }
+
+TEST(Profile, DamageNamesWhatMakesAFileNoSettingsFile)
+{
+    struct Case {
+        const char *name;
+        std::string bytes;
+        std::string want;   // "" for a sound file
+    };
+    const Case cases[] = {
+        {"sound.ini", "; c\r\n# c\r\n[Registry]\r\nDefPath=Demo\\\r\n\r\n [ MenuInfo ] \r\nType=\r\n", ""},
+        {"binary.ini", std::string("[Registry]\r\nDef\0Path=x\r\n", 24), "it holds binary data (a NUL byte at offset 15)"},
+        {"stray.ini", "[Registry]\r\nDefPath=Demo\\\r\ngarbage\r\n", "line 3 is neither a [section], a key=value line nor a comment"},
+        {"open.ini", "[Registry\r\n", "line 1 is neither a [section], a key=value line nor a comment"},
+        {"noname.ini", "[S]\r\n=value\r\n", "line 2 is neither a [section], a key=value line nor a comment"},
+        {"control.ini", "[S]\r\nK=a\x01" "b\r\n", "line 2 is neither a [section], a key=value line nor a comment"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(profile::damage(writeFile(c.name, c.bytes)), c.want) << c.name;
+    EXPECT_EQ(profile::damage(writeFile("sound.ini", "") + ".missing"), "");   // absent is not damaged
+
+    // A folder in the file's place cannot be read, even by root.
+    const std::string folder = writeFile("sound.ini", "") + ".folder";
+    fs::create_directories(folder);
+    EXPECT_EQ(profile::damage(folder).rfind("it cannot be read (", 0), 0u) << profile::damage(folder);
+}

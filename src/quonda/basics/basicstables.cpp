@@ -1,5 +1,7 @@
 #include "quonda/basics/basicstables.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -33,7 +35,8 @@ constexpr int kSaveOrder[] = {4, 1, 2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 16};
 
 BasicsTables::BasicsTables()
 {
-    log = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); };
+    // Through Qt's message output, which the program sends to its log.
+    log = [](std::string_view line) { qWarning("%.*s", static_cast<int>(line.size()), line.data()); };
 }
 
 const char* BasicsTables::FileName(int type)

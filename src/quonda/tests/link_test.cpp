@@ -139,16 +139,41 @@ TEST_F(LinkTest, AWrongPasswordGivesTheLoginFailedNoticeAndText)
     EXPECT_FALSE(sim.waitForLine("login refused user=demo").isEmpty());
 }
 
-TEST_F(LinkTest, TheSameHostAgainUsesTheStoredAddressAndPort)
+TEST_F(LinkTest, TheSameHostAgainUsesTheStoredPortWhileTheFailoverTableHoldsIt)
 {
-    ASSERT_TRUE(loggedIn());
+    // The last login reached the server through the failover table.
+    ctrl->setFailoverPorts({sim.port()});
+    ctrl->ConnectServer(u"127.0.0.1", refusedPort());
+    login();
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
     ctrl->Disconnect();
     ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
     notices.clear();
-    ctrl->ConnectServer(u"127.0.0.1", refusedPort()); // the port passed is not used
+    ctrl->ConnectServer(u"127.0.0.1", refusedPort()); // the stored port is tried first
     advance(100);
     EXPECT_TRUE(sawNotice({kNoticeLink, 2, 0, 0}));
     EXPECT_EQ(ctrl->HostPort(), sim.port());
+}
+
+TEST_F(LinkTest, SettingsChangedBetweenTwoStartsReachTheServerTheyName)
+{
+    ASSERT_TRUE(loggedIn());   // the registry now keeps this server's port as the last link
+
+    // The program ends, the server moves to another port and the settings follow it.
+    ctrl.reset();
+    SimProcess moved;
+    ASSERT_TRUE(moved.start({"--accounts", "demo:demo"}));
+    sim.command("quit");
+    notices.clear();
+    ctrl = std::make_unique<CQuondaCtrl>(&clock);
+    ctrl->advise(&sink);
+    ctrl->setFailoverPorts({});
+
+    ctrl->ConnectServer(u"127.0.0.1", moved.port());
+    login();
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    EXPECT_EQ(ctrl->HostPort(), moved.port());
+    EXPECT_FALSE(moved.waitForLine("login ok user=demo").isEmpty());
 }
 
 TEST_F(LinkTest, APortThatRefusesFailsOverToTheNextPortOfTheTable)

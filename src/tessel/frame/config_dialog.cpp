@@ -1,6 +1,7 @@
 #include "tessel/frame/config_dialog.h"
 
 #include "basic/ktregistry.h"
+#include "tessel/frame/frame_texts.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QCheckBox>
@@ -14,22 +15,25 @@ namespace tessel {
 Dlg_Config::Dlg_Config(TesselApp& app, QWidget* parent) : QDialog(parent), app_(app)
 {
     setObjectName(QStringLiteral("Dlg_Config"));
-    setWindowTitle(QStringLiteral("Connection settings"));
+    KtLangText texts;
+    loadDialogTexts(texts);
+    const auto text = [&texts](int n) { return QString::fromUtf16(texts.GetText(n)); };
+    setWindowTitle(text(DLG_CONNECTION_SETTINGS));
     const LinkSettings& link = app_.settings().link;
     auto* form = new QFormLayout(this);
-    const auto add = [&](const char* label, const std::u16string& value) {
+    const auto add = [&](int label, const std::u16string& value) {
         auto* edit = new QLineEdit(QString::fromStdU16String(value), this);
-        form->addRow(QString::fromLatin1(label), edit);
+        form->addRow(text(label), edit);
         return edit;
     };
-    host_ = add("Host", link.host);
-    port_ = add("Port", link.port);
+    host_ = add(DLG_HOST, link.host);
+    port_ = add(DLG_PORT, link.port);
     port_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), port_));
-    soft_ = add("Software", link.soft);
-    comp_ = add("Company", link.comp);
-    bran_ = add("Branch", link.bran);
-    ver_ = add("Version", link.ver);
-    autoLink_ = new QCheckBox(QStringLiteral("Reconnect automatically after a link break"), this);
+    soft_ = add(DLG_SOFTWARE, link.soft);
+    comp_ = add(DLG_COMPANY, link.comp);
+    bran_ = add(DLG_BRANCH, link.bran);
+    ver_ = add(DLG_VERSION, link.ver);
+    autoLink_ = new QCheckBox(text(DLG_AUTO_RECONNECT), this);
     autoLink_->setChecked(app_.settings().isAutoLink != 0);
     form->addRow(autoLink_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

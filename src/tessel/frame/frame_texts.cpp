@@ -68,6 +68,7 @@ void loadFrameMsgTexts(KtLangText& table)
         {u"The quote server offers to log you in to trading as %1 with your quote password.\nLog in to trading now?",
          u"报价服务器提议以账号 %1 和报价密码登录交易。\n现在登录交易吗?",
          u"報價伺服器提議以帳號 %1 和報價密碼登錄交易。\n現在登錄交易嗎?"},
+        {u"Order: Off", u"交易:未启用", u"交易:未啟用"},
     };
     fillTextTable(table, rows);
 }
@@ -136,6 +137,41 @@ void loadLoginTexts(KtLangText& table)
         {u"Chg. PW", u"修改密码", u"修改密碼"},
         {u"Quotes are for reference only; the exchanges' own announcements prevail.",
          u"报价仅供参考，以交易所公告为准。", u"報價僅供參考，以交易所公告為準。"},
+    };
+    fillTextTable(table, rows);
+}
+
+void loadFrameMenuTexts(KtLangText& table)
+{
+    static const TextRow rows[] = {
+        {u"&System", u"系统(&S)", u"系統(&S)"},
+        {u"Quote login", u"报价登录", u"報價登錄"},
+        {u"Quote logout", u"报价登出", u"報價登出"},
+        {u"E&xit", u"退出(&X)", u"結束(&X)"},
+        {u"&Order", u"交易(&O)", u"交易(&O)"},
+        {u"Trading login", u"交易登录", u"交易登錄"},
+        {u"Trading logout", u"交易登出", u"交易登出"},
+        {u"&Window", u"窗口(&W)", u"視窗(&W)"},
+        {u"Toolbar 1", u"工具栏1", u"工具列1"},
+        {u"Toolbar 2", u"工具栏2", u"工具列2"},
+        {u"Compact window", u"精简窗口", u"精簡視窗"},
+        {u"Exit", u"退出", u"結束"},
+    };
+    fillTextTable(table, rows);
+}
+
+void loadDialogTexts(KtLangText& table)
+{
+    static const TextRow rows[] = {
+        {u"Please wait...", u"请稍候...", u"請稍候..."},
+        {u"Connection settings", u"连线设置", u"連線設定"},
+        {u"Host", u"主机", u"主機"},
+        {u"Port", u"端口", u"埠號"},
+        {u"Software", u"软件", u"軟體"},
+        {u"Company", u"公司", u"公司"},
+        {u"Branch", u"分公司", u"分公司"},
+        {u"Version", u"版本", u"版本"},
+        {u"Reconnect automatically after a link break", u"断线后自动重新连线", u"斷線後自動重新連線"},
     };
     fillTextTable(table, rows);
 }

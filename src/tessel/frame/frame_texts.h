@@ -39,6 +39,7 @@ enum FrameMsg {
     MSG_OPT_LIST = 38,
     MSG_LINK_SUFFIX = 41,
     MSG_TRADE_OFFER = 43,   // asks before the quote password is used for a trading login
+    MSG_ORDER_OFF = 44,     // the trading pane while trading is switched off
 };
 
 // Texts of the quote login dialog.
@@ -54,6 +55,35 @@ enum LoginText {
     LOGIN_DISCLAIMER = 8,
 };
 
+// Captions of the frame's menus, toolbars and tray menu.
+enum MenuText {
+    MENU_SYSTEM = 0,
+    MENU_QUOTE_LOGIN = 1,
+    MENU_QUOTE_LOGOUT = 2,
+    MENU_EXIT = 3,
+    MENU_ORDER = 4,
+    MENU_TRADE_LOGIN = 5,
+    MENU_TRADE_LOGOUT = 6,
+    MENU_WINDOW = 7,
+    MENU_TOOLBAR1 = 8,
+    MENU_TOOLBAR2 = 9,
+    MENU_COMPACT = 10,
+    MENU_TRAY_EXIT = 11,
+};
+
+// Captions of the wait and connection-settings dialogs.
+enum DialogText {
+    DLG_PLEASE_WAIT = 0,
+    DLG_CONNECTION_SETTINGS = 1,
+    DLG_HOST = 2,
+    DLG_PORT = 3,
+    DLG_SOFTWARE = 4,
+    DLG_COMPANY = 5,
+    DLG_BRANCH = 6,
+    DLG_VERSION = 7,
+    DLG_AUTO_RECONNECT = 8,
+};
+
 struct TextRow {
     const char16_t* english;
     const char16_t* simplified;
@@ -66,6 +96,8 @@ void fillTextTable(KtLangText& table, std::span<const TextRow> rows);
 void loadFrameMsgTexts(KtLangText& table);
 void loadFrameFuncTexts(KtLangText& table);
 void loadFrameUrlLangTexts(KtLangText& table);
+void loadFrameMenuTexts(KtLangText& table);
+void loadDialogTexts(KtLangText& table);
 // Dlg_Login: the messages and the captions of its controls (LoginText).
 void loadLoginTexts(KtLangText& table);
 

@@ -66,6 +66,7 @@ CMainFrame::CMainFrame(TesselApp& app)
     loadFrameMsgTexts(msgText_);
     loadFrameFuncTexts(funcText_);
     loadFrameUrlLangTexts(urlLangText_);
+    loadFrameMenuTexts(menuText_);
     langSuffix_ = urlLangText_.GetText(0) ? urlLangText_.GetText(0) : u"";
     login_.connectServer = [this](const std::u16string& host, std::uint32_t port) {
         return quote_ && quote_->ConnectServer(host, port);
@@ -212,28 +213,29 @@ void CMainFrame::buildMenus()
         actions_[id] = action;
         return action;
     };
-    QMenu* system = menuBar()->addMenu(QStringLiteral("&System"));
+    const auto text = [this](int n) { return q(menuText_.GetText(n)); };
+    QMenu* system = menuBar()->addMenu(text(MENU_SYSTEM));
     system->setObjectName(QStringLiteral("menuSystem"));
-    add(system, ID_QUOTE_LOGIN, QStringLiteral("Quote login"), QKeySequence(Qt::Key_F2));
-    add(system, ID_QUOTE_LOGOUT, QStringLiteral("Quote logout"), QKeySequence(Qt::Key_F4));
+    add(system, ID_QUOTE_LOGIN, text(MENU_QUOTE_LOGIN), QKeySequence(Qt::Key_F2));
+    add(system, ID_QUOTE_LOGOUT, text(MENU_QUOTE_LOGOUT), QKeySequence(Qt::Key_F4));
     system->addSeparator();
-    add(system, ID_APP_EXIT_TRAY, QStringLiteral("E&xit"));
+    add(system, ID_APP_EXIT_TRAY, text(MENU_EXIT));
     // The trading menu exists only in editions that trade and while trading is switched on.
     if (!orderOff_) {
-        QMenu* order = menuBar()->addMenu(QStringLiteral("&Order"));
+        QMenu* order = menuBar()->addMenu(text(MENU_ORDER));
         order->setObjectName(QStringLiteral("menuOrder"));
-        add(order, ID_TRADE_LOGIN, QStringLiteral("Trading login"), QKeySequence(Qt::Key_F3));
-        add(order, ID_TRADE_LOGOUT, QStringLiteral("Trading logout"), QKeySequence(Qt::Key_F5));
+        add(order, ID_TRADE_LOGIN, text(MENU_TRADE_LOGIN), QKeySequence(Qt::Key_F3));
+        add(order, ID_TRADE_LOGOUT, text(MENU_TRADE_LOGOUT), QKeySequence(Qt::Key_F5));
     }
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    QMenu* window = menuBar()->addMenu(text(MENU_WINDOW));
     window->setObjectName(QStringLiteral("menuWindow"));
     add(window, ID_SHOW_MAIN, q(msgText_.GetText(32)));
 
-    toolBar1_ = addToolBar(QStringLiteral("Toolbar 1"));
+    toolBar1_ = addToolBar(text(MENU_TOOLBAR1));
     toolBar1_->setObjectName(QStringLiteral("toolBar1"));
     toolBar1_->addAction(actions_[ID_QUOTE_LOGIN]);
     toolBar1_->addAction(actions_[ID_QUOTE_LOGOUT]);
-    toolBar2_ = addToolBar(QStringLiteral("Toolbar 2"));
+    toolBar2_ = addToolBar(text(MENU_TOOLBAR2));
     toolBar2_->setObjectName(QStringLiteral("toolBar2"));
     if (!orderOff_)
         toolBar2_->addAction(actions_[ID_TRADE_LOGIN]);
@@ -247,10 +249,9 @@ bool CMainFrame::buildStatusBar()
                                          PANE_TRAFFIC,    PANE_SUPPLIER,   PANE_CLOCK};
     if (!statusBar_->SetIndicators(panes))
         return false;
-    const int widths[] = {150, 150, 60, 300, 0, 80};
     for (int i = 0; i < int(panes.size()); ++i) {
         unsigned style = basic::sbps::OwnerDraw | (panes[i] == PANE_SUPPLIER ? basic::sbps::Stretch : 0);
-        statusBar_->SetPaneInfo(i, panes[i], style, widths[i]);
+        statusBar_->SetPaneInfo(i, panes[i], style, paneWidth(panes[i]));
     }
     using platform::SysColor;
     const platform::COLORREF face = platform::sysColor(SysColor::ButtonFace);
@@ -261,12 +262,45 @@ bool CMainFrame::buildStatusBar()
     statusBar_->AddPaneColor(3, face, face, text);
     statusBar_->AddPaneColor(4, face, face, text);
     statusBar_->SetPaneText(4, q(msgText_.GetText(MSG_SUPPLIER)));
+    // Without the trading control nothing would ever write the trading pane.
+    if (orderOff_)
+        statusBar_->SetPaneText(1, q(msgText_.GetText(MSG_ORDER_OFF)));
+    // The rotating texts are never cut: the bar is at least as wide as all panes together.
+    statusBar_->setMinimumWidth(statusBar_->sizeHint().width());
     auto* holder = new QStatusBar(this);
     holder->setSizeGripEnabled(false);
     statusBar_->setMinimumHeight(statusBar_->sizeHint().height());
     holder->addPermanentWidget(statusBar_, 1);
     setStatusBar(holder);
     return true;
+}
+
+// A pane is as wide as the widest text it can show in the bar's font, with room for its
+// border and a little air; the rotating pane's width is its least width when stretched.
+int CMainFrame::paneWidth(unsigned paneId)
+{
+    std::vector<int> texts;
+    switch (paneId) {
+    case PANE_QUOTE_LINK:
+        texts = {MSG_QUOTE_CONNECTING, MSG_QUOTE_WAITING, MSG_QUOTE_LOGIN, MSG_QUOTE_TIMEOUT, MSG_QUOTE_DISCONNECT};
+        break;
+    case PANE_TRADE_LINK: texts = {MSG_ORDER_LOGIN, MSG_ORDER_DISCONNECT, MSG_ORDER_TIMEOUT, MSG_ORDER_OFF}; break;
+    case PANE_NOTICE: texts = {MSG_NOTICE_IDLE, MSG_NOTICE_NEW}; break;
+    case PANE_SUPPLIER: texts = {MSG_SUPPLIER, MSG_DATA_FEED, MSG_DISCLAIMER}; break;
+    default: break;
+    }
+    std::vector<QString> shown;
+    for (int n : texts)
+        shown.push_back(q(msgText_.GetText(n)));
+    if (paneId == PANE_TRAFFIC)   // the widest figures a day of quotes gives
+        shown.push_back(q(TrafficMeter::format(msgText_.GetText(MSG_TRAFFIC), 1023ull << 30, 99999.99)));
+    if (paneId == PANE_CLOCK)
+        shown.push_back(QStringLiteral("88:88:88"));
+    const QFontMetrics metrics(statusBar_->font());
+    int widest = 3 * metrics.averageCharWidth();   // a pane of blanks still shows its colour
+    for (const QString& text : shown)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest + 2 + metrics.averageCharWidth();
 }
 
 void CMainFrame::buildBars()
@@ -366,9 +400,9 @@ void CMainFrame::createTray()
         return action;
     };
     add(ID_SHOW_MAIN, q(msgText_.GetText(32)), true)->setChecked(true);
-    add(ID_SHOW_COMPACT, QStringLiteral("Compact window"), true);
+    add(ID_SHOW_COMPACT, q(menuText_.GetText(MENU_COMPACT)), true);
     trayMenu_->addSeparator();
-    add(ID_APP_EXIT_TRAY, QStringLiteral("Exit"), false);
+    add(ID_APP_EXIT_TRAY, q(menuText_.GetText(MENU_TRAY_EXIT)), false);
     tray_->setContextMenu(trayMenu_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)

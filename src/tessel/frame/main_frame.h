@@ -95,6 +95,9 @@ public:
     void OnCommand(int id);
     // The session ends: close without asking.
     void OnEndSession();
+    // SIGTERM, SIGINT or SIGHUP: close as Exit does, without the question; a dialog or question
+    // still open is cancelled first.
+    void OnShutdownSignal();
     // The tray icon's mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, NIN_BALLOONUSERCLICK).
     void OnTrayNotify(std::uint32_t mouseMessage);
     // Offers a key message to both controls' message filters.
@@ -145,6 +148,7 @@ private:
     void loadTitle();
     void buildMenus();
     bool buildStatusBar();
+    int paneWidth(unsigned paneId);
     void buildBars();
     void createControls();
     void createAuxObjects();
@@ -194,7 +198,7 @@ private:
 
     std::uint8_t orderOff_ = 0;
     std::uint8_t confirmOnClose_ = 1;
-    KtLangText msgText_, funcText_, urlLangText_;
+    KtLangText msgText_, funcText_, urlLangText_, menuText_;
     std::uint8_t quoteLoggedIn_ = 0;
     std::int32_t userComIndex_ = -1;
     std::int32_t placementKey_ = -2;

@@ -6,11 +6,13 @@
 #include "platform/messagebox.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
+#include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 
 namespace tessel {
@@ -47,6 +49,17 @@ void CMainFrame::OnEndSession()
 {
     confirmOnClose_ = 0;
     close();
+}
+
+void CMainFrame::OnShutdownSignal()
+{
+    confirmOnClose_ = 0;
+    // An open question runs its own event loop below this call; the close waits for it to end.
+    if (closeModalWindows() > 0) {
+        QTimer::singleShot(0, this, [this] { OnEndSession(); });
+        return;
+    }
+    OnEndSession();
 }
 
 void CMainFrame::OnDestroy()

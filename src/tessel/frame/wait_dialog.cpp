@@ -1,6 +1,7 @@
 #include "tessel/frame/wait_dialog.h"
 
 #include "platform/message_bus.h"
+#include "tessel/frame/frame_texts.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QLabel>
@@ -17,9 +18,12 @@ DLG_WAIT::DLG_WAIT(TesselApp& app, QWidget* parent)
       wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
 {
     setObjectName(QStringLiteral("DLG_WAIT"));
-    setWindowTitle(QStringLiteral("Please wait..."));
+    KtLangText texts;
+    loadDialogTexts(texts);
+    const QString wait = QString::fromUtf16(texts.GetText(DLG_PLEASE_WAIT));
+    setWindowTitle(wait);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Please wait..."), this));
+    layout->addWidget(new QLabel(wait, this));
     progress_ = new QProgressBar(this);
     progress_->setRange(0, 100);
     progress_->setValue(0);

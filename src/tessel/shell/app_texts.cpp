@@ -1,5 +1,12 @@
 #include "tessel/shell/app_texts.h"
 
+#include "platform/language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
 
 namespace tessel {
 
@@ -53,6 +60,26 @@ void loadAppTexts(KtLangText& table)
         table.AddText(1028, row.traditional);
         table.AddText(3076, row.traditional);
     }
+}
+
+bool installQtTexts(std::uint16_t lcid)
+{
+    // One per application object, which owns it.
+    static QPointer<QTranslator> translator;
+    if (!translator)
+        translator = new QTranslator(QCoreApplication::instance());
+    QCoreApplication::removeTranslator(translator);
+    QString name;
+    if (lcid == platform::kLangSimplifiedChinese)
+        name = QStringLiteral("qtbase_zh_CN");
+    else if (platform::isTraditionalChinese(lcid))
+        name = QStringLiteral("qtbase_zh_TW");
+    else
+        return true;
+    if (!translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(translator);
+    return true;
 }
 
 } // namespace tessel

@@ -4,6 +4,8 @@
 
 #include "basic/langtext.h"
 
+#include <cstdint>
+
 namespace tessel {
 
 // Application text numbers.
@@ -17,5 +19,10 @@ enum AppText {
 
 void loadViewTitles(KtLangText& table);
 void loadAppTexts(KtLangText& table);
+
+// Qt's own captions (the Yes, No, OK and Cancel buttons of questions and dialogs) in the
+// interface language: Qt's Chinese translations for 2052 and the traditional languages, none
+// for English. False when the translation files are not installed.
+bool installQtTexts(std::uint16_t lcid);
 
 } // namespace tessel

@@ -3,10 +3,15 @@
 #include "tessel/shell/layout/seg_layout.h"
 
 #include "platform/classtable.h"
+#include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 #include "tessel/shell/app_texts.h"
+#include "basic/ktregistry.h"
 #include "tessel/shell/clean_shutdown.h"
+#include "tessel/shell/config_ini_report.h"
+#include "tessel/shell/program_icon.h"
+#include "tessel/shell/program_log.h"
 #include "tessel/shell/updater.h"
 
 #include <QApplication>
@@ -67,7 +72,10 @@ bool TesselApp::initInstance(const QStringList& arguments)
     }
     QObject::connect(instance_.get(), &SingleInstance::raiseRequested, [this] { raiseMainWindow(); });
 
+    installQtTexts(platform::userUiLanguage());
     paths_ = AppPaths::init();
+    programlog::setFolder(paths_.dataRoot + "Quote/Log/");
+    reportConfigIni(KtRegistry::ConfigIniPath(), paths_);
     if (!instance_->lockDataRoot(paths_.dataRoot)) {
         tell(texts_.GetText(TEXT_DATA_ROOT_IN_USE));
         ended_ = Ended::DataRootInUse;
@@ -87,8 +95,9 @@ bool TesselApp::initInstance(const QStringList& arguments)
     if (errorReporter_)
         errorReporter_->put(kDetailed, platform::Variant(true));
 
-    if (QFileInfo::exists(QStringLiteral("Logo.ico")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral("Logo.ico")));
+    // An installation's own icon beside the program, else the program's logo.
+    const QString customIcon = QString::fromStdString(paths_.programFolder) + QStringLiteral("Logo.ico");
+    QApplication::setWindowIcon(QFileInfo::exists(customIcon) ? QIcon(customIcon) : programIcon());
 
     settings_.load(paths_.dataRoot);
     loadViewTitles(viewTitles_);
