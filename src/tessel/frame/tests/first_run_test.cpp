@@ -148,10 +148,11 @@ TEST_F(MainFrameTest, AnEndingSignalClosesAsExitDoesWithoutAskingAndWritesTheMar
     ASSERT_TRUE(market.start({"--market"}));
     KtRegistry(u"Tessel\\Link").WriteString(u"Port", QString::number(market.port()).toStdU16String());
     ASSERT_TRUE(startFrame());
+    // An application that waits for the basics notes their arrival (notice 9/16).
+    app->setUncleanStart(true);
+    frame->reopenDocument = [] {};
     ASSERT_TRUE(login());
-    // The data centre sends on its own timers, which move with the test's clock.
-    ASSERT_TRUE(pump([&] { return !market.waitForLine("request main=9", 10).isEmpty(); }));
-    advance(2000);   // the basics answers are resolved
+    ASSERT_TRUE(pump([this] { return app->reloadCountdown > 0; }));
     const fs::path basics = fs::path(app->paths().dataRoot) / "Quote" / "Basics";
     fs::remove_all(basics);
     fs::create_directories(basics);
@@ -166,7 +167,7 @@ TEST_F(MainFrameTest, AnEndingSignalClosesAsExitDoesWithoutAskingAndWritesTheMar
 
     // As Exit: the user's settings and the market cache are written, the link is cut in order.
     EXPECT_TRUE(platform::registry::getValue(KtRegistry(u"Tessel\\UserData").KeyPath(), u"TesselMainFromBar"));
-    for (const char* table : {"ExcName.dat", "UpDateLog.dat"}) {   // the market's tables, past their header
+    for (const char* table : {"SInfo.dat", "ExcName.dat", "UpDateLog.dat"}) {   // the market's tables, past their header
         ASSERT_TRUE(fs::exists(basics / table)) << table;
         EXPECT_GT(fs::file_size(basics / table), 56u) << table;
     }
