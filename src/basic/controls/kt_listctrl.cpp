@@ -466,24 +466,41 @@ void KtListCtrl::paintEvent(QPaintEvent* event)
 
 void KtListCtrl::updateGeometries()
 {
-    // Laying out the scroll bars can resize the list again: a list whose rows just fit would
-    // otherwise show and hide its bars in an endless recursion.
-    if (inLayout_)
+    // Showing or hiding a scroll bar resizes the viewport, which lands here again. The ranges
+    // are therefore worked out for the viewport as it will be once the bars are settled, not as
+    // it is: the nested pass then changes nothing, and a list whose rows just fit cannot show
+    // and hide its bars without end. The depth bound is a last safety net.
+    if (layoutDepth_ >= 4)
         return;
-    const QScopedValueRollback<bool> guard(inLayout_, true);
+    const QScopedValueRollback<int> depth(layoutDepth_, layoutDepth_ + 1);
     const int headerHeight = header_->preferredHeight();
-    if (viewportMargins() != QMargins(0, headerHeight, 0, 0))
-        setViewportMargins(0, headerHeight, 0, 0);
+    setViewportMargins(0, headerHeight, 0, 0);
     const QRect view = viewport()->geometry();
     header_->setGeometry(view.left(), view.top() - headerHeight, view.width(), headerHeight);
-    const int full = std::max(viewport()->height() / rowHeight(), 1);
+
+    const int h = rowHeight();
+    const QRect area = contentsRect().adjusted(0, headerHeight, 0, 0);
+    const auto space = [](Qt::ScrollBarPolicy policy, bool needed, int extent) {
+        return policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && needed) ? extent : 0;
+    };
+    const int vExtent = verticalScrollBar()->sizeHint().width();
+    const int hExtent = horizontalScrollBar()->sizeHint().height();
+    const auto rowsFit = [&](int height) { return GetItemCount() <= std::max(height / h, 1); };
+    bool needV = !rowsFit(area.height());
+    bool needH = header_->totalWidth() > area.width() - space(verticalScrollBarPolicy(), needV, vExtent);
+    needV = !rowsFit(area.height() - space(horizontalScrollBarPolicy(), needH, hExtent));
+    needH = header_->totalWidth() > area.width() - space(verticalScrollBarPolicy(), needV, vExtent);
+    const int viewWidth = std::max(area.width() - space(verticalScrollBarPolicy(), needV, vExtent), 0);
+    const int viewHeight = std::max(area.height() - space(horizontalScrollBarPolicy(), needH, hExtent), 0);
+
+    const int full = std::max(viewHeight / h, 1);
     QScrollBar* v = verticalScrollBar();
     v->setRange(0, std::max(GetItemCount() - full, 0));
     v->setPageStep(full);
     v->setSingleStep(1);
     QScrollBar* hbar = horizontalScrollBar();
-    hbar->setRange(0, std::max(header_->totalWidth() - viewport()->width(), 0));
-    hbar->setPageStep(viewport()->width());
+    hbar->setRange(0, std::max(header_->totalWidth() - viewWidth, 0));
+    hbar->setPageStep(viewWidth);
     hbar->setSingleStep(20);
     header_->setScrollOffset(hbar->value());
 }

@@ -183,7 +183,7 @@ private:
     bool sortable_ = false;
     int sortColumn_ = -1;
     bool sortAscending_ = true;
-    bool inLayout_ = false;
+    int layoutDepth_ = 0;
 };
 
 } // namespace basic
