@@ -6,11 +6,20 @@ namespace plotrix {
 
 void IndLineSet::AllocLines(int32_t points, int32_t lines, double fill)
 {
+    Reshape(points, lines);
+    for (auto& line : Lines)
+        std::fill(line.begin(), line.end(), _INDPOINT{0, fill});
+}
+
+void IndLineSet::Reshape(int32_t points, int32_t lines)
+{
     points = std::max(points, 0);
     lines = std::max(lines, 0);
     LineCount = lines;
     PointCount = points;
-    Lines.assign(static_cast<size_t>(lines), std::vector<_INDPOINT>(static_cast<size_t>(points), _INDPOINT{0, fill}));
+    Lines.resize(static_cast<size_t>(lines));
+    for (auto& line : Lines)
+        line.resize(static_cast<size_t>(points));
 }
 
 int32_t IndInput::end() const

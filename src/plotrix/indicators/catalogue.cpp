@@ -10,6 +10,14 @@ int32_t pointsPerLine(const IndicatorDef& def, int32_t start, int32_t length)
     return static_cast<int32_t>(std::clamp<int64_t>(points, 0, INT32_MAX));
 }
 
+void prepareLines(const IndicatorDef& def, int32_t points, IndLineSet& lines)
+{
+    if (def.WritesEveryPoint)
+        lines.Reshape(points, def.LineCount);
+    else
+        lines.AllocLines(points, def.LineCount, def.Fill);
+}
+
 std::vector<int32_t> calcParams(IndParamSet& params, int16_t id)
 {
     constexpr int32_t kLimit = 1 << 24;

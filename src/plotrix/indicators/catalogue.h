@@ -22,10 +22,16 @@ struct IndicatorDef {
     FirstValidFn FirstValid;  // first bar index with a value, per line
     double Fill = 0;          // value of points that get no value (-1 for the path-dependent ones)
     bool DirectRange = false; // widens the pane's range in its own units (sub-chart volume indicators)
+    // The calculation writes every point of its lines itself, so the lines are not filled first.
+    bool WritesEveryPoint = false;
 };
 
 // Points per line of an indicator for a window of `length` bars starting at `start`.
 int32_t pointsPerLine(const IndicatorDef& def, int32_t start, int32_t length);
+
+// Shapes the lines for the indicator's calculation: filled with its fill value, or only sized
+// when the calculation writes every point itself.
+void prepareLines(const IndicatorDef& def, int32_t points, IndLineSet& lines);
 
 // Parameter values as the calculations use them: limited to +-2^24 (beyond any series, and the
 // range in which the stored floats are whole numbers) so that sums of periods cannot overflow.

@@ -57,7 +57,4 @@ PLOTRIX_INDICATOR(osc);
 // Fills the three relative lines (top, bottom, height) of the visible window [first, end).
 void boxLines(const double* closes, int32_t count, int32_t first, int32_t end, int32_t n, IndLineSet& lines);
 
-// Parabolic stop-and-reverse over bars [0, end): sar[i] for each bar.
-void sarSeries(const IndInput& in, int32_t end, std::vector<double>& sar);
-
 } // namespace plotrix::ind

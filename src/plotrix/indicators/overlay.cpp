@@ -12,23 +12,23 @@ namespace {
 using namespace ind;
 
 const std::array<IndicatorDef, OverlayCount> kOverlay = {{
-    {OvMA, "MA", 4, false, 0, -1, 4, maClose, maCloseFirst},
-    {OvMA2, "MA2", 6, false, 0, -1, 6, maClose, maCloseFirst},
-    {OvHMA, "HMA", 5, false, 9, -1, 5, maHigh, maHighFirst},
-    {OvLMA, "LMA", 5, false, 14, -1, 5, maLow, maLowFirst},
-    {OvVMA, "VMA", 5, false, 19, -1, 5, maTypical, maTypicalFirst},
+    {OvMA, "MA", 4, false, 0, -1, 4, maClose, maCloseFirst, 0, false, true},
+    {OvMA2, "MA2", 6, false, 0, -1, 6, maClose, maCloseFirst, 0, false, true},
+    {OvHMA, "HMA", 5, false, 9, -1, 5, maHigh, maHighFirst, 0, false, true},
+    {OvLMA, "LMA", 5, false, 14, -1, 5, maLow, maLowFirst, 0, false, true},
+    {OvVMA, "VMA", 5, false, 19, -1, 5, maTypical, maTypicalFirst, 0, false, true},
     {OvBBI, "BBI", 1, false, 6, 0, 1, bbi, bbiFirst},
-    {OvEXPMA, "EXPMA", 2, true, 7, 1, 2, expma, expmaFirst},
+    {OvEXPMA, "EXPMA", 2, true, 7, 1, 2, expma, expmaFirst, 0, false, true},
     {OvPBX, "PBX", 6, false, 27, 3, 6, pbx, pbxFirst},
     {OvENE, "ENE", 3, false, 33, 4, 3, ene, eneFirst},
     {OvXSII, "XSII", 2, false, 49, 8, 0, xsii, xsiiFirst},
     {OvBBIBOLL, "BBIBOLL", 3, true, 46, 7, 2, bbiboll, bbibollFirst},
     {OvMIKE, "MIKE", 6, false, 36, 5, 1, mike, mikeFirst},
     {OvXT, "XT", 3, false, 51, 9, 1, boxDetector, boxDetectorFirst, -1.0},
-    {OvBOLL_M, "BOLL_M", 3, false, 24, 2, 2, bollM, bollMFirst},
+    {OvBOLL_M, "BOLL_M", 3, false, 24, 2, 2, bollM, bollMFirst, 0, false, true},
     {OvXS, "XS", 4, false, 42, 6, 4, xs, xsFirst},
     {OvCDP, "CDP", 5, false, 54, 10, 0, cdp, cdpFirst},
-    {OvSAR, "SAR", 1, true, 59, 11, 0, sarOverlay, sarOverlayFirst, -1.0},
+    {OvSAR, "SAR", 1, true, 59, 11, 0, sarOverlay, sarOverlayFirst, -1.0, false, true},
 }};
 
 const ParamDefault kOverlayDefaults[] = {
@@ -88,7 +88,8 @@ bool OverlayCalc::CalcRange(const ChartWindow& w, ValueRange* range, bool reset,
         } else {
             IndInput in{w.bars, w.count, w.start, std::max(w.length, 0), w.notation, P, w.symbolKind};
             IndOutput out;
-            out.lines.AllocLines(pointsPerLine(def, w.start, in.length), def.LineCount, def.Fill);
+            out.lines = std::move(m_Lines); // the previous lines' storage serves again
+            prepareLines(def, pointsPerLine(def, w.start, in.length), out.lines);
             def.Compute(in, out);
             m_Lines = std::move(out.lines);
             work.merge(out.extent);

@@ -9,22 +9,33 @@ namespace plotrix::ind {
 
 namespace {
 
-// One line per parameter: the running mean of x over P[k] bars, over the visible bars.
+// One line per parameter: the running mean of x over P[k] bars, over the visible bars. Writes
+// every point of its lines (the points without a value get 0).
 template <class X>
 void movingAverages(IndInput& in, IndOutput& out, X x)
 {
     const int32_t F = in.start, E = in.end();
-    const int32_t lines = std::min<int32_t>(out.lines.LineCount, static_cast<int32_t>(in.P.size()));
-    for (int32_t k = 0; k < lines; ++k) {
-        const int32_t n = in.P[k];
-        if (n < 1)
-            continue;
-        RunningSum sum;
-        for (int32_t i = std::max(F, n - 1); i < E; ++i) {
-            const double v = sum.next(i, n, x) / n;
-            setPoint(out.lines, k, i - F, v, n);
-            out.extent.widen(v);
+    const int32_t params = static_cast<int32_t>(in.P.size());
+    for (int32_t k = 0; k < out.lines.LineCount; ++k) {
+        const int32_t n = k < params ? in.P[k] : 0;
+        const int32_t first = n < 1 ? E : std::max(F, n - 1);
+        fillPoints(out.lines, k, 0, first - F, 0);
+        if (first < E) {
+            _INDPOINT* pts = out.lines.Lines[k].data();
+            // The sum of the first window afresh, then the newest bar in and the oldest out.
+            double sum = windowSum(first, n, x);
+            Extent extent = out.extent;
+            for (int32_t i = first;;) {
+                const double v = sum / n;
+                pts[i - F] = {n, v};
+                extent.widen(v);
+                if (++i == E)
+                    break;
+                sum = sum + x(i) - x(i - n);
+            }
+            out.extent = extent;
         }
+        fillPoints(out.lines, k, std::max(first, E) - F, out.lines.PointCount, 0);
     }
 }
 
@@ -71,22 +82,28 @@ void bbi(IndInput& in, IndOutput& out)
 }
 int32_t bbiFirst(std::span<const int32_t> P, int32_t) { return *std::max_element(P.begin(), P.end()) - 1; }
 
-// EXPMA: absolute lines from bar 0, seeded with the first close.
+// EXPMA: absolute lines from bar 0, seeded with the first close. Writes every point of its lines.
 void expma(IndInput& in, IndOutput& out)
 {
     const int32_t F = in.start, E = in.end();
-    const int32_t lines = std::min<int32_t>(out.lines.LineCount, static_cast<int32_t>(in.P.size()));
-    for (int32_t k = 0; k < lines; ++k) {
-        const int32_t n = in.P[k];
-        if (n < 1)
-            continue;
+    const int32_t params = static_cast<int32_t>(in.P.size());
+    for (int32_t k = 0; k < out.lines.LineCount; ++k) {
+        const int32_t n = k < params ? in.P[k] : 0;
+        const int32_t end = n < 1 ? 0 : E;
+        _INDPOINT* pts = out.lines.Lines[k].data();
+        // The weight is taken once: e + a (x - e) differs from the step with its division by a
+        // unit in the last place at most, and the average does not let such errors grow.
+        const double a = 2.0 / (n + 1);
+        Extent extent = out.extent;
         double e = 0;
-        for (int32_t i = 0; i < E; ++i) {
-            e = i == 0 ? in.close(0) : expStep(e, in.close(i), n);
-            setPoint(out.lines, k, i, e, n);
+        for (int32_t i = 0; i < end; ++i) {
+            e = i == 0 ? in.close(0) : e + a * (in.close(i) - e);
+            pts[i] = {n, e};
             if (i >= F)
-                out.extent.widen(e);
+                extent.widen(e);
         }
+        out.extent = extent;
+        fillPoints(out.lines, k, end, out.lines.PointCount, 0);
     }
 }
 int32_t expmaFirst(std::span<const int32_t>, int32_t) { return 0; }

@@ -80,22 +80,37 @@ void mike(IndInput& in, IndOutput& out)
 }
 int32_t mikeFirst(std::span<const int32_t> P, int32_t) { return std::max(P[0] - 1, 0); }
 
-// BOLL_M: M-bar average with bands of N sample deviations.
+// BOLL_M: M-bar average with bands of N sample deviations. Writes every point of its lines.
 void bollM(IndInput& in, IndOutput& out)
 {
     const int32_t F = in.start, E = in.end();
     const int32_t m = in.P[0], width = in.P[1];
-    if (m < 2)
-        return;
-    RunningSum sum;
-    auto c = [&](int32_t j) { return in.close(j); };
-    for (int32_t i = std::max(F, m - 1); i < E; ++i) {
-        const double mid = sum.next(i, m, c) / m;
-        const double sd = sampleDeviation(i, m, mid, c);
-        put(out, 0, i - F, mid);
-        put(out, 1, i - F, mid + width * sd);
-        put(out, 2, i - F, mid - width * sd);
+    const int32_t first = m < 2 ? E : std::max(F, m - 1);
+    for (int32_t k = 0; k < 3; ++k)
+        fillPoints(out.lines, k, 0, first - F, 0);
+    if (first < E) {
+        auto c = [&](int32_t j) { return in.close(j); };
+        RunningSum sum; // as the moving averages: a bar without data spoils it for good
+        RollingDeviation deviation;
+        _INDPOINT* mids = out.lines.Lines[0].data();
+        _INDPOINT* uppers = out.lines.Lines[1].data();
+        _INDPOINT* lowers = out.lines.Lines[2].data();
+        Extent extent = out.extent;
+        for (int32_t i = first; i < E; ++i) {
+            const double mid = sum.next(i, m, c) / m;
+            const double sd = deviation.next(i, m, c);
+            const double upper = mid + width * sd, lower = mid - width * sd;
+            mids[i - F] = {0, mid};
+            uppers[i - F] = {0, upper};
+            lowers[i - F] = {0, lower};
+            extent.widen(mid);
+            extent.widen(upper);
+            extent.widen(lower);
+        }
+        out.extent = extent;
     }
+    for (int32_t k = 0; k < 3; ++k)
+        fillPoints(out.lines, k, std::max(first, E) - F, out.lines.PointCount, 0);
 }
 int32_t bollMFirst(std::span<const int32_t> P, int32_t) { return P[0] - 1; }
 

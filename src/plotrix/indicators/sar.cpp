@@ -7,27 +7,30 @@
 
 namespace plotrix::ind {
 
-void sarSeries(const IndInput& in, int32_t end, std::vector<double>& sar)
+namespace {
+
+// The stop of every bar of [0, end), handed to put(i, value) in order.
+template <class Put>
+void sarWalk(const IndInput& in, int32_t end, Put put)
 {
-    sar.assign(static_cast<size_t>(std::max(end, 0)), -1.0);
     double eh = -9999999999.0, el = 9999999999.0;
     double peh = -999999999.0, pel = 999999999.0;
     double af = 0.02;
     bool up = true, prevUp = true;
+    double prev = 0;
     for (int32_t i = 0; i < end; ++i) {
         const double h = in.high(i), l = in.low(i);
         eh = std::max(eh, h);
         el = std::min(el, l);
+        double s;
         if (i == 0) {
-            sar[0] = l;
+            s = l;
             up = true;
         } else {
-            const double prev = sar[i - 1];
             if (up && l <= prev)
                 up = false;
             else if (!up && h >= prev)
                 up = true;
-            double s;
             if (!up) {
                 if (!prevUp) {
                     s = prev + af * (el - prev);
@@ -47,40 +50,51 @@ void sarSeries(const IndInput& in, int32_t end, std::vector<double>& sar)
                 }
                 s = std::min({s, in.low(i - 1), l});
             }
-            sar[i] = s;
         }
+        put(i, s);
+        prev = s;
         prevUp = up;
         peh = eh;
         pel = el;
     }
 }
 
+} // namespace
+
 // Overlay SAR: every bar up to the end of the visible window; visible values widen the range.
+// Writes every point of its line (the points after the window get -1).
 void sarOverlay(IndInput& in, IndOutput& out)
 {
-    std::vector<double> sar;
-    sarSeries(in, in.end(), sar);
-    for (int32_t i = 0; i < static_cast<int32_t>(sar.size()); ++i) {
-        setPoint(out.lines, 0, i, sar[i]);
-        if (i >= in.start && sar[i] != -1)
-            out.extent.widen(sar[i]);
-    }
+    const int32_t end = std::max(in.end(), 0);
+    _INDPOINT* pts = out.lines.Lines[0].data();
+    Extent extent = out.extent;
+    sarWalk(in, end, [&](int32_t i, double s) {
+        pts[i] = {0, s};
+        if (i >= in.start && s != -1)
+            extent.widen(s);
+    });
+    out.extent = extent;
+    fillPoints(out.lines, 0, end, out.lines.PointCount, -1.0);
 }
 int32_t sarOverlayFirst(std::span<const int32_t>, int32_t) { return 0; }
 
 // Sub-chart SAR: stops at a bar without data; visible values widen the range with the bar's range.
+// Writes every point of its line (the points from the bar without data on get -1).
 void sarSub(IndInput& in, IndOutput& out)
 {
-    std::vector<double> sar;
-    sarSeries(in, in.walkEnd(0), sar);
-    for (int32_t i = 0; i < static_cast<int32_t>(sar.size()); ++i) {
-        setPoint(out.lines, 0, i, sar[i]);
-        if (i >= in.start && sar[i] != -1) {
-            out.extent.widen(sar[i]);
-            out.extent.widen(in.high(i));
-            out.extent.widen(in.low(i));
+    const int32_t end = std::max(in.walkEnd(0), 0);
+    _INDPOINT* pts = out.lines.Lines[0].data();
+    Extent extent = out.extent;
+    sarWalk(in, end, [&](int32_t i, double s) {
+        pts[i] = {0, s};
+        if (i >= in.start && s != -1) {
+            extent.widen(s);
+            extent.widen(in.high(i));
+            extent.widen(in.low(i));
         }
-    }
+    });
+    out.extent = extent;
+    fillPoints(out.lines, 0, end, out.lines.PointCount, -1.0);
 }
 int32_t sarSubFirst(std::span<const int32_t>, int32_t) { return 0; }
 

@@ -31,15 +31,20 @@ int32_t dmaFirst(std::span<const int32_t> P, int32_t line)
 }
 
 // MACD: the averages start at 0 on bar 0 (not at the first close); MACD = 2 x (DIF - DEA).
+// Writes every point of its lines.
 void macd(IndInput& in, IndOutput& out)
 {
     const int32_t F = in.start;
     const double as = 2.0 / (in.P[0] + 1.0), al = 2.0 / (in.P[1] + 1.0), am = 2.0 / (in.P[2] + 1.0);
-    if (in.P[0] < 1 || in.P[1] < 1 || in.P[2] < 1)
-        return;
+    const int32_t E = in.P[0] < 1 || in.P[1] < 1 || in.P[2] < 1 ? 0 : in.end();
     double es = 0, el = 0, dea = 0;
-    const int32_t e = in.walkEnd(0);
-    for (int32_t i = 0; i < e; ++i) {
+    _INDPOINT* difs = out.lines.Lines[0].data();
+    _INDPOINT* deas = out.lines.Lines[1].data();
+    _INDPOINT* bars = out.lines.Lines[2].data();
+    Extent extent = out.extent;
+    int32_t e = 0; // the walk ends at the first bar without data
+    for (; e < E && !std::isnan(in.bars[e].Close); ++e) {
+        const int32_t i = e;
         double dif = 0;
         if (i >= 1) {
             es = (1 - as) * es + as * in.close(i);
@@ -47,10 +52,19 @@ void macd(IndInput& in, IndOutput& out)
             dif = es - el;
             dea = (1 - am) * dea + am * dif;
         }
-        putPoint(out, 0, i, dif, i >= F);
-        putPoint(out, 1, i, dea, i >= F);
-        putPoint(out, 2, i, (dif - dea) * 2, i >= F);
+        const double bar = (dif - dea) * 2;
+        difs[i] = {0, dif};
+        deas[i] = {0, dea};
+        bars[i] = {0, bar};
+        if (i >= F) {
+            extent.widen(dif);
+            extent.widen(dea);
+            extent.widen(bar);
+        }
     }
+    out.extent = extent;
+    for (int32_t line = 0; line < 3; ++line)
+        fillPoints(out.lines, line, e, out.lines.PointCount, 0);
 }
 int32_t macdFirst(std::span<const int32_t>, int32_t) { return 0; }
 

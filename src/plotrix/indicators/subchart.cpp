@@ -18,21 +18,21 @@ const std::array<IndicatorDef, SubChartCount> kSubChart = {{
     {ScPSY, "PSY", 2, true, 4, 2, 2, psy, psyFirst},
     {ScWR, "WR", 2, false, 6, 3, 2, wr, wrFirst},
     {ScMTM, "MTM", 2, false, 8, 4, 2, mtm, mtmFirst},
-    {ScCCI, "CCI", 1, false, 10, 5, 1, cci, cciFirst},
+    {ScCCI, "CCI", 1, false, 10, 5, 1, cci, cciFirst, 0, false, true},
     {ScROC, "ROC", 2, true, 11, 6, 2, roc, rocFirst},
-    {ScBOLL, "BOLL", 3, false, 13, 7, 1, boll, bollFirst},
+    {ScBOLL, "BOLL", 3, false, 13, 7, 1, boll, bollFirst, 0, false, true},
     {ScVR, "VR", 2, true, 16, 8, 2, vr, vrFirst, 0, true},
     {ScBRAR, "BRAR", 2, false, 18, 9, 1, brar, brarFirst},
     {ScEMV, "EMV", 2, true, 20, 10, 2, emv, emvFirst},
-    {ScMACD, "MACD", 3, true, 22, 11, 3, macd, macdFirst},
-    {ScKDJ, "KDJ", 3, true, 25, 12, 3, kdj, kdjFirst},
-    {ScRSI, "RSI", 3, true, 28, 13, 3, rsi, rsiFirst},
+    {ScMACD, "MACD", 3, true, 22, 11, 3, macd, macdFirst, 0, false, true},
+    {ScKDJ, "KDJ", 3, true, 25, 12, 3, kdj, kdjFirst, 0, false, true},
+    {ScRSI, "RSI", 3, true, 28, 13, 3, rsi, rsiFirst, 0, false, true},
     {ScDMI, "DMI", 4, true, 31, 14, 2, dmi, dmiFirst},
     {ScTRIX, "TRIX", 2, true, 35, 15, 2, trix, trixFirst},
     {ScFSL, "FSL", 1, true, 37, 16, 0, fsl, fslFirst},
     {ScOBV, "OBV", 2, true, 38, 17, 1, obv, obvFirst, 0, true},
     {ScCR, "CR", 5, true, 40, 18, 5, cr, crFirst},
-    {ScSAR, "SAR", 1, true, 45, 19, 0, sarSub, sarSubFirst, -1.0},
+    {ScSAR, "SAR", 1, true, 45, 19, 0, sarSub, sarSubFirst, -1.0, false, true},
     {ScAMO, "AMO", 3, false, 46, 20, 3, amo, amoFirst, 0, true},
     {ScOSC, "OSC", 2, true, 49, 21, 2, osc, oscFirst},
     market(22), market(23), market(24), market(25), market(26), market(27), market(28), market(29),
@@ -92,9 +92,13 @@ bool SubChartCalc::CalcRange(const ChartWindow& w, ValueRange* range, bool reset
     const std::vector<int32_t> P = calcParams(m_Params, def.Id);
     IndInput in{w.bars, w.count, w.start, w.length, w.notation, P, w.symbolKind};
     IndOutput out;
-    out.lines.AllocLines(pointsPerLine(def, w.start, w.length), def.LineCount, def.Fill);
-    if (static_cast<int32_t>(P.size()) >= def.ParamsNeeded)
+    out.lines = std::move(m_Lines); // the previous lines' storage serves again
+    if (static_cast<int32_t>(P.size()) >= def.ParamsNeeded) {
+        prepareLines(def, pointsPerLine(def, w.start, w.length), out.lines);
         def.Compute(in, out);
+    } else {
+        out.lines.AllocLines(pointsPerLine(def, w.start, w.length), def.LineCount, def.Fill);
+    }
     m_Lines = std::move(out.lines);
     if (def.DirectRange) {
         Extent pane{range->Max, range->Min};
