@@ -1,5 +1,7 @@
-// Push rate of the local JSON service: one quote update pushed to 1, 10 and 50 subscribed
-// clients over loopback, each client draining its link on a thread of its own. Items are the
+// Fan-out of the local JSON service: quote updates pushed to 1, 10 and 50 subscribed clients over
+// loopback, each client draining its link on a thread of its own, with one field list for all or
+// five distinct lists among them. An iteration pushes a batch of updates and waits until every
+// client has read every line, so the figure is lines delivered, not lines queued. Items are the
 // quote lines delivered (one per client per update).
 #include "quonda/json/jsonioservice.h"
 
@@ -17,6 +19,7 @@
 namespace {
 
 constexpr int64_t kHandle = 4242;
+constexpr int kBatch = 1000;
 
 struct Reader {
     int socket = -1;
@@ -27,6 +30,7 @@ struct Reader {
 void BM_PushQuote(benchmark::State& state)
 {
     const int clients = static_cast<int>(state.range(0));
+    const int lists = static_cast<int>(state.range(1));
     std::atomic<jsonsvc::JsonIOService*> svc{nullptr};
     jsonsvc::QuoteSource source;
     source.Register = [](int, int, const std::string&, int type) { return type ? kHandle : 0; };
@@ -45,7 +49,6 @@ void BM_PushQuote(benchmark::State& state)
     }
 
     std::vector<std::unique_ptr<Reader>> readers;
-    const std::string request = R"({"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"2330"}})";
     for (int i = 0; i < clients; ++i) {
         auto r = std::make_unique<Reader>();
         r->socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -54,6 +57,10 @@ void BM_PushQuote(benchmark::State& state)
         a.sin_port = htons(service.Port());
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::connect(r->socket, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        // Lists differ in their last field: 6,7,4,10,8,18,1,2,3,5 then one of 11..15.
+        std::string request = R"({"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"2330"},"FID":[6,7,4,10,8,18,1,2,3,5)";
+        if (lists > 1) request.append(",").append(std::to_string(11 + i % lists));
+        request.append("]}");
         ::send(r->socket, request.data(), request.size(), 0);
         Reader* raw = r.get();
         r->thread = std::thread([raw] {
@@ -61,9 +68,9 @@ void BM_PushQuote(benchmark::State& state)
             for (;;) {
                 const ssize_t n = ::recv(raw->socket, buf, sizeof buf, 0);
                 if (n <= 0) return;
-                for (ssize_t k = 0; k < n; ++k) {
-                    if (buf[k] == '\n') raw->lines.fetch_add(1, std::memory_order_relaxed);
-                }
+                uint64_t seen = 0;
+                for (ssize_t k = 0; k < n; ++k) seen += buf[k] == '\n';
+                raw->lines.fetch_add(seen, std::memory_order_relaxed);
             }
         });
         readers.push_back(std::move(r));
@@ -73,8 +80,15 @@ void BM_PushQuote(benchmark::State& state)
         while (r->lines.load() == 0) std::this_thread::yield();
     }
 
-    for (auto _ : state) service.PushQuote(kHandle);
-    state.SetItemsProcessed(state.iterations() * clients);
+    uint64_t expected = 1;
+    for (auto _ : state) {
+        for (int k = 0; k < kBatch; ++k) service.PushQuote(kHandle);
+        expected += kBatch;
+        for (auto& r : readers) {
+            while (r->lines.load(std::memory_order_relaxed) < expected) std::this_thread::yield();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch * clients);
 
     service.Close();
     for (auto& r : readers) {
@@ -82,7 +96,7 @@ void BM_PushQuote(benchmark::State& state)
         ::close(r->socket);
     }
 }
-BENCHMARK(BM_PushQuote)->Arg(1)->Arg(10)->Arg(50)->UseRealTime();
+BENCHMARK(BM_PushQuote)->Args({1, 1})->Args({10, 1})->Args({50, 1})->Args({50, 5})->UseRealTime();
 
 } // namespace
 

@@ -6,10 +6,13 @@
 #include <json/writer.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,14 +56,47 @@ bool FitsInt64(double v)
     return v >= -9223372036854775808.0 && v < 9223372036854775808.0;
 }
 
-Json::Value DefaultFields()
+std::vector<int> DefaultFields()
 {
     Json::Value v;
     ParseStrict(JsonIOService::kDefaultFields, v);
-    return v["FID"];
+    std::vector<int> fields;
+    for (const Json::Value& id : v["FID"]) fields.push_back(id.asInt());
+    return fields;
+}
+
+// Appends a field value as JSON: an integer field as an integer when it fits 64 bits, any other
+// value as the shortest text that reads back to the same double, always with a '.' or an
+// exponent; NaN is null and the infinities are numbers too large for any double, as the JSON
+// library's own writer has them.
+void AppendValue(std::string& out, double v, bool isInteger)
+{
+    char text[32];
+    std::to_chars_result r{};
+    if (isInteger && FitsInt64(v)) {
+        r = std::to_chars(text, text + sizeof text, static_cast<int64_t>(v));
+    } else if (std::isnan(v)) {
+        out += "null";
+        return;
+    } else if (std::isinf(v)) {
+        out += v > 0 ? "1e+9999" : "-1e+9999";
+        return;
+    } else {
+        r = std::to_chars(text, text + sizeof text, v);
+        out.append(text, r.ptr);
+        // A real number stays one when read back: 12 is written 12.0.
+        if (std::find_if(text, r.ptr, [](char c) { return c == '.' || c == 'e'; }) == r.ptr) out += ".0";
+        return;
+    }
+    out.append(text, r.ptr);
 }
 
 } // namespace
+
+JsonIOService::Client::~Client()
+{
+    if (socket != kNoSocket) ::close(socket);
+}
 
 JsonIOService::JsonIOService(QuoteSource source) : source_(std::move(source)) {}
 
@@ -101,7 +137,9 @@ bool JsonIOService::Open(uint16_t port, const std::string& address)
     }
     port_ = LocalPort();
     open_ = true;
+    writerStop_ = false;
     acceptThread_ = std::thread([this] { acceptLoop(); });
+    writerThread_ = std::thread([this] { writerLoop(); });
     return true;
 }
 
@@ -111,17 +149,20 @@ int JsonIOService::Close()
         std::lock_guard guard(lock_);
         if (!open_ && !acceptThread_.joinable()) return 0;
         open_ = false;
-        for (auto& client : clients_) {
-            if (client->socket == kNoSocket) continue;
-            sendText(*client, std::string(kFarewell));
-            ::shutdown(client->socket, SHUT_RDWR); // its thread sees the end and closes it
-        }
+        for (auto& client : clients_) queueText(*client, kFarewell);
         pending_.clear();
+        writerStop_ = true; // the writer sends what is queued, the farewells last, and ends
+        writerWake_.notify_all();
     }
     const int result = KtSocketClient::Close();
     if (acceptThread_.joinable()) acceptThread_.join();
+    if (writerThread_.joinable()) writerThread_.join();
+    {
+        std::lock_guard guard(lock_);
+        for (auto& client : clients_) ::shutdown(client->socket, SHUT_RDWR); // its thread sees the end
+    }
     for (;;) {
-        std::list<std::unique_ptr<Client>> done;
+        std::list<ClientPtr> done;
         bool empty;
         {
             std::lock_guard guard(lock_);
@@ -159,15 +200,14 @@ void JsonIOService::acceptLoop()
             ::close(socket);
             continue;
         }
-        timeval timeout{sendTimeoutMs_ / 1000, (sendTimeoutMs_ % 1000) * 1000};
-        ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
-        auto client = std::make_unique<Client>();
+        auto client = std::make_shared<Client>();
         client->id = nextId_++;
         client->socket = socket;
         client->peer = peer;
         client->fields = DefaultFields();
         Client* raw = client.get();
         clients_.push_back(std::move(client));
+        queueText(*raw, kGreeting);
         raw->thread = std::thread([this, raw] { clientLoop(raw); });
     }
 }
@@ -175,7 +215,6 @@ void JsonIOService::acceptLoop()
 void JsonIOService::clientLoop(Client* client)
 {
     const KtSocketHandle socket = client->socket;
-    SendTo(kGreeting.data(), static_cast<int>(kGreeting.size()), socket, MSG_NOSIGNAL);
     JsonRequestScanner scanner;
     char buffer[4096];
     for (;;) {
@@ -195,8 +234,8 @@ void JsonIOService::clientLoop(Client* client)
         if (queued && source_.Wake) source_.Wake();
     }
     std::lock_guard guard(lock_);
-    ::close(socket);
-    client->socket = kNoSocket;
+    client->ended = true;
+    client->queued.clear();
     for (auto it = clients_.begin(); it != clients_.end(); ++it) {
         if (it->get() == client) {
             finished_.splice(finished_.end(), clients_, it);
@@ -208,7 +247,7 @@ void JsonIOService::clientLoop(Client* client)
 JsonIOService::Client* JsonIOService::findClient(uint64_t id)
 {
     for (auto& client : clients_) {
-        if (client->id == id && client->socket != kNoSocket) return client.get();
+        if (client->id == id && !client->ended) return client.get();
     }
     return nullptr;
 }
@@ -229,12 +268,109 @@ void JsonIOService::RunPending()
     }
 }
 
-void JsonIOService::sendText(Client& client, const std::string& text)
+// Under the lock. A client that lets its queue grow past the bound does not keep up: it is ended
+// rather than held in memory without end.
+void JsonIOService::queueText(Client& client, std::string_view text)
 {
-    if (client.socket == kNoSocket || text.empty()) return;
-    if (SendTo(text.data(), static_cast<int>(text.size()), client.socket, MSG_NOSIGNAL) < 0) {
-        // A client that does not take its data any more is ended; its thread cleans up.
-        ::shutdown(client.socket, SHUT_RDWR);
+    if (client.ended || client.failed || text.empty()) return;
+    if (client.queued.size() + text.size() > kMaxQueuedBytes) {
+        client.failed = true;
+        client.queued.clear();
+        ::shutdown(client.socket, SHUT_RDWR); // its thread sees the end and cleans up
+        return;
+    }
+    client.queued.append(text);
+    if (!queuedAny_) {
+        queuedAny_ = true;
+        writerWake_.notify_one();
+    }
+}
+
+// Under the lock: moves each client's queue to its sending buffer once the previous one went, and
+// lists the clients with bytes to send. false when there is nothing to send.
+bool JsonIOService::takeQueues(std::vector<ClientPtr>& active)
+{
+    active.clear();
+    queuedAny_ = false;
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& client : clients_) {
+        if (client->ended || client->failed) continue;
+        if (client->sent == client->sending.size() && !client->queued.empty()) {
+            client->sending.swap(client->queued);
+            client->queued.clear();
+            client->sent = 0;
+            client->lastProgress = now;
+        }
+        if (client->sent < client->sending.size()) active.push_back(client);
+    }
+    return !active.empty();
+}
+
+// Without the lock: sends what each client's socket takes now, never waiting for one.
+void JsonIOService::writeSome(const std::vector<ClientPtr>& active, std::vector<Client*>& blocked)
+{
+    blocked.clear();
+    const auto now = std::chrono::steady_clock::now();
+    for (const ClientPtr& client : active) {
+        while (client->sent < client->sending.size()) {
+            const ssize_t n = ::send(client->socket, client->sending.data() + client->sent,
+                                     client->sending.size() - client->sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                client->sent += static_cast<std::size_t>(n);
+                client->lastProgress = now;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) blocked.push_back(client.get());
+                else client->broken = true; // the link is gone
+                break;
+            }
+        }
+        if (client->sent == client->sending.size()) {
+            client->sending.clear(); // keeps its capacity for the next batch
+            client->sent = 0;
+        }
+    }
+}
+
+// Under the lock: a client whose link failed, or whose bytes have not moved for the send
+// time-out, is ended; its reading thread sees the end and cleans up.
+void JsonIOService::endStalled(const std::vector<ClientPtr>& active)
+{
+    const auto now = std::chrono::steady_clock::now();
+    for (const ClientPtr& client : active) {
+        const bool waiting = client->sent < client->sending.size();
+        if (client->broken || (waiting && now - client->lastProgress > std::chrono::milliseconds(sendTimeoutMs_))) {
+            client->failed = true;
+            client->queued.clear();
+            ::shutdown(client->socket, SHUT_RDWR);
+        }
+    }
+}
+
+void JsonIOService::writerLoop()
+{
+    std::vector<ClientPtr> active;
+    std::vector<Client*> blocked;
+    std::vector<pollfd> polls;
+    std::unique_lock guard(lock_);
+    for (;;) {
+        if (!takeQueues(active)) {
+            if (writerStop_) break;
+            writerWake_.wait(guard, [&] { return queuedAny_ || writerStop_; });
+            continue;
+        }
+        guard.unlock();
+        writeSome(active, blocked);
+        if (!blocked.empty()) {
+            // Waits a little for room on the sockets that are full; new queues wait meanwhile.
+            polls.clear();
+            for (Client* client : blocked) polls.push_back({client->socket, POLLOUT, 0});
+            ::poll(polls.data(), polls.size(), 20);
+        }
+        guard.lock();
+        endStalled(active);
+        active.clear(); // the last holder of an ended client closes its socket here
     }
 }
 
@@ -276,52 +412,63 @@ void JsonIOService::handleRequest(Client& client, const Json::Value& request)
                 client.byKey[key] = handle;
                 client.byHandle[handle] = key;
                 ++client.registrations;
-                pushTo(client, handle); // the current values at once
+                // The current values at once.
+                if (source_.QuoteName) {
+                    std::string line;
+                    appendQuoteLine(line, client.fields, handle, source_.QuoteName(handle));
+                    queueText(client, line);
+                }
                 continue;
             }
         }
-        sendText(client, Compact(answer));
+        queueText(client, Compact(answer));
     }
     const Json::Value& fid = request["FID"];
     if (fid.isArray() && !fid.empty()) {
-        Json::Value fields(Json::arrayValue);
+        std::vector<int> fields;
         for (const Json::Value& id : fid) {
-            if (id.isInt()) fields.append(id.asInt());
+            if (id.isInt()) fields.push_back(id.asInt());
         }
-        if (!fields.empty()) client.fields = fields; // this client's list only
+        if (!fields.empty()) client.fields = std::move(fields); // this client's list only
     }
 }
 
-void JsonIOService::pushTo(Client& client, int64_t handle)
+void JsonIOService::appendQuoteLine(std::string& out, const std::vector<int>& fields, int64_t handle,
+                                    const std::string& name) const
 {
-    sendText(client, quoteLine(client.fields, handle));
-}
-
-std::string JsonIOService::quoteLine(const Json::Value& fields, int64_t handle) const
-{
-    if (!source_.FieldValue || !source_.QuoteName) return {};
-    Json::Value values(Json::arrayValue);
-    for (const Json::Value& id : fields) {
+    if (!source_.FieldValue) return;
+    out += '{';
+    out += Json::valueToQuotedString(name.c_str());
+    out += ":[";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i) out += ',';
         bool isInteger = false;
-        const double v = source_.FieldValue(handle, id.asInt(), &isInteger);
-        if (isInteger && FitsInt64(v)) values.append(Json::Int64(v));
-        else values.append(v);
+        const double v = source_.FieldValue(handle, fields[i], &isInteger);
+        AppendValue(out, v, isInteger);
     }
-    Json::Value quote;
-    quote[source_.QuoteName(handle)] = values;
-    return Compact(quote) + "\n";
+    out += "]}\n";
 }
 
 void JsonIOService::PushQuote(int64_t handle)
 {
+    if (!source_.QuoteName) return;
     std::lock_guard guard(lock_);
-    // Clients with the same field list get the same line: it is written once per list.
-    std::vector<std::pair<const Json::Value*, std::string>> lines;
+    // Clients with the same field list get the same line: it is formatted once per list.
+    linesUsed_ = 0;
+    std::string name;
     for (auto& client : clients_) {
-        if (client->socket == kNoSocket || client->byHandle.count(handle) == 0) continue;
-        auto it = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return *l.first == client->fields; });
-        if (it == lines.end()) it = lines.insert(lines.end(), {&client->fields, quoteLine(client->fields, handle)});
-        sendText(*client, it->second);
+        if (client->ended || client->failed || client->byHandle.count(handle) == 0) continue;
+        if (linesUsed_ == 0) name = source_.QuoteName(handle);
+        std::size_t at = 0;
+        while (at < linesUsed_ && *lines_[at].first != client->fields) ++at;
+        if (at == linesUsed_) {
+            if (lines_.size() == linesUsed_) lines_.emplace_back();
+            lines_[at].first = &client->fields;
+            lines_[at].second.clear();
+            appendQuoteLine(lines_[at].second, client->fields, handle, name);
+            ++linesUsed_;
+        }
+        queueText(*client, lines_[at].second);
     }
 }
 

@@ -12,17 +12,22 @@
 // with one value per field id of the client's field list (integers for integer fields). On
 // close every client gets {"Login":"Off"}.
 //
-// Threads: an accept thread and one reading thread per client. A client thread only cuts its
-// bytes into requests and parses them (strictly; a request that does not parse is dropped and
-// changes nothing); the requests themselves run on the owner's thread (the control window),
-// which the owner is woken to through its wake-up function, so quote registrations and the
-// pushes never run beside the owner's own work. Sends to a client that does not read fail after
-// a time-out and end that client.
+// Threads: an accept thread, one reading thread per client and one writing thread. A client
+// thread only cuts its bytes into requests and parses them (strictly; a request that does not
+// parse is dropped and changes nothing); the requests themselves run on the owner's thread (the
+// control window), which the owner is woken to through its wake-up function, so quote
+// registrations and the pushes never run beside the owner's own work. A push formats the quote
+// line once per distinct field list and only queues it: the writing thread sends each client's
+// queue in as few writes as it can, so the owner's thread never waits for a socket. A client
+// whose queue does not drain for the send time-out, or grows past kMaxQueuedBytes, is ended.
 
 #include "logrell/ktsocketserver.h"
 
 #include <json/value.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -52,6 +57,7 @@ struct QuoteSource {
 class JsonIOService : public KtSocketServer {
 public:
     static constexpr int kMaxRegistrations = 50;
+    static constexpr std::size_t kMaxQueuedBytes = 16u << 20;
     static constexpr const char* kDefaultFields = "{\"FID\":[6,7,4,10,8,18,1,2,3,5]}";
 
     explicit JsonIOService(QuoteSource source);
@@ -69,7 +75,7 @@ public:
     // The number of clients served at once; a connection beyond it is closed at once.
     void SetMaxClients(int count) { maxClients_ = count < 1 ? 1 : count; }
     int MaxClients() const { return maxClients_; }
-    // How long a push may wait for a client that does not read.
+    // How long a client's queue may go without draining before the client is ended.
     void SetSendTimeoutMs(int ms) { sendTimeoutMs_ = ms; }
 
     // Sends the quote object of a registration to every client subscribed to it. Owner's thread.
@@ -83,15 +89,25 @@ public:
 
 private:
     struct Client {
+        ~Client();
         uint64_t id = 0;
-        KtSocketHandle socket = kNoSocket;
+        KtSocketHandle socket = kNoSocket; // closed when the last holder lets go
         sockaddr_in peer{};
         std::thread thread;
+        bool ended = false;                   // its reading thread has finished
         int registrations = 0;
-        Json::Value fields;                    // this client's field ids
-        std::map<std::string, int64_t> byKey;  // "Exc:%d-sExc:%d-Sym:%s" -> registration
+        std::vector<int> fields;              // this client's field ids
+        std::map<std::string, int64_t> byKey; // "Exc:%d-sExc:%d-Sym:%s" -> registration
         std::map<int64_t, std::string> byHandle;
+        std::string queued;                   // waiting for the writing thread (under the lock)
+        bool failed = false;                  // ended for not taking its data (under the lock)
+        // The writing thread's own: the bytes being sent, how many went, when they last moved.
+        std::string sending;
+        std::size_t sent = 0;
+        bool broken = false;
+        std::chrono::steady_clock::time_point lastProgress;
     };
+    using ClientPtr = std::shared_ptr<Client>;
     struct Pending {
         uint64_t client;
         Json::Value request;
@@ -99,25 +115,35 @@ private:
 
     void acceptLoop();
     void clientLoop(Client* client);
+    void writerLoop();
+    bool takeQueues(std::vector<ClientPtr>& active);
+    void writeSome(const std::vector<ClientPtr>& active, std::vector<Client*>& blocked);
+    void endStalled(const std::vector<ClientPtr>& active);
     void handleRequest(Client& client, const Json::Value& request);
-    void pushTo(Client& client, int64_t handle);
-    std::string quoteLine(const Json::Value& fields, int64_t handle) const;
-    void sendText(Client& client, const std::string& text);
+    void appendQuoteLine(std::string& out, const std::vector<int>& fields, int64_t handle, const std::string& name) const;
+    void queueText(Client& client, std::string_view text);
     void reapFinished();
     Client* findClient(uint64_t id);
 
     QuoteSource source_;
-    mutable std::recursive_mutex lock_; // clients, their subscriptions and field lists, pending
-    std::list<std::unique_ptr<Client>> clients_;
-    std::list<std::unique_ptr<Client>> finished_; // ended client threads, to be joined
+    mutable std::recursive_mutex lock_; // clients, their subscriptions, field lists and queues, pending
+    std::condition_variable_any writerWake_;
+    std::list<ClientPtr> clients_;
+    std::list<ClientPtr> finished_; // ended client threads, to be joined
     std::deque<Pending> pending_;
     std::thread acceptThread_;
+    std::thread writerThread_;
+    bool writerStop_ = false;
+    bool queuedAny_ = false; // some client's queue was added to since the writer last looked
     uint16_t port_ = 0;
     bool open_ = false;
     uint64_t nextId_ = 1;
     int maxClients_ = 3;
     int sendTimeoutMs_ = 2000;
     std::atomic<uint64_t> badRequests_{0};
+    // PushQuote's scratch, kept to spare allocations: the formatted lines by field list.
+    std::vector<std::pair<const std::vector<int>*, std::string>> lines_;
+    std::size_t linesUsed_ = 0;
 };
 
 } // namespace jsonsvc

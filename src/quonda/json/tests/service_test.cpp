@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -174,3 +175,45 @@ TEST_F(Service, IntegerFieldsAreWrittenAsIntegersOnlyWithinTheirRange)
 }
 
 } // namespace
+
+// Pushes only queue: a client that stops reading neither holds up the owner's thread nor the
+// other clients, and is ended once its queue has not moved for the send time-out.
+TEST_F(Service, AClientThatStopsReadingIsEndedWithoutHoldingUpTheOthers)
+{
+    service->SetSendTimeoutMs(300);
+    LineClient reader(service->Port());
+    EXPECT_EQ(next(reader), R"({"Login":"Ok"})");
+    EXPECT_EQ(subscribe(reader), R"({"1-65535-2330":[502.5,12]})");
+
+    const int stalled = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(stalled, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(service->Port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const std::string request = R"({"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"2330"}})";
+    ASSERT_EQ(::send(stalled, request.data(), request.size(), 0), ssize_t(request.size()));
+    for (int i = 0; i < 500 && service->ClientCount() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    for (int i = 0; i < 200; ++i) { // until the subscription ran
+        runOwner();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+
+    std::atomic<uint64_t> lines{0};
+    std::thread drain([&] {
+        for (;;) {
+            const std::string line = reader.next([] {}, 3000);
+            if (line.empty()) return;
+            lines.fetch_add(1);
+        }
+    });
+    constexpr int kPushes = 200000; // megabytes: far more than the stalled link holds
+    for (int i = 0; i < kPushes; ++i) service->PushQuote(7);
+    drain.join();
+    EXPECT_EQ(lines.load(), uint64_t{kPushes});
+    for (int i = 0; i < 500 && service->ClientCount() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(service->ClientCount(), 1) << "the stalled client is ended";
+    ::close(stalled);
+}
