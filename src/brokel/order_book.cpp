@@ -4,6 +4,7 @@
 #include "brokel/exchange_state.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,32 +44,49 @@ bool dateMatches(const OrderRecord& e, const OrderRecord& p) {
 
 namespace {
 
-std::string indexKey(char kind, const OrderRecord& r, const std::string& value) {
-    std::string key(1, kind);
-    key.append("|").append(r.BranchNo).append("|").append(r.Account).append("|").append(value);
-    return key;
+// A key's 64-bit FNV-1a hash, taken over "kind|branch|account|value" without writing the text.
+class KeyHash {
+public:
+    explicit KeyHash(char kind) { add(std::string_view(&kind, 1)); }
+    KeyHash& add(std::string_view text) {
+        for (const char c : text) hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return *this;
+    }
+    uint64_t value() const { return hash_; }
+
+private:
+    uint64_t hash_ = 14695981039346656037ull;
+};
+
+uint64_t indexKey(char kind, const OrderRecord& r, std::string_view value) {
+    return KeyHash(kind).add("|").add(r.BranchNo).add("|").add(r.Account).add("|").add(value).value();
 }
 
-// The keys an order can be found under.
-std::vector<std::string> identityKeys(const OrderRecord& r) {
-    std::vector<std::string> keys;
-    if (present(r.OrderSheet)) keys.push_back(indexKey('s', r, r.OrderSheet));
-    if (r.KeyNo[0]) keys.push_back(indexKey('k', r, r.KeyNo));
-    if (r.OrderSerialCopy[0]) keys.push_back(indexKey('o', r, r.OrderSerialCopy));
-    if (r.Tag207 != 0) keys.push_back(indexKey('7', r, std::to_string(r.Tag207)));
-    if (r.OrderNo[0]) keys.push_back(indexKey('n', r, r.OrderNo));
-    return keys;
+// Calls onKey(key) with the hash of each key an order can be found under.
+template <typename OnKey>
+void forEachIdentityKey(const OrderRecord& r, OnKey&& onKey) {
+    if (present(r.OrderSheet)) onKey(indexKey('s', r, r.OrderSheet));
+    if (r.KeyNo[0]) onKey(indexKey('k', r, r.KeyNo));
+    if (r.OrderSerialCopy[0]) onKey(indexKey('o', r, r.OrderSerialCopy));
+    if (r.Tag207 != 0) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, r.Tag207).ptr;
+        onKey(indexKey('7', r, std::string_view(digits, static_cast<std::size_t>(end - digits))));
+    }
+    if (r.OrderNo[0]) onKey(indexKey('n', r, r.OrderNo));
 }
 
 } // namespace
 
-void OrderBook::indexUnder(const std::string& key, OrderEntry& e) {
-    auto& list = index_[key];
-    if (std::find(list.begin(), list.end(), &e) == list.end()) list.push_back(&e);
+void OrderBook::indexUnder(uint64_t key, OrderEntry& e) {
+    const auto [from, to] = index_.equal_range(key);
+    for (auto it = from; it != to; ++it)
+        if (it->second == &e) return;
+    index_.emplace(key, &e);
 }
 
 void OrderBook::touch(OrderEntry& e) {
-    for (const auto& key : identityKeys(e.Main)) indexUnder(key, e);
+    forEachIdentityKey(e.Main, [&](uint64_t key) { indexUnder(key, e); });
     if (e.Main.Tag166 != 0 && std::find(held_.begin(), held_.end(), &e) == held_.end()) held_.push_back(&e);
 }
 
@@ -79,11 +97,12 @@ void OrderBook::rebuildIndex() {
 }
 
 OrderEntry* OrderBook::findOrder(const OrderRecord& p) const {
-    std::vector<OrderEntry*> candidates;
-    for (const auto& key : identityKeys(p)) {
-        const auto it = index_.find(key);
-        if (it != index_.end()) candidates.insert(candidates.end(), it->second.begin(), it->second.end());
-    }
+    std::vector<OrderEntry*>& candidates = candidateScratch_;
+    candidates.clear();
+    forEachIdentityKey(p, [&](uint64_t key) {
+        const auto [from, to] = index_.equal_range(key);
+        for (auto it = from; it != to; ++it) candidates.push_back(it->second);
+    });
     if (p.Tag166 != 0) candidates.insert(candidates.end(), held_.begin(), held_.end());
     std::sort(candidates.begin(), candidates.end(), [](const OrderEntry* a, const OrderEntry* b) { return a->Seq < b->Seq; });
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -258,8 +277,13 @@ std::string OrderBook::averageDealPrice(const OrderEntry& e, int decimals) {
         qty += row.mqty;
     }
     if (weighted == 0 || qty == 0) return {};
+    // As "%.*f" writes it (a negative count of decimals means 6), without the format parser.
+    const double mean = weighted / static_cast<double>(qty);
     char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, weighted / static_cast<double>(qty));
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, mean, std::chars_format::fixed, decimals < 0 ? 6 : decimals);
+    if (error == std::errc()) return std::string(text, end);
+    std::snprintf(text, sizeof text, "%.*f", decimals, mean);
     return text;
 }
 

@@ -55,13 +55,16 @@ public:
 
 private:
     void rebuildIndex();
-    void indexUnder(const std::string& key, OrderEntry& e);
+    void indexUnder(uint64_t key, OrderEntry& e);
 
     std::vector<std::unique_ptr<OrderEntry>> entries_;
-    // Entries by each identity key ("kind|branch|account|value"); an entry may also stay listed
-    // under a key it no longer has: candidates are always tested with the full rule.
-    std::unordered_map<std::string, std::vector<OrderEntry*>> index_;
+    // Entries by the hash of each identity key ("kind|branch|account|value"). An entry may also
+    // stay listed under a key it no longer has, and two keys may share a hash: candidates are
+    // always tested with the full rule.
+    std::unordered_multimap<uint64_t, OrderEntry*> index_;
     std::vector<OrderEntry*> held_; // entries that carried a held-order number
+    // Scratch of the look-ups, kept to spare an allocation per look-up.
+    mutable std::vector<OrderEntry*> candidateScratch_;
     uint64_t nextSeq_ = 0;
     std::vector<std::unique_ptr<OrderRecord>> reportLog_;
     std::vector<std::unique_ptr<ConditionRow>> conditions_;

@@ -382,6 +382,13 @@ private:
     OrderBook orderBook_;
     PositionBook positions_;
     std::unique_ptr<KtLangText> statusTexts_;
+    // Status texts in the code page, by number, with the wide text and code page each was made from.
+    struct NarrowStatus {
+        const char16_t* wide = nullptr;
+        unsigned codePage = 0;
+        std::string text;
+    };
+    std::vector<NarrowStatus> narrowStatus_;
     std::unique_ptr<CertSigner> signer_;
     int signMode_ = 0;
     std::string signText1_, signText2_;

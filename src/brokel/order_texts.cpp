@@ -5,6 +5,8 @@
 #include "basic/langtext.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <strings.h>
 
@@ -37,35 +39,55 @@ constexpr TextKind kTextKinds[] = {
     {2, 21, true, 1, "\x9av\xca\xb7\xb3\xc9\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(2-21): Flag=%d"},
 };
 
+// Builds "key@value;" texts in one buffer, with numbers written without a temporary text.
 class TextBuilder {
 public:
-    void pair(const char* key, const std::string& value) { text_.append(key).append("@").append(value).append(";"); }
-    void pair(const char* key, int value) { pair(key, std::to_string(value)); }
-    void pair(const char* key, char value) { pair(key, std::string(1, value)); }
-    void pairIf(const char* key, char value) {
+    TextBuilder() { text_.resize(2048); }
+    void pair(std::string_view key, std::string_view value) {
+        const std::size_t need = key.size() + value.size() + 2;
+        if (used_ + need > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need));
+        char* at = text_.data() + used_;
+        std::memcpy(at, key.data(), key.size());
+        at += key.size();
+        *at++ = '@';
+        std::memcpy(at, value.data(), value.size());
+        at[value.size()] = ';';
+        used_ += need;
+    }
+    void pair(std::string_view key, int value) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        pair(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    }
+    void pair(std::string_view key, char value) { pair(key, std::string_view(&value, 1)); }
+    void pairIf(std::string_view key, char value) {
         if (value) pair(key, value);
     }
-    void pairIf(const char* key, const char* value) {
-        if (value[0]) pair(key, std::string(value));
+    void pairIf(std::string_view key, const char* value) {
+        if (value[0]) pair(key, std::string_view(value));
     }
     // A single character; a character the reply did not carry prints as nothing (a NUL would
     // end the host's text there).
-    void character(const char* key, char value) { pair(key, value ? std::string(1, value) : std::string()); }
+    void character(std::string_view key, char value) { pair(key, std::string_view(&value, value ? 1 : 0)); }
     // The keys both texts begin with.
     void head(const OrderRecord& r) {
-        pair("KeyNo", std::string(r.KeyNo));
+        pair("KeyNo", std::string_view(r.KeyNo));
         character("TranType", r.TranType);
-        pair("BranchNo", std::string(r.BranchNo));
-        pair("Account", std::string(r.Account));
-        pair("Symbol", std::string(r.Symbol));
+        pair("BranchNo", std::string_view(r.BranchNo));
+        pair("Account", std::string_view(r.Account));
+        pair("Symbol", std::string_view(r.Symbol));
         character("BuySell", r.BuySell);
-        pair("Fordt", std::string(r.Fordt));
-        pair("Prcml", std::string(r.Prcml));
+        pair("Fordt", std::string_view(r.Fordt));
+        pair("Prcml", std::string_view(r.Prcml));
     }
-    const std::string& text() const { return text_; }
+    std::string take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
 
 private:
-    std::string text_;
+    std::string text_; // text_[0, used_) holds the pairs; the rest is room
+    std::size_t used_ = 0;
 };
 
 std::string withoutMark(const char* price) {
@@ -92,8 +114,14 @@ std::string OrderClient::priceText(const OrderRecord& r) {
 
 std::string OrderClient::statusWord(int number, const std::string& fill) {
     const char16_t* wide = statusTexts_->GetText(number);
-    if (!wide) return {};
-    std::string text = platform::toNarrow(wide);
+    if (!wide || number < 0) return {};
+    // Converted once per text, language and code page (the texts keep their place while the
+    // client lives).
+    if (narrowStatus_.size() <= static_cast<std::size_t>(number)) narrowStatus_.resize(static_cast<std::size_t>(number) + 1);
+    NarrowStatus& cached = narrowStatus_[static_cast<std::size_t>(number)];
+    const unsigned codePage = platform::ansiCodePage();
+    if (cached.wide != wide || cached.codePage != codePage) cached = {wide, codePage, platform::toNarrow(wide)};
+    std::string text = cached.text;
     const auto at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, fill);
     return text;
@@ -167,8 +195,8 @@ void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, b
     for (auto [key, value] : {std::pair{"kdate", R.kdate}, {"ktime", R.ktime}, {"bdate", R.bdate}, {"btime", R.btime},
                               {"ttime", R.ttime}, {"stoptp", R.stoptp}})
         t.pair(key, value);
-    t.pair("stopprc", std::string(R.stopprc));
-    t.pair("rcvrprc", std::string(R.rcvrprc));
+    t.pair("stopprc", std::string_view(R.stopprc));
+    t.pair("rcvrprc", std::string_view(R.rcvrprc));
 }
 
 // The stop condition by its described name (none without one), then the spread's times and leg type.
@@ -181,7 +209,7 @@ void stopAndSpread(TextBuilder& t, const OrderRecord& R, const std::string& stop
     }
     if (std::strlen(R.SpreadCode) > 9) {
         char ftimes[3] = {R.SpreadCode[7], R.SpreadCode[8], '\0'};
-        t.pair("ftimes", std::string(ftimes));
+        t.pair("ftimes", std::string_view(ftimes));
         t.character("mttype", R.SpreadCode[6]);
     }
 }
@@ -200,28 +228,29 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
     const OrderEntry* E = single ? copy->Owner : entry;
     TextBuilder t;
     t.head(R);
-    t.pair("OrderInfo", std::string(R.OrderInfo));
+    t.pair("OrderInfo", std::string_view(R.OrderInfo));
     t.pair("ReportFlag", flag);
     t.pairIf("oType", R.oType);
     t.pairIf("lType", R.lType);
     t.pairIf("Status", R.Status);
-    t.pair("scoden", std::string(R.scoden));
+    t.pair("scoden", std::string_view(R.scoden));
     t.pairIf("DayTrade", R.DayTrade);
     t.pairIf("OrderSheet", R.OrderSheet);
     t.pairIf("Agent", R.Agent);
     if (R.hasMsg) t.pair("Msg", R.Msg);
-    t.pair("sname", std::string(R.sname));
+    t.pair("sname", std::string_view(R.sname));
     t.pairIf("Cdi", R.Cdi);
     t.pair("mExch", static_cast<int>(R.mExch));
     t.pair("sExch", static_cast<int>(R.sExch));
-    t.pair("OrderNo", std::string(R.OrderNo));
+    t.pair("OrderNo", std::string_view(R.OrderNo));
     t.pairIf("decp", R.decp);
     t.pair("tprice", priceText(R));
     if (flag == 2 || flag == 5) t.pair("aprice", withoutMark(R.aprice));
     t.pairIf("chgprc", R.chgprc);
     t.pair("tqty", R.Status == 'X' ? R.OrigQty : R.tqty);
     quantityFields(t, R, E, single, false, R.valid ? R.valid : (E ? validFlag(*E) : 'N'));
-    t.pair("extratype1", single ? std::string() : commodityCode(*entry));
+    if (single) t.pair("extratype1", std::string_view());
+    else t.pair("extratype1", commodityCode(*entry));
     stopAndSpread(t, R, stopConditionName(R));
     if (R.TranType == 'O' && twoLegged(R)) {
         std::string parts[4];
@@ -237,7 +266,7 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
         t.pair("tqty2", parts[3]);
     }
     t.pair("statusstr", statusText(R, flag));
-    return t.text();
+    return t.take();
 }
 
 std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy) {
@@ -248,19 +277,19 @@ std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy
     if (!single) D = R.Cdi == 'I' ? (entry->Deals.empty() ? nullptr : &entry->Deals.back()) : &R;
     TextBuilder t;
     t.head(D ? *D : R);
-    if (D) t.pair("tseno", std::string(D->tseno));
+    if (D) t.pair("tseno", std::string_view(D->tseno));
     t.pair("ReportFlag", flag);
     t.pairIf("oType", R.oType);
     t.pairIf("lType", R.lType);
-    t.pair("scoden", std::string(R.scoden));
+    t.pair("scoden", std::string_view(R.scoden));
     t.pairIf("DayTrade", R.DayTrade);
     t.pairIf("OrderSheet", R.OrderSheet);
     t.pairIf("Agent", R.Agent);
     if (R.hasMsg) t.pair("Msg", R.Msg);
-    t.pair("sname", std::string(R.sname));
+    t.pair("sname", std::string_view(R.sname));
     t.pair("mExch", static_cast<int>(R.mExch));
     t.pair("sExch", static_cast<int>(R.sExch));
-    t.pair("OrderNo", std::string(R.OrderNo));
+    t.pair("OrderNo", std::string_view(R.OrderNo));
     t.pairIf("decp", R.decp);
     const bool full = flag == 1 || flag == 4;
     if (full) t.pair("tprice", priceText(R));
@@ -272,7 +301,7 @@ std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy
     stopAndSpread(t, R, stopConditionName(R));
     t.pair("statusstr", statusText(R, flag));
     if (D) t.pair("tmno", D->tmno);
-    return t.text();
+    return t.take();
 }
 
 void OrderClient::buildStatusTexts() {

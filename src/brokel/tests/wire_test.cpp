@@ -59,6 +59,15 @@ TEST(Scrambler, RoundTripsEveryCharacterAtEveryPositionAndNeverAddsAComma) {
     EXPECT_EQ(text, plain);
 }
 
+// The substitution the peer undoes: a fixed body scrambles to the same bytes as ever.
+TEST(Scrambler, KeepsTheSubstitutionThePeerExpects) {
+    std::string body = "1=2;2=4;13=2330;44=595.5;9=A-01_x;Zz";
+    for (int i = 0; i < 3; ++i) body += body; // past the 67 positions after which the shifts repeat
+    scramble(body.data(), body.size(), ScrambleDirection::Scramble);
+    EXPECT_EQ(body.substr(0, 40), "yMQtUUP;92ei8AxCjluD.HtLU75eTMr..mgz-RVy");
+    EXPECT_EQ(body.substr(body.size() - 40), "RB5OSvzN--yVib8ChjRlDFOmWqNu-ge8.vLWWGAT");
+}
+
 TEST(FrameBuilder, HeartbeatEchoHasTheExactHeader) {
     std::string body = "1=8;2=8;19=20160519;20=93000;";
     std::string frame;
@@ -188,6 +197,10 @@ TEST(TagTable, SplitsValuesGroupsAndBinaryTexts) {
     ASSERT_TRUE(t.parse(other.data(), other.size()));
     EXPECT_STREQ(t.text(13), "B"); // not a group message: the later value wins
     EXPECT_TRUE(t.groupText().empty());
+    std::string fewer = "1=9;2=5;";
+    ASSERT_TRUE(t.parse(fewer.data(), fewer.size()));
+    EXPECT_FALSE(t.has(13)) << "a tag of the previous body is gone";
+    EXPECT_FALSE(t.has(60));
 
     std::string binary = "1=2;2=29;261=5;26=a;b;c;";
     ASSERT_TRUE(t.parse(binary.data(), binary.size()));
@@ -221,10 +234,12 @@ TEST(TagTable, RefusesBodiesThatDoNotFit) {
     };
     TagTable t;
     for (const auto& c : cases) {
+        std::string before = "1=1;2=1;13=X;150=y;199=z;"; // values a refusal must not leave behind
+        ASSERT_TRUE(t.parse(before.data(), before.size()));
         std::string body = c.body;
         EXPECT_FALSE(t.parse(body.data(), body.size())) << c.name;
         EXPECT_FALSE(t.error().empty()) << c.name;
-        EXPECT_FALSE(t.has(1)) << c.name;
+        for (int tag = 0; tag < TagTable::kTagCount; ++tag) EXPECT_FALSE(t.has(tag)) << c.name << ": tag " << tag;
     }
     std::string almost = manyTags.substr(0, manyTags.size() - 6);
     EXPECT_TRUE(t.parse(almost.data(), almost.size())) << "99 tags fit";

@@ -17,10 +17,31 @@ void appendField(std::string& out, std::string_view tag, std::string_view value)
     out.push_back(',');
 }
 
+// value with at least width digits, zeros in front.
 void appendDigits(std::string& out, unsigned value, int width) {
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%0*u", width, value);
-    out.append(digits);
+    int n = 0;
+    do {
+        digits[sizeof digits - 1 - n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && n < static_cast<int>(sizeof digits));
+    while (n < width && n < static_cast<int>(sizeof digits)) digits[sizeof digits - 1 - n++] = '0';
+    out.append(digits + sizeof digits - n, static_cast<std::size_t>(n));
+}
+
+// Where part first occurs in text (npos: nowhere), by the C library's substring search: the
+// string classes' search calls memchr again at every occurrence of the part's first character.
+std::size_t findIn(std::string_view text, std::string_view part) {
+    const void* at = ::memmem(text.data(), text.size(), part.data(), part.size());
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+
+// Where c first occurs in text from `from` on: the header's fields are a few bytes each, too short
+// for a library call to pay.
+std::size_t findIn(std::string_view text, char c, std::size_t from) {
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] == c) return i;
+    return std::string_view::npos;
 }
 
 bool parseUnsigned(std::string_view text, std::size_t& value) {
@@ -42,7 +63,8 @@ const char* buildErrorText(BuildError error) {
 }
 
 unsigned checksum(const char* bytes, std::size_t count) {
-    unsigned sum = 0;
+    // Bytes summed into a 32-bit total: a frame of kMaxFrame bytes cannot overflow it.
+    uint32_t sum = 0;
     for (std::size_t i = 0; i < count; ++i) sum += static_cast<unsigned char>(bytes[i]);
     return sum % 256;
 }
@@ -57,7 +79,7 @@ void checksumText(const char* bytes, std::size_t count, char out[3]) {
 BuildError buildFrame(std::string& plainBody, int secondsOfDay, const SignatureParts* signature,
                       std::string& out) {
     out.clear();
-    if (plainBody.find(";94=") == std::string::npos) {
+    if (findIn(plainBody, ";94=") == std::string_view::npos) {
         plainBody.append("94=");
         plainBody.append(kOrderSource);
         plainBody.push_back(';');
@@ -81,7 +103,7 @@ BuildError buildFrame(std::string& plainBody, int secondsOfDay, const SignatureP
     const std::size_t bodyLength = plainBody.size();
     const std::size_t frameLength = kFrameOverhead + bodyLength + block.size();
     if (frameLength > kMaxFrame) return BuildError::TooLong;
-    const bool heartbeat = plainBody.find(kHeartbeatMark) != std::string::npos;
+    const bool heartbeat = findIn(plainBody, kHeartbeatMark) != std::string_view::npos;
 
     int seconds = secondsOfDay % 86400;
     if (seconds < 0) seconds += 86400;
@@ -150,7 +172,7 @@ std::string readFrame(const char* frame, std::size_t length, ReceivedFrame& out)
     std::size_t bodyLength = 0;
     bool haveBodyLength = false;
     while (pos < length) {
-        const std::size_t eq = text.find('=', pos);
+        const std::size_t eq = findIn(text, '=', pos);
         if (eq == std::string_view::npos) return "header ends before tag 355";
         const std::string_view tag = text.substr(pos, eq - pos);
         if (tag == "355") {
@@ -162,12 +184,15 @@ std::string readFrame(const char* frame, std::size_t length, ReceivedFrame& out)
             if (bodyLength > bodyEnd - bodyStart) return "body length past the frame";
             if (bodyStart + bodyLength != bodyEnd && text[bodyStart + bodyLength] != ',')
                 return "body length does not match the body";
-            out.body.assign(text.substr(bodyStart, bodyLength));
-            if (out.encodingId == kEncodingId)
-                scramble(out.body.data(), out.body.size(), ScrambleDirection::Unscramble);
+            if (out.encodingId == kEncodingId) { // unscrambled while copied
+                out.body.resize(bodyLength);
+                scrambleCopy(frame + bodyStart, out.body.data(), bodyLength, ScrambleDirection::Unscramble);
+            } else {
+                out.body.assign(text.substr(bodyStart, bodyLength));
+            }
             return {};
         }
-        const std::size_t comma = text.find(',', eq + 1);
+        const std::size_t comma = findIn(text, ',', eq + 1);
         if (comma == std::string_view::npos) return "header ends before tag 355";
         const std::string_view value = text.substr(eq + 1, comma - eq - 1);
         if (tag == "8" && value != kBeginString) return "wrong begin string";

@@ -2,8 +2,10 @@
 // Order-server frames: "8=FIX4.3,9=<len>,35=<B|H>,34=1,49=<sender>,52=<HHMMSS>,347=<enc>,
 // 354=<body len>,355=<scrambled body>,[signature block,]10=<checksum>,".
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -51,8 +53,20 @@ public:
     template <typename OnFrame, typename OnError>
     void feed(const char* data, std::size_t count, OnFrame&& onFrame, OnError&& onError) {
         if (count == 0) { fill_ = 0; return; }
-        for (std::size_t i = 0; i < count; ++i) {
-            switch (push(data[i])) {
+        for (std::size_t i = 0; i < count;) {
+            // Inside a frame whose start was checked, only a ',' can end it: the bytes up to the
+            // next one are copied at once (as far as the buffer has room), then the ',' is
+            // looked at as a single byte would be.
+            if (fill_ >= 8 && fill_ < kMaxFrame) {
+                const std::size_t span = std::min(count - i, kMaxFrame - fill_);
+                const void* comma = std::memchr(data + i, ',', span);
+                const std::size_t plain = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - (data + i)) : span;
+                std::memcpy(buffer_ + fill_, data + i, plain);
+                fill_ += plain;
+                i += plain;
+                if (i == count) break;
+            }
+            switch (push(data[i++])) {
             case Step::Frame: onFrame(buffer_, frameLength_); break;
             case Step::Overflow: onError("frame longer than the receive buffer"); break;
             case Step::BadStart: onError("frame does not begin with 8=FIX4.3"); break;

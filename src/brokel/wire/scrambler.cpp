@@ -1,5 +1,6 @@
 #include "brokel/wire/scrambler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -21,35 +22,55 @@ constexpr std::array<char, kAlphabetSize> makeOutput() {
     return out;
 }
 
-constexpr std::array<int16_t, 256> makeIndex(const char* chars) {
-    std::array<int16_t, 256> index{};
-    for (auto& v : index) v = -1;
-    for (std::size_t i = 0; i < kAlphabetSize; ++i) index[static_cast<unsigned char>(chars[i])] = static_cast<int16_t>(i);
-    return index;
-}
-
 constexpr std::array<char, kAlphabetSize> kTable = makeOutput();
-constexpr std::array<int16_t, 256> kPlainIndex = makeIndex(kAlphabet);
-constexpr std::array<int16_t, 256> kTableIndex = makeIndex(kTable.data());
 
 constexpr std::size_t kPositionStep = 7;
 constexpr std::size_t kPositionBase = 3;
 
+// The substitution of every byte at every shift, so that a byte costs one look-up: row `shift`
+// maps a byte to its replacement (bytes outside the alphabet map to themselves). 67 rows of 256
+// bytes each way.
+using Substitution = std::array<std::array<char, 256>, kAlphabetSize>;
+
+constexpr Substitution makeSubstitution(ScrambleDirection direction) {
+    const char* from = direction == ScrambleDirection::Scramble ? kAlphabet : kTable.data();
+    const char* to = direction == ScrambleDirection::Scramble ? kTable.data() : kAlphabet;
+    Substitution rows{};
+    for (std::size_t shift = 0; shift < kAlphabetSize; ++shift) {
+        for (std::size_t c = 0; c < 256; ++c) rows[shift][c] = static_cast<char>(c);
+        for (std::size_t i = 0; i < kAlphabetSize; ++i) {
+            const std::size_t j = direction == ScrambleDirection::Scramble ? (i + shift) % kAlphabetSize
+                                                                            : (i + kAlphabetSize - shift) % kAlphabetSize;
+            rows[shift][static_cast<unsigned char>(from[i])] = to[j];
+        }
+    }
+    return rows;
+}
+
+constexpr Substitution kScramble = makeSubstitution(ScrambleDirection::Scramble);
+constexpr Substitution kUnscramble = makeSubstitution(ScrambleDirection::Unscramble);
+
 } // namespace
 
-void scramble(char* body, std::size_t len, ScrambleDirection direction) {
-    for (std::size_t pos = 0; pos < len; ++pos) {
-        const auto c = static_cast<unsigned char>(body[pos]);
-        const std::size_t shift = (pos * kPositionStep + kPositionBase) % kAlphabetSize;
-        if (direction == ScrambleDirection::Scramble) {
-            const int16_t idx = kPlainIndex[c];
-            if (idx < 0) continue;
-            body[pos] = kTable[(static_cast<std::size_t>(idx) + shift) % kAlphabetSize];
-        } else {
-            const int16_t idx = kTableIndex[c];
-            if (idx < 0) continue;
-            body[pos] = kAlphabet[(static_cast<std::size_t>(idx) + kAlphabetSize - shift) % kAlphabetSize];
-        }
+void scramble(char* body, std::size_t len, ScrambleDirection direction) { scrambleCopy(body, body, len, direction); }
+
+void scrambleCopy(const char* from, char* to, std::size_t len, ScrambleDirection direction) {
+    const Substitution& rows = direction == ScrambleDirection::Scramble ? kScramble : kUnscramble;
+    // The shift of position pos is (pos * 7 + 3) mod 67: it repeats every 67 positions, so the
+    // rows are taken in that order, 67 bytes at a time.
+    static constexpr std::array<std::uint8_t, kAlphabetSize> kShiftAt = [] {
+        std::array<std::uint8_t, kAlphabetSize> at{};
+        for (std::size_t pos = 0; pos < kAlphabetSize; ++pos)
+            at[pos] = static_cast<std::uint8_t>((pos * kPositionStep + kPositionBase) % kAlphabetSize);
+        return at;
+    }();
+    const char* row[kAlphabetSize];
+    for (std::size_t k = 0; k < kAlphabetSize; ++k) row[k] = rows[kShiftAt[k]].data();
+    for (std::size_t block = 0; block < len; block += kAlphabetSize) {
+        const std::size_t count = std::min(kAlphabetSize, len - block);
+        const char* in = from + block;
+        char* out = to + block;
+        for (std::size_t k = 0; k < count; ++k) out[k] = row[k][static_cast<unsigned char>(in[k])];
     }
 }
 

@@ -12,5 +12,7 @@ enum class ScrambleDirection { Scramble = 0, Unscramble = 1 };
 // the length never changes and Unscramble undoes Scramble. A scrambled body never gains a ','
 // that was not in the plain body.
 void scramble(char* body, std::size_t len, ScrambleDirection direction);
+// The same, reading len bytes from `from` and writing them to `to` (which may be `from`).
+void scrambleCopy(const char* from, char* to, std::size_t len, ScrambleDirection direction);
 
 } // namespace brokel::wire

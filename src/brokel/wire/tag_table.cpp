@@ -22,7 +22,9 @@ bool copyText(std::array<char, TagTable::kTextSize>& text, std::size_t& length, 
 } // namespace
 
 void TagTable::clear() {
-    values_.fill(nullptr);
+    // Only the tags that were set are reset: a body sets a few dozen of the 882.
+    for (std::size_t i = 0; i < setCount_; ++i) values_[static_cast<std::size_t>(set_[i])] = nullptr;
+    setCount_ = 0;
     orderCount_ = 0;
     order_[0] = -1;
     binaryLength_ = 0;
@@ -106,7 +108,13 @@ bool TagTable::store(int tag, char* value, std::size_t valueLength, bool& inGrou
     default:
         break;
     }
-    values_[static_cast<std::size_t>(tag)] = value;
+    char*& slot = values_[static_cast<std::size_t>(tag)];
+    if (!slot) {
+        // Every stored tag but the last one of a body is in the order list, which holds
+        // kMaxOrder: the list of set tags never needs more than kMaxOrder + 1.
+        if (setCount_ < set_.size()) set_[setCount_++] = static_cast<int16_t>(tag);
+    }
+    slot = value;
     return true;
 }
 
@@ -135,9 +143,12 @@ bool TagTable::parse(char* body, std::size_t len) {
             next = eq + 1 + want;
             if (next < len) ++next; // the separator byte
         } else {
-            const void* semi = std::memchr(value, ';', len - (eq + 1));
-            if (semi) {
-                valueLength = static_cast<std::size_t>(static_cast<const char*>(semi) - value);
+            // Values are short: a plain scan beats a library search call here.
+            const std::size_t rest = len - (eq + 1);
+            std::size_t at = 0;
+            while (at < rest && value[at] != ';') ++at;
+            if (at < rest) {
+                valueLength = at;
                 next = eq + 1 + valueLength + 1;
             } else {
                 valueLength = len - (eq + 1);

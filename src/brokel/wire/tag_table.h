@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -45,6 +46,8 @@ private:
     bool inGroupMessage() const;
 
     std::array<char*, kTagCount> values_{};
+    std::array<int16_t, kMaxOrder + 2> set_{}; // tags whose value is set, to reset them
+    std::size_t setCount_ = 0;
     std::array<int, kMaxOrder + 1> order_{};
     std::size_t orderCount_ = 0;
     std::array<char, kTextSize> binary_{};
