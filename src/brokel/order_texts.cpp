@@ -50,7 +50,7 @@ public:
         std::memcpy(at, key.data(), key.size());
         at += key.size();
         *at++ = '@';
-        std::memcpy(at, value.data(), value.size());
+        if (!value.empty()) std::memcpy(at, value.data(), value.size()); // an empty view may carry no pointer
         at[value.size()] = ';';
         used_ += need;
     }
