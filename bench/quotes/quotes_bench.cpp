@@ -48,8 +48,10 @@ std::unique_ptr<quonda::CQuondaCtrl> makeControl()
         s->Exch = 1, s->sExch = 0xFFFF;
     }
     t.sinfo.SortByCode();
-    for (int i = 0; i < kSymbols; ++i)
-        ctrl->RegSymbol(1, 0xFFFF, std::u16string(code(i).begin(), code(i).end()), 0xFFFF);
+    for (int i = 0; i < kSymbols; ++i) {
+        const std::string narrow = code(i);
+        ctrl->RegSymbol(1, 0xFFFF, std::u16string(narrow.begin(), narrow.end()), 0xFFFF);
+    }
     return ctrl;
 }
 

@@ -145,13 +145,19 @@ void Dispatch::fireEvent(DISPID id, std::initializer_list<Variant> args)
 
 void Dispatch::fireEvent(DISPID id, Args args)
 {
-    // A sink may unadvise (itself or others) while handling: walk a copy, skipping the gone.
-    const auto snapshot = sinks_;
-    for (const auto& [cookie, sink] : snapshot) {
-        const bool live = std::any_of(sinks_.begin(), sinks_.end(), [c = cookie](const auto& s) { return s.first == c; });
-        if (live) {
-            sink->invokeEvent(id, args);
-        }
+    // A sink may advise or unadvise (itself or others) while handling. Cookies grow in advising
+    // order, so the walk goes by cookie rather than by position: each turn takes the next live
+    // sink after the last one called, up to the newest advised before the event. No copy of
+    // the list is made (events fire by the million).
+    if (sinks_.empty()) return;
+    const uint32_t newest = sinks_.back().first;
+    uint32_t called = 0; // cookies are never 0
+    for (;;) {
+        const auto next = std::upper_bound(sinks_.begin(), sinks_.end(), called,
+                                           [](uint32_t c, const auto& s) { return c < s.first; });
+        if (next == sinks_.end() || next->first > newest) break;
+        called = next->first;
+        next->second->invokeEvent(id, args);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <span>
 #include <system_error>
 #include <unistd.h>
 
@@ -281,7 +282,12 @@ void CQuondaCtrl::runCommand(const QueueRecord& record)
 void CQuondaCtrl::closeLink()
 {
     link_.close();
-    if (receiver_.joinable()) receiver_.join(); // it ends at once once its socket is shut
+    if (receiver_.joinable()) {
+        // It ends at once once its socket is shut, or, waiting for room, once told to stop.
+        receiveQueue_.stopWriter();
+        receiver_.join();
+        receiveQueue_.resumeWriter();
+    }
 }
 
 void CQuondaCtrl::commandConnect(bool reconnect)
@@ -368,7 +374,7 @@ void CQuondaCtrl::commandLogin(const _LOGININFO& login)
     loginConnection_ = connections_;
 
     loggedIn_ = false;
-    receiveQueue_.clear();
+    clearReceiveQueue();
     sendQueue_.clear();
     reassembler_.discard();
     wnd_->sendMessage(KT_MSG_TIMER, kTimerReconnect, 0);
@@ -391,19 +397,16 @@ void CQuondaCtrl::queueLinkOff(uint8_t closedByWatchdog)
 
 void CQuondaCtrl::receiveThread(int handle)
 {
-    std::vector<uint8_t> buffer(QuoteTcpClient::kReceiveChunk);
-    const HWND hwnd = wnd_->handle();
-    int n;
-    while (handle >= 0 && (n = link_.receive(handle, buffer.data(), static_cast<int>(buffer.size()))) > 0) {
-        for (int at = 0; at < n; at += kSlotData) {
-            auto* slot = static_cast<ReceiveSlot*>(std::malloc(sizeof(ReceiveSlot)));
-            if (slot == nullptr) break;
-            const int count = n - at < kSlotData ? n - at : kSlotData;
-            std::memcpy(slot->data, buffer.data() + at, static_cast<size_t>(count));
-            slot->count = static_cast<uint16_t>(count);
-            receiveQueue_.push(KT_CMD_FRAME, slot, sizeof(ReceiveSlot));
-        }
-        postMessage(hwnd, KT_MSG_RECEIVED, 0, 0);
+    // Reads go straight into the receive queue; when it is full the thread waits there and
+    // leaves the socket unread, so TCP flow control holds the server back.
+    int n = 0;
+    while (handle >= 0) {
+        const std::span<uint8_t> room = receiveQueue_.beginWrite(QuoteTcpClient::kReceiveChunk);
+        if (room.empty()) break; // the link is being closed
+        n = link_.receive(handle, room.data(), static_cast<int>(room.size()));
+        if (n <= 0) break;
+        receiveQueue_.commitWrite(static_cast<size_t>(n));
+        schedulePump();
     }
     if (handle >= 0) ::close(handle);
     // The link-closed flag tells the host whether the watchdog closed the link.
@@ -413,16 +416,57 @@ void CQuondaCtrl::receiveThread(int handle)
     receiving_ = false;
 }
 
+void CQuondaCtrl::schedulePump()
+{
+    if (!pumpPosted_.exchange(true)) {
+        if (!wnd_->postMessage(KT_MSG_RECEIVED, 0, 0)) pumpPosted_ = false;
+    }
+}
+
+void CQuondaCtrl::clearReceiveQueue()
+{
+    receiveQueue_.clear();
+    pieceAt_ = 0;
+    ++receiveClears_;
+}
+
+// Cuts the received chunks into 260-byte pieces, as they were read, and hands each to the
+// reassembly. One turn runs for a few milliseconds at most, then gives the event loop its turn
+// (paint, input, timers) and asks for the next: a link faster than the resolvers can no
+// longer hold the window thread. The clock is read every few pieces: a piece holds several
+// frames, so a turn overruns its budget by microseconds only.
 void CQuondaCtrl::pumpReceiveQueue()
 {
-    QueueRecord r;
-    while (receiveQueue_.peek(r)) {
-        if (r.type == KT_CMD_FRAME && r.data != nullptr && r.length == static_cast<int32_t>(sizeof(ReceiveSlot))) {
-            const auto* slot = static_cast<const ReceiveSlot*>(r.data);
-            reassembler_.pumpPiece(slot->data, slot->count <= kSlotData ? slot->count : kSlotData);
+    if (pumping_) return; // a frame handler's nested event loop: the outer turn goes on
+    pumping_ = true;
+    constexpr auto kBudget = std::chrono::milliseconds(4);
+    constexpr int kPiecesPerClockRead = 8;
+    const auto deadline = std::chrono::steady_clock::now() + kBudget;
+    const uint64_t clears = receiveClears_;
+    int pieces = 0;
+    bool spent = false;
+    for (std::span<const uint8_t> chunk; !spent && !(chunk = receiveQueue_.front()).empty();) {
+        while (pieceAt_ < chunk.size()) {
+            const size_t count = std::min<size_t>(kSlotData, chunk.size() - pieceAt_);
+            const uint8_t* piece = chunk.data() + pieceAt_;
+            pieceAt_ += count;
+            reassembler_.pumpPiece(piece, static_cast<int>(count));
+            if (receiveClears_ != clears) break; // emptied under us (a login sent meanwhile)
+            if (++pieces % kPiecesPerClockRead == 0 && std::chrono::steady_clock::now() >= deadline) {
+                spent = true;
+                break;
+            }
         }
-        receiveQueue_.pop();
+        if (receiveClears_ != clears) break;
+        if (pieceAt_ >= chunk.size()) {
+            receiveQueue_.popFront();
+            pieceAt_ = 0;
+        }
     }
+    pumping_ = false;
+    // Whatever is left, or arrived while the last request was being served, gets a new one.
+    pumpPosted_ = false;
+    if (!receiveQueue_.empty()) schedulePump();
 }
 
 // ---- sending --------------------------------------------------------------------------------
@@ -664,7 +708,7 @@ int CQuondaCtrl::HandleFrame(const uint8_t* frame, int length)
         return 0;
     }
     length = frame[1];
-    cmdLog_.write(0, frame, length, GetServerTime64());
+    if (cmdLog_.isOpen()) cmdLog_.write(0, frame, length, GetServerTime64());
     const int type = mainTypeOffset(frame, length);
     if (type < 0 || type + 1 >= length - 1) {
         ++damagedFrames_;

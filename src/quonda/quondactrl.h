@@ -16,6 +16,7 @@
 #include "quonda/quondaconfig.h"
 #include "quonda/quondamsg.h"
 #include "quonda/quotetcpclient.h"
+#include "quonda/receivering.h"
 #include "quonda/resolvertable.h"
 #include "quonda/servercmdlog.h"
 #include "quonda/basics/basicstables.h"
@@ -176,6 +177,8 @@ public:
     int commandQueueCount() const { return commandQueue_.count(); }
     bool slowMode() const { return slowMode_; }
     uint64_t damagedFrames() const { return damagedFrames_ + reassembler_.droppedPieces(); }
+    // The received bytes waiting for the window thread (bounded: a full queue stops reading).
+    const ReceiveRing& receiveQueue() const { return receiveQueue_; }
     // The ports tried in turn when a connect times out or is refused (1660, 80, 443).
     void setFailoverPorts(std::vector<uint16_t> ports) { failoverPorts_ = std::move(ports); }
     void setConnectTimeoutMs(int ms) { link_.setConnectTimeoutMs(ms); }
@@ -216,6 +219,9 @@ private:
     void watchdogTick();
     void reconnectTick();
     void pumpReceiveQueue();
+    // Asks the window thread to pump the receive queue, unless a request is already waiting.
+    void schedulePump();
+    void clearReceiveQueue();
     void receiveThread(int handle);
     void closeLink();
     void queueLinkOff(uint8_t closedByWatchdog);
@@ -255,7 +261,12 @@ private:
     QuoteTcpClient link_;
     FrameReassembler reassembler_;
     FileTransfer download_;
-    LockedQueue receiveQueue_, commandQueue_, sendQueue_;
+    ReceiveRing receiveQueue_;
+    LockedQueue commandQueue_, sendQueue_;
+    size_t pieceAt_ = 0;          // bytes of the oldest received chunk already cut into pieces
+    uint64_t receiveClears_ = 0;  // times the receive queue was emptied (a pump in progress stops)
+    bool pumping_ = false;
+    std::atomic<bool> pumpPosted_{false};
     std::unique_ptr<jsonsvc::JsonIOService> json_;
     std::atomic<bool> jsonWakePosted_{false};
     KtOPTAux::OPTAuxInfoList options_;

@@ -85,6 +85,7 @@ double CQuondaCtrl::GetFieldValue(_REGQUOTE* reg, uint16_t code, uint8_t* isInte
 
 void CQuondaCtrl::recomputeOptions(_REGQUOTE* reg)
 {
+    if (options_.Empty()) return; // no option is listed: nothing to recompute
     const std::vector<_REGQUOTE*> options = options_.FindOptions(reg);
     if (!options.empty()) {
         _HIVDATA key = KeyOf(reg);

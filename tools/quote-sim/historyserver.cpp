@@ -50,13 +50,12 @@ void HistoryServer::trade(int exchange, const QByteArray& code, uint32_t price, 
     t.own = own;
     t.volume = running;
     t.side = side;
-    trades_[{exchange, code}].push_back(t);
+    log(exchange, code)->add(t);
 }
 
 void HistoryServer::attach(QuoteServer& server, QuoteStream& stream)
 {
-    stream.onTrade([this](int exchange, const QByteArray& code, uint32_t price, uint32_t own, uint32_t running,
-                          int side, uint32_t time) { trade(exchange, code, price, own, running, side, time); });
+    stream.onTrades([this](int exchange, const QByteArray& code) { return log(exchange, code); });
     server.setHandler(2, [this](Session& session, const ClientFrame& frame) {
         const QList<QByteArray> frames = answer(frame);
         for (const QByteArray& f : frames)
@@ -82,7 +81,7 @@ QList<QByteArray> HistoryServer::answer(const ClientFrame& frame) const
     std::vector<SimBar> records;
     if (period == 10 || period == 15) {
         const auto it = trades_.find({exchange, code});
-        std::vector<SimBar> ticks = it != trades_.end() ? it->second : std::vector<SimBar>{};
+        std::vector<SimBar> ticks = it != trades_.end() ? it->second.trades : std::vector<SimBar>{};
         for (SimBar& t : ticks)
             t.date = t.secondDate = toDate;
         records = period == 10 ? std::move(ticks) : MinuteBars(ticks, gap);

@@ -21,8 +21,11 @@ namespace quotesim {
 class HistoryServer {
 public:
     explicit HistoryServer(uint32_t seed = 1) : seed_(seed) {}
-    // Installs the handler of main type 2 on the server and keeps the stream's trades.
+    // Installs the handler of main type 2 on the server and gives the stream a trade log per
+    // symbol to keep its trades in.
     void attach(QuoteServer& server, QuoteStream& stream);
+    // The trade log of a symbol (made when missing); it stays where it is.
+    TradeLog* log(int exchange, const QByteArray& code) { return &trades_[{exchange, code}]; }
     // Keeps one trade of the day.
     void trade(int exchange, const QByteArray& code, uint32_t price, uint32_t own, uint32_t running, int side,
                uint32_t time);
@@ -30,7 +33,7 @@ public:
     QList<QByteArray> answer(const ClientFrame& frame) const;
 private:
     uint32_t seed_;
-    std::map<std::pair<int, QByteArray>, std::vector<SimBar>> trades_;
+    std::map<std::pair<int, QByteArray>, TradeLog> trades_;
 };
 
 } // namespace quotesim

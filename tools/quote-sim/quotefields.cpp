@@ -4,15 +4,10 @@ namespace quotesim {
 
 bool appendCompactField(QByteArray& out, int id, uint32_t value)
 {
-    if (id < 0 || id > 63)
-        return false;
-    int n = 1;
-    while (n < 4 && (value >> (8 * n)) != 0)
-        ++n;
-    out.append(static_cast<char>((id << 2) | (n - 1)));
-    for (int k = n - 1; k >= 0; --k)
-        out.append(static_cast<char>((value >> (8 * k)) & 0xFF));
-    return true;
+    char field[kMaxCompactField];
+    const int n = writeCompactField(field, id, value);
+    out.append(field, n);
+    return n > 0;
 }
 
 QByteArray quoteFrame(int exchange, const QByteArray& code, int mainType, int decimals, const QByteArray& fields)

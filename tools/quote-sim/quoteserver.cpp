@@ -25,10 +25,10 @@ Session::Session(QuoteServer& server, QTcpSocket* socket) : QObject(socket), ser
     });
 }
 
-void Session::send(const QByteArray& bytes)
+void Session::send(const char* bytes, qsizetype n)
 {
     if (!server_.stalled() && socket_->state() == QAbstractSocket::ConnectedState) {
-        socket_->write(bytes);
+        socket_->write(bytes, n);
     }
 }
 

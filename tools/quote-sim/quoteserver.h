@@ -29,7 +29,8 @@ class Session : public QObject {
 public:
     Session(QuoteServer& server, QTcpSocket* socket);
 
-    void send(const QByteArray& bytes);     // held back while the server stalls
+    void send(const QByteArray& bytes) { send(bytes.constData(), bytes.size()); } // held back while the server stalls
+    void send(const char* bytes, qsizetype n);
     void close();
     bool loggedIn() const { return loggedIn_; }
     const QByteArray& user() const { return user_; }

@@ -1,21 +1,65 @@
 #include "quotestream.h"
 
-#include "historydata.h"
 #include "quotefields.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 namespace quotesim {
 
 namespace {
 
 constexpr qint64 kFullLink = 256 * 1024; // bytes waiting in a socket that count as a full link
-constexpr int kRoundsPerTurn = 64;       // rounds of "as fast as possible" per event-loop turn
+constexpr uint64_t kFramesPerTurn = 1u << 16; // frames of "as fast as possible" per event-loop turn
+constexpr size_t kMaxFrame = 255;
+constexpr size_t kTradeBudget = 2u << 20; // trades kept over all symbols, about 80 MB
+
+using Symbol = QuoteStream::Symbol;
+using FieldRow = QuoteStream::FieldRow;
+
+// The fields of each kind, in the order a frame carries them. A new field: a member of Symbol,
+// its value set in step(), and a row here.
+constexpr FieldRow kFields0[] = {
+    {kTradeMark, nullptr, true}, // every update is a trade: it feeds the client's ticks and bars
+    {kLast, &Symbol::last, false},
+    {kBid, &Symbol::bid, false},
+    {kAsk, &Symbol::ask, false},
+    {kVolume, &Symbol::volume, false},
+    {kTickVolume, &Symbol::tickVolume, false},
+    {kTime, &Symbol::time, false},
+    {kHigh, &Symbol::high, false},
+    {kLow, &Symbol::low, false},
+    {kOpen, &Symbol::open, false},
+    {kReference, &Symbol::reference, false},
+    {kUpperLimit, &Symbol::upper, false},
+    {kLowerLimit, &Symbol::lower, false},
+};
+constexpr FieldRow kFields1[] = {
+    {kBuyOrders, &Symbol::buyOrders, false},
+    {kSellOrders, &Symbol::sellOrders, false},
+};
+constexpr uint32_t kTradeMarkValue = 2;
+static_assert(std::size(kFields0) <= QuoteStream::kMaxFields && std::size(kFields1) <= QuoteStream::kMaxFields);
+// Room for one frame being written: head, the longest code a registration can carry, every
+// field at its widest, tail. Frames past 255 bytes are dropped once written.
+constexpr size_t kFrameRoom = kQuoteFrameOverhead + 260 + QuoteStream::kMaxFields * kMaxCompactField;
+
+struct FieldTable {
+    const FieldRow* rows;
+    size_t count;
+};
+constexpr FieldTable kTables[2] = {{kFields0, std::size(kFields0)}, {kFields1, std::size(kFields1)}};
 
 uint32_t hhmmss(uint32_t seconds)
 {
     seconds %= 86400;
     return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
+}
+
+QByteArray symbolKey(int exchange, const QByteArray& code)
+{
+    return QByteArray::number(exchange) + ':' + code;
 }
 
 } // namespace
@@ -31,14 +75,14 @@ void QuoteStream::setRate(int perSecond)
 {
     rate_ = std::max(0, perSecond);
     timer_.setInterval(rate_ == 0 ? 0 : std::max(1, 1000 / rate_));
-    if (running_ && !subs_.empty())
+    if (running_ && !links_.empty())
         timer_.start();
 }
 
 void QuoteStream::setRunning(bool running)
 {
     running_ = running;
-    if (running && !subs_.empty())
+    if (running && !links_.empty())
         timer_.start();
     else
         timer_.stop();
@@ -46,18 +90,29 @@ void QuoteStream::setRunning(bool running)
 
 QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
 {
-    auto [it, added] = symbols_.try_emplace({exchange, code});
-    Symbol& s = it->second;
-    if (added) {
-        s.exchange = exchange;
-        s.code = code;
-        s.reference = ReferencePrice(seed_, exchange, code); // where the history's day bars end
-        s.upper = s.reference + s.reference / 10;
-        s.lower = s.reference - s.reference / 10;
-        s.open = s.high = s.low = s.last = s.reference;
-        s.bid = s.last - 1;
-        s.ask = s.last + 1;
-    }
+    const QByteArray key = symbolKey(exchange, code);
+    const auto found = symbolIndex_.constFind(key);
+    if (found != symbolIndex_.constEnd())
+        return symbols_[*found];
+    Symbol& s = symbols_.emplace_back();
+    s.number = symbols_.size() - 1;
+    symbolIndex_.insert(key, s.number);
+    s.exchange = exchange;
+    s.code = code;
+    s.reference = ReferencePrice(seed_, exchange, code); // where the history's day bars end
+    s.upper = s.reference + s.reference / 10;
+    s.lower = s.reference - s.reference / 10;
+    s.open = s.high = s.low = s.last = s.reference;
+    s.bid = s.last - 1;
+    s.ask = s.last + 1;
+    s.time = hhmmss(clock_);
+    if (tradeLogFor_)
+        s.trades = tradeLogFor_(exchange, code);
+    // The trades kept are shared out over the symbols streamed.
+    const size_t cap = std::max<size_t>(1024, kTradeBudget / symbols_.size());
+    for (Symbol& other : symbols_)
+        if (other.trades != nullptr)
+            other.trades->cap = cap;
     return s;
 }
 
@@ -75,20 +130,41 @@ void QuoteStream::registration(Session& session, const ClientFrame& frame)
             kind = item.mid(4).toInt();
     const int exchange = frame.third;
 
-    auto same = [&](const Subscription& s) {
-        return s.session == &session && s.symbol->exchange == exchange && s.symbol->code == code &&
-               (kind == -1 || s.kind == kind);
-    };
+    auto link = std::find_if(links_.begin(), links_.end(), [&](const Link& l) { return l.session == &session; });
     if (closing) {
-        subs_.erase(std::remove_if(subs_.begin(), subs_.end(), same), subs_.end());
+        const auto found = symbolIndex_.constFind(symbolKey(exchange, code));
+        if (link != links_.end() && found != symbolIndex_.constEnd()) {
+            for (int k = 0; k < 2; ++k) {
+                if (kind != -1 && kind != k)
+                    continue;
+                const auto at = link->byKey.find(*found * 2 + static_cast<size_t>(k));
+                if (at == link->byKey.end())
+                    continue;
+                // The last subscription takes the place of the closed one.
+                const size_t position = at->second;
+                link->byKey.erase(at);
+                if (position + 1 != link->subs.size()) {
+                    link->subs[position] = link->subs.back();
+                    const Subscription& moved = link->subs[position];
+                    link->byKey[moved.symbol->number * 2 + static_cast<size_t>(moved.kind)] = position;
+                }
+                link->subs.pop_back();
+            }
+        }
         QuoteServer::report("quotes closed " + QByteArray::number(exchange) + " " + code + " " +
                             QByteArray::number(kind));
         return;
     }
     if (kind != 0 && kind != 1)
         return;
-    if (std::none_of(subs_.begin(), subs_.end(), same))
-        subs_.push_back({&session, &symbol(exchange, code), kind});
+    if (link == links_.end()) {
+        links_.push_back({&session, {}, {}, {}});
+        link = links_.end() - 1;
+    }
+    Symbol& s = symbol(exchange, code);
+    const size_t key = s.number * 2 + static_cast<size_t>(kind);
+    if (link->byKey.try_emplace(key, link->subs.size()).second)
+        link->subs.push_back({&s, kind});
     QuoteServer::report("quotes registered " + QByteArray::number(exchange) + " " + code + " " +
                         QByteArray::number(kind));
     if (running_)
@@ -110,91 +186,120 @@ void QuoteStream::step(Symbol& s)
     s.ask = std::min(s.upper, s.last + 1);
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
-    if (onTrade_)
-        onTrade_(s.exchange, s.code, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0, hhmmss(clock_));
+    s.time = hhmmss(clock_);
+    if (s.trades != nullptr) {
+        SimBar t;
+        t.time = static_cast<int>(s.time);
+        t.open = t.high = t.low = t.close = s.last;
+        t.own = s.tickVolume;
+        t.volume = s.volume;
+        t.side = move > 0 ? 1 : 0;
+        s.trades->add(t);
+    }
     s.buyOrders = 1 + random_() % 500;
     s.sellOrders = 1 + random_() % 500;
 }
 
-QByteArray QuoteStream::frameFor(Subscription& sub)
+size_t QuoteStream::writeFrame(Subscription& sub, char* out)
 {
     Symbol& s = *sub.symbol;
-    std::map<int, uint32_t>& sent = s.sent[sub.kind];
-    QByteArray fields;
-    auto put = [&](int id, uint32_t value) {
-        if (!sub.first) {
-            auto it = sent.find(id);
-            if (it != sent.end() && it->second == value)
-                return;
+    const FieldTable& table = kTables[sub.kind];
+    const size_t codeLength = static_cast<size_t>(s.code.size());
+    char* p = out;
+    *p++ = static_cast<char>(0xFF);
+    *p++ = 0; // the length, below
+    *p++ = static_cast<char>(s.exchange);
+    std::memcpy(p, s.code.constData(), codeLength);
+    p += codeLength;
+    *p++ = static_cast<char>(sub.kind == 0 ? 1 : 5);
+    *p++ = static_cast<char>(kQuoteDecimals);
+    char* const fields = p;
+    for (size_t r = 0; r < table.count; ++r) {
+        const FieldRow& row = table.rows[r];
+        const uint32_t value = row.always ? kTradeMarkValue : s.*row.value;
+        if (!row.always) {
+            if (!sub.first && sub.sent[r] == value)
+                continue;
+            sub.sent[r] = value;
+            s.sent[sub.kind][r] = value;
+            s.sentRows[sub.kind] |= 1u << r;
         }
-        appendCompactField(fields, id, value);
-        sent[id] = value;
-    };
-    if (sub.kind == 0) {
-        // Every update is a trade: it feeds the client's ticks and bars.
-        appendCompactField(fields, kTradeMark, 2);
-        put(kLast, s.last);
-        put(kBid, s.bid);
-        put(kAsk, s.ask);
-        put(kVolume, s.volume);
-        put(kTickVolume, s.tickVolume);
-        put(kTime, hhmmss(clock_));
-        put(kHigh, s.high);
-        put(kLow, s.low);
-        put(kOpen, s.open);
-        put(kReference, s.reference);
-        put(kUpperLimit, s.upper);
-        put(kLowerLimit, s.lower);
-    } else {
-        put(kBuyOrders, s.buyOrders);
-        put(kSellOrders, s.sellOrders);
+        p += writeCompactField(p, row.id, value);
     }
     sub.first = false;
-    if (fields.isEmpty())
-        return {};
-    return quoteFrame(s.exchange, s.code, sub.kind == 0 ? 1 : 5, kQuoteDecimals, fields);
+    if (p == fields)
+        return 0; // nothing changed
+
+    *p++ = static_cast<char>(0xEF);
+    *p++ = static_cast<char>(0xFE);
+    const size_t length = static_cast<size_t>(p - out);
+    if (length > kMaxFrame)
+        return 0; // a code too long for the frame: not streamed
+    out[1] = static_cast<char>(length);
+    return length;
+}
+
+void QuoteStream::dropClosedLinks()
+{
+    std::erase_if(links_, [](const Link& l) { return l.session.isNull(); });
 }
 
 void QuoteStream::tick()
 {
-    subs_.erase(std::remove_if(subs_.begin(), subs_.end(), [](const Subscription& s) { return s.session.isNull(); }),
-                subs_.end());
-    if (subs_.empty() || server_.stalled()) {
-        if (subs_.empty())
+    dropClosedLinks();
+    if (links_.empty() || server_.stalled()) {
+        if (links_.empty())
             timer_.stop();
         return;
     }
-    const int rounds = rate_ == 0 ? kRoundsPerTurn : std::max(1, rate_ * timer_.interval() / 1000);
+    // As fast as the link takes them: rounds until a link holds enough for the next turn, or
+    // a turn's worth of frames is made (so commands and new clients still get their turn).
+    const bool flood = rate_ == 0;
+    const int rounds = flood ? std::numeric_limits<int>::max() : std::max(1, rate_ * timer_.interval() / 1000);
+    const uint64_t turnEnd = framesSent_ + kFramesPerTurn;
     for (int round = 0; round < rounds; ++round) {
-        if (rate_ == 0 && std::any_of(subs_.begin(), subs_.end(), [](const Subscription& s) {
-                return s.session->pending() > kFullLink;
-            }))
-            return;
+        if (flood && (framesSent_ >= turnEnd || std::any_of(links_.begin(), links_.end(), [](const Link& l) {
+                          return l.session->pending() + static_cast<qint64>(l.used) > kFullLink;
+                      })))
+            break;
         ++clock_;
-        std::vector<Symbol*> stepped;
-        for (Subscription& sub : subs_) {
-            if (std::find(stepped.begin(), stepped.end(), sub.symbol) == stepped.end()) {
-                step(*sub.symbol);
-                stepped.push_back(sub.symbol);
+        ++round_;
+        for (Link& link : links_) {
+            const size_t room = link.subs.size() * kFrameRoom;
+            if (link.batch.size() < link.used + room)
+                link.batch.resize(link.used + room);
+            char* out = link.batch.data() + link.used;
+            for (Subscription& sub : link.subs) {
+                if (sub.symbol->steppedRound != round_) {
+                    step(*sub.symbol);
+                    sub.symbol->steppedRound = round_;
+                }
+                const size_t n = writeFrame(sub, out);
+                out += n;
+                framesSent_ += n > 0 ? 1 : 0;
             }
-            const QByteArray frame = frameFor(sub);
-            if (!frame.isEmpty()) {
-                sub.session->send(frame);
-                ++framesSent_;
-            }
+            link.used = static_cast<size_t>(out - link.batch.data());
         }
+    }
+    for (Link& link : links_) {
+        if (link.used > 0)
+            link.session->send(link.batch.data(), static_cast<qsizetype>(link.used));
+        link.used = 0;
     }
 }
 
 void QuoteStream::reportLast() const
 {
-    for (const auto& [key, s] : symbols_) {
+    for (const Symbol& s : symbols_) {
         for (int kind = 0; kind < 2; ++kind) {
-            if (s.sent[kind].empty())
+            if (s.sentRows[kind] == 0)
                 continue;
             QByteArray line = "last " + QByteArray::number(s.exchange) + " " + s.code + " " + QByteArray::number(kind);
-            for (const auto& [id, value] : s.sent[kind])
-                line += " " + QByteArray::number(id) + "=" + QByteArray::number(value);
+            for (size_t r = 0; r < kTables[kind].count; ++r) {
+                if ((s.sentRows[kind] & (1u << r)) == 0)
+                    continue;
+                line += " " + QByteArray::number(kTables[kind].rows[r].id) + "=" + QByteArray::number(s.sent[kind][r]);
+            }
             QuoteServer::report(line);
         }
     }

@@ -7,22 +7,31 @@
 // Every symbol has a reference price derived from its code and the seed, and the day's limits
 // 10% either side. Its last price walks at random by one or a few ticks, reflected at the
 // limits; high, low, volume, tick volume, bid and ask follow. The first frame of a
-// registration carries every field, later ones only what changed. Prices have two decimals.
+// registration carries every field, later ones only what changed for that registration.
+// Prices have two decimals.
 //
 // The rate is the number of updates per second for each registered symbol; 0 sends as fast as
 // the link takes them (the socket's write buffer is kept filled).
+//
+// The fields of a kind are one table (kFields0, kFields1 in quotestream.cpp): a field is a
+// member of Symbol, set in step(), and a row of its kind's table. The hot path is flat in the
+// number of symbols: each round steps every registered symbol once (a round stamp, not a
+// search), writes each frame straight into its session's batch, and hands each session one
+// batch per turn.
 
+#include "historydata.h"
 #include "quoteserver.h"
 
 #include <QByteArray>
-#include <QMap>
+#include <QHash>
 #include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 namespace quotesim {
@@ -36,6 +45,20 @@ enum QuoteField : int {
 enum QuoteField1 : int { kBuyOrders = 6, kSellOrders = 7 };
 
 constexpr int kQuoteDecimals = 2;
+
+// The trades of one symbol's day, newest last, for the history server's ticks and minute bars.
+// Bounded: past its cap the older half goes (a flood at thousands of symbols would otherwise
+// keep every trade it ever made).
+struct TradeLog {
+    std::vector<SimBar> trades;
+    size_t cap = 1 << 20;
+    void add(const SimBar& t)
+    {
+        if (trades.size() >= cap)
+            trades.erase(trades.begin(), trades.begin() + static_cast<std::ptrdiff_t>(trades.size() / 2));
+        trades.push_back(t);
+    }
+};
 
 class QuoteStream : public QObject {
 public:
@@ -55,45 +78,69 @@ public:
     // "quotes last"; false for other words.
     bool command(const QList<QByteArray>& words);
 
-    // Told of every trade: exchange, code, price, its volume, the day's running volume, the
-    // side (1 at the ask) and the time of day (hhmmss).
-    using TradeHook = std::function<void(int exchange, const QByteArray& code, uint32_t price, uint32_t own,
-                                         uint32_t running, int side, uint32_t time)>;
-    void onTrade(TradeHook hook) { onTrade_ = std::move(hook); }
+    // Where the trades of a symbol go: asked once per symbol, when it first streams. The log
+    // must stay where it is while the stream lives.
+    using TradeLogFor = std::function<TradeLog*(int exchange, const QByteArray& code)>;
+    void onTrades(TradeLogFor where) { tradeLogFor_ = std::move(where); }
 
-private:
+    // Fields a kind's table may hold.
+    static constexpr int kMaxFields = 24;
+
     struct Symbol {
         int exchange = 0;
         QByteArray code;
         uint32_t reference = 0, upper = 0, lower = 0; // in hundredths
         uint32_t open = 0, high = 0, low = 0, last = 0, bid = 0, ask = 0;
-        uint32_t volume = 0, tickVolume = 0, buyOrders = 0, sellOrders = 0;
-        std::map<int, uint32_t> sent[2]; // last value sent per field id, per kind
+        uint32_t volume = 0, tickVolume = 0, time = 0, buyOrders = 0, sellOrders = 0;
+        size_t number = 0; // position among the stream's symbols
+        uint64_t steppedRound = 0;
+        TradeLog* trades = nullptr;
+        uint32_t sent[2][kMaxFields] = {}; // last value sent to anyone, by table row
+        uint32_t sentRows[2] = {};         // bit r: row r was ever sent
     };
+    struct FieldRow {
+        int id;
+        uint32_t Symbol::*value;
+        bool always; // sent in every frame (the trade mark)
+    };
+
+private:
     struct Subscription {
-        QPointer<Session> session;
         Symbol* symbol;
         int kind;
         bool first = true;
+        uint32_t sent[kMaxFields] = {}; // what this registration was last sent, by table row
+    };
+    struct Link {
+        QPointer<Session> session;
+        std::vector<Subscription> subs;
+        std::unordered_map<uint64_t, size_t> byKey; // (symbol number, kind) -> position in subs
+        std::vector<char> batch;                    // frames written this turn: its first `used` bytes
+        size_t used = 0;
     };
 
     void registration(Session& session, const ClientFrame& frame);
     Symbol& symbol(int exchange, const QByteArray& code);
     void step(Symbol& s);
-    QByteArray frameFor(Subscription& sub);
+    // Writes the subscription's frame at out (room for one whole frame); the bytes written
+    // (0 when nothing changed).
+    size_t writeFrame(Subscription& sub, char* out);
     void tick();
+    void dropClosedLinks();
 
     QuoteServer& server_;
     uint32_t seed_;
     std::mt19937 random_;
-    std::map<std::pair<int, QByteArray>, Symbol> symbols_;
-    std::vector<Subscription> subs_;
+    std::deque<Symbol> symbols_;              // addresses stay
+    QHash<QByteArray, size_t> symbolIndex_;   // "<exchange>:<code>" -> position in symbols_
+    std::vector<Link> links_;
     QTimer timer_;
     int rate_ = 4;
     bool running_ = true;
     uint64_t framesSent_ = 0;
+    uint64_t round_ = 0;
     uint32_t clock_ = 90000; // hhmmss of the stream's own clock
-    TradeHook onTrade_;
+    TradeLogFor tradeLogFor_;
 };
 
 } // namespace quotesim

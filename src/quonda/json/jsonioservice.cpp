@@ -208,6 +208,7 @@ void JsonIOService::acceptLoop()
         Client* raw = client.get();
         clients_.push_back(std::move(client));
         queueText(*raw, kGreeting);
+        ++listening_;
         raw->thread = std::thread([this, raw] { clientLoop(raw); });
     }
 }
@@ -239,6 +240,7 @@ void JsonIOService::clientLoop(Client* client)
     for (auto it = clients_.begin(); it != clients_.end(); ++it) {
         if (it->get() == client) {
             finished_.splice(finished_.end(), clients_, it);
+            --listening_;
             break;
         }
     }
@@ -451,6 +453,7 @@ void JsonIOService::appendQuoteLine(std::string& out, const std::vector<int>& fi
 
 void JsonIOService::PushQuote(int64_t handle)
 {
+    if (listening_.load(std::memory_order_relaxed) == 0) return;
     if (!source_.QuoteName) return;
     std::lock_guard guard(lock_);
     // Clients with the same field list get the same line: it is formatted once per list.

@@ -79,6 +79,7 @@ public:
     void SetSendTimeoutMs(int ms) { sendTimeoutMs_ = ms; }
 
     // Sends the quote object of a registration to every client subscribed to it. Owner's thread.
+    // Takes no lock while no client is connected.
     void PushQuote(int64_t handle);
     // Runs the requests the client threads have parsed. Owner's thread.
     void RunPending();
@@ -144,6 +145,8 @@ private:
     // PushQuote's scratch, kept to spare allocations: the formatted lines by field list.
     std::vector<std::pair<const std::vector<int>*, std::string>> lines_;
     std::size_t linesUsed_ = 0;
+    // Clients in clients_, read without the lock: a quote with nobody listening costs no lock.
+    std::atomic<int> listening_{0};
 };
 
 } // namespace jsonsvc

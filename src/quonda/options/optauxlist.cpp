@@ -95,6 +95,7 @@ void OPTAuxInfoList::AddOption(_REGQUOTE* underlying, _REGQUOTE* option)
     const _OPTINFO pair{option, underlying};
     byOption.insert(std::upper_bound(byOption.begin(), byOption.end(), pair, ByOption), pair);
     byUnderlying.insert(std::upper_bound(byUnderlying.begin(), byUnderlying.end(), pair, ByUnderlying), pair);
+    listed = byOption.size();
     _OPTBUFFER b;
     b.Option = option;
     NoValues(b, kStartVolatility);
@@ -109,6 +110,7 @@ bool OPTAuxInfoList::RemoveOption(const _REGQUOTE* option)
     if (it == byOption.end() || it->Option != option) return false;
     const _OPTINFO pair = *it;
     byOption.erase(it);
+    listed = byOption.size();
     const auto u = std::lower_bound(byUnderlying.begin(), byUnderlying.end(), pair, ByUnderlying);
     if (u != byUnderlying.end() && u->Option == pair.Option && u->Underlying == pair.Underlying) byUnderlying.erase(u);
     buffers.erase(option);

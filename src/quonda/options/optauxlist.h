@@ -11,6 +11,7 @@
 
 #include "quonda/quotes/regquote.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -59,6 +60,8 @@ public:
     // Removes exactly this option's pair and its analytics record; false when not listed.
     bool RemoveOption(const _REGQUOTE* option);
     int Count() const;
+    // True while no option is listed; takes no lock (every quote asks).
+    bool Empty() const { return listed.load(std::memory_order_relaxed) == 0; }
     // A new trading day: the option's analytics go back to no value (the historical volatility
     // of its underlying stays) until the new day's quotes recompute them; false when the
     // option has no record.
@@ -96,6 +99,7 @@ private:
     mutable std::recursive_mutex lock;
     std::vector<_OPTINFO> byOption;     // ordered by option
     std::vector<_OPTINFO> byUnderlying; // ordered by underlying, then option
+    std::atomic<size_t> listed{0};      // byOption's size
     std::map<const _REGQUOTE*, _OPTBUFFER> buffers;
     double volatility = kStartVolatility;
     const double rate = 0.01875;

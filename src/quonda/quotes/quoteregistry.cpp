@@ -56,6 +56,7 @@ void QuoteRegistry::bindRecords(_REGQUOTE* reg) const
 _REGQUOTE* QuoteRegistry::addRegistration(_SINFO* info)
 {
     _REGQUOTE* reg = table.Add();
+    tableChanged();
     if (reg == nullptr)
         return nullptr;
     reg->HisUsers = new ListBase<_REGHIS*>();
@@ -103,6 +104,7 @@ _REGQUOTE* QuoteRegistry::RegSymbol2(_SINFO* info, uint16_t rType)
         if (reg == nullptr)
             return nullptr;
         table.SortByCode();
+        tableChanged();
     }
     stampRegistration(reg, info);
     return SendRegisterFrame(reg, rType, false);
@@ -136,8 +138,10 @@ int32_t QuoteRegistry::RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t 
         if (out[i] != nullptr)
             stampRegistration(out[i], infos[i]);
     }
-    if (added)
+    if (added) {
         table.SortByCode();
+        tableChanged();
+    }
     int32_t sent = 0;
     for (int32_t i = 0; i < count; ++i) {
         if (out[i] == nullptr)
@@ -166,6 +170,87 @@ _REGQUOTE* QuoteRegistry::FindQuoteReg(uint16_t mExch, uint16_t sExch, const cha
         return r;
     }
     return nullptr;
+}
+
+namespace {
+
+// The index's hash of a main exchange and a code: eight bytes at a time, multiplied and folded.
+uint64_t quoteHash(uint16_t mExch, std::string_view code)
+{
+    constexpr uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = (mExch + 1) * kMul ^ code.size();
+    size_t at = 0;
+    for (; at + 8 <= code.size(); at += 8) {
+        uint64_t w;
+        std::memcpy(&w, code.data() + at, 8);
+        h = (h ^ w) * kMul;
+        h ^= h >> 29;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, code.data() + at, code.size() - at);
+    h = (h ^ tail) * kMul;
+    return h ^ (h >> 32);
+}
+
+} // namespace
+
+// O(n) over the table, once after each change: registrations change rarely, quote frames for
+// them come by the million.
+void QuoteRegistry::rebuildIndex()
+{
+    size_t slots = 16;
+    while (slots < static_cast<size_t>(table.GetCount()) * 2)
+        slots *= 2;
+    quoteIndex.assign(slots, IndexSlot{});
+    for (int i = 0; i < table.GetCount(); ++i) {
+        _REGQUOTE* r = table.GetAt(i);
+        const std::string_view code = r->Code();
+        const uint16_t exch = static_cast<uint16_t>(r->Exch);
+        const uint64_t h = quoteHash(exch, code);
+        if (findSlot(exch, code, h) != nullptr)
+            continue; // the first in code order stays
+        size_t at = h & (slots - 1);
+        while (quoteIndex[at].reg != nullptr)
+            at = (at + 1) & (slots - 1);
+        IndexSlot& slot = quoteIndex[at];
+        slot.hash = h;
+        slot.reg = r;
+        slot.position = i;
+        slot.exch = exch;
+        slot.length = static_cast<uint8_t>(std::min(code.size(), IndexSlot::kInline + 1));
+        std::memcpy(slot.code, code.data(), std::min(code.size(), IndexSlot::kInline));
+    }
+    indexStale = false;
+    indexedCount = table.GetCount();
+}
+
+const QuoteRegistry::IndexSlot* QuoteRegistry::findSlot(uint16_t mExch, std::string_view code, uint64_t h) const
+{
+    const size_t mask = quoteIndex.size() - 1;
+    for (size_t at = h & mask;; at = (at + 1) & mask) {
+        const IndexSlot& slot = quoteIndex[at];
+        if (slot.reg == nullptr)
+            return nullptr;
+        if (slot.hash != h || slot.exch != mExch)
+            continue;
+        const bool same = code.size() <= IndexSlot::kInline
+                              ? slot.length == code.size() && std::memcmp(slot.code, code.data(), code.size()) == 0
+                              : slot.length > IndexSlot::kInline && code == std::string_view(slot.reg->Code());
+        if (same)
+            return &slot;
+    }
+}
+
+_REGQUOTE* QuoteRegistry::FindForQuote(uint16_t mExch, std::string_view code, int* position)
+{
+    if (indexStale || indexedCount != table.GetCount())
+        rebuildIndex();
+    const IndexSlot* slot = findSlot(mExch, code, quoteHash(mExch, code));
+    if (slot == nullptr)
+        return nullptr;
+    if (position != nullptr)
+        *position = slot->position;
+    return slot->reg;
 }
 
 void QuoteRegistry::sendFrame(_REGQUOTE* reg, int kind, bool closing)
@@ -335,6 +420,7 @@ bool QuoteRegistry::Load(const std::string& path)
         reg->Name = reg->Info != nullptr ? reinterpret_cast<const char*>(reg->Info->Name.data) : nullptr;
     }
     table.SortByCode();
+    tableChanged();
     table.SetChanged(false);
     return true;
 }
@@ -348,6 +434,7 @@ void QuoteRegistry::Commit()
         if (reg->State == kRegToDrop) {
             delete reg->HisUsers;
             table.RemoveAt(i);
+            tableChanged();
         }
     }
 }

@@ -73,6 +73,10 @@ public:
     // equal too. Position receives its index.
     _REGQUOTE* FindQuoteReg(uint16_t mExch, uint16_t sExch, const char* code, int* position = nullptr,
                             bool bothExchanges = false) const;
+    // The registration that quote frames of a main exchange and code are for: the one
+    // FindQuoteReg(exchange, any, code) gives, found through an index by exchange and code
+    // instead of a search of the code order. Position receives its index in the table.
+    _REGQUOTE* FindForQuote(uint16_t mExch, std::string_view code, int* position = nullptr);
     // Counts a holder and sends the frame of the first; with repeat, sends without counting.
     _REGQUOTE* SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat);
 
@@ -97,11 +101,33 @@ private:
     bool closeKind(_REGQUOTE* reg, int kind);
     void markLoaded();
     void bindRecords(_REGQUOTE* reg) const;
+    // Marks the quote index out of date: records were added, removed or reordered.
+    void tableChanged() { indexStale = true; }
+    void rebuildIndex();
+
+    // One slot of the quote index (open addressing, linear probing). Short codes are kept in
+    // the slot, so a lookup reads one slot and compares in place.
+    struct IndexSlot {
+        static constexpr size_t kInline = 22;
+        uint64_t hash = 0;
+        _REGQUOTE* reg = nullptr; // null: an empty slot
+        int32_t position = 0;
+        uint16_t exch = 0;
+        uint8_t length = 0;       // code bytes; codes longer than kInline compare with the record's
+        char code[kInline] = {};
+    };
+    static_assert(sizeof(IndexSlot) == 48);
+    const IndexSlot* findSlot(uint16_t mExch, std::string_view code, uint64_t hash) const;
 
     basics::BasicsTables& tables;
     Sender send;
     Kt_InfoSave<_REGQUOTE> table;
     int framesSent = 0;
+    // Main exchange and code -> the first registration in the code order; a power of two of
+    // slots, at most half full.
+    std::vector<IndexSlot> quoteIndex;
+    bool indexStale = true;
+    int indexedCount = -1;
 };
 
 } // namespace quotes

@@ -73,12 +73,9 @@ int QuoteResolver::ResolveQuote(const uint8_t* frame, const uint8_t* type, int l
         ++dropped;
         return 0;
     }
-    char code[65];
-    std::copy(frame + 3, type, code);
-    code[codeLength] = '\0';
-
     int position = -1;
-    _REGQUOTE* reg = registry.FindQuoteReg(frame[2], 0, code, &position, false);
+    const std::string_view code(reinterpret_cast<const char*>(frame + 3), static_cast<size_t>(codeLength));
+    _REGQUOTE* reg = registry.FindForQuote(frame[2], code, &position);
     if (reg == nullptr || (reg->Holders0 == 0 && reg->Holders1 == 0) || decode == nullptr) {
         ++dropped;
         return 0;

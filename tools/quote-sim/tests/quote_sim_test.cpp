@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 
 using namespace quotesim;
 
@@ -128,6 +129,104 @@ TEST(QuoteSimServer, AnswersLoginsAndObeysControls)
     EXPECT_EQ(frames[0], QByteArray("\xFF\x05\x00\x0C\xFE", 5));
     sim.command("drop");
     EXPECT_TRUE(SimProcess::waitUntil([&] { return good.state() == QAbstractSocket::UnconnectedState; }, 5000));
+}
+
+// The quote fields of one client: the last value of every field by "<code> <kind>", and the
+// ids of each registration's first frame.
+struct QuoteState {
+    std::map<QByteArray, std::map<int, uint32_t>> last;
+    std::map<QByteArray, QList<int>> firstIds;
+    int frames = 0;
+
+    void take(const QByteArray& f)
+    {
+        int type = 3;
+        while (type < f.size() - 1 && static_cast<uint8_t>(f[type]) > 0x1F && static_cast<uint8_t>(f[type]) < 0x7F)
+            ++type;
+        const int mainType = static_cast<uint8_t>(f[type]);
+        if (mainType != 1 && mainType != 5)
+            return;
+        ++frames;
+        const QByteArray key = f.mid(3, type - 3) + (mainType == 1 ? " 0" : " 1");
+        const bool first = !last.contains(key);
+        for (int at = type + 2; at < f.size() - 2;) {
+            const int id = static_cast<uint8_t>(f[at]) >> 2;
+            const int n = (static_cast<uint8_t>(f[at]) & 3) + 1;
+            uint32_t value = 0;
+            for (int k = 1; k <= n; ++k)
+                value = value << 8 | static_cast<uint8_t>(f[at + k]);
+            last[key][id] = value;
+            if (first)
+                firstIds[key].append(id);
+            at += 1 + n;
+        }
+    }
+};
+
+TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesAll)
+{
+    app();
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--quote-rate", "0"}));
+    sim.command("quotes stop");
+    ASSERT_FALSE(sim.waitForLine("quotes stop").isEmpty());
+    QTcpSocket clients[2];
+    QByteArray buffers[2];
+    QuoteState states[2];
+    auto readAll = [&] {
+        for (int c = 0; c < 2; ++c) {
+            buffers[c].append(clients[c].readAll());
+            while (buffers[c].size() >= 2 && buffers[c].size() >= static_cast<uint8_t>(buffers[c][1])) {
+                const int n = static_cast<uint8_t>(buffers[c][1]);
+                states[c].take(buffers[c].left(n));
+                buffers[c].remove(0, n);
+            }
+        }
+    };
+    for (QTcpSocket& c : clients) {
+        c.connectToHost("127.0.0.1", sim.port());
+        ASSERT_TRUE(c.waitForConnected(3000));
+        c.write(loginFrame("demo", "demo"));
+        c.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "1101,0,ba5=0,\xEF\xFE"
+                           "\xFF\x01\x02" "TXF,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2330,0,ba5=1,\xEF\xFE"));
+    }
+    ASSERT_TRUE(SimProcess::waitUntil([&] {
+        int n = 0;
+        for (const QByteArray& line : sim.currentLines())
+            n += line.startsWith("quotes registered") ? 1 : 0;
+        return n == 8;
+    }));
+    // A burst as fast as the links take it, then everything sent is read.
+    sim.command("quotes start");
+    SimProcess::waitUntil([&] { readAll(); return states[0].frames > 3000 && states[1].frames > 3000; }, 5000);
+    sim.command("quotes stop");
+    const uint64_t sent = sim.waitForLine("quotes stop").split(' ').value(2).toULongLong();
+    ASSERT_TRUE(SimProcess::waitUntil([&] {
+        readAll();
+        return static_cast<uint64_t>(states[0].frames + states[1].frames) == sent;
+    })) << states[0].frames << " + " << states[1].frames << " of " << sent;
+
+    // Both clients end with the same fields, those the server reports as sent last.
+    EXPECT_EQ(states[0].last, states[1].last);
+    sim.command("quotes last");
+    ASSERT_FALSE(sim.waitForLine("last end").isEmpty());
+    int reported = 0;
+    for (const QByteArray& line : sim.lines()) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.value(0) != "last" || words.value(1) == "end")
+            continue;
+        const QByteArray key = words[2] + " " + words[3];
+        for (qsizetype k = 4; k < words.size(); ++k) {
+            const QList<QByteArray> pair = words[k].split('=');
+            EXPECT_EQ(states[0].last[key][pair[0].toInt()], pair[1].toUInt()) << key.constData() << " " << pair[0].constData();
+        }
+        ++reported;
+    }
+    EXPECT_EQ(reported, 4);
+    const QList<int> all0{20, 4, 6, 7, 8, 10, 15, 2, 3, 1, 5, 43, 44};
+    for (const char* key : {"2330 0", "1101 0", "TXF 0"})
+        EXPECT_EQ(states[1].firstIds[key], all0) << key;
+    EXPECT_EQ(states[1].firstIds["2330 1"], (QList<int>{6, 7}));
 }
 
 } // namespace

@@ -218,4 +218,54 @@ TEST_F(Registry, CachedRegistrationsComeBackAndUnusedOnesAreDropped)
     EXPECT_EQ(next.registry.Table().GetCount(), 1);
 }
 
+// Quote frames find their registration through an index by exchange and code; it must give
+// what the search of the code order gives, through every change of the table.
+TEST_F(Registry, QuoteIndexAgreesWithTheCodeOrderThroughEveryChange)
+{
+    const char* codes[] = {"2330", "1101", "TXF", "0050", "2330A"};
+    auto agree = [&](quotes::QuoteRegistry& r, const char* when) {
+        for (uint16_t exch : {1, 2, 3, 0x101}) {
+            for (const char* code : codes) {
+                int expectedAt = -1, foundAt = -1;
+                _REGQUOTE* expected = r.FindQuoteReg(exch, 0, code, &expectedAt, false);
+                EXPECT_EQ(r.FindForQuote(exch, code, &foundAt), expected) << when << " " << exch << " " << code;
+                if (expected != nullptr)
+                    EXPECT_EQ(foundAt, expectedAt) << when << " " << exch << " " << code;
+            }
+        }
+    };
+    agree(registry, "empty");
+    // One code under several exchange pairs: the frame carries only the main exchange.
+    _SINFO* tsmcOtc = AddSymbol(tables, "2330", 1, 4, "TSMC OTC");
+    _SINFO* tsmcFut = AddSymbol(tables, "2330", 2, 0xFFFF, "TSMC future");
+    _SINFO* etf = AddSymbol(tables, "0050", 1, 0xFFFF, "ETF");
+    registry.RegSymbol2(tsmcOtc, 0);
+    agree(registry, "one");
+    registry.RegSymbol2(future, 0);
+    registry.RegSymbol2(tsmc, 0);
+    agree(registry, "three");
+    _SINFO* batch[] = {etf, tsmcFut, sub, nullptr};
+    _REGQUOTE* out[4];
+    registry.RegSymbolS(batch, 4, 0, out);
+    agree(registry, "batch");
+    EXPECT_EQ(registry.FindForQuote(1, "99"), nullptr);
+    EXPECT_EQ(registry.FindForQuote(1, std::string(300, '2')), nullptr);
+
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    std::filesystem::create_directories(scratch);
+    const std::string path = std::string(scratch) + "/RegQuoteIndex.dat";
+    ASSERT_TRUE(registry.Save(path));
+    quotestest::RegistryFixture next;
+    AddSymbol(next.tables, "2330", 1, 4, "TSMC OTC");
+    _SINFO* nextEtf = AddSymbol(next.tables, "0050", 1, 0xFFFF, "ETF");
+    ASSERT_TRUE(next.registry.Load(path));
+    agree(next.registry, "loaded");
+    next.registry.RegSymbol2(nextEtf, 0);
+    next.registry.Commit(); // the others were not registered again: dropped
+    ASSERT_EQ(next.registry.Table().GetCount(), 1);
+    agree(next.registry, "committed");
+    EXPECT_EQ(next.registry.FindForQuote(1, "2330"), nullptr);
+}
+
 } // namespace

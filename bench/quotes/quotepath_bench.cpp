@@ -1,0 +1,485 @@
+// The quote path beside its floor, at 1, 100, 1,000 and 5,000 symbols, all in frames per second:
+//   floors:      walking the recorded frames by their length bytes, copying them, and a plain
+//                reader taking them from a loopback server thread;
+//   in-process:  received bytes (in the link's 260-byte pieces) through reassembly, the frame
+//                dispatch, the codec and the field merge to OnQuote, on one core;
+//   real control: a logged-in control fed by a loopback server thread, through its receive
+//                thread, receive queue and window thread;
+//   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
+#include "quonda/framereassembler.h"
+#include "quonda/quondactrl.h"
+#include "quonda/quondamsg.h"
+#include "quotefields.h"
+#include "serverframe.h"
+#include "simprocess.h"
+#include "wardex/wardex.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kFrames = 200000;
+constexpr int kMostSymbols = 5000;
+constexpr int kPiece = 260;
+
+QCoreApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "bench_quotepath";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+std::string code(int i)
+{
+    return "S" + std::to_string(1000 + i);
+}
+
+struct Recording {
+    std::vector<uint8_t> bytes;
+    int64_t frames = 0;
+};
+
+// What a busy server sends for `symbols` symbols: kind-0 updates of last, bid, ask, volumes and
+// time, now and then high, and some kind-1 frames.
+const Recording& recording(int symbols)
+{
+    static std::map<int, Recording> made;
+    auto [it, added] = made.try_emplace(symbols);
+    if (!added)
+        return it->second;
+    Recording& rec = it->second;
+    std::mt19937 random(7);
+    std::vector<uint32_t> last(static_cast<size_t>(symbols)), volume(static_cast<size_t>(symbols), 0);
+    for (uint32_t& p : last)
+        p = 5000 + static_cast<uint32_t>(random() % 90000);
+    for (int n = 0; n < kFrames; ++n) {
+        const int s = static_cast<int>(random() % static_cast<uint32_t>(symbols));
+        uint32_t& price = last[static_cast<size_t>(s)];
+        price = price + static_cast<uint32_t>(random() % 7) - 3;
+        QByteArray fields;
+        const bool kind1 = random() % 10 == 0;
+        if (kind1) {
+            quotesim::appendCompactField(fields, 6, random() % 500);
+            quotesim::appendCompactField(fields, 7, random() % 500);
+        } else {
+            const uint32_t tick = 1 + random() % 50;
+            volume[static_cast<size_t>(s)] += tick;
+            quotesim::appendCompactField(fields, 4, price);
+            quotesim::appendCompactField(fields, 6, price - 1);
+            quotesim::appendCompactField(fields, 7, price + 1);
+            quotesim::appendCompactField(fields, 8, volume[static_cast<size_t>(s)]);
+            quotesim::appendCompactField(fields, 10, tick);
+            quotesim::appendCompactField(fields, 15, 90000 + static_cast<uint32_t>(n % 50000));
+            if (n % 17 == 0)
+                quotesim::appendCompactField(fields, 2, price);
+        }
+        const QByteArray f = quotesim::quoteFrame(1, QByteArray::fromStdString(code(s)), kind1 ? 5 : 1, 2, fields);
+        rec.bytes.insert(rec.bytes.end(), f.begin(), f.end());
+        ++rec.frames;
+    }
+    return rec;
+}
+
+void countFrames(benchmark::State& state, double framesPerIteration)
+{
+    state.counters["frames/s"] =
+        benchmark::Counter(framesPerIteration * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+// Walks a byte stream by its frames' length bytes, across reads: the bytes of the next frame
+// still to skip carry over.
+struct LengthWalker {
+    size_t skip = 0;
+    int64_t frames = 0;
+    void walk(const uint8_t* p, size_t n)
+    {
+        size_t at = skip;
+        while (at < n) {
+            if (at + 1 >= n) {
+                // The length byte is in the next read: step over the 0xFF only.
+                skip = at + 1 - n;
+                lengthPending = true;
+                return;
+            }
+            at += p[at + 1];
+            ++frames;
+        }
+        skip = at - n;
+    }
+    // A frame whose 0xFF ended the last read: its length byte opens this one.
+    void walkRead(const uint8_t* p, size_t n)
+    {
+        if (lengthPending && n > 0) {
+            lengthPending = false;
+            skip = p[0] - 1;
+            ++frames;
+        }
+        walk(p, n);
+    }
+    bool lengthPending = false;
+};
+
+// ---- floors ----------------------------------------------------------------------------------
+
+void BM_FloorLengthWalk(benchmark::State& state)
+{
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LengthWalker w;
+        w.walk(rec.bytes.data(), rec.bytes.size());
+        benchmark::DoNotOptimize(w.frames);
+    }
+    countFrames(state, static_cast<double>(rec.frames));
+}
+
+void BM_FloorMemcpy(benchmark::State& state)
+{
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    std::vector<uint8_t> copy(rec.bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), rec.bytes.data(), rec.bytes.size());
+        benchmark::ClobberMemory();
+    }
+    countFrames(state, static_cast<double>(rec.frames));
+}
+
+// A loopback server thread: serves the newest client, answers its first bytes (a login) with
+// a login reply, reads and drops whatever else the client sends, and sends a recording once
+// for every pass asked.
+class PassServer {
+public:
+    PassServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 1);
+        socklen_t length = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~PassServer()
+    {
+        quit_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+    uint16_t port() const { return port_; }
+    // One pass at a time: the next is asked once the last has been taken in.
+    void sendPass(const Recording& rec)
+    {
+        rec_ = &rec;
+        ++passes_;
+    }
+    bool answeredLogin() const { return answered_; }
+
+private:
+    void run()
+    {
+        // A client may connect more than once (the control's connect, then its login's): the
+        // newest link is the one served.
+        int fd = -1;
+        bool answered = false;
+        size_t at = 0;
+        while (!quit_) {
+            const bool sending = fd >= 0 && passes_ > 0;
+            pollfd q[2] = {{listener_, POLLIN, 0}, {fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0}};
+            if (::poll(q, fd >= 0 ? 2 : 1, 5) < 0)
+                break;
+            if (q[0].revents & POLLIN) {
+                if (fd >= 0)
+                    ::close(fd);
+                fd = ::accept(listener_, nullptr, nullptr);
+                answered = false;
+                at = 0;
+                continue;
+            }
+            if (fd < 0)
+                continue;
+            if (q[1].revents & POLLIN) {
+                char in[65536];
+                const ssize_t got = ::recv(fd, in, sizeof in, MSG_DONTWAIT);
+                if (got <= 0) {
+                    ::close(fd);
+                    fd = -1;
+                    continue;
+                }
+                if (!answered) {
+                    const QByteArray reply = quotesim::serverFrame(14, 25, QByteArray("\x01OK", 3));
+                    ::send(fd, reply.constData(), static_cast<size_t>(reply.size()), MSG_NOSIGNAL);
+                    answered = true;
+                    answered_ = true;
+                }
+            }
+            if ((q[1].revents & POLLOUT) && passes_ > 0) {
+                const std::vector<uint8_t>& bytes = rec_.load()->bytes;
+                const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0)
+                    at += static_cast<size_t>(n);
+                if (at == bytes.size()) {
+                    at = 0;
+                    --passes_;
+                }
+            }
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    std::atomic<const Recording*> rec_{nullptr};
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> quit_{false};
+    std::atomic<int> passes_{0};
+    std::atomic<bool> answered_{false};
+};
+
+int connectLoopback(uint16_t port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void BM_FloorPlainReader(benchmark::State& state)
+{
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    PassServer server;
+    const int fd = connectLoopback(server.port());
+    std::vector<uint8_t> buffer(524288);
+    LengthWalker w;
+    for (auto _ : state) {
+        server.sendPass(rec);
+        const int64_t target = w.frames + rec.frames;
+        while (w.frames < target) {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0) {
+                state.SkipWithError("the server went away");
+                break;
+            }
+            w.walkRead(buffer.data(), static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    countFrames(state, static_cast<double>(rec.frames));
+}
+
+// ---- the control -----------------------------------------------------------------------------
+
+class Counter : public platform::EventSink {
+public:
+    void invokeEvent(platform::DISPID id, platform::Args args) override
+    {
+        if (id == quonda::kEventQuote)
+            sum += args[2].toInt64() + 1;
+    }
+    int64_t sum = 0;
+};
+
+// One control for every run, with kMostSymbols symbols registered for both kinds, and a sink.
+quonda::CQuondaCtrl& control()
+{
+    static Counter sink;
+    static std::unique_ptr<quonda::CQuondaCtrl> ctrl = [] {
+        app();
+        auto c = std::make_unique<quonda::CQuondaCtrl>();
+        basics::BasicsTables& t = c->basicsTables();
+        for (int i = 0; i < kMostSymbols; ++i) {
+            _SINFO* s = t.sinfo.Add();
+            t.sinfo.SetPart(-1, 0, 0, code(i).c_str());
+            s->Exch = 1, s->sExch = 0xFFFF;
+        }
+        t.sinfo.SortByCode();
+        for (int i = 0; i < kMostSymbols; ++i) {
+            const std::string narrow = code(i);
+            c->RegSymbol(1, 0xFFFF, std::u16string(narrow.begin(), narrow.end()), 0xFFFF);
+        }
+        c->advise(&sink);
+        return c;
+    }();
+    return *ctrl;
+}
+
+void BM_InProcessPath(benchmark::State& state)
+{
+    quonda::CQuondaCtrl& ctrl = control();
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    quonda::FrameReassembler reassembler([&](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); });
+    auto pass = [&] {
+        for (size_t at = 0; at < rec.bytes.size(); at += kPiece)
+            reassembler.pumpPiece(rec.bytes.data() + at, static_cast<int>(std::min<size_t>(kPiece, rec.bytes.size() - at)));
+    };
+    pass(); // every field id becomes known
+    const uint64_t dropped = ctrl.quoteResolver().Dropped();
+    for (auto _ : state)
+        pass();
+    if (ctrl.quoteResolver().Dropped() != dropped)
+        state.SkipWithError("frames were dropped");
+    countFrames(state, static_cast<double>(rec.frames));
+}
+
+// The control logged in to one loopback server for every run (its registry keeps the port of
+// its last link, and logins are paced 4 s apart).
+PassServer* loggedInServer()
+{
+    static std::unique_ptr<PassServer> server = [] {
+        quonda::CQuondaCtrl& ctrl = control();
+        auto s = std::make_unique<PassServer>();
+        ctrl.ConnectServer(u"127.0.0.1", s->port());
+        ctrl.LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+        QElapsedTimer waited;
+        waited.start();
+        while (!s->answeredLogin() && waited.elapsed() < 15000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int64_t answeredAt = waited.elapsed();
+        while (waited.elapsed() < answeredAt + 300) // the reply is taken in
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return s;
+    }();
+    return control().loggedIn() && control().connected() ? server.get() : nullptr;
+}
+
+void BM_RealControl(benchmark::State& state)
+{
+    quonda::CQuondaCtrl& ctrl = control();
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    PassServer* server = loggedInServer();
+    if (server == nullptr) {
+        state.SkipWithError("no login");
+        return;
+    }
+    for (auto _ : state) {
+        const uint64_t target = ctrl.quoteResolver().Resolved() + static_cast<uint64_t>(rec.frames);
+        server->sendPass(rec);
+        QElapsedTimer pass;
+        pass.start();
+        while (ctrl.quoteResolver().Resolved() < target && pass.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (ctrl.quoteResolver().Resolved() < target) {
+            state.SkipWithError("frames did not all arrive");
+            break;
+        }
+    }
+    countFrames(state, static_cast<double>(rec.frames));
+}
+
+// ---- quote-sim -------------------------------------------------------------------------------
+
+void BM_QuoteSim(benchmark::State& state)
+{
+    app();
+    const int symbols = static_cast<int>(state.range(0));
+    quotesim::SimProcess sim;
+    if (!sim.start({"--quote-rate", "0"})) {
+        state.SkipWithError("quote-sim did not start (TESSEL_BIN_DIR)");
+        return;
+    }
+    const int fd = connectLoopback(sim.port());
+    _LOGININFO login{};
+    std::strcpy(login.Username, "demo");
+    std::strcpy(login.Password, "demo");
+    std::strcpy(login.Software, "TSL");
+    char frame[260];
+    MakeLoginCommand(&login, "", sizeof frame, frame);
+    ::send(fd, frame, std::strlen(frame), MSG_NOSIGNAL);
+    std::string requests;
+    for (int i = 0; i < symbols; ++i)
+        requests += "\xFF\x01\x01" + code(i) + ",0,ba5=0,\xEF\xFE";
+    if (!sim.waitForLine("login ok").isEmpty())
+        ::send(fd, requests.data(), requests.size(), MSG_NOSIGNAL);
+    // Every registration is in before the timing starts (its report lines must be read).
+    sim.waitUntil([&] {
+        int n = 0;
+        for (const QByteArray& line : sim.currentLines())
+            n += line.startsWith("quotes registered") ? 1 : 0;
+        return n >= symbols;
+    });
+    std::vector<uint8_t> buffer(524288);
+    LengthWalker w;
+    constexpr int64_t kPerIteration = 1000000;
+    for (auto _ : state) {
+        const int64_t target = w.frames + kPerIteration;
+        while (w.frames < target) {
+            const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+            if (n <= 0) {
+                state.SkipWithError("quote-sim went away");
+                break;
+            }
+            w.walkRead(buffer.data(), static_cast<size_t>(n));
+        }
+    }
+    ::close(fd);
+    countFrames(state, static_cast<double>(kPerIteration));
+}
+
+void Symbols(benchmark::internal::Benchmark* b)
+{
+    for (int n : {1, 100, 1000, kMostSymbols})
+        b->Arg(n);
+}
+
+BENCHMARK(BM_FloorLengthWalk)->Apply(Symbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorMemcpy)->Apply(Symbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FloorPlainReader)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InProcessPath)->Apply(Symbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealControl)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuoteSim)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // quote-sim lies beside this program unless told otherwise.
+    if (std::getenv("TESSEL_BIN_DIR") == nullptr) {
+        char self[4096] = {};
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        std::string dir(self, n > 0 ? static_cast<size_t>(n) : 0);
+        ::setenv("TESSEL_BIN_DIR", dir.substr(0, dir.rfind('/')).c_str(), 1);
+    }
+    // A scratch installation of its own: the control keeps its last link (and the port it
+    // would try first) in its registry.
+    char scratch[] = "/tmp/bench_quotepath-XXXXXX";
+    if (::mkdtemp(scratch) != nullptr) {
+        const std::string root = scratch;
+        ::setenv("TESSEL_REGISTRY_FILE", (root + "/registry.dat").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,304 @@
+// The quote link under a flood: a plain loopback server thread sends quote frames as fast as
+// the socket takes them to a logged-in control with 1,000 registrations. The window thread
+// keeps turning its event loop, memory stays bounded, and no frame is lost or reordered.
+#include "quondafixture.h"
+
+#include "quonda/quotes/fieldvalue.h"
+#include "quotefields.h"
+#include "serverframe.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <thread>
+
+using namespace quonda;
+using namespace quondatest;
+
+namespace {
+
+constexpr int kSymbols = 1000;
+constexpr int kSeqBase = 0x1000000; // sequence values always take the 4-byte compact form
+
+std::string codeOf(int s)
+{
+    return "S" + std::to_string(1000 + s);
+}
+
+// One recorded frame: its bytes, the symbol, the kind, the fields as sent and where the
+// sequence field's 4 value bytes lie (the server writes a running number there).
+struct Recorded {
+    std::vector<uint8_t> bytes;
+    int symbol;
+    int kind;
+    std::vector<std::pair<int, uint32_t>> fields;
+    size_t seqAt;
+};
+
+// What a busy market sends: kind-0 updates of last, bid, ask, volume, tick volume and time,
+// some kind-1 frames with order counts. The sequence field is volume (8) for kind 0 and the
+// sell order count (7) for kind 1.
+std::vector<Recorded> recording()
+{
+    std::vector<Recorded> frames;
+    std::mt19937 random(11);
+    for (int n = 0; n < 20000; ++n) {
+        Recorded r;
+        r.symbol = static_cast<int>(random() % kSymbols);
+        r.kind = random() % 8 == 0 ? 1 : 0;
+        const uint32_t price = 1000 + static_cast<uint32_t>(random() % 90000);
+        if (r.kind == 0)
+            r.fields = {{4, price}, {6, price - 1}, {7, price + 1}, {10, 1 + random() % 50}, {15, 90000 + n % 50000},
+                        {8, kSeqBase}};
+        else
+            r.fields = {{6, random() % 500}, {7, kSeqBase}};
+        QByteArray fields;
+        for (auto [id, value] : r.fields)
+            quotesim::appendCompactField(fields, id, value);
+        const QByteArray code = QByteArray::fromStdString(codeOf(r.symbol));
+        const QByteArray f = quotesim::quoteFrame(1, code, r.kind == 0 ? 1 : 5, 2, fields);
+        r.bytes.assign(f.begin(), f.end());
+        r.seqAt = r.bytes.size() - 2 - 4; // the last field, before the two closing bytes
+        frames.push_back(std::move(r));
+    }
+    return frames;
+}
+
+// The server: accepts one client, answers its login, then, once told, sends the recording
+// over and over (each frame with the next sequence number) for a while, as fast as the
+// socket takes it. It keeps the last value it sent of every field of every symbol.
+class FloodServer {
+public:
+    FloodServer()
+    {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listener_, 1);
+        socklen_t length = sizeof a;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~FloodServer()
+    {
+        quit_ = true;
+        thread_.join();
+        ::close(listener_);
+    }
+
+    uint16_t port() const { return port_; }
+    void flood(int ms) { floodMs_ = ms; }
+    bool done() const { return done_; }
+    uint64_t framesSent() const { return sent_; }
+
+    // Last values sent, by symbol and kind: field id -> value (0 when never sent).
+    std::array<uint32_t, 64> last[kSymbols][2] = {};
+    bool seen[kSymbols][2] = {};
+
+private:
+    void run()
+    {
+        // The control may connect more than once (a connect command, then the login's own):
+        // the newest link is the one served.
+        int fd = -1;
+        bool loginAnswered = false;
+        const std::vector<Recorded> frames = recording();
+        std::vector<uint8_t> batch;
+        size_t next = 0;
+        uint32_t seq = kSeqBase;
+        QElapsedTimer since;
+        while (!quit_) {
+            const bool sending = fd >= 0 && floodMs_ > 0 && !done_;
+            pollfd q[2] = {{listener_, POLLIN, 0}, {fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0}};
+            if (::poll(q, fd >= 0 ? 2 : 1, 20) < 0) break;
+            if (q[0].revents & POLLIN) {
+                if (fd >= 0) ::close(fd);
+                fd = ::accept(listener_, nullptr, nullptr);
+                ::fcntl(fd, F_SETFL, O_NONBLOCK);
+                loginAnswered = false;
+                continue;
+            }
+            if (fd < 0) continue;
+            if (q[1].revents & POLLIN) {
+                char in[4096];
+                const ssize_t n = ::read(fd, in, sizeof in);
+                if (n <= 0) {
+                    ::close(fd);
+                    fd = -1;
+                    continue;
+                }
+                if (!loginAnswered) { // the first thing a client sends is its login
+                    const QByteArray reply = quotesim::serverFrame(14, 25, QByteArray("\x01OK", 3));
+                    ::send(fd, reply.constData(), static_cast<size_t>(reply.size()), MSG_NOSIGNAL);
+                    loginAnswered = true;
+                }
+            }
+            if (!sending) continue;
+            if (!since.isValid()) since.start();
+            if (batch.empty()) {
+                if (since.elapsed() >= floodMs_) {
+                    done_ = true;
+                    continue;
+                }
+                // The next 64 KB of frames, each with the next sequence number.
+                while (batch.size() < 65536) {
+                    const Recorded& r = frames[next];
+                    next = (next + 1) % frames.size();
+                    const size_t at = batch.size();
+                    batch.insert(batch.end(), r.bytes.begin(), r.bytes.end());
+                    ++seq;
+                    for (int k = 0; k < 4; ++k)
+                        batch[at + r.seqAt + static_cast<size_t>(k)] = static_cast<uint8_t>(seq >> (24 - 8 * k));
+                    for (auto [id, value] : r.fields)
+                        last[r.symbol][r.kind][static_cast<size_t>(id)] = value == kSeqBase ? seq : value;
+                    seen[r.symbol][r.kind] = true;
+                    ++pending_;
+                }
+                batchAt_ = 0;
+            }
+            const ssize_t n = ::send(fd, batch.data() + batchAt_, batch.size() - batchAt_, MSG_NOSIGNAL);
+            if (n > 0) batchAt_ += static_cast<size_t>(n);
+            if (batchAt_ == batch.size()) {
+                sent_ += pending_;
+                pending_ = 0;
+                batch.clear();
+            }
+        }
+        if (fd >= 0) ::close(fd);
+    }
+
+    int listener_ = -1;
+    uint16_t port_ = 0;
+    std::thread thread_;
+    std::atomic<bool> quit_{false};
+    std::atomic<int> floodMs_{0};
+    std::atomic<bool> done_{false};
+    std::atomic<uint64_t> sent_{0};
+    uint64_t pending_ = 0;
+    size_t batchAt_ = 0;
+};
+
+// Resident memory of this process in bytes.
+int64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+class QuoteFlood : public ControlTest {};
+
+TEST_F(QuoteFlood, WindowThreadKeepsTurningMemoryStaysBoundedAndNothingIsLost)
+{
+    FloodServer server;
+    basics::BasicsTables& t = ctrl->basicsTables();
+    for (int i = 0; i < kSymbols; ++i) {
+        _SINFO* s = t.sinfo.Add();
+        t.sinfo.SetPart(-1, 0, 0, codeOf(i).c_str());
+        s->Exch = 1, s->sExch = 0xFFFF;
+    }
+    t.sinfo.SortByCode();
+    std::vector<_REGQUOTE*> regs;
+    for (int i = 0; i < kSymbols; ++i) {
+        const std::string code = codeOf(i);
+        regs.push_back(quotes::FromHandle<_REGQUOTE>(
+            ctrl->RegSymbol(1, 0xFFFF, std::u16string(code.begin(), code.end()), quotes::kBothKinds)));
+        ASSERT_NE(regs.back(), nullptr);
+    }
+    ctrl->ConnectServer(u"127.0.0.1", server.port());
+    ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+
+    // Every symbol's sequence numbers arrive rising: nothing reordered.
+    uint64_t outOfOrder = 0;
+    std::vector<double> lastSeq(static_cast<size_t>(kSymbols) * 2, 0);
+    sink.on(kEventQuote, [&](platform::Args a) {
+        auto* reg = quotes::FromHandle<_REGQUOTE>(a[0].toInt64());
+        const int kind = a[1].toInt64() == 1 ? 0 : 1;
+        const double seq = quotes::GetFieldValue(reg, kind == 0 ? 8 : 7 + 255);
+        double& previous = lastSeq[static_cast<size_t>(std::atoi(reg->Code() + 1) - 1000) * 2 + static_cast<size_t>(kind)];
+        if (seq <= previous) ++outOfOrder;
+        previous = seq;
+    });
+
+    // The event loop's turns, seen by a timer of its own.
+    QElapsedTimer clock;
+    clock.start();
+    int64_t lastTurn = 0, longestGap = 0;
+    int64_t rssBefore = residentBytes(), rssMax = rssBefore;
+    QTimer turns;
+    turns.setInterval(5);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        const int64_t now = clock.elapsed();
+        longestGap = std::max(longestGap, now - lastTurn);
+        lastTurn = now;
+        rssMax = std::max(rssMax, residentBytes());
+    });
+
+    constexpr int kFloodMs = 3000;
+    server.flood(kFloodMs);
+    lastTurn = clock.elapsed();
+    turns.start();
+    while (!server.done() && clock.elapsed() < kFloodMs + 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(server.done());
+    const uint64_t sent = server.framesSent();
+    QElapsedTimer draining;
+    draining.start();
+    while (ctrl->quoteResolver().Resolved() < sent && draining.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    turns.stop();
+
+    std::printf("flood: %llu frames in %d ms, longest event-loop gap %lld ms, resident memory +%lld MB, receive thread "
+                "waited %llu times\n",
+                static_cast<unsigned long long>(sent), kFloodMs, static_cast<long long>(longestGap),
+                static_cast<long long>((rssMax - rssBefore) >> 20),
+                static_cast<unsigned long long>(ctrl->receiveQueue().writerWaits()));
+    EXPECT_GT(sent, 100000u) << "the flood was too thin to mean anything";
+    EXPECT_LT(longestGap, 50) << "the event loop stood still for " << longestGap << " ms";
+    EXPECT_LT(rssMax - rssBefore, int64_t{100} << 20) << "resident memory grew by " << ((rssMax - rssBefore) >> 20) << " MB";
+    EXPECT_LE(ctrl->receiveQueue().used(), ctrl->receiveQueue().capacity());
+    EXPECT_GT(ctrl->receiveQueue().writerWaits(), 0u) << "the receive queue never filled: the flood did not flood";
+    EXPECT_EQ(ctrl->quoteResolver().Resolved(), sent);
+    EXPECT_EQ(ctrl->quoteResolver().Dropped(), 0u);
+    EXPECT_EQ(ctrl->damagedFrames(), 0u);
+    EXPECT_EQ(outOfOrder, 0u);
+
+    // The last value of every field is the one sent last.
+    int compared = 0;
+    for (int s = 0; s < kSymbols; ++s) {
+        for (int kind = 0; kind < 2; ++kind) {
+            if (!server.seen[s][kind]) continue;
+            for (int id = 0; id < 64; ++id) {
+                const uint32_t raw = server.last[s][kind][static_cast<size_t>(id)];
+                if (raw == 0) continue;
+                uint8_t isInteger = 0;
+                const double v = quotes::GetFieldValue(regs[static_cast<size_t>(s)],
+                                                       static_cast<uint16_t>(kind == 0 ? id : id + 255), &isInteger);
+                ASSERT_NEAR(v, isInteger ? raw : raw * 0.01, 1e-6) << codeOf(s) << " kind " << kind << " field " << id;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, kSymbols * 6);
+}
+
+} // namespace
