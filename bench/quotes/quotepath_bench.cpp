@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -100,6 +101,31 @@ const Recording& recording(int symbols)
         ++rec.frames;
     }
     return rec;
+}
+
+// CPU seconds a process has used (user and system), from /proc.
+double processCpuSeconds(qint64 pid)
+{
+    std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (f == nullptr)
+        return 0;
+    char text[1024] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    // Fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
+    const char* p = std::strrchr(text, ')');
+    if (p == nullptr || n == 0)
+        return 0;
+    unsigned long long utime = 0, stime = 0;
+    std::sscanf(p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &utime, &stime);
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 void countFrames(benchmark::State& state, double framesPerIteration)
@@ -381,6 +407,7 @@ void BM_RealControl(benchmark::State& state)
         state.SkipWithError("no login");
         return;
     }
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state) {
         const uint64_t target = ctrl.quoteResolver().Resolved() + static_cast<uint64_t>(rec.frames);
         server->sendPass(rec);
@@ -394,6 +421,9 @@ void BM_RealControl(benchmark::State& state)
         }
     }
     countFrames(state, static_cast<double>(rec.frames));
+    // What the window thread could do with a core of its own (the machine may be shared).
+    state.counters["frames/window-cpu-s"] =
+        static_cast<double>(rec.frames) * static_cast<double>(state.iterations()) / (threadCpuSeconds() - cpuStart);
 }
 
 // ---- quote-sim -------------------------------------------------------------------------------
@@ -412,24 +442,36 @@ void BM_QuoteSim(benchmark::State& state)
     std::strcpy(login.Username, "demo");
     std::strcpy(login.Password, "demo");
     std::strcpy(login.Software, "TSL");
+    std::strcpy(login.Ver, "1.0");
+    std::strcpy(login.Company, "0001");
     char frame[260];
-    MakeLoginCommand(&login, "", sizeof frame, frame);
+    MakeLoginCommand(&login, "dupfut=1,otc4=Y,", sizeof frame, frame);
     ::send(fd, frame, std::strlen(frame), MSG_NOSIGNAL);
+    if (sim.waitForLine("login ok").isEmpty()) {
+        state.SkipWithError("quote-sim refused the login");
+        return;
+    }
     std::string requests;
     for (int i = 0; i < symbols; ++i)
         requests += "\xFF\x01\x01" + code(i) + ",0,ba5=0,\xEF\xFE";
-    if (!sim.waitForLine("login ok").isEmpty())
-        ::send(fd, requests.data(), requests.size(), MSG_NOSIGNAL);
+    ::send(fd, requests.data(), requests.size(), MSG_NOSIGNAL);
     // Every registration is in before the timing starts (its report lines must be read).
-    sim.waitUntil([&] {
+    const bool registered = sim.waitUntil([&] {
         int n = 0;
         for (const QByteArray& line : sim.currentLines())
             n += line.startsWith("quotes registered") ? 1 : 0;
         return n >= symbols;
     });
+    if (!registered) {
+        state.SkipWithError("quote-sim did not take every registration");
+        return;
+    }
+    timeval patience{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     std::vector<uint8_t> buffer(524288);
     LengthWalker w;
     constexpr int64_t kPerIteration = 1000000;
+    const double cpuStart = processCpuSeconds(sim.pid());
     for (auto _ : state) {
         const int64_t target = w.frames + kPerIteration;
         while (w.frames < target) {
@@ -441,6 +483,9 @@ void BM_QuoteSim(benchmark::State& state)
             w.walkRead(buffer.data(), static_cast<size_t>(n));
         }
     }
+    // What quote-sim could do with a core of its own (the machine may be shared).
+    state.counters["frames/server-cpu-s"] = static_cast<double>(kPerIteration) * static_cast<double>(state.iterations()) /
+                                            (processCpuSeconds(sim.pid()) - cpuStart);
     ::close(fd);
     countFrames(state, static_cast<double>(kPerIteration));
 }

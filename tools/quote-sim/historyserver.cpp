@@ -44,18 +44,17 @@ QByteArray Fields(const SimBar& b, int period, bool startsDay)
 void HistoryServer::trade(int exchange, const QByteArray& code, uint32_t price, uint32_t own, uint32_t running,
                           int side, uint32_t time)
 {
-    SimBar t;
-    t.time = static_cast<int>(time);
-    t.open = t.high = t.low = t.close = price;
-    t.own = own;
-    t.volume = running;
-    t.side = side;
-    log(exchange, code)->add(t);
+    tape_.add(tapeNumber(exchange, code), time, price, own, running, side);
+}
+
+uint32_t HistoryServer::tapeNumber(int exchange, const QByteArray& code)
+{
+    return numbers_.try_emplace({exchange, code}, static_cast<uint32_t>(numbers_.size())).first->second;
 }
 
 void HistoryServer::attach(QuoteServer& server, QuoteStream& stream)
 {
-    stream.onTrades([this](int exchange, const QByteArray& code) { return log(exchange, code); });
+    stream.onTrades(&tape_, [this](int exchange, const QByteArray& code) { return tapeNumber(exchange, code); });
     server.setHandler(2, [this](Session& session, const ClientFrame& frame) {
         const QList<QByteArray> frames = answer(frame);
         for (const QByteArray& f : frames)
@@ -80,8 +79,8 @@ QList<QByteArray> HistoryServer::answer(const ClientFrame& frame) const
 
     std::vector<SimBar> records;
     if (period == 10 || period == 15) {
-        const auto it = trades_.find({exchange, code});
-        std::vector<SimBar> ticks = it != trades_.end() ? it->second.trades : std::vector<SimBar>{};
+        const auto it = numbers_.find({exchange, code});
+        std::vector<SimBar> ticks = it != numbers_.end() ? tape_.of(it->second) : std::vector<SimBar>{};
         for (SimBar& t : ticks)
             t.date = t.secondDate = toDate;
         records = period == 10 ? std::move(ticks) : MinuteBars(ticks, gap);

@@ -21,11 +21,11 @@ namespace quotesim {
 class HistoryServer {
 public:
     explicit HistoryServer(uint32_t seed = 1) : seed_(seed) {}
-    // Installs the handler of main type 2 on the server and gives the stream a trade log per
-    // symbol to keep its trades in.
+    // Installs the handler of main type 2 on the server and has the stream keep its trades on
+    // this server's tape.
     void attach(QuoteServer& server, QuoteStream& stream);
-    // The trade log of a symbol (made when missing); it stays where it is.
-    TradeLog* log(int exchange, const QByteArray& code) { return &trades_[{exchange, code}]; }
+    // A symbol's number on the trade tape (given when missing).
+    uint32_t tapeNumber(int exchange, const QByteArray& code);
     // Keeps one trade of the day.
     void trade(int exchange, const QByteArray& code, uint32_t price, uint32_t own, uint32_t running, int side,
                uint32_t time);
@@ -33,7 +33,8 @@ public:
     QList<QByteArray> answer(const ClientFrame& frame) const;
 private:
     uint32_t seed_;
-    std::map<std::pair<int, QByteArray>, TradeLog> trades_;
+    std::map<std::pair<int, QByteArray>, uint32_t> numbers_;
+    TradeTape tape_;
 };
 
 } // namespace quotesim

@@ -13,7 +13,6 @@ namespace {
 constexpr qint64 kFullLink = 256 * 1024; // bytes waiting in a socket that count as a full link
 constexpr uint64_t kFramesPerTurn = 1u << 16; // frames of "as fast as possible" per event-loop turn
 constexpr size_t kMaxFrame = 255;
-constexpr size_t kTradeBudget = 2u << 20; // trades kept over all symbols, about 80 MB
 
 using Symbol = QuoteStream::Symbol;
 using FieldRow = QuoteStream::FieldRow;
@@ -106,13 +105,8 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     s.bid = s.last - 1;
     s.ask = s.last + 1;
     s.time = hhmmss(clock_);
-    if (tradeLogFor_)
-        s.trades = tradeLogFor_(exchange, code);
-    // The trades kept are shared out over the symbols streamed.
-    const size_t cap = std::max<size_t>(1024, kTradeBudget / symbols_.size());
-    for (Symbol& other : symbols_)
-        if (other.trades != nullptr)
-            other.trades->cap = cap;
+    if (tapeNumber_)
+        s.tapeNumber = tapeNumber_(exchange, code);
     return s;
 }
 
@@ -187,15 +181,8 @@ void QuoteStream::step(Symbol& s)
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
     s.time = hhmmss(clock_);
-    if (s.trades != nullptr) {
-        SimBar t;
-        t.time = static_cast<int>(s.time);
-        t.open = t.high = t.low = t.close = s.last;
-        t.own = s.tickVolume;
-        t.volume = s.volume;
-        t.side = move > 0 ? 1 : 0;
-        s.trades->add(t);
-    }
+    if (tape_ != nullptr)
+        tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
     s.buyOrders = 1 + random_() % 500;
     s.sellOrders = 1 + random_() % 500;
 }
@@ -257,9 +244,11 @@ void QuoteStream::tick()
     const bool flood = rate_ == 0;
     const int rounds = flood ? std::numeric_limits<int>::max() : std::max(1, rate_ * timer_.interval() / 1000);
     const uint64_t turnEnd = framesSent_ + kFramesPerTurn;
+    for (Link& link : links_)
+        link.waiting = link.session->pending(); // the link moves only between turns
     for (int round = 0; round < rounds; ++round) {
         if (flood && (framesSent_ >= turnEnd || std::any_of(links_.begin(), links_.end(), [](const Link& l) {
-                          return l.session->pending() + static_cast<qint64>(l.used) > kFullLink;
+                          return l.waiting + static_cast<qint64>(l.used) > kFullLink;
                       })))
             break;
         ++clock_;
@@ -286,6 +275,27 @@ void QuoteStream::tick()
             link.session->send(link.batch.data(), static_cast<qsizetype>(link.used));
         link.used = 0;
     }
+}
+
+std::vector<SimBar> TradeTape::of(uint32_t symbol) const
+{
+    // O(trades on the tape), acceptable: asked once per history request.
+    std::vector<SimBar> out;
+    const size_t n = trades_.size();
+    const size_t oldest = n < capacity_ ? 0 : next_;
+    for (size_t k = 0; k < n; ++k) {
+        const Trade& t = trades_[(oldest + k) % n];
+        if (t.symbol != symbol)
+            continue;
+        SimBar b;
+        b.time = static_cast<int>(t.time);
+        b.open = b.high = b.low = b.close = t.price;
+        b.own = t.own;
+        b.volume = t.running;
+        b.side = static_cast<int>(t.side);
+        out.push_back(b);
+    }
+    return out;
 }
 
 void QuoteStream::reportLast() const

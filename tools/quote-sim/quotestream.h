@@ -46,18 +46,33 @@ enum QuoteField1 : int { kBuyOrders = 6, kSellOrders = 7 };
 
 constexpr int kQuoteDecimals = 2;
 
-// The trades of one symbol's day, newest last, for the history server's ticks and minute bars.
-// Bounded: past its cap the older half goes (a flood at thousands of symbols would otherwise
-// keep every trade it ever made).
-struct TradeLog {
-    std::vector<SimBar> trades;
-    size_t cap = 1 << 20;
-    void add(const SimBar& t)
+// The trades of the day of every symbol, in the order they were made: one tape, so a trade
+// costs one append at its end whatever the number of symbols (per-symbol lists would touch a
+// different cold line of memory for every update). Bounded: past its capacity the oldest
+// trades go. A symbol's trades are picked from the tape when someone asks for them.
+class TradeTape {
+public:
+    explicit TradeTape(size_t capacity = 4u << 20) : capacity_(capacity) {}
+    void add(uint32_t symbol, uint32_t time, uint32_t price, uint32_t own, uint32_t running, int side)
     {
-        if (trades.size() >= cap)
-            trades.erase(trades.begin(), trades.begin() + static_cast<std::ptrdiff_t>(trades.size() / 2));
-        trades.push_back(t);
+        const Trade t{symbol, time, price, own, running, static_cast<uint32_t>(side)};
+        if (trades_.size() < capacity_) {
+            trades_.push_back(t);
+        } else {
+            trades_[next_] = t;
+            next_ = (next_ + 1) % capacity_;
+        }
     }
+    // The trades of one symbol, oldest first, as tick records.
+    std::vector<SimBar> of(uint32_t symbol) const;
+
+private:
+    struct Trade {
+        uint32_t symbol, time, price, own, running, side;
+    };
+    std::vector<Trade> trades_;
+    size_t capacity_;
+    size_t next_ = 0; // the oldest trade once the tape is full
 };
 
 class QuoteStream : public QObject {
@@ -78,10 +93,14 @@ public:
     // "quotes last"; false for other words.
     bool command(const QList<QByteArray>& words);
 
-    // Where the trades of a symbol go: asked once per symbol, when it first streams. The log
-    // must stay where it is while the stream lives.
-    using TradeLogFor = std::function<TradeLog*(int exchange, const QByteArray& code)>;
-    void onTrades(TradeLogFor where) { tradeLogFor_ = std::move(where); }
+    // Where trades go: the tape, and the number a symbol has on it (asked once per symbol, when
+    // it first streams). The tape must outlive the stream.
+    using TapeNumber = std::function<uint32_t(int exchange, const QByteArray& code)>;
+    void onTrades(TradeTape* tape, TapeNumber number)
+    {
+        tape_ = tape;
+        tapeNumber_ = std::move(number);
+    }
 
     // Fields a kind's table may hold.
     static constexpr int kMaxFields = 24;
@@ -94,7 +113,7 @@ public:
         uint32_t volume = 0, tickVolume = 0, time = 0, buyOrders = 0, sellOrders = 0;
         size_t number = 0; // position among the stream's symbols
         uint64_t steppedRound = 0;
-        TradeLog* trades = nullptr;
+        uint32_t tapeNumber = 0;
         uint32_t sent[2][kMaxFields] = {}; // last value sent to anyone, by table row
         uint32_t sentRows[2] = {};         // bit r: row r was ever sent
     };
@@ -117,6 +136,7 @@ private:
         std::unordered_map<uint64_t, size_t> byKey; // (symbol number, kind) -> position in subs
         std::vector<char> batch;                    // frames written this turn: its first `used` bytes
         size_t used = 0;
+        qint64 waiting = 0; // bytes the socket held at the start of the turn
     };
 
     void registration(Session& session, const ClientFrame& frame);
@@ -140,7 +160,8 @@ private:
     uint64_t framesSent_ = 0;
     uint64_t round_ = 0;
     uint32_t clock_ = 90000; // hhmmss of the stream's own clock
-    TradeLogFor tradeLogFor_;
+    TradeTape* tape_ = nullptr;
+    TapeNumber tapeNumber_;
 };
 
 } // namespace quotesim

@@ -22,6 +22,7 @@ public:
     // report its port within the time-out.
     bool start(const QStringList& extraArgs = {}, int timeoutMs = 10000);
     quint16 port() const { return port_; }
+    qint64 pid() const { return process_.processId(); }
 
     void command(const QByteArray& line);
     // Waits for a report line that starts with prefix (seen lines are remembered, so a line
