@@ -6,6 +6,7 @@
 //   real control: a logged-in control fed by a loopback server thread, through its receive
 //                thread, receive queue and window thread;
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
+// And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners.
 #include "quonda/framereassembler.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -426,6 +427,26 @@ void BM_RealControl(benchmark::State& state)
         static_cast<double>(rec.frames) * static_cast<double>(state.iterations()) / (threadCpuSeconds() - cpuStart);
 }
 
+// One quote frame resolved and its OnQuote dispatched to N listeners; the difference between
+// 50 listeners and 1 is the cost of the dispatch itself.
+void BM_OnQuoteToListeners(benchmark::State& state)
+{
+    quonda::CQuondaCtrl& ctrl = control();
+    std::vector<Counter> sinks(static_cast<size_t>(state.range(0)));
+    std::vector<uint32_t> cookies;
+    for (Counter& s : sinks)
+        cookies.push_back(ctrl.advise(&s));
+    QByteArray fields;
+    quotesim::appendCompactField(fields, 4, 12345);
+    const QByteArray f = quotesim::quoteFrame(1, "S1000", 1, 2, fields);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(f.constData());
+    for (auto _ : state)
+        ctrl.HandleFrame(bytes, static_cast<int>(f.size()));
+    for (uint32_t c : cookies)
+        ctrl.unadvise(c);
+    state.SetItemsProcessed(state.iterations());
+}
+
 // ---- quote-sim -------------------------------------------------------------------------------
 
 void BM_QuoteSim(benchmark::State& state)
@@ -500,6 +521,7 @@ BENCHMARK(BM_FloorLengthWalk)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMemcpy)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPlainReader)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InProcessPath)->Apply(Symbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OnQuoteToListeners)->Arg(0)->Arg(1)->Arg(50);
 BENCHMARK(BM_RealControl)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuoteSim)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 
