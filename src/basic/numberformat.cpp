@@ -57,6 +57,22 @@ double KtNumberFormat::Pow(double base, int exponent)
     return exponent < 0 ? 1 / r : r;
 }
 
+double KtNumberFormat::FracToDecimal(double v, const KtFormatValue &f)
+{
+    const double w = std::trunc(v);
+    if (f.fractionDenominator == 0 || v == w)
+        return v;
+    return (v - w) * Pow(10, f.decimals) / Pow(10, f.fractionDigits) / f.fractionDenominator + w;
+}
+
+double KtNumberFormat::DecimalToFrac(double v, const KtFormatValue &f)
+{
+    const double w = std::trunc(v);
+    if (f.fractionDenominator == 0 || v == w)
+        return v;
+    return (v - w) * f.fractionDenominator / Pow(10, f.decimals) * Pow(10, f.fractionDigits) + w;
+}
+
 bool KtNumberFormat::IsPriceField(uint32_t id)
 {
     struct Range {

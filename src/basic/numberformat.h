@@ -38,6 +38,12 @@ public:
 
     static double Pow(double base, int exponent);
 
+    // Fraction notation keeps the numerator in the fractional digits: with 2 decimals and
+    // denominator 32, 99.16 means 99 16/32. FracToDecimal turns such a value into its decimal
+    // value (99.5), DecimalToFrac back. A whole value, or denominator 0, is left unchanged.
+    static double FracToDecimal(double value, const KtFormatValue &format);
+    static double DecimalToFrac(double value, const KtFormatValue &format);
+
     // True for the quote fields whose values are prices (and may be shown as fractions).
     static bool IsPriceField(uint32_t fieldId);
 

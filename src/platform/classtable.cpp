@@ -25,7 +25,8 @@ ClassTable& ClassTable::process()
 bool ClassTable::add(ClassInfo info)
 {
     if (info.clsid.empty() || info.name.empty() || !info.factory || find(info.clsid) != nullptr ||
-        find(info.name) != nullptr) {
+        find(info.name) != nullptr ||
+        (!info.versionIndependentName.empty() && find(info.versionIndependentName) != nullptr)) {
         return false;
     }
     classes_.push_back(std::move(info));
@@ -35,7 +36,9 @@ bool ClassTable::add(ClassInfo info)
 const ClassInfo* ClassTable::find(std::u16string_view key) const
 {
     for (const ClassInfo& c : classes_) {
-        if (sameNoCase(c.clsid, key) || c.name == key) return &c;
+        if (sameNoCase(c.clsid, key) || c.name == key ||
+            (!c.versionIndependentName.empty() && c.versionIndependentName == key))
+            return &c;
     }
     return nullptr;
 }

@@ -180,3 +180,20 @@ TEST(NumberFormat, UnitWordFollowsTheUiLanguage)
     }
     unsetenv("TESSEL_UI_LANGUAGE");
 }
+
+TEST(NumberFormat, FractionAndDecimalValuesConvertBothWays)
+{
+    KtFormatValue f;
+    f.decimals = 2;
+    f.fractionDenominator = 32;
+    struct Case {
+        double frac, decimal;
+    };
+    for (const Case &c : {Case{99.16, 99.5}, Case{12.08, 12.25}, Case{-3.16, -3.5}, Case{7.0, 7.0}}) {
+        EXPECT_NEAR(KtNumberFormat::FracToDecimal(c.frac, f), c.decimal, 1e-9) << c.frac;
+        EXPECT_NEAR(KtNumberFormat::DecimalToFrac(c.decimal, f), c.frac, 1e-9) << c.decimal;
+    }
+    f.fractionDenominator = 0; // decimal prices pass through
+    EXPECT_EQ(KtNumberFormat::FracToDecimal(99.16, f), 99.16);
+    EXPECT_EQ(KtNumberFormat::DecimalToFrac(99.5, f), 99.5);
+}

@@ -3,6 +3,7 @@
 // their defaults (registry keys Tessel\Link, Tessel\UserData and Tessel\Debug).
 
 #include "platform/gdi.h"
+#include "platform/logfont.h"
 
 #include <array>
 #include <cstdint>
@@ -10,25 +11,10 @@
 
 namespace tessel {
 
-// The font record as stored in the registry (92 bytes, little-endian).
+// The font record as stored in the registry.
+using LogFontW = platform::LOGFONTW;
+
 #pragma pack(push, 1)
-struct LogFontW {
-    std::int32_t lfHeight = 0;
-    std::int32_t lfWidth = 0;
-    std::int32_t lfEscapement = 0;
-    std::int32_t lfOrientation = 0;
-    std::int32_t lfWeight = 0;
-    std::uint8_t lfItalic = 0;
-    std::uint8_t lfUnderline = 0;
-    std::uint8_t lfStrikeOut = 0;
-    std::uint8_t lfCharSet = 0;
-    std::uint8_t lfOutPrecision = 0;
-    std::uint8_t lfClipPrecision = 0;
-    std::uint8_t lfQuality = 0;
-    std::uint8_t lfPitchAndFamily = 0;
-    char16_t lfFaceName[32] = {};
-};
-static_assert(sizeof(LogFontW) == 92);
 
 // One entry of the buy/sell field table: a quote field and the side it counts for.
 struct FieldSide {
