@@ -217,6 +217,13 @@ void Universe::makeDerivatives()
             fut.ldate = settlementDay(month);
             fut.updated = options_.start;
             symbols_.push_back(fut);
+            // Each option month is a commodity of its own whose underlying is that month's future,
+            // so an option names its future as its related symbol.
+            const QByteArray monthComn = QByteArray(f.option) + QByteArray::number(month);
+            UContract mc{monthComn, Big5(QString::fromUtf16(f.optionName) + QString::number(month % 100) + QString::fromUtf16(u"月")),
+                         2, fut.sexc, 2, tradingDate_, f.bet / 4, "TWD", 0, 0, 0, "2:65535:" + fut.code + ":1;",
+                         options_.start}; // keyed like its options, which have no sub exchange
+            contracts_.push_back(mc);
             const double atm = std::round(f.level / f.strikeStep) * f.strikeStep;
             for (int k = -options_.strikesPerSide; k <= options_.strikesPerSide; ++k) {
                 const double strike = atm + k * f.strikeStep;
@@ -226,7 +233,7 @@ void Universe::makeDerivatives()
                     opt.code = QByteArray(f.option) + QByteArray::number(month) + side + QByteArray::number(int(strike));
                     opt.name = Big5(QString::fromUtf16(f.optionName) + QString::number(month % 100) + QString::fromUtf16(u"月")
                                     + QString::number(int(strike)) + (side[0] == 'C' ? QString::fromUtf16(u"買權") : QString::fromUtf16(u"賣權")));
-                    opt.comn = f.option;
+                    opt.comn = monthComn;
                     opt.poc = side;
                     opt.eprc = number(strike, 0);
                     opt.prctp = 5;
@@ -241,12 +248,13 @@ void Universe::makeTables()
 {
     const int sd = tradingDate_ / 10000 * 10000 + 101;
     const int ed = tradingDate_ / 10000 * 10000 + 1231;
+    // Decimal prices everywhere: decp 10 (a fraction table would give its denominator).
     priceTables_ = {
-        {1, 1, "stock ticks", "0.01:0.05:0.1:0.5:1:5:", 2, 2, 2, 2, sd, ed, options_.start},
-        {1, 2, "index points", "0.01:", 2, 2, 2, 2, sd, ed, options_.start},
-        {2, 3, "futures points", "1:", 0, 0, 0, 0, sd, ed, options_.start},
-        {2, 5, "option points", "0.1:0.5:1:5:", 1, 1, 1, 1, sd, ed, options_.start},
-        {3, 4, "cents", "0.01:", 2, 2, 2, 2, sd, ed, options_.start},
+        {1, 1, "stock ticks", "0.01:0.05:0.1:0.5:1:5:", 10, 2, 2, 2, sd, ed, options_.start},
+        {1, 2, "index points", "0.01:", 10, 2, 2, 2, sd, ed, options_.start},
+        {2, 3, "futures points", "1:", 10, 0, 0, 0, sd, ed, options_.start},
+        {2, 5, "option points", "0.1:0.5:1:5:", 10, 1, 1, 1, sd, ed, options_.start},
+        {3, 4, "cents", "0.01:", 10, 2, 2, 2, sd, ed, options_.start},
     };
     sessions_ = {
         {1, 1, "", "", "900:1330|", "regular", sd, ed, options_.start},

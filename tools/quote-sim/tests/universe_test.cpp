@@ -49,6 +49,32 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
         EXPECT_FALSE(g.members.isEmpty()) << g.grpid;
 }
 
+TEST(Universe, EveryOptionNamesTheFutureOfItsMonthAsItsUnderlying)
+{
+    const Universe u;
+    int checked = 0;
+    for (const USymbol& s : u.symbols()) {
+        if (s.kind != SymbolKind::Option)
+            continue;
+        const UContract* contract = nullptr;
+        for (const UContract& c : u.contracts())
+            if (c.comn == s.comn)
+                contract = &c;
+        ASSERT_NE(contract, nullptr) << s.code.constData();
+        // "exchange:sub exchange:code:weight;" of the future of the same settlement month.
+        const QList<QByteArray> items = contract->underlying.chopped(1).split(':');
+        ASSERT_EQ(items.size(), 4) << contract->underlying.constData();
+        const USymbol* future = nullptr;
+        for (const USymbol& f : u.symbols())
+            if (f.kind == SymbolKind::Future && f.code == items[2])
+                future = &f;
+        ASSERT_NE(future, nullptr) << items[2].constData();
+        EXPECT_EQ(future->setm, s.setm);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4 * 4 * 17 * 2);
+}
+
 TEST(Universe, NamesAreBig5ChineseOnTheHomeMarketAndEnglishAbroad)
 {
     const Universe u({.seed = 7, .stocks = 200});
