@@ -1,0 +1,403 @@
+#include "plotrix/control/plotrixctrl.h"
+
+#include "platform/messagebox.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+namespace plotrix {
+
+using platform::Variant;
+
+namespace {
+
+// The single-panel bits in priority order: the first one set decides alone.
+constexpr int32_t kPanelBits[] = {0x1, 0x2, 0x4, 0x4000000, 0x1000000, 0x2000000, 0x8000000, 0x10000000, 0x40000000,
+                                  0x20000000};
+
+constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+
+constexpr int kWheelNotch = 120;
+
+// The control's hidden window: its timers.
+class TimerWindow : public platform::Wnd {
+public:
+    explicit TimerWindow(CPlotrixCtrl* ctrl) : ctrl_(ctrl) {}
+
+protected:
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM) override
+    {
+        if (msg == platform::WM_TIMER)
+            ctrl_->OnTimer(platform::UINT_PTR(wParam));
+        return 0;
+    }
+
+private:
+    CPlotrixCtrl* ctrl_;
+};
+
+// The mouse-key flags of an event as the window messages carry them.
+unsigned keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    unsigned k = 0;
+    if (buttons & Qt::LeftButton)
+        k |= 0x1;
+    if (buttons & Qt::RightButton)
+        k |= 0x2;
+    if (mods & Qt::ShiftModifier)
+        k |= 0x4;
+    if (mods & Qt::ControlModifier)
+        k |= 0x8;
+    if (buttons & Qt::MiddleButton)
+        k |= 0x10;
+    return k;
+}
+
+} // namespace
+
+CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make_unique<TimerWindow>(this))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the panel's bitmap
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    for (uint16_t id : {1033, 2052, 1028, 3076})
+        texts_.AddLanguage(id);
+    for (uint16_t id : {1033, 2052, 1028, 3076})
+        texts_.AddText(id, u"Plotrix ");
+    texts_.AddText(1033, u"Invalid attribute set!");
+    texts_.AddText(2052, u"属性设置无效！");
+    texts_.AddText(1028, u"屬性設置無效！");
+    texts_.AddText(3076, u"屬性設置無效！");
+    const platform::ClassTable& table = platform::ClassTable::process();
+    quoteAuxA_ = table.create(kQuoteAuxClsid);
+    quoteAuxB_ = table.create(kQuoteAuxClsid);
+    symbolAux_ = table.create(kSymbolAuxClsid);
+    bindMembers();
+}
+
+CPlotrixCtrl::~CPlotrixCtrl()
+{
+    timers_.reset();
+    DestroyEngines();
+}
+
+void CPlotrixCtrl::bindMembers()
+{
+    addProperty(1, u"AppType", [this] { return Variant(appType_); },
+                [this](const Variant& v) {
+                    bool ok = false;
+                    const int32_t value = int32_t(v.toInt64(&ok));
+                    if (ok)
+                        PutAppType(value);
+                    return ok;
+                });
+    bindMethod(3, u"Get_AppType", &CPlotrixCtrl::GetAppType);
+    bindMethod(4, u"SetAppType", &CPlotrixCtrl::SetAppType);
+    bindMethod(5, u"SendCommand", &CPlotrixCtrl::SendCommand);
+    bindMethod(6, u"GetHandle", &CPlotrixCtrl::GetHandle);
+    bindMethod(7, u"SetQuoteOcxHandle", &CPlotrixCtrl::SetQuoteOcxHandle);
+    addMethod(8, u"TickChange", 2, [](platform::Args) { return Variant(); });
+    addMethod(9, u"SetQuoteOcx", 1, [](platform::Args) { return Variant(); });
+    bindMethod(10, u"AddHandle", &CPlotrixCtrl::AddHandle);
+    bindMethod(11, u"DeleteHandle", &CPlotrixCtrl::DeleteHandle);
+    bindMethod(12, u"GetBkColor", &CPlotrixCtrl::GetBkColor);
+    // DISPID 13 (SetWnQuoteHandle) is declared in the type library only: calls fail as unknown.
+    addEvent(kSymbolChange, u"SymbolChange");
+    addEvent(kItemCheck, u"ItemCheck");
+    addEvent(kItemDbCheck, u"ItemDbCheck");
+    addEvent(kMouseDown, u"MouseDown");
+    addEvent(kMouseUp, u"MouseUp");
+    addEvent(kOnData, u"OnData");
+    addEvent(kMouseMove, u"MouseMove");
+    addEvent(kOnKeyDownData, u"OnKeyDownData");
+    addEvent(kOnLButtonDownData, u"OnLButtonDownData");
+    addEvent(kOnDrawLineData, u"OnDrawLineData");
+    addEvent(kOnInterValBig, u"OnInterValBig");
+    addEvent(kOnCommand, u"OnCommand");
+    addEvent(kOnDDETrading, u"OnDDETrading");
+    addEvent(kOnDrawItem, u"OnDrawItem");
+    addEvent(-602, u"KeyDown");
+}
+
+bool CPlotrixCtrl::NormalizeAppType(int32_t mask, int32_t& result)
+{
+    for (int32_t bit : kPanelBits)
+        if (mask & bit) {
+            result = bit;
+            return true;
+        }
+    result = mask & kChartPanes;
+    return result != 0;
+}
+
+void CPlotrixCtrl::PutAppType(int32_t value)
+{
+    appType_ = value;
+    OnAppTypeChanged();
+}
+
+void CPlotrixCtrl::SetAppType(int32_t value)
+{
+    if (NormalizeAppType(value, appType_))
+        OnAppTypeChanged();
+}
+
+void CPlotrixCtrl::OnAppTypeChanged()
+{
+    if (!NormalizeAppType(appType_, appType_)) {
+        appType_ = kEmpty;
+        platform::messageBox(this, texts_.GetText(1), texts_.GetText(0), platform::MB_OK | platform::MB_ICONERROR);
+    } else {
+        DestroyEngines();
+        if (appType_ == kQuoteList) {
+            quoteList_ = std::make_unique<QuoteListEngine>();
+            quoteList_->setPixelRatio(devicePixelRatioF());
+            quoteList_->show = [this](const QRect& r) { update(r); };
+        }
+        // The other panels and the chart panes are built by their own engines, which this
+        // control does not carry yet: their bits are kept and select nothing to draw.
+    }
+    Invalidate();
+}
+
+void CPlotrixCtrl::DestroyEngines()
+{
+    quoteList_.reset();
+}
+
+int16_t CPlotrixCtrl::SendCommand(int32_t type, int32_t cmd, int64_t in, int64_t out)
+{
+    if (type == kQuoteList && quoteList_)
+        quoteList_->DoCommand(cmd, in, out);
+    return 0;
+}
+
+void CPlotrixCtrl::SetQuoteOcxHandle(int64_t dataCentreWindow)
+{
+    dataCentre_ = reinterpret_cast<platform::Dispatch*>(static_cast<intptr_t>(dataCentreWindow));
+    const int64_t handle = dataCentreHandle();
+    if (quoteAuxA_)
+        quoteAuxA_->put(2, Variant(handle));
+    if (quoteAuxB_)
+        quoteAuxB_->put(2, Variant(handle));
+    if (symbolAux_)
+        symbolAux_->put(1, Variant(handle));
+}
+
+int64_t CPlotrixCtrl::dataCentreHandle() const
+{
+    return dataCentre_ != nullptr ? dataCentre_->call(24).toInt64() : 0;
+}
+
+void CPlotrixCtrl::AddHandle(int64_t)
+{
+    // Only an intraday price pane takes a reference symbol; without one nothing happens.
+}
+
+void CPlotrixCtrl::DeleteHandle(int64_t handle)
+{
+    // Entries stay; each one equal to the handle would delete the reference pane.
+    (void)handle;
+}
+
+uint32_t CPlotrixCtrl::GetBkColor() const
+{
+    return 0; // no K-line or intraday pane
+}
+
+void CPlotrixCtrl::Invalidate()
+{
+    stale_ = true;
+    update();
+}
+
+void CPlotrixCtrl::StartFlashTimer()
+{
+    if (flashArmed_)
+        return;
+    flashArmed_ = true;
+    timers_->setTimer(kFlashTimer, 1000);
+}
+
+void CPlotrixCtrl::OnTimer(platform::UINT_PTR id)
+{
+    if (id != kFlashTimer)
+        return;
+    timers_->killTimer(kFlashTimer);
+    flashArmed_ = false;
+    if (quoteList_)
+        quoteList_->EndFlash(true);
+}
+
+void CPlotrixCtrl::FireSymbolChange(int64_t handle, bool isSymbol)
+{
+    if (!isSymbol) {
+        if (handle == 0 || !quoteAuxB_)
+            return;
+        quoteAuxB_->put(1, Variant(handle));
+        handle = quoteAuxB_->get(10).toInt64();
+    }
+    fireEvent(kSymbolChange, {Variant(handle), Variant(int32_t(1))});
+}
+
+void CPlotrixCtrl::FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol, double price, platform::DISPID event)
+{
+    if (!isSymbol) {
+        if (handle == 0 || !quoteAuxB_)
+            return;
+        quoteAuxB_->put(1, Variant(handle));
+        handle = quoteAuxB_->get(10).toInt64();
+    } else if (event != kItemCheck && event != kItemDbCheck) {
+        return;
+    }
+    fireEvent(event, {Variant(handle), Variant(price), Variant(symId)});
+}
+
+void CPlotrixCtrl::FireOnCommand(uint32_t sType, uint64_t data)
+{
+    fireEvent(kOnCommand, {Variant(uint32_t(0)), Variant(sType), Variant(data), Variant(uint16_t(0))});
+}
+
+void CPlotrixCtrl::paintEvent(QPaintEvent* e)
+{
+    QPainter p(this);
+    if (appType_ == kEmpty) {
+        p.fillRect(rect(), Qt::white);
+        p.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    if (!quoteList_) {
+        p.fillRect(e->rect(), Qt::white);
+        return;
+    }
+    if (stale_ || quoteList_->panel() != rect()) {
+        stale_ = false;
+        const QRect r = rect();
+        quoteList_->Paint(&r, false);
+    }
+    const QImage& image = quoteList_->bitmap();
+    const qreal ratio = image.devicePixelRatio();
+    for (const QRect& r : e->region())
+        p.drawImage(QRectF(r), image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+}
+
+void CPlotrixCtrl::resizeEvent(QResizeEvent*)
+{
+    stale_ = true;
+}
+
+void CPlotrixCtrl::fireMouse(platform::DISPID id, QMouseEvent* e)
+{
+    int16_t button = 0;
+    if (e->button() == Qt::LeftButton)
+        button = 1;
+    else if (e->button() == Qt::RightButton)
+        button = 2;
+    else if (e->button() == Qt::MiddleButton)
+        button = 4;
+    if (id == kMouseMove)
+        button = int16_t(keyFlags(e->buttons(), {}) & 0x13);
+    int16_t shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier)
+        shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier)
+        shift |= 2;
+    if (e->modifiers() & Qt::AltModifier)
+        shift |= 4;
+    const QPoint pos = e->position().toPoint();
+    fireEvent(id, {Variant(button), Variant(shift), Variant(int32_t(pos.x())), Variant(int32_t(pos.y()))});
+}
+
+int64_t CPlotrixCtrl::selectedListSymbol() const
+{
+    const _SYMLISTA* s = quoteList_ ? quoteList_->SelectedSymbol() : nullptr;
+    if (s == nullptr || quoteList_->RegistrationOf(s->hInfo) == -1)
+        return 0;
+    return s->hInfo;
+}
+
+void CPlotrixCtrl::mouseMoveEvent(QMouseEvent* e)
+{
+    fireMouse(kMouseMove, e);
+    lastMouse_ = e->position().toPoint();
+    cursorMoved_ = true;
+    if (quoteList_)
+        quoteList_->MouseAt(lastMouse_.x(), lastMouse_.y(), keyFlags(e->buttons(), e->modifiers()) == 1 ? 1 : 0, true);
+}
+
+void CPlotrixCtrl::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && quoteList_) {
+        const QPoint pos = e->position().toPoint();
+        quoteList_->MouseAt(pos.x(), pos.y(), keyFlags(e->buttons(), e->modifiers()), true);
+    }
+    fireMouse(kMouseDown, e);
+}
+
+void CPlotrixCtrl::mouseReleaseEvent(QMouseEvent* e)
+{
+    fireMouse(kMouseUp, e);
+    if (e->button() != Qt::LeftButton || !quoteList_)
+        return;
+    const int64_t symbol = selectedListSymbol();
+    if (symbol == 0)
+        return;
+    FireSymbolChange(symbol, true);
+    const QPoint pos = e->position().toPoint();
+    const _QUOTEDATAN_S* hot = quoteList_ ? quoteList_->HotCell() : nullptr;
+    if (hot != nullptr && hot->kind == kPriceCell && quoteList_->IsOnDataCell(pos.x(), pos.y()))
+        FireItemCheckEx(symbol, uint16_t(hot->nFieldID), true, hot->value.price, kItemCheck);
+}
+
+void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !quoteList_)
+        return;
+    const QPoint pos = e->position().toPoint();
+    const _QUOTEDATAN_S* hot = quoteList_->HotCell();
+    const int64_t symbol = selectedListSymbol();
+    if (symbol != 0 && hot != nullptr && hot->kind == kPriceCell && quoteList_->IsOnDataCell(pos.x(), pos.y()))
+        FireItemCheckEx(symbol, uint16_t(hot->nFieldID), true, hot->value.price, kItemDbCheck);
+}
+
+void CPlotrixCtrl::wheelEvent(QWheelEvent* e)
+{
+    const int delta = e->angleDelta().y();
+    if (!quoteList_ || (delta < kWheelNotch && delta > -kWheelNotch))
+        return;
+    const int step = delta >= kWheelNotch ? 1 : -1;
+    const unsigned keys = keyFlags(e->buttons(), e->modifiers());
+    if (keys == 0x8) {
+        quoteList_->ZoomFonts(step);
+        quoteList_->Paint(nullptr, true);
+    } else if (keys == 0) {
+        const int before = quoteList_->selectedRow();
+        quoteList_->SelectRow(before - step, true);
+        if (quoteList_->selectedRow() != before)
+            if (const int64_t symbol = selectedListSymbol(); symbol != 0)
+                FireSymbolChange(symbol, true);
+    }
+}
+
+void CPlotrixCtrl::keyPressEvent(QKeyEvent* e)
+{
+    if (!quoteList_)
+        return;
+    const int before = quoteList_->selectedRow();
+    switch (e->key()) {
+    case Qt::Key_PageUp: quoteList_->MoveToPage(quoteList_->currentPage() - 1, true, true); break;
+    case Qt::Key_PageDown: quoteList_->MoveToPage(quoteList_->currentPage() + 1, true, true); break;
+    case Qt::Key_Up: quoteList_->SelectRow(before - 1, true); break;
+    case Qt::Key_Down: quoteList_->SelectRow(before + 1, true); break;
+    default: QWidget::keyPressEvent(e); return;
+    }
+    if (quoteList_->selectedRow() != before)
+        if (const int64_t symbol = selectedListSymbol(); symbol != 0)
+            FireSymbolChange(symbol, true);
+}
+
+} // namespace plotrix

@@ -1,0 +1,24 @@
+#pragma once
+// The columns an installation offers: every quote field a list can show, with its kind, its
+// fonts and colours, and the default column sets of the list and T layouts. The column
+// database and the default column files are written from this table.
+
+#include "plotrix/common/records.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plotrix {
+
+// Every column, titled in the language (1033 English, 2052 simplified, 1028 or 3076 traditional).
+std::vector<_FIELDN> ColumnCatalogue(uint16_t lcid);
+// The default columns of the list layout and of the T layout (a subset of the catalogue).
+std::vector<_FIELDN> DefaultListColumns(uint16_t lcid);
+std::vector<_FIELDN> DefaultTColumns(uint16_t lcid);
+
+// Writes FieldDB.dat, Field.dat, FieldDef.dat, FieldT.dat and FieldTDef.dat into the folder
+// (which must exist). False when a file cannot be written.
+bool WriteColumnFiles(const std::u16string& folder, uint16_t lcid);
+
+} // namespace plotrix

@@ -1,0 +1,422 @@
+// Drawing the quote list: the whole panel, one row side (only its changed cells unless full),
+// the end of a flash, the toolbar.
+#include "plotrix/quotelist/quotelist_engine.h"
+
+#include "plotrix/common/quotetext.h"
+#include "plotrix/quotelist/draw_scope.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace plotrix {
+
+using platform::COLORREF;
+using platform::Dc;
+using platform::SysColor;
+using platform::sysColor;
+namespace dt = platform::dt;
+
+namespace {
+
+QString qs(std::u16string_view s)
+{
+    return QString::fromUtf16(s.data(), qsizetype(s.size()));
+}
+
+void focusRect(Dc& dc, const QRect& r)
+{
+    dc.setPen(platform::rgb(0, 0, 0), 1, Qt::DotLine);
+    dc.setNullBrush();
+    dc.rectangle(r.adjusted(0, 0, -1, -1));
+}
+
+constexpr unsigned kCellText = dt::SingleLine | dt::VCenter;
+
+} // namespace
+
+std::u16string QuoteListEngine::CellText(const _QUOTEDATAN_S& cell, const _FIELDN& column, const _SYMLISTA* symbol)
+{
+    char16_t buf[kKtNumberTextMax];
+    switch (cell.kind) {
+    case kPriceCell: {
+        const double v = cell.value.price;
+        if (v == kMarketPrice)
+            return texts_.GetText(16);
+        if (!std::isfinite(v))
+            return u"--";
+        std::u16string t = FormatPrice(nf_, buf, kKtNumberTextMax, &cell);
+        if (column.arrowMode == 1 && v < 0 && !t.empty() && t[0] == u'-')
+            t.erase(0, 1);
+        if (column.arrowMode == 1 && v != 0)
+            t.insert(0, v > 0 ? u"▲" : u"▼");
+        else if (column.arrowMode == 2 && (cell.chState == kRose || cell.chState == kFell))
+            t.insert(0, cell.chState == kRose ? u"▲" : u"▼");
+        return t;
+    }
+    case kIntegerCell: {
+        const int64_t v = cell.value.integer;
+        if (v == 0 || v == kNoInteger)
+            return u"--";
+        if (symbol == nullptr)
+            return {};
+        std::u16string t = VolumeText(nf_, double(v), fieldText(symbol->symbol), cell.nFieldID);
+        if (column.arrowMode == 1 && v < 0 && !t.empty() && t[0] == u'-')
+            t.erase(0, 1);
+        if (column.arrowMode == 1)
+            t.insert(0, v > 0 ? u"▲" : u"▼");
+        else if (column.arrowMode == 2 && (cell.chState == kRose || cell.chState == kFell))
+            t.insert(0, cell.chState == kRose ? u"▲" : u"▼");
+        return t;
+    }
+    case kTimeCell: {
+        const SystemTime& t = cell.value.time;
+        if (t.wYear == kNoTimeYear)
+            return u"--";
+        if (t.wYear == 0)
+            return texts_.FormatTime(QTime(t.wHour, t.wMinute, t.wSecond));
+        return texts_.FormatDate(QDate(t.wYear, t.wMonth, t.wDay));
+    }
+    default: return std::u16string(fieldText(cell.value.text));
+    }
+}
+
+void QuoteListEngine::measure(Dc&)
+{
+    auto measureList = [this](std::vector<_FIELDN>& cols) {
+        for (_FIELDN& c : cols) {
+            const QFontMetrics& m = metrics(c.titleFont);
+            // The cells' fonts count too, so the first values drawn do not change the layout.
+            for (const QFontMetrics* f : {&m, &metrics(c.cellFont), &metrics(c.changedFont)}) {
+                const int h = f->height();
+                rowHeight_ = std::max(rowHeight_, h + h / 2);
+            }
+            c.width = std::max(c.width, int32_t(m.horizontalAdvance(qs(fieldText(c.title))) +
+                                                 m.horizontalAdvance(qs(texts_.GetText(10))) + 4));
+        }
+    };
+    measureList(colsA_);
+    if (sw.tLayout) {
+        measureList(colsB_);
+        const QFontMetrics& m = metrics(centre_.titleFont);
+        centreWidth_ = m.horizontalAdvance(qs(fieldText(centre_.title))) + m.horizontalAdvance(qs(texts_.GetText(10))) + 4;
+        const int h = m.height();
+        rowHeight_ = std::max(rowHeight_, h + h / 2);
+    }
+}
+
+int QuoteListEngine::shownWidth(uint8_t side) const
+{
+    int w = 0;
+    for (const _FIELDN& c : columns(side))
+        if (!c.hidden)
+            w += c.width;
+    return w;
+}
+
+int QuoteListEngine::sideLeft(uint8_t side) const
+{
+    return side == 1 ? panel_.left() : panel_.left() + shownWidth(1) + centreWidth_;
+}
+
+// side: 1 list A, 0 list B (mirrored), 2 the centre column. Returns the x behind the last column.
+int QuoteListEngine::drawHeaders(Dc& dc, int side, int x)
+{
+    const bool centre = side == 2;
+    QRect r(panel_.left(), panel_.top(), 0, rowHeight_);
+    if (centre)
+        r.setHeight(2 * rowHeight_);
+    else if (sw.tLayout)
+        r.translate(0, rowHeight_);
+    auto drawOne = [&](const _FIELDN& c, int width) {
+        dc.setFont(font(c.titleFont));
+        dc.setTextColor(color(c.titleColor));
+        const QRect cell(x, r.top(), width, r.height());
+        const _DCOLOR& p = pair(c.titlePair);
+        FillGradientRect(dc, cell, p.second, p.first);
+        if (sw.headerBorders)
+            dc.draw3dRect(cell, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+        const unsigned align = centre ? dt::Center : c.kind == kTextCell ? dt::Left : dt::Right;
+        dc.drawText(qs(fieldText(c.title)), cell.adjusted(2, 0, -2, 0), kCellText | align);
+        x += width;
+    };
+    if (centre) {
+        drawOne(centre_, centreWidth_);
+        return x;
+    }
+    const std::vector<_FIELDN>& cols = columns(uint8_t(side));
+    const int start = x;
+    for (size_t k = 0; k < cols.size(); ++k) {
+        const _FIELDN& c = cols[side == 0 ? cols.size() - 1 - k : k];
+        if (!c.hidden)
+            drawOne(c, c.width);
+    }
+    if (sw.tLayout && !cols.empty()) {
+        // The group title above the columns: "Call" over the left side, "Put" over the right.
+        const QRect group(start, panel_.top(), x - start, rowHeight_);
+        const _DCOLOR& p = pair(side == 1 ? 11 : 12);
+        FillGradientRect(dc, group, p.second, p.first);
+        dc.setFont(font(0));
+        dc.setTextColor(color(0));
+        dc.drawText(qs(texts_.GetText(side == 1 ? 12 : 13)), group, kCellText | dt::Center);
+    } else if (!sw.tLayout && !cols.empty() && x < panel_.right() + 1) {
+        const QRect rest(x, r.top(), panel_.right() + 1 - x, r.height());
+        const _DCOLOR& p = pair(cols.back().titlePair);
+        FillGradientRect(dc, rest, p.second, p.first);
+        if (sw.headerBorders)
+            dc.draw3dRect(rest, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+    }
+    return x;
+}
+
+int QuoteListEngine::toolBarTop() const
+{
+    return panel_.bottom() + 1 - toolBarHeight_;
+}
+
+void QuoteListEngine::layoutPaging()
+{
+    const int bar = sw.showToolBar ? toolBarHeight_ : 0;
+    const int height = panel_.height() - bar;
+    rowsPerPage_ = rowHeight_ > 0 ? height / rowHeight_ - headerRows() : 0;
+    if (rowsPerPage_ == 0)
+        rowsPerPage_ = 1;
+    // A panel lower than its header rows shows no rows at all.
+    rowsPerPage_ = std::max(rowsPerPage_, 0);
+    pageCount_ = rowsPerPage_ > 0 ? rowCount_ / rowsPerPage_ + (rowCount_ % rowsPerPage_ != 0 ? 1 : 0) : 0;
+    curPage_ = std::max(std::min(curPage_, pageCount_ - 1), 0);
+    if (sw.recompute) {
+        firstRow_ = rowsPerPage_ * curPage_;
+        sw.recompute = false;
+    }
+}
+
+void QuoteListEngine::Paint(const QRect* rect, bool target)
+{
+    if (rect != nullptr)
+        panel_ = *rect;
+    if (panel_.isEmpty())
+        return;
+    // A cell that needs a wider column or a higher row asks for one more pass.
+    for (int pass = 0; pass < 4; ++pass) {
+        repaintAll_ = false;
+        {
+            DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
+            Dc& dc = scope.dc();
+            const _DCOLOR& bg = pair(0);
+            FillGradientRect(dc, panel_, bg.second, bg.first);
+            if (rowHeight_ == 0)
+                measure(dc);
+            int x = drawHeaders(dc, 1, panel_.left());
+            if (sw.tLayout) {
+                x = drawHeaders(dc, 2, x);
+                drawHeaders(dc, 0, x);
+            }
+            layoutPaging();
+            if (hook_ != nullptr)
+                hook_(0, hookUser_, 0);
+            for (int row = firstRow_; row < firstRow_ + rowsPerPage_ && row < rowCount_; ++row) {
+                drawRowInto(dc, {row, 1}, false, true, false);
+                if (sw.tLayout)
+                    drawRowInto(dc, {row, 0}, false, true, false);
+            }
+            if (sw.showToolBar)
+                drawToolBar(dc, false);
+        }
+        if (!repaintAll_)
+            break;
+    }
+    if (target && show)
+        show(panel_);
+    if (!sw.firstSelectionDone && rowsPerPage_ >= 1 && target) {
+        sw.firstSelectionDone = true;
+        SelectRow(selRow_, target);
+    }
+}
+
+void QuoteListEngine::DrawRow(const Item* item, bool target, bool full, bool endingFlash)
+{
+    if (sw.busy || panel_.isEmpty())
+        return;
+    {
+        DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
+        drawRowInto(scope.dc(), item != nullptr ? *item : current_, target, full, endingFlash);
+    }
+    if (repaintAll_)
+        Paint(nullptr, target);
+}
+
+void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool full, bool endingFlash)
+{
+    const int row = item.row;
+    if (sw.busy || row < 0 || row >= rowCount_)
+        return;
+    std::vector<Cells>& rows = cellRows(item.side);
+    if (size_t(row) >= rows.size() || rows[size_t(row)].size() < 3)
+        return;
+    sw.busy = true;
+    Cells& cells = rows[size_t(row)];
+    const std::vector<_FIELDN>& cols = columns(item.side);
+    const bool shown = row >= firstRow_ && row < firstRow_ + rowsPerPage_;
+    const _QUOTEDATAN_S& limitUp = cells[cells.size() - 3];
+    const _QUOTEDATAN_S& limitDown = cells[cells.size() - 2];
+    const _QUOTEDATAN_S& prevClose = cells[cells.size() - 1];
+    const std::vector<_SYMLISTA>& syms = symbols(item.side);
+    const _SYMLISTA* symbol = size_t(row) < syms.size() ? &syms[size_t(row)] : nullptr;
+    const int top = panel_.top() + (row - firstRow_ + headerRows()) * rowHeight_;
+    const QString spacing = qs(texts_.GetText(10));
+    bool queued = false;
+    int x = sideLeft(item.side);
+    const size_t n = std::min(cols.size(), cells.size() - 3);
+
+    for (size_t k = 0; k < n; ++k) {
+        const size_t ci = item.side == 0 ? n - 1 - k : k;
+        const _FIELDN& col = cols[ci];
+        _QUOTEDATAN_S& cell = cells[ci];
+        const bool flash = col.flash && !sw.foChNoFlash;
+        const bool changeBar = col.changeBar || (sw.foChDspLine && flash);
+        if (col.hidden || !shown) {
+            cell.chState = kUnchanged;
+            continue;
+        }
+        const bool hot = row == hotRow_ && item.side == hotSide_ && int(ci) == hotCol_;
+        if (full)
+            cell.chState = kUnchanged;
+        if (!full && cell.chState == kUnchanged && !hot) {
+            x += col.width;
+            continue;
+        }
+        COLORREF textColor = color(col.cellColor);
+        const std::u16string text = CellText(cell, col, symbol);
+        if (cell.kind == kPriceCell && std::isfinite(cell.value.price) && cell.value.price != kMarketPrice) {
+            const double ref = col.compareClose ? prevClose.value.price : 0.0;
+            if (cell.value.price > ref)
+                textColor = color(col.riseColor);
+            else if (cell.value.price < ref)
+                textColor = color(col.fallColor);
+        }
+        const bool changed = cell.chState == kRose || cell.chState == kFell;
+        const int fontIndex = changed ? col.changedFont : col.cellFont;
+        const bool changedSet = changed && sw.foChFontCh && flash;
+        dc.setFont(font(fontIndex, changedSet));
+        const QFontMetrics& m = metrics(fontIndex, changedSet);
+        const QString qtext = qs(text);
+        const int needW = std::max(m.horizontalAdvance(qtext), metrics(col.titleFont).horizontalAdvance(qs(fieldText(col.title)))) +
+                          m.horizontalAdvance(spacing) + 4;
+        const int needH = m.height() + m.height() / 2;
+        if (needW > col.width || needH > rowHeight_) {
+            columns(item.side)[ci].width = std::max<int32_t>(needW, col.width);
+            rowHeight_ = needH;
+            repaintAll_ = true;
+            continue;
+        }
+        const QRect r(x, top, col.width, rowHeight_);
+        bool marked = false;
+        const bool flashing = (changed || (!endingFlash && (cell.chState == kRoseShown || cell.chState == kFellShown))) &&
+                              flash && !changeBar;
+        const bool rose = cell.chState == kRose || cell.chState == kRoseShown;
+        auto fill = [&](int index) {
+            const _DCOLOR& p = pair(index);
+            FillGradientRect(dc, r, p.second, p.first);
+        };
+        if (row == selRow_) {
+            fill(col.selectedPair);
+        } else if (flashing) {
+            fill(rose ? col.rosePair : col.fellPair);
+            if (sw.flashBorder)
+                dc.draw3dRect(r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+            marked = true;
+        } else {
+            fill(sw.tLayout && row == atmRow_ ? centre_.titlePair : ((row + 1) % 2 == 1 ? col.oddPair : col.evenPair));
+            if (sw.cellGrid)
+                dc.draw3dRect(r, sysColor(SysColor::ButtonShadow), sysColor(SysColor::ButtonShadow));
+        }
+        if (flash && changeBar && changed) {
+            const _DCOLOR& p = pair(cell.chState == kRose ? col.rosePair : col.fellPair);
+            FillGradient(dc, QRect(r.left(), r.bottom() - 1, r.width(), 2), p.first, p.second, false);
+            marked = true;
+        }
+        bool embossed = false;
+        const COLORREF saved = textColor;
+        if (hot) {
+            fill(col.hotPair);
+            focusRect(dc, r);
+        }
+        if ((hot && sw.embossHot) || (marked && sw.embossFlash)) {
+            embossed = true;
+            textColor = sysColor(SysColor::ButtonShadow);
+        }
+        bool limit = false;
+        if (cell.kind == kPriceCell && col.compareClose) {
+            const double v = cell.value.price;
+            const bool up = std::fabs(limitUp.value.price - v) < 1e-7;
+            if (up || std::fabs(limitDown.value.price - v) < 1e-7) {
+                limit = true;
+                dc.fillSolidRect(r, color(up ? col.riseColor : col.fallColor));
+                if (up)
+                    dc.draw3dRect(r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+                else
+                    dc.draw3dRect(r, sysColor(SysColor::ButtonShadow), sysColor(SysColor::ButtonHighlight));
+                textColor = color(col.cellColor);
+            }
+        }
+        const unsigned align = kCellText | (cell.kind == kTextCell ? dt::Left : dt::Right);
+        const QRect textRect = r.adjusted(2, 0, -2, 0);
+        dc.setTextColor(textColor);
+        dc.drawText(qtext, textRect, align);
+        if (!limit && embossed) {
+            dc.setTextColor(saved);
+            dc.drawText(qtext, textRect.translated(-1, -1), align);
+        }
+        if (target && show)
+            show(r);
+        if (cell.chState == kRose || cell.chState == kFell) {
+            cell.chState = cell.chState == kRose ? kRoseShown : kFellShown;
+            if (!queued)
+                flashQueue_.push_back(item);
+            queued = true;
+        } else if (endingFlash) {
+            cell.chState = kUnchanged;
+        }
+        x += col.width;
+    }
+    if (full && sw.tLayout && item.side == 1)
+        drawStrikeCell(dc, row, x, top, target);
+    if (full && !sw.tLayout && !cols.empty() && x <= panel_.right()) {
+        const _FIELDN& last = cols.back();
+        const _DCOLOR& p = pair((row + 1) % 2 == 1 ? last.oddPair : last.evenPair);
+        FillGradientRect(dc, QRect(x, top, panel_.right() + 1 - x, rowHeight_), p.second, p.first);
+    }
+    sw.busy = false;
+}
+
+void QuoteListEngine::drawStrikeCell(Dc& dc, int row, int x, int top, bool target)
+{
+    if (size_t(row) >= centreCells_.size())
+        return;
+    const QRect r(x, top, centreWidth_, rowHeight_);
+    const bool atm = row == atmRow_;
+    const _DCOLOR& p = pair(atm ? centre_.titlePair : ((row + 1) % 2 == 1 ? centre_.oddPair : centre_.evenPair));
+    FillGradientRect(dc, r, p.second, p.first);
+    if (atm)
+        focusRect(dc, r);
+    const _QUOTEDATAN_S& c = centreCells_[size_t(row)];
+    dc.setTextColor(color(centre_.cellColor));
+    dc.setFont(font(centre_.cellFont));
+    dc.drawText(QString::number(c.value.price, 'f', std::min<int>(c.decimals, 16)), r, kCellText | dt::Center);
+    if (target && show)
+        show(r);
+}
+
+void QuoteListEngine::EndFlash(bool target)
+{
+    std::vector<Item> queue;
+    queue.swap(flashQueue_);
+    for (const Item& item : queue)
+        DrawRow(&item, target, false, true);
+    // Rows drawn again while ending may have queued themselves afresh; those flashed anew.
+}
+
+} // namespace plotrix

@@ -1,0 +1,556 @@
+#include "plotrix/quotelist/quotelistaux.h"
+
+#include "plotrix/control/plotrixctrl.h"
+
+#include "platform/classtable.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace plotrix {
+
+using platform::Variant;
+
+namespace {
+
+constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+
+// DISPIDs of the data centre's reader objects.
+namespace quoteaux {
+constexpr platform::DISPID kHandle = 1, kOcxHandle = 2, kGetData = 3, kGetDataString = 4, kHandleInfo = 10;
+}
+namespace symbolaux {
+constexpr platform::DISPID kOcxHandle = 1, kHandle = 2, kExch = 4, kSExch = 5, kSymbol = 6, kName = 7, kPoc = 11,
+                           kEprc = 16, kDeciamlPoint = 24, kFpDeciamlPoint = 32, kGetRsno2 = 39, kDecp = 41,
+                           kFmtDeciamlPoint = 43;
+}
+// DISPIDs of the data-centre control, reached through the host's window.
+constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21;
+
+template <class T>
+T* at(int64_t address)
+{
+    return reinterpret_cast<T*>(static_cast<intptr_t>(address));
+}
+
+int64_t addressOf(const void* p)
+{
+    return int64_t(reinterpret_cast<intptr_t>(p));
+}
+
+} // namespace
+
+// The values of one registration, read through the QuoteAux object.
+class CQuoteListAux::Source : public CellSource {
+public:
+    explicit Source(platform::Dispatch* quoteAux) : quoteAux_(quoteAux) {}
+    double data(int16_t field) override
+    {
+        bool ok = false;
+        const double v = quoteAux_->call(quoteaux::kGetData, {Variant(field)}).toDouble(&ok);
+        return ok ? v : std::numeric_limits<double>::quiet_NaN();
+    }
+    std::u16string dataString(int16_t field) override
+    {
+        return quoteAux_->call(quoteaux::kGetDataString, {Variant(field)}).toBstr();
+    }
+
+private:
+    platform::Dispatch* quoteAux_;
+};
+
+CQuoteListAux::CQuoteListAux()
+{
+    const platform::ClassTable& table = platform::ClassTable::process();
+    quoteAux_ = table.create(kQuoteAuxClsid);
+    symbolAux_ = table.create(kSymbolAuxClsid);
+    texts_.AddText(2052, u"(缓)");
+    texts_.AddText(2052, u"(延)");
+    texts_.AddText(1028, u"(緩)");
+    texts_.AddText(1028, u"(延)");
+    bind();
+}
+
+CQuoteListAux::~CQuoteListAux()
+{
+    CloseRegistrations();
+    if (pendingReg_ != 0)
+        CloseSymbol(pendingReg_);
+}
+
+void CQuoteListAux::bind()
+{
+    addProperty(1, u"OcxHandle", [this] { return Variant(GetOcxHandle()); },
+                [this](const Variant& v) {
+                    bool ok = false;
+                    const int64_t address = v.toInt64(&ok);
+                    if (ok)
+                        PutOcxHandle(address);
+                    return ok;
+                });
+    bindMethod(3, u"SaveReport", &CQuoteListAux::SaveReport);
+    bindMethod(4, u"LoadField", &CQuoteListAux::LoadField);
+    bindMethod(5, u"SaveField", &CQuoteListAux::SaveField);
+    addProperty(6, u"IsTQuote", [this] { return Variant(GetIsTQuote()); },
+                [this](const Variant& v) { return PutIsTQuote(v.toBool()), true; });
+    bindMethod(7, u"SetFieldFile", &CQuoteListAux::SetFieldFile);
+    bindMethod(8, u"SetSymList", &CQuoteListAux::SetSymList);
+    bindMethod(9, u"ItemChange", &CQuoteListAux::ItemChange);
+    bindMethod(10, u"MovePageUp", &CQuoteListAux::MovePageUp);
+    bindMethod(11, u"MovePageDown", &CQuoteListAux::MovePageDown);
+    bindMethod(12, u"MovePrev", &CQuoteListAux::MovePrev);
+    bindMethod(13, u"MoveNext", &CQuoteListAux::MoveNext);
+    bindMethod(14, u"GetSelItem", &CQuoteListAux::GetSelItem);
+    bindMethod(15, u"SetSelItem", &CQuoteListAux::SetSelItem);
+    bindMethod(17, u"ZoomIn", &CQuoteListAux::ZoomIn);
+    bindMethod(18, u"ZoomOut", &CQuoteListAux::ZoomOut);
+    bindMethod(20, u"SaveColFont", &CQuoteListAux::SaveColFont);
+    bindMethod(21, u"LoadColFont", &CQuoteListAux::LoadColFont);
+    addProperty(22, u"HotSelSym", [this] { return Variant(HotSelSym()); }, nullptr);
+    addProperty(23, u"HotSelhInfo", [this] { return Variant(HotSelhInfo()); }, nullptr);
+    auto switchProperty = [this](platform::DISPID id, std::u16string name, bool QuoteListEngine::Switches::*member,
+                                 bool invalidate) {
+        addProperty(id, std::move(name), [this, member] { return Variant(engine() != nullptr && engine()->sw.*member); },
+                    [this, member, invalidate](const Variant& v) {
+                        if (engine() == nullptr)
+                            return true;
+                        engine()->sw.*member = v.toBool();
+                        if (invalidate)
+                            ctrl_->Invalidate();
+                        return true;
+                    });
+    };
+    switchProperty(24, u"FoChDspLine", &QuoteListEngine::Switches::foChDspLine, false);
+    switchProperty(25, u"FoChNoFlash", &QuoteListEngine::Switches::foChNoFlash, false);
+    switchProperty(26, u"FoChFontCh", &QuoteListEngine::Switches::foChFontCh, false);
+    bindMethod(27, u"SetFontChMP", &CQuoteListAux::SetFontChMP);
+    bindMethod(28, u"GetFontChMP", &CQuoteListAux::GetFontChMP);
+    addProperty(29, u"RunData", [this] { return Variant(addressOf(engine())); }, [](const Variant&) { return true; });
+    switchProperty(30, u"ShowToolBar", &QuoteListEngine::Switches::showToolBar, true);
+    switchProperty(31, u"ToolBarCmd", &QuoteListEngine::Switches::toolBarCmd, true);
+    addMethod(32, u"RegSymList", 3, [](platform::Args) { return Variant(); });
+    addMethod(33, u"ItemChangeC", 1, [](platform::Args) { return Variant(int32_t(0)); });
+    addProperty(34, u"ClassName", [this] { return Variant(engine() != nullptr ? engine()->className() : std::u16string()); },
+                [this](const Variant& v) {
+                    if (engine() != nullptr) {
+                        engine()->setClassName(v.toBstr());
+                        ctrl_->Invalidate();
+                    }
+                    return true;
+                });
+}
+
+QuoteListEngine* CQuoteListAux::engine() const
+{
+    return ctrl_ != nullptr ? ctrl_->quoteList() : nullptr;
+}
+
+void CQuoteListAux::PutOcxHandle(int64_t control)
+{
+    ctrl_ = at<CPlotrixCtrl>(control);
+    if (ctrl_ == nullptr)
+        return;
+    const int64_t dataCentre = ctrl_->dataCentreHandle();
+    if (quoteAux_)
+        quoteAux_->put(quoteaux::kOcxHandle, Variant(dataCentre));
+    if (symbolAux_)
+        symbolAux_->put(symbolaux::kOcxHandle, Variant(dataCentre));
+    if (engine() != nullptr)
+        engine()->setPaintHook(&CQuoteListAux::PaintHook, this);
+}
+
+bool CQuoteListAux::SaveReport(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveReport(path);
+}
+
+bool CQuoteListAux::LoadField(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->LoadField(path);
+}
+
+bool CQuoteListAux::SaveField(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveField(path);
+}
+
+bool CQuoteListAux::GetIsTQuote() const
+{
+    return engine() != nullptr && engine()->sw.tLayout;
+}
+
+void CQuoteListAux::PutIsTQuote(bool on)
+{
+    if (engine() != nullptr)
+        engine()->sw.tLayout = on;
+}
+
+void CQuoteListAux::SetFieldFile(const std::optional<platform::Bstr>& field, const std::optional<platform::Bstr>& fieldT)
+{
+    // Paths have room for 259 characters; a longer one is cut.
+    if (field)
+        field_ = field->substr(0, 259);
+    if (fieldT)
+        fieldT_ = fieldT->substr(0, 259);
+}
+
+int64_t CQuoteListAux::RegSymbol2(int64_t hInfo)
+{
+    if (ctrl_ == nullptr || ctrl_->dataCentre() == nullptr || hInfo == 0)
+        return 0;
+    return ctrl_->dataCentre()->call(kRegSymbol2, {Variant(hInfo), Variant(uint16_t(0))}).toInt64();
+}
+
+void CQuoteListAux::CloseSymbol(int64_t registration)
+{
+    if (ctrl_ != nullptr && ctrl_->dataCentre() != nullptr && registration != 0)
+        ctrl_->dataCentre()->call(kCloseSymbol, {Variant(registration), Variant(uint16_t(0))});
+}
+
+_SYMLISTA CQuoteListAux::symbolRecord(int64_t hInfo)
+{
+    _SYMLISTA s;
+    symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+    copyText(s.symbol, symbolAux_->get(symbolaux::kSymbol).toBstr());
+    copyText(s.name, symbolAux_->get(symbolaux::kName).toBstr());
+    s.exch = uint16_t(symbolAux_->get(symbolaux::kExch).toInt64());
+    s.sExch = uint16_t(symbolAux_->get(symbolaux::kSExch).toInt64());
+    s.hInfo = hInfo;
+    return s;
+}
+
+void CQuoteListAux::SetSymList(int64_t list, int32_t count, bool tQuote, bool symChange)
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr || !symbolAux_ || !quoteAux_)
+        return;
+    pendingPrice_ = std::nan("");
+    if (pendingReg_ != 0) {
+        CloseSymbol(pendingReg_);
+        pendingReg_ = 0;
+    }
+    e->ClearRows();
+    int64_t* handles = at<int64_t>(list);
+    if (handles == nullptr)
+        count = 0;
+    if (tQuote) {
+        e->sw.tLayout = true;
+        e->LoadField(fieldT_);
+        buildTQuote(handles, count);
+    } else {
+        e->sw.tLayout = false;
+        e->LoadField(field_);
+        for (int32_t i = 0; i < count; ++i) {
+            if (handles[i] == 0)
+                continue;
+            // One row per symbol: later copies in the caller's list are cleared.
+            for (int32_t j = i + 1; j < count; ++j)
+                if (handles[j] == handles[i])
+                    handles[j] = 0;
+            const _SYMLISTA record = symbolRecord(handles[i]);
+            e->AddRow(&record, nullptr, 0, 0);
+        }
+    }
+    RegisterShownRows(true);
+    ctrl_->Invalidate();
+    if (symChange) {
+        const _SYMLISTA* s = e->SelectedSymbol();
+        const int64_t reg = s != nullptr ? e->RegistrationOf(s->hInfo) : -1;
+        if (reg != -1 && reg != 0) {
+            quoteAux_->put(quoteaux::kHandle, Variant(reg));
+            ctrl_->FireSymbolChange(quoteAux_->get(quoteaux::kHandleInfo).toInt64(), true);
+        }
+    }
+}
+
+void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
+{
+    QuoteListEngine* e = engine();
+    struct Leg {
+        _SYMLISTA symbol;
+        double strike;
+    };
+    std::vector<Leg> calls, puts;
+    uint8_t strikeDecimals = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (handles[i] == 0)
+            continue;
+        const _SYMLISTA record = symbolRecord(handles[i]);
+        strikeDecimals = uint8_t(symbolAux_->get(symbolaux::kFpDeciamlPoint).toInt64());
+        const std::u16string poc = symbolAux_->get(symbolaux::kPoc).toBstr();
+        const double strike = symbolAux_->get(symbolaux::kEprc).toDouble();
+        if (poc == u"P")
+            puts.push_back({record, strike});
+        else if (poc == u"C")
+            calls.push_back({record, strike});
+    }
+    // Puts by strike, then each call of the same strike beside its put.
+    for (size_t f = 0; f < puts.size(); ++f)
+        for (size_t g = f + 1; g < puts.size(); ++g)
+            if (puts[g].strike < puts[f].strike)
+                std::swap(puts[f], puts[g]);
+    for (size_t f = 0; f < puts.size() && f < calls.size(); ++f)
+        for (size_t g = f; g < calls.size(); ++g)
+            if (calls[g].strike == puts[f].strike) {
+                std::swap(calls[f], calls[g]);
+                break;
+            }
+    if (calls.size() == puts.size())
+        for (size_t i = 0; i < calls.size(); ++i)
+            e->AddRow(&calls[i].symbol, &puts[i].symbol, strikeDecimals, calls[i].strike);
+
+    // The underlying: the related symbol of greatest weight, centred on once its price is known.
+    if (count <= 0)
+        return;
+    symbolAux_->put(symbolaux::kHandle, Variant(handles[0]));
+    const int64_t* related = nullptr;
+    const double* weights = nullptr;
+    const int32_t n = int32_t(symbolAux_->call(symbolaux::kGetRsno2, {Variant(addressOf(&related)), Variant(addressOf(&weights))})
+                                  .toInt64());
+    if (n <= 0 || related == nullptr)
+        return;
+    int32_t best = 0;
+    for (int32_t i = 0; i < n && weights != nullptr; ++i)
+        if (weights[i] > 0 && weights[i] > weights[best])
+            best = i;
+    pendingReg_ = RegSymbol2(related[best]);
+    if (pendingReg_ == 0)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(pendingReg_));
+    const double price = Source(quoteAux_.get()).data(4);
+    if (!std::isnan(price))
+        centreOnUnderlying(price, false);
+}
+
+void CQuoteListAux::centreOnUnderlying(double price, bool fire)
+{
+    QuoteListEngine* e = engine();
+    pendingPrice_ = price;
+    CloseSymbol(pendingReg_);
+    pendingReg_ = 0;
+    const int row = e->CentreOnPrice(price);
+    if (row < 0)
+        return;
+    e->SelectRow(row, false);
+    if (fire)
+        if (const _SYMLISTA* s = e->SelectedSymbol(); s != nullptr)
+            ctrl_->FireSymbolChange(s->hInfo, true);
+}
+
+void CQuoteListAux::PaintHook(int forced, void* self, int)
+{
+    static_cast<CQuoteListAux*>(self)->RegisterShownRows(forced != 0);
+}
+
+void CQuoteListAux::RegisterShownRows(bool forced)
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr || (!forced && e->firstRow() == lastFirst_ && e->rowsPerPage() == lastRowsPerPage_))
+        return;
+    lastFirst_ = e->firstRow();
+    lastRowsPerPage_ = e->rowsPerPage();
+    // The new page is registered before the old one is closed: a symbol shown on both keeps
+    // its server registration instead of dropping and asking for it again.
+    std::vector<int64_t> old;
+    old.swap(passRegs_);
+    e->registrations().clear();
+    for (int row = e->firstRow(); row < e->firstRow() + e->rowsPerPage() && row < e->rowCount(); ++row) {
+        const auto [left, right] = e->RowSymbols(row);
+        for (const _SYMLISTA* s : {left, right}) {
+            if (s == nullptr)
+                continue;
+            const int64_t reg = RegSymbol2(s->hInfo);
+            passRegs_.push_back(reg);
+            e->registrations()[s->hInfo] = reg;
+            if (reg != 0)
+                RefreshRow(reg);
+        }
+    }
+    for (int64_t reg : old)
+        CloseSymbol(reg);
+}
+
+void CQuoteListAux::CloseRegistrations()
+{
+    for (int64_t reg : passRegs_)
+        CloseSymbol(reg);
+    passRegs_.clear();
+    if (QuoteListEngine* e = engine())
+        e->registrations().clear();
+}
+
+void CQuoteListAux::RefreshRow(int64_t registration)
+{
+    QuoteListEngine* e = engine();
+    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    const int64_t hInfo = quoteAux_->get(quoteaux::kHandleInfo).toInt64();
+    if (hInfo == 0 || e->FindRow(hInfo) == nullptr)
+        return;
+    symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+    Source source(quoteAux_.get());
+    source.decimals = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
+    const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
+    if (decp != 10 && decp > 0 && decp < 256) {
+        source.fracDenominator = uint8_t(decp);
+        source.fracDigits = uint8_t(symbolAux_->get(symbolaux::kFmtDeciamlPoint).toInt64());
+    }
+    const char16_t* slow = texts_.GetText(0);
+    const char16_t* delayed = texts_.GetText(1);
+    source.slowMark = slow != nullptr ? slow : u"";
+    source.delayedMark = delayed != nullptr ? delayed : u"";
+    e->UpdateCurrentRow(source);
+}
+
+int32_t CQuoteListAux::ItemChange(uint64_t registration)
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr || !quoteAux_)
+        return 0;
+    const int64_t reg = int64_t(registration);
+    // The underlying of a T-quote is not a row: its first price centres the strikes.
+    if (pendingReg_ != 0 && reg == pendingReg_) {
+        quoteAux_->put(quoteaux::kHandle, Variant(reg));
+        const double price = Source(quoteAux_.get()).data(4);
+        if (!std::isnan(price)) {
+            centreOnUnderlying(price, true);
+            ctrl_->Invalidate();
+        }
+        return 0;
+    }
+    RefreshRow(reg);
+    if (e->currentItem().row < 0)
+        return 0;
+    e->DrawRow(nullptr, true, false, false);
+    ctrl_->StartFlashTimer();
+    return 0;
+}
+
+void CQuoteListAux::MovePageUp()
+{
+    if (QuoteListEngine* e = engine()) {
+        e->MoveToPage(e->currentPage() - 1, false, true);
+        ctrl_->Invalidate();
+    }
+}
+
+void CQuoteListAux::MovePageDown()
+{
+    if (QuoteListEngine* e = engine()) {
+        e->MoveToPage(e->currentPage() + 1, false, true);
+        ctrl_->Invalidate();
+    }
+}
+
+void CQuoteListAux::MovePrev()
+{
+    if (QuoteListEngine* e = engine())
+        e->SelectRow(e->selectedRow() - 1, true);
+}
+
+void CQuoteListAux::MoveNext()
+{
+    if (QuoteListEngine* e = engine())
+        e->SelectRow(e->selectedRow() + 1, true);
+}
+
+int32_t CQuoteListAux::GetSelItem(int32_t* isCall)
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr)
+        return -1;
+    if (isCall != nullptr)
+        *isCall = e->selectedSide() == 1 ? 1 : 0;
+    return e->selectedRow();
+}
+
+void CQuoteListAux::SetSelItem(int32_t index, bool isCall)
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr)
+        return;
+    e->setSelection(index, isCall ? 1 : 0);
+    e->SelectRow(index, true);
+    if (index >= 0 && index < e->rowCount())
+        if (const _SYMLISTA* s = e->SelectedSymbol(); s != nullptr)
+            ctrl_->FireSymbolChange(s->hInfo, true);
+}
+
+void CQuoteListAux::ZoomIn()
+{
+    if (QuoteListEngine* e = engine()) {
+        e->ZoomFonts(1);
+        e->Paint(nullptr, true);
+    }
+}
+
+void CQuoteListAux::ZoomOut()
+{
+    if (QuoteListEngine* e = engine()) {
+        e->ZoomFonts(-1);
+        e->Paint(nullptr, true);
+    }
+}
+
+bool CQuoteListAux::SaveColFont(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+bool CQuoteListAux::LoadColFont(const platform::Bstr& path)
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr)
+        return false;
+    const bool loaded = e->LoadColFont(path);
+    e->Paint(nullptr, true);
+    return loaded;
+}
+
+int64_t CQuoteListAux::HotSelSym() const
+{
+    QuoteListEngine* e = engine();
+    if (e == nullptr)
+        return 0;
+    const auto [left, right] = e->RowSymbols(e->hotItem().row);
+    const _SYMLISTA* s = e->hotItem().side == 1 ? left : right;
+    return s != nullptr ? s->hInfo : 0;
+}
+
+int64_t CQuoteListAux::HotSelhInfo()
+{
+    QuoteListEngine* e = engine();
+    const int64_t symbol = HotSelSym();
+    if (e == nullptr || symbol == 0)
+        return 0;
+    const int64_t reg = e->RegistrationOf(symbol);
+    if (reg == -1 || reg == 0)
+        return 0;
+    quoteAux_->put(quoteaux::kHandle, Variant(reg));
+    return quoteAux_->get(quoteaux::kHandleInfo).toInt64();
+}
+
+void CQuoteListAux::SetFontChMP(float height, float width, float weight)
+{
+    if (QuoteListEngine* e = engine()) {
+        e->fontFactors[0] = height;
+        e->fontFactors[1] = width;
+        e->fontFactors[2] = weight;
+        e->ZoomFonts(0);
+        ctrl_->Invalidate();
+    }
+}
+
+void CQuoteListAux::GetFontChMP(float* height, float* width, float* weight) const
+{
+    if (QuoteListEngine* e = engine()) {
+        if (height != nullptr)
+            *height = e->fontFactors[0];
+        if (width != nullptr)
+            *width = e->fontFactors[1];
+        if (weight != nullptr)
+            *weight = e->fontFactors[2];
+    }
+}
+
+} // namespace plotrix

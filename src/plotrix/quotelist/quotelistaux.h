@@ -1,0 +1,85 @@
+#pragma once
+// CQuoteListAux: how a host drives the quote list panel of one chart control. It turns a list
+// of symbol handles into rows (a plain list, or an option T-quote with the strikes centred on
+// the underlying's last price), registers exactly the shown rows with the data centre, and on
+// every quote update refreshes that row's cells and draws only those that changed.
+
+#include "plotrix/quotelist/quotelist_engine.h"
+
+#include "basic/langtext.h"
+#include "platform/dispatch.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace plotrix {
+
+class CPlotrixCtrl;
+
+class CQuoteListAux : public platform::Dispatch {
+public:
+    static constexpr const char16_t* kClsid = u"{A8AA2F2F-7C5F-4DC8-9213-2BBE3576F366}";
+    static constexpr const char16_t* kProgId = u"Plotrix.QuoteListAux.1";
+    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.QuoteListAux";
+
+    CQuoteListAux();
+    ~CQuoteListAux() override;
+
+    int64_t GetOcxHandle() const { return int64_t(reinterpret_cast<intptr_t>(ctrl_)); }
+    void PutOcxHandle(int64_t control);
+    bool SaveReport(const platform::Bstr& path);
+    bool LoadField(const platform::Bstr& path);
+    bool SaveField(const platform::Bstr& path);
+    bool GetIsTQuote() const;
+    void PutIsTQuote(bool on);
+    void SetFieldFile(const std::optional<platform::Bstr>& field, const std::optional<platform::Bstr>& fieldT);
+    // list: the address of `count` 64-bit symbol handles; duplicates in it are set to 0.
+    void SetSymList(int64_t list, int32_t count, bool tQuote, bool symChange);
+    int32_t ItemChange(uint64_t registration);
+    void MovePageUp();
+    void MovePageDown();
+    void MovePrev();
+    void MoveNext();
+    int32_t GetSelItem(int32_t* isCall);
+    void SetSelItem(int32_t index, bool isCall);
+    void ZoomIn();
+    void ZoomOut();
+    bool SaveColFont(const platform::Bstr& path);
+    bool LoadColFont(const platform::Bstr& path);
+    int64_t HotSelSym() const;
+    int64_t HotSelhInfo();
+    void SetFontChMP(float height, float width, float weight);
+    void GetFontChMP(float* height, float* width, float* weight) const;
+
+    // The registrations of the last pass, in registration order.
+    const std::vector<int64_t>& shownRegistrations() const { return passRegs_; }
+    int64_t pendingUnderlying() const { return pendingReg_; }
+
+private:
+    class Source;
+    void bind();
+    QuoteListEngine* engine() const;
+    // The registration routine the engine calls before drawing its rows.
+    static void PaintHook(int forced, void* self, int);
+    void RegisterShownRows(bool forced);
+    void RefreshRow(int64_t registration);
+    void CloseRegistrations();
+    int64_t RegSymbol2(int64_t hInfo);
+    void CloseSymbol(int64_t registration);
+    void buildTQuote(const int64_t* handles, int32_t count);
+    void centreOnUnderlying(double price, bool fire);
+    _SYMLISTA symbolRecord(int64_t hInfo);
+
+    CPlotrixCtrl* ctrl_ = nullptr;
+    std::unique_ptr<platform::Dispatch> quoteAux_, symbolAux_;
+    KtLangText texts_;
+    std::u16string field_, fieldT_;
+    int64_t pendingReg_ = 0;
+    double pendingPrice_ = std::nan("");
+    std::vector<int64_t> passRegs_;
+    int lastFirst_ = -1;
+    int lastRowsPerPage_ = -1;
+};
+
+} // namespace plotrix

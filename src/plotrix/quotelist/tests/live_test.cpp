@@ -1,0 +1,414 @@
+// The quote list end to end: the data centre logged in to the demo quote server, a chart
+// control with the quote list panel and its Aux object, quotes streaming into the cells.
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/quotelist/column_catalogue.h"
+#include "plotrix/quotelist/quotelistaux.h"
+
+#include "quonda/auxobjects/auxobject.h"
+#include "quonda/quondactrl.h"
+#include "quonda/quondamsg.h"
+
+#include "platform/messagebox.h"
+#include "platform/tests/gui_test_app.h"
+#include "platform/timerclock.h"
+
+#include "simprocess.h"
+#include "universe.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QThread>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+using namespace plotrix;
+using platform::Variant;
+using quotesim::SimProcess;
+
+namespace {
+
+constexpr int kStocks = 400;
+constexpr uint32_t kSeed = 7;
+
+// One demo server and one logged-in data centre for all the tests of this file.
+struct Session {
+    platform::ManualClock clock;
+    platform::ManualClock* flashClock = nullptr; // the chart control's timers, when a test has one
+    SimProcess sim;
+    std::unique_ptr<platform::MessageBoxRecorder> boxes = std::make_unique<platform::MessageBoxRecorder>();
+    std::unique_ptr<quonda::CQuondaCtrl> quonda;
+    platform::EventSinkMap sink;
+    CQuoteListAux* target = nullptr; // the Aux object quote updates go to
+    int quotes = 0;                  // quote events seen
+    bool loggedIn = false;
+    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
+
+    bool pump(const std::function<bool()>& cond, int timeoutMs = 10000)
+    {
+        // The data centre's clock follows the wall clock, so its link time-outs mean what they say.
+        QElapsedTimer timer;
+        timer.start();
+        int64_t advanced = 0;
+        while (!cond()) {
+            if (timer.elapsed() > timeoutMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            const int64_t now = timer.elapsed();
+            if (now > advanced) {
+                clock.advance(int(now - advanced));
+                if (flashClock != nullptr)
+                    flashClock->advance(int(now - advanced));
+                advanced = now;
+            }
+            QThread::msleep(1);
+        }
+        return true;
+    }
+    int64_t dataCentreWindow() { return int64_t(reinterpret_cast<intptr_t>(static_cast<platform::Dispatch*>(quonda.get()))); }
+    int64_t handleOf(const QByteArray& code, uint16_t exch)
+    {
+        return int64_t(reinterpret_cast<intptr_t>(quonda->basicsTables().FindSymbolInfo(code.constData(), exch, 0xFFFF)));
+    }
+    // Report lines of the server that start with prefix, from line `from` on.
+    QList<QByteArray> lines(const QByteArray& prefix, qsizetype from = 0)
+    {
+        QList<QByteArray> out;
+        const QList<QByteArray> all = sim.currentLines();
+        for (qsizetype i = from; i < all.size(); ++i)
+            if (all[i].startsWith(prefix))
+                out.push_back(all[i]);
+        return out;
+    }
+};
+
+Session* session = nullptr;
+
+// The control, keeping the region of every paint event it gets.
+class RecordingCtrl : public CPlotrixCtrl {
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        regions.push_back(e->region());
+        CPlotrixCtrl::paintEvent(e);
+    }
+};
+
+class LiveList : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        platform::testing::ensureGuiApp();
+        const std::string scratch = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()).toStdString();
+        std::filesystem::create_directories(scratch);
+        setenv("TESSEL_REGISTRY_FILE", (scratch + "/registry-live.dat").c_str(), 1);
+        quonda::RegisterAuxClasses(platform::ClassTable::process());
+        session = new Session;
+        Session& s = *session;
+        if (!s.sim.start({"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed), "--quote-rate", "4"}))
+            return;
+        // The market of this server only: no basics cached by an earlier run.
+        s.quonda = std::make_unique<quonda::CQuondaCtrl>(&s.clock);
+        const std::string basics = s.quonda->paths().dataRoot + "Quote/Basics/";
+        s.quonda.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(basics, ec);
+        s.quonda = std::make_unique<quonda::CQuondaCtrl>(&s.clock);
+        s.sink.on(quonda::kEventQuoteNotice, [&s](platform::Args a) {
+            if (a[0].toInt64() == quonda::kNoticeLogin && a[1].toInt64() == 25)
+                s.loggedIn = true;
+        });
+        s.sink.on(quonda::kEventQuote, [&s](platform::Args a) {
+            ++s.quotes;
+            if (s.target != nullptr && a[1].toInt64() == 1)
+                s.target->ItemChange(a[0].toUInt64());
+        });
+        s.quonda->advise(&s.sink);
+        s.quonda->put(3, Variant(u"127.0.0.1"));
+        s.quonda->put(4, Variant(uint32_t(s.sim.port())));
+        s.quonda->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+        int symbols = 0;
+        for (const quotesim::USymbol& u : s.market.symbols())
+            symbols += u.deleted ? 0 : 1;
+        s.pump([&] { return s.loggedIn && s.quonda->basicsTables().sinfo.GetCount() == symbols; }, 20000);
+    }
+    static void TearDownTestSuite()
+    {
+        delete session;
+        session = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_NE(session, nullptr);
+        ASSERT_TRUE(session->loggedIn) << "the data centre logged in and has the market";
+        const QString config = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/Config";
+        QDir().mkpath(config);
+        ASSERT_TRUE(WriteColumnFiles(config.toStdU16String(), 1033));
+        ctrl = std::make_unique<RecordingCtrl>();
+        ctrl->resize(1100, 640);
+        ctrl->SetAppType(CPlotrixCtrl::kQuoteList);
+        ctrl->SetQuoteOcxHandle(session->dataCentreWindow());
+        ctrl->timerWindow().setClock(&flashClock);
+        ctrl->show();
+        session->pump([&] { return ctrl->windowHandle() != nullptr && ctrl->windowHandle()->isExposed(); }, 3000);
+        aux = std::make_unique<CQuoteListAux>();
+        aux->PutOcxHandle(ctrl->GetHandle());
+        aux->SetFieldFile((config + "/Field.dat").toStdU16String(), (config + "/FieldT.dat").toStdU16String());
+        session->target = aux.get();
+        session->flashClock = &flashClock;
+        session->sim.command("quotes start");
+    }
+    void TearDown() override
+    {
+        if (session != nullptr)
+            session->target = nullptr, session->flashClock = nullptr;
+        aux.reset();
+        ctrl.reset();
+        if (session != nullptr)
+            session->pump([] { return true; });
+    }
+
+    std::vector<int64_t> stocks(int n)
+    {
+        std::vector<int64_t> out;
+        for (const quotesim::USymbol& u : session->market.symbols())
+            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !u.deleted && int(out.size()) < n)
+                out.push_back(session->handleOf(u.code, 1));
+        return out;
+    }
+    QuoteListEngine& engine() { return *ctrl->quoteList(); }
+    std::set<QByteArray> shownCodes()
+    {
+        std::set<QByteArray> codes;
+        for (int r = engine().firstRow(); r < engine().firstRow() + engine().rowsPerPage() && r < engine().rowCount(); ++r)
+            codes.insert(QString::fromStdU16String(std::u16string(fieldText(engine().RowSymbols(r).first->symbol))).toUtf8());
+        return codes;
+    }
+    static std::set<QByteArray> codesOf(const QList<QByteArray>& lines)
+    {
+        std::set<QByteArray> codes;
+        for (const QByteArray& l : lines)
+            codes.insert(l.split(' ').value(3));
+        return codes;
+    }
+
+    platform::ManualClock flashClock;
+    std::unique_ptr<RecordingCtrl> ctrl;
+    std::unique_ptr<CQuoteListAux> aux;
+};
+
+} // namespace
+
+TEST_F(LiveList, ExactlyTheShownPageIsRegisteredAndAPageChangeMovesIt)
+{
+    std::vector<int64_t> list = stocks(300);
+    ASSERT_EQ(list.size(), 300u);
+    const qsizetype mark = session->sim.currentLines().size();
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), 300, false, false);
+    ctrl->repaint();
+    const int perPage = engine().rowsPerPage();
+    ASSERT_GT(perPage, 10);
+    ASSERT_LT(perPage, 300);
+    EXPECT_EQ(engine().rowCount(), 300);
+    EXPECT_EQ(int(aux->shownRegistrations().size()), perPage);
+    ASSERT_TRUE(session->pump([&] { return int(session->lines("quotes registered 1 ", mark).size()) >= perPage; }));
+    const std::set<QByteArray> first = shownCodes();
+    session->pump([] { return false; }, 300); // nothing more arrives
+    EXPECT_EQ(codesOf(session->lines("quotes registered 1 ", mark)), first) << "exactly the shown page";
+    EXPECT_EQ(int(first.size()), perPage);
+
+    const qsizetype pageMark = session->sim.currentLines().size();
+    aux->MovePageDown();
+    ctrl->repaint();
+    EXPECT_EQ(engine().currentPage(), 1);
+    const std::set<QByteArray> second = shownCodes();
+    ASSERT_TRUE(session->pump([&] {
+        return int(session->lines("quotes closed 1 ", pageMark).size()) >= perPage &&
+               int(session->lines("quotes registered 1 ", pageMark).size()) >= perPage;
+    }));
+    EXPECT_EQ(codesOf(session->lines("quotes closed 1 ", pageMark)), first);
+    EXPECT_EQ(codesOf(session->lines("quotes registered 1 ", pageMark)), second);
+}
+
+TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
+{
+    std::vector<int64_t> list = stocks(300);
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), int32_t(list.size()), false, false);
+    ctrl->repaint();
+    session->sim.command("quotes start");
+    session->pump([] { return false; }, 10000); // ten seconds of quotes
+    session->flashClock = nullptr;
+    ctrl->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/quotelist_streaming.png");
+    session->sim.command("quotes stop");
+    ASSERT_FALSE(session->sim.waitForLine("quotes stop").isEmpty());
+    // Everything sent before the stop is taken in: no quote for half a second.
+    int seen = -1;
+    QElapsedTimer quiet;
+    ASSERT_TRUE(session->pump([&] {
+        if (session->quotes != seen)
+            seen = session->quotes, quiet.start();
+        return quiet.elapsed() > 500;
+    }));
+    // The last updates are shown flashing; the one-shot timer 1,000 ms on draws them plain.
+    int flashing = 0;
+    for (int r = engine().firstRow(); r < engine().firstRow() + engine().rowsPerPage(); ++r)
+        for (size_t k = 0; k < engine().columns(1).size(); ++k)
+            flashing += engine().cellRows(1)[size_t(r)][k].chState >= kRoseShown ? 1 : 0;
+    EXPECT_GT(flashing, 0);
+    EXPECT_TRUE(ctrl->flashTimerArmed());
+    flashClock.advance(1000);
+    for (int r = engine().firstRow(); r < engine().firstRow() + engine().rowsPerPage(); ++r)
+        for (size_t k = 0; k < engine().columns(1).size(); ++k)
+            ASSERT_EQ(engine().cellRows(1)[size_t(r)][k].chState, kUnchanged) << "row " << r << " column " << k;
+    EXPECT_FALSE(ctrl->flashTimerArmed());
+
+    session->sim.command("quotes last");
+    ASSERT_FALSE(session->sim.waitForLine("last end").isEmpty());
+    std::map<QByteArray, std::map<int, uint32_t>> last;
+    for (const QByteArray& line : session->sim.lines()) {
+        const QList<QByteArray> w = line.split(' ');
+        if (w.value(0) != "last" || w.value(1) == "end" || w.value(3) != "0")
+            continue;
+        for (qsizetype k = 4; k < w.size(); ++k)
+            last[w[2]][w[k].split('=')[0].toInt()] = w[k].split('=')[1].toUInt();
+    }
+    int checked = 0;
+    for (int r = engine().firstRow(); r < engine().firstRow() + engine().rowsPerPage(); ++r) {
+        const QByteArray code = QString::fromStdU16String(std::u16string(fieldText(engine().RowSymbols(r).first->symbol))).toUtf8();
+        ASSERT_TRUE(last.count(code)) << code.constData() << " was streamed";
+        const QuoteListEngine::Cells& cells = engine().cellRows(1)[size_t(r)];
+        for (const _QUOTEDATAN_S& c : cells) {
+            auto it = last[code].find(c.nFieldID);
+            if (it == last[code].end())
+                continue;
+            if (c.kind == kIntegerCell)
+                EXPECT_EQ(c.value.integer, int64_t(it->second)) << code.constData() << " field " << c.nFieldID;
+            else if (c.kind == kPriceCell && c.value.price != kMarketPrice)
+                EXPECT_NEAR(c.value.price, it->second / std::pow(10.0, c.decimals), 1e-9)
+                    << code.constData() << " field " << c.nFieldID;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, engine().rowsPerPage() * 5);
+    session->sim.command("quotes start");
+}
+
+TEST_F(LiveList, AHandleListedThreeTimesGivesOneRow)
+{
+    std::vector<int64_t> list = stocks(2);
+    const std::vector<int64_t> given = {list[0], list[1], list[0], list[0]};
+    list = given;
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), 4, false, false);
+    EXPECT_EQ(engine().rowCount(), 2);
+    EXPECT_EQ(list, (std::vector<int64_t>{given[0], given[1], 0, 0}));
+}
+
+TEST_F(LiveList, TitleRowClickClearsTheSelection)
+{
+    std::vector<int64_t> list = stocks(20);
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), 20, false, false);
+    ctrl->repaint();
+    int32_t isCall = -1;
+    EXPECT_EQ(aux->GetSelItem(&isCall), 0);
+    EXPECT_EQ(isCall, 1);
+    const QPointF title(30, engine().rowHeight() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, title, ctrl->mapToGlobal(title), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(ctrl.get(), &press);
+    EXPECT_EQ(aux->GetSelItem(&isCall), -1);
+    aux->SetSelItem(-1, true);
+    EXPECT_EQ(aux->GetSelItem(&isCall), -1);
+
+    // Wheel: a turn under one notch does nothing; Ctrl with the wheel zooms instead of moving.
+    aux->SetSelItem(3, true);
+    const int height = engine().logFonts()[0].lfHeight;
+    auto wheel = [&](int delta, Qt::KeyboardModifiers mods) {
+        QWheelEvent e(QPointF(30, 80), ctrl->mapToGlobal(QPointF(30, 80)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(ctrl.get(), &e);
+    };
+    wheel(119, Qt::NoModifier);
+    EXPECT_EQ(engine().selectedRow(), 3);
+    wheel(120, Qt::NoModifier);
+    EXPECT_EQ(engine().selectedRow(), 2);
+    wheel(-240, Qt::NoModifier);
+    EXPECT_EQ(engine().selectedRow(), 3);
+    wheel(120, Qt::ControlModifier);
+    EXPECT_EQ(engine().selectedRow(), 3);
+    EXPECT_EQ(engine().logFonts()[0].lfHeight, height + 1);
+    wheel(120, Qt::ShiftModifier);
+    EXPECT_EQ(engine().selectedRow(), 3) << "any other key with the wheel does nothing";
+}
+
+TEST_F(LiveList, AnUpdateRepaintsOnlyItsChangedCells)
+{
+    std::vector<int64_t> list = stocks(30);
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), 30, false, false);
+    ctrl->repaint();
+    session->pump([] { return false; }, 3000); // the columns take the width of their values
+    ctrl->repaint();
+    ctrl->regions.clear();
+    session->pump([&] { return ctrl->regions.size() >= 10; }, 5000);
+    const std::vector<QRegion> regions = ctrl->regions;
+    ASSERT_FALSE(regions.empty());
+    // An update repaints its changed cells; only a value wider than its column repaints all.
+    const int rowHeight = engine().rowHeight();
+    const QRect header(0, 0, ctrl->width(), rowHeight);
+    const QRect toolBar(0, ctrl->height() - engine().toolBarHeight(), ctrl->width(), engine().toolBarHeight());
+    int partial = 0;
+    for (const QRegion& region : regions) {
+        if (region == QRegion(ctrl->rect()))
+            continue;
+        ++partial;
+        EXPECT_TRUE(region.intersected(header).isEmpty()) << "no title cell";
+        EXPECT_TRUE(region.intersected(toolBar).isEmpty()) << "no toolbar";
+        for (const QRect& r : region)
+            EXPECT_EQ(r.height() % rowHeight, 0) << "whole cells";
+    }
+    EXPECT_GT(partial, int(regions.size()) * 3 / 4);
+}
+
+TEST_F(LiveList, TQuoteOfOneMonthListsStrikesAscendingCentredOnTheFuture)
+{
+    // The options of the first option month, in a scrambled order.
+    const quotesim::USymbol* firstOption = nullptr;
+    for (const quotesim::USymbol& u : session->market.symbols())
+        if (u.kind == quotesim::SymbolKind::Option && !firstOption)
+            firstOption = &u;
+    ASSERT_NE(firstOption, nullptr);
+    std::vector<int64_t> list;
+    for (const quotesim::USymbol& u : session->market.symbols())
+        if (u.kind == quotesim::SymbolKind::Option && u.comn == firstOption->comn && u.setm == firstOption->setm)
+            list.push_back(session->handleOf(u.code, uint16_t(u.exch)));
+    std::reverse(list.begin(), list.end());
+    std::rotate(list.begin(), list.begin() + 5, list.end());
+    ASSERT_EQ(list.size() % 2, 0u);
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), int32_t(list.size()), true, false);
+    ctrl->repaint();
+    ASSERT_EQ(engine().rowCount(), int(list.size() / 2));
+    const QuoteListEngine::Cells& strikes = engine().centreCells();
+    for (size_t i = 1; i < strikes.size(); ++i)
+        EXPECT_LT(strikes[i - 1].value.price, strikes[i].value.price);
+    for (int r = 0; r < engine().rowCount(); ++r) {
+        const auto [call, put] = engine().RowSymbols(r);
+        const std::u16string c(fieldText(call->symbol)), p(fieldText(put->symbol));
+        const std::u16string strike = QString::number(strikes[size_t(r)].value.price, 'f', 0).toStdU16String();
+        EXPECT_TRUE(c.ends_with(strike) && p.ends_with(strike)) << r;
+        EXPECT_NE(c.find(u'C'), std::u16string::npos);
+        EXPECT_NE(p.find(u'P'), std::u16string::npos);
+    }
+    ASSERT_TRUE(session->pump([&] { return engine().atTheMoneyRow() >= 0; })) << "the future's price centres the strikes";
+    const int atm = engine().atTheMoneyRow();
+    EXPECT_EQ(engine().selectedRow(), atm);
+    EXPECT_GE(atm, engine().firstRow());
+    EXPECT_LT(atm, engine().firstRow() + std::max(engine().rowsPerPage(), 1));
+    ctrl->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/quotelist_tquote_live.png");
+}
