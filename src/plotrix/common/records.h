@@ -111,6 +111,19 @@ struct _DCOLOR {
 static_assert(sizeof(_DCOLOR) == 8);
 #pragma pack(pop)
 
+// The colour and background indexes every column starts with in the default skin: text in
+// colour 0, rises 1 and falls 2; rose and fell backgrounds 9 and 10, hot cell 7, selected row 8.
+inline void SetDefaultColourIndexes(_FIELDN& c)
+{
+    c.cellColor = 0;
+    c.riseColor = 1;
+    c.fallColor = 2;
+    c.rosePair = 9;
+    c.fellPair = 10;
+    c.hotPair = 7;
+    c.selectedPair = 8;
+}
+
 // Copies text into a fixed UTF-16 field, cut to leave room for the terminator.
 template <size_t N>
 void copyText(char16_t (&field)[N], std::u16string_view text)

@@ -77,20 +77,11 @@ _FIELDN columnOf(const FieldEntry& e, uint16_t lcid)
                                                                : e.en);
     c.fieldId = e.field;
     c.kind = kindOf(e.field);
+    SetDefaultColourIndexes(c);
     c.titleFont = 1;
-    c.cellFont = 0;
-    c.changedFont = 0;
-    c.titleColor = 0;
     c.titlePair = 1;
-    c.cellColor = 0;
-    c.riseColor = 1;
-    c.fallColor = 2;
     c.oddPair = 3;
     c.evenPair = 4;
-    c.rosePair = 9;
-    c.fellPair = 10;
-    c.hotPair = 7;
-    c.selectedPair = 8;
     // Prices compare with the previous close; changes and their percentages with zero.
     c.compareClose = c.kind == kPriceCell && e.field != 18 && e.field != 19 && e.field != 335 && e.field != 336 ? 1 : 0;
     c.flash = c.kind == kPriceCell || c.kind == kIntegerCell ? 1 : 0;
@@ -156,16 +147,11 @@ bool WriteColumnFiles(const std::u16string& folder, uint16_t lcid)
     copyText(strike.title, lcid == platform::kLangSimplifiedChinese ? u"履约价"
                            : platform::isTraditionalChinese(lcid)    ? u"履約價"
                                                                      : u"Strike");
+    SetDefaultColourIndexes(strike);
     strike.titlePair = 2;
     strike.titlePair2 = 2;
     strike.oddPair = 5;
     strike.evenPair = 6;
-    strike.riseColor = 1;
-    strike.fallColor = 2;
-    strike.rosePair = 9;
-    strike.fellPair = 10;
-    strike.hotPair = 7;
-    strike.selectedPair = 8;
     const std::vector<_FIELDN> list = DefaultListColumns(lcid);
     const std::vector<_FIELDN> t = DefaultTColumns(lcid);
     return writeColumnFile(dir + "FieldDB.dat", ColumnCatalogue(lcid), nullptr, nullptr) &&

@@ -100,10 +100,33 @@ void QuoteListEngine::makeFonts()
         changed.lfWeight = int32_t(lf.lfWeight * fontFactors[2] + 0.5f);
         changedFonts_.push_back(platform::toQFont(changed));
     }
-    for (const QFont& f : fonts_)
+    spacing_.clear();
+    changedSpacing_.clear();
+    const QString spacing = QString::fromUtf16(texts_.GetText(10));
+    for (const QFont& f : fonts_) {
         metrics_.emplace_back(f);
-    for (const QFont& f : changedFonts_)
+        spacing_.push_back(metrics_.back().horizontalAdvance(spacing));
+    }
+    for (const QFont& f : changedFonts_) {
         changedMetrics_.emplace_back(f);
+        changedSpacing_.push_back(changedMetrics_.back().horizontalAdvance(spacing));
+    }
+    titleWidthA_.clear();
+    titleWidthB_.clear();
+}
+
+int QuoteListEngine::titleWidth(uint8_t side, size_t column)
+{
+    std::vector<int>& cache = side == 1 ? titleWidthA_ : titleWidthB_;
+    const std::vector<_FIELDN>& cols = columns(side);
+    if (cache.size() != cols.size()) {
+        cache.clear();
+        for (const _FIELDN& c : cols) {
+            const std::u16string_view t = fieldText(c.title);
+            cache.push_back(metrics(c.titleFont).horizontalAdvance(QString::fromUtf16(t.data(), qsizetype(t.size()))));
+        }
+    }
+    return column < cache.size() ? cache[column] : 0;
 }
 
 void QuoteListEngine::makeToolImages()
@@ -190,13 +213,7 @@ void QuoteListEngine::MakeCentreColumn(uint8_t kind, _FIELDN& c)
         c.evenPair = 4;
         c.flash = 1;
     }
-    c.cellColor = 0;
-    c.riseColor = 1;
-    c.fallColor = 2;
-    c.rosePair = 9;
-    c.fellPair = 10;
-    c.hotPair = 7;
-    c.selectedPair = 8;
+    SetDefaultColourIndexes(c);
     c.kind = kPriceCell;
 }
 
@@ -282,33 +299,8 @@ void QuoteListEngine::zeroWidths()
     rowHeight_ = 0;
 }
 
-void QuoteListEngine::ClearRows()
+void QuoteListEngine::emptyRows()
 {
-    if (sw.busy)
-        return;
-    waitWhileBusy();
-    symA_.clear();
-    symB_.clear();
-    cellsA_.clear();
-    cellsB_.clear();
-    centreCells_.clear();
-    rowMapA_.clear();
-    rowMapB_.clear();
-    flashQueue_.clear();
-    zeroWidths();
-    curPage_ = firstRow_ = selRow_ = rowCount_ = 0;
-    selSide_ = 1;
-    atmRow_ = -1;
-    sw.recompute = true;
-}
-
-bool QuoteListEngine::ClearAll()
-{
-    if (sw.busy)
-        return false;
-    waitWhileBusy();
-    colsA_.clear();
-    colsB_.clear();
     symA_.clear();
     symB_.clear();
     cellsA_.clear();
@@ -321,6 +313,24 @@ bool QuoteListEngine::ClearAll()
     selSide_ = 1;
     atmRow_ = -1;
     sw.recompute = true;
+}
+
+void QuoteListEngine::ClearRows()
+{
+    if (sw.busy)
+        return;
+    emptyRows();
+    zeroWidths();
+    firstRow_ = 0;
+}
+
+bool QuoteListEngine::ClearAll()
+{
+    if (sw.busy)
+        return false;
+    emptyRows();
+    colsA_.clear();
+    colsB_.clear();
     return true;
 }
 

@@ -209,12 +209,14 @@ private:
     platform::COLORREF color(int index) const;
     const _DCOLOR& pair(int index) const;
     void makeFonts();
+    int titleWidth(uint8_t side, size_t column);
     void setDefaultSkin();
     void zeroWidths();
     void makeToolImages();
 
     Cells newCells(uint8_t side) const;
-    void waitWhileBusy() const {}
+    // Empties the symbols, cells and row maps and resets the paging state.
+    void emptyRows();
 
     KtNumberFormat nf_;
     KtLangText texts_;
@@ -239,6 +241,10 @@ private:
     std::vector<platform::LOGFONTW> logFonts_;
     std::vector<QFont> fonts_, changedFonts_;
     std::vector<QFontMetrics> metrics_, changedMetrics_;
+    // Per font: the width of the spacing text; per column: the width of its title (measured with
+    // the row height, so a cell is measured against them without measuring them again).
+    std::vector<int> spacing_, changedSpacing_;
+    std::vector<int> titleWidthA_, titleWidthB_;
     QFont mainFont_;
     std::vector<platform::COLORREF> colors_;
     std::vector<_DCOLOR> pairs_;

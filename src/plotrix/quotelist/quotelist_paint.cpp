@@ -5,6 +5,8 @@
 #include "plotrix/common/quotetext.h"
 #include "plotrix/quotelist/draw_scope.h"
 
+#include <QPainter>
+#include <QRegion>
 #include <QString>
 
 #include <algorithm>
@@ -85,6 +87,8 @@ std::u16string QuoteListEngine::CellText(const _QUOTEDATAN_S& cell, const _FIELD
 
 void QuoteListEngine::measure(Dc&)
 {
+    titleWidthA_.clear();
+    titleWidthB_.clear();
     auto measureList = [this](std::vector<_FIELDN>& cols) {
         for (_FIELDN& c : cols) {
             const QFontMetrics& m = metrics(c.titleFont);
@@ -205,8 +209,6 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
         {
             DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
             Dc& dc = scope.dc();
-            const _DCOLOR& bg = pair(0);
-            FillGradientRect(dc, panel_, bg.second, bg.first);
             if (rowHeight_ == 0)
                 measure(dc);
             int x = drawHeaders(dc, 1, panel_.left());
@@ -221,6 +223,22 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
                 drawRowInto(dc, {row, 1}, false, true, false);
                 if (sw.tLayout)
                     drawRowInto(dc, {row, 0}, false, true, false);
+            }
+            // The panel background where no header, row or toolbar lies (filled last, so no
+            // pixel is filled twice: a full-panel gradient costs as much as all the cells).
+            const int shownRows = std::max(0, std::min(rowsPerPage_, rowCount_ - firstRow_));
+            const int coveredRight = sw.tLayout ? sideLeft(0) + shownWidth(0)
+                                     : colsA_.empty() ? panel_.left()
+                                                      : panel_.right() + 1;
+            QRegion rest(panel_);
+            rest -= QRect(panel_.left(), panel_.top(), coveredRight - panel_.left(), (headerRows() + shownRows) * rowHeight_);
+            if (sw.showToolBar)
+                rest -= QRect(panel_.left(), toolBarTop(), panel_.width(), toolBarHeight_);
+            if (!rest.isEmpty()) {
+                const _DCOLOR& bg = pair(0);
+                dc.painter().setClipRegion(rest);
+                FillGradientRect(dc, panel_, bg.second, bg.first);
+                dc.painter().setClipping(false);
             }
             if (sw.showToolBar)
                 drawToolBar(dc, false);
@@ -266,8 +284,9 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
     const std::vector<_SYMLISTA>& syms = symbols(item.side);
     const _SYMLISTA* symbol = size_t(row) < syms.size() ? &syms[size_t(row)] : nullptr;
     const int top = panel_.top() + (row - firstRow_ + headerRows()) * rowHeight_;
-    const QString spacing = qs(texts_.GetText(10));
     bool queued = false;
+    const QFont* currentFont = nullptr;
+    QPainter& painter = dc.painter();
     int x = sideLeft(item.side);
     const size_t n = std::min(cols.size(), cells.size() - 3);
 
@@ -300,11 +319,15 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         const bool changed = cell.chState == kRose || cell.chState == kFell;
         const int fontIndex = changed ? col.changedFont : col.cellFont;
         const bool changedSet = changed && sw.foChFontCh && flash;
-        dc.setFont(font(fontIndex, changedSet));
+        if (const QFont* f = &font(fontIndex, changedSet); f != currentFont) {
+            painter.setFont(*f);
+            currentFont = f;
+        }
         const QFontMetrics& m = metrics(fontIndex, changedSet);
         const QString qtext = qs(text);
-        const int needW = std::max(m.horizontalAdvance(qtext), metrics(col.titleFont).horizontalAdvance(qs(fieldText(col.title)))) +
-                          m.horizontalAdvance(spacing) + 4;
+        const std::vector<int>& spacing = changedSet ? changedSpacing_ : spacing_;
+        const int spacingWidth = spacing[size_t(fontIndex) < spacing.size() ? size_t(fontIndex) : 0];
+        const int needW = std::max(m.horizontalAdvance(qtext), titleWidth(item.side, ci)) + spacingWidth + 4;
         const int needH = m.height() + m.height() / 2;
         if (needW > col.width || needH > rowHeight_) {
             columns(item.side)[ci].width = std::max<int32_t>(needW, col.width);
@@ -362,13 +385,14 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
                 textColor = color(col.cellColor);
             }
         }
-        const unsigned align = kCellText | (cell.kind == kTextCell ? dt::Left : dt::Right);
+        // Text straight through the painter: one line, no layout, the font already set.
+        const int align = Qt::TextSingleLine | Qt::AlignVCenter | (cell.kind == kTextCell ? Qt::AlignLeft : Qt::AlignRight);
         const QRect textRect = r.adjusted(2, 0, -2, 0);
-        dc.setTextColor(textColor);
-        dc.drawText(qtext, textRect, align);
+        painter.setPen(platform::toQColor(textColor));
+        painter.drawText(textRect, align, qtext);
         if (!limit && embossed) {
-            dc.setTextColor(saved);
-            dc.drawText(qtext, textRect.translated(-1, -1), align);
+            painter.setPen(platform::toQColor(saved));
+            painter.drawText(textRect.translated(-1, -1), align, qtext);
         }
         if (target && show)
             show(r);

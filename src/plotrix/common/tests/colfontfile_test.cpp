@@ -4,34 +4,18 @@
 #include <QDir>
 #include <QFile>
 
+#include "plotrix/common/tests/scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
 using plotrix::ColFontFile;
+using namespace plotrixtest;
 
 namespace {
 
-std::u16string scratchPath(const char* name)
-{
-    const QString dir = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
-    QDir().mkpath(dir);
-    return (dir + "/" + name).toStdU16String();
-}
-
-QByteArray readAll(const std::u16string& path)
-{
-    QFile f(QString::fromStdU16String(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const std::u16string& path, const QByteArray& bytes)
-{
-    QFile f(QString::fromStdU16String(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 int32_t int32At(const QByteArray& b, int at)
 {
@@ -105,7 +89,7 @@ TEST(ColFontFile, RefusesDamagedFiles)
     for (const Case& c : cases) {
         QByteArray b = original;
         c.damage(b);
-        writeAll(path, b);
+        ASSERT_TRUE(writeAll(path, b));
         ColFontFile f;
         EXPECT_FALSE(f.Load(path)) << c.what;
         EXPECT_TRUE(f.Payload().empty()) << c.what;

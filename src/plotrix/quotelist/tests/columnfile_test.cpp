@@ -6,34 +6,18 @@
 #include <QDir>
 #include <QFile>
 
+#include "plotrix/common/tests/scratch_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 
 using namespace plotrix;
+using namespace plotrixtest;
 
 namespace {
 
-std::u16string scratch(const char* name)
-{
-    const QString dir = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
-    QDir().mkpath(dir);
-    return (dir + "/" + name).toStdU16String();
-}
-
-QByteArray readAll(const std::u16string& path)
-{
-    QFile f(QString::fromStdU16String(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const std::u16string& path, const QByteArray& b)
-{
-    QFile f(QString::fromStdU16String(path));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(b);
-}
 
 _FIELDN column(const char16_t* title, int32_t field, uint8_t kind)
 {
@@ -77,7 +61,7 @@ protected:
 
 TEST_F(ColumnFiles, ColumnFileHoldsCountsRecordsAndTheCentreColumn)
 {
-    const std::u16string path = scratch("Field.dat");
+    const std::u16string path = scratchPath("Field.dat");
     ASSERT_TRUE(engine.SaveField(path));
     const QByteArray b = readAll(path);
     QByteArray want = int32Bytes(3);
@@ -99,7 +83,7 @@ TEST_F(ColumnFiles, ColumnFileHoldsCountsRecordsAndTheCentreColumn)
 
 TEST_F(ColumnFiles, ShortOrAbsurdColumnFilesAreRefusedAndThePanelKeepsItsColumns)
 {
-    const std::u16string good = scratch("good.dat");
+    const std::u16string good = scratchPath("good.dat");
     ASSERT_TRUE(engine.SaveField(good));
     const QByteArray original = readAll(good);
     struct Case {
@@ -116,24 +100,24 @@ TEST_F(ColumnFiles, ShortOrAbsurdColumnFilesAreRefusedAndThePanelKeepsItsColumns
     };
     QuoteListEngine target;
     target.AddColumn(column(u"Kept", 4, kPriceCell));
-    const std::u16string path = scratch("bad.dat");
+    const std::u16string path = scratchPath("bad.dat");
     for (const Case& c : cases) {
-        writeAll(path, c.bytes());
+        ASSERT_TRUE(writeAll(path, c.bytes()));
         EXPECT_FALSE(target.LoadField(path)) << c.what;
         ASSERT_EQ(target.columns(1).size(), 1u) << c.what;
         EXPECT_EQ(fieldText(target.columns(1)[0].title), u"Kept");
     }
     // A file may end right after its left columns: no centre and no right part.
-    writeAll(path, original.left(4 + 3 * 96));
+    ASSERT_TRUE(writeAll(path, original.left(4 + 3 * 96)));
     EXPECT_TRUE(target.LoadField(path));
     EXPECT_EQ(target.columns(1).size(), 3u);
     EXPECT_TRUE(target.columns(0).empty());
-    EXPECT_FALSE(target.LoadField(scratch("missing.dat")));
+    EXPECT_FALSE(target.LoadField(scratchPath("missing.dat")));
 }
 
 TEST_F(ColumnFiles, LoadingWhileBusyChangesNothing)
 {
-    const std::u16string path = scratch("busy.dat");
+    const std::u16string path = scratchPath("busy.dat");
     ASSERT_TRUE(engine.SaveField(path));
     QuoteListEngine target;
     target.AddColumn(column(u"Kept", 4, kPriceCell));
@@ -149,8 +133,8 @@ TEST_F(ColumnFiles, TitlesTooLongForTheirFieldAreCutWithTheirTerminator)
     for (char16_t& ch : c.title)
         ch = u'W'; // no terminator at all
     QByteArray b = int32Bytes(1) + bytesOf(c);
-    const std::u16string path = scratch("long.dat");
-    writeAll(path, b);
+    const std::u16string path = scratchPath("long.dat");
+    ASSERT_TRUE(writeAll(path, b));
     QuoteListEngine target;
     ASSERT_TRUE(target.LoadField(path));
     EXPECT_EQ(fieldText(target.columns(1)[0].title).size(), 29u);
@@ -159,7 +143,7 @@ TEST_F(ColumnFiles, TitlesTooLongForTheirFieldAreCutWithTheirTerminator)
 TEST_F(ColumnFiles, ReportOfAnEmptyPanelHoldsHeaderColumnsAndZeroCounts)
 {
     QuoteListEngine empty;
-    const std::u16string path = scratch("report.dat");
+    const std::u16string path = scratchPath("report.dat");
     ASSERT_TRUE(empty.SaveReport(path));
     const QByteArray b = readAll(path);
     QByteArray want;
@@ -180,7 +164,7 @@ TEST_F(ColumnFiles, ReportHoldsSymbolsAndEveryCellOfEveryRow)
     copyText(put.symbol, u"TXO18000P");
     put.hInfo = 12;
     engine.AddRow(&call, &put, 0, 18000);
-    const std::u16string path = scratch("report2.dat");
+    const std::u16string path = scratchPath("report2.dat");
     ASSERT_TRUE(engine.SaveReport(path));
     const QByteArray b = readAll(path);
     const int header = 1 + 7 * 4;

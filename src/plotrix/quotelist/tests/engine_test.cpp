@@ -325,3 +325,32 @@ TEST(QuoteListT, CallsLeftStrikeInTheMiddlePutsMirrored)
     EXPECT_EQ(engine.FindRow(101), &engine.cellRows(0)[1]);
     EXPECT_EQ(engine.currentItem().side, 0);
 }
+
+TEST_F(ListFixture, CommandsReachTheirOperations)
+{
+    // A symbol handle is an address: the row lookup takes all 64 bits of it.
+    const _SYMLISTA far = makeSymbol(u"FAR", int64_t(0x7F12'0000'1234));
+    engine.AddRow(&far, nullptr, 0, 0);
+    const int64_t handle = far.hInfo;
+    QuoteListEngine::Cells* found = nullptr;
+    engine.DoCommand(QuoteListEngine::kFindRow, int64_t(reinterpret_cast<intptr_t>(&handle)),
+                     int64_t(reinterpret_cast<intptr_t>(&found)));
+    EXPECT_EQ(found, &engine.cellRows(1).back());
+    EXPECT_EQ(engine.currentItem().row, rows);
+
+    struct Month {
+        int32_t command;
+        char16_t in, want;
+    };
+    for (const Month& m : {Month{QuoteListEngine::kPutMonth, u'A', u'M'}, Month{QuoteListEngine::kPutMonth, u'L', u'X'},
+                           Month{QuoteListEngine::kPutMonth, u'M', u'\0'}, Month{QuoteListEngine::kCallMonth, u'X', u'L'},
+                           Month{QuoteListEngine::kCallMonth, u'A', u'\0'}}) {
+        char16_t out = u'?';
+        engine.DoCommand(m.command, int64_t(reinterpret_cast<intptr_t>(&m.in)), int64_t(reinterpret_cast<intptr_t>(&out)));
+        EXPECT_EQ(out, m.want) << char(m.in);
+    }
+    const int32_t height = 40;
+    EXPECT_EQ(engine.DoCommand(QuoteListEngine::kRowHeight, int64_t(reinterpret_cast<intptr_t>(&height)), 0), 1);
+    EXPECT_EQ(engine.rowHeight(), 40);
+    EXPECT_EQ(engine.DoCommand(0x12345, 0, 0), 0) << "an unknown command does nothing";
+}

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
 #include <QWindow>
@@ -346,6 +347,19 @@ TEST_F(LiveList, TitleRowClickClearsTheSelection)
     EXPECT_EQ(engine().logFonts()[0].lfHeight, height + 1);
     wheel(120, Qt::ShiftModifier);
     EXPECT_EQ(engine().selectedRow(), 3) << "any other key with the wheel does nothing";
+
+    // Keys move the selection and the host hears of the new symbol; paging keys page.
+    std::vector<int64_t> changed;
+    platform::EventSinkMap events;
+    events.on(CPlotrixCtrl::kSymbolChange, [&](platform::Args a) { changed.push_back(a[0].toInt64()); });
+    ctrl->advise(&events);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(ctrl.get(), &down);
+    EXPECT_EQ(engine().selectedRow(), 4);
+    EXPECT_EQ(changed, std::vector<int64_t>{list[4]});
+    QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(ctrl.get(), &pageDown);
+    EXPECT_EQ(engine().currentPage(), engine().pageCount() > 1 ? 1 : 0);
 }
 
 TEST_F(LiveList, AnUpdateRepaintsOnlyItsChangedCells)
