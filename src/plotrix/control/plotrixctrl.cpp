@@ -155,6 +155,7 @@ void CPlotrixCtrl::OnAppTypeChanged()
         if (appType_ == kQuoteList) {
             quoteList_ = std::make_unique<QuoteListEngine>();
             quoteList_->setPixelRatio(devicePixelRatioF());
+            quoteList_->setPalette(palette());
             quoteList_->show = [this](const QRect& r) { update(r); };
         }
         // The other panels and the chart panes are built by their own engines, which this
@@ -279,15 +280,24 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         const QRect r = rect();
         quoteList_->Paint(&r, false);
     }
-    const QImage& image = quoteList_->bitmap();
-    const qreal ratio = image.devicePixelRatio();
     for (const QRect& r : e->region())
-        p.drawImage(QRectF(r), image, QRectF(QPointF(r.topLeft()) * ratio, QSizeF(r.size()) * ratio));
+        quoteList_->copyTo(p, r);
 }
 
 void CPlotrixCtrl::resizeEvent(QResizeEvent*)
 {
     stale_ = true;
+}
+
+void CPlotrixCtrl::changeEvent(QEvent* e)
+{
+    // A palette or screen change redraws the panel in the new colours or pixel ratio.
+    if (quoteList_ && (e->type() == QEvent::PaletteChange || e->type() == QEvent::ScreenChangeInternal)) {
+        quoteList_->setPalette(palette());
+        quoteList_->setPixelRatio(devicePixelRatioF());
+        Invalidate();
+    }
+    QWidget::changeEvent(e);
 }
 
 void CPlotrixCtrl::fireMouse(platform::DISPID id, QMouseEvent* e)

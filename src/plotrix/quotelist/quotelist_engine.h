@@ -20,6 +20,7 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QPalette>
 #include <QRect>
 
 #include <cstdint>
@@ -80,6 +81,10 @@ public:
     // The bitmap the control copies to the screen.
     const QImage& bitmap() const { return bitmap_.image(); }
     void setPixelRatio(qreal ratio) { pixelRatio_ = ratio; }
+    // Copies a rectangle of the bitmap to the screen.
+    void copyTo(QPainter& screen, const QRect& rect) const { bitmap_.copyTo(screen, rect); }
+    // The palette the system colours (frames, toolbar) come from: the control's own.
+    void setPalette(const QPalette& palette) { palette_ = palette; }
 
     void setPaintHook(PaintHook hook, void* user) { hook_ = hook, hookUser_ = user; }
 
@@ -205,6 +210,7 @@ private:
 
     // Fonts and colours.
     const QFont& font(int index, bool changed = false) const;
+    platform::COLORREF sys(platform::SysColor which) const { return platform::sysColor(which, palette_); }
     const QFontMetrics& metrics(int index, bool changed = false) const;
     platform::COLORREF color(int index) const;
     const _DCOLOR& pair(int index) const;
@@ -222,6 +228,7 @@ private:
     KtLangText texts_;
     platform::OffscreenBitmap bitmap_;
     qreal pixelRatio_ = 1.0;
+    QPalette palette_;
     platform::Dc* dc_ = nullptr; // the open drawing context, while drawing
     PaintHook hook_ = nullptr;
     void* hookUser_ = nullptr;

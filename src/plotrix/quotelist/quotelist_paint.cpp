@@ -18,7 +18,6 @@ namespace plotrix {
 using platform::COLORREF;
 using platform::Dc;
 using platform::SysColor;
-using platform::sysColor;
 namespace dt = platform::dt;
 
 namespace {
@@ -141,7 +140,7 @@ int QuoteListEngine::drawHeaders(Dc& dc, int side, int x)
         const _DCOLOR& p = pair(c.titlePair);
         FillGradientRect(dc, cell, p.second, p.first);
         if (sw.headerBorders)
-            dc.draw3dRect(cell, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+            dc.draw3dRect(cell, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
         const unsigned align = centre ? dt::Center : c.kind == kTextCell ? dt::Left : dt::Right;
         dc.drawText(qs(fieldText(c.title)), cell.adjusted(2, 0, -2, 0), kCellText | align);
         x += width;
@@ -170,7 +169,7 @@ int QuoteListEngine::drawHeaders(Dc& dc, int side, int x)
         const _DCOLOR& p = pair(cols.back().titlePair);
         FillGradientRect(dc, rest, p.second, p.first);
         if (sw.headerBorders)
-            dc.draw3dRect(rest, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+            dc.draw3dRect(rest, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
     }
     return x;
 }
@@ -349,12 +348,12 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         } else if (flashing) {
             fill(rose ? col.rosePair : col.fellPair);
             if (sw.flashBorder)
-                dc.draw3dRect(r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+                dc.draw3dRect(r, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
             marked = true;
         } else {
             fill(sw.tLayout && row == atmRow_ ? centre_.titlePair : ((row + 1) % 2 == 1 ? col.oddPair : col.evenPair));
             if (sw.cellGrid)
-                dc.draw3dRect(r, sysColor(SysColor::ButtonShadow), sysColor(SysColor::ButtonShadow));
+                dc.draw3dRect(r, sys(SysColor::ButtonShadow), sys(SysColor::ButtonShadow));
         }
         if (flash && changeBar && changed) {
             const _DCOLOR& p = pair(cell.chState == kRose ? col.rosePair : col.fellPair);
@@ -369,7 +368,7 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         }
         if ((hot && sw.embossHot) || (marked && sw.embossFlash)) {
             embossed = true;
-            textColor = sysColor(SysColor::ButtonShadow);
+            textColor = sys(SysColor::ButtonShadow);
         }
         bool limit = false;
         if (cell.kind == kPriceCell && col.compareClose) {
@@ -379,9 +378,9 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
                 limit = true;
                 dc.fillSolidRect(r, color(up ? col.riseColor : col.fallColor));
                 if (up)
-                    dc.draw3dRect(r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+                    dc.draw3dRect(r, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
                 else
-                    dc.draw3dRect(r, sysColor(SysColor::ButtonShadow), sysColor(SysColor::ButtonHighlight));
+                    dc.draw3dRect(r, sys(SysColor::ButtonShadow), sys(SysColor::ButtonHighlight));
                 textColor = color(col.cellColor);
             }
         }

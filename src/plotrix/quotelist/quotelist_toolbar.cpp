@@ -11,7 +11,6 @@ namespace plotrix {
 
 using platform::Dc;
 using platform::SysColor;
-using platform::sysColor;
 namespace dt = platform::dt;
 
 namespace {
@@ -33,8 +32,8 @@ bool QuoteListEngine::iconToolBar() const
 void QuoteListEngine::drawToolBar(Dc& dc, bool target)
 {
     const QRect bar(panel_.left(), toolBarTop(), panel_.width(), toolBarHeight_);
-    FillGradient(dc, bar, sysColor(SysColor::Highlight), sysColor(SysColor::ButtonFace), false);
-    dc.draw3dRect(bar, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
+    FillGradient(dc, bar, sys(SysColor::Highlight), sys(SysColor::ButtonFace), false);
+    dc.draw3dRect(bar, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
     dc.setFont(mainFont_);
     buttons_.clear();
     int x = bar.left();
@@ -62,7 +61,7 @@ void QuoteListEngine::drawToolBar(Dc& dc, bool target)
     for (int i = 0; i < int(buttons_.size()); ++i)
         drawToolButton(dc, i, false, false);
     const QString counter = QString::fromStdU16String(PageCounterText());
-    dc.setTextColor(sysColor(SysColor::HighlightText));
+    dc.setTextColor(sys(SysColor::HighlightText));
     dc.drawText(counter, QRect(x, bar.top(), std::max(0, bar.right() - x), bar.height()),
                 dt::SingleLine | dt::VCenter | dt::Left);
     if (target && show)
@@ -91,22 +90,22 @@ void QuoteListEngine::drawToolButton(Dc& dc, int i, bool pressed, bool target)
         const int n = toolImages_.count() / 2;
         toolImages_.draw(dc, hot ? i + n : i, r.topLeft());
     } else {
-        FillGradient(dc, r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow), true);
+        FillGradient(dc, r, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow), true);
         const QString t = qs(texts_.GetText(i + 2));
         dc.setFont(mainFont_);
         if (hot && pressed) {
-            dc.draw3dRect(r, sysColor(SysColor::Highlight), sysColor(SysColor::ButtonHighlight));
-            dc.setTextColor(sysColor(SysColor::WindowText));
+            dc.draw3dRect(r, sys(SysColor::Highlight), sys(SysColor::ButtonHighlight));
+            dc.setTextColor(sys(SysColor::WindowText));
             dc.drawText(t, r.translated(1, 1), dt::SingleLine | dt::VCenter | dt::Center);
         } else if (hot) {
-            dc.draw3dRect(r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::Highlight));
-            dc.setTextColor(sysColor(SysColor::ButtonShadow));
+            dc.draw3dRect(r, sys(SysColor::ButtonHighlight), sys(SysColor::Highlight));
+            dc.setTextColor(sys(SysColor::ButtonShadow));
             dc.drawText(t, r, dt::SingleLine | dt::VCenter | dt::Center);
-            dc.setTextColor(sysColor(SysColor::HighlightText));
+            dc.setTextColor(sys(SysColor::HighlightText));
             dc.drawText(t, r.translated(-1, -1), dt::SingleLine | dt::VCenter | dt::Center);
         } else {
-            dc.draw3dRect(r, sysColor(SysColor::ButtonHighlight), sysColor(SysColor::ButtonShadow));
-            dc.setTextColor(sysColor(SysColor::WindowText));
+            dc.draw3dRect(r, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
+            dc.setTextColor(sys(SysColor::WindowText));
             dc.drawText(t, r, dt::SingleLine | dt::VCenter | dt::Center);
         }
     }

@@ -10,6 +10,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/tests/paint_probe.h"
 #include "platform/timerclock.h"
 
 #include "simprocess.h"
@@ -90,18 +91,6 @@ struct Session {
 
 Session* session = nullptr;
 
-// The control, keeping the region of every paint event it gets.
-class RecordingCtrl : public CPlotrixCtrl {
-public:
-    std::vector<QRegion> regions;
-
-protected:
-    void paintEvent(QPaintEvent* e) override
-    {
-        regions.push_back(e->region());
-        CPlotrixCtrl::paintEvent(e);
-    }
-};
 
 class LiveList : public ::testing::Test {
 protected:
@@ -154,7 +143,7 @@ protected:
         const QString config = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/Config";
         QDir().mkpath(config);
         ASSERT_TRUE(WriteColumnFiles(config.toStdU16String(), 1033));
-        ctrl = std::make_unique<RecordingCtrl>();
+        ctrl = std::make_unique<CPlotrixCtrl>();
         ctrl->resize(1100, 640);
         ctrl->SetAppType(CPlotrixCtrl::kQuoteList);
         ctrl->SetQuoteOcxHandle(session->dataCentreWindow());
@@ -203,7 +192,7 @@ protected:
     }
 
     platform::ManualClock flashClock;
-    std::unique_ptr<RecordingCtrl> ctrl;
+    std::unique_ptr<CPlotrixCtrl> ctrl;
     std::unique_ptr<CQuoteListAux> aux;
 };
 
@@ -369,9 +358,10 @@ TEST_F(LiveList, AnUpdateRepaintsOnlyItsChangedCells)
     ctrl->repaint();
     session->pump([] { return false; }, 3000); // the columns take the width of their values
     ctrl->repaint();
-    ctrl->regions.clear();
-    session->pump([&] { return ctrl->regions.size() >= 10; }, 5000);
-    const std::vector<QRegion> regions = ctrl->regions;
+    platform::testing::PaintProbe probe(ctrl.get());
+    probe.settle();
+    session->pump([&] { return probe.regions.size() >= 10; }, 5000);
+    const std::vector<QRegion> regions = probe.regions;
     ASSERT_FALSE(regions.empty());
     // An update repaints its changed cells; only a value wider than its column repaints all.
     const int rowHeight = engine().rowHeight();
