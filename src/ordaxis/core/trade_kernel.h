@@ -12,6 +12,8 @@
 #include "basic/listbase.h"
 #include "ordaxis/core/group_buffer.h"
 #include "ordaxis/core/main_event_queue.h"
+#include "ordaxis/core/market_lists.h"
+#include "ordaxis/core/quick_info.h"
 #include "ordaxis/core/trading_records.h"
 
 #include "platform/wnd.h"
@@ -70,6 +72,8 @@ public:
     const char* SymbolText(std::uint16_t mExch, std::uint16_t sExch, const char* symbol, int dispid);
     std::int32_t SymbolNumber(std::uint16_t mExch, std::uint16_t sExch, const char* symbol, int dispid);
 
+    COrdaxisCtrl& owner() const { return Owner; }
+
     // Lists (read in place by the order windows on the UI thread).
     ListBase<tagSETEXCHINFOEVENT> ExchInfoList;
     ListBase<tagSETNOREVENT> NorList;
@@ -87,6 +91,9 @@ public:
     std::map<std::string, tagSETOPENINTERESTEVENTSTOCK*> StockPositionIndex;
     std::map<std::string, int> SymbolGroupIndex;
     ListBase<ListBase<tagORDERREPORT*>> SymbolGroups;
+    ListBase<char16_t> OTypeList;              // order-type codes of the market last loaded
+    ListBase<_KT_FORDTSTRUCT> FordtList;       // fill types of the market last loaded
+    ListBase<_KT_QUICKINFO> QuickList;         // quick symbols of the foreign futures windows
     GroupBuffer GroupBuffer_;
 
     std::u16string ActiveText;            // the last active event of type 0

@@ -1,0 +1,72 @@
+#pragma once
+// Plain helpers the control offers its own windows and the order windows: the stored
+// placement of a window, thousands separators, a font fitter, a button cell, the margin-trial
+// answer of a web query and its link check text, a combo-box search and the upper-case text
+// of a script argument. They keep no state beyond the stored placements; UI thread only.
+
+#include "platform/variant.h"
+
+#include <QRect>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QComboBox;
+class QFont;
+class QPainter;
+class QWidget;
+
+namespace ordaxis {
+
+class COrdaxisCtrl;
+
+// Stores the window's rectangle (screen coordinates), its maximised and minimised states and
+// Visible 0 under "Order\DlgSize\<name>".
+void SaveDlgPlacement(QWidget* window, std::u16string_view name);
+// Moves the window to the stored rectangle when it has exactly 16 bytes and touches a screen,
+// maximises it when Zoomed is set, and shows or hides it by a stored Visible value.
+void RestoreDlgPlacement(QWidget* window, std::u16string_view name);
+
+// Inserts at most five thousands separators into the number part of the text. The first form
+// groups a number followed by a blank and a word in its number part.
+std::u16string AddThousandSep(std::u16string_view text);
+std::u16string AddThousandSep2(std::u16string_view text);
+
+// Shrinks the font (never below one point or pixel) until the text fits inside the rectangle
+// less one pixel, draws it with the given Qt alignment and text flags, and gives the painter its
+// former font back. `font` keeps the fitted size.
+void FitFontToRect(const QRect& rect, QFont& font, QPainter& painter, const QString& text, int flags);
+
+// A push-button cell in the window's style: button-face fill, the bevel (sunken when pressed)
+// and the text centred on one line.
+void DrawCellButton(QWidget* window, QPainter& painter, const QString& text, const QRect& rect, bool pressed);
+
+// The value of the first of "optpremium" and "cogtamt" in the answer text whose text after '='
+// (up to the next ';') has a nonzero integer value; that text is stored into `result`, which
+// is otherwise left as it was. True when a value was found.
+bool ReadMarginAnswer(std::string_view answer, std::string& result);
+// Downloads the margin-trial URL (http or https only, never from a cache) into `answerFile`
+// (replaced whole), then reads it as ReadMarginAnswer does. A failed download leaves the file
+// and `result` as they were. `timeoutMs` bounds the wait.
+bool GetMarginFromUrl(std::string& result, const std::string& answerFile, std::u16string_view url,
+                      int timeoutMs = 10000);
+// The same with the control's answer file "<data root>Order/QuickSym/URL.txt".
+bool GetMarginFromUrl(std::string& result, const COrdaxisCtrl& control, std::u16string_view url);
+
+// The factor of the link check text; every place that makes one uses this value.
+inline constexpr std::int32_t kLinkChecksumFactor = 7919;
+// The sum of the text's UTF-16 code units times kLinkChecksumFactor (32-bit, wrapping), in
+// decimal.
+std::u16string MakeLinkChksum(std::u16string_view text);
+
+// The index of the first item that begins with the box's own text (at most 199 characters,
+// case ignored, as a combo box searches), or -1.
+int FindComboText(const QComboBox* combo);
+
+// The value as text in the system code page, upper case, into a buffer of `size` bytes
+// (terminated; cut to fit). 1 when the value turns into text, else 0 and the buffer is left.
+int VariantToUpperText(const platform::Variant& value, char* buffer, std::size_t size);
+
+} // namespace ordaxis

@@ -1,0 +1,278 @@
+// The control's service helpers: placements, separators, fitting and button cells, the
+// margin-trial answer, the link check text, the combo search and script argument texts.
+#include "ordaxis/core/service_helpers.h"
+
+#include "basic/ktregistry.h"
+#include "platform/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <cstring>
+
+using namespace ordaxis;
+using platform::Variant;
+
+namespace {
+
+// One application for the whole run, gone before the process's own statics.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "ordaxis_service_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override { delete app_; }
+
+private:
+    QApplication* app_ = nullptr;
+};
+
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Answers every HTTP request on loopback with one status line and body.
+class OneShotHttp {
+public:
+    OneShotHttp(QByteArray status, QByteArray body) : status_(std::move(status)), body_(std::move(body))
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    if (!s->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    s->write("HTTP/1.1 " + status_ + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                             QByteArray::number(body_.size()) + "\r\nConnection: close\r\n\r\n" + body_);
+                    s->disconnectFromHost();
+                });
+            }
+        });
+    }
+    std::u16string url(const char* path = "/margin?sym=TXO") const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(QLatin1String(path)).toStdU16String();
+    }
+    int requests = 0;
+
+private:
+    QTcpServer server_;
+    QByteArray status_, body_;
+};
+
+} // namespace
+
+TEST(ThousandSeparators, GroupTheNumberPart)
+{
+    struct Case {
+        std::u16string_view in, first, second;
+    };
+    const Case cases[] = {
+        {u"1234567", u"1,234,567", u"1,234,567"},
+        {u"-123456.75", u"-123,456.75", u"-123,456.75"},
+        {u"-123456", u"-123,456", u"-123,456"},
+        {u"123456", u"123,456", u"123,456"},
+        {u"12.5", u"12.5", u"12.5"},
+        {u"", u"", u""},
+        {u"1234567.125", u"1,234,567.125", u"1,234,567.125"},
+        // Only the first form knows the blank: the second groups from the text's end.
+        {u"1234567 lots", u"1,234,567 lots", u"123,456,7 l,ots"},
+        // At most five separators.
+        {u"123456789012345678", u"123,456,789,012,345,678", u"123,456,789,012,345,678"},
+        {u"123456789012345678901", u"123456,789,012,345,678,901", u"123456,789,012,345,678,901"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AddThousandSep(c.in), c.first) << std::string(c.in.begin(), c.in.end());
+        EXPECT_EQ(AddThousandSep2(c.in), c.second) << std::string(c.in.begin(), c.in.end());
+    }
+}
+
+TEST(MarginAnswer, TakesTheFirstNonzeroKey)
+{
+    struct Case {
+        const char* answer;
+        const char* result;   // "keep" when the result stays as it was
+    };
+    const Case cases[] = {
+        {"optpremium=0;cogtamt=1500;", "1500"},
+        {"a=1;optpremium=250;cogtamt=1500;", "250"},
+        {"optpremium;cogtamt=7", "7"},               // a key without '=' gives nothing
+        {"cogtamt=-40;optpremium=0", "-40"},
+        {"optpremium=0;cogtamt=0;", "keep"},
+        {"cogtamt=abc;", "keep"},
+        {"", "keep"},
+    };
+    for (const Case& c : cases) {
+        std::string result = "keep";
+        EXPECT_EQ(ReadMarginAnswer(c.answer, result), std::strcmp(c.result, "keep") != 0) << c.answer;
+        EXPECT_EQ(result, c.result) << c.answer;
+    }
+}
+
+TEST(MarginAnswer, DownloadsIntoTheAnswerFileAndReadsIt)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("Order/QuickSym/URL.txt").toStdString();
+
+    OneShotHttp server("200 OK", "optpremium=0;cogtamt=1500;");
+    std::string result = "none";
+    EXPECT_TRUE(GetMarginFromUrl(result, file, server.url(), 5000));
+    EXPECT_EQ(result, "1500");
+    EXPECT_EQ(server.requests, 1);
+    QFile saved(QString::fromStdString(file));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("optpremium=0;cogtamt=1500;"));
+    saved.close();
+
+    // A failed query leaves both the answer file and the result.
+    OneShotHttp missing("404 Not Found", "optpremium=9;");
+    EXPECT_FALSE(GetMarginFromUrl(result, file, missing.url(), 5000));
+    EXPECT_EQ(result, "1500");
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("optpremium=0;cogtamt=1500;"));
+
+    // Only web addresses are fetched.
+    for (std::u16string_view url : {std::u16string_view(u"file:///etc/passwd"), std::u16string_view(u"not a url")}) {
+        EXPECT_FALSE(GetMarginFromUrl(result, file, url, 1000));
+        EXPECT_EQ(result, "1500");
+    }
+}
+
+TEST(LinkChecksum, SumsCodeUnitsTimesTheFactor)
+{
+    EXPECT_EQ(MakeLinkChksum(u""), u"0");
+    EXPECT_EQ(MakeLinkChksum(u"AB"), u"1037389");   // (65 + 66) * 7919
+    EXPECT_EQ(MakeLinkChksum(u"BA"), MakeLinkChksum(u"AB"));
+    // A sum past 32 bits wraps (the sanitizer build traps a signed overflow): 65536 units of
+    // 0xFFFF sum to 0xFFFF0000, times 7919 modulo 2^32.
+    const std::u16string wide(65536, u'\xFFFF');
+    EXPECT_EQ(MakeLinkChksum(wide), u"-518979584");
+}
+
+TEST(ComboSearch, FindsTheFirstItemStartingWithTheText)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({"TXF", "MXF", "TXO", "TXO2"});
+    struct Case {
+        const char* typed;
+        int index;
+    };
+    for (const Case& c : {Case{"tx", 0}, Case{"TXO", 2}, Case{"M", 1}, Case{"ZZ", -1}, Case{"", 0}}) {
+        combo.setEditText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(FindComboText(&combo), c.index) << c.typed;
+    }
+    QComboBox empty;
+    EXPECT_EQ(FindComboText(&empty), -1);
+}
+
+TEST(ScriptArguments, BecomeUpperCaseSystemText)
+{
+    char buffer[32];
+    struct Case {
+        Variant value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Variant(u"txf 2012 b"), "TXF 2012 B"},
+        {Variant(std::int32_t{-42}), "-42"},
+        {Variant(2.5), "2.5"},
+        {Variant(true), "TRUE"},
+        {Variant(), ""},
+        {Variant(u"\u53f0\u7a4dabc"), platform::toNarrow(u"\u53f0\u7a4dABC")},
+    };
+    for (const Case& c : cases) {
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(VariantToUpperText(c.value, buffer, sizeof buffer), 1) << c.text;
+        EXPECT_EQ(std::string(buffer), c.text);
+    }
+    std::strcpy(buffer, "kept");
+    EXPECT_EQ(VariantToUpperText(Variant::null(), buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "kept");
+    char small[4];
+    EXPECT_EQ(VariantToUpperText(Variant(u"abcdef"), small, sizeof small), 1);
+    EXPECT_STREQ(small, "ABC");
+}
+
+TEST(Placement, RestoresOnAScreenAndHonoursVisible)
+{
+    QWidget first;
+    first.setGeometry(40, 50, 300, 200);
+    first.show();
+    SaveDlgPlacement(&first, u"PlacementTest");
+
+    QWidget second;
+    second.setGeometry(5, 5, 100, 100);
+    second.show();
+    RestoreDlgPlacement(&second, u"PlacementTest");
+    EXPECT_EQ(second.frameGeometry().topLeft(), first.frameGeometry().topLeft());
+    EXPECT_EQ(second.frameGeometry().size(), first.frameGeometry().size());
+    EXPECT_FALSE(second.isVisible());   // Visible is always stored as 0
+
+    // A rectangle on no screen leaves the window where it was; a stored Visible 1 shows it.
+    KtRegistry reg(u"Order\\DlgSize\\Offscreen");
+    const std::int32_t far[4] = {-90000, -90000, -89000, -89500};
+    reg.WriteBinary(u"Size", far, sizeof far);
+    reg.WriteInt(u"Visible", 1);
+    QWidget third;
+    third.setGeometry(20, 30, 150, 120);
+    const QRect before = third.geometry();
+    RestoreDlgPlacement(&third, u"Offscreen");
+    EXPECT_EQ(third.geometry(), before);
+    EXPECT_TRUE(third.isVisible());
+
+    // A Size of the wrong length is not used.
+    reg.WriteBinary(u"Size", far, 12);
+    QWidget fourth;
+    fourth.setGeometry(20, 30, 150, 120);
+    RestoreDlgPlacement(&fourth, u"Offscreen");
+    EXPECT_EQ(fourth.geometry().topLeft(), QPoint(20, 30));
+}
+
+TEST(CellPainting, FitsTheFontAndDrawsButtons)
+{
+    QImage image(220, 70, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QWidget owner;
+    QPainter painter(&image);
+    const QFont before = painter.font();
+
+    QFont font("DejaVu Sans");
+    font.setPixelSize(40);
+    const QRect cell(5, 5, 100, 24);
+    FitFontToRect(cell, font, painter, QStringLiteral("1,234,567"), Qt::AlignCenter);
+    const QSize extent = QFontMetrics(font).size(0, QStringLiteral("1,234,567"));
+    EXPECT_LT(font.pixelSize(), 40);
+    EXPECT_LE(extent.width(), cell.width() - 1);
+    EXPECT_LE(extent.height(), cell.height() - 1);
+    EXPECT_EQ(painter.font(), before);
+
+    // A text that can never fit stops at one pixel.
+    QFont tiny("DejaVu Sans");
+    tiny.setPixelSize(12);
+    FitFontToRect(QRect(0, 0, 1, 1), tiny, painter, QStringLiteral("WWWW"), 0);
+    EXPECT_EQ(tiny.pixelSize(), 1);
+
+    DrawCellButton(&owner, painter, QStringLiteral("Buy"), QRect(5, 36, 100, 28), false);
+    DrawCellButton(&owner, painter, QStringLiteral("Buy"), QRect(112, 36, 100, 28), true);
+    painter.end();
+    EXPECT_NE(image.copy(5, 36, 100, 28), image.copy(112, 36, 100, 28));   // pressed looks different
+    EXPECT_NE(image.copy(5, 36, 100, 28), QImage(100, 28, QImage::Format_RGB32));
+    const QByteArray scratch = qgetenv("TESSEL_TEST_SCRATCH");
+    if (!scratch.isEmpty())
+        image.save(QDir(QString::fromLocal8Bit(scratch)).filePath("ordaxis_cells.png"));
+}
