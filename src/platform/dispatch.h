@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+class QWidget;
+
 namespace platform {
 
 using DISPID = int32_t;
@@ -132,6 +134,10 @@ public:
     DISPID eventIdOfName(std::u16string_view name) const;
 
     HRESULT invoke(DISPID id, InvokeKind kind, Args args, Variant* result);
+
+    // The container window the object is placed in (its client site); an object with windows
+    // of its own takes their owner from it. The default keeps nothing.
+    virtual void SetClientSite(QWidget* container) { (void)container; }
 
     // Conveniences over invoke: the result, or an empty Variant when the call failed.
     Variant call(DISPID id, std::initializer_list<Variant> args = {});

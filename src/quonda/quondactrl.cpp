@@ -8,9 +8,12 @@
 #include "quonda/frame.h"
 #include "quonda/requests.h"
 #include "quonda/servertime.h"
+#include "quonda/windows/findsymboldlg.h"
+#include "quonda/windows/surveillancedlg.h"
 
 #include "basic/ktregistry.h"
 #include "platform/codepage.h"
+#include "platform/keyhook.h"
 #include "platform/messagebox.h"
 
 #include <QtGlobal>
@@ -115,6 +118,10 @@ CQuondaCtrl::~CQuondaCtrl()
 {
     eventsOn_ = false;
     destroying_ = true;
+    // The windows first: the hook stops handing keys over and the monitor's worker ends.
+    keyHook_.reset();
+    findDlg_.reset();
+    surveillance_.reset();
     wnd_->killTimer(kTimerCommands);
     wnd_->killTimer(kTimerSend);
     shutdown();
@@ -209,6 +216,12 @@ LRESULT CQuondaCtrl::onMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case KT_MSG_RECEIVED:
         pumpReceiveQueue();
         return 0;
+    case KT_MSG_FINDKEY: {
+        const auto* hook = static_cast<const FindKeyRecord*>(record);
+        if (hook == nullptr) return 0;
+        const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(static_cast<intptr_t>(hook->lParam));
+        return key != nullptr && onFindKey(*key) ? 1 : 0;
+    }
     case KT_MSG_NOTICE: {
         auto* n = static_cast<NoticeRecord*>(record);
         if (n == nullptr) return 0;
@@ -294,6 +307,7 @@ void CQuondaCtrl::commandConnect(bool reconnect)
 {
     lastSentLength_ = 0;
     fireNotice(kNoticeLink, 1, 0, 0);
+    monitorStatus(u"连接主机...");
 
     const bool advance = reconnect && !altInUse_ && lastConnectOk_;
     if (reconnect) altInUse_ = false;
@@ -333,6 +347,7 @@ void CQuondaCtrl::commandConnect(bool reconnect)
             messageBox(nullptr, systemErrorText(e.code().value()), u"Socket Err", MB_ICONERROR);
             link_.close();
             fireNotice(kNoticeLink, 3, 0, 0);
+            monitorStatus(u"连接错误");
             lastConnectOk_ = false;
             return;
         }
@@ -342,11 +357,13 @@ void CQuondaCtrl::commandConnect(bool reconnect)
         linkClosed_ = false;
         ++connections_;
         fireNotice(kNoticeLink, 2, 0, 0);
+        monitorStatus(u"连接成功");
         lastConnectOk_ = true;
         return;
     }
     link_.close();
     fireNotice(kNoticeLink, 3, 0, 0);
+    monitorStatus(u"连接错误");
     lastConnectOk_ = false;
 }
 
@@ -386,6 +403,7 @@ void CQuondaCtrl::commandLinkOff(uint8_t closedByWatchdog)
     wnd_->killTimer(kTimerWatchdog);
     fireNotice(kNoticeLink, 4, closedByWatchdog, 0);
     qDebug("CQuondaCtrl::ThWndProc::KT_CMD_SLINKOFF");   // a debug trace: the host's log, not a terminal
+    monitorStatus(u"脱机");
 }
 
 // ---- receiving ------------------------------------------------------------------------------
@@ -519,6 +537,7 @@ void CQuondaCtrl::sendTick()
                 fireEvent(kEventSendCmd, {Variant::byRef(shown.data()), Variant(static_cast<int32_t>(n))});
             }
             const int error = link_.send(slot->data, n);
+            if (surveillance_) surveillance_->ShowSendCmd(slot->data, n);
             cmdLog_.write(1, slot->data, n, GetServerTime64());
             if (error != 0) {
                 // The link is closed; its receive thread reports it lost. The rest of the
@@ -627,6 +646,7 @@ void CQuondaCtrl::LogServer(const std::optional<Bstr>& username, const std::opti
     put(login_.Branch, sizeof login_.Branch, branch);
     if (!link_.connected()) commandQueue_.push(KT_CMD_CONNECT, nullptr, 0);
     commandQueue_.pushCopy(KT_CMD_LOGIN, &login_, sizeof login_);
+    monitorStatus(u"登陆主机...");
 }
 
 int64_t CQuondaCtrl::GetServerTime64() const
@@ -715,6 +735,7 @@ int CQuondaCtrl::HandleFrame(const uint8_t* frame, int length)
         return 0;
     }
     const int mainType = frame[type];
+    if (surveillance_) surveillance_->ShowServerCmd(frame + type, length);
     if (echo_ && mainType != 15 && firing()) {
         auto* copy = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(length) + 1));
         if (copy != nullptr) {
@@ -754,6 +775,7 @@ void CQuondaCtrl::loginReply(const uint8_t* frame, int type, int length)
         const int64_t since = resolvers_.updateTime ? resolvers_.updateTime(9, 15, 0) : 0;
         SendCmd(request, static_cast<int16_t>(BuildBasicsRequest(request, 0, since, kNoSubExchange, 15, false)));
         SendCmd(request, static_cast<int16_t>(BuildXTimeRequest(store_.GetField("009-013-end", "xtime"), request)));
+        monitorStatus(u"登陆成功");
     } else {
         Disconnect();
     }

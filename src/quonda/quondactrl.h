@@ -33,6 +33,9 @@
 #include "platform/timerclock.h"
 #include "platform/wnd.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -40,15 +43,18 @@
 #include <thread>
 #include <vector>
 
-class QWidget;
-
 namespace platform {
+class KeyboardHook;
 class PowerInhibit;
+struct KBDLLHOOKSTRUCT;
 }
 
 class KtRegistry;
 
 namespace quonda {
+
+class Dlg_FindSymbol;
+class DlgSurveillance;
 
 using platform::Bstr;
 
@@ -133,6 +139,21 @@ public:
     // Fires OnCloudsSyn at once, whatever the event switch says (not while being destroyed).
     void FireCloudsSyn(uint16_t msg, int64_t pData, uint64_t longPtr);
 
+    // Symbol search by the beginning of a code, then of a name (the array stays valid until the
+    // next call), and the search pop-up that registered host windows open by typing.
+    int32_t FindCommoditySym(const Bstr& symbol, int32_t expected, int64_t hInfoPtr);
+    int32_t AddFindSymbolDlg(const Bstr& valueName, int64_t hWnd);
+    int32_t DelFindSymbolDlg(int64_t hWnd);
+    bool PauseHook(bool pause);
+    void KtPreTranslateMessage(uint64_t pMsg);
+    // Fires OnSymbolChange at once, whatever the event switch says (not while being destroyed).
+    void FireSymbolChange(int64_t hInfoPtr, int32_t count, int64_t hWnd);
+    Dlg_FindSymbol* findSymbolDlg() const { return findDlg_.get(); }
+
+    // The server-command monitor window: created (shown with this show code) or destroyed.
+    void ShowSurveillance(uint32_t nShow);
+    DlgSurveillance* surveillance() const { return surveillance_.get(); }
+
     // Ranking requests: registration frames from the keyed store's records, and the symbols of
     // the ranking lists the server sent (the array stays valid until the next such call).
     uint32_t RegTopReq(const Bstr& key, uint32_t hid);
@@ -183,6 +204,11 @@ public:
     void setFailoverPorts(std::vector<uint16_t> ports) { failoverPorts_ = std::move(ports); }
     void setConnectTimeoutMs(int ms) { link_.setConnectTimeoutMs(ms); }
 
+    // The host window the control is placed in; its top-level window owns the control's
+    // windows (the script log).
+    void SetClientSite(QWidget* container) override { site_ = container; }
+    QWidget* ownerWindow() const { return site_ ? site_->window() : nullptr; }
+
     // Entry points of the window.
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     // Every whole frame, from reassembly, a whole piece, a download or ResolveSerCmdUser.
@@ -196,6 +222,13 @@ private:
     void bindQuotes();
     void bindJson();
     void bindRanking();
+    void bindFindSymbol();
+    void bindMonitor();
+    // A key seen by the keyboard hook: closes or steers the search pop-up, or opens it for a
+    // registered host window. True when the key opened the pop-up (it then goes into its edit).
+    bool onFindKey(const platform::KBDLLHOOKSTRUCT& key);
+    // Status text of the monitor window, when it is open.
+    void monitorStatus(const char16_t* text);
     void sendTopFrame(const Bstr& key, uint32_t hid, bool registering);
     // Option work of a kind-0 quote: recomputes the options of an underlying (announcing them)
     // or the option itself.
@@ -272,6 +305,20 @@ private:
     KtOPTAux::OPTAuxInfoList options_;
     KtHivData hiv_;
     std::vector<int64_t> topResult_;
+
+    // The symbol search: the last result array, the registered host windows (value name and
+    // window), the pop-up and the keyboard hook that opens it, and the hook's pause switch.
+    struct FindSymbolHost {
+        std::u16string valueName;
+        int64_t window;
+    };
+    std::vector<int64_t> findResult_;
+    std::vector<FindSymbolHost> findHosts_;
+    std::unique_ptr<Dlg_FindSymbol> findDlg_;
+    std::unique_ptr<platform::KeyboardHook> keyHook_;
+    bool hookPaused_ = false;
+    std::unique_ptr<DlgSurveillance> surveillance_;
+    QPointer<QWidget> site_;
 
     std::thread receiver_;
     std::atomic<bool> receiving_{false};

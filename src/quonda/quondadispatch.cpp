@@ -58,6 +58,8 @@ void CQuondaCtrl::bindInterface()
     bindQuotes();
     bindJson();
     bindRanking();
+    bindFindSymbol();
+    bindMonitor();
     bindHistory();
 
     addEvent(kEventQuoteNotice, u"OnQuoteNotice");

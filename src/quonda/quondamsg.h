@@ -79,6 +79,14 @@ struct CallbackRecord { // KT_MSG_CALLBACK
     void* Argument;
 };
 #pragma pack(pop)
+// KT_MSG_FINDKEY, sent by the keyboard hook: the hook code, the key message and the address
+// of the low-level keyboard record (platform::KBDLLHOOKSTRUCT).
+struct FindKeyRecord {
+    int32_t code;
+    int32_t wParam;
+    int64_t lParam;
+};
+static_assert(sizeof(FindKeyRecord) == 16);
 static_assert(sizeof(NoticeRecord) == 20);
 static_assert(sizeof(QuoteRecord) == 12);
 static_assert(sizeof(SymChangeRecord) == 20);

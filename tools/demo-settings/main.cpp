@@ -6,6 +6,8 @@
 // Config.ini in TESSEL_PROGRAM_DIR select where): the quote link to 127.0.0.1 and the port,
 // the demo software, company, branch and version, automatic reconnect, the remembered demo
 // account (never a password), and OrderOff = 1, since the demo has no trading control.
+// With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
+// (the server-command monitor and the cloud-sync command monitor); otherwise they stay closed.
 #include "basic/ktregistry.h"
 
 #include <cstdio>
@@ -27,7 +29,11 @@ int main(int argc, char** argv)
                     link.WriteString(u"Bran", u"01") && link.WriteString(u"Ver", u"1.0") &&
                     user.WriteInt(u"IsAutoLink", 1) && user.WriteString(u"UserSn", u"demo") &&
                     user.WriteInt(u"SaveSn", 1) && config.WriteByte(u"OrderOff", 1);
-    if (!ok) {
+    const char* monitors = std::getenv("TESSEL_DEMO_MONITORS");
+    const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;
+    KtRegistry debug(u"Tessel\\Debug");
+    const bool debugOk = debug.WriteByte(u"ShowServerCmd", show) && debug.WriteByte(u"ShowSynCmd", show);
+    if (!ok || !debugOk) {
         std::fprintf(stderr, "demo-settings: the settings could not be written\n");
         return 1;
     }

@@ -1,6 +1,7 @@
 #include "quonda/auxobjects/auxobject.h"
 
 #include "quonda/auxobjects/nmessage.h"
+#include "quonda/auxobjects/ovdebug.h"
 #include "quonda/auxobjects/ovquote.h"
 #include "quonda/auxobjects/qtegrpaux.h"
 #include "quonda/auxobjects/historyaux.h"
@@ -10,6 +11,8 @@
 
 #include "platform/classtable.h"
 #include "platform/codepage.h"
+
+#include <string>
 
 namespace quonda {
 
@@ -24,6 +27,31 @@ void AuxObject::bindOcxHandle(platform::DISPID id)
             ocx_ = handle;
         return ok;
     });
+}
+
+double ScriptNumber(const Variant& v)
+{
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (ok) return d;
+    const platform::Bstr text = v.toBstr(&ok);
+    if (!ok) return 0;
+    try {
+        return std::stod(platform::toNarrow(text, platform::CP_UTF8));
+    } catch (...) {
+        return 0;
+    }
+}
+
+platform::Bstr ScriptText(const Variant& v)
+{
+    bool ok = false;
+    platform::Bstr text = v.toBstr(&ok);
+    if (ok) return text;
+    const int64_t n = v.toInt64(&ok);
+    if (!ok) return {};
+    const std::string digits = std::to_string(n);
+    return platform::Bstr(digits.begin(), digits.end());
 }
 
 Variant AuxObject::text(const char* bytes) const
@@ -42,6 +70,7 @@ void RegisterAuxClasses(platform::ClassTable& table)
     table.add({CQtegrpAux::kClsid, u"Quonda.QtegrpAux.1", [] { return std::make_unique<CQtegrpAux>(); }});
     table.add({CNMessage::kClsid, u"Quonda.NMessage.1", [] { return std::make_unique<CNMessage>(); }});
     table.add({COVQuote::kClsid, u"Quonda.OVQuote.1", [] { return std::make_unique<COVQuote>(); }});
+    table.add({COVDebug::kClsid, u"Quonda.OVDebug.1", [] { return std::make_unique<COVDebug>(); }});
     table.add({CHistoryAux::kClsid, u"Quonda.HistoryAux.1", [] { return std::make_unique<CHistoryAux>(); }});
     table.add({CTickAux::kClsid, u"Quonda.TickAux.1", [] { return std::make_unique<CTickAux>(); }});
 }

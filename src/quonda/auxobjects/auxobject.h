@@ -41,6 +41,13 @@ private:
     int64_t ocx_ = 0;
 };
 
+// A script's argument as a number, as the automation type change makes it: numbers as they
+// are, texts read as decimal numbers; anything else is 0.
+double ScriptNumber(const platform::Variant& v);
+// A script's argument as a text: texts as they are, whole numbers written in decimal,
+// anything else empty.
+platform::Bstr ScriptText(const platform::Variant& v);
+
 // Adds the data centre's Aux classes to a class table.
 void RegisterAuxClasses(platform::ClassTable& table);
 

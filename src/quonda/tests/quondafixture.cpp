@@ -10,6 +10,8 @@ namespace quondatest {
 
 QCoreApplication& app()
 {
+    // A program whose tests open windows has made its QApplication already.
+    if (QCoreApplication* existing = QCoreApplication::instance()) return *existing;
     static int argc = 1;
     static char name[] = "quonda_tests";
     static char* argv[] = {name, nullptr};

@@ -1,6 +1,8 @@
 // Construction and creation of the main frame.
 #include "tessel/frame/main_frame.h"
 
+#include "tessel/frame/syn_msg.h"
+
 #include "basic/ktregistry.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
@@ -141,6 +143,10 @@ int CMainFrame::OnCreate()
     }
     if (app_.settings().debug.showServerCmd && quote_->control())
         quote_->ShowSurveillance(5);
+    if (app_.settings().debug.showSynCmd) {
+        synMsg_ = std::make_unique<SynMsg>();
+        synMsg_->show();
+    }
 
     if (order_ && order_->control()) {
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))

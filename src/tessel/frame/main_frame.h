@@ -39,6 +39,7 @@ class QTreeWidget;
 namespace tessel {
 
 class Dlg_Login;
+class SynMsg;
 class TesselApp;
 
 // Private window messages of the frame.
@@ -130,6 +131,7 @@ public:
     KtLangText& msgText() { return msgText_; }
     platform::Dispatch* auxObject(std::u16string_view name) const;
     bool destroyed() const { return destroyed_; }
+    SynMsg* synMonitor() const { return synMsg_.get(); }
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
@@ -192,6 +194,7 @@ private:
     QuoteLogin login_;
     std::unique_ptr<CDQuonda> quote_;
     std::unique_ptr<CDOrdaxis> order_;
+    std::unique_ptr<SynMsg> synMsg_; // the cloud-sync monitor, only with the debug switch ShowSynCmd
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
     DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;

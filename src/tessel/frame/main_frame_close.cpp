@@ -1,6 +1,7 @@
 // Closing the main frame (asking, saving the user's state, cutting the quote link) and its
 // destruction (leaving the bus, releasing the objects, destroying the controls in order).
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"

@@ -1,5 +1,6 @@
 // Control events re-sent on the message bus, and the frame's own bus handler.
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
 #include "platform/codepage.h"
@@ -174,6 +175,9 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
                                      {}, platform::MB_OK | platform::MB_ICONERROR);
             else if (r->msg == 27)
                 platform::messageBox(this, msgText_.GetText(29), {}, platform::MB_OK | platform::MB_ICONERROR);
+            else if ((r->msg == 4097 || r->msg == 4098) && synMsg_)
+                synMsg_->AddCommand(r->pData, r->msg == 4097 ? SynMsg::kSent : SynMsg::kReceived,
+                                    reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(r->LongPtr)));
         }
         break;
     default:

@@ -2,6 +2,7 @@
 // that gives both controls the first look at every key.
 #include "tessel/frame/main_frame.h"
 
+#include "platform/keyhook.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/frame_texts.h"
@@ -21,26 +22,6 @@ namespace tessel {
 namespace {
 
 constexpr platform::DISPID kComOrderLogOut = 8;
-constexpr std::uint32_t WM_KEYDOWN = 0x0100;
-
-// The virtual-key code of a Qt key, for the keys the controls' filters look at.
-std::uint64_t virtualKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Space: return 32;
-    default: break;
-    }
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return 0x70 + static_cast<std::uint64_t>(key - Qt::Key_F1);
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return static_cast<std::uint64_t>(key);
-    return static_cast<std::uint64_t>(key) & 0xFF;
-}
 
 } // namespace
 
@@ -215,7 +196,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     // A key press reaches its window first and then its widgets: offer it once, at the window.
     if (event->type() == QEvent::KeyPress && !destroyed_ && watched->isWindowType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const platform::HostMsg msg{platform::handleToInt(wnd_.handle()), WM_KEYDOWN, virtualKey(key->key()), 0};
+        const platform::HostMsg msg{platform::handleToInt(wnd_.handle()), platform::WM_KEYDOWN,
+                          platform::virtualKeyOf(key->key(), key->modifiers().testFlag(Qt::KeypadModifier)), 0};
         PreTranslateMessage(msg);
     }
     return QMainWindow::eventFilter(watched, event);

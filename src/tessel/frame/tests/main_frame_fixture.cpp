@@ -14,7 +14,7 @@ void MainFrameTest::SetUp()
 {
     FrameTest::SetUp();
     platform::TimerClock::setProcessDefault(&clock);
-    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(sim.start(simArguments()));
     KtRegistry link(u"Tessel\\Link");
     link.WriteString(u"Host", u"127.0.0.1");
     link.WriteString(u"Port", QString::number(sim.port()).toStdU16String());

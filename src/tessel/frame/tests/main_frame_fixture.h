@@ -11,6 +11,7 @@
 #include "tessel/shell/tessel_app.h"
 
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ class MainFrameTest : public FrameTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The demo server's arguments (a generated market, for tests that need symbols).
+    virtual QStringList simArguments() const { return {}; }
 
     // Starts the application and its frame; false when the frame could not be made.
     bool startFrame();

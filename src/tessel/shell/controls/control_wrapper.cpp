@@ -33,6 +33,7 @@ bool ControlWrapper::Create(std::u16string_view windowName, bool visible, const 
     setObjectName(QString::fromUtf16(windowName.data(), static_cast<qsizetype>(windowName.size())));
     setGeometry(rect);
     cookie_ = control_->advise(&events_);
+    control_->SetClientSite(this);
     if (auto* widget = dynamic_cast<QWidget*>(control_.get())) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

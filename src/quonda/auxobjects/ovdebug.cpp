@@ -1,0 +1,83 @@
+#include "quonda/auxobjects/ovdebug.h"
+
+#include "quonda/windows/ovshowlog.h"
+
+#include "platform/codepage.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace quonda {
+
+using platform::Variant;
+
+namespace {
+
+// A plain file name: no folder part, not "." or "..", not empty.
+bool isPlainFileName(const std::u16string& name)
+{
+    if (name.empty() || name == u"." || name == u"..")
+        return false;
+    return name.find_first_of(u"/\\:") == std::u16string::npos && name.find(char16_t(0)) == std::u16string::npos;
+}
+
+} // namespace
+
+COVDebug::COVDebug() : ctrl_(CQuondaCtrl::instance())
+{
+    bindMethod(1, u"ShowLog", &COVDebug::ShowLog);
+    bindMethod(2, u"SaveLog", &COVDebug::SaveLog);
+    bindMethod(3, u"ClearLog", &COVDebug::ClearLog);
+}
+
+COVDebug::~COVDebug()
+{
+    delete window_.data();
+}
+
+std::string COVDebug::logFolder() const
+{
+    return ctrl_ != nullptr ? ctrl_->paths().dataRoot + "ScriptLog/" : std::string();
+}
+
+void COVDebug::ShowLog(const Variant& sLog, const Variant& iIcon)
+{
+    QWidget* owner = ctrl_ != nullptr ? ctrl_->ownerWindow() : nullptr;
+    if (!window_)
+        window_ = new OVShowLog(owner);
+    if (window_->isHidden() && (owner == nullptr || !owner->isMinimized()))
+        window_->show();
+    window_->AddLine(QString::fromStdU16String(ScriptText(sLog)), static_cast<int>(ScriptNumber(iIcon)));
+}
+
+void COVDebug::SaveLog(const Variant& iFileName, const Variant& sLog, const Variant& iIcon)
+{
+    const std::u16string name = ScriptText(iFileName);
+    const std::string folder = logFolder();
+    if (folder.empty())
+        return;
+    if (!isPlainFileName(name)) {
+        ctrl_->WriteLog("OVDebug::SaveLog: refused file name %s (only a plain file name in %s)",
+                        platform::toNarrow(name, platform::CP_UTF8).c_str(), folder.c_str());
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string path = folder + platform::toNarrow(name, platform::CP_UTF8);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (f == nullptr)
+        return;
+    const std::string text = platform::toNarrow(ScriptText(sLog), platform::CP_ACP);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fprintf(f, " <%d>\r\n", static_cast<int>(ScriptNumber(iIcon)));
+    std::fclose(f);
+}
+
+void COVDebug::ClearLog()
+{
+    if (window_)
+        window_->Clear();
+}
+
+} // namespace quonda

@@ -1,0 +1,44 @@
+#pragma once
+// OVDebug: the log of the user's trading scripts. A script writes lines with a picture number
+// into the script log window, appends lines to a log file and clears the window. It works on
+// the control of the process (the one that exists when it is created), whose host window owns
+// the log window.
+//
+// Log files are plain file names inside the user's script-log folder below the data root
+// (<data root>ScriptLog/): a script cannot name a path, so it cannot write anywhere else.
+
+#include "quonda/auxobjects/auxobject.h"
+#include "quonda/windows/ovshowlog.h"
+
+#include <QPointer>
+
+#include <string>
+
+namespace quonda {
+
+
+class COVDebug : public AuxObject {
+public:
+    static constexpr const char16_t* kClsid = u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}";
+
+    COVDebug();
+    ~COVDebug() override;
+
+    // Adds the line to the log window, made on first use and shown unless its owner is
+    // minimised.
+    void ShowLog(const platform::Variant& sLog, const platform::Variant& iIcon);
+    // Appends "<text> <icon>\r\n" to the file; a name that is not a plain file name writes
+    // nothing (and is logged).
+    void SaveLog(const platform::Variant& iFileName, const platform::Variant& sLog, const platform::Variant& iIcon);
+    void ClearLog();
+
+    OVShowLog* window() const { return window_.data(); }
+    // The folder of the log files, ending with '/'; empty without a control.
+    std::string logFolder() const;
+
+private:
+    CQuondaCtrl* ctrl_;
+    QPointer<OVShowLog> window_; // owned; its owner window may delete it first
+};
+
+} // namespace quonda
