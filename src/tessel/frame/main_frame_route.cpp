@@ -197,7 +197,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress && !destroyed_ && watched->isWindowType()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const platform::HostMsg msg{platform::handleToInt(wnd_.handle()), platform::WM_KEYDOWN,
-                          platform::virtualKeyOf(key->key(), key->modifiers().testFlag(Qt::KeypadModifier)), 0};
+                                    platform::virtualKeyOf(key->key(), key->modifiers().testFlag(Qt::KeypadModifier)), 0};
         PreTranslateMessage(msg);
     }
     return QMainWindow::eventFilter(watched, event);

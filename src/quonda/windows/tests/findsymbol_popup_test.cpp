@@ -5,6 +5,8 @@
 #include "quonda/windows/findsymboldlg.h"
 
 #include "basic/ktregistry.h"
+#include "platform/host_msg.h"
+#include "platform/keyhook.h"
 #include "platform/tests/image_probe.h"
 
 #include <QApplication>
@@ -61,12 +63,7 @@ protected:
     // Enter as the host's message filter receives it.
     void enter()
     {
-        struct {
-            int64_t hwnd;
-            uint32_t message;
-            uint64_t wParam;
-            int64_t lParam;
-        } msg{host->handle(), 0x0100, 13, 0};
+        const platform::HostMsg msg{host->handle(), platform::WM_KEYDOWN, 13, 0};
         ctrl->call(42, {platform::Variant(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&msg)))});
     }
     int rows() const { return popup->results().rowCount(); }
