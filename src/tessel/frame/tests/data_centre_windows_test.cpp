@@ -7,7 +7,7 @@
 #include "quonda/quondactrl.h"
 #include "quonda/windows/findsymboldlg.h"
 #include "tessel/frame/syn_msg.h"
-#include "tessel/shell/message_bus.h"
+#include "platform/message_bus.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -68,7 +68,7 @@ TEST_F(MainFrameTest, WithoutTheDebugSwitchNoSyncMonitorExists)
     const std::string command = "((cmd=1,";
     CloudSynRecord r{4098, static_cast<std::int64_t>(command.size()),
                      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(command.data()))};
-    BusEvent e{BUS_CLOUDSYN, sizeof r, &r};
+    platform::BusEvent e{platform::BUS_CLOUDSYN, sizeof r, &r};
     app->sendBusEvent(&e, 0, nullptr);
     EXPECT_EQ(frame->synMonitor(), nullptr);
 }
@@ -85,7 +85,7 @@ TEST_F(MainFrameTest, TheSyncMonitorListsEveryCommandStartNewestFirst)
     const auto relay = [&](std::uint16_t msg, const std::string& bytes) {
         CloudSynRecord r{msg, static_cast<std::int64_t>(bytes.size()),
                          static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.data()))};
-        BusEvent e{BUS_CLOUDSYN, sizeof r, &r};
+        platform::BusEvent e{platform::BUS_CLOUDSYN, sizeof r, &r};
         app->sendBusEvent(&e, 0, nullptr);
     };
     std::string longCommand = "((user=demo,";
