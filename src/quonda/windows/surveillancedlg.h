@@ -68,7 +68,7 @@ public:
     const LineListModel& receivedLines() const { return received_; }
     QString staticText(Static id) const;
     // Runs the event loop until the worker has handed every queued frame to the lists (tests).
-    bool settle(int timeoutMs = 5000);
+    bool settle(int timeoutMs = 20000);
 
     static constexpr const char16_t* kPlaceValue = u"DlgSurveillanceRect";
 

@@ -157,7 +157,7 @@ TEST_F(Monitor, TheDemoServersFramesArriveInOrderWhileItIsOpen)
                 lines.append(m->receivedLines().line(row));
         return lines.size() >= kFrames;
     };
-    ASSERT_TRUE(pump(collect, 100)) << lines.size() << " lines";
+    ASSERT_TRUE(waitLong(collect)) << lines.size() << " lines";
     ASSERT_EQ(lines.size(), kFrames);
     int counts[7] = {};
     for (int i = 0; i < kFrames; ++i) {

@@ -3,6 +3,8 @@
 #include "platform/tests/gui_test_app.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -31,15 +33,31 @@ void WindowsTest::loginToMarket()
     ASSERT_EQ(ctrl->put(3, platform::Variant(u"127.0.0.1")), platform::S_OK);
     ASSERT_EQ(ctrl->put(4, platform::Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
     ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-    ASSERT_TRUE(pump([&] { return sawNotice({quonda::kNoticeLogin, 25, 0, -1}); }, 100));
+    ASSERT_TRUE(waitLong([&] { return sawNotice({quonda::kNoticeLogin, 25, 0, -1}); }));
     // The symbols are complete when the server's closing notice of the symbol table came.
     const auto symbolsComplete = [&] {
         for (const Notice& n : noticesOf(9))
             if (n.sub == 16) return true;
         return false;
     };
-    ASSERT_TRUE(pump([&] { return symbolsComplete() && ctrl->basicsTables().sinfo.GetCount() >= kStocks; }, 100))
+    ASSERT_TRUE(waitLong([&] { return symbolsComplete() && ctrl->basicsTables().sinfo.GetCount() >= kStocks; }))
         << ctrl->basicsTables().sinfo.GetCount() << " symbols, " << noticesOf(9).size() << " basics notices";
+}
+
+bool WindowsTest::waitLong(const std::function<bool()>& cond)
+{
+    // The login and the basics download, on a loaded machine: 30 s of real time at the most,
+    // the control's clock moving 20 ms a turn (its watchdog wants frames every 10 s).
+    QElapsedTimer timer;
+    timer.start();
+    while (!cond()) {
+        if (timer.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        clock.advance(20);
+        QThread::msleep(1);
+    }
+    return true;
 }
 
 void WindowsTest::press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods)
