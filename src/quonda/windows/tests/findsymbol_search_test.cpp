@@ -87,15 +87,17 @@ TEST_F(SymbolSearch, CodesThenNamesUpToTheLimitEach)
 
 TEST_F(SymbolSearch, ASymbolWhoseCodeAndNameBothBeginWithTheTextIsListedTwice)
 {
-    // An overseas ticker whose English name starts with the ticker's first letter.
-    const _SINFO* both = nullptr;
-    const auto& table = ctrl->basicsTables().sinfo;
-    for (int i = 0; i < table.GetCount() && both == nullptr; ++i) {
-        const _SINFO* s = table.GetAt(i);
-        if (s->Exch == 3 && s->Name.Text()[0] == s->Symbol.Text()[0])
-            both = s;
-    }
-    ASSERT_NE(both, nullptr);
+    // An overseas ticker renamed after itself, so that its code and its name begin alike.
+    auto& table = ctrl->basicsTables().sinfo;
+    int at = -1;
+    for (int i = 0; i < table.GetCount() && at < 0; ++i)
+        if (table.GetAt(i)->Exch == 3)
+            at = i;
+    ASSERT_GE(at, 0);
+    const std::string name = std::string(table.GetAt(at)->Symbol.Text()) + " Holdings";
+    table.SetPart(at, 1, 0, name.c_str());
+    ctrl->basicsTables().names.MarkStale();
+    const _SINFO* both = table.GetAt(at);
     const std::u16string text(1, char16_t(both->Symbol.Text()[0]));
     std::vector<const _SINFO*> got;
     ASSERT_GT(find(text, 10000, got), 0);
