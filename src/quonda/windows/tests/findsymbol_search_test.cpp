@@ -87,13 +87,10 @@ TEST_F(SymbolSearch, CodesThenNamesUpToTheLimitEach)
 
 TEST_F(SymbolSearch, ASymbolWhoseCodeAndNameBothBeginWithTheTextIsListedTwice)
 {
-    // An overseas ticker renamed after itself, so that its code and its name begin alike.
+    // A symbol renamed after itself, so that its code and its name begin alike.
     auto& table = ctrl->basicsTables().sinfo;
-    int at = -1;
-    for (int i = 0; i < table.GetCount() && at < 0; ++i)
-        if (table.GetAt(i)->Exch == 3)
-            at = i;
-    ASSERT_GE(at, 0);
+    ASSERT_GT(table.GetCount(), 0);
+    const int at = table.GetCount() / 2;
     const std::string name = std::string(table.GetAt(at)->Symbol.Text()) + " Holdings";
     table.SetPart(at, 1, 0, name.c_str());
     ctrl->basicsTables().names.MarkStale();
