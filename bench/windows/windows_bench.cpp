@@ -29,8 +29,8 @@ struct Market {
     Market()
     {
         std::mt19937 random(1);
-        const std::string names[] = {platform::toNarrow(u"\u53F0\u7A4D\u96FB", 950),
-                                     platform::toNarrow(u"\u806F\u96FB", 950), "Amber Robotics Inc",
+        const std::string sampleNames[] = {platform::toNarrow(u"\u53F0\u7A4D\u96FB", 950),
+                                           platform::toNarrow(u"\u806F\u96FB", 950), "Amber Robotics Inc",
                                      "Summit Energy Corp"};
         symbols.Reserve(kSymbols);
         for (int i = 0; i < kSymbols; ++i) {
@@ -39,7 +39,7 @@ struct Market {
             s->sExch = 0xFFFF;
             const std::string code = std::to_string(100000 + i);
             symbols.SetPart(-1, 0, 0, code.c_str());
-            symbols.SetPart(-1, 1, 0, (names[random() % 4] + std::to_string(i)).c_str());
+            symbols.SetPart(-1, 1, 0, (sampleNames[random() % 4] + std::to_string(i)).c_str());
         }
         symbols.SortByCode();
         names.Build(symbols, 1028);
