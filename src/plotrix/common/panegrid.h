@@ -40,7 +40,7 @@ public:
     int16_t columns() const { return columns_; }
 
 private:
-    // The specification of cell (row, column) met by a row-major walk at `next`.
+    // The size entry (Spec) of cell (row, column) met by a row-major walk at `next`.
     const Spec* specAt(size_t& next, int row, int column) const;
 
     int16_t rows_;
