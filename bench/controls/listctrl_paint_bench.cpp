@@ -5,6 +5,7 @@
 // list asked for. Their `full` variants also invalidate the whole list: what a list that
 // repaints everything costs.
 
+#include "../gui_bench_main.h"
 #include "basic/controls/draw_helpers.h"
 #include "basic/controls/kt_listctrl.h"
 
@@ -110,10 +111,5 @@ BENCHMARK(BM_ScrollOneRow)->Arg(0)->Arg(1)->ArgName("full")->Unit(benchmark::kMi
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

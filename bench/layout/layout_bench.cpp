@@ -2,6 +2,7 @@
 // closed, its layout saved, and a new one built from the file), and applying the pane shares
 // after one resize of a quote window.
 
+#include "../gui_bench_main.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/shell/layout/noset_view.h"
@@ -74,10 +75,5 @@ BENCHMARK(BM_ApplyProportionsOnResize)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

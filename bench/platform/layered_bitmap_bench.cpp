@@ -3,6 +3,7 @@
 // the candles (what a pane without a cache costs), and a quote that redraws the last candle.
 // Each iteration makes the change and lets the event loop paint what the pane asked for.
 
+#include "../gui_bench_main.h"
 #include "platform/layered_bitmap.h"
 
 #include <QApplication>
@@ -138,10 +139,5 @@ BENCHMARK(BM_LastCandleQuote)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // (values in, changed cells drawn), a full paint of a 1280 x 900 panel beside one screen of
 // the owner-drawn list control in the same run, and the price text of one cell.
 
+#include "../gui_bench_main.h"
 #include "plotrix/common/quotetext.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 
@@ -161,10 +162,5 @@ BENCHMARK(BM_FormatPrice)->Arg(0)->Arg(32)->ArgName("denominator");
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // The data centre's windows over a 20,000-symbol market: one keystroke of the symbol search,
 // the search with the refill and paint of the pop-up's list, and one frame of the
 // server-command monitor formatted and queued.
+#include "../gui_bench_main.h"
 #include "quonda/basics/infosave.h"
 #include "quonda/basics/nameindex.h"
 #include "quonda/basics/symbolsearch.h"
@@ -121,10 +122,5 @@ BENCHMARK(BM_MonitorFrame)->Unit(benchmark::kNanosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
 }
