@@ -24,6 +24,10 @@ constexpr FieldRow kFields0[] = {
     {kLast, &Symbol::last, false},
     {kBid, &Symbol::bid, false},
     {kAsk, &Symbol::ask, false},
+    {kBidSize, &Symbol::bidSize, false},
+    {kAskSize, &Symbol::askSize, false},
+    {kMarketOrderFlags, &Symbol::marketOrderFlags, false},
+    {kMarketOrderSize, &Symbol::marketOrderSize, false},
     {kVolume, &Symbol::volume, false},
     {kTickVolume, &Symbol::tickVolume, false},
     {kTime, &Symbol::time, false},
@@ -33,6 +37,7 @@ constexpr FieldRow kFields0[] = {
     {kReference, &Symbol::reference, false},
     {kUpperLimit, &Symbol::upper, false},
     {kLowerLimit, &Symbol::lower, false},
+    {kDelayFlags, &Symbol::delayFlags, false},
 };
 constexpr FieldRow kFields1[] = {
     {kBuyOrders, &Symbol::buyOrders, false},
@@ -105,6 +110,11 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     s.bid = s.last - 1;
     s.ask = s.last + 1;
     s.time = hhmmss(clock_);
+    s.bidSize = s.askSize = 1;
+    if (exchange == 3)
+        s.delayFlags = kDelayed;
+    else if (exchange == 1 && code.endsWith('9'))
+        s.delayFlags = kIntervalMatched;
     if (tapeNumber_)
         s.tapeNumber = tapeNumber_(exchange, code);
     return s;
@@ -185,6 +195,22 @@ void QuoteStream::step(Symbol& s)
         tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
     s.buyOrders = 1 + random_() % 500;
     s.sellOrders = 1 + random_() % 500;
+    s.bidSize = 1 + random_() % 200;
+    s.askSize = 1 + random_() % 200;
+    // About one update in sixteen has a market-price order at the best bid or ask.
+    switch (random_() % 32) {
+    case 0:
+        s.marketOrderFlags = kMarketBid;
+        s.marketOrderSize = s.bidSize * 100;
+        break;
+    case 1:
+        s.marketOrderFlags = kMarketAsk;
+        s.marketOrderSize = s.askSize * 100;
+        break;
+    default:
+        s.marketOrderFlags = 0;
+        s.marketOrderSize = 0;
+    }
 }
 
 size_t QuoteStream::writeFrame(Subscription& sub, char* out)

@@ -8,7 +8,10 @@
 // 10% either side. Its last price walks at random by one or a few ticks, reflected at the
 // limits; high, low, volume, tick volume, bid and ask follow. The first frame of a
 // registration carries every field, later ones only what changed for that registration.
-// Prices have two decimals.
+// Prices have two decimals. Best bid and ask sizes follow too; now and then the best bid or ask
+// is a market-price order (the flag word 38 marks it and field 36 carries its size); symbols of
+// the overseas market are marked delayed and those of the stock exchange whose code ends in 9
+// as matched at intervals (flag word 52, sent with the first frame).
 //
 // The rate is the number of updates per second for each registered symbol; 0 sends as fast as
 // the link takes them (the socket's write buffer is kept filled).
@@ -39,8 +42,13 @@ namespace quotesim {
 // Field ids of the stream (kind 0).
 enum QuoteField : int {
     kOpen = 1, kHigh = 2, kLow = 3, kLast = 4, kReference = 5, kBid = 6, kAsk = 7,
-    kVolume = 8, kTickVolume = 10, kTime = 15, kTradeMark = 20, kUpperLimit = 43, kLowerLimit = 44
+    kVolume = 8, kBidSize = 11, kAskSize = 12, kTickVolume = 10, kTime = 15, kTradeMark = 20,
+    kMarketOrderSize = 36, kMarketOrderFlags = 38, kUpperLimit = 43, kLowerLimit = 44, kDelayFlags = 52
 };
+// Bits of the flag words: a market-price best bid or ask (38); delayed or interval-matched
+// quotes (52).
+constexpr uint32_t kMarketBid = 0x10, kMarketAsk = 0x20;
+constexpr uint32_t kIntervalMatched = 0x04, kDelayed = 0x10;
 // Field ids of kind 1: buy and sell order counts (integers).
 enum QuoteField1 : int { kBuyOrders = 6, kSellOrders = 7 };
 
@@ -111,6 +119,10 @@ public:
         uint32_t reference = 0, upper = 0, lower = 0; // in hundredths
         uint32_t open = 0, high = 0, low = 0, last = 0, bid = 0, ask = 0;
         uint32_t volume = 0, tickVolume = 0, time = 0, buyOrders = 0, sellOrders = 0;
+        uint32_t bidSize = 0, askSize = 0;
+        uint32_t marketOrderSize = 0;  // in hundredths, as a price field
+        uint32_t marketOrderFlags = 0; // kMarketBid or kMarketAsk
+        uint32_t delayFlags = 0;
         size_t number = 0; // position among the stream's symbols
         uint64_t steppedRound = 0;
         uint32_t tapeNumber = 0;
@@ -159,7 +171,7 @@ private:
     bool running_ = true;
     uint64_t framesSent_ = 0;
     uint64_t round_ = 0;
-    uint32_t clock_ = 90000; // hhmmss of the stream's own clock
+    uint32_t clock_ = 9 * 3600; // the stream's own clock, seconds of the day: trading opens at 09:00:00
     TradeTape* tape_ = nullptr;
     TapeNumber tapeNumber_;
 };

@@ -117,7 +117,13 @@ TEST_F(LiveQuotes, HundredSymbolsStreamWithoutLosingAnUpdate)
             const uint32_t raw = pair[1].toUInt();
             uint8_t isInteger = 0;
             const double value = quotes::GetFieldValue(reg, static_cast<uint16_t>(kind == 0 ? id : id + 255), &isInteger);
-            EXPECT_DOUBLE_EQ(aux.GetData(static_cast<int16_t>(kind == 0 ? id : id + 255)), value);
+            const double shown = aux.GetData(static_cast<int16_t>(kind == 0 ? id : id + 255));
+            if (!isInteger && raw == 0) {
+                // A price of 0 on the wire means no value.
+                EXPECT_TRUE(std::isnan(value) && std::isnan(shown)) << line.constData() << " field " << id;
+                continue;
+            }
+            EXPECT_DOUBLE_EQ(shown, value);
             EXPECT_NEAR(value, isInteger ? raw : raw * 0.01, 1e-9) << line.constData() << " field " << id;
         }
         ++symbolsChecked;

@@ -137,6 +137,8 @@ struct QuoteState {
     std::map<QByteArray, std::map<int, uint32_t>> last;
     std::map<QByteArray, QList<int>> firstIds;
     int frames = 0;
+    int marketOrders = 0;       // frames after which a best bid or ask is a market-price order
+    int mismatchedMarket = 0;   // ... whose order size is not the flagged side's best size
 
     void take(const QByteArray& f)
     {
@@ -159,6 +161,13 @@ struct QuoteState {
             if (first)
                 firstIds[key].append(id);
             at += 1 + n;
+        }
+        // Field 36 is a price (two decimals), the sizes are integers.
+        std::map<int, uint32_t>& v = last[key];
+        if (mainType == 1 && (v[38] & 0x30) != 0) {
+            ++marketOrders;
+            const uint32_t size = (v[38] & 0x10) != 0 ? v[11] : v[12];
+            mismatchedMarket += v[36] == 0 || v[36] != size * 100 ? 1 : 0;
         }
     }
 };
@@ -188,13 +197,14 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
         ASSERT_TRUE(c.waitForConnected(3000));
         c.write(loginFrame("demo", "demo"));
         c.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "1101,0,ba5=0,\xEF\xFE"
-                           "\xFF\x01\x02" "TXF,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2330,0,ba5=1,\xEF\xFE"));
+                           "\xFF\x01\x02" "TXF,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2330,0,ba5=1,\xEF\xFE"
+                           "\xFF\x01\x03" "ZXA,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2339,0,ba5=0,\xEF\xFE"));
     }
     ASSERT_TRUE(SimProcess::waitUntil([&] {
         int n = 0;
         for (const QByteArray& line : sim.currentLines())
             n += line.startsWith("quotes registered") ? 1 : 0;
-        return n == 8;
+        return n == 12;
     }));
     // A burst as fast as the links take it, then everything sent is read.
     sim.command("quotes start");
@@ -222,10 +232,17 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
         }
         ++reported;
     }
-    EXPECT_EQ(reported, 4);
-    const QList<int> all0{20, 4, 6, 7, 8, 10, 15, 2, 3, 1, 5, 43, 44};
-    for (const char* key : {"2330 0", "1101 0", "TXF 0"})
+    EXPECT_EQ(reported, 6);
+    const QList<int> all0{20, 4, 6, 7, 11, 12, 38, 36, 8, 10, 15, 2, 3, 1, 5, 43, 44, 52};
+    for (const char* key : {"2330 0", "1101 0", "TXF 0", "ZXA 0", "2339 0"})
         EXPECT_EQ(states[1].firstIds[key], all0) << key;
+    // Market-price orders come now and then, always at the flagged side's best size; the
+    // overseas symbol is delayed, the exchange's code ending in 9 matched at intervals.
+    EXPECT_GT(states[0].marketOrders, 0);
+    EXPECT_EQ(states[0].mismatchedMarket, 0);
+    EXPECT_EQ(states[0].last["ZXA 0"][52], 0x10u);
+    EXPECT_EQ(states[0].last["2339 0"][52], 0x04u);
+    EXPECT_EQ(states[0].last["2330 0"][52], 0u);
     EXPECT_EQ(states[1].firstIds["2330 1"], (QList<int>{6, 7}));
 }
 

@@ -280,6 +280,13 @@ TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
             auto it = last[code].find(c.nFieldID);
             if (it == last[code].end())
                 continue;
+            // A best bid or ask is shown as a market price exactly when the server flagged a
+            // market-price order of that side's best size.
+            if (c.nFieldID == 6 || c.nFieldID == 7) {
+                std::map<int, uint32_t>& v = last[code];
+                const bool market = (v[38] & 0x30u) != 0 && v[36] != 0 && v[36] == v[c.nFieldID + 5] * 100;
+                EXPECT_EQ(c.value.price == kMarketPrice, market) << code.constData() << " field " << c.nFieldID;
+            }
             if (c.kind == kIntegerCell)
                 EXPECT_EQ(c.value.integer, int64_t(it->second)) << code.constData() << " field " << c.nFieldID;
             else if (c.kind == kPriceCell && c.value.price != kMarketPrice)
