@@ -162,6 +162,16 @@ void CPlotrixCtrl::OnAppTypeChanged()
         // control does not carry yet: their bits are kept and select nothing to draw.
     }
     Invalidate();
+    modified_ = true;
+}
+
+void CPlotrixCtrl::DoPropExchange(platform::PropExchange& px)
+{
+    int32_t value = appType_;
+    px.exchange(QStringLiteral("m_AppType"), value, kEmpty);
+    if (px.isLoading())
+        PutAppType(value);
+    modified_ = false;
 }
 
 void CPlotrixCtrl::DestroyEngines()

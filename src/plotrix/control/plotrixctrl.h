@@ -14,6 +14,7 @@
 #include "basic/langtext.h"
 #include "platform/classtable.h"
 #include "platform/dispatch.h"
+#include "platform/propexchange.h"
 #include "platform/wnd.h"
 
 #include <QWidget>
@@ -57,6 +58,11 @@ public:
     void PutAppType(int32_t value);
     void SetAppType(int32_t value);
     int16_t SendCommand(int32_t type, int32_t cmd, int64_t in, int64_t out);
+    // The persistent state the host keeps: "m_AppType" (1 when the state lacks it). A loaded
+    // type is applied as a put of AppType is; saving clears the modified mark.
+    void DoPropExchange(platform::PropExchange& px);
+    // The persistent state changed since it was last saved or loaded.
+    bool IsModified() const { return modified_; }
     int64_t GetHandle() { return int64_t(reinterpret_cast<intptr_t>(this)); }
     void SetQuoteOcxHandle(int64_t dataCentreWindow);
     void AddHandle(int64_t handle);
@@ -115,6 +121,7 @@ private:
     bool cursorMoved_ = false;
     bool flashArmed_ = false;
     bool stale_ = true;
+    bool modified_ = false;
 };
 
 // Adds the chart control and its Aux classes to a class table.

@@ -69,6 +69,42 @@ TEST_F(ControlTest, PuttingAnAppTypeThatSelectsNothingWarnsAndKeepsTheEngines)
     unsetenv("TESSEL_UI_LANGUAGE");
 }
 
+TEST_F(ControlTest, TheApplicationTypePersistsThroughTheHostsState)
+{
+    QVariantMap state;
+    {
+        CPlotrixCtrl ctrl;
+        EXPECT_FALSE(ctrl.IsModified());
+        ctrl.SetAppType(0x2);
+        EXPECT_TRUE(ctrl.IsModified());
+        platform::PropExchange save(state, false);
+        ctrl.DoPropExchange(save);
+        EXPECT_FALSE(ctrl.IsModified());
+    }
+    EXPECT_EQ(state.value("m_AppType").toInt(), 0x2);
+
+    // Loading applies the stored type as a put does; a missing or unreadable key gives 1.
+    struct Case {
+        QVariant stored;
+        int32_t want;
+    };
+    const Case cases[] = {{QVariant(0x2), 0x2},        {QVariant(0x12), 0x2},  {QVariant(), 1},
+                          {QVariant("abc"), 1},         {QVariant(qlonglong(1) << 40), 1}};
+    for (const Case& c : cases) {
+        platform::MessageBoxRecorder boxes;
+        QVariantMap loaded;
+        if (c.stored.isValid())
+            loaded.insert("m_AppType", c.stored);
+        CPlotrixCtrl ctrl;
+        platform::PropExchange load(loaded, true);
+        ctrl.DoPropExchange(load);
+        EXPECT_EQ(ctrl.GetAppType(), c.want) << c.stored.toString().toStdString();
+        EXPECT_EQ(ctrl.quoteList() != nullptr, c.want == 0x2);
+        EXPECT_FALSE(ctrl.IsModified());
+        EXPECT_TRUE(boxes.calls().empty());
+    }
+}
+
 TEST_F(ControlTest, UnknownMembersAndOtherEnginesCommandsDoNothing)
 {
     CPlotrixCtrl ctrl;
