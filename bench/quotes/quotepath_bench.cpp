@@ -10,8 +10,8 @@
 #include "quonda/framereassembler.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
+#include "loopbackfeed.h"
 #include "quotefields.h"
-#include "serverframe.h"
 #include "simprocess.h"
 #include "wardex/wardex.h"
 
@@ -20,7 +20,6 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,8 +33,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -192,99 +191,31 @@ void BM_FloorMemcpy(benchmark::State& state)
     countFrames(state, static_cast<double>(rec.frames));
 }
 
-// A loopback server thread: serves the newest client, answers its first bytes (a login) with
-// a login reply, reads and drops whatever else the client sends, and sends a recording once
-// for every pass asked.
+// The loopback feed, sending a recording once for every pass asked.
 class PassServer {
 public:
-    PassServer()
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener_, 1);
-        socklen_t length = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~PassServer()
-    {
-        quit_ = true;
-        thread_.join();
-        ::close(listener_);
-    }
-    uint16_t port() const { return port_; }
+    PassServer() : feed_([this] { return nextPass(); }) {}
+    uint16_t port() const { return feed_.port(); }
     // One pass at a time: the next is asked once the last has been taken in.
     void sendPass(const Recording& rec)
     {
         rec_ = &rec;
         ++passes_;
     }
-    bool answeredLogin() const { return answered_; }
+    bool answeredLogin() const { return feed_.answeredLogin(); }
 
 private:
-    void run()
+    std::span<const uint8_t> nextPass()
     {
-        // A client may connect more than once (the control's connect, then its login's): the
-        // newest link is the one served.
-        int fd = -1;
-        bool answered = false;
-        size_t at = 0;
-        while (!quit_) {
-            const bool sending = fd >= 0 && passes_ > 0;
-            pollfd q[2] = {{listener_, POLLIN, 0}, {fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0}};
-            if (::poll(q, fd >= 0 ? 2 : 1, 5) < 0)
-                break;
-            if (q[0].revents & POLLIN) {
-                if (fd >= 0)
-                    ::close(fd);
-                fd = ::accept(listener_, nullptr, nullptr);
-                answered = false;
-                at = 0;
-                continue;
-            }
-            if (fd < 0)
-                continue;
-            if (q[1].revents & POLLIN) {
-                char in[65536];
-                const ssize_t got = ::recv(fd, in, sizeof in, MSG_DONTWAIT);
-                if (got <= 0) {
-                    ::close(fd);
-                    fd = -1;
-                    continue;
-                }
-                if (!answered) {
-                    const QByteArray reply = quotesim::serverFrame(14, 25, QByteArray("\x01OK", 3));
-                    ::send(fd, reply.constData(), static_cast<size_t>(reply.size()), MSG_NOSIGNAL);
-                    answered = true;
-                    answered_ = true;
-                }
-            }
-            if ((q[1].revents & POLLOUT) && passes_ > 0) {
-                const std::vector<uint8_t>& bytes = rec_.load()->bytes;
-                const ssize_t n = ::send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (n > 0)
-                    at += static_cast<size_t>(n);
-                if (at == bytes.size()) {
-                    at = 0;
-                    --passes_;
-                }
-            }
-        }
-        if (fd >= 0)
-            ::close(fd);
+        if (passes_ == 0)
+            return {};
+        --passes_;
+        return rec_.load()->bytes;
     }
 
     std::atomic<const Recording*> rec_{nullptr};
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> quit_{false};
     std::atomic<int> passes_{0};
-    std::atomic<bool> answered_{false};
+    quotesim::LoopbackFeed feed_; // last: its thread runs only while the members above exist
 };
 
 int connectLoopback(uint16_t port)

@@ -52,13 +52,20 @@ public:
         for (const char c : text) hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         return *this;
     }
+    // A NUL-terminated field, hashed without measuring it first.
+    KeyHash& add(const char* text) {
+        for (; *text; ++text) hash_ = (hash_ ^ static_cast<unsigned char>(*text)) * 1099511628211ull;
+        return *this;
+    }
     uint64_t value() const { return hash_; }
 
 private:
     uint64_t hash_ = 14695981039346656037ull;
 };
 
-uint64_t indexKey(char kind, const OrderRecord& r, std::string_view value) {
+// value: a NUL-terminated field or a view.
+template <typename Text>
+uint64_t indexKey(char kind, const OrderRecord& r, const Text& value) {
     return KeyHash(kind).add("|").add(r.BranchNo).add("|").add(r.Account).add("|").add(value).value();
 }
 
@@ -78,15 +85,8 @@ void forEachIdentityKey(const OrderRecord& r, OnKey&& onKey) {
 
 } // namespace
 
-void OrderBook::indexUnder(uint64_t key, OrderEntry& e) {
-    const auto [from, to] = index_.equal_range(key);
-    for (auto it = from; it != to; ++it)
-        if (it->second == &e) return;
-    index_.emplace(key, &e);
-}
-
 void OrderBook::touch(OrderEntry& e) {
-    forEachIdentityKey(e.Main, [&](uint64_t key) { indexUnder(key, e); });
+    forEachIdentityKey(e.Main, [&](uint64_t key) { index_.add(key, &e); });
     if (e.Main.Tag166 != 0 && std::find(held_.begin(), held_.end(), &e) == held_.end()) held_.push_back(&e);
 }
 
@@ -99,10 +99,7 @@ void OrderBook::rebuildIndex() {
 OrderEntry* OrderBook::findOrder(const OrderRecord& p) const {
     std::vector<OrderEntry*>& candidates = candidateScratch_;
     candidates.clear();
-    forEachIdentityKey(p, [&](uint64_t key) {
-        const auto [from, to] = index_.equal_range(key);
-        for (auto it = from; it != to; ++it) candidates.push_back(it->second);
-    });
+    forEachIdentityKey(p, [&](uint64_t key) { index_.forEach(key, [&](OrderEntry* e) { candidates.push_back(e); }); });
     if (p.Tag166 != 0) candidates.insert(candidates.end(), held_.begin(), held_.end());
     std::sort(candidates.begin(), candidates.end(), [](const OrderEntry* a, const OrderEntry* b) { return a->Seq < b->Seq; });
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());

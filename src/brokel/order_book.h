@@ -6,11 +6,11 @@
 // candidates, which are then tested in book order with the full rule. O(candidates) per lookup
 // instead of O(book), which a day of 10,000 orders needs.
 
+#include "brokel/entry_index.h"
 #include "brokel/order_record.h"
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace brokel {
@@ -55,13 +55,12 @@ public:
 
 private:
     void rebuildIndex();
-    void indexUnder(uint64_t key, OrderEntry& e);
 
     std::vector<std::unique_ptr<OrderEntry>> entries_;
     // Entries by the hash of each identity key ("kind|branch|account|value"). An entry may also
     // stay listed under a key it no longer has, and two keys may share a hash: candidates are
     // always tested with the full rule.
-    std::unordered_multimap<uint64_t, OrderEntry*> index_;
+    EntryIndex<OrderEntry> index_;
     std::vector<OrderEntry*> held_; // entries that carried a held-order number
     // Scratch of the look-ups, kept to spare an allocation per look-up.
     mutable std::vector<OrderEntry*> candidateScratch_;

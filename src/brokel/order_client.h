@@ -307,8 +307,10 @@ private:
     void firePositions(LoginAccount& account);
     static std::string futuresHead(const PositionRecord& position);
     static std::string futuresBody(const FuturesSummary& summary, int priceDecimals);
-    std::string reportText(int flag, OrderEntry* entry, OrderRecord* copy);
-    std::string dealText(int flag, OrderEntry* entry, OrderRecord* copy);
+    // The order-report or deal text of an entry or a single-reply copy, written into room (kept
+    // from text to text); valid until room is written again.
+    const char* reportText(std::string& room, int flag, OrderEntry* entry, OrderRecord* copy);
+    const char* dealText(std::string& room, int flag, OrderEntry* entry, OrderRecord* copy);
     // The described name of a record's stop condition; "" for none or without a description.
     std::string stopConditionName(const OrderRecord& record);
     void buildStatusTexts();
@@ -389,6 +391,9 @@ private:
         std::string text;
     };
     std::vector<NarrowStatus> narrowStatus_;
+    // The order texts handed to the host are built here, and whether a callback is reading it.
+    std::string hostText_;
+    bool hostTextInUse_ = false;
     std::unique_ptr<CertSigner> signer_;
     int signMode_ = 0;
     std::string signText1_, signText2_;

@@ -39,13 +39,16 @@ constexpr TextKind kTextKinds[] = {
     {2, 21, true, 1, "\x9av\xca\xb7\xb3\xc9\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(2-21): Flag=%d"},
 };
 
-// Builds "key@value;" texts in one buffer, with numbers written without a temporary text.
+// Builds "key@value;" texts into a buffer kept from text to text (its room stays: no allocation
+// once it has grown to the longest text), with numbers written without a temporary text.
 class TextBuilder {
 public:
-    TextBuilder() { text_.resize(2048); }
+    explicit TextBuilder(std::string& room) : text_(room) {
+        if (text_.size() < 2048) text_.resize(2048);
+    }
     void pair(std::string_view key, std::string_view value) {
         const std::size_t need = key.size() + value.size() + 2;
-        if (used_ + need > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need));
+        if (used_ + need >= text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need + 1));
         char* at = text_.data() + used_;
         std::memcpy(at, key.data(), key.size());
         at += key.size();
@@ -80,13 +83,14 @@ public:
         pair("Fordt", std::string_view(r.Fordt));
         pair("Prcml", std::string_view(r.Prcml));
     }
-    std::string take() {
-        text_.resize(used_);
-        return std::move(text_);
+    // The text, NUL-terminated; valid until the room is written again.
+    const char* finish() {
+        text_[used_] = '\0';
+        return text_.data();
     }
 
 private:
-    std::string text_; // text_[0, used_) holds the pairs; the rest is room
+    std::string& text_; // [0, used_) holds the pairs; the rest is room, kept between texts
     std::size_t used_ = 0;
 };
 
@@ -159,9 +163,17 @@ void OrderClient::fireOrderTexts(int cls, int sub, OrderEntry* entry, OrderRecor
     for (const auto& kind : kTextKinds) {
         if (kind.cls != cls || kind.sub != sub) continue;
         debug(kDebugParse, kind.label, kind.flag);
-        const std::string text = kind.deal ? dealText(kind.flag, entry, copy) : reportText(kind.flag, entry, copy);
         TextEventProc callback = kind.deal ? callbacks.orderDeal : callbacks.orderReport;
-        if (callback) callback(text.c_str());
+        if (!callback) return;
+        // The client's buffer, unless a host callback further out still reads it (an event loop
+        // run inside the callback can bring the next reply).
+        std::string nested;
+        std::string& room = hostTextInUse_ ? nested : hostText_;
+        const char* built = kind.deal ? dealText(room, kind.flag, entry, copy) : reportText(room, kind.flag, entry, copy);
+        const bool outer = !hostTextInUse_;
+        hostTextInUse_ = true;
+        callback(built);
+        if (outer) hostTextInUse_ = false;
         return;
     }
 }
@@ -222,11 +234,11 @@ std::string OrderClient::stopConditionName(const OrderRecord& R) {
     return row ? row->Name : std::string();
 }
 
-std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* copy) {
+const char* OrderClient::reportText(std::string& room, int flag, OrderEntry* entry, OrderRecord* copy) {
     const bool single = copy != nullptr;
     const OrderRecord& R = single ? *copy : entry->Main;
     const OrderEntry* E = single ? copy->Owner : entry;
-    TextBuilder t;
+    TextBuilder t(room);
     t.head(R);
     t.pair("OrderInfo", std::string_view(R.OrderInfo));
     t.pair("ReportFlag", flag);
@@ -266,16 +278,16 @@ std::string OrderClient::reportText(int flag, OrderEntry* entry, OrderRecord* co
         t.pair("tqty2", parts[3]);
     }
     t.pair("statusstr", statusText(R, flag));
-    return t.take();
+    return t.finish();
 }
 
-std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy) {
+const char* OrderClient::dealText(std::string& room, int flag, OrderEntry* entry, OrderRecord* copy) {
     const bool single = copy != nullptr;
     const OrderRecord& R = single ? *copy : entry->Main;
     const OrderEntry* E = single ? copy->Owner : entry;
     const OrderRecord* D = nullptr;
     if (!single) D = R.Cdi == 'I' ? (entry->Deals.empty() ? nullptr : &entry->Deals.back()) : &R;
-    TextBuilder t;
+    TextBuilder t(room);
     t.head(D ? *D : R);
     if (D) t.pair("tseno", std::string_view(D->tseno));
     t.pair("ReportFlag", flag);
@@ -301,7 +313,7 @@ std::string OrderClient::dealText(int flag, OrderEntry* entry, OrderRecord* copy
     stopAndSpread(t, R, stopConditionName(R));
     t.pair("statusstr", statusText(R, flag));
     if (D) t.pair("tmno", D->tmno);
-    return t.take();
+    return t.finish();
 }
 
 void OrderClient::buildStatusTexts() {

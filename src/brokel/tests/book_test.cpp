@@ -177,6 +177,41 @@ TEST_F(BookTest, DealsPartialFullAndRepeated) {
     EXPECT_EQ(whole["statusstr"], narrow(u"全部成交"));
 }
 
+// The texts are built in one buffer kept by the client. A host that runs an event loop inside
+// its report callback can take the next reply there: the text it is reading stays whole, and
+// the nested reply's texts are complete too.
+TEST_F(BookTest, AReplyTakenInsideAReportCallbackLeavesTheTextBeingReadWhole) {
+    static OrderClient* nestedClient;
+    static std::string nestedBody;
+    static std::vector<std::pair<std::string, std::string>> seen; // text on entry, text on return
+    nestedClient = client.get();
+    nestedBody = "1=1;2=1;" + kAccount + "6=I;9=K2;10=S02;104=N2;12=C;13=2317;14=3;16=S100;17=S;24=Y;19=20240102;"
+                 "20=93001;21=20240102;181=LMT;";
+    seen.clear();
+    client->callbacks.orderReport = [](const char* text) {
+        const std::string onEntry = text;
+        if (seen.empty()) {
+            seen.emplace_back(); // taken before the nested reply so that it only nests once
+            std::string body = nestedBody;
+            nestedClient->dispatch(std::move(body));
+            seen.front() = {onEntry, text};
+            return;
+        }
+        seen.emplace_back(onEntry, text);
+    };
+    receive(frameOf(kNew));
+    ASSERT_EQ(seen.size(), 4u) << "the outer reply's two texts with the nested reply's two between";
+    for (const auto& [onEntry, onReturn] : seen) EXPECT_EQ(onEntry, onReturn);
+    EXPECT_EQ(asMap(seen[0].first)["KeyNo"], "K1");
+    EXPECT_EQ(asMap(seen[0].first)["ReportFlag"], "6");
+    EXPECT_EQ(asMap(seen[1].first)["KeyNo"], "K2");
+    EXPECT_EQ(asMap(seen[2].first)["KeyNo"], "K2");
+    EXPECT_EQ(asMap(seen[2].first)["statusstr"], narrow(u"委託成功"));
+    EXPECT_EQ(asMap(seen[3].first)["KeyNo"], "K1");
+    EXPECT_EQ(asMap(seen[3].first)["ReportFlag"], "3");
+    EXPECT_EQ(client->orderBook().entries().size(), 2u);
+}
+
 TEST_F(BookTest, DealBeforeItsOrderMakesAPlaceholderThatKeepsTheQuantity) {
     receive(frameOf("1=1;2=2;" + kAccount + "9=K1;10=S01;104=N1;12=C;13=2330;17=B;16=S599;21=20240102;34=1;36=T1;38=3;"));
     EXPECT_STREQ(only().Main.KeyNo, "--");

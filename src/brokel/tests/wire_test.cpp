@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -212,6 +212,51 @@ TEST(TagTable, SplitsValuesGroupsAndBinaryTexts) {
     EXPECT_EQ(t.number(19), 2016);
 }
 
+// Values are searched sixteen bytes at a time and the last bytes of a body one by one: every
+// value length around those steps, at every place in the body, with and without the last ';'.
+TEST(TagTable, SplitsValuesOfEveryLengthWhereverTheyLie) {
+    TagTable t;
+    for (std::size_t lead = 0; lead < 20; ++lead) {
+        for (std::size_t length = 1; length < 40; ++length) {
+            const std::string value(length, 'v');
+            for (const bool lastSeparator : {true, false}) {
+                std::string body = "1=1;2=1;7=" + std::string(lead, 'p') + ";13=" + value + (lastSeparator ? ";" : "");
+                ASSERT_TRUE(t.parse(body.data(), body.size())) << lead << " " << length;
+                EXPECT_EQ(std::string(t.text(7)), std::string(lead, 'p'));
+                EXPECT_EQ(std::string(t.text(13)), value) << lead << " " << length << " " << lastSeparator;
+            }
+        }
+    }
+}
+
+// Numbers read as atoi reads them: the plain digits here, the rest by the C library.
+TEST(TagTable, NumbersReadAsTheLeadingDecimal) {
+    const struct {
+        const char* value;
+        long expected;
+    } cases[] = {
+        {"0", 0}, {"7", 7}, {"20240102", 20240102}, {"123456789012345678", 123456789012345678},
+        {"1234567890123456789", 1234567890123456789}, {"99999999999999999999", LONG_MAX}, {"-42", -42},
+        {"+5", 5}, {" 12", 12}, {"12ab", 12}, {"abc", 0}, {"000123", 123},
+    };
+    TagTable t;
+    for (const auto& c : cases) {
+        std::string body = std::string("1=1;19=") + c.value + ";";
+        ASSERT_TRUE(t.parse(body.data(), body.size())) << c.value;
+        EXPECT_EQ(t.number(19), c.expected) << c.value;
+    }
+}
+
+TEST(Checksum, IsTheByteSumModulo256AtEveryLength) {
+    std::string bytes;
+    for (int i = 0; i < 300; ++i) bytes.push_back(static_cast<char>((i * 151 + 200) & 0xFF)); // high bytes too
+    for (std::size_t length = 0; length <= bytes.size(); ++length) {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < length; ++i) sum += static_cast<unsigned char>(bytes[i]);
+        ASSERT_EQ(checksum(bytes.data(), length), sum % 256) << length;
+    }
+}
+
 TEST(TagTable, RefusesBodiesThatDoNotFit) {
     std::string manyTags;
     for (int i = 0; i < 100; ++i) manyTags += std::to_string(100 + i) + "=x;";
@@ -224,6 +269,10 @@ TEST(TagTable, RefusesBodiesThatDoNotFit) {
         {"empty", ""},
         {"missing last value", "1=2;2=8;19="},
         {"tag past the table", "1=8;2=8;882=1;"},
+        {"tag past the table, a long body after it", "1=8;2=8;999=1;13=ABCDEFGHIJKLMNOPQRSTUVWXYZ;"},
+        {"four-digit tag, a long body after it", "1=8;2=8;1000=1;13=ABCDEFGHIJKLMNOPQRSTUVWXYZ;"},
+        {"no tag, a long body after it", "1=8;=1;13=ABCDEFGHIJKLMNOPQRSTUVWXYZ;"},
+        {"letters in the tag, a long body after it", "1=8;1a=1;13=ABCDEFGHIJKLMNOPQRSTUVWXYZ;"},
         {"huge tag", "1=8;2=8;99999999999999999999=1;"},
         {"no tag", "1=8;=1;"},
         {"no '='", "1=8;abc;"},

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brokel::wire {
 
 namespace {
@@ -63,10 +67,19 @@ const char* buildErrorText(BuildError error) {
 }
 
 unsigned checksum(const char* bytes, std::size_t count) {
-    // Bytes summed into a 32-bit total: a frame of kMaxFrame bytes cannot overflow it.
-    uint32_t sum = 0;
-    for (std::size_t i = 0; i < count; ++i) sum += static_cast<unsigned char>(bytes[i]);
-    return sum % 256;
+    // Bytes summed into a 64-bit total, sixteen at a time where the text has them (one sum of
+    // absolute differences against zero adds eight bytes into each half of a register).
+    uint64_t sum = 0;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    __m128i sums = _mm_setzero_si128();
+    for (; i + 16 <= count; i += 16)
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i)),
+                                                _mm_setzero_si128()));
+    sum = static_cast<uint64_t>(_mm_cvtsi128_si64(sums)) + static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+#endif
+    for (; i < count; ++i) sum += static_cast<unsigned char>(bytes[i]);
+    return static_cast<unsigned>(sum % 256);
 }
 
 void checksumText(const char* bytes, std::size_t count, char out[3]) {
@@ -146,7 +159,7 @@ FrameCutter::Step FrameCutter::push(char byte) {
         return Step::More;
     }
     if (fill_ == 8) {
-        if (std::memcmp(buffer_, "8=FIX4.3", 8) == 0) return Step::More;
+        if (std::memcmp(buffer_, kBegin, kBeginLength) == 0) return Step::More;
         fill_ = 0;
         return Step::BadStart;
     }

@@ -54,6 +54,13 @@ public:
     void feed(const char* data, std::size_t count, OnFrame&& onFrame, OnError&& onError) {
         if (count == 0) { fill_ = 0; return; }
         for (std::size_t i = 0; i < count;) {
+            // A whole frame start is taken at once, as its eight single bytes would be.
+            if (fill_ == 0 && count - i >= kBeginLength && std::memcmp(data + i, kBegin, kBeginLength) == 0) {
+                std::memcpy(buffer_, data + i, kBeginLength);
+                fill_ = kBeginLength;
+                i += kBeginLength;
+                continue;
+            }
             // Inside a frame whose start was checked, only a ',' can end it: the bytes up to the
             // next one are copied at once (as far as the buffer has room), then the ',' is
             // looked at as a single byte would be.
@@ -78,6 +85,8 @@ public:
     std::size_t pending() const { return fill_; }
 
 private:
+    static constexpr const char* kBegin = "8=FIX4.3";
+    static constexpr std::size_t kBeginLength = 8;
     enum class Step { More, Frame, Overflow, BadStart };
     Step push(char byte);
 

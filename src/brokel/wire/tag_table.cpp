@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace brokel::wire {
 
 namespace {
@@ -17,6 +21,58 @@ bool copyText(std::array<char, TagTable::kTextSize>& text, std::size_t& length, 
     length = n;
     text[n] = '\0';
     return true;
+}
+
+// Where the first ';' of text[0, n) lies (n: none). Sixteen bytes are compared at once where the
+// text has them, so a value costs one compare and no branch per byte; the last bytes of a body
+// are looked at one by one, so nothing past it is read.
+std::size_t findSeparator(const char* text, std::size_t n) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i separator = _mm_set1_epi8(';');
+    for (; at + 16 <= n; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, separator)));
+        if (hits) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+    }
+#endif
+    while (at < n && text[at] != ';') ++at;
+    return at;
+}
+
+// A tag of one to three digits whose '=' lies within the sixteen bytes at text (which must be
+// readable): its value and the length of its digits, or false for anything else, which the
+// caller reads byte by byte.
+bool shortTag(const char* text, long& tag, std::size_t& digits) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const unsigned equals = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('='))));
+    if (!equals) return false;
+    const unsigned n = static_cast<unsigned>(__builtin_ctz(equals));
+    const unsigned d0 = static_cast<unsigned char>(text[0]) - '0';
+    const unsigned d1 = static_cast<unsigned char>(text[1]) - '0';
+    const unsigned d2 = static_cast<unsigned char>(text[2]) - '0';
+    switch (n) {
+    case 1:
+        if (d0 > 9) return false;
+        tag = d0;
+        break;
+    case 2:
+        if (d0 > 9 || d1 > 9) return false;
+        tag = d0 * 10 + d1;
+        break;
+    case 3:
+        if (d0 > 9 || d1 > 9 || d2 > 9) return false;
+        tag = d0 * 100 + d1 * 10 + d2;
+        break;
+    default: return false;
+    }
+    digits = n;
+    return tag < TagTable::kTagCount;
+#else
+    (void)text, (void)tag, (void)digits;
+    return false;
+#endif
 }
 
 } // namespace
@@ -47,13 +103,21 @@ bool TagTable::setBinaryText(std::string_view text) {
     return copyText(binary_, binaryLength_, text.data(), text.size());
 }
 
-long TagTable::number(int tag) const {
-    return has(tag) ? std::strtol(values_[tag], nullptr, 10) : 0;
+long TagTable::number(int tag) const { return has(tag) ? leadingNumber(values_[tag]) : 0; }
+
+long TagTable::leadingNumber(const char* text) {
+    // Most values are a few plain digits: read those here. Anything else (blanks, a sign, a
+    // number long enough to overflow) is read by strtol, which these digits agree with.
+    long value = 0;
+    std::size_t i = 0;
+    for (; i < 18 && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    if (i > 0 && !(text[i] >= '0' && text[i] <= '9')) return value;
+    return std::strtol(text, nullptr, 10);
 }
 
 bool TagTable::inGroupMessage() const {
-    if (std::strtol(text(1), nullptr, 10) != 2) return false;
-    switch (std::strtol(text(2), nullptr, 10)) {
+    if (number(1) != 2) return false;
+    switch (number(2)) {
     case 4: case 5: case 6: case 11: case 13: case 34: return true;
     default: return false;
     }
@@ -90,7 +154,7 @@ bool TagTable::store(int tag, char* value, std::size_t valueLength, bool& inGrou
     }
     switch (tag) {
     case 261:
-        binaryLength261_ = std::strtol(value, nullptr, 10);
+        binaryLength261_ = leadingNumber(value);
         break;
     case 26:
     case 93:
@@ -102,19 +166,13 @@ bool TagTable::store(int tag, char* value, std::size_t valueLength, bool& inGrou
     case 60:
         groupLength_ = 0;
         group_[0] = '\0';
-        groupCount_ = std::strtol(value, nullptr, 10);
+        groupCount_ = leadingNumber(value);
         groupFirstTag_ = -1;
         break;
     default:
         break;
     }
-    char*& slot = values_[static_cast<std::size_t>(tag)];
-    if (!slot) {
-        // Every stored tag but the last one of a body is in the order list, which holds
-        // kMaxOrder: the list of set tags never needs more than kMaxOrder + 1.
-        if (setCount_ < set_.size()) set_[setCount_++] = static_cast<int16_t>(tag);
-    }
-    slot = value;
+    keep(tag, value);
     return true;
 }
 
@@ -126,12 +184,17 @@ bool TagTable::parse(char* body, std::size_t len) {
         // Tag: a decimal number up to '='.
         std::size_t eq = pos;
         long tag = 0;
-        while (eq < len && body[eq] >= '0' && body[eq] <= '9') {
-            tag = tag * 10 + (body[eq] - '0');
-            if (tag >= kTagCount) return fail("tag " + std::string(body + pos, eq + 1 - pos) + "... outside the tag table");
-            ++eq;
+        std::size_t digits = 0;
+        if (pos + 16 <= len && shortTag(body + pos, tag, digits)) {
+            eq = pos + digits;
+        } else {
+            while (eq < len && body[eq] >= '0' && body[eq] <= '9') {
+                tag = tag * 10 + (body[eq] - '0');
+                if (tag >= kTagCount) return fail("tag " + std::string(body + pos, eq + 1 - pos) + "... outside the tag table");
+                ++eq;
+            }
+            if (eq == pos || eq >= len || body[eq] != '=') return fail("pair without a numeric tag");
         }
-        if (eq == pos || eq >= len || body[eq] != '=') return fail("pair without a numeric tag");
         char* value = body + eq + 1;
         std::size_t valueLength = 0;
         std::size_t next = 0;
@@ -143,10 +206,8 @@ bool TagTable::parse(char* body, std::size_t len) {
             next = eq + 1 + want;
             if (next < len) ++next; // the separator byte
         } else {
-            // Values are short: a plain scan beats a library search call here.
             const std::size_t rest = len - (eq + 1);
-            std::size_t at = 0;
-            while (at < rest && value[at] != ';') ++at;
+            const std::size_t at = findSeparator(value, rest);
             if (at < rest) {
                 valueLength = at;
                 next = eq + 1 + valueLength + 1;
@@ -159,7 +220,8 @@ bool TagTable::parse(char* body, std::size_t len) {
         }
         value[valueLength] = '\0';
         bool inGroup = false;
-        if (!store(static_cast<int>(tag), value, valueLength, inGroup)) return false;
+        if (groupCount_ == 0 && !specialTag(static_cast<int>(tag))) keep(static_cast<int>(tag), value); // most pairs
+        else if (!store(static_cast<int>(tag), value, valueLength, inGroup)) return false;
         // Pairs of a repeating group live in the group text only.
         if (!inGroup) {
             if (orderCount_ >= kMaxOrder) return fail("more tags than the tag order list holds");

@@ -28,6 +28,8 @@ public:
     const char* text(int tag) const { return has(tag) ? values_[tag] : ""; }
     // Decimal value of a tag (leading number only, as atoi), 0 when absent.
     long number(int tag) const;
+    // The leading decimal number of a text, as strtol reads it.
+    static long leadingNumber(const char* text);
 
     std::string_view groupText() const { return {group_.data(), groupLength_}; }
     std::string_view binaryText() const { return {binary_.data(), binaryLength_}; }
@@ -42,6 +44,15 @@ public:
 private:
     bool fail(std::string why);
     bool store(int tag, char* value, std::size_t valueLength, bool& inGroup);
+    // Tags whose value does more than being kept: group counts and texts, binary texts.
+    static bool specialTag(int tag) { return tag == 26 || tag == 60 || tag == 93 || tag == 172 || tag == 261; }
+    void keep(int tag, char* value) {
+        char*& slot = values_[static_cast<std::size_t>(tag)];
+        // Every stored tag but the last one of a body is in the order list, which holds
+        // kMaxOrder: the list of set tags never needs more than kMaxOrder + 1.
+        if (!slot && setCount_ < set_.size()) set_[setCount_++] = static_cast<int16_t>(tag);
+        slot = value;
+    }
     bool appendGroup(int tag, std::string_view value);
     bool inGroupMessage() const;
 

@@ -150,27 +150,37 @@ void boll(IndInput& in, IndOutput& out)
 {
     const int32_t n = in.P[0], F = in.start, E = in.end();
     const int32_t first = n < 2 ? INT32_MAX : std::max(F, n - 1);
-    auto c = [&](int32_t j) { return in.close(j); };
-    RollingDeviation deviation;
+    // The walk reads the bars through local copies: the points written below could otherwise
+    // alias the input record, and every bar would read its fields through it again.
+    const _KLINEDATA* const bars = in.bars;
+    const PriceNotation notation = in.notation;
     _INDPOINT* mids = out.lines.Lines[0].data();
     _INDPOINT* uppers = out.lines.Lines[1].data();
     _INDPOINT* lowers = out.lines.Lines[2].data();
     Extent extent = out.extent;
     int32_t e = F; // the walk ends at the first bar without data
-    for (; e < E && !std::isnan(in.bars[e].Close); ++e) {
-        const int32_t i = e;
-        extent.widen(in.high(i));
-        extent.widen(in.low(i));
-        if (i < first)
-            continue;
-        const double s = deviation.next(i, n, c);
-        const double mid = deviation.mean();
-        mids[i - F] = {0, mid};
-        uppers[i - F] = {0, mid + 2 * s};
-        lowers[i - F] = {0, mid - 2 * s};
-        extent.widen(mid + 2 * s);
-        extent.widen(mid - 2 * s);
-    }
+    const auto walk = [&](auto price) {
+        auto c = [&](int32_t j) { return price(bars[j].Close); };
+        RollingDeviation deviation;
+        for (; e < E && !std::isnan(bars[e].Close); ++e) {
+            const int32_t i = e;
+            extent.widen(price(bars[i].High));
+            extent.widen(price(bars[i].Low));
+            if (i < first)
+                continue;
+            const double s = deviation.next(i, n, c);
+            const double mid = deviation.mean();
+            mids[i - F] = {0, mid};
+            uppers[i - F] = {0, mid + 2 * s};
+            lowers[i - F] = {0, mid - 2 * s};
+            extent.widen(mid + 2 * s);
+            extent.widen(mid - 2 * s);
+        }
+    };
+    if (notation.Denominator == 0)
+        walk([](double v) { return v; });
+    else
+        walk([&](double v) { return fracToDecimal(v, notation); });
     out.extent = extent;
     const bool computed = first < e; // points [first, e) hold values
     for (int32_t k = 0; k < 3; ++k) {

@@ -4,17 +4,12 @@
 #include "quondafixture.h"
 
 #include "quonda/quotes/fieldvalue.h"
+#include "loopbackfeed.h"
 #include "quotefields.h"
-#include "serverframe.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <array>
@@ -24,7 +19,7 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <thread>
+#include <span>
 
 using namespace quonda;
 using namespace quondatest;
@@ -78,32 +73,14 @@ std::vector<Recorded> recording()
     return frames;
 }
 
-// The server: accepts one client, answers its login, then, once told, sends the recording
-// over and over (each frame with the next sequence number) for a while, as fast as the
-// socket takes it. It keeps the last value it sent of every field of every symbol.
+// The server: a loopback feed that, once told, sends the recording over and over (each frame
+// with the next sequence number) for a while, as fast as the socket takes it. It keeps the last
+// value it sent of every field of every symbol.
 class FloodServer {
 public:
-    FloodServer()
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener_, 1);
-        socklen_t length = sizeof a;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~FloodServer()
-    {
-        quit_ = true;
-        thread_.join();
-        ::close(listener_);
-    }
+    FloodServer() : frames_(recording()), feed_([this] { return nextBatch(); }) {}
 
-    uint16_t port() const { return port_; }
+    uint16_t port() const { return feed_.port(); }
     void flood(int ms) { floodMs_ = ms; }
     bool done() const { return done_; }
     uint64_t framesSent() const { return sent_; }
@@ -113,86 +90,47 @@ public:
     bool seen[kSymbols][2] = {};
 
 private:
-    void run()
+    // On the feed's thread, once the last batch has been sent in full.
+    std::span<const uint8_t> nextBatch()
     {
-        // The control may connect more than once (a connect command, then the login's own):
-        // the newest link is the one served.
-        int fd = -1;
-        bool loginAnswered = false;
-        const std::vector<Recorded> frames = recording();
-        std::vector<uint8_t> batch;
-        size_t next = 0;
-        uint32_t seq = kSeqBase;
-        QElapsedTimer since;
-        while (!quit_) {
-            const bool sending = fd >= 0 && floodMs_ > 0 && !done_;
-            pollfd q[2] = {{listener_, POLLIN, 0}, {fd, static_cast<short>(POLLIN | (sending ? POLLOUT : 0)), 0}};
-            if (::poll(q, fd >= 0 ? 2 : 1, 20) < 0) break;
-            if (q[0].revents & POLLIN) {
-                if (fd >= 0) ::close(fd);
-                fd = ::accept(listener_, nullptr, nullptr);
-                ::fcntl(fd, F_SETFL, O_NONBLOCK);
-                loginAnswered = false;
-                continue;
-            }
-            if (fd < 0) continue;
-            if (q[1].revents & POLLIN) {
-                char in[4096];
-                const ssize_t n = ::read(fd, in, sizeof in);
-                if (n <= 0) {
-                    ::close(fd);
-                    fd = -1;
-                    continue;
-                }
-                if (!loginAnswered) { // the first thing a client sends is its login
-                    const QByteArray reply = quotesim::serverFrame(14, 25, QByteArray("\x01OK", 3));
-                    ::send(fd, reply.constData(), static_cast<size_t>(reply.size()), MSG_NOSIGNAL);
-                    loginAnswered = true;
-                }
-            }
-            if (!sending) continue;
-            if (!since.isValid()) since.start();
-            if (batch.empty()) {
-                if (since.elapsed() >= floodMs_) {
-                    done_ = true;
-                    continue;
-                }
-                // The next 64 KB of frames, each with the next sequence number.
-                while (batch.size() < 65536) {
-                    const Recorded& r = frames[next];
-                    next = (next + 1) % frames.size();
-                    const size_t at = batch.size();
-                    batch.insert(batch.end(), r.bytes.begin(), r.bytes.end());
-                    ++seq;
-                    for (int k = 0; k < 4; ++k)
-                        batch[at + r.seqAt + static_cast<size_t>(k)] = static_cast<uint8_t>(seq >> (24 - 8 * k));
-                    for (auto [id, value] : r.fields)
-                        last[r.symbol][r.kind][static_cast<size_t>(id)] = value == kSeqBase ? seq : value;
-                    seen[r.symbol][r.kind] = true;
-                    ++pending_;
-                }
-                batchAt_ = 0;
-            }
-            const ssize_t n = ::send(fd, batch.data() + batchAt_, batch.size() - batchAt_, MSG_NOSIGNAL);
-            if (n > 0) batchAt_ += static_cast<size_t>(n);
-            if (batchAt_ == batch.size()) {
-                sent_ += pending_;
-                pending_ = 0;
-                batch.clear();
-            }
+        sent_ += pending_;
+        pending_ = 0;
+        batch_.clear();
+        if (floodMs_ == 0 || done_)
+            return {};
+        if (!since_.isValid())
+            since_.start();
+        if (since_.elapsed() >= floodMs_) {
+            done_ = true;
+            return {};
         }
-        if (fd >= 0) ::close(fd);
+        // The next 64 KB of frames, each with the next sequence number.
+        while (batch_.size() < 65536) {
+            const Recorded& r = frames_[next_];
+            next_ = (next_ + 1) % frames_.size();
+            const size_t at = batch_.size();
+            batch_.insert(batch_.end(), r.bytes.begin(), r.bytes.end());
+            ++seq_;
+            for (int k = 0; k < 4; ++k)
+                batch_[at + r.seqAt + static_cast<size_t>(k)] = static_cast<uint8_t>(seq_ >> (24 - 8 * k));
+            for (auto [id, value] : r.fields)
+                last[r.symbol][r.kind][static_cast<size_t>(id)] = value == kSeqBase ? seq_ : value;
+            seen[r.symbol][r.kind] = true;
+            ++pending_;
+        }
+        return batch_;
     }
 
-    int listener_ = -1;
-    uint16_t port_ = 0;
-    std::thread thread_;
-    std::atomic<bool> quit_{false};
+    const std::vector<Recorded> frames_;
+    std::vector<uint8_t> batch_;
+    size_t next_ = 0;
+    uint32_t seq_ = kSeqBase;
+    uint64_t pending_ = 0; // frames in the batch being sent
+    QElapsedTimer since_;
     std::atomic<int> floodMs_{0};
     std::atomic<bool> done_{false};
     std::atomic<uint64_t> sent_{0};
-    uint64_t pending_ = 0;
-    size_t batchAt_ = 0;
+    quotesim::LoopbackFeed feed_; // last: its thread runs only while the members above exist
 };
 
 // Resident memory of this process in bytes.
