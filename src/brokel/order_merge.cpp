@@ -251,6 +251,15 @@ int OrderClient::onDeal() {
     OrderRecord& M = E->Main;
     bool replaced = false;
     enum { kDealRow, kActionRow } affectedList = kDealRow;
+    // The average deal price, worked out once: the deal rows do not change once this deal's
+    // row is in (a new row is a copy of D, so it has D's symbol and decimals).
+    std::string average;
+    bool averaged = false;
+    const auto averagePrice = [&]() -> const std::string& {
+        if (!averaged) average = OrderBook::averageDealPrice(*E, priceDecimals(D));
+        averaged = true;
+        return average;
+    };
     std::size_t affectedIndex = 0;
 
     if (D.mqty != 0 || (legTypeSet(M) && D.TranType != 'T')) {
@@ -291,7 +300,7 @@ int OrderClient::onDeal() {
             M.Amount70 += D.Amount70;
             M.Amount71 += D.Amount71;
             M.tmno = D.tmno;
-            if (!D.aprice[0]) copyField(E->Deals.back().aprice, OrderBook::averageDealPrice(*E, priceDecimals(E->Deals.back())));
+            if (!D.aprice[0]) copyField(E->Deals.back().aprice, averagePrice());
         }
         M.Cdi = 'I';
     } else {
@@ -346,7 +355,7 @@ int OrderClient::onDeal() {
         M.valid = 0;
     }
     if (D.tmno < 2 && !D.aprice[0]) {
-        copyField(D.aprice, OrderBook::averageDealPrice(*E, priceDecimals(D)));
+        copyField(D.aprice, averagePrice());
         copyField(M.aprice, D.aprice);
     }
     orderBook_.touch(*E);

@@ -40,48 +40,65 @@ constexpr TextKind kTextKinds[] = {
 };
 
 // Builds "key@value;" texts into a buffer kept from text to text (its room stays: no allocation
-// once it has grown to the longest text), with numbers written without a temporary text.
+// once it has grown to the longest text). Keys are literals, copied with their length known;
+// numbers and record fields are written straight into the buffer.
 class TextBuilder {
 public:
     explicit TextBuilder(std::string& room) : text_(room) {
         if (text_.size() < 2048) text_.resize(2048);
     }
-    void pair(std::string_view key, std::string_view value) {
-        const std::size_t need = key.size() + value.size() + 2;
-        if (used_ + need >= text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need + 1));
-        char* at = text_.data() + used_;
-        std::memcpy(at, key.data(), key.size());
-        at += key.size();
-        *at++ = '@';
+    template <std::size_t N>
+    void pair(const char (&key)[N], std::string_view value) {
+        char* at = open(key, value.size());
         if (!value.empty()) std::memcpy(at, value.data(), value.size()); // an empty view may carry no pointer
-        at[value.size()] = ';';
-        used_ += need;
+        close(at + value.size());
     }
-    void pair(std::string_view key, int value) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-        pair(key, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    template <std::size_t N>
+    void pair(const char (&key)[N], int value) {
+        char* at = open(key, kIntDigits);
+        close(std::to_chars(at, at + kIntDigits, value).ptr);
     }
-    void pair(std::string_view key, char value) { pair(key, std::string_view(&value, 1)); }
-    void pairIf(std::string_view key, char value) {
+    template <std::size_t N>
+    void pair(const char (&key)[N], char value) {
+        char* at = open(key, 1);
+        *at = value;
+        close(at + 1);
+    }
+    // A record's text field: up to its NUL or its size.
+    template <std::size_t N, std::size_t M>
+    void field(const char (&key)[N], const char (&value)[M]) {
+        char* at = open(key, M);
+        std::size_t n = 0;
+        while (n < M && value[n]) {
+            at[n] = value[n];
+            ++n;
+        }
+        close(at + n);
+    }
+    template <std::size_t N>
+    void pairIf(const char (&key)[N], char value) {
         if (value) pair(key, value);
     }
-    void pairIf(std::string_view key, const char* value) {
-        if (value[0]) pair(key, std::string_view(value));
+    template <std::size_t N, std::size_t M>
+    void fieldIf(const char (&key)[N], const char (&value)[M]) {
+        if (value[0]) field(key, value);
     }
     // A single character; a character the reply did not carry prints as nothing (a NUL would
     // end the host's text there).
-    void character(std::string_view key, char value) { pair(key, std::string_view(&value, value ? 1 : 0)); }
+    template <std::size_t N>
+    void character(const char (&key)[N], char value) {
+        pair(key, std::string_view(&value, value ? 1 : 0));
+    }
     // The keys both texts begin with.
     void head(const OrderRecord& r) {
-        pair("KeyNo", std::string_view(r.KeyNo));
+        field("KeyNo", r.KeyNo);
         character("TranType", r.TranType);
-        pair("BranchNo", std::string_view(r.BranchNo));
-        pair("Account", std::string_view(r.Account));
-        pair("Symbol", std::string_view(r.Symbol));
+        field("BranchNo", r.BranchNo);
+        field("Account", r.Account);
+        field("Symbol", r.Symbol);
         character("BuySell", r.BuySell);
-        pair("Fordt", std::string_view(r.Fordt));
-        pair("Prcml", std::string_view(r.Prcml));
+        field("Fordt", r.Fordt);
+        field("Prcml", r.Prcml);
     }
     // The text, NUL-terminated; valid until the room is written again.
     const char* finish() {
@@ -90,6 +107,24 @@ public:
     }
 
 private:
+    static constexpr std::size_t kIntDigits = 11; // "-2147483648"
+
+    // Makes room for key, '@', room bytes of value, ';' and the final NUL, writes "key@" and
+    // returns where the value goes.
+    template <std::size_t N>
+    char* open(const char (&key)[N], std::size_t room) {
+        const std::size_t need = N + room + 2; // N - 1 key bytes, '@', the value, ';', NUL
+        if (used_ + need > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need));
+        char* at = text_.data() + used_;
+        std::memcpy(at, key, N - 1);
+        at[N - 1] = '@';
+        return at + N;
+    }
+    void close(char* end) {
+        *end = ';';
+        used_ = static_cast<std::size_t>(end + 1 - text_.data());
+    }
+
     std::string& text_; // [0, used_) holds the pairs; the rest is room, kept between texts
     std::size_t used_ = 0;
 };
@@ -204,11 +239,14 @@ void quantityFields(TextBuilder& t, const OrderRecord& R, const OrderEntry* E, b
     t.pair("bqty", R.bqty);
     t.pair("uqty", E ? OrderBook::remainingQty(*E) : 0);
     t.character("valid", valid);
-    for (auto [key, value] : {std::pair{"kdate", R.kdate}, {"ktime", R.ktime}, {"bdate", R.bdate}, {"btime", R.btime},
-                              {"ttime", R.ttime}, {"stoptp", R.stoptp}})
-        t.pair(key, value);
-    t.pair("stopprc", std::string_view(R.stopprc));
-    t.pair("rcvrprc", std::string_view(R.rcvrprc));
+    t.pair("kdate", R.kdate);
+    t.pair("ktime", R.ktime);
+    t.pair("bdate", R.bdate);
+    t.pair("btime", R.btime);
+    t.pair("ttime", R.ttime);
+    t.pair("stoptp", R.stoptp);
+    t.field("stopprc", R.stopprc);
+    t.field("rcvrprc", R.rcvrprc);
 }
 
 // The stop condition by its described name (none without one), then the spread's times and leg type.
@@ -240,21 +278,21 @@ const char* OrderClient::reportText(std::string& room, int flag, OrderEntry* ent
     const OrderEntry* E = single ? copy->Owner : entry;
     TextBuilder t(room);
     t.head(R);
-    t.pair("OrderInfo", std::string_view(R.OrderInfo));
+    t.field("OrderInfo", R.OrderInfo);
     t.pair("ReportFlag", flag);
     t.pairIf("oType", R.oType);
     t.pairIf("lType", R.lType);
     t.pairIf("Status", R.Status);
-    t.pair("scoden", std::string_view(R.scoden));
+    t.field("scoden", R.scoden);
     t.pairIf("DayTrade", R.DayTrade);
-    t.pairIf("OrderSheet", R.OrderSheet);
-    t.pairIf("Agent", R.Agent);
+    t.fieldIf("OrderSheet", R.OrderSheet);
+    t.fieldIf("Agent", R.Agent);
     if (R.hasMsg) t.pair("Msg", R.Msg);
-    t.pair("sname", std::string_view(R.sname));
+    t.field("sname", R.sname);
     t.pairIf("Cdi", R.Cdi);
     t.pair("mExch", static_cast<int>(R.mExch));
     t.pair("sExch", static_cast<int>(R.sExch));
-    t.pair("OrderNo", std::string_view(R.OrderNo));
+    t.field("OrderNo", R.OrderNo);
     t.pairIf("decp", R.decp);
     t.pair("tprice", priceText(R));
     if (flag == 2 || flag == 5) t.pair("aprice", withoutMark(R.aprice));
@@ -289,19 +327,19 @@ const char* OrderClient::dealText(std::string& room, int flag, OrderEntry* entry
     if (!single) D = R.Cdi == 'I' ? (entry->Deals.empty() ? nullptr : &entry->Deals.back()) : &R;
     TextBuilder t(room);
     t.head(D ? *D : R);
-    if (D) t.pair("tseno", std::string_view(D->tseno));
+    if (D) t.field("tseno", D->tseno);
     t.pair("ReportFlag", flag);
     t.pairIf("oType", R.oType);
     t.pairIf("lType", R.lType);
-    t.pair("scoden", std::string_view(R.scoden));
+    t.field("scoden", R.scoden);
     t.pairIf("DayTrade", R.DayTrade);
-    t.pairIf("OrderSheet", R.OrderSheet);
-    t.pairIf("Agent", R.Agent);
+    t.fieldIf("OrderSheet", R.OrderSheet);
+    t.fieldIf("Agent", R.Agent);
     if (R.hasMsg) t.pair("Msg", R.Msg);
-    t.pair("sname", std::string_view(R.sname));
+    t.field("sname", R.sname);
     t.pair("mExch", static_cast<int>(R.mExch));
     t.pair("sExch", static_cast<int>(R.sExch));
-    t.pair("OrderNo", std::string_view(R.OrderNo));
+    t.field("OrderNo", R.OrderNo);
     t.pairIf("decp", R.decp);
     const bool full = flag == 1 || flag == 4;
     if (full) t.pair("tprice", priceText(R));
