@@ -21,6 +21,11 @@ void FillGradient(const QRect& r, Dc& dc, COLORREF from, COLORREF to, int direct
 
 void FillGradientV(const QRect& r, Dc& dc, COLORREF top, COLORREF bottom) { FillGradient(r, dc, top, bottom, 1); }
 
+void GradientFillRect(Dc& dc, int left, int top, int right, int bottom, COLORREF topColor, COLORREF bottomColor)
+{
+    FillGradientV(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), dc, topColor, bottomColor);
+}
+
 namespace {
 
 QStyle* styleOf(const QWidget* widget) { return widget ? widget->style() : QApplication::style(); }

@@ -38,6 +38,9 @@ enum PressState : int32_t {
 void FillGradient(const QRect& r, platform::Dc& dc, COLORREF from, COLORREF to, int direction);
 // One vertical gradient from the top colour to the bottom colour.
 void FillGradientV(const QRect& r, platform::Dc& dc, COLORREF top, COLORREF bottom);
+// The same over the rectangle from (left, top) to (right, bottom), right and bottom excluded.
+void GradientFillRect(platform::Dc& dc, int left, int top, int right, int bottom, COLORREF topColor,
+                      COLORREF bottomColor);
 
 // Draws one cell of the kind given by `flags` (Button, CheckBox or HeaderLook; nothing for
 // other flags) with its text, pressed while `pressState` is kPressDown. `format` holds the

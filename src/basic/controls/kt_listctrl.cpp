@@ -287,30 +287,49 @@ _KTLCITEMTYPE* KtListCtrl::GetCellInfo(int row, int column, bool create)
     return cell;
 }
 
-template <typename Apply> void KtListCtrl::applyToCells(int row, int column, Apply apply)
+_KTLCITEMTYPE* KtListCtrl::GetCell(int row, int column, bool create)
+{
+    return GetCellInfo(row, column, create || recordOf(row) != nullptr);
+}
+
+template <typename Apply> bool KtListCtrl::applyToCells(int row, int column, Apply apply)
 {
     const int firstRow = row == -1 ? 0 : row;
     const int endRow = row == -1 ? GetItemCount() : row + 1;
     const int firstColumn = column == -1 ? 0 : column;
     const int endColumn = column == -1 ? GetColumnCount() : column + 1;
+    bool styled = false;
     for (int r = firstRow; r < endRow; ++r)
         for (int c = firstColumn; c < endColumn; ++c)
-            if (_KTLCITEMTYPE* cell = GetCellInfo(r, c, true))
+            if (_KTLCITEMTYPE* cell = GetCellInfo(r, c, true)) {
                 apply(*cell);
-    invalidateCells(row, column);
+                styled = true;
+            }
+    return invalidateCells(row, column) && styled;
 }
 
-void KtListCtrl::invalidateCells(int row, int column)
+bool KtListCtrl::invalidateCells(int row, int column)
 {
+    QRect area;
     if (row == -1 && column == -1)
-        viewport()->update();
+        area = viewport()->rect();
     else if (row == -1)
-        viewport()->update(QRect(header_->GetItemRect(column).left(), 0, header_->GetItemRect(column).width(),
-                                 viewport()->height()));
+        area = QRect(header_->GetItemRect(column).left(), 0, header_->GetItemRect(column).width(), viewport()->height());
     else if (column == -1)
-        viewport()->update(GetItemRect(row));
+        area = GetItemRect(row);
     else
-        viewport()->update(GetSubItemRect(row, column));
+        area = GetSubItemRect(row, column);
+    area &= viewport()->rect();
+    if (area.isEmpty())
+        return false;
+    viewport()->update(area);
+    return true;
+}
+
+void KtListCtrl::InvalidateCell(int column, int row)
+{
+    if (row >= 0 && column >= 0)
+        invalidateCells(row, column);
 }
 
 void KtListCtrl::invalidateFrom(int row)
@@ -325,27 +344,27 @@ void KtListCtrl::SetCellStyle(int row, int column, int flags)
     applyToCells(row, column, [flags](_KTLCITEMTYPE& cell) { cell.flags = flags; });
 }
 
-void KtListCtrl::SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction)
+bool KtListCtrl::SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction)
 {
-    applyToCells(row, column, [=](_KTLCITEMTYPE& cell) {
+    return applyToCells(row, column, [=](_KTLCITEMTYPE& cell) {
         cell.backTop = from;
         cell.backBottom = to;
         cell.backMode = uint8_t(direction);
     });
 }
 
-void KtListCtrl::SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction)
+bool KtListCtrl::SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction)
 {
-    applyToCells(row, column, [=](_KTLCITEMTYPE& cell) {
+    return applyToCells(row, column, [=](_KTLCITEMTYPE& cell) {
         cell.lowBandFrom = from;
         cell.lowBandTo = to;
         cell.lowBandMode = uint8_t(direction);
     });
 }
 
-void KtListCtrl::SetCellTextColor(int row, int column, COLORREF color)
+bool KtListCtrl::SetCellTextColor(int row, int column, COLORREF color)
 {
-    applyToCells(row, column, [color](_KTLCITEMTYPE& cell) { cell.textColor = color; });
+    return applyToCells(row, column, [color](_KTLCITEMTYPE& cell) { cell.textColor = color; });
 }
 
 void KtListCtrl::SetRowData(int row, void* data)
@@ -373,6 +392,12 @@ unsigned KtListCtrl::columnFormat(int column) const
     else if (format & hdf::Center)
         align = dt::Center;
     return align | dt::SingleLine | dt::VCenter;
+}
+
+void KtListCtrl::drawCellText(Dc& dc, const QString& text, const QRect& r, unsigned format)
+{
+    if (!texts_.draw(dc, text, r, format))
+        dc.drawText(text, r, format);
 }
 
 void KtListCtrl::DrawItem(const ListDrawItem& item)
@@ -414,7 +439,7 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
             if (flags & (cellflag::Button | cellflag::CheckBox))
                 DrawHeaderCell(dc, r, text, flags, cell->pressState, dt::Center | dt::SingleLine | dt::VCenter, this);
             else
-                dc.drawText(text, r.adjusted(2, 0, -2, 0), columnFormat(c));
+                drawCellText(dc, text, r.adjusted(2, 0, -2, 0), columnFormat(c));
         }
         if (options & kNeverSelected)
             return;
@@ -433,7 +458,7 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
                 DrawHeaderCell(dc, r, GetItemText(row, c), flags, cell->pressState,
                                dt::Center | dt::SingleLine | dt::VCenter, this);
             else
-                dc.drawText(GetItemText(row, c), r.adjusted(2, 0, -2, 0), columnFormat(c));
+                drawCellText(dc, GetItemText(row, c), r.adjusted(2, 0, -2, 0), columnFormat(c));
         }
     }
 }
@@ -541,12 +566,17 @@ void KtListCtrl::mousePressEvent(QMouseEvent* event)
     pressedRow_ = row;
     pressedColumn_ = column;
     _KTLCITEMTYPE* cell = GetCellInfo(row, column, false);
-    if (cell && (cell->flags & (cellflag::Button | cellflag::CheckBox))) {
+    if (cell && IsPressable(*cell)) {
         pressedCell_ = cell;
         cell->pressState = kPressDown;
         viewport()->update(GetSubItemRect(row, column));
     }
     selectOnly(row);
+}
+
+bool KtListCtrl::IsPressable(const _KTLCITEMTYPE& cell) const
+{
+    return cell.flags & (cellflag::Button | cellflag::CheckBox);
 }
 
 void KtListCtrl::handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers)

@@ -15,6 +15,7 @@
 // the command message to notifyWindow.
 
 #include "basic/controls/kt_headerctrl.h"
+#include "basic/controls/text_cache.h"
 #include "basic/listbase.h"
 #include "platform/dc.h"
 #include "platform/wnd.h"
@@ -107,11 +108,18 @@ public:
     void SubItemHitTest(QPoint p, int& row, int& column) const;
 
     // Cell styles. A row of -1 means every row, a column of -1 every column.
+    // The style of a cell, or null. GetCellInfo only looks (and with `create` makes the row's
+    // record and the cell); GetCell also adds the missing cell of a row that has a record
+    // whatever `create` says, as owners that fill a row's cells one by one expect.
     _KTLCITEMTYPE* GetCellInfo(int row, int column, bool create);
+    _KTLCITEMTYPE* GetCell(int row, int column, bool create);
     void SetCellStyle(int row, int column, int flags);
-    void SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction);
-    void SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction);
-    void SetCellTextColor(int row, int column, COLORREF color);
+    // The colour setters return false when no cell could be styled or nothing of it is in view.
+    bool SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction);
+    bool SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction);
+    bool SetCellTextColor(int row, int column, COLORREF color);
+    // Repaints one cell.
+    void InvalidateCell(int column, int row);
     void SetRowData(int row, void* data);
     void* GetRowData(int row) const;
     // 0: the standard height.
@@ -150,6 +158,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Whether a press on the cell holds it down as a button (button and check-box cells).
+    virtual bool IsPressable(const _KTLCITEMTYPE& cell) const;
+    COLORREF colour(platform::SysColor which) const { return platform::sysColor(which, palette()); }
+    // The dt flags of a column's texts: its alignment, single-line, vertically centred.
+    unsigned columnFormat(int column) const;
+    // Repaints the cells (row or column -1: all of them); false when none of them is in view.
+    bool invalidateCells(int row, int column);
+    // Draws a cell's text, from the shaped texts kept between paints where it fits on one line.
+    void drawCellText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
 
 private:
     struct Row {
@@ -158,17 +175,14 @@ private:
         std::unique_ptr<_KTLCITEMDATA> style; // made by the first style or row data set
         bool selected = false;
     };
-    COLORREF colour(platform::SysColor which) const { return platform::sysColor(which, palette()); }
     _KTLCITEMDATA* recordOf(int row) const;
     _KTLCITEMDATA* makeRecord(int row);
-    template <typename Apply> void applyToCells(int row, int column, Apply apply);
-    void invalidateCells(int row, int column);
+    template <typename Apply> bool applyToCells(int row, int column, Apply apply);
     // Repaints the rows from `row` down to the end of the view.
     void invalidateFrom(int row);
     void notifyOwner();
     void updateGeometries();
     void selectOnly(int row);
-    unsigned columnFormat(int column) const;
     void onHeaderClicked(int column);
     void handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
@@ -184,6 +198,7 @@ private:
     int sortColumn_ = -1;
     bool sortAscending_ = true;
     int layoutDepth_ = 0;
+    TextCache texts_;
 };
 
 } // namespace basic

@@ -1,4 +1,5 @@
 #include "basic/controls/kt_headerctrl.h"
+#include "controls_header_record.h"
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
@@ -20,22 +21,7 @@ namespace {
 constexpr COLORREF kGreen = rgb(0, 170, 0);
 constexpr COLORREF kBlue = rgb(0, 0, 255);
 
-_WNHITEM record(int column, int firstColumn, int rows, int rowOffset, int spanColumns, COLORREF top,
-                COLORREF bottom, const char16_t* text = u"")
-{
-    _WNHITEM r;
-    std::memset(&r, 0, sizeof r);
-    std::char_traits<char16_t>::copy(r.text, text, std::char_traits<char16_t>::length(text));
-    r.textColor = platform::CLR_NONE;
-    r.topColor = top;
-    r.bottomColor = bottom;
-    r.rows = rows;
-    r.rowOffset = rowOffset;
-    r.spanColumns = spanColumns;
-    r.column = column;
-    r.firstColumn = firstColumn;
-    return r;
-}
+using basic::testing::headerRecord;
 
 class HeaderTest : public ::testing::Test {
 protected:
@@ -62,10 +48,10 @@ protected:
 
 TEST_F(HeaderTest, RecordsAreKeptInColumnOrderForItemsThatExist)
 {
-    EXPECT_FALSE(header->SetItem(record(5, 5, 2, 0, 0, kGreen, kGreen))) << "firstColumn equal to the count";
-    EXPECT_FALSE(header->SetItem(record(0, -1, 2, 0, 0, kGreen, kGreen)));
-    ASSERT_TRUE(header->SetItem(record(3, 3, 2, 0, 0, kGreen, kGreen)));
-    ASSERT_TRUE(header->SetItem(record(1, 1, 2, 0, 0, kBlue, kBlue)));
+    EXPECT_FALSE(header->SetItem(headerRecord(5, 5, 2, 0, 0, kGreen, kGreen))) << "firstColumn equal to the count";
+    EXPECT_FALSE(header->SetItem(headerRecord(0, -1, 2, 0, 0, kGreen, kGreen)));
+    ASSERT_TRUE(header->SetItem(headerRecord(3, 3, 2, 0, 0, kGreen, kGreen)));
+    ASSERT_TRUE(header->SetItem(headerRecord(1, 1, 2, 0, 0, kBlue, kBlue)));
     ASSERT_EQ(header->GetCount(), 2u);
     EXPECT_EQ(header->GetAt(0)->column, 1);
     EXPECT_EQ(header->GetAt(1)->column, 3);
@@ -77,8 +63,8 @@ TEST_F(HeaderTest, RecordsAreKeptInColumnOrderForItemsThatExist)
 
 TEST_F(HeaderTest, TwoLevelHeaderDrawsItemsInTheLowerRowUnderAGroupCaption)
 {
-    ASSERT_TRUE(header->SetItem(record(0, 0, 2, 0, 0, kGreen, kGreen)));
-    ASSERT_TRUE(header->SetItem(record(101, 1, 2, 1, 2, kBlue, kBlue, u"Best bid and ask")));
+    ASSERT_TRUE(header->SetItem(headerRecord(0, 0, 2, 0, 0, kGreen, kGreen)));
+    ASSERT_TRUE(header->SetItem(headerRecord(101, 1, 2, 1, 2, kBlue, kBlue, u"Best bid and ask")));
     const QImage image = render();
     const QRect item0 = header->GetItemRect(0);
     EXPECT_TRUE(near(image.pixel(item0.left() + 3, 22), kGreen, 0)) << "item 0 fills the lower half";
@@ -118,4 +104,26 @@ TEST_F(HeaderTest, DraggingAnItemsEdgeResizesIt)
     EXPECT_EQ(header->GetItemRect(2).left(), 190);
     ASSERT_FALSE(resized.empty());
     EXPECT_EQ(resized.back(), std::make_pair(1, 110));
+}
+
+TEST_F(HeaderTest, BandsRiseExtendAndSpanToWhereTheirRowsAndColumnsEnd)
+{
+    // Column 0 stands alone over both rows; columns 1 and 2 sit under a caption spanning them.
+    _WNHITEM alone = headerRecord(0, 0, 2, 1, 0, kGreen, kGreen, u"");
+    alone.spanRows = 1;
+    ASSERT_TRUE(header->SetItem(alone));
+    ASSERT_TRUE(header->SetItem(headerRecord(1, 1, 2, 0, 0, kBlue, kBlue)));
+    ASSERT_TRUE(header->SetItem(headerRecord(-1, 1, 2, 1, 1, kGreen, kGreen, u"Bid")));
+    const QImage image = render();
+    const QRect c0 = header->GetItemRect(0);
+    const QRect c2 = header->GetItemRect(2);
+    // The band's inside, clear of its one-pixel frame.
+    EXPECT_TRUE(near(image.pixel(c0.left() + 2, 1), kGreen, 0)) << "raised to the top";
+    EXPECT_TRUE(near(image.pixel(c0.left() + 2, 38), kGreen, 0)) << "and extended to the bottom";
+    const QRect c1 = header->GetItemRect(1);
+    EXPECT_TRUE(near(image.pixel(c1.left() + 2, 21), kBlue, 0)) << "rows 2 without a raise: the lower half";
+    EXPECT_FALSE(near(image.pixel(c1.left() + 2, 18), kBlue, 40));
+    EXPECT_TRUE(near(image.pixel(c2.right() - 1, 2), kGreen, 0)) << "the caption reaches the next column's edge";
+    EXPECT_FALSE(near(image.pixel(c2.right() + 2, 2), kGreen, 40));
+    EXPECT_FALSE(near(image.pixel(c2.left() + 2, 30), kGreen, 40)) << "the caption keeps to the upper half";
 }

@@ -133,6 +133,27 @@ TEST_F(ListCtrlTest, SettersReachEveryRowOrColumnForMinusOneAndMakeRecordsOnDema
     EXPECT_EQ(list->GetCellInfo(3, 0, true), fresh) << "one record per cell";
 }
 
+TEST_F(ListCtrlTest, GetCellAddsTheMissingCellOfARowThatHasARecordOnly)
+{
+    EXPECT_EQ(list->GetCell(2, 1, false), nullptr);
+    EXPECT_EQ(list->GetRowData(2), nullptr) << "no record was made";
+    EXPECT_TRUE(list->SetCellTextColor(2, 0, kRed));
+    _KTLCITEMTYPE* added = list->GetCell(2, 1, false);
+    ASSERT_NE(added, nullptr) << "the row has a record: its missing cell is added";
+    EXPECT_EQ(added->column, 1);
+    EXPECT_EQ(added->flags, 0);
+    EXPECT_EQ(added->textColor, platform::CLR_NONE);
+    EXPECT_EQ(added->bandHeight, 6);
+    EXPECT_EQ(list->GetCell(2, 1, false), added);
+    EXPECT_EQ(list->GetCell(2, 3, true), nullptr) << "no such column";
+    EXPECT_EQ(list->GetCell(5, 0, true), nullptr) << "no such row";
+    EXPECT_FALSE(list->SetCellColors(7, 0, kRed, kRed, 0));
+    list->verticalScrollBar()->setValue(0);
+    list->resize(400, list->header().preferredHeight() + 30);
+    EXPECT_FALSE(list->SetCellTextColor(4, 0, kBlue)) << "styled, but out of view";
+    EXPECT_EQ(list->GetCellInfo(4, 0, false)->textColor, kBlue);
+}
+
 TEST_F(ListCtrlTest, RowRecordsCarryTheCallersPointerAndGoWithTheirRow)
 {
     int a = 1, b = 2;

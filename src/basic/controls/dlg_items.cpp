@@ -1,0 +1,42 @@
+#include "basic/controls/dlg_items.h"
+
+#include "platform/dlg_item.h"
+
+#include <QWidget>
+
+namespace basic {
+
+namespace {
+
+template <typename Apply> int forEachItem(QWidget* dialog, std::initializer_list<int> ids, Apply apply)
+{
+    int found = 0;
+    for (int id : ids)
+        if (QWidget* control = platform::getDlgItem(dialog, id)) {
+            apply(control);
+            ++found;
+        }
+    return found;
+}
+
+} // namespace
+
+int EnableDlgItems(QWidget* dialog, bool enable, std::initializer_list<int> ids)
+{
+    return forEachItem(dialog, ids, [enable](QWidget* control) { control->setEnabled(enable); });
+}
+
+int ShowDlgItems(QWidget* dialog, bool show, std::initializer_list<int> ids)
+{
+    return forEachItem(dialog, ids, [show](QWidget* control) { control->setVisible(show); });
+}
+
+void MoveWndToRect(const QRect& rect, QWidget* window)
+{
+    if (!window)
+        return;
+    window->setGeometry(rect);
+    window->update();
+}
+
+} // namespace basic

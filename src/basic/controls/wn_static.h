@@ -1,0 +1,18 @@
+#pragma once
+// CWnStatic: a label on a light vertical gradient (white to a pale grey) inside a thin 3-D
+// frame, its text right-aligned and vertically centred on one line.
+
+#include <QLabel>
+
+namespace basic {
+
+class CWnStatic : public QLabel {
+    Q_OBJECT
+public:
+    explicit CWnStatic(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace basic
