@@ -722,7 +722,9 @@ Bstr CQuondaCtrl::FindKey(const Bstr& fmtKey)
 int CQuondaCtrl::HandleFrame(const uint8_t* frame, int length)
 {
     lastSentLength_ = 0;
-    ++receivedFrames_;
+    // Only this thread counts (the receive thread only clears the count when its link ends, and
+    // the watchdog only asks whether it is 0): a plain store spares a locked add per frame.
+    receivedFrames_.store(receivedFrames_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (!isWholeFrame(frame, length)) {
         ++damagedFrames_;
         return 0;

@@ -55,12 +55,16 @@ void QuoteResolver::merge(_REGQUOTE* reg, int position, int kind, const _QTEFIEL
     }
     // The last update is replaced by this frame's records as they came.
     _BUFSLOT& last = reg->Last[kind];
+    const auto lengthBefore = last.length;
     if (count > 0)
         last.Set(static_cast<size_t>(count) * sizeof(_QTEFIELD), records);
     else
         last.Free();
     reg->LastCount[kind] = count;
-    table.SetMirror(position, regpart::Last(kind), last.length);
+    // The table's mirror already holds the length when it did not change (most frames of a
+    // symbol carry the same fields): one memory touch less per frame.
+    if (last.length != lengthBefore)
+        table.SetMirror(position, regpart::Last(kind), last.length);
     table.SetChanged();
 }
 
