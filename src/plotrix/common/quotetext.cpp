@@ -1,6 +1,7 @@
 #include "plotrix/common/quotetext.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace plotrix {
 
@@ -30,6 +31,12 @@ const char16_t* FormatPrice(const KtNumberFormat& nf, char16_t* out, size_t outS
         return nullptr;
     const KtFormatValue r = FormatRecordOf(*cell);
     return nf.FormatValue(out, outSize, &r);
+}
+
+const char16_t* FormatPriceValue(KtNumberFormat& nf, double value)
+{
+    nf.valueRecord.value = value;
+    return nf.FormatValue(nf.text, std::size(nf.text), &nf.valueRecord);
 }
 
 std::u16string VolumeText(KtNumberFormat& nf, double value, std::u16string_view symbol, int32_t fieldId,

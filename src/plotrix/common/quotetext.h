@@ -23,6 +23,11 @@ KtFormatValue FormatRecordOf(const _QUOTEDATAN_S& cell);
 // fields with a denominator, the field's decimals otherwise). A null cell gives null.
 const char16_t* FormatPrice(const KtNumberFormat& nf, char16_t* out, size_t outSize, const _QUOTEDATAN_S* cell);
 
+// The price-format record's text of `value` (in price notation): the value is stored into the
+// record and formatted by its rules (decimals, or fractions for a price field with a
+// denominator). The text lives in the formatter until its next use.
+const char16_t* FormatPriceValue(KtNumberFormat& nf, double value);
+
 // The text of a volume field. For fields 8, 10 and 48 of the market indexes the value is
 // scaled (8 by 100, 10 and 48 by 100000) and the unit word follows; `withUnit` tells whether it
 // did. Every other value is a grouped whole number.

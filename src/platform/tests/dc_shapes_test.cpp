@@ -1,0 +1,82 @@
+// Pens, ellipses, polylines, rectangle copies and narrowed fonts over a Dc.
+#include "platform/dc_shapes.h"
+
+#include "platform/tests/gui_test_app.h"
+#include "platform/tests/image_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetricsF>
+
+using namespace platform;
+using platform::testing::inkBounds;
+using platform::testing::near;
+
+namespace {
+
+constexpr COLORREF kRed = rgb(255, 0, 0);
+constexpr COLORREF kBlue = rgb(0, 0, 255);
+constexpr COLORREF kWhite = rgb(255, 255, 255);
+
+struct DcShapes : ::testing::Test {
+    void SetUp() override
+    {
+        platform::testing::ensureGuiApp();
+        image = QImage(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+    }
+    QImage image;
+};
+
+TEST_F(DcShapes, EllipsesPolylinesAndDottedPensStayInsideTheirPoints)
+{
+    {
+        Dc dc(&image);
+        dc.painter().setPen(makePen(kRed));
+        dc.setBrush(kRed);
+        ellipse(dc, QRect(10, 10, 6, 6));
+        const QPoint points[] = {{40, 10}, {60, 10}, {60, 30}};
+        dc.painter().setPen(makePen(kBlue));
+        polyline(dc, points, 3);
+        dc.painter().setPen(makePen(kBlue, 2, Qt::DotLine));
+        dc.line(QPoint(100, 50), QPoint(160, 50));
+    }
+    EXPECT_EQ(inkBounds(image, QRect(0, 0, 30, 30), kWhite), QRect(10, 10, 6, 6));
+    EXPECT_EQ(inkBounds(image, QRect(30, 0, 40, 40), kWhite), QRect(QPoint(40, 10), QPoint(60, 30)));
+    // A dotted pen of width 2: dots two pixels wide across the line, gaps between them.
+    int dots = 0;
+    for (int x = 100; x <= 160; ++x)
+        dots += near(image.pixel(x, 50), kBlue, 60) && !near(image.pixel(x - 1, 50), kBlue, 60);
+    EXPECT_GE(dots, 8);
+    EXPECT_EQ(inkBounds(image, QRect(90, 40, 80, 20), kWhite).height(), 2);
+}
+
+TEST_F(DcShapes, CopyRectPutsBackARectangleOfAnotherImagePixelForPixel)
+{
+    QImage memory(200, 100, QImage::Format_RGB32);
+    memory.fill(Qt::green);
+    memory.setPixel(20, 20, qRgb(1, 2, 3));
+    {
+        Dc dc(&image);
+        copyRect(dc, memory, QRect(15, 15, 10, 10));
+        copyRect(dc, memory, QRect(190, 90, 50, 50)); // clipped to the source
+    }
+    EXPECT_EQ(image.pixel(20, 20), qRgb(1, 2, 3));
+    EXPECT_EQ(inkBounds(image, image.rect(), kWhite, 0), QRect(15, 15, 10, 10).united(QRect(190, 90, 10, 10)));
+}
+
+TEST(DcShapesFont, AGivenCharacterWidthNarrowsTheFontToIt)
+{
+    platform::testing::ensureGuiApp();
+    LOGFONTW lf;
+    lf.lfHeight = 16;
+    setFaceName(lf, QStringLiteral("arial"));
+    const QFontMetricsF plain(toQFontWithCharWidth(lf));
+    lf.lfWidth = 4;
+    const QFontMetricsF narrow(toQFontWithCharWidth(lf));
+    EXPECT_EQ(narrow.height(), plain.height());
+    EXPECT_NEAR(narrow.averageCharWidth(), 4, 1.0);
+    EXPECT_LT(narrow.horizontalAdvance(QStringLiteral("12345.67")), plain.horizontalAdvance(QStringLiteral("12345.67")) * 0.8);
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#include "plotrix/panes/pane_text.h"
+
+#include <cmath>
+#include <cstdarg>
+
+namespace plotrix {
+
+void fillPaneTexts(KtLangText& table, std::initializer_list<PaneTextRow> rows)
+{
+    for (uint16_t id : {1033, 2052, 1028, 3076})
+        table.AddLanguage(id);
+    for (const PaneTextRow& row : rows) {
+        table.AddText(1033, row.english);
+        table.AddText(2052, row.simplified);
+        table.AddText(1028, row.traditional);
+        table.AddText(3076, row.traditional);
+    }
+}
+
+std::u16string formatText(const char16_t* format, ...)
+{
+    if (!format)
+        return {};
+    const QByteArray utf8 = QString::fromUtf16(format).toUtf8();
+    va_list args;
+    va_start(args, format);
+    const QString text = QString::vasprintf(utf8.constData(), args);
+    va_end(args);
+    return text.toStdU16String();
+}
+
+int32_t truncToInt(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    constexpr double kLimit = 1e9;
+    if (v > kLimit)
+        return int32_t(kLimit);
+    if (v < -kLimit)
+        return int32_t(-kLimit);
+    return int32_t(v);
+}
+
+void textOut(platform::Dc& dc, int x, int y, const std::u16string& text)
+{
+    const QSize extent = dc.textExtent(qs(text));
+    dc.drawText(qs(text), QRect(x, y, extent.width() + 2, extent.height()), platform::dt::Left | platform::dt::SingleLine);
+}
+
+} // namespace plotrix
