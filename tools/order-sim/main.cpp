@@ -16,6 +16,7 @@
 //   notice first-login <account> | notice removed <account> | notice message <text>
 //                        sends an account notice (9-4, 9-22, or 9-9 with the text)
 //   symbol-file <m>      sends market m's symbol table as a compressed symbol file
+//   entrust-error <text> refuses the next new order with an entrust error (8-7) and the text
 //   quit                 ends the server (as does the end of its input)
 // The demo accounts' password comes from TESSEL_ORDER_SIM_PASSWORD (default "demo1234").
 #include "demo_accounts.h"
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
             // The rest of the line is the text, for the stock account.
             const std::string text = line.substr(line.find(extra));
             server.sendBody(ordersim::accountNoticeBody(ordersim::AccountNotice::Message, ordersim::demoAccounts().front(), text));
+        } else if (command == "entrust-error" && !argument.empty()) {
+            server.failNextOrder(line.substr(line.find(argument)));
         } else if (command == "branch") {
             server.sendBody(ordersim::branchNoticeBody("9A95", "DEMO"));
         } else if (command == "symbol-file" && parseNumber(argument.c_str(), 1, 30, value)) {

@@ -250,6 +250,10 @@ void OrderSimServer::matchNow(int maxLot) {
     });
 }
 
+void OrderSimServer::failNextOrder(std::string message) {
+    post([this, message = std::move(message)] { nextOrderError_ = message; });
+}
+
 std::vector<std::string> OrderSimServer::receivedBodies() const {
     std::lock_guard lock(bodiesMutex_);
     return bodies_;
@@ -463,6 +467,13 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report.message = "Order refused: the account is not logged in.";
         report.stamp = stamp();
         send(c, report, false);
+        return;
+    }
+    if (action == 'I' && nextOrderError_) {
+        const std::string message = *nextOrderError_;
+        nextOrderError_.reset();
+        queueBody(c, "1=8;2=7;4=" + account.branch + ";5=" + account.account + ";195=" + std::string(tags.text(195)) +
+                         ";261=" + std::to_string(message.size()) + ";26=" + message + ";");
         return;
     }
     if (action == 'C') {

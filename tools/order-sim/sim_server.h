@@ -67,6 +67,9 @@ public:
     // Sets a symbol's price, then fills what became marketable (at most maxLot per order, 0: all).
     void setPrice(const std::string& symbol, double price);
     void matchNow(int maxLot);
+    // The next new order of a logged account is refused by the exchange gateway: it gets an
+    // entrust error (8-7) naming the order's serial and this message instead of a report.
+    void failNextOrder(std::string message);
 
     // Plain bodies received so far, in arrival order over all connections.
     std::vector<std::string> receivedBodies() const;
@@ -122,6 +125,7 @@ private:
     int64_t nextMatch_ = 0;
     std::map<std::string, std::vector<Report>> history_; // the reports of each order, as sent
     int64_t lastStamp_ = 0;
+    std::optional<std::string> nextOrderError_;
     PriceFeed feed_;
     OrderBook book_{feed_};
 };

@@ -130,6 +130,7 @@ void COrdaxisCtrl::bindMembers()
     bindMethod(42, u"DelFindSymbolDlg", &COrdaxisCtrl::DelFindSymbolDlg);
     bindMethod(47, u"RegClassify", &COrdaxisCtrl::RegClassify);
     bindMethod(48, u"GetOcxCtrlData", &COrdaxisCtrl::GetOcxCtrlData);
+    bindOrderServices();
     addEvent(EVT_DealFunData, u"DealFunData");
     addEvent(EVT_OnConnect, u"OnConnect");
     addEvent(EVT_OnMainEvent, u"OnMainEvent");
@@ -333,7 +334,14 @@ void COrdaxisCtrl::FireGetApiData(std::uint16_t dataType, std::int64_t data)
 
 platform::LRESULT COrdaxisCtrl::windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    if (msg == platform::WM_BUSEVENT) {
+    if (msg == WM_ORDER_CONFIRMED) {
+        return SendConfirmedOrder(reinterpret_cast<const ConfirmedOrder*>(static_cast<std::intptr_t>(lParam)));
+    } else if (msg == WM_PROXY_CLOSED) {
+        return DestroyConfirmation(static_cast<std::int32_t>(wParam));
+    } else if (msg == WM_CTRLBUSEVENT) {
+        if (auto* record = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+            onControlBus(*record);
+    } else if (msg == platform::WM_BUSEVENT) {
         if (auto* record = reinterpret_cast<platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
             bus_.RelayHostRecord(*record);
     }

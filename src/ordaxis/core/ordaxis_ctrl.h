@@ -7,6 +7,8 @@
 #include "basic/langtext.h"
 #include "basic/listbase.h"
 #include "ordaxis/core/maccount_info.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/core/trading_records.h"
@@ -14,9 +16,15 @@
 #include "platform/dispatch.h"
 #include "platform/wnd.h"
 
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ordaxis {
 
@@ -72,6 +80,63 @@ public:
     std::int64_t RegClassify(std::int64_t hSym);
     std::int64_t GetOcxCtrlData(std::int32_t dataType);
 
+    // Order services (order_services.cpp). A send returns 0 when the order went to the order
+    // library or a confirmation opened, -1 when refused here, and the library's code when a
+    // direct send (without confirmation) was refused there.
+    std::int32_t SendStockOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                                std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                const char* price, std::int32_t qty, const char* fordt, const char* prcml,
+                                const char* orderInfo, const char* info);
+    std::int32_t SendFutureOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                                 std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                 const char* fordt, const char* prcml, char dayTrade, const char* price,
+                                 std::int32_t qty, const char* symbol2, char buySell2, char mtType, std::int32_t fTimes,
+                                 const char* orderInfo, const char* info);
+    std::int16_t SendFutureOrder_S(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                                   std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                                   const char* fordt, const char* prcml, char dayTrade, const char* price,
+                                   char denominator, std::uint16_t stopType, const char* stopPrc,
+                                   const char* recoverPrc, std::uint32_t qty, std::uint32_t revQty,
+                                   const char* symbol2, char buySell2, char mtType, std::uint16_t fTimes,
+                                   const char* orderInfo);
+    // Foreign orders always get a confirmation; the record is read during the call only.
+    std::int32_t SendForeignOrder(const OrderStrRecordEx* record);
+    std::int32_t SpecialSendStockOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account, std::uint16_t mExch,
+                                       std::uint16_t sExch, const Bstr& symbol, std::int8_t tran, std::int8_t oType,
+                                       std::int8_t buySell, const Bstr& price, std::uint32_t qty, const Bstr& fordt,
+                                       const Bstr& orderInfo, const Bstr& info);
+    std::int32_t SpecialSendFutureOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
+                                        std::uint16_t mExch, std::uint16_t sExch, const Bstr& symbol, std::int8_t tran,
+                                        std::int8_t oType, std::int8_t buySell, const Bstr& fordt, const Bstr& prcml,
+                                        std::int8_t dayTrade, const Bstr& price, std::uint32_t qty,
+                                        const Bstr& symbol2, std::int8_t buySell2, std::int8_t mtType,
+                                        std::uint16_t fTimes, const Bstr& orderInfo, const Bstr& info);
+    std::int32_t CancelOrder(std::int8_t lType, const char* branchNo, const char* account, const char* keyNo,
+                             const char* orderSheet, const char* orderNo, std::uint32_t bdate);
+    std::int32_t ChangeOrder(std::int8_t lType, const char* branchNo, const char* account, const char* keyNo,
+                             const char* orderSheet, const char* orderNo, std::uint32_t bdate, const char* fordt,
+                             const char* prcml, const char* price, const char* stopPrice, const char* recoverPrice,
+                             std::uint32_t qty, std::int8_t chgPrice);
+    // Whether a report row's order may still be cancelled or changed.
+    bool CanChangeOrder(const tagORDERREPORT& row) const;
+    // Whether the market (and commodity) is open.
+    bool IsExchOpen(std::uint16_t mExch, std::uint16_t sExch, std::string_view commodity) const;
+    // WM_ORDER_CONFIRMED and WM_PROXY_CLOSED.
+    platform::LRESULT SendConfirmedOrder(const ConfirmedOrder* block);
+    platform::LRESULT DestroyConfirmation(std::int32_t kind);
+    // The order tag: the caller's text and the local time "%d%d%d %d%d%d%d" (no leading zeros).
+    std::string MakeOrderTag(const char* orderInfo);
+
+    void setConfirmationFactory(ConfirmationFactory factory) { confirmationFactory_ = std::move(factory); }
+    void addOrderSentListener(OrderSentListener* l) { orderSentListeners_.push_back(l); }
+    void removeOrderSentListener(OrderSentListener* l) { std::erase(orderSentListeners_, l); }
+    // The clock of order tags and sent rows (tests inject one).
+    void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
+    std::size_t openConfirmations() const { return confirmations_.size(); }
+    // Set after every send; a window that sends several orders in a row clears it first, so
+    // that a second confirmation may open while one is open.
+    std::uint8_t singleConfirmation = 1;
+
     // In-process operations.
     void BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t data) { bus_.BroadcastBus(code, size, data); }
     void SaveMAccountData();
@@ -80,6 +145,7 @@ public:
     void FireGetApiData(std::uint16_t dataType, std::int64_t data);
 
     TradeKernel& kernel() { return kernel_; }
+    COrdaxisApp& module() { return module_; }
     TradingBus& bus() { return bus_; }
     KtLangText& texts() { return texts_; }
     const std::u16string& edition() const { return edition_; }
@@ -94,6 +160,8 @@ public:
     ListBase<tagORDERREPORT>& sentOrders() { return sentOrders_; }
     const std::string& dataRoot() const { return dataRoot_; }
     const std::string& orderPath() const { return orderPath_; }
+    // The daily confirmation logs.
+    const std::string& sendDataFolder() const { return sendDataFolder_; }
     std::uint8_t sendWithoutConfirmation() const { return senB_; }
     // The password last typed in the login dialog; Login uses it.
     void setLoginPassword(std::u16string password) { loginPassword_ = std::move(password); }
@@ -113,6 +181,29 @@ private:
     void fillTexts();
     void buildPaths();
     std::unique_ptr<platform::Dispatch> makeAux(const char16_t* clsid, platform::DISPID ocxHandle);
+    // The control's own notifications (control_bus.cpp).
+    void onControlBus(const platform::BusEvent& record);
+    void announcePositionSymbols();
+    void deleteOldDatedFiles();
+    void applyRiskAnswer(std::string_view text);
+    void applyOrderError(std::string_view text);
+    void bindOrderServices();
+    tagORDERREPORT* addSentRow(char accountType, const char* branchNo, const char* account, std::uint16_t mExch,
+                               std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                               const char* price, std::int32_t qty, const char* fordt, const char* prcml);
+    void dropSentRow(const tagORDERREPORT* row);
+    int showOrderMessage(int textNo, bool fromSend);
+    void rememberActiveWindow();
+    void restoreActiveWindow();
+    std::int32_t directResult(std::int32_t result, const tagORDERREPORT* row, std::string_view info);
+    bool confirmationBlocked();
+    bool openConfirmation(ConfirmationKind kind, const OrderStrRecordEx& order);
+    bool closingExceedsPositions(const char* branchNo, const char* account, const char* symbol, char buySell,
+                                 std::int32_t qty);
+    void afterSend(std::int32_t result, std::string_view info, bool direct);
+    void removeConfirmation(OrderConfirmation* window);
+
+    COrdaxisApp& module_ = COrdaxisApp::instance();
 
     TradingBus bus_;
     TradeKernel kernel_;
@@ -132,6 +223,14 @@ private:
     ListBase<_COLUMNEDITOR> notList_, yesList_;
     ListBase<_KT_MACCOUNTINFO> mAccounts_;
     ListBase<tagORDERREPORT> sentOrders_;
+    ConfirmationFactory confirmationFactory_;
+    std::vector<std::unique_ptr<OrderConfirmation>> confirmations_;   // in opening order
+    OrderConfirmation* currentConfirmation_[4] = {};
+    std::vector<OrderSentListener*> orderSentListeners_;
+    std::function<QDateTime()> clock_;
+    QPointer<QWidget> savedActive_;
+    std::string orderTag_;
+    std::int32_t layoutSelector_ = 1;
 };
 
 } // namespace ordaxis

@@ -291,6 +291,7 @@ void TradeKernel::clearSessionLists()
         SymbolGroups.GetAt(i)->RemoveAll(true);
     SymbolGroups.RemoveAll(true);
     ReportIndex.clear();
+    RiskAnswersDue = 0;
     FuturesPositionIndex.clear();
     StockPositionIndex.clear();
     SymbolGroupIndex.clear();
@@ -426,10 +427,12 @@ void TradeKernel::OnOpenInterest(const char* text)
         tagSETOPENINTERESTEVENTSTOCK record;
         ReadStockPosition(text, record, &StockPositionsDue);
         nameOf(record.Name, record.mExch, record.Symbol);
+        UpdateStockPosition(record);
     } else if (type == 'S' || type == 'F') {
         tagSETOPENINTERESTEVENTOPTION record;
         ReadOptionPosition(text, record, &FuturesPositionsDue);
         nameOf(record.Name, record.mExch, record.Symbol);
+        UpdateFuturesPosition(record);
     }
 }
 
@@ -441,6 +444,8 @@ void TradeKernel::OnOrderReport(const char* text)
     }
     tagORDERREPORT record;
     ReadOrderReport(text, true, record, &Texts);
+    UpdateReportGroups(record, 1);
+    MergeReport(record, 1);
     ListBase<tagORDERREPORT>& sent = Owner.sentOrders();
     for (int i = 0; i < sent.GetCount(); ++i) {
         if (sent.GetAt(i)->OrderInfo.view() == record.OrderInfo.view()) {
@@ -458,6 +463,8 @@ void TradeKernel::OnOrderDeal(const char* text)
     }
     tagORDERREPORT record;
     ReadOrderReport(text, false, record, &Texts);
+    UpdateReportGroups(record, 0);
+    MergeReport(record, 0);
 }
 
 void TradeKernel::OnExchInfo(const char* text)

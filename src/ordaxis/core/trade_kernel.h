@@ -14,6 +14,7 @@
 #include "ordaxis/core/main_event_queue.h"
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/quick_info.h"
+#include "ordaxis/core/report_index.h"
 #include "ordaxis/core/trading_records.h"
 
 #include "platform/wnd.h"
@@ -74,6 +75,24 @@ public:
 
     COrdaxisCtrl& owner() const { return Owner; }
 
+    // Report and deal merging (report_merge.cpp). mode 1: a record from an order-report text,
+    // 0: from a deal text. Both may set the record's merged, statustext and reporttype.
+    void UpdateReportGroups(tagORDERREPORT& record, int mode);
+    void MergeReport(tagORDERREPORT& record, int mode);
+    // Marks a row of a past trading day (valid 'N') and announces it (4119, then 4113 or 4129).
+    void NotifyReport(tagORDERREPORT& row);
+    // The status words of a report row, the order-action half and the fill half of them; each
+    // writes the report-type word when it decides one.
+    std::u16string ReportStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
+    std::u16string OrderStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
+    std::u16string DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& record);
+    void CopyDetailRow(tagORDERREPORT& row, const tagORDERREPORT& record);
+
+    // Positions (positions.cpp): store one position of the current answer; the last one of the
+    // answer announces 4102 and 4114 (securities) or 4115 (futures and options).
+    void UpdateStockPosition(tagSETOPENINTERESTEVENTSTOCK& position);
+    void UpdateFuturesPosition(tagSETOPENINTERESTEVENTOPTION& position);
+
     // Lists (read in place by the order windows on the UI thread).
     ListBase<tagSETEXCHINFOEVENT> ExchInfoList;
     ListBase<tagSETNOREVENT> NorList;
@@ -86,7 +105,7 @@ public:
     ListBase<tagSETOPENINTERESTEVENTOPTION*> FuturesPositionOrder, FuturesPositionOrderS;
     ListBase<tagORDERREPORT> OrderDetailRows, DealPriceRows, SpareRows, DealRows, DealRowsS, OrderDetailRowsS,
         DealPriceRowsS;
-    std::map<std::string, tagORDERREPORT*> ReportIndex;
+    ReportRowIndex ReportIndex;
     std::map<std::string, tagSETOPENINTERESTEVENTOPTION*> FuturesPositionIndex;
     std::map<std::string, tagSETOPENINTERESTEVENTSTOCK*> StockPositionIndex;
     std::map<std::string, int> SymbolGroupIndex;
@@ -99,6 +118,7 @@ public:
     std::u16string ActiveText;            // the last active event of type 0
     std::int32_t StockPositionsDue = 0;
     std::int32_t FuturesPositionsDue = 0;
+    std::int32_t RiskAnswersDue = 0;      // risk queries sent and not yet answered
     std::int32_t SignResult = -3;
     std::uint8_t Connected = 0;
     tagSETACCOUNTEVENT CertAccount;
@@ -111,6 +131,12 @@ private:
     // Empties every list that a lost link makes stale.
     void clearSessionLists();
     bool edition(std::u16string_view name) const;
+    // The reject rule: the status shown for target, or fallback (empty leaves it as it was).
+    void setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::u16string& fallback);
+    void mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
+    void mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
+    void mergeSingleCopy(tagORDERREPORT& record, int mode);
+    void addToGroup(tagORDERREPORT* row);
 
     COrdaxisCtrl& Owner;
     MainEventQueue MainEventQueue_;

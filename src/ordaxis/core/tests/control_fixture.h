@@ -9,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,37 @@ inline QApplication& app()
     static QApplication* instance = new QApplication(argc, argv);
     return *instance;
 }
+
+// Runs the event loop until done() holds or the time is up; the last answer of done().
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 8000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return done();
+}
+
+// The interface language of the texts the control makes from now on, put back afterwards.
+class ScopedUiLanguage {
+public:
+    explicit ScopedUiLanguage(const char* language)
+    {
+        if (const char* old = std::getenv("TESSEL_UI_LANGUAGE"))
+            saved_ = old;
+        setenv("TESSEL_UI_LANGUAGE", language, 1);
+    }
+    ~ScopedUiLanguage()
+    {
+        if (saved_)
+            setenv("TESSEL_UI_LANGUAGE", saved_->c_str(), 1);
+        else
+            unsetenv("TESSEL_UI_LANGUAGE");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
 
 struct FiredEvent {
     platform::DISPID id;
@@ -99,6 +133,45 @@ public:
     }
     std::int64_t ocx = 0;
     std::int64_t handle = 0;
+};
+
+// Records the bus as an order window sees it: every code, and for the report codes what the
+// record said at that moment.
+class BusWindow : public platform::Wnd {
+public:
+    struct Seen {
+        std::int32_t code;
+        const void* data;
+        std::string statustext;
+        std::int32_t reporttype;
+        char valid;
+    };
+    std::vector<std::int32_t> codes;
+    std::vector<Seen> seen;
+    void clear()
+    {
+        codes.clear();
+        seen.clear();
+    }
+
+protected:
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) override
+    {
+        if (msg != platform::WM_BUSEVENT)
+            return 0;
+        const auto* record = reinterpret_cast<platform::BusEvent*>(lParam);
+        codes.push_back(record->Type);
+        Seen s{record->Type, record->Data, {}, 0, 0};
+        if (record->Type >= ordaxis::BUS_ORD_DEALSPECIAL && record->Type != ordaxis::BUS_ORD_RISK &&
+            record->Size == sizeof(ordaxis::tagORDERREPORT)) {
+            const auto* r = static_cast<const ordaxis::tagORDERREPORT*>(record->Data);
+            s.statustext = std::string(r->statustext.view());
+            s.reporttype = r->reporttype;
+            s.valid = r->valid;
+        }
+        seen.push_back(s);
+        return 0;
+    }
 };
 
 inline void registerAuxStandIns()

@@ -10,20 +10,6 @@ using namespace ordaxistest;
 
 namespace {
 
-// Records the bus as an order window sees it.
-class BusWindow : public platform::Wnd {
-public:
-    std::vector<std::int32_t> codes;
-
-protected:
-    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) override
-    {
-        if (msg == platform::WM_BUSEVENT)
-            codes.push_back(reinterpret_cast<platform::BusEvent*>(lParam)->Type);
-        return 0;
-    }
-};
-
 brokel::LoginAccountRecord account(char type, const char* branch, const char* number, const char* id)
 {
     brokel::LoginAccountRecord r{};
@@ -159,7 +145,7 @@ TEST_F(KernelTest, ALostLinkEmptiesTheSessionListsAndIsStillAnnounced)
     k.FuturesPositions.Add();
     k.FuturesPositionsS.Add();
     k.SymbolGroups.Add()->Add();
-    k.ReportIndex["x"] = k.ReportRows.GetAt(0);
+    k.ReportIndex.Insert(k.ReportRows.GetAt(0), ReportKey::Of(*k.ReportRows.GetAt(0)));
     k.OnExchInfo("mexch@1;");
     const auto r = account('T', "9A95", "0012345", "A1");
     k.OnMainEvent(1, 1, addressOf(&r));

@@ -1,0 +1,160 @@
+// The control's own look at its bus notifications: it sees each one before the registered
+// order windows do (WM_CTRLBUSEVENT) and acts on the few that concern the control itself:
+// position answers (the host learns the positions' symbols), risk grades, order errors, notices
+// and certificate expiry.
+
+#include "brokel/brokel.h"
+#include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+
+#include "platform/codepage.h"
+
+#include <json/json.h>
+
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr int kSymbolName = 7;   // the data centre's Name property
+
+// A JSON object from outside (the order server); null when the text is anything else.
+std::optional<Json::Value> readObject(std::string_view text)
+{
+    Json::CharReaderBuilder builder;
+    Json::CharReaderBuilder::strictMode(&builder.settings_);
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    if (!reader->parse(text.data(), text.data() + text.size(), &value, nullptr) || !value.isObject())
+        return std::nullopt;
+    return value;
+}
+
+std::string member(const Json::Value& object, const char* name)
+{
+    const Json::Value& v = object[name];
+    return v.isString() ? v.asString() : v.isNumeric() ? v.asString() : std::string();
+}
+
+} // namespace
+
+void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
+{
+    switch (record.Type) {
+    case BUS_ORD_RISK:
+        announcePositionSymbols();
+        break;
+    case BUS_ORD_ACTIVE:
+        if (const auto* active = static_cast<const ActiveEventRecord*>(record.Data)) {
+            if (active->Type == 1)
+                NMMessageBox_Post(platform::toWide(active->Msg.view()).c_str(), &noticeBox_,
+                                  module_.Text(COrdaxisApp::kNoticeCaption));
+            else if (active->Type == 520)
+                applyRiskAnswer(active->Msg.view());
+            else if (active->Type == 531)
+                applyOrderError(active->Msg.view());
+        }
+        break;
+    case BUS_ORD_CONNECT:
+        if (const auto* connect = static_cast<const ConnectRecord*>(record.Data)) {
+            if (connect->code == 0)
+                deleteOldDatedFiles();
+            else if (connect->code == -1)
+                module_.loggedIn = false;
+        }
+        break;
+    case BUS_ORD_CERTEXPIRY: {
+        // The windows get this one twice: once now, once from the broadcast itself.
+        platform::BusEvent copy = record;
+        bus_.RelayHostRecord(copy);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void COrdaxisCtrl::deleteOldDatedFiles()
+{
+    int date = 0, time = 0;
+    MV_GetDateTime(&date, &time);
+    for (const std::string& folder : {sendDataFolder_, dataRoot_ + "Order/Log/Routine/Recv/",
+                                      dataRoot_ + "Order/Log/Routine/Sent/"})
+        COrdaxisApp::DeleteOldDatedFiles(folder, date);
+}
+
+void COrdaxisCtrl::announcePositionSymbols()
+{
+    TradeKernel& k = kernel_;
+    if (k.StockPositions.GetCount() + k.FuturesPositions.GetCount() == 0)
+        return;
+    std::vector<std::int64_t> handles;
+    for (int i = 0; i < k.StockPositions.GetCount(); ++i)
+        if (const std::int64_t h = k.StockPositions.GetAt(i)->hInfo)
+            handles.push_back(h);
+    for (int i = 0; i < k.FuturesPositions.GetCount(); ++i)
+        if (const std::int64_t h = k.FuturesPositions.GetAt(i)->hInfo)
+            handles.push_back(h);
+    FireMainEvent(4117, 0, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(handles.data())),
+                  static_cast<std::int32_t>(handles.size()));
+}
+
+void COrdaxisCtrl::applyRiskAnswer(std::string_view text)
+{
+    TradeKernel& k = kernel_;
+    if (const std::optional<Json::Value> answer = readObject(text)) {
+        const int mExch = std::atoi(member(*answer, "mExch").c_str());
+        const std::string symbol = member(*answer, "Symbol");
+        const std::string risk = member(*answer, "Risk");
+        const char* mark = risk == "2" ? "*" : risk == "3" ? "**" : nullptr;
+        if (mark) {
+            for (int i = 0; i < k.StockPositions.GetCount(); ++i) {
+                tagSETOPENINTERESTEVENTSTOCK* p = k.StockPositions.GetAt(i);
+                if (p->mExch == mExch && p->Symbol.view() == symbol)
+                    p->Name.Assign((symbol + k.SymbolText(p->mExch, 0xFFFF, symbol.c_str(), kSymbolName) + mark).c_str());
+            }
+            for (int i = 0; i < k.FuturesPositions.GetCount(); ++i) {
+                tagSETOPENINTERESTEVENTOPTION* p = k.FuturesPositions.GetAt(i);
+                if (p->mExch == mExch && p->Symbol.view() == symbol) {
+                    const std::string shown(p->Name.view().empty() || p->Name.view() == "--" ? p->Symbol.view()
+                                                                                               : p->Name.view());
+                    p->Name.Assign((shown + mark).c_str());
+                }
+            }
+        }
+    }
+    // An unreadable answer is an answer all the same.
+    if (k.RiskAnswersDue > 0 && --k.RiskAnswersDue == 0) {
+        BroadcastBus(BUS_ORD_RISKLIST1, 0, 0);
+        BroadcastBus(BUS_ORD_RISKLIST2, 0, 0);
+    }
+}
+
+void COrdaxisCtrl::applyOrderError(std::string_view text)
+{
+    const std::optional<Json::Value> error = readObject(text);
+    if (!error)
+        return;
+    const std::string ordsn = member(*error, "ordsn");
+    for (int i = 0; i < sentOrders_.GetCount(); ++i) {
+        tagORDERREPORT* row = sentOrders_.GetAt(i);
+        if (row->OrderInfo.view() != ordsn)
+            continue;
+        row->KeyNo.Assign("-");
+        row->Cdi = 'I';
+        row->Status = 'E';
+        row->statusstr.Assign(platform::toNarrow(texts_.GetText(51)).c_str());
+        const std::string message = member(*error, "emesg");
+        if (!message.empty())
+            row->Msg.Assign(message.c_str());
+        kernel_.UpdateReportGroups(*row, 1);
+        kernel_.MergeReport(*row, 1);
+        sentOrders_.RemoveAt(i);
+        return;
+    }
+}
+
+} // namespace ordaxis

@@ -1,0 +1,530 @@
+// The control's order services: every order of the program leaves through here. A send keeps a
+// sent-order row (the kernel matches the server's report against it), then either hands the
+// order to the order library at once (the user's "send without confirmation" setting) or opens
+// a confirmation window, whose OK posts the order back (SendConfirmedOrder). Also cancel, change
+// and the checks the order windows use before offering them.
+
+#include "basic/ktregistry.h"
+#include "brokel/brokel.h"
+#include "ordaxis/core/market_lists.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace ordaxis {
+
+namespace {
+
+const char* text(const char* s)
+{
+    return s ? s : "";
+}
+
+// A record's text for the order library: "--" (not given) goes as an empty text.
+const char* given(const CharBuf& s)
+{
+    return s.view() == "--" || !s.text ? "" : s.text;
+}
+
+// The record a confirmation gets: what every kind of order has.
+OrderStrRecordEx orderRecord(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                             std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
+                             const char* price, std::int32_t qty, const char* orderTag, const char* info)
+{
+    OrderStrRecordEx order;
+    order.lType = lType;
+    order.BranchNo.Assign(branchNo);
+    order.Account.Assign(account);
+    order.mExch = mExch;
+    order.sExch = sExch;
+    order.Symbol.Assign(symbol);
+    order.Tran = tran;
+    order.oType = oType;
+    order.BuySell = buySell;
+    order.Price.Assign(price);
+    order.Qty = qty;
+    order.OrderInfo.Assign(orderTag);
+    order.Info.Assign(info);
+    return order;
+}
+
+// The dialogs of each confirmation kind: with layout selector 1, and otherwise.
+constexpr int kDialogs[4][2] = {{241, 316}, {244, 317}, {246, 318}, {333, 343}};
+
+} // namespace
+
+void COrdaxisCtrl::bindOrderServices()
+{
+    // The dispatch forms of 18, 19 and 20 carry no origin mark and no order text: empty ones go.
+    bindMethod(9, u"ChangeOrder", &COrdaxisCtrl::ChangeOrder);
+    bindMethod(14, u"CancelOrder", &COrdaxisCtrl::CancelOrder);
+    addMethod(18, u"SendStockOrder", 11, [this](platform::Args a) {
+        const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
+        const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
+        return platform::Variant(SendStockOrder(c(0), p(1), p(2), static_cast<std::uint16_t>(a[3].toInt64()),
+                                                static_cast<std::uint16_t>(a[4].toInt64()), p(5), c(6), c(7), c(8), p(9),
+                                                static_cast<std::int32_t>(a[10].toInt64()), "", "", "", ""));
+    });
+    addMethod(19, u"SendFutureOrder", 18, [this](platform::Args a) {
+        const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
+        const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
+        return platform::Variant(SendFutureOrder(c(0), p(1), p(2), static_cast<std::uint16_t>(a[3].toInt64()),
+                                                 static_cast<std::uint16_t>(a[4].toInt64()), p(5), c(6), c(7), c(8), p(9),
+                                                 p(10), c(11), p(12), static_cast<std::int32_t>(a[13].toInt64()), p(14),
+                                                 c(15), c(16), static_cast<std::int32_t>(a[17].toInt64()), "", ""));
+    });
+    addMethod(20, u"SendFutureOrder_S", 23, [this](platform::Args a) {
+        const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
+        const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
+        const auto n = [&a](int i) { return static_cast<std::uint32_t>(a[i].toInt64()); };
+        return platform::Variant(SendFutureOrder_S(c(0), p(1), p(2), static_cast<std::uint16_t>(n(3)),
+                                                   static_cast<std::uint16_t>(n(4)), p(5), c(6), c(7), c(8), p(9), p(10),
+                                                   c(11), p(12), c(13), static_cast<std::uint16_t>(n(14)), p(15), p(16),
+                                                   n(17), n(18), p(19), c(20), c(21), static_cast<std::uint16_t>(n(22)),
+                                                   ""));
+    });
+    addMethod(31, u"SendForeignOrder", 1, [this](platform::Args a) {
+        return platform::Variant(SendForeignOrder(
+            reinterpret_cast<const OrderStrRecordEx*>(static_cast<std::intptr_t>(a[0].toInt64()))));
+    });
+    bindMethod(45, u"SpecialSendStockOrder", &COrdaxisCtrl::SpecialSendStockOrder);
+    bindMethod(46, u"SpecialSendFutureOrder", &COrdaxisCtrl::SpecialSendFutureOrder);
+}
+
+std::string COrdaxisCtrl::MakeOrderTag(const char* orderInfo)
+{
+    const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%d%d%d %d%d%d%d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(),
+                  t.msec());
+    orderTag_ = std::string(text(orderInfo)) + stamp;
+    if (orderTag_.size() > 199)
+        orderTag_.resize(199);
+    return orderTag_;
+}
+
+tagORDERREPORT* COrdaxisCtrl::addSentRow(char accountType, const char* branchNo, const char* account,
+                                         std::uint16_t mExch, std::uint16_t sExch, const char* symbol, char tran,
+                                         char oType, char buySell, const char* price, std::int32_t qty,
+                                         const char* fordt, const char* prcml)
+{
+    const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+    tagORDERREPORT* row = sentOrders_.Add();
+    row->lType = accountType;
+    row->BranchNo.Assign(branchNo);
+    row->Account.Assign(account);
+    row->Symbol.Assign(symbol);
+    row->mExch = static_cast<std::int16_t>(mExch);
+    row->sExch = static_cast<std::int16_t>(sExch);
+    row->TranType = tran;
+    row->oType = oType;
+    row->BuySell = buySell;
+    row->tprice.Assign(price);
+    row->Fordt.Assign(fordt);
+    row->Prcml.Assign(prcml);
+    row->tqty = row->uqty = qty;
+    row->cqty = row->eqty = row->mqty = row->ocqty = row->ttime = row->btime = row->bdate = 0;
+    row->valid = 'N';
+    row->ReportFlag = 3;
+    row->OrderInfo.Assign(orderTag_.c_str());
+    row->kdate = now.date().year() * 10000 + now.date().month() * 100 + now.date().day();
+    row->ktime = now.time().hour() * 10000 + now.time().minute() * 100 + now.time().second();
+    return row;
+}
+
+void COrdaxisCtrl::dropSentRow(const tagORDERREPORT* row)
+{
+    for (int i = 0; i < sentOrders_.GetCount(); ++i)
+        if (sentOrders_.GetAt(i) == row) {
+            sentOrders_.RemoveAt(i);
+            return;
+        }
+}
+
+int COrdaxisCtrl::showOrderMessage(int textNo, bool fromSend)
+{
+    if (fromSend)
+        module_.sendMessageFlag = 1;
+    return platform::messageBox(nullptr, texts_.GetText(textNo), module_.Text(COrdaxisApp::kMessageCaption),
+                                platform::MB_OK);
+}
+
+void COrdaxisCtrl::rememberActiveWindow()
+{
+    savedActive_ = QApplication::activeWindow();
+}
+
+void COrdaxisCtrl::restoreActiveWindow()
+{
+    if (savedActive_)
+        savedActive_->activateWindow();
+    savedActive_.clear();
+}
+
+std::int32_t COrdaxisCtrl::directResult(std::int32_t result, const tagORDERREPORT* row, std::string_view info)
+{
+    afterSend(result, info, true);
+    if (result != 0) {
+        // Refused before it left: no report will ever come for it.
+        qWarning("order refused by the order library (code %d): %s", result, row->OrderInfo.text);
+        dropSentRow(row);
+        return result;
+    }
+    singleConfirmation = 1;
+    return 0;
+}
+
+bool COrdaxisCtrl::confirmationBlocked()
+{
+    if (singleConfirmation && !confirmations_.empty()) {
+        showOrderMessage(44, true);
+        return true;
+    }
+    return false;
+}
+
+bool COrdaxisCtrl::openConfirmation(ConfirmationKind kind, const OrderStrRecordEx& order)
+{
+    std::unique_ptr<OrderConfirmation> window = confirmationFactory_ ? confirmationFactory_(kind, order) : nullptr;
+    if (!window) {
+        qWarning("no confirmation window for order kind %d: the order was not sent", static_cast<int>(kind));
+        return false;
+    }
+    OrderConfirmation* made = window.get();
+    confirmations_.push_back(std::move(window));
+    currentConfirmation_[kind] = made;
+    const bool first = layoutSelector_ == 1;
+    if (kind == kConfirmForeign)
+        made->SetTopmost(true);
+    made->Open(kDialogs[kind][first ? 0 : 1], first ? 0 : 1);
+    return true;
+}
+
+std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                                          std::uint16_t sExch, const char* symbol, char tran, char oType,
+                                          char buySell, const char* price, std::int32_t qty, const char* fordt,
+                                          const char* prcml, const char* orderInfo, const char* info)
+{
+    rememberActiveWindow();
+    MakeOrderTag(orderInfo);
+    tagORDERREPORT* row = addSentRow('T', branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
+                                     fordt, prcml);
+    if (senB_)
+        return directResult(MV_SendStockOrder(lType, text(branchNo), text(account), mExch, sExch, text(symbol), tran,
+                                              oType, buySell, text(price), qty, text(fordt), text(prcml),
+                                              orderTag_.c_str(), 1, text(info)),
+                            row, text(info));
+    if (confirmationBlocked())
+        return -1;
+    OrderStrRecordEx order = orderRecord(lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price,
+                                         qty, orderTag_.c_str(), info);
+    order.StockFordt.Assign(fordt);
+    order.StockPrcml.Assign(prcml);
+    if (!openConfirmation(kConfirmStock, order)) {
+        dropSentRow(row);
+        return -1;
+    }
+    singleConfirmation = 1;
+    return 0;
+}
+
+bool COrdaxisCtrl::closingExceedsPositions(const char* branchNo, const char* account, const char* symbol,
+                                           char buySell, std::int32_t qty)
+{
+    TradeKernel& k = kernel_;
+    for (int i = 0; i < k.FuturesPositions.GetCount(); ++i) {
+        tagSETOPENINTERESTEVENTOPTION* p = k.FuturesPositions.GetAt(i);
+        if (p->BranchNo.view() != text(branchNo) || p->Symbol.view() != text(symbol) ||
+            p->Account.view() != text(account))
+            continue;
+        if (buySell != 'B' && buySell != 'S')
+            continue;
+        const std::int32_t available = buySell == 'B' ? p->OIShortToday : p->OILongToday;
+        if (available == p->pendingqty)
+            p->pendingqty = 0;
+        if (qty > available - p->pendingqty)
+            return true;
+    }
+    return false;
+}
+
+std::int32_t COrdaxisCtrl::SendFutureOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                                           std::uint16_t sExch, const char* symbol, char tran, char oType,
+                                           char buySell, const char* fordt, const char* prcml, char dayTrade,
+                                           const char* price, std::int32_t qty, const char* symbol2, char buySell2,
+                                           char mtType, std::int32_t fTimes, const char* orderInfo, const char* info)
+{
+    rememberActiveWindow();
+    MakeOrderTag(orderInfo);
+    tagORDERREPORT* row = addSentRow('F', branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
+                                     fordt, prcml);
+    row->DayTrade = dayTrade;
+    row->symbol2.Assign(symbol2);
+    row->mttype = mtType;
+    row->buysell2 = buySell2;
+    row->tqty2 = qty;
+    if (oType == '1' && closingExceedsPositions(branchNo, account, symbol, buySell, qty) &&
+        !std::strchr(text(orderInfo), 'S')) {
+        showOrderMessage(49, true);
+        dropSentRow(row);
+        return -1;
+    }
+    if (tran != 'O' && tran != 'T') {
+        dropSentRow(row);   // no such kind of futures order: nothing goes out
+        return 0;
+    }
+    if (senB_)
+        return directResult(MV_SendFutureOrder(lType, text(branchNo), text(account), mExch, sExch, text(symbol), tran,
+                                               oType, buySell, text(fordt), text(prcml), dayTrade, text(price), qty,
+                                               text(symbol2), buySell2, mtType, static_cast<std::uint16_t>(fTimes),
+                                               orderTag_.c_str(), 1, text(info)),
+                            row, text(info));
+    if (confirmationBlocked())
+        return -1;
+    OrderStrRecordEx order = orderRecord(lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price,
+                                         qty, orderTag_.c_str(), info);
+    order.Fordt.Assign(fordt);
+    order.Prcml.Assign(prcml);
+    order.DayTrade = dayTrade;
+    order.Symbol2.Assign(symbol2);
+    order.BuySell2 = buySell2;
+    order.MtType = mtType;
+    order.FTimes = fTimes;
+    if (!openConfirmation(tran == 'O' ? kConfirmOption : kConfirmFutures, order)) {
+        dropSentRow(row);
+        return -1;
+    }
+    singleConfirmation = 1;
+    return 0;
+}
+
+std::int32_t COrdaxisCtrl::SendForeignOrder(const OrderStrRecordEx* record)
+{
+    rememberActiveWindow();
+    if (!record)
+        return -1;
+    if (confirmationBlocked())
+        return -1;
+    OrderStrRecordEx order;
+    for (auto field : {&OrderStrRecordEx::BranchNo, &OrderStrRecordEx::Account, &OrderStrRecordEx::Symbol,
+                       &OrderStrRecordEx::Fordt, &OrderStrRecordEx::Prcml, &OrderStrRecordEx::Price,
+                       &OrderStrRecordEx::Symbol2, &OrderStrRecordEx::StopPrc, &OrderStrRecordEx::RecoverPrc})
+        order.*field = record->*field;
+    order.lType = record->lType;
+    order.mExch = record->mExch;
+    order.sExch = record->sExch;
+    order.Tran = record->Tran;
+    order.oType = record->oType;
+    order.BuySell = record->BuySell;
+    order.DayTrade = record->DayTrade;
+    order.Qty = record->Qty;
+    order.BuySell2 = record->BuySell2;
+    order.MtType = record->MtType;
+    order.FTimes = record->FTimes;
+    order.Denominator = record->Denominator;
+    order.StopType = record->StopType;
+    order.RevQty = record->RevQty;
+    order.PriceValue = record->PriceValue;
+    order.PriceDecimals = record->PriceDecimals;
+    if (!openConfirmation(kConfirmForeign, order))
+        return -1;
+    singleConfirmation = 1;
+    return 0;
+}
+
+std::int16_t COrdaxisCtrl::SendFutureOrder_S(char lType, const char* branchNo, const char* account,
+                                             std::uint16_t mExch, std::uint16_t sExch, const char* symbol, char tran,
+                                             char oType, char buySell, const char* fordt, const char* prcml,
+                                             char dayTrade, const char* price, char denominator,
+                                             std::uint16_t stopType, const char* stopPrc, const char* recoverPrc,
+                                             std::uint32_t qty, std::uint32_t revQty, const char* symbol2,
+                                             char buySell2, char mtType, std::uint16_t fTimes, const char* orderInfo)
+{
+    rememberActiveWindow();
+    return static_cast<std::int16_t>(MV_SendFutureOrder_S(
+        lType, text(branchNo), text(account), mExch, sExch, text(symbol), tran, oType, buySell, text(fordt),
+        text(prcml), dayTrade, text(price), static_cast<unsigned char>(denominator), stopType, text(stopPrc),
+        text(recoverPrc), static_cast<int>(qty), static_cast<int>(revQty), text(symbol2), buySell2, mtType, fTimes,
+        text(orderInfo), 1, "AT"));
+}
+
+std::int32_t COrdaxisCtrl::SpecialSendStockOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
+                                                 std::uint16_t mExch, std::uint16_t sExch, const Bstr& symbol,
+                                                 std::int8_t tran, std::int8_t oType, std::int8_t buySell,
+                                                 const Bstr& price, std::uint32_t qty, const Bstr& fordt,
+                                                 const Bstr& orderInfo, const Bstr& info)
+{
+    auto narrow = [](const Bstr& s) { return platform::toNarrow(std::u16string_view(s).substr(0, 254)).substr(0, 255); };
+    const std::int32_t result =
+        SendStockOrder(lType, narrow(branchNo).c_str(), narrow(account).c_str(), mExch, sExch, narrow(symbol).c_str(),
+                       tran, oType, buySell, narrow(price).c_str(), static_cast<std::int32_t>(qty),
+                       narrow(fordt).c_str(), "LMT", narrow(orderInfo).c_str(), narrow(info).c_str());
+    // A direct send refused by the order library says so; otherwise the call answers 0.
+    return senB_ ? result : 0;
+}
+
+std::int32_t COrdaxisCtrl::SpecialSendFutureOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
+                                                  std::uint16_t mExch, std::uint16_t sExch, const Bstr& symbol,
+                                                  std::int8_t tran, std::int8_t oType, std::int8_t buySell,
+                                                  const Bstr& fordt, const Bstr& prcml, std::int8_t dayTrade,
+                                                  const Bstr& price, std::uint32_t qty, const Bstr& symbol2,
+                                                  std::int8_t buySell2, std::int8_t mtType, std::uint16_t fTimes,
+                                                  const Bstr& orderInfo, const Bstr& info)
+{
+    auto narrow = [](const Bstr& s) { return platform::toNarrow(std::u16string_view(s).substr(0, 254)).substr(0, 255); };
+    const std::int32_t result =
+        SendFutureOrder(lType, narrow(branchNo).c_str(), narrow(account).c_str(), mExch, sExch, narrow(symbol).c_str(),
+                        tran, oType, buySell, narrow(fordt).c_str(), narrow(prcml).c_str(), dayTrade,
+                        narrow(price).c_str(), static_cast<std::int32_t>(qty), narrow(symbol2).c_str(), buySell2,
+                        mtType, fTimes, narrow(orderInfo).c_str(), narrow(info).c_str());
+    return senB_ ? result : 0;
+}
+
+void COrdaxisCtrl::afterSend(std::int32_t result, std::string_view info, bool direct)
+{
+    // A listener may unregister itself while it is told.
+    const std::vector<OrderSentListener*> listeners = orderSentListeners_;
+    for (OrderSentListener* l : listeners)
+        l->OnOrderSent(result, info, direct);
+}
+
+void COrdaxisCtrl::removeConfirmation(OrderConfirmation* window)
+{
+    for (auto it = confirmations_.begin(); it != confirmations_.end(); ++it)
+        if (it->get() == window) {
+            confirmations_.erase(it);
+            break;
+        }
+    if (!confirmations_.empty())
+        confirmations_.back()->SetTopmost(true);
+}
+
+platform::LRESULT COrdaxisCtrl::DestroyConfirmation(std::int32_t kind)
+{
+    if (kind >= 0 && kind <= 3) {
+        if (OrderConfirmation* window = currentConfirmation_[kind]) {
+            currentConfirmation_[kind] = nullptr;
+            removeConfirmation(window);
+        }
+    }
+    restoreActiveWindow();
+    return 0;
+}
+
+platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
+{
+    if (!block || block->kind < 0 || block->kind > 3)
+        return 0;
+    OrderStrRecordEx& r = *reinterpret_cast<OrderStrRecordEx*>(static_cast<std::intptr_t>(block->record));
+    const std::string info = std::string(given(r.Info)).substr(0, 49);
+    const std::int32_t kind = block->kind;
+    std::int32_t result = 0;
+    if (kind == kConfirmStock) {
+        result = MV_SendStockOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+                                   r.Tran, r.oType, r.BuySell, given(r.Price), r.Qty, given(r.StockFordt),
+                                   given(r.StockPrcml), given(r.OrderInfo), 1, info.c_str());
+    } else if (kind == kConfirmForeign) {
+        std::string price = given(r.Price);
+        if (!std::isnan(r.PriceValue)) {
+            char printed[64];
+            std::snprintf(printed, sizeof printed, "%.*lf", r.PriceDecimals, r.PriceValue);
+            price = printed;
+        }
+        std::erase(price, ',');
+        result = MV_SendFutureOrder_S(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+                                      r.Tran, r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade,
+                                      price.c_str(), static_cast<unsigned char>(r.Denominator), r.StopType,
+                                      given(r.StopPrc), given(r.RecoverPrc), r.Qty, r.RevQty, given(r.Symbol2),
+                                      r.BuySell2, r.MtType, static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo),
+                                      1, "AT");
+    } else {
+        result = MV_SendFutureOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+                                    r.Tran, r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade,
+                                    given(r.Price), r.Qty, given(r.Symbol2), r.BuySell2, r.MtType,
+                                    static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo), 1, info.c_str());
+    }
+    // The record lives in the confirmation: nothing of it is read after this.
+    DestroyConfirmation(kind);
+    afterSend(result, info, false);
+    if (result == 8) {
+        std::int32_t caType = 0;
+        KtRegistry(u"Order\\Link").ReadInt(u"CAType", caType);
+        showOrderMessage(caType == 2 ? 48 : 47, false);
+    } else if (result == -5) {
+        showOrderMessage(50, false);
+    } else if (result != 0) {
+        showOrderMessage(48, false);
+    }
+    return 0;
+}
+
+std::int32_t COrdaxisCtrl::CancelOrder(std::int8_t lType, const char* branchNo, const char* account, const char* keyNo,
+                                       const char* orderSheet, const char* orderNo, std::uint32_t bdate)
+{
+    TradeKernel& k = kernel_;
+    if (lType == 'F') {
+        k.FuturesPositions.RemoveAll(true);
+        k.FuturesPositionOrder.RemoveAll(true);
+        std::erase_if(k.FuturesPositionIndex, [](const auto& entry) { return entry.second->AccountType != 'S'; });
+    } else if (lType == 'S') {
+        // The 'S' positions share the futures index: their entries go with them.
+        std::erase_if(k.FuturesPositionIndex, [](const auto& entry) { return entry.second->AccountType == 'S'; });
+        k.FuturesPositionsS.RemoveAll(true);
+        k.FuturesPositionOrderS.RemoveAll(true);
+    } else if (lType == 'T') {
+        k.StockPositions.RemoveAll(true);
+        k.StockPositionOrder.RemoveAll(true);
+        k.StockPositionIndex.clear();
+    }
+    return MV_CancelOrder(static_cast<char>(lType), text(branchNo), text(account), text(keyNo), text(orderSheet),
+                          text(orderNo), static_cast<int>(bdate));
+}
+
+std::int32_t COrdaxisCtrl::ChangeOrder(std::int8_t lType, const char* branchNo, const char* account, const char* keyNo,
+                                       const char* orderSheet, const char* orderNo, std::uint32_t bdate,
+                                       const char* fordt, const char* prcml, const char* price, const char* stopPrice,
+                                       const char* recoverPrice, std::uint32_t qty, std::int8_t chgPrice)
+{
+    return MV_ChangeOrder(static_cast<char>(lType), text(branchNo), text(account), text(keyNo), text(orderSheet),
+                          text(orderNo), static_cast<int>(bdate), text(fordt), text(prcml), text(price),
+                          text(stopPrice), text(recoverPrice), static_cast<int>(qty), static_cast<char>(chgPrice));
+}
+
+bool COrdaxisCtrl::CanChangeOrder(const tagORDERREPORT& row) const
+{
+    if (row.Status == 'W' || (row.Status == 'X' && (row.Cdi == 'I' || row.Cdi == 'C')))
+        return true;   // a reserve order can always be withdrawn or changed
+    const std::int32_t state = GetExchState(kernel_, static_cast<std::uint16_t>(row.mExch),
+                                            static_cast<std::uint16_t>(row.sExch), row.TranType, row.extratype1.view());
+    return row.valid != 'N' && state == 1;
+}
+
+bool COrdaxisCtrl::IsExchOpen(std::uint16_t mExch, std::uint16_t sExch, std::string_view commodity) const
+{
+    std::int32_t answer = 0;
+    const ListBase<tagSETEXCHINFOEVENT>& states = kernel_.ExchInfoList;
+    for (int i = 0; i < states.GetCount(); ++i) {
+        const tagSETEXCHINFOEVENT* e = states.GetAt(i);
+        if (e->mExch != mExch)
+            continue;
+        if (mExch == 1 && e->TranType != (sExch == 4 ? 'E' : 'C'))
+            continue;
+        if (e->ExtraType.view() == commodity)
+            return e->ExchState == 1;
+        if (e->ExtraType.view() == "ALL")
+            answer = e->ExchState;
+    }
+    return answer == 1;
+}
+
+} // namespace ordaxis

@@ -1,0 +1,208 @@
+// The control's send calls without an order server: sent-order rows, confirmations and their
+// guard, the closing-quantity check, order tags, and the market checks the order windows use.
+#include "control_fixture.h"
+
+#include "basic/ktregistry.h"
+
+#include "platform/messagebox.h"
+
+#include <QDateTime>
+
+using namespace ordaxis;
+using namespace ordaxistest;
+
+namespace {
+
+// A confirmation window as the control sees it: what it was opened with, and its fate.
+struct ConfirmationLog {
+    struct Opened {
+        ConfirmationKind kind;
+        int dialog;
+        int layout;
+        std::string symbol, price, orderInfo, info;
+    };
+    std::vector<Opened> opened;
+    int closed = 0;
+};
+
+class RecordingConfirmation : public OrderConfirmation {
+public:
+    RecordingConfirmation(ConfirmationLog& log, ConfirmationKind kind, const OrderStrRecordEx& order)
+        : log_(log), kind_(kind), order_(order)
+    {
+    }
+    ~RecordingConfirmation() override { ++log_.closed; }
+    void Open(int dialogId, int layoutFlag) override
+    {
+        log_.opened.push_back({kind_, dialogId, layoutFlag, std::string(order_.Symbol.view()),
+                               std::string(order_.Price.view()), std::string(order_.OrderInfo.view()),
+                               std::string(order_.Info.view())});
+    }
+    void SetTopmost(bool) override {}
+    // The user's OK: the block the control reads back.
+    ConfirmedOrder block{0, 0};
+    ConfirmedOrder* confirm()
+    {
+        block = {static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&order_)), kind_};
+        return &block;
+    }
+
+private:
+    ConfirmationLog& log_;
+    ConfirmationKind kind_;
+    OrderStrRecordEx order_;
+};
+
+class OrderServicesTest : public ControlTest {
+protected:
+    void start(bool sendWithoutConfirmation)
+    {
+        app();
+        useEdition("");
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", sendWithoutConfirmation ? 1 : 0);
+        makeControl();
+        control->setClock([] { return QDateTime(QDate(2020, 7, 5), QTime(9, 3, 7, 45)); });
+        control->setConfirmationFactory([this](ConfirmationKind kind, const OrderStrRecordEx& order) {
+            auto made = std::make_unique<RecordingConfirmation>(confirmations, kind, order);
+            last = made.get();
+            return made;
+        });
+    }
+    std::int32_t sendStock(const char* orderInfo = "H", char oType = '0')
+    {
+        return control->SendStockOrder('T', "9A95", "0012345", 1, 0, "2330", 'C', oType, 'B', "590", 10, "", "LMT",
+                                       orderInfo, "AT");
+    }
+    std::int32_t closeFutures(std::int32_t qty, const char* orderInfo)
+    {
+        return control->SendFutureOrder('F', "F000000", "9801234", 2, 1, "TXFA4", 'T', '1', 'S', "ROD", "LMT", 'N',
+                                        "17000", qty, "", 'B', ' ', 0, orderInfo, "AT");
+    }
+    ConfirmationLog confirmations;
+    RecordingConfirmation* last = nullptr;
+    platform::MessageBoxRecorder boxes;
+};
+
+} // namespace
+
+TEST_F(OrderServicesTest, ASendKeepsARowAndOpensItsConfirmation)
+{
+    start(false);
+    EXPECT_EQ(sendStock(), 0);
+    ASSERT_EQ(control->sentOrders().GetCount(), 1);
+    const tagORDERREPORT* row = control->sentOrders().GetAt(0);
+    EXPECT_EQ(row->OrderInfo.view(), "H202075 93745");
+    EXPECT_EQ(row->lType, 'T');
+    EXPECT_EQ(row->tqty, 10);
+    EXPECT_EQ(row->uqty, 10);
+    EXPECT_EQ(row->mqty, 0);
+    EXPECT_EQ(row->valid, 'N');
+    EXPECT_EQ(row->ReportFlag, 3);
+    EXPECT_EQ(row->kdate, 20200705);
+    EXPECT_EQ(row->ktime, 90307);
+    ASSERT_EQ(confirmations.opened.size(), 1u);
+    EXPECT_EQ(confirmations.opened[0].dialog, 241);
+    EXPECT_EQ(confirmations.opened[0].layout, 0);
+    EXPECT_EQ(confirmations.opened[0].orderInfo, "H202075 93745");
+    EXPECT_EQ(confirmations.opened[0].info, "AT");
+
+    // While it is open a second send is refused, unless the sender cleared the guard.
+    EXPECT_EQ(sendStock(), -1);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, std::u16string(control->texts().GetText(44)));
+    EXPECT_EQ(control->module().sendMessageFlag, 1);
+    control->singleConfirmation = 0;
+    EXPECT_EQ(sendStock(), 0);
+    EXPECT_EQ(control->openConfirmations(), 2u);
+    EXPECT_EQ(control->singleConfirmation, 1);
+
+    // OK: the order goes to the order library (which, without a server, refuses it: text 48)
+    // and the confirmation goes; a closed one just goes.
+    control->sendMessage(WM_ORDER_CONFIRMED, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(last->confirm())));
+    EXPECT_EQ(control->openConfirmations(), 1u);
+    EXPECT_EQ(boxes.calls().back().text, std::u16string(control->texts().GetText(48)));
+    control->sendMessage(WM_PROXY_CLOSED, 5);   // no such kind: nothing closes
+    EXPECT_EQ(control->openConfirmations(), 1u);
+}
+
+TEST_F(OrderServicesTest, ForeignOrdersAreAlwaysConfirmedAndNoWindowMeansNoOrder)
+{
+    start(true);
+    OrderStrRecordEx foreign;
+    foreign.Symbol.Assign("CLF4");
+    foreign.Price.Assign("71.25");
+    foreign.Tran = 'S';
+    EXPECT_EQ(control->SendForeignOrder(&foreign), 0);
+    ASSERT_EQ(confirmations.opened.size(), 1u);
+    EXPECT_EQ(confirmations.opened[0].kind, kConfirmForeign);
+    EXPECT_EQ(confirmations.opened[0].dialog, 333);
+    EXPECT_EQ(confirmations.opened[0].price, "71.25");
+    control->sendMessage(WM_PROXY_CLOSED, kConfirmForeign);
+    EXPECT_EQ(control->openConfirmations(), 0u);
+    EXPECT_EQ(confirmations.closed, 1);
+
+    control->setConfirmationFactory({});
+    EXPECT_EQ(control->SendForeignOrder(&foreign), -1);
+}
+
+TEST_F(OrderServicesTest, ADirectSendTheLibraryRefusesSaysSoAndLeavesNoRow)
+{
+    start(true);
+    // No order server: the library refuses, and the row of an order that never left goes.
+    const std::int32_t result = sendStock();
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(control->sentOrders().GetCount(), 0);
+    EXPECT_TRUE(confirmations.opened.empty());
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(OrderServicesTest, AClosingOrderCannotExceedTheOpenPosition)
+{
+    start(false);
+    tagSETOPENINTERESTEVENTOPTION* position = control->kernel().FuturesPositions.Add();
+    position->BranchNo.Assign("F000000");
+    position->Account.Assign("9801234");
+    position->Symbol.Assign("TXFA4");
+    position->OILongToday = 3;   // a sell closes long lots
+
+    EXPECT_EQ(closeFutures(5, "H"), -1);
+    EXPECT_EQ(boxes.calls().back().text, std::u16string(control->texts().GetText(49)));
+    EXPECT_EQ(control->sentOrders().GetCount(), 0);
+    EXPECT_EQ(closeFutures(5, "HS"), 0);   // an order marked 'S' goes on
+    ASSERT_EQ(confirmations.opened.size(), 1u);
+    EXPECT_EQ(confirmations.opened[0].kind, kConfirmFutures);
+    EXPECT_EQ(confirmations.opened[0].dialog, 246);
+    control->singleConfirmation = 0;
+    EXPECT_EQ(closeFutures(3, "H"), 0);
+}
+
+TEST_F(OrderServicesTest, OrdersMayChangeWhileTheirMarketIsOpen)
+{
+    start(false);
+    TradeKernel& k = control->kernel();
+    k.OnExchInfo("mexch@2;sexch@1;trantype@T;extratype@ALL;exchstate@1;");
+    k.OnExchInfo("mexch@2;sexch@1;trantype@T;extratype@MXF;exchstate@9;");
+    k.OnExchInfo("mexch@1;sexch@1;trantype@C;extratype@ALL;exchstate@1;");
+    const struct {
+        const char* pairs;
+        bool changeable;
+    } rows[] = {
+        {"mexch@2;sexch@1;trantype@T;extratype1@TXF;valid@Y;status@Y;", true},
+        {"mexch@2;sexch@1;trantype@T;extratype1@MXF;valid@Y;status@Y;", false},   // its commodity is halted
+        {"mexch@2;sexch@1;trantype@T;extratype1@TXF;valid@N;status@Y;", false},   // a past day
+        {"mexch@2;sexch@1;trantype@T;extratype1@MXF;valid@N;status@W;", true},    // reserve orders always
+        {"mexch@2;sexch@1;trantype@T;extratype1@MXF;valid@N;status@X;cdi@C;", true},
+        {"mexch@2;sexch@1;trantype@T;extratype1@MXF;valid@N;status@X;cdi@D;", false},
+        {"mexch@3;sexch@1;trantype@T;extratype1@TXF;valid@Y;status@Y;", false},   // no state known
+    };
+    for (const auto& r : rows) {
+        tagORDERREPORT row;
+        ReadOrderReport(r.pairs, true, row, nullptr);
+        EXPECT_EQ(control->CanChangeOrder(row), r.changeable) << r.pairs;
+    }
+    EXPECT_TRUE(control->IsExchOpen(2, 1, "TXF"));    // only "ALL" says open
+    EXPECT_FALSE(control->IsExchOpen(2, 1, "MXF"));   // its own entry wins
+    EXPECT_TRUE(control->IsExchOpen(1, 1, "2330"));   // securities: kind 'C'
+    EXPECT_FALSE(control->IsExchOpen(1, 4, "2330"));  // odd lots ask for kind 'E'
+    EXPECT_FALSE(control->IsExchOpen(5, 1, "ALL"));
+}
