@@ -208,6 +208,25 @@ TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
     EXPECT_TRUE(near(image.pixel(selected.left() + 1, selected.bottom()), window, 14));
 }
 
+TEST_F(ListCtrlTest, TextsStayInTheirCellsInEveryFontTheyAreDrawnIn)
+{
+    list->SetItemText(0, 0, QString(40, QLatin1Char('W')));  // far wider than its column
+    list->SetItemText(1, 0, "2317");
+    const COLORREF window = sysColor(SysColor::Window);
+    QImage image = render();
+    const QRect next = cell(0, 1);
+    EXPECT_TRUE(platform::testing::inkBounds(image, QRect(next.left(), next.top(), 30, next.height()), window)
+                    .isEmpty())
+        << "a long text is cut at its cell's edge";
+    const QRect before = platform::testing::inkBounds(image, cell(1, 0), window);
+    QFont large = list->font();
+    large.setPixelSize(20);
+    list->setFont(large);
+    image = render();
+    const QRect after = platform::testing::inkBounds(image, cell(1, 0), window);
+    EXPECT_GT(after.height(), before.height()) << "a kept text follows the font";
+}
+
 TEST_F(ListCtrlTest, CheckBoxCellsToggleAndNotifyOncePerClickReleasedOverThem)
 {
     CommandSink owner;
