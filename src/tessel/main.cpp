@@ -3,6 +3,7 @@
 #include "faultry/error_manage_object.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "platform/classtable.h"
+#include "platform/webengine/web_engine_browser.h"
 #include "quonda/quondaregister.h"
 #include "tessel/child/copy_window.h"
 #include "tessel/child/quote_documents.h"
@@ -23,7 +24,9 @@ int main(int argc, char** argv)
 {
     // Diagnostics (Qt's included) go to the program's log, not to the terminal.
     tessel::programlog::install();
+    platform::prepareWebEngine();
     QApplication qapp(argc, argv);
+    platform::useWebEngine();
     QApplication::setApplicationName(QStringLiteral("Tessel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tessel"));
     platform::ClassTable& classes = platform::ClassTable::process();

@@ -1,0 +1,51 @@
+#pragma once
+// CExplorer1: the window that hosts the web browser control for every window showing a web page.
+// Its calls reach the control by dispatch number. It keeps the page inert to mouse moves,
+// double clicks, the right button and to keys while Ctrl is held (no context menu, no Ctrl
+// shortcuts), and turns Ctrl+wheel into the control's optical zoom in steps of 5 percent.
+// Without an installed browser engine the window stays empty and every call does nothing.
+
+#include "platform/web_browser.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace basic {
+
+class CExplorer1 : public QWidget {
+public:
+    explicit CExplorer1(QWidget* parent = nullptr);
+    ~CExplorer1() override;
+
+    void Navigate(const QString& url);
+    // ExecWB(command, option, in, out): `in` or `out` may be null.
+    void ExecWB(int command, int option, const platform::Variant* in, platform::Variant* out);
+    QString get_LocationURL();
+    void GoBack();
+    void GoForward();
+    void Stop();
+    void Refresh();
+
+    // See WebBrowser::setRestricted: for pages from outside the program.
+    void setRestricted(bool restricted);
+    platform::WebBrowser* browser() const { return browser_.get(); }
+
+    // The process-wide Ctrl-up flag: false from a Ctrl key-down in any browser window until
+    // the Ctrl key-up there.
+    static bool ctrlUp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    bool isBrowserPart(QObject* watched) const;
+    // True when the event is swallowed.
+    bool filterInput(QEvent* event);
+    void wheelZoom(int delta);
+
+    std::unique_ptr<platform::WebBrowser> browser_;
+};
+
+} // namespace basic

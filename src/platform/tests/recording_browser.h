@@ -1,0 +1,90 @@
+#pragma once
+// A browser control for window tests: it keeps what it is told (addresses, zoom, history calls)
+// and its window records the input events that reach it, so a test sees what the input filter
+// let through. Installed as the engine for as long as a RecordingBrowserEngine lives.
+
+#include "platform/web_browser.h"
+
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
+
+#include <vector>
+
+namespace platform::testing {
+
+class RecordingPage : public QWidget {
+public:
+    // Tracking on, so that Qt delivers mouse moves without a pressed button.
+    explicit RecordingPage(QWidget* parent = nullptr) : QWidget(parent) { setMouseTracking(true); }
+    std::vector<QEvent::Type> received;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            received.push_back(e->type());
+            return true;
+        default:
+            return QWidget::event(e);
+        }
+    }
+};
+
+class RecordingBrowser : public WebBrowser {
+public:
+    explicit RecordingBrowser(QWidget* parent) : page(new RecordingPage(parent))
+    {
+        page->setObjectName(QStringLiteral("recordingPage"));
+    }
+    QWidget* widget() const override { return page; }
+    void setRestricted(bool r) override { restricted = r; }
+
+    RecordingPage* page;
+    QStringList visited;   // every address navigated to
+    QStringList calls;     // GoBack, GoForward, Stop, Refresh in order
+    int zoom = 100;
+    bool restricted = false;
+
+protected:
+    void navigate(const QString& url) override { visited << url; }
+    QString locationUrl() const override { return visited.isEmpty() ? QString() : visited.back(); }
+    int opticalZoom() const override { return zoom; }
+    void setOpticalZoom(int percent) override { zoom = percent; }
+    void goBack() override { calls << QStringLiteral("GoBack"); }
+    void goForward() override { calls << QStringLiteral("GoForward"); }
+    void stop() override { calls << QStringLiteral("Stop"); }
+    void refresh() override { calls << QStringLiteral("Refresh"); }
+};
+
+// Every browser made while it lives is a RecordingBrowser; `last` is the newest.
+class RecordingBrowserEngine {
+public:
+    RecordingBrowserEngine()
+    {
+        previous_ = setWebBrowserFactory([this](QWidget* parent) {
+            auto browser = std::make_unique<RecordingBrowser>(parent);
+            last = browser.get();
+            ++made;
+            return browser;
+        });
+    }
+    ~RecordingBrowserEngine() { setWebBrowserFactory(std::move(previous_)); }
+    RecordingBrowserEngine(const RecordingBrowserEngine&) = delete;
+    RecordingBrowserEngine& operator=(const RecordingBrowserEngine&) = delete;
+
+    RecordingBrowser* last = nullptr;
+    int made = 0;
+
+private:
+    WebBrowserFactory previous_;
+};
+
+} // namespace platform::testing

@@ -1,0 +1,117 @@
+// The browser control's dispatch members and the opening of addresses in the user's browser.
+#include "platform/web_browser.h"
+
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QUrl>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex registryMutex;
+WebBrowserFactory& factorySlot()
+{
+    static WebBrowserFactory factory;
+    return factory;
+}
+WebAddressHook& addressHookSlot()
+{
+    static WebAddressHook hook;
+    return hook;
+}
+
+Q_LOGGING_CATEGORY(lcWeb, "tessel.web")
+
+} // namespace
+
+WebBrowser::WebBrowser()
+{
+    // Navigate(URL, Flags, TargetFrameName, PostData, Headers): the four optional arguments
+    // are always passed empty by the windows and ignored.
+    addMethod(DISPID_WB_NAVIGATE, u"Navigate", 5, [this](Args args) {
+        bool ok = false;
+        const Bstr url = args[0].toBstr(&ok);
+        if (ok)
+            navigate(QString::fromStdU16String(url));
+        return Variant();
+    });
+    addMethod(DISPID_WB_EXECWB, u"ExecWB", 4, [this](Args args) { return execWB(args); });
+    addProperty(DISPID_WB_LOCATIONURL, u"LocationURL",
+                [this] { return Variant(locationUrl().toStdU16String()); }, nullptr);
+    addMethod(DISPID_WB_GOBACK, u"GoBack", 0, [this](Args) { goBack(); return Variant(); });
+    addMethod(DISPID_WB_GOFORWARD, u"GoForward", 0, [this](Args) { goForward(); return Variant(); });
+    addMethod(DISPID_WB_STOP, u"Stop", 0, [this](Args) { stop(); return Variant(); });
+    addMethod(DISPID_WB_REFRESH, u"Refresh", 0, [this](Args) { refresh(); return Variant(); });
+}
+
+// ExecWB(command, option, in, out): only the optical zoom is known. An empty `in` reads the
+// zoom into the Variant that `out` points at; an integer `in` sets it.
+Variant WebBrowser::execWB(Args args)
+{
+    bool ok = false;
+    if (args[0].toInt64(&ok) != OLECMDID_OPTICAL_ZOOM || !ok)
+        return Variant();
+    if (!args[2].isNullOrEmpty()) {
+        const std::int64_t percent = args[2].toInt64(&ok);
+        if (ok)
+            setOpticalZoom(int(percent));
+        return Variant();
+    }
+    if (auto* out = static_cast<Variant*>(args[3].toPointer(&ok)); ok && out)
+        *out = Variant(std::int32_t(opticalZoom()));
+    return Variant();
+}
+
+WebBrowserFactory setWebBrowserFactory(WebBrowserFactory factory)
+{
+    std::lock_guard lock(registryMutex);
+    std::swap(factorySlot(), factory);
+    return factory;
+}
+
+std::unique_ptr<WebBrowser> createWebBrowser(QWidget* parent)
+{
+    WebBrowserFactory factory;
+    {
+        std::lock_guard lock(registryMutex);
+        factory = factorySlot();
+    }
+    return factory ? factory(parent) : nullptr;
+}
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+bool openWebAddress(const QString& address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    if (!isWebAddress(url)) {
+        qCWarning(lcWeb, "not a web address, not opened: %s", qPrintable(address.left(200)));
+        return false;
+    }
+    WebAddressHook hook;
+    {
+        std::lock_guard lock(registryMutex);
+        hook = addressHookSlot();
+    }
+    if (hook) {
+        hook(url);
+        return true;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+WebAddressHook setWebAddressHook(WebAddressHook hook)
+{
+    std::lock_guard lock(registryMutex);
+    std::swap(addressHookSlot(), hook);
+    return hook;
+}
+
+} // namespace platform

@@ -1,0 +1,117 @@
+// WebEngine browser: a QWebEngineView with a page that enforces the restricted mode.
+#include "platform/webengine/web_engine_browser.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// The zoom range the engine accepts, in percent.
+constexpr int kMinZoom = 25, kMaxZoom = 500;
+
+class GuardedPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+    bool restricted = false;
+    QUrl requested;   // the address the program itself asked for
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (!restricted)
+            return true;
+        switch (type) {
+        case NavigationTypeTyped:
+        case NavigationTypeReload:
+        case NavigationTypeBackForward:
+            return true;
+        case NavigationTypeLinkClicked:
+        case NavigationTypeFormSubmitted:
+            // Outside pages never move the window: a web link goes to the user's browser.
+            if (isMainFrame && isWebAddress(url))
+                openWebAddress(url.toString());
+            return false;
+        default:
+            // Frames of the page may show web content; nothing else is loaded.
+            return url == requested || (!isMainFrame && isWebAddress(url));
+        }
+    }
+
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+};
+
+class WebEngineBrowser : public WebBrowser {
+public:
+    explicit WebEngineBrowser(QWidget* parent) : view_(new QWebEngineView(parent))
+    {
+        view_->setObjectName(QStringLiteral("webBrowser"));
+        page_ = new GuardedPage(view_);
+        view_->setPage(page_);
+        view_->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+    ~WebEngineBrowser() override { delete view_.data(); }
+
+    QWidget* widget() const override { return view_; }
+
+    void setRestricted(bool restricted) override
+    {
+        page_->restricted = restricted;
+        QWebEngineSettings* s = page_->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, !restricted);
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, !restricted);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !restricted);
+        s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    }
+
+protected:
+    void navigate(const QString& url) override
+    {
+        QUrl target = QUrl::fromUserInput(url);
+        page_->requested = target;
+        view_->load(target);
+    }
+    QString locationUrl() const override { return view_ ? view_->url().toString() : QString(); }
+    int opticalZoom() const override { return view_ ? int(view_->zoomFactor() * 100.0 + 0.5) : 100; }
+    void setOpticalZoom(int percent) override
+    {
+        if (view_)
+            view_->setZoomFactor(std::clamp(percent, kMinZoom, kMaxZoom) / 100.0);
+    }
+    void goBack() override { view_->back(); }
+    void goForward() override { view_->forward(); }
+    void stop() override { view_->stop(); }
+    void refresh() override { view_->reload(); }
+
+private:
+    QPointer<QWebEngineView> view_;
+    GuardedPage* page_ = nullptr;
+};
+
+} // namespace
+
+void prepareWebEngine()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+}
+
+void useWebEngine()
+{
+    setWebBrowserFactory(createWebEngineBrowser);
+}
+
+std::unique_ptr<WebBrowser> createWebEngineBrowser(QWidget* parent)
+{
+    return std::make_unique<WebEngineBrowser>(parent);
+}
+
+} // namespace platform

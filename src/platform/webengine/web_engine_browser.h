@@ -1,0 +1,17 @@
+#pragma once
+// The browser control over Qt WebEngine (a Chromium page engine in its own helper process).
+// A separate library, so that only the programs that show real pages link the engine: the
+// main program installs it at start; window tests use a recording browser instead.
+
+#include "platform/web_browser.h"
+
+namespace platform {
+
+// Must run before the QApplication is made: the engine shares GL contexts with the widgets.
+void prepareWebEngine();
+// Makes createWebBrowser() build WebEngine browsers.
+void useWebEngine();
+
+std::unique_ptr<WebBrowser> createWebEngineBrowser(QWidget* parent);
+
+} // namespace platform
