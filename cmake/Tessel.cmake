@@ -32,6 +32,17 @@ function(tessel_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
 endfunction()
 
+# The environment of a test program that runs the real page engine (pass as ENV). The engine
+# runs as root only without its sandbox (such tests load only local files and loopback pages).
+# The system's engine library deletes with a mismatched size inside its own code and leaves
+# allocations it never frees: there the size check is off and that library's leaks are
+# suppressed (src/platform/webengine/lsan.supp); everything else stays checked.
+set(TESSEL_WEBENGINE_TEST_ENV
+  "QTWEBENGINE_DISABLE_SANDBOX=1"
+  "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-proxy-server"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:new_delete_type_mismatch=0"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/src/platform/webengine/lsan.supp:print_suppressions=0")
+
 # tessel_bench(<name> SOURCES <files...> LIBS <targets...>): a Google Benchmark program.
 function(tessel_bench name)
   if(NOT TESSEL_BENCH)

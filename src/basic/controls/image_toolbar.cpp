@@ -77,11 +77,14 @@ int Wn_ImageToolBar::AddButton(int imageIndex, const QString& text, unsigned com
     else
         button->setIconText(QString());
     addAction(button);
-    connect(button, &QAction::triggered, this, [this, commandId] { emit commandTriggered(commandId); });
+    connect(button, &QAction::triggered, this, [this, button] { emit commandTriggered(commandOf(button)); });
     if (!tooltip.isEmpty())
         tooltips_.insert(commandId, tooltip);
-    if (QWidget* tool = widgetForAction(button))
+    if (QWidget* tool = widgetForAction(button)) {
         tool->installEventFilter(this);
+        if (buttonSize_.isValid())
+            tool->setMinimumSize(buttonSize_);
+    }
     applyImages(button);
     return buttonCount();
 }
@@ -93,6 +96,40 @@ bool Wn_ImageToolBar::OnGetInfoTip(unsigned commandId, QString& tip) const
         return false;
     tip = *found;
     return true;
+}
+
+void Wn_ImageToolBar::SetButtonSize(const QSize& size)
+{
+    buttonSize_ = size;
+    for (QAction* button : actions())
+        if (QWidget* tool = widgetForAction(button); tool && !button->isSeparator())
+            tool->setMinimumSize(size);
+}
+
+int Wn_ImageToolBar::CommandToIndex(unsigned commandId) const
+{
+    const auto list = actions();
+    for (int i = 0; i < list.size(); ++i)
+        if (!list.at(i)->isSeparator() && commandOf(list.at(i)) == commandId)
+            return i;
+    return -1;
+}
+
+QRect Wn_ImageToolBar::GetItemRect(int index) const
+{
+    QAction* button = buttonAt(index);
+    return button ? actionGeometry(button) : QRect();
+}
+
+void Wn_ImageToolBar::SetCommandId(int index, unsigned commandId)
+{
+    QAction* button = buttonAt(index);
+    if (!button || button->isSeparator())
+        return;
+    const unsigned old = commandOf(button);
+    button->setProperty(kCommandProperty, commandId);
+    if (const auto tip = tooltips_.constFind(old); tip != tooltips_.constEnd())
+        tooltips_.insert(commandId, *tip);
 }
 
 QAction* Wn_ImageToolBar::buttonAt(int i) const

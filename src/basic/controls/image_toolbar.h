@@ -35,6 +35,15 @@ public:
     int AddButton(int imageIndex, const QString& text, unsigned commandId, const QString& tooltip = QString());
     // The tooltip of a command: false when none is kept.
     bool OnGetInfoTip(unsigned commandId, QString& tip) const;
+    // Every button, those added later too, is at least this large.
+    void SetButtonSize(const QSize& size);
+    QSize buttonSize() const { return buttonSize_; }
+    // The index of the first button carrying the command (separators count), or -1.
+    int CommandToIndex(unsigned commandId) const;
+    // A button's rectangle in toolbar coordinates; empty for a bad index.
+    QRect GetItemRect(int index) const;
+    // Gives button `index` another command (a busy button takes a command no menu has).
+    void SetCommandId(int index, unsigned commandId);
 
     bool hasImages() const { return hasImages_; }
     const platform::ImageList& imageList(ImageRole role) const { return lists_[std::size_t(role)]; }
@@ -53,6 +62,7 @@ private:
     void applyImages(QAction* button);
 
     QHash<unsigned, QString> tooltips_;
+    QSize buttonSize_;
     std::array<platform::ImageList, 3> lists_;
     bool hasImages_ = false;
 };

@@ -174,17 +174,13 @@ bool QuoteDocuments::OnCommand(int id)
 
 void QuoteDocuments::beginWait()
 {
-    if (wait_)
-        delete wait_.data();
-    wait_ = new DlgPlvWait(host_.window);
-    wait_->fadeStep = kWaitStep;
-    wait_->show();
+    ShowWaitDlg(host_.window, true, kWaitStep);
+    wait_ = currentWaitCover();
 }
 
 void QuoteDocuments::endWait()
 {
-    if (wait_)
-        wait_->startFade();
+    ShowWaitDlg(host_.window, false, 0);
 }
 
 void QuoteDocuments::switchLayout(int n)

@@ -35,6 +35,35 @@ void DlgPlvWait::paintEvent(QPaintEvent*)
         painter.drawPixmap(0, 0, still_);
 }
 
+namespace {
+QPointer<DlgPlvWait>& coverSlot()
+{
+    static QPointer<DlgPlvWait> cover;
+    return cover;
+}
+} // namespace
+
+void ShowWaitDlg(QWidget* frame, bool show, std::int16_t fadeStep)
+{
+    if (!frame)
+        return;
+    QPointer<DlgPlvWait>& cover = coverSlot();
+    if (!show) {
+        if (cover)
+            cover->startFade();
+        return;
+    }
+    delete cover.data();
+    cover = new DlgPlvWait(frame);
+    cover->fadeStep = fadeStep;
+    cover->show();
+}
+
+DlgPlvWait* currentWaitCover()
+{
+    return coverSlot().data();
+}
+
 platform::LRESULT DlgPlvWait::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM)
 {
     if (msg != platform::WM_TIMER || wParam != kFadeTimer)

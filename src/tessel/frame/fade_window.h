@@ -40,4 +40,12 @@ private:
     MsgWnd wnd_;
 };
 
+// The program's one wait cover. With show: any cover still there is destroyed and a new one
+// covers the frame, fading by fadeStep per tick once ended. Without show: the cover's fade
+// starts (100 ms ticks). Nothing happens for a frame without a window, or without show when no
+// cover exists.
+void ShowWaitDlg(QWidget* frame, bool show, std::int16_t fadeStep);
+// The cover shown now, or null.
+DlgPlvWait* currentWaitCover();
+
 } // namespace tessel

@@ -14,6 +14,7 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
+#include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/clean_shutdown.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -126,7 +127,11 @@ int CMainFrame::OnCreate()
     editionType_ = platform::profile::readString(KtRegistry::ConfigIniPath(), u"MenuInfo", u"Type", u"", 261);
     setProperty("editionType", q(editionType_));
     buildMenus();
+    buildPopups141();
     if (!buildStatusBar())
+        return -1;
+    buildToolBars();
+    if (!toolBars_)
         return -1;
     buildBars();
 
@@ -198,8 +203,10 @@ int CMainFrame::OnCreate()
             restoreState(QByteArray(reinterpret_cast<const char*>(value->data.data()), qsizetype(value->data.size())));
     }
     applySkin();
-    showBarO_ = toolBar1_ && !toolBar1_->isHidden();
-    showBarT_ = toolBar2_ && !toolBar2_->isHidden();
+    createNoticeWindows();
+    showBarO_ = !toolBars_->toolBar(ToolBarConfig::Main)->isHidden();
+    showBarT_ = !toolBars_->toolBar(ToolBarConfig::Market)->isHidden();
+    updateCommandStates();
 
     nmessage_.attach((aux_[u"NMessage"] = platform::ClassTable::process().create(kNMessage)).get());
     if (quote_->control())
@@ -236,15 +243,7 @@ void CMainFrame::buildMenus()
     QMenu* window = menuBar()->addMenu(text(MENU_WINDOW));
     window->setObjectName(QStringLiteral("menuWindow"));
     add(window, ID_SHOW_MAIN, q(msgText_.GetText(32)));
-
-    toolBar1_ = addToolBar(text(MENU_TOOLBAR1));
-    toolBar1_->setObjectName(QStringLiteral("toolBar1"));
-    toolBar1_->addAction(actions_[ID_QUOTE_LOGIN]);
-    toolBar1_->addAction(actions_[ID_QUOTE_LOGOUT]);
-    toolBar2_ = addToolBar(text(MENU_TOOLBAR2));
-    toolBar2_->setObjectName(QStringLiteral("toolBar2"));
-    if (!orderOff_)
-        toolBar2_->addAction(actions_[ID_TRADE_LOGIN]);
+    buildBarMenu(system);
 }
 
 bool CMainFrame::buildStatusBar()
@@ -422,7 +421,14 @@ void CMainFrame::applySkin()
 {
     KtRegistry user(u"Tessel\\UserData");
     user.ReadInt(u"SkinType", skinType_);
-    QPalette palette = tree_->palette();
+    setSkinColours();
+}
+
+// Dark and black skins colour the class tree and the list; the light skin takes the system's
+// window colours.
+void CMainFrame::setSkinColours()
+{
+    QPalette palette = QApplication::palette(tree_);
     if (skinType_ == 1 || skinType_ == 2) {
         const platform::COLORREF back = skinType_ == 1 ? platform::rgb(8, 39, 65) : platform::rgb(0, 0, 0);
         const platform::COLORREF text = skinType_ == 1 ? platform::rgb(200, 202, 204) : platform::rgb(255, 255, 255);

@@ -39,8 +39,11 @@ class QTreeWidget;
 namespace tessel {
 
 class Dlg_Login;
+class Dlg_NoticeHtml;
+class Dlg_NoticeMsg;
 class SynMsg;
 class TesselApp;
+class ToolBarConfig;
 
 // Private window messages of the frame.
 constexpr platform::UINT WM_TRADELOGIN = 0xA403;
@@ -67,6 +70,14 @@ enum FrameCommand : int {
     ID_TRADE_LOGOUT = 32965,
     ID_FILE_NEW = 57600,
     ID_FILE_CLOSE = 57602,
+};
+
+// Bus record types the frame's commands send.
+enum FrameBusType : std::int32_t {
+    BUS_FONT_ZOOM_IN = 12,
+    BUS_FONT_ZOOM_OUT = 13,
+    BUS_FONT_DEFAULT = 15,
+    BUS_SKIN_CHANGED = 26,
 };
 
 // Colours of the panes.
@@ -132,6 +143,16 @@ public:
     platform::Dispatch* auxObject(std::u16string_view name) const;
     bool destroyed() const { return destroyed_; }
     SynMsg* synMonitor() const { return synMsg_.get(); }
+    Dlg_NoticeHtml* noticeHtml() const { return noticeHtml_; }
+    Dlg_NoticeMsg* noticeMsg() const { return noticeMsg_; }
+    ToolBarConfig* toolBars() const { return toolBars_.get(); }
+    // Menu resource 141: popup n (0 Icon ... 19 PlusOc); null when out of range.
+    QMenu* popup141(int n) const;
+    // True when the frame carries out the command now; commands whose window does not exist
+    // yet are shown disabled.
+    bool commandAvailable(int id) const;
+    bool barOShown() const { return showBarO_; }
+    bool barTShown() const { return showBarT_; }
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
@@ -156,6 +177,29 @@ private:
     void createAuxObjects();
     void createTray();
     void applySkin();
+    void setSkinColours();
+
+    // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
+    bool OnFrameCommand(int id);
+    void buildToolBars();
+    void buildPopups141();
+    void buildBarMenu(QMenu* system);
+    void updateCommandStates();
+    void showBarO(bool show);
+    void showBarT(bool show);
+    void toggleFullScreen();
+    void toggleTreeAndList();
+    void sendBus(std::int32_t type, std::int32_t size, void* data);
+    void fontCommand(std::int32_t busType);
+    void setSkin(int n);
+    void copySkinFiles(int n);
+    void orderMenu(int id);
+    bool dropDown(int id);
+    void openSitePage(int id);
+    // Notices (main_frame_notice.cpp).
+    void createNoticeWindows();
+    void onServerNotice();
+    void openNotice();
 
     // Event relay (control events -> bus).
     void sinkEvents();
@@ -198,6 +242,12 @@ private:
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
     DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
+    Dlg_NoticeHtml* noticeHtml_ = nullptr;
+    Dlg_NoticeMsg* noticeMsg_ = nullptr;
+    std::unique_ptr<ToolBarConfig> toolBars_;
+    QMenu* menu141_ = nullptr;
+    std::vector<QMenu*> popups141_;
+    bool orderMenuPending_ = true;
 
     std::uint8_t orderOff_ = 0;
     std::uint8_t confirmOnClose_ = 1;
@@ -228,8 +278,6 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     basic::KT_StatusBar* statusBar_ = nullptr;
-    QToolBar* toolBar1_ = nullptr;
-    QToolBar* toolBar2_ = nullptr;
     QDockWidget* treeBar_ = nullptr;
     QDockWidget* listBar_ = nullptr;
     QDockWidget* optBar_ = nullptr;

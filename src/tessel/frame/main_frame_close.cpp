@@ -7,6 +7,7 @@
 #include "platform/messagebox.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
+#include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
 

@@ -207,6 +207,10 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
         if (subType == 16 && app_.uncleanStart() && app_.reloadCountdown == 0)
             app_.reloadCountdown = 1;
         break;
+    case 12:
+        if (subType == 13)
+            onServerNotice();
+        break;
     case 17:
         if (subType == 2)
             onServerOffer();

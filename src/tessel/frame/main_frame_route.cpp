@@ -118,6 +118,7 @@ void CMainFrame::OnCommand(int id)
             reopenDocument();
         return;
     default:
+        OnFrameCommand(id);
         return;
     }
 }

@@ -37,8 +37,11 @@ QStringList captions(CMainFrame& frame)
     }
     for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
         all << bar->windowTitle();
+        // Names of outside services stay as they are in every language.
         for (QAction* item : bar->actions())
-            all << item->text();
+            if (!item->isSeparator() && item->text() != QLatin1String("Corbek") &&
+                item->text() != QLatin1String("FaceBook"))
+                all << item->text();
     }
     for (QAction* item : frame.trayMenu()->actions())
         if (!item->isSeparator())

@@ -1,4 +1,5 @@
 #include "main_frame_fixture.h"
+#include "bus_recorder.h"
 
 #include "basic/ktregistry.h"
 #include "platform/message_bus.h"
@@ -246,29 +247,6 @@ TEST_F(MainFrameTest, TrayDoubleClickHidesAndRestoresTheFrame)
     frame->sendMessage(WM_TRAYNOTIFY, 0, 0x203);
     EXPECT_TRUE(frame->isVisible());
 }
-
-// Receives every bus record with the wParam it came with.
-class BusRecorder : public platform::Wnd {
-public:
-    struct Seen {
-        platform::BusEvent event;
-        std::vector<std::uint8_t> data;
-        platform::WPARAM wParam;
-    };
-    std::vector<Seen> seen;
-
-protected:
-    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM w, platform::LPARAM l) override
-    {
-        if (msg == platform::WM_BUSEVENT) {
-            const auto* e = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(l));
-            const auto* bytes = static_cast<const std::uint8_t*>(e->Data);
-            const std::size_t size = e->Data ? static_cast<std::size_t>(e->Size) : 0;
-            seen.push_back({*e, std::vector<std::uint8_t>(bytes, bytes + size), w});
-        }
-        return 1;
-    }
-};
 
 template <class T>
 T field(const std::vector<std::uint8_t>& data, std::size_t offset)

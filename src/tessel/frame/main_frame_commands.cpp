@@ -1,0 +1,424 @@
+// The frame's commands of its own: the toolbars and their drop-down menus (menu 141), the bar
+// and full-screen toggles, the font zoom sent on the bus, the skins, the order menu of the
+// editions that add items to it, and the home and help pages. Commands whose window another
+// part of the program provides and that does not exist yet are shown disabled.
+#include "tessel/frame/main_frame.h"
+
+#include "basic/ktregistry.h"
+#include "platform/language.h"
+#include "platform/messagebox.h"
+#include "platform/web_browser.h"
+#include "tessel/frame/app_services.h"
+#include "tessel/frame/fade_window.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/tool_bar_config.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace tessel {
+
+namespace {
+
+enum Command : int {
+    ID_ORDER_MENU = 32967,
+    ID_QUICK_ORDER_MENU = 32968,
+    ID_TREE_AND_LIST = 32855,
+    ID_SHOW_TECH_MENU = 32831,
+    ID_FONT_ZOOM_IN = 32954,
+    ID_FONT_ZOOM_OUT = 32955,
+    ID_FONT_DEFAULT = 33000,
+    ID_BAR_O_SHOW = 40001,
+    ID_BAR_O_HIDE = 40002,
+    ID_BAR_T_SHOW = 40003,
+    ID_BAR_T_HIDE = 40004,
+    ID_FULL_SCREEN = 40005,
+    ID_SKIN_LIGHT = 33045,
+    ID_SKIN_BLACK = 33047,
+    ID_HOME_PAGE = 500,
+    ID_SOCIAL_PAGE = 507,
+    ID_HELP_PAGE = 510,
+    ID_NOTICE = 50018,
+    ID_WINDOW_MENU = 50016,
+    ID_FOREIGN_DEF = 50005,
+    ID_FOREIGN_BIG = 50006,
+    ID_QUICK_DEF = 50007,
+    ID_QUICK_BIG = 50008,
+};
+
+// Menu 141's popups.
+enum Popup : int {
+    P_ICON = 0, P_ZOOM_OUT, P_LINK, P_USER_COM, P_USER_RADAR, P_ORDER, P_BASE, P_AUX_LINK, P_INTENSITY,
+    P_LIST_QUOTE, P_EDIT_LINE, P_PRINT, P_SKIN, P_ORDER_TYPE, P_QUICK_ORDER, P_SHOW_TECH, P_KLINE_TIME,
+    P_FINANCIAL, P_INVESTMENT, P_PLUS_OC, kPopupCount
+};
+constexpr const char* kPopupNames[kPopupCount] = {
+    "Icon", "ZoomOut", "Link", "UserCom", "User/Radar", "Order", "Base", "AuxLink", "Intensity", "ListQuote",
+    "EditLine", "Print", "Skin", "OrderType", "QuickOrder", "ShowTech", "KLineTime", "FinancialAnalysis",
+    "Investment Info", "PlusOc"};
+
+// Drop-downs: command -> popup of menu 141 (and the sub-popup of AuxLink, or -1), and the
+// button it opens under when that is not the command's own.
+struct DropDown {
+    int command;
+    int popup;
+    int subPopup;
+    int button;
+};
+constexpr DropDown kDropDowns[] = {
+    {ID_SHOW_TECH_MENU, P_SHOW_TECH, -1, 0}, {502, P_SKIN, -1, 0},        {503, P_PRINT, -1, 35000},
+    {511, P_INVESTMENT, -1, 0},             {40010, P_AUX_LINK, 4, 0},    {32977, P_AUX_LINK, 2, 0},
+    {40013, P_AUX_LINK, 3, 0},              {50011, P_AUX_LINK, 6, 0},    {50012, P_FINANCIAL, -1, 0},
+    {50019, P_PLUS_OC, -1, 0},
+};
+
+// The popup itself, or its sub-popup when one is named.
+QMenu* dropDownMenu(QMenu* popup, int subPopup)
+{
+    if (!popup || subPopup < 0)
+        return popup;
+    const auto subs = popup->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    return subPopup < subs.size() ? subs[subPopup] : nullptr;
+}
+
+// Skin menu texts and the folders of the program's skin files.
+const TextRow kSkinTexts[] = {
+    {u"White", u"白色", u"白色"}, {u"Deep blue", u"深蓝", u"深藍"}, {u"Black", u"黑色", u"黑色"}};
+constexpr const char* kSkinFolders[] = {"Skin/LightSkin/", "Skin/DarkSkin/", "Skin/BlackSkin/"};
+
+// Default addresses when the registry names none.
+constexpr char16_t kDefaultHome[] = u"https://www.tessel-terminal.example/";
+constexpr char16_t kDefaultHelp[] = u"https://www.tessel-terminal.example/help/";
+constexpr char16_t kSocialPage[] = u"https://www.tessel-terminal.example/community/";
+constexpr std::uint32_t kUrlBytes = 2048;
+
+// The wait cover's fade steps.
+constexpr std::int16_t kShortWait = 50, kLongWait = 80;
+
+QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
+
+// Runs a command behind the wait cover.
+template <class F>
+void behindCover(QWidget* frame, std::int16_t step, F&& work)
+{
+    ShowWaitDlg(frame, true, step);
+    work();
+    ShowWaitDlg(frame, false, 0);
+}
+
+} // namespace
+
+void CMainFrame::buildToolBars()
+{
+    toolBars_ = std::make_unique<ToolBarConfig>();
+    toolBars_->programFolder = QString::fromStdString(app_.paths().programFolder).toStdU16String();
+    toolBars_->uiLanguage = platform::userUiLanguage();
+    toolBars_->editionName = editionType_;
+    if (toolBars_->Create(this) != 1) {
+        toolBars_.reset();
+        return;
+    }
+    for (int b = 0; b < ToolBarConfig::kBarCount; ++b)
+        connect(toolBars_->toolBar(ToolBarConfig::Bar(b)), &basic::Wn_ImageToolBar::commandTriggered, this,
+                [this](unsigned id) { OnCommand(int(id)); });
+}
+
+void CMainFrame::buildPopups141()
+{
+    menu141_ = new QMenu(this);
+    menu141_->setObjectName(QStringLiteral("menu141"));
+    for (int i = 0; i < kPopupCount; ++i) {
+        QMenu* popup = menu141_->addMenu(QLatin1String(kPopupNames[i]));
+        popup->setObjectName(QStringLiteral("popup141_%1").arg(i));
+        popups141_.push_back(popup);
+    }
+    // AuxLink holds seven sub-popups of its own.
+    for (int i = 0; i < 7; ++i)
+        popups141_[P_AUX_LINK]->addMenu(QStringLiteral("%1").arg(i))->setObjectName(QStringLiteral("auxLink_%1").arg(i));
+
+    const auto item = [this](QMenu* menu, int id, const QString& text) {
+        QAction* a = menu->addAction(text);
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        return a;
+    };
+    item(popups141_[P_ICON], ID_SHOW_MAIN, q(msgText_.GetText(32)));
+    item(popups141_[P_ICON], ID_SHOW_COMPACT, q(menuText_.GetText(MENU_COMPACT)));
+    item(popups141_[P_ICON], ID_APP_EXIT_TRAY, q(menuText_.GetText(MENU_TRAY_EXIT)));
+    item(popups141_[P_LINK], ID_QUOTE_LOGIN, q(menuText_.GetText(MENU_QUOTE_LOGIN)));
+    item(popups141_[P_LINK], ID_QUOTE_LOGOUT, q(menuText_.GetText(MENU_QUOTE_LOGOUT)));
+    if (!orderOff_) {
+        item(popups141_[P_ORDER], ID_TRADE_LOGIN, q(menuText_.GetText(MENU_TRADE_LOGIN)));
+        item(popups141_[P_ORDER], ID_TRADE_LOGOUT, q(menuText_.GetText(MENU_TRADE_LOGOUT)));
+    }
+    KtLangText skins;
+    fillTextTable(skins, kSkinTexts);
+    auto* skinGroup = new QActionGroup(popups141_[P_SKIN]);
+    for (int n = 0; n < 3; ++n) {
+        QAction* a = item(popups141_[P_SKIN], ID_SKIN_LIGHT + n, q(skins.GetText(n)));
+        a->setCheckable(true);
+        skinGroup->addAction(a);
+    }
+}
+
+QMenu* CMainFrame::popup141(int n) const
+{
+    return n >= 0 && n < int(popups141_.size()) ? popups141_[std::size_t(n)] : nullptr;
+}
+
+// The system menu's bar items: hide or show the first toolbar, hide or show the second, and
+// the version information.
+void CMainFrame::buildBarMenu(QMenu* system)
+{
+    const auto item = [this, system](int id, int text, QActionGroup* group) {
+        QAction* a = system->addAction(q(funcText_.GetText(text)));
+        a->setData(id);
+        a->setCheckable(group != nullptr);
+        if (group)
+            group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[id] = a;
+    };
+    system->addSeparator();
+    auto* barO = new QActionGroup(system);
+    item(ID_BAR_O_HIDE, 19, barO);
+    item(ID_BAR_O_SHOW, 21, barO);
+    system->addSeparator();
+    auto* barT = new QActionGroup(system);
+    item(ID_BAR_T_HIDE, 20, barT);
+    item(ID_BAR_T_SHOW, 22, barT);
+    system->addSeparator();
+    item(40008, 25, nullptr);
+}
+
+bool CMainFrame::commandAvailable(int id) const
+{
+    static const std::set<int> own = {
+        ID_QUOTE_LOGIN,  ID_QUOTE_LOGOUT, ID_APP_EXIT_TRAY, ID_SHOW_MAIN,   ID_TREE_AND_LIST, ID_FONT_ZOOM_IN,
+        ID_FONT_ZOOM_OUT, ID_FONT_DEFAULT, ID_BAR_O_SHOW,   ID_BAR_O_HIDE,  ID_BAR_T_SHOW,    ID_BAR_T_HIDE,
+        ID_FULL_SCREEN,  ID_SKIN_LIGHT,   ID_SKIN_LIGHT + 1, ID_SKIN_BLACK, ID_HOME_PAGE,     ID_SOCIAL_PAGE,
+        ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU};
+    if (own.count(id))
+        return true;
+    if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
+        return !orderOff_;
+    for (const DropDown& d : kDropDowns) {
+        if (d.command != id)
+            continue;
+        const QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup);
+        return menu && !menu->isEmpty();
+    }
+    return false;
+}
+
+// Buttons and menu items follow what can be done now; the bar items carry the bars' state.
+void CMainFrame::updateCommandStates()
+{
+    if (toolBars_) {
+        for (int b = 0; b < ToolBarConfig::kBarCount; ++b) {
+            basic::Wn_ImageToolBar* bar = toolBars_->toolBar(ToolBarConfig::Bar(b));
+            for (int i = 0; i < bar->buttonCount(); ++i)
+                if (QAction* button = bar->buttonAt(i); button && !button->isSeparator())
+                    button->setEnabled(commandAvailable(int(bar->commandOf(button))));
+        }
+    }
+    const auto check = [this](int id, bool on) {
+        if (QAction* a = action(id))
+            a->setChecked(on);
+    };
+    check(showBarO_ ? ID_BAR_O_SHOW : ID_BAR_O_HIDE, true);
+    check(showBarT_ ? ID_BAR_T_SHOW : ID_BAR_T_HIDE, true);
+    if (QMenu* skins = popup141(P_SKIN))
+        for (QAction* a : skins->actions())
+            a->setChecked(a->data().toInt() == ID_SKIN_LIGHT + std::clamp(skinType_, 0, 2));
+}
+
+bool CMainFrame::OnFrameCommand(int id)
+{
+    switch (id) {
+    case ID_BAR_O_SHOW:
+    case ID_BAR_O_HIDE:
+        showBarO(id == ID_BAR_O_SHOW);
+        return true;
+    case ID_BAR_T_SHOW:
+    case ID_BAR_T_HIDE:
+        showBarT(id == ID_BAR_T_SHOW);
+        return true;
+    case ID_FULL_SCREEN:
+        behindCover(this, kShortWait, [this] { toggleFullScreen(); });
+        return true;
+    case ID_TREE_AND_LIST:
+        behindCover(this, kShortWait, [this] { toggleTreeAndList(); });
+        return true;
+    case ID_FONT_ZOOM_IN: fontCommand(BUS_FONT_ZOOM_IN); return true;
+    case ID_FONT_ZOOM_OUT: fontCommand(BUS_FONT_ZOOM_OUT); return true;
+    case ID_FONT_DEFAULT: fontCommand(BUS_FONT_DEFAULT); return true;
+    case ID_SKIN_LIGHT:
+    case ID_SKIN_LIGHT + 1:
+    case ID_SKIN_BLACK:
+        setSkin(id - ID_SKIN_LIGHT);
+        return true;
+    case ID_ORDER_MENU:
+    case ID_QUICK_ORDER_MENU:
+        orderMenu(id);
+        return true;
+    case ID_HOME_PAGE:
+    case ID_SOCIAL_PAGE:
+    case ID_HELP_PAGE:
+        openSitePage(id);
+        return true;
+    case ID_NOTICE:
+        openNotice();
+        return true;
+    case ID_WINDOW_MENU:
+        if (QMenu* window = menuBar()->findChild<QMenu*>(QStringLiteral("menuWindow")); window && toolBars_)
+            ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, window);
+        return true;
+    default:
+        return dropDown(id);
+    }
+}
+
+void CMainFrame::showBarO(bool show)
+{
+    showBarO_ = show;
+    for (ToolBarConfig::Bar b : {ToolBarConfig::Main, ToolBarConfig::Edition, ToolBarConfig::Zoom, ToolBarConfig::Link})
+        toolBars_->toolBar(b)->setVisible(show);
+    updateCommandStates();
+}
+
+void CMainFrame::showBarT(bool show)
+{
+    showBarT_ = show;
+    toolBars_->toolBar(ToolBarConfig::Market)->setVisible(show);
+    optBar_->setVisible(show);
+    updateCommandStates();
+}
+
+// Full screen hides both toolbars with the class tree (the list follows the tree); pressed
+// again it brings them back.
+void CMainFrame::toggleFullScreen()
+{
+    const bool show = !(showBarO_ || showBarT_);
+    showBarO(show);
+    showBarT(show);
+    treeBar_->setVisible(show);
+    listBar_->setVisible(show);
+}
+
+void CMainFrame::toggleTreeAndList()
+{
+    const bool hide = treeBar_->isVisible() && listBar_->isVisible();
+    treeBar_->setVisible(!hide);
+    listBar_->setVisible(!hide);
+}
+
+void CMainFrame::sendBus(std::int32_t type, std::int32_t size, void* data)
+{
+    platform::BusEvent event{type, size, data};
+    app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), nullptr);
+}
+
+void CMainFrame::fontCommand(std::int32_t busType)
+{
+    behindCover(this, kLongWait, [&] { sendBus(busType, 0, nullptr); });
+}
+
+void CMainFrame::setSkin(int n)
+{
+    skinType_ = n;
+    KtRegistry user(u"Tessel\\UserData");
+    const std::int32_t stored = n;
+    user.WriteBinary(u"SkinType", &stored, sizeof stored);
+    setSkinColours();
+    copySkinFiles(n);
+    updateCommandStates();
+    std::int32_t data = n;
+    sendBus(BUS_SKIN_CHANGED, sizeof data, &data);
+}
+
+// The skin's files replace the skin files of the user's configuration folder. Only plain files
+// of the program's own skin folder are copied, by name; files already there are kept.
+void CMainFrame::copySkinFiles(int n)
+{
+    const QDir config(QString::fromStdString(app_.paths().dataRoot) + QStringLiteral("Quote/Config"));
+    for (const QString& old : config.entryList({QStringLiteral("*Skin*.dat")}, QDir::Files))
+        QFile::remove(config.filePath(old));
+    const QDir source(QString::fromStdString(app_.paths().programFolder) + QLatin1String(kSkinFolders[n]));
+    for (const QString& name : source.entryList(QDir::Files | QDir::NoSymLinks)) {
+        const QString target = config.filePath(name);
+        if (!QFile::exists(target))
+            QFile::copy(source.filePath(name), target);
+    }
+}
+
+// The order menus drop popup 5 down. One edition adds the size items of the foreign and quick
+// order windows to it the first time.
+void CMainFrame::orderMenu(int id)
+{
+    QMenu* order = popup141(P_ORDER);
+    if (editionType_ == u"BRYX" && orderMenuPending_) {
+        const bool quick = id == ID_QUICK_ORDER_MENU;
+        auto* group = new QActionGroup(order);
+        for (int k = 0; k < 2; ++k) {
+            const int command = (quick ? ID_QUICK_DEF : ID_FOREIGN_DEF) + k;
+            QAction* a = order->addAction(q(funcText_.GetText(32 + k)));
+            a->setData(command);
+            a->setCheckable(true);
+            a->setChecked(k == 0);
+            a->setEnabled(commandAvailable(command));
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        }
+        orderMenuPending_ = false;
+    }
+    if (toolBars_)
+        ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, order);
+}
+
+bool CMainFrame::dropDown(int id)
+{
+    for (const DropDown& d : kDropDowns) {
+        if (d.command != id)
+            continue;
+        QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup);
+        const int button = d.button ? d.button : id;
+        basic::Wn_ImageToolBar* bar = nullptr;
+        for (int b = 0; toolBars_ && b < ToolBarConfig::kBarCount && !bar; ++b)
+            if (toolBars_->toolBar(ToolBarConfig::Bar(b))->CommandToIndex(unsigned(button)) >= 0)
+                bar = toolBars_->toolBar(ToolBarConfig::Bar(b));
+        if (menu)
+            ToolBarDropMenu(button, bar ? bar : toolBars_->toolBar(ToolBarConfig::Main), this, menu);
+        return true;
+    }
+    return false;
+}
+
+// The edition's home page, the community page and the help page open in the user's browser.
+// Addresses from the registry open only when they are web addresses.
+void CMainFrame::openSitePage(int id)
+{
+    std::u16string address;
+    if (id == ID_SOCIAL_PAGE) {
+        address = kSocialPage;
+    } else {
+        KtRegistry config(u"Tessel\\Config");
+        char16_t buffer[kUrlBytes / sizeof(char16_t)] = {};
+        const bool stored =
+            config.ReadString(id == ID_HOME_PAGE ? u"HomeUrl" : u"ReadMeUrl", buffer, kUrlBytes / sizeof(char16_t));
+        address = stored && buffer[0] ? std::u16string(buffer) : std::u16string(id == ID_HOME_PAGE ? kDefaultHome : kDefaultHelp);
+    }
+    platform::openWebAddress(QString::fromStdU16String(address));
+}
+
+} // namespace tessel
