@@ -4,7 +4,10 @@
 #include "platform/messagebox.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+
+#include <ctime>
 
 namespace tessel {
 
@@ -35,6 +38,32 @@ bool IsStockExch(const DispatchDriver& symbolAux, std::int64_t handle)
     bool ok = false;
     const std::int64_t exch = symbolAux.get(kSymbolExch).toInt64(&ok);
     return ok && (exch == 1 || exch == 2 || exch == 12);
+}
+
+bool Time64ToSystemTimeChecked(std::int64_t time, SystemTime& out)
+{
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (static_cast<std::int64_t>(t) != time || !localtime_r(&t, &local) || local.tm_year + 1900 > 0xFFFF ||
+        local.tm_year + 1900 < 0)
+        return false;
+    out = {std::uint16_t(local.tm_year + 1900), std::uint16_t(local.tm_mon + 1), std::uint16_t(local.tm_wday),
+           std::uint16_t(local.tm_mday),        std::uint16_t(local.tm_hour),    std::uint16_t(local.tm_min),
+           std::uint16_t(local.tm_sec),         0};
+    return true;
+}
+
+SystemTime Time64ToSystemTime(std::int64_t time)
+{
+    SystemTime out{};
+    Time64ToSystemTimeChecked(time, out);
+    return out;
+}
+
+void PumpMessagesWhile(const volatile std::uint8_t& flag)
+{
+    while (flag)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 } // namespace tessel

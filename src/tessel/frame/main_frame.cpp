@@ -396,18 +396,8 @@ void CMainFrame::createTray()
         icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     tray_->setIcon(icon);
     tray_->setToolTip(title_.empty() ? QStringLiteral("Tessel") : q(title_));
-    trayMenu_ = new QMenu(this);
-    const auto add = [this](int id, const QString& text, bool checkable) {
-        QAction* action = trayMenu_->addAction(text);
-        action->setCheckable(checkable);
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        return action;
-    };
-    add(ID_SHOW_MAIN, q(msgText_.GetText(32)), true)->setChecked(true);
-    add(ID_SHOW_COMPACT, q(menuText_.GetText(MENU_COMPACT)), true);
-    trayMenu_->addSeparator();
-    add(ID_APP_EXIT_TRAY, q(menuText_.GetText(MENU_TRAY_EXIT)), false);
+    // The tray pop-up is popup 0 of menu 141.
+    trayMenu_ = popup141(0);
     tray_->setContextMenu(trayMenu_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)

@@ -152,8 +152,11 @@ void CMainFrame::buildPopups141()
         connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
         return a;
     };
-    item(popups141_[P_ICON], ID_SHOW_MAIN, q(msgText_.GetText(32)));
-    item(popups141_[P_ICON], ID_SHOW_COMPACT, q(menuText_.GetText(MENU_COMPACT)));
+    QAction* showMain = item(popups141_[P_ICON], ID_SHOW_MAIN, q(msgText_.GetText(32)));
+    showMain->setCheckable(true);
+    showMain->setChecked(true);
+    item(popups141_[P_ICON], ID_SHOW_COMPACT, q(menuText_.GetText(MENU_COMPACT)))->setCheckable(true);
+    popups141_[P_ICON]->addSeparator();
     item(popups141_[P_ICON], ID_APP_EXIT_TRAY, q(menuText_.GetText(MENU_TRAY_EXIT)));
     item(popups141_[P_LINK], ID_QUOTE_LOGIN, q(menuText_.GetText(MENU_QUOTE_LOGIN)));
     item(popups141_[P_LINK], ID_QUOTE_LOGOUT, q(menuText_.GetText(MENU_QUOTE_LOGOUT)));

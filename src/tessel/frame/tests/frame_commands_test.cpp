@@ -13,6 +13,7 @@
 #include "tessel/frame/tool_bar_config.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -21,10 +22,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
 #include <cstdio>
+#include <limits>
 
 using namespace tessel;
 
@@ -371,6 +374,40 @@ TEST(AppServices, ShowWaitDlgReplacesTheCoverAndEndsOnlyAnExistingOne)
     ShowWaitDlg(&frame, false, 0);
     EXPECT_TRUE(currentWaitCover()->messageWindow().hasTimer(DlgPlvWait::kFadeTimer));
     delete currentWaitCover();
+}
+
+TEST(AppServices, Time64GivesTheLocalTimeFieldsOrFailsWhole)
+{
+    for (std::int64_t t : {std::int64_t(0), std::int64_t(1765584000), std::int64_t(4102444799)}) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(t).toLocalTime();
+        const SystemTime st = Time64ToSystemTime(t);
+        EXPECT_EQ(st.wYear, local.date().year()) << t;
+        EXPECT_EQ(st.wMonth, local.date().month());
+        EXPECT_EQ(st.wDay, local.date().day());
+        EXPECT_EQ(st.wDayOfWeek, local.date().dayOfWeek() % 7);
+        EXPECT_EQ(st.wHour, local.time().hour());
+        EXPECT_EQ(st.wMinute, local.time().minute());
+        EXPECT_EQ(st.wSecond, local.time().second());
+        EXPECT_EQ(st.wMilliseconds, 0);
+    }
+    SystemTime kept{2024, 1, 1, 1, 0, 0, 0, 0};
+    EXPECT_FALSE(Time64ToSystemTimeChecked(std::numeric_limits<std::int64_t>::max(), kept));
+    EXPECT_EQ(kept.wYear, 2024) << "left unset";
+    EXPECT_EQ(Time64ToSystemTime(std::numeric_limits<std::int64_t>::max()).wYear, 0);
+}
+
+TEST(AppServices, PumpMessagesWhileRunsHandlersUntilOneClearsTheFlag)
+{
+    volatile std::uint8_t busy = 1;
+    int handled = 0;
+    QTimer::singleShot(0, [&] { ++handled; });
+    QTimer::singleShot(5, [&] {
+        ++handled;
+        busy = 0;
+    });
+    PumpMessagesWhile(busy);
+    EXPECT_EQ(handled, 2);
+    PumpMessagesWhile(busy);   // a cleared flag returns at once
 }
 
 } // namespace
