@@ -30,7 +30,8 @@ CExplorer1::CExplorer1(QWidget* parent) : QWidget(parent), browser_(platform::cr
 
 CExplorer1::~CExplorer1()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 void CExplorer1::Navigate(const QString& url)
