@@ -18,11 +18,9 @@ constexpr int kZoomStep = 5;
 
 } // namespace
 
-CExplorer1::CExplorer1(QWidget* parent) : QWidget(parent), browser_(platform::createWebBrowser(this))
+CExplorer1::CExplorer1(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CExplorer1"));
-    if (browser_ && browser_->widget())
-        browser_->widget()->setGeometry(rect());
     // Every message bound for the browser or one of its child windows passes here first, as
     // in the program's message loop; the engine makes its child windows as pages load.
     qApp->installEventFilter(this);
@@ -34,56 +32,73 @@ CExplorer1::~CExplorer1()
         qApp->removeEventFilter(this);
 }
 
+platform::WebBrowser* CExplorer1::browser()
+{
+    if (!browser_) {
+        browser_ = platform::createWebBrowser(this);
+        if (!browser_)
+            return nullptr;
+        browser_->setRestricted(restricted_);
+        if (QWidget* page = browser_->widget()) {
+            page->setGeometry(rect());
+            page->show();
+        }
+    }
+    return browser_.get();
+}
+
 void CExplorer1::Navigate(const QString& url)
 {
-    if (browser_)
-        browser_->call(platform::DISPID_WB_NAVIGATE, {platform::Variant(url.toStdU16String()), platform::Variant(),
+    if (platform::WebBrowser* b = browser())
+        b->call(platform::DISPID_WB_NAVIGATE, {platform::Variant(url.toStdU16String()), platform::Variant(),
                                                       platform::Variant(), platform::Variant(), platform::Variant()});
 }
 
 void CExplorer1::ExecWB(int command, int option, const platform::Variant* in, platform::Variant* out)
 {
-    if (browser_)
-        browser_->call(platform::DISPID_WB_EXECWB,
+    if (platform::WebBrowser* b = browser())
+        b->call(platform::DISPID_WB_EXECWB,
                        {platform::Variant(std::int32_t(command)), platform::Variant(std::int32_t(option)),
                         in ? *in : platform::Variant(), out ? platform::Variant::byRef(out) : platform::Variant()});
 }
 
 QString CExplorer1::get_LocationURL()
 {
-    if (!browser_)
+    platform::WebBrowser* b = browser();
+    if (!b)
         return QString();
     bool ok = false;
-    const platform::Bstr url = browser_->get(platform::DISPID_WB_LOCATIONURL).toBstr(&ok);
+    const platform::Bstr url = b->get(platform::DISPID_WB_LOCATIONURL).toBstr(&ok);
     return ok ? QString::fromStdU16String(url) : QString();
 }
 
 void CExplorer1::GoBack()
 {
-    if (browser_)
-        browser_->call(platform::DISPID_WB_GOBACK);
+    if (platform::WebBrowser* b = browser())
+        b->call(platform::DISPID_WB_GOBACK);
 }
 
 void CExplorer1::GoForward()
 {
-    if (browser_)
-        browser_->call(platform::DISPID_WB_GOFORWARD);
+    if (platform::WebBrowser* b = browser())
+        b->call(platform::DISPID_WB_GOFORWARD);
 }
 
 void CExplorer1::Stop()
 {
-    if (browser_)
-        browser_->call(platform::DISPID_WB_STOP);
+    if (platform::WebBrowser* b = browser())
+        b->call(platform::DISPID_WB_STOP);
 }
 
 void CExplorer1::Refresh()
 {
-    if (browser_)
-        browser_->call(platform::DISPID_WB_REFRESH);
+    if (platform::WebBrowser* b = browser())
+        b->call(platform::DISPID_WB_REFRESH);
 }
 
 void CExplorer1::setRestricted(bool restricted)
 {
+    restricted_ = restricted;
     if (browser_)
         browser_->setRestricted(restricted);
 }

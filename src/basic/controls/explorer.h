@@ -3,7 +3,8 @@
 // Its calls reach the control by dispatch number. It keeps the page inert to mouse moves,
 // double clicks, the right button and to keys while Ctrl is held (no context menu, no Ctrl
 // shortcuts), and turns Ctrl+wheel into the control's optical zoom in steps of 5 percent.
-// Without an installed browser engine the window stays empty and every call does nothing.
+// The browser is made at the first call, so that a window that never shows a page never starts
+// the engine. Without an installed engine the window stays empty and every call does nothing.
 
 #include "platform/web_browser.h"
 
@@ -29,7 +30,8 @@ public:
 
     // See WebBrowser::setRestricted: for pages from outside the program.
     void setRestricted(bool restricted);
-    platform::WebBrowser* browser() const { return browser_.get(); }
+    // The browser control, made now when it does not exist yet; null without an engine.
+    platform::WebBrowser* browser();
 
     // The process-wide Ctrl-up flag: false from a Ctrl key-down in any browser window until
     // the Ctrl key-up there.
@@ -46,6 +48,7 @@ private:
     void wheelZoom(int delta);
 
     std::unique_ptr<platform::WebBrowser> browser_;
+    bool restricted_ = false;
 };
 
 } // namespace basic

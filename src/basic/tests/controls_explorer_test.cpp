@@ -23,6 +23,8 @@ protected:
         platform::testing::ensureGuiApp();
         explorer = std::make_unique<CExplorer1>();
         explorer->resize(300, 200);
+        EXPECT_EQ(engine.made, 0) << "no engine until the first call";
+        explorer->browser();
         browser = engine.last;
         ASSERT_NE(browser, nullptr);
         // A child window of the page, as a real engine makes one for its content.
@@ -104,6 +106,7 @@ TEST_F(ExplorerTest, NoKeyReachesThePageWhileCtrlIsHeld)
     EXPECT_FALSE(reaches(inner, QKeyEvent(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier)));
     // The flag is shared: Ctrl held in one browser window silences every other one.
     CExplorer1 second;
+    second.browser();
     EXPECT_FALSE(reaches(engine.last->page, QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier)));
     EXPECT_TRUE(reaches(inner, QKeyEvent(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier)));
     EXPECT_FALSE(reaches(inner, QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier)));

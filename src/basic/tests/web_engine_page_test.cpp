@@ -49,7 +49,7 @@ protected:
     {
         platform::prepareWebEngine();
         platform::testing::ensureGuiApp();
-        platform::useWebEngine();
+        ASSERT_TRUE(platform::useWebEngine());
     }
     void SetUp() override
     {

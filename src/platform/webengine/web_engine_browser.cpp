@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace platform {
 
 namespace {
@@ -104,9 +106,15 @@ void prepareWebEngine()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-void useWebEngine()
+bool useWebEngine()
 {
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qWarning("Running as root: web pages are not shown, because the page engine would have to run "
+                 "without its sandbox (set QTWEBENGINE_DISABLE_SANDBOX=1 to allow that).");
+        return false;
+    }
     setWebBrowserFactory(createWebEngineBrowser);
+    return true;
 }
 
 std::unique_ptr<WebBrowser> createWebEngineBrowser(QWidget* parent)

@@ -9,8 +9,10 @@ namespace platform {
 
 // Must run before the QApplication is made: the engine shares GL contexts with the widgets.
 void prepareWebEngine();
-// Makes createWebBrowser() build WebEngine browsers.
-void useWebEngine();
+// Makes createWebBrowser() build WebEngine browsers. As root the engine runs only without its
+// sandbox; that is never chosen silently: unless QTWEBENGINE_DISABLE_SANDBOX is set, no engine
+// is installed (web pages stay empty), the reason is logged and false returned.
+bool useWebEngine();
 
 std::unique_ptr<WebBrowser> createWebEngineBrowser(QWidget* parent);
 
