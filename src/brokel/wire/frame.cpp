@@ -163,7 +163,7 @@ FrameCutter::Step FrameCutter::push(char byte) {
         fill_ = 0;
         return Step::BadStart;
     }
-    if (fill_ >= 10 && byte == ',' && std::memcmp(buffer_ + fill_ - 8, ",10=", 4) == 0) {
+    if (byte == ',' && endsFrame()) {
         frameLength_ = fill_;
         fill_ = 0;
         return Step::Frame;

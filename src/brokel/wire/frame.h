@@ -63,8 +63,8 @@ public:
             }
             // Inside a frame whose start was checked, only a ',' can end it: the bytes up to the
             // next one are copied at once (as far as the buffer has room), then the ',' is
-            // looked at as a single byte would be.
-            if (fill_ >= 8 && fill_ < kMaxFrame) {
+            // looked at here as push() would look at it.
+            if (fill_ >= kBeginLength && fill_ < kMaxFrame) {
                 const std::size_t span = std::min(count - i, kMaxFrame - fill_);
                 const void* comma = std::memchr(data + i, ',', span);
                 const std::size_t plain = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - (data + i)) : span;
@@ -72,6 +72,15 @@ public:
                 fill_ += plain;
                 i += plain;
                 if (i == count) break;
+                if (comma) {
+                    buffer_[fill_++] = data[i++];
+                    if (endsFrame()) {
+                        frameLength_ = fill_;
+                        fill_ = 0;
+                        onFrame(buffer_, frameLength_);
+                    }
+                    continue;
+                }
             }
             switch (push(data[i++])) {
             case Step::Frame: onFrame(buffer_, frameLength_); break;
@@ -89,6 +98,8 @@ private:
     static constexpr std::size_t kBeginLength = 8;
     enum class Step { More, Frame, Overflow, BadStart };
     Step push(char byte);
+    // Whether the ',' just taken in ends the frame: it closes ",10=ddd,".
+    bool endsFrame() const { return fill_ >= 10 && std::memcmp(buffer_ + fill_ - 8, ",10=", 4) == 0; }
 
     char buffer_[kMaxFrame];
     std::size_t fill_ = 0;
