@@ -1,13 +1,11 @@
 #pragma once
 // The control's own text table: text n of every language.
 
+#include "basic/langtext_rows.h"
+
 namespace ordaxis {
 
-struct ControlText {
-    const char16_t* english;
-    const char16_t* simplified;
-    const char16_t* traditional;
-};
+using ControlText = KtTextRow;
 
 // Texts 0 to 52: English, simplified Chinese, traditional Chinese.
 constexpr ControlText kControlTexts[] = {

@@ -70,14 +70,7 @@ COrdaxisCtrl* COrdaxisCtrl::instance()
 
 void COrdaxisCtrl::fillTexts()
 {
-    for (const std::uint16_t language : {1033, 2052, 1028, 3076})
-        texts_.AddLanguage(language);
-    for (const ControlText& t : kControlTexts) {
-        texts_.AddText(1033, t.english);
-        texts_.AddText(2052, t.simplified);
-        texts_.AddText(1028, t.traditional);
-        texts_.AddText(3076, t.traditional);
-    }
+    KtFillTexts(texts_, kControlTexts);
 }
 
 void COrdaxisCtrl::buildPaths()

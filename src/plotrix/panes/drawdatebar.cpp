@@ -22,7 +22,7 @@ bool timeOutOfRange(const BarTime& t) { return t.Month > 12 || t.Hour > 24 || t.
 
 DrawDateBar::DrawDateBar()
 {
-    fillPaneTexts(m_DateText, {
+    KtFillTexts(m_DateText, {
         {u"%0.2d", u"%0.2d年", u"%0.2d年"},
         {u"%0.2d%0.2d", u"%0.2d月%0.2d日", u"%0.2d月%0.2d日"},
         {u"", u"日", u"日"},

@@ -29,7 +29,7 @@ struct DrawForeg::Axis {
 
 DrawForeg::DrawForeg()
 {
-    fillPaneTexts(m_ForegText, {
+    KtFillTexts(m_ForegText, {
         {u"X%d", u"X%d万", u"X%d萬"},
         {u"X%d", u"X%d亿", u"X%d億"},
         {u"12", u"12月", u"12月"},

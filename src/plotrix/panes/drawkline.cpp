@@ -51,7 +51,7 @@ QRect spanRect(int left, int right, int y1, int y2)
 
 DrawKLine::DrawKLine()
 {
-    fillPaneTexts(m_LangText, {
+    KtFillTexts(m_LangText, {
         {u"Open:", u"开:", u"開:"},
         {u"High:", u"高:", u"高:"},
         {u"Low:", u"低:", u"低:"},

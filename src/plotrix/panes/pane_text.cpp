@@ -5,18 +5,6 @@
 
 namespace plotrix {
 
-void fillPaneTexts(KtLangText& table, std::initializer_list<PaneTextRow> rows)
-{
-    for (uint16_t id : {1033, 2052, 1028, 3076})
-        table.AddLanguage(id);
-    for (const PaneTextRow& row : rows) {
-        table.AddText(1033, row.english);
-        table.AddText(2052, row.simplified);
-        table.AddText(1028, row.traditional);
-        table.AddText(3076, row.traditional);
-    }
-}
-
 std::u16string formatText(const char16_t* format, ...)
 {
     if (!format)

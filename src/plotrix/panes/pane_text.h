@@ -1,27 +1,16 @@
 #pragma once
-// Small helpers the chart panes share: their text tables, printf-style texts, bounded
+// Small helpers the chart panes share: their text tables (rows), printf-style texts, bounded
 // conversions of computed coordinates to integers, and text drawn at a point.
 
-#include "basic/langtext.h"
+#include "basic/langtext_rows.h"
 #include "platform/dc.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
 namespace plotrix {
-
-// One text in English, simplified Chinese and traditional Chinese.
-struct PaneTextRow {
-    const char16_t* english;
-    const char16_t* simplified;
-    const char16_t* traditional;
-};
-
-// Registers 1033, 2052, 1028 and 3076 and adds the rows in order, so row k is text k.
-void fillPaneTexts(KtLangText& table, std::initializer_list<PaneTextRow> rows);
 
 // A text from a printf-style wide format (the usual %d, %f, %0.2d conversions).
 std::u16string formatText(const char16_t* format, ...);

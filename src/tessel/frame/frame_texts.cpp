@@ -4,17 +4,7 @@
 
 namespace tessel {
 
-void fillTextTable(KtLangText& table, std::span<const TextRow> rows)
-{
-    for (std::uint16_t lang : {std::uint16_t(1033), std::uint16_t(2052), std::uint16_t(1028), std::uint16_t(3076)})
-        table.AddLanguage(lang);
-    for (const TextRow& row : rows) {
-        table.AddText(1033, row.english);
-        table.AddText(2052, row.simplified);
-        table.AddText(1028, row.traditional);
-        table.AddText(3076, row.traditional);
-    }
-}
+void fillTextTable(KtLangText& table, std::span<const TextRow> rows) { KtFillTexts(table, rows); }
 
 void loadFrameMsgTexts(KtLangText& table)
 {

@@ -2,7 +2,7 @@
 // The main frame's three text tables (messages, menu and function-bar texts, the web-page
 // language suffix) and the texts of the quote login dialog, each in 1033, 2052, 1028 and 3076.
 
-#include "basic/langtext.h"
+#include "basic/langtext_rows.h"
 
 #include <span>
 
@@ -84,11 +84,7 @@ enum DialogText {
     DLG_AUTO_RECONNECT = 8,
 };
 
-struct TextRow {
-    const char16_t* english;
-    const char16_t* simplified;
-    const char16_t* traditional;   // also for 3076
-};
+using TextRow = KtTextRow;
 
 // Registers 1033, 2052, 1028 and 3076 and adds every row to all four.
 void fillTextTable(KtLangText& table, std::span<const TextRow> rows);

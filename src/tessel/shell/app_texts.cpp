@@ -1,5 +1,6 @@
 #include "tessel/shell/app_texts.h"
 
+#include "basic/langtext_rows.h"
 #include "platform/language.h"
 
 #include <QCoreApplication>
@@ -38,12 +39,7 @@ void loadViewTitles(KtLangText& table)
 
 void loadAppTexts(KtLangText& table)
 {
-    struct Row {
-        const char16_t* english;
-        const char16_t* simplified;
-        const char16_t* traditional;
-    };
-    static const Row rows[] = {
+    static const KtTextRow rows[] = {
         {u"Close the print preview can change settings!", u"关闭打印预览才可更改设置!", u"關閉打印預覽才可更改設定!"},
         {u"--", u"对不起，配置导入失败，可能由于软件类型不匹配。", u"對不起，設定匯入失敗，可能由于軟體類型不匹配。"},
         {u"--", u"注意：重启后导入的设置才能生效，请尽快重启软件。", u"注意：重啟后匯入的設定才能生效，請盡快重啟軟體。"},
@@ -52,14 +48,7 @@ void loadAppTexts(KtLangText& table)
         {u"Another copy of the program is running with the same user data folder. Close it, then start again.",
          u"另一份软件正在使用相同的用户数据文件夹，请关闭后再启动。", u"另一份軟體正在使用相同的使用者資料夾，請關閉後再啟動。"},
     };
-    for (std::uint16_t lang : kLanguages)
-        table.AddLanguage(lang);
-    for (const Row& row : rows) {
-        table.AddText(1033, row.english);
-        table.AddText(2052, row.simplified);
-        table.AddText(1028, row.traditional);
-        table.AddText(3076, row.traditional);
-    }
+    KtFillTexts(table, rows);
 }
 
 bool installQtTexts(std::uint16_t lcid)

@@ -219,6 +219,37 @@ TEST_F(PlotFixture, AHighNearTheTopGetsASlantedLeaderLevelWithTheBar)
     EXPECT_LT(text.top(), cy); // level with the bar, not centred above it
 }
 
+TEST_F(PlotFixture, TheLowMarkSitsBelowItsLeaderOrSlantsUpNearTheBottom)
+{
+    std::vector<_KLINEDATA> bars(3, bar(2024, 3, 4, 8, 12, 6, 10));
+    bars[1].Low = 5; // y = 150: normal case, label centred on the leader
+    show(bars, DrawKLine::FilledCandles);
+    const int cy = chart.frame.m_MemDC->dc().textExtent(QStringLiteral("5")).height();
+    EXPECT_TRUE(near(at(70, 150), kWhite)); // horizontal leader from (60, 150)
+    QRect text = ink(kWhite, QRect(76, 100, 80, 100));
+    ASSERT_TRUE(text.isValid());
+    EXPECT_GE(text.top(), 150 - cy / 2);
+    EXPECT_LE(text.bottom(), 150 - cy / 2 + cy);
+
+    bars[1].Low = 0.1; // y = 198: the leader slants up and the label ends level with the bar
+    show(bars, DrawKLine::FilledCandles);
+    const QRect leader = ink(kWhite, QRect(66, 150, 4, 50));
+    ASSERT_TRUE(leader.isValid());
+    EXPECT_LT(leader.bottom(), 197);
+    text = ink(kWhite, QRect(76, 100, 80, 100));
+    ASSERT_TRUE(text.isValid());
+    EXPECT_LE(text.bottom(), 198);
+    EXPECT_GE(text.top(), 198 - cy);
+}
+
+TEST_F(PlotFixture, AMarkWithoutRoomOnEitherSideIsNotDrawn)
+{
+    chart.resize(QSize(30, 200));
+    show({bar(2024, 3, 4, 5, 18, 2, 15)}, DrawKLine::FilledCandles, 1);
+    EXPECT_FALSE(ink(kWhite, QRect(0, 0, 30, 200)).isValid());
+    EXPECT_TRUE(ink(kRising, QRect(0, 0, 30, 200)).isValid());
+}
+
 TEST_F(PlotFixture, AHookCanSkipBarsAndSeesTheirRecord)
 {
     struct Seen {
