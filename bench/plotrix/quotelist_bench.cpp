@@ -4,6 +4,7 @@
 
 #include "../gui_bench_main.h"
 #include "plotrix/common/quotetext.h"
+#include "plotrix/common/tests/map_source.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "basic/controls/kt_listctrl.h"
@@ -37,15 +38,10 @@ uint8_t kindOf(int32_t f)
     return kPriceCell;
 }
 
-class Source : public CellSource {
+// Every cell's values; the code and the name.
+class Source : public plotrixtest::MapSource {
 public:
-    double data(int16_t field) override
-    {
-        auto it = values.find(field);
-        return it != values.end() ? it->second : NAN;
-    }
-    std::u16string dataString(int16_t field) override { return field == 0 ? u"Alpha Industries" : u"2330"; }
-    std::map<int16_t, double> values;
+    Source() { texts = {{0, u"Alpha Industries"}, {331, u"2330"}}; }
 };
 
 std::unique_ptr<QuoteListEngine> makePanel(Source& src)

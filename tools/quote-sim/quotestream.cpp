@@ -40,8 +40,16 @@ constexpr FieldRow kFields0[] = {
     {kDelayFlags, &Symbol::delayFlags, false},
 };
 constexpr FieldRow kFields1[] = {
-    {kBuyOrders, &Symbol::buyOrders, false},
-    {kSellOrders, &Symbol::sellOrders, false},
+    {kBidPrice1, &Symbol::bid, false},          {kBidPrice1 + 1, &Symbol::bid2, false},
+    {kBidPrice1 + 2, &Symbol::bid3, false},     {kBidPrice1 + 3, &Symbol::bid4, false},
+    {kBidPrice1 + 4, &Symbol::bid5, false},     {kBidSize1, &Symbol::bidSize, false},
+    {kBidSize1 + 1, &Symbol::bidSize2, false},  {kBidSize1 + 2, &Symbol::bidSize3, false},
+    {kBidSize1 + 3, &Symbol::bidSize4, false},  {kBidSize1 + 4, &Symbol::bidSize5, false},
+    {kAskPrice1, &Symbol::ask, false},          {kAskPrice1 + 1, &Symbol::ask2, false},
+    {kAskPrice1 + 2, &Symbol::ask3, false},     {kAskPrice1 + 3, &Symbol::ask4, false},
+    {kAskPrice1 + 4, &Symbol::ask5, false},     {kAskSize1, &Symbol::askSize, false},
+    {kAskSize1 + 1, &Symbol::askSize2, false},  {kAskSize1 + 2, &Symbol::askSize3, false},
+    {kAskSize1 + 3, &Symbol::askSize4, false},  {kAskSize1 + 4, &Symbol::askSize5, false},
 };
 constexpr uint32_t kTradeMarkValue = 2;
 static_assert(std::size(kFields0) <= QuoteStream::kMaxFields && std::size(kFields1) <= QuoteStream::kMaxFields);
@@ -193,8 +201,6 @@ void QuoteStream::step(Symbol& s)
     s.time = hhmmss(clock_);
     if (tape_ != nullptr)
         tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
-    s.buyOrders = 1 + random_() % 500;
-    s.sellOrders = 1 + random_() % 500;
     s.bidSize = 1 + random_() % 200;
     s.askSize = 1 + random_() % 200;
     // About one update in sixteen has a market-price order at the best bid or ask.
@@ -211,6 +217,16 @@ void QuoteStream::step(Symbol& s)
         s.marketOrderFlags = 0;
         s.marketOrderSize = 0;
     }
+    // The book: a tick apart below the best bid and above the best ask, within the limits.
+    uint32_t* bids[] = {&s.bid2, &s.bid3, &s.bid4, &s.bid5};
+    uint32_t* asks[] = {&s.ask2, &s.ask3, &s.ask4, &s.ask5};
+    for (uint32_t k = 0; k < 4; ++k) {
+        *bids[k] = s.bid > s.lower + k + 1 ? s.bid - k - 1 : s.lower;
+        *asks[k] = std::min(s.upper, s.ask + k + 1);
+    }
+    for (uint32_t* size : {&s.bidSize2, &s.bidSize3, &s.bidSize4, &s.bidSize5, &s.askSize2, &s.askSize3, &s.askSize4,
+                           &s.askSize5})
+        *size = 1 + random_() % 500;
 }
 
 size_t QuoteStream::writeFrame(Subscription& sub, char* out)

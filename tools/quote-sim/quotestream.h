@@ -49,8 +49,10 @@ enum QuoteField : int {
 // quotes (52).
 constexpr uint32_t kMarketBid = 0x10, kMarketAsk = 0x20;
 constexpr uint32_t kIntervalMatched = 0x04, kDelayed = 0x10;
-// Field ids of kind 1: buy and sell order counts (integers).
-enum QuoteField1 : int { kBuyOrders = 6, kSellOrders = 7 };
+// Field ids of kind 1: the five best bid prices (1-5) and their sizes (6-10), the five best
+// ask prices (11-15) and their sizes (16-20), one tick apart from the best bid and ask; the
+// first level repeats the best bid and ask of kind 0 with their sizes.
+enum QuoteField1 : int { kBidPrice1 = 1, kBidSize1 = 6, kAskPrice1 = 11, kAskSize1 = 16 };
 
 constexpr int kQuoteDecimals = 2;
 
@@ -118,11 +120,15 @@ public:
         QByteArray code;
         uint32_t reference = 0, upper = 0, lower = 0; // in hundredths
         uint32_t open = 0, high = 0, low = 0, last = 0, bid = 0, ask = 0;
-        uint32_t volume = 0, tickVolume = 0, time = 0, buyOrders = 0, sellOrders = 0;
+        uint32_t volume = 0, tickVolume = 0, time = 0;
         uint32_t bidSize = 0, askSize = 0;
         uint32_t marketOrderSize = 0;  // in hundredths, as a price field
         uint32_t marketOrderFlags = 0; // kMarketBid or kMarketAsk
         uint32_t delayFlags = 0;
+        // The book below the best bid and above the best ask (levels 2 to 5), and the sizes.
+        uint32_t bid2 = 0, bid3 = 0, bid4 = 0, bid5 = 0, ask2 = 0, ask3 = 0, ask4 = 0, ask5 = 0;
+        uint32_t bidSize2 = 0, bidSize3 = 0, bidSize4 = 0, bidSize5 = 0;
+        uint32_t askSize2 = 0, askSize3 = 0, askSize4 = 0, askSize5 = 0;
         size_t number = 0; // position among the stream's symbols
         uint64_t steppedRound = 0;
         uint32_t tapeNumber = 0;

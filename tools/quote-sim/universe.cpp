@@ -248,13 +248,15 @@ void Universe::makeTables()
 {
     const int sd = tradingDate_ / 10000 * 10000 + 101;
     const int ed = tradingDate_ / 10000 * 10000 + 1231;
-    // Decimal prices everywhere: decp 10 (a fraction table would give its denominator).
+    // Decimal prices everywhere: decp 10 (a fraction table would give its denominator). The
+    // steps are triples {band's lower price, upper price, tick}: one band each, the tick the
+    // quote stream moves by.
     priceTables_ = {
-        {1, 1, "stock ticks", "0.01:0.05:0.1:0.5:1:5:", 10, 2, 2, 2, sd, ed, options_.start},
-        {1, 2, "index points", "0.01:", 10, 2, 2, 2, sd, ed, options_.start},
-        {2, 3, "futures points", "1:", 10, 0, 0, 0, sd, ed, options_.start},
-        {2, 5, "option points", "0.1:0.5:1:5:", 10, 1, 1, 1, sd, ed, options_.start},
-        {3, 4, "cents", "0.01:", 10, 2, 2, 2, sd, ed, options_.start},
+        {1, 1, "stock ticks", "0:1000000:0.01:", 10, 2, 2, 2, sd, ed, options_.start},
+        {1, 2, "index points", "0:1000000:0.01:", 10, 2, 2, 2, sd, ed, options_.start},
+        {2, 3, "futures points", "0:1000000:1:", 10, 0, 0, 0, sd, ed, options_.start},
+        {2, 5, "option points", "0:1000000:0.1:", 10, 1, 1, 1, sd, ed, options_.start},
+        {3, 4, "cents", "0:1000000:0.01:", 10, 2, 2, 2, sd, ed, options_.start},
     };
     sessions_ = {
         {1, 1, "", "", "900:1330|", "regular", sd, ed, options_.start},

@@ -80,7 +80,7 @@ struct UPriceTable {
     int exch;
     int prctp;
     QByteArray cmt;
-    QByteArray fmtprc;     // "0.01:0.05:..." steps, each ended by ':'
+    QByteArray fmtprc;     // "0:1000000:0.01:..." triples {lower, upper, step}, each number ended by ':'
     int decp, dp, showdp, dpfmt;
     int sd, ed;            // yyyymmdd
     int64_t updated;

@@ -62,4 +62,32 @@ void appendBytes(std::vector<uint8_t>& out, const T& value)
     out.insert(out.end(), p, p + sizeof(T));
 }
 
+// Appends a 32-bit count and the records of a list.
+template <class T>
+void appendList(std::vector<uint8_t>& out, std::span<const T> list)
+{
+    appendBytes(out, int32_t(list.size()));
+    for (const T& item : list)
+        appendBytes(out, item);
+}
+template <class T>
+void appendList(std::vector<uint8_t>& out, const std::vector<T>& list)
+{
+    appendList(out, std::span<const T>(list));
+}
+
+// Reads a count and that many records; false when the count is negative or the records
+// would run past the end.
+template <class T>
+bool readList(ByteReader& in, std::vector<T>& list)
+{
+    int32_t n = 0;
+    if (!in.read(n) || n < 0 || size_t(n) > in.remaining() / sizeof(T))
+        return false;
+    list.resize(size_t(n));
+    for (T& item : list)
+        in.read(item);
+    return true;
+}
+
 } // namespace plotrix

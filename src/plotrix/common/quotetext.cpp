@@ -55,6 +55,23 @@ std::u16string VolumeText(KtNumberFormat& nf, double value, std::u16string_view 
     return KtNumberFormat::FormatFixed(0, value);
 }
 
+void AddLanguageTexts(KtLangText& table, std::initializer_list<LanguageTexts> languages)
+{
+    for (const LanguageTexts& l : languages)
+        for (const char16_t* t : l.texts)
+            table.AddText(l.language, t);
+}
+
+platform::LOGFONTW PanelFont(int height, int weight)
+{
+    platform::LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfCharSet = 100;
+    platform::setFaceName(lf, QStringLiteral("arial"));
+    return lf;
+}
+
 void FillGradientRect(platform::Dc& dc, const QRect& r, platform::COLORREF bottom, platform::COLORREF top)
 {
     FillGradient(dc, r, top, bottom, true);

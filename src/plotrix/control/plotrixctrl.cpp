@@ -1,5 +1,8 @@
 #include "plotrix/control/plotrixctrl.h"
 
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/buycursor.h"
+
 #include "platform/messagebox.h"
 
 #include <QKeyEvent>
@@ -17,8 +20,8 @@ namespace {
 constexpr int32_t kPanelBits[] = {0x1, 0x2, 0x4, 0x4000000, 0x1000000, 0x2000000, 0x8000000, 0x10000000, 0x40000000,
                                   0x20000000};
 
-constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
-constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+using datacentre::kQuoteAuxClsid;
+using datacentre::kSymbolAuxClsid;
 
 constexpr int kWheelNotch = 120;
 
@@ -81,6 +84,7 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
 CPlotrixCtrl::~CPlotrixCtrl()
 {
     timers_.reset();
+    CloseRegistrations();
     DestroyEngines();
 }
 
@@ -157,6 +161,15 @@ void CPlotrixCtrl::OnAppTypeChanged()
             quoteList_->setPixelRatio(devicePixelRatioF());
             quoteList_->setPalette(palette());
             quoteList_->show = [this](const QRect& r) { update(r); };
+        } else if (appType_ == kEasyQuote) {
+            createEasyQuote();
+        } else if (appType_ == kSnatchPrice) {
+            createSnatchPrice();
+        } else if (appType_ == kOptSel) {
+            optSel_ = std::make_unique<OptSelHolder>(this);
+            optSel_->list().symbolChange = [this](int64_t hInfo) { FireSymbolChange(hInfo, true); };
+        } else if (appType_ == kForexQuote) {
+            createForexQuote();
         }
         // The other panels and the chart panes are built by their own engines, which this
         // control does not carry yet: their bits are kept and select nothing to draw.
@@ -174,9 +187,67 @@ void CPlotrixCtrl::DoPropExchange(platform::PropExchange& px)
     modified_ = false;
 }
 
+void CPlotrixCtrl::createEasyQuote()
+{
+    easyQuote_ = std::make_unique<EasyQuoteEngine>();
+    easyQuote_->setPixelRatio(devicePixelRatioF());
+    easyQuote_->setPalette(palette());
+    easyQuote_->setClient(rect());
+    easyQuote_->show = [this](const QRect& r) { update(r); };
+    easyQuote_->itemCheck = [this](int64_t hInfo, double price, uint16_t field) {
+        FireItemCheckEx(hInfo, field, true, price, kItemCheck);
+    };
+}
+
+void CPlotrixCtrl::createSnatchPrice()
+{
+    snatchPrice_ = std::make_unique<KtSnatchPriceList>(this);
+    snatchPrice_->setGeometry(rect());
+    snatchPrice_->itemCheck = [this](int64_t quantity, double price, uint16_t code) {
+        FireItemCheckEx(quantity, code, true, price, kItemCheck);
+    };
+    snatchPrice_->show();
+}
+
+void CPlotrixCtrl::createForexQuote()
+{
+    forexQuote_ = std::make_unique<ForExcQuoteEngine>();
+    forexQuote_->setPixelRatio(devicePixelRatioF());
+    forexQuote_->setClient(rect());
+    forexQuote_->show = [this](const QRect& r) { update(r); };
+}
+
+void CPlotrixCtrl::setForexCursor(QPoint at)
+{
+    switch (forexQuote_->HitTest(at.x(), at.y(), 0, false)) {
+    case ForExcQuoteEngine::kSellHit:
+    case ForExcQuoteEngine::kBuyHit: setCursor(BuyCursor()); break;
+    case ForExcQuoteEngine::kTrailingStopHit:
+    case ForExcQuoteEngine::kLot100KHit:
+    case ForExcQuoteEngine::kLot1MHit: setCursor(Qt::PointingHandCursor); break;
+    default: unsetCursor(); break;
+    }
+}
+
 void CPlotrixCtrl::DestroyEngines()
 {
     quoteList_.reset();
+    snatchPrice_.reset();
+    optSel_.reset();
+    easyQuote_.reset();
+    forexQuote_.reset();
+}
+
+void CPlotrixCtrl::CloseRegistrations()
+{
+    if (dataCentre_ == nullptr)
+        return;
+    if (snatchPrice_) {
+        datacentre::CloseSymbol(dataCentre_, snatchPrice_->registration, datacentre::kBothKinds);
+        snatchPrice_->registration = 0;
+    }
+    if (easyQuote_)
+        easyQuote_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
 }
 
 int16_t CPlotrixCtrl::SendCommand(int32_t type, int32_t cmd, int64_t in, int64_t out)
@@ -241,6 +312,8 @@ void CPlotrixCtrl::OnTimer(platform::UINT_PTR id)
     flashArmed_ = false;
     if (quoteList_)
         quoteList_->EndFlash(true);
+    else if (forexQuote_)
+        forexQuote_->ClearTicks(true);
 }
 
 void CPlotrixCtrl::FireSymbolChange(int64_t handle, bool isSymbol)
@@ -281,6 +354,30 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         return;
     }
+    if (optSel_) { // the header rows; the list below paints itself
+        optSel_->Paint(p);
+        return;
+    }
+    if (forexQuote_) {
+        if (stale_ || forexQuote_->bitmap().isNull()) {
+            stale_ = false;
+            forexQuote_->setClient(rect());
+            forexQuote_->DrawParts(0, false);
+        }
+        for (const QRect& r : e->region())
+            forexQuote_->copyTo(p, r);
+        return;
+    }
+    if (easyQuote_) {
+        if (stale_ || easyQuote_->bitmap().isNull()) {
+            stale_ = false;
+            easyQuote_->setClient(rect());
+            easyQuote_->LayOut(false);
+        }
+        for (const QRect& r : e->region())
+            easyQuote_->copyTo(p, r);
+        return;
+    }
     if (!quoteList_) {
         p.fillRect(e->rect(), Qt::white);
         return;
@@ -297,14 +394,26 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
 void CPlotrixCtrl::resizeEvent(QResizeEvent*)
 {
     stale_ = true;
+    if (snatchPrice_) // the ladder fills the control
+        snatchPrice_->setGeometry(rect());
+    if (optSel_)
+        optSel_->Place(size());
 }
 
 void CPlotrixCtrl::changeEvent(QEvent* e)
 {
     // A palette or screen change redraws the panel in the new colours or pixel ratio.
-    if (quoteList_ && (e->type() == QEvent::PaletteChange || e->type() == QEvent::ScreenChangeInternal)) {
-        quoteList_->setPalette(palette());
-        quoteList_->setPixelRatio(devicePixelRatioF());
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ScreenChangeInternal) {
+        if (quoteList_) {
+            quoteList_->setPalette(palette());
+            quoteList_->setPixelRatio(devicePixelRatioF());
+        }
+        if (easyQuote_) {
+            easyQuote_->setPalette(palette());
+            easyQuote_->setPixelRatio(devicePixelRatioF());
+        }
+        if (forexQuote_)
+            forexQuote_->setPixelRatio(devicePixelRatioF());
         Invalidate();
     }
     QWidget::changeEvent(e);
@@ -345,12 +454,22 @@ void CPlotrixCtrl::mouseMoveEvent(QMouseEvent* e)
     fireMouse(kMouseMove, e);
     lastMouse_ = e->position().toPoint();
     cursorMoved_ = true;
+    if (forexQuote_)
+        setForexCursor(lastMouse_);
     if (quoteList_)
         quoteList_->MouseAt(lastMouse_.x(), lastMouse_.y(), keyFlags(e->buttons(), e->modifiers()) == 1 ? 1 : 0, true);
 }
 
 void CPlotrixCtrl::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && easyQuote_) {
+        const QPoint pos = e->position().toPoint();
+        easyQuote_->Click(pos.x(), pos.y());
+    }
+    if (e->button() == Qt::LeftButton && forexQuote_) {
+        const QPoint pos = e->position().toPoint();
+        forexQuote_->HitTest(pos.x(), pos.y(), keyFlags(e->buttons(), e->modifiers()), true);
+    }
     if (e->button() == Qt::LeftButton && quoteList_) {
         const QPoint pos = e->position().toPoint();
         quoteList_->MouseAt(pos.x(), pos.y(), keyFlags(e->buttons(), e->modifiers()), true);
@@ -387,10 +506,14 @@ void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 void CPlotrixCtrl::wheelEvent(QWheelEvent* e)
 {
     const int delta = e->angleDelta().y();
-    if (!quoteList_ || (delta < kWheelNotch && delta > -kWheelNotch))
+    if (delta < kWheelNotch && delta > -kWheelNotch)
         return;
     const int step = delta >= kWheelNotch ? 1 : -1;
     const unsigned keys = keyFlags(e->buttons(), e->modifiers());
+    if (easyQuote_ && keys == 0)
+        easyQuote_->SetFirst(easyQuote_->first() + step, true);
+    if (!quoteList_)
+        return;
     if (keys == 0x8) {
         quoteList_->ZoomFonts(step);
         quoteList_->Paint(nullptr, true);

@@ -9,7 +9,11 @@
 // rectangles, and a paint event copies only the marked region to the screen. A full paint of
 // the engine happens only when the control is invalidated or resized.
 
+#include "plotrix/easyquote/easyquote_engine.h"
+#include "plotrix/forexquote/forexquote_engine.h"
+#include "plotrix/optsel/optselholder.h"
 #include "plotrix/quotelist/quotelist_engine.h"
+#include "plotrix/snatchprice/ktsnatchpricelist.h"
 
 #include "basic/langtext.h"
 #include "platform/classtable.h"
@@ -34,6 +38,10 @@ public:
     // Application-type bits.
     static constexpr int32_t kEmpty = 0x1;
     static constexpr int32_t kQuoteList = 0x2;
+    static constexpr int32_t kSnatchPrice = 0x1000000;
+    static constexpr int32_t kOptSel = 0x2000000;
+    static constexpr int32_t kEasyQuote = 0x10000000;
+    static constexpr int32_t kForexQuote = 0x40000000;
     static constexpr int32_t kChartPanes = 0xFFFF8; // the seventeen chart-pane bits 0x8 to 0x80000
 
     // Timer ids.
@@ -71,6 +79,10 @@ public:
 
     // What the panels' Aux objects use.
     QuoteListEngine* quoteList() const { return quoteList_.get(); }
+    EasyQuoteEngine* easyQuote() const { return easyQuote_.get(); }
+    KtSnatchPriceList* snatchPrice() const { return snatchPrice_.get(); }
+    OptSelHolder* optSel() const { return optSel_.get(); }
+    ForExcQuoteEngine* forexQuote() const { return forexQuote_.get(); }
     // The host's data-centre window (its dispatch site), or null before SetQuoteOcxHandle.
     platform::Dispatch* dataCentre() const { return dataCentre_; }
     // The data-centre control's own handle, asked from its window (0 without one).
@@ -105,6 +117,13 @@ protected:
 private:
     void OnAppTypeChanged();
     void DestroyEngines();
+    // Closes what the engines registered with the data centre.
+    void CloseRegistrations();
+    void createEasyQuote();
+    void createSnatchPrice();
+    void createForexQuote();
+    // The forex panel's cursor for the point: "buy" over the buttons, a hand over the toggles.
+    void setForexCursor(QPoint at);
     void bindMembers();
     // The selected row's symbol of the quote list, when it holds a registration.
     int64_t selectedListSymbol() const;
@@ -112,6 +131,10 @@ private:
 
     int32_t appType_ = kEmpty;
     std::unique_ptr<QuoteListEngine> quoteList_;
+    std::unique_ptr<EasyQuoteEngine> easyQuote_;
+    std::unique_ptr<KtSnatchPriceList> snatchPrice_;
+    std::unique_ptr<OptSelHolder> optSel_;
+    std::unique_ptr<ForExcQuoteEngine> forexQuote_;
     platform::Dispatch* dataCentre_ = nullptr;
     std::unique_ptr<platform::Dispatch> quoteAuxA_, quoteAuxB_, symbolAux_;
     KtLangText texts_;

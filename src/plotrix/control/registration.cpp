@@ -1,7 +1,11 @@
 // The chart control library's classes in the class table: the control and the Aux objects of
 // its panels, by class id and program id.
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/easyquote/easyquoteaux.h"
+#include "plotrix/forexquote/forexquoteaux.h"
+#include "plotrix/optsel/optselaux.h"
 #include "plotrix/quotelist/quotelistaux.h"
+#include "plotrix/snatchprice/snatchpriceaux.h"
 
 namespace plotrix {
 
@@ -11,6 +15,14 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CPlotrixCtrl::kProgIdIndependent});
     table.add({CQuoteListAux::kClsid, CQuoteListAux::kProgId, [] { return std::make_unique<CQuoteListAux>(); },
                CQuoteListAux::kProgIdIndependent});
+    table.add({CEasyQuoteAux::kClsid, CEasyQuoteAux::kProgId, [] { return std::make_unique<CEasyQuoteAux>(); },
+               CEasyQuoteAux::kProgIdIndependent});
+    table.add({CSnatchPriceAux::kClsid, CSnatchPriceAux::kProgId, [] { return std::make_unique<CSnatchPriceAux>(); },
+               CSnatchPriceAux::kProgIdIndependent});
+    table.add({CForExcQuoteAux::kClsid, CForExcQuoteAux::kProgId, [] { return std::make_unique<CForExcQuoteAux>(); },
+               CForExcQuoteAux::kProgIdIndependent});
+    table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },
+               COPTSelAux::kProgIdIndependent});
 }
 
 } // namespace plotrix

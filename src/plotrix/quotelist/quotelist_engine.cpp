@@ -1,5 +1,7 @@
 #include "plotrix/quotelist/quotelist_engine.h"
 
+#include "plotrix/common/quotetext.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -40,17 +42,6 @@ constexpr PanelText kTexts[] = {
     {u"--", u"市价", u"市價", nullptr},
 };
 
-// The face, height and character set of the two default fonts.
-platform::LOGFONTW defaultFont(int height)
-{
-    platform::LOGFONTW lf;
-    lf.lfHeight = height;
-    lf.lfWeight = 400;
-    lf.lfCharSet = 100;
-    platform::setFaceName(lf, QStringLiteral("arial"));
-    return lf;
-}
-
 } // namespace
 
 QuoteListEngine::QuoteListEngine()
@@ -83,7 +74,7 @@ void QuoteListEngine::setDefaultSkin()
               {0xEEEEEE, 0xEEEEEE}, {0xAFAFAF, 0xAFAFAF}, {0xAFAFAF, 0xAFAFAF}, {0x00FFFF, 0xFFFFFF},
               {0xFFFFFF, 0xFFAAAA}, {0xFFFFFF, 0xAAAAFF}, {0xFFFFFF, 0x00FF00}, {0x8888FF, 0x0000FF},
               {0x88FF88, 0x009900}};
-    logFonts_ = {defaultFont(16), defaultFont(14)};
+    logFonts_ = {PanelFont(16), PanelFont(14)};
 }
 
 void QuoteListEngine::makeFonts()

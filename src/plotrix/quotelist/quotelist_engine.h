@@ -10,6 +10,7 @@
 //
 // Plain object owned by the chart control; everything runs on the control's UI thread.
 
+#include "plotrix/common/datacentre.h"
 #include "plotrix/common/records.h"
 
 #include "basic/langtext.h"
@@ -32,22 +33,6 @@
 #include <vector>
 
 namespace plotrix {
-
-// Where an update reads a row's new values (the data centre's reader objects).
-class CellSource {
-public:
-    virtual ~CellSource() = default;
-    virtual double data(int16_t field) = 0;
-    virtual std::u16string dataString(int16_t field) = 0;
-    // The symbol's price format: decimals, fraction denominator (0: decimal) and the
-    // numerator's decimals.
-    uint8_t decimals = 2;
-    uint8_t fracDenominator = 0;
-    uint8_t fracDigits = 0;
-    // The marks a delayed name gets: "(缓)" for a slow quote, "(延)" for a delayed one.
-    std::u16string slowMark;
-    std::u16string delayedMark;
-};
 
 class QuoteListEngine {
 public:

@@ -31,28 +31,6 @@ bool writeFile(const std::u16string& path, const std::vector<uint8_t>& bytes)
     return f.commit();
 }
 
-template <class T>
-void appendList(std::vector<uint8_t>& out, const std::vector<T>& list)
-{
-    appendBytes(out, int32_t(list.size()));
-    for (const T& item : list)
-        appendBytes(out, item);
-}
-
-// Reads a count and that many records; false when the count is negative or the records
-// would run past the end.
-template <class T>
-bool readList(ByteReader& in, std::vector<T>& list)
-{
-    int32_t n = 0;
-    if (!in.read(n) || n < 0 || size_t(n) > in.remaining() / sizeof(T))
-        return false;
-    list.resize(size_t(n));
-    for (T& item : list)
-        in.read(item);
-    return true;
-}
-
 // A column as it is taken from a file: its title cut to the field and converted to the
 // interface language's Chinese script.
 void takeColumn(_FIELDN& c, bool traditional)

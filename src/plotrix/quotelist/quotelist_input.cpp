@@ -2,7 +2,7 @@
 // toolbar commands.
 #include "plotrix/quotelist/quotelist_engine.h"
 
-#include "plotrix/quotelist/draw_scope.h"
+#include "plotrix/common/draw_scope.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "plotrix/common/quotetext.h"
-#include "plotrix/quotelist/draw_scope.h"
+#include "plotrix/common/draw_scope.h"
 
 #include <QPainter>
 #include <QRegion>

@@ -1,7 +1,7 @@
 // The toolbar at the bottom of the quote list: icon or text buttons and the page counter.
 #include "plotrix/quotelist/quotelist_engine.h"
 
-#include "plotrix/quotelist/draw_scope.h"
+#include "plotrix/common/draw_scope.h"
 
 #include "plotrix/common/quotetext.h"
 

@@ -11,60 +11,10 @@ namespace plotrix {
 
 using platform::Variant;
 
-namespace {
+using namespace datacentre;
 
-constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
-constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
-
-// DISPIDs of the data centre's reader objects.
-namespace quoteaux {
-constexpr platform::DISPID kHandle = 1, kOcxHandle = 2, kGetData = 3, kGetDataString = 4, kHandleInfo = 10;
-}
-namespace symbolaux {
-constexpr platform::DISPID kOcxHandle = 1, kHandle = 2, kExch = 4, kSExch = 5, kSymbol = 6, kName = 7, kPoc = 11,
-                           kEprc = 16, kDeciamlPoint = 24, kFpDeciamlPoint = 32, kGetRsno2 = 39, kDecp = 41,
-                           kFmtDeciamlPoint = 43;
-}
-// DISPIDs of the data-centre control, reached through the host's window.
-constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21;
-
-template <class T>
-T* at(int64_t address)
+CQuoteListAux::CQuoteListAux() : PanelAux(kQuoteAndSymbolAux)
 {
-    return reinterpret_cast<T*>(static_cast<intptr_t>(address));
-}
-
-int64_t addressOf(const void* p)
-{
-    return int64_t(reinterpret_cast<intptr_t>(p));
-}
-
-} // namespace
-
-// The values of one registration, read through the QuoteAux object.
-class CQuoteListAux::Source : public CellSource {
-public:
-    explicit Source(platform::Dispatch* quoteAux) : quoteAux_(quoteAux) {}
-    double data(int16_t field) override
-    {
-        bool ok = false;
-        const double v = quoteAux_->call(quoteaux::kGetData, {Variant(field)}).toDouble(&ok);
-        return ok ? v : std::numeric_limits<double>::quiet_NaN();
-    }
-    std::u16string dataString(int16_t field) override
-    {
-        return quoteAux_->call(quoteaux::kGetDataString, {Variant(field)}).toBstr();
-    }
-
-private:
-    platform::Dispatch* quoteAux_;
-};
-
-CQuoteListAux::CQuoteListAux()
-{
-    const platform::ClassTable& table = platform::ClassTable::process();
-    quoteAux_ = table.create(kQuoteAuxClsid);
-    symbolAux_ = table.create(kSymbolAuxClsid);
     texts_.AddText(2052, u"(缓)");
     texts_.AddText(2052, u"(延)");
     texts_.AddText(1028, u"(緩)");
@@ -81,14 +31,7 @@ CQuoteListAux::~CQuoteListAux()
 
 void CQuoteListAux::bind()
 {
-    addProperty(1, u"OcxHandle", [this] { return Variant(GetOcxHandle()); },
-                [this](const Variant& v) {
-                    bool ok = false;
-                    const int64_t address = v.toInt64(&ok);
-                    if (ok)
-                        PutOcxHandle(address);
-                    return ok;
-                });
+    bindOcxHandle(true);
     bindMethod(3, u"SaveReport", &CQuoteListAux::SaveReport);
     bindMethod(4, u"LoadField", &CQuoteListAux::LoadField);
     bindMethod(5, u"SaveField", &CQuoteListAux::SaveField);
@@ -146,16 +89,8 @@ QuoteListEngine* CQuoteListAux::engine() const
     return ctrl_ != nullptr ? ctrl_->quoteList() : nullptr;
 }
 
-void CQuoteListAux::PutOcxHandle(int64_t control)
+void CQuoteListAux::attached()
 {
-    ctrl_ = at<CPlotrixCtrl>(control);
-    if (ctrl_ == nullptr)
-        return;
-    const int64_t dataCentre = ctrl_->dataCentreHandle();
-    if (quoteAux_)
-        quoteAux_->put(quoteaux::kOcxHandle, Variant(dataCentre));
-    if (symbolAux_)
-        symbolAux_->put(symbolaux::kOcxHandle, Variant(dataCentre));
     if (engine() != nullptr)
         engine()->setPaintHook(&CQuoteListAux::PaintHook, this);
 }
@@ -197,15 +132,13 @@ void CQuoteListAux::SetFieldFile(const std::optional<platform::Bstr>& field, con
 
 int64_t CQuoteListAux::RegSymbol2(int64_t hInfo)
 {
-    if (ctrl_ == nullptr || ctrl_->dataCentre() == nullptr || hInfo == 0)
-        return 0;
-    return ctrl_->dataCentre()->call(kRegSymbol2, {Variant(hInfo), Variant(uint16_t(0))}).toInt64();
+    return ctrl_ != nullptr ? datacentre::RegSymbol2(ctrl_->dataCentre(), hInfo, kMainKind) : 0;
 }
 
 void CQuoteListAux::CloseSymbol(int64_t registration)
 {
-    if (ctrl_ != nullptr && ctrl_->dataCentre() != nullptr && registration != 0)
-        ctrl_->dataCentre()->call(kCloseSymbol, {Variant(registration), Variant(uint16_t(0))});
+    if (ctrl_ != nullptr)
+        datacentre::CloseSymbol(ctrl_->dataCentre(), registration, kMainKind);
 }
 
 _SYMLISTA CQuoteListAux::symbolRecord(int64_t hInfo)
@@ -231,7 +164,7 @@ void CQuoteListAux::SetSymList(int64_t list, int32_t count, bool tQuote, bool sy
         pendingReg_ = 0;
     }
     e->ClearRows();
-    int64_t* handles = at<int64_t>(list);
+    int64_t* handles = fromAddress<int64_t>(list);
     if (handles == nullptr)
         count = 0;
     if (tQuote) {
@@ -318,7 +251,7 @@ void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
     if (pendingReg_ == 0)
         return;
     quoteAux_->put(quoteaux::kHandle, Variant(pendingReg_));
-    const double price = Source(quoteAux_.get()).data(4);
+    const double price = QuoteAuxSource(quoteAux_.get()).data(4);
     if (!std::isnan(price))
         centreOnUnderlying(price, false);
 }
@@ -388,7 +321,7 @@ void CQuoteListAux::RefreshRow(int64_t registration)
     if (hInfo == 0 || e->FindRow(hInfo) == nullptr)
         return;
     symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
-    Source source(quoteAux_.get());
+    QuoteAuxSource source(quoteAux_.get());
     source.decimals = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
     const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
     if (decp != 10 && decp > 0 && decp < 256) {
@@ -411,7 +344,7 @@ int32_t CQuoteListAux::ItemChange(uint64_t registration)
     // The underlying of a T-quote is not a row: its first price centres the strikes.
     if (pendingReg_ != 0 && reg == pendingReg_) {
         quoteAux_->put(quoteaux::kHandle, Variant(reg));
-        const double price = Source(quoteAux_.get()).data(4);
+        const double price = QuoteAuxSource(quoteAux_.get()).data(4);
         if (!std::isnan(price)) {
             centreOnUnderlying(price, true);
             ctrl_->Invalidate();

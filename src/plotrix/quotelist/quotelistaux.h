@@ -7,7 +7,7 @@
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "basic/langtext.h"
-#include "platform/dispatch.h"
+#include "plotrix/control/panelaux.h"
 
 #include <cmath>
 #include <memory>
@@ -15,9 +15,7 @@
 
 namespace plotrix {
 
-class CPlotrixCtrl;
-
-class CQuoteListAux : public platform::Dispatch {
+class CQuoteListAux : public PanelAux {
 public:
     static constexpr const char16_t* kClsid = u"{A8AA2F2F-7C5F-4DC8-9213-2BBE3576F366}";
     static constexpr const char16_t* kProgId = u"Plotrix.QuoteListAux.1";
@@ -26,8 +24,6 @@ public:
     CQuoteListAux();
     ~CQuoteListAux() override;
 
-    int64_t GetOcxHandle() const { return int64_t(reinterpret_cast<intptr_t>(ctrl_)); }
-    void PutOcxHandle(int64_t control);
     bool SaveReport(const platform::Bstr& path);
     bool LoadField(const platform::Bstr& path);
     bool SaveField(const platform::Bstr& path);
@@ -57,7 +53,7 @@ public:
     int64_t pendingUnderlying() const { return pendingReg_; }
 
 private:
-    class Source;
+    void attached() override;
     void bind();
     QuoteListEngine* engine() const;
     // The registration routine the engine calls before drawing its rows.
@@ -71,8 +67,6 @@ private:
     void centreOnUnderlying(double price, bool fire);
     _SYMLISTA symbolRecord(int64_t hInfo);
 
-    CPlotrixCtrl* ctrl_ = nullptr;
-    std::unique_ptr<platform::Dispatch> quoteAux_, symbolAux_;
     KtLangText texts_;
     std::u16string field_, fieldT_;
     int64_t pendingReg_ = 0;

@@ -2,6 +2,7 @@
 // A quote list with a typical column set and a few rows, values fed through a recording
 // source, for the panel's tests.
 
+#include "plotrix/common/tests/map_source.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "platform/tests/gui_test_app.h"
@@ -19,22 +20,7 @@ namespace quotelisttest {
 
 using namespace plotrix;
 
-// Values by field code; fields not set have no value.
-class MapSource : public CellSource {
-public:
-    double data(int16_t field) override
-    {
-        auto it = values.find(field);
-        return it != values.end() ? it->second : std::nan("");
-    }
-    std::u16string dataString(int16_t field) override
-    {
-        auto it = texts.find(field);
-        return it != texts.end() ? it->second : u"--";
-    }
-    std::map<int16_t, double> values;
-    std::map<int16_t, std::u16string> texts;
-};
+using plotrixtest::MapSource;
 
 inline _FIELDN makeColumn(const char16_t* title, int32_t field, uint8_t kind, uint8_t compare = 0, uint8_t arrow = 0)
 {

@@ -4,131 +4,35 @@
 #include "plotrix/quotelist/column_catalogue.h"
 #include "plotrix/quotelist/quotelistaux.h"
 
-#include "quonda/auxobjects/auxobject.h"
-#include "quonda/quondactrl.h"
-#include "quonda/quondamsg.h"
+#include "plotrix/common/tests/live_market.h"
 
-#include "platform/messagebox.h"
-#include "platform/tests/gui_test_app.h"
 #include "platform/tests/paint_probe.h"
-#include "platform/timerclock.h"
 
-#include "simprocess.h"
-#include "universe.h"
-
-#include <QDir>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QThread>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 using namespace plotrix;
 using platform::Variant;
-using quotesim::SimProcess;
 
 namespace {
 
 constexpr int kStocks = 400;
 constexpr uint32_t kSeed = 7;
 
-// One demo server and one logged-in data centre for all the tests of this file.
-struct Session {
-    platform::ManualClock clock;
-    platform::ManualClock* flashClock = nullptr; // the chart control's timers, when a test has one
-    SimProcess sim;
-    std::unique_ptr<platform::MessageBoxRecorder> boxes = std::make_unique<platform::MessageBoxRecorder>();
-    std::unique_ptr<quonda::CQuondaCtrl> quonda;
-    platform::EventSinkMap sink;
-    CQuoteListAux* target = nullptr; // the Aux object quote updates go to
-    int quotes = 0;                  // quote events seen
-    bool loggedIn = false;
-    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
-
-    bool pump(const std::function<bool()>& cond, int timeoutMs = 10000)
-    {
-        // The data centre's clock follows the wall clock, so its link time-outs mean what they say.
-        QElapsedTimer timer;
-        timer.start();
-        int64_t advanced = 0;
-        while (!cond()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const int64_t now = timer.elapsed();
-            if (now > advanced) {
-                clock.advance(int(now - advanced));
-                if (flashClock != nullptr)
-                    flashClock->advance(int(now - advanced));
-                advanced = now;
-            }
-            QThread::msleep(1);
-        }
-        return true;
-    }
-    int64_t dataCentreWindow() { return int64_t(reinterpret_cast<intptr_t>(static_cast<platform::Dispatch*>(quonda.get()))); }
-    int64_t handleOf(const QByteArray& code, uint16_t exch)
-    {
-        return int64_t(reinterpret_cast<intptr_t>(quonda->basicsTables().FindSymbolInfo(code.constData(), exch, 0xFFFF)));
-    }
-    // Report lines of the server that start with prefix, from line `from` on.
-    QList<QByteArray> lines(const QByteArray& prefix, qsizetype from = 0)
-    {
-        QList<QByteArray> out;
-        const QList<QByteArray> all = sim.currentLines();
-        for (qsizetype i = from; i < all.size(); ++i)
-            if (all[i].startsWith(prefix))
-                out.push_back(all[i]);
-        return out;
-    }
-};
-
-Session* session = nullptr;
-
+plotrixtest::LiveMarket* session = nullptr;
 
 class LiveList : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        platform::testing::ensureGuiApp();
-        const std::string scratch = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()).toStdString();
-        std::filesystem::create_directories(scratch);
-        setenv("TESSEL_REGISTRY_FILE", (scratch + "/registry-live.dat").c_str(), 1);
-        quonda::RegisterAuxClasses(platform::ClassTable::process());
-        session = new Session;
-        Session& s = *session;
-        if (!s.sim.start({"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed), "--quote-rate", "4"}))
-            return;
-        // The market of this server only: no basics cached by an earlier run.
-        s.quonda = std::make_unique<quonda::CQuondaCtrl>(&s.clock);
-        const std::string basics = s.quonda->paths().dataRoot + "Quote/Basics/";
-        s.quonda.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(basics, ec);
-        s.quonda = std::make_unique<quonda::CQuondaCtrl>(&s.clock);
-        s.sink.on(quonda::kEventQuoteNotice, [&s](platform::Args a) {
-            if (a[0].toInt64() == quonda::kNoticeLogin && a[1].toInt64() == 25)
-                s.loggedIn = true;
-        });
-        s.sink.on(quonda::kEventQuote, [&s](platform::Args a) {
-            ++s.quotes;
-            if (s.target != nullptr && a[1].toInt64() == 1)
-                s.target->ItemChange(a[0].toUInt64());
-        });
-        s.quonda->advise(&s.sink);
-        s.quonda->put(3, Variant(u"127.0.0.1"));
-        s.quonda->put(4, Variant(uint32_t(s.sim.port())));
-        s.quonda->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        int symbols = 0;
-        for (const quotesim::USymbol& u : s.market.symbols())
-            symbols += u.deleted ? 0 : 1;
-        s.pump([&] { return s.loggedIn && s.quonda->basicsTables().sinfo.GetCount() == symbols; }, 20000);
+        session = new plotrixtest::LiveMarket(kStocks, kSeed);
+        session->start({"--quote-rate", "4"}, "registry-live.dat");
     }
     static void TearDownTestSuite()
     {
@@ -153,28 +57,21 @@ protected:
         aux = std::make_unique<CQuoteListAux>();
         aux->PutOcxHandle(ctrl->GetHandle());
         aux->SetFieldFile((config + "/Field.dat").toStdU16String(), (config + "/FieldT.dat").toStdU16String());
-        session->target = aux.get();
+        session->onQuote = [a = aux.get()](uint64_t reg) { a->ItemChange(reg); };
         session->flashClock = &flashClock;
         session->sim.command("quotes start");
     }
     void TearDown() override
     {
         if (session != nullptr)
-            session->target = nullptr, session->flashClock = nullptr;
+            session->onQuote = nullptr, session->flashClock = nullptr;
         aux.reset();
         ctrl.reset();
         if (session != nullptr)
             session->pump([] { return true; });
     }
 
-    std::vector<int64_t> stocks(int n)
-    {
-        std::vector<int64_t> out;
-        for (const quotesim::USymbol& u : session->market.symbols())
-            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !u.deleted && int(out.size()) < n)
-                out.push_back(session->handleOf(u.code, 1));
-        return out;
-    }
+    std::vector<int64_t> stocks(int n) { return session->stocks(n); }
     QuoteListEngine& engine() { return *ctrl->quoteList(); }
     std::set<QByteArray> shownCodes()
     {

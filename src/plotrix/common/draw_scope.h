@@ -1,5 +1,5 @@
 #pragma once
-// The quote list's drawing context: one painter on the panel's bitmap, opened by the outermost
+// A panel's drawing context: one painter on the panel's bitmap, opened by the outermost
 // drawing call and shared by the calls nested in it.
 
 #include "platform/dc.h"

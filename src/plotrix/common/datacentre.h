@@ -1,0 +1,100 @@
+#pragma once
+// How the panels' Aux objects reach the data centre: the class ids and member numbers of its
+// reader objects (QuoteAux, SymbolAux), its control's registration calls (reached through the
+// host's data-centre window), and the values of one registration as a CellSource.
+
+#include "platform/dispatch.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace plotrix {
+
+namespace datacentre {
+
+constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+
+// The data-centre control's members used by the panels.
+constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21, kGetHandle = 24;
+// Registration kinds: the main quote fields only, or both kinds of fields.
+constexpr uint16_t kMainKind = 0, kBothKinds = 0xFFFF;
+
+namespace quoteaux {
+constexpr platform::DISPID kHandle = 1, kOcxHandle = 2, kGetData = 3, kGetDataString = 4, kHandleInfo = 10;
+}
+namespace symbolaux {
+constexpr platform::DISPID kOcxHandle = 1, kHandle = 2, kExch = 4, kSExch = 5, kSymbol = 6, kName = 7, kPoc = 11,
+                           kSetm = 12, kEprc = 16, kDeciamlPoint = 24, kGetFmtprc = 25, kSetmAux = 28,
+                           kFpDeciamlPoint = 32, kGetRsno2 = 39, kDecp = 41, kFmtDeciamlPoint = 43;
+}
+
+// A registration of hInfo's quotes of the given kind; 0 without a data centre or symbol.
+inline int64_t RegSymbol2(platform::Dispatch* dataCentre, int64_t hInfo, uint16_t kind)
+{
+    if (dataCentre == nullptr || hInfo == 0)
+        return 0;
+    return dataCentre->call(kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kind)}).toInt64();
+}
+
+inline void CloseSymbol(platform::Dispatch* dataCentre, int64_t registration, uint16_t kind)
+{
+    if (dataCentre != nullptr && registration != 0)
+        dataCentre->call(kCloseSymbol, {platform::Variant(registration), platform::Variant(kind)});
+}
+
+// Field `field` of the registration the QuoteAux object is set to; NaN when it has none.
+inline double GetData(platform::Dispatch& quoteAux, int16_t field)
+{
+    bool ok = false;
+    const double v = quoteAux.call(quoteaux::kGetData, {platform::Variant(field)}).toDouble(&ok);
+    return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+} // namespace datacentre
+
+// A pointer-sized address carried in a 64-bit integer, as hosts pass arrays and objects.
+template <class T>
+T* fromAddress(int64_t address)
+{
+    return reinterpret_cast<T*>(static_cast<intptr_t>(address));
+}
+
+inline int64_t addressOf(const void* p)
+{
+    return int64_t(reinterpret_cast<intptr_t>(p));
+}
+
+// Where an update reads a registration's new values.
+class CellSource {
+public:
+    virtual ~CellSource() = default;
+    virtual double data(int16_t field) = 0;
+    virtual std::u16string dataString(int16_t field) = 0;
+    // The symbol's price format: decimals, fraction denominator (0: decimal) and the
+    // numerator's decimals.
+    uint8_t decimals = 2;
+    uint8_t fracDenominator = 0;
+    uint8_t fracDigits = 0;
+    // The marks a delayed name gets: "(缓)" for a slow quote, "(延)" for a delayed one.
+    std::u16string slowMark;
+    std::u16string delayedMark;
+};
+
+// The values of the registration a QuoteAux object is set to.
+class QuoteAuxSource : public CellSource {
+public:
+    explicit QuoteAuxSource(platform::Dispatch* quoteAux) : quoteAux_(quoteAux) {}
+    double data(int16_t field) override { return datacentre::GetData(*quoteAux_, field); }
+    std::u16string dataString(int16_t field) override
+    {
+        return quoteAux_->call(datacentre::quoteaux::kGetDataString, {platform::Variant(field)}).toBstr();
+    }
+
+private:
+    platform::Dispatch* quoteAux_;
+};
+
+} // namespace plotrix

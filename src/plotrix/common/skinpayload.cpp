@@ -1,0 +1,27 @@
+#include "plotrix/common/skinpayload.h"
+
+#include "plotrix/common/colfontfile.h"
+
+namespace plotrix {
+
+std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> colors,
+                                       std::span<const platform::LOGFONTW> fonts)
+{
+    std::vector<uint8_t> out;
+    appendList(out, colors);
+    appendList(out, fonts);
+    return out;
+}
+
+bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platform::COLORREF>& colors,
+                           std::vector<platform::LOGFONTW>& fonts)
+{
+    ByteReader in(payload);
+    if (!readList(in, colors) || !readList(in, fonts))
+        return false;
+    for (platform::LOGFONTW& lf : fonts)
+        lf.lfFaceName[31] = u'\0';
+    return true;
+}
+
+} // namespace plotrix

@@ -1,0 +1,22 @@
+#pragma once
+// The simplest skin payload a panel keeps in its skin container: a 32-bit colour count, the
+// colours (32-bit COLORREF each), a 32-bit font count and the fonts (92-byte LOGFONTW each).
+
+#include "platform/gdi.h"
+#include "platform/logfont.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace plotrix {
+
+std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> colors,
+                                       std::span<const platform::LOGFONTW> fonts);
+
+// False for a payload whose counts are negative or run past its end; face names are cut to
+// their 31 characters.
+bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platform::COLORREF>& colors,
+                           std::vector<platform::LOGFONTW>& fonts);
+
+} // namespace plotrix

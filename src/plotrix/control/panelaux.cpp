@@ -1,0 +1,52 @@
+#include "plotrix/control/panelaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+
+#include "platform/classtable.h"
+
+namespace plotrix {
+
+using platform::Variant;
+
+PanelAux::PanelAux(Readers readers)
+{
+    const platform::ClassTable& table = platform::ClassTable::process();
+    if (readers == kQuoteAndSymbolAux)
+        quoteAux_ = table.create(datacentre::kQuoteAuxClsid);
+    symbolAux_ = table.create(datacentre::kSymbolAuxClsid);
+}
+
+void PanelAux::bindOcxHandle(bool readable)
+{
+    std::function<Variant()> getter;
+    if (readable)
+        getter = [this] { return Variant(GetOcxHandle()); };
+    addProperty(1, u"OcxHandle", getter, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t address = v.toInt64(&ok);
+        if (ok)
+            PutOcxHandle(address);
+        return ok;
+    });
+}
+
+int64_t PanelAux::GetOcxHandle() const
+{
+    return addressOf(ctrl_);
+}
+
+void PanelAux::PutOcxHandle(int64_t control)
+{
+    ctrl_ = fromAddress<CPlotrixCtrl>(control);
+    if (ctrl_ == nullptr)
+        return;
+    const int64_t dataCentre = ctrl_->dataCentreHandle();
+    if (quoteAux_)
+        quoteAux_->put(datacentre::quoteaux::kOcxHandle, Variant(dataCentre));
+    if (symbolAux_)
+        symbolAux_->put(datacentre::symbolaux::kOcxHandle, Variant(dataCentre));
+    attached();
+}
+
+} // namespace plotrix

@@ -1,0 +1,34 @@
+#pragma once
+// PanelAux: what every panel's Aux object shares: the chart control it drives (its "OcxHandle",
+// the control's address) and the data centre's reader objects it reads through, bound to the
+// data centre of that control when the control is attached.
+
+#include "platform/dispatch.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace plotrix {
+
+class CPlotrixCtrl;
+
+class PanelAux : public platform::Dispatch {
+public:
+    int64_t GetOcxHandle() const;
+    // Attaches the control (which must have its data centre already) and binds the readers.
+    void PutOcxHandle(int64_t control);
+
+protected:
+    // The reader objects the panel reads through.
+    enum Readers { kSymbolAuxOnly, kQuoteAndSymbolAux };
+    explicit PanelAux(Readers readers);
+    // Binds DISPID 1 "OcxHandle"; a write-only one reads as a failed call.
+    void bindOcxHandle(bool readable);
+    // Called once a control is attached.
+    virtual void attached() {}
+
+    CPlotrixCtrl* ctrl_ = nullptr;
+    std::unique_ptr<platform::Dispatch> quoteAux_, symbolAux_;
+};
+
+} // namespace plotrix

@@ -1,0 +1,170 @@
+#include "plotrix/easyquote/easyquoteaux.h"
+
+#include "plotrix/control/plotrixctrl.h"
+
+namespace plotrix {
+
+using platform::Variant;
+using namespace datacentre;
+
+CEasyQuoteAux::CEasyQuoteAux() : PanelAux(kQuoteAndSymbolAux)
+{
+    bind();
+}
+
+void CEasyQuoteAux::bind()
+{
+    bindOcxHandle(true);
+    bindMethod(2, u"SetSymList", &CEasyQuoteAux::SetSymList);
+    bindMethod(3, u"ItemChange", &CEasyQuoteAux::ItemChange);
+    bindMethod(4, u"GetSize", &CEasyQuoteAux::GetSize);
+    bindMethod(5, u"SetPageSize", &CEasyQuoteAux::SetPageSize);
+    addProperty(6, u"FirstIndex", [this] { return Variant(GetFirstIndex()); },
+                [this](const Variant& v) {
+                    bool ok = false;
+                    const int32_t first = int32_t(v.toInt64(&ok));
+                    if (ok)
+                        PutFirstIndex(first);
+                    return ok;
+                });
+    // The button style can be set but always reads false.
+    addProperty(7, u"TypeQuote", [] { return Variant(false); }, [this](const Variant& v) {
+        PutTypeQuote(v.toBool());
+        return true;
+    });
+    addProperty(8, u"Count", [this] { return Variant(GetCount()); }, nullptr);
+    bindMethod(9, u"Next", &CEasyQuoteAux::Next);
+    bindMethod(10, u"Previous", &CEasyQuoteAux::Previous);
+    bindMethod(11, u"LoadColFont", &CEasyQuoteAux::LoadColFont);
+    bindMethod(12, u"SaveColFont", &CEasyQuoteAux::SaveColFont);
+}
+
+EasyQuoteEngine* CEasyQuoteAux::engine() const
+{
+    return ctrl_ != nullptr ? ctrl_->easyQuote() : nullptr;
+}
+
+void CEasyQuoteAux::SetSymList(int64_t list, int32_t count)
+{
+    EasyQuoteEngine* e = engine();
+    const int64_t* handles = fromAddress<const int64_t>(list);
+    // A list that starts with no symbol changes nothing; a missing list empties the board
+    // whatever its count says.
+    if (e == nullptr || (handles != nullptr && count > 0 && handles[0] == 0))
+        return;
+    if (handles == nullptr)
+        count = 0;
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    e->RemoveAll([dataCentre](int64_t reg) { datacentre::CloseSymbol(dataCentre, reg, kMainKind); });
+    std::vector<int64_t> added;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t reg = RegSymbol2(dataCentre, handles[i], kMainKind);
+        if (reg == 0)
+            continue;
+        if (e->AddTile(handles[i], reg))
+            added.push_back(reg);
+        else // a symbol listed twice: its one tile holds the first registration
+            CloseSymbol(dataCentre, reg, kMainKind);
+    }
+    e->RebuildIndex();
+    e->SetFirst(0, true);
+    for (int64_t reg : added)
+        ItemChange(reg);
+}
+
+void CEasyQuoteAux::readFormat(CellSource& source)
+{
+    symbolAux_->put(symbolaux::kHandle, quoteAux_->get(quoteaux::kHandleInfo));
+    source.decimals = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
+    const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
+    if (decp == 10 || decp <= 0 || decp > 255) {
+        source.fracDenominator = 0;
+        source.fracDigits = 0;
+    } else {
+        source.fracDenominator = uint8_t(decp);
+        source.fracDigits = uint8_t(symbolAux_->get(symbolaux::kFmtDeciamlPoint).toInt64());
+    }
+}
+
+void CEasyQuoteAux::ItemChange(int64_t registration)
+{
+    EasyQuoteEngine* e = engine();
+    if (e == nullptr || !quoteAux_ || !symbolAux_)
+        return;
+    const int index = e->FindTile(registration);
+    if (index < 0)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    QuoteAuxSource source(quoteAux_.get());
+    if (e->tile(index).Update(source, [this](CellSource& s) { readFormat(s); }))
+        e->RedrawTile(index, true);
+}
+
+void CEasyQuoteAux::GetSize(int32_t* cx, int32_t* cy)
+{
+    const QSize s = engine() != nullptr ? engine()->pageExtent() : QSize(0, 0);
+    if (cx != nullptr)
+        *cx = s.width();
+    if (cy != nullptr)
+        *cy = s.height();
+}
+
+void CEasyQuoteAux::SetPageSize(int32_t size)
+{
+    if (EasyQuoteEngine* e = engine()) {
+        e->setPageSize(size);
+        e->SetFirst(0, true);
+    }
+}
+
+int32_t CEasyQuoteAux::GetFirstIndex()
+{
+    return engine() != nullptr ? engine()->first() : 0;
+}
+
+void CEasyQuoteAux::PutFirstIndex(int32_t first)
+{
+    if (EasyQuoteEngine* e = engine())
+        e->SetFirst(first, true);
+}
+
+void CEasyQuoteAux::PutTypeQuote(bool flat)
+{
+    if (EasyQuoteEngine* e = engine()) {
+        e->setFlatButtons(flat);
+        ctrl_->Invalidate();
+    }
+}
+
+int32_t CEasyQuoteAux::GetCount()
+{
+    return engine() != nullptr ? engine()->count() : 0;
+}
+
+void CEasyQuoteAux::Next()
+{
+    if (EasyQuoteEngine* e = engine())
+        e->SetFirst(e->first() + 1, true);
+}
+
+void CEasyQuoteAux::Previous()
+{
+    if (EasyQuoteEngine* e = engine())
+        e->SetFirst(e->first() - 1, true);
+}
+
+bool CEasyQuoteAux::LoadColFont(const platform::Bstr& path)
+{
+    EasyQuoteEngine* e = engine();
+    const bool loaded = e != nullptr && e->LoadColFont(path);
+    if (ctrl_ != nullptr)
+        ctrl_->Invalidate();
+    return loaded;
+}
+
+bool CEasyQuoteAux::SaveColFont(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+} // namespace plotrix

@@ -1,0 +1,44 @@
+#pragma once
+// CEasyQuoteAux: how a host drives the easy quote board of one chart control. It turns a list
+// of symbols into tiles (registering each symbol's main quotes once), hands every quote update
+// to the tile of its registration, and pages the board.
+
+#include "plotrix/easyquote/easyquote_engine.h"
+
+#include "plotrix/control/panelaux.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace plotrix {
+
+class CEasyQuoteAux : public PanelAux {
+public:
+    static constexpr const char16_t* kClsid = u"{7CB48D35-F21D-4ADB-A580-6089B04C5D4B}";
+    static constexpr const char16_t* kProgId = u"Plotrix.EasyQuoteAux.1";
+    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.EasyQuoteAux";
+
+    CEasyQuoteAux();
+
+    // list: the address of `count` 64-bit symbol handles.
+    void SetSymList(int64_t list, int32_t count);
+    void ItemChange(int64_t registration);
+    void GetSize(int32_t* cx, int32_t* cy);
+    void SetPageSize(int32_t size);
+    int32_t GetFirstIndex();
+    void PutFirstIndex(int32_t first);
+    void PutTypeQuote(bool flat);
+    int32_t GetCount();
+    void Next();
+    void Previous();
+    bool LoadColFont(const platform::Bstr& path);
+    bool SaveColFont(const platform::Bstr& path);
+
+private:
+    void bind();
+    EasyQuoteEngine* engine() const;
+    // Reads the shown symbol's price format into the source.
+    void readFormat(CellSource& source);
+};
+
+} // namespace plotrix

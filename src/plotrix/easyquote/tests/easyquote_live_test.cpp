@@ -1,0 +1,107 @@
+// The easy quote board end to end: the data centre logged in to the demo quote server, a chart
+// control with the board and its Aux object, tiles filled from streamed quotes.
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/easyquote/easyquoteaux.h"
+
+#include "plotrix/common/tests/live_market.h"
+
+#include <gtest/gtest.h>
+
+using namespace plotrix;
+
+namespace {
+
+plotrixtest::LiveMarket* market = nullptr;
+
+class LiveEasyQuote : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        market = new plotrixtest::LiveMarket(60, 11);
+        market->start({"--quote-rate", "4"}, "registry-easyquote.dat");
+    }
+    static void TearDownTestSuite()
+    {
+        delete market;
+        market = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(market, nullptr);
+        ASSERT_TRUE(market->loggedIn) << "the data centre logged in and has the market";
+        ctrl = std::make_unique<CPlotrixCtrl>();
+        aux = std::make_unique<CEasyQuoteAux>();
+        market->openPanel(*ctrl, *aux, CPlotrixCtrl::kEasyQuote, QSize(260, 700));
+    }
+    void TearDown() override
+    {
+        if (market != nullptr)
+            market->onQuote = nullptr;
+        aux.reset();
+        ctrl.reset();
+        if (market != nullptr)
+            market->pump([] { return true; });
+    }
+    int64_t list(std::vector<int64_t>& v) { return addressOf(v.data()); }
+
+    std::unique_ptr<CPlotrixCtrl> ctrl;
+    std::unique_ptr<CEasyQuoteAux> aux;
+};
+
+} // namespace
+
+TEST_F(LiveEasyQuote, TilesFillFromTheStreamAndAReplacedBoardClosesItsRegistrations)
+{
+    std::vector<int64_t> symbols = market->stocks(5);
+    ASSERT_EQ(symbols.size(), 5u);
+    std::vector<int64_t> given = {symbols[0], symbols[1], symbols[2], symbols[1], symbols[3], symbols[4]};
+    const qsizetype mark = market->sim.currentLines().size();
+    aux->SetSymList(list(given), int32_t(given.size()));
+    aux->SetPageSize(4);
+    EXPECT_EQ(aux->GetCount(), 5) << "a symbol listed twice gets one tile";
+    EasyQuoteEngine& e = *ctrl->easyQuote();
+    ASSERT_TRUE(market->pump([&] {
+        for (int i = 0; i < e.count(); ++i)
+            if (std::isnan(e.tile(i).items[EasyQuote::kAsk].value.price) || e.tile(i).items[EasyQuote::kName].value.text[0] == 0)
+                return false;
+        return true;
+    })) << "every tile has its name and prices";
+    for (int i = 0; i < e.count(); ++i) {
+        const EasyQuote& t = e.tile(i);
+        EXPECT_EQ(t.hInfo(), symbols[size_t(i)]);
+        EXPECT_GT(t.items[EasyQuote::kAsk].value.price, t.items[EasyQuote::kBid].value.price - 1e-9);
+        EXPECT_EQ(t.items[EasyQuote::kHigh].decimals, 2);
+    }
+    EXPECT_TRUE(market->pump([&] { return market->lines("quotes registered 1 ", mark).size() >= 5; }));
+
+    int32_t cx = 0, cy = 0;
+    aux->GetSize(&cx, &cy);
+    ctrl->resize(cx, cy);
+    market->pump([] { return false; }, 1500);
+    const QImage shot = ctrl->grab().toImage();
+    shot.save(plotrixtest::scratchPath("easyquote_live.png"));
+    EXPECT_EQ(shot.height(), 4 * e.tile(0).size().height());
+
+    // The duplicate's registration was closed again: emptying the board closes each symbol once.
+    const qsizetype before = market->sim.currentLines().size();
+    std::vector<int64_t> first0 = {0, symbols[0]};
+    aux->SetSymList(list(first0), 2);
+    EXPECT_EQ(aux->GetCount(), 5) << "a list starting with no symbol changes nothing";
+    aux->SetSymList(0, 3);
+    EXPECT_EQ(aux->GetCount(), 0) << "no list empties the board whatever the count";
+    ASSERT_TRUE(market->pump([&] { return market->lines("quotes closed 1 ", before).size() >= 5; }));
+    aux->GetSize(&cx, &cy);
+    EXPECT_EQ(cx, 0);
+    EXPECT_EQ(cy, 0);
+}
+
+TEST_F(LiveEasyQuote, DestroyingTheControlClosesTheTilesRegistrations)
+{
+    std::vector<int64_t> symbols = market->stocks(3);
+    aux->SetSymList(list(symbols), 3);
+    const qsizetype mark = market->sim.currentLines().size();
+    aux.reset(); // the Aux object closes nothing
+    market->onQuote = nullptr;
+    ctrl.reset();
+    EXPECT_TRUE(market->pump([&] { return market->lines("quotes closed 1 ", mark).size() >= 3; }));
+}

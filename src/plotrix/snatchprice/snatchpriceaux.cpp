@@ -1,0 +1,108 @@
+#include "plotrix/snatchprice/snatchpriceaux.h"
+
+#include "plotrix/control/plotrixctrl.h"
+
+namespace plotrix {
+
+using platform::Variant;
+using namespace datacentre;
+
+CSnatchPriceAux::CSnatchPriceAux() : PanelAux(kQuoteAndSymbolAux)
+{
+    bind();
+}
+
+void CSnatchPriceAux::bind()
+{
+    bindOcxHandle(false);
+    bindMethod(2, u"SetSymList", &CSnatchPriceAux::SetSymList);
+    bindMethod(3, u"ItemChange", &CSnatchPriceAux::ItemChange);
+    addProperty(4, u"AutoRoll", [this] { return Variant(GetAutoRoll()); }, [this](const Variant& v) {
+        PutAutoRoll(v.toBool());
+        return true;
+    });
+    bindMethod(5, u"SetSize", &CSnatchPriceAux::SetSize);
+    bindMethod(6, u"GetData", &CSnatchPriceAux::GetData);
+}
+
+KtSnatchPriceList* CSnatchPriceAux::ladder() const
+{
+    return ctrl_ != nullptr ? ctrl_->snatchPrice() : nullptr;
+}
+
+void CSnatchPriceAux::SetSymList(int64_t list, int32_t count)
+{
+    KtSnatchPriceList* l = ladder();
+    const int64_t* handles = fromAddress<const int64_t>(list);
+    if (l == nullptr || handles == nullptr || (count > 0 && handles[0] == 0) || !symbolAux_)
+        return;
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    if (l->registration != 0) {
+        CloseSymbol(dataCentre, l->registration, kBothKinds);
+        l->registration = 0;
+    }
+    if (count <= 0) {
+        l->SetPriceTable(nullptr, 0, l->ladder().decimals());
+        return;
+    }
+    l->registration = RegSymbol2(dataCentre, handles[0], kBothKinds);
+    symbolAux_->put(symbolaux::kHandle, Variant(handles[0]));
+    const int decimals = int(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
+    const double* table = nullptr;
+    const int32_t n = int32_t(symbolAux_->call(symbolaux::kGetFmtprc, {Variant(addressOf(&table))}).toInt64());
+    l->SetPriceTable(table, table != nullptr ? n : 0, decimals);
+    // The first quote centres the last price even with auto-roll off, and so does the next.
+    const bool autoRoll = l->autoRoll;
+    l->autoRoll = true;
+    ItemChange(l->registration);
+    l->autoRoll = autoRoll;
+    force_ = true;
+}
+
+void CSnatchPriceAux::ItemChange(int64_t registration)
+{
+    KtSnatchPriceList* l = ladder();
+    if (l == nullptr || l->registration == 0 || registration != l->registration || !quoteAux_)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    QuoteAuxSource source(quoteAux_.get());
+    l->Refresh(source, force_);
+    force_ = false;
+}
+
+bool CSnatchPriceAux::GetAutoRoll() const
+{
+    return ladder() != nullptr && ladder()->autoRoll;
+}
+
+void CSnatchPriceAux::PutAutoRoll(bool on)
+{
+    KtSnatchPriceList* l = ladder();
+    if (l == nullptr)
+        return;
+    l->autoRoll = on;
+    if (on) {
+        force_ = true;
+        ItemChange(l->registration);
+    }
+}
+
+void CSnatchPriceAux::SetSize(double price, int32_t size, bool isBuy)
+{
+    KtSnatchPriceList* l = ladder();
+    if (l == nullptr)
+        return;
+    l->SetOwnSize(price, uint32_t(size), isBuy);
+    ItemChange(l->registration);
+}
+
+void CSnatchPriceAux::GetData(int16_t field, double* value)
+{
+    KtSnatchPriceList* l = ladder();
+    if (l == nullptr || l->registration == 0 || value == nullptr || !quoteAux_)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(l->registration));
+    *value = datacentre::GetData(*quoteAux_, field);
+}
+
+} // namespace plotrix
