@@ -11,6 +11,7 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/paint_probe.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -241,4 +242,22 @@ TEST_F(EasyQuoteTest, TheDispatchInterfaceReadsTheButtonStyleAsFalse)
     EXPECT_FALSE(aux.get(7).toBool());
     EXPECT_TRUE(engine().tile(0).flatButtons);
     EXPECT_EQ(aux.get(8).toInt64(), 2);
+}
+
+TEST_F(EasyQuoteTest, AnUpdateRepaintsOnlyItsTile)
+{
+    fill(3);
+    engine().setPageSize(3);
+    ctrl.show();
+    engine().SetFirst(0, true);
+    platform::testing::PaintProbe probe(&ctrl);
+    probe.settle();
+    MapSource src;
+    src.values = {{2, 13.5}, {3, 11.0}, {6, 12.9}, {7, 13.0}, {5, 12.0}};
+    ASSERT_TRUE(engine().tile(1).Update(src, [](CellSource& s) { s.decimals = 2; }));
+    engine().RedrawTile(1, true);
+    platform::testing::PaintProbe::flush();
+    ASSERT_FALSE(probe.regions.empty());
+    EXPECT_EQ(probe.painted(), QRegion(engine().tile(1).rect()));
+    EXPECT_FALSE(engine().tile(1).Update(src, [](CellSource& s) { s.decimals = 2; })) << "nothing changed";
 }

@@ -6,6 +6,7 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/paint_probe.h"
 
 #include <QMouseEvent>
 
@@ -164,4 +165,21 @@ TEST_F(ForexTest, TheLotTogglesExcludeEachOtherAndOnlyAPlainPressSwitches)
     QMouseEvent over(QEvent::MouseMove, sell, ctrl.mapToGlobal(sell), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&ctrl, &over);
     EXPECT_EQ(ctrl.cursor().shape(), Qt::BitmapCursor) << "the buy cursor";
+}
+
+TEST_F(ForexTest, APriceChangeRepaintsOnlyItsButtonAndTheSpread)
+{
+    engine().SetSymbol(u"EURUSD", 5);
+    platform::testing::PaintProbe probe(&ctrl);
+    probe.settle();
+    engine().SetPrice(1.23456, Engine::kBuy, true);
+    platform::testing::PaintProbe::flush();
+    const QRect buy = engine().buttonShape(Engine::kBuy).boundingRect().toAlignedRect();
+    ASSERT_FALSE(probe.regions.empty());
+    const QRegion painted = probe.painted();
+    EXPECT_TRUE(painted.intersects(buy));
+    const QRect sell = engine().buttonShape(Engine::kSell).boundingRect().toAlignedRect();
+    EXPECT_FALSE(painted.contains(QPoint(sell.left() + 10, sell.bottom() - 10))) << "the Sell button stays";
+    EXPECT_TRUE(painted.contains(QPoint(ctrl.width() / 2, buy.top() + 8))) << "the spread box is redrawn";
+    EXPECT_GT(painted.boundingRect().top(), ctrl.height() / 2) << "nothing above the bottom band";
 }
