@@ -243,7 +243,11 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
     EXPECT_EQ(states[0].last["ZXA 0"][52], 0x10u);
     EXPECT_EQ(states[0].last["2339 0"][52], 0x04u);
     EXPECT_EQ(states[0].last["2330 0"][52], 0u);
-    EXPECT_EQ(states[1].firstIds["2330 1"], (QList<int>{6, 7}));
+    // The book: five bid prices and sizes, five ask prices and sizes.
+    QList<int> all1;
+    for (int id = 1; id <= 20; ++id)
+        all1.push_back(id);
+    EXPECT_EQ(states[1].firstIds["2330 1"], all1);
 }
 
 } // namespace
