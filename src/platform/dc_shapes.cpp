@@ -110,4 +110,15 @@ QFont toQFontWithCharWidth(const LOGFONTW& lf)
     return font;
 }
 
+void invertRect(Dc& dc, const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    QPainter& p = dc.painter();
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.fillRect(r, Qt::white);
+    p.setCompositionMode(mode);
+}
+
 } // namespace platform

@@ -31,6 +31,9 @@ void polyline(Dc& dc, const QPoint* points, int count);
 // Copies rectangle r of `source` to the same place on the Dc, pixel for pixel.
 void copyRect(Dc& dc, const QImage& source, const QRect& r);
 
+// Inverts the colours inside r (an exclusive or with white): doing it twice restores them.
+void invertRect(Dc& dc, const QRect& r);
+
 // The font a record describes, with a width other than 0 taken as the average character width
 // in pixels measured in the face itself: a label narrowed to fit a column gets characters of
 // that width, not an estimate.

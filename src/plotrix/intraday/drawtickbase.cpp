@@ -1,0 +1,230 @@
+#include "plotrix/intraday/drawtickbase.h"
+
+#include "plotrix/panes/pane_pointer.h"
+#include "plotrix/panes/pane_text.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+namespace plotrix {
+
+namespace {
+
+std::optional<std::tm> localTime(int64_t time)
+{
+    if (time < 0)
+        return std::nullopt;
+    const std::time_t t = static_cast<std::time_t>(time);
+    std::tm out{};
+    if (!localtime_r(&t, &out))
+        return std::nullopt;
+    return out;
+}
+
+// Frees `array` and makes it a new copy of `count` elements (null for none).
+template <class T>
+void replaceArray(T*& array, int32_t count, const T* source)
+{
+    delete[] array;
+    array = nullptr;
+    if (count > 0 && source) {
+        array = new T[size_t(count)];
+        std::copy_n(source, count, array);
+    }
+}
+
+} // namespace
+
+DrawTickBase::DrawTickBase() : m_MainTick(TickAuxDriver::create()), m_RefTick(TickAuxDriver::create()) {}
+
+DrawTickBase::~DrawTickBase()
+{
+    if (!m_IsOwner)
+        return;
+    delete[] m_AvgData;
+    delete[] m_MinData;
+    delete[] m_RefMinData;
+    delete m_CellGrid;
+    delete[] m_VolRange;
+    m_AvgData = nullptr;
+    m_MinData = nullptr;
+    m_RefMinData = nullptr;
+    m_CellGrid = nullptr;
+    m_VolRange = nullptr;
+}
+
+int16_t DrawTickBase::DoCommand(uint32_t command, int64_t in, int64_t out)
+{
+    using namespace tickcmd;
+    switch (command) {
+    case GetMinData: putPanePointer(out, m_MinData); return 0;
+    case GetCurMinute: putPanePointer(out, &m_CurMinute); return 0;
+    case GetAvgData: putPanePointer(out, m_AvgData); return 0;
+    case GetMainTick: putPanePointer(out, &m_MainTick); return 0;
+    case GetCellGrid: putPanePointer(out, m_CellGrid); return 0;
+    case GetRangeChanged: putPanePointer(out, &m_RangeChanged); return 0;
+    case GetVolRange: putPanePointer(out, m_VolRange); return 0;
+    case SetMinData: m_MinData = paneAddress<_HISDATA>(in); return 0;
+    case SetCurMinute:
+        if (in)
+            std::memcpy(&m_CurMinute, paneAddress<void>(in), sizeof m_CurMinute);
+        return 0;
+    case SetAvgData: m_AvgData = paneAddress<double>(in); return 0;
+    case SetMainTick:
+        if (in)
+            m_MainTick = *paneAddress<TickAuxDriver>(in);
+        return 0;
+    case SetCellGrid: m_CellGrid = paneAddress<TickGrid>(in); return 0;
+    case SetRangeChanged:
+        if (in)
+            m_RangeChanged = *paneAddress<uint8_t>(in);
+        return 0;
+    case SetVolRange: m_VolRange = paneAddress<double>(in); return 0;
+    default: break;
+    }
+    DrawKLine::DoCommand(command, in, out);
+    return 0;
+}
+
+void DrawTickBase::UpdateLastMinute(const _HISDATA& tick)
+{
+    if (!m_MinData || m_CurMinute < 0)
+        return;
+    const int c = m_CurMinute;
+    _HISDATA& m = m_MinData[c];
+    if (m_AvgData)
+        m_PrevAvg = m_AvgData[c];
+    m_PrevClose = m.Close;
+    m.Close = tick.Close;
+    if (std::isnan(m.High))
+        m.High = m.Low = m.Open = tick.Close;
+    if (m.Close > m.High)
+        m.High = m.Close;
+    if (m.Close < m.Low)
+        m.Low = m.Close;
+    if (c > 0)
+        m.Open = m_MinData[c - 1].Close; // a minute opens at the close of the one before
+    m.Volume += tick.TickVol;
+    if (m_AvgData)
+        m_AvgData[c] = m_MainTick.GetAvg(tick.Close, int32_t(tick.TickVol));
+    if (m_Range) {
+        if (m.Close > m_Range->Max) {
+            m_Range->Max = m.Close;
+            m_RangeChanged = 1;
+        }
+        if (m.Close < m_Range->Min) {
+            m_Range->Min = m.Close;
+            m_RangeChanged = 1;
+        }
+    }
+    m_VolRangeChanged = 0;
+    if (m_VolRange) {
+        const double v = double(m.Volume);
+        if (v > m_VolRange[0]) {
+            m_VolRange[0] = v;
+            m_VolRangeChanged = 1;
+        }
+        if (v < m_VolRange[1]) {
+            m_VolRange[1] = v;
+            m_VolRangeChanged = 1;
+        }
+    }
+}
+
+void DrawTickBase::UpdateRefLastMinute(const _HISDATA& tick)
+{
+    if (!m_RefMinData || m_CurMinute < 0)
+        return;
+    const int c = m_CurMinute;
+    _HISDATA& r = m_RefMinData[c];
+    r.Close = tick.Close;
+    if (std::isnan(r.High) || r.Close > r.High)
+        r.High = r.Close;
+    if (std::isnan(r.Low) || r.Close < r.Low)
+        r.Low = r.Close;
+    if (c > 0)
+        r.Open = m_RefMinData[c - 1].Close;
+    const double p = m_RefRatio * tick.Close;
+    if (!m_Range || std::isnan(p))
+        return;
+    if (p > m_Range->Max) {
+        m_Range->Max = p;
+        m_RangeChanged = 1;
+    }
+    if (p < m_Range->Min) {
+        m_Range->Min = p;
+        m_RangeChanged = 1;
+    }
+}
+
+void DrawTickBase::CopyMinutes(int32_t count, const _HISDATA* records) { replaceArray(m_MinData, count, records); }
+
+void DrawTickBase::CopyRefMinutes(int32_t count, const _HISDATA* records)
+{
+    replaceArray(m_RefMinData, count, records);
+}
+
+void DrawTickBase::CopyAverages(int32_t count, const double* values) { replaceArray(m_AvgData, count, values); }
+
+void DrawTickBase::ResetGrid()
+{
+    delete[] m_VolRange;
+    m_VolRange = new double[2]{0, 0};
+    delete m_CellGrid;
+    m_CellGrid = new TickGrid;
+}
+
+int DrawTickBase::GetLocalHour(int64_t time)
+{
+    const auto t = localTime(time);
+    return t ? t->tm_hour : -1;
+}
+
+int DrawTickBase::GetLocalMinute(int64_t time)
+{
+    const auto t = localTime(time);
+    return t ? t->tm_min : -1;
+}
+
+std::optional<DrawTickBase::Plot> DrawTickBase::plotOf(int row, int column, int points) const
+{
+    if (!m_CellGrid || !m_Range || points <= 0)
+        return std::nullopt;
+    const std::optional<RectL> cell = m_CellGrid->nestedCell(row, column);
+    if (!cell)
+        return std::nullopt;
+    Plot p;
+    p.cell = *cell;
+    p.w = double(cell->width()) / points;
+    p.max = m_Range->Max;
+    p.min = m_Range->Min;
+    return p;
+}
+
+int DrawTickBase::priceY(const Plot& p, double v)
+{
+    if (p.flat() || !std::isfinite(v))
+        return (p.cell.bottom - 3 + p.cell.top) / 2;
+    const double h = p.bottom() - p.top();
+    return truncToInt(p.bottom() - (v - p.min) * h / p.span());
+}
+
+int DrawTickBase::startOffset(const _HISDATA* mine, const _HISDATA* other)
+{
+    if (!mine || !other || mine[0].Time <= other[0].Time)
+        return 0;
+    return int((mine[0].Time - other[0].Time) / 60);
+}
+
+void DrawTickBase::widen(double v)
+{
+    if (std::isnan(v))
+        return;
+    m_Range->Max = std::max(m_Range->Max, v);
+    m_Range->Min = std::min(m_Range->Min, v);
+}
+
+} // namespace plotrix
