@@ -67,7 +67,8 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 }
 
 // From the send call to the accepted report on the bus. The library pauses 100 ms after each
-// frame it writes; that pause lies outside the measured time.
+// frame it writes and re-queries positions after each report; those pauses lie outside the
+// measured time (300 ms between orders).
 void BM_OrderPlacedToAccepted(benchmark::State& state)
 {
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
@@ -96,7 +97,7 @@ void BM_OrderPlacedToAccepted(benchmark::State& state)
             break;
         }
         state.PauseTiming();
-        QThread::msleep(110);
+        QThread::msleep(300);
         state.ResumeTiming();
     }
     control.reset();

@@ -3,6 +3,7 @@
 // position answers (the host learns the positions' symbols), risk grades, order errors, notices
 // and certificate expiry.
 
+#include "basic/ktregistry.h"
 #include "brokel/brokel.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -12,6 +13,7 @@
 #include <json/json.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -66,6 +68,9 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
                 module_.loggedIn = false;
         }
         break;
+    case BUS_ORD_REFRESH:
+        reloginExtraAccounts();
+        break;
     case BUS_ORD_CERTEXPIRY: {
         // The windows get this one twice: once now, once from the broadcast itself.
         platform::BusEvent copy = record;
@@ -74,6 +79,35 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
     }
     default:
         break;
+    }
+}
+
+void COrdaxisCtrl::reloginExtraAccounts()
+{
+    if (!reloginRequest)
+        return;
+    reloginRequest = 0;
+    char16_t id[51] = {}, host[201] = {}, port[201] = {};
+    KtRegistry(u"Order\\LogIn").ReadString(u"ID", id, 51);
+    KtRegistry link(u"Order\\Link");
+    link.ReadString(u"Host", host, 201);
+    link.ReadString(u"Port", port, 201);
+    const std::string hostText = platform::toNarrow(host);
+    const int portNumber = std::atoi(platform::toNarrow(port).c_str());
+    for (int i = 0; i < mAccounts_.GetCount(); ++i) {
+        const _KT_MACCOUNTINFO* m = mAccounts_.GetAt(i);
+        if (std::u16string_view(m->ownerId) != std::u16string_view(id)) {
+            // The list belongs to another login: it goes, with its file.
+            std::error_code ec;
+            std::filesystem::remove(mAccountPath_, ec);
+            mAccounts_.RemoveAll(true);
+            return;
+        }
+        if (!m->password[0])
+            continue;   // no password at hand (none is stored in the file): it cannot log in
+        const int type = m->kind == 'T' ? 1 : m->kind == 'F' ? 2 : m->kind == 'M' ? 3 : m->kind == 'S' ? 4 : 0;
+        PraLogIn(type, platform::toNarrow(m->branch).c_str(), platform::toNarrow(m->account).c_str(),
+                 platform::toNarrow(m->password).c_str(), hostText.c_str(), portNumber);
     }
 }
 

@@ -327,7 +327,15 @@ void COrdaxisCtrl::FireGetApiData(std::uint16_t dataType, std::int64_t data)
 
 platform::LRESULT COrdaxisCtrl::windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
-    if (msg == WM_ORDER_CONFIRMED) {
+    if (msg == WM_ORDER_MAINTEXT) {
+        // An order window asks for the account web link of an account type.
+        accountLink_ = AccQuery(static_cast<std::int8_t>(wParam));
+        FireMainEvent(0xF100, 0, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(accountLink_.c_str())),
+                      static_cast<std::int32_t>(accountLink_.size()));
+    } else if (msg == WM_ORDER_PRESETCHANGED) {
+        std::int32_t senB = 0;
+        senB_ = KtRegistry(u"Order\\PreSet").ReadInt(u"m_SenB", senB) && senB ? 1 : 0;
+    } else if (msg == WM_ORDER_CONFIRMED) {
         return SendConfirmedOrder(reinterpret_cast<const ConfirmedOrder*>(static_cast<std::intptr_t>(lParam)));
     } else if (msg == WM_PROXY_CLOSED) {
         return DestroyConfirmation(static_cast<std::int32_t>(wParam));

@@ -136,6 +136,9 @@ public:
     // Set after every send; a window that sends several orders in a row clears it first, so
     // that a second confirmation may open while one is open.
     std::uint8_t singleConfirmation = 1;
+    // Set at construction and by the login dialog just before it logs in: the next account list
+    // logs in the extra accounts of the multi-account list.
+    std::uint8_t reloginRequest = 1;
 
     // In-process operations.
     void BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t data) { bus_.BroadcastBus(code, size, data); }
@@ -162,6 +165,7 @@ public:
     const std::string& orderPath() const { return orderPath_; }
     // The daily confirmation logs.
     const std::string& sendDataFolder() const { return sendDataFolder_; }
+    const std::string& mAccountPath() const { return mAccountPath_; }
     std::uint8_t sendWithoutConfirmation() const { return senB_; }
     // The password last typed in the login dialog; Login uses it.
     void setLoginPassword(std::u16string password) { loginPassword_ = std::move(password); }
@@ -185,6 +189,7 @@ private:
     void onControlBus(const platform::BusEvent& record);
     void announcePositionSymbols();
     void deleteOldDatedFiles();
+    void reloginExtraAccounts();
     void applyRiskAnswer(std::string_view text);
     void applyOrderError(std::string_view text);
     void bindOrderServices();
@@ -231,6 +236,7 @@ private:
     QPointer<QWidget> savedActive_;
     std::string orderTag_;
     std::int32_t layoutSelector_ = 1;
+    Bstr accountLink_;   // the last link answered to WM_ORDER_MAINTEXT (read during the event)
 };
 
 } // namespace ordaxis

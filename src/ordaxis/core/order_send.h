@@ -16,6 +16,8 @@
 
 namespace ordaxis {
 
+constexpr platform::UINT WM_ORDER_MAINTEXT = 0x507;
+constexpr platform::UINT WM_ORDER_PRESETCHANGED = 0x600;
 constexpr platform::UINT WM_ORDER_CONFIRMED = 0x900;
 constexpr platform::UINT WM_PROXY_CLOSED = platform::WM_USER + 292;
 

@@ -2,9 +2,11 @@
 // the detail lists, and announcing each change on the trading bus. Runs on the UI thread inside
 // the order library's callbacks; nothing here is locked.
 //
-// Report rows are found through the index (O(log n)); deals and detail rows by a walk from the
-// first row, so that the first match wins as the order windows expect.
+// Report rows are found through the index (O(log n)); deals and detail rows through indexes
+// that answer as a walk from the first row would (the first match wins, as the order windows
+// expect), so a day of n orders costs O(n log n).
 
+#include "ordaxis/core/merge_indexes.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
@@ -12,6 +14,7 @@
 #include "platform/codepage.h"
 
 #include <cctype>
+#include <optional>
 #include <strings.h>
 
 namespace ordaxis {
@@ -76,32 +79,9 @@ void takeReportFields(tagORDERREPORT& to, const tagORDERREPORT& from)
     take(to.Symbol, from.Symbol);
 }
 
-// Whether a row is the order a deal names: by order sheet, else order number, else key number.
-bool isOrderOf(const tagORDERREPORT& row, const tagORDERREPORT& deal)
-{
-    if (given(deal.OrderSheet))
-        return same(row.OrderSheet, deal.OrderSheet);
-    if (given(deal.OrderNo))
-        return same(row.OrderNo, deal.OrderNo);
-    if (given(deal.KeyNo))
-        return same(row.KeyNo, deal.KeyNo);
-    return false;
-}
-
 bool isTwoLegFill(const tagORDERREPORT& r)
 {
     return r.TranType == 'T' && r.ftimes.view() != "00";
-}
-
-template <class Match>
-tagORDERREPORT* firstRow(ListBase<tagORDERREPORT>& list, Match match)
-{
-    for (int i = 0; i < list.GetCount(); ++i) {
-        tagORDERREPORT* row = list.GetAt(i);
-        if (match(*row))
-            return row;
-    }
-    return nullptr;
 }
 
 std::int64_t addressOf(const void* p)
@@ -111,16 +91,26 @@ std::int64_t addressOf(const void* p)
 
 } // namespace
 
-std::u16string TradeKernel::OrderStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
+const std::string& TradeKernel::narrowText(int n)
+{
+    // Converted once: a merge asks for these words several times per text.
+    if (narrowTexts_.empty())
+        narrowTexts_.resize(160);
+    std::optional<std::string>& slot = narrowTexts_[static_cast<std::size_t>(n)];
+    if (!slot) {
+        const char16_t* wide = Texts.GetText(n);
+        slot = platform::toNarrow(wide ? wide : u"");
+    }
+    return *slot;
+}
+
+std::string TradeKernel::OrderStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
 {
     const std::int32_t b = actionBit(r.Cdi);
-    const std::u16string prefix = r.Cdi == 'I' ? Texts.GetText(12)
-                                  : r.Cdi == 'C' ? Texts.GetText(13)
-                                  : r.Cdi == 'D' ? Texts.GetText(14)
-                                                 : u"";
+    const int prefix = r.Cdi == 'I' ? 12 : r.Cdi == 'C' ? 13 : r.Cdi == 'D' ? 14 : -1;
     auto word = [&](int text, std::int32_t type, bool withPrefix = false) {
         reporttype = type;
-        return (withPrefix ? prefix : std::u16string()) + Texts.GetText(text);
+        return (withPrefix && prefix >= 0 ? narrowText(prefix) : std::string()) + narrowText(text);
     };
     switch (r.Status) {
     case 'C': return word(25, 32768);
@@ -147,13 +137,12 @@ std::u16string TradeKernel::OrderStatusText(const tagORDERREPORT& r, std::int32_
 
 // The fill half: quantities are tested for zero only, so a missing one (-999) counts as given.
 // Sets done when the fill decides the words (otherwise the order action does).
-static std::u16string fillStatus(KtLangText& texts, const tagORDERREPORT& r, std::int32_t filled,
-                                 std::int32_t& reporttype, bool& done)
+std::string TradeKernel::fillStatus(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype, bool& done)
 {
     done = true;
     if (r.tqty != 0 && filled != 0) {
         reporttype = r.uqty != 0 ? 4 : 8;
-        return texts.GetText(r.uqty != 0 ? 10 : 11);
+        return narrowText(r.uqty != 0 ? 10 : 11);
     }
     const bool live = r.Status == 'E' || r.Status == 'I' || r.Status == 'U' || r.Status == 'W' ||
                       r.Status == 'X' || (r.Status == 'Y' && r.Cdi != 'D');
@@ -161,35 +150,36 @@ static std::u16string fillStatus(KtLangText& texts, const tagORDERREPORT& r, std
         const bool ioc = strcasecmp(r.Fordt.text, "IOC") == 0;
         if (ioc || strcasecmp(r.Fordt.text, "FOK") == 0) {
             reporttype = ioc ? 1 : 2;
-            return platform::toWide(r.Fordt.view()) + texts.GetText(9);
+            return std::string(r.Fordt.view()) + narrowText(9);
         }
     }
     done = false;
     return {};
 }
 
-std::u16string TradeKernel::ReportStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
+std::string TradeKernel::ReportStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
 {
     bool done = false;
-    std::u16string text = fillStatus(Texts, r, r.mqty, reporttype, done);
+    std::string text = fillStatus(r, r.mqty, reporttype, done);
     return done ? text : OrderStatusText(r, reporttype);
 }
 
-std::u16string TradeKernel::DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& r)
+std::string TradeKernel::DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& r)
 {
     bool done = false;
-    return fillStatus(Texts, r, r.sqty, reporttype, done);
+    return fillStatus(r, r.sqty, reporttype, done);
 }
 
-void TradeKernel::setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::u16string& fallback)
+void TradeKernel::setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::string& fallback)
 {
-    const std::u16string rejected = Texts.GetText(158);
-    std::u16string head = platform::toWide(record.Msg.view()).substr(0, 4);
-    std::u16string shown = fallback;
-    if (!rejected.empty() && head == rejected)
-        shown = record.mqty == 0 ? head : std::u16string(Texts.GetText(159));
-    if (!shown.empty())
-        target.statustext.Assign(platform::toNarrow(shown).c_str());
+    // The rejection words are whole characters from the start of the message, so comparing their
+    // bytes in the system code page compares the characters.
+    const std::string& rejected = narrowText(158);
+    const std::string* shown = &fallback;
+    if (!rejected.empty() && record.Msg.view().starts_with(rejected))
+        shown = record.mqty == 0 ? &rejected : &narrowText(159);
+    if (!shown->empty())
+        target.statustext.Assign(shown->c_str());
 }
 
 void TradeKernel::CopyDetailRow(tagORDERREPORT& row, const tagORDERREPORT& record)
@@ -226,25 +216,21 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
     if (record.ReportFlag != 7 && !given(record.KeyNo))
         return;
     const bool s = record.TranType == 'S';
-    auto setStatus = [&record](const std::u16string& text) {
+    auto setStatus = [&record](const std::string& text) {
         if (!text.empty())
-            record.statustext.Assign(platform::toNarrow(text).c_str());
+            record.statustext.Assign(text.c_str());
     };
     if (mode == 1) {
         setStatus(OrderStatusText(record, record.reporttype));
         if (record.ReportFlag == 0 || record.ReportFlag == 3) {
             ListBase<tagORDERREPORT>& list = s ? OrderDetailRowsS : OrderDetailRows;
-            tagORDERREPORT* row = firstRow(list, [&record](const tagORDERREPORT& r) {
-                return same(r.Account, record.Account) && same(r.BranchNo, record.BranchNo) &&
-                       same(r.Symbol, record.Symbol) && same(r.KeyNo, record.KeyNo) && r.mExch == record.mExch &&
-                       r.sExch == record.sExch && same(r.OrderSheet, record.OrderSheet) && r.btime == record.btime &&
-                       r.kdate == record.kdate && r.ktime == record.ktime && r.ocqty == record.ocqty &&
-                       r.Cdi == record.Cdi;
-            });
+            FirstRowIndex& index = s ? mergeIndexes_->orderDetailsS : mergeIndexes_->orderDetails;
+            tagORDERREPORT* row = index.first(OrderDetailKey(record));
             if (!row)
                 row = list.Add();
             CopyDetailRow(*row, record);
             take(row->statustext, record.statustext);
+            index.update(row);
         }
         if (s && record.ReportFlag == 0)
             Owner.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof record, addressOf(&record));
@@ -253,25 +239,23 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
     if (record.ReportFlag != 1 && record.ReportFlag != 4)
         return;
     setStatus(DealStatusText(record.reporttype, record));
-    auto sameLeg = [&record](const tagORDERREPORT& r) {
-        return same(r.BranchNo, record.BranchNo) && same(r.Account, record.Account) && r.mExch == record.mExch &&
-               r.sExch == record.sExch && same(r.Symbol, record.Symbol);
-    };
+    // The fills of the order and leg (same branch, account, market, symbol and leg number).
     ListBase<tagORDERREPORT>& deals = s ? DealRowsS : DealRows;
-    tagORDERREPORT* row = firstRow(deals, [&](const tagORDERREPORT& r) {
-        return sameLeg(r) && isOrderOf(r, record) && r.tmno == record.tmno;
-    });
-    CopyDetailRow(row ? *row : *deals.Add(), record);
+    OrderFinder& fills = s ? mergeIndexes_->dealsS : mergeIndexes_->deals;
+    tagORDERREPORT* row = fills.find(record);
+    if (!row)
+        row = deals.Add();
+    CopyDetailRow(*row, record);
+    fills.update(row);
     if (given(record.aprice)) {
         ListBase<tagORDERREPORT>& prices = s ? DealPriceRowsS : DealPriceRows;
-        tagORDERREPORT* single = firstRow(prices, [&](const tagORDERREPORT& r) {
-            return sameLeg(r) && same(r.OrderSheet, record.OrderSheet) && same(r.KeyNo, record.KeyNo) &&
-                   same(r.tseno, record.tseno);
-        });
+        FirstRowIndex& index = s ? mergeIndexes_->dealPricesS : mergeIndexes_->dealPrices;
+        tagORDERREPORT* single = index.first(DealPriceKey(record));
         if (!single)
             single = prices.Add();
         CopyDetailRow(*single, record);
         take(single->statustext, record.statustext);
+        index.update(single);
     }
     if (record.ReportFlag == 1 && s)
         Owner.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof record, addressOf(&record));
@@ -287,9 +271,9 @@ void TradeKernel::MergeReport(tagORDERREPORT& record, int mode)
         return;
     ListBase<tagORDERREPORT>& target = s ? ReportRowsS : ReportRows;
     if (mode == 1) {
-        const std::u16string text = ReportStatusText(record, record.reporttype);
+        const std::string text = ReportStatusText(record, record.reporttype);
         if (!text.empty())
-            record.statustext.Assign(platform::toNarrow(text).c_str());
+            record.statustext.Assign(text.c_str());
     }
     if (record.ReportFlag == 6 || record.ReportFlag == 7)
         mergeSingleCopy(record, mode);
@@ -324,7 +308,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
         if (tagORDERREPORT* early = ReportIndex.Find(ReportKey::Of(record, true)))
             ReportIndex.Insert(early, key);
     }
-    const std::u16string recordText = platform::toWide(record.statustext.view());
+    const std::string recordText(record.statustext.view());
     if (tagORDERREPORT* row = ReportIndex.Find(key)) {
         const bool reserve = record.Status == 'X' || record.Status == 'W';
         if (reserve && row->Status != 'X' && row->Status != 'W')
@@ -340,6 +324,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
             row->tqty2 = record.tqty2;
         }
         setRowStatus(*row, record, recordText);
+        finderOf(target).update(row);
         NotifyReport(*row);
         ReportIndex.Insert(row, key);
         return;
@@ -358,6 +343,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
     }
     setRowStatus(*row, record, recordText);
     ReportIndex.Insert(row, key);
+    finderOf(target).add(row);
     addToGroup(row);
     NotifyReport(*row);
 }
@@ -373,9 +359,8 @@ void TradeKernel::addToGroup(tagORDERREPORT* row)
 
 void TradeKernel::mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target)
 {
-    tagORDERREPORT* row = firstRow(target, [&record](const tagORDERREPORT& r) {
-        return same(r.BranchNo, record.BranchNo) && same(r.Account, record.Account) && isOrderOf(r, record);
-    });
+    OrderFinder& finder = finderOf(target);
+    tagORDERREPORT* row = finder.find(record);
     if (!row)
         return;   // a fill of an order this session never saw
     auto ownStatus = [this, &record] {
@@ -384,13 +369,13 @@ void TradeKernel::mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& ta
     if (isTwoLegFill(record)) {
         ownStatus();
         take(record.tmno == 1 ? row->aprice : row->price2, record.aprice);
-        setRowStatus(*row, record, platform::toWide(record.statustext.view()));
+        setRowStatus(*row, record, std::string(record.statustext.view()));
     } else {
         if (same(record.Symbol, row->Symbol)) {
             ownStatus();
             take(row->aprice, record.aprice);
             row->BuySell = record.BuySell;
-            setRowStatus(*row, record, platform::toWide(record.statustext.view()));
+            setRowStatus(*row, record, std::string(record.statustext.view()));
         }
         if (given(row->symbol2) && same(record.Symbol, row->symbol2)) {
             take(row->price2, record.aprice);
@@ -400,7 +385,13 @@ void TradeKernel::mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& ta
     takeCommon(*row, record);
     row->sqty = record.sqty;
     take(row->tseno, record.tseno);
+    finder.update(row);
     Owner.BroadcastBus(record.TranType == 'S' ? BUS_ORD_REPORTSTOCK : BUS_ORD_REPORT, sizeof *row, addressOf(row));
+}
+
+OrderFinder& TradeKernel::finderOf(const ListBase<tagORDERREPORT>& target)
+{
+    return &target == &ReportRowsS ? mergeIndexes_->reportsS : mergeIndexes_->reports;
 }
 
 void TradeKernel::NotifyReport(tagORDERREPORT& row)

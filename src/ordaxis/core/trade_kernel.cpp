@@ -3,6 +3,7 @@
 #include "brokel/brokel.h"
 #include "brokel/login_account.h"
 #include "ordaxis/core/kernel_texts.h"
+#include "ordaxis/core/merge_indexes.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
@@ -203,7 +204,8 @@ static void fillKernelTexts(KtLangText& texts)
     }
 }
 
-TradeKernel::TradeKernel(COrdaxisCtrl& owner) : Owner(owner), timer_(std::make_unique<TimerWindow>(*this))
+TradeKernel::TradeKernel(COrdaxisCtrl& owner)
+    : Owner(owner), mergeIndexes_(std::make_unique<MergeIndexes>()), timer_(std::make_unique<TimerWindow>(*this))
 {
     CertAccount.AccountType = ' ';
     fillKernelTexts(Texts);
@@ -291,6 +293,7 @@ void TradeKernel::clearSessionLists()
         SymbolGroups.GetAt(i)->RemoveAll(true);
     SymbolGroups.RemoveAll(true);
     ReportIndex.clear();
+    mergeIndexes_->clear();
     RiskAnswersDue = 0;
     FuturesPositionIndex.clear();
     StockPositionIndex.clear();

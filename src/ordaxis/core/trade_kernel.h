@@ -22,12 +22,16 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
 namespace ordaxis {
 
 class COrdaxisCtrl;
+struct MergeIndexes;
+class OrderFinder;
 
 // The logged-in accounts, kept sorted by account type after each account list.
 class AccountEventList : public ListBase<tagSETACCOUNTEVENT> {
@@ -81,11 +85,12 @@ public:
     void MergeReport(tagORDERREPORT& record, int mode);
     // Marks a row of a past trading day (valid 'N') and announces it (4119, then 4113 or 4129).
     void NotifyReport(tagORDERREPORT& row);
-    // The status words of a report row, the order-action half and the fill half of them; each
-    // writes the report-type word when it decides one.
-    std::u16string ReportStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
-    std::u16string OrderStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
-    std::u16string DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& record);
+    // The status words of a report row (in the system code page, as every record text), the
+    // order-action half and the fill half of them; each writes the report-type word when it
+    // decides one.
+    std::string ReportStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
+    std::string OrderStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
+    std::string DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& record);
     void CopyDetailRow(tagORDERREPORT& row, const tagORDERREPORT& record);
 
     // Positions (positions.cpp): store one position of the current answer; the last one of the
@@ -132,16 +137,21 @@ private:
     void clearSessionLists();
     bool edition(std::u16string_view name) const;
     // The reject rule: the status shown for target, or fallback (empty leaves it as it was).
-    void setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::u16string& fallback);
+    void setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::string& fallback);
+    std::string fillStatus(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype, bool& done);
+    const std::string& narrowText(int n);
     void mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
     void mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
     void mergeSingleCopy(tagORDERREPORT& record, int mode);
     void addToGroup(tagORDERREPORT* row);
+    OrderFinder& finderOf(const ListBase<tagORDERREPORT>& target);
 
     COrdaxisCtrl& Owner;
+    std::unique_ptr<MergeIndexes> mergeIndexes_;
     MainEventQueue MainEventQueue_;
     std::unique_ptr<TimerWindow> timer_;
     std::string symbolAnswer_;   // the last text a symbol getter answered
+    std::vector<std::optional<std::string>> narrowTexts_;   // texts of Texts in the system code page
     bool closed_ = false;
 };
 

@@ -2,6 +2,8 @@
 // library's texts arrive, with the bus notifications an order window sees.
 #include "control_fixture.h"
 
+#include "ordaxis/core/row_index.h"
+
 #include "platform/codepage.h"
 
 
@@ -68,18 +70,18 @@ TEST_F(MergeTest, StatusWordsFollowQuantitiesAndTheOrderState)
         tagORDERREPORT r;
         ReadOrderReport((std::string("tqty@5;") + c.pairs).c_str(), true, r, nullptr);
         std::int32_t type = -999;
-        EXPECT_EQ(k().ReportStatusText(r, type), c.words) << c.pairs;
+        EXPECT_EQ(k().ReportStatusText(r, type), big5(c.words)) << c.pairs;
         EXPECT_EQ(type, c.type) << c.pairs;
     }
     // The fill half alone, on sqty: nothing when it would go on to the order action.
     tagORDERREPORT fill;
     ReadOrderReport("tqty@5;sqty@5;uqty@0;", false, fill, nullptr);
     std::int32_t type = -999;
-    EXPECT_EQ(k().DealStatusText(type, fill), u"全部成交");
+    EXPECT_EQ(k().DealStatusText(type, fill), big5(u"全部成交"));
     EXPECT_EQ(type, 8);
     ReadOrderReport("tqty@0;", false, fill, nullptr);
     type = -999;
-    EXPECT_EQ(k().DealStatusText(type, fill), u"");
+    EXPECT_EQ(k().DealStatusText(type, fill), "");
     EXPECT_EQ(type, -999);
 }
 
@@ -246,4 +248,34 @@ TEST_F(MergeTest, ForeignOrdersKeepTheirHistoryInTheDetailListsOnly)
     EXPECT_EQ(k().ReportRowsS.GetCount(), 1);
     EXPECT_EQ(k().ReportRows.GetCount(), 0);
     EXPECT_EQ(k().OrderDetailRowsS.GetCount(), 1);   // the same action: the same detail row
+}
+
+TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
+{
+    ListBase<tagORDERREPORT> rows;
+    FirstRowIndex index([](const tagORDERREPORT& r) { return JoinKey(r.Account.view(), r.OrderSheet.view()); });
+    const char* sheets[] = {"S1", "S2", "S3", "--"};
+    unsigned seed = 7;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (int step = 0; step < 400; ++step) {
+        if (rows.GetCount() < 5 || next() % 3 == 0) {
+            tagORDERREPORT* r = rows.Add();
+            r->Account.Assign(next() % 2 ? "A1" : "A2");
+            r->OrderSheet.Assign(sheets[next() % 4]);
+            index.add(r);
+        } else {
+            tagORDERREPORT* r = rows.GetAt(static_cast<int>(next() % static_cast<unsigned>(rows.GetCount())));
+            r->OrderSheet.Assign(sheets[next() % 4]);
+            index.update(r);
+        }
+        for (const char* account : {"A1", "A2"})
+            for (const char* sheet : sheets) {
+                tagORDERREPORT* walked = nullptr;
+                for (int i = 0; i < rows.GetCount() && !walked; ++i)
+                    if (rows.GetAt(i)->Account.view() == account && rows.GetAt(i)->OrderSheet.view() == sheet)
+                        walked = rows.GetAt(i);
+                ASSERT_EQ(index.first(JoinKey(std::string_view(account), std::string_view(sheet))), walked)
+                    << "step " << step;
+            }
+    }
 }

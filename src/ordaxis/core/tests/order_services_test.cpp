@@ -206,3 +206,44 @@ TEST_F(OrderServicesTest, OrdersMayChangeWhileTheirMarketIsOpen)
     EXPECT_FALSE(control->IsExchOpen(1, 4, "2330"));  // odd lots ask for kind 'E'
     EXPECT_FALSE(control->IsExchOpen(5, 1, "ALL"));
 }
+
+TEST_F(OrderServicesTest, TheOrderSettingsAreReadAgainWhenTheyChange)
+{
+    start(false);
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+    EXPECT_EQ(control->sendWithoutConfirmation(), 0);
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    EXPECT_EQ(control->sendWithoutConfirmation(), 1);
+    KtRegistry(u"Order\\PreSet").WriteBinary(u"m_SenB", "\1\0", 2);   // another size: off
+    control->sendMessage(WM_ORDER_PRESETCHANGED);
+    EXPECT_EQ(control->sendWithoutConfirmation(), 0);
+}
+
+TEST_F(OrderServicesTest, TheNextAccountListLogsInTheExtraAccountsOfThisLoginOnly)
+{
+    start(false);
+    control->Init();
+    KtRegistry(u"Order\\LogIn").WriteString(u"ID", u"A123456789");
+    auto extra = [this](const char16_t* owner, const char16_t* account, const char16_t* password) {
+        _KT_MACCOUNTINFO* m = control->mAccounts().Add();
+        *m = {};
+        std::u16string_view(owner).copy(m->ownerId, 49);
+        std::u16string_view(account).copy(m->account, 49);
+        std::u16string_view(password).copy(m->password, 19);
+        m->kind = 'F';
+    };
+    extra(u"A123456789", u"9801234", u"demo1234");
+    extra(u"A123456789", u"9805678", u"");   // no password at hand: passed over
+    extra(u"B000000000", u"7777777", u"x");
+    control->SaveMAccountData();
+    ASSERT_TRUE(std::filesystem::exists(control->mAccountPath()));
+
+    control->BroadcastBus(BUS_ORD_REFRESH, 0, 0);
+    EXPECT_EQ(control->mAccounts().GetCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(control->mAccountPath()));
+    EXPECT_EQ(control->reloginRequest, 0);
+
+    extra(u"B000000000", u"7777777", u"x");
+    control->BroadcastBus(BUS_ORD_REFRESH, 0, 0);   // asked for once only
+    EXPECT_EQ(control->mAccounts().GetCount(), 1);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The look-ups the report merge makes over its lists, indexed so that a trading day of orders
+// merges in O(n log n) rather than by a walk from the first row for every text. Each answers
+// what that walk would: the first row, in list order, that matches.
+
+#include "ordaxis/core/row_index.h"
+
+namespace ordaxis {
+
+// Finds the row of the order a text names: by its order sheet, else its order number, else its
+// key number, among the rows whose head (the fields that must match as well) equals the text's.
+class OrderFinder {
+public:
+    using Head = std::string (*)(const tagORDERREPORT&);
+    explicit OrderFinder(Head head);
+
+    tagORDERREPORT* find(const tagORDERREPORT& text) const;
+    void add(tagORDERREPORT* row);
+    void update(tagORDERREPORT* row);
+    void clear();
+
+private:
+    Head head_;
+    FirstRowIndex bySheet_, byOrderNo_, byKeyNo_;
+};
+
+struct MergeIndexes {
+    MergeIndexes();
+    void clear();
+
+    OrderFinder reports, reportsS;   // ReportRows, ReportRowsS: branch and account
+    OrderFinder deals, dealsS;       // DealRows, DealRowsS: also market, symbol and leg
+    FirstRowIndex orderDetails, orderDetailsS, dealPrices, dealPricesS;
+};
+
+// The keys of a detail row as the merge matches them.
+std::string OrderDetailKey(const tagORDERREPORT& r);
+std::string DealPriceKey(const tagORDERREPORT& r);
+
+} // namespace ordaxis
