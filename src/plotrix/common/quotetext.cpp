@@ -55,13 +55,6 @@ std::u16string VolumeText(KtNumberFormat& nf, double value, std::u16string_view 
     return KtNumberFormat::FormatFixed(0, value);
 }
 
-void AddLanguageTexts(KtLangText& table, std::initializer_list<LanguageTexts> languages)
-{
-    for (const LanguageTexts& l : languages)
-        for (const char16_t* t : l.texts)
-            table.AddText(l.language, t);
-}
-
 platform::LOGFONTW PanelFont(int height, int weight)
 {
     platform::LOGFONTW lf;

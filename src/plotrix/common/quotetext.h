@@ -5,12 +5,10 @@
 
 #include "plotrix/common/records.h"
 
-#include "basic/langtext.h"
 #include "basic/numberformat.h"
 #include "platform/dc.h"
 #include "platform/logfont.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -36,14 +34,6 @@ const char16_t* FormatPriceValue(KtNumberFormat& nf, double value);
 // did. Every other value is a grouped whole number.
 std::u16string VolumeText(KtNumberFormat& nf, double value, std::u16string_view symbol, int32_t fieldId,
                           bool* withUnit = nullptr);
-
-// A panel's texts in one language, in their numbered order.
-struct LanguageTexts {
-    uint16_t language;
-    std::initializer_list<const char16_t*> texts;
-};
-// Fills a text table, language by language (the first one answers for a language not listed).
-void AddLanguageTexts(KtLangText& table, std::initializer_list<LanguageTexts> languages);
 
 // The panels' default font record: face "arial", the given height and weight, character set 100.
 platform::LOGFONTW PanelFont(int height, int weight = 400);

@@ -3,18 +3,20 @@
 #include "plotrix/common/draw_scope.h"
 #include "plotrix/common/quotetext.h"
 
+#include "basic/langtext_rows.h"
+
 #include <algorithm>
 
 namespace plotrix {
 
 EasyQuoteEngine::EasyQuoteEngine() : boardFont_(platform::toQFont(PanelFont(16)))
 {
-    AddLanguageTexts(texts_, {
-                                 {1033, {u" High:", u" Low:", u" Bid:", u" Ask:"}},
-                                 {2052, {u" 高:", u" 低:", u" 买:", u" 卖:"}},
-                                 {1028, {u" 高:", u" 低:", u" 買:", u" 賣:"}},
-                                 {3076, {u" 高:", u" 低:", u" 買:", u" 賣:"}},
-                             });
+    KtFillTexts(texts_, {
+                            {u" High:", u" 高:", u" 高:"},
+                            {u" Low:", u" 低:", u" 低:"},
+                            {u" Bid:", u" 买:", u" 買:"},
+                            {u" Ask:", u" 卖:", u" 賣:"},
+                        });
     for (int i = 0; i < 4; ++i)
         labels_[size_t(i)] = texts_.GetText(i);
 }

@@ -2,6 +2,8 @@
 
 #include "plotrix/common/quotetext.h"
 
+#include "basic/langtext_rows.h"
+
 #include "platform/dc.h"
 
 #include <QMouseEvent>
@@ -32,12 +34,12 @@ constexpr COLORREF kDefaultColors[KtOPTSelList::kColorCount] = {
 
 KtOPTSelList::KtOPTSelList(QWidget* parent) : RowListView(parent, QStringLiteral("KtOPTSelList"))
 {
-    AddLanguageTexts(texts_, {
-                                 {1033, {u"Strike", u"Call", u"Put", u"empty"}},
-                                 {2052, {u"履约价", u"买权", u"卖权", u"没有商品"}},
-                                 {1028, {u"履約價", u"買權", u"賣權", u"沒有商品"}},
-                                 {3076, {u"履約價", u"買權", u"賣權", u"沒有商品"}},
-                             });
+    KtFillTexts(texts_, {
+                            {u"Strike", u"履约价", u"履約價"},
+                            {u"Call", u"买权", u"買權"},
+                            {u"Put", u"卖权", u"賣權"},
+                            {u"empty", u"没有商品", u"沒有商品"},
+                        });
     std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors_.begin());
     // The list font is the host's: the control's parent window, else Arial 16 of normal weight.
     QWidget* host = parent != nullptr ? parent->parentWidget() : nullptr;

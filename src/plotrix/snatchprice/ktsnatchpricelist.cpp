@@ -2,6 +2,8 @@
 
 #include "plotrix/common/quotetext.h"
 
+#include "basic/langtext_rows.h"
+
 #include "platform/dc.h"
 
 #include <QMouseEvent>
@@ -36,7 +38,7 @@ enum Part { kLeftDelete = 0, kBidPart = 2, kAskPart = 4, kRightDelete = 6 };
 KtSnatchPriceList::KtSnatchPriceList(QWidget* parent) : RowListView(parent, QStringLiteral("KtSnatchPrice"))
 {
     std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors_.begin());
-    AddLanguageTexts(texts_, {{1033, {u"Delete"}}, {2052, {u"删"}}, {1028, {u"刪"}}, {3076, {u"刪"}}});
+    KtFillTexts(texts_, {{u"Delete", u"删", u"刪"}});
     // The row font is the host's: the control's parent window, else Arial 16 of normal weight.
     QWidget* host = parent != nullptr ? parent->parentWidget() : nullptr;
     setFont(host != nullptr ? host->font() : platform::toQFont(PanelFont(16)));
