@@ -4,12 +4,14 @@
 #include "ordaxis/core/ordaxis_register.h"
 #include "platform/classtable.h"
 #include "platform/webengine/web_engine_browser.h"
+#include "plotrix/control/plotrixctrl.h"
 #include "quonda/quondaregister.h"
 #include "tessel/child/copy_window.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/system_init.h"
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
@@ -33,6 +35,7 @@ int main(int argc, char** argv)
     quonda::QuondaRegisterClasses(classes);
     faultry::registerFaultryClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
+    plotrix::RegisterPlotrixClasses(classes);
 
     // SIGTERM (logout), SIGINT (Ctrl+C) and SIGHUP close the program as Exit does, without the
     // question: caches and settings are written. One that comes before the main frame exists
@@ -51,6 +54,11 @@ int main(int argc, char** argv)
 
     std::unique_ptr<tessel::Dlg_Loading> loading;
     tessel::TesselApp::Stages stages;
+    stages.applyPendingSettings = [](tessel::TesselApp& app) { return app.ApplyPendingSettings(); };
+    stages.componentCheck = [](tessel::TesselApp& app) {
+        tessel::SystemInit check(app.paths().programFolder);
+        return check.exec() == QDialog::Accepted;
+    };
     stages.showLoading = [&loading](tessel::TesselApp& app) {
         if (!loading)
             loading = std::make_unique<tessel::Dlg_Loading>(QString::fromStdString(app.paths().programFolder) +

@@ -146,6 +146,8 @@ void loadFrameMenuTexts(KtLangText& table)
         {u"Toolbar 2", u"工具栏2", u"工具列2"},
         {u"Compact window", u"精简窗口", u"精簡視窗"},
         {u"Exit", u"退出", u"結束"},
+        {u"Export settings...", u"导出设置...", u"匯出設定..."},
+        {u"Import settings...", u"导入设置...", u"匯入設定..."},
     };
     fillTextTable(table, rows);
 }

@@ -69,6 +69,8 @@ enum MenuText {
     MENU_TOOLBAR2 = 9,
     MENU_COMPACT = 10,
     MENU_TRAY_EXIT = 11,
+    MENU_SETTINGS_EXPORT = 12,
+    MENU_SETTINGS_IMPORT = 13,
 };
 
 // Captions of the wait and connection-settings dialogs.

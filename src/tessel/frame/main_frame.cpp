@@ -17,6 +17,7 @@
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/clean_shutdown.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/shell/version_info.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,29 +85,16 @@ CMainFrame::CMainFrame(TesselApp& app)
 
 void CMainFrame::loadTitle()
 {
-    // [versionInfo] Count, then per entry explain<i> (a language id in hex, as "0x404") and
-    // title[<explain>]; the entry of the UI language gives the title.
+    // [versionInfo] Count, then per entry explain<i> (a name ending in 'x' and a language id in
+    // hex) and title[<name>]; the entry of the UI language gives the title.
     const std::string ini = KtRegistry::ConfigIniPath();
-    const std::u16string countText = platform::profile::readString(ini, u"versionInfo", u"Count", u"0", 11);
-    const int count = QString::fromStdU16String(countText).toInt();
-    const int ui = QString::number(platform::userUiLanguage(), 16).toInt();
-    for (int i = 0; i < count; ++i) {
-        char16_t explain[20] = {};
-        if (!platform::profile::readStruct(ini, u"versionInfo", u"explain" + QString::number(i).toStdU16String(),
-                                           explain, sizeof explain))
-            continue;
-        explain[19] = 0;
-        const QString text = QString::fromUtf16(explain);
-        const int x = text.lastIndexOf(u'x');
-        if (text.mid(x + 1).toInt() != ui)
-            continue;
-        char16_t title[260] = {};
-        if (platform::profile::readStruct(ini, u"versionInfo", (QStringLiteral("title[") + text + QStringLiteral("]")).toStdU16String(), title,
-                                          sizeof title)) {
-            title[259] = 0;
-            title_ = title;
-        }
-        break;
+    const std::optional<std::u16string> entry =
+        findVersionEntry(ini, versionEntryCount(ini), [](int i) { return u"explain" + QString::number(i).toStdU16String(); },
+                         versionEntryLanguage(platform::userUiLanguage()));
+    char16_t title[260] = {};
+    if (entry && platform::profile::readStruct(ini, u"versionInfo", u"title[" + *entry + u"]", title, sizeof title)) {
+        title[259] = 0;
+        title_ = title;
     }
     if (!title_.empty())
         setWindowTitle(q(title_));
@@ -128,6 +116,8 @@ int CMainFrame::OnCreate()
     setProperty("editionType", q(editionType_));
     buildMenus();
     buildPopups141();
+    // The outside-program interfaces stay closed until the quote server tells the account's level.
+    app_.purview().SetLevel(std::nullopt);
     if (!buildStatusBar())
         return -1;
     buildToolBars();
@@ -231,6 +221,9 @@ void CMainFrame::buildMenus()
     system->setObjectName(QStringLiteral("menuSystem"));
     add(system, ID_QUOTE_LOGIN, text(MENU_QUOTE_LOGIN), QKeySequence(Qt::Key_F2));
     add(system, ID_QUOTE_LOGOUT, text(MENU_QUOTE_LOGOUT), QKeySequence(Qt::Key_F4));
+    system->addSeparator();
+    add(system, ID_SETTINGS_EXPORT, text(MENU_SETTINGS_EXPORT));
+    add(system, ID_SETTINGS_IMPORT, text(MENU_SETTINGS_IMPORT));
     system->addSeparator();
     add(system, ID_APP_EXIT_TRAY, text(MENU_EXIT));
     // The trading menu exists only in editions that trade and while trading is switched on.

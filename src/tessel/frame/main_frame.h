@@ -68,6 +68,9 @@ enum FrameCommand : int {
     ID_SHOW_COMPACT = 32845,
     ID_TRADE_LOGIN = 32964,
     ID_TRADE_LOGOUT = 32965,
+    ID_SETTINGS_EXPORT = 33210,
+    ID_SETTINGS_IMPORT = 33211,
+    ID_VERSION_INFO = 40008,
     ID_FILE_NEW = 57600,
     ID_FILE_CLOSE = 57602,
 };
@@ -105,6 +108,9 @@ public:
                       platform::COLORREF textColor);
     // Runs a menu, toolbar or tray command.
     void OnCommand(int id);
+    // The commands that go to the application object: permissions first, then the settings
+    // package and the version dialog. True when the command was taken (or refused).
+    bool OnShellCommand(int id);
     // The session ends: close without asking.
     void OnEndSession();
     // SIGTERM, SIGINT or SIGHUP: close as Exit does, without the question; a dialog or question

@@ -255,6 +255,7 @@ void CMainFrame::onLinkState(std::int32_t subType)
         }
         quoteLoggedIn_ = 0;
         login_.lastUser.clear();
+        app_.purview().SetLevel(std::nullopt);
         break;
     default:
         break;
@@ -322,6 +323,7 @@ void CMainFrame::onServerOffer()
 {
     if (!quote_ || !quote_->control())
         return;
+    app_.purview().SetLevel(quote_->GetDataInfo(u"017-002", u"upgrd", 44, 61));
     const std::u16string bact = quote_->GetDataInfo(u"017-002", u"bact", 44, 61);
     if (!bact.empty() && bact[0] == u'Y') {
         autoTradeLogin_ = 1;

@@ -62,6 +62,8 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
 
 void CMainFrame::OnCommand(int id)
 {
+    if (OnShellCommand(id))
+        return;
     if (documentCommand && documentCommand(id))
         return;
     switch (id) {

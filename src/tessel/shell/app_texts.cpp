@@ -47,6 +47,8 @@ void loadAppTexts(KtLangText& table)
          u"软件已在运行但没有响应，请关闭后再启动。", u"軟體已在執行但沒有回應，請關閉後再啟動。"},
         {u"Another copy of the program is running with the same user data folder. Close it, then start again.",
          u"另一份软件正在使用相同的用户数据文件夹，请关闭后再启动。", u"另一份軟體正在使用相同的使用者資料夾，請關閉後再啟動。"},
+        {u"These imported settings could not be restored:", u"以下导入的设置未能还原：", u"以下匯入的設定未能還原："},
+        {u"The settings file could not be written:", u"无法写入设置文件：", u"無法寫入設定檔："},
     };
     KtFillTexts(table, rows);
 }

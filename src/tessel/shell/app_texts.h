@@ -15,6 +15,8 @@ enum AppText {
     TEXT_RESTART_FOR_IMPORT = 2,
     TEXT_INSTANCE_NOT_ANSWERING = 3,
     TEXT_DATA_ROOT_IN_USE = 4,
+    TEXT_SETTINGS_NOT_RESTORED = 5,   // followed by the items, one a line
+    TEXT_SETTINGS_NOT_WRITTEN = 6,    // followed by the file
 };
 
 void loadViewTitles(KtLangText& table);

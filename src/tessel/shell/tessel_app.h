@@ -13,6 +13,7 @@
 #include "platform/message_bus.h"
 #include "tessel/shell/app_paths.h"
 #include "tessel/shell/app_settings.h"
+#include "tessel/shell/purview.h"
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/window_state.h"
 
@@ -71,6 +72,13 @@ public:
     // The main frame calls this from its destruction.
     void frameDestroyed();
 
+    // The settings package: export to a file the user picks (false when cancelled or not
+    // written); import copies a package for the next start and always gives false; the start
+    // restores a waiting package (false when one could not be loaded).
+    bool ExportSettings(QWidget* parent);
+    bool ImportSettings(QWidget* parent);
+    bool ApplyPendingSettings();
+
     // Window registry and bus.
     void addHWnd(platform::HWND hwnd) { windows_.addHWnd(hwnd); }
     void delHWnd(platform::HWND hwnd) { windows_.delHWnd(hwnd); }
@@ -85,6 +93,7 @@ public:
     AppSettings& settings() { return settings_; }
     KtLangText& viewTitles() { return viewTitles_; }
     KtLangText& texts() { return texts_; }
+    Purview& purview() { return purview_; }
     platform::Dispatch* errorReporter() const { return errorReporter_.get(); }
     QWidget* mainWindow() const { return mainWindow_; }
     Ended ended() const { return ended_; }
@@ -123,6 +132,7 @@ private:
     WindowState state_;
     KtLangText viewTitles_;
     KtLangText texts_;
+    Purview purview_;
     std::unique_ptr<SingleInstance> instance_;
     std::unique_ptr<platform::Dispatch> errorReporter_;
     QWidget* mainWindow_ = nullptr;

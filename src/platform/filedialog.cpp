@@ -1,0 +1,73 @@
+#include "platform/filedialog.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+std::mutex g_hookMutex;
+FileDialogHook g_hook;
+
+std::optional<std::string> hooked(const FileDialogCall& call, bool& handled)
+{
+    std::lock_guard lock(g_hookMutex);
+    handled = static_cast<bool>(g_hook);
+    return handled ? g_hook(call) : std::nullopt;
+}
+
+std::optional<std::string> run(QWidget* owner, const FileDialogCall& call)
+{
+    bool handled = false;
+    std::optional<std::string> chosen = hooked(call, handled);
+    if (handled)
+        return chosen;
+    QFileDialog dialog(owner);
+    dialog.setAcceptMode(call.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(call.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(qtFileFilter(call.filter));
+    if (!call.defaultExt.empty())
+        dialog.setDefaultSuffix(QString::fromStdU16String(call.defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front().toStdString();
+}
+
+} // namespace
+
+QString qtFileFilter(std::u16string_view filter)
+{
+    const QStringList parts = QString::fromUtf16(filter.data(), qsizetype(filter.size())).split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& text = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (text.isEmpty())
+            continue;
+        filters << (text.contains(QLatin1Char('(')) ? text : text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt)
+{
+    return run(owner, {true, std::u16string(filter), std::u16string(defaultExt)});
+}
+
+std::optional<std::string> getOpenFileName(QWidget* owner, std::u16string_view filter)
+{
+    return run(owner, {false, std::u16string(filter), {}});
+}
+
+FileDialogHook setFileDialogHook(FileDialogHook hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    FileDialogHook previous = std::move(g_hook);
+    g_hook = std::move(hook);
+    return previous;
+}
+
+} // namespace platform

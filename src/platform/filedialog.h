@@ -1,0 +1,33 @@
+#pragma once
+// File open and save dialogs: one helper over QFileDialog. Filters come in the two-bar form the
+// settings code stores ("Text (*.ext)|*.ext||"). Tests install a hook that records each dialog and
+// gives the chosen path, so no dialog ever waits for a user there.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FileDialogCall {
+    bool save = false;
+    std::u16string filter;      // as the caller gave it
+    std::u16string defaultExt;  // without the dot; save dialogs only
+};
+
+// The chosen file's full path, or nothing when the user cancelled.
+std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt);
+std::optional<std::string> getOpenFileName(QWidget* owner, std::u16string_view filter);
+
+// "Orvale File (*.osf)|*.osf||" -> "Orvale File (*.osf)"; a description without its patterns in
+// brackets gets them appended, so Qt can read them.
+QString qtFileFilter(std::u16string_view filter);
+
+using FileDialogHook = std::function<std::optional<std::string>(const FileDialogCall&)>;
+// Installs a hook (null removes it) and returns the previous one.
+FileDialogHook setFileDialogHook(FileDialogHook hook);
+
+} // namespace platform

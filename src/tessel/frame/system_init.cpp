@@ -1,0 +1,98 @@
+#include "tessel/frame/system_init.h"
+
+#include "platform/classtable.h"
+#include "platform/messagebox.h"
+#include "tessel/shell/controls/control_wrapper.h"
+#include "tessel/shell/program_log.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace tessel {
+
+const std::array<StartupComponent, 5> kStartupComponents = {{
+    {u"drawing-line tool", u"{46B97D54-FD36-4481-81B9-5662F0845FFB}", 0, false},
+    {u"error reporter", u"{446DEDA2-D4A2-438C-BCEB-8D96474A67B9}", 0, true},
+    {u"data-centre control", u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}", 61441, true},
+    {u"trading control", u"{284A6869-E2DB-4437-A627-9EF0196FE948}", 61697, true},
+    {u"chart control", u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}", 61442, true},
+}};
+
+namespace {
+
+constexpr char16_t kReinstall[] = u"I'm sorry system appear serious mistakes, please reinstall.";
+
+// A window hosting any control by class id, as the program's own wrappers do.
+class CheckedControl : public ControlWrapper {
+public:
+    CheckedControl(std::u16string clsid, QWidget* parent) : ControlWrapper(std::move(clsid), parent) {}
+};
+
+bool createAndRelease(const StartupComponent& c, QWidget* parent)
+{
+    if (c.controlId == 0)
+        return platform::ClassTable::process().create(c.clsid) != nullptr;
+    auto* window = new CheckedControl(c.clsid, parent);
+    const bool created = window->Create(u"", false, QRect(0, 0, 10, 10), parent, c.controlId);
+    delete window;
+    return created;
+}
+
+} // namespace
+
+SystemInit::SystemInit(std::string programFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), programFolder_(std::move(programFolder))
+{
+    auto* text = new QLabel(QStringLiteral("System Start..."), this);
+    text->setAlignment(Qt::AlignCenter);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text);
+    setMinimumSize(180, 60);
+}
+
+bool SystemInit::CheckComponents()
+{
+    for (const StartupComponent& c : kStartupComponents) {
+        const QString name = QString::fromUtf16(c.name);
+        if (!c.inProgram) {
+            report_ << name + QStringLiteral(": not part of this program yet; not checked");
+            continue;
+        }
+        if (!createAndRelease(c, this)) {
+            report_ << name + QStringLiteral(": cannot be created");
+            return false;
+        }
+        report_ << name + QStringLiteral(": created and released");
+    }
+    return true;
+}
+
+int SystemInit::exec()
+{
+    show();
+    const bool complete = CheckComponents();
+    for (const QString& line : report_)
+        programlog::write(complete ? QtInfoMsg : QtWarningMsg, QStringLiteral("Start-up check: ") + line);
+    if (complete) {
+        setResult(Accepted);
+        hide();
+        return Accepted;
+    }
+    const QString folder = QString::fromStdString(programFolder_);
+    const QString program = folder + QLatin1String(kDiagnoseProgram);
+    if (QProcess::startDetached(program, {QStringLiteral("reg")}, folder)) {
+        report_ << QStringLiteral("started ") + program + QStringLiteral(" reg");
+        QTimer::singleShot(kDiagnoseWaitMs, Qt::PreciseTimer, this, &QDialog::accept);
+        return QDialog::exec();
+    }
+    report_ << QStringLiteral("cannot start ") + program;
+    programlog::write(QtCriticalMsg, QStringLiteral("Start-up check: cannot start ") + program);
+    platform::messageBox(this, kReinstall, {}, platform::MB_OK | platform::MB_ICONERROR);
+    hide();
+    setResult(Rejected);
+    return Rejected;
+}
+
+} // namespace tessel
