@@ -42,8 +42,8 @@ bool createAndRelease(const StartupComponent& c, QWidget* parent)
 
 } // namespace
 
-SystemInit::SystemInit(std::string programFolder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), programFolder_(std::move(programFolder))
+SystemInit::SystemInit(std::string programFolder, QWidget* parent, std::span<const StartupComponent> components)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), programFolder_(std::move(programFolder)), components_(components)
 {
     auto* text = new QLabel(QStringLiteral("System Start..."), this);
     text->setAlignment(Qt::AlignCenter);
@@ -54,7 +54,7 @@ SystemInit::SystemInit(std::string programFolder, QWidget* parent)
 
 bool SystemInit::CheckComponents()
 {
-    for (const StartupComponent& c : kStartupComponents) {
+    for (const StartupComponent& c : components_) {
         const QString name = QString::fromUtf16(c.name);
         if (!c.inProgram) {
             report_ << name + QStringLiteral(": not part of this program yet; not checked");

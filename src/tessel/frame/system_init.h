@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace tessel {
@@ -32,8 +33,9 @@ public:
     static constexpr char kDiagnoseProgram[] = "TesselDiagnose";
     static constexpr int kDiagnoseWaitMs = 2000;
 
-    // programFolder ends with '/'.
-    explicit SystemInit(std::string programFolder, QWidget* parent = nullptr);
+    // programFolder ends with '/'. The components are the program's own unless a test gives others.
+    explicit SystemInit(std::string programFolder, QWidget* parent = nullptr,
+                        std::span<const StartupComponent> components = kStartupComponents);
 
     // Runs the check: Accepted when the start goes on, Rejected when it ends.
     int exec() override;
@@ -45,6 +47,7 @@ public:
 
 private:
     std::string programFolder_;
+    std::span<const StartupComponent> components_;
     QStringList report_;
 };
 

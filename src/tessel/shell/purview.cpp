@@ -1,17 +1,16 @@
 #include "tessel/shell/purview.h"
 
+#include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
 
 namespace tessel {
 
 Purview::Purview()
 {
-    for (std::uint16_t lang : {1033, 2052, 1028, 3076})
-        texts_.AddLanguage(lang);
-    texts_.AddText(1033, u"---");
-    texts_.AddText(2052, u"请联系您的服务人员/客户经理，来处理开放此功能权限使用。");
-    texts_.AddText(1028, u"請通知您的服務人員、營業員來處理開放此功能權限使用。");
-    texts_.AddText(3076, u"請通知您的服務人員、營業員來處理開放此功能權限使用。");
+    static const KtTextRow rows[] = {
+        {u"---", u"请联系您的服务人员/客户经理，来处理开放此功能权限使用。", u"請通知您的服務人員、營業員來處理開放此功能權限使用。"},
+    };
+    KtFillTexts(texts_, rows);
 }
 
 void Purview::SetLevel(const std::optional<std::u16string>& level)

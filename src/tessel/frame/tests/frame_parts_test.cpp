@@ -95,7 +95,7 @@ TEST(FrameTexts, EveryTableHasItsTextsInAllFourLanguages)
     const struct {
         KtLangText* table;
         int count;
-    } tables[] = {{&msg, 45}, {&func, 37}, {&url, 1}, {&login, 9}, {&menu, 12}, {&dialog, 9}};
+    } tables[] = {{&msg, 45}, {&func, 37}, {&url, 1}, {&login, 9}, {&menu, 14}, {&dialog, 9}};
     for (const auto& t : tables) {
         for (std::uint16_t lang : {1033, 2052, 1028, 3076}) {
             EXPECT_NE(t.table->GetTextOf(lang, t.count - 1), nullptr) << lang;

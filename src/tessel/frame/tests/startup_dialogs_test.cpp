@@ -57,17 +57,26 @@ using SystemInitTest = FrameTest;
 
 TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
 {
-    // The error reporter and the trading control are counted stand-ins; the data centre is the
-    // real one; the chart control is missing.
+    // Classes of this test only: a counted error reporter and trading control, the real data
+    // centre, a chart control that is not registered until the end.
     static Lives reporter, trading, chart;
-    ASSERT_TRUE(registerCounted(kStartupComponents[1].clsid, reporter));
-    ASSERT_TRUE(registerCounted(kStartupComponents[3].clsid, trading));
-    ASSERT_EQ(platform::ClassTable::process().find(kStartupComponents[4].clsid), nullptr);
+    constexpr char16_t kReporter[] = u"{5E1F0001-0000-4000-8000-000000000001}";
+    constexpr char16_t kTrading[] = u"{5E1F0001-0000-4000-8000-000000000002}";
+    constexpr char16_t kChart[] = u"{5E1F0001-0000-4000-8000-000000000003}";
+    const StartupComponent components[] = {
+        kStartupComponents[0],
+        {u"error reporter", kReporter, 0, true},
+        kStartupComponents[2],
+        {u"trading control", kTrading, 61697, true},
+        {u"chart control", kChart, 61442, true},
+    };
+    ASSERT_TRUE(registerCounted(kReporter, reporter));
+    ASSERT_TRUE(registerCounted(kTrading, trading));
 
     // Without the diagnosis program: the reinstall message and the start ends.
     {
         platform::MessageBoxRecorder boxes;
-        SystemInit check(programFolder_.string() + "/");
+        SystemInit check(programFolder_.string() + "/", nullptr, components);
         saveShot(check, "system_init.png");
         EXPECT_EQ(check.exec(), QDialog::Rejected);
         ASSERT_EQ(boxes.calls().size(), 1u);
@@ -84,7 +93,7 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
     fs::permissions(diagnose, fs::perms::owner_all);
     {
         platform::MessageBoxRecorder boxes;
-        SystemInit check(programFolder_.string() + "/");
+        SystemInit check(programFolder_.string() + "/", nullptr, components);
         QElapsedTimer clock;
         clock.start();
         EXPECT_EQ(check.exec(), QDialog::Accepted);
@@ -103,8 +112,8 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
     EXPECT_EQ(trading.created, 2);
 
     // Everything there: the check ends at once.
-    ASSERT_TRUE(registerCounted(kStartupComponents[4].clsid, chart));
-    SystemInit check(programFolder_.string() + "/");
+    ASSERT_TRUE(registerCounted(kChart, chart));
+    SystemInit check(programFolder_.string() + "/", nullptr, components);
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(check.exec(), QDialog::Accepted);
