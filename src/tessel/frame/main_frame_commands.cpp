@@ -201,7 +201,7 @@ void CMainFrame::buildBarMenu(QMenu* system)
     item(ID_BAR_T_HIDE, 20, barT);
     item(ID_BAR_T_SHOW, 22, barT);
     system->addSeparator();
-    item(40008, 25, nullptr);
+    item(ID_VERSION_INFO, 25, nullptr);
 }
 
 bool CMainFrame::commandAvailable(int id) const
@@ -210,7 +210,7 @@ bool CMainFrame::commandAvailable(int id) const
         ID_QUOTE_LOGIN,  ID_QUOTE_LOGOUT, ID_APP_EXIT_TRAY, ID_SHOW_MAIN,   ID_TREE_AND_LIST, ID_FONT_ZOOM_IN,
         ID_FONT_ZOOM_OUT, ID_FONT_DEFAULT, ID_BAR_O_SHOW,   ID_BAR_O_HIDE,  ID_BAR_T_SHOW,    ID_BAR_T_HIDE,
         ID_FULL_SCREEN,  ID_SKIN_LIGHT,   ID_SKIN_LIGHT + 1, ID_SKIN_BLACK, ID_HOME_PAGE,     ID_SOCIAL_PAGE,
-        ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU};
+        ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU, ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT, ID_VERSION_INFO};
     if (own.count(id))
         return true;
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
