@@ -1,0 +1,22 @@
+#pragma once
+// What the trading control's small dialogs share: their layouts are given in dialog units of
+// the 8-point dialog font, their caption in traditional or simplified Chinese by the interface
+// language, and their title-bar icon comes from an installation's own "Logo.ico".
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace ordaxis {
+
+// Dialog units of the 8-point dialog font (6 x 13 pixel base units at 96 dpi) in pixels.
+QRect dialogUnits(int x, int y, int width, int height);
+
+// The traditional caption, or the simplified one when the interface language is 2052.
+QString dialogCaption(const QString& traditional, const QString& simplified);
+
+// "Logo.ico" from the current folder at 16 x 16 when it loads, else the program's own icon.
+void applyLogoIcon(QWidget* dialog);
+
+} // namespace ordaxis
