@@ -227,4 +227,36 @@ void DrawTickBase::widen(double v)
     m_Range->Min = std::min(m_Range->Min, v);
 }
 
+int64_t DrawTickBase::slotTime(int i) const
+{
+    if (m_RefMinData && m_MinData && m_RefMinData[0].Time < m_MinData[0].Time) {
+        if (i < m_RefTick.MinuteCount())
+            return m_RefMinData[i].Time;
+        return i - 15 >= 0 && i - 15 < m_BarCount ? m_MinData[i - 15].Time : -1;
+    }
+    return m_MinData && i >= 0 && i < m_BarCount ? m_MinData[i].Time : -1;
+}
+
+std::vector<int> DrawTickBase::halfHourMarks(int left, double w) const
+{
+    std::vector<int> marks;
+    if (!m_MinData || !m_View)
+        return marks;
+    const int start = m_View->StartIndex;
+    int last = 0;
+    for (int i = start; i < start + m_BarCount; ++i) {
+        const int minute = GetLocalMinute(slotTime(i));
+        if (minute != 0 && minute != 30)
+            continue;
+        const int x = left + truncToInt((i - start) * w + w / 2);
+        if (x - last >= 45) {
+            marks.push_back(x);
+            last = x;
+        } else {
+            ++i; // the slot after a dropped mark is not looked at
+        }
+    }
+    return marks;
+}
+
 } // namespace plotrix

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace plotrix {
 
@@ -55,6 +56,12 @@ public:
     // Local hour (0..23) or minute (0..59) of a time in seconds; -1 when it cannot be converted.
     static int GetLocalHour(int64_t time);
     static int GetLocalMinute(int64_t time);
+    // The time of minute slot i: the reference's record while the reference opens earlier
+    // (the main record 15 slots back past the reference's minutes), else the main record.
+    int64_t slotTime(int i) const;
+    // The x of every half-hour mark of a cell starting at `left` with slots `w` wide, thinned
+    // to one per 45 pixels: a closer mark is dropped together with the slot after it.
+    std::vector<int> halfHourMarks(int left, double w) const;
 
     double m_RefPrice = 0;
     double m_BandHigh = 0;

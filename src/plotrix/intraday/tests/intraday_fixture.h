@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
         addProperty(2, u"Handle", [this] { return platform::Variant(handle); }, nullptr);
         addProperty(7, u"MinuteCount", [this] { return platform::Variant(minuteCount); }, nullptr);
         addProperty(17, u"Time", [this] { return platform::Variant(time); }, nullptr);
+        addMethod(16, u"GetData", 1, [this](platform::Args a) {
+            const auto f = fields.find(int(a[0].toInt64()));
+            return platform::Variant(f != fields.end() ? f->second : std::nan(""));
+        });
         addMethod(18, u"GetAvg", 2, [this](platform::Args a) {
             volume += a[1].toDouble();
             sum += a[0].toDouble() * a[1].toDouble();
@@ -39,6 +44,7 @@ public:
         });
     }
     int64_t handle = 1;
+    std::map<int, double> fields; // quote fields by number; others are not numbers
     int32_t minuteCount = 0;
     int64_t time = 0;
     double sum = 0, volume = 0;
@@ -87,23 +93,42 @@ struct Chart {
         main.ResetGrid();
         main.m_MainTick = plotrix::TickAuxDriver(mainAux);
         main.m_RefTick = plotrix::TickAuxDriver(refAux);
-        for (auto [get, put] : {std::pair{GetMemDc, ShareMemDc}, {GetView, ShareView}, {GetRange, ShareRange},
-                                {GetColors, ShareColors}, {GetPens, SharePens}, {GetBrushes, ShareBrushes},
-                                {GetFonts, ShareFonts}})
-            share(get, put);
-        using namespace plotrix::tickcmd;
-        share(GetCellGrid, SetCellGrid);
-        share(GetMainTick, SetMainTick);
-        share(GetVolRange, SetVolRange);
-        ref.m_RefTick = main.m_RefTick;
+        wire(ref);
         resize(client);
     }
 
-    void share(uint32_t get, uint32_t put)
+    void share(uint32_t get, uint32_t put, plotrix::DrawTickBase* to = nullptr)
     {
         int64_t p = 0;
         main.DoCommand(get, 0, addr(&p));
-        ref.DoCommand(put, p, 0);
+        (to ? *to : static_cast<plotrix::DrawTickBase&>(ref)).DoCommand(put, p, 0);
+    }
+
+    // Another intraday pane on the master's drawing resources, grid and drivers.
+    void wire(plotrix::DrawTickBase& pane)
+    {
+        using namespace plotrix::panecmd;
+        for (auto [get, put] : {std::pair{GetMemDc, ShareMemDc}, {GetView, ShareView}, {GetRange, ShareRange},
+                                {GetColors, ShareColors}, {GetPens, SharePens}, {GetBrushes, ShareBrushes},
+                                {GetFonts, ShareFonts}})
+            share(get, put, &pane);
+        using namespace plotrix::tickcmd;
+        share(GetCellGrid, SetCellGrid, &pane);
+        share(GetMainTick, SetMainTick, &pane);
+        share(GetVolRange, SetVolRange, &pane);
+        pane.m_RefTick = main.m_RefTick;
+    }
+
+    // Hands the loaded minutes to another intraday pane.
+    void feed(plotrix::DrawTickBase& pane)
+    {
+        using namespace plotrix::tickcmd;
+        share(GetMinData, SetMinData, &pane);
+        share(GetCurMinute, SetCurMinute, &pane);
+        share(GetAvgData, SetAvgData, &pane);
+        pane.m_RefMinData = main.m_RefMinData;
+        pane.m_BarCount = main.m_BarCount;
+        pane.m_TickType = main.m_TickType;
     }
 
     void resize(QSize client)
@@ -132,14 +157,8 @@ struct Chart {
             refAux->time = clock;
             main.m_RefRatio = mins[0].Close / (*refMins)[0].Close;
         }
-        using namespace plotrix::tickcmd;
-        share(GetMinData, SetMinData);
-        share(GetCurMinute, SetCurMinute);
-        share(GetAvgData, SetAvgData);
-        ref.m_RefMinData = main.m_RefMinData;
-        ref.m_BarCount = main.m_BarCount;
+        feed(ref);
         ref.m_RefRatio = main.m_RefRatio;
-        ref.m_TickType = main.m_TickType;
         main.m_View->StartIndex = 0;
         recalc();
     }
