@@ -1,7 +1,8 @@
 // The control's own look at its bus notifications: it sees each one before the registered
 // order windows do (WM_CTRLBUSEVENT) and acts on the few that concern the control itself:
-// position answers (the host learns the positions' symbols), risk grades, order errors, notices
-// and certificate expiry.
+// position answers (the host learns the positions' symbols), risk grades, order errors, notices,
+// the connect clean-up and the extra accounts' re-login. A valid certificate (4120) needs nothing
+// here: the broadcast brings it to each window once.
 
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
@@ -71,12 +72,6 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
     case BUS_ORD_REFRESH:
         reloginExtraAccounts();
         break;
-    case BUS_ORD_CERTEXPIRY: {
-        // The windows get this one twice: once now, once from the broadcast itself.
-        platform::BusEvent copy = record;
-        bus_.RelayHostRecord(copy);
-        break;
-    }
     default:
         break;
     }

@@ -93,6 +93,19 @@ public:
     std::string DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& record);
     void CopyDetailRow(tagORDERREPORT& row, const tagORDERREPORT& record);
 
+    // Certificates (cert_checks.cpp). The description of a certificate component error code
+    // (code 6 also announces a certificate path error, 4121).
+    std::u16string CertErrorText(int code);
+    // Signing set-up in the order library from Order\Link (CAType, CA, CertSection).
+    void SetupSign();
+    // Tests an account's certificate through the order library; the library's result.
+    int CheckCert(const char* certPassword, tagSETACCOUNTEVENT& account, const char* certPath);
+    // Valid while the order server's date and time lie before the expiry: 4120 with it; else the
+    // renewal question. The second form takes the server's date and time.
+    bool CheckCertExpiry(int expiryDate, int expiryTime);
+    bool CheckCertExpiry(int expiryDate, int expiryTime, int serverDate, int serverTime);
+    std::int32_t CertExpiry[2] = {0, 0};   // date and time of the last certificate found valid
+
     // Positions (positions.cpp): store one position of the current answer; the last one of the
     // answer announces 4102 and 4114 (securities) or 4115 (futures and options).
     void UpdateStockPosition(tagSETOPENINTERESTEVENTSTOCK& position);
@@ -140,6 +153,8 @@ private:
     void setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::string& fallback);
     std::string fillStatus(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype, bool& done);
     const std::string& narrowText(int n);
+    std::u16string certAddress(const char16_t* urlName, std::uint32_t chars, int builderOffset);
+    void askCertRenewal(const std::u16string& address);
     void mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
     void mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
     void mergeSingleCopy(tagORDERREPORT& record, int mode);

@@ -85,6 +85,8 @@ struct tagSETACCOUNTEVENT {
     char AccountType = ' ';
     std::int32_t id_cmt = 0;
     std::int32_t TypeOrder = 0;
+    std::uint8_t certValid = 0;     // written by the certificate check only
+    std::int32_t certResult = 0;
 };
 
 struct ActiveEventRecord {
