@@ -2,17 +2,21 @@
 //
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
-//             [--quote-rate N]
+//             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
 // requests are answered and "advance" moves the market on.
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "port N" first.
+// One market clock stamps the trades (and so the minute bars made from them) and the server
+// time: it starts at --clock (09:00:00 by default; "now" takes the wall clock's time of day)
+// and runs at --clock-speed market seconds per wall second (1 by default, 0 stands still).
 // Demo accounts: --accounts, else TESSEL_QUOTE_SIM_ACCOUNTS, else "demo:demo".
 // With --control it reads commands from stdin, one per line, and ends at end of input:
 //   drop            close every client link
 //   stall / resume  stop sending and answering / carry on
 //   damaged         send frames of length 0 to 3 and one without its closing byte
 //   time            send the server time
+//   clock <HH:MM:SS|now> [speed]   set the market clock (and its speed), send the server time
 //   raw <hex>       send these bytes as they are
 //   frame <main> <sub> <text>   send one server frame with this body
 //   file <hex>      send these bytes gzip-compressed as a file transfer
@@ -72,6 +76,19 @@ void runCommand(QuoteServer& server, Universe& universe, QuoteStream& stream, co
         QuoteServer::report("logins " + arg);
     } else if (cmd == "time") {
         server.broadcastServerTime();
+    } else if (cmd == "clock") {
+        const std::optional<int> start = MarketClock::parseTimeOfDay(arg);
+        bool speedOk = true;
+        const double speed = words.size() > 2 ? words[2].toDouble(&speedOk) : server.clock().speed();
+        if (!start || !speedOk || speed < 0) {
+            QuoteServer::report("bad clock " + line.mid(6));
+            return;
+        }
+        server.clock().setSpeed(speed);
+        server.clock().set(*start);
+        QuoteServer::report("clock " + QByteArray::number(server.clock().hhmmss()).rightJustified(6, '0') + " speed " +
+                            QByteArray::number(speed));
+        server.broadcastServerTime();
     } else if (cmd == "advance") {
         const qint64 version = universe.Advance(arg.toInt(), words.value(2).toInt(), words.value(3).toInt());
         QuoteServer::report("advanced " + BasicsServer::formatTime(version));
@@ -94,6 +111,8 @@ int main(int argc, char** argv)
     bool answerLogins = true;
     int quoteRate = 4;
     UniverseOptions market;
+    int clockStart = MarketClock::kOpening;
+    double clockSpeed = 1;
     bool serveMarket = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -105,6 +124,20 @@ int main(int argc, char** argv)
             control = true;
         } else if (args[i] == "--quote-rate" && i + 1 < args.size()) {
             quoteRate = args[++i].toInt();
+        } else if (args[i] == "--clock" && i + 1 < args.size()) {
+            const std::optional<int> t = MarketClock::parseTimeOfDay(args[++i].toLatin1());
+            if (!t) {
+                std::fprintf(stderr, "quote-sim: --clock takes HH:MM:SS or now\n");
+                return 2;
+            }
+            clockStart = *t;
+        } else if (args[i] == "--clock-speed" && i + 1 < args.size()) {
+            bool ok = false;
+            clockSpeed = args[++i].toDouble(&ok);
+            if (!ok || clockSpeed < 0) {
+                std::fprintf(stderr, "quote-sim: --clock-speed takes a number of 0 or more\n");
+                return 2;
+            }
         } else if (args[i] == "--no-login-answer") {
             answerLogins = false;
         } else if (args[i] == "--market") {
@@ -123,6 +156,8 @@ int main(int argc, char** argv)
 
     QuoteServer server(Accounts::parse(accounts));
     server.setAnswerLogins(answerLogins);
+    server.clock().setSpeed(clockSpeed);
+    server.clock().set(clockStart);
     Universe universe(market);
     const BasicsServer basics(universe);
     if (serveMarket) {

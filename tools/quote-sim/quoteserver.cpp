@@ -143,17 +143,18 @@ void QuoteServer::sendFileTransfer(const QByteArray& content)
 
 void QuoteServer::sendServerTime(Session& session)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QByteArray body = now.toString("HHmmss").toLatin1() + '\x01' + now.toString("yyyyMMdd").toLatin1() + '\x01';
+    const QByteArray body = QByteArray::number(clock_.hhmmss()).rightJustified(6, '0') + '\x01' +
+                            QByteArray::number(clock_.yyyymmdd()) + '\x01';
     // The time frame's body follows the main type directly; its "sub type" is the first digit.
     QByteArray frame = serverFrame(16, body[0], body.mid(1));
     session.send(frame);
 }
 
-void QuoteServer::broadcastServerTime()
+void QuoteServer::broadcastServerTime(bool quiet)
 {
     for (Session* s : sessions_) sendServerTime(*s);
-    report("sent time");
+    if (!quiet)
+        report("sent time");
 }
 
 void QuoteServer::dispatch(Session& session, const ClientFrame& frame)

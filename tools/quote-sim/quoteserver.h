@@ -11,6 +11,8 @@
 #include "serverframe.h"
 
 #include <QByteArray>
+#include "marketclock.h"
+
 #include <QDateTime>
 #include <QHostAddress>
 #include <QList>
@@ -69,8 +71,11 @@ public:
     void broadcast(const QByteArray& bytes);
     void sendDamaged();
     void sendFileTransfer(const QByteArray& content);
+    // The market clock's date and time to one client, and to every client (reported, unless quiet).
     void sendServerTime(Session& session);
-    void broadcastServerTime();
+    void broadcastServerTime(bool quiet = false);
+    // The one clock of trades, minute bars and the server time.
+    MarketClock& clock() { return clock_; }
 
     // The session side.
     const Accounts& accounts() const { return accounts_; }
@@ -87,6 +92,7 @@ private:
     std::map<int, Handler> handlers_;
     bool stalled_ = false;
     bool answerLogins_ = true;
+    MarketClock clock_;
 };
 
 } // namespace quotesim

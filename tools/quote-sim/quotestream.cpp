@@ -63,11 +63,6 @@ struct FieldTable {
 };
 constexpr FieldTable kTables[2] = {{kFields0, std::size(kFields0)}, {kFields1, std::size(kFields1)}};
 
-uint32_t hhmmss(uint32_t seconds)
-{
-    seconds %= 86400;
-    return seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60;
-}
 
 QByteArray symbolKey(int exchange, const QByteArray& code)
 {
@@ -117,7 +112,7 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     s.open = s.high = s.low = s.last = s.reference;
     s.bid = s.last - 1;
     s.ask = s.last + 1;
-    s.time = hhmmss(clock_);
+    s.time = server_.clock().hhmmss();
     s.bidSize = s.askSize = 1;
     if (exchange == 3)
         s.delayFlags = kDelayed;
@@ -198,7 +193,7 @@ void QuoteStream::step(Symbol& s)
     s.ask = std::min(s.upper, s.last + 1);
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
-    s.time = hhmmss(clock_);
+    s.time = server_.clock().hhmmss();
     if (tape_ != nullptr)
         tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
     s.bidSize = 1 + random_() % 200;
@@ -286,6 +281,12 @@ void QuoteStream::tick()
     const bool flood = rate_ == 0;
     const int rounds = flood ? std::numeric_limits<int>::max() : std::max(1, rate_ * timer_.interval() / 1000);
     const uint64_t turnEnd = framesSent_ + kFramesPerTurn;
+    if (server_.clock().speed() != 1.0 && (!timeSent_.isValid() || timeSent_.elapsed() >= 1000)) {
+        // The clients' exchange clocks run at the wall's pace between time frames: keep them
+        // on a market clock that runs faster or stands still.
+        server_.broadcastServerTime(true);
+        timeSent_.start();
+    }
     for (Link& link : links_)
         link.waiting = link.session->pending(); // the link moves only between turns
     for (int round = 0; round < rounds; ++round) {
@@ -293,7 +294,6 @@ void QuoteStream::tick()
                           return l.waiting + static_cast<qint64>(l.used) > kFullLink;
                       })))
             break;
-        ++clock_;
         ++round_;
         for (Link& link : links_) {
             const size_t room = link.subs.size() * kFrameRoom;

@@ -26,6 +26,7 @@
 #include "quoteserver.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -177,7 +178,7 @@ private:
     bool running_ = true;
     uint64_t framesSent_ = 0;
     uint64_t round_ = 0;
-    uint32_t clock_ = 9 * 3600; // the stream's own clock, seconds of the day: trading opens at 09:00:00
+    QElapsedTimer timeSent_;    // since the server time was last sent on a clock that is not the wall's pace
     TradeTape* tape_ = nullptr;
     TapeNumber tapeNumber_;
 };

@@ -175,7 +175,8 @@ void Universe::makeStocks()
 void Universe::makeIndices()
 {
     const std::pair<const char*, const char16_t*> indices[] = {
-        {"#001", u"加權指數"}, {"#002", u"電子類指數"}, {"#003", u"金融保險類指數"}, {"#004", u"櫃買指數"}};
+        {"#001", u"加權指數"}, {"#002", u"電子類指數"}, {"#003", u"金融保險類指數"}, {"#004", u"櫃買指數"},
+        {"999999", u"大盤指數"}}; // the whole market under the code charts treat as an index
     for (const auto& [code, name] : indices) {
         USymbol s{};
         s.kind = SymbolKind::Index;

@@ -250,4 +250,47 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
     EXPECT_EQ(states[1].firstIds["2330 1"], all1);
 }
 
+// The time of the last trade the server reports for 2330 ("quotes last", field 15).
+uint32_t lastTradeTime(SimProcess& sim)
+{
+    const qsizetype from = sim.currentLines().size();
+    sim.command("quotes last");
+    sim.waitForLine("last end");
+    const QList<QByteArray> all = sim.lines();
+    for (qsizetype i = from; i < all.size(); ++i)
+        if (all[i].startsWith("last ") && all[i].contains(" 2330 "))
+            for (const QByteArray& w : all[i].split(' '))
+                if (w.startsWith("15="))
+                    return w.mid(3).toUInt();
+    return 0;
+}
+
+TEST(MarketClock, TradesAndTheServerTimeFollowTheOptionAndTheCommand)
+{
+    app();
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--market", "--clock", "10:30:00", "--clock-speed", "0", "--quote-rate", "20"}));
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", sim.port());
+    ASSERT_TRUE(client.waitForConnected(3000));
+    client.write(loginFrame("demo", "demo"));
+    client.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE"));
+    ASSERT_FALSE(sim.waitForLine("quotes registered").isEmpty());
+    ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) != 0; }));
+    EXPECT_EQ(lastTradeTime(sim), 103000u) << "the stream stands at the start while the speed is 0";
+
+    sim.command("clock 13:29:50 60");
+    EXPECT_EQ(sim.waitForLine("clock ").trimmed(), "clock 132950 speed 60");
+    // The server time frame (main type 16) carries the market's time.
+    QByteArray received;
+    ASSERT_TRUE(SimProcess::waitUntil([&] {
+        received.append(client.readAll());
+        return received.contains("32950\x01");
+    }));
+    ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) >= 133000; }, 5000))
+        << "a minute a second: the trades reach the next minute";
+    sim.command("clock 25:00:00");
+    EXPECT_FALSE(sim.waitForLine("bad clock").isEmpty());
+}
+
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QSet>
 
 namespace {
@@ -26,6 +28,9 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
     EXPECT_EQ(count(u, SymbolKind::Stock), 3000);
     EXPECT_EQ(count(u, SymbolKind::Stock, 3), 600);
     EXPECT_GT(count(u, SymbolKind::Index, 1), 0);
+    EXPECT_TRUE(std::any_of(u.symbols().begin(), u.symbols().end(), [](const USymbol& s) {
+        return s.code == "999999" && s.kind == SymbolKind::Index && s.exch == 1;
+    })) << "the whole market is listed under the code charts treat as an index";
     EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4) << "four index futures, four months each";
     EXPECT_EQ(count(u, SymbolKind::Option, 2), 4 * 4 * 17 * 2) << "calls and puts on 17 strikes per month";
 

@@ -1,0 +1,62 @@
+#include "marketclock.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <cmath>
+
+namespace quotesim {
+
+MarketClock::MarketClock()
+{
+    set(kOpening);
+}
+
+void MarketClock::set(int secondOfDay)
+{
+    midnight_ = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
+    base_ = midnight_ + secondOfDay;
+    wall_.start();
+}
+
+void MarketClock::setSpeed(double marketSecondsPerSecond)
+{
+    // The time reached so far stays; only its pace changes.
+    base_ = now();
+    wall_.start();
+    speed_ = std::max(0.0, marketSecondsPerSecond);
+}
+
+int64_t MarketClock::now() const
+{
+    return base_ + static_cast<int64_t>(std::floor(double(wall_.elapsed()) * speed_ / 1000.0));
+}
+
+uint32_t MarketClock::hhmmss() const
+{
+    // Cheap enough for every trade: no calendar conversion, the day wraps at midnight.
+    const int64_t s = (now() - midnight_) % 86400;
+    return uint32_t(s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60);
+}
+
+uint32_t MarketClock::yyyymmdd() const
+{
+    const QDate d = QDateTime::fromSecsSinceEpoch(now()).date();
+    return uint32_t(d.year() * 10000 + d.month() * 100 + d.day());
+}
+
+std::optional<int> MarketClock::parseTimeOfDay(const QByteArray& text)
+{
+    if (text == "now")
+        return QTime::currentTime().msecsSinceStartOfDay() / 1000;
+    const QList<QByteArray> parts = text.split(':');
+    if (parts.size() != 3)
+        return std::nullopt;
+    bool ok[3];
+    const int h = parts[0].toInt(&ok[0]), m = parts[1].toInt(&ok[1]), s = parts[2].toInt(&ok[2]);
+    if (!ok[0] || !ok[1] || !ok[2] || h < 0 || h > 23 || m < 0 || m > 59 || s < 0 || s > 59)
+        return std::nullopt;
+    return h * 3600 + m * 60 + s;
+}
+
+} // namespace quotesim

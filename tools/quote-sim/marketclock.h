@@ -1,0 +1,43 @@
+#pragma once
+// The demo market's one clock: trade times, the minute bars made from them and the server
+// time frame all read it, so a client's exchange clock and its bars agree. It starts at a
+// time of day (09:00:00 unless told otherwise, or the wall clock's) on today's date and runs
+// at a speed in market seconds per wall second: 1 keeps pace with the wall clock, 60 runs a
+// minute a second, 0 stands still until it is set again.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+
+#include <cstdint>
+#include <optional>
+
+namespace quotesim {
+
+class MarketClock {
+public:
+    static constexpr int kOpening = 9 * 3600;
+
+    MarketClock();
+
+    // Sets the time of day (seconds since midnight) on today's date.
+    void set(int secondOfDay);
+    void setSpeed(double marketSecondsPerSecond);
+    double speed() const { return speed_; }
+
+    // Seconds since 1970 (local date and time of the market).
+    int64_t now() const;
+    // The time of day as hhmmss and the date as yyyymmdd.
+    uint32_t hhmmss() const;
+    uint32_t yyyymmdd() const;
+
+    // "HH:MM:SS" or "now" (the wall clock's time of day); nothing for anything else.
+    static std::optional<int> parseTimeOfDay(const QByteArray& text);
+
+private:
+    int64_t midnight_ = 0; // start of the market's day
+    int64_t base_ = 0;     // market time when the wall timer last started
+    QElapsedTimer wall_;
+    double speed_ = 1;
+};
+
+} // namespace quotesim
