@@ -269,7 +269,7 @@ TEST(MarketClock, TradesAndTheServerTimeFollowTheOptionAndTheCommand)
 {
     app();
     SimProcess sim;
-    ASSERT_TRUE(sim.start({"--market", "--clock", "10:30:00", "--clock-speed", "0", "--quote-rate", "20"}));
+    ASSERT_TRUE(sim.start({"--clock", "10:30:00", "--clock-speed", "0", "--quote-rate", "20"}));
     QTcpSocket client;
     client.connectToHost("127.0.0.1", sim.port());
     ASSERT_TRUE(client.waitForConnected(3000));
