@@ -130,7 +130,7 @@ TEST_F(DayChartLive, LoadedDayBarsMeetTheLiveQuoteAndFollowLiveRecords)
     ASSERT_TRUE(pump([&] { return completed; }));
     history.put(2, Variant(regHis));
     ASSERT_TRUE(pump([&] { return !std::isnan(source.field(quotefield::Last)) && source.field(quotefield::TotalVolume) > 0; }));
-    symbol.put(1, history.get(7)); // the registration's symbol record
+    symbol.put(2, history.get(7)); // Handle := the registration's symbol record (HandleInfo)
     const double unit = symbol.get(15).toDouble();
     EXPECT_EQ(unit, 1000);
     series.setSymbol(unit, false);
