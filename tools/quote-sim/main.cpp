@@ -2,10 +2,12 @@
 //
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
-//             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X]
+//             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X] [--ranking-refresh MS]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
-// requests are answered and "advance" moves the market on.
+// requests are answered, the ranking catalogue and ranking lists (refreshed every MS
+// milliseconds, 3000 by default; each request is reported as "ranking <hex>") are served,
+// and "advance" moves the market on.
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "port N" first.
 // One market clock stamps the trades (and so the minute bars made from them) and the server
 // time: it starts at --clock (09:00:00 by default; "now" takes the wall clock's time of day)
@@ -29,6 +31,7 @@
 #include "accounts.h"
 #include "basicsserver.h"
 #include "quoteserver.h"
+#include "rankingserver.h"
 #include "historyserver.h"
 #include "quotestream.h"
 #include "universe.h"
@@ -110,6 +113,7 @@ int main(int argc, char** argv)
     bool control = false;
     bool answerLogins = true;
     int quoteRate = 4;
+    int rankingRefreshMs = 3000;
     UniverseOptions market;
     int clockStart = MarketClock::kOpening;
     double clockSpeed = 1;
@@ -145,6 +149,8 @@ int main(int argc, char** argv)
         } else if (args[i] == "--stocks" && i + 1 < args.size()) {
             market.stocks = args[++i].toInt();
             serveMarket = true;
+        } else if (args[i] == "--ranking-refresh" && i + 1 < args.size()) {
+            rankingRefreshMs = args[++i].toInt();
         } else if (args[i] == "--seed" && i + 1 < args.size()) {
             market.seed = args[++i].toUInt();
             serveMarket = true;
@@ -160,12 +166,17 @@ int main(int argc, char** argv)
     server.clock().set(clockStart);
     Universe universe(market);
     const BasicsServer basics(universe);
+    const RankingServer rankings(universe, rankingRefreshMs);
     if (serveMarket) {
-        server.setHandler(9, [&basics](Session& session, const ClientFrame& frame) {
+        server.setHandler(9, [&basics, &rankings](Session& session, const ClientFrame& frame) {
             for (const QByteArray& f : basics.answer(frame))
                 session.send(f);
+            for (const QByteArray& f : rankings.catalogueAnswer(frame))
+                session.send(f);
         });
-        server.setHandler(12, [&basics](Session& session, const ClientFrame& frame) {
+        server.setHandler(12, [&basics, &rankings](Session& session, const ClientFrame& frame) {
+            if (rankings.handle(session, frame))
+                return;
             for (const QByteArray& f : basics.classifyAnswer(frame))
                 session.send(f);
         });

@@ -104,6 +104,8 @@ Universe::Universe(const UniverseOptions& options)
     makeTables();
     makeGroups();
     makeExtras();
+    makeWeeklyOptions();
+    makeClassSets();
 }
 
 void Universe::makeExchanges()

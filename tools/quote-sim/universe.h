@@ -8,7 +8,9 @@
 // exchange 2 with their months; an options chain per index future (calls and puts around the
 // index level for each month). Besides the symbols: contracts, price tables, trading sessions,
 // classification groups with their members, ex-rights events, second symbol records and quote
-// ids.
+// ids. The terminal's class tree and option bar find their groups under set keys (universe_sets.cpp):
+// classes (group id -1) and their groups for the stock and futures sets, and option groups
+// whose members span every listed month and one weekly series.
 //
 // Every record carries the time it last changed, so that a server can answer "what changed
 // since" requests. Advance() moves the market on between two logins: it changes, deletes and
@@ -162,6 +164,8 @@ private:
     void makeTables();
     void makeGroups();
     void makeExtras();
+    void makeWeeklyOptions();   // universe_sets.cpp
+    void makeClassSets();       // universe_sets.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

@@ -155,6 +155,7 @@ int CMainFrame::OnCreate()
         comOrder_.put(kOcxHandle, platform::Variant(order_->GetHandle()));
     }
     createAuxObjects();
+    attachClassTree();
 
     // Commodity list columns.
     list_->setHeaderLabels({q(msgText_.GetText(MSG_CODE)), q(msgText_.GetText(MSG_NAME))});

@@ -11,13 +11,17 @@
 #include "platform/dispatch.h"
 #include "platform/host_msg.h"
 #include "platform/message_bus.h"
+#include "tessel/classtree/class_tree.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/msg_wnd.h"
+#include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
 #include "tessel/frame/traffic_meter.h"
 #include "tessel/shell/controls/cdordaxis.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/controls/dispatch_driver.h"
+#include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/user_com.h"
 
 #include <QMainWindow>
 
@@ -35,6 +39,7 @@ class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tessel {
 
@@ -159,6 +164,16 @@ public:
     bool commandAvailable(int id) const;
     bool barOShown() const { return showBarO_; }
     bool barTShown() const { return showBarT_; }
+    ClassTree& classTree() { return classTree_; }
+    UserCom& userCom() { return userCom_; }
+    TopReqKeyList& topReqKeys() { return topReqKeys_; }
+    OptionSelector* optionSelector() const { return optionSelector_.get(); }
+    std::int32_t userComIndex() const { return userComIndex_; }
+    const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
+    // Shows watch-list group userComIndex() in the list bar as a group record of this kind.
+    void ShowUserComGroup(std::uint8_t kind);
+    // Writes the watch lists of the logged-in user when they changed.
+    void SaveUserCom();
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
@@ -223,6 +238,21 @@ private:
     void onGroupList(platform::WPARAM wParam, const platform::BusEvent& event);
     void onQuote(std::int32_t mType, std::int64_t hRegQuote);
     void runSendQueueWait(std::int64_t total);
+
+    // Class tree and list bar (main_frame_classtree.cpp).
+    void attachClassTree();
+    void rebuildClassTree(unsigned flags);
+    void onTreeSelection(QTreeWidgetItem* item);
+    void onRankingNotice(std::int64_t requestId);
+    void closeRanking();
+    void sendGroupToSelf(_CLASSTREE* node);
+    void loadUserCom();
+    std::u16string userComFile(const std::u16string& user) const;
+    void onPositions(const std::int64_t* handles, std::int32_t count);
+    bool classTreeCommand(int id);
+    void onClassifyAnswer(std::int64_t classHandle);
+    void onBasicsReloaded();
+    void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
     void resetTrafficPane();
 
     // Timers.
@@ -275,7 +305,19 @@ private:
     std::vector<std::int64_t> groupHandles_;
     std::vector<double> groupPrices_;
     std::map<std::int64_t, int> groupRows_;
-    const void* expandNode_ = nullptr;
+    _CLASSTREE* expandNode_ = nullptr;    // the group whose list the bar waits for
+    _CLASSTREE* currentNode_ = nullptr;   // the tree's current node
+    _CLASSTREE userComNode_;              // a watch-list group as ShowUserComGroup sends it
+    _CLASSTREE emptyNode_;                // the empty group sent while a market group loads
+    _CLASSTREE optionNode_;               // the option bar's month
+    std::unique_ptr<OptionSelector> optionSelector_;
+    std::uint32_t topRequest_ = 0;        // the ranking request open, by its id
+    std::u16string topRequestKey_;
+    UserCom userCom_;
+    std::unique_ptr<QuondaRecords> records_;
+    TopReqKeyList topReqKeys_;
+    ClassTreeNodes classNodes_;
+    ClassTree classTree_;
 
     TrafficMeter traffic_;
     int rotation_ = 0;

@@ -213,6 +213,9 @@ bool CMainFrame::commandAvailable(int id) const
         ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU, ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT, ID_VERSION_INFO};
     if (own.count(id))
         return true;
+    // The class tree's watch-list popup and the option bar's sets.
+    if (id == ID_USERCOM_POPUP || id == ID_OPTSET_FUTURES || id == ID_OPTSET_WARRANT || id == ID_OPTSET_FUTURES_T1)
+        return true;
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
         return !orderOff_;
     for (const DropDown& d : kDropDowns) {

@@ -123,6 +123,8 @@ void CMainFrame::onTradeConnect(std::int32_t retCode)
 
 void CMainFrame::onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::int64_t data, std::int32_t count)
 {
+    if (mType == 4117)
+        onPositions(reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(data)), count);
     if (mType == 519 && order_) {
         const platform::Variant value = order_->GetData(1);
         std::u16string text = value.toBstr();
@@ -155,6 +157,17 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
             if (r->mType == 1)
                 onQuote(r->mType, r->hRegQuote);
         }
+        break;
+    case platform::BUS_GROUP:
+        onGroupList(wParam, event);
+        break;
+    case platform::BUS_USERCOMCHANGED:
+        ShowUserComGroup(kWatchGroup);
+        rebuildClassTree(kBuildWatchLists);
+        break;
+    case platform::BUS_USERCOMSAVED:
+    case platform::BUS_USERCOMUPLOAD:
+        SaveUserCom();
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (event.Data) {
@@ -203,6 +216,13 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
         }
         break;
     case 9:
+        // 9/13 also announces ex-rights changes, many during the basics: the tree is rebuilt
+        // (losing the user's place) only when the ranking catalogue really changed.
+        if (subType == 13 && topReqKeys_.LoadKeys()) {
+            rebuildClassTree(kBuildAll);
+        } else if (subType == 14) {
+            onBasicsReloaded();
+        }
         // The basics arrived: after an unclean start the document is rebuilt over them.
         if (subType == 16 && app_.uncleanStart() && app_.reloadCountdown == 0)
             app_.reloadCountdown = 1;
@@ -210,6 +230,10 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
     case 12:
         if (subType == 13)
             onServerNotice();
+        else if (subType == 12)
+            onRankingNotice(objHandle);
+        else if (subType == 14)
+            onClassifyAnswer(objHandle);
         break;
     case 17:
         if (subType == 2)
@@ -254,7 +278,13 @@ void CMainFrame::onLinkState(std::int32_t subType)
             }
         }
         quoteLoggedIn_ = 0;
+        // The lists are saved under the user who is leaving, then emptied until the next login.
+        SaveUserCom();
         login_.lastUser.clear();
+        userCom_.DeleteGroup(UserCom::kAllGroups);
+        userCom_.ClearChanged();
+        ShowUserComGroup(kWatchGroup);
+        rebuildClassTree(kBuildWatchLists);
         app_.purview().SetLevel(std::nullopt);
         break;
     default:
@@ -288,6 +318,8 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
         SetPaneState(nullptr, PANE_TRAFFIC, caption, caption, platform::sysColor(SysColor::HighlightText));
         quoteLoggedIn_ = 1;
         login_.lastUser = login_.username;
+        loadUserCom();
+        rebuildClassTree(kBuildWatchLists);
 
         // Automatic sync of the watch lists with the cloud.
         const LinkSettings& link = app_.settings().link;
@@ -300,6 +332,7 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
             cloudsSyn_.method(kCloudsDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
                                                 platform::Variant(login_.username), platform::Variant(file)});
         }
+        ShowUserComGroup(kWatchGroup);
         KtRegistry config(u"Tessel\\Config");
         config.ReadByte(u"RiskExpert", riskExpert_);
         return;

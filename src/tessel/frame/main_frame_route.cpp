@@ -66,6 +66,8 @@ void CMainFrame::OnCommand(int id)
         return;
     if (documentCommand && documentCommand(id))
         return;
+    if (classTreeCommand(id))
+        return;
     switch (id) {
     case ID_QUOTE_LOGIN:
         if (quoteLoggedIn_) {

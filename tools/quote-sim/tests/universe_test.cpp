@@ -32,7 +32,8 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
         return s.code == "999999" && s.kind == SymbolKind::Index && s.exch == 1;
     })) << "the whole market is listed under the code charts treat as an index";
     EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4) << "four index futures, four months each";
-    EXPECT_EQ(count(u, SymbolKind::Option, 2), 4 * 4 * 17 * 2) << "calls and puts on 17 strikes per month";
+    EXPECT_EQ(count(u, SymbolKind::Option, 2), 4 * 4 * 17 * 2 + 5 * 2)
+        << "calls and puts on 17 strikes per month, and a weekly series of five strikes";
 
     QSet<QByteArray> codes;
     bool secondBoard = false;
@@ -51,7 +52,9 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
     EXPECT_FALSE(u.priceTables().isEmpty());
     EXPECT_FALSE(u.sessions().isEmpty());
     for (const UGroup& g : u.groups())
-        EXPECT_FALSE(g.members.isEmpty()) << g.grpid;
+        if (g.grpid != -1) {
+            EXPECT_FALSE(g.members.isEmpty()) << g.grpid;
+        }
 }
 
 TEST(Universe, EveryOptionNamesTheFutureOfItsMonthAsItsUnderlying)
@@ -74,10 +77,11 @@ TEST(Universe, EveryOptionNamesTheFutureOfItsMonthAsItsUnderlying)
             if (f.kind == SymbolKind::Future && f.code == items[2])
                 future = &f;
         ASSERT_NE(future, nullptr) << items[2].constData();
-        EXPECT_EQ(future->setm, s.setm);
+        // A weekly series settles within its month's future's month.
+        EXPECT_EQ(future->setm.left(6), s.setm.left(6));
         ++checked;
     }
-    EXPECT_EQ(checked, 4 * 4 * 17 * 2);
+    EXPECT_EQ(checked, 4 * 4 * 17 * 2 + 5 * 2);
 }
 
 TEST(Universe, NamesAreBig5ChineseOnTheHomeMarketAndEnglishAbroad)

@@ -34,9 +34,63 @@ std::uint16_t QtegrpAuxDriver::GetGrptp(std::int64_t classifyHandle) const
     return static_cast<std::uint16_t>(method(15, {Variant(classifyHandle)}).toInt64());
 }
 
+std::int32_t QtegrpAuxDriver::GetGrpID(std::int64_t classifyHandle) const
+{
+    return static_cast<std::int32_t>(method(3, {Variant(classifyHandle)}).toInt64());
+}
+
+std::int32_t QtegrpAuxDriver::GetSgrp(std::int64_t classifyHandle) const
+{
+    return static_cast<std::int32_t>(method(4, {Variant(classifyHandle)}).toInt64());
+}
+
+std::int32_t QtegrpAuxDriver::GetFcode(std::int64_t classifyHandle) const
+{
+    return static_cast<std::int32_t>(method(14, {Variant(classifyHandle)}).toInt64());
+}
+
+std::uint16_t QtegrpAuxDriver::GetExch(std::int64_t classifyHandle) const
+{
+    return static_cast<std::uint16_t>(method(16, {Variant(classifyHandle)}).toInt64());
+}
+
+std::vector<std::int64_t> QtegrpAuxDriver::members() const
+{
+    const std::int32_t count = get_SymCount();
+    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(get_hInfoPtr()));
+    if (count <= 0 || !handles)
+        return {};
+    return std::vector<std::int64_t>(handles, handles + count);
+}
+
 std::uint16_t SymbolAuxDriver::get_Exch() const
 {
     return static_cast<std::uint16_t>(get(4).toInt64());
+}
+
+void SymbolAuxDriver::put_Handle(std::int64_t symbolHandle) const
+{
+    put(2, Variant(symbolHandle));
+}
+
+Bstr SymbolAuxDriver::get_Symbol() const
+{
+    return get(6).toBstr();
+}
+
+Bstr SymbolAuxDriver::get_Name() const
+{
+    return get(7).toBstr();
+}
+
+std::int32_t SymbolAuxDriver::get_Setm() const
+{
+    return static_cast<std::int32_t>(get(12).toInt64());
+}
+
+std::int32_t SymbolAuxDriver::get_SetmAux() const
+{
+    return static_cast<std::int32_t>(get(28).toInt64());
 }
 
 void DetailQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const

@@ -4,6 +4,7 @@
 #include "tessel/shell/controls/dispatch_driver.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace tessel {
 
@@ -19,6 +20,12 @@ public:
     std::int32_t get_SymCount() const;
     std::int64_t get_hInfoPtr() const;
     std::uint16_t GetGrptp(std::int64_t classifyHandle) const;
+    std::int32_t GetGrpID(std::int64_t classifyHandle) const;
+    std::int32_t GetSgrp(std::int64_t classifyHandle) const;
+    std::int32_t GetFcode(std::int64_t classifyHandle) const;
+    std::uint16_t GetExch(std::int64_t classifyHandle) const;
+    // The members UpDate read for the group in Handle (owned by the Aux object).
+    std::vector<std::int64_t> members() const;
 };
 
 // The data centre's symbol records (also reads `iType` of the detail-quote Aux object).
@@ -26,6 +33,11 @@ class SymbolAuxDriver : public DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     std::uint16_t get_Exch() const;
+    void put_Handle(std::int64_t symbolHandle) const;
+    Bstr get_Symbol() const;
+    Bstr get_Name() const;
+    std::int32_t get_Setm() const;
+    std::int32_t get_SetmAux() const;
 };
 
 // The chart Aux objects with ItemChange and LoadColFont.

@@ -1,0 +1,305 @@
+// The frame's class tree and commodity list bar: the user's watch lists around the quote
+// login, the tree's selections and expansions, the rankings' requests, the list bar filled
+// from bus type 2, and the watch-list popup commands.
+#include "tessel/frame/main_frame.h"
+
+#include "platform/message_bus.h"
+#include "platform/messagebox.h"
+#include "tessel/classtree/commodity_list.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QCursor>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <limits>
+
+namespace tessel {
+
+namespace {
+
+constexpr platform::DISPID kSymbolAuxMainExch = 4, kSymbolAuxSubExch = 5;
+constexpr int kMsgNotLoggedIn = 30;
+constexpr int kMsgNoGoods = 39;
+constexpr char16_t kOptionRefillSets[] = u"TWFX_QG_QOPT|TWFX_QG_SOPT";
+
+// The price kept for a list row before any quote came: every bit set.
+double unknownPrice()
+{
+    const std::uint64_t bits = ~std::uint64_t{0};
+    double price;
+    std::memcpy(&price, &bits, sizeof price);
+    return price;
+}
+
+} // namespace
+
+void CMainFrame::attachClassTree()
+{
+    classTree_.userCom = &userCom_;
+    classTree_.qtegrpAux.attach(qtegrpAux_.object());
+    classTree_.symbolAux.attach(symbolAux_.object());
+    classTree_.quonda = quote_ && quote_->control() ? quote_.get() : nullptr;
+    if (quote_)
+        records_ = std::make_unique<QuondaRecords>(*quote_);
+    topReqKeys_.setRecords(records_.get());
+    classTree_.topReqKeys = &topReqKeys_;
+    classTree_.storeNodes = true;
+    classTree_.Attach(&classNodes_, this, &app_.windows());
+
+    connect(tree_, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem*) { onTreeSelection(item); });
+    connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        const _CLASSTREE* node = classTree_.FindItem(item);
+        if (node && node->kind == kOptionGroup && quote_)
+            quote_->RegClassify(node->key);
+    });
+    connect(classTree_.PopupMenu(), &QMenu::triggered, this, [this](QAction* a) { OnCommand(a->data().toInt()); });
+    rebuildClassTree(kBuildWatchLists);
+
+    auto* classes = optBar_->findChild<QComboBox*>(QStringLiteral("1036"));
+    auto* months = optBar_->findChild<QComboBox*>(QStringLiteral("1100"));
+    optionSelector_ = std::make_unique<OptionSelector>(classes, months, classTree_, this);
+    optionSelector_->qtegrpAux.attach(qtegrpAux_.object());
+    optionSelector_->symbolAux.attach(symbolAux_.object());
+    optionSelector_->quonda = classTree_.quonda;
+    optionSelector_->waitingText = msgText_.GetText(kMsgNoGoods);
+    optionSelector_->onMonth = [this](const std::vector<std::int64_t>& handles, const std::u16string& text) {
+        onOptionMonth(handles, text);
+    };
+}
+
+void CMainFrame::onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text)
+{
+    optionNode_ = _CLASSTREE{};
+    optionNode_.kind = kOptionMonth;
+    optionNode_.loaded = 1;
+    optionNode_.handles = handles;
+    expandNode_ = &optionNode_;
+    sendGroupToSelf(&optionNode_);
+    std::u16string caption = text;
+    platform::BusEvent event{platform::BUS_SCREENER, static_cast<std::int32_t>(caption.size()), &caption};
+    app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), nullptr);
+}
+
+void CMainFrame::onClassifyAnswer(std::int64_t classHandle)
+{
+    if (optionSelector_ && optionSelector_->Expects(classHandle))
+        optionSelector_->LoadMonths(classHandle);
+    else
+        classTree_.LoadGroup(classHandle);
+}
+
+void CMainFrame::rebuildClassTree(unsigned flags)
+{
+    classTree_.Build(flags);
+    // The watch-list editor is not part of this program yet.
+    for (QAction* a : classTree_.PopupMenu()->actions())
+        if (a->data().toInt() == ID_USERCOM_EDIT)
+            a->setEnabled(false);
+    // Nodes of rebuilt branches are gone; the frame's own group records stay.
+    const auto own = [this](const _CLASSTREE* n) { return n == &userComNode_ || n == &emptyNode_ || n == &optionNode_; };
+    if (expandNode_ && !own(expandNode_) && !classTree_.Contains(expandNode_))
+        expandNode_ = nullptr;
+    if (currentNode_ && !classTree_.Contains(currentNode_))
+        currentNode_ = nullptr;
+}
+
+void CMainFrame::sendGroupToSelf(_CLASSTREE* node)
+{
+    platform::BusEvent event{platform::BUS_GROUP, 0, node};
+    wnd_.sendMessage(platform::WM_BUSEVENT, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())),
+                     static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
+}
+
+void CMainFrame::closeRanking()
+{
+    if (!topRequest_)
+        return;
+    if (quote_)
+        quote_->CloseTopReq(topRequestKey_, topRequest_);
+    topRequest_ = 0;
+    topRequestKey_.clear();
+}
+
+void CMainFrame::onTreeSelection(QTreeWidgetItem* item)
+{
+    _CLASSTREE* node = classTree_.FindItem(item);
+    if (!node || node == currentNode_)
+        return;
+    switch (node->kind) {
+    case kMarketGroup: case kOptionMonth: case kWatchGroup: case kRanking: case kPositionRoot: break;
+    default: return;
+    }
+    closeRanking();
+    currentNode_ = node;
+    switch (node->kind) {
+    case kMarketGroup: {
+        // The other windows empty their lists until the group's members arrive.
+        emptyNode_ = _CLASSTREE{};
+        platform::BusEvent empty{platform::BUS_GROUP, 0, &emptyNode_};
+        app_.sendBusEvent(&empty, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), wnd_.handle());
+        expandNode_ = node;
+        if (quote_)
+            quote_->RegClassify(node->key);
+        break;
+    }
+    case kOptionMonth:
+    case kWatchGroup:
+        if (node->kind == kWatchGroup)
+            userComIndex_ = static_cast<std::int32_t>(node->key);
+        expandNode_ = node;
+        sendGroupToSelf(node);
+        break;
+    case kPositionRoot:
+        userComIndex_ = userCom_.GroupCount() - 1;
+        ShowUserComGroup(kPositionRoot);
+        if (order_ && order_->control())
+            order_->RequestStoryHinfo();
+        break;
+    case kRanking: {
+        const int index = rankingIndexOf(node->key);
+        if (index < 0 || index >= topReqKeys_.GetCount() || !quote_)
+            break;
+        topRequestKey_ = topReqKeys_.GetAt(index).key();
+        topRequest_ = classTree_.RequestId(node);
+        quote_->RegTopReq(topRequestKey_, topRequest_);
+        expandNode_ = node;
+        classTree_.UpdateTopGroup(node);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CMainFrame::onBasicsReloaded()
+{
+    rebuildClassTree(kBuildAll);
+    if (optionSelector_)
+        optionSelector_->Fill(kOptionRefillSets, true, false);
+}
+
+void CMainFrame::onRankingNotice(std::int64_t requestId)
+{
+    if (!topRequest_ || requestId != static_cast<std::int64_t>(topRequest_))
+        return;
+    if (_CLASSTREE* node = classTree_.RequestNode(topRequest_)) {
+        expandNode_ = node;
+        classTree_.UpdateTopGroup(node);
+    }
+}
+
+void CMainFrame::onGroupList(platform::WPARAM, const platform::BusEvent& event)
+{
+    auto* node = static_cast<_CLASSTREE*>(event.Data);
+    if (!node || node != expandNode_ || !list_)
+        return;
+    groupHandles_ = FillCommodityList(*list_, node->handles, SymbolAuxDriver(symbolAux_.object()));
+    groupPrices_.assign(groupHandles_.size(), unknownPrice());
+    list_->show();
+
+    platform::BusEvent copy = event;
+    app_.sendBusEvent(&copy, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), wnd_.handle());
+    if (expandNode_ && expandNode_->kind != kRanking)   // a ranking keeps refreshing
+        expandNode_ = nullptr;
+}
+
+void CMainFrame::ShowUserComGroup(std::uint8_t kind)
+{
+    if (userComIndex_ < 0 || userComIndex_ >= userCom_.GroupCount() || userCom_.Symbols(userComIndex_).empty())
+        return;
+    userComNode_ = _CLASSTREE{};
+    userComNode_.kind = kind;
+    userComNode_.key = userComIndex_;
+    userComNode_.loaded = 1;
+    for (const SymBaseW& s : userCom_.Symbols(userComIndex_)) {
+        std::int32_t index = 0;
+        if (const std::int64_t h = quote_ ? quote_->GetHInfo(s.mExch, s.sExch, s.symbol(), &index) : 0)
+            userComNode_.handles.push_back(h);
+    }
+    expandNode_ = &userComNode_;
+    sendGroupToSelf(&userComNode_);
+}
+
+std::u16string CMainFrame::userComFile(const std::u16string& user) const
+{
+    return QString::fromStdString(app_.paths().dataRoot).toStdU16String() + u"Quote/Config/" + user + u".ucd";
+}
+
+void CMainFrame::loadUserCom()
+{
+    if (!userCom_.LoadFile(userComFile(login_.username)))
+        userCom_.LoadFile(userComFile(u"default"));
+    userCom_.Complete(msgText_.GetText(MSG_POSITION));
+}
+
+void CMainFrame::SaveUserCom()
+{
+    // Only the lists of a known user, and only when they changed.
+    if (login_.lastUser.empty() || !userCom_.Changed())
+        return;
+    userCom_.SaveFile(userComFile(login_.lastUser));
+}
+
+void CMainFrame::onPositions(const std::int64_t* handles, std::int32_t count)
+{
+    if (userCom_.GroupCount() == 0 || userComIndex_ != userCom_.GroupCount() - 1)
+        return;
+    std::vector<SymBaseW> positions;
+    platform::Dispatch* aux = symbolAux_.object();
+    SymbolAuxDriver symbols(aux);
+    for (std::int32_t i = 0; handles && i < count; ++i) {
+        symbols.put_Handle(handles[i]);
+        SymBaseW s;
+        s.setSymbol(symbols.get_Symbol().substr(0, 39));
+        s.mExch = static_cast<std::uint16_t>(symbols.get(kSymbolAuxMainExch).toInt64());
+        s.sExch = static_cast<std::uint16_t>(symbols.get(kSymbolAuxSubExch).toInt64());
+        positions.push_back(s);
+    }
+    userCom_.ReplaceLastGroup(positions);
+    ShowUserComGroup(kPositionRoot);
+}
+
+bool CMainFrame::classTreeCommand(int id)
+{
+    if (id == ID_USERCOM_POPUP) {
+        QMenu* menu = classTree_.PopupMenu();
+        if (menu->actions().size() < 2)
+            platform::messageBox(this, msgText_.GetText(kMsgNotLoggedIn), {}, platform::MB_OK | platform::MB_ICONWARNING);
+        else
+            menu->popup(QCursor::pos());
+        return true;
+    }
+    if (id == ID_OPTSET_FUTURES || id == ID_OPTSET_WARRANT || id == ID_OPTSET_FUTURES_T1) {
+        if (optionSelector_)
+            optionSelector_->Fill(OptionSelector::SetTextOf(id), false, true);
+        return true;
+    }
+    if (id < ID_USERCOM_FIRST || id > ID_USERCOM_LAST)
+        return false;
+    const int group = id - ID_USERCOM_FIRST;
+    if (group >= userCom_.GroupCount())
+        return true;
+    auto* node = reinterpret_cast<_CLASSTREE*>(userCom_.Slot(group));
+    if (!node || !classTree_.Contains(node))
+        return true;
+    closeRanking();
+    currentNode_ = node;
+    userComIndex_ = group;
+    if (group + 1 < userCom_.GroupCount()) {
+        expandNode_ = node;
+        sendGroupToSelf(node);
+        const QSignalBlocker quiet(tree_);   // the selection is the command's, not a new one
+        tree_->setCurrentItem(node->item);
+    }
+    return true;
+}
+
+} // namespace tessel

@@ -1,0 +1,436 @@
+// The class tree and the commodity list bar of a frame logged in to the demo quote server.
+#include "main_frame_fixture.h"
+
+#include "platform/message_bus.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/frame/msg_wnd.h"
+#include "universe.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QFile>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include <set>
+
+using namespace tessel;
+
+namespace {
+
+// A window of the bus that records every group record it is given.
+struct GroupRecorder {
+    std::vector<std::pair<const _CLASSTREE*, std::vector<std::int64_t>>> groups;
+    MsgWnd wnd{nullptr, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) -> platform::LRESULT {
+                   const auto* e = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
+                   if ((msg == platform::WM_BUSEVENT || msg == platform::WM_BUSREPOST) && e && e->Type == platform::BUS_GROUP) {
+                       const auto* node = static_cast<const _CLASSTREE*>(e->Data);
+                       groups.emplace_back(node, node ? node->handles : std::vector<std::int64_t>{});
+                   }
+                   return 1;
+               }};
+};
+
+QStringList rootTexts(QTreeWidget* tree)
+{
+    QStringList texts;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        texts << tree->topLevelItem(i)->text(0);
+    return texts;
+}
+
+QTreeWidgetItem* childNamed(QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    return nullptr;
+}
+
+QStringList listCodes(QTreeWidget* list)
+{
+    QStringList codes;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        codes << list->topLevelItem(i)->text(0);
+    return codes;
+}
+
+
+class ClassTreeFrameTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        qputenv("TESSEL_UI_LANGUAGE", language());
+        MainFrameTest::SetUp();
+    }
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        qunsetenv("TESSEL_UI_LANGUAGE");
+    }
+    virtual QByteArray language() const { return "1028"; }
+    QStringList simArguments() const override { return {"--market", "--ranking-refresh", "300"}; }
+
+    QTreeWidget* tree() const { return frame->findChild<QTreeWidget*>("1014"); }
+    QTreeWidget* list() const { return frame->listControl(); }
+
+    // Logs in and waits until the basics and the ranking catalogue have built the tree, and the
+    // data centre has been quiet for a while (every basics batch rebuilds the tree).
+    bool loginAndBuild()
+    {
+        QElapsedTimer lastBasics;
+        lastBasics.start();
+        MsgWnd basics{nullptr, [&lastBasics](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) -> platform::LRESULT {
+                          const auto* e = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
+                          if (msg != platform::WM_BUSEVENT || !e || e->Type != platform::BUS_QUOTENOTICE || !e->Data)
+                              return 1;
+                          const auto* n = static_cast<const QuoteNoticeRecord*>(e->Data);
+                          if (n->MainType == 9 && (n->SubType == 14 || n->SubType == 16))
+                              lastBasics.restart();
+                          return 1;
+                      }};
+        app->addHWnd(basics.handle());
+        const bool built = login() && waitLong([this, &lastBasics] {
+            QTreeWidgetItem* ranking = root("熱門選股");
+            QTreeWidgetItem* options = root("期指選擇權");
+            QTreeWidgetItem* stocks = root("證交所");
+            return ranking && ranking->childCount() == 2 && options && options->childCount() == 1 && stocks &&
+                   stocks->childCount() > 0 && lastBasics.elapsed() > 3000;
+        });
+        app->delHWnd(basics.handle());
+        return built;
+    }
+    // As pump(), for the slower steps of a loaded machine (a whole market's basics).
+    bool waitLong(const std::function<bool()>& cond, int ms = 60000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!cond()) {
+            if (timer.elapsed() > ms)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            clock.advance(20);
+            QThread::msleep(1);
+        }
+        return true;
+    }
+
+    // The next ranking request the demo server received, as its bytes (the data centre paces
+    // its sends on the window clock, which pump() moves on).
+    QByteArray nextRankingFrame()
+    {
+        QByteArray frame;
+        waitLong([this, &frame] {
+            const QList<QByteArray> lines = sim.currentLines();
+            for (qsizetype i = rankingLinesSeen_; i < lines.size(); ++i)
+                if (lines[i].startsWith("ranking ")) {
+                    rankingLinesSeen_ = i + 1;
+                    frame = QByteArray::fromHex(lines[i].mid(8));
+                    return true;
+                }
+            return false;
+        });
+        return frame;
+    }
+    qsizetype rankingLinesSeen_ = 0;
+
+    QTreeWidgetItem* root(const QString& text) const
+    {
+        for (int i = 0; i < tree()->topLevelItemCount(); ++i)
+            if (tree()->topLevelItem(i)->text(0) == text)
+                return tree()->topLevelItem(i);
+        return nullptr;
+    }
+    void writeUserCom(const QString& user, const std::vector<std::pair<std::u16string, std::vector<SymBaseW>>>& groups)
+    {
+        UserCom com;
+        for (const auto& [name, symbols] : groups) {
+            com.AddGroup(name.c_str());
+            for (const SymBaseW& s : symbols)
+                com.AddSymbol(&s, static_cast<std::uint16_t>(com.GroupCount() - 1), true);
+        }
+        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config/";
+        QDir().mkpath(folder);
+        ASSERT_TRUE(com.SaveFile((folder + user + ".ucd").toStdU16String()));
+    }
+    static SymBaseW commodity(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
+    {
+        SymBaseW s;
+        s.setSymbol(code);
+        s.mExch = exch;
+        s.sExch = sub;
+        return s;
+    }
+};
+
+TEST_F(ClassTreeFrameTest, BasicsBuildOneRootPerSetInTheUsersLanguageAndAGroupFillsTheListBar)
+{
+    ASSERT_TRUE(startFrame());
+    GroupRecorder recorder;
+    app->addHWnd(recorder.wnd.handle());
+    ASSERT_TRUE(loginAndBuild());
+    // The catalogue (9/13) and the basics (9/14) both rebuild everything: still one root each.
+    EXPECT_EQ(rootTexts(tree()),
+              QStringList({"自選商品", "即時庫存", "證交所", "台股異常", "櫃買", "興櫃", "特別分類", "熱門選股",
+                           "台指期貨", "個股期貨", "期指選擇權", "個股選擇權"}));
+    // A listed industry group: the other windows get an empty record, then the members.
+    const quotesim::Universe market;
+    const quotesim::UGroup* demo = nullptr;
+    for (const quotesim::UGroup& g : market.groups())
+        if (g.sset == "TWTGRP|" && g.grpid == 1001)
+            demo = &g;
+    ASSERT_NE(demo, nullptr);
+    QTreeWidgetItem* listed = root("證交所");
+    ASSERT_EQ(listed->childCount(), 1) << "one class";
+    QTreeWidgetItem* group = listed->child(0)->child(0);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->text(0), QStringLiteral("半導體"));
+    recorder.groups.clear();
+    tree()->setCurrentItem(group);
+    ASSERT_TRUE(waitLong([this, demo] { return list()->topLevelItemCount() == static_cast<int>(demo->members.size()); }));
+    QStringList expected;
+    for (int i : demo->members)
+        expected << QString::fromLatin1(market.symbols()[i].code);
+    EXPECT_EQ(listCodes(list()), expected);
+    EXPECT_FALSE(list()->topLevelItem(0)->text(1).isEmpty()) << "names in column 1";
+    ASSERT_GE(recorder.groups.size(), 2u);
+    EXPECT_TRUE(recorder.groups.front().second.empty()) << "the empty record first";
+    EXPECT_EQ(recorder.groups.back().first, frame->classTree().FindItem(group));
+    EXPECT_EQ(recorder.groups.back().second.size(), demo->members.size());
+    EXPECT_EQ(frame->groupHandles().size(), demo->members.size());
+
+    // A class node does nothing.
+    tree()->setCurrentItem(listed->child(0));
+    advance(100);
+    EXPECT_EQ(list()->topLevelItemCount(), static_cast<int>(demo->members.size()));
+
+    frame->resize(1280, 800);
+    tree()->expandItem(listed);
+    tree()->expandItem(listed->child(0));
+    advance(100);
+    const std::string file = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/main_frame_class_tree.png";
+    EXPECT_TRUE(frame->grab().toImage().save(QString::fromStdString(file), "PNG"));
+    app->delHWnd(recorder.wnd.handle());
+
+    // Building the sets again replaces their roots rather than adding to them.
+    frame->classTree().Build(kBuildMarkets | kBuildOptions);
+    EXPECT_EQ(tree()->topLevelItemCount(), 12);
+}
+
+TEST_F(ClassTreeFrameTest, AnOptionGroupSplitsIntoMonthNodesWhenExpanded)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(loginAndBuild());
+    QTreeWidgetItem* options = root("期指選擇權");
+    ASSERT_NE(options, nullptr);
+    ASSERT_EQ(options->childCount(), 1);
+    // A group waits for its months until it is expanded (the option bar may have had the
+    // first group's months loaded already).
+    QTreeWidgetItem* mxo = childNamed(options->child(0), "MXO");
+    ASSERT_NE(mxo, nullptr);
+    ASSERT_EQ(mxo->childCount(), 1);
+    EXPECT_EQ(mxo->child(0)->text(0), QStringLiteral("暫無商品"));
+    QTreeWidgetItem* txo = childNamed(options->child(0), "TXO");
+    ASSERT_NE(txo, nullptr);
+    tree()->expandItem(options);
+    tree()->expandItem(options->child(0));
+    tree()->expandItem(txo);
+    ASSERT_TRUE(waitLong([txo] { return txo->childCount() == 5; }));
+    QStringList months;
+    for (int i = 0; i < txo->childCount(); ++i)
+        months << txo->child(i)->text(0);
+    EXPECT_EQ(months, QStringList({"01-24", "02-24", "03-24", "04-24", "01-24 2週"}));
+    // Month keys count on from the highest key of the list.
+    std::vector<const _CLASSTREE*> monthNodes;
+    for (int i = 0; i < txo->childCount(); ++i)
+        monthNodes.push_back(frame->classTree().FindItem(txo->child(i)));
+    for (const _CLASSTREE* m : monthNodes) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->kind, kOptionMonth);
+    }
+    for (std::size_t i = 1; i < monthNodes.size(); ++i)
+        EXPECT_EQ(monthNodes[i]->key, monthNodes[i - 1]->key + 1);
+    EXPECT_EQ(monthNodes[4]->handles.size(), 10u) << "five strikes, calls and puts";
+    EXPECT_EQ(monthNodes[0]->handles.size(), 34u);
+
+    // Selecting a month shows it at once.
+    tree()->setCurrentItem(txo->child(4));
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 10; }));
+    EXPECT_TRUE(list()->topLevelItem(0)->text(0).contains("W2"));
+}
+
+TEST(ClassTreeTexts, MonthLabelsPerLanguage)
+{
+    const struct {
+        const char* language;
+        std::int32_t setm, aux;
+        const char16_t* label;
+    } cases[] = {{"1033", 202312, 0, u"12-23"}, {"1033", 202312, 2, u"12-23 2Weekly"}, {"2052", 202401, 1, u"01-24 1周"},
+                 {"3076", 202401, 3, u"01-24 3週"}, {"1033", 200905, 0, u"05-9"}};
+    for (const auto& c : cases) {
+        qputenv("TESSEL_UI_LANGUAGE", c.language);
+        ClassTree tree;
+        EXPECT_EQ(tree.MonthLabel(c.setm, c.aux), c.label) << c.language;
+    }
+    qunsetenv("TESSEL_UI_LANGUAGE");
+}
+
+TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(loginAndBuild());
+    QTreeWidgetItem* rankings = root("熱門選股");
+    ASSERT_EQ(rankings->childCount(), 2);
+    EXPECT_EQ(rankings->child(0)->text(0), QStringLiteral("漲跌排行"));
+    ASSERT_EQ(rankings->child(0)->childCount(), 3);
+    EXPECT_EQ(rankings->child(1)->childCount(), 3);
+    QTreeWidgetItem* gainers = rankings->child(0)->child(0);
+    EXPECT_EQ(gainers->text(0), QStringLiteral("漲幅前二十"));
+    const _CLASSTREE* node = frame->classTree().FindItem(gainers);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->kind, kRanking);
+    // The catalogue sorted by seq: the heading is entry 0, this ranking entry 1.
+    EXPECT_EQ(node->key, kRankingKeyBase + 1);
+    EXPECT_EQ(frame->topReqKeys().GetAt(rankingIndexOf(node->key)).key(), u"009-013-1-1-101");
+
+    tree()->setCurrentItem(gainers);
+    EXPECT_EQ(nextRankingFrame(),
+              QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=1000000,xtime=0,qte=N,reg=1,\xEF\xFE"));
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 20; }));
+    const QStringList first = listCodes(list());
+    ASSERT_TRUE(waitLong([this, &first] { return list()->topLevelItemCount() == 20 && listCodes(list()) != first; }))
+        << "a refresh replaces the list";
+
+    // Another ranking gets another id; leaving the first closes it.
+    tree()->setCurrentItem(rankings->child(1)->child(0));
+    EXPECT_EQ(nextRankingFrame(), QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=1000000,xtime=0,reg=0,\xEF\xFE"));
+    EXPECT_TRUE(nextRankingFrame().contains("cid=301,hid=1000001,"));
+}
+
+TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTheLinkIsLost)
+{
+    ASSERT_TRUE(startFrame());
+    writeUserCom("default", {{u"Default", {commodity(u"1101")}}});
+    writeUserCom("demo", {{u"Tech", {commodity(u"1101"), commodity(u"NOSUCH"), commodity(u"1102")}}, {u"Banks", {}}});
+    ASSERT_TRUE(loginAndBuild());
+    UserCom& com = frame->userCom();
+    ASSERT_EQ(com.GroupCount(), 4);
+    EXPECT_EQ(com.GroupName(3), frame->msgText().GetText(MSG_POSITION));
+    QTreeWidgetItem* watch = root("自選商品");
+    ASSERT_EQ(watch->childCount(), 3) << "the positions group gets no item";
+    EXPECT_EQ(watch->child(0)->text(0), QStringLiteral("Tech"));
+    EXPECT_EQ(watch->child(2)->text(0), QStringLiteral("自選3"));
+    const _CLASSTREE* tech = frame->classTree().FindItem(watch->child(0));
+    ASSERT_NE(tech, nullptr);
+    EXPECT_EQ(tech->handles.size(), 2u) << "the unknown commodity is left out";
+    EXPECT_EQ(reinterpret_cast<const _CLASSTREE*>(com.Slot(0)), tech);
+    QStringList menu;
+    for (QAction* a : frame->classTree().PopupMenu()->actions())
+        menu << (a->isSeparator() ? QStringLiteral("|") : QString::number(a->data().toInt()) + (a->isEnabled() ? "" : "-"));
+    EXPECT_EQ(menu, QStringList({"39000", "39001", "39002", "|", "32833-"}));
+
+    // The popup's command shows the group and selects it in the tree.
+    frame->OnCommand(39000);
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 2; }));
+    EXPECT_EQ(listCodes(list()), QStringList({"1101", "1102"}));
+    EXPECT_EQ(tree()->currentItem(), watch->child(0));
+
+    // A change, then the link drops: the user's file is written and the lists emptied.
+    const SymBaseW added = commodity(u"1103");
+    com.AddSymbol(&added, 1, true);
+    sim.command("drop");
+    ASSERT_TRUE(waitLong([&com] { return com.GroupCount() == 0; }));
+    EXPECT_EQ(root("自選商品")->childCount(), 0);
+    QStringList after;
+    for (QAction* a : frame->classTree().PopupMenu()->actions())
+        after << (a->isSeparator() ? QStringLiteral("|") : QString::number(a->data().toInt()));
+    EXPECT_EQ(after, QStringList({"|", "32833"}));
+    UserCom saved;
+    ASSERT_TRUE(saved.LoadFile((QString::fromStdString(app->paths().dataRoot) + "Quote/Config/demo.ucd").toStdU16String()));
+    ASSERT_EQ(saved.GroupCount(), 3);
+    ASSERT_EQ(saved.Symbols(1).size(), 1u);
+    EXPECT_EQ(saved.Symbols(1)[0].symbol(), u"1103");
+}
+
+TEST_F(ClassTreeFrameTest, WithoutTheUsersFileTheDefaultListsAreLoaded)
+{
+    ASSERT_TRUE(startFrame());
+    writeUserCom("default", {{u"Default", {commodity(u"1101")}}});
+    ASSERT_TRUE(loginAndBuild());
+    ASSERT_EQ(frame->userCom().GroupCount(), 4);
+    EXPECT_EQ(frame->userCom().GroupName(0), u"Default");
+    EXPECT_EQ(frame->userCom().GroupName(3), frame->msgText().GetText(MSG_POSITION));
+}
+
+TEST_F(ClassTreeFrameTest, AWatchListWithOneGroupShowsAnEmptyRootAndOnlyTheEditorItem)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(loginAndBuild());
+    UserCom& com = frame->userCom();
+    while (com.GroupCount() > 1)
+        com.DeleteGroup(static_cast<std::uint16_t>(com.GroupCount() - 1));
+    platform::BusEvent changed{platform::BUS_USERCOMCHANGED, 0, nullptr};
+    app->sendBusEvent(&changed, 0, nullptr);
+    EXPECT_EQ(root("自選商品")->childCount(), 0);
+    EXPECT_EQ(frame->classTree().PopupMenu()->actions().size(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// A window of the bus that records the texts of bus type 32.
+struct ScreenerRecorder {
+    std::vector<std::u16string> texts;
+    MsgWnd wnd{nullptr, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) -> platform::LRESULT {
+                   const auto* e = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
+                   if (msg == platform::WM_BUSEVENT && e && e->Type == platform::BUS_SCREENER && e->Data)
+                       texts.push_back(*static_cast<const std::u16string*>(e->Data));
+                   return 1;
+               }};
+};
+
+TEST_F(ClassTreeFrameTest, OptionBarFillsGroupsAndMonthsAndSendsTheChosenMonth)
+{
+    ASSERT_TRUE(startFrame());
+    ScreenerRecorder recorder;
+    app->addHWnd(recorder.wnd.handle());
+    ASSERT_TRUE(loginAndBuild());
+    auto* classes = frame->optBar()->findChild<QComboBox*>("1036");
+    auto* months = frame->optBar()->findChild<QComboBox*>("1100");
+    // After the basics the bar holds the option groups and the first one's months.
+    ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
+    EXPECT_EQ(classes->currentText(), QStringLiteral("TXO"));
+    ASSERT_FALSE(recorder.texts.empty());
+    EXPECT_EQ(recorder.texts.back(), u"TXO01-24");
+
+    frame->OnCommand(ID_OPTSET_FUTURES);
+    QStringList groups;
+    for (int i = 0; i < classes->count(); ++i)
+        groups << classes->itemText(i);
+    EXPECT_EQ(groups, QStringList({"TXF", "MXF", "TEF", "TFF", "TXO", "MXO", "TEO", "TFO"}));
+    EXPECT_EQ(months->itemText(0), QString::fromStdU16String(frame->msgText().GetText(39))) << "until the answer";
+    ASSERT_TRUE(waitLong([months] { return months->count() == 4; }));
+    EXPECT_EQ(recorder.texts.back(), u"TXF01-24");
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+
+    frame->optionSelector()->SelectClass(4);
+    ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
+    frame->optionSelector()->SelectMonth(4);
+    EXPECT_EQ(recorder.texts.back(), u"TXO01-24 2週");
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 10; }));
+
+    // No usable group in the set: the user is told and the bar keeps what it had.
+    frame->OnCommand(ID_OPTSET_WARRANT);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"ClsSet String Error");
+    EXPECT_EQ(classes->count(), 8);
+    app->delHWnd(recorder.wnd.handle());
+}
+
+} // namespace
