@@ -24,7 +24,7 @@ std::vector<ChartHisRecord> records(int n, int empty)
     BarTime start;
     start.Year = 2026, start.Month = 12, start.Day = 1, start.Hour = 9;
     const int64_t t0 = barTimeToTime64(start);
-    std::vector<ChartHisRecord> out(size_t(n));
+    std::vector<ChartHisRecord> out(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         ChartHisRecord& r = out[size_t(i)];
         r = ChartHisRecord{};
