@@ -27,7 +27,7 @@ public:
 
     PaneGrid(int16_t rows, int16_t columns);
 
-    // Specifications in row-major order (row, then column ascending).
+    // Size entries in row-major order (row, then column ascending).
     void setSpecs(std::vector<Spec> specs) { specs_ = std::move(specs); }
     const std::vector<Spec>& specs() const { return specs_; }
 
