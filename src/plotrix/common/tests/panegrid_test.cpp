@@ -18,7 +18,7 @@ std::vector<int> widths(const PaneGrid& g)
 
 } // namespace
 
-TEST(PaneGrid, SplitsEvenlyWithoutSpecifications)
+TEST(PaneGrid, SplitsEvenlyWithoutSizeEntries)
 {
     PaneGrid g(2, 1);
     g.Layout({0, 0, 300, 200});
