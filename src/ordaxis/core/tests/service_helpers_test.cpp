@@ -5,6 +5,8 @@
 #include "basic/ktregistry.h"
 #include "platform/codepage.h"
 
+#include "platform/tests/gui_test_app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -26,23 +28,7 @@ using platform::Variant;
 
 namespace {
 
-// One application for the whole run, gone before the process's own statics.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "ordaxis_service_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new platform::testing::GuiAppEnvironment);
 
 // Answers every HTTP request on loopback with one status line and body.
 class OneShotHttp {

@@ -2,6 +2,8 @@
 
 #include "scratch_install.h"
 
+#include "platform/tests/gui_test_app.h"
+
 #include <QApplication>
 
 #include <cstdlib>
@@ -9,23 +11,7 @@
 
 namespace {
 
-// One application object for the whole test program (windows need one).
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "tessel_shell_tests";
-        static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
-    }
-    void TearDown() override { delete app_; }
-
-private:
-    QApplication* app_ = nullptr;
-};
-
-const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const auto* const kQt = ::testing::AddGlobalTestEnvironment(new platform::testing::GuiAppEnvironment);
 
 } // namespace
 
