@@ -164,4 +164,36 @@ int TradeKernel::CheckCert(const char* certPassword, tagSETACCOUNTEVENT& account
     return result;
 }
 
+void TradeKernel::CheckAccountCertificates(std::int32_t caType)
+{
+    for (int i = 0; i < AccountList.GetCount() && SignResult == 0; ++i) {
+        const tagSETACCOUNTEVENT* account = AccountList.GetAt(i);
+        if (CertAccount.AccountType == ' ')
+            CertAccount = *account;
+        if (caType != 2)
+            continue;
+        // An extra account brings its own certificate; the others use the login's.
+        const _KT_MACCOUNTINFO* extra = nullptr;
+        ListBase<_KT_MACCOUNTINFO>& entries = Owner.mAccounts();
+        for (int k = 0; k < entries.GetCount() && !extra; ++k) {
+            const _KT_MACCOUNTINFO* m = entries.GetAt(k);
+            if (platform::toNarrow(m->account) == account->Account.view() &&
+                platform::toNarrow(m->branch) == account->BranchNo.view())
+                extra = m;
+        }
+        if (extra) {
+            CertPath = platform::toNarrow(extra->certPath);
+            CertPassword = platform::toNarrow(extra->certPassword);
+            tagSETACCOUNTEVENT copy = *account;
+            CheckCert(CertPassword.c_str(), copy, CertPath.c_str());
+        } else {
+            CertPath = Owner.certificatePath();
+            CertPassword = Owner.certificatePassword();
+            CheckCert(CertPassword.c_str(), CertAccount, CertPath.c_str());
+        }
+    }
+    if (caType != 2)
+        CheckCert(CertPassword.c_str(), CertAccount, CertPath.c_str());
+}
+
 } // namespace ordaxis

@@ -1,8 +1,9 @@
 // The control's own look at its bus notifications: it sees each one before the registered
 // order windows do (WM_CTRLBUSEVENT) and acts on the few that concern the control itself:
 // position answers (the host learns the positions' symbols), risk grades, order errors, notices,
-// the connect clean-up and the extra accounts' re-login. A valid certificate (4120) needs nothing
-// here: the broadcast brings it to each window once.
+// the connect clean-up, the extra accounts' re-login, market states (the market-status window)
+// and a wrong certificate path (the question whether to choose it again). A valid certificate
+// (4120) needs nothing here: the broadcast brings it to each window once.
 
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
@@ -12,6 +13,9 @@
 #include "platform/codepage.h"
 
 #include <json/json.h>
+
+#include <QApplication>
+#include <QWidget>
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,9 +76,35 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
     case BUS_ORD_REFRESH:
         reloginExtraAccounts();
         break;
+    case BUS_ORD_EXCHINFO:
+        if (const auto* state = static_cast<const tagSETEXCHINFOEVENT*>(record.Data))
+            onMarketState(*state);
+        break;
+    case BUS_ORD_CERTPATH:
+        onCertificatePathError();
+        break;
     default:
         break;
     }
+}
+
+void COrdaxisCtrl::onMarketState(const tagSETEXCHINFOEVENT& record)
+{
+    if (!exchInfoWindow_ && exchInfoFactory_)
+        exchInfoWindow_ = exchInfoFactory_(*this);
+    if (exchInfoWindow_) {
+        exchInfoWindow_->SetExchInfo(record);
+        // Shown without taking the activation from the window the user works in.
+        QWidget* active = QApplication::activeWindow();
+        QWidget* shown = exchInfoWindow_->widget();
+        shown->setAttribute(Qt::WA_ShowWithoutActivating);
+        shown->show();
+        if (active && active != shown)
+            active->activateWindow();
+    }
+    if (moneyQuery_ && moneyQuery_->ReloadsOnMarketState())
+        moneyQuery_->ReloadReports();
+    RequestStoryHinfo();
 }
 
 void COrdaxisCtrl::reloginExtraAccounts()

@@ -6,6 +6,7 @@
 
 #include "basic/langtext.h"
 #include "basic/listbase.h"
+#include "ordaxis/core/account_windows.h"
 #include "ordaxis/core/maccount_info.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/order_send.h"
@@ -127,6 +128,11 @@ public:
     // The order tag: the caller's text and the local time "%d%d%d %d%d%d%d" (no leading zeros).
     std::string MakeOrderTag(const char* orderInfo);
 
+    // The market-status window (made at the first market-state notice) and the money-query
+    // window (null while it is closed).
+    void setExchInfoFactory(ExchInfoFactory factory) { exchInfoFactory_ = std::move(factory); }
+    ExchInfoWindow* exchInfoWindow() const { return exchInfoWindow_.get(); }
+    void setMoneyQueryWindow(MoneyQueryWindow* window) { moneyQuery_ = window; }
     void setConfirmationFactory(ConfirmationFactory factory) { confirmationFactory_ = std::move(factory); }
     void addOrderSentListener(OrderSentListener* l) { orderSentListeners_.push_back(l); }
     void removeOrderSentListener(OrderSentListener* l) { std::erase(orderSentListeners_, l); }
@@ -170,6 +176,19 @@ public:
     // The password last typed in the login dialog; Login uses it.
     void setLoginPassword(std::u16string password) { loginPassword_ = std::move(password); }
 
+    // The file certificate of the login (certificate kind 2), in the system code page: the kernel
+    // signs with it. CheckCertificatePath runs before a login: it takes the path and password
+    // kept for the last login ID, else asks for them.
+    void CheckCertificatePath();
+    void setCertificate(std::string path, std::string password);
+    const std::string& certificatePath() const { return certPath_; }
+    const std::string& certificatePassword() const { return certPassword_; }
+    // Asks for the certificate file and password (modal); on OK they become the control's and
+    // are kept for the last login ID. False when cancelled.
+    bool askCertificatePath(QWidget* owner);
+    // Order\Link CAType: 0 no certificate, 1 from the system's store, 2 a file with a password.
+    static std::int32_t linkCertificateKind();
+
     // The column lists from NotList.dat and YesList.dat, and the multi-account list.
     void LoadColumnLists();
     void SaveColumnLists();
@@ -192,6 +211,9 @@ private:
     void reloginExtraAccounts();
     void applyRiskAnswer(std::string_view text);
     void applyOrderError(std::string_view text);
+    void onCertificatePathError();
+    void onMarketState(const tagSETEXCHINFOEVENT& record);
+    void storeCertificate(const std::u16string& path, const std::u16string& password);
     void bindOrderServices();
     tagORDERREPORT* addSentRow(char accountType, const char* branchNo, const char* account, std::uint16_t mExch,
                                std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
@@ -236,6 +258,10 @@ private:
     QPointer<QWidget> savedActive_;
     std::string orderTag_;
     std::int32_t layoutSelector_ = 1;
+    std::string certPath_, certPassword_;
+    ExchInfoFactory exchInfoFactory_;
+    std::unique_ptr<ExchInfoWindow> exchInfoWindow_;
+    MoneyQueryWindow* moneyQuery_ = nullptr;
     Bstr accountLink_;   // the last link answered to WM_ORDER_MAINTEXT (read during the event)
 };
 

@@ -457,8 +457,14 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
     DestroyConfirmation(kind);
     afterSend(result, info, false);
     if (result == 8) {
-        std::int32_t caType = 0;
-        KtRegistry(u"Order\\Link").ReadInt(u"CAType", caType);
+        const std::int32_t caType = linkCertificateKind();
+        if (caType == 2 && askCertificatePath(nullptr)) {
+            // The certificate the user chose again is checked at once.
+            TradeKernel& k = kernel_;
+            k.CertPath = certPath_;
+            k.CertPassword = certPassword_;
+            k.CheckCert(k.CertPassword.c_str(), k.CertAccount, k.CertPath.c_str());
+        }
         showOrderMessage(caType == 2 ? 48 : 47, false);
     } else if (result == -5) {
         showOrderMessage(50, false);

@@ -260,7 +260,12 @@ int TradeKernel::Init()
     MV_SetGetFp(&GetFpCallback);
     MV_SetGetMon(&GetMonCallback);
     MV_SetGetDp(&GetDpCallback);
-    return MV_OrderInit();
+    const int result = MV_OrderInit();
+    // The floating-point environment needs no setting here: every exception is masked and
+    // doubles round to nearest by default.
+    if (COrdaxisCtrl::linkCertificateKind() != 0)
+        SetupSign();
+    return result;
 }
 
 bool TradeKernel::edition(std::u16string_view name) const
@@ -367,6 +372,8 @@ void TradeKernel::OnMainEvent(int kind, int sub, std::int64_t data)
                 }
             }
         }
+        if (const std::int32_t caType = COrdaxisCtrl::linkCertificateKind())
+            CheckAccountCertificates(caType);
         Owner.BroadcastBus(BUS_ORD_REFRESH, 0, 0);
         if (edition(u"VQ"))
             Owner.FireGetApiData(1, 1);

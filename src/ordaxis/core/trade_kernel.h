@@ -105,6 +105,9 @@ public:
     bool CheckCertExpiry(int expiryDate, int expiryTime);
     bool CheckCertExpiry(int expiryDate, int expiryTime, int serverDate, int serverTime);
     std::int32_t CertExpiry[2] = {0, 0};   // date and time of the last certificate found valid
+    // The certificate checks after an account list (certificate kind caType, not 0).
+    void CheckAccountCertificates(std::int32_t caType);
+    std::string CertPath, CertPassword;    // the file certificate last checked (system code page)
 
     // Positions (positions.cpp): store one position of the current answer; the last one of the
     // answer announces 4102 and 4114 (securities) or 4115 (futures and options).

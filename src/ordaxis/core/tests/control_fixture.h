@@ -5,6 +5,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "platform/classtable.h"
+#include "platform/tests/gui_test_app.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,12 @@
 
 namespace ordaxistest {
 
+// The program's one application, deleted after the last test (fonts and plugins released before
+// leak checking).
 inline QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "ordaxis_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* instance = new QApplication(argc, argv);
-    return *instance;
+    platform::testing::ensureGuiApp();
+    return *qApp;
 }
 
 // Runs the event loop until done() holds or the time is up; the last answer of done().
