@@ -176,14 +176,19 @@ void Universe::makeStocks()
 
 void Universe::makeIndices()
 {
-    const std::pair<const char*, const char16_t*> indices[] = {
-        {"#001", u"加權指數"}, {"#002", u"電子類指數"}, {"#003", u"金融保險類指數"}, {"#004", u"櫃買指數"},
-        {"999999", u"大盤指數"}}; // the whole market under the code charts treat as an index
-    for (const auto& [code, name] : indices) {
+    // The two market indexes go under the code charts treat as an index, on the main board
+    // (sub exchange 0) and the second board (1).
+    const struct {
+        const char* code;
+        const char16_t* name;
+        int sexc;
+    } indices[] = {{"#001", u"加權指數", -1}, {"#002", u"電子類指數", -1}, {"#003", u"金融保險類指數", -1},
+                   {"#004", u"櫃買指數", -1},  {"999999", u"大盤指數", 0},  {"999998", u"櫃買大盤", 1}};
+    for (const auto& [code, name, sexc] : indices) {
         USymbol s{};
         s.kind = SymbolKind::Index;
         s.exch = 1;
-        s.sexc = -1;
+        s.sexc = sexc;
         s.code = code;
         s.name = Big5(QString::fromUtf16(name));
         s.eprc = "0.01";

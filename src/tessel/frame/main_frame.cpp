@@ -11,6 +11,7 @@
 #include "platform/message_bus.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "tessel/frame/compact_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
@@ -181,6 +182,8 @@ int CMainFrame::OnCreate()
         user.ReadInt(u"LastUserIndex{" + layoutFileName() + u"}", userComIndex_);
     }
 
+    zoomOutDlg_ = new Dlg_ZoomOut(*this);
+    zoomOutDlg_->hide();
     loginDlg_ = new Dlg_Login(app_, login_, this);
     loginDlg_->hide();
 

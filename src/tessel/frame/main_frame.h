@@ -44,6 +44,7 @@ class QTreeWidgetItem;
 namespace tessel {
 
 class Dlg_Login;
+class Dlg_ZoomOut;
 class Dlg_NoticeHtml;
 class Dlg_NoticeMsg;
 class SynMsg;
@@ -123,6 +124,8 @@ public:
     void OnShutdownSignal();
     // The tray icon's mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, NIN_BALLOONUSERCLICK).
     void OnTrayNotify(std::uint32_t mouseMessage);
+    // Command 32845: the compact window shown in place of the main window, or hidden again.
+    void toggleCompactWindow();
     // Offers a key message to both controls' message filters.
     void PreTranslateMessage(const platform::HostMsg& msg);
 
@@ -134,6 +137,7 @@ public:
     basic::KT_StatusBar* statusPanes() const { return statusBar_; }
     QString paneText(unsigned paneId) const;
     Dlg_Login* loginDialog() const { return loginDlg_; }
+    Dlg_ZoomOut* compactWindow() const { return zoomOutDlg_; }
     QSystemTrayIcon* tray() const { return tray_; }
     QMenu* trayMenu() const { return trayMenu_; }
     QDockWidget* treeBar() const { return treeBar_; }
@@ -197,6 +201,7 @@ private:
     void createControls();
     void createAuxObjects();
     void createTray();
+    void updateTrayChecks();
     void applySkin();
     void setSkinColours();
 
@@ -278,6 +283,7 @@ private:
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
     DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
+    Dlg_ZoomOut* zoomOutDlg_ = nullptr;
     Dlg_NoticeHtml* noticeHtml_ = nullptr;
     Dlg_NoticeMsg* noticeMsg_ = nullptr;
     std::unique_ptr<ToolBarConfig> toolBars_;

@@ -25,7 +25,6 @@ namespace tessel {
 namespace {
 
 constexpr platform::DISPID kSymbolAuxMainExch = 4, kSymbolAuxSubExch = 5;
-constexpr int kMsgNotLoggedIn = 30;
 constexpr int kMsgNoGoods = 39;
 constexpr char16_t kOptionRefillSets[] = u"TWFX_QG_QOPT|TWFX_QG_SOPT";
 
@@ -272,7 +271,7 @@ bool CMainFrame::classTreeCommand(int id)
     if (id == ID_USERCOM_POPUP) {
         QMenu* menu = classTree_.PopupMenu();
         if (menu->actions().size() < 2)
-            platform::messageBox(this, msgText_.GetText(kMsgNotLoggedIn), {}, platform::MB_OK | platform::MB_ICONWARNING);
+            platform::messageBox(this, msgText_.GetText(MSG_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
         else
             menu->popup(QCursor::pos());
         return true;

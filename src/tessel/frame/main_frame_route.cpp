@@ -2,9 +2,12 @@
 // that gives both controls the first look at every key.
 #include "tessel/frame/main_frame.h"
 
+#include "tessel/frame/compact_window.h"
+
 #include "platform/keyhook.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "tessel/frame/compact_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
@@ -113,6 +116,9 @@ void CMainFrame::OnCommand(int id)
     case ID_SHOW_MAIN:
         OnTrayNotify(0x203);
         return;
+    case ID_SHOW_COMPACT:
+        toggleCompactWindow();
+        return;
     case ID_FILE_CLOSE:
         if (mdi_)
             mdi_->closeAllSubWindows();
@@ -140,23 +146,52 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
         }
         break;
     case 0x205:   // right button up: the tray menu at the cursor
-        for (QAction* a : trayMenu_->actions())
-            if (a->data().toInt() == ID_SHOW_MAIN)
-                a->setChecked(isVisible());
+        updateTrayChecks();
         raise();
         trayMenu_->popup(QCursor::pos());
         break;
     default:
         break;
     }
-    for (QAction* a : trayMenu_->actions())
+    updateTrayChecks();
+}
+
+void CMainFrame::updateTrayChecks()
+{
+    for (QAction* a : trayMenu_->actions()) {
         if (a->data().toInt() == ID_SHOW_MAIN)
             a->setChecked(isVisible());
+        else if (a->data().toInt() == ID_SHOW_COMPACT)
+            a->setChecked(zoomOutDlg_ && zoomOutDlg_->isVisible());
+    }
+}
+
+// The compact window stands in for the main window: it is offered only with a quote login, and
+// showing it hides the main window.
+void CMainFrame::toggleCompactWindow()
+{
+    if (!quoteLoggedIn()) {
+        platform::messageBox(this, msgText_.GetText(MSG_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    if (!zoomOutDlg_)
+        return;
+    if (isVisible()) {
+        showMinimized();
+        hide();
+    }
+    zoomOutDlg_->setVisible(!zoomOutDlg_->isVisible());
+    updateTrayChecks();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    // The main window back on screen replaces the compact window.
+    if (zoomOutDlg_ && zoomOutDlg_->isVisible()) {
+        zoomOutDlg_->hide();
+        updateTrayChecks();
+    }
     // Activation may not come on every platform; the first show stands in for it.
     if (placementKey_ == -2)
         QTimer::singleShot(0, this, [this] { OnActivate(); });

@@ -5,6 +5,7 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/msg_wnd.h"
 #include "universe.h"
+#include "watch_list_files.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -148,23 +149,11 @@ protected:
     }
     void writeUserCom(const QString& user, const std::vector<std::pair<std::u16string, std::vector<SymBaseW>>>& groups)
     {
-        UserCom com;
-        for (const auto& [name, symbols] : groups) {
-            com.AddGroup(name.c_str());
-            for (const SymBaseW& s : symbols)
-                com.AddSymbol(&s, static_cast<std::uint16_t>(com.GroupCount() - 1), true);
-        }
-        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config/";
-        QDir().mkpath(folder);
-        ASSERT_TRUE(com.SaveFile((folder + user + ".ucd").toStdU16String()));
+        writeWatchLists(app->paths().dataRoot, user, groups);
     }
     static SymBaseW commodity(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
     {
-        SymBaseW s;
-        s.setSymbol(code);
-        s.mExch = exch;
-        s.sExch = sub;
-        return s;
+        return watchCommodity(code, exch, sub);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "tessel/shell/tests/scratch_install.h"
 
 #include "platform/classtable.h"
+#include "plotrix/control/plotrixctrl.h"
 #include "quonda/quondaregister.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ public:
         ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
         app_ = new QApplication(argc, argv);
         quonda::QuondaRegisterClasses(platform::ClassTable::process());
+        plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
     }
     void TearDown() override { delete app_; }
 

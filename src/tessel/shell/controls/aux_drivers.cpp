@@ -1,5 +1,7 @@
 #include "tessel/shell/controls/aux_drivers.h"
 
+#include "tessel/shell/controls/control_wrapper.h"
+
 namespace tessel {
 
 using platform::Variant;
@@ -91,6 +93,76 @@ std::int32_t SymbolAuxDriver::get_Setm() const
 std::int32_t SymbolAuxDriver::get_SetmAux() const
 {
     return static_cast<std::int32_t>(get(28).toInt64());
+}
+
+std::uint16_t SymbolAuxDriver::get_sExch() const
+{
+    return static_cast<std::uint16_t>(get(5).toInt64());
+}
+
+Bstr SymbolAuxDriver::get_Poc() const
+{
+    return get(11).toBstr();
+}
+
+std::uint32_t SymbolAuxDriver::get_Unit() const
+{
+    return static_cast<std::uint32_t>(get(15).toInt64());
+}
+
+void EasyQuoteAuxDriver::put_OcxHandle(std::int64_t chartControl) const
+{
+    put(1, Variant(chartControl));
+}
+
+void EasyQuoteAuxDriver::SetSymList(std::int64_t handleArray, std::int32_t count) const
+{
+    method(2, {Variant(handleArray), Variant(count)});
+}
+
+void EasyQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const
+{
+    method(3, {Variant(quoteRegistration)});
+}
+
+void EasyQuoteAuxDriver::GetSize(std::int32_t* cx, std::int32_t* cy) const
+{
+    method(4, {Variant::byRef(cx), Variant::byRef(cy)});
+}
+
+void EasyQuoteAuxDriver::SetPageSize(std::int32_t size) const
+{
+    method(5, {Variant(size)});
+}
+
+void EasyQuoteAuxDriver::put_TypeQuote(bool quoteMode) const
+{
+    put(7, Variant(quoteMode));
+}
+
+void EasyQuoteAuxDriver::Next() const
+{
+    method(9);
+}
+
+bool EasyQuoteAuxDriver::LoadColFont(const Bstr& skinFile) const
+{
+    return method(11, {Variant(skinFile)}).toBool();
+}
+
+bool EasyQuoteAuxDriver::SaveColFont(const Bstr& skinFile) const
+{
+    return method(12, {Variant(skinFile)}).toBool();
+}
+
+std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType,
+                                               std::int8_t buySell, const char* price, std::uint32_t qty,
+                                               const char* fordt, const char* prcml, std::int8_t dayTrade) const
+{
+    return static_cast<std::int32_t>(method(21, {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell),
+                                                 narrowRef(price), Variant(qty), narrowRef(fordt), narrowRef(prcml),
+                                                 Variant(dayTrade)})
+                                         .toInt64());
 }
 
 void DetailQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const

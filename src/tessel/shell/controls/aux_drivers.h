@@ -38,6 +38,9 @@ public:
     Bstr get_Name() const;
     std::int32_t get_Setm() const;
     std::int32_t get_SetmAux() const;
+    std::uint16_t get_sExch() const;
+    Bstr get_Poc() const;
+    std::uint32_t get_Unit() const;
 };
 
 // The chart Aux objects with ItemChange and LoadColFont.
@@ -46,6 +49,31 @@ public:
     using DispatchDriver::DispatchDriver;
     void ItemChange(std::int64_t quoteRegistration) const;
     bool LoadColFont(const Bstr& skinFile) const;
+};
+
+// The easy quote board of a chart control.
+class EasyQuoteAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    void put_OcxHandle(std::int64_t chartControl) const;
+    // handleArray: the address of `count` 64-bit symbol handles.
+    void SetSymList(std::int64_t handleArray, std::int32_t count) const;
+    void ItemChange(std::int64_t quoteRegistration) const;
+    void GetSize(std::int32_t* cx, std::int32_t* cy) const;
+    void SetPageSize(std::int32_t size) const;
+    void put_TypeQuote(bool quoteMode) const;
+    void Next() const;
+    bool LoadColFont(const Bstr& skinFile) const;
+    bool SaveColFont(const Bstr& skinFile) const;
+};
+
+// The trading control's click order (texts 8-bit, passed by reference).
+class PointOrderDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    std::int32_t PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
+                                 const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
+                                 std::int8_t dayTrade) const;
 };
 
 // The intraday chart Aux object.

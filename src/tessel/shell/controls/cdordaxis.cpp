@@ -1,5 +1,7 @@
 #include "tessel/shell/controls/cdordaxis.h"
 
+#include "tessel/shell/controls/aux_drivers.h"
+
 namespace tessel {
 
 using platform::Variant;
@@ -25,10 +27,7 @@ std::int32_t CDOrdaxis::PointValueOrder(std::int64_t hInfo, std::int8_t tran, st
                                         const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
                                         std::int8_t dayTrade)
 {
-    return static_cast<std::int32_t>(invokeMethod(21, {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell),
-                                                       narrowRef(price), Variant(qty), narrowRef(fordt), narrowRef(prcml),
-                                                       Variant(dayTrade)})
-                                         .toInt64());
+    return PointOrderDriver(control()).PointValueOrder(hInfo, tran, oType, buySell, price, qty, fordt, prcml, dayTrade);
 }
 
 void CDOrdaxis::SetOrderPath(const char* folder)

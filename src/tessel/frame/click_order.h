@@ -1,0 +1,65 @@
+#pragma once
+// A click on a price of the compact window's board becomes one order of the trading control.
+// The click-order bar holds the defaults (side, layout, order type, size); the commodity's
+// market decides the layout the order needs, and a bar in the wrong layout is switched first,
+// so the same click still sends.
+
+#include <cstdint>
+#include <string>
+
+class QWidget;
+
+namespace tessel {
+
+// What the compact window needs of its click-order bar.
+class ClickOrderBar {
+public:
+    struct Defaults {
+        bool buy = true;
+        bool futuresLayout = false;
+        int typeIndex = 0;
+        std::uint32_t size = 1;
+    };
+
+    virtual ~ClickOrderBar() = default;
+    virtual Defaults GetOrderDefaults() const = 0;
+    virtual bool stockLayout() const = 0;
+    // Keeps the current defaults and switches to the stock layout (stock set) or to the futures
+    // layout (its option variant when option is set).
+    virtual void SaveSettings(bool stock, bool option, int lockType) = 0;
+    // What is stored with order type `index`: its order-type character in the stock layout,
+    // its time-in-force text in the futures layout.
+    virtual std::string orderTypeData(int index) const = 0;
+    virtual QWidget* widget() = 0;
+};
+
+// The commodity clicked, as the data centre's SymbolAux describes it.
+struct ClickedCommodity {
+    std::uint16_t exch = 0;
+    std::uint16_t sExch = 0;
+    std::uint32_t unit = 0;
+    bool hasPoc = false;   // an option's put-or-call text is not empty
+};
+
+// The arguments of the trading control's PointValueOrder.
+struct PointOrder {
+    std::int64_t hInfo = 0;
+    char tran = 0;
+    char oType = 0;
+    char buySell = 0;
+    std::string price;
+    std::uint32_t qty = 0;
+    std::string fordt;
+    std::string prcml;
+    char dayTrade = 0;
+};
+
+struct ClickOrderResult {
+    enum Outcome { Send, NoPrice, NotTradable, WrongLayout } outcome = Send;
+    PointOrder order;   // filled for Send
+};
+
+// Maps one click; may switch the bar's layout on the way.
+ClickOrderResult MakeClickOrder(ClickOrderBar& bar, std::int64_t hInfo, double price, const ClickedCommodity& commodity);
+
+} // namespace tessel

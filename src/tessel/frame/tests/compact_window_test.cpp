@@ -1,0 +1,300 @@
+// The compact window over a frame logged in to the demo quote server: its board, settings,
+// paging, opacity keys, bus records, recovery and click orders.
+#include "main_frame_fixture.h"
+
+#include "platform/message_bus.h"
+#include "tessel/classtree/class_node.h"
+#include "tessel/frame/compact_setup.h"
+#include "tessel/frame/compact_window.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/shell/controls/cdplotrix.h"
+#include "tessel/shell/controls/quonda_lookup.h"
+#include "universe.h"
+#include "watch_list_files.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QSlider>
+
+#include <cmath>
+#include <limits>
+
+using namespace tessel;
+
+namespace {
+
+// Stands in for the trading control: records every click order.
+class OrderRecorder : public platform::Dispatch {
+public:
+    OrderRecorder()
+    {
+        addMethod(21, u"PointValueOrder", 9, [this](platform::Args a) {
+            const auto text = [](const platform::Variant& v) { return std::string(static_cast<const char*>(v.toPointer())); };
+            orders.push_back({a[0].toInt64(), char(a[1].toInt64()), char(a[2].toInt64()), char(a[3].toInt64()),
+                              text(a[4]), std::uint32_t(a[5].toInt64()), text(a[6]), text(a[7]), char(a[8].toInt64())});
+            return platform::Variant(std::int32_t(0));
+        });
+    }
+    std::vector<PointOrder> orders;
+};
+
+// Stands in for the click-order bar: a layout and the defaults of each.
+class BarRecorder : public ClickOrderBar {
+public:
+    Defaults GetOrderDefaults() const override { return {buy, !stock, stock ? 1 : 0, size}; }
+    bool stockLayout() const override { return stock; }
+    void SaveSettings(bool toStock, bool option, int) override
+    {
+        switches.push_back(toStock ? "stock" : option ? "options" : "futures");
+        stock = toStock;
+    }
+    std::string orderTypeData(int index) const override { return stock ? std::string(1, "02"[index]) : "IOC"; }
+    QWidget* widget() override { return &bar; }
+
+    bool buy = true;
+    bool stock = true;
+    std::uint32_t size = 3;
+    std::vector<std::string> switches;
+    QWidget bar;
+};
+
+class CompactWindowTest : public MainFrameTest {
+protected:
+    QStringList simArguments() const override { return {"--stocks", "40"}; }
+
+    Dlg_ZoomOut* compact() const { return frame->compactWindow(); }
+
+    // Starts, writes the user's watch lists and logs in; true once the data centre knows 1101.
+    bool startLoggedIn()
+    {
+        if (!startFrame())
+            return false;
+        writeWatchLists(app->paths().dataRoot, "demo",
+                        {{u"Tech", {watchCommodity(u"1101"), watchCommodity(u"1102"), watchCommodity(u"1103")}},
+                         {u"Banks", {watchCommodity(u"1104")}}});
+        return login() && pump([this] { return frame->userCom().GroupCount() > 0 && handleOf(u"1101") != 0; });
+    }
+    std::int64_t handleOf(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
+    {
+        QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
+        return lookup.find(watchCommodity(code, exch, sub));
+    }
+    std::int32_t firstIndex() const { return std::int32_t(DispatchDriver(easyAux()).get(6).toInt64()); }
+    std::int32_t boardCount() const { return std::int32_t(DispatchDriver(easyAux()).get(8).toInt64()); }
+    platform::Dispatch* easyAux() const { return compact()->easyQuoteAux(); }
+
+    // Picks watch-list groups through the settings dialog.
+    void pickGroups(std::initializer_list<int> checked, int pageSize, int seconds)
+    {
+        compact()->runSetup = [&](DlgZoomOutSetup& setup) {
+            for (int i = 0; i < setup.groupList()->count(); ++i)
+                setup.groupList()->item(i)->setCheckState(
+                    std::find(checked.begin(), checked.end(), i) != checked.end() ? Qt::Checked : Qt::Unchecked);
+            setup.pageSizeSlider()->setValue(pageSize);
+            setup.secondsSlider()->setValue(seconds);
+            setup.OnOK();
+            return true;
+        };
+        compact()->OnCommand(Dlg_ZoomOut::ID_SETTINGS);
+    }
+    void sendBus(platform::BusEvent& e, platform::HWND from) { app->sendBusEvent(&e, platform::WPARAM(platform::handleToInt(from)), nullptr); }
+};
+
+} // namespace
+
+TEST_F(CompactWindowTest, WithoutALoginTheCompactWindowIsRefused)
+{
+    ASSERT_TRUE(startFrame());
+    frame->OnCommand(ID_SHOW_COMPACT);
+    EXPECT_FALSE(compact()->isVisible());
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, frame->msgText().GetText(MSG_NOT_LOGGED_IN));
+}
+
+TEST_F(CompactWindowTest, ThePickedWatchListsFillTheBoardWhichPagesOnTheTimer)
+{
+    ASSERT_TRUE(startLoggedIn());
+    frame->show();
+    frame->OnCommand(ID_SHOW_COMPACT);
+    ASSERT_TRUE(compact()->isVisible());
+    EXPECT_FALSE(frame->isVisible()) << "the compact window stands in for the main window";
+
+    // No group picked yet: the two fixed commodities the data centre knows.
+    std::vector<std::int64_t> fixed;
+    for (auto [code, sub] : {std::pair{u"999999", 0}, std::pair{u"999998", 1}})
+        if (const std::int64_t h = handleOf(code, 1, std::uint16_t(sub)))
+            fixed.push_back(h);
+    ASSERT_FALSE(fixed.empty()) << "the demo market serves the fixed commodities";
+    EXPECT_EQ(compact()->shownHandles(), fixed);
+
+    // The settings dialog offers every group but the positions, ticked as picked.
+    compact()->runSetup = [this](DlgZoomOutSetup& setup) {
+        EXPECT_EQ(setup.groupList()->count(), frame->userCom().GroupCount() - 1);
+        EXPECT_EQ(setup.groupList()->item(0)->text(), QStringLiteral("Tech"));
+        EXPECT_EQ(setup.groupList()->item(0)->checkState(), Qt::Unchecked);
+        EXPECT_EQ(setup.opacitySlider()->minimum(), 10);
+        EXPECT_EQ(setup.secondsSlider()->maximum(), 5);
+        EXPECT_EQ(setup.pageSizeSlider()->value(), 2);
+        EXPECT_TRUE(setup.onTopBox()->isChecked());
+        setup.show();
+        EXPECT_TRUE(setup.grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/compact_setup.png"));
+        return false;
+    };
+    compact()->OnCommand(Dlg_ZoomOut::ID_SETTINGS);
+    EXPECT_EQ(compact()->settings().pageSize, 2) << "cancel changes nothing";
+
+    // Tech picked with five per page: three shown, and the page size lowered to three.
+    pickGroups({0}, 5, 0);
+    EXPECT_EQ(compact()->shownHandles(),
+              (std::vector<std::int64_t>{handleOf(u"1101"), handleOf(u"1102"), handleOf(u"1103")}));
+    EXPECT_EQ(boardCount(), 3);
+    EXPECT_EQ(compact()->settings().pageSize, 3);
+    EXPECT_FALSE(compact()->messageWindow().hasTimer(Dlg_ZoomOut::kPageTimer)) << "0 seconds: no paging";
+
+    // Both groups: the page size stays lowered; paging every 2 s moves the first commodity on.
+    pickGroups({0, 1}, 3, 2);
+    EXPECT_EQ(compact()->shownHandles().size(), 4u);
+    EXPECT_EQ(compact()->settings().pageSize, 3);
+    EXPECT_EQ(compact()->messageWindow().timerInterval(Dlg_ZoomOut::kPageTimer), 2000u);
+    const std::int32_t before = firstIndex();
+    advance(2000);
+    EXPECT_NE(firstIndex(), before);
+    pickGroups({0, 1}, 3, 0);
+    EXPECT_FALSE(compact()->messageWindow().hasTimer(Dlg_ZoomOut::kPageTimer));
+
+    // The board's size gives the window's.
+    std::int32_t cx = 0, cy = 0;
+    EasyQuoteAuxDriver(easyAux()).GetSize(&cx, &cy);
+    ASSERT_GT(cx, 0);
+    EXPECT_EQ(compact()->size(), QSize(cx, cy));
+    EXPECT_EQ(compact()->chart()->geometry(), QRect(0, 0, cx, cy));
+
+    // Let quotes arrive, then keep a picture of the board.
+    QElapsedTimer waited;
+    waited.start();
+    pump([&waited] { return waited.elapsed() > 1500; });
+    const QImage shot = compact()->grab().toImage();
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(shot.save(QString::fromLocal8Bit(scratch) + "/compact_window.png"));
+
+    // Hiding empties the board; Recovery brings the main window back in its place.
+    compact()->OnCommand(Dlg_ZoomOut::ID_RECOVERY);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(compact()->isVisible());
+    EXPECT_EQ(boardCount(), 0);
+}
+
+TEST_F(CompactWindowTest, OnlyTheFramesWatchListRecordsReloadTheBoard)
+{
+    ASSERT_TRUE(startLoggedIn());
+    frame->OnCommand(ID_SHOW_COMPACT);
+    pickGroups({0}, 2, 0);
+    ASSERT_EQ(compact()->shownHandles().size(), 3u);
+    frame->userCom().DeleteSymbol(0, 0);
+
+    _CLASSTREE market;
+    market.kind = 0;
+    _CLASSTREE watchList;
+    watchList.kind = 3;
+    platform::BusEvent group{platform::BUS_GROUP, 0, &market};
+    sendBus(group, frame->busWindow());
+    EXPECT_EQ(compact()->shownHandles().size(), 3u) << "a market group is not the window's business";
+    group.Data = &watchList;
+    MsgWnd stranger{nullptr, nullptr};
+    sendBus(group, stranger.handle());
+    EXPECT_EQ(compact()->shownHandles().size(), 3u) << "only the main frame is heard";
+    sendBus(group, frame->busWindow());
+    EXPECT_EQ(compact()->shownHandles().size(), 2u);
+}
+
+TEST_F(CompactWindowTest, OpacityKeysStopAtTenAndAHundred)
+{
+    ASSERT_TRUE(startFrame());
+    const struct {
+        std::uint32_t start;
+        int command;
+        std::uint32_t after;
+    } cases[] = {{11, Dlg_ZoomOut::ID_LESS_OPAQUE, 10}, {10, Dlg_ZoomOut::ID_LESS_OPAQUE, 10},
+                 {99, Dlg_ZoomOut::ID_MORE_OPAQUE, 100}, {100, Dlg_ZoomOut::ID_MORE_OPAQUE, 100},
+                 {50, Dlg_ZoomOut::ID_MORE_OPAQUE, 52}};
+    for (const auto& c : cases) {
+        compact()->settings().opacity = c.start;
+        compact()->OnCommand(c.command);
+        compact()->OnCommand(c.command);
+        EXPECT_EQ(compact()->settings().opacity, c.after) << c.start;
+    }
+    EXPECT_NEAR(compact()->windowOpacity(), (52 * 255 / 100) / 255.0, 0.002) << "the alpha of the last step";
+}
+
+TEST_F(CompactWindowTest, SettingsSurviveTheWindowAndBadStoredValuesKeepTheDefaults)
+{
+    ASSERT_TRUE(startLoggedIn());
+    frame->OnCommand(ID_SHOW_COMPACT);
+    pickGroups({1}, 1, 5);
+    compact()->settings().opacity = 40;
+    compact()->OnCommand(Dlg_ZoomOut::ID_TRADE_MODE);
+    const int groups = frame->userCom().GroupCount();
+    closeFrame();
+
+    CompactSettings saved;
+    saved.Load(app->state(), groups);
+    EXPECT_EQ(saved.opacity, 40u);
+    EXPECT_EQ(saved.seconds, 5);
+    EXPECT_EQ(saved.pageSize, 1);
+    EXPECT_EQ(saved.quoteMode, 0);
+    ASSERT_EQ(saved.groups.size(), std::size_t(groups));
+    EXPECT_EQ(saved.groups[1], 1);
+    EXPECT_EQ(saved.groups[0], 0);
+
+    // A value of another size is not taken.
+    const std::uint8_t shortTran = 7;
+    app->state().saveAuxData(1, u"Tran", CompactSettings::kAuxA, CompactSettings::kAuxB, &shortTran);
+    CompactSettings fresh;
+    fresh.Load(app->state(), groups + 1);
+    EXPECT_EQ(fresh.opacity, 100u);
+    EXPECT_EQ(fresh.groups, std::vector<std::int32_t>(std::size_t(groups + 1), 0)) << "another group count";
+}
+
+TEST_F(CompactWindowTest, ATradeModeClickSendsTheBarsOrderAndSwitchesAWrongLayoutInTheSameClick)
+{
+    ASSERT_TRUE(startLoggedIn());
+    const quotesim::Universe market;
+    QByteArray futureCode;
+    for (const quotesim::USymbol& s : market.symbols())
+        if (s.kind == quotesim::SymbolKind::Future && futureCode.isEmpty())
+            futureCode = s.code;
+    std::int64_t future = 0;
+    ASSERT_TRUE(pump([&] { return (future = handleOf(QString::fromLatin1(futureCode).toStdU16String(), 2)) != 0; }))
+        << "the futures basics arrive";
+    const std::int64_t stock = handleOf(u"1101");
+
+    OrderRecorder orders;
+    BarRecorder bar;
+    compact()->setTradingControl(&orders);
+    compact()->setOrderBar(&bar);
+    compact()->OnItemCheck(stock, 25.5);
+    EXPECT_TRUE(orders.orders.empty()) << "quote mode sends nothing";
+
+    compact()->OnCommand(Dlg_ZoomOut::ID_TRADE_MODE);
+    compact()->OnItemCheck(future, 18000);
+    ASSERT_EQ(orders.orders.size(), 1u);
+    EXPECT_EQ(bar.switches, std::vector<std::string>{"futures"});
+    const PointOrder& o = orders.orders[0];
+    EXPECT_EQ(o.hInfo, future);
+    EXPECT_EQ(o.tran, 'T');
+    EXPECT_EQ(o.oType, '9');
+    EXPECT_EQ(o.buySell, 'B');
+    EXPECT_EQ(o.price, "18000.00000000");
+    EXPECT_EQ(o.qty, 3u);
+    EXPECT_EQ(o.fordt, "IOC");
+    EXPECT_EQ(o.prcml, "LMT");
+    EXPECT_EQ(o.dayTrade, 'N');
+
+    compact()->OnItemCheck(stock, std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(orders.orders.size(), 1u);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, compact()->messageTexts().GetText(1));
+    compact()->setOrderBar(nullptr);
+}
