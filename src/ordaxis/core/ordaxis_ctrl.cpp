@@ -50,6 +50,7 @@ COrdaxisCtrl::~COrdaxisCtrl()
 {
     // The order library goes first: none of its callbacks may reach members already gone.
     kernel_.Close();
+    delete dlgUser_.data();
     NMMessageBox_Destroy(&noticeBox_);
     quoteAux_.reset();
     qtegrpAux_.reset();
@@ -123,6 +124,7 @@ void COrdaxisCtrl::bindMembers()
     bindMethod(42, u"DelFindSymbolDlg", &COrdaxisCtrl::DelFindSymbolDlg);
     bindMethod(47, u"RegClassify", &COrdaxisCtrl::RegClassify);
     bindMethod(48, u"GetOcxCtrlData", &COrdaxisCtrl::GetOcxCtrlData);
+    bindMethod(49, u"DlgUserService", &COrdaxisCtrl::DlgUserService);
     bindOrderServices();
     addEvent(EVT_DealFunData, u"DealFunData");
     addEvent(EVT_OnConnect, u"OnConnect");

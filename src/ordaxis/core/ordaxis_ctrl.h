@@ -80,6 +80,9 @@ public:
     std::int32_t DelFindSymbolDlg(std::int64_t hwnd);
     std::int64_t RegClassify(std::int64_t hSym);
     std::int64_t GetOcxCtrlData(std::int32_t dataType);
+    // The customer-service window (problem report), made at the first call; 0 and a message
+    // before login.
+    std::int64_t DlgUserService();
 
     // Order services (order_services.cpp). A send returns 0 when the order went to the order
     // library or a confirmation opened, -1 when refused here, and the library's code when a
@@ -257,6 +260,7 @@ private:
     std::function<QDateTime()> clock_;
     QPointer<QWidget> savedActive_;
     std::string orderTag_;
+    QPointer<QWidget> dlgUser_;   // the customer-service window, made once
     std::int32_t layoutSelector_ = 1;
     std::string certPath_, certPassword_;
     ExchInfoFactory exchInfoFactory_;

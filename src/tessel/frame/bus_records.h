@@ -2,6 +2,8 @@
 // The bus records the main frame builds from control events. Their layouts are fixed: other
 // windows read them at these offsets.
 
+#include "platform/cloudsyn_record.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -36,13 +38,7 @@ struct SymbolChangeRecord {
 };
 static_assert(sizeof(SymbolChangeRecord) == 16 && offsetof(SymbolChangeRecord, window) == 8);
 
-struct CloudSynRecord {
-    std::uint16_t msg;
-    std::int64_t pData;
-    std::uint64_t LongPtr;
-};
-static_assert(sizeof(CloudSynRecord) == 24 && offsetof(CloudSynRecord, pData) == 8 &&
-              offsetof(CloudSynRecord, LongPtr) == 16);
+using CloudSynRecord = platform::CloudSynRecord;
 
 struct MainEventRecord {
     std::int32_t mType;

@@ -2,7 +2,8 @@
 // Python's zipfile, and the multi-account file with its passwords never packed.
 #include "ordaxis/report/zip_folder.h"
 
-#include <QProcess>
+#include "ordaxis/report/tests/zip_read_back.h"
+
 
 #include <gtest/gtest.h>
 
@@ -32,20 +33,7 @@ protected:
         fs::create_directories((root / name).parent_path());
         std::ofstream(root / name, std::ios::binary) << bytes;
     }
-    // Python's zipfile: every entry name, then whether any entry's content holds the password.
-    QStringList readBack(const fs::path& archive)
-    {
-        QProcess python;
-        python.start("python3", {"-c", "import sys, zipfile\n"
-                                       "z = zipfile.ZipFile(sys.argv[1])\n"
-                                       "assert z.testzip() is None\n"
-                                       "for n in z.namelist(): print(n)\n"
-                                       "print(any(sys.argv[2].encode() in z.read(n) for n in z.namelist()))",
-                                 QString::fromStdString(archive.string()), QString::fromLatin1(kPassword)});
-        python.waitForFinished(20000);
-        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
-        return QString::fromUtf8(python.readAllStandardOutput()).trimmed().split('\n');
-    }
+    QStringList readBack(const fs::path& archive) { return ordaxistest::zipReadBack(archive, kPassword); }
     fs::path root;
 };
 
