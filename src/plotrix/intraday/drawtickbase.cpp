@@ -2,6 +2,7 @@
 
 #include "plotrix/panes/pane_pointer.h"
 #include "plotrix/panes/pane_text.h"
+#include "plotrix/common/quotetext.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -258,5 +259,44 @@ std::vector<int> DrawTickBase::halfHourMarks(int left, double w) const
     }
     return marks;
 }
+
+std::optional<RectL> DrawTickBase::nested(int row, int column) const
+{
+    return m_CellGrid ? m_CellGrid->nestedCell(row, column) : std::nullopt;
+}
+
+void DrawTickBase::paintCell(platform::Dc& dc, const RectL& cell, bool erase)
+{
+    if (erase)
+        FillGradientRect(dc, cell.toQRect(), color(1, 7), color(0, 3));
+    dc.setBkMode(platform::BkMode::Transparent);
+    dc.draw3dRect(cell.toQRect(), color(6, 6), color(6, 6));
+}
+
+QFont DrawTickBase::selectNarrowFont(platform::Dc& dc, std::initializer_list<std::u16string> texts, int limit) const
+{
+    const QFont previous = dc.font();
+    if (texts.size() == 0)
+        return previous;
+    const std::u16string* widest = texts.begin();
+    int width = dc.textExtent(qs(*widest)).width();
+    for (const std::u16string& t : texts) {
+        const int w = dc.textExtent(qs(t)).width();
+        if (w > width) {
+            widest = &t;
+            width = w;
+        }
+    }
+    if (width < limit || widest->empty())
+        return previous;
+    const int n = int(widest->size());
+    const int w5 = dc.textExtent(QStringLiteral("%0.2f")).width();
+    const int charWidth = w5 / n + (w5 % n != 0 ? 1 : 0);
+    const int firstHeight = dc.textExtent(qs(*texts.begin())).height();
+    dc.setFont(narrowFont(previous, charWidth, firstHeight * width / std::max(width, 1)));
+    return previous;
+}
+
+int DrawTickBase::labelHeight() const { return memDc().textExtent(QStringLiteral("%0.2f")).height(); }
 
 } // namespace plotrix

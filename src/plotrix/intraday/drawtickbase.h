@@ -18,6 +18,7 @@
 #include "quonda/history/hisrecords.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -108,6 +109,32 @@ protected:
     static int startOffset(const _HISDATA* mine, const _HISDATA* other);
     // The range's two ends widened by v (NaN widens nothing).
     void widen(double v);
+    // Nested cell (row, column); nothing without a grid or such a cell.
+    std::optional<RectL> nested(int row, int column) const;
+    // A cell's background: the gradient when `erase`, then its frame; text transparent.
+    void paintCell(platform::Dc& dc, const RectL& cell, bool erase);
+    // Axis labels too wide for their cell: when the widest of `texts` (the first of equal
+    // ones) is at least `limit` wide on `dc`, a font with narrower characters is selected.
+    // Returns the font to select again when the labels are done.
+    QFont selectNarrowFont(platform::Dc& dc, std::initializer_list<std::u16string> texts, int limit) const;
+    // The height of a label line.
+    int labelHeight() const;
 };
+
+// Selects a font again when it goes out of scope.
+class FontRestore {
+public:
+    FontRestore(platform::Dc& dc, QFont font) : dc_(dc), font_(std::move(font)) {}
+    ~FontRestore() { dc_.setFont(font_); }
+    FontRestore(const FontRestore&) = delete;
+    FontRestore& operator=(const FontRestore&) = delete;
+
+private:
+    platform::Dc& dc_;
+    QFont font_;
+};
+
+// The rectangle (left, top, right, bottom) with right and bottom excluded.
+inline QRect ltrb(int left, int top, int right, int bottom) { return RectL{left, top, right, bottom}.toQRect(); }
 
 } // namespace plotrix

@@ -104,10 +104,7 @@ void DrawTickWall::DrawPane(bool erase)
         return;
     const RectL cell = *cellOpt;
     Dc& dc = memDc();
-    if (erase)
-        FillGradientRect(dc, cell.toQRect(), color(1, 7), color(0, 3));
-    dc.setBkMode(platform::BkMode::Transparent);
-    dc.draw3dRect(cell.toQRect(), color(6, 6), color(6, 6));
+    paintCell(dc, cell, erase);
     if ((m_RefMinData && m_RefTick.Handle() == 0) || !m_MinData || !m_View || !m_Range || m_BarCount <= 0)
         return;
     const double w = double(cell.width()) / m_BarCount;
