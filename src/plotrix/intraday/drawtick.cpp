@@ -30,10 +30,8 @@ void DrawTick::CalcRange(bool reset)
 {
     if (!m_Range || !m_View || !m_MinData || m_BarCount < 1)
         return;
-    if (reset) {
-        m_Range->Max = -DBL_MAX;
-        m_Range->Min = DBL_MAX;
-    }
+    if (reset)
+        *m_Range = emptyRange();
     if (!windowInData())
         return;
     // The intraday view always shows the whole day.
@@ -160,7 +158,7 @@ void DrawTick::DrawCursorMark(Dc& window)
     if (!plot || !(plot->span() > 0) || !std::isfinite(plot->span()))
         return;
     const Plot& p = *plot;
-    const double x = p.x(c - m_View->StartIndex + mainOffset());
+    const double x = p.x(newestSlot());
     const int xl = truncToInt(x - p.w), xr = truncToInt(x + p.w);
     const int yPrev = priceY(p, m_MinData[c - 1].Close), y = priceY(p, m_MinData[c].Close);
     window.painter().setPen(pen(6, 5));
@@ -197,7 +195,7 @@ void DrawTick::DrawCurrentMark(Dc& window)
     if (!plot)
         return;
     const Plot& p = *plot;
-    const double xc = p.x(c - m_View->StartIndex + mainOffset());
+    const double xc = p.x(newestSlot());
     const int x = truncToInt(xc);
     int y = priceY(p, m_MinData[c].Close);
     m_MarkX = x;

@@ -4,6 +4,8 @@
 #include "plotrix/panes/pane_text.h"
 #include "plotrix/common/quotetext.h"
 
+#include "platform/dc_shapes.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -238,9 +240,9 @@ int64_t DrawTickBase::slotTime(int i) const
     return m_MinData && i >= 0 && i < m_BarCount ? m_MinData[i].Time : -1;
 }
 
-std::vector<int> DrawTickBase::halfHourMarks(int left, double w) const
+std::vector<DrawTickBase::HalfHourMark> DrawTickBase::halfHourMarks(int left, double w) const
 {
-    std::vector<int> marks;
+    std::vector<HalfHourMark> marks;
     if (!m_MinData || !m_View)
         return marks;
     const int start = m_View->StartIndex;
@@ -251,13 +253,30 @@ std::vector<int> DrawTickBase::halfHourMarks(int left, double w) const
             continue;
         const int x = left + truncToInt((i - start) * w + w / 2);
         if (x - last >= 45) {
-            marks.push_back(x);
+            marks.push_back({x, i});
             last = x;
         } else {
             ++i; // the slot after a dropped mark is not looked at
         }
     }
     return marks;
+}
+
+void DrawTickBase::drawHalfHourGrid(platform::Dc& dc, const RectL& cell)
+{
+    if (!m_View || m_BarCount <= 0)
+        return;
+    const double w = double(cell.width()) / m_BarCount;
+    m_View->BarWidth = w;
+    const QPen& grid = pen(3, 14);
+    for (const HalfHourMark& mark : halfHourMarks(cell.left, w))
+        if (mark.x > cell.left + w / 2 && mark.x < cell.right - 3)
+            platform::penLine(dc, grid, QPoint(mark.x, cell.top + 2), QPoint(mark.x, cell.bottom - 2));
+}
+
+int DrawTickBase::newestSlot() const
+{
+    return m_CurMinute - (m_View ? m_View->StartIndex : 0) + startOffset(m_MinData, m_RefMinData);
 }
 
 std::optional<RectL> DrawTickBase::nested(int row, int column) const

@@ -17,6 +17,7 @@
 
 #include "quonda/history/hisrecords.h"
 
+#include <cfloat>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -60,9 +61,14 @@ public:
     // The time of minute slot i: the reference's record while the reference opens earlier
     // (the main record 15 slots back past the reference's minutes), else the main record.
     int64_t slotTime(int i) const;
-    // The x of every half-hour mark of a cell starting at `left` with slots `w` wide, thinned
-    // to one per 45 pixels: a closer mark is dropped together with the slot after it.
-    std::vector<int> halfHourMarks(int left, double w) const;
+    // A half-hour mark: its x and its minute slot.
+    struct HalfHourMark {
+        int x;
+        int slot;
+    };
+    // Every half-hour mark of a cell starting at `left` with slots `w` wide, thinned to one
+    // per 45 pixels: a closer mark is dropped together with the slot after it.
+    std::vector<HalfHourMark> halfHourMarks(int left, double w) const;
 
     double m_RefPrice = 0;
     double m_BandHigh = 0;
@@ -107,8 +113,19 @@ protected:
     static int priceY(const Plot& p, double v);
     // Whole minutes by which `mine` opens after `other` (0 when it does not or either is null).
     static int startOffset(const _HISDATA* mine, const _HISDATA* other);
+    // A range that any value widens: {-DBL_MAX, +DBL_MAX}.
+    static ValueRange emptyRange() { return {-DBL_MAX, DBL_MAX}; }
     // The range's two ends widened by v (NaN widens nothing).
     void widen(double v);
+    // The vertical half-hour grid lines of a cell (the view's slot width becomes the cell's).
+    void drawHalfHourGrid(platform::Dc& dc, const RectL& cell);
+    // The minute slot of the newest minute: its index from the view's start, moved right by
+    // the minutes the main symbol opens after the reference symbol.
+    int newestSlot() const;
+    // Minute i's volume read as signed: a missing volume (all bits set) is negative.
+    int32_t minuteVolume(int i) const { return int32_t(m_MinData[i].Volume); }
+    // The volume chart cell; nothing unless the nested grid has it.
+    std::optional<RectL> volumeCell() const { return nested(1, 1); }
     // Nested cell (row, column); nothing without a grid or such a cell.
     std::optional<RectL> nested(int row, int column) const;
     // A cell's background: the gradient when `erase`, then its frame; text transparent.

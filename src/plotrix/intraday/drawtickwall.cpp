@@ -16,10 +16,8 @@ void DrawTickWall::CalcRange(bool reset)
 {
     if (!m_MinData || !m_Range || !windowInData())
         return;
-    if (reset) {
-        m_Range->Max = -DBL_MAX;
-        m_Range->Min = DBL_MAX;
-    }
+    if (reset)
+        *m_Range = emptyRange();
     double max = toDecimal(m_Range->Max), min = toDecimal(m_Range->Min);
     m_RefPrice = m_MainTick.GetData(FieldRefPrice);
     m_BandHigh = m_MainTick.GetData(FieldUpperLimit);
@@ -107,13 +105,8 @@ void DrawTickWall::DrawPane(bool erase)
     paintCell(dc, cell, erase);
     if ((m_RefMinData && m_RefTick.Handle() == 0) || !m_MinData || !m_View || !m_Range || m_BarCount <= 0)
         return;
-    const double w = double(cell.width()) / m_BarCount;
-    m_View->BarWidth = w;
-
+    drawHalfHourGrid(dc, cell);
     const QPen& grid = pen(3, 14);
-    for (int x : halfHourMarks(cell.left, w))
-        if (x > cell.left + w / 2 && x < cell.right - 3)
-            platform::penLine(dc, grid, QPoint(x, cell.top + 2), QPoint(x, cell.bottom - 2));
 
     const int cy = dc.textExtent(QStringLiteral("0.0")).height();
     const int h = cell.height();

@@ -15,6 +15,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -53,6 +54,14 @@ public:
 constexpr int64_t kOpen = 1718673000; // a weekday 09:10 local-agnostic start, whole minutes
 
 inline double nan() { return std::nan(""); }
+
+// A weekday at hh:mm local time, so half-hour marks fall where a trading day has them.
+inline int64_t localOpen(int hour = 9, int minute = 30)
+{
+    std::tm t{};
+    t.tm_year = 124, t.tm_mon = 5, t.tm_mday = 18, t.tm_hour = hour, t.tm_min = minute, t.tm_isdst = -1;
+    return std::mktime(&t);
+}
 
 // `count` minutes from `start`; the first `traded` carry prices on a wave around `base`.
 inline std::vector<_HISDATA> minutes(int count, int traded, double base = 10.0, int64_t start = kOpen)
@@ -117,6 +126,13 @@ struct Chart {
         share(GetMainTick, SetMainTick, &pane);
         share(GetVolRange, SetVolRange, &pane);
         pane.m_RefTick = main.m_RefTick;
+    }
+
+    // Another pane on the master's resources with the loaded minutes.
+    void attach(plotrix::DrawTickBase& pane)
+    {
+        wire(pane);
+        feed(pane);
     }
 
     // Hands the loaded minutes to another intraday pane.

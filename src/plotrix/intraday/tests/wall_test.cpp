@@ -81,11 +81,11 @@ TEST(IntradayWall, GridStepsAndHalfHourMarks)
         chart.loadWall(minutes(240, 240, 10.0, start), 239, start + 241 * 60);
         // The cell is exactly 240 slots wide.
         chart.wall.m_View->StartIndex = 0;
-        const std::vector<int> marks = chart.wall.halfHourMarks(0, slot);
+        const auto marks = chart.wall.halfHourMarks(0, slot);
         ASSERT_FALSE(marks.empty());
         EXPECT_EQ(marks.size(), size_t(count)) << slot;
         for (size_t k = 1; k < marks.size(); ++k)
-            EXPECT_NEAR(marks[k] - marks[k - 1], 30 * slot * every, 1.0) << slot;
+            EXPECT_NEAR(marks[k].x - marks[k - 1].x, 30 * slot * every, 1.0) << slot;
     }
 }
 
