@@ -8,6 +8,7 @@
 #include "quonda/quondaregister.h"
 #include "tessel/child/copy_window.h"
 #include "tessel/child/quote_documents.h"
+#include "tessel/child/view_types.h"
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/main_frame.h"
@@ -15,6 +16,7 @@
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/views/register_views.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -36,6 +38,7 @@ int main(int argc, char** argv)
     faultry::registerFaultryClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
     plotrix::RegisterPlotrixClasses(classes);
+    tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
 
     // SIGTERM (logout), SIGINT (Ctrl+C) and SIGHUP close the program as Exit does, without the
     // question: caches and settings are written. One that comes before the main frame exists

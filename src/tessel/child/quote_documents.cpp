@@ -41,6 +41,8 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
         ViewContext context;
         context.tradingControl = frame.order() && frame.order()->control();
         context.comOrder = frame.auxObject(u"COMOrder");
+        context.quondaWindow = frame.quote() ? frame.quote()->address() : 0;
+        context.symbolAux = frame.auxObject(u"SymbolAux");
         return context;
     };
     auto* docs = new QuoteDocuments(app, std::move(host));
@@ -94,6 +96,7 @@ ViewContext QuoteDocuments::viewContext() const
 {
     ViewContext context = host_.viewContext ? host_.viewContext() : ViewContext();
     context.app = &app_;
+    context.topWindow = host_.busWindow;
     return context;
 }
 

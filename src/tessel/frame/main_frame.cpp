@@ -1,5 +1,6 @@
 // Construction and creation of the main frame.
 #include "tessel/frame/main_frame.h"
+#include "tessel/shell/controls/quonda_lookup.h"
 
 #include "tessel/frame/syn_msg.h"
 
@@ -156,6 +157,9 @@ int CMainFrame::OnCreate()
         comOrder_.put(kOcxHandle, platform::Variant(order_->GetHandle()));
     }
     createAuxObjects();
+    // Stored commodity references (window state) go through this frame's data centre.
+    lookup_ = std::make_unique<QuondaCommodityLookup>(*quote_, symbolAux_.object());
+    app_.state().setCommodityLookup(lookup_.get());
     attachClassTree();
 
     // Commodity list columns.

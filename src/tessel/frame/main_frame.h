@@ -43,6 +43,7 @@ class QTreeWidgetItem;
 
 namespace tessel {
 
+class CommodityLookup;
 class Dlg_Login;
 class Dlg_ZoomOut;
 class Dlg_NoticeHtml;
@@ -268,6 +269,8 @@ private:
     bool OnClose();
     void OnDestroy();
     void OnActivate();
+    // A view fell back to a default skin: the skin set is put in place again.
+    void reapplySkinAfterFallback();
     void tradeLogin();
 
     std::u16string layoutFileName() const;
@@ -278,6 +281,7 @@ private:
     MsgWnd wnd_;
     QuoteLogin login_;
     std::unique_ptr<CDQuonda> quote_;
+    std::unique_ptr<CommodityLookup> lookup_;
     std::unique_ptr<CDOrdaxis> order_;
     std::unique_ptr<SynMsg> synMsg_; // the cloud-sync monitor, only with the debug switch ShowSynCmd
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;

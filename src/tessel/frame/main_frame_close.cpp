@@ -14,6 +14,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
@@ -78,6 +81,17 @@ void CMainFrame::OnDestroy()
         quote_->DelFindSymbolDlg(platform::handleToInt(wnd_.handle()));
     if (tray_)
         tray_->hide();
+    // The quote windows go first: their views save their lists and skins through the data
+    // centre and the Aux objects released below.
+    if (mdi_) {
+        // Closed windows waiting for their deferred deletion are no longer listed by the area.
+        std::vector<QPointer<QMdiSubWindow>> children;
+        for (QMdiSubWindow* child : mdi_->findChildren<QMdiSubWindow*>())
+            children.emplace_back(child);
+        for (const QPointer<QMdiSubWindow>& child : children)
+            delete child.data();
+    }
+    app_.state().setCommodityLookup(nullptr);
 
     // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups, messages.
     for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux", u"NMessage"}) {

@@ -142,6 +142,7 @@ void CMainFrame::buildPopups141()
         popup->setObjectName(QStringLiteral("popup141_%1").arg(i));
         popups141_.push_back(popup);
     }
+    app_.listQuoteMenu = popups141_[P_LIST_QUOTE];
     // AuxLink holds seven sub-popups of its own.
     for (int i = 0; i < 7; ++i)
         popups141_[P_AUX_LINK]->addMenu(QStringLiteral("%1").arg(i))->setObjectName(QStringLiteral("auxLink_%1").arg(i));
@@ -338,6 +339,14 @@ void CMainFrame::sendBus(std::int32_t type, std::int32_t size, void* data)
 void CMainFrame::fontCommand(std::int32_t busType)
 {
     behindCover(this, kLongWait, [&] { sendBus(busType, 0, nullptr); });
+}
+
+void CMainFrame::reapplySkinAfterFallback()
+{
+    if (!app_.skinFallback || !created_ || destroyed_)
+        return;
+    app_.skinFallback = false;
+    setSkin(skinType_);
 }
 
 void CMainFrame::setSkin(int n)

@@ -200,8 +200,10 @@ void CMainFrame::showEvent(QShowEvent* event)
 void CMainFrame::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
         OnActivate();
+        reapplySkinAfterFallback();
+    }
 }
 
 void CMainFrame::OnActivate()

@@ -17,6 +17,7 @@
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/window_state.h"
 
+#include <QMenu>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -109,6 +110,14 @@ public:
     QRect printArea;                      // empty until a print snapshot is taken
     std::int32_t quoteListMode = -1;
     bool layoutSaveArmed = true;          // the child frame stores its layout only while set
+    // Raised by a view whose own skin file failed to load; the main frame re-applies the skin
+    // set at its next activation and clears it.
+    bool skinFallback = false;
+    // The quote list view that last passed on a selection: the broker list hands it the keys.
+    QPointer<QWidget> lastListView;
+    // The quote list views' context menu (sub-menu "ListQuote" of the main frame's popups);
+    // the first view fills it.
+    QPointer<QMenu> listQuoteMenu;
 
     // Screen layouts. The layout of the quote window constructed last is the current one: views
     // of a newly built screen find their segment in it.

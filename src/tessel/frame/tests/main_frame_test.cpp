@@ -318,6 +318,10 @@ TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
     EXPECT_EQ(field<std::int64_t>(cloud.data, 8), 55);
     EXPECT_EQ(field<std::uint64_t>(cloud.data, 16), 66u);
     app->delHWnd(recorder.handle());
+    // The made-up commodity is not left for the close to look up and store.
+    std::int64_t none[] = {0};
+    events.invokeEvent(8, std::vector<Variant>{Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(none))),
+                                               Variant(std::int32_t(1)), Variant(std::int64_t(0x700000077))});
 }
 
 TEST_F(MainFrameTest, SendQueueNoticeRunsTheWaitWindowUntilTheQueueIsNormal)

@@ -11,6 +11,7 @@
 
 #include "basic/controls/kt_splitter.h"
 #include "platform/dispatch.h"
+#include "platform/wnd.h"
 #include "tessel/shell/layout/seg_records.h"
 
 #include <QPointer>
@@ -70,6 +71,12 @@ struct ViewContext {
     // its order object (null when it was not created).
     bool tradingControl = false;
     platform::Dispatch* comOrder = nullptr;
+    // The window whose bus records about linked views the view follows (the main frame's for
+    // a quote window), the address of the data-centre window the chart controls are bound to,
+    // and the application's SymbolAux object (null without a data centre).
+    platform::HWND topWindow = nullptr;
+    std::int64_t quondaWindow = 0;
+    platform::Dispatch* symbolAux = nullptr;
 };
 
 // Views that want to find their segment once placed derive from this; the layout calls

@@ -1,0 +1,113 @@
+#include "tessel/views/chart_view.h"
+
+#include "platform/classtable.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+
+namespace tessel {
+
+namespace {
+
+constexpr platform::DISPID kAuxOcxHandle = 1;
+
+} // namespace
+
+ChartView::ChartView(QWidget* parent, const ViewContext& context)
+    : SegView(parent, context), wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) {
+          return onMessage(m, w, l);
+      })
+{
+    // The chart controls cover the view: it never paints or erases anything itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ChartView::~ChartView()
+{
+    unregisterFromBus();
+}
+
+void ChartView::unregisterFromBus()
+{
+    if (onBus_ && context_.app)
+        context_.app->delHWnd(wnd_.handle());
+    onBus_ = false;
+}
+
+std::u16string ChartView::PositionFile(const std::string& dataRoot, std::u16string_view name, std::int32_t w,
+                                       std::int32_t s, std::u16string_view suffix)
+{
+    const QString position = QStringLiteral("[%1%2]").arg(w).arg(s);
+    return QString::fromStdString(dataRoot).toStdU16String() + u"Quote/Config/" + std::u16string(name) +
+           position.toStdU16String() + std::u16string(suffix);
+}
+
+std::u16string ChartView::positionFile(std::u16string_view name) const
+{
+    return PositionFile(context_.app ? context_.app->paths().dataRoot : std::string(), name, w_, s_);
+}
+
+std::u16string ChartView::configFile(std::u16string_view name) const
+{
+    const std::string root = context_.app ? context_.app->paths().dataRoot : std::string();
+    return QString::fromStdString(root).toStdU16String() + u"Quote/Config/" + std::u16string(name);
+}
+
+void ChartView::createChart(std::int32_t appType)
+{
+    SegView::OnInitialUpdate();
+    w_ = context_.techKey;
+    s_ = segId_;
+    chart_ = new CDPlotrix(this);
+    chart_->Create(u"A0001", true, rect(), this, CDPlotrix::kFirstControlId);
+    chart_->SetAppType(appType);
+    chart_->SetQuoteOcxHandle(context_.quondaWindow);
+    chart_->show();
+}
+
+std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view clsid) const
+{
+    std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
+    if (aux && chart_)
+        aux->put(kAuxOcxHandle, platform::Variant(chart_->GetHandle()));
+    return aux;
+}
+
+void ChartView::registerOnBus()
+{
+    if (!context_.app || onBus_)
+        return;
+    context_.app->addHWnd(wnd_.handle());
+    onBus_ = true;
+}
+
+void ChartView::maximiseFrame()
+{
+    if (w_ != -1)
+        return;
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
+            // The frame may not be shown yet: the state is applied when it is.
+            frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
+            return;
+        }
+}
+
+void ChartView::resizeEvent(QResizeEvent* event)
+{
+    SegView::resizeEvent(event);
+    if (chart_)
+        chart_->setGeometry(rect());
+}
+
+platform::LRESULT ChartView::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (msg != platform::WM_BUSEVENT)
+        return 0;
+    if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+        OnBusEvent(wParam, *event);
+    return 1;
+}
+
+} // namespace tessel

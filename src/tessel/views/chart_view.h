@@ -1,0 +1,80 @@
+#pragma once
+// ChartView: what every quote view that hosts chart controls shares. A view sits in one pane of
+// a quote window; its position (W, S) - the technical-analysis window it lives in (-1 for a
+// quote window) and its segment id - keys the files and settings it keeps, so a view built
+// again at the same place of the same layout comes back as it was left.
+//
+// The view creates its chart controls over its whole area, binds them to the data centre,
+// creates the Aux objects that drive their panels, and receives the message bus through a
+// message window of its own. Derived views do their saving in their destructor, which runs
+// before the chart controls (child widgets) go.
+
+#include "tessel/frame/msg_wnd.h"
+#include "tessel/shell/controls/cdplotrix.h"
+#include "tessel/shell/layout/seg_layout.h"
+
+#include "platform/message_bus.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tessel {
+
+class TesselApp;
+
+class ChartView : public SegView {
+public:
+    ChartView(QWidget* parent, const ViewContext& context);
+    ~ChartView() override;
+
+    // W: the technical-analysis window (-1 in a quote window); S: the segment id (-1 outside one).
+    std::int32_t windowNumber() const { return w_; }
+    std::int32_t segmentNumber() const { return s_; }
+    // The top-level window whose bus records about linked views this view follows.
+    platform::HWND topWindow() const { return context_.topWindow; }
+    platform::HWND handle() const { return wnd_.handle(); }
+    CDPlotrix* chart() const { return chart_; }
+
+    // "<data root>Quote/Config/<name>[WS]<suffix>": W and S joined without a separator, as the
+    // stored files are named (W -1, S 3 gives "[-13]").
+    static std::u16string PositionFile(const std::string& dataRoot, std::u16string_view name, std::int32_t w,
+                                       std::int32_t s, std::u16string_view suffix = u".dat");
+    std::u16string positionFile(std::u16string_view name) const;
+    // "<data root>Quote/Config/<name>".
+    std::u16string configFile(std::u16string_view name) const;
+
+protected:
+    // Position, then the chart control over the client area ("A0001", 61442) with its
+    // application type, bound to the data-centre window.
+    void createChart(std::int32_t appType);
+    // Creates an Aux object by class id and binds it to the chart control.
+    std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid) const;
+    // Puts the view on the message bus (and takes it off in the destructor).
+    void registerOnBus();
+    void unregisterFromBus();
+    // Shows the quote window maximised when the view is in one.
+    void maximiseFrame();
+
+    // A bus record; wParam is the sender's choice (the top-level window for linked records).
+    virtual void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) = 0;
+    bool fromOwnWindow(platform::WPARAM wParam) const
+    {
+        return wParam == static_cast<platform::WPARAM>(platform::handleToInt(context_.topWindow));
+    }
+    TesselApp* app() const { return context_.app; }
+
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+
+    MsgWnd wnd_;
+    CDPlotrix* chart_ = nullptr;
+    std::int32_t w_ = -1;
+    std::int32_t s_ = -1;
+    bool onBus_ = false;
+};
+
+} // namespace tessel

@@ -1,0 +1,336 @@
+#include "tessel/views/list_quote.h"
+
+#include "basic/langtext_rows.h"
+#include "platform/messagebox.h"
+#include "tessel/classtree/class_node.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QActionGroup>
+#include <QCursor>
+#include <QMenu>
+
+#include <cmath>
+
+namespace tessel {
+
+namespace {
+
+// Chart-control events.
+constexpr platform::DISPID kSymbolChange = 1, kItemCheck = 2, kItemDbCheck = 3, kMouseDown = -605;
+// SymbolAux and COMOrder members.
+constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
+constexpr int kNotForTrade = 2;
+// The title's stored size: 49 UTF-16 characters and the terminating NUL.
+constexpr std::size_t kClassNameBytes = 100;
+
+std::int64_t argInt(platform::Args a, std::size_t i)
+{
+    return i < a.size() ? a[i].toInt64() : 0;
+}
+
+QString q(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
+
+} // namespace
+
+ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
+{
+    KtFillTexts(texts_, {
+        {u"Boot failure: DDE file cannot be used, may need to close the current MS Excel first!",
+         u"启动失败：DDE文件无法使用，可能需要先关闭当前的MS Excel！", u"啟動失敗：DDE文件無法使用，可能需要先關閉當前的MS Excel！"},
+        {u"Boot failure: system may not be installed MS Excel!", u"启动失败：系统可能没有安装MS Excel！",
+         u"啟動失敗：系統可能沒有安裝MS Excel！"},
+        {u"Not for trade", u"此商品不可交易", u"此商品不可交易"},
+    });
+}
+
+ListQuote::~ListQuote()
+{
+    if (initialised_)
+        saveSettings();
+    if (app() && app()->lastListView == this)
+        app()->lastListView = nullptr;
+    unregisterFromBus();
+    driver_.attach(nullptr);
+    aux_.reset();
+}
+
+void ListQuote::OnInitialUpdate()
+{
+    createChart(kAppType);
+    aux_ = createAux(QuoteListAuxDriver::kClsid);
+    driver_.attach(aux_.get());
+    sinkEvents();
+    driver_.SetFieldFile(configFile(u"Field.dat"), configFile(u"FieldT.dat"));
+    if (!driver_.LoadColFont(skinFile())) {
+        // The main frame re-applies the chosen skin set at its next activation.
+        if (app())
+            app()->skinFallback = true;
+        driver_.LoadColFont(defaultSkinFile());
+    }
+    registerOnBus();
+    loadSettings();
+    maximiseFrame();
+    initialised_ = true;
+}
+
+void ListQuote::loadSettings()
+{
+    if (!app())
+        return;
+    WindowState& state = app()->state();
+    const std::int32_t w = windowNumber();
+    list_ = state.loadHInfoList(w, kSettingsKey);
+    haveList_ = !list_.empty();
+    std::int32_t t = 0;
+    if (!list_.empty() && state.loadAuxData(4, u"IsTMode", w, kSettingsKey, &t)) {
+        tLayout_ = t != 0;
+        driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, false);
+    }
+    std::int32_t row = 0, isCall = 0;
+    if (state.loadAuxData(4, u"ListSelItem", w, kSettingsKey, &row) &&
+        state.loadAuxData(4, u"ListSelItemIsCall", w, kSettingsKey, &isCall))
+        driver_.SetSelItem(row, isCall != 0);
+    // The flags reach the panel when the context menu is next prepared.
+    std::uint8_t flag = 0;
+    if (state.loadAuxData(1, u"FoChDspLine", w, kSettingsKey, &flag))
+        changeBar_ = flag != 0;
+    if (state.loadAuxData(1, u"FoChNoFlash", w, kSettingsKey, &flag))
+        noFlash_ = flag != 0;
+    if (state.loadAuxData(1, u"FoChFontCh", w, kSettingsKey, &flag))
+        fontChange_ = flag != 0;
+    char16_t name[kClassNameBytes / 2] = {};
+    if (state.loadAuxData(kClassNameBytes, u"ClassName", w, kSettingsKey, name)) {
+        name[std::size(name) - 1] = 0;
+        driver_.put_ClassName(std::u16string(name));
+    }
+}
+
+void ListQuote::saveSettings()
+{
+    driver_.SaveColFont(skinFile());
+    if (!app())
+        return;
+    WindowState& state = app()->state();
+    const std::int32_t w = windowNumber();
+    std::int32_t isCall = 0;
+    const std::int32_t row = driver_.GetSelItem(&isCall);
+    state.saveAuxData(4, u"ListSelItem", w, kSettingsKey, &row);
+    state.saveAuxData(4, u"ListSelItemIsCall", w, kSettingsKey, &isCall);
+    const std::int32_t t = tLayout_ ? 1 : 0;
+    state.saveAuxData(4, u"IsTMode", w, kSettingsKey, &t);
+    const std::uint8_t flags[3] = {changeBar_, noFlash_, fontChange_};
+    state.saveAuxData(1, u"FoChDspLine", w, kSettingsKey, &flags[0]);
+    state.saveAuxData(1, u"FoChNoFlash", w, kSettingsKey, &flags[1]);
+    state.saveAuxData(1, u"FoChFontCh", w, kSettingsKey, &flags[2]);
+    // A view that never had a list leaves the stored one alone; an emptied list is stored empty.
+    static const std::int64_t none = 0;
+    if (haveList_)
+        state.saveHInfoList(list_.empty() ? &none : list_.data(), std::int32_t(list_.size()), w, kSettingsKey);
+}
+
+void ListQuote::sinkEvents()
+{
+    platform::EventSinkMap& events = chart()->events();
+    events.on(kSymbolChange, [this](platform::Args a) {
+        if (app())
+            app()->lastListView = this;
+        sendSelection(argInt(a, 0));
+    });
+    events.on(kItemCheck, [this](platform::Args a) { sendSelection(argInt(a, 0)); });
+    events.on(kItemDbCheck, [this](platform::Args a) {
+        orderAtPrice(argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
+                     static_cast<std::uint16_t>(argInt(a, 2)));
+    });
+    events.on(kMouseDown, [this](platform::Args a) {
+        if (argInt(a, 0) == 2)
+            showContextMenu();
+    });
+}
+
+void ListQuote::sendSelection(std::int64_t hInfo)
+{
+    if (!app())
+        return;
+    // The linked views of this window follow the selection; the window's handle travels in
+    // the record's second word, as the data centre's own selection records carry it.
+    SymbolChangeRecord r{hInfo, static_cast<std::int32_t>(platform::handleToInt(topWindow()))};
+    platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
+    app()->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(topWindow())), nullptr);
+}
+
+void ListQuote::orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field)
+{
+    if (!context_.comOrder || std::isnan(price) || !app())
+        return;
+    DispatchDriver symbolAux(context_.symbolAux);
+    symbolAux.put(kSymbolAuxHandle, platform::Variant(hInfo));
+    std::uint32_t side = 0;
+    for (const FieldSide& entry : app()->settings().fieldBs)
+        if (entry.field == field) {
+            side = static_cast<std::uint32_t>(entry.side);
+            break;
+        }
+    if (side == 0)
+        return;
+    if (symbolAux.get(kSymbolAuxUnit).toInt64() == 0) {
+        platform::messageBox(this, texts_.GetText(kNotForTrade), {}, platform::MB_OK);
+        return;
+    }
+    context_.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+}
+
+void ListQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
+{
+    switch (event.Type) {
+    case platform::BUS_GROUP:
+        if (fromOwnWindow(wParam))
+            onGroup(event.Data);
+        break;
+    case platform::BUS_QUOTE:
+        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+            driver_.ItemChange(static_cast<std::uint64_t>(r->hRegQuote));
+        break;
+    case platform::BUS_ZOOMIN:
+        driver_.ZoomIn();
+        break;
+    case platform::BUS_ZOOMOUT:
+        driver_.ZoomOut();
+        break;
+    case platform::BUS_CMD33000:
+    case platform::BUS_SKIN:
+        driver_.LoadColFont(defaultSkinFile());
+        break;
+    case platform::BUS_SCREENER:
+        onScreener(event.Data);
+        break;
+    default:
+        break;
+    }
+}
+
+void ListQuote::onGroup(const void* data)
+{
+    const auto* node = static_cast<const _CLASSTREE*>(data);
+    if (!node)
+        return;
+    tLayout_ = node->kind == kOptionMonth;
+    haveList_ = true;
+    if (node->handles.empty()) {
+        list_.clear();
+        driver_.SetSymList(nullptr, 0, tLayout_, false);
+        return;
+    }
+    list_ = node->handles;
+    driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, true);
+}
+
+void ListQuote::onScreener(const void* data)
+{
+    const auto* title = static_cast<const std::u16string*>(data);
+    if (!title)
+        return;
+    char16_t name[kClassNameBytes / 2] = {};
+    title->copy(name, std::size(name) - 1);
+    driver_.put_ClassName(std::u16string(name));
+    if (app())
+        app()->state().saveAuxData(kClassNameBytes, u"ClassName", windowNumber(), kSettingsKey, name);
+}
+
+QMenu* ListQuote::PrepareContextMenu()
+{
+    QMenu* menu = app() && app()->listQuoteMenu ? app()->listQuoteMenu.data() : ownMenu_;
+    if (!menu)
+        menu = ownMenu_ = new QMenu(this);
+    if (menu->isEmpty()) {
+        const auto item = [](QMenu* m, int id, const char16_t* text) {
+            QAction* a = m->addAction(q(text));
+            a->setData(id);
+            return a;
+        };
+        item(menu, ID_LIST_PAGE_UP, u"Prev");
+        item(menu, ID_LIST_PAGE_DOWN, u"Next");
+        item(menu, ID_LIST_PREV, u"Prev line");
+        item(menu, ID_LIST_NEXT, u"Next line");
+        menu->addSeparator();
+        QMenu* change = menu->addMenu(QStringLiteral("Price Chg Setting"));
+        change->setObjectName(QStringLiteral("priceChgSetting"));
+        item(change, ID_LIST_BOLD, u"Bold")->setCheckable(true);
+        change->addSeparator();
+        auto* group = new QActionGroup(change);
+        for (const auto& [id, text] : {std::pair{ID_LIST_NO_MARK, u"None"}, std::pair{ID_LIST_BACKGROUND, u"Background"},
+                                       std::pair{ID_LIST_UNDERLINE, u"Underline"}}) {
+            QAction* a = item(change, id, text);
+            a->setCheckable(true);
+            group->addAction(a);
+        }
+    }
+    QMenu* change = menu->findChild<QMenu*>(QStringLiteral("priceChgSetting"));
+    for (QAction* a : change->actions()) {
+        const int id = a->data().toInt();
+        if (id == ID_LIST_BOLD)
+            a->setChecked(fontChange_);
+    }
+    driver_.put_FoChFontCh(fontChange_);
+    // Both flags set cannot come from the commands: then nothing is marked or sent.
+    int mark = 0;
+    if (!changeBar_ && noFlash_)
+        mark = ID_LIST_NO_MARK;
+    else if (!changeBar_ && !noFlash_)
+        mark = ID_LIST_BACKGROUND;
+    else if (changeBar_ && !noFlash_)
+        mark = ID_LIST_UNDERLINE;
+    for (QAction* a : change->actions())
+        if (a->data().toInt() >= ID_LIST_NO_MARK)
+            a->setChecked(a->data().toInt() == mark);
+    if (mark != 0) {
+        driver_.put_FoChDspLine(changeBar_);
+        driver_.put_FoChNoFlash(noFlash_);
+    }
+    return menu;
+}
+
+void ListQuote::showContextMenu()
+{
+    const QPoint at = QCursor::pos();
+    QMenu* menu = PrepareContextMenu();
+    if (QAction* chosen = menu->exec(at))
+        OnCommand(chosen->data().toInt());
+}
+
+void ListQuote::OnCommand(int id)
+{
+    switch (id) {
+    case ID_LIST_PAGE_UP:
+        driver_.MovePageUp();
+        break;
+    case ID_LIST_PAGE_DOWN:
+        driver_.MovePageDown();
+        break;
+    case ID_LIST_PREV:
+        driver_.MovePrev();
+        break;
+    case ID_LIST_NEXT:
+        driver_.MoveNext();
+        break;
+    case ID_LIST_BOLD:
+        fontChange_ = !fontChange_;
+        break;
+    case ID_LIST_NO_MARK:
+        changeBar_ = false, noFlash_ = true;
+        break;
+    case ID_LIST_BACKGROUND:
+        changeBar_ = false, noFlash_ = false;
+        break;
+    case ID_LIST_UNDERLINE:
+        changeBar_ = true, noFlash_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tessel

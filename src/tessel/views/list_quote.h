@@ -1,0 +1,86 @@
+#pragma once
+// ListQuote: the quote list view (view type 1). One chart control with the quote list panel,
+// driven through its Aux object. It shows the commodities of the class-tree group chosen in
+// its own window, keeps that list, its selection, its layout and its price-change display
+// from one run to the next (settings shared by the list views of one window, the skin per
+// position), passes the selected commodity on to the linked views of the window, and orders
+// at a double-clicked price through the trading control.
+
+#include "tessel/views/chart_view.h"
+#include "tessel/views/quote_list_driver.h"
+
+#include "basic/langtext.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QMenu;
+
+namespace tessel {
+
+// Commands of the list view's context menu.
+enum ListQuoteCommand : int {
+    ID_LIST_PAGE_UP = 32819,
+    ID_LIST_PAGE_DOWN = 32820,
+    ID_LIST_PREV = 32826,
+    ID_LIST_NEXT = 32827,
+    ID_LIST_COLUMNS = 32992,
+    ID_LIST_BOLD = 33007,
+    ID_LIST_NO_MARK = 33008,
+    ID_LIST_BACKGROUND = 33009,
+    ID_LIST_UNDERLINE = 33010,
+};
+
+class ListQuote : public ChartView {
+public:
+    static constexpr std::int32_t kAppType = 0x2;
+    // The key of the settings every list view of a window shares.
+    static constexpr std::int32_t kSettingsKey = -1000;
+
+    ListQuote(QWidget* parent, const ViewContext& context);
+    ~ListQuote() override;
+
+    static QWidget* create(QWidget* parent, const ViewContext& context) { return new ListQuote(parent, context); }
+
+    void OnInitialUpdate() override;
+    void OnCommand(int id);
+    // Marks the context menu from the flags and hands the flags to the panel; the menu shown.
+    QMenu* PrepareContextMenu();
+
+    const std::vector<std::int64_t>& symbols() const { return list_; }
+    bool tLayout() const { return tLayout_; }
+    bool changeBar() const { return changeBar_; }
+    bool noFlash() const { return noFlash_; }
+    bool fontChange() const { return fontChange_; }
+    platform::Dispatch* aux() const { return aux_.get(); }
+
+protected:
+    void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
+
+private:
+    void sinkEvents();
+    void onGroup(const void* node);
+    void onScreener(const void* text);
+    void sendSelection(std::int64_t hInfo);
+    void orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field);
+    void showContextMenu();
+    void loadSettings();
+    void saveSettings();
+    std::u16string skinFile() const { return positionFile(u"QLSkin"); }
+    std::u16string defaultSkinFile() const { return configFile(u"QLSkinDef.dat"); }
+
+    std::unique_ptr<platform::Dispatch> aux_;
+    QuoteListAuxDriver driver_;
+    std::vector<std::int64_t> list_;
+    bool tLayout_ = false;
+    bool changeBar_ = false;
+    bool noFlash_ = false;
+    bool fontChange_ = true;
+    bool initialised_ = false;
+    bool haveList_ = false;
+    KtLangText texts_;
+    QMenu* ownMenu_ = nullptr;
+};
+
+} // namespace tessel

@@ -1,0 +1,39 @@
+#pragma once
+// The quote list view's calls on the quote list's Aux object, by DISPID.
+
+#include "tessel/shell/controls/dispatch_driver.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessel {
+
+using platform::Bstr;
+
+class QuoteListAuxDriver : public DispatchDriver {
+public:
+    static constexpr char16_t kClsid[] = u"{A8AA2F2F-7C5F-4DC8-9213-2BBE3576F366}";
+
+    using DispatchDriver::DispatchDriver;
+    void SetFieldFile(const Bstr& field, const Bstr& fieldT) const;
+    void SetSymList(const std::int64_t* list, std::int32_t count, bool tQuote, bool symChange) const;
+    void ItemChange(std::uint64_t registration) const;
+    void MovePageUp() const { method(10); }
+    void MovePageDown() const { method(11); }
+    void MovePrev() const { method(12); }
+    void MoveNext() const { method(13); }
+    // The selected row, and whether it is on the call side.
+    std::int32_t GetSelItem(std::int32_t* isCall) const;
+    void SetSelItem(std::int32_t index, bool isCall) const;
+    void ZoomIn() const { method(17); }
+    void ZoomOut() const { method(18); }
+    bool SaveColFont(const Bstr& file) const;
+    bool LoadColFont(const Bstr& file) const;
+    std::int64_t HotSelhInfo() const;
+    void put_FoChDspLine(bool on) const;
+    void put_FoChNoFlash(bool on) const;
+    void put_FoChFontCh(bool on) const;
+    void put_ClassName(const Bstr& name) const;
+};
+
+} // namespace tessel

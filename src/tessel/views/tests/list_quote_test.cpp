@@ -1,0 +1,331 @@
+// The quote list view inside a real main frame logged in to the demo quote server: a quote
+// window of one layout whose first pane is a list view, fed by class-tree group records.
+#include "main_frame_fixture.h"
+
+#include "bus_recorder.h"
+
+#include "platform/classtable.h"
+#include "platform/tests/image_probe.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/quotelist/column_catalogue.h"
+#include "tessel/child/child_frame.h"
+#include "tessel/child/quote_documents.h"
+#include "tessel/child/view_types.h"
+#include "tessel/classtree/class_node.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/layout/layout_files.h"
+#include "tessel/views/list_quote.h"
+#include "tessel/views/register_views.h"
+#include "universe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMenu>
+
+#include <cmath>
+#include <cstring>
+#include <QFile>
+
+using namespace tessel;
+
+namespace {
+
+constexpr int kStocks = 3000;
+constexpr std::uint32_t kSeed = 7;
+
+// A trading object that records the orders a view asks for.
+class RecordingComOrder : public platform::Dispatch {
+public:
+    struct Call {
+        std::int64_t hInfo;
+        double price;
+        std::uint32_t side;
+    };
+    std::vector<Call> calls;
+
+    RecordingComOrder()
+    {
+        addMethod(9, u"PointValue", 3, [this](platform::Args a) {
+            calls.push_back({a[0].toInt64(), a[1].toDouble(), static_cast<std::uint32_t>(a[2].toInt64())});
+            return platform::Variant();
+        });
+    }
+};
+
+} // namespace
+
+class ListQuoteTest : public MainFrameTest {
+protected:
+    QStringList simArguments() const override
+    {
+        return {"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed)};
+    }
+
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        static const bool registered = [] {
+            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
+            RegisterQuoteViews(ViewTypeTable::process());
+            return true;
+        }();
+        (void)registered;
+        ASSERT_TRUE(startFrame());
+        ASSERT_TRUE(login());
+        ASSERT_TRUE(pump([this] { return !stocks(kStocks).empty() && stocks(kStocks).back() != 0; }));
+        docs = QuoteDocuments::attach(*app, *frame);
+        const std::string config = app->paths().dataRoot + "Quote/Config/";
+        QDir().mkpath(QString::fromStdString(config));
+        ASSERT_TRUE(plotrix::WriteColumnFiles(QString::fromStdString(config).toStdU16String(), 1033));
+        SegLayout layout;
+        layout.BuildStandardScreen();
+        layout.find(5)->viewType = VT_LISTQUOTE;
+        ASSERT_TRUE(layout.Save(userLayoutPath(app->paths().dataRoot, 1)));
+        frame->resize(1280, 900);
+        frame->show();
+    }
+
+    // The handles of the first n stocks of the demo market, in market order.
+    std::vector<std::int64_t> stocks(int n)
+    {
+        std::vector<std::int64_t> out;
+        for (const quotesim::USymbol& u : market.symbols()) {
+            if (u.kind != quotesim::SymbolKind::Stock || u.deleted || int(out.size()) >= n)
+                continue;
+            std::int32_t index = 0;
+            out.push_back(frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF,
+                                                   QString::fromLatin1(u.code).toStdU16String(), &index));
+        }
+        return out;
+    }
+
+    ListQuote* openList()
+    {
+        frame->OnCommand(ID_FILE_NEW);
+        advance(100);
+        // The stored layout holds no shares: the panes are fitted to the window.
+        docs->OnCommand(ID_LAYOUT_AUTO);
+        advance(100);
+        CChildFrame* child = docs->activeChild();
+        if (!child)
+            return nullptr;
+        for (QWidget* w : child->findChildren<QWidget*>())
+            if (auto* view = dynamic_cast<ListQuote*>(w))
+                return view;
+        return nullptr;
+    }
+    void closeList()
+    {
+        frame->OnCommand(ID_FILE_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        advance(100);
+    }
+
+    void sendGroup(const std::vector<std::int64_t>& handles, std::uint8_t kind, platform::HWND from)
+    {
+        _CLASSTREE node;
+        node.kind = kind;
+        node.handles = handles;
+        platform::BusEvent event{platform::BUS_GROUP, 0, &node};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
+    }
+    static plotrix::QuoteListEngine& engine(ListQuote* view)
+    {
+        return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->quoteList();
+    }
+
+    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
+    QuoteDocuments* docs = nullptr;
+};
+
+TEST_F(ListQuoteTest, PositionFilesJoinTheWindowAndSegmentNumbers)
+{
+    const struct {
+        std::int32_t w, s;
+        const char16_t* name;
+    } cases[] = {{-1, 3, u"/d/Quote/Config/QLSkin[-13].dat"}, {0, 12, u"/d/Quote/Config/QLSkin[012].dat"},
+                 {-1, -1, u"/d/Quote/Config/QLSkin[-1-1].dat"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChartView::PositionFile("/d/", u"QLSkin", c.w, c.s), c.name) << c.w << " " << c.s;
+}
+
+TEST_F(ListQuoteTest, AGroupOfThreeThousandFillsTheListAndPricesMove)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowNumber(), -1);
+    EXPECT_EQ(view->segmentNumber(), 5);
+    const std::vector<std::int64_t> all = stocks(kStocks);
+    ASSERT_EQ(int(all.size()), kStocks);
+    sim.command("quotes start");
+    sendGroup(all, kMarketGroup, frame->busWindow());
+    EXPECT_EQ(engine(view).rowCount(), kStocks);
+    EXPECT_FALSE(view->tLayout());
+
+    // Quotes of the shown rows arrive and change their cells.
+    plotrix::QuoteListEngine& list = engine(view);
+    const auto shownPrices = [&list] {
+        std::vector<double> prices;
+        for (int r = list.firstRow(); r < list.firstRow() + list.rowsPerPage() && r < list.rowCount(); ++r)
+            for (const auto& cell : list.cellRows(1)[std::size_t(r)])
+                if (cell.kind == plotrix::kPriceCell)
+                    prices.push_back(cell.value.price);
+        return prices;
+    };
+    ASSERT_TRUE(pump([&list] { return list.rowsPerPage() > 5; })) << list.rowsPerPage();
+    const std::vector<double> first = shownPrices();
+    ASSERT_TRUE(pump([&] {
+        const std::vector<double> now = shownPrices();
+        for (std::size_t i = 0; i < now.size() && i < first.size(); ++i)
+            if (now[i] != first[i] && !(std::isnan(now[i]) && std::isnan(first[i])))
+                return true;
+        return false;
+    }));
+    advance(300);
+    const QImage shot = frame->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/list_quote_view.png"));
+}
+
+TEST_F(ListQuoteTest, GroupRecordsOfItsOwnWindowReplaceTheList)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::int64_t> some = stocks(12);
+    sendGroup({some.begin(), some.begin() + 4}, kMarketGroup, frame->busWindow());
+    ASSERT_EQ(engine(view).rowCount(), 4);
+
+    // Another top-level window's group changes nothing.
+    platform::Wnd other;
+    sendGroup(some, kMarketGroup, other.handle());
+    EXPECT_EQ(engine(view).rowCount(), 4);
+    EXPECT_EQ(view->symbols().size(), 4u);
+
+    // An empty group empties the list; the option board kind switches to the T layout.
+    sendGroup({}, kOptionMonth, frame->busWindow());
+    EXPECT_EQ(engine(view).rowCount(), 0);
+    EXPECT_TRUE(view->symbols().empty());
+    EXPECT_TRUE(view->tLayout());
+    EXPECT_TRUE(engine(view).sw.tLayout);
+}
+
+TEST_F(ListQuoteTest, TheListSelectionLayoutTitleAndSkinComeBackInTheNextWindow)
+{
+    app->skinFallback = false;
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    // No skin of its own yet: the default one, and the frame is asked to re-apply the set.
+    EXPECT_TRUE(app->skinFallback);
+    const std::vector<std::int64_t> some = stocks(6);
+    sendGroup(some, kMarketGroup, frame->busWindow());
+    view->OnCommand(ID_LIST_NEXT);
+    view->OnCommand(ID_LIST_NEXT);
+    // A screener title longer than the panel keeps is cut to 49 characters.
+    std::u16string title(120, u'T');
+    platform::BusEvent screener{platform::BUS_SCREENER, std::int32_t(title.size()), &title};
+    app->sendBusEvent(&screener, 0, nullptr);
+    EXPECT_EQ(engine(view).className(), std::u16string(49, u'T'));
+    view->OnCommand(ID_LIST_UNDERLINE);
+    const int selected = engine(view).selectedRow();
+    EXPECT_EQ(selected, 2);
+    closeList();
+    EXPECT_TRUE(QFile::exists(QString::fromStdU16String(ChartView::PositionFile(app->paths().dataRoot, u"QLSkin", -1, 5))));
+
+    app->skinFallback = false;
+    view = openList();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(app->skinFallback);
+    EXPECT_EQ(view->symbols(), some);
+    EXPECT_EQ(engine(view).rowCount(), 6);
+    EXPECT_EQ(engine(view).selectedRow(), selected);
+    EXPECT_EQ(engine(view).className(), std::u16string(49, u'T'));
+    EXPECT_TRUE(view->changeBar());
+    EXPECT_FALSE(view->noFlash());
+}
+
+TEST_F(ListQuoteTest, SelectionsGoToTheLinkedViewsOfItsWindow)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    BusRecorder recorder;
+    app->addHWnd(recorder.handle());
+    const std::int64_t h = stocks(3)[2];
+    for (platform::DISPID event : {1, 2}) {   // SymbolChange, ItemCheck
+        recorder.seen.clear();
+        const std::vector<platform::Variant> args{platform::Variant(h), platform::Variant(1.5), platform::Variant(std::uint16_t(4))};
+        view->chart()->events().invokeEvent(event, args);
+        ASSERT_EQ(recorder.seen.size(), 1u) << event;
+        const BusRecorder::Seen& seen = recorder.seen[0];
+        EXPECT_EQ(seen.event.Type, platform::BUS_SYMBOLCHANGE);
+        EXPECT_EQ(seen.event.Size, 16);
+        EXPECT_EQ(seen.wParam, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())));
+        SymbolChangeRecord r{};
+        std::memcpy(&r, seen.data.data(), sizeof r);
+        EXPECT_EQ(r.firstHandle, h);
+        EXPECT_EQ(r.window, static_cast<std::int32_t>(platform::handleToInt(frame->busWindow())));
+    }
+    EXPECT_EQ(app->lastListView, view);
+    app->delHWnd(recorder.handle());
+}
+
+TEST_F(ListQuoteTest, ADoubleClickOrdersAtThePriceWithTheSideOfTheClickedField)
+{
+    RecordingComOrder order;
+    ViewContext context = docs->viewContext();
+    context.comOrder = &order;
+    auto* view = new ListQuote(frame, context);
+    view->resize(600, 400);
+    view->OnInitialUpdate();
+    const std::int64_t h = stocks(1)[0];
+    const struct {
+        std::uint16_t field;
+        double price;
+        std::uint32_t side; // 0: no order
+    } cases[] = {{6, 10.5, 1}, {7, 10.6, 2}, {99, 10.5, 0}, {6, std::nan(""), 0}};
+    for (const auto& c : cases) {
+        order.calls.clear();
+        const std::vector<platform::Variant> args{platform::Variant(h), platform::Variant(c.price), platform::Variant(c.field)};
+        view->chart()->events().invokeEvent(3, args);
+        if (c.side == 0) {
+            EXPECT_TRUE(order.calls.empty()) << c.field;
+            continue;
+        }
+        ASSERT_EQ(order.calls.size(), 1u) << c.field;
+        EXPECT_EQ(order.calls[0].hInfo, h);
+        EXPECT_EQ(order.calls[0].price, c.price);
+        EXPECT_EQ(order.calls[0].side, c.side);
+    }
+    delete view;
+}
+
+TEST_F(ListQuoteTest, TheContextMenuMarksThePriceChangeDisplayAndHandsItToThePanel)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int command;
+        int marked;
+        bool changeBar, noFlash;
+    } cases[] = {{ID_LIST_UNDERLINE, ID_LIST_UNDERLINE, true, false},
+                 {ID_LIST_NO_MARK, ID_LIST_NO_MARK, false, true},
+                 {ID_LIST_BACKGROUND, ID_LIST_BACKGROUND, false, false}};
+    for (const auto& c : cases) {
+        view->OnCommand(c.command);
+        // Nothing reaches the panel before the menu is prepared again.
+        QMenu* menu = view->PrepareContextMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu, app->listQuoteMenu.data());
+        QMenu* change = menu->findChild<QMenu*>("priceChgSetting");
+        ASSERT_NE(change, nullptr);
+        for (QAction* a : change->actions())
+            if (a->data().toInt() >= ID_LIST_NO_MARK)
+                EXPECT_EQ(a->isChecked(), a->data().toInt() == c.marked) << c.command << " " << a->data().toInt();
+        EXPECT_EQ(engine(view).sw.foChDspLine, c.changeBar) << c.command;
+        EXPECT_EQ(engine(view).sw.foChNoFlash, c.noFlash) << c.command;
+    }
+    view->OnCommand(ID_LIST_BOLD);
+    EXPECT_TRUE(engine(view).sw.foChFontCh) << "the flag reaches the panel only with the menu";
+    view->PrepareContextMenu();
+    EXPECT_FALSE(engine(view).sw.foChFontCh);
+}
