@@ -1,10 +1,9 @@
 #pragma once
-// An intraday chart as the chart control wires it: the main price pane as master with its
-// grid, a reference pane sharing its resources, minutes loaded the way the facade loads them,
-// and a recording stand-in for the data centre's TickAux (its clock, minute count and running
-// average) so each test sets the moment it draws at.
+// The intraday chart of intraday_chart.h for tests: made inside the test application, with
+// the pixel helpers of the chart pane tests.
 
-#include "plotrix/intraday/drawtick.h"
+#include "intraday_chart.h"
+
 #include "plotrix/panes/pane_text.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
@@ -12,196 +11,13 @@
 #include "platform/tests/image_probe.h"
 
 #include <QDir>
-#include <QImage>
-
-#include <cmath>
-#include <ctime>
-#include <map>
-#include <memory>
-#include <vector>
 
 namespace intradaytest {
 
-using plotrix::_HISDATA;
-
 using panetest::addr;
 
-// Stands in for a TickAux: Handle, MinuteCount, Time and GetAvg at their dispatch numbers.
-class TickAuxStandIn : public platform::Dispatch {
-public:
-    TickAuxStandIn()
-    {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); }, nullptr);
-        addProperty(7, u"MinuteCount", [this] { return platform::Variant(minuteCount); }, nullptr);
-        addProperty(17, u"Time", [this] { return platform::Variant(time); }, nullptr);
-        addMethod(16, u"GetData", 1, [this](platform::Args a) {
-            const auto f = fields.find(int(a[0].toInt64()));
-            return platform::Variant(f != fields.end() ? f->second : std::nan(""));
-        });
-        addMethod(18, u"GetAvg", 2, [this](platform::Args a) {
-            volume += a[1].toDouble();
-            sum += a[0].toDouble() * a[1].toDouble();
-            return platform::Variant(volume > 0 ? sum / volume : 0.0);
-        });
-    }
-    int64_t handle = 1;
-    std::map<int, double> fields; // quote fields by number; others are not numbers
-    int32_t minuteCount = 0;
-    int64_t time = 0;
-    double sum = 0, volume = 0;
-};
-
-constexpr int64_t kOpen = 1718673000; // a weekday 09:10 local-agnostic start, whole minutes
-
-inline double nan() { return std::nan(""); }
-
-// A weekday at hh:mm local time, so half-hour marks fall where a trading day has them.
-inline int64_t localOpen(int hour = 9, int minute = 30)
-{
-    std::tm t{};
-    t.tm_year = 124, t.tm_mon = 5, t.tm_mday = 18, t.tm_hour = hour, t.tm_min = minute, t.tm_isdst = -1;
-    return std::mktime(&t);
-}
-
-// `count` minutes from `start`; the first `traded` carry prices on a wave around `base`.
-inline std::vector<_HISDATA> minutes(int count, int traded, double base = 10.0, int64_t start = kOpen)
-{
-    std::vector<_HISDATA> out(static_cast<size_t>(count), _HISDATA{});
-    double close = base;
-    for (int i = 0; i < count; ++i) {
-        _HISDATA& m = out[size_t(i)];
-        m.Time = start + int64_t(i) * 60;
-        if (i >= traded) {
-            m.Open = m.High = m.Low = m.Close = nan();
-            continue;
-        }
-        const double open = close;
-        close = std::round((base + std::sin(i * 0.05) * base * 0.02 + std::cos(i * 0.31) * base * 0.004) * 100) / 100;
-        m.Open = open;
-        m.Close = close;
-        m.High = std::max(open, close) + 0.01;
-        m.Low = std::min(open, close) - 0.01;
-        m.Volume = 1000 + uint32_t(i * 37 % 900) * 10;
-    }
-    return out;
-}
-
-struct Chart {
-    std::shared_ptr<TickAuxStandIn> mainAux = std::make_shared<TickAuxStandIn>();
-    std::shared_ptr<TickAuxStandIn> refAux = std::make_shared<TickAuxStandIn>();
-    plotrix::DrawTick main;
-    plotrix::DrawTick ref;
-    std::vector<double> averages;
-
-    explicit Chart(QSize client = QSize(800, 480))
-    {
-        platform::testing::ensureGuiApp();
-        using namespace plotrix::panecmd;
-        main.DoCommand(DoCreateMemDc, 0, 0);
-        main.DoCommand(DoCreateView, 0, 0);
-        main.ResetGrid();
-        main.m_MainTick = plotrix::TickAuxDriver(mainAux);
-        main.m_RefTick = plotrix::TickAuxDriver(refAux);
-        wire(ref);
-        resize(client);
-    }
-
-    void share(uint32_t get, uint32_t put, plotrix::DrawTickBase* to = nullptr)
-    {
-        int64_t p = 0;
-        main.DoCommand(get, 0, addr(&p));
-        (to ? *to : static_cast<plotrix::DrawTickBase&>(ref)).DoCommand(put, p, 0);
-    }
-
-    // Another intraday pane on the master's drawing resources, grid and drivers.
-    void wire(plotrix::DrawTickBase& pane)
-    {
-        using namespace plotrix::panecmd;
-        for (auto [get, put] : {std::pair{GetMemDc, ShareMemDc}, {GetView, ShareView}, {GetRange, ShareRange},
-                                {GetColors, ShareColors}, {GetPens, SharePens}, {GetBrushes, ShareBrushes},
-                                {GetFonts, ShareFonts}})
-            share(get, put, &pane);
-        using namespace plotrix::tickcmd;
-        share(GetCellGrid, SetCellGrid, &pane);
-        share(GetMainTick, SetMainTick, &pane);
-        share(GetVolRange, SetVolRange, &pane);
-        pane.m_RefTick = main.m_RefTick;
-    }
-
-    // Another pane on the master's resources with the loaded minutes.
-    void attach(plotrix::DrawTickBase& pane)
-    {
-        wire(pane);
-        feed(pane);
-    }
-
-    // Hands the loaded minutes to another intraday pane.
-    void feed(plotrix::DrawTickBase& pane)
-    {
-        using namespace plotrix::tickcmd;
-        share(GetMinData, SetMinData, &pane);
-        share(GetCurMinute, SetCurMinute, &pane);
-        share(GetAvgData, SetAvgData, &pane);
-        pane.m_RefMinData = main.m_RefMinData;
-        pane.m_BarCount = main.m_BarCount;
-        pane.m_TickType = main.m_TickType;
-    }
-
-    void resize(QSize client)
-    {
-        main.m_MemDC->ensureSize(client);
-        main.m_View->PaneRect = {0, 0, client.width(), client.height()};
-        main.m_CellGrid->Layout(main.m_View->PaneRect);
-    }
-
-    plotrix::RectL priceCell() const { return *main.m_CellGrid->nestedCell(0, 1); }
-
-    // Loads the main (and, when given, the reference) minutes as the facade does.
-    void load(const std::vector<_HISDATA>& mins, int current, int64_t clock,
-              const std::vector<_HISDATA>* refMins = nullptr)
-    {
-        main.CopyMinutes(int32_t(mins.size()), mins.data());
-        main.m_BarCount = int32_t(mins.size());
-        main.m_CurMinute = current;
-        mainAux->minuteCount = int32_t(mins.size());
-        mainAux->time = clock;
-        averages.assign(mins.size(), nan());
-        main.CopyAverages(int32_t(averages.size()), averages.data());
-        if (refMins) {
-            main.CopyRefMinutes(int32_t(refMins->size()), refMins->data());
-            refAux->minuteCount = int32_t(refMins->size());
-            refAux->time = clock;
-            main.m_RefRatio = mins[0].Close / (*refMins)[0].Close;
-        }
-        feed(ref);
-        ref.m_RefRatio = main.m_RefRatio;
-        main.m_View->StartIndex = 0;
-        recalc();
-    }
-
-    void recalc()
-    {
-        main.CalcRange(true);
-        ref.m_ShowLay = main.m_ShowLay;
-        if (ref.m_ShowLay)
-            ref.CalcRefRange();
-    }
-
-    // The control's paint of the price pane into the memory image.
-    const QImage& paint()
-    {
-        main.m_MemDC->dc().fillSolidRect(QRect(QPoint(0, 0), main.m_MemDC->size()), main.m_ColList->at(0).at(3));
-        main.DrawPane(true);
-        ref.m_ShowLay = main.m_ShowLay;
-        ref.DrawMarketLine();
-        return main.m_MemDC->image();
-    }
-
-    QImage screen() const
-    {
-        const plotrix::RectL& pane = main.m_View->PaneRect;
-        return main.m_MemDC->image().copy(0, 0, pane.right, pane.bottom);
-    }
+struct Chart : BaseChart {
+    explicit Chart(QSize client = QSize(800, 480)) : BaseChart((platform::testing::ensureGuiApp(), client)) {}
 };
 
 using panetest::saveArtefact;

@@ -15,6 +15,13 @@ namespace dt = platform::dt;
 namespace {
 
 constexpr platform::COLORREF kAverage = 0xFFFFFF; // pen (6, 1)
+constexpr platform::COLORREF kLabel = 0xC0C0C0;   // a skin's time labels (5, 3): the default is the black background
+
+// A time strip on a chart whose labels show on its background.
+struct TimeChart : Chart {
+    plotrix::DrawTickDateBar bar;
+    explicit TimeChart(QSize client) : Chart(client) { main.m_ColList->at(5).at(3) = kLabel; }
+};
 
 std::u16string hhmm(int64_t t)
 {
@@ -26,8 +33,8 @@ TEST(IntradayTimeAxis, LabelsEndAtTheirHalfHourLinesAndThinOutWhenClose)
     const int64_t open = localOpen();
     // 2 px per minute: marks 60 px apart, each labelled; 1 px: only every second one.
     for (auto [px, labels] : {std::pair{2, 3}, std::pair{1, 1}}) {
-        Chart chart(QSize(100 + 120 * px, 300));
-        plotrix::DrawTickDateBar bar;
+        TimeChart chart(QSize(100 + 120 * px, 300));
+        plotrix::DrawTickDateBar& bar = chart.bar;
         chart.load(minutes(120, 120, 10.0, open), 119, open + 121 * 60);
         chart.attach(bar);
         bar.DrawPane(true);
@@ -36,7 +43,7 @@ TEST(IntradayTimeAxis, LabelsEndAtTheirHalfHourLinesAndThinOutWhenClose)
         const plotrix::RectL cell = chart.priceCell();
         QFont font = chart.main.m_MemDC->dc().font();
         const int y = strip.top - 2, cx = chart.main.m_MemDC->dc().textExtent(QStringLiteral("09:30")).width();
-        const auto ink = chart.main.m_ColList->at(5).at(3);
+        const auto ink = kLabel;
         const auto at = [&](int x, const std::u16string& text) {
             const QRect r(x, y, cx + 2, strip.bottom - y);
             return showsText(image, font, text, r, dt::Left | dt::SingleLine, ink, 0, r.adjusted(0, 3, -2, -1));
@@ -55,8 +62,8 @@ TEST(IntradayTimeAxis, LabelsEndAtTheirHalfHourLinesAndThinOutWhenClose)
 TEST(IntradayTimeAxis, TheOpeningLabelFollowsAReferenceThatOpensEarlier)
 {
     const int64_t open = localOpen(9, 30);
-    Chart chart(QSize(580, 300));
-    plotrix::DrawTickDateBar bar;
+    TimeChart chart(QSize(580, 300));
+    plotrix::DrawTickDateBar& bar = chart.bar;
     const std::vector<_HISDATA> mins = minutes(240, 30, 10.0, open);
     const std::vector<_HISDATA> refs = minutes(255, 45, 3200.0, open - 15 * 60);
     chart.load(mins, 29, open + 30 * 60, &refs);
@@ -66,7 +73,7 @@ TEST(IntradayTimeAxis, TheOpeningLabelFollowsAReferenceThatOpensEarlier)
     const int cx = chart.main.m_MemDC->dc().textExtent(QStringLiteral("09:15")).width();
     const QRect r(chart.priceCell().left - cx, strip.top - 2, cx + 2, strip.height());
     EXPECT_TRUE(showsText(chart.main.m_MemDC->image(), chart.main.m_MemDC->dc().font(), hhmm(open - 15 * 60), r,
-                          dt::Left | dt::SingleLine, chart.main.m_ColList->at(5).at(3), 0, r.adjusted(0, 3, -2, -1)));
+                          dt::Left | dt::SingleLine, kLabel, 0, r.adjusted(0, 3, -2, -1)));
 }
 
 TEST(IntradayTimeAxis, TheCursorTimeFollowsTheCursorAndGoesAwayPastTheChart)
