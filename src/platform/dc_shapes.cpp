@@ -39,6 +39,15 @@ void penLine(Dc& dc, const QPen& pen, QPoint from, QPoint to)
 {
     QPainter& p = dc.painter();
     const bool horizontal = from.y() == to.y(), vertical = from.x() == to.x();
+    if (pen.style() == Qt::SolidLine && pen.width() <= 1 && (horizontal || vertical)
+        && pen.brush().style() == Qt::SolidPattern && !p.testRenderHint(QPainter::Antialiasing)
+        && p.transform().type() == QTransform::TxNone) {
+        // The same pixels as the stroker's, filled as a one-pixel band: about half the cost
+        // of a full-height axis line, which touches a cache line per row.
+        p.setPen(pen);
+        p.fillRect(QRect(from, to).normalized(), pen.color());
+        return;
+    }
     if (pen.style() != Qt::DotLine || (!horizontal && !vertical)) {
         p.setPen(pen);
         p.drawLine(from, to);

@@ -19,9 +19,10 @@ namespace platform {
 // dotted pen of width 2 draws 2-pixel dots with 4-pixel gaps along the line.
 QPen makePen(COLORREF c, int width = 1, Qt::PenStyle style = Qt::SolidLine);
 
-// A line from `from` to `to` (both included) in `pen`. Horizontal and vertical dotted lines
-// are filled from a tiled dot pattern, several times faster than stroking the dots one by one
-// (a chart's grid is a dozen of them across the whole screen on every paint).
+// A line from `from` to `to` (both included) in `pen`, which stays the Dc's pen. Horizontal and
+// vertical dotted lines are filled from a tiled dot pattern, several times faster than stroking
+// the dots one by one (a chart's grid is a dozen of them across the whole screen on every
+// paint); thin solid ones are filled as a one-pixel band.
 void penLine(Dc& dc, const QPen& pen, QPoint from, QPoint to);
 
 // The ellipse inside r (right and bottom edges excluded), with the Dc's pen and brush.

@@ -67,7 +67,7 @@ void DrawDateBar::DrawPane(bool background)
     if (v.StartIndex >= m_BarCount)
         v.StartIndex = m_BarCount - 1;
 
-    const QSize probe = dc.textExtent(QStringLiteral("-999999"));
+    const QSize probe = textExtent(dc, QStringLiteral("-999999"));
     RectL strip = pane;
     strip.right -= probe.width() + 9;
     strip.top = pane.bottom - probe.height() - 2;
@@ -96,16 +96,16 @@ void DrawDateBar::DrawPane(bool background)
     dc.fillSolidRect(QRect(strip.right, pane.bottom - 1, pane.right - strip.right, 1), color(5, 0));
     dc.setBkMode(platform::BkMode::Transparent);
     dc.setTextColor(color(5, 1));
-    dc.drawText(qs(cycle), QRect(strip.right, strip.top, pane.right - strip.right, pane.bottom - strip.top),
+    drawText(dc, qs(cycle), QRect(strip.right, strip.top, pane.right - strip.right, pane.bottom - strip.top),
                 dt::Center | dt::VCenter | dt::SingleLine);
     dc.frameRect(strip.toQRect(), color(5, 0));
     if (v.Length < 1 || !windowInData())
         return;
 
     dc.setTextColor(color(5, 0));
-    const int firstWidth = dc.textExtent(qs(firstLabel)).width();
-    const int tickWidth = dc.textExtent(qs(seed)).width();
-    dc.drawText(qs(firstLabel), QRect(strip.left, strip.top + 2, firstWidth, pane.bottom - strip.top - 2),
+    const int firstWidth = textExtent(dc, qs(firstLabel)).width();
+    const int tickWidth = textExtent(dc, qs(seed)).width();
+    drawText(dc, qs(firstLabel), QRect(strip.left, strip.top + 2, firstWidth, pane.bottom - strip.top - 2),
                 dt::Center | dt::SingleLine);
 
     v.BarWidth = double(strip.right) / v.Length;
@@ -131,7 +131,7 @@ void DrawDateBar::DrawPane(bool background)
                                                    : formatText(u"%d", int(t.Month));
         last = i;
         if (strip.right > tickWidth + x + 3)
-            dc.drawText(qs(label), QRect(x + 3, strip.top + 2, tickWidth, pane.bottom - strip.top - 2),
+            drawText(dc, qs(label), QRect(x + 3, strip.top + 2, tickWidth, pane.bottom - strip.top - 2),
                         dt::Left | dt::VCenter | dt::SingleLine);
     }
     if (!minuteType())
@@ -153,7 +153,8 @@ void DrawDateBar::drawLastPriceTag(const RectL& strip, int probeWidth)
         return;
     Dc& dc = memDc();
     const std::u16string text = priceText(close);
-    const QSize extent = dc.textExtent(qs(text));
+    const QString shown = qs(text);
+    const QSize extent = textExtent(dc, shown);
     const int cy = extent.height();
     RectL box{v.PlotRect.right + v.PaneRect.left + 1, y - cy / 2, v.PaneRect.right - v.PaneRect.left, y + cy / 2};
     // Kept inside the plot: a tag at the very top or bottom is pushed in.
@@ -174,7 +175,7 @@ void DrawDateBar::drawLastPriceTag(const RectL& strip, int probeWidth)
     dc.setTextColor(0);
     dc.fillSolidRect(box.toQRect(), kTagColor);
     dc.frameRect(box.toQRect(), kTagColor);
-    dc.drawText(qs(text), box.toQRect(), dt::Center | dt::VCenter | dt::SingleLine);
+    drawText(dc, shown, box.toQRect(), dt::Center | dt::VCenter | dt::SingleLine);
     dc.setFont(font);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace plotrix {
 
@@ -63,7 +64,7 @@ void DrawForeg::DrawBar(_KLINEDATA*)
     const QFont savedFont = dc.font();
     Axis a;
     a.pane = v.PaneRect;
-    const QSize probe = dc.textExtent(QStringLiteral("-999999"));
+    const QSize probe = textExtent(dc, QStringLiteral("-999999"));
     a.w = probe.width();
     a.h = probe.height();
     if (a.pane.height() < 1)
@@ -113,9 +114,8 @@ void DrawForeg::DrawBar(_KLINEDATA*)
     a.axisRight = a.pane.right - a.w - a.pane.left - 10;
     a.plotBottom = a.pane.bottom - (m_LineType == FrameWithDateLine ? a.h + 2 : 0);
     v.PlotRect = {a.pane.left, a.pane.top, a.axisRight, a.plotBottom};
-    dc.painter().setPen(pen(3, 0));
     dc.setBkMode(platform::BkMode::Transparent);
-    dc.line(QPoint(a.axisRight, 0), QPoint(a.axisRight, a.plotBottom));
+    platform::penLine(dc, pen(3, 0), QPoint(a.axisRight, 0), QPoint(a.axisRight, a.plotBottom));
     if (m_LineType == MonthLines)
         DrawSeparators(false);
     else if (m_LineType == MonthAndYearLines)
@@ -163,14 +163,12 @@ void DrawForeg::drawLabels(const Axis& a, double step)
         const bool zero = k == 0;
         dc.setTextColor(color(3, zero ? 2 : 1));
         platform::penLine(dc, pen(3, zero ? 9 : 10), QPoint(a.axisRight, y), QPoint(0, y));
-        dc.painter().setPen(pen(3, value == 0 ? 2 : 0));
-        drawLabel(a, value / a.t, y, a.axisRight + a.w + 9, false);
+        drawLabel(a, pen(3, value == 0 ? 2 : 0), value / a.t, y, a.axisRight + a.w + 9, false);
     }
     if (U >= 0)
         return;
     const int zeroRow = rowOf(-U);
-    dc.painter().setPen(pen(3, 3));
-    dc.line(QPoint(a.axisRight, zeroRow + 1), QPoint(a.axisRight, a.plotBottom));
+    platform::penLine(dc, pen(3, 3), QPoint(a.axisRight, zeroRow + 1), QPoint(a.axisRight, a.plotBottom));
     last = zeroRow; // negative labels keep their distance from the zero line
     for (double k2 = 1; U < -(step * k2) && k2 <= kMaxRows; ++k2) {
         const int y = rowOf(-U - step * k2);
@@ -179,12 +177,11 @@ void DrawForeg::drawLabels(const Axis& a, double step)
         last = y;
         dc.setTextColor(color(3, 3));
         platform::penLine(dc, pen(3, 11), QPoint(a.axisRight, y), QPoint(0, y));
-        dc.painter().setPen(pen(3, 3));
-        drawLabel(a, -(step * k2) / a.t, y, a.axisRight + a.w + 10, true);
+        drawLabel(a, pen(3, 3), -(step * k2) / a.t, y, a.axisRight + a.w + 10, true);
     }
 }
 
-void DrawForeg::drawLabel(const Axis& a, double labelValue, int y, int rightEdge, bool negative)
+void DrawForeg::drawLabel(const Axis& a, const QPen& tickPen, double labelValue, int y, int rightEdge, bool negative)
 {
     Dc& dc = memDc();
     double label = toNotation(labelValue);
@@ -194,19 +191,25 @@ void DrawForeg::drawLabel(const Axis& a, double labelValue, int y, int rightEdge
     if (a.rangeMin > a.rangeMax)
         label = 0;
     const std::u16string text = priceText(label);
-    const QFont font = dc.font();
-    const QSize extent = dc.textExtent(qs(text));
+    const QString shown = qs(text);
+    const QSize extent = textExtent(dc, shown);
     const int length = std::max<int>(int(text.size()), 1);
     const double quotient = double(a.w) / length;
     const int charWidth = negative ? truncToInt(quotient + (quotient > 4.5 ? 0.5 : 0)) : a.w / length;
-    if (a.axisRight >= a.pane.right - extent.width() - 10)
-        dc.setFont(narrowFont(font, charWidth, extent.height()));
+    std::optional<QFont> font; // kept only while a narrowed one stands in
+    if (a.axisRight >= a.pane.right - extent.width() - 10) {
+        font = dc.font();
+        dc.setFont(narrowFont(*font, charWidth, extent.height()));
+    }
     if (a.windowValid)
-        dc.line(QPoint(a.axisRight, y), QPoint(a.axisRight + 5, y));
+        platform::penLine(dc, tickPen, QPoint(a.axisRight, y), QPoint(a.axisRight + 5, y));
+    else
+        dc.painter().setPen(tickPen);
     const QRect box(QPoint(a.axisRight + 5, y - a.h / 2), QPoint(rightEdge - 1, y - a.h / 2 + a.h - 1));
     if (box.top() + box.height() < a.H - a.reserved && box.top() > 0)
-        dc.drawText(qs(text), box, platform::dt::Right | platform::dt::VCenter | platform::dt::SingleLine);
-    dc.setFont(font);
+        drawText(dc, shown, box, platform::dt::Right | platform::dt::VCenter | platform::dt::SingleLine);
+    if (font)
+        dc.setFont(*font);
 }
 
 void DrawForeg::drawScaleMarker(const Axis& a)

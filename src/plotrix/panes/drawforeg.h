@@ -28,7 +28,8 @@ public:
 private:
     struct Axis;
     void drawLabels(const Axis& axis, double step);
-    void drawLabel(const Axis& axis, double labelValue, int y, int rightEdge, bool negative);
+    // One label at row y with its tick in `tickPen`, which stays the memory DC's pen.
+    void drawLabel(const Axis& axis, const QPen& tickPen, double labelValue, int y, int rightEdge, bool negative);
     void drawScaleMarker(const Axis& axis);
 };
 

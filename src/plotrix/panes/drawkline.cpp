@@ -166,6 +166,12 @@ bool DrawKLine::callHook(_KLINEDATA* bar, double x)
     return m_DrawItemProc(&m_DrawItem, m_DrawItemData);
 }
 
+void DrawKLine::drawText(Dc& dc, const QString& text, const QRect& r, unsigned format)
+{
+    if (!m_Texts.draw(dc, text, r, format))
+        dc.drawText(text, r, format);
+}
+
 QFont DrawKLine::narrowFont(const QFont& base, int charWidth, int height)
 {
     platform::LOGFONTW lf;
@@ -290,7 +296,7 @@ void DrawKLine::drawMark(bool high, int index, double value, double min, double 
     const int x = truncToInt(plot.left + slot * (index - m_View->StartIndex) + slot * 0.5);
     const int y = yOf(value, min, max);
     const std::u16string text = priceText(toNotation(value));
-    const QSize extent = dc.textExtent(qs(text));
+    const QSize extent = textExtent(dc, qs(text));
     const int cx = extent.width(), cy = extent.height();
     int side;
     if (x + 15 + cx <= plot.right)
@@ -321,7 +327,7 @@ void DrawKLine::drawMark(bool high, int index, double value, double min, double 
     dc.line(QPoint(x, y), QPoint(x + 5 * side, strokeA));
     dc.line(QPoint(x, y), QPoint(x + 5 * side, strokeB));
     const int labelX = side > 0 ? x + 15 : x - 15 - cx;
-    dc.drawText(qs(text), QRect(labelX, labelY, cx + 1, cy), platform::dt::Left | platform::dt::SingleLine);
+    drawText(dc, qs(text), QRect(labelX, labelY, cx + 1, cy), platform::dt::Left | platform::dt::SingleLine);
 }
 
 void DrawKLine::DrawBar(_KLINEDATA* bar)

@@ -13,6 +13,7 @@
 #include "plotrix/panes/chartview.h"
 #include "plotrix/panes/drawmap.h"
 
+#include "basic/controls/text_cache.h"
 #include "basic/langtext.h"
 
 #include <QSize>
@@ -116,6 +117,10 @@ protected:
     bool callHook(_KLINEDATA* bar, double x);
     // A font like `lf`'s face with the given character width and height.
     static QFont narrowFont(const QFont& base, int charWidth, int height);
+    // Text measured and drawn through the texts this pane keeps shaped: labels, marks and
+    // tags repeat from paint to paint, and shaping them again was most of their cost.
+    QSize textExtent(const platform::Dc& dc, const QString& text) { return m_Texts.extent(dc, text); }
+    void drawText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
 
 private:
     void drawCandle(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);
@@ -124,6 +129,8 @@ private:
     void drawTower(const _KLINEDATA& bar, int index, int x, int half, bool wide, double min, double max);
     void drawMark(bool high, int index, double value, double min, double max);
     void drawLastClose(double min, double max);
+
+    basic::TextCache m_Texts;
 };
 
 } // namespace plotrix
