@@ -3,6 +3,7 @@
 // or scrolled to a new place each time. BM_LadderPriceLevel: a 60-row price ladder on the
 // offscreen screen refreshes one price level (its price and both side texts) and lets the
 // event loop paint what changed. BM_LadderFullRepaint: one full paint of that ladder.
+// BM_OrderListRows: the rows of BM_OrderListScreen alone.
 
 #include "../gui_bench_main.h"
 #include "basic/controls/kt_listctrl.h"
@@ -49,10 +50,13 @@ std::unique_ptr<basic::KtListCtrl> makeOrderList()
     return list;
 }
 
-void BM_OrderListScreen(benchmark::State& state)
+// Paints `target` (the whole list or its rows) once per iteration, scrolled to a new place
+// each time when asked.
+void paintOrderList(benchmark::State& state, bool rowsOnly)
 {
     auto list = makeOrderList();
-    QImage screen(list->size(), QImage::Format_RGB32);
+    QWidget* target = rowsOnly ? list->viewport() : list.get();
+    QImage screen(target->size(), QImage::Format_RGB32);
     const bool scrolling = state.range(0) != 0;
     int top = 0;
     for (auto _ : state) {
@@ -60,12 +64,19 @@ void BM_OrderListScreen(benchmark::State& state)
             top = (top + 379) % kOrders;
             list->verticalScrollBar()->setValue(top);
         }
-        list->render(&screen);
+        target->render(&screen);
         benchmark::DoNotOptimize(screen.constBits());
     }
     state.counters["rows_per_screen"] = list->GetCountPerPage();
 }
+
+void BM_OrderListScreen(benchmark::State& state) { paintOrderList(state, false); }
 BENCHMARK(BM_OrderListScreen)->Arg(0)->Arg(1)->ArgName("scroll")->Unit(benchmark::kMillisecond);
+
+// The list's own part of that paint: the rows in the viewport, without the header and the
+// style's scroll bars (which take about 40 % of the screen above and are the same for any list).
+void BM_OrderListRows(benchmark::State& state) { paintOrderList(state, true); }
+BENCHMARK(BM_OrderListRows)->Arg(0)->Arg(1)->ArgName("scroll")->Unit(benchmark::kMillisecond);
 
 QString priceOf(int level) { return QString::number(17400 - level * 5); }
 

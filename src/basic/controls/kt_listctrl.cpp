@@ -10,6 +10,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 
 namespace basic {
@@ -400,6 +401,13 @@ void KtListCtrl::drawCellText(Dc& dc, const QString& text, const QRect& r, unsig
         dc.drawText(text, r, format);
 }
 
+void KtListCtrl::drawCellText(Dc& dc, const QString& text, const QRect& r, unsigned format, COLORREF background,
+                              const QRect& cell)
+{
+    if (!texts_.drawOnFill(dc, text, r, format, background, cell))
+        dc.drawText(text, r, format);
+}
+
 void KtListCtrl::DrawItem(const ListDrawItem& item)
 {
     Dc& dc = *item.dc;
@@ -422,10 +430,15 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
                 continue;
             dc.setTextColor(windowText);
             const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
-            if (cell && cell->backTop != platform::CLR_NONE)
+            const bool ownFill = cell && cell->backTop != platform::CLR_NONE;
+            if (ownFill)
                 FillGradient(r, dc, cell->backTop, cell->backBottom, cell->backMode);
             else
                 dc.fillSolidRect(r, window);
+            // The colour the whole cell now has, when it has one.
+            const std::optional<COLORREF> fill = !ownFill ? std::optional(window)
+                                               : cell->backTop == cell->backBottom ? std::optional(cell->backTop)
+                                                                                   : std::nullopt;
             if (cell && cell->textColor != platform::CLR_NONE)
                 dc.setTextColor(cell->textColor);
             const int flags = cell ? cell->flags : 0;
@@ -438,6 +451,8 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
             const QString text = GetItemText(row, c);
             if (flags & (cellflag::Button | cellflag::CheckBox))
                 DrawHeaderCell(dc, r, text, flags, cell->pressState, dt::Center | dt::SingleLine | dt::VCenter, this);
+            else if (fill && !(flags & (cellflag::LowBand | cellflag::HighBand)))
+                drawCellText(dc, text, r.adjusted(2, 0, -2, 0), columnFormat(c), *fill, r);
             else
                 drawCellText(dc, text, r.adjusted(2, 0, -2, 0), columnFormat(c));
         }

@@ -167,6 +167,9 @@ protected:
     bool invalidateCells(int row, int column);
     // Draws a cell's text, from the shaped texts kept between paints where it fits on one line.
     void drawCellText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
+    // The same over a cell just filled with one colour.
+    void drawCellText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format, COLORREF background,
+                      const QRect& cell);
 
 private:
     struct Row {

@@ -1,8 +1,10 @@
 #include "basic/controls/text_cache.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 
+#include <cmath>
 #include <utility>
 
 namespace basic {
@@ -19,8 +21,10 @@ TextCache::FontTexts& TextCache::textsFor(const QFont& font)
             std::swap(fonts_[i], fonts_.back());
             return fonts_.back();
         }
-    if (int(fonts_.size()) >= kMaxFonts)
+    if (int(fonts_.size()) >= kMaxFonts) {
+        dropPictures(fonts_.front());
         fonts_.erase(fonts_.begin());
+    }
     FontTexts& set = fonts_.emplace_back();
     set.font = font;
     set.height = QFontMetrics(font).height();
@@ -31,13 +35,21 @@ TextCache::FontTexts& TextCache::textsFor(const QFont& font)
     return set;
 }
 
+void TextCache::dropPictures(const FontTexts& set)
+{
+    for (const Text& t : set.texts)
+        pictureCount_ -= int(t.pictures.size());
+}
+
 TextCache::Text& TextCache::entry(FontTexts& set, const QString& text)
 {
     auto it = set.texts.find(text);
     if (it != set.texts.end())
         return *it;
-    if (set.texts.size() >= kMaxTexts)
+    if (set.texts.size() >= kMaxTexts) {
+        dropPictures(set);
         set.texts.clear();
+    }
     return *set.texts.insert(text, Text{});
 }
 
@@ -50,14 +62,11 @@ QSize TextCache::extent(const platform::Dc& dc, const QString& text)
     return QSize(kept.advance, set.height);
 }
 
-bool TextCache::draw(platform::Dc& dc, const QString& text, const QRect& r, unsigned format)
+TextCache::Text* TextCache::place(platform::Dc& dc, const QString& text, const QRect& r, unsigned format, QPointF& at)
 {
     if (!(format & dt::SingleLine) || dc.bkMode() == platform::BkMode::Opaque || text.contains(QLatin1Char('\n')))
-        return false;
-    if (text.isEmpty())
-        return true;
-    QPainter& painter = dc.painter();
-    FontTexts& set = textsFor(painter.font());
+        return nullptr;
+    FontTexts& set = textsFor(dc.painter().font());
     Text& kept = entry(set, text);
     if (!kept.prepared) {
         kept.shaped.setText(text);
@@ -72,7 +81,7 @@ bool TextCache::draw(platform::Dc& dc, const QString& text, const QRect& r, unsi
     const QSizeF size = kept.shaped.size();
     const int height = set.height;
     if (!kept.placeable || size.width() > r.width() || height > r.height())
-        return false;
+        return nullptr;
     qreal x = r.left();
     if (format & dt::Center)
         x += (r.width() - size.width()) / 2;
@@ -83,11 +92,103 @@ bool TextCache::draw(platform::Dc& dc, const QString& text, const QRect& r, unsi
         y += (r.height() - height) / 2.0;
     else if (format & dt::Bottom)
         y += r.height() - height;
+    at = QPointF(x, y);
+    return &kept;
+}
+
+bool TextCache::draw(platform::Dc& dc, const QString& text, const QRect& r, unsigned format)
+{
+    return drawKept(dc, text, r, format, nullptr, QRect());
+}
+
+bool TextCache::drawOnFill(platform::Dc& dc, const QString& text, const QRect& r, unsigned format,
+                           platform::COLORREF background, const QRect& filled)
+{
+    return drawKept(dc, text, r, format, &background, filled);
+}
+
+bool TextCache::drawKept(platform::Dc& dc, const QString& text, const QRect& r, unsigned format,
+                         const platform::COLORREF* background, const QRect& filled)
+{
+    if (text.isEmpty() && (format & dt::SingleLine) && dc.bkMode() != platform::BkMode::Opaque)
+        return true;
+    QPointF at;
+    Text* kept = place(dc, text, r, format, at);
+    if (!kept)
+        return false;
+    QPainter& painter = dc.painter();
+    const QColor ink = platform::toQColor(dc.textColor());
+    if (background)
+        if (const Picture* shown = picture(painter, *kept, at, ink.rgb(), platform::toQColor(*background).rgb(), filled)) {
+            const QPoint whole(int(std::floor(at.x())), int(std::floor(at.y())));
+            painter.drawImage(whole + shown->offset, shown->image);
+            return true;
+        }
     const QPen pen = painter.pen();
-    painter.setPen(platform::toQColor(dc.textColor()));
-    painter.drawStaticText(QPointF(x, y), kept.shaped);
+    painter.setPen(ink);
+    painter.drawStaticText(at, kept->shaped);
     painter.setPen(pen);
     return true;
+}
+
+const TextCache::Picture* TextCache::picture(QPainter& painter, Text& kept, const QPointF& at, QRgb ink,
+                                             QRgb background, const QRect& filled)
+{
+    // A picture gives the same pixels only where the glyphs would be blended onto an image,
+    // unscaled, shifted by whole pixels and over nothing but the fill.
+    QPaintEngine* engine = painter.paintEngine();
+    const QTransform& device = painter.deviceTransform();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image || device.type() > QTransform::TxTranslate
+        || device.dx() != std::floor(device.dx()) || device.dy() != std::floor(device.dy())
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0
+        || at.x() + device.dx() < 0 || at.y() + device.dy() < 0)
+        return nullptr;
+    const QImage& target = *static_cast<const QImage*>(engine->paintDevice());
+    if (target.devicePixelRatio() != 1.0)
+        return nullptr;
+    const QPointF whole(std::floor(at.x()), std::floor(at.y()));
+    const QPointF fraction = at - whole;
+    for (const Picture& p : kept.pictures)
+        if (p.ink == ink && p.background == background && p.fraction == fraction && p.format == target.format())
+            return filled.contains(QRect(whole.toPoint() + p.offset, p.image.size())) ? &p : nullptr;
+
+    // Making a picture costs several direct draws; a text scrolled past once (an order id)
+    // would never repay it.
+    if (!std::exchange(kept.seenOnFill, true))
+        return nullptr;
+    // The glyphs' own box around the baseline, a pixel wider each way for their soft edges.
+    const QFont font = painter.font();
+    const QFontMetrics metrics(font);
+    const QRect inkBox = metrics.boundingRect(kept.shaped.text())
+                              .translated(0, metrics.ascent())
+                              .adjusted(-2, -2, 3, 3);
+    if (!filled.contains(inkBox.translated(whole.toPoint())))
+        return nullptr;
+    if (pictureCount_ >= kMaxPictures) {
+        for (FontTexts& set : fonts_)
+            for (Text& t : set.texts)
+                t.pictures.clear();
+        pictureCount_ = 0;
+    }
+    if (kept.pictures.size() >= kPicturesPerText) {
+        kept.pictures.erase(kept.pictures.begin());
+        --pictureCount_;
+    }
+    Picture p{ink, background, fraction, target.format(), inkBox.topLeft(), QImage(inkBox.size(), target.format())};
+    p.image.setDotsPerMeterX(target.dotsPerMeterX());
+    p.image.setDotsPerMeterY(target.dotsPerMeterY());
+    p.image.fill(QColor(background));
+    {
+        QPainter glyphs(&p.image);
+        glyphs.setRenderHints(painter.renderHints());
+        glyphs.setFont(font);
+        glyphs.setPen(QColor(ink));
+        glyphs.drawStaticText(fraction - QPointF(inkBox.topLeft()), kept.shaped);
+    }
+    kept.pictures.push_back(std::move(p));
+    ++pictureCount_;
+    return &kept.pictures.back();
 }
 
 } // namespace basic

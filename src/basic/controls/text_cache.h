@@ -10,6 +10,8 @@
 
 #include <QFont>
 #include <QHash>
+#include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QStaticText>
 #include <QString>
@@ -28,18 +30,41 @@ public:
     // the Dc fills text backgrounds: the caller then draws it the usual way (which clips,
     // shortens or fills).
     bool draw(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
+    // The same, for a text over an area the caller has just filled with one colour: the glyphs
+    // are blended once onto a small picture of that colour, kept, and copied on later paints
+    // (blending the glyphs was most of a list cell's cost). Where a picture cannot give the
+    // very same pixels (the glyphs would reach outside `filled`, the painter scales, blends
+    // or draws on something other than an image), the text is drawn as draw() does.
+    bool drawOnFill(platform::Dc& dc, const QString& text, const QRect& r, unsigned format,
+                    platform::COLORREF background, const QRect& filled);
     // The advance and line height of the text in the Dc's font, as Dc::textExtent gives them.
     QSize extent(const platform::Dc& dc, const QString& text);
-    void clear() { fonts_.clear(); }
+    void clear()
+    {
+        fonts_.clear();
+        pictureCount_ = 0;
+    }
+    // Pictures kept over all texts.
+    int pictureCount() const { return pictureCount_; }
     // Texts kept for the most recently used font.
     int size() const { return fonts_.empty() ? 0 : int(fonts_.back().texts.size()); }
 
 private:
+    // The glyphs of a text blended onto a background, for one placement within a pixel.
+    struct Picture {
+        QRgb ink = 0, background = 0;
+        QPointF fraction; // of the text's position past a whole pixel
+        QImage::Format format = QImage::Format_Invalid;
+        QPoint offset; // of the picture from the whole pixel the text is placed at
+        QImage image;
+    };
     struct Text {
         QStaticText shaped; // prepared on the first draw
         bool prepared = false;
         bool placeable = false; // its line is no taller than the font's own
         int advance = -1; // measured on the first extent
+        std::vector<Picture> pictures; // the newest last
+        bool seenOnFill = false; // drawn over a fill before: a text seen once gets no picture
     };
     struct FontTexts {
         QFont font;
@@ -47,10 +72,23 @@ private:
         qreal lineHeight = 0;  // the height a text laid out in the font alone takes
         QHash<QString, Text> texts;
     };
+    static constexpr int kMaxPictures = 2048; // about 5 MB of small pictures
+    static constexpr size_t kPicturesPerText = 4;
+
     FontTexts& textsFor(const QFont& font);
-    static Text& entry(FontTexts& set, const QString& text);
+    Text& entry(FontTexts& set, const QString& text);
+    void dropPictures(const FontTexts& set);
+    // The kept text for drawing in the painter's font and where it goes in r; null when it is
+    // left to the caller.
+    // Draws a kept text, from its picture over `background` where one serves.
+    bool drawKept(platform::Dc& dc, const QString& text, const QRect& r, unsigned format,
+                  const platform::COLORREF* background, const QRect& filled);
+    Text* place(platform::Dc& dc, const QString& text, const QRect& r, unsigned format, QPointF& at);
+    const Picture* picture(QPainter& painter, Text& kept, const QPointF& at, QRgb ink, QRgb background,
+                           const QRect& filled);
 
     std::vector<FontTexts> fonts_; // the most recently used last
+    int pictureCount_ = 0;
 };
 
 } // namespace basic

@@ -106,3 +106,74 @@ TEST(TextCache, KeepsTextsPerFont)
 }
 
 } // namespace
+
+namespace {
+
+// A text over a filled cell, drawn from a kept picture, gives the pixels the Dc's own drawing
+// gives: at every alignment, for every fraction of a pixel the centring leaves, in a painter
+// moved by whole pixels (as a child widget's is), on the first paint and the next.
+TEST(TextCache, ATextOverAFilledCellLooksTheSameDrawnFromItsPicture)
+{
+    platform::testing::ensureGuiApp();
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(13);
+    const platform::COLORREF fills[] = {platform::rgb(255, 236, 236), platform::rgb(255, 255, 255)};
+    const unsigned flags[] = {dt::Left | dt::VCenter | dt::SingleLine, dt::Center | dt::VCenter | dt::SingleLine,
+                              dt::Right | dt::VCenter | dt::SingleLine};
+    TextCache cache;
+    for (const QString text : {QStringLiteral("17400"), QStringLiteral("Sell"), QStringLiteral("Wj,"), QStringLiteral("A00017")})
+        for (platform::COLORREF fill : fills)
+            for (unsigned format : flags)
+                for (int width : {96, 97, 60})
+                    for (int pass = 0; pass < 2; ++pass) {
+                        SCOPED_TRACE(text.toStdString() + " format " + std::to_string(format) + " width " + std::to_string(width));
+                        const QRect cell(5, 3, width, 22);
+                        QImage expected(200, 40, QImage::Format_RGB32), kept(200, 40, QImage::Format_RGB32);
+                        expected.fill(Qt::black);
+                        kept.fill(Qt::black);
+                        for (QImage* image : {&expected, &kept}) {
+                            platform::Dc dc(image);
+                            dc.painter().translate(7, 2);
+                            dc.setFont(font);
+                            dc.setBkMode(platform::BkMode::Transparent);
+                            dc.setTextColor(platform::rgb(200, 0, 0));
+                            dc.fillSolidRect(cell, fill);
+                            if (image == &expected)
+                                dc.drawText(text, cell.adjusted(2, 0, -2, 0), format);
+                            else if (!cache.drawOnFill(dc, text, cell.adjusted(2, 0, -2, 0), format, fill, cell))
+                                dc.drawText(text, cell.adjusted(2, 0, -2, 0), format);
+                        }
+                        EXPECT_TRUE(kept == expected);
+                    }
+    EXPECT_GT(cache.pictureCount(), 0); // the pictures were really used
+}
+
+// Glyphs that would reach past the filled area are not taken from a picture (which would cut
+// them off): they are drawn as they are.
+TEST(TextCache, GlyphsReachingPastTheFillAreDrawnAsTheyAre)
+{
+    platform::testing::ensureGuiApp();
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(20);
+    TextCache cache;
+    QImage expected(120, 40, QImage::Format_RGB32), kept(120, 40, QImage::Format_RGB32);
+    const QRect cell(10, 10, 60, 14); // lower than the line: descenders reach below it
+    for (QImage* image : {&expected, &kept}) {
+        image->fill(Qt::black);
+        platform::Dc dc(image);
+        dc.setFont(font);
+        dc.setBkMode(platform::BkMode::Transparent);
+        dc.setTextColor(platform::rgb(0, 0, 200));
+        dc.fillSolidRect(cell, platform::rgb(255, 255, 255));
+        const QRect r(10, 8, 60, 30);
+        if (image == &expected)
+            dc.drawText(QStringLiteral("gjy"), r, dt::Left | dt::VCenter | dt::SingleLine);
+        else
+            ASSERT_TRUE(cache.drawOnFill(dc, QStringLiteral("gjy"), r, dt::Left | dt::VCenter | dt::SingleLine,
+                                         platform::rgb(255, 255, 255), cell));
+    }
+    EXPECT_TRUE(kept == expected);
+    EXPECT_EQ(cache.pictureCount(), 0);
+}
+
+} // namespace
