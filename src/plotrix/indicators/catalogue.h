@@ -3,6 +3,7 @@
 
 #include "plotrix/indicators/calc.h"
 #include "plotrix/indicators/ind_param.h"
+#include "plotrix/indicators/value_range.h"
 
 #include <cstdint>
 #include <span>
@@ -37,11 +38,6 @@ void prepareLines(const IndicatorDef& def, int32_t points, IndLineSet& lines);
 // range in which the stored floats are whole numbers) so that sums of periods cannot overflow.
 std::vector<int32_t> calcParams(IndParamSet& params, int16_t id);
 
-// The value range of a pane, in the symbol's price notation.
-struct ValueRange {
-    double Max = 0;
-    double Min = 0;
-};
 
 // What a calculation reads of its chart: the shared bar array and the visible window.
 struct ChartWindow {

@@ -3,6 +3,8 @@
 // chart and its plot lie, the cursor, the symbol's price format), the value range, and the
 // per-bar record handed to the host's drawing hook.
 
+#include "plotrix/indicators/value_range.h"
+
 #include "basic/numberformat.h"
 
 #include <QRect>
@@ -28,12 +30,6 @@ struct RectL {
 };
 static_assert(sizeof(RectL) == 16);
 
-// The value range of a chart in the symbol's price notation.
-struct ValueRange {
-    double Max = 0;
-    double Min = 0;
-};
-static_assert(sizeof(ValueRange) == 16);
 
 // The view: created by the master pane, shared by pointer with every pane of the chart.
 struct _CHARTVIEW {
