@@ -2,6 +2,7 @@
 
 #include "plotrix/common/quotetext.h"
 #include "plotrix/panes/pane_text.h"
+#include "plotrix/panes/sardot.h"
 
 #include "platform/dc_shapes.h"
 
@@ -223,19 +224,11 @@ void DrawInd::drawSar(const _KLINEDATA& bar, int64_t a, double x, double, double
     const double sar = pointAt(def, 0, barIndex);
     if (!(sar >= min && sar <= max))
         return;
-    Dc& dc = memDc();
-    const int cx = truncToInt(x), cy = yOf(sar, min, max);
     const bool below = toDecimal(bar.Low) >= sar;
     const size_t brushNo = below ? 0 : 1;
-    dc.painter().setBrush(m_BrushList && m_BrushList->size() > brushNo ? (*m_BrushList)[brushNo] : QBrush(Qt::black));
-    dc.painter().setPen(below ? pen(0, 0) : pen(1, 3));
-    if (m_View->BarWidth > 4) {
-        platform::ellipse(dc, QRect(cx - 3, cy - 3, 6, 6));
-        dc.painter().setPen(pen(1, 0));
-        dc.line(QPoint(cx, cy + 1), QPoint(cx + 2, cy - 1));
-    } else {
-        platform::ellipse(dc, QRect(cx - 1, cy - 1, 3, 3));
-    }
+    const QBrush brush = m_BrushList && m_BrushList->size() > brushNo ? (*m_BrushList)[brushNo] : QBrush(Qt::black);
+    drawSarDot(memDc(), QPoint(truncToInt(x), yOf(sar, min, max)), m_View->BarWidth > 4, brush,
+               below ? pen(0, 0) : pen(1, 3), pen(1, 0));
 }
 
 std::u16string DrawInd::valueText(const IndicatorDef& def, int line, int64_t barIndex, double ownMin,
