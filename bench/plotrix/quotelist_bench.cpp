@@ -1,5 +1,5 @@
 // The quote list panel's hot paths: one quote update of a 20-column row with 3 changed cells
-// (values in, changed cells drawn), a full paint of a 1280 x 900 panel beside one screen of
+// (values in, changed cells drawn; also with the live clipboard copy on), a full paint of a 1280 x 900 panel beside one screen of
 // the owner-drawn list control in the same run, and the price text of one cell.
 
 #include "../gui_bench_main.h"
@@ -78,25 +78,44 @@ std::unique_ptr<QuoteListEngine> makePanel(Source& src)
     return engine;
 }
 
-void BM_ItemChangeAndDrawRow(benchmark::State& state)
+// Quote updates of one row: three cells change, the row's changed cells are drawn.
+void runUpdates(benchmark::State& state, QuoteListEngine& engine, Source& src, int64_t hInfo)
 {
-    Source src;
-    auto engine = makePanel(src);
-    int shown = 0;
-    engine->show = [&](const QRect&) { ++shown; };
     double tick = 0;
     for (auto _ : state) {
         tick += 0.01;
         src.values[4] = 101 + tick;
         src.values[6] = 100.5 + tick;
         src.values[18] = 1 + tick;
-        engine->FindRow(1005);
-        engine->UpdateCurrentRow(src);
-        engine->DrawRow(nullptr, true, false, false);
+        engine.FindRow(hInfo);
+        engine.UpdateCurrentRow(src);
+        engine.DrawRow(nullptr, true, false, false);
     }
+}
+
+void BM_ItemChangeAndDrawRow(benchmark::State& state)
+{
+    Source src;
+    auto engine = makePanel(src);
+    int shown = 0;
+    engine->show = [&](const QRect&) { ++shown; };
+    runUpdates(state, *engine, src, 1005);
     state.counters["cells_drawn_per_update"] = double(shown) / double(state.iterations());
 }
 BENCHMARK(BM_ItemChangeAndDrawRow)->Unit(benchmark::kMicrosecond);
+
+// The same update with the live clipboard copy on: of a copied row (2, its cells are handed to
+// the copy's worker) and of a row that is not copied (50, nothing more to do).
+void BM_ItemChangeWithLiveCopy(benchmark::State& state)
+{
+    Source src;
+    auto engine = makePanel(src);
+    engine->SetLiveCopy(true);
+    runUpdates(state, *engine, src, 1000 + state.range(0));
+    engine->liveCopy()->WaitIdle();
+    engine->SetLiveCopy(false);
+}
+BENCHMARK(BM_ItemChangeWithLiveCopy)->Arg(2)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 void BM_FullPaintQuoteList(benchmark::State& state)
 {

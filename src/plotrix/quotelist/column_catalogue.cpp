@@ -99,28 +99,38 @@ std::vector<_FIELDN> pick(std::initializer_list<int32_t> fields, uint16_t lcid)
     return out;
 }
 
-bool writeColumnFile(const QString& path, const std::vector<_FIELDN>& left, const _FIELDN* centre,
+} // namespace
+
+bool WriteColumnFile(const std::u16string& path, const std::vector<_FIELDN>& left, const _FIELDN* centre,
                      const std::vector<_FIELDN>* right)
 {
     std::vector<uint8_t> out;
-    appendBytes(out, int32_t(left.size()));
-    for (const _FIELDN& c : left)
-        appendBytes(out, c);
+    appendList(out, left);
     if (centre != nullptr) {
         appendBytes(out, *centre);
-        appendBytes(out, int32_t(right != nullptr ? right->size() : 0));
         if (right != nullptr)
-            for (const _FIELDN& c : *right)
-                appendBytes(out, c);
+            appendList(out, *right);
     }
-    QSaveFile f(path);
+    QSaveFile f(QString::fromStdU16String(path));
     if (!f.open(QIODevice::WriteOnly))
         return false;
     f.write(reinterpret_cast<const char*>(out.data()), qint64(out.size()));
     return f.commit();
 }
 
-} // namespace
+_FIELDN StrikeColumn(uint16_t lcid)
+{
+    _FIELDN strike;
+    copyText(strike.title, lcid == platform::kLangSimplifiedChinese ? u"履约价"
+                           : platform::isTraditionalChinese(lcid)    ? u"履約價"
+                                                                     : u"Strike");
+    SetDefaultColourIndexes(strike);
+    strike.titlePair = 2;
+    strike.titlePair2 = 2;
+    strike.oddPair = 5;
+    strike.evenPair = 6;
+    return strike;
+}
 
 std::vector<_FIELDN> ColumnCatalogue(uint16_t lcid)
 {
@@ -142,23 +152,16 @@ std::vector<_FIELDN> DefaultTColumns(uint16_t lcid)
 
 bool WriteColumnFiles(const std::u16string& folder, uint16_t lcid)
 {
-    const QString dir = QString::fromStdU16String(folder) + "/";
-    _FIELDN strike;
-    copyText(strike.title, lcid == platform::kLangSimplifiedChinese ? u"履约价"
-                           : platform::isTraditionalChinese(lcid)    ? u"履約價"
-                                                                     : u"Strike");
-    SetDefaultColourIndexes(strike);
-    strike.titlePair = 2;
-    strike.titlePair2 = 2;
-    strike.oddPair = 5;
-    strike.evenPair = 6;
+    const std::u16string dir = folder + u"/";
+    const _FIELDN strike = StrikeColumn(lcid);
+    const std::vector<_FIELDN> none;
     const std::vector<_FIELDN> list = DefaultListColumns(lcid);
     const std::vector<_FIELDN> t = DefaultTColumns(lcid);
-    return writeColumnFile(dir + "FieldDB.dat", ColumnCatalogue(lcid), nullptr, nullptr) &&
-           writeColumnFile(dir + "Field.dat", list, &strike, nullptr) &&
-           writeColumnFile(dir + "FieldDef.dat", list, &strike, nullptr) &&
-           writeColumnFile(dir + "FieldT.dat", t, &strike, &t) &&
-           writeColumnFile(dir + "FieldTDef.dat", t, &strike, &t);
+    return WriteColumnFile(dir + u"FieldDB.dat", ColumnCatalogue(lcid), nullptr, nullptr) &&
+           WriteColumnFile(dir + u"Field.dat", list, &strike, &none) &&
+           WriteColumnFile(dir + u"FieldDef.dat", list, &strike, &none) &&
+           WriteColumnFile(dir + u"FieldT.dat", t, &strike, &t) &&
+           WriteColumnFile(dir + u"FieldTDef.dat", t, &strike, &t);
 }
 
 } // namespace plotrix

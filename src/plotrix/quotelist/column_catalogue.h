@@ -17,6 +17,14 @@ std::vector<_FIELDN> ColumnCatalogue(uint16_t lcid);
 std::vector<_FIELDN> DefaultListColumns(uint16_t lcid);
 std::vector<_FIELDN> DefaultTColumns(uint16_t lcid);
 
+// A column file: the left columns; with a centre column, the centre; with right columns too,
+// their count and records (without, the file ends after the centre). False when it cannot be
+// written (an existing file is then left as it was).
+bool WriteColumnFile(const std::u16string& path, const std::vector<_FIELDN>& left, const _FIELDN* centre,
+                     const std::vector<_FIELDN>* right);
+// The strike column of the T layout, titled in the language.
+_FIELDN StrikeColumn(uint16_t lcid);
+
 // Writes FieldDB.dat, Field.dat, FieldDef.dat, FieldT.dat and FieldTDef.dat into the folder
 // (which must exist). False when a file cannot be written.
 bool WriteColumnFiles(const std::u16string& folder, uint16_t lcid);

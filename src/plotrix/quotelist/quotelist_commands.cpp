@@ -32,6 +32,7 @@ int16_t QuoteListEngine::DoCommand(int32_t command, int64_t in, int64_t out)
     case kCellGrid: sw.cellGrid = flag(); return 1;
     case kFlashBorder: sw.flashBorder = flag(); return 1;
     case kEmbossHot: sw.embossHot = flag(); return 1;
+    case kLiveCopy: SetLiveCopy(flag()); return 1;
     case kEmbossFlash: sw.embossFlash = flag(); return 1;
     case kFixedColumns:
         if (in != 0)

@@ -12,6 +12,7 @@
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/common/records.h"
+#include "plotrix/quotelist/quotelist_livecopy.h"
 
 #include "basic/langtext.h"
 #include "basic/numberformat.h"
@@ -27,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,7 +54,7 @@ public:
         kDrawCurrent = 0x10000009, kSelectedSymbol = 0x1000000A, kHotCell = 0x1000000B, kClearRows = 0x1000000C,
         kSaveField = 0x1000000D, kLoadField = 0x1000000E, kClearAll = 0x1000000F, kRowSymbols = 0x10000010,
         kSaveReport = 0x10000011, kSaveColFont = 0x10000013, kLoadColFont = 0x10000014, kToolBar = 0x10000015,
-        kCentreOnPrice = 0x10000016,
+        kCentreOnPrice = 0x10000016, kLiveCopy = 0x10000019,
     };
     enum ToolCommand { kLeft = 0, kRight = 1, kPrev = 2, kNext = 3, kZoomIn = 4, kZoomOut = 5 };
 
@@ -97,6 +99,15 @@ public:
     void ZoomFonts(int step);
     void ToolBarCommand(int command, bool target);
     int CentreOnPrice(double price);
+
+    // Skin editing: a font description replaced in place (its font is made again only by
+    // ApplySkin), and new base colours and background pairs, after which the fonts are made again.
+    void SetFontDescription(int index, const platform::LOGFONTW& font);
+    void ApplySkin(std::vector<platform::COLORREF> colors, std::vector<_DCOLOR> pairs);
+
+    // The live copy of the titles and the first shown rows to the clipboard.
+    void SetLiveCopy(bool on);
+    LiveCopy* liveCopy() const { return liveCopy_.get(); }
 
     // Files.
     bool SaveColFont(const std::u16string& path) const;
@@ -177,6 +188,10 @@ public:
 
 private:
     struct Geometry;
+    // What the live copy is handed: the page at a repaint, a copied row at its update.
+    LiveCopy::Page copyPage() const;
+    LiveCopy::Row copyRow(int row) const;
+    bool copiedRow(int row) const;
     // Drawing pieces (quotelist_paint.cpp).
     platform::Dc* beginDraw();
     void measure(platform::Dc& dc);
@@ -261,6 +276,7 @@ private:
     double atmPrice_ = 0;
     bool repaintAll_ = false;
     char16_t className_[50] = {};
+    std::unique_ptr<LiveCopy> liveCopy_;
 };
 
 } // namespace plotrix

@@ -247,6 +247,8 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
     }
     if (target && show)
         show(panel_);
+    if (liveCopy_ && liveCopy_->on())
+        liveCopy_->Rebuild(copyPage());
     if (!sw.firstSelectionDone && rowsPerPage_ >= 1 && target) {
         sw.firstSelectionDone = true;
         SelectRow(selRow_, target);
@@ -257,12 +259,15 @@ void QuoteListEngine::DrawRow(const Item* item, bool target, bool full, bool end
 {
     if (sw.busy || panel_.isEmpty())
         return;
+    const Item drawn = item != nullptr ? *item : current_;
     {
         DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
-        drawRowInto(scope.dc(), item != nullptr ? *item : current_, target, full, endingFlash);
+        drawRowInto(scope.dc(), drawn, target, full, endingFlash);
     }
     if (repaintAll_)
         Paint(nullptr, target);
+    else if (!full && liveCopy_ && liveCopy_->on() && copiedRow(drawn.row))
+        liveCopy_->RowChanged(copyRow(drawn.row));
 }
 
 void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool full, bool endingFlash)

@@ -1,6 +1,8 @@
 #include "plotrix/quotelist/quotelistaux.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/quotelist/field_edit_dlg.h"
+#include "plotrix/skinedit/edit_skin_dlg.h"
 
 #include "platform/classtable.h"
 
@@ -46,8 +48,10 @@ void CQuoteListAux::bind()
     bindMethod(13, u"MoveNext", &CQuoteListAux::MoveNext);
     bindMethod(14, u"GetSelItem", &CQuoteListAux::GetSelItem);
     bindMethod(15, u"SetSelItem", &CQuoteListAux::SetSelItem);
+    bindMethod(16, u"EditField", &CQuoteListAux::EditField);
     bindMethod(17, u"ZoomIn", &CQuoteListAux::ZoomIn);
     bindMethod(18, u"ZoomOut", &CQuoteListAux::ZoomOut);
+    bindMethod(19, u"EditSkin", &CQuoteListAux::EditSkin);
     bindMethod(20, u"SaveColFont", &CQuoteListAux::SaveColFont);
     bindMethod(21, u"LoadColFont", &CQuoteListAux::LoadColFont);
     addProperty(22, u"HotSelSym", [this] { return Variant(HotSelSym()); }, nullptr);
@@ -108,6 +112,41 @@ bool CQuoteListAux::LoadField(const platform::Bstr& path)
 bool CQuoteListAux::SaveField(const platform::Bstr& path)
 {
     return engine() != nullptr && engine()->SaveField(path);
+}
+
+namespace {
+
+// The window a host names by its handle; null for a handle that names no window.
+QWidget* windowOf(int64_t handle)
+{
+    platform::Wnd* wnd = handle != 0 ? platform::Wnd::fromHandle(platform::intToHandle(handle)) : nullptr;
+    return wnd != nullptr ? qobject_cast<QWidget*>(wnd->parent()) : nullptr;
+}
+
+} // namespace
+
+bool CQuoteListAux::EditField(const platform::Bstr& fieldDb, const platform::Bstr& field, const platform::Bstr& fieldDef,
+                              int64_t parent)
+{
+    if (engine() == nullptr)
+        return false;
+    FieldEditDlg dlg({fieldDb, field, fieldDef}, windowOf(parent));
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    engine()->setRowHeight(0);
+    engine()->Paint(nullptr, false);
+    return true;
+}
+
+void CQuoteListAux::EditSkin(const platform::Bstr&, int64_t parent, int32_t showSaveAs)
+{
+    if (engine() == nullptr)
+        return;
+    EditSkinDlg dlg(windowOf(parent));
+    dlg.SetEngine(engine(), showSaveAs == -1);
+    if (dlg.exec() == QDialog::Accepted)
+        engine()->setRowHeight(0);
+    ctrl_->Invalidate();
 }
 
 bool CQuoteListAux::GetIsTQuote() const

@@ -39,6 +39,13 @@ public:
     void MoveNext();
     int32_t GetSelItem(int32_t* isCall);
     void SetSelItem(int32_t index, bool isCall);
+    // Runs the column editor on the column database, the current and the default column file,
+    // over the window with handle `parent`; after OK the panel measures and draws again.
+    bool EditField(const platform::Bstr& fieldDb, const platform::Bstr& field, const platform::Bstr& fieldDef,
+                   int64_t parent);
+    // Runs the skin editor over the window with handle `parent`; "save as" is offered when
+    // showSaveAs is -1. After OK the panel measures and draws again.
+    void EditSkin(const platform::Bstr& skinPath, int64_t parent, int32_t showSaveAs);
     void ZoomIn();
     void ZoomOut();
     bool SaveColFont(const platform::Bstr& path);

@@ -256,6 +256,7 @@ QMenu* ListQuote::PrepareContextMenu()
         item(menu, ID_LIST_PREV, u"Prev line");
         item(menu, ID_LIST_NEXT, u"Next line");
         menu->addSeparator();
+        item(menu, ID_LIST_COLUMNS, u"Select Columns");
         QMenu* change = menu->addMenu(QStringLiteral("Price Chg Setting"));
         change->setObjectName(QStringLiteral("priceChgSetting"));
         item(change, ID_LIST_BOLD, u"Bold")->setCheckable(true);
@@ -301,6 +302,14 @@ void ListQuote::showContextMenu()
         OnCommand(chosen->data().toInt());
 }
 
+void ListQuote::editColumns()
+{
+    driver_.EditField(configFile(u"FieldDB.dat"), configFile(tLayout_ ? u"FieldT.dat" : u"Field.dat"),
+                      configFile(tLayout_ ? u"FieldTDef.dat" : u"FieldDef.dat"), platform::handleToInt(handle()));
+    // The list again, so that the edited columns show at once.
+    driver_.SetSymList(list_.empty() ? nullptr : list_.data(), std::int32_t(list_.size()), tLayout_, !list_.empty());
+}
+
 void ListQuote::OnCommand(int id)
 {
     switch (id) {
@@ -315,6 +324,9 @@ void ListQuote::OnCommand(int id)
         break;
     case ID_LIST_NEXT:
         driver_.MoveNext();
+        break;
+    case ID_LIST_COLUMNS:
+        editColumns();
         break;
     case ID_LIST_BOLD:
         fontChange_ = !fontChange_;

@@ -65,6 +65,7 @@ private:
     void sendSelection(std::int64_t hInfo);
     void orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field);
     void showContextMenu();
+    void editColumns();
     void loadSettings();
     void saveSettings();
     std::u16string skinFile() const { return positionFile(u"QLSkin"); }

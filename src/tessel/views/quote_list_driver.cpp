@@ -6,7 +6,7 @@ using platform::Variant;
 
 namespace {
 
-constexpr platform::DISPID kSetFieldFile = 7, kSetSymList = 8, kItemChange = 9, kGetSelItem = 14, kSetSelItem = 15,
+constexpr platform::DISPID kEditField = 16, kSetFieldFile = 7, kSetSymList = 8, kItemChange = 9, kGetSelItem = 14, kSetSelItem = 15,
                            kSaveColFont = 20, kLoadColFont = 21, kHotSelhInfo = 23, kFoChDspLine = 24,
                            kFoChNoFlash = 25, kFoChFontCh = 26, kClassName = 34;
 
@@ -21,6 +21,11 @@ void QuoteListAuxDriver::SetSymList(const std::int64_t* list, std::int32_t count
 {
     method(kSetSymList, {Variant(static_cast<long long>(reinterpret_cast<std::intptr_t>(list))), Variant(count), Variant(tQuote),
                          Variant(symChange)});
+}
+
+bool QuoteListAuxDriver::EditField(const Bstr& fieldDb, const Bstr& field, const Bstr& fieldDef, std::int64_t parent) const
+{
+    return method(kEditField, {Variant(fieldDb), Variant(field), Variant(fieldDef), Variant(static_cast<long long>(parent))}).toBool();
 }
 
 void QuoteListAuxDriver::ItemChange(std::uint64_t registration) const

@@ -25,6 +25,8 @@ public:
     // The selected row, and whether it is on the call side.
     std::int32_t GetSelItem(std::int32_t* isCall) const;
     void SetSelItem(std::int32_t index, bool isCall) const;
+    // Runs the column editor over the window with this handle; true after OK.
+    bool EditField(const Bstr& fieldDb, const Bstr& field, const Bstr& fieldDef, std::int64_t parent) const;
     void ZoomIn() const { method(17); }
     void ZoomOut() const { method(18); }
     bool SaveColFont(const Bstr& file) const;

@@ -15,13 +15,17 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/list_quote.h"
+#include "plotrix/quotelist/field_edit_dlg.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QApplication>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QTimer>
 #include <QMenu>
 
 #include <cmath>
@@ -328,4 +332,27 @@ TEST_F(ListQuoteTest, TheContextMenuMarksThePriceChangeDisplayAndHandsItToThePan
     EXPECT_TRUE(engine(view).sw.foChFontCh) << "the flag reaches the panel only with the menu";
     view->PrepareContextMenu();
     EXPECT_FALSE(engine(view).sw.foChFontCh);
+}
+
+TEST_F(ListQuoteTest, EditedColumnsShowAtOnce)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    sendGroup(stocks(3), kMarketGroup, frame->busWindow());
+    const std::size_t before = engine(view).columns(1).size();
+    // The editor runs modally: add the first offered column and apply.
+    bool edited = false;
+    QTimer::singleShot(0, [&edited] {
+        auto* dlg = dynamic_cast<plotrix::FieldEditDlg*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        dlg->allColumns()->item(0)->setSelected(true);
+        dlg->Add();
+        dlg->accept();
+        edited = true;
+    });
+    view->OnCommand(ID_LIST_COLUMNS);
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(engine(view).columns(1).size(), before + 1);
+    EXPECT_EQ(engine(view).rowCount(), 3);
 }
