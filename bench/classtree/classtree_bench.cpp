@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,6 +37,13 @@ public:
         std::int64_t object;
     };
     std::vector<Notice> last;
+    // Notices of basics tables (groups, basics done) so far.
+    std::size_t basics() const
+    {
+        return static_cast<std::size_t>(std::count_if(last.begin(), last.end(), [](const Notice& n) {
+            return n.main == 9 && (n.sub == 14 || n.sub == 16);
+        }));
+    }
     bool saw(int main, int sub, std::int64_t object = 0) const
     {
         for (const Notice& n : last)
@@ -85,7 +93,18 @@ struct Market {
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
         if (!waitFor([this] { return notices.saw(9, 14); }, 60000))
             return;
-        waitFor([] { return false; }, 500);   // the last exchanges' tables
+        // Each exchange's group table comes with a notice of its own: measure only once they
+        // have stopped for a few seconds, so the tree holds every set of the market.
+        QElapsedTimer quiet;
+        quiet.start();
+        std::size_t seen = notices.basics();
+        waitFor([&] {
+            if (notices.basics() != seen) {
+                seen = notices.basics();
+                quiet.restart();
+            }
+            return quiet.elapsed() > 4000;
+        }, 180000);
         qtegrp = classes.create(quonda::CQtegrpAux::kClsid);
         symbol = classes.create(quonda::CSymbolAux::kClsid);
         tessel::DispatchDriver(qtegrp.get()).put(1, platform::Variant(ctrl->GetHandle()));

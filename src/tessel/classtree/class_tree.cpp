@@ -233,7 +233,9 @@ void ClassTree::buildWatchLists()
         node->loaded = 1;
         if (storeNodes)
             userCom->Slot(i) = reinterpret_cast<std::intptr_t>(node);
-        menu_->addAction(q(name))->setData(ID_USERCOM_FIRST + i);
+        QAction* entry = menu_->addAction(q(name));
+        entry->setData(ID_USERCOM_FIRST + i);
+        entry->setCheckable(true);
         for (const SymBaseW& s : userCom->Symbols(i)) {
             std::int32_t index = 0;
             // Commodities the data centre does not know are left out.
@@ -243,6 +245,13 @@ void ClassTree::buildWatchLists()
     }
     menu_->addSeparator();
     menu_->addAction(q(texts_.GetText(kTextSetUserCom)))->setData(ID_USERCOM_EDIT);
+}
+
+void ClassTree::CheckUserComItem(int group)
+{
+    for (QAction* a : menu_->actions())
+        if (a->isCheckable())
+            a->setChecked(group >= 0 && group <= 2 && a->data().toInt() == ID_USERCOM_FIRST + group);
 }
 
 void ClassTree::AddMarketSet(const std::u16string& setKey, int title, std::uint8_t kind, bool replace, int image)

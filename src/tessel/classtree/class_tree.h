@@ -108,6 +108,9 @@ public:
 
     QTreeWidget* Tree() const;
     QMenu* PopupMenu() const { return menu_; }
+    // The radio mark of the popup: on the watch-list group `group` when it is one of the first
+    // three, on none otherwise.
+    void CheckUserComItem(int group);
     KtLangText& Texts() { return texts_; }
     const QIcon& Image(int index) const { return images_.at(static_cast<std::size_t>(index)); }
     // The label of a settlement month: "12-23", or "12-23 2Weekly" for a weekly series.

@@ -151,8 +151,10 @@ void CMainFrame::onTreeSelection(QTreeWidgetItem* item)
     }
     case kOptionMonth:
     case kWatchGroup:
-        if (node->kind == kWatchGroup)
+        if (node->kind == kWatchGroup) {
             userComIndex_ = static_cast<std::int32_t>(node->key);
+            classTree_.CheckUserComItem(userComIndex_);
+        }
         expandNode_ = node;
         sendGroupToSelf(node);
         break;
@@ -212,6 +214,7 @@ void CMainFrame::onGroupList(platform::WPARAM, const platform::BusEvent& event)
 
 void CMainFrame::ShowUserComGroup(std::uint8_t kind)
 {
+    classTree_.CheckUserComItem(userComIndex_);
     if (userComIndex_ < 0 || userComIndex_ >= userCom_.GroupCount() || userCom_.Symbols(userComIndex_).empty())
         return;
     userComNode_ = _CLASSTREE{};
@@ -292,6 +295,7 @@ bool CMainFrame::classTreeCommand(int id)
     closeRanking();
     currentNode_ = node;
     userComIndex_ = group;
+    classTree_.CheckUserComItem(group);
     if (group + 1 < userCom_.GroupCount()) {
         expandNode_ = node;
         sendGroupToSelf(node);

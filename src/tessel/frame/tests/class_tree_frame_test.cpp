@@ -328,6 +328,16 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 2; }));
     EXPECT_EQ(listCodes(list()), QStringList({"1101", "1102"}));
     EXPECT_EQ(tree()->currentItem(), watch->child(0));
+    const auto checked = [this] {
+        QStringList ids;
+        for (QAction* a : frame->classTree().PopupMenu()->actions())
+            if (a->isChecked())
+                ids << QString::number(a->data().toInt());
+        return ids;
+    };
+    EXPECT_EQ(checked(), QStringList({"39000"})) << "the radio mark follows the group shown";
+    tree()->setCurrentItem(watch->child(2));
+    EXPECT_EQ(checked(), QStringList({"39002"}));
 
     // A change, then the link drops: the user's file is written and the lists emptied.
     const SymBaseW added = commodity(u"1103");
