@@ -177,8 +177,12 @@ public:
     const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
     // Shows watch-list group userComIndex() in the list bar as a group record of this kind.
     void ShowUserComGroup(std::uint8_t kind);
-    // Writes the watch lists of the logged-in user when they changed.
-    void SaveUserCom();
+    // Writes the watch lists of the logged-in user when they changed; then, with mode 0 or
+    // automatic sync on, exports them as XML and uploads them, waiting for the server's answer.
+    void SaveUserCom(int mode = 1);
+    // Asks the cloud-sync server for the user's watch lists.
+    void LoadUserComFromCloud();
+    bool syncBusy() const { return syncBusy_; }
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
@@ -260,6 +264,12 @@ private:
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
     void resetTrafficPane();
+    // Cloud sync of the watch lists (main_frame_sync.cpp).
+    std::u16string syncFile(bool downloaded) const;
+    void uploadSyncFile(const std::u16string& xml);
+    void onUploadTimer();
+    void onCloudSync(const CloudSynRecord& r);
+    void onSyncDownloaded();
 
     // Timers.
     void OnTimer(platform::UINT_PTR id);
@@ -300,6 +310,9 @@ private:
     KtLangText msgText_, funcText_, urlLangText_, menuText_;
     std::uint8_t quoteLoggedIn_ = 0;
     std::int32_t userComIndex_ = -1;
+    bool autoSync_ = false;       // the user's <name>_AutoSyn
+    bool syncBusy_ = false;       // an upload waits for the server's answer
+    bool syncDownload_ = false;   // the download under way is to be applied
     std::int32_t placementKey_ = -2;
     std::int32_t tradeLoginReady_ = -1;
     std::int32_t autoTradeLogin_ = 0;

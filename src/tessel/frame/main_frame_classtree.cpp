@@ -242,14 +242,6 @@ void CMainFrame::loadUserCom()
     userCom_.Complete(msgText_.GetText(MSG_POSITION));
 }
 
-void CMainFrame::SaveUserCom()
-{
-    // Only the lists of a known user, and only when they changed.
-    if (login_.lastUser.empty() || !userCom_.Changed())
-        return;
-    userCom_.SaveFile(userComFile(login_.lastUser));
-}
-
 void CMainFrame::onPositions(const std::int64_t* handles, std::int32_t count)
 {
     if (userCom_.GroupCount() == 0 || userComIndex_ != userCom_.GroupCount() - 1)

@@ -24,7 +24,6 @@ constexpr platform::DISPID kOnQuoteNotice = 1, kOnTick = 5, kOnHistory = 6, kOnQ
                            kOnCloudsSyn = 9;
 constexpr platform::DISPID kOnConnect = 2, kOnMainEvent = 3;
 
-constexpr platform::DISPID kCloudsDownFile = 3;
 constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxName = 7;
 constexpr platform::DISPID kDdeItemChange = 3;
 constexpr platform::DISPID kComOrderLogin = 2;
@@ -166,8 +165,13 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         rebuildClassTree(kBuildWatchLists);
         break;
     case platform::BUS_USERCOMSAVED:
+        SaveUserCom(1);
+        break;
     case platform::BUS_USERCOMUPLOAD:
-        SaveUserCom();
+        SaveUserCom(0);
+        break;
+    case platform::BUS_USERCOMDOWNLOAD:
+        LoadUserComFromCloud();
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (event.Data) {
@@ -183,14 +187,11 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
     case platform::BUS_CLOUDSYN:
         if (event.Data) {
             const auto* r = static_cast<const CloudSynRecord*>(event.Data);
-            if (r->msg == 14 && r->LongPtr)
-                platform::messageBox(this, reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(r->LongPtr)),
-                                     {}, platform::MB_OK | platform::MB_ICONERROR);
-            else if (r->msg == 27)
-                platform::messageBox(this, msgText_.GetText(29), {}, platform::MB_OK | platform::MB_ICONERROR);
-            else if ((r->msg == 4097 || r->msg == 4098) && synMsg_)
+            if ((r->msg == 4097 || r->msg == 4098) && synMsg_)
                 synMsg_->AddCommand(r->pData, r->msg == 4097 ? SynMsg::kSent : SynMsg::kReceived,
                                     reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(r->LongPtr)));
+            else
+                onCloudSync(*r);
         }
         break;
     default:
@@ -322,16 +323,12 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
         rebuildClassTree(kBuildWatchLists);
 
         // Automatic sync of the watch lists with the cloud.
-        const LinkSettings& link = app_.settings().link;
         KtRegistry cloud(u"Tessel\\CloSyn\\");
         std::uint8_t autoSyn = 0;
         cloud.ReadByte(login_.username + u"_AutoSyn", autoSyn);
-        if (autoSyn) {
-            const std::u16string file = QString::fromStdString(app_.paths().dataRoot).toStdU16String() +
-                                        u"Quote/DownLoad/" + link.soft + u"_" + link.comp + u"_" + login_.username + u".xml";
-            cloudsSyn_.method(kCloudsDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
-                                                platform::Variant(login_.username), platform::Variant(file)});
-        }
+        autoSync_ = autoSyn != 0;
+        if (autoSync_)
+            LoadUserComFromCloud();
         ShowUserComGroup(kWatchGroup);
         KtRegistry config(u"Tessel\\Config");
         config.ReadByte(u"RiskExpert", riskExpert_);

@@ -40,8 +40,7 @@ void CMainFrame::OnTimer(platform::UINT_PTR id)
         break;
     }
     case TIMER_UPLOAD:
-        // The watch-list upload has nothing to send until watch lists exist.
-        wnd_.killTimer(TIMER_UPLOAD);
+        onUploadTimer();
         break;
     case TIMER_SUPPLIER: {
         rotation_ = (rotation_ + 1) % 3;

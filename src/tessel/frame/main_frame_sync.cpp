@@ -1,0 +1,179 @@
+// The watch lists through the cloud-sync server: saved lists are exported as XML and uploaded,
+// a downloaded copy replaces the user's portfolio when it is newer than the last sync, and the
+// upload waits, pumping messages, until the server answered.
+#include "tessel/frame/main_frame.h"
+
+#include "basic/ktregistry.h"
+#include "platform/language.h"
+#include "platform/messagebox.h"
+#include "tessel/frame/frame_texts.h"
+#include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/controls/quonda_lookup.h"
+#include "tessel/shell/tessel_app.h"
+#include "tessel/watchlist/user_com_xml.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+
+namespace tessel {
+
+namespace {
+
+constexpr platform::DISPID kCloudsUpLoadFile = 2, kCloudsDownFile = 3;
+constexpr int kMsgSyncDone = 26;
+constexpr int kMsgSyncFailed = 29;
+// A transfer reports its end (or its failure) well within this; the wait never hangs the window.
+constexpr qint64 kUploadWaitMs = 120000;
+
+// The data centre's commodities for the XML export: handle from the reference, and the
+// reference and name read back.
+class FrameCommodities : public WatchListCommodities {
+public:
+    FrameCommodities(CDQuonda& quonda, platform::Dispatch* symbolAux) : lookup_(quonda, symbolAux), symbols_(symbolAux) {}
+    std::int64_t find(const SymBaseW& ref) override { return lookup_.find(ref); }
+    bool describe(std::int64_t handle, SymBaseW& out) override { return lookup_.describe(handle, out); }
+    std::u16string name(std::int64_t handle) override
+    {
+        symbols_.put_Handle(handle);
+        return symbols_.get_Name();
+    }
+
+private:
+    QuondaCommodityLookup lookup_;
+    SymbolAuxDriver symbols_;
+};
+
+} // namespace
+
+std::u16string CMainFrame::syncFile(bool downloaded) const
+{
+    const LinkSettings& link = app_.settings().link;
+    return QString::fromStdString(app_.paths().dataRoot).toStdU16String() + (downloaded ? u"Quote/DownLoad/" : u"") +
+           link.soft + u"_" + link.comp + u"_" + login_.lastUser + u".xml";
+}
+
+void CMainFrame::SaveUserCom(int mode)
+{
+    const LinkSettings& link = app_.settings().link;
+    // Only the lists of a known user, and only when they changed.
+    if (login_.lastUser.empty() || link.soft.empty() || link.comp.empty() || !userCom_.Changed())
+        return;
+    const std::u16string portfolio = userComFile(login_.lastUser);
+    if (!userCom_.SaveFile(portfolio))
+        return;
+    if (mode != 0 && !autoSync_)
+        return;
+    if (!quote_)
+        return;
+    FrameCommodities commodities(*quote_, symbolAux_.object());
+    const UserComXmlOrigin origin{link.soft, link.comp, link.userSn, platform::userUiLanguage()};
+    const std::u16string xml = syncFile(false);
+    if (!ExportUserComXml(portfolio, xml, commodities, origin))
+        return;
+    uploadSyncFile(xml);
+}
+
+void CMainFrame::LoadUserComFromCloud()
+{
+    const LinkSettings& link = app_.settings().link;
+    cloudsSyn_.method(kCloudsDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
+                                        platform::Variant(login_.lastUser), platform::Variant(syncFile(true))});
+}
+
+void CMainFrame::uploadSyncFile(const std::u16string& xml)
+{
+    const LinkSettings& link = app_.settings().link;
+    syncBusy_ = true;
+    cloudsSyn_.method(kCloudsUpLoadFile, {platform::Variant(link.comp), platform::Variant(link.soft),
+                                          platform::Variant(login_.lastUser), platform::Variant(xml)});
+    // The server's answer arrives as cloud-sync events on this thread.
+    QElapsedTimer waited;
+    waited.start();
+    while (syncBusy_ && !destroyed_ && waited.elapsed() < kUploadWaitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    syncBusy_ = false;
+}
+
+void CMainFrame::onUploadTimer()
+{
+    wnd_.killTimer(TIMER_UPLOAD);
+    const std::u16string xml = syncFile(false);
+    if (!login_.lastUser.empty() && QFile::exists(QString::fromStdU16String(xml)))
+        uploadSyncFile(xml);
+}
+
+void CMainFrame::onCloudSync(const CloudSynRecord& r)
+{
+    KtRegistry cloud(u"Tessel\\CloSyn\\");
+    switch (r.msg) {
+    case 2:
+    case 7:
+    case 15:
+        syncBusy_ = false;
+        break;
+    case 3:
+        onSyncDownloaded();
+        break;
+    case 10:
+        syncBusy_ = false;
+        QFile::remove(QString::fromStdU16String(syncFile(false)));
+        break;
+    case 11:
+        syncDownload_ = r.pData != 0;
+        break;
+    case 14:
+        if (r.LongPtr)
+            platform::messageBox(this, reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(r.LongPtr)), {},
+                                 platform::MB_OK | platform::MB_ICONERROR);
+        syncBusy_ = false;
+        break;
+    case 26: {
+        // A server copy no newer than the last sync is not taken over the user's own lists.
+        std::int64_t stored = 0;
+        const bool known = cloud.ReadInt64(login_.lastUser, stored);
+        if (known && stored >= r.pData && QFile::exists(QString::fromStdU16String(userComFile(login_.lastUser))))
+            syncDownload_ = false;
+        cloud.WriteInt64(login_.lastUser, r.pData);
+        break;
+    }
+    case 27:
+        platform::messageBox(this, msgText_.GetText(kMsgSyncFailed), {}, platform::MB_OK | platform::MB_ICONERROR);
+        syncBusy_ = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::onSyncDownloaded()
+{
+    const std::u16string downloaded = syncFile(true);
+    if (!syncDownload_) {
+        wnd_.setTimer(TIMER_UPLOAD, 2000);
+        QFile::remove(QString::fromStdU16String(downloaded));
+        return;
+    }
+    QFile::remove(QString::fromStdU16String(syncFile(false)));
+    const std::u16string portfolio = userComFile(login_.lastUser);
+    if (ImportUserComXml(downloaded, portfolio) && userCom_.LoadFile(portfolio)) {
+        userCom_.Complete(msgText_.GetText(MSG_POSITION));
+        ShowUserComGroup(kWatchGroup);
+        rebuildClassTree(kBuildWatchLists);
+        std::int64_t time = 0;
+        KtRegistry(u"Tessel\\CloSyn\\").ReadInt64(login_.lastUser, time);
+        const QString when = QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        QString text = QString::fromUtf16(msgText_.GetText(kMsgSyncDone));
+        text = text.contains(QLatin1String("%s")) ? text.replace(QLatin1String("%s"), when) : text + QStringLiteral(": ") + when;
+        platform::messageBox(this, text.toStdU16String(), {}, platform::MB_OK | platform::MB_ICONINFORMATION);
+    } else {
+        // A bad download leaves the portfolio file as it was; the lists shown start afresh.
+        userCom_.DeleteGroup(UserCom::kAllGroups);
+        userCom_.Complete(msgText_.GetText(MSG_POSITION));
+        ShowUserComGroup(kWatchGroup);
+    }
+    QFile::remove(QString::fromStdU16String(downloaded));
+}
+
+} // namespace tessel
