@@ -1,6 +1,7 @@
 #include "basic/controls/text_cache.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -77,16 +78,19 @@ TextCache::Text* TextCache::place(platform::Dc& dc, const QString& text, const Q
         // Glyphs from a fallback font (CJK in a Latin face) make a taller line, which the text
         // layout places apart from where a kept text would go: those are left to the caller.
         kept.placeable = kept.shaped.size().height() <= set.lineHeight;
+        // Aligned by its advance, as the text layout aligns a line (an italic's overhang is
+        // not part of it).
+        kept.width = QFontMetricsF(set.font).horizontalAdvance(text);
     }
-    const QSizeF size = kept.shaped.size();
+    const qreal width = kept.width;
     const int height = set.height;
-    if (!kept.placeable || size.width() > r.width() || height > r.height())
+    if (!kept.placeable || width > r.width() || height > r.height())
         return nullptr;
     qreal x = r.left();
     if (format & dt::Center)
-        x += (r.width() - size.width()) / 2;
+        x += (r.width() - width) / 2;
     else if (format & dt::Right)
-        x += r.width() - size.width();
+        x += r.width() - width;
     qreal y = r.top();
     if (format & dt::VCenter)
         y += (r.height() - height) / 2.0;
@@ -145,7 +149,7 @@ const TextCache::Picture* TextCache::picture(QPainter& painter, Text& kept, cons
         || at.x() + device.dx() < 0 || at.y() + device.dy() < 0)
         return nullptr;
     const QImage& target = *static_cast<const QImage*>(engine->paintDevice());
-    if (target.devicePixelRatio() != 1.0)
+    if (target.devicePixelRatio() != 1.0 || target.depth() != 32)
         return nullptr;
     const QPointF whole(std::floor(at.x()), std::floor(at.y()));
     const QPointF fraction = at - whole;
@@ -157,14 +161,6 @@ const TextCache::Picture* TextCache::picture(QPainter& painter, Text& kept, cons
     // would never repay it.
     if (!std::exchange(kept.seenOnFill, true))
         return nullptr;
-    // The glyphs' own box around the baseline, a pixel wider each way for their soft edges.
-    const QFont font = painter.font();
-    const QFontMetrics metrics(font);
-    const QRect inkBox = metrics.boundingRect(kept.shaped.text())
-                              .translated(0, metrics.ascent())
-                              .adjusted(-2, -2, 3, 3);
-    if (!filled.contains(inkBox.translated(whole.toPoint())))
-        return nullptr;
     if (pictureCount_ >= kMaxPictures) {
         for (FontTexts& set : fonts_)
             for (Text& t : set.texts)
@@ -175,20 +171,42 @@ const TextCache::Picture* TextCache::picture(QPainter& painter, Text& kept, cons
         kept.pictures.erase(kept.pictures.begin());
         --pictureCount_;
     }
-    Picture p{ink, background, fraction, target.format(), inkBox.topLeft(), QImage(inkBox.size(), target.format())};
-    p.image.setDotsPerMeterX(target.dotsPerMeterX());
-    p.image.setDotsPerMeterY(target.dotsPerMeterY());
-    p.image.fill(QColor(background));
+    kept.pictures.push_back(makePicture(painter, target, kept.shaped, fraction, ink, background));
+    ++pictureCount_;
+    const Picture& made = kept.pictures.back();
+    return filled.contains(QRect(whole.toPoint() + made.offset, made.image.size())) ? &made : nullptr;
+}
+
+TextCache::Picture TextCache::makePicture(QPainter& painter, const QImage& target, const QStaticText& shaped,
+                                          const QPointF& fraction, QRgb ink, QRgb background)
+{
+    // The glyphs are blended onto a roomy patch of the background (font metrics do not bound
+    // every overhang of italic or fallback glyphs), and the picture is what they changed.
+    const QFont font = painter.font();
+    const int margin = QFontMetrics(font).height();
+    QImage patch(QSize(int(std::ceil(shaped.size().width())), int(std::ceil(shaped.size().height())))
+                     + QSize(2 * margin, 2 * margin),
+                 target.format());
+    patch.setDotsPerMeterX(target.dotsPerMeterX());
+    patch.setDotsPerMeterY(target.dotsPerMeterY());
+    patch.fill(QColor(background));
+    const QRgb plain = reinterpret_cast<const QRgb*>(patch.constScanLine(0))[0];
     {
-        QPainter glyphs(&p.image);
+        QPainter glyphs(&patch);
         glyphs.setRenderHints(painter.renderHints());
         glyphs.setFont(font);
         glyphs.setPen(QColor(ink));
-        glyphs.drawStaticText(fraction - QPointF(inkBox.topLeft()), kept.shaped);
+        glyphs.drawStaticText(QPointF(margin, margin) + fraction, shaped);
     }
-    kept.pictures.push_back(std::move(p));
-    ++pictureCount_;
-    return &kept.pictures.back();
+    QRect inked;
+    for (int y = 0; y < patch.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(patch.constScanLine(y));
+        for (int x = 0; x < patch.width(); ++x)
+            if (row[x] != plain)
+                inked |= QRect(x, y, 1, 1);
+    }
+    return Picture{ink, background, fraction, target.format(), inked.topLeft() - QPoint(margin, margin),
+                   inked.isEmpty() ? QImage() : patch.copy(inked)};
 }
 
 } // namespace basic

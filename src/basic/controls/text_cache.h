@@ -61,6 +61,7 @@ private:
     struct Text {
         QStaticText shaped; // prepared on the first draw
         bool prepared = false;
+        qreal width = 0;        // its advance
         bool placeable = false; // its line is no taller than the font's own
         int advance = -1; // measured on the first extent
         std::vector<Picture> pictures; // the newest last
@@ -86,6 +87,9 @@ private:
     Text* place(platform::Dc& dc, const QString& text, const QRect& r, unsigned format, QPointF& at);
     const Picture* picture(QPainter& painter, Text& kept, const QPointF& at, QRgb ink, QRgb background,
                            const QRect& filled);
+
+    static Picture makePicture(QPainter& painter, const QImage& target, const QStaticText& shaped,
+                               const QPointF& fraction, QRgb ink, QRgb background);
 
     std::vector<FontTexts> fonts_; // the most recently used last
     int pictureCount_ = 0;

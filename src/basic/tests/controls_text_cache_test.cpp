@@ -115,13 +115,16 @@ namespace {
 TEST(TextCache, ATextOverAFilledCellLooksTheSameDrawnFromItsPicture)
 {
     platform::testing::ensureGuiApp();
-    QFont font(QStringLiteral("Sans"));
-    font.setPixelSize(13);
+    QFont small(QStringLiteral("Sans")), italic(QStringLiteral("Serif"));
+    small.setPixelSize(13);
+    italic.setPixelSize(17);
+    italic.setItalic(true);
     const platform::COLORREF fills[] = {platform::rgb(255, 236, 236), platform::rgb(255, 255, 255)};
     const unsigned flags[] = {dt::Left | dt::VCenter | dt::SingleLine, dt::Center | dt::VCenter | dt::SingleLine,
                               dt::Right | dt::VCenter | dt::SingleLine};
     TextCache cache;
-    for (const QString text : {QStringLiteral("17400"), QStringLiteral("Sell"), QStringLiteral("Wj,"), QStringLiteral("A00017")})
+    for (const QFont& font : {small, italic})
+    for (const QString text : {QStringLiteral("17400"), QStringLiteral("Sell"), QStringLiteral("Wj,f"), QStringLiteral("A00017")})
         for (platform::COLORREF fill : fills)
             for (unsigned format : flags)
                 for (int width : {96, 97, 60})
