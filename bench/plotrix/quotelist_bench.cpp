@@ -105,7 +105,7 @@ void BM_ItemChangeAndDrawRow(benchmark::State& state)
 BENCHMARK(BM_ItemChangeAndDrawRow)->Unit(benchmark::kMicrosecond);
 
 // The same update with the live clipboard copy on: of a copied row (2, its cells are handed to
-// the copy's worker) and of a row that is not copied (50, nothing more to do).
+// the copy's worker) and of a shown row that is not copied (10, nothing more to do).
 void BM_ItemChangeWithLiveCopy(benchmark::State& state)
 {
     Source src;
@@ -115,7 +115,7 @@ void BM_ItemChangeWithLiveCopy(benchmark::State& state)
     engine->liveCopy()->WaitIdle();
     engine->SetLiveCopy(false);
 }
-BENCHMARK(BM_ItemChangeWithLiveCopy)->Arg(2)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ItemChangeWithLiveCopy)->Arg(2)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 void BM_FullPaintQuoteList(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "plotrix/skinedit/edit_skin_dlg.h"
 
 #include "plotrix/skinedit/input_dlg.h"
+#include "plotrix/skinedit/skin_dialog_parts.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "basic/langtext_rows.h"
@@ -55,11 +56,8 @@ EditSkinDlg::EditSkinDlg(QWidget* parent)
     base_->setObjectName(QStringLiteral("202"));
     pairs_->setObjectName(QStringLiteral("201"));
     saveAs_->setObjectName(QStringLiteral("204"));
-    const auto button = [this](int id, const QString& text, auto slot) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::number(id));
-        connect(b, &QPushButton::clicked, this, slot);
-        return b;
+    const auto button = [this](int id, const QString& text, std::function<void()> slot) {
+        return SkinButton(this, id, text, std::move(slot));
     };
     const auto column = [this](const QString& title, QWidget* list, std::initializer_list<QPushButton*> buttons) {
         auto* box = new QVBoxLayout;
@@ -79,17 +77,10 @@ EditSkinDlg::EditSkinDlg(QWidget* parent)
                             {button(207, QStringLiteral("更改1"), [this] { ChangePairColor(0); }),
                              button(208, QStringLiteral("更改2"), [this] { ChangePairColor(1); })}),
                      2);
-    auto* bottom = new QHBoxLayout;
     connect(saveAs_, &QPushButton::clicked, this, [this] { SaveAs(); });
-    bottom->addWidget(saveAs_);
-    bottom->addStretch();
-    QPushButton* ok = button(1, QStringLiteral("确定"), [this] { accept(); });
-    ok->setDefault(true);
-    bottom->addWidget(ok);
-    bottom->addWidget(button(2, QStringLiteral("取消"), [this] { reject(); }));
     auto* box = new QVBoxLayout(this);
     box->addWidget(group, 1);
-    box->addLayout(bottom);
+    box->addLayout(SkinOkCancelRow(this, saveAs_));
     connect(fonts_, &QListWidget::itemDoubleClicked, this, [this] { ChangeFont(); });
     connect(base_, &QListWidget::itemDoubleClicked, this, [this] { ChangeColor(); });
     saveAs_->hide();

@@ -1,5 +1,6 @@
 // The skin editors: the colour swatch list, the quote list's editor and its name prompt.
 #include "plotrix/quotelist/quotelist_engine.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
 #include "plotrix/skinedit/edit_skin_dlg.h"
 #include "plotrix/skinedit/input_dlg.h"
 #include "plotrix/skinedit/kt_col_list.h"
@@ -167,6 +168,66 @@ TEST_F(EditSkinTest, Screenshot)
     const QRect first = dlg.baseColors()->visualItemRect(dlg.baseColors()->item(0));
     const QPoint inSwatch = dlg.baseColors()->viewport()->mapTo(&dlg, first.topLeft() + QPoint(8, first.height() / 2));
     EXPECT_EQ(shot.pixelColor(inSwatch), platform::toQColor(engine.textColors()[0]));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DefSkinEdit, EditsGoBackThroughAPrivateFileThatIsRemoved)
+{
+    platform::testing::ensureGuiApp();
+    QuoteListEngine engine;
+    const std::vector<COLORREF> before = engine.textColors();
+    std::vector<std::u16string> files;
+    SkinAccess access;
+    access.colors = engine.textColors();
+    access.fonts = engine.logFonts();
+    access.apply = [&engine](const std::vector<COLORREF>& colors, const std::vector<platform::LOGFONTW>& fonts) {
+        for (size_t i = 0; i < fonts.size(); ++i)
+            engine.SetFontDescription(int(i), fonts[i]);
+        engine.ApplySkin(colors, engine.pairs());
+    };
+    access.save = [&](const std::u16string& f) { return files.push_back(f), engine.SaveColFont(f); };
+    access.load = [&](const std::u16string& f) { return engine.LoadColFont(f); };
+
+    // Cancel: nothing changes and no file is written.
+    EXPECT_FALSE(EditSkinRoundTrip(nullptr, access, [](Dlg_DefSkinEdit&) { return int(QDialog::Rejected); }));
+    EXPECT_EQ(engine.textColors(), before);
+    EXPECT_TRUE(files.empty());
+
+    const auto edit = [](Dlg_DefSkinEdit& dlg) {
+        EXPECT_EQ(dlg.colorList()->count(), 3);
+        EXPECT_TRUE(dlg.fontList()->item(0)->text().startsWith(QStringLiteral("arial:")));
+        dlg.choosers.color = [](QWidget*, COLORREF& c) { return c = 0x00445566, true; };
+        dlg.choosers.font = [](QWidget*, platform::LOGFONTW& f) { return f.lfHeight = 22, true; };
+        dlg.ChangeColor();   // nothing selected: nothing happens
+        EXPECT_EQ(dlg.colors()[1], dlg.colorList()->colorAt(1));
+        dlg.colorList()->item(1)->setSelected(true);
+        dlg.ChangeColor();
+        dlg.fontList()->item(0)->setSelected(true);
+        dlg.ChangeFont();
+        EXPECT_TRUE(dlg.fontList()->item(0)->text().startsWith(QStringLiteral("Name:arialHeight:22")));
+        return int(QDialog::Accepted);
+    };
+    EXPECT_TRUE(EditSkinRoundTrip(nullptr, access, edit));
+    EXPECT_EQ(engine.textColors()[1], 0x00445566u);
+    EXPECT_EQ(engine.logFonts()[0].lfHeight, 22);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_FALSE(QFile::exists(QString::fromStdU16String(files[0])));
+    EXPECT_NE(QString::fromStdU16String(files[0]).indexOf(QDir::tempPath()), -1);
+}
+
+TEST(DefSkinEdit, Screenshot)
+{
+    platform::testing::ensureGuiApp();
+    QuoteListEngine engine;
+    Dlg_DefSkinEdit dlg;
+    dlg.SetColorList(engine.textColors());
+    dlg.SetFontList(engine.logFonts());
+    dlg.show();
+    dlg.colorList()->item(2)->setSelected(true);
+    EXPECT_TRUE(dlg.grab().toImage().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/def_skin_edit_dlg.png"));
 }
 
 } // namespace

@@ -1,0 +1,118 @@
+// The quote list under a full quote stream: the data centre logged in to the demo quote server
+// (3,000 stocks, every registered symbol updated as fast as the link takes), a 1280 x 900 chart
+// control listing all 3,000 through its Aux object, for five seconds of the event loop.
+//
+// Reported: quote updates per second; the UI thread's share of one core in CPU time, split into
+// the list's part (ItemChange and the control's paints) and the rest (the data centre and the
+// event loop); and the wall time from a quote's event to the end of the paint that shows it
+// (median and 99th percentile).
+#include "../gui_bench_main.h"
+
+#include "plotrix/common/tests/live_market.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/quotelist/column_catalogue.h"
+#include "plotrix/quotelist/quotelistaux.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+
+#include <ctime>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// CPU time of the calling thread: shares are measured in CPU time, so a busy machine that takes
+// the thread off its core does not count against the list.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The chart control with its paints timed; each paint closes the updates waiting for it.
+class TimedCtrl : public plotrix::CPlotrixCtrl {
+public:
+    std::vector<Clock::time_point> waiting;
+    std::vector<double> latencyMs;
+    double paintSeconds = 0;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const double cpu = threadCpuSeconds();
+        plotrix::CPlotrixCtrl::paintEvent(e);
+        const Clock::time_point end = Clock::now();
+        paintSeconds += threadCpuSeconds() - cpu;
+        for (const Clock::time_point& t : waiting)
+            latencyMs.push_back(std::chrono::duration<double, std::milli>(end - t).count());
+        waiting.clear();
+    }
+};
+
+void BM_QuoteListUnderFullStream(benchmark::State& state)
+{
+    if (qEnvironmentVariableIsEmpty("TESSEL_BIN_DIR"))
+        qputenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
+    plotrixtest::LiveMarket session(3000, 11);
+    if (!session.start({"--quote-rate", "0"}, "registry-bench.dat")) {
+        state.SkipWithError("the demo quote server or the data centre did not start");
+        return;
+    }
+    const QString config = plotrixtest::scratchPath("bench-config");
+    QDir().mkpath(config);
+    plotrix::WriteColumnFiles(config.toStdU16String(), 1033);
+    TimedCtrl ctrl;
+    TimedCtrl& paints = ctrl;
+    plotrix::CQuoteListAux aux;
+    session.openPanel(ctrl, aux, plotrix::CPlotrixCtrl::kQuoteList, QSize(1280, 900));
+    aux.SetFieldFile((config + "/Field.dat").toStdU16String(), (config + "/FieldT.dat").toStdU16String());
+    std::vector<int64_t> all = session.stocks(3000);
+    aux.SetSymList(int64_t(reinterpret_cast<intptr_t>(all.data())), int32_t(all.size()), false, false);
+
+    double itemSeconds = 0;
+    int updates = 0;
+    session.onQuote = [&](uint64_t reg) {
+        const Clock::time_point start = Clock::now();
+        const double cpu = threadCpuSeconds();
+        aux.ItemChange(reg);
+        itemSeconds += threadCpuSeconds() - cpu;
+        paints.waiting.push_back(start);
+        ++updates;
+    };
+    for (auto _ : state) {
+        session.pump([] { return false; }, 1000);   // warm-up: registrations and first quotes
+        updates = 0, itemSeconds = 0, paints.paintSeconds = 0, paints.latencyMs.clear();
+        const double cpu0 = threadCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        session.pump([] { return false; }, 5000);
+        const double seconds = double(wall.elapsed()) / 1000;
+        const double cpu = threadCpuSeconds() - cpu0;
+        std::vector<double> lat = paints.latencyMs;
+        std::sort(lat.begin(), lat.end());
+        const auto pct = [&lat](double p) { return lat.empty() ? 0.0 : lat[std::min(lat.size() - 1, size_t(p * double(lat.size())))]; };
+        state.counters["updates_per_s"] = double(updates) / seconds;
+        state.counters["ui_thread_core_pct"] = 100 * cpu / seconds;
+        state.counters["list_core_pct"] = 100 * (itemSeconds + paints.paintSeconds) / seconds;
+        state.counters["rest_core_pct"] = 100 * (cpu - itemSeconds - paints.paintSeconds) / seconds;
+        state.counters["latency_p50_ms"] = pct(0.5);
+        state.counters["latency_p99_ms"] = pct(0.99);
+        state.counters["rows_shown"] = ctrl.quoteList()->rowsPerPage();
+    }
+    session.onQuote = nullptr;
+}
+BENCHMARK(BM_QuoteListUnderFullStream)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
+}
