@@ -8,6 +8,7 @@
 #include "../gui_bench_main.h"
 #include "plotrix/panes/drawdatebar.h"
 #include "plotrix/panes/drawforeg.h"
+#include "chart_bench_bars.h"
 
 #include <QImage>
 #include <QPainter>
@@ -21,31 +22,11 @@
 namespace {
 
 using namespace plotrix;
+using benchbars::addr;
+using benchbars::makeBars;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-std::vector<_KLINEDATA> makeBars(int count)
-{
-    std::vector<_KLINEDATA> bars(static_cast<size_t>(count));
-    double close = 50;
-    for (int i = 0; i < count; ++i) {
-        _KLINEDATA& b = bars[size_t(i)];
-        b = _KLINEDATA{};
-        b.Open = close;
-        close = 50 + std::sin(i * 0.05) * 6 + std::sin(i * 0.31) * 1.5;
-        b.Close = close;
-        b.High = std::max(b.Open, b.Close) + 0.3 + (i % 5) * 0.1;
-        b.Low = std::min(b.Open, b.Close) - 0.3 - (i % 3) * 0.1;
-        b.Volume = 1000 + uint32_t(i % 97) * 10;
-        b.Amount = b.Volume * close;
-        b.Time.Year = uint16_t(2010 + i / 250);
-        b.Time.Month = uint16_t(1 + i / 21 % 12);
-        b.Time.Day = uint16_t(1 + i % 21);
-    }
-    return bars;
-}
-
-int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
 
 // A chart wired as the chart control lays it out, showing every bar.
 struct Chart {

@@ -1,5 +1,6 @@
 #include "historyserver.h"
 
+#include "dailystatsdata.h"
 #include "quotefields.h"
 
 #include <QDate>
@@ -126,6 +127,8 @@ QList<QByteArray> HistoryServer::answer(const ClientFrame& frame) const
         body += f;
     }
     flush();
+    if (period == 16 && HasDailyStats(exchange, code))
+        frames.append(DailyStatsFrames(seed_, exchange, code, records));
     const QByteArray end("\x00\x00", 2);
     frames.append(serverFrame(7, 242, end, code, exchange));
     frames.append(serverFrame(7, 242, end, code, exchange));

@@ -121,10 +121,11 @@ protected:
     // tags repeat from paint to paint, and shaping them again was most of their cost.
     QSize textExtent(const platform::Dc& dc, const QString& text) { return m_Texts.extent(dc, text); }
     void drawText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
+    // A price bar at x: the high-low line, with wide slots the open and close ticks.
+    void drawOhlcBar(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);
 
 private:
     void drawCandle(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);
-    void drawOhlcBar(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);
     void drawCloseLine(const _KLINEDATA& bar, int index, int j, int x, double min, double max, bool dots);
     void drawTower(const _KLINEDATA& bar, int index, int x, int half, bool wide, double min, double max);
     void drawMark(bool high, int index, double value, double min, double max);

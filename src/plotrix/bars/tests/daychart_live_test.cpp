@@ -1,10 +1,12 @@
 // A day chart end to end: the data centre logged in to the demo quote server, the day
 // history of a symbol loaded into bars through the data centre's Aux objects, and the live
-// history records the data centre fires kept on the last bar.
+// history records the data centre fires kept on the last bar; the server's daily statistics
+// of the symbol shown as a market-data sub-chart.
 #include "plotrix/bars/barpublisher.h"
 #include "plotrix/bars/datacentrequotes.h"
 #include "plotrix/bars/livebars.h"
 #include "plotrix/panes/tests/chart_fixture.h"
+#include "plotrix/subchart/tests/subchart_fixture.h"
 
 #include "quonda/auxobjects/historyaux.h"
 #include "quonda/auxobjects/symbolaux.h"
@@ -158,6 +160,31 @@ TEST_F(DayChartLive, LoadedDayBarsMeetTheLiveQuoteAndFollowLiveRecords)
     EXPECT_EQ(chart.date.m_BarCount, series.count());
     EXPECT_LE(chart.range().Min, series.bars().back().Low);
     EXPECT_GE(chart.range().Max, series.bars().back().High);
+
+    // The daily statistics came with the day bars, one record per bar, and show as the
+    // margin-balance sub-chart of the same bars.
+    int32_t statCount = 0;
+    const auto* stats = reinterpret_cast<const _NHISDATA*>(history.NDataPtr(1, &statCount));
+    ASSERT_NE(stats, nullptr);
+    ASSERT_EQ(statCount, history.Count());
+    int balances = 0;
+    for (int32_t i = 0; i < statCount; ++i)
+        balances += stats[i].TMl != -1;
+    EXPECT_GT(balances, statCount / 2);
+    {
+        panetest::UiLanguage english("1033");
+        subtest::SubChart margin(QSize(900, 160));
+        margin.load(series.bars(), chart.view().StartIndex, 150);
+        margin.pane.m_MarketData.Set(stats, statCount);
+        margin.show(MsMarginBalance);
+        margin.view().CursorIndex = series.count() - 3;
+        const auto items = margin.pane.captionItems();
+        ASSERT_EQ(items.size(), 4u);
+        const int64_t expected = stats[series.count() - 3].TMl;
+        EXPECT_EQ(items[0].text, u"Margin balance:" + (expected == -1 ? std::u16string(u"--")
+                                                                       : QString::number(expected).toStdU16String()));
+        EXPECT_TRUE(platform::testing::colourBounds(margin.image(), QRect(0, 20, 800, 140), 0xFFFFFF, 10).isValid());
+    }
 
     // Live: the last bar follows the records the data centre fires; earlier bars stay.
     const _KLINEDATA before = series.bars()[size_t(series.count() - 2)];
