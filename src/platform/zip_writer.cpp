@@ -53,11 +53,15 @@ bool ZipWriter::addFile(const std::string& name, const std::string& path)
     zip_source_t* source = zip_source_file(archive_, path.c_str(), 0, -1);
     if (!source)
         return fail("add file");
-    if (zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    const zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
         zip_source_free(source);
         return fail("add file");
     }
-    return true;
+    // libzip's own default is the best (and slowest) level; zlib's default level 6 packs these
+    // text logs about as small at twice the speed or more.
+    return zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6) == 0 ||
+           fail("add file");
 }
 
 bool ZipWriter::close()

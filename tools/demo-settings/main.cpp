@@ -1,11 +1,12 @@
 // demo-settings: the settings of the demo run.
 //
-//   demo-settings <quote port>
+//   demo-settings <quote port> [<log server port>]
 //
 // Writes, below the installation's registry key (TESSEL_REGISTRY_FILE and the DefPath of the
 // Config.ini in TESSEL_PROGRAM_DIR select where): the quote link to 127.0.0.1 and the port,
 // the demo software, company, branch and version, automatic reconnect, the remembered demo
-// account (never a password), and OrderOff = 1, since the demo has no trading control.
+// account (never a password), and OrderOff = 1, since the demo has no trading control. With a
+// log server port, problem reports go to the demo sync server on 127.0.0.1 at that port.
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
 // (the server-command monitor and the cloud-sync command monitor); otherwise they stay closed.
 #include "basic/ktregistry.h"
@@ -16,8 +17,9 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || std::atoi(argv[1]) <= 0 || std::atoi(argv[1]) > 65535) {
-        std::fprintf(stderr, "usage: demo-settings <quote port>\n");
+    const auto validPort = [](const char* text) { return std::atoi(text) > 0 && std::atoi(text) <= 65535; };
+    if (argc < 2 || argc > 3 || !validPort(argv[1]) || (argc == 3 && !validPort(argv[2]))) {
+        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port>]\n");
         return 2;
     }
     const std::string port = std::to_string(std::atoi(argv[1]));
@@ -28,7 +30,9 @@ int main(int argc, char** argv)
                     link.WriteString(u"Soft", u"TESSEL") && link.WriteString(u"Comp", u"DEMO") &&
                     link.WriteString(u"Bran", u"01") && link.WriteString(u"Ver", u"1.0") &&
                     user.WriteInt(u"IsAutoLink", 1) && user.WriteString(u"UserSn", u"demo") &&
-                    user.WriteInt(u"SaveSn", 1) && config.WriteByte(u"OrderOff", 1);
+                    user.WriteInt(u"SaveSn", 1) && config.WriteByte(u"OrderOff", 1) &&
+                    (argc < 3 || (link.WriteString(u"LogHost", u"127.0.0.1") &&
+                                  link.WriteWord(u"LogPort", static_cast<uint16_t>(std::atoi(argv[2])))));
     const char* monitors = std::getenv("TESSEL_DEMO_MONITORS");
     const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;
     KtRegistry debug(u"Tessel\\Debug");
