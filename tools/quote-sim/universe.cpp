@@ -106,6 +106,7 @@ Universe::Universe(const UniverseOptions& options)
     makeExtras();
     makeWeeklyOptions();
     makeClassSets();
+    makeTradeClassSets();
 }
 
 void Universe::makeExchanges()

@@ -166,6 +166,7 @@ private:
     void makeExtras();
     void makeWeeklyOptions();   // universe_sets.cpp
     void makeClassSets();       // universe_sets.cpp
+    void makeTradeClassSets();  // universe_trade_sets.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

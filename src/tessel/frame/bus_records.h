@@ -3,20 +3,14 @@
 // windows read them at these offsets.
 
 #include "platform/cloudsyn_record.h"
+#include "platform/quote_notice_record.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace tessel {
 
-struct QuoteNoticeRecord {
-    std::int32_t MainType;
-    std::int32_t SubType;
-    std::int64_t ObjHandle;
-    std::int32_t Flag;
-};
-static_assert(sizeof(QuoteNoticeRecord) == 24 && offsetof(QuoteNoticeRecord, ObjHandle) == 8 &&
-              offsetof(QuoteNoticeRecord, Flag) == 16);
+using QuoteNoticeRecord = platform::QuoteNoticeRecord;
 
 struct QuoteRecord {
     std::int32_t mType;

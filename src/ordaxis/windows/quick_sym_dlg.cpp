@@ -1,0 +1,695 @@
+// The quick-symbol editor: class tree, symbol lists, the quick groups and their file.
+#include "ordaxis/windows/quick_sym_dlg.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/windows/dialog_frame.h"
+#include "ordaxis/windows/quick_sym_texts.h"
+
+#include "platform/appdata.h"
+#include "platform/classtable.h"
+#include "platform/codepage.h"
+#include "platform/dlg_item.h"
+#include "platform/messagebox.h"
+#include "platform/msg_wnd.h"
+#include "platform/quote_notice_record.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ordaxis {
+
+namespace {
+
+// Members of the data centre's QtegrpAux and SymbolAux objects and of the data centre itself.
+constexpr platform::DISPID kAuxOcxHandle = 1;
+constexpr platform::DISPID kGrpEnumClassify = 2, kGrpGetGrpID = 3, kGrpGetSgrp = 4, kGrpHandle = 5, kGrpUpDate = 6,
+                           kGrpSymCount = 7, kGrpHInfoPtr = 9, kGrpGetGrptp = 15, kGrpGetExch = 16;
+constexpr platform::DISPID kSymHandle = 2, kSymExch = 4, kSymSExch = 5, kSymSymbol = 6, kSymName = 7, kSymLdate = 14,
+                           kSymUnit = 15, kSymServerTime = 45;
+constexpr platform::DISPID kQuoteGetHandle = 24;
+// Data-centre notices: its class data changed; a class's members arrived.
+constexpr int kNoticeClassData[2] = {9, 16};
+constexpr int kNoticeClassMembers[2] = {12, 14};
+constexpr std::uint16_t kEmergingBoard = 4;
+constexpr int kMaxGroupNameChars = 20;
+constexpr int kStrategyLimit = 20, kForeignLimit = 12;
+constexpr int kFullSearch = 1000000;
+
+QString q(const char16_t* text)
+{
+    return QString::fromUtf16(text ? text : u"");
+}
+
+// A local date as the number YYYYMMDD; 0 for no time.
+int dateNumber(std::int64_t seconds)
+{
+    if (seconds <= 0)
+        return 0;
+    const QDate d = QDateTime::fromSecsSinceEpoch(seconds).date();
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+QTreeWidget* makeList(QWidget* parent, int id, const QString& code, const QString& name)
+{
+    auto* list = new QTreeWidget(parent);
+    platform::setDlgCtrlId(list, id);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setHeaderLabels({code, name});
+    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list->header()->setStretchLastSection(true);
+    return list;
+}
+
+QPushButton* makeButton(QWidget* parent, int id, const QString& text, const QString& tip = {})
+{
+    auto* button = new QPushButton(text, parent);
+    platform::setDlgCtrlId(button, id);
+    button->setAutoDefault(false);
+    if (!tip.isEmpty())
+        button->setToolTip(tip);
+    return button;
+}
+
+void copyText(char16_t (&field)[200], const QString& text)
+{
+    std::fill(std::begin(field), std::end(field), u'\0');
+    const std::u16string value = text.left(199).toStdU16String();
+    std::copy(value.begin(), value.end(), field);
+}
+
+} // namespace
+
+CSetQuickSym::CSetQuickSym(COrdaxisCtrl& control, int templateId, QWidget* parent)
+    : QDialog(parent),
+      control_(control),
+      wnd_(new platform::MsgWnd(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
+          if (msg == platform::WM_BUSEVENT && lParam)
+              onBusRecord(*reinterpret_cast<const platform::BusEvent*>(lParam));
+          return platform::LRESULT{0};
+      }))
+{
+    KtFillTexts(texts_, kQuickSymTexts);
+    setWindowTitle(dialogCaption(QStringLiteral("交易快捷設定"), QStringLiteral("交易快捷设定")));
+    applyLogoIcon(this);
+    buildLayout(templateId);
+    control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+    createAux();
+}
+
+CSetQuickSym::~CSetQuickSym()
+{
+    control_.DelHWnd(platform::handleToInt(wnd_->handle()));
+}
+
+void CSetQuickSym::setRefreshers(std::function<void()> orderWindow, std::function<void()> tradeWindow)
+{
+    refreshOrderWindow_ = std::move(orderWindow);
+    refreshTradeWindow_ = std::move(tradeWindow);
+}
+
+void CSetQuickSym::buildLayout(int templateId)
+{
+    const bool narrow = templateId == IDD_NARROW;
+    if (narrow) {
+        QFont small = font();
+        small.setPixelSize(16);
+        setFont(small);
+    }
+    search_ = new QLineEdit(this);
+    platform::setDlgCtrlId(search_, IDC_SEARCH);
+    classes_ = new QTreeWidget(this);
+    platform::setDlgCtrlId(classes_, IDC_CLASSES);
+    classes_->setHeaderHidden(true);
+    symbols_ = makeList(this, IDC_SYMBOLS, q(texts_.GetText(0)), q(texts_.GetText(1)));
+    quick_ = makeList(this, IDC_QUICK, q(texts_.GetText(0)), q(texts_.GetText(1)));
+    symbols_->installEventFilter(this);
+    groups_ = new QComboBox(this);
+    platform::setDlgCtrlId(groups_, IDC_GROUP);
+    groupName_ = new QLineEdit(this);
+    platform::setDlgCtrlId(groupName_, IDC_GROUP_NAME);
+    groupName_->hide();
+    renameButton_ = makeButton(this, IDC_RENAME, q(texts_.GetText(7)), q(texts_.GetText(5)));
+    QPushButton* add = makeButton(this, IDC_ADD, QStringLiteral("加入"), q(texts_.GetText(12)));
+    QPushButton* remove = makeButton(this, IDC_DELETE, QStringLiteral("刪除"), q(texts_.GetText(13)));
+    QPushButton* removeAll = makeButton(this, IDC_DELETE_ALL, QStringLiteral("全刪"));
+    QPushButton* up = makeButton(this, IDC_UP, QStringLiteral("上移"), q(texts_.GetText(14)));
+    QPushButton* down = makeButton(this, IDC_DOWN, QStringLiteral("下移"), q(texts_.GetText(15)));
+    QPushButton* hiddenOk = makeButton(this, IDC_HIDDEN_OK, QStringLiteral("確定"));
+    hiddenOk->hide();
+
+    auto* searchColumn = new QVBoxLayout;
+    searchColumn->addWidget(new QLabel(QStringLiteral("名稱/代碼"), this));
+    searchColumn->addWidget(search_);
+    searchColumn->addWidget(new QLabel(QStringLiteral("商品分類"), this));
+    searchColumn->addWidget(classes_, 1);
+    auto* listColumn = new QVBoxLayout;
+    listColumn->addWidget(new QLabel(QStringLiteral("商品列表"), this));
+    listColumn->addWidget(symbols_, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {add, remove, removeAll, up, down})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    auto* box = new QGroupBox(QStringLiteral("快捷商品"), this);
+    auto* groupRow = new QHBoxLayout;
+    groupRow->addWidget(groups_, 1);
+    groupRow->addWidget(groupName_, 1);
+    groupRow->addWidget(renameButton_);
+    auto* boxLayout = new QVBoxLayout(box);
+    boxLayout->addLayout(groupRow);
+    boxLayout->addWidget(quick_, 1);
+
+    auto* main = new QHBoxLayout(this);
+    if (narrow) {
+        auto* left = new QVBoxLayout;
+        left->addLayout(searchColumn, 1);
+        left->addLayout(listColumn, 1);
+        main->addLayout(left, 3);
+        resize(560, 560);
+    } else {
+        main->addLayout(searchColumn, 3);
+        main->addLayout(listColumn, 3);
+        resize(780, 440);
+    }
+    main->addLayout(buttons);
+    main->addWidget(box, 3);
+
+    connect(add, &QPushButton::clicked, this, [this] { addSelected(); });
+    connect(remove, &QPushButton::clicked, this, [this] { deleteSelected(); });
+    connect(removeAll, &QPushButton::clicked, this, [this] { deleteAll(); });
+    connect(up, &QPushButton::clicked, this, [this] { moveSelected(true); });
+    connect(down, &QPushButton::clicked, this, [this] { moveSelected(false); });
+    connect(renameButton_, &QPushButton::clicked, this, [this] { rename(); });
+    connect(symbols_, &QTreeWidget::itemDoubleClicked, this, [this] { addSelected(); });
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { search(t); });
+    connect(classes_, &QTreeWidget::currentItemChanged, this, [this] { onClassSelected(); });
+    connect(groups_, &QComboBox::activated, this, [this](int index) { selectGroup(index); });
+}
+
+void CSetQuickSym::createAux()
+{
+    platform::Dispatch* site = control_.quoteSite();
+    if (!site)
+        return;
+    const platform::Variant handle(site->call(kQuoteGetHandle).toInt64());
+    qtegrpAux_ = platform::ClassTable::process().create(COrdaxisCtrl::kQtegrpAuxClsid);
+    symbolAux_ = platform::ClassTable::process().create(COrdaxisCtrl::kSymbolAuxClsid);
+    if (qtegrpAux_)
+        qtegrpAux_->put(kAuxOcxHandle, handle);
+    if (symbolAux_)
+        symbolAux_->put(kAuxOcxHandle, handle);
+}
+
+void CSetQuickSym::initialise()
+{
+    initialised_ = true;
+    buildTree();
+    if (strategy_) {
+        filePath_ = control_.dataRoot() + "Order/QuickSym/QuickSym.dat";
+    } else {
+        filePath_ = platform::appDataFolder() + "/Haldmere/BRYX/Tessel/Order/QuickSym/QuickSym.dat";
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(filePath_).parent_path(), ec);
+    const bool loaded = LoadQuickInfoFile(control_.kernel(), platform::toWide(filePath_, platform::CP_UTF8));
+    fillGroupNames(loaded);
+    groups_->setVisible(!strategy_);
+    renameButton_->setVisible(!strategy_);
+    groupName_->hide();
+    selectGroup(0);
+}
+
+void CSetQuickSym::fillGroupNames(bool loaded)
+{
+    groups_->clear();
+    const ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
+    for (int g = 0; g < kGroups; ++g) {
+        QString name;
+        for (int i = 0; loaded && name.isNull() && i < list.GetCount(); ++i)
+            if (list.GetAt(i)->Group == g)
+                name = QString::fromUtf16(list.GetAt(i)->GroupName);
+        groups_->addItem(name.isEmpty() ? q(texts_.GetText(2)) + QString::number(g + 1) : name);
+    }
+}
+
+void CSetQuickSym::buildTree()
+{
+    classes_->clear();
+    classRecords_.clear();
+    if (strategy_) {
+        classes_->addTopLevelItem(new QTreeWidgetItem({q(texts_.GetText(17))}));
+        addClassSet(u"TWFX_TG_QFUT|TWFX_TG_SFUT");
+        classes_->addTopLevelItem(new QTreeWidgetItem({q(texts_.GetText(18))}));
+        addClassSet(u"TWFX_TG_QOPT|TWFX_TG_SOPT");
+        classes_->addTopLevelItem(new QTreeWidgetItem({q(texts_.GetText(19))}));
+        addClassSet(u"TWX_TGRP");
+    } else {
+        addClassSet(u"NAT_QTE");
+    }
+    std::sort(classRecords_.begin(), classRecords_.end(),
+              [](const ClassRecord& a, const ClassRecord& b) { return a.handle < b.handle; });
+    classes_->expandAll();
+}
+
+// Top groups (group id -1) become root items in enumeration order; every other class goes
+// under the top group of this set with its sub-group, exchange and group type.
+void CSetQuickSym::addClassSet(const std::u16string& set)
+{
+    if (!qtegrpAux_)
+        return;
+    struct Found {
+        std::int64_t handle;
+        QString name;
+    };
+    std::vector<Found> found;
+    std::int64_t handle = 0;
+    qtegrpAux_->call(kGrpEnumClassify, {platform::Variant(true), platform::Variant(set), platform::Variant::byRef(&handle)});
+    for (;;) {
+        handle = 0;
+        const platform::Variant name = qtegrpAux_->call(
+            kGrpEnumClassify, {platform::Variant(false), platform::Variant(set), platform::Variant::byRef(&handle)});
+        if (handle == 0)
+            break;
+        found.push_back({handle, QString::fromStdU16String(name.toBstr())});
+    }
+    const auto number = [this](platform::DISPID id, std::int64_t h) {
+        return qtegrpAux_->call(id, {platform::Variant(h)}).toInt64();
+    };
+    std::vector<ClassRecord> tops;
+    for (const Found& f : found) {
+        if (number(kGrpGetGrpID, f.handle) != -1)
+            continue;
+        auto* item = new QTreeWidgetItem({f.name});
+        classes_->addTopLevelItem(item);
+        tops.push_back({item, nullptr, f.handle, 5});
+    }
+    for (const Found& f : found) {
+        if (number(kGrpGetGrpID, f.handle) == -1)
+            continue;
+        ClassRecord record{nullptr, nullptr, f.handle, 0};
+        for (const ClassRecord& top : tops)
+            if (number(kGrpGetSgrp, top.handle) == number(kGrpGetSgrp, f.handle) &&
+                number(kGrpGetExch, top.handle) == number(kGrpGetExch, f.handle) &&
+                number(kGrpGetGrptp, top.handle) == number(kGrpGetGrptp, f.handle)) {
+                record.parent = top.item;
+                record.item = new QTreeWidgetItem(top.item, {f.name});
+                break;
+            }
+        classRecords_.push_back(record);
+    }
+    classRecords_.insert(classRecords_.end(), tops.begin(), tops.end());
+}
+
+void CSetQuickSym::onClassSelected()
+{
+    QTreeWidgetItem* selected = classes_->currentItem();
+    if (!selected)
+        return;
+    for (const ClassRecord& r : classRecords_)
+        if (r.item == selected && r.kind == 0) {
+            pendingClass_ = r.handle;
+            control_.RegClassify(r.handle);   // the members come as notice (12, 14)
+            return;
+        }
+}
+
+void CSetQuickSym::onBusRecord(const platform::BusEvent& record)
+{
+    if (record.Type != platform::BUS_QUOTENOTICE || !record.Data)
+        return;
+    const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    if (notice.MainType == kNoticeClassData[0] && notice.SubType == kNoticeClassData[1]) {
+        buildTree();
+        groups_->setCurrentIndex(0);
+        fillQuick(0);
+    } else if (notice.MainType == kNoticeClassMembers[0] && notice.SubType == kNoticeClassMembers[1] &&
+               notice.ObjHandle == pendingClass_ && pendingClass_ != 0) {
+        fillClass(pendingClass_);
+    }
+}
+
+QString CSetQuickSym::symbolText(platform::DISPID id) const
+{
+    return symbolAux_ ? QString::fromStdU16String(symbolAux_->get(id).toBstr()) : QString();
+}
+
+std::int64_t CSetQuickSym::symbolNumber(platform::DISPID id) const
+{
+    return symbolAux_ ? symbolAux_->get(id).toInt64() : 0;
+}
+
+// Rows of list 435 for the symbols at handles, all added at once (the view lays out once).
+void CSetQuickSym::showSymbols(const std::int64_t* handles, int count)
+{
+    shownHandles_.assign(handles, handles + count);
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(count);
+    for (const std::int64_t h : shownHandles_) {
+        symbolAux_->put(kSymHandle, platform::Variant(h));
+        auto* row = new QTreeWidgetItem({symbolText(kSymSymbol), symbolText(kSymName)});
+        row->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(h));
+        rows.push_back(row);
+    }
+    symbols_->addTopLevelItems(rows);
+}
+
+void CSetQuickSym::fillClass(std::int64_t classHandle)
+{
+    symbols_->clear();
+    shownHandles_.clear();
+    const bool known = std::any_of(classRecords_.begin(), classRecords_.end(),
+                                   [classHandle](const ClassRecord& r) { return r.handle == classHandle; });
+    if (!known || !qtegrpAux_ || !symbolAux_)
+        return;
+    qtegrpAux_->put(kGrpHandle, platform::Variant(classHandle));
+    qtegrpAux_->call(kGrpUpDate);
+    const auto count = static_cast<int>(qtegrpAux_->get(kGrpSymCount).toInt64());
+    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(qtegrpAux_->get(kGrpHInfoPtr).toInt64()));
+    if (count <= 0 || !handles)
+        return;
+    showSymbols(handles, count);
+}
+
+void CSetQuickSym::search(const QString& text)
+{
+    runSearch(text, searchLimit_);
+}
+
+void CSetQuickSym::runSearch(const QString& text, int limit)
+{
+    shownHandles_.clear();
+    symbols_->clear();
+    if (text.isEmpty() || !symbolAux_)
+        return;
+    std::int64_t found = 0;
+    const auto count = static_cast<int>(control_.FindCommoditySym(text.toUpper().toStdU16String(), limit,
+                                                                  static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&found))));
+    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(found));
+    if (count <= 0 || !handles)
+        return;
+    showSymbols(handles, count);
+    symbols_->setCurrentItem(symbols_->topLevelItem(0));
+}
+
+// List 435 taking the focus after a search that hit the limit: the search runs once more
+// without it.
+bool CSetQuickSym::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == symbols_ && event->type() == QEvent::FocusIn && !shownHandles_.empty() &&
+        symbols_->topLevelItemCount() == kSearchLimit && !search_->text().isEmpty()) {
+        runSearch(search_->text(), kFullSearch);
+        searchLimit_ = kSearchLimit;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+std::int64_t CSetQuickSym::symbolHandle(const _KT_QUICKINFO& record) const
+{
+    std::int32_t index = 0;
+    return control_.VQGetHInfo(record.mExch, record.sExch, platform::Bstr(record.Symbol), &index);
+}
+
+int CSetQuickSym::currentGroup() const
+{
+    return strategy_ ? 0 : std::max(0, groups_->currentIndex());
+}
+
+void CSetQuickSym::selectGroup(int group)
+{
+    groups_->setCurrentIndex(group);
+    fillQuick(group);
+}
+
+// The group's records in reverse stored order; then the file is saved.
+void CSetQuickSym::fillQuick(int group)
+{
+    quick_->hide();
+    quick_->clear();
+    const ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
+    const int today = symbolAux_ ? dateNumber(symbolAux_->get(kSymServerTime).toInt64()) : 0;
+    QList<QTreeWidgetItem*> rows;
+    for (int i = list.GetCount() - 1; i >= 0; --i) {
+        const _KT_QUICKINFO* r = list.GetAt(i);
+        if (r->Group != group || r->Symbol[0] == 0)
+            continue;
+        const std::int64_t handle = symbolHandle(*r);
+        if (symbolAux_)
+            symbolAux_->put(kSymHandle, platform::Variant(handle));
+        const int last = dateNumber(symbolNumber(kSymLdate));
+        auto* row = new QTreeWidgetItem({QString::fromUtf16(r->Symbol),
+                                         last && today && last < today ? q(texts_.GetText(kTextExpired))
+                                                                       : symbolText(kSymName)});
+        row->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(handle));
+        rows.push_back(row);
+    }
+    quick_->addTopLevelItems(rows);
+    quick_->show();
+    if (!SaveQuickInfoFile(control_.kernel(), platform::toWide(filePath_, platform::CP_UTF8)))
+        qWarning("cannot save the quick symbols to %s: the file keeps its last content", filePath_.c_str());
+}
+
+int CSetQuickSym::message(int text, const QString& name, unsigned type, bool withCaption)
+{
+    QString body = q(texts_.GetText(text));
+    if (body.contains(QStringLiteral("%s")))
+        body.replace(QStringLiteral("%s"), QLatin1Char('"') + name + QLatin1Char('"'));
+    const std::u16string caption =
+        withCaption ? std::u16string(control_.module().Text(COrdaxisApp::kMessageCaption)) : std::u16string();
+    return platform::messageBox(this, body.toStdU16String(), caption, type);
+}
+
+void CSetQuickSym::addSelected()
+{
+    const int group = currentGroup();
+    const int limit = strategy_ ? kStrategyLimit : kForeignLimit;
+    ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
+    QList<QTreeWidgetItem*> selected = symbols_->selectedItems();
+    std::sort(selected.begin(), selected.end(), [this](QTreeWidgetItem* a, QTreeWidgetItem* b) {
+        return symbols_->indexOfTopLevelItem(a) < symbols_->indexOfTopLevelItem(b);
+    });
+    for (QTreeWidgetItem* row : selected) {
+        const std::int64_t handle = row->data(0, Qt::UserRole).toLongLong();
+        if (!handle || !symbolAux_)
+            break;
+        symbolAux_->put(kSymHandle, platform::Variant(handle));
+        if (symbolNumber(kSymUnit) == 0) {
+            message(kTextNotTraded, {}, platform::MB_OK, true);
+            break;
+        }
+        if (symbolNumber(kSymSExch) == kEmergingBoard) {
+            message(kTextEmerging, {}, platform::MB_OK, true);
+            break;
+        }
+        const QString name = symbolText(kSymName);
+        int count = 0;
+        bool present = false;
+        for (int i = 0; i < list.GetCount() && !present; ++i) {
+            const _KT_QUICKINFO* r = list.GetAt(i);
+            if (r->Group != group)
+                continue;
+            ++count;
+            present = r->Symbol[0] != 0 && symbolHandle(*r) == handle;
+        }
+        if (present) {
+            message(kTextExists, name, platform::MB_ICONERROR, false);
+            break;
+        }
+        if (count >= limit) {
+            message(kTextLimit, name, platform::MB_ICONERROR, false);
+            break;
+        }
+        symbolAux_->put(kSymHandle, platform::Variant(handle));
+        _KT_QUICKINFO* r = list.Add();
+        *r = _KT_QUICKINFO{};
+        copyText(r->GroupName, groups_->currentText());
+        r->Group = group;
+        r->mExch = static_cast<std::uint16_t>(symbolNumber(kSymExch));
+        r->sExch = static_cast<std::uint16_t>(symbolNumber(kSymSExch));
+        copyText(r->Symbol, symbolText(kSymSymbol));
+        fillQuick(group);
+    }
+    if (!search_->text().isEmpty())
+        search_->clear();
+}
+
+void CSetQuickSym::deleteSelected()
+{
+    const int group = currentGroup();
+    ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
+    for (QTreeWidgetItem* row : quick_->selectedItems()) {
+        const std::int64_t handle = row->data(0, Qt::UserRole).toLongLong();
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const _KT_QUICKINFO* r = list.GetAt(i);
+            if (r->Group == group && r->Symbol[0] != 0 && symbolHandle(*r) == handle) {
+                list.RemoveAt(i);
+                break;
+            }
+        }
+    }
+    fillQuick(group);
+}
+
+void CSetQuickSym::deleteAll()
+{
+    if (message(kTextDeleteAll, {}, platform::MB_OKCANCEL, true) != platform::IDOK)
+        return;
+    control_.kernel().QuickList.RemoveAll(true);
+    selectGroup(0);
+}
+
+// Rows move one place in the shown (reverse stored) order by exchanging their records with
+// the next record of the group; a row at the end, or stuck behind selected rows there, stays.
+void CSetQuickSym::moveSelected(bool up)
+{
+    const int group = currentGroup();
+    ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
+    std::vector<int> shown;   // stored indexes in shown order
+    for (int i = list.GetCount() - 1; i >= 0; --i)
+        if (list.GetAt(i)->Group == group && list.GetAt(i)->Symbol[0] != 0)
+            shown.push_back(i);
+    std::vector<bool> selected(shown.size(), false);
+    for (QTreeWidgetItem* row : quick_->selectedItems()) {
+        const int at = quick_->indexOfTopLevelItem(row);
+        if (at >= 0 && at < static_cast<int>(selected.size()))
+            selected[static_cast<std::size_t>(at)] = true;
+    }
+    const int n = static_cast<int>(shown.size());
+    for (int k = 0; k < n; ++k) {
+        const int at = up ? k : n - 1 - k;
+        const int to = up ? at - 1 : at + 1;
+        if (!selected[static_cast<std::size_t>(at)] || to < 0 || to >= n || selected[static_cast<std::size_t>(to)])
+            continue;
+        std::swap(*list.GetAt(shown[static_cast<std::size_t>(at)]), *list.GetAt(shown[static_cast<std::size_t>(to)]));
+        selected[static_cast<std::size_t>(at)] = false;
+        selected[static_cast<std::size_t>(to)] = true;
+    }
+    fillQuick(group);
+    for (int k = 0; k < n; ++k)
+        if (selected[static_cast<std::size_t>(k)]) {
+            QTreeWidgetItem* row = quick_->topLevelItem(k);
+            row->setSelected(true);
+            quick_->setCurrentItem(row, 0, QItemSelectionModel::Select);
+        }
+}
+
+void CSetQuickSym::rename()
+{
+    if (!renamePending_) {
+        renameButton_->setToolTip(q(texts_.GetText(6)));
+        renameButton_->setText(q(texts_.GetText(8)));
+        groupName_->setText(groups_->currentText());
+        groups_->hide();
+        groupName_->show();
+        groupName_->setFocus();
+        groupName_->selectAll();
+        renamePending_ = true;
+        return;
+    }
+    finishRename();
+}
+
+void CSetQuickSym::finishRename()
+{
+    renameButton_->setToolTip(q(texts_.GetText(5)));
+    renameButton_->setText(q(texts_.GetText(7)));
+    const int group = groups_->currentIndex();
+    const QString name = groupName_->text();
+    if (group >= 0) {
+        if (name.isEmpty()) {
+            message(kTextNameBlank, {}, platform::MB_ICONERROR, false);
+        } else if (name.size() > kMaxGroupNameChars) {
+            message(kTextNameTooLong, {}, platform::MB_ICONERROR, false);
+        } else {
+            ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
+            bool any = false;
+            for (int i = 0; i < list.GetCount(); ++i)
+                if (list.GetAt(i)->Group == group) {
+                    copyText(list.GetAt(i)->GroupName, name);
+                    any = true;
+                }
+            if (!any) {
+                _KT_QUICKINFO* r = list.Add();
+                *r = _KT_QUICKINFO{};
+                copyText(r->GroupName, name);
+                r->Group = group;
+                r->mExch = r->sExch = 0xFFFF;
+            }
+            groups_->setItemText(group, name);
+            groups_->setCurrentIndex(group);
+            fillQuick(group);   // saves the new name at once
+        }
+    }
+    renamePending_ = false;
+    groups_->show();
+    groupName_->hide();
+}
+
+bool CSetQuickSym::closeEditor()
+{
+    if (renamePending_) {
+        const int answer = message(kTextSaveName, {}, platform::MB_ICONQUESTION | platform::MB_YESNOCANCEL, false);
+        if (answer == platform::IDCANCEL)
+            return false;
+        if (answer == platform::IDYES)
+            finishRename();
+    }
+    if (refreshOrderWindow_)
+        refreshOrderWindow_();
+    if (refreshTradeWindow_)
+        refreshTradeWindow_();
+    const std::vector<platform::HWND> windows = control_.bus().windows();
+    for (platform::HWND hwnd : windows)
+        platform::sendMessage(hwnd, WM_RELOAD_QUICKSYM);
+    closed_ = true;
+    return true;
+}
+
+void CSetQuickSym::showEvent(QShowEvent* event)
+{
+    if (!initialised_)
+        initialise();
+    QDialog::showEvent(event);
+}
+
+// Enter adds the selected symbols (the dialog has no default button).
+void CSetQuickSym::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !groupName_->hasFocus()) {
+        addSelected();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CSetQuickSym::reject()
+{
+    if (closed_ || closeEditor())
+        QDialog::reject();
+}
+
+void CSetQuickSym::closeEvent(QCloseEvent* event)
+{
+    if (closed_ || closeEditor())
+        QDialog::closeEvent(event);
+    else
+        event->ignore();
+}
+
+} // namespace ordaxis
