@@ -332,7 +332,8 @@ void CSetQuickSym::onClassSelected()
 
 void CSetQuickSym::onBusRecord(const platform::BusEvent& record)
 {
-    if (record.Type != platform::BUS_QUOTENOTICE || !record.Data)
+    // Before opening there is no tree or file to keep up to date.
+    if (record.Type != platform::BUS_QUOTENOTICE || !record.Data || !initialised_)
         return;
     const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
     if (notice.MainType == kNoticeClassData[0] && notice.SubType == kNoticeClassData[1]) {

@@ -337,3 +337,18 @@ TEST_F(QuickSymTest, ClosingAsksAboutAPendingRenameThenTellsEveryRegisteredWindo
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuickSymTest, ClassDataNoticesBeforeOpeningChangeNothing)
+{
+    dlg = std::make_unique<CSetQuickSym>(*control);
+    platform::QuoteNoticeRecord r{9, 16, 0, 0};
+    platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
+    control->sendMessage(platform::WM_BUSEVENT, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+    EXPECT_EQ(dlg->classes()->topLevelItemCount(), 0);
+    EXPECT_EQ(dlg->quick()->topLevelItemCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(control->dataRoot() + "Order/QuickSym/QuickSym.dat"));
+}
+
+} // namespace
