@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <set>
 
 using namespace tessel;
@@ -109,14 +110,19 @@ protected:
     // As pump(), for the slower steps of a loaded machine (a whole market's basics).
     bool waitLong(const std::function<bool()>& cond, int ms = 60000)
     {
+        // The window clock follows real time here: run faster, it would let the data centre's
+        // link watchdog see a loaded machine's quiet server as a dead link.
         QElapsedTimer timer;
         timer.start();
+        qint64 moved = 0;
         while (!cond()) {
             if (timer.elapsed() > ms)
                 return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            clock.advance(20);
             QThread::msleep(1);
+            const qint64 now = timer.elapsed();
+            clock.advance(std::max<qint64>(now - moved, 1));
+            moved = now;
         }
         return true;
     }
