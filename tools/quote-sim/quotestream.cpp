@@ -2,6 +2,8 @@
 
 #include "quotefields.h"
 
+#include <QDate>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -38,6 +40,10 @@ constexpr FieldRow kFields0[] = {
     {kUpperLimit, &Symbol::upper, false},
     {kLowerLimit, &Symbol::lower, false},
     {kDelayFlags, &Symbol::delayFlags, false},
+    {kEstimatedVolume, &Symbol::estimatedVolume, false},
+    {kPrevHigh, &Symbol::prevHigh, false},
+    {kPrevLow, &Symbol::prevLow, false},
+    {kPrevVolume, &Symbol::prevVolume, false},
 };
 constexpr FieldRow kFields1[] = {
     {kBidPrice1, &Symbol::bid, false},          {kBidPrice1 + 1, &Symbol::bid2, false},
@@ -120,7 +126,34 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
         s.delayFlags = kIntervalMatched;
     if (tapeNumber_)
         s.tapeNumber = tapeNumber_(exchange, code);
+    previousDay(s);
+    dayNotes(s);
     return s;
+}
+
+void QuoteStream::previousDay(Symbol& s)
+{
+    const QDate today = QDate::fromString(QString::number(server_.clock().yyyymmdd()), QStringLiteral("yyyyMMdd"));
+    const int from = today.addDays(-10).toString(QStringLiteral("yyyyMMdd")).toInt();
+    const std::vector<SimBar> days = DayBars(seed_, s.exchange, s.code, from, int(server_.clock().yyyymmdd()));
+    if (days.empty())
+        return;
+    s.prevHigh = days.back().high;
+    s.prevLow = days.back().low;
+    s.prevVolume = days.back().volume;
+}
+
+void QuoteStream::dayNotes(Symbol& s)
+{
+    if (s.delayFlags & kIntervalMatched)
+        s.delayFlags = s.last > s.reference ? s.delayFlags | kTrendUp : s.delayFlags & ~kTrendUp;
+    if (s.code != "999999" && s.code != "999998")
+        return;
+    // The day's volume so far carried on to the whole 270-minute session, read as hundreds of
+    // millions: in hundredths, the volume times 270 over the minutes traded.
+    const uint32_t t = server_.clock().hhmmss();
+    const int minutes = std::clamp((int(t / 10000) - 9) * 60 + int(t / 100 % 100), 1, 270);
+    s.estimatedVolume = uint32_t(std::min<uint64_t>(uint64_t(s.volume) * 270 / uint64_t(minutes), 99999999));
 }
 
 void QuoteStream::registration(Session& session, const ClientFrame& frame)
@@ -194,6 +227,7 @@ void QuoteStream::step(Symbol& s)
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
     s.time = server_.clock().hhmmss();
+    dayNotes(s);
     if (tape_ != nullptr)
         tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
     s.bidSize = 1 + random_() % 200;

@@ -44,12 +44,16 @@ namespace quotesim {
 enum QuoteField : int {
     kOpen = 1, kHigh = 2, kLow = 3, kLast = 4, kReference = 5, kBid = 6, kAsk = 7,
     kVolume = 8, kBidSize = 11, kAskSize = 12, kTickVolume = 10, kTime = 15, kTradeMark = 20,
-    kMarketOrderSize = 36, kMarketOrderFlags = 38, kUpperLimit = 43, kLowerLimit = 44, kDelayFlags = 52
+    kMarketOrderSize = 36, kMarketOrderFlags = 38, kUpperLimit = 43, kLowerLimit = 44, kDelayFlags = 52,
+    kEstimatedVolume = 35, kPrevHigh = 46, kPrevLow = 47, kPrevVolume = 48
 };
 // Bits of the flag words: a market-price best bid or ask (38); delayed or interval-matched
 // quotes (52).
 constexpr uint32_t kMarketBid = 0x10, kMarketAsk = 0x20;
 constexpr uint32_t kIntervalMatched = 0x04, kDelayed = 0x10;
+// Of an interval-matched symbol, flag word 52 also tells the way it trends: up (above the
+// reference price) or down.
+constexpr uint32_t kTrendUp = 0x02;
 // Field ids of kind 1: the five best bid prices (1-5) and their sizes (6-10), the five best
 // ask prices (11-15) and their sizes (16-20), one tick apart from the best bid and ask; the
 // first level repeats the best bid and ask of kind 0 with their sizes.
@@ -126,6 +130,9 @@ public:
         uint32_t marketOrderSize = 0;  // in hundredths, as a price field
         uint32_t marketOrderFlags = 0; // kMarketBid or kMarketAsk
         uint32_t delayFlags = 0;
+        // The previous trading day's high, low (hundredths) and volume; for the two
+        // whole-market indexes the day's estimated volume, in hundredths of a hundred million.
+        uint32_t prevHigh = 0, prevLow = 0, prevVolume = 0, estimatedVolume = 0;
         // The book below the best bid and above the best ask (levels 2 to 5), and the sizes.
         uint32_t bid2 = 0, bid3 = 0, bid4 = 0, bid5 = 0, ask2 = 0, ask3 = 0, ask4 = 0, ask5 = 0;
         uint32_t bidSize2 = 0, bidSize3 = 0, bidSize4 = 0, bidSize5 = 0;
@@ -161,6 +168,11 @@ private:
     void registration(Session& session, const ClientFrame& frame);
     Symbol& symbol(int exchange, const QByteArray& code);
     void step(Symbol& s);
+    // The previous trading day from the symbol's day bars.
+    void previousDay(Symbol& s);
+    // The day's notes that follow the trading: the trend of an interval-matched symbol and
+    // the estimated volume of a whole-market index.
+    void dayNotes(Symbol& s);
     // Writes the subscription's frame at out (room for one whole frame); the bytes written
     // (0 when nothing changed).
     size_t writeFrame(Subscription& sub, char* out);

@@ -1,4 +1,5 @@
 #include "accounts.h"
+#include "historydata.h"
 #include "logintext.h"
 #include "serverframe.h"
 #include "simprocess.h"
@@ -6,6 +7,7 @@
 #include "wardex/wardex.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -198,13 +200,14 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
         c.write(loginFrame("demo", "demo"));
         c.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "1101,0,ba5=0,\xEF\xFE"
                            "\xFF\x01\x02" "TXF,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2330,0,ba5=1,\xEF\xFE"
-                           "\xFF\x01\x03" "ZXA,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2339,0,ba5=0,\xEF\xFE"));
+                           "\xFF\x01\x03" "ZXA,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2339,0,ba5=0,\xEF\xFE"
+                           "\xFF\x01\x01" "999999,0,ba5=0,\xEF\xFE"));
     }
     ASSERT_TRUE(SimProcess::waitUntil([&] {
         int n = 0;
         for (const QByteArray& line : sim.currentLines())
             n += line.startsWith("quotes registered") ? 1 : 0;
-        return n == 12;
+        return n == 14;
     }));
     // A burst as fast as the links take it, then everything sent is read.
     sim.command("quotes start");
@@ -232,8 +235,8 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
         }
         ++reported;
     }
-    EXPECT_EQ(reported, 6);
-    const QList<int> all0{20, 4, 6, 7, 11, 12, 38, 36, 8, 10, 15, 2, 3, 1, 5, 43, 44, 52};
+    EXPECT_EQ(reported, 7);
+    const QList<int> all0{20, 4, 6, 7, 11, 12, 38, 36, 8, 10, 15, 2, 3, 1, 5, 43, 44, 52, 35, 46, 47, 48};
     for (const char* key : {"2330 0", "1101 0", "TXF 0", "ZXA 0", "2339 0"})
         EXPECT_EQ(states[1].firstIds[key], all0) << key;
     // Market-price orders come now and then, always at the flagged side's best size; the
@@ -241,8 +244,22 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
     EXPECT_GT(states[0].marketOrders, 0);
     EXPECT_EQ(states[0].mismatchedMarket, 0);
     EXPECT_EQ(states[0].last["ZXA 0"][52], 0x10u);
-    EXPECT_EQ(states[0].last["2339 0"][52], 0x04u);
+    // An interval-matched symbol also tells whether it trades above its reference price.
+    const uint32_t trend = states[0].last["2339 0"][4] > states[0].last["2339 0"][5] ? 0x02u : 0u;
+    EXPECT_EQ(states[0].last["2339 0"][52], 0x04u | trend);
     EXPECT_EQ(states[0].last["2330 0"][52], 0u);
+    // The whole-market index carries the day's estimated volume: its volume so far carried
+    // on to the whole session, so at least the volume traded.
+    EXPECT_GE(states[0].last["999999 0"][35], states[0].last["999999 0"][8]);
+    EXPECT_EQ(states[0].last["2330 0"][35], 0u);
+    // The previous day's high, low and volume are its last day bar's (seed 1, exchange 1).
+    const QDate today = QDate::currentDate();
+    const std::vector<quotesim::SimBar> days = quotesim::DayBars(
+        1, 1, "2330", today.addDays(-10).toString("yyyyMMdd").toInt(), today.toString("yyyyMMdd").toInt());
+    ASSERT_FALSE(days.empty());
+    EXPECT_EQ(states[0].last["2330 0"][46], days.back().high);
+    EXPECT_EQ(states[0].last["2330 0"][47], days.back().low);
+    EXPECT_EQ(states[0].last["2330 0"][48], days.back().volume);
     // The book: five bid prices and sizes, five ask prices and sizes.
     QList<int> all1;
     for (int id = 1; id <= 20; ++id)
