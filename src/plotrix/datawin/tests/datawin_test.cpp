@@ -114,17 +114,21 @@ TEST(DataWindow, KLineBarRowsColoursAndTurnover)
     }
 }
 
-// A day of minutes from 09:00 local time.
-std::vector<_HISDATA> day() { return intradaytest::minutes(270, 60, 10.0, intradaytest::localOpen(9, 0)); }
-
-TEST(DataWindow, IntradayMinuteRowsWithLimitBoxesVolumesAndPivots)
+// A day of minutes from 09:00 local time, its average, day volume and quote in the window.
+std::vector<_HISDATA> day(Window& w)
 {
-    Window w;
-    std::vector<_HISDATA> mins = day();
+    std::vector<_HISDATA> mins = intradaytest::minutes(270, 60, 10.0, intradaytest::localOpen(9, 0));
     w.dlg->m_DayStart = mins[0].Time;
     w.dlg->m_Average = 10.01;
     w.dlg->m_TotalVol = 123456;
     w.aux->fields = {{5, 10.0}, {46, 10.4}, {47, 9.8}, {48, 45000}};
+    return mins;
+}
+
+TEST(DataWindow, IntradayMinuteRowsWithLimitBoxesVolumesAndPivots)
+{
+    Window w;
+    std::vector<_HISDATA> mins = day(w);
     _HISDATA& m = mins[30];
     m.Open = 10.0, m.High = 10.2, m.Low = 9.9, m.Close = 10.1, m.Volume = 0xFFFFFFFF;
     mins[29].Close = 10.0;
@@ -203,11 +207,9 @@ TEST(DataWindow, ThePlaceIsRememberedTheKLineWindowKeepsItsSize)
 TEST(DataWindow, Screenshot)
 {
     Window w;
-    std::vector<_HISDATA> mins = day();
-    w.dlg->m_DayStart = mins[0].Time;
-    w.dlg->m_Average = 10.01;
-    w.dlg->m_TotalVol = 123456;
-    w.aux->fields = {{5, 10.0}, {43, 11.0}, {44, 9.0}, {46, 10.4}, {47, 9.8}, {48, 45000}};
+    std::vector<_HISDATA> mins = day(w);
+    w.aux->fields[43] = 11.0;
+    w.aux->fields[44] = 9.0;
     mins[30].Close = 11.0;
     w.dlg->ShowTickData(&mins[30], &w.format);
     const QImage shot = w.dlg->image().copy(w.dlg->rect());
