@@ -5,6 +5,7 @@
 // is registered with the owner control.
 
 #include "basic/langtext.h"
+#include "ordaxis/core/dialog_window.h"
 
 #include "platform/wnd.h"
 
@@ -46,7 +47,7 @@ private:
     QLineEdit* passwordEdit_;
     KtLangText texts_;
     COrdaxisCtrl* owner_ = nullptr;
-    platform::Wnd window_;   // the window registered with the owner
+    DialogWindow window_{this, {}};   // the window registered with the owner
     std::u16string path_, password_;
 };
 

@@ -8,13 +8,13 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/core/text_helpers.h"
+#include "ordaxis/core/web_link.h"
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 
 namespace ordaxis {
 
@@ -39,15 +39,6 @@ constexpr CodeRange kCodeTexts[] = {
 constexpr const char16_t* kSystemTexts[] = {u"File Not Found", u"Path Not Found", u"Network path was not found",
                                             u"Unknown logon user name or bad password", u"Access Denied, no right"};
 
-std::u16string linkText(KtRegistry& link, const char16_t* name, std::uint32_t chars)
-{
-    std::u16string buffer(chars, u'\0');
-    if (!link.ReadString(name, buffer.data(), chars))
-        return {};
-    buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
-    return buffer;
-}
-
 } // namespace
 
 std::u16string TradeKernel::CertErrorText(int code)
@@ -68,7 +59,7 @@ std::u16string TradeKernel::CertErrorText(int code)
 std::u16string TradeKernel::certAddress(const char16_t* urlName, std::uint32_t chars, int builderOffset)
 {
     KtRegistry link(u"Order\\Link");
-    std::u16string address = linkText(link, urlName, chars);
+    std::u16string address = ReadKeyText(link, urlName, chars);
     std::int32_t builder = 0;
     if (!link.ReadInt(u"CAWabType", builder))
         builder = 0;
@@ -88,12 +79,7 @@ void TradeKernel::askCertRenewal(const std::u16string& address)
     const int answer = platform::messageBox(nullptr, Texts.GetText(30), Texts.GetText(146), platform::MB_YESNO);
     if (answer != platform::IDYES || edition(u"RLXQ"))
         return;
-    const QUrl url(QString::fromStdU16String(address));
-    // Only a web page is opened; anything else named in the settings is refused.
-    if (url.scheme() == u"http" || url.scheme() == u"https")
-        QDesktopServices::openUrl(url);
-    else
-        qWarning("certificate renewal: refused a non-web address");
+    openWebPage(QUrl(QString::fromStdU16String(address)));
 }
 
 bool TradeKernel::CheckCertExpiry(int expiryDate, int expiryTime)
@@ -128,7 +114,7 @@ void TradeKernel::SetupSign()
     if (caType == 1) {
         subjectFile = platform::toNarrow(platform::toWide(platform::programFolder() + "URLFile/CertSubject.ini",
                                                           platform::CP_UTF8));
-        section = platform::toNarrow(linkText(link, u"CertSection", 400));
+        section = platform::toNarrow(ReadKeyText(link, u"CertSection", 400));
     }
     int code = 0;
     SignResult = MV_SetSignInfo(ca, subjectFile.c_str(), section.c_str(), &code);

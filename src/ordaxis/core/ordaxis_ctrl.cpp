@@ -2,7 +2,9 @@
 
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
+#include "ordaxis/core/com_order.h"
 #include "ordaxis/core/control_texts.h"
+#include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/nm_message_box.h"
 
 #include "platform/appdata.h"
@@ -51,6 +53,10 @@ COrdaxisCtrl::~COrdaxisCtrl()
     // The order library goes first: none of its callbacks may reach members already gone.
     kernel_.Close();
     delete dlgUser_.data();
+    if (comOrder_)
+        comOrder_->ControlGone();
+    loginDialog_.reset();
+    exchInfoWindow_.reset();
     NMMessageBox_Destroy(&noticeBox_);
     quoteAux_.reset();
     qtegrpAux_.reset();
@@ -130,6 +136,19 @@ void COrdaxisCtrl::bindMembers()
     addEvent(EVT_OnConnect, u"OnConnect");
     addEvent(EVT_OnMainEvent, u"OnMainEvent");
     addEvent(EVT_GetApiData, u"GetApiData");
+}
+
+DlgLogIn* COrdaxisCtrl::openLoginDialog(const std::u16string& account, const std::u16string& password,
+                                        bool autoLogin)
+{
+    loginDialog_.reset();
+    loginDialog_ = std::make_unique<DlgLogIn>(nullptr);
+    loginDialog_->setAccount(account);
+    loginDialog_->setPassword(password);
+    loginDialog_->setAutoLogin(autoLogin);
+    loginDialog_->setOwner(this);
+    loginDialog_->Create();
+    return loginDialog_.get();
 }
 
 void COrdaxisCtrl::AboutBox()

@@ -30,6 +30,8 @@
 namespace ordaxis {
 
 using platform::Bstr;
+class CCOMOrder;
+class DlgLogIn;
 
 class COrdaxisCtrl : public platform::Dispatch, public platform::Wnd {
 public:
@@ -121,6 +123,11 @@ public:
                              const char* orderSheet, const char* orderNo, std::uint32_t bdate, const char* fordt,
                              const char* prcml, const char* price, const char* stopPrice, const char* recoverPrice,
                              std::uint32_t qty, std::int8_t chgPrice);
+    // A price clicked in a chart: through the money-query window (qty 0), else an order with the
+    // first account that trades the symbol's market; 1 when something was handed on. Without a
+    // login it opens the login dialog.
+    std::int32_t PointValueOrder(std::int64_t hInfo, char tran, char oType, char buySell, const char* price,
+                                 std::uint32_t qty, const char* fordt, const char* prcml, char dayTrade);
     // Whether a report row's order may still be cancelled or changed.
     bool CanChangeOrder(const tagORDERREPORT& row) const;
     // Whether the market (and commodity) is open.
@@ -136,6 +143,16 @@ public:
     void setExchInfoFactory(ExchInfoFactory factory) { exchInfoFactory_ = std::move(factory); }
     ExchInfoWindow* exchInfoWindow() const { return exchInfoWindow_.get(); }
     void setMoneyQueryWindow(MoneyQueryWindow* window) { moneyQuery_ = window; }
+    MoneyQueryWindow* moneyQueryWindow() const { return moneyQuery_; }
+    // The login dialog (one at a time; a new one replaces the old), opened centred.
+    DlgLogIn* openLoginDialog(const std::u16string& account, const std::u16string& password, bool autoLogin);
+    DlgLogIn* loginDialog() const { return loginDialog_.get(); }
+    // The COM order object bound to this control (null when none).
+    void setComOrder(CCOMOrder* comOrder) { comOrder_ = comOrder; }
+    CCOMOrder* comOrder() const { return comOrder_; }
+    // Around every message box of the send paths: the open confirmations and the COM order
+    // object's windows are disabled, then enabled again. Only with a COM order object.
+    void EnableOrderWindows(bool enable);
     void setConfirmationFactory(ConfirmationFactory factory) { confirmationFactory_ = std::move(factory); }
     void addOrderSentListener(OrderSentListener* l) { orderSentListeners_.push_back(l); }
     void removeOrderSentListener(OrderSentListener* l) { std::erase(orderSentListeners_, l); }
@@ -178,6 +195,7 @@ public:
     std::uint8_t sendWithoutConfirmation() const { return senB_; }
     // The password last typed in the login dialog; Login uses it.
     void setLoginPassword(std::u16string password) { loginPassword_ = std::move(password); }
+    const std::u16string& loginPassword() const { return loginPassword_; }
 
     // The file certificate of the login (certificate kind 2), in the system code page: the kernel
     // signs with it. CheckCertificatePath runs before a login: it takes the path and password
@@ -266,6 +284,9 @@ private:
     ExchInfoFactory exchInfoFactory_;
     std::unique_ptr<ExchInfoWindow> exchInfoWindow_;
     MoneyQueryWindow* moneyQuery_ = nullptr;
+    std::unique_ptr<DlgLogIn> loginDialog_;
+    CCOMOrder* comOrder_ = nullptr;
+    OrderStrRecordEx pointOrder_;   // the foreign order of PointValueOrder
     Bstr accountLink_;   // the last link answered to WM_ORDER_MAINTEXT (read during the event)
 };
 

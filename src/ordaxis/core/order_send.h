@@ -57,6 +57,8 @@ public:
     // Shows the window with the given dialog and layout flag and makes it active.
     virtual void Open(int dialogId, int layoutFlag) = 0;
     virtual void SetTopmost(bool topmost) = 0;
+    // Takes input again, or none, while the control shows a message.
+    virtual void SetEnabled(bool enabled) = 0;
 };
 
 // Makes the confirmation of a kind for an order; the record is read during the call only.

@@ -7,6 +7,7 @@
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
 #include "ordaxis/core/market_lists.h"
+#include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "platform/codepage.h"
@@ -80,6 +81,12 @@ void COrdaxisCtrl::bindOrderServices()
                                                  static_cast<std::uint16_t>(a[4].toInt64()), p(5), c(6), c(7), c(8), p(9),
                                                  p(10), c(11), p(12), static_cast<std::int32_t>(a[13].toInt64()), p(14),
                                                  c(15), c(16), static_cast<std::int32_t>(a[17].toInt64()), "", ""));
+    });
+    addMethod(21, u"PointValueOrder", 9, [this](platform::Args a) {
+        const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
+        const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
+        return platform::Variant(PointValueOrder(a[0].toInt64(), c(1), c(2), c(3), p(4),
+                                                 static_cast<std::uint32_t>(a[5].toInt64()), p(6), p(7), c(8)));
     });
     addMethod(20, u"SendFutureOrder_S", 23, [this](platform::Args a) {
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
@@ -155,8 +162,22 @@ int COrdaxisCtrl::showOrderMessage(int textNo, bool fromSend)
 {
     if (fromSend)
         module_.sendMessageFlag = 1;
-    return platform::messageBox(nullptr, texts_.GetText(textNo), module_.Text(COrdaxisApp::kMessageCaption),
-                                platform::MB_OK);
+    EnableOrderWindows(false);
+    const int answer = platform::messageBox(nullptr, texts_.GetText(textNo),
+                                            module_.Text(COrdaxisApp::kMessageCaption), platform::MB_OK);
+    EnableOrderWindows(true);
+    return answer;
+}
+
+void COrdaxisCtrl::EnableOrderWindows(bool enable)
+{
+    if (!comOrder_)
+        return;
+    for (const std::unique_ptr<OrderConfirmation>& confirmation : confirmations_) {
+        confirmation->SetTopmost(enable);
+        confirmation->SetEnabled(enable);
+    }
+    comOrder_->EnableWindows(enable);
 }
 
 void COrdaxisCtrl::rememberActiveWindow()

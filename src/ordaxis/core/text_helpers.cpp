@@ -1,5 +1,7 @@
 #include "ordaxis/core/text_helpers.h"
 
+#include "basic/ktregistry.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -16,6 +18,15 @@ std::u16string ascii(std::string_view text)
 }
 
 } // namespace
+
+std::u16string ReadKeyText(KtRegistry& key, const char16_t* name, std::uint32_t chars)
+{
+    std::u16string buffer(chars, u'\0');
+    if (!key.ReadString(name, buffer.data(), chars))
+        return {};
+    buffer.resize(std::char_traits<char16_t>::length(buffer.c_str()));
+    return buffer;
+}
 
 std::u16string FormatDate8(std::uint32_t date)
 {

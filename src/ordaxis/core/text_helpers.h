@@ -6,7 +6,13 @@
 #include <string>
 #include <string_view>
 
+class KtRegistry;
+
 namespace ordaxis {
+
+// A text value of the open key, taken only when it fits chars characters with its terminator;
+// empty otherwise.
+std::u16string ReadKeyText(KtRegistry& key, const char16_t* name, std::uint32_t chars);
 
 // yyyymmdd -> "YYYY/MM/DD": the date printed as at least eight digits and cut to eight.
 std::u16string FormatDate8(std::uint32_t date);

@@ -23,6 +23,7 @@ struct ConfirmationLog {
     };
     std::vector<Opened> opened;
     int closed = 0;
+    std::vector<bool> enabled;
 };
 
 class RecordingConfirmation : public OrderConfirmation {
@@ -39,6 +40,7 @@ public:
                                std::string(order_.Info.view())});
     }
     void SetTopmost(bool) override {}
+    void SetEnabled(bool enabled) override { log_.enabled.push_back(enabled); }
     // The user's OK: the block the control reads back.
     ConfirmedOrder block{0, 0};
     ConfirmedOrder* confirm()

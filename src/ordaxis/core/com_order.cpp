@@ -1,0 +1,241 @@
+// The COM order object.
+#include "ordaxis/core/com_order.h"
+
+#include "basic/ktregistry.h"
+#include "basic/langtext_rows.h"
+#include "brokel/brokel.h"
+#include "ordaxis/core/maccount_dlg.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+
+#include "platform/messagebox.h"
+
+#include <QScreen>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr KtTextRow kTexts[] = {
+    {u"Please login order!", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
+    {u"System Message", u"系统信息", u"系統信息"},
+    {u"", u"策略抢价功能最多只能出现五个视窗", u"策略搶價功能最多只能出現五個視窗"},
+    {u"", u"该账号无此权限！", u"該帳號無此權限！"},
+    {u"", u"已开启之视窗达最大上限5组，请关闭其中任一视窗再开启！", u"已開啟之視窗達最大上限5組，請關閉其中任一視窗再開啟！"},
+};
+enum : int { kLoginFirst, kCaption, kNoRight = 3 };
+
+} // namespace
+
+CCOMOrder::CCOMOrder()
+{
+    KtFillTexts(texts_, kTexts);
+    addProperty(1, u"OcxHandle", [this] { return platform::Variant(get_OcxHandle()); },
+                [this](const platform::Variant& v) {
+                    bool ok = false;
+                    const std::int64_t value = v.toInt64(&ok);
+                    if (ok)
+                        put_OcxHandle(value);
+                    return ok;
+                });
+    bindMethod(5, u"SendStockOrder", &CCOMOrder::SendStockOrder);
+    addMethod(6, u"GetAccount", 6, [](platform::Args) { return platform::Variant(); });
+    bindMethod(7, u"DlgSOrder", &CCOMOrder::DlgSOrder);
+    addMethod(2, u"Login", 5, [this](platform::Args a) {
+        bool ok = false;
+        auto* rdata = static_cast<std::int64_t*>(a[4].toPointer(&ok));
+        Login(a[0].toInt64(), a[1].toBstr(), a[2].toBstr(), a[3], ok ? rdata : nullptr);
+        return platform::Variant();
+    });
+    bindMethod(8, u"LogOut", &CCOMOrder::LogOut);
+    bindMethod(9, u"PointValue", &CCOMOrder::PointValue);
+    bindMethod(3, u"DlgMQuery", &CCOMOrder::DlgMQuery);
+    bindMethod(4, u"DlgQOrder", &CCOMOrder::DlgQOrder);
+    bindMethod(10, u"DlgMAccountSet", &CCOMOrder::DlgMAccountSet);
+    bindMethod(11, u"DlgForeign", &CCOMOrder::DlgForeign);
+    bindMethod(12, u"FuturesOrderDlg", &CCOMOrder::FuturesOrderDlg);
+    bindMethod(13, u"DlgUserService", &CCOMOrder::DlgUserService);
+    bindMethod(15, u"DlgStrategyOrder", &CCOMOrder::DlgStrategyOrder);
+    bindMethod(16, u"DlgNOrder", &CCOMOrder::DlgNOrder);
+    bindMethod(17, u"DlgNReport", &CCOMOrder::DlgNReport);
+    bindMethod(18, u"DlgOrderSet", &CCOMOrder::DlgOrderSet);
+    bindMethod(19, u"DlgAutoSendOrderDlg", &CCOMOrder::DlgAutoSendOrderDlg);
+    addMethod(20, u"IsCheckLogin", 1, [this](platform::Args a) {
+        IsCheckLogin(a[0]);
+        return platform::Variant();
+    });
+}
+
+CCOMOrder::~CCOMOrder()
+{
+    if (control_ && control_->comOrder() == this)
+        control_->setComOrder(nullptr);
+    accountWindow_.reset();
+}
+
+std::int64_t CCOMOrder::get_OcxHandle() const
+{
+    return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(control_));
+}
+
+void CCOMOrder::put_OcxHandle(std::int64_t control)
+{
+    // All 64 bits: the control's address is a pointer of this process.
+    control_ = reinterpret_cast<COrdaxisCtrl*>(static_cast<std::intptr_t>(control));
+    if (control_)
+        control_->setComOrder(this);
+}
+
+bool CCOMOrder::loggedIn() const
+{
+    return control_ && COrdaxisApp::instance().loggedIn;
+}
+
+bool CCOMOrder::loggedInOrRefuse(std::int64_t* handle)
+{
+    if (loggedIn())
+        return true;
+    platform::messageBox(nullptr, texts_.GetText(kLoginFirst), texts_.GetText(kCaption), platform::MB_OK);
+    if (handle)
+        *handle = 0;
+    return false;
+}
+
+void CCOMOrder::DlgSOrder()
+{
+    // The simple-order window belongs to the order-entry windows, not built here.
+}
+
+void CCOMOrder::Login(std::int64_t parent, const platform::Bstr& account, const platform::Bstr& password,
+                      const platform::Variant& autoLogin, std::int64_t* rdata)
+{
+    if (!control_)
+        return;
+    std::u16string id = account;
+    if (id.empty()) {
+        char16_t stored[20] = {};
+        if (KtRegistry(u"Order\\Login").ReadBinary(u"ID", stored, sizeof stored)) {
+            stored[19] = 0;
+            id = stored;
+        }
+    }
+    const std::u16string& remembered = control_->loginPassword();
+    const bool useRemembered = parent == -1 && !remembered.empty();
+    DlgLogIn* dialog = control_->openLoginDialog(id, useRemembered ? remembered : std::u16string(password),
+                                                 useRemembered || autoLogin.toInt64() == -1);
+    if (rdata)
+        *rdata = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(dialog));
+}
+
+void CCOMOrder::LogOut()
+{
+    MV_OrderLogout();
+}
+
+void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
+{
+    if (!loggedInOrRefuse(nullptr))
+        return;
+    const std::int32_t side = (type & 1) ? 1 : (type & 2) ? 2 : 0;
+    // Of the domestic windows only the money-query window can take a point here.
+    if (MoneyQueryWindow* money = control_->moneyQueryWindow())
+        money->PointValueOrder(hInfo, (type & 16) || (type & 4) ? side : static_cast<std::int32_t>(type), price);
+}
+
+void CCOMOrder::DlgMQuery(std::int64_t* hWnd)
+{
+    if (checkLogin_ && !loggedInOrRefuse(hWnd))
+        return;
+    if (hWnd)
+        *hWnd = 0;   // the money-query window belongs to the accounts windows, not built here
+}
+
+void CCOMOrder::DlgQOrder(std::int64_t* hWnd)
+{
+    if (loggedInOrRefuse(hWnd) && hWnd)
+        *hWnd = 0;
+}
+
+void CCOMOrder::DlgMAccountSet(std::int64_t* hWnd)
+{
+    if (!loggedInOrRefuse(hWnd))
+        return;
+    accountWindow_.reset();
+    accountWindow_ = std::make_unique<Dlg_MAccountSet>(nullptr);
+    accountWindow_->setOwner(control_);
+    accountWindow_->Create();
+    if (hWnd)
+        *hWnd = platform::handleToInt(accountWindow_->window());
+}
+
+void CCOMOrder::DlgForeign(std::int64_t* hWnd)
+{
+    if (loggedInOrRefuse(hWnd) && hWnd)
+        *hWnd = 0;
+}
+
+void CCOMOrder::FuturesOrderDlg()
+{
+    loggedInOrRefuse(nullptr);
+}
+
+void CCOMOrder::DlgUserService()
+{
+    loggedInOrRefuse(nullptr);
+}
+
+void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
+{
+    if (loggedInOrRefuse(hWnd) && hWnd)
+        *hWnd = 0;
+}
+
+void CCOMOrder::DlgNOrder(std::int64_t, std::int64_t* rWnd)
+{
+    if (rWnd)
+        *rWnd = 0;
+}
+
+void CCOMOrder::DlgNReport(std::int64_t, std::int64_t* rWnd)
+{
+    if (rWnd)
+        *rWnd = 0;
+}
+
+void CCOMOrder::DlgOrderSet(std::int64_t* hWnd)
+{
+    if (loggedInOrRefuse(hWnd) && hWnd)
+        *hWnd = 0;
+}
+
+void CCOMOrder::DlgAutoSendOrderDlg(std::int64_t* rWnd)
+{
+    if (!loggedInOrRefuse(rWnd))
+        return;
+    const AccountEventList& accounts = control_->kernel().AccountList;
+    for (int i = 0; i < accounts.GetCount(); ++i)
+        if (accounts.GetAt(i)->id_cmt == kAutoOrderRight) {
+            if (rWnd)
+                *rWnd = 0;   // the automatic-order window is not built here
+            return;
+        }
+    platform::messageBox(nullptr, texts_.GetText(kNoRight), texts_.GetText(kCaption), platform::MB_OK);
+}
+
+void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
+{
+    checkLogin_ = checkLogin.toInt64() == -1;
+}
+
+void CCOMOrder::ControlGone()
+{
+    accountWindow_.reset();
+    control_ = nullptr;
+}
+
+void CCOMOrder::EnableWindows(bool enable)
+{
+    if (accountWindow_)
+        accountWindow_->setEnabled(enable);
+}
+
+} // namespace ordaxis

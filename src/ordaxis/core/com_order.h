@@ -1,0 +1,73 @@
+#pragma once
+// CCOMOrder: the host's way to the trading windows. The host makes one, binds it to the trading
+// control through OcxHandle, and asks it for the login dialog, the multi-account list and the
+// other order windows; a member whose window needs a login answers with the login refusal and a
+// 0 handle while nobody is logged in. Windows of order-entry subsystems that this program does
+// not have yet answer a 0 handle as well.
+
+#include "basic/langtext.h"
+
+#include "platform/dispatch.h"
+
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace ordaxis {
+
+class COrdaxisCtrl;
+class Dlg_MAccountSet;
+
+class CCOMOrder : public platform::Dispatch {
+public:
+    static constexpr char16_t kClsid[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
+    static constexpr char16_t kProgId[] = u"Ordaxis.COMOrder.1";
+    // The id_cmt of an account that may send automatic orders.
+    static constexpr std::int32_t kAutoOrderRight = 131072;
+
+    CCOMOrder();
+    ~CCOMOrder() override;
+
+    std::int64_t get_OcxHandle() const;
+    void put_OcxHandle(std::int64_t control);
+    void SendStockOrder() {}
+    void DlgSOrder();
+    void Login(std::int64_t parent, const platform::Bstr& account, const platform::Bstr& password,
+               const platform::Variant& autoLogin, std::int64_t* rdata);
+    void LogOut();
+    void PointValue(std::int64_t hInfo, double price, std::uint32_t type);
+    void DlgMQuery(std::int64_t* hWnd);
+    void DlgQOrder(std::int64_t* hWnd);
+    void DlgMAccountSet(std::int64_t* hWnd);
+    void DlgForeign(std::int64_t* hWnd);
+    void FuturesOrderDlg();
+    void DlgUserService();
+    void DlgStrategyOrder(std::int64_t* hWnd);
+    void DlgNOrder(std::int64_t parent, std::int64_t* rWnd);
+    void DlgNReport(std::int64_t parent, std::int64_t* rWnd);
+    void DlgOrderSet(std::int64_t* hWnd);
+    void DlgAutoSendOrderDlg(std::int64_t* rWnd);
+    void IsCheckLogin(const platform::Variant& checkLogin);
+
+    bool checksLogin() const { return checkLogin_; }
+    Dlg_MAccountSet* accountWindow() const { return accountWindow_.get(); }
+    // The control is going: its windows go first, and nothing refers to it any more.
+    void ControlGone();
+    // Enables or disables every window this object keeps open (around the control's messages).
+    void EnableWindows(bool enable);
+
+private:
+    // The login refusal: false (and *handle 0) while nobody is logged in.
+    bool loggedInOrRefuse(std::int64_t* handle);
+    bool loggedIn() const;
+
+    COrdaxisCtrl* control_ = nullptr;
+    KtLangText texts_;
+    bool checkLogin_ = true;
+    std::unique_ptr<Dlg_MAccountSet> accountWindow_;
+};
+
+} // namespace ordaxis

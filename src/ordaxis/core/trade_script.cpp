@@ -1,0 +1,187 @@
+// The trading-script object.
+#include "ordaxis/core/trade_script.h"
+
+#include "brokel/brokel.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/service_helpers.h"
+
+#include <QString>
+
+#include <cstring>
+#include <optional>
+
+namespace ordaxis {
+
+namespace {
+
+// One order's fields as the order library takes them.
+struct ScriptOrder {
+    char lType = 0, tran = 0, oType = 0, buySell = 0, dayTrade = 0, buySell2 = 0, mtType = 0;
+    char branch[50] = {}, account[50] = {}, symbol[50] = {}, price[50] = {}, fordt[50] = {}, prcml[50] = {},
+         symbol2[50] = {}, orderInfo[50] = {};
+    std::uint16_t mExch = 0, sExch = 0, fTimes = 0;
+    std::int32_t qty = 0;
+};
+
+// The VARIANT conversion to an integer: numbers as they are, texts when they are whole numbers.
+std::optional<std::int64_t> integerOf(const platform::Variant& v)
+{
+    if (v.isNumeric())
+        return v.toInt64();
+    if (v.type() == platform::VT_BSTR) {
+        bool ok = false;
+        const qlonglong n = QString::fromStdU16String(v.toBstr()).trimmed().toLongLong(&ok);
+        if (ok)
+            return n;
+    }
+    return std::nullopt;
+}
+
+class Reader {
+public:
+    explicit Reader(platform::Args args) : args_(args) {}
+    // A text longer than its 49-byte field is refused, not cut.
+    bool text(char (&field)[50])
+    {
+        char wide[1024] = {};
+        if (!next() || VariantToUpperText(*current_, wide, sizeof wide) != 1 || std::strlen(wide) >= sizeof field)
+            return false;
+        std::memcpy(field, wide, std::strlen(wide) + 1);
+        return true;
+    }
+    bool letter(char& out)
+    {
+        char field[50] = {};
+        if (!text(field))
+            return false;
+        out = field[0];
+        return true;
+    }
+    template <class T>
+    bool number(T& out)
+    {
+        if (!next())
+            return false;
+        const std::optional<std::int64_t> n = integerOf(*current_);
+        if (!n)
+            return false;
+        out = static_cast<T>(*n);
+        return true;
+    }
+    void skip(std::size_t count) { at_ += count; }
+
+private:
+    bool next()
+    {
+        if (at_ >= args_.size())
+            return false;
+        current_ = &args_[at_++];
+        return true;
+    }
+    platform::Args args_;
+    std::size_t at_ = 0;
+    const platform::Variant* current_ = nullptr;
+};
+
+bool readCommon(Reader& r, ScriptOrder& o)
+{
+    return r.letter(o.lType) && r.text(o.branch) && r.text(o.account) && r.number(o.mExch) && r.number(o.sExch) &&
+           r.text(o.symbol) && r.letter(o.tran) && r.letter(o.oType) && r.letter(o.buySell) && r.text(o.price) &&
+           r.number(o.qty);
+}
+
+bool readFutures(Reader& r, ScriptOrder& o)
+{
+    std::int32_t times = 0;
+    if (!(r.text(o.fordt) && r.text(o.prcml) && r.letter(o.dayTrade) && r.text(o.symbol2) && r.letter(o.buySell2) &&
+          r.letter(o.mtType) && r.number(times)))
+        return false;
+    o.fTimes = static_cast<std::uint16_t>(times);
+    return true;
+}
+
+} // namespace
+
+int CallSendStockOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
+                       std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,
+                       int qty, const char* text195, const char* text188, int send, const char* text101,
+                       const char* priceKind)
+{
+    return MV_SendStockOrder(accountType, branch, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
+                             text101, priceKind, text195, send, text188);
+}
+
+int CallSendFutureOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
+                        std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* fordt,
+                        const char* prcml, char dayTrade, const char* price, int qty, const char* symbol2,
+                        char buySell2, char mtType, std::uint16_t fTimes, const char* text195, const char* text188,
+                        int send)
+{
+    return MV_SendFutureOrder(accountType, branch, account, mExch, sExch, symbol, tran, oType, buySell, fordt, prcml,
+                              dayTrade, price, qty, symbol2, buySell2, mtType, fTimes, text195, send, text188);
+}
+
+CCQVTradeScript::CCQVTradeScript() : control_(COrdaxisCtrl::instance())
+{
+    addMethod(1, u"SendOrder", 19, [this](platform::Args a) { return platform::Variant(SendOrder(a)); });
+    bindMethod(2, u"put_OcxHandle", &CCQVTradeScript::put_OcxHandle);
+    addMethod(3, u"SendStockOrder", 12, [this](platform::Args a) { return platform::Variant(SendStockOrder(a)); });
+    addMethod(4, u"SendFutureOrder", 19, [this](platform::Args a) { return platform::Variant(SendFutureOrder(a)); });
+}
+
+void CCQVTradeScript::put_OcxHandle(std::int64_t control)
+{
+    // All 64 bits: the control's address.
+    control_ = reinterpret_cast<COrdaxisCtrl*>(static_cast<std::intptr_t>(control));
+}
+
+bool CCQVTradeScript::SendStockOrder(platform::Args args)
+{
+    ScriptOrder o;
+    Reader r(args);
+    if (!readCommon(r, o) || !r.text(o.orderInfo))
+        return false;
+    if (control_)
+        control_->singleConfirmation = 0;
+    return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
+                              o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT") == 0;
+}
+
+bool CCQVTradeScript::SendFutureOrder(platform::Args args)
+{
+    ScriptOrder o;
+    Reader r(args);
+    if (!readCommon(r, o) || !readFutures(r, o) || !r.text(o.orderInfo))
+        return false;
+    if (control_)
+        control_->singleConfirmation = 0;
+    return CallSendFutureOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
+                               o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType,
+                               o.fTimes, o.orderInfo, "C*", 1) == 0;
+}
+
+bool CCQVTradeScript::SendOrder(platform::Args args)
+{
+    ScriptOrder o;
+    Reader r(args);
+    if (!readCommon(r, o))
+        return false;
+    if (o.lType != 'F') {
+        r.skip(7);   // the futures fields are not looked at
+        if (!r.text(o.orderInfo))
+            return false;
+        if (control_)
+            control_->singleConfirmation = 0;
+        return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType,
+                                  o.buySell, o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT") == 0;
+    }
+    if (!readFutures(r, o) || !r.text(o.orderInfo))
+        return false;
+    if (control_)
+        control_->singleConfirmation = 0;
+    return CallSendFutureOrder('F', o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
+                               o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType, o.fTimes,
+                               o.orderInfo, "C*", 1) == 0;
+}
+
+} // namespace ordaxis
