@@ -1,12 +1,14 @@
 // demo-settings: the settings of the demo run.
 //
-//   demo-settings <quote port> [<log server port>]
+//   demo-settings <quote port> [<log server port> [<order port>]]
 //
 // Writes, below the installation's registry key (TESSEL_REGISTRY_FILE and the DefPath of the
 // Config.ini in TESSEL_PROGRAM_DIR select where): the quote link to 127.0.0.1 and the port,
 // the demo software, company, branch and version, automatic reconnect, the remembered demo
-// account (never a password), and OrderOff = 1, since the demo has no trading control. With a
-// log server port, problem reports go to the demo sync server on 127.0.0.1 at that port.
+// account (never a password). With a log server port, problem reports go to the demo sync
+// server on 127.0.0.1 at that port. With an order port, server set 0 of the order link
+// (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
+// trading control; without one OrderOff = 1.
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
 // (the server-command monitor and the cloud-sync command monitor); otherwise they stay closed.
 #include "basic/ktregistry.h"
@@ -18,10 +20,12 @@
 int main(int argc, char** argv)
 {
     const auto validPort = [](const char* text) { return std::atoi(text) > 0 && std::atoi(text) <= 65535; };
-    if (argc < 2 || argc > 3 || !validPort(argv[1]) || (argc == 3 && !validPort(argv[2]))) {
-        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port>]\n");
+    if (argc < 2 || argc > 4 || !validPort(argv[1]) || (argc >= 3 && !validPort(argv[2])) ||
+        (argc == 4 && !validPort(argv[3]))) {
+        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port> [<order port>]]\n");
         return 2;
     }
+    const bool trading = argc == 4;
     const std::string port = std::to_string(std::atoi(argv[1]));
     KtRegistry link(u"Tessel\\Link");
     KtRegistry user(u"Tessel\\UserData");
@@ -30,14 +34,23 @@ int main(int argc, char** argv)
                     link.WriteString(u"Soft", u"TESSEL") && link.WriteString(u"Comp", u"DEMO") &&
                     link.WriteString(u"Bran", u"01") && link.WriteString(u"Ver", u"1.0") &&
                     user.WriteInt(u"IsAutoLink", 1) && user.WriteString(u"UserSn", u"demo") &&
-                    user.WriteInt(u"SaveSn", 1) && config.WriteByte(u"OrderOff", 1) &&
+                    user.WriteInt(u"SaveSn", 1) && config.WriteByte(u"OrderOff", trading ? 0 : 1) &&
                     (argc < 3 || (link.WriteString(u"LogHost", u"127.0.0.1") &&
                                   link.WriteWord(u"LogPort", static_cast<uint16_t>(std::atoi(argv[2])))));
+    bool orderOk = true;
+    if (trading) {
+        const std::string orderPort = std::to_string(std::atoi(argv[3]));
+        KtRegistry order(u"Order\\Link");
+        orderOk = order.WriteString(u"Host0", u"127.0.0.1") &&
+                  order.WriteString(u"Port0", std::u16string(orderPort.begin(), orderPort.end())) &&
+                  order.WriteString(u"Bran0", u"") && order.WriteString(u"Type0", u"0") &&
+                  order.WriteInt(u"CAType0", 0) && order.WriteInt(u"CA0", 0);
+    }
     const char* monitors = std::getenv("TESSEL_DEMO_MONITORS");
     const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;
     KtRegistry debug(u"Tessel\\Debug");
     const bool debugOk = debug.WriteByte(u"ShowServerCmd", show) && debug.WriteByte(u"ShowSynCmd", show);
-    if (!ok || !debugOk) {
+    if (!ok || !debugOk || !orderOk) {
         std::fprintf(stderr, "demo-settings: the settings could not be written\n");
         return 1;
     }

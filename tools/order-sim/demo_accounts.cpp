@@ -6,7 +6,7 @@ namespace ordersim {
 
 const std::vector<DemoAccount>& demoAccounts() {
     static const std::vector<DemoAccount> accounts = {
-        {'T', "9A95", "0012345", "Demo Stock", 1},
+        {'T', "9A95", "0012345", "Demo Stock", 131072},   // may send automatic orders
         {'F', "F000000", "9801234", "Demo Futures", 2},
         {'S', "F000000", "9805678", "Demo Foreign", 4},
     };

@@ -4,11 +4,13 @@
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "brokel/brokel.h"
+#include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "platform/messagebox.h"
 
+#include <QApplication>
 #include <QScreen>
 
 namespace ordaxis {
@@ -69,6 +71,7 @@ CCOMOrder::~CCOMOrder()
 {
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
+    autoOrderWindow_.reset();
     accountWindow_.reset();
 }
 
@@ -214,8 +217,14 @@ void CCOMOrder::DlgAutoSendOrderDlg(std::int64_t* rWnd)
     const AccountEventList& accounts = control_->kernel().AccountList;
     for (int i = 0; i < accounts.GetCount(); ++i)
         if (accounts.GetAt(i)->id_cmt == kAutoOrderRight) {
+            autoOrderWindow_.reset();
+            autoOrderWindow_ = std::make_unique<CAutoSendOrderDlg>(control_);
+            autoOrderWindow_->adjustSize();
+            if (QScreen* screen = QApplication::primaryScreen())
+                autoOrderWindow_->move(screen->availableGeometry().center() - autoOrderWindow_->rect().center());
+            autoOrderWindow_->show();
             if (rWnd)
-                *rWnd = 0;   // the automatic-order window is not built here
+                *rWnd = platform::handleToInt(autoOrderWindow_->window());
             return;
         }
     platform::messageBox(nullptr, texts_.GetText(kNoRight), texts_.GetText(kCaption), platform::MB_OK);
@@ -228,12 +237,15 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 
 void CCOMOrder::ControlGone()
 {
+    autoOrderWindow_.reset();
     accountWindow_.reset();
     control_ = nullptr;
 }
 
 void CCOMOrder::EnableWindows(bool enable)
 {
+    if (autoOrderWindow_)
+        autoOrderWindow_->setEnabled(enable);
     if (accountWindow_)
         accountWindow_->setEnabled(enable);
 }

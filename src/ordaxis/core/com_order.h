@@ -19,6 +19,7 @@ class QWidget;
 namespace ordaxis {
 
 class COrdaxisCtrl;
+class CAutoSendOrderDlg;
 class Dlg_MAccountSet;
 
 class CCOMOrder : public platform::Dispatch {
@@ -54,6 +55,7 @@ public:
 
     bool checksLogin() const { return checkLogin_; }
     Dlg_MAccountSet* accountWindow() const { return accountWindow_.get(); }
+    CAutoSendOrderDlg* autoOrderWindow() const { return autoOrderWindow_.get(); }
     // The control is going: its windows go first, and nothing refers to it any more.
     void ControlGone();
     // Enables or disables every window this object keeps open (around the control's messages).
@@ -68,6 +70,7 @@ private:
     KtLangText texts_;
     bool checkLogin_ = true;
     std::unique_ptr<Dlg_MAccountSet> accountWindow_;
+    std::unique_ptr<CAutoSendOrderDlg> autoOrderWindow_;
 };
 
 } // namespace ordaxis

@@ -5,6 +5,7 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
+#include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/config_dlg.h"
 #include "ordaxis/core/login_dlg.h"
@@ -23,6 +24,7 @@
 #include <QTcpServer>
 
 #include <algorithm>
+#include <fstream>
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -244,4 +246,92 @@ TEST_F(LoginLoopback, TheConnectionSettingsChangeTheNextLoginAndStoreSetZero)
     char16_t port[20] = {};
     ASSERT_TRUE(link.ReadString(u"Port0", port, 20));
     EXPECT_EQ(std::u16string(port), u"7001");
+}
+
+namespace {
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& path, const std::string& text, std::filesystem::perms perms)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    std::filesystem::permissions(path, perms);
+}
+
+} // namespace
+
+TEST_F(LoginLoopback, AutomaticOrdersLeaveTheFileOneCommandAtATime)
+{
+    ASSERT_EQ(control->PraLogIn(0, "", "A123456789", "demo1234", "127.0.0.1", port), 0);
+    ASSERT_TRUE(pumpUntil([this] { return control->kernel().AccountList.GetCount() == 3; }));
+    const std::string folder = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/auto";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/orders.txt";
+    const auto own = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    writeFile(file,
+              "BranchNo@9A95;Account@0012345;lType@T;Tran@C;mExch@1;sExch@0;Symbol@2330;oType@0;BuySell@B;\r\n"
+              "Price@100;Qty@1#Symbol@2317;Qty@2#",
+              own);
+
+    // The window comes only for an account with the automatic-order right.
+    std::int64_t handle = 0;
+    control->module().loggedIn = true;
+    com.DlgAutoSendOrderDlg(&handle);
+    ASSERT_NE(handle, 0) << "the demo stock account has the right";
+    CAutoSendOrderDlg& dialog = *com.autoOrderWindow();
+    dialog.setCommandPath(file);
+    saveShot(dialog, "auto_orders.png");
+
+    dialog.Tick();
+    EXPECT_EQ(dialog.state(), 0);
+    EXPECT_EQ(readAll(file), "Symbol@2317;Qty@2#");
+    dialog.Tick();   // the second command reuses the first one's fields
+    EXPECT_EQ(dialog.state(), 0);
+    EXPECT_EQ(readAll(file), "");
+    ASSERT_TRUE(pumpUntil([&] { return ordersReceived() == 2; }));
+    EXPECT_TRUE(bodySeen(";13=2317;14=2;"));
+    std::string report = readAll(dialog.resultPath());
+    EXPECT_EQ(std::count(report.begin(), report.end(), '['), 2);
+    EXPECT_NE(report.find("Result=" + platform::toNarrow(u"送單成功")), std::string::npos);
+
+    const struct {
+        const char* commands;
+        int state;
+        const char16_t* explain;
+        const char* rest;
+    } refused[] = {
+        {"Tran@X#", CAutoSendOrderDlg::kInvalid, u"Explain=Tran@X委託命令非法", ""},
+        // Nothing to send, and never the last order again; one command per tick.
+        {"##", CAutoSendOrderDlg::kInvalid, u"Explain=委託命令非法", "#"},
+        {"Account@7777777#", 1, u"Explain=帳號不存在", ""},
+    };
+    for (const auto& r : refused) {
+        writeFile(file, r.commands, own);
+        dialog.Tick();
+        EXPECT_EQ(dialog.state(), r.state) << r.commands;
+        EXPECT_NE(readAll(dialog.resultPath()).find(platform::toNarrow(r.explain)), std::string::npos) << r.commands;
+        EXPECT_EQ(readAll(file), r.rest);
+    }
+
+    // Built and checked but not sent.
+    writeFile(file, "Account@0012345;Qty@3#", own);
+    dialog.noSendBox()->setChecked(true);
+    dialog.Tick();
+    EXPECT_EQ(dialog.state(), -6);
+    pumpUntil([] { return false; }, 300);
+    EXPECT_EQ(ordersReceived(), 2);
+
+    // A file others may write is not taken: the window stops and says why.
+    dialog.OnStart();
+    writeFile(file, "Qty@4#", own | std::filesystem::perms::others_write);
+    const std::size_t boxesBefore = boxes.calls().size();
+    dialog.Tick();
+    EXPECT_FALSE(dialog.running());
+    EXPECT_EQ(boxes.calls().size(), boxesBefore + 1);
+    EXPECT_EQ(readAll(file), "Qty@4#");
 }

@@ -170,7 +170,7 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     ASSERT_FALSE(connects.empty());
     EXPECT_EQ(connects[0], (std::pair<std::int32_t, std::u16string>{0, u"Login Success."}));
     EXPECT_EQ(window.connectCodes, (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(window.accounts, (std::vector<std::string>{"T/0012345/1", "F/9801234/2", "S/9805678/4"}));
+    EXPECT_EQ(window.accounts, (std::vector<std::string>{"T/0012345/131072", "F/9801234/2", "S/9805678/4"}));
     EXPECT_EQ(window.count(ordaxis::BUS_ORD_REFRESH), 1);
     ordaxis::TradeKernel& kernel = control->kernel();
     ASSERT_EQ(kernel.AccountList.GetCount(), 3);
@@ -224,7 +224,7 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     window.accounts.clear();
     ASSERT_EQ(order.control()->call(7).toInt64(), 0);
     ASSERT_TRUE(pumpUntil([&] { return window.count(ordaxis::BUS_ORD_REFRESH) >= 3; }));
-    EXPECT_EQ(window.accounts, (std::vector<std::string>{"T/0012345/1", "F/9801234/2", "S/9805678/4"}));
+    EXPECT_EQ(window.accounts, (std::vector<std::string>{"T/0012345/131072", "F/9801234/2", "S/9805678/4"}));
     EXPECT_EQ(kernel.AccountList.GetCount(), 3);
     order.control()->call(16, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_TRUE(control->bus().windows().empty());
