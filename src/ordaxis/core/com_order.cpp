@@ -183,7 +183,9 @@ void CCOMOrder::FuturesOrderDlg()
 
 void CCOMOrder::DlgUserService()
 {
-    loggedInOrRefuse(nullptr);
+    // The control makes the customer-service window once and shows it again at later calls.
+    if (loggedInOrRefuse(nullptr))
+        control_->call(49);
 }
 
 void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
