@@ -2,6 +2,7 @@
 #include "ordaxis/core/ca_path_dlg.h"
 
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/dialog_layout.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "platform/codepage.h"
@@ -61,14 +62,7 @@ Dlg_CAPath::Dlg_CAPath(QWidget* parent) : QDialog(parent)
 
     auto* enter = new QPushButton(text(texts_, kEnter), this);
     auto* cancel = new QPushButton(text(texts_, kCancel), this);
-    enter->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(enter);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    layOutWithButtons(this, group, enter, cancel);
 
     platform::setDlgCtrlId(browse, IDC_BROWSE);
     platform::setDlgCtrlId(pathEdit_, IDC_PATH);

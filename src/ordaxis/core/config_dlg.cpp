@@ -3,6 +3,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/dialog_layout.h"
 #include "ordaxis/core/ordaxis_app.h"
 
 #include "platform/dlg_item.h"
@@ -66,14 +67,7 @@ Dlg_Config::Dlg_Config(QWidget* parent) : QDialog(parent), module_(COrdaxisApp::
 
     auto* enter = new QPushButton(text(kEnter), this);
     auto* cancel = new QPushButton(text(kCancel), this);
-    enter->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(enter);
-    buttons->addWidget(cancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group);
-    layout->addLayout(buttons);
+    layOutWithButtons(this, group, enter, cancel);
 
     platform::setDlgCtrlId(host_, IDC_HOST);
     platform::setDlgCtrlId(port_, IDC_PORT);

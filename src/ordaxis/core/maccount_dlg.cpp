@@ -324,24 +324,30 @@ void Dlg_MAccountInfo::fillBoxes()
     branchBox_->setCurrentIndex(0);
 }
 
+namespace {
+
+// Selects in `to` the first item with the account-type letter chosen in `from`, unless the
+// current one has it already.
+void selectMatching(const QComboBox* from, QComboBox* to)
+{
+    const QVariant kind = from->currentData();
+    if (to->currentData() == kind)
+        return;
+    const int at = to->findData(kind);
+    if (at >= 0)
+        to->setCurrentIndex(at);
+}
+
+} // namespace
+
 void Dlg_MAccountInfo::syncFromType()
 {
-    const QVariant kind = typeBox_->currentData();
-    if (branchBox_->currentData() == kind)
-        return;
-    const int at = branchBox_->findData(kind);
-    if (at >= 0)
-        branchBox_->setCurrentIndex(at);
+    selectMatching(typeBox_, branchBox_);
 }
 
 void Dlg_MAccountInfo::syncFromBranch()
 {
-    const QVariant kind = branchBox_->currentData();
-    if (typeBox_->currentData() == kind)
-        return;
-    const int at = typeBox_->findData(kind);
-    if (at >= 0)
-        typeBox_->setCurrentIndex(at);
+    selectMatching(branchBox_, typeBox_);
 }
 
 void Dlg_MAccountInfo::OnBrowse()
