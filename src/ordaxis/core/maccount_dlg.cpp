@@ -210,8 +210,8 @@ Dlg_MAccountInfo::Dlg_MAccountInfo(QWidget* parent) : QDialog(parent)
     connect(ok_, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(browse_, &QPushButton::clicked, this, [this] { OnBrowse(); });
-    connect(typeBox_, &QComboBox::activated, this, [this] { syncFromType(); });
-    connect(branchBox_, &QComboBox::activated, this, [this] { syncFromBranch(); });
+    connect(typeBox_, &QComboBox::currentIndexChanged, this, [this] { syncFromType(); });
+    connect(branchBox_, &QComboBox::currentIndexChanged, this, [this] { syncFromBranch(); });
 }
 
 Dlg_MAccountInfo::~Dlg_MAccountInfo()

@@ -124,6 +124,10 @@ public:
             addProperty(12, u"Setm", number(202406), none);
             addProperty(24, u"DeciamlPoint", number(2), none);
             addProperty(32, u"fpDeciamlPoint", number(3), none);
+            addProperty(4, u"Exch", number(1), none);
+            addProperty(5, u"sExch", number(0), none);
+            addProperty(6, u"Symbol", text(u"2330"), none);
+            addProperty(15, u"Unit", number(1000), none);
         }
     }
     static std::map<std::string, int>& created()

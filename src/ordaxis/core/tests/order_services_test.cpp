@@ -2,6 +2,9 @@
 // guard, the closing-quantity check, order tags, and the market checks the order windows use.
 #include "control_fixture.h"
 
+#include "brokel/login_account.h"
+#include "ordaxis/core/com_order.h"
+
 #include "basic/ktregistry.h"
 
 #include "platform/messagebox.h"
@@ -248,4 +251,49 @@ TEST_F(OrderServicesTest, TheNextAccountListLogsInTheExtraAccountsOfThisLoginOnl
     extra(u"B000000000", u"7777777", u"x");
     control->BroadcastBus(BUS_ORD_REFRESH, 0, 0);   // asked for once only
     EXPECT_EQ(control->mAccounts().GetCount(), 1);
+}
+
+TEST_F(OrderServicesTest, MessagesOfTheSendPathsHoldTheOpenConfirmationsBack)
+{
+    start(false);
+    CCOMOrder com;
+    com.put_OcxHandle(control->GetHandle());
+    EXPECT_EQ(sendStock(), 0);
+    EXPECT_EQ(sendStock(), -1);   // text 44 while the first is open
+    EXPECT_EQ(confirmations.enabled, (std::vector<bool>{false, true}));
+}
+
+TEST_F(OrderServicesTest, AClickedPriceBecomesAnOrderOfTheFirstAccountOfItsMarket)
+{
+    start(false);
+    registerAuxStandIns();
+    QuoteSiteStandIn site;
+    control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    control->module().loggedIn = false;
+    EXPECT_EQ(control->PointValueOrder(0x2330, 'C', '3', 'B', "590.456", 2, "ROD", "LMT", 'N'), 0);
+    ASSERT_NE(control->loginDialog(), nullptr) << "no login yet: the login dialog opens";
+
+    control->module().loggedIn = true;
+    brokel::LoginAccountRecord futures{};
+    futures.AccountType = 'F';
+    std::strcpy(futures.BranchNo, "F000000");
+    std::strcpy(futures.Account, "9801234");
+    control->kernel().OnMainEvent(1, 1, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&futures)));
+    EXPECT_EQ(control->PointValueOrder(0x2330, 'C', '3', 'B', "590.456", 2, "ROD", "LMT", 'N'), 0);
+    EXPECT_EQ(boxes.calls().back().text, std::u16string(control->texts().GetText(46))) << "no securities account";
+
+    brokel::LoginAccountRecord stock{};
+    stock.AccountType = 'T';
+    std::strcpy(stock.BranchNo, "9A95");
+    std::strcpy(stock.Account, "0012345");
+    control->kernel().OnMainEvent(1, 1, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&stock)));
+    EXPECT_EQ(control->PointValueOrder(0x2330, 'C', '3', 'B', "590.456", 2, "ROD", "LMT", 'N'), 1);
+    ASSERT_EQ(confirmations.opened.size(), 1u);
+    EXPECT_EQ(confirmations.opened[0].price, "590.45") << "cut to the symbol's two decimals";
+    EXPECT_EQ(confirmations.opened[0].info, "AT");
+    EXPECT_EQ(confirmations.opened[0].dialog, 241);
+    const tagORDERREPORT* row = control->sentOrders().GetAt(control->sentOrders().GetCount() - 1);
+    EXPECT_EQ(row->tqty, 2000) << "two lots of the symbol's unit";
+    EXPECT_EQ(row->oType, '1') << "oType 3 goes as 1";
+    EXPECT_EQ(row->Account.view(), "0012345");
 }
