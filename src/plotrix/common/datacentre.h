@@ -18,7 +18,8 @@ constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C78133
 constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 
 // The data-centre control's members used by the panels.
-constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21, kGetHandle = 24;
+constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21, kGetHandle = 24, kRegTick2 = 28,
+                           kCloseHistoryData = 29;
 // Registration kinds: the main quote fields only, or both kinds of fields.
 constexpr uint16_t kMainKind = 0, kBothKinds = 0xFFFF;
 
@@ -43,6 +44,13 @@ inline void CloseSymbol(platform::Dispatch* dataCentre, int64_t registration, ui
 {
     if (dataCentre != nullptr && registration != 0)
         dataCentre->call(kCloseSymbol, {platform::Variant(registration), platform::Variant(kind)});
+}
+
+// Ends a history or tick registration (0 is no registration).
+inline void CloseHistoryData(platform::Dispatch* dataCentre, int64_t registration)
+{
+    if (dataCentre != nullptr && registration != 0)
+        dataCentre->call(kCloseHistoryData, {platform::Variant(registration)});
 }
 
 // Field `field` of the registration the QuoteAux object is set to; NaN when it has none.

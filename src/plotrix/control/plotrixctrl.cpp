@@ -31,10 +31,12 @@ public:
     explicit TimerWindow(CPlotrixCtrl* ctrl) : ctrl_(ctrl) {}
 
 protected:
-    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM) override
+    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override
     {
         if (msg == platform::WM_TIMER)
             ctrl_->OnTimer(platform::UINT_PTR(wParam));
+        else if (msg == CPlotrixCtrl::kDrawLineMessage && lParam != 0)
+            ctrl_->OnDrawLineMessage(*reinterpret_cast<const DrawLineGeometry*>(lParam));
         return 0;
     }
 
@@ -171,10 +173,16 @@ void CPlotrixCtrl::OnAppTypeChanged()
         } else if (appType_ == kForexQuote) {
             createForexQuote();
         }
-        // The other panels and the chart panes are built by their own engines, which this
-        // control does not carry yet: their bits are kept and select nothing to draw.
+        // The other panels are built by their own engines, which this control does not carry
+        // yet: their bits are kept and select nothing to draw.
+        charts_.Create(appType_);
     }
     Invalidate();
+    const RectL client = RectL::of(rect());
+    if (appType_ & ChartPanes::Foreg)
+        charts_.LayoutPanes(client);
+    if (appType_ & ChartPanes::Tick)
+        charts_.LayoutPanes(client);
     modified_ = true;
 }
 
@@ -236,6 +244,8 @@ void CPlotrixCtrl::DestroyEngines()
     optSel_.reset();
     easyQuote_.reset();
     forexQuote_.reset();
+    charts_.Destroy();
+    m_BarCopy.clear();
 }
 
 void CPlotrixCtrl::CloseRegistrations()
@@ -248,12 +258,15 @@ void CPlotrixCtrl::CloseRegistrations()
     }
     if (easyQuote_)
         easyQuote_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
+    charts_.CloseRegistrations(dataCentre_);
 }
 
 int16_t CPlotrixCtrl::SendCommand(int32_t type, int32_t cmd, int64_t in, int64_t out)
 {
     if (type == kQuoteList && quoteList_)
         quoteList_->DoCommand(cmd, in, out);
+    else if (DrawKLine* pane = charts_.pane(type))
+        pane->DoCommand(uint32_t(cmd), in, out);
     return 0;
 }
 
@@ -274,20 +287,42 @@ int64_t CPlotrixCtrl::dataCentreHandle() const
     return dataCentre_ != nullptr ? dataCentre_->call(24).toInt64() : 0;
 }
 
-void CPlotrixCtrl::AddHandle(int64_t)
+void CPlotrixCtrl::AddHandle(int64_t handle)
 {
-    // Only an intraday price pane takes a reference symbol; without one nothing happens.
+    // Only an intraday price pane takes a reference symbol.
+    if (charts_.AddReference())
+        handles_.push_back(handle);
 }
 
 void CPlotrixCtrl::DeleteHandle(int64_t handle)
 {
-    // Entries stay; each one equal to the handle would delete the reference pane.
-    (void)handle;
+    // The list keeps its entries: each one equal to the handle drops the reference pane.
+    for (auto it = handles_.rbegin(); it != handles_.rend(); ++it)
+        if (*it == handle)
+            charts_.DeleteReference();
 }
 
 uint32_t CPlotrixCtrl::GetBkColor() const
 {
-    return 0; // no K-line or intraday pane
+    return charts_.GetBkColor(appType_);
+}
+
+void CPlotrixCtrl::SendDrawLineData(const RectL* clip)
+{
+    const std::optional<DrawLineGeometry> geometry = charts_.Geometry(clip, m_BarCopy);
+    if (!geometry)
+        return;
+    // The host gets a block of its own for the length of the event.
+    const auto block = std::make_unique<DrawLineGeometry>(*geometry);
+    timers_->sendMessage(kDrawLineMessage, 0, platform::LPARAM(reinterpret_cast<intptr_t>(block.get())));
+}
+
+void CPlotrixCtrl::OnDrawLineMessage(const DrawLineGeometry& block)
+{
+    fireEvent(kOnDrawLineData,
+              {Variant(uint64_t(reinterpret_cast<uintptr_t>(&block))), Variant(block.Max), Variant(block.Min),
+               Variant(block.BarWidth), Variant(uint32_t(block.StartIndex)), Variant(block.Bars),
+               Variant(uint32_t(block.Count))});
 }
 
 void CPlotrixCtrl::Invalidate()
@@ -306,6 +341,10 @@ void CPlotrixCtrl::StartFlashTimer()
 
 void CPlotrixCtrl::OnTimer(platform::UINT_PTR id)
 {
+    if (id == kMinuteTimer)
+        RollMinutes();
+    else if (id == kBarTimer)
+        AddEmptyMinuteBars(false);
     if (id != kFlashTimer)
         return;
     timers_->killTimer(kFlashTimer);
@@ -352,6 +391,10 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         p.fillRect(rect(), Qt::white);
         p.setPen(QPen(Qt::black, 1, Qt::DotLine));
         p.drawRect(rect().adjusted(0, 0, -1, -1));
+        return;
+    }
+    if (charts_.any()) {
+        paintCharts(p, e->region());
         return;
     }
     if (optSel_) { // the header rows; the list below paints itself
@@ -452,12 +495,12 @@ int64_t CPlotrixCtrl::selectedListSymbol() const
 void CPlotrixCtrl::mouseMoveEvent(QMouseEvent* e)
 {
     fireMouse(kMouseMove, e);
-    lastMouse_ = e->position().toPoint();
-    cursorMoved_ = true;
+    const QPoint at = e->position().toPoint();
+    TrackCursor(keyFlags(e->buttons(), e->modifiers()), at.x(), at.y());
     if (forexQuote_)
-        setForexCursor(lastMouse_);
+        setForexCursor(at);
     if (quoteList_)
-        quoteList_->MouseAt(lastMouse_.x(), lastMouse_.y(), keyFlags(e->buttons(), e->modifiers()) == 1 ? 1 : 0, true);
+        quoteList_->MouseAt(at.x(), at.y(), keyFlags(e->buttons(), e->modifiers()) == 1 ? 1 : 0, true);
 }
 
 void CPlotrixCtrl::mousePressEvent(QMouseEvent* e)
@@ -474,11 +517,15 @@ void CPlotrixCtrl::mousePressEvent(QMouseEvent* e)
         const QPoint pos = e->position().toPoint();
         quoteList_->MouseAt(pos.x(), pos.y(), keyFlags(e->buttons(), e->modifiers()), true);
     }
+    if (e->button() == Qt::LeftButton)
+        chartButtonDown(e->position().toPoint());
     fireMouse(kMouseDown, e);
 }
 
 void CPlotrixCtrl::mouseReleaseEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton)
+        chartButtonUp(e->position().toPoint());
     fireMouse(kMouseUp, e);
     if (e->button() != Qt::LeftButton || !quoteList_)
         return;
@@ -512,6 +559,7 @@ void CPlotrixCtrl::wheelEvent(QWheelEvent* e)
     const unsigned keys = keyFlags(e->buttons(), e->modifiers());
     if (easyQuote_ && keys == 0)
         easyQuote_->SetFirst(easyQuote_->first() + step, true);
+    chartWheel(step, keys);
     if (!quoteList_)
         return;
     if (keys == 0x8) {
@@ -528,19 +576,26 @@ void CPlotrixCtrl::wheelEvent(QWheelEvent* e)
 
 void CPlotrixCtrl::keyPressEvent(QKeyEvent* e)
 {
-    if (!quoteList_)
-        return;
-    const int before = quoteList_->selectedRow();
+    int vk = 0;
+    bool paging = true; // a paging or arrow key, which the panels act on
     switch (e->key()) {
-    case Qt::Key_PageUp: quoteList_->MoveToPage(quoteList_->currentPage() - 1, true, true); break;
-    case Qt::Key_PageDown: quoteList_->MoveToPage(quoteList_->currentPage() + 1, true, true); break;
-    case Qt::Key_Up: quoteList_->SelectRow(before - 1, true); break;
-    case Qt::Key_Down: quoteList_->SelectRow(before + 1, true); break;
-    default: QWidget::keyPressEvent(e); return;
+    case Qt::Key_PageUp: vk = kVkPrior; break;
+    case Qt::Key_PageDown: vk = kVkNext; break;
+    case Qt::Key_Left: vk = kVkLeft; break;
+    case Qt::Key_Up: vk = kVkUp; break;
+    case Qt::Key_Right: vk = kVkRight; break;
+    case Qt::Key_Down: vk = kVkDown; break;
+    default:
+        // Letters and digits carry the same codes; a chart reports them to its host.
+        paging = false;
+        if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_Z)
+            vk = e->key();
+        break;
     }
-    if (quoteList_->selectedRow() != before)
-        if (const int64_t symbol = selectedListSymbol(); symbol != 0)
-            FireSymbolChange(symbol, true);
+    if (paging || (appType_ & (ChartPanes::KLine | ChartPanes::SubChart)))
+        OnKeyDown(vk, e->isAutoRepeat() ? 2 : 1, 0);
+    if (!paging)
+        QWidget::keyPressEvent(e);
 }
 
 } // namespace plotrix

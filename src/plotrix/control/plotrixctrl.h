@@ -9,6 +9,7 @@
 // rectangles, and a paint event copies only the marked region to the screen. A full paint of
 // the engine happens only when the control is invalidated or resized.
 
+#include "plotrix/control/chartpanes.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 #include "plotrix/forexquote/forexquote_engine.h"
 #include "plotrix/optsel/optselholder.h"
@@ -44,8 +45,11 @@ public:
     static constexpr int32_t kForexQuote = 0x40000000;
     static constexpr int32_t kChartPanes = 0xFFFF8; // the seventeen chart-pane bits 0x8 to 0x80000
 
-    // Timer ids.
-    static constexpr platform::UINT_PTR kFlashTimer = 0xFF01;
+    // Timer ids: the deferred repaint of the list panels, the intraday minute roll-over, the
+    // K-line bar fill.
+    static constexpr platform::UINT_PTR kFlashTimer = 0xFF01, kMinuteTimer = 0xFF02, kBarTimer = 0xFF03;
+    // The message that carries a DrawLineGeometry block to OnDrawLineData.
+    static constexpr platform::UINT kDrawLineMessage = 0x501;
 
     // Events (DISPIDs).
     enum Event : platform::DISPID {
@@ -103,6 +107,44 @@ public:
     // Runs the timer `id` as its WM_TIMER would.
     void OnTimer(platform::UINT_PTR id);
 
+    // Virtual-key codes of the keys the panels handle.
+    enum : int { kVkPrior = 33, kVkNext = 34, kVkLeft = 37, kVkUp = 38, kVkRight = 39, kVkDown = 40 };
+    // The pointer moved to (x, y) with the mouse-key flags `keys` (a facade moves it too); a y of
+    // -1 moves the cursor without reporting it.
+    void TrackCursor(unsigned keys, int x, int y);
+    // A key as the panels take it: pages and rows of the quote list, cursor and zoom of a chart.
+    void HandleKey(int vk);
+    // A key press: HandleKey, then the key and the bar under the cursor reported for a chart.
+    void OnKeyDown(int vk, int repeat, int flags);
+
+    // The chart panes and what the chart facades set on the control.
+    ChartPanes& charts() { return charts_; }
+    platform::Dispatch* symbolAux() const { return symbolAux_.get(); }
+    // Sends the drawing lines' geometry (OnDrawLineData) when a group has bars.
+    void SendDrawLineData(const RectL* clip = nullptr);
+    // OnDrawLineData for the geometry block a 0x501 message carries.
+    void OnDrawLineMessage(const DrawLineGeometry& block);
+
+    // Starts the minute roll-over (kMinuteTimer, every second) or the bar fill (kBarTimer, every
+    // 100 ms); the chart facades start them.
+    void StartChartTimer(platform::UINT_PTR id);
+    // Carries the last price into each minute the exchange clock has passed without a trade.
+    void RollMinutes();
+    // Appends a flat bar for each period the exchange clock has passed without one (one at least
+    // with `force`).
+    void AddEmptyMinuteBars(bool force);
+
+    uint8_t m_BarClockOn = 0;    // the minute or bar timer runs
+    uint8_t m_DragPan = 1;       // a left drag pans the chart; off, it draws a zoom rectangle
+    uint8_t m_LayoutReady = 0;   // the chart facades have data in place: the K-line group paints
+    uint8_t m_RefActive = 0;     // the reference line is drawn
+    int32_t m_CurBarCount = 0;   // index of the last filled K-line bar
+    int32_t m_CycleGap = 0;      // minutes per bar
+    int64_t m_LastBarTime = 0;   // time of the last filled bar
+    int32_t m_BarElapsed = 0;    // seconds into the current bar
+    int32_t m_SymbolUnit = 0;    // trading unit of the shown symbol
+    std::vector<DrawLineBar> m_BarCopy; // the bars as the drawing lines see them
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -128,6 +170,35 @@ private:
     // The selected row's symbol of the quote list, when it holds a registration.
     int64_t selectedListSymbol() const;
     void fireMouse(platform::DISPID id, QMouseEvent* e);
+    // The chart panes' paint: the groups into their images when stale, the copy of `region`,
+    // and the pointer's marks over it.
+    void paintCharts(QPainter& p, const QRegion& region);
+
+    // Chart input (chartinput.cpp).
+    bool klineActive() const;
+    // Repaints the strips of the pointer's marks at `before` and at the current position.
+    void repaintOverlay(QPoint before);
+    // The K-line and overlay ranges fitted to the visible bars, and a full repaint.
+    void renewRanges();
+    void trackZoomRect(int x, int y);
+    void fireCursorData(unsigned keys, int x);
+    // OnData type 4: the bar under the pane's cursor, when there is one.
+    void fireBarData(const DrawKLine& pane);
+    void chartButtonDown(QPoint at);
+    void chartButtonUp(QPoint at);
+    void chartWheel(int step, unsigned keys);
+    // Moves the cursor to the cursor bar's close.
+    void placeCursor(DrawKLine& k);
+    void klineKey(int vk);
+    // Halves or doubles the visible bars around the cursor; false when nothing more is to do.
+    bool zoomIn(_CHARTVIEW& v, int count) const;
+    bool zoomOut(_CHARTVIEW& v, int count) const;
+    void drawZoomRect(platform::Dc& screen) const;
+
+    // Chart timers (charttimers.cpp).
+    int64_t exchangeTime() const;
+    void stopChartTimer(platform::UINT_PTR id);
+    void updatePriceCell();
 
     int32_t appType_ = kEmpty;
     std::unique_ptr<QuoteListEngine> quoteList_;
@@ -135,6 +206,7 @@ private:
     std::unique_ptr<KtSnatchPriceList> snatchPrice_;
     std::unique_ptr<OptSelHolder> optSel_;
     std::unique_ptr<ForExcQuoteEngine> forexQuote_;
+    ChartPanes charts_;
     platform::Dispatch* dataCentre_ = nullptr;
     std::unique_ptr<platform::Dispatch> quoteAuxA_, quoteAuxB_, symbolAux_;
     KtLangText texts_;
@@ -145,6 +217,8 @@ private:
     bool flashArmed_ = false;
     bool stale_ = true;
     bool modified_ = false;
+    QRect zoomRect_; // the drag zoom's rectangle on the screen
+    bool markBlink_ = false; // the intraday last-price dot is due to blink at the next paint
 };
 
 // Adds the chart control and its Aux classes to a class table.

@@ -1,0 +1,36 @@
+// The chart control's paint of its chart panes. The groups draw into their masters' images
+// only when the control was invalidated; any other paint (a pointer move repaints the strips
+// its marks leave and reach) copies from those images and draws the marks over the copy.
+
+#include "plotrix/control/plotrixctrl.h"
+
+#include "plotrix/intraday/drawtick.h"
+
+#include <QPainter>
+
+namespace plotrix {
+
+void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
+{
+    const bool full = stale_;
+    if (full) {
+        stale_ = false;
+        charts_.PaintBase(rect(), m_LayoutReady != 0, m_RefActive != 0);
+    }
+    for (const QRect& r : region)
+        charts_.CopyToScreen(p, r);
+    {
+        platform::Dc screen(p);
+        charts_.DrawOverlay(screen, lastMouse_);
+        drawZoomRect(screen);
+        if (markBlink_ && charts_.tick()) {
+            markBlink_ = false;
+            charts_.tick()->DrawCurrentMark(screen);
+        }
+    }
+    if (full)
+        SendDrawLineData();
+    cursorMoved_ = false;
+}
+
+} // namespace plotrix
