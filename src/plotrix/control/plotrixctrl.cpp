@@ -172,6 +172,8 @@ void CPlotrixCtrl::OnAppTypeChanged()
             optSel_->list().symbolChange = [this](int64_t hInfo) { FireSymbolChange(hInfo, true); };
         } else if (appType_ == kForexQuote) {
             createForexQuote();
+        } else if (appType_ == kContest) {
+            contest_ = std::make_unique<ContestEngine>();
         }
         // The other panels are built by their own engines, which this control does not carry
         // yet: their bits are kept and select nothing to draw.
@@ -242,6 +244,7 @@ void CPlotrixCtrl::DestroyEngines()
     quoteList_.reset();
     snatchPrice_.reset();
     optSel_.reset();
+    contest_.reset();
     easyQuote_.reset();
     forexQuote_.reset();
     charts_.Destroy();
@@ -255,6 +258,10 @@ void CPlotrixCtrl::CloseRegistrations()
     if (snatchPrice_) {
         datacentre::CloseSymbol(dataCentre_, snatchPrice_->registration, datacentre::kBothKinds);
         snatchPrice_->registration = 0;
+    }
+    if (contest_) {
+        datacentre::CloseHistoryData(dataCentre_, contest_->m_hRegTick);
+        contest_->m_hRegTick = 0;
     }
     if (easyQuote_)
         easyQuote_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
@@ -409,6 +416,12 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         }
         for (const QRect& r : e->region())
             forexQuote_->copyTo(p, r);
+        return;
+    }
+    if (contest_) { // small enough to draw whole on every paint
+        contest_->setSize(size());
+        contest_->Paint();
+        p.drawImage(QPoint(0, 0), contest_->bitmap());
         return;
     }
     if (easyQuote_) {

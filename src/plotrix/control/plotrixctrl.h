@@ -9,6 +9,7 @@
 // rectangles, and a paint event copies only the marked region to the screen. A full paint of
 // the engine happens only when the control is invalidated or resized.
 
+#include "plotrix/contest/contest_engine.h"
 #include "plotrix/control/chartpanes.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 #include "plotrix/forexquote/forexquote_engine.h"
@@ -41,6 +42,7 @@ public:
     static constexpr int32_t kQuoteList = 0x2;
     static constexpr int32_t kSnatchPrice = 0x1000000;
     static constexpr int32_t kOptSel = 0x2000000;
+    static constexpr int32_t kContest = 0x8000000;
     static constexpr int32_t kEasyQuote = 0x10000000;
     static constexpr int32_t kForexQuote = 0x40000000;
     static constexpr int32_t kChartPanes = 0xFFFF8; // the seventeen chart-pane bits 0x8 to 0x80000
@@ -87,6 +89,7 @@ public:
     KtSnatchPriceList* snatchPrice() const { return snatchPrice_.get(); }
     OptSelHolder* optSel() const { return optSel_.get(); }
     ForExcQuoteEngine* forexQuote() const { return forexQuote_.get(); }
+    ContestEngine* contest() const { return contest_.get(); }
     // The host's data-centre window (its dispatch site), or null before SetQuoteOcxHandle.
     platform::Dispatch* dataCentre() const { return dataCentre_; }
     // The data-centre control's own handle, asked from its window (0 without one).
@@ -206,6 +209,7 @@ private:
     std::unique_ptr<KtSnatchPriceList> snatchPrice_;
     std::unique_ptr<OptSelHolder> optSel_;
     std::unique_ptr<ForExcQuoteEngine> forexQuote_;
+    std::unique_ptr<ContestEngine> contest_;
     ChartPanes charts_;
     platform::Dispatch* dataCentre_ = nullptr;
     std::unique_ptr<platform::Dispatch> quoteAuxA_, quoteAuxB_, symbolAux_;

@@ -1,5 +1,6 @@
 // The chart control library's classes in the class table: the control and the Aux objects of
 // its panels, by class id and program id.
+#include "plotrix/contest/contestaux.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/easyquote/easyquoteaux.h"
 #include "plotrix/forexquote/forexquoteaux.h"
@@ -21,6 +22,8 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CSnatchPriceAux::kProgIdIndependent});
     table.add({CForExcQuoteAux::kClsid, CForExcQuoteAux::kProgId, [] { return std::make_unique<CForExcQuoteAux>(); },
                CForExcQuoteAux::kProgIdIndependent});
+    table.add({CContestAux::kClsid, CContestAux::kProgId, [] { return std::make_unique<CContestAux>(); },
+               CContestAux::kProgIdIndependent});
     table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },
                COPTSelAux::kProgIdIndependent});
 }

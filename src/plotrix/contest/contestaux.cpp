@@ -1,0 +1,86 @@
+#include "plotrix/contest/contestaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/contest/contest_engine.h"
+#include "plotrix/control/plotrixctrl.h"
+
+namespace plotrix {
+
+using platform::Variant;
+
+namespace {
+
+// TickAux members beyond those of the intraday driver.
+constexpr platform::DISPID kTickOcxHandle = 1, kTickCount = 3, kTickPtr = 4, kExc = 11;
+
+} // namespace
+
+CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::create())
+{
+    bindOcxHandle(true);
+    bindMethod(2, u"SetSymList", &CContestAux::SetSymList);
+    bindMethod(3, u"TickChange", &CContestAux::TickChange);
+    bindMethod(4, u"LoadColFont", &CContestAux::LoadColFont);
+    bindMethod(5, u"SaveColFont", &CContestAux::SaveColFont);
+}
+
+void CContestAux::attached()
+{
+    if (ticks_.object() != nullptr)
+        ticks_.object()->put(kTickOcxHandle, Variant(ctrl_->dataCentreHandle()));
+}
+
+ContestEngine* CContestAux::engine() const { return ctrl_ != nullptr ? ctrl_->contest() : nullptr; }
+
+void CContestAux::SetSymList(int64_t list, int32_t count)
+{
+    ContestEngine* e = engine();
+    const int64_t* handles = fromAddress<const int64_t>(list);
+    if (e == nullptr || handles == nullptr || count <= 0 || handles[0] == 0)
+        return;
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    datacentre::CloseHistoryData(dataCentre, e->m_hRegTick);
+    e->m_hRegTick = 0;
+    if (dataCentre != nullptr)
+        e->m_hRegTick = dataCentre->call(datacentre::kRegTick2, {Variant(handles[0])}).toInt64();
+    TickChange(e->m_hRegTick, 0);
+}
+
+void CContestAux::TickChange(int64_t registration, int64_t trade)
+{
+    ContestEngine* e = engine();
+    if (e == nullptr || registration == 0 || registration != e->m_hRegTick)
+        return;
+    bool changed = false;
+    if (const _HISDATA* record = fromAddress<const _HISDATA>(trade)) {
+        changed = e->Append(*record);
+    } else {
+        ticks_.SetHandle(registration);
+        ticks_.UpDate();
+        platform::Dispatch* tickAux = ticks_.object();
+        const int64_t exchange = tickAux ? tickAux->get(kExc).toInt64() : 0;
+        const int32_t count = tickAux ? int32_t(tickAux->get(kTickCount).toInt64()) : 0;
+        const auto* records = tickAux ? fromAddress<const _HISDATA>(tickAux->get(kTickPtr).toInt64()) : nullptr;
+        const int32_t n = exchange == 2 ? kMainExchangeTrades : kOtherTrades;
+        changed = e->Reload(records, count, n + 1);
+        changed = changed || e->held() == 0;
+    }
+    if (changed)
+        ctrl_->Invalidate();
+}
+
+bool CContestAux::LoadColFont(const platform::Bstr& path)
+{
+    ContestEngine* e = engine();
+    const bool loaded = e != nullptr && e->LoadColFont(path);
+    if (ctrl_ != nullptr)
+        ctrl_->Invalidate();
+    return loaded;
+}
+
+bool CContestAux::SaveColFont(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+} // namespace plotrix

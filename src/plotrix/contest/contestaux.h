@@ -1,0 +1,43 @@
+#pragma once
+// CContestAux: how a host drives the contest gauge of one chart control: it binds the gauge to
+// a commodity's tick registration, feeds it the commodity's trades (all of them on a reload,
+// one at a time as they come) and keeps its skin.
+
+#include "plotrix/control/panelaux.h"
+#include "plotrix/intraday/tickauxdriver.h"
+
+#include <cstdint>
+
+namespace plotrix {
+
+class ContestEngine;
+
+class CContestAux : public PanelAux {
+public:
+    static constexpr const char16_t* kClsid = u"{6A50209B-BA6F-4C2E-8961-777D075B1DA7}";
+    static constexpr const char16_t* kProgId = u"Plotrix.ContestAux.1";
+    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.ContestAux";
+
+    // Trades kept for a commodity of main exchange 2, and for any other.
+    static constexpr int32_t kMainExchangeTrades = 500;
+    static constexpr int32_t kOtherTrades = 50;
+
+    CContestAux();
+
+    // list: the address of `count` 64-bit symbol handles; only the first is used.
+    void SetSymList(int64_t list, int32_t count);
+    // A trade of the registration (`trade` the address of one 88-byte record), or with
+    // `trade` 0 a reload of all its trades.
+    void TickChange(int64_t registration, int64_t trade);
+    bool LoadColFont(const platform::Bstr& path);
+    bool SaveColFont(const platform::Bstr& path);
+
+private:
+    // Binds the trade reader to the control's data centre.
+    void attached() override;
+    ContestEngine* engine() const;
+
+    TickAuxDriver ticks_;
+};
+
+} // namespace plotrix

@@ -1,0 +1,262 @@
+// The contest gauge: counting upticks and downticks over a window of trades, its drawing, its
+// skin, and its Aux object fed by a data centre that keeps a commodity's trades.
+#include "plotrix/contest/contest_engine.h"
+#include "plotrix/contest/contestaux.h"
+#include "plotrix/control/plotrixctrl.h"
+
+#include "plotrix/common/colfontfile.h"
+#include "plotrix/common/skinpayload.h"
+#include "plotrix/common/tests/scratch_files.h"
+#include "plotrix/panes/tests/chart_fixture.h"
+
+#include "platform/classtable.h"
+#include "platform/tests/gui_test_app.h"
+#include "platform/tests/image_probe.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace plotrix;
+
+namespace {
+
+std::vector<_HISDATA> trades(std::initializer_list<double> prices)
+{
+    std::vector<_HISDATA> out;
+    for (double p : prices) {
+        _HISDATA t{};
+        t.Close = p;
+        out.push_back(t);
+    }
+    return out;
+}
+
+// Prices that go up `ups` times, then down `downs` times, then repeat the last one.
+std::vector<_HISDATA> walk(int ups, int downs, int repeats = 0)
+{
+    std::vector<_HISDATA> out = trades({10.0});
+    double p = 10.0;
+    for (int i = 0; i < ups; ++i)
+        out.push_back(trades({p += 0.05})[0]);
+    for (int i = 0; i < downs; ++i)
+        out.push_back(trades({p -= 0.05})[0]);
+    for (int i = 0; i < repeats; ++i)
+        out.push_back(trades({p + 0.00000005})[0]); // within the price tolerance
+    return out;
+}
+
+} // namespace
+
+TEST(Contest, AReloadCountsTheLastTradesOfTheWindow)
+{
+    struct Case {
+        std::vector<_HISDATA> records;
+        int32_t window;
+        uint32_t ups, downs;
+        bool compared;
+        const char16_t* balance;
+    };
+    const Case cases[] = {
+        {walk(3, 1), 51, 3, 1, true, u"3.92"},            // 2 of 51 trades' worth
+        // Only the last 51 of 81 are held, each compared with the trade before it.
+        {walk(40, 40), 51, 11, 40, true, u"-56.86"},
+        {walk(0, 0, 30), 51, 0, 0, true, u"0.00"},        // repeated prices: nothing either way
+        {trades({10.0}), 51, 0, 0, false, u"0.00"},       // fewer than two trades
+        {walk(600, 0), 501, 501, 0, true, u"100.00"},     // the main exchange's window
+        {{}, 51, 0, 0, false, u"0.00"},
+    };
+    for (const Case& c : cases) {
+        ContestEngine e;
+        EXPECT_EQ(e.BalanceText(), u"0.00") << "before any reload the balance is even";
+        EXPECT_EQ(e.Reload(c.records.data(), int32_t(c.records.size()), c.window), c.compared);
+        EXPECT_EQ(e.ups(), c.ups);
+        EXPECT_EQ(e.downs(), c.downs);
+        EXPECT_EQ(e.held(), std::min(c.records.size(), size_t(c.window)));
+        EXPECT_EQ(e.BalanceText(), std::u16string(c.balance));
+    }
+}
+
+TEST(Contest, NewTradesSlideTheWindow)
+{
+    ContestEngine e;
+    const std::vector<_HISDATA> start = walk(2, 0); // 10.00 10.05 10.10
+    e.Reload(start.data(), 3, 3);
+    EXPECT_EQ(e.ups(), 2u);
+    // A lower trade counts down; the oldest leaves and takes its uptick with it.
+    EXPECT_TRUE(e.Append(trades({10.0})[0]));
+    EXPECT_EQ(e.ups(), 1u);
+    EXPECT_EQ(e.downs(), 1u);
+    EXPECT_EQ(e.held(), 3u);
+    // The same price again: the window slides, the uptick of the oldest pair goes.
+    EXPECT_TRUE(e.Append(trades({10.0})[0]));
+    EXPECT_EQ(e.ups(), 0u);
+    EXPECT_EQ(e.downs(), 1u);
+    EXPECT_TRUE(e.Append(trades({10.0})[0])) << "the downtick of the oldest pair leaves";
+    EXPECT_EQ(e.downs(), 0u);
+    EXPECT_FALSE(e.Append(trades({10.0})[0])) << "nothing moved either way";
+}
+
+TEST(Contest, TheGaugeDrawsTwoBarsAndTheBalanceBox)
+{
+    platform::testing::ensureGuiApp();
+    struct Case {
+        std::vector<_HISDATA> records;
+        int width;
+        int left, right; // colours of the balance box
+        bool bars;
+    };
+    const Case cases[] = {
+        {walk(30, 10), 300, ContestEngine::UpTop, ContestEngine::UpBottom, true},
+        {walk(10, 30), 300, ContestEngine::DownTop, ContestEngine::DownBottom, true},
+        {walk(10, 10), 300, ContestEngine::EvenLeft, ContestEngine::EvenRight, true},
+        {walk(0, 0, 20), 300, ContestEngine::EvenLeft, ContestEngine::EvenRight, false},
+        {walk(30, 10), 53, ContestEngine::UpTop, ContestEngine::UpBottom, false}, // no room for bars
+    };
+    for (const Case& c : cases) {
+        ContestEngine e;
+        e.Reload(c.records.data(), int32_t(c.records.size()), 51);
+        e.setSize(QSize(c.width, 15));
+        e.Paint();
+        const QImage& image = e.bitmap();
+        const int box = c.width - 51;
+        EXPECT_TRUE(platform::testing::near(image.pixel(box, 12), e.m_Colors[size_t(c.left)], 12)) << c.width;
+        EXPECT_TRUE(platform::testing::near(image.pixel(c.width - 3, 12), e.m_Colors[size_t(c.right)], 12));
+        EXPECT_EQ(e.upLength() > 0 || e.downLength() > 0, c.bars) << c.width;
+        if (c.bars) {
+            EXPECT_TRUE(platform::testing::near(image.pixel(2, 3), e.m_Colors[ContestEngine::UpTop], 12));
+            EXPECT_TRUE(platform::testing::near(image.pixel(2, 11), e.m_Colors[ContestEngine::DownTop], 12));
+            EXPECT_EQ(e.upLength(), int((c.width - 54) * double(e.ups()) / 51));
+            EXPECT_FALSE(platform::testing::near(image.pixel(2 + e.upLength() + 1, 3), e.m_Colors[ContestEngine::UpTop], 12));
+        }
+    }
+    ContestEngine e;
+    const std::vector<_HISDATA> r = walk(30, 10);
+    e.Reload(r.data(), int32_t(r.size()), 51);
+    e.setSize(QSize(420, 15));
+    e.Paint();
+    panetest::saveArtefact(e.bitmap(), "contest_gauge.png");
+}
+
+TEST(Contest, ASkinWithoutItsTenColoursIsRefused)
+{
+    platform::testing::ensureGuiApp();
+    const std::u16string path = plotrixtest::scratchPath("contest.skin");
+    ContestEngine e;
+    e.m_Colors[3] = platform::rgb(1, 2, 3);
+    ASSERT_TRUE(e.SaveColFont(path));
+    ContestEngine loaded;
+    ASSERT_TRUE(loaded.LoadColFont(path));
+    EXPECT_EQ(loaded.m_Colors, e.m_Colors);
+    EXPECT_EQ(loaded.m_Fonts.size(), 1u);
+
+    std::vector<platform::COLORREF> nine(9, platform::rgb(9, 9, 9));
+    std::vector<platform::LOGFONTW> fonts = {e.m_Fonts[0].logFont};
+    ASSERT_TRUE(ColFontFile::Save(path, ColourFontPayload(nine, fonts)));
+    EXPECT_FALSE(loaded.LoadColFont(path));
+    EXPECT_EQ(loaded.m_Colors, e.m_Colors) << "unchanged";
+    EXPECT_FALSE(loaded.LoadColFont(plotrixtest::scratchPath("missing.skin")));
+}
+
+namespace {
+
+// A data centre that keeps one commodity's trades: its control registers and closes ticks,
+// its TickAux hands them out.
+struct TradeStore {
+    std::vector<_HISDATA> records;
+    int64_t exchange = 1;
+    std::vector<int64_t> registered, closed;
+};
+TradeStore* store = nullptr;
+
+class StoreTickAux : public platform::Dispatch {
+public:
+    StoreTickAux()
+    {
+        addProperty(1, u"OcxHandle", [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
+        addProperty(2, u"Handle", [this] { return platform::Variant(handle_); }, [this](const platform::Variant& v) {
+            handle_ = v.toInt64();
+            return true;
+        });
+        addMethod(6, u"UpDate", 0, [](platform::Args) { return platform::Variant(); });
+        addProperty(3, u"TickCount", [] { return platform::Variant(int32_t(store->records.size())); }, nullptr);
+        addProperty(4, u"TickPtr", [] { return platform::Variant(int64_t(reinterpret_cast<intptr_t>(store->records.data()))); }, nullptr);
+        addProperty(11, u"Exc", [] { return platform::Variant(store->exchange); }, nullptr);
+    }
+
+private:
+    int64_t handle_ = 0;
+};
+
+class StoreDataCentre : public platform::Dispatch {
+public:
+    StoreDataCentre()
+    {
+        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(int64_t(1)); });
+        addMethod(28, u"RegTick2", 1, [](platform::Args a) {
+            store->registered.push_back(a[0].toInt64());
+            return platform::Variant(int64_t(100 + store->registered.size()));
+        });
+        addMethod(29, u"CloseHistoryData", 1, [](platform::Args a) {
+            store->closed.push_back(a[0].toInt64());
+            return platform::Variant();
+        });
+    }
+};
+
+} // namespace
+
+TEST(ContestAux, TheWindowFollowsTheCommoditysExchange)
+{
+    platform::testing::ensureGuiApp();
+    platform::ClassTable::process().add({u"{C0DE0000-0000-0000-0000-00000000C0DE}", u"Quonda.TickAux.1",
+                                         [] { return std::make_unique<StoreTickAux>(); }, {}});
+    static TradeStore trades; // outlives the control, which closes its registration last
+    store = &trades;
+    StoreDataCentre dataCentre;
+    CPlotrixCtrl ctrl;
+    ctrl.resize(300, 15);
+    ctrl.SetAppType(CPlotrixCtrl::kContest);
+    ctrl.SetQuoteOcxHandle(int64_t(reinterpret_cast<intptr_t>(static_cast<platform::Dispatch*>(&dataCentre))));
+    CContestAux aux;
+    aux.put(1, platform::Variant(ctrl.GetHandle()));
+    ContestEngine& e = *ctrl.contest();
+
+    struct Case {
+        int64_t exchange;
+        int32_t window;
+        uint32_t ups, downs;
+    };
+    // 700 upticks, then 100 downticks.
+    for (const Case& c : {Case{2, 501, 401, 100}, Case{1, 51, 0, 51}}) {
+        trades.exchange = c.exchange;
+        trades.records = walk(700, 100);
+        int64_t symbol = 7000 + c.exchange;
+        aux.call(2, {platform::Variant(int64_t(reinterpret_cast<intptr_t>(&symbol))), platform::Variant(int32_t(1))});
+        EXPECT_EQ(trades.registered.back(), symbol);
+        EXPECT_EQ(e.window(), c.window);
+        EXPECT_EQ(e.held(), size_t(c.window));
+        EXPECT_EQ(e.ups(), c.ups);
+        EXPECT_EQ(e.downs(), c.downs);
+    }
+    EXPECT_EQ(trades.closed, (std::vector<int64_t>{101})) << "the first registration closed for the second";
+
+    // A trade of the registration slides the window; one of another is ignored.
+    _HISDATA higher = trades.records.back();
+    higher.Close += 1;
+    aux.TickChange(e.m_hRegTick + 1, int64_t(reinterpret_cast<intptr_t>(&higher)));
+    EXPECT_EQ(e.held(), 51u);
+    aux.TickChange(e.m_hRegTick, int64_t(reinterpret_cast<intptr_t>(&higher)));
+    EXPECT_EQ(e.ups(), 1u);
+    EXPECT_EQ(e.downs(), 50u);
+    EXPECT_EQ(e.BalanceText(), u"-96.08");
+    // A null list or a first symbol of 0 changes nothing.
+    int64_t none = 0;
+    aux.SetSymList(0, 1);
+    aux.SetSymList(int64_t(reinterpret_cast<intptr_t>(&none)), 1);
+    EXPECT_EQ(trades.registered.size(), 2u);
+
+    const QImage shot = ctrl.grab().toImage();
+    panetest::saveArtefact(shot, "contest_control.png");
+    EXPECT_EQ(shot.size(), QSize(300, 15));
+}
