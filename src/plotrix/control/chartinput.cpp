@@ -65,8 +65,14 @@ void CPlotrixCtrl::TrackCursor(unsigned keys, int x, int y)
     const QPoint before = lastMouse_;
     lastMouse_ = QPoint(x, y);
     cursorMoved_ = true;
-    if (!klineActive())
-        return;
+    tickCross_ = (keys & 0x1) == 0;
+    if (klineActive())
+        trackKLine(keys, x, y);
+    repaintOverlay(before);
+}
+
+void CPlotrixCtrl::trackKLine(unsigned keys, int x, int y)
+{
     DrawForeg& master = *charts_.foreg();
     if (m_CurBarCount > 0)
         master.m_TotalCount = m_CurBarCount;
@@ -79,7 +85,6 @@ void CPlotrixCtrl::TrackCursor(unsigned keys, int x, int y)
     } else {
         master.SetCursor(x, y, 0);
     }
-    repaintOverlay(before);
     if (y != -1)
         fireCursorData(keys, x);
 }

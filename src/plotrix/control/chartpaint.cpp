@@ -21,7 +21,7 @@ void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
         charts_.CopyToScreen(p, r);
     {
         platform::Dc screen(p);
-        charts_.DrawOverlay(screen, lastMouse_);
+        charts_.DrawOverlay(screen, lastMouse_, tickCross_);
         drawZoomRect(screen);
         if (markBlink_ && charts_.tick()) {
             markBlink_ = false;

@@ -3,6 +3,12 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/intraday/drawtick.h"
+#include "plotrix/intraday/drawtickaxes.h"
+#include "plotrix/intraday/drawtickcapbar.h"
+#include "plotrix/intraday/drawtickdatebar.h"
+#include "plotrix/intraday/drawtickind.h"
+#include "plotrix/intraday/drawtickvol.h"
+#include "plotrix/intraday/drawtickvolaxes.h"
 #include "plotrix/intraday/drawtickwall.h"
 #include "plotrix/panes/drawdatebar.h"
 #include "plotrix/panes/drawforeg.h"
@@ -48,7 +54,16 @@ std::unique_ptr<DrawKLine> makePane(int32_t bit)
     case ChartPanes::Query: return std::make_unique<DrawQuerybar>();
     case ChartPanes::DateBar: return std::make_unique<DrawDateBar>();
     case ChartPanes::Tick: return std::make_unique<DrawTick>();
+    case ChartPanes::TickInd: return std::make_unique<DrawTickInd>();
     case ChartPanes::TickWall: return std::make_unique<DrawTickWall>();
+    case ChartPanes::TickLBar: return std::make_unique<DrawTickLBar>();
+    case ChartPanes::TickRBar: return std::make_unique<DrawTickRBar>();
+    case ChartPanes::TickDateBar: return std::make_unique<DrawTickDateBar>();
+    case ChartPanes::TickVol: return std::make_unique<DrawTickVol>();
+    case ChartPanes::TickVolWall: return std::make_unique<DrawTickVolWall>();
+    case ChartPanes::TickVolLBar: return std::make_unique<DrawTickVolLBar>();
+    case ChartPanes::TickVolRBar: return std::make_unique<DrawTickVolRBar>();
+    case ChartPanes::TickCapBar: return std::make_unique<DrawTickCapBar>();
     default: return nullptr; // a kind without a pane class in this build
     }
 }
@@ -96,6 +111,10 @@ void ChartPanes::Create(int32_t mask)
     for (int32_t bit : kCreateOrder)
         if (mask & bit)
             panes_[size_t(slotOf(bit))] = makePane(bit);
+    // The volume axes read the newest minute from the price pane (none without one).
+    for (int32_t bit : {TickVolLBar, TickVolRBar})
+        if (auto* axis = static_cast<DrawTickVolAxis*>(pane(bit)))
+            axis->m_PricePane = tick();
 }
 
 void ChartPanes::Destroy()
@@ -311,17 +330,34 @@ void ChartPanes::CopyToScreen(QPainter& screen, const QRect& area) const
             screen.drawImage(area.topLeft(), master->m_MemDC->image(), area);
 }
 
-void ChartPanes::DrawOverlay(platform::Dc& screen, QPoint mouse)
+void ChartPanes::DrawOverlay(platform::Dc& screen, QPoint mouse, bool tickCross)
 {
-    if (!foreg())
-        return;
-    if (DrawQuerybar* q = querybar(); q && q->m_View) {
-        q->DrawPane(true); // the copy from the image holds no cross-hair
-        if (q->m_View->Length > 0)
-            q->DrawCrossHair(screen, mouse.x(), mouse.y());
+    if (foreg()) {
+        if (DrawQuerybar* q = querybar(); q && q->m_View) {
+            q->DrawPane(true); // the copy from the image holds no cross-hair
+            if (q->m_View->Length > 0)
+                q->DrawCrossHair(screen, mouse.x(), mouse.y());
+        }
+        if (DrawDateBar* date = dateBar(); date && kline())
+            date->DrawCursorDate(screen, false);
     }
-    if (DrawDateBar* date = dateBar(); date && kline())
-        date->DrawCursorDate(screen, false);
+    drawTickOverlay(screen, mouse, tickCross);
+}
+
+void ChartPanes::drawTickOverlay(platform::Dc& screen, QPoint mouse, bool cross)
+{
+    DrawTickWall* wall = tickWall();
+    if (wall == nullptr || wall->m_MinData == nullptr)
+        return;
+    wall->m_AxisCursorX = wall->m_AxisCursorY = -1; // the copy from the image holds no cross
+    wall->InvertCursor(mouse.x(), mouse.y(), !cross, screen);
+    if (auto* right = static_cast<DrawTickRBar*>(pane(TickRBar)); right && right->m_Range &&
+                                                                  right->m_Range->Max > right->m_Range->Min)
+        right->DrawCursorValue(mouse.y(), screen);
+    if (auto* times = static_cast<DrawTickDateBar*>(pane(TickDateBar)); times && times->m_MinData)
+        times->DrawCursorTime(screen, mouse.x());
+    if (auto* volume = static_cast<DrawTickVolRBar*>(pane(TickVolRBar)))
+        volume->DrawCursorValue(mouse.y(), false, screen);
 }
 
 std::vector<QRect> ChartPanes::OverlayRects(QPoint mouse) const
@@ -332,6 +368,13 @@ std::vector<QRect> ChartPanes::OverlayRects(QPoint mouse) const
     if (const DrawDateBar* date = dateBar()) {
         rects.push_back(date->m_DateLabelRect.toQRect());
         rects.push_back(date->m_ValueLabelRect.toQRect());
+    }
+    // The intraday cross and the labels that follow it along the axes and the time strip.
+    if (const DrawTick* master = tick(); master && master->m_View && tickWall()) {
+        const RectL& pane = master->m_View->PaneRect;
+        constexpr int kLabelBand = 24, kTimeBand = 60;
+        rects.emplace_back(pane.left, mouse.y() - kLabelBand, pane.width(), 2 * kLabelBand);
+        rects.emplace_back(mouse.x() - kTimeBand, pane.top, 2 * kTimeBand, pane.height());
     }
     return rects;
 }

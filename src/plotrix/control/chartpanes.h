@@ -109,8 +109,9 @@ public:
     // Copies `area` of the groups' images to the screen.
     void CopyToScreen(QPainter& screen, const QRect& area) const;
     // What follows the pointer, over the screen copy: the cross-hair at `mouse`, the cursor
-    // labels of the date axis.
-    void DrawOverlay(platform::Dc& screen, QPoint mouse);
+    // labels of the date axis; over an intraday chart its cross (with `tickCross`) and the
+    // labels of its axes and time strip.
+    void DrawOverlay(platform::Dc& screen, QPoint mouse, bool tickCross);
     // The screen strips the pointer's marks cover at `mouse`: what a move must repaint.
     std::vector<QRect> OverlayRects(QPoint mouse) const;
 
@@ -126,6 +127,7 @@ private:
     void wireReference();
     void paintKLineGroup(const RectL& client, bool layoutReady);
     void paintTickGroup(const RectL& client, bool referenceOn);
+    void drawTickOverlay(platform::Dc& screen, QPoint mouse, bool cross);
 
     std::array<std::unique_ptr<DrawKLine>, 17> panes_;
     std::unique_ptr<DrawTick> reference_;

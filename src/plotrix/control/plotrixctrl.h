@@ -183,6 +183,7 @@ private:
     void repaintOverlay(QPoint before);
     // The K-line and overlay ranges fitted to the visible bars, and a full repaint.
     void renewRanges();
+    void trackKLine(unsigned keys, int x, int y);
     void trackZoomRect(int x, int y);
     void fireCursorData(unsigned keys, int x);
     // OnData type 4: the bar under the pane's cursor, when there is one.
@@ -222,6 +223,7 @@ private:
     bool stale_ = true;
     bool modified_ = false;
     QRect zoomRect_; // the drag zoom's rectangle on the screen
+    bool tickCross_ = true; // the intraday cross shows (not while the left button is down)
     bool markBlink_ = false; // the intraday last-price dot is due to blink at the next paint
 };
 

@@ -8,6 +8,9 @@
 #include "plotrix/panes/drawforeg.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
+#include "plotrix/common/datacentre.h"
+
+#include "platform/classtable.h"
 #include "platform/tests/gui_test_app.h"
 
 #include <QImage>
@@ -21,6 +24,24 @@ using plotrix::CPlotrixCtrl;
 using plotrix::ChartPanes;
 
 inline int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
+
+// The exchange clock the controls of a test program read through their SymbolAux object.
+inline int64_t exchangeTime = 0;
+
+class ClockSymbolAux : public platform::Dispatch {
+public:
+    ClockSymbolAux()
+    {
+        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(exchangeTime); });
+    }
+};
+
+// Makes the controls created from now on read `exchangeTime`.
+inline void registerExchangeClock()
+{
+    platform::ClassTable::process().add({plotrix::datacentre::kSymbolAuxClsid, u"SymbolAux",
+                                         [] { return std::make_unique<ClockSymbolAux>(); }, {}});
+}
 
 // Every event the control fires, with its arguments.
 struct Fired {

@@ -1,8 +1,6 @@
 // The chart control's keys, wheel, pointer and drag over a K-line chart, and its bar fill.
 #include "plotrix/control/tests/chart_control_fixture.h"
-#include "plotrix/common/datacentre.h"
 
-#include "platform/classtable.h"
 #include "platform/timerclock.h"
 
 #include <QCoreApplication>
@@ -193,31 +191,11 @@ TEST(ChartInput, ALeftDragPansTheChart)
     EXPECT_EQ(k.events.of(CPlotrixCtrl::kOnData)[0].args[1].toInt64(), 3);
 }
 
-namespace {
-
-// The exchange clock the control reads through its SymbolAux object.
-int64_t g_exchangeTime = 0;
-
-class ClockSymbolAux : public platform::Dispatch {
-public:
-    ClockSymbolAux()
-    {
-        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(g_exchangeTime); });
-    }
-};
-
-void registerClock()
-{
-    platform::ClassTable::process().add(
-        {datacentre::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<ClockSymbolAux>(); }, {}});
-}
-
-} // namespace
 
 TEST(ChartTimers, TheBarFillAppendsAFlatBarForEachPeriodTheClockPassed)
 {
     platform::testing::ensureGuiApp();
-    registerClock();
+    controltest::registerExchangeClock();
     platform::ManualClock clock;
     KLineControl k;
     k.ctrl->timerWindow().setClock(&clock);
@@ -231,7 +209,7 @@ TEST(ChartTimers, TheBarFillAppendsAFlatBarForEachPeriodTheClockPassed)
     k.ctrl->m_LastBarTime = last;
     k.ctrl->StartChartTimer(CPlotrixCtrl::kBarTimer);
 
-    g_exchangeTime = last + 3 * 300 + 20;
+    controltest::exchangeTime = last + 3 * 300 + 20;
     clock.advance(100);
     EXPECT_EQ(k.ctrl->m_CurBarCount, 92);
     const double close = k.bars[89].Close;
@@ -249,7 +227,7 @@ TEST(ChartTimers, TheBarFillAppendsAFlatBarForEachPeriodTheClockPassed)
     EXPECT_EQ(k.view().Length, 63) << "the new bars still fit the plot: it widens";
 
     // The clock running past the array ends the fill and its timer.
-    g_exchangeTime = last + 100 * 300;
+    controltest::exchangeTime = last + 100 * 300;
     clock.advance(100);
     EXPECT_EQ(k.ctrl->m_CurBarCount, 99);
     EXPECT_EQ(k.ctrl->m_BarClockOn, 0);

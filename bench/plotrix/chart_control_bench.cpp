@@ -1,0 +1,187 @@
+// The chart control with a K-line chart of 2,000 bars at 1920 x 1080 (application type 0x3D0):
+// a full paint (every pane into the memory image, the copy to the screen, the cross-hair), a
+// pointer move (cursor, cross-hair strips repainted, OnData), and the bar fill catching up 500
+// periods. Beside the full paint, in the same run, a bare QPainter drawing 1,900 candles into a
+// QImage: the yardstick the full paint is measured against.
+
+#include "../gui_bench_main.h"
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/crosshair/drawquerybar.h"
+#include "plotrix/panes/drawforeg.h"
+
+#include "platform/classtable.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace plotrix;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
+
+std::vector<_KLINEDATA> makeBars(int count)
+{
+    std::vector<_KLINEDATA> bars(static_cast<size_t>(count));
+    double close = 50;
+    for (int i = 0; i < count; ++i) {
+        _KLINEDATA& b = bars[size_t(i)];
+        b = _KLINEDATA{};
+        b.Open = close;
+        close = 50 + std::sin(i * 0.05) * 6 + std::sin(i * 0.31) * 1.5;
+        b.Close = close;
+        b.High = std::max(b.Open, b.Close) + 0.3 + (i % 5) * 0.1;
+        b.Low = std::min(b.Open, b.Close) - 0.3 - (i % 3) * 0.1;
+        b.Volume = 1000 + uint32_t(i % 97) * 10;
+        b.Amount = b.Volume * close;
+        time64ToBarTime(1262304000 + int64_t(i) * 300, b.Time);
+    }
+    return bars;
+}
+
+// The exchange clock the bar fill reads.
+int64_t g_now = 0;
+
+class ClockSymbolAux : public platform::Dispatch {
+public:
+    ClockSymbolAux()
+    {
+        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(g_now); });
+    }
+};
+
+// A shown 0x3D0 control loaded as the K-line facade loads it: `filled` bars of `slots`.
+struct Control {
+    std::unique_ptr<CPlotrixCtrl> ctrl = std::make_unique<CPlotrixCtrl>();
+    std::vector<_KLINEDATA> bars;
+
+    Control(int filled, int slots)
+    {
+        ctrl->resize(kWidth, kHeight);
+        ctrl->SetAppType(0x3D0);
+        bars = makeBars(slots);
+        for (int i = filled; i < slots; ++i)
+            bars[size_t(i)].Close = NAN;
+        DrawForeg& frame = *ctrl->charts().foreg();
+        frame.SetBars(slots, bars.data());
+        int64_t data = 0;
+        ctrl->SendCommand(ChartPanes::Foreg, panecmd::GetBarData, 0, addr(&data));
+        for (int32_t bit : {ChartPanes::Foreg, ChartPanes::KLine, ChartPanes::DateBar, ChartPanes::Query}) {
+            if (bit != ChartPanes::Foreg)
+                ctrl->SendCommand(bit, panecmd::ShareBarData, data, 0);
+            ctrl->SendCommand(bit, panecmd::SetBarCount, addr(&slots), 0);
+            ctrl->charts().pane(bit)->m_TotalCount = slots;
+        }
+        ctrl->charts().kline()->m_LineType = DrawKLine::FilledCandles;
+        ctrl->charts().querybar()->m_CrossLine = 1;
+        for (int i = 0; i < filled; ++i)
+            ctrl->m_BarCopy.push_back({bars[size_t(i)].Open, bars[size_t(i)].High, bars[size_t(i)].Low,
+                                       bars[size_t(i)].Close, 0});
+        _CHARTVIEW& v = *frame.m_View;
+        v.PriceFormat.valueRecord.decimals = 2;
+        v.StartIndex = 0;
+        v.Length = filled;
+        v.CursorIndex = filled / 2;
+        ctrl->charts().kline()->CalcRange(true);
+        frame.AdjustRange(-1, 1);
+        ctrl->m_LayoutReady = 1;
+        ctrl->m_CurBarCount = filled - 1;
+        ctrl->m_CycleGap = 5;
+        ctrl->m_LastBarTime = barTimeToTime64(bars[size_t(filled - 1)].Time);
+        ctrl->show();
+        QCoreApplication::processEvents();
+    }
+};
+
+void BM_ControlFullPaint(benchmark::State& state)
+{
+    Control c(2000, 2000);
+    QImage screen(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        c.ctrl->Invalidate();
+        c.ctrl->render(&screen);
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_ControlFullPaint)->Unit(benchmark::kMillisecond);
+
+// The yardstick: 1,900 candles (wick and body) with a bare QPainter into a cleared QImage.
+void BM_RawQPainter1900Candles(benchmark::State& state)
+{
+    const int count = 1900;
+    const std::vector<_KLINEDATA> bars = makeBars(count);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    double max = -1e300, min = 1e300;
+    for (const _KLINEDATA& b : bars) {
+        max = std::max(max, b.High);
+        min = std::min(min, b.Low);
+    }
+    const double slot = double(kWidth - 70) / count;
+    const auto y = [&](double v) { return int(1050 - (v - min) / (max - min) * 1040); };
+    for (auto _ : state) {
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, kWidth, kHeight), Qt::black);
+        for (int i = 0; i < count; ++i) {
+            const _KLINEDATA& b = bars[size_t(i)];
+            const int x = int(slot * i + slot / 2);
+            const QColor c = b.Close >= b.Open ? QColor(255, 0, 0) : QColor(0, 255, 255);
+            p.fillRect(QRect(x, y(b.High), 1, std::max(1, y(b.Low) - y(b.High))), c);
+        }
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RawQPainter1900Candles)->Unit(benchmark::kMillisecond);
+
+// One pointer move and the repaint of what it dirtied, as the event loop would do it.
+void BM_ControlPointerMove(benchmark::State& state)
+{
+    Control c(2000, 2000);
+    c.ctrl->repaint();
+    int step = 0;
+    for (auto _ : state) {
+        const QPointF at(400 + (step++ % 2) * 600, 300 + (step % 3) * 100);
+        QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.ctrl.get(), &move);
+        QCoreApplication::sendPostedEvents(c.ctrl.get(), QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(c.ctrl->window(), QEvent::UpdateRequest);
+    }
+}
+BENCHMARK(BM_ControlPointerMove)->Unit(benchmark::kMicrosecond);
+
+// The bar fill appending 500 flat bars in one timer tick.
+void BM_BarFillCatchUp500(benchmark::State& state)
+{
+    platform::ClassTable::process().add(
+        {datacentre::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<ClockSymbolAux>(); }, {}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<Control>(2000, 2500);
+        g_now = c->ctrl->m_LastBarTime + 500 * 300;
+        state.ResumeTiming();
+        c->ctrl->AddEmptyMinuteBars(false);
+        state.PauseTiming();
+        if (c->ctrl->m_CurBarCount != 2499)
+            state.SkipWithError("the fill did not catch up");
+        c.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 500);
+}
+BENCHMARK(BM_BarFillCatchUp500)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) { return benchsupport::runOffscreenBenchmarks(argc, argv); }

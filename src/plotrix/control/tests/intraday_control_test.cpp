@@ -1,0 +1,135 @@
+// The chart control with an intraday chart (application type 0xFFC08): every intraday pane made
+// and wired by the control, a day of minutes painted, the cross over the price and volume
+// cells following the pointer, and the minute roll-over on the exchange clock.
+#include "plotrix/control/tests/chart_control_fixture.h"
+#include "plotrix/intraday/tests/intraday_chart.h"
+#include "plotrix/panes/tests/chart_fixture.h"
+
+#include "platform/tests/gui_test_app.h"
+#include "platform/timerclock.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace plotrix;
+
+namespace {
+
+using controltest::addr;
+
+constexpr int32_t kIntraday = 0xFFC08;
+constexpr int32_t kTickPanes[] = {0x400, 0x40000, 0x1000, 0x2000, 0x10000, 0x800, 0x80000, 0x4000, 0x8000, 0x20000};
+
+// A control loaded the way the intraday facade loads a day: the minutes and averages into the
+// price pane, handed to every other pane through SendCommand, with the symbol's TickAux.
+struct IntradayControl {
+    std::shared_ptr<intradaytest::TickAuxStandIn> aux = std::make_shared<intradaytest::TickAuxStandIn>();
+    platform::ManualClock clock; // outlives the control's timers
+    std::unique_ptr<CPlotrixCtrl> ctrl;
+
+    IntradayControl(QSize size, int count, int current)
+    {
+        platform::testing::ensureGuiApp();
+        controltest::registerExchangeClock();
+        ctrl = std::make_unique<CPlotrixCtrl>();
+        ctrl->timerWindow().setClock(&clock);
+        ctrl->resize(size);
+        ctrl->SetAppType(kIntraday);
+        DrawTick& main = *ctrl->charts().tick();
+        main.m_MainTick = TickAuxDriver(aux);
+        aux->fields = {{4, 10.0}, {5, 10.05}, {8, 1234567}, {18, -0.05}, {19, -0.5}, {43, 11.05}, {44, 9.05}};
+        const int64_t open = intradaytest::localOpen(9, 0);
+        std::vector<_HISDATA> mins = intradaytest::minutes(count, current + 1, 10.0, open);
+        main.CopyMinutes(count, mins.data());
+        main.m_BarCount = count;
+        main.m_CurMinute = current;
+        main.m_TickType = 1;
+        main.m_View->PriceFormat.valueRecord.decimals = 2;
+        aux->minuteCount = count;
+        aux->time = open + current * 60 + 20;
+        std::vector<double> averages(size_t(count), std::nan(""));
+        double sum = 0, volume = 0;
+        for (int i = 0; i <= current; ++i) {
+            sum += mins[size_t(i)].Close * mins[size_t(i)].Volume;
+            volume += mins[size_t(i)].Volume;
+            averages[size_t(i)] = sum / volume;
+        }
+        main.CopyAverages(count, averages.data());
+        for (int32_t bit : kTickPanes) {
+            for (auto [get, set] : {std::pair{tickcmd::GetMainTick, tickcmd::SetMainTick},
+                                    {tickcmd::GetMinData, tickcmd::SetMinData},
+                                    {tickcmd::GetCurMinute, tickcmd::SetCurMinute},
+                                    {tickcmd::GetAvgData, tickcmd::SetAvgData}}) {
+                int64_t p = 0;
+                ctrl->SendCommand(0x8, int32_t(get), 0, addr(&p));
+                ctrl->SendCommand(bit, int32_t(set), p, 0);
+            }
+            auto* pane = static_cast<DrawTickBase*>(ctrl->charts().pane(bit));
+            pane->m_BarCount = count;
+            pane->m_TickType = 1;
+        }
+        static_cast<DrawTickInd*>(ctrl->charts().pane(0x400))->IsShowAve = 1;
+        main.CalcRange(true);
+        ctrl->charts().pane(0x400)->CalcRange(false);
+        ctrl->charts().pane(0x40000)->CalcRange(false);
+        ctrl->charts().pane(0x800)->CalcRange(true);
+        ctrl->m_LayoutReady = 1;
+        ctrl->Invalidate();
+    }
+};
+
+} // namespace
+
+TEST(IntradayControl, ADayOfMinutesIsDrawnWithTheCrossFollowingThePointer)
+{
+    IntradayControl c(QSize(1280, 720), 270, 200);
+    const QImage before = c.ctrl->grab().toImage();
+    QMouseEvent move(QEvent::MouseMove, QPointF(500, 250), QPointF(500, 250), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(c.ctrl.get(), &move);
+    const QImage shot = c.ctrl->grab().toImage();
+    panetest::saveArtefact(shot, "intraday_control_day.png");
+    // The base is the price pane's memory image; the cross inverts it along the pointer's lines.
+    const QImage& base = c.ctrl->charts().tick()->m_MemDC->image();
+    const RectL cell = *c.ctrl->charts().tick()->m_CellGrid->nestedCell(0, 1);
+    const auto inverted = [&](int x, int y) { return (shot.pixel(x, y) ^ base.pixel(x, y)) == 0x00FFFFFFu; };
+    EXPECT_TRUE(inverted(500, cell.top + 10) && inverted(cell.left + 20, 250));
+    EXPECT_EQ(shot.pixel(cell.left + 20, cell.top + 10), base.pixel(cell.left + 20, cell.top + 10));
+    EXPECT_EQ(before.pixel(500, cell.top + 10), base.pixel(500, cell.top + 10)) << "no cross before the pointer came";
+}
+
+TEST(IntradayControl, TheMinuteRollOverCarriesTheLastCloseIntoEmptyMinutes)
+{
+    IntradayControl c(QSize(960, 540), 270, 100);
+    DrawTick& main = *c.ctrl->charts().tick();
+    const double close = main.m_MinData[100].Close;
+    main.m_MinData[102].Close = 12.34; // a tick already reached minute 102: it keeps its trade
+    c.ctrl->StartChartTimer(CPlotrixCtrl::kMinuteTimer);
+    controltest::exchangeTime = main.m_MinData[100].Time + 3 * 60 + 5;
+    c.clock.advance(1000);
+    EXPECT_EQ(main.m_CurMinute, 103);
+    struct Case {
+        int minute;
+        double close;
+    };
+    for (const Case& k : {Case{101, close}, Case{103, 12.34}}) {
+        const _HISDATA& m = main.m_MinData[k.minute];
+        EXPECT_TRUE(m.Open == k.close && m.High == k.close && m.Low == k.close && m.Close == k.close) << k.minute;
+        EXPECT_EQ(m.Volume, 0u);
+        EXPECT_EQ(main.m_AvgData[k.minute], main.m_AvgData[100]);
+    }
+    EXPECT_EQ(main.m_MinData[102].Close, 12.34);
+    EXPECT_EQ(c.ctrl->m_BarCopy[101].Close, close);
+    EXPECT_TRUE(std::isnan(main.m_MinData[104].Close));
+
+    // At the day's last minute the timer stops.
+    controltest::exchangeTime = main.m_MinData[269].Time + 120;
+    c.clock.advance(1000);
+    EXPECT_EQ(main.m_CurMinute, 269);
+    c.clock.advance(1000);
+    EXPECT_EQ(c.ctrl->m_BarClockOn, 0);
+}
