@@ -61,27 +61,27 @@ public:
     }
 };
 
-// A shown 0x3D0 control loaded as the K-line facade loads it: `filled` bars of `slots`.
+// A shown 0x3D0 control loaded as the K-line facade loads it: `filled` bars of `capacity`.
 struct Control {
     std::unique_ptr<CPlotrixCtrl> ctrl = std::make_unique<CPlotrixCtrl>();
     std::vector<_KLINEDATA> bars;
 
-    Control(int filled, int slots)
+    Control(int filled, int capacity)
     {
         ctrl->resize(kWidth, kHeight);
         ctrl->SetAppType(0x3D0);
-        bars = makeBars(slots);
-        for (int i = filled; i < slots; ++i)
+        bars = makeBars(capacity);
+        for (int i = filled; i < capacity; ++i)
             bars[size_t(i)].Close = NAN;
         DrawForeg& frame = *ctrl->charts().foreg();
-        frame.SetBars(slots, bars.data());
+        frame.SetBars(capacity, bars.data());
         int64_t data = 0;
         ctrl->SendCommand(ChartPanes::Foreg, panecmd::GetBarData, 0, addr(&data));
         for (int32_t bit : {ChartPanes::Foreg, ChartPanes::KLine, ChartPanes::DateBar, ChartPanes::Query}) {
             if (bit != ChartPanes::Foreg)
                 ctrl->SendCommand(bit, panecmd::ShareBarData, data, 0);
-            ctrl->SendCommand(bit, panecmd::SetBarCount, addr(&slots), 0);
-            ctrl->charts().pane(bit)->m_TotalCount = slots;
+            ctrl->SendCommand(bit, panecmd::SetBarCount, addr(&capacity), 0);
+            ctrl->charts().pane(bit)->m_TotalCount = capacity;
         }
         ctrl->charts().kline()->m_LineType = DrawKLine::FilledCandles;
         ctrl->charts().querybar()->m_CrossLine = 1;

@@ -12,6 +12,7 @@
 #include "plotrix/intraday/drawtickwall.h"
 #include "plotrix/panes/drawdatebar.h"
 #include "plotrix/panes/drawforeg.h"
+#include "plotrix/panes/drawind.h"
 #include "plotrix/panes/pane_pointer.h"
 
 #include <QPainter>
@@ -51,6 +52,7 @@ std::unique_ptr<DrawKLine> makePane(int32_t bit)
     switch (bit) {
     case ChartPanes::KLine: return std::make_unique<DrawKLine>();
     case ChartPanes::Foreg: return std::make_unique<DrawForeg>();
+    case ChartPanes::Overlay: return std::make_unique<DrawInd>();
     case ChartPanes::Query: return std::make_unique<DrawQuerybar>();
     case ChartPanes::DateBar: return std::make_unique<DrawDateBar>();
     case ChartPanes::Tick: return std::make_unique<DrawTick>();
@@ -333,13 +335,20 @@ void ChartPanes::CopyToScreen(QPainter& screen, const QRect& area) const
 void ChartPanes::DrawOverlay(platform::Dc& screen, QPoint mouse, bool tickCross)
 {
     if (foreg()) {
+        if (DrawDateBar* date = dateBar(); date && kline())
+            date->DrawCursorDate(screen, false);
+        if (auto* overlay = static_cast<DrawInd*>(pane(Overlay)); overlay && overlay->m_View) {
+            // Its caption holds the values at the cursor bar: drawn over the copy, not the image.
+            overlay->DrawCaption(&screen);
+            overlay->m_CursorMarkX = -1; // the copy holds no cursor column to put back
+            overlay->DrawCursor(mouse.x(), mouse.y(), screen, false);
+        }
+        // Last, as the overlay's marks restore their strips from the image.
         if (DrawQuerybar* q = querybar(); q && q->m_View) {
             q->DrawPane(true); // the copy from the image holds no cross-hair
             if (q->m_View->Length > 0)
                 q->DrawCrossHair(screen, mouse.x(), mouse.y());
         }
-        if (DrawDateBar* date = dateBar(); date && kline())
-            date->DrawCursorDate(screen, false);
     }
     drawTickOverlay(screen, mouse, tickCross);
 }
@@ -368,6 +377,13 @@ std::vector<QRect> ChartPanes::OverlayRects(QPoint mouse) const
     if (const DrawDateBar* date = dateBar()) {
         rects.push_back(date->m_DateLabelRect.toQRect());
         rects.push_back(date->m_ValueLabelRect.toQRect());
+    }
+    // The overlay's caption line and the strips of its marks under the cursor.
+    if (const auto* overlay = static_cast<const DrawInd*>(pane(Overlay)); overlay && overlay->m_View) {
+        const RectL& plot = overlay->m_View->PlotRect;
+        rects.emplace_back(plot.left, plot.top, plot.width(), overlay->m_TextHeight + 4);
+        rects.push_back(overlay->m_TopStrip.toQRect());
+        rects.push_back(overlay->m_BottomStrip.toQRect());
     }
     // The intraday cross and the labels that follow it along the axes and the time strip.
     if (const DrawTick* master = tick(); master && master->m_View && tickWall()) {

@@ -40,8 +40,9 @@ TEST(ChartPanes, TheKLineTypeMakesItsPanesAndSharesTheFramesResources)
     DrawForeg* frame = panes.foreg();
     ASSERT_TRUE(frame && panes.kline() && panes.querybar() && panes.dateBar());
     EXPECT_EQ(panes.tick(), nullptr);
-    for (int32_t bit : {0x10, 0x200}) {
+    for (int32_t bit : {0x10, 0x80, 0x200}) {
         DrawKLine* p = panes.pane(bit);
+        ASSERT_NE(p, nullptr) << bit;
         EXPECT_EQ(p->m_MemDC, frame->m_MemDC) << bit;
         EXPECT_EQ(p->m_View, frame->m_View);
         EXPECT_EQ(p->m_Range, frame->m_Range);
