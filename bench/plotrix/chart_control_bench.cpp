@@ -152,7 +152,8 @@ void BM_ControlPointerMove(benchmark::State& state)
     c.ctrl->repaint();
     int step = 0;
     for (auto _ : state) {
-        const QPointF at(400 + (step++ % 2) * 600, 300 + (step % 3) * 100);
+        const int n = step++;
+        const QPointF at(400 + (n % 2) * 600, 300 + (n % 3) * 100);
         QMouseEvent move(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(c.ctrl.get(), &move);
         QCoreApplication::sendPostedEvents(c.ctrl.get(), QEvent::UpdateRequest);
