@@ -34,6 +34,15 @@ inline std::vector<_KLINEDATA> makeBars(int count)
     return bars;
 }
 
+// The same bars as five-minute bars from the given second on.
+inline std::vector<_KLINEDATA> makeMinuteBars(int count, int64_t firstSecond)
+{
+    std::vector<_KLINEDATA> bars = makeBars(count);
+    for (int i = 0; i < count; ++i)
+        plotrix::time64ToBarTime(firstSecond + int64_t(i) * 300, bars[size_t(i)].Time);
+    return bars;
+}
+
 inline int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
 
 } // namespace benchbars

@@ -5,6 +5,7 @@
 // QImage: the yardstick the full paint is measured against.
 
 #include "../gui_bench_main.h"
+#include "chart_bench_bars.h"
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
@@ -29,26 +30,9 @@ using namespace plotrix;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
+using benchbars::addr;
 
-std::vector<_KLINEDATA> makeBars(int count)
-{
-    std::vector<_KLINEDATA> bars(static_cast<size_t>(count));
-    double close = 50;
-    for (int i = 0; i < count; ++i) {
-        _KLINEDATA& b = bars[size_t(i)];
-        b = _KLINEDATA{};
-        b.Open = close;
-        close = 50 + std::sin(i * 0.05) * 6 + std::sin(i * 0.31) * 1.5;
-        b.Close = close;
-        b.High = std::max(b.Open, b.Close) + 0.3 + (i % 5) * 0.1;
-        b.Low = std::min(b.Open, b.Close) - 0.3 - (i % 3) * 0.1;
-        b.Volume = 1000 + uint32_t(i % 97) * 10;
-        b.Amount = b.Volume * close;
-        time64ToBarTime(1262304000 + int64_t(i) * 300, b.Time);
-    }
-    return bars;
-}
+std::vector<_KLINEDATA> makeBars(int count) { return benchbars::makeMinuteBars(count, 1262304000); }
 
 // The exchange clock the bar fill reads.
 int64_t g_now = 0;
