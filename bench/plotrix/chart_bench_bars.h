@@ -3,10 +3,12 @@
 // the address form pane commands carry.
 
 #include "plotrix/indicators/bar.h"
+#include "plotrix/panes/drawkline.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace benchbars {
@@ -44,5 +46,22 @@ inline std::vector<_KLINEDATA> makeMinuteBars(int count, int64_t firstSecond)
 }
 
 inline int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
+
+// Shares the master pane's memory image, view, range, colours, pens, brushes, fonts and bars
+// with another pane of its chart, as the control wires them.
+inline void shareResources(plotrix::DrawKLine& master, plotrix::DrawKLine& pane)
+{
+    namespace panecmd = plotrix::panecmd;
+    const std::pair<uint32_t, uint32_t> pairs[] = {
+        {panecmd::GetMemDc, panecmd::ShareMemDc}, {panecmd::GetView, panecmd::ShareView},
+        {panecmd::GetRange, panecmd::ShareRange}, {panecmd::GetColors, panecmd::ShareColors},
+        {panecmd::GetPens, panecmd::SharePens},   {panecmd::GetBrushes, panecmd::ShareBrushes},
+        {panecmd::GetFonts, panecmd::ShareFonts}, {panecmd::GetBarData, panecmd::ShareBarData}};
+    for (const auto& [get, share] : pairs) {
+        int64_t p = 0;
+        master.DoCommand(get, 0, addr(&p));
+        pane.DoCommand(share, p, 0);
+    }
+}
 
 } // namespace benchbars

@@ -42,16 +42,7 @@ struct Chart {
         const std::vector<_KLINEDATA> bars = makeBars(count);
         frame.SetBars(count, bars.data());
         for (DrawKLine* pane : {static_cast<DrawKLine*>(&kline), static_cast<DrawKLine*>(&date)}) {
-            const std::pair<uint32_t, uint32_t> pairs[] = {
-                {panecmd::GetMemDc, panecmd::ShareMemDc}, {panecmd::GetView, panecmd::ShareView},
-                {panecmd::GetRange, panecmd::ShareRange}, {panecmd::GetColors, panecmd::ShareColors},
-                {panecmd::GetPens, panecmd::SharePens},   {panecmd::GetBrushes, panecmd::ShareBrushes},
-                {panecmd::GetFonts, panecmd::ShareFonts}, {panecmd::GetBarData, panecmd::ShareBarData}};
-            for (const auto& [get, share] : pairs) {
-                int64_t p = 0;
-                frame.DoCommand(get, 0, addr(&p));
-                pane->DoCommand(share, p, 0);
-            }
+            benchbars::shareResources(frame, *pane);
         }
         for (DrawKLine* pane : {static_cast<DrawKLine*>(&frame), static_cast<DrawKLine*>(&kline), static_cast<DrawKLine*>(&date)}) {
             pane->m_BarCount = count;

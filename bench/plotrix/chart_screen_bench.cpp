@@ -29,16 +29,7 @@ constexpr int kWidth = 1920, kPriceHeight = 620, kVolumeHeight = 200, kMacdHeigh
 // Wires a pane to its chart's master as the control does.
 void wire(DrawKLine& master, DrawKLine& pane)
 {
-    const std::pair<uint32_t, uint32_t> pairs[] = {
-        {panecmd::GetMemDc, panecmd::ShareMemDc}, {panecmd::GetView, panecmd::ShareView},
-        {panecmd::GetRange, panecmd::ShareRange}, {panecmd::GetColors, panecmd::ShareColors},
-        {panecmd::GetPens, panecmd::SharePens},   {panecmd::GetBrushes, panecmd::ShareBrushes},
-        {panecmd::GetFonts, panecmd::ShareFonts}, {panecmd::GetBarData, panecmd::ShareBarData}};
-    for (const auto& [get, share] : pairs) {
-        int64_t p = 0;
-        master.DoCommand(get, 0, addr(&p));
-        pane.DoCommand(share, p, 0);
-    }
+    benchbars::shareResources(master, pane);
     pane.m_BarCount = master.m_BarCount;
     pane.m_TotalCount = master.m_BarCount;
 }
