@@ -85,6 +85,7 @@ void CPlotrixCtrl::trackKLine(unsigned keys, int x, int y)
     } else {
         master.SetCursor(x, y, 0);
     }
+    RefreshKLineDataDlg();
     if (y != -1)
         fireCursorData(keys, x);
 }
@@ -194,6 +195,7 @@ void CPlotrixCtrl::klineKey(int vk)
     _CHARTVIEW& v = *k->m_View;
     const int count = k->m_BarCount;
     if (vk == kVkLeft || vk == kVkRight) {
+        ShowKLineDataDlg();
         QCursor::setPos(0, 0); // out of the way of the keyed cursor
         if (v.StartIndex < 0)
             return;
@@ -215,6 +217,7 @@ void CPlotrixCtrl::klineKey(int vk)
             }
         }
         placeCursor(*k);
+        RefreshDataDlg();
         setFocus();
         return;
     }

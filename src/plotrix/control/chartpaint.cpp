@@ -29,6 +29,10 @@ void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
         }
     }
     if (full)
+        RefreshDataDlg();
+    else if (cursorMoved_ && tickFollow_)
+        refreshTick(true); // the intraday cursor's minute is settled by the cross just drawn
+    if (full)
         SendDrawLineData();
     cursorMoved_ = false;
 }

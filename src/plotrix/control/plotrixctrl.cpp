@@ -2,6 +2,7 @@
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/buycursor.h"
+#include "plotrix/datawin/drawdatadlg.h"
 
 #include "platform/messagebox.h"
 
@@ -85,6 +86,8 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
 
 CPlotrixCtrl::~CPlotrixCtrl()
 {
+    tickDataDlg_.reset();
+    klineDataDlg_.reset();
     timers_.reset();
     CloseRegistrations();
     DestroyEngines();
@@ -554,9 +557,13 @@ void CPlotrixCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton || !quoteList_)
+    if (e->button() != Qt::LeftButton)
         return;
     const QPoint pos = e->position().toPoint();
+    if (charts_.any())
+        OnLButtonDblClk(pos.x(), pos.y());
+    if (!quoteList_)
+        return;
     const _QUOTEDATAN_S* hot = quoteList_->HotCell();
     const int64_t symbol = selectedListSymbol();
     if (symbol != 0 && hot != nullptr && hot->kind == kPriceCell && quoteList_->IsOnDataCell(pos.x(), pos.y()))

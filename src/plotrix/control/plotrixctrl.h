@@ -31,6 +31,8 @@
 
 namespace plotrix {
 
+class DrawDataDlg;
+
 class CPlotrixCtrl : public QWidget, public platform::Dispatch {
 public:
     static constexpr const char16_t* kClsid = u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}";
@@ -120,6 +122,18 @@ public:
     // A key press: HandleKey, then the key and the bar under the cursor reported for a chart.
     void OnKeyDown(int vk, int repeat, int flags);
 
+    // The floating data windows. A double click (a facade passes 0, 0) shows or hides the
+    // intraday window over an intraday chart and the K-line window over a K-line chart.
+    void OnLButtonDblClk(int x, int y);
+    // Opens the K-line data window unless it shows.
+    void ShowKLineDataDlg();
+    // Fills the shown windows with the bar or minute under the cursor.
+    void RefreshDataDlg();
+    // The K-line window as the pointer moves.
+    void RefreshKLineDataDlg();
+    DrawDataDlg* tickDataDlg() const { return tickDataDlg_.get(); }
+    DrawDataDlg* klineDataDlg() const { return klineDataDlg_.get(); }
+
     // The chart panes and what the chart facades set on the control.
     ChartPanes& charts() { return charts_; }
     platform::Dispatch* symbolAux() const { return symbolAux_.get(); }
@@ -158,6 +172,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void OnAppTypeChanged();
@@ -199,6 +215,14 @@ private:
     bool zoomOut(_CHARTVIEW& v, int count) const;
     void drawZoomRect(platform::Dc& screen) const;
 
+    // Data windows (datawindows.cpp).
+    DrawDataDlg& dataDlg(std::unique_ptr<DrawDataDlg>& slot, const char16_t* key, const DrawKLine& pane);
+    void toggleTickDataDlg();
+    void toggleKLineDataDlg();
+    void refreshDataDlgs(bool moving);
+    void refreshKLine(bool moving);
+    void refreshTick(bool moving);
+
     // Chart timers (charttimers.cpp).
     int64_t exchangeTime() const;
     void stopChartTimer(platform::UINT_PTR id);
@@ -225,6 +249,9 @@ private:
     QRect zoomRect_; // the drag zoom's rectangle on the screen
     bool tickCross_ = true; // the intraday cross shows (not while the left button is down)
     bool markBlink_ = false; // the intraday last-price dot is due to blink at the next paint
+    std::unique_ptr<DrawDataDlg> tickDataDlg_, klineDataDlg_;
+    bool firstShow_ = true;  // the K-line window has not been shown yet
+    bool tickFollow_ = false; // the intraday data window follows the cursor
 };
 
 // Adds the chart control and its Aux classes to a class table.

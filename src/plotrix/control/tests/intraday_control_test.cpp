@@ -2,6 +2,7 @@
 // and wired by the control, a day of minutes painted, the cross over the price and volume
 // cells following the pointer, and the minute roll-over on the exchange clock.
 #include "plotrix/control/tests/chart_control_fixture.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/intraday/tests/intraday_chart.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
@@ -132,4 +133,41 @@ TEST(IntradayControl, TheMinuteRollOverCarriesTheLastCloseIntoEmptyMinutes)
     EXPECT_EQ(main.m_CurMinute, 269);
     c.clock.advance(1000);
     EXPECT_EQ(c.ctrl->m_BarClockOn, 0);
+}
+
+TEST(IntradayControl, ADoubleClickShowsTheMinuteUnderTheCursorInTheDataWindow)
+{
+    IntradayControl c(QSize(1280, 720), 270, 200);
+    c.ctrl->grab(); // laid out
+    DrawTick& main = *c.ctrl->charts().tick();
+    c.ctrl->OnLButtonDblClk(500, 250);
+    DrawDataDlg* dlg = c.ctrl->tickDataDlg();
+    ASSERT_TRUE(dlg && dlg->isVisible());
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("1101 Demo"));
+    EXPECT_EQ(c.ctrl->klineDataDlg(), nullptr);
+
+    // The pointer picks the minute; past the minutes with data the newest one shows.
+    struct Case {
+        int x;
+        bool pastData;
+    };
+    const RectL cell = *main.m_CellGrid->nestedCell(0, 1);
+    for (const Case& k : {Case{cell.left + 300, false}, Case{cell.right - 5, true}}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(k.x, 250), QPointF(k.x, 250), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(c.ctrl.get(), &move);
+        c.ctrl->grab();
+        const int cursor = main.m_View->CursorIndex;
+        const int shown = k.pastData ? 200 : cursor;
+        EXPECT_EQ(k.pastData, cursor > 200) << k.x;
+        double total = 0;
+        for (int i = 0; i <= shown; ++i)
+            total += main.m_MinData[i].Volume;
+        EXPECT_DOUBLE_EQ(dlg->m_TotalVol, total) << k.x;
+        EXPECT_DOUBLE_EQ(dlg->m_Average, main.m_AvgData[shown]) << k.x;
+    }
+    panetest::saveArtefact(dlg->grab().toImage(), "intraday_data_window.png");
+
+    c.ctrl->OnLButtonDblClk(500, 250);
+    EXPECT_FALSE(dlg->isVisible());
 }
