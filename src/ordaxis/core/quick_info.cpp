@@ -36,7 +36,9 @@ bool LoadQuickInfoFile(ListBase<_KT_QUICKINFO>& list, std::u16string_view path, 
         std::memcpy(&record, data.constData() + i * sizeof record, sizeof record);
         record.GroupName[199] = 0;   // a damaged file cannot leave a text unterminated
         record.Symbol[199] = 0;
-        if (resolve && resolve(record) != 0)
+        // A record without a symbol only keeps its group's name (a group renamed while empty).
+        const bool nameOnly = record.Symbol[0] == 0 && record.GroupName[0] != 0;
+        if (nameOnly || (resolve && resolve(record) != 0))
             *list.Add() = record;
     }
     return true;

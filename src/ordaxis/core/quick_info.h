@@ -26,8 +26,9 @@ static_assert(sizeof(_KT_QUICKINFO) == 808);
 // The symbol handle of a record, 0 when the symbol is unknown.
 using QuickSymbolResolver = std::function<std::int64_t(const _KT_QUICKINFO&)>;
 
-// Replaces the list with the file's whole records whose symbols resolve. False, with the list
-// left as it was, when the file cannot be read or holds less than one record.
+// Replaces the list with the file's whole records whose symbols resolve, and those that carry
+// only a group name. False, with the list left as it was, when the file cannot be read or holds
+// less than one record.
 bool LoadQuickInfoFile(ListBase<_KT_QUICKINFO>& list, std::u16string_view path, const QuickSymbolResolver& resolve);
 // Writes every record of the list; the file is replaced whole. False when it cannot be written.
 bool SaveQuickInfoFile(const ListBase<_KT_QUICKINFO>& list, std::u16string_view path);

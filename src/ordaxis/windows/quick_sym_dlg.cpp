@@ -503,10 +503,10 @@ void CSetQuickSym::addSelected()
         bool present = false;
         for (int i = 0; i < list.GetCount() && !present; ++i) {
             const _KT_QUICKINFO* r = list.GetAt(i);
-            if (r->Group != group)
+            if (r->Group != group || r->Symbol[0] == 0)   // a name-only record holds no place
                 continue;
             ++count;
-            present = r->Symbol[0] != 0 && symbolHandle(*r) == handle;
+            present = symbolHandle(*r) == handle;
         }
         if (present) {
             message(kTextExists, name, platform::MB_ICONERROR, false);

@@ -102,7 +102,7 @@ TEST(FillTypes, ReadNamesAndPriceKinds)
     EXPECT_EQ(list.GetCount(), 0);
 }
 
-TEST(QuickSymbols, LoadWholeResolvedRecordsAndSaveThem)
+TEST(QuickSymbols, LoadWholeResolvedAndNameOnlyRecordsAndSaveThem)
 {
     QTemporaryDir dir;
     const std::u16string path = dir.filePath("QuickSym.dat").toStdU16String();
@@ -115,31 +115,36 @@ TEST(QuickSymbols, LoadWholeResolvedRecordsAndSaveThem)
         r.Group = number;
         return r;
     };
-    // Symbols the quote side knows resolve to a handle.
+    // Symbols the quote side knows resolve to a handle; an empty symbol resolves to nothing.
     const QuickSymbolResolver resolve = [](const _KT_QUICKINFO& r) -> std::int64_t {
-        return std::u16string_view(r.Symbol) == u"UNKNOWN" ? 0 : 1000 + r.Group;
+        const std::u16string_view symbol(r.Symbol);
+        return symbol.empty() || symbol == u"UNKNOWN" ? 0 : 1000 + r.Group;
     };
 
     ListBase<_KT_QUICKINFO> saved;
     *saved.Add() = record(u"Index", u"YM", 0);
     *saved.Add() = record(u"", u"UNKNOWN", 1);
     *saved.Add() = record(u"Metals", u"GC", 2);
+    *saved.Add() = record(u"Energy", u"", 3);   // a group renamed while it was empty
+    *saved.Add() = record(u"", u"", 4);
     ASSERT_TRUE(SaveQuickInfoFile(saved, path));
-    EXPECT_EQ(QFileInfo(QString::fromStdU16String(path)).size(), 3 * 808);
+    EXPECT_EQ(QFileInfo(QString::fromStdU16String(path)).size(), 5 * 808);
 
     ListBase<_KT_QUICKINFO> list;
     ASSERT_TRUE(LoadQuickInfoFile(list, path, resolve));
-    ASSERT_EQ(list.GetCount(), 2);   // the unresolved record is left out
+    ASSERT_EQ(list.GetCount(), 3);   // the unresolved record and the empty one are left out
     EXPECT_EQ(std::u16string_view(list.GetAt(0)->GroupName), u"Index");
     EXPECT_EQ(std::u16string_view(list.GetAt(1)->Symbol), u"GC");
     EXPECT_EQ(list.GetAt(1)->Group, 2);
     EXPECT_EQ(list.GetAt(1)->mExch, 5);
+    EXPECT_EQ(std::u16string_view(list.GetAt(2)->GroupName), u"Energy");
+    EXPECT_EQ(list.GetAt(2)->Group, 3);
 
     // 807 bytes hold no record: false, and the list stays; 1620 bytes hold two whole records.
     QFile file(QString::fromStdU16String(path));
     ASSERT_TRUE(file.resize(807));
     EXPECT_FALSE(LoadQuickInfoFile(list, path, resolve));
-    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetCount(), 3);
     ASSERT_TRUE(SaveQuickInfoFile(saved, path));
     ASSERT_TRUE(file.resize(1620));
     ASSERT_TRUE(LoadQuickInfoFile(list, path, [](const _KT_QUICKINFO&) -> std::int64_t { return 7; }));

@@ -206,6 +206,12 @@ TEST_F(QuickSymTest, GroupLimitsAndDuplicatesAreRefusedWithTheSymbolsName)
         control->kernel().QuickList.RemoveAll(true);
         CSetQuickSym& d = open(strategy);
         const int limit = strategy ? 20 : 12;
+        const int named = strategy ? 0 : 1;
+        if (named) {   // a group renamed while empty: its name-only record holds no place
+            d.rename();
+            d.groupNameEdit()->setText("Asia");
+            d.rename();
+        }
         const auto [item, members] = biggestClass(strategy ? "TWX_TGRP|" : "NAT_QTE|");
         ASSERT_NE(item, nullptr);
         ASSERT_GT(members, limit);
@@ -232,7 +238,7 @@ TEST_F(QuickSymTest, GroupLimitsAndDuplicatesAreRefusedWithTheSymbolsName)
         const QString present = d.symbols()->topLevelItem(0)->text(1);
         EXPECT_EQ(QString::fromStdU16String(boxes().back().text), q(d.text(4)).replace("%s", "\"" + present + "\""));
         EXPECT_EQ(d.quick()->topLevelItemCount(), limit);
-        EXPECT_EQ(control->kernel().QuickList.GetCount(), limit);
+        EXPECT_EQ(control->kernel().QuickList.GetCount(), limit + named);
     }
 }
 
@@ -313,6 +319,43 @@ TEST_F(QuickSymTest, GroupNamesUpToTwentyCharacters)
             EXPECT_EQ(control->kernel().QuickList.GetAt(0)->Group, 2);
         }
     }
+    // The still empty group keeps its name when the editor is opened again (read from the file).
+    dlg.reset();
+    control->kernel().QuickList.RemoveAll(true);
+    EXPECT_EQ(open(false).groups()->itemText(2), QString(20, QChar(u'期')));
+}
+
+TEST_F(QuickSymTest, ASymbolPastItsLastTradingDayShowsTheExpiredText)
+{
+    // The demo's first listed future settled long before today's server date; an overseas stock
+    // has no last trading day.
+    const quotesim::USymbol* future = nullptr;
+    const quotesim::USymbol* stock = nullptr;
+    for (const quotesim::USymbol& s : market->market.symbols()) {
+        if (!future && s.kind == quotesim::SymbolKind::Future)
+            future = &s;
+        if (!stock && s.kind == quotesim::SymbolKind::Stock && s.exch == 3)
+            stock = &s;
+    }
+    ASSERT_TRUE(future && stock);
+    ASSERT_GT(future->ldate, 0);
+    ASSERT_LT(future->ldate, quotesim::DateOf(market->quonda->GetServerTime64()));
+    ASSERT_EQ(stock->ldate, 0);
+
+    CSetQuickSym& d = open(true);
+    for (const quotesim::USymbol* s : {future, stock}) {
+        d.searchEdit()->setText(QString::fromLatin1(s->code));
+        const QList<QTreeWidgetItem*> found = d.symbols()->findItems(QString::fromLatin1(s->code), Qt::MatchExactly, 0);
+        ASSERT_EQ(found.size(), 1) << s->code.constData();
+        d.symbols()->clearSelection();
+        found.front()->setSelected(true);
+        d.addSelected();
+    }
+    // Reverse stored order: the stock first, with its name; the future with text 22.
+    ASSERT_EQ(d.quick()->topLevelItemCount(), 2);
+    EXPECT_EQ(column(d.quick(), 0), (QStringList{QString::fromLatin1(stock->code), QString::fromLatin1(future->code)}));
+    EXPECT_EQ(d.quick()->topLevelItem(0)->text(1), QString::fromLatin1(stock->name));
+    EXPECT_EQ(d.quick()->topLevelItem(1)->text(1), q(d.text(CSetQuickSym::kTextExpired)));
 }
 
 TEST_F(QuickSymTest, ClosingAsksAboutAPendingRenameThenTellsEveryRegisteredWindow)
