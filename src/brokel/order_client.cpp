@@ -124,6 +124,20 @@ void OrderClient::debug(int level, const char* format, ...) {
 
 void OrderClient::frameSent(const std::string& logText) { routineLog_.write(RoutineLog::kSent, logText); }
 
+void OrderClient::received() {
+    // The host thread takes the bytes as soon as its event loop turns, not at the next timer
+    // tick; one take is posted at a time. The timer stays: it applies resets from the link's
+    // threads and takes anything a post missed.
+    if (drainPosted_.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        replyTimer_.get(),
+        [this] {
+            drainPosted_ = false;
+            onReplyTimer();
+        },
+        Qt::QueuedConnection);
+}
+
 void OrderClient::fireConnectEvent(int code, const char* text) {
     if (callbacks.connect) callbacks.connect(code, text);
 }

@@ -140,6 +140,7 @@ public:
     // LinkOwner
     void fireConnectEvent(int code, const char* text) override;
     void frameSent(const std::string& logText) override;
+    void received() override;
     void resetSession() override;
     int sendLogin(const LoginRequest& request) override;
 
@@ -369,6 +370,7 @@ private:
     std::unique_ptr<OrderLink> link_;
     std::unique_ptr<QTimer> replyTimer_;
     std::atomic<bool> hostResetPending_{false};
+    std::atomic<bool> drainPosted_{false};   // a take of the receive queue waits on the host thread
     uint32_t arrivalTick_ = 0;
     uint32_t takenTick_ = 0;
 

@@ -30,9 +30,11 @@ void OrderLink::stop() {
     stopping_ = true;
     connecting_ = false; // a login thread still trying addresses gives up after the current one
     {
+        // Ends the receive thread's poll.
         std::lock_guard lock(socketMutex_);
         if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
     }
+    wakeThreads();
     for (std::thread* t : {&receiveThread_, &sendThread_, &periodicThread_})
         if (t->joinable()) t->join();
     std::vector<LoginWorker> logins;
@@ -48,6 +50,24 @@ void OrderLink::stop() {
 }
 
 void OrderLink::sleepMs(int ms) const { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+void OrderLink::wakeThreads() {
+    // Each notifier takes the waiter's mutex, so a waiter cannot miss a change made between
+    // its test of the condition and its sleep.
+    {
+        std::lock_guard lock(linkMutex_);
+    }
+    linkWake_.notify_all();
+    {
+        std::lock_guard lock(sendMutex_);
+    }
+    sendWake_.notify_all();
+}
+
+void OrderLink::sendPause(int ms) {
+    std::unique_lock lock(sendMutex_);
+    sendWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
+}
 
 std::string OrderLink::localAddress() const {
     std::lock_guard lock(socketMutex_);
@@ -202,6 +222,7 @@ void OrderLink::loginThread(LoginRequest request) {
         connected_ = true;
         requests.swap(pending_);
     }
+    wakeThreads();
     for (const auto& r : requests) owner_.sendLogin(r);
 }
 
@@ -224,8 +245,26 @@ bool OrderLink::takeReceived(ReceivedItem& item) {
 void OrderLink::receiveLoop() {
     char buffer[kReadSize];
     while (!stopping_) {
-        sleepMs(kPollMs);
-        if (!connected_) continue;
+        {
+            std::unique_lock lock(linkMutex_);
+            linkWake_.wait(lock, [this] { return stopping_ || connected_; });
+        }
+        if (stopping_) break;
+        int fd = -1;
+        {
+            std::lock_guard lock(socketMutex_);
+            fd = fd_;
+        }
+        if (fd < 0) {
+            sleepMs(kPollMs); // between a close and the flag it clears
+            continue;
+        }
+        // Sleep until the socket is readable. The wait is bounded because the socket can be
+        // closed (and its number reused) before poll() is entered; a close made while
+        // poll() waits ends it through the shutdown before the close.
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, kReceiveWaitMs) <= 0) continue; // timed out or interrupted: look again
+        bool any = false;
         // Read what is waiting, one item per read of up to 4096 bytes, until the socket is dry.
         for (;;) {
             int result = 0;
@@ -256,15 +295,21 @@ void OrderLink::receiveLoop() {
                 break;
             }
             pushReceived(buffer, static_cast<std::size_t>(result), tickNow());
+            any = true;
         }
+        if (any) owner_.received();
     }
 }
 
 void OrderLink::sendLoop() {
     while (!stopping_) {
-        sleepMs(kPollMs);
-        if (!connected_) continue;
+        {
+            std::unique_lock lock(sendMutex_);
+            sendWake_.wait(lock, [this] { return stopping_ || (connected_ && !sendQueue_.empty()); });
+        }
+        if (stopping_) break;
         bool frameDone = false;
+        bool wouldBlock = false;
         bool failed = false;
         std::string logText;
         {
@@ -284,6 +329,8 @@ void OrderLink::sendLoop() {
                 }
             } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
                 failed = true;
+            } else {
+                wouldBlock = true;
             }
             // Would-block: the frame stays first in the queue until the socket takes it.
         }
@@ -292,14 +339,19 @@ void OrderLink::sendLoop() {
             continue;
         }
         if (!logText.empty()) owner_.frameSent(logText);
-        if (frameDone) sleepMs(kSendPauseMs);
+        // Frames leave paced: at most one every 110 ms (the pause and the old loop's 10 ms step).
+        if (frameDone) sendPause(kSendPauseMs + kPollMs);
+        else if (wouldBlock) sendPause(kPollMs); // the socket's buffer is full: try again soon
     }
 }
 
 bool OrderLink::queueFrame(const std::string& frame, std::string logText) {
     if (!connected_) return false;
-    std::lock_guard lock(sendMutex_);
-    sendQueue_.push_back({frame, 0, std::move(logText)});
+    {
+        std::lock_guard lock(sendMutex_);
+        sendQueue_.push_back({frame, 0, std::move(logText)});
+    }
+    sendWake_.notify_all();
     return true;
 }
 

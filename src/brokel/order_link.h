@@ -1,10 +1,15 @@
 #pragma once
 // The TCP link to the order server and the library's threads: a login thread per started
-// login, the receive thread (polls every 10 ms), the send thread (one frame, then a pause) and
-// the periodic thread with its receive watchdog. Received bytes wait in a queue until the host
-// thread's reply timer takes them.
+// login, the receive thread, the send thread (one frame, then a pause) and the periodic thread
+// with its receive watchdog. Received bytes wait in a queue until the host thread takes them.
+//
+// The receive and send threads sleep until there is work: the receive thread blocks in poll()
+// on the socket and tells its owner as soon as bytes are queued, the send thread waits on a
+// condition variable that queueing a frame signals. A fixed 10 ms polling step would add up to
+// 10 ms on each side of every order's round trip.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -39,12 +44,15 @@ struct LinkOwner {
     virtual int sendLogin(const LoginRequest& request) = 0;
     // A whole frame went out whose sender asked for it to be logged (send thread).
     virtual void frameSent(const std::string& logText) { (void)logText; }
+    // Bytes were queued for the host (receive thread): the owner may take them at once.
+    virtual void received() {}
 };
 
 class OrderLink {
 public:
     static constexpr int kReadSize = 4096;
     static constexpr int kPollMs = 10;
+    static constexpr int kReceiveWaitMs = 100; // longest poll() of the receive thread
     static constexpr int kSendPauseMs = 100;
     static constexpr uint32_t kWatchdogIntervalMs = 5000;
     static constexpr int kSilenceLimit = 30;
@@ -102,6 +110,10 @@ private:
     // Closes the socket, fires ConnectEvent and resets the session, once per lost link.
     void linkLost(int code, const char* text);
     void sleepMs(int ms) const;
+    // Wakes the receive and send threads after the link or the stop flag changed.
+    void wakeThreads();
+    // The send thread's pause; it ends early when the link is stopped.
+    void sendPause(int ms);
 
     LinkOwner& owner_;
 
@@ -122,7 +134,11 @@ private:
         std::string logText;
     };
     mutable std::mutex sendMutex_;
+    std::condition_variable sendWake_;   // with sendMutex_: a frame queued, the link up, stop
     std::deque<SendItem> sendQueue_;
+
+    std::mutex linkMutex_;
+    std::condition_variable linkWake_;   // with linkMutex_: the link up, stop
 
     std::mutex pendingMutex_;
     std::vector<LoginRequest> pending_;
