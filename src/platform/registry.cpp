@@ -250,6 +250,27 @@ Node *find(Node &root, std::u16string_view path)
     return node;
 }
 
+// True when the key exists and holds each of the key's values with the same type and bytes.
+bool holds(Node &root, const RegFileKey &key)
+{
+    Node *node = find(root, key.path);
+    if (!node)
+        return false;
+    return std::all_of(key.values.begin(), key.values.end(), [node](const RegValue &v) {
+        const RegValue *stored = findValue(*node, v.name);
+        return stored && stored->type == v.type && stored->data == v.data;
+    });
+}
+
+// True when the store holds every key and value already: writing them would change nothing,
+// and each write replaces the whole file with a synced copy (milliseconds), so it is skipped.
+bool holdsAll(const std::vector<RegFileKey> &keys)
+{
+    return store().read([&](Node &root) {
+        return std::all_of(keys.begin(), keys.end(), [&root](const RegFileKey &k) { return holds(root, k); });
+    });
+}
+
 } // namespace
 
 std::optional<std::vector<std::u16string>> splitPath(std::u16string_view path)
@@ -334,15 +355,17 @@ bool deleteKey(std::u16string_view path)
 bool setValue(std::u16string_view path, std::u16string_view name, uint32_t type,
               const void *data, size_t size)
 {
+    RegValue v;
+    v.name = std::u16string(name);
+    v.type = type;
+    const auto *p = static_cast<const uint8_t *>(data);
+    v.data.assign(p, p + size);
+    if (holdsAll({{kHkeyCurrentUser, std::u16string(path), {v}}}))
+        return true;
     return store().change([&](Node &root) {
         Node *node = find(root, path);
         if (!node)
             return false;
-        RegValue v;
-        v.name = std::u16string(name);
-        v.type = type;
-        const auto *p = static_cast<const uint8_t *>(data);
-        v.data.assign(p, p + size);
         putValue(*node, std::move(v));
         return true;
     });
@@ -409,6 +432,8 @@ bool applyKeys(const std::vector<RegFileKey> &keys)
     for (const RegFileKey &k : keys)
         if (k.root != kHkeyCurrentUser || !splitPath(k.path))
             return false;
+    if (holdsAll(keys))
+        return true;
     return store().change([&](Node &root) {
         for (const RegFileKey &k : keys)
             if (!Store::apply(root, k))

@@ -14,6 +14,7 @@
 #include "platform/dlg_item.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "platform/registry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -245,6 +246,28 @@ void DlgLogIn::postClose()
     QTimer::singleShot(0, this, [this] { close(); });
 }
 
+// "IsSaveID" (4 bytes) and "ID" (the account as 20 UTF-16 units, or an empty string when it is
+// not remembered), written as one change: one synced replacement of the settings file instead
+// of two, and none when both are stored already.
+void DlgLogIn::storeRememberedId(const KtRegistry& stored) const
+{
+    if (!stored.IsOpen())
+        return;
+    const auto bytes = [](const void* data, std::size_t size) {
+        const auto* p = static_cast<const std::uint8_t*>(data);
+        return std::vector<std::uint8_t>(p, p + size);
+    };
+    const std::int32_t save = remember_ ? 1 : 0;
+    char16_t id[20] = {};   // remembered: the account; else the empty string's terminator
+    if (remember_)
+        std::copy_n(account_.data(), std::min<std::size_t>(account_.size(), 19), id);
+    const platform::RegFileKey key{platform::kHkeyCurrentUser, stored.KeyPath(),
+                                   {{u"IsSaveID", platform::REG_BINARY, bytes(&save, sizeof save)},
+                                    {u"ID", remember_ ? platform::REG_BINARY : platform::REG_SZ,
+                                     bytes(id, remember_ ? sizeof id : sizeof id[0])}}};
+    platform::registry::applyKeys({key});
+}
+
 void DlgLogIn::OnLogin()
 {
     KtRegistry stored(u"Order\\Login");
@@ -269,14 +292,7 @@ void DlgLogIn::OnLogin()
     module_.lastPassword = password_;
     module_.lastLoginId = account_;
 
-    stored.WriteInt(u"IsSaveID", remember_ ? 1 : 0);
-    if (remember_) {
-        char16_t id[20] = {};
-        std::copy_n(account_.data(), std::min<std::size_t>(account_.size(), 19), id);
-        stored.WriteBinary(u"ID", id, sizeof id);
-    } else {
-        stored.WriteString(u"ID", u"");
-    }
+    storeRememberedId(stored);
 
     if (attempt_.account.size() > kMaxChars || attempt_.password.size() > kLoginFieldBytes) {
         setStatus(kOutOfRange);   // too long for the order server's fields: nothing is sent

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class KtRegistry;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -76,6 +77,7 @@ private:
     void message(int text);
     void readControls();
     void postClose();
+    void storeRememberedId(const KtRegistry& stored) const;
 
     COrdaxisCtrl* owner_ = nullptr;
     COrdaxisApp& module_;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -123,6 +124,51 @@ TEST_F(RegistryStore, AppliedKeysGoInWholeOrNotAtAll)
     EXPECT_TRUE(registry::applyKeys(keys));
     EXPECT_TRUE(registry::keyExists(u"T\\Two"));
     EXPECT_EQ(registry::getValue(u"T\\One", u"a")->data, (std::vector<uint8_t>{'x', 0}));
+}
+
+TEST_F(RegistryStore, WritingWhatIsStoredAlreadyLeavesTheFileAlone)
+{
+    // Every stored change replaces the file, so a new inode tells whether it was written.
+    const auto inode = [this] {
+        struct stat st{};
+        return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    ASSERT_TRUE(registry::createKey(u"Software\A"));
+    const uint8_t one[4] = {1, 0, 0, 0};
+    const uint8_t two[4] = {2, 0, 0, 0};
+    ASSERT_TRUE(registry::setValue(u"Software\A", u"Save", REG_BINARY, one, 4));
+    const struct {
+        const char16_t *name;
+        uint32_t type;
+        const uint8_t *data;
+        size_t size;
+        bool rewritten;
+    } writes[] = {{u"Save", REG_BINARY, one, 4, false},
+                  {u"SAVE", REG_BINARY, one, 4, false},  // names in any case
+                  {u"Save", REG_DWORD, one, 4, true},    // same bytes, another type
+                  {u"Save", REG_DWORD, two, 4, true},
+                  {u"Save", REG_DWORD, two, 3, true},    // shorter
+                  {u"Other", REG_DWORD, two, 3, true}};  // a new value
+    for (const auto &w : writes) {
+        const ino_t before = inode();
+        ASSERT_TRUE(registry::setValue(u"Software\A", w.name, w.type, w.data, w.size));
+        EXPECT_EQ(inode() != before, w.rewritten) << w.type << " " << w.size;
+        const auto v = registry::getValue(u"Software\A", w.name);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(v->type, w.type);
+        EXPECT_EQ(v->data, std::vector<uint8_t>(w.data, w.data + w.size));
+    }
+    EXPECT_FALSE(registry::setValue(u"Software\B", u"Save", REG_BINARY, one, 4)); // still no key
+
+    // Applied keys: skipped only when every key and value is stored as given.
+    std::vector<RegFileKey> keys{{kHkeyCurrentUser, u"Software\A", {{u"Other", REG_DWORD, {2, 0, 0}}}}};
+    ino_t before = inode();
+    EXPECT_TRUE(registry::applyKeys(keys));
+    EXPECT_EQ(inode(), before);
+    keys.push_back({kHkeyCurrentUser, u"Software\A\New", {}});
+    EXPECT_TRUE(registry::applyKeys(keys));
+    EXPECT_NE(inode(), before);
+    EXPECT_TRUE(registry::keyExists(u"Software\A\New"));
 }
 
 TEST_F(RegistryStore, CollectTreeNamesSubKeysBelowThePathAsGiven)
