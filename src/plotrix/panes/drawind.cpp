@@ -140,8 +140,10 @@ void DrawInd::DrawPane(bool erase)
         FillGradientRect(memDc(), v.PaneRect.toQRect(), color(1, 7), color(0, 3));
     if (windowInData()) {
         const int64_t end = std::min<int64_t>(int64_t(v.StartIndex) + v.Length, m_BarCount);
+        m_Batch.begin();
         for (int64_t i = v.StartIndex; i < end && !std::isnan(m_BarData[i].Close); ++i)
             DrawBar(&m_BarData[i]);
+        m_Batch.end(memDc().painter());
     }
     m_OwnMax = std::max(m_OwnMax, m_Range->Max);
     m_OwnMin = std::min(m_OwnMin, m_Range->Min);
@@ -210,8 +212,7 @@ void DrawInd::drawLines(const IndicatorDef& def, int64_t a, double x, double slo
         } else {
             penNo = k;
         }
-        dc.painter().setPen(pen(1, penNo));
-        dc.line(QPoint(x1, yOf(previous, min, max)), QPoint(x2, yOf(value, min, max)));
+        m_Batch.line(dc.painter(), pen(1, penNo), QLine(x1, yOf(previous, min, max), x2, yOf(value, min, max)));
     }
 }
 

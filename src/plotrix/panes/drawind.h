@@ -12,6 +12,7 @@
 #include "plotrix/indicators/overlay.h"
 #include "plotrix/panes/drawkline.h"
 #include "plotrix/panes/indcaption.h"
+#include "plotrix/panes/paint_batch.h"
 
 #include <vector>
 
@@ -68,6 +69,7 @@ private:
 
     OverlayCalc m_Calc;
     std::vector<int32_t> m_P; // the parameters of the last calculation
+    PaintBatch m_Batch;       // DrawPane's segments, drawn per pen
 };
 
 } // namespace plotrix

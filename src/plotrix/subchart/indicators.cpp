@@ -152,8 +152,10 @@ void Indicators::DrawPane(bool erase)
         return;
     v.BarWidth = slotWidth() * double(0.8f);
     const int64_t end = std::min<int64_t>(int64_t(v.StartIndex) + v.Length, m_BarCount);
+    m_Batch.begin();
     for (int64_t i = v.StartIndex; i < end && !std::isnan(m_BarData[i].Close); ++i)
         DrawBar(&m_BarData[i]);
+    m_Batch.end(dc.painter());
     m_DrawStart = uint32_t(v.StartIndex);
     m_DrawLength = uint32_t(v.Length);
     DrawCaption(nullptr);

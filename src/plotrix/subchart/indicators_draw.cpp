@@ -129,8 +129,8 @@ void Indicators::drawLines(const Scale& s, int64_t i, int64_t d, std::span<const
         const double previous = value(k, i - 1), current = value(k, i);
         if (!isFinite(previous) || !isFinite(current))
             continue;
-        dc.painter().setPen(pen(2, k));
-        dc.line(QPoint(truncToInt(s.x - s.slot), yOf(previous, s.lo, s.hi)), QPoint(s.x, yOf(current, s.lo, s.hi)));
+        m_Batch.line(dc.painter(), pen(2, k),
+                     QLine(truncToInt(s.x - s.slot), yOf(previous, s.lo, s.hi), s.x, yOf(current, s.lo, s.hi)));
     }
 }
 
@@ -140,8 +140,7 @@ void Indicators::drawMacdStick(const Scale& s, int64_t i)
     if (i < 1 || std::isnan(macd))
         return;
     Dc& dc = memDc();
-    dc.painter().setPen(pen(2, macd >= 0 ? 6 : 7));
-    dc.line(QPoint(s.x, yOf(0, s.lo, s.hi)), QPoint(s.x, yOf(macd, s.lo, s.hi)));
+    m_Batch.line(dc.painter(), pen(2, macd >= 0 ? 6 : 7), QLine(s.x, yOf(0, s.lo, s.hi), s.x, yOf(macd, s.lo, s.hi)), 1);
 }
 
 void Indicators::drawSar(const Scale& s, const _KLINEDATA& bar, int64_t i)
@@ -203,7 +202,7 @@ void Indicators::drawStick(const Scale& s, const _KLINEDATA& bar, double v, bool
         if (plot.bottom - y < 2)
             y -= 1;
         const COLORREF ink = amount || t < 2 ? color(0, t) : color(2, 1);
-        dc.fillSolidRect(column(x, x + 1, y, plot.bottom), ink);
+        m_Batch.fill(dc.painter(), column(x, x + 1, y, plot.bottom), platform::toQColor(ink));
         return;
     }
     const QRect box = column(x - s.half + 1, x + s.half, y, plot.bottom);
@@ -237,8 +236,8 @@ void Indicators::drawMarketBar(const Scale& s, const _KLINEDATA& bar, int64_t i,
         const double previous = points[size_t(i - 1)].PtValue, current = points[size_t(i)].PtValue;
         if (!isFinite(previous) || !isFinite(current))
             return;
-        dc.painter().setPen(pen(2, 0));
-        dc.line(QPoint(truncToInt(s.x - s.slot), yOf(previous, s.lo, s.hi)), QPoint(s.x, yOf(current, s.lo, s.hi)));
+        m_Batch.line(dc.painter(), pen(2, 0),
+                     QLine(truncToInt(s.x - s.slot), yOf(previous, s.lo, s.hi), s.x, yOf(current, s.lo, s.hi)));
         return;
     }
     case MsTrust:
@@ -256,9 +255,11 @@ void Indicators::drawMarketBar(const Scale& s, const _KLINEDATA& bar, int64_t i,
         const int left = s.x - s.half + 1, right = s.x + s.half;
         const int zero = yOf(0, s.lo, s.hi);
         if (const int y = yOf(double(buy), s.lo, s.hi); buy != 0 && y != zero)
-            dc.fillSolidRect(QRect(left, std::min(y, zero), right - left, std::abs(zero - y)), color(0, 0));
+            m_Batch.fill(dc.painter(), QRect(left, std::min(y, zero), right - left, std::abs(zero - y)),
+                         platform::toQColor(color(0, 0)));
         if (const int y = yOf(-double(sell), s.lo, s.hi); sell != 0 && y != zero)
-            dc.fillSolidRect(QRect(left, std::min(y, zero), right - left, std::abs(y - zero)), color(0, 1));
+            m_Batch.fill(dc.painter(), QRect(left, std::min(y, zero), right - left, std::abs(y - zero)),
+                         platform::toQColor(color(0, 1)));
         return;
     }
     case MsRiskLight: {
