@@ -12,7 +12,6 @@
 #include "plotrix/indicators/overlay.h"
 #include "plotrix/panes/drawkline.h"
 #include "plotrix/panes/indcaption.h"
-#include "plotrix/panes/paint_batch.h"
 
 #include <vector>
 
@@ -69,7 +68,6 @@ private:
 
     OverlayCalc m_Calc;
     std::vector<int32_t> m_P; // the parameters of the last calculation
-    PaintBatch m_Batch;       // DrawPane's segments, drawn per pen
 };
 
 } // namespace plotrix

@@ -24,19 +24,29 @@ constexpr COLORREF kLastCloseColor = 0xFFC000;
 
 // A vertical line at x from y1 to y2 with the lower end excluded; a line that would have no
 // length is one pixel long.
-void vline(Dc& dc, int x, int y1, int y2, COLORREF c)
+QRect vlineRect(int x, int y1, int y2)
 {
     const int top = std::min(y1, y2);
     const int bottom = std::max(std::max(y1, y2), top + 1);
-    dc.fillSolidRect(QRect(x, top, 1, bottom - top), c);
+    return QRect(x, top, 1, bottom - top);
+}
+
+void vline(Dc& dc, int x, int y1, int y2, COLORREF c)
+{
+    dc.fillSolidRect(vlineRect(x, y1, y2), c);
 }
 
 // A horizontal line at y from x1 up to x2 (x2 excluded), at least one pixel.
-void hline(Dc& dc, int x1, int x2, int y, COLORREF c)
+QRect hlineRect(int x1, int x2, int y)
 {
     const int left = std::min(x1, x2);
     const int right = std::max(std::max(x1, x2), left + 1);
-    dc.fillSolidRect(QRect(left, y, right - left, 1), c);
+    return QRect(left, y, right - left, 1);
+}
+
+void hline(Dc& dc, int x1, int x2, int y, COLORREF c)
+{
+    dc.fillSolidRect(hlineRect(x1, x2, y), c);
 }
 
 // The rectangle between two rows across columns left .. right - 1; one pixel tall at least.
@@ -242,6 +252,10 @@ void DrawKLine::DrawPane(bool background)
     int highIndex = 0, lowIndex = 0;
     bool drawn = false;
     const int64_t end = std::min<int64_t>(int64_t(v.StartIndex) + v.Length, m_BarCount);
+    // A hook draws between the bars, and a hollow body covers its own wick: both need the
+    // pieces in bar order.
+    if (!m_DrawItemProc && !(m_LineType == HollowCandles && slotWidth() >= 4))
+        m_Batch.begin();
     for (int64_t i = v.StartIndex; i < end && !std::isnan(m_BarData[i].Close); ++i) {
         DrawBar(&m_BarData[i]);
         drawn = true;
@@ -256,6 +270,7 @@ void DrawKLine::DrawPane(bool background)
             lowIndex = int(i);
         }
     }
+    m_Batch.end(memDc().painter());
     m_DrawStart = uint32_t(v.StartIndex);
     m_DrawLength = uint32_t(v.Length);
     const double max = rangeMax(), min = rangeMin();
@@ -375,13 +390,13 @@ void DrawKLine::drawCandle(const _KLINEDATA& bar, int x, int half, bool wide, do
     const int trendColour = bar.Trend == TrendUp ? 0 : bar.Trend == TrendDown ? 1 : 2;
     const COLORREF ink = color(0, trendColour);
     const int yHigh = yOf(toDecimal(bar.High), min, max), yLow = yOf(toDecimal(bar.Low), min, max);
-    vline(dc, x, yHigh, yLow, ink);
+    fillPiece(vlineRect(x, yHigh, yLow), ink);
     if (!wide)
         return;
     const int yOpen = yOf(toDecimal(bar.Open), min, max), yClose = yOf(toDecimal(bar.Close), min, max);
     const int left = x - half + 1, right = x + half + 1;
     if (bar.Trend == TrendFlat) {
-        hline(dc, left, right, yOpen, ink);
+        fillPiece(hlineRect(left, right, yOpen), ink);
         return;
     }
     const QRect body = spanRect(left, right, yOpen, yClose);
@@ -389,20 +404,24 @@ void DrawKLine::drawCandle(const _KLINEDATA& bar, int x, int half, bool wide, do
         FillGradientRect(dc, body, color(1, 7), color(0, 3));
         dc.frameRect(body, ink);
     } else {
-        dc.fillSolidRect(body, ink);
+        fillPiece(body, ink);
     }
 }
 
 void DrawKLine::drawOhlcBar(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max)
 {
-    Dc& dc = memDc();
     const COLORREF ink = color(0, bar.Trend == TrendUp ? 0 : bar.Trend == TrendDown ? 1 : 2);
-    vline(dc, x, yOf(toDecimal(bar.High), min, max), yOf(toDecimal(bar.Low), min, max), ink);
+    fillPiece(vlineRect(x, yOf(toDecimal(bar.High), min, max), yOf(toDecimal(bar.Low), min, max)), ink);
     if (!wide)
         return;
     const int yOpen = yOf(toDecimal(bar.Open), min, max), yClose = yOf(toDecimal(bar.Close), min, max);
-    hline(dc, x - half + 1, x + 1, yOpen, ink);
-    hline(dc, x, x + half, yClose, ink);
+    fillPiece(hlineRect(x - half + 1, x + 1, yOpen), ink);
+    fillPiece(hlineRect(x, x + half, yClose), ink);
+}
+
+void DrawKLine::fillPiece(const QRect& r, COLORREF c)
+{
+    m_Batch.fill(memDc().painter(), r, platform::toQColor(c));
 }
 
 void DrawKLine::drawCloseLine(const _KLINEDATA& bar, int index, int j, int x, double min, double max, bool dots)

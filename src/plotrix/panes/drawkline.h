@@ -12,6 +12,7 @@
 
 #include "plotrix/panes/chartview.h"
 #include "plotrix/panes/drawmap.h"
+#include "plotrix/panes/paint_batch.h"
 
 #include "basic/controls/text_cache.h"
 #include "basic/langtext.h"
@@ -123,6 +124,12 @@ protected:
     void drawText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
     // A price bar at x: the high-low line, with wide slots the open and close ticks.
     void drawOhlcBar(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);
+    // A solid piece of a bar: gathered while DrawPane batches, else filled at once.
+    void fillPiece(const QRect& r, platform::COLORREF c);
+
+    // While DrawPane walks the bars, their pieces are gathered here and drawn per pen and
+    // colour after the last bar (not while a per-bar hook draws between the bars).
+    PaintBatch m_Batch;
 
 private:
     void drawCandle(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);

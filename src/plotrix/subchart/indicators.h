@@ -13,7 +13,6 @@
 #include "plotrix/indicators/subchart.h"
 #include "plotrix/panes/drawkline.h"
 #include "plotrix/panes/indcaption.h"
-#include "plotrix/panes/paint_batch.h"
 #include "plotrix/subchart/marketdata.h"
 
 #include <vector>
@@ -80,7 +79,6 @@ private:
     SubChartCalc m_Calc;
     std::vector<int32_t> m_P; // the parameters of the last calculation
     int32_t m_LinesFor = -1;  // the indicator the lines were computed for
-    PaintBatch m_Batch;       // DrawPane's segments and sticks, drawn per pen and colour
 };
 
 } // namespace plotrix

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 
 using namespace panetest;
 using platform::testing::colourBounds;
@@ -255,20 +256,27 @@ TEST_F(PlotFixture, AHookCanSkipBarsAndSeesTheirRecord)
     struct Seen {
         std::vector<double> xs;
         std::vector<uint64_t> bars;
+        std::function<bool()> firstBarDrawn;
+        bool firstBarDrawnAtThird = false;
     };
     static Seen* seen;
     Seen record;
+    record.firstBarDrawn = [this] { return near(at(20, 100), kRising); };
     seen = &record;
     kline.m_DrawItemData = 7;
     kline.m_DrawItemProc = [](plotrix::DrawItemInfo* info, uint64_t data) {
         EXPECT_EQ(data, 7u);
         seen->xs.push_back(info->X);
         seen->bars.push_back(info->Bar);
+        // A hook draws between the bars: the bars before it are in the image already.
+        if (seen->xs.size() == 3)
+            seen->firstBarDrawnAtThird = seen->firstBarDrawn();
         return seen->xs.size() != 2; // skip the second bar
     };
     const std::vector<_KLINEDATA> bars(3, bar(2024, 3, 4, 5, 18, 2, 15));
     show(bars, DrawKLine::FilledCandles);
     ASSERT_EQ(record.xs.size(), 3u);
+    EXPECT_TRUE(record.firstBarDrawnAtThird);
     EXPECT_DOUBLE_EQ(record.xs[1], 60);
     EXPECT_EQ(record.bars[1], uint64_t(addr(&chart.frame.m_BarData[1])));
     EXPECT_EQ(kline.m_DrawItem.Length, 10);
