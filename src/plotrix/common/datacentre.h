@@ -3,6 +3,7 @@
 // reader objects (QuoteAux, SymbolAux), its control's registration calls (reached through the
 // host's data-centre window), and the values of one registration as a CellSource.
 
+#include "basic/numberformat.h"
 #include "platform/dispatch.h"
 
 #include <cmath>
@@ -59,6 +60,20 @@ inline double GetData(platform::Dispatch& quoteAux, int16_t field)
     bool ok = false;
     const double v = quoteAux.call(quoteaux::kGetData, {platform::Variant(field)}).toDouble(&ok);
     return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The price display format of the symbol a SymbolAux object is set to: its decimals and, for
+// fraction prices (Decp other than 10), the denominator and the numerator's decimals.
+inline KtFormatValue ReadPriceFormat(platform::Dispatch& symbolAux)
+{
+    KtFormatValue f;
+    f.decimals = uint8_t(symbolAux.get(symbolaux::kDeciamlPoint).toInt64());
+    const int64_t decp = symbolAux.get(symbolaux::kDecp).toInt64();
+    if (decp != 10 && decp > 0 && decp < 256) {
+        f.fractionDenominator = uint8_t(decp);
+        f.fractionDigits = uint8_t(symbolAux.get(symbolaux::kFmtDeciamlPoint).toInt64());
+    }
+    return f;
 }
 
 } // namespace datacentre

@@ -75,15 +75,10 @@ void CEasyQuoteAux::SetSymList(int64_t list, int32_t count)
 void CEasyQuoteAux::readFormat(CellSource& source)
 {
     symbolAux_->put(symbolaux::kHandle, quoteAux_->get(quoteaux::kHandleInfo));
-    source.decimals = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
-    const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
-    if (decp == 10 || decp <= 0 || decp > 255) {
-        source.fracDenominator = 0;
-        source.fracDigits = 0;
-    } else {
-        source.fracDenominator = uint8_t(decp);
-        source.fracDigits = uint8_t(symbolAux_->get(symbolaux::kFmtDeciamlPoint).toInt64());
-    }
+    const KtFormatValue format = ReadPriceFormat(*symbolAux_);
+    source.decimals = format.decimals;
+    source.fracDenominator = format.fractionDenominator;
+    source.fracDigits = format.fractionDigits;
 }
 
 void CEasyQuoteAux::ItemChange(int64_t registration)

@@ -361,12 +361,10 @@ void CQuoteListAux::RefreshRow(int64_t registration)
         return;
     symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
     QuoteAuxSource source(quoteAux_.get());
-    source.decimals = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
-    const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
-    if (decp != 10 && decp > 0 && decp < 256) {
-        source.fracDenominator = uint8_t(decp);
-        source.fracDigits = uint8_t(symbolAux_->get(symbolaux::kFmtDeciamlPoint).toInt64());
-    }
+    const KtFormatValue format = ReadPriceFormat(*symbolAux_);
+    source.decimals = format.decimals;
+    source.fracDenominator = format.fractionDenominator;
+    source.fracDigits = format.fractionDigits;
     const char16_t* slow = texts_.GetText(0);
     const char16_t* delayed = texts_.GetText(1);
     source.slowMark = slow != nullptr ? slow : u"";

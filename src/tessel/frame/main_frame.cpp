@@ -163,7 +163,9 @@ int CMainFrame::OnCreate()
     attachClassTree();
 
     // Commodity list columns.
-    list_->setHeaderLabels({q(msgText_.GetText(MSG_CODE)), q(msgText_.GetText(MSG_NAME))});
+    list_->setHeaderLabels(
+        {q(msgText_.GetText(MSG_CODE)), q(msgText_.GetText(MSG_NAME)), q(msgText_.GetText(MSG_PRICE))});
+    list_->headerItem()->setTextAlignment(kListPriceColumn, Qt::AlignRight | Qt::AlignVCenter);
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     app_.addHWnd(wnd_.handle());
@@ -327,7 +329,7 @@ void CMainFrame::buildBars()
     list_->setObjectName(QStringLiteral("1015"));
     list_->setRootIsDecorated(false);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setColumnCount(2);
+    list_->setColumnCount(3);
     listBar_->setWidget(list_);
     addDockWidget(Qt::LeftDockWidgetArea, listBar_);
     splitDockWidget(treeBar_, listBar_, Qt::Vertical);

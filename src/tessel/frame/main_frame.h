@@ -12,6 +12,7 @@
 #include "platform/host_msg.h"
 #include "platform/message_bus.h"
 #include "tessel/classtree/class_tree.h"
+#include "tessel/classtree/row_prices.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/frame/option_selector.h"
@@ -58,6 +59,9 @@ constexpr platform::UINT WM_RISKLIST = 0xA404;
 constexpr platform::UINT WM_TRAYNOTIFY = 0x503;
 
 // Frame timers.
+// The commodity list bar's columns: code, name, last price.
+constexpr int kListPriceColumn = 2;
+
 constexpr platform::UINT_PTR TIMER_TRAFFIC = 65281;
 constexpr platform::UINT_PTR TIMER_RECONNECT = 65282;
 constexpr platform::UINT_PTR TIMER_NOTICE_PANE = 65283;
@@ -175,6 +179,7 @@ public:
     OptionSelector* optionSelector() const { return optionSelector_.get(); }
     std::int32_t userComIndex() const { return userComIndex_; }
     const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
+    const RowPrices* rowPrices() const { return rowPrices_.get(); }
     // Shows watch-list group userComIndex() in the list bar as a group record of this kind.
     void ShowUserComGroup(std::uint8_t kind);
     // Writes the watch lists of the logged-in user when they changed; then, with mode 0 or
@@ -326,8 +331,7 @@ private:
     bool showBarO_ = true, showBarT_ = true;
 
     std::vector<std::int64_t> groupHandles_;
-    std::vector<double> groupPrices_;
-    std::map<std::int64_t, int> groupRows_;
+    std::unique_ptr<RowPrices> rowPrices_;   // the list bar's last prices
     _CLASSTREE* expandNode_ = nullptr;    // the group whose list the bar waits for
     _CLASSTREE* currentNode_ = nullptr;   // the tree's current node
     _CLASSTREE userComNode_;              // a watch-list group as ShowUserComGroup sends it

@@ -17,8 +17,6 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include <cstring>
-#include <limits>
 
 namespace tessel {
 
@@ -27,15 +25,6 @@ namespace {
 constexpr platform::DISPID kSymbolAuxMainExch = 4, kSymbolAuxSubExch = 5;
 constexpr int kMsgNoGoods = 39;
 constexpr char16_t kOptionRefillSets[] = u"TWFX_QG_QOPT|TWFX_QG_SOPT";
-
-// The price kept for a list row before any quote came: every bit set.
-double unknownPrice()
-{
-    const std::uint64_t bits = ~std::uint64_t{0};
-    double price;
-    std::memcpy(&price, &bits, sizeof price);
-    return price;
-}
 
 } // namespace
 
@@ -51,6 +40,8 @@ void CMainFrame::attachClassTree()
     classTree_.topReqKeys = &topReqKeys_;
     classTree_.storeNodes = true;
     classTree_.Attach(&classNodes_, this, &app_.windows());
+    rowPrices_ = std::make_unique<RowPrices>(*list_, kListPriceColumn);
+    rowPrices_->attach(classTree_.quonda, quoteAux_.object(), symbolAux_.object());
 
     connect(tree_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item, QTreeWidgetItem*) { onTreeSelection(item); });
@@ -203,7 +194,7 @@ void CMainFrame::onGroupList(platform::WPARAM, const platform::BusEvent& event)
     if (!node || node != expandNode_ || !list_)
         return;
     groupHandles_ = FillCommodityList(*list_, node->handles, SymbolAuxDriver(symbolAux_.object()));
-    groupPrices_.assign(groupHandles_.size(), unknownPrice());
+    rowPrices_->Register(groupHandles_);
     list_->show();
 
     platform::BusEvent copy = event;

@@ -92,6 +92,8 @@ void CMainFrame::OnDestroy()
             delete child.data();
     }
     app_.state().setCommodityLookup(nullptr);
+    if (rowPrices_)
+        rowPrices_->Close();
 
     // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups, messages.
     for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux", u"NMessage"}) {

@@ -399,6 +399,8 @@ void CMainFrame::tradeLogin()
 void CMainFrame::onQuote(std::int32_t, std::int64_t hRegQuote)
 {
     ddeAux_.method(kDdeItemChange, {platform::Variant(hRegQuote)});
+    if (rowPrices_)
+        rowPrices_->OnQuote(hRegQuote);
 }
 
 void CMainFrame::runSendQueueWait(std::int64_t total)

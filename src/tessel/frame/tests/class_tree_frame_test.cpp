@@ -1,7 +1,12 @@
 // The class tree and the commodity list bar of a frame logged in to the demo quote server.
 #include "main_frame_fixture.h"
 
+#include "basic/numberformat.h"
+#include "platform/classtable.h"
 #include "platform/message_bus.h"
+#include "plotrix/common/datacentre.h"
+#include "quonda/quotes/regquote.h"
+#include "quonda/quotes/quoteregistry.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/msg_wnd.h"
 #include "universe.h"
@@ -22,6 +27,7 @@
 #include <set>
 
 using namespace tessel;
+namespace dc = plotrix::datacentre;
 
 namespace {
 
@@ -208,6 +214,8 @@ TEST_F(ClassTreeFrameTest, BasicsBuildOneRootPerSetInTheUsersLanguageAndAGroupFi
     tree()->expandItem(listed);
     tree()->expandItem(listed->child(0));
     advance(100);
+    // The rows' quotes come with their registration.
+    EXPECT_TRUE(waitLong([this] { return !list()->topLevelItem(0)->text(kListPriceColumn).isEmpty(); }, 20000));
     const std::string file = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/main_frame_class_tree.png";
     EXPECT_TRUE(frame->grab().toImage().save(QString::fromStdString(file), "PNG"));
     app->delHWnd(recorder.wnd.handle());
@@ -360,6 +368,55 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     ASSERT_EQ(saved.GroupCount(), 3);
     ASSERT_EQ(saved.Symbols(1).size(), 1u);
     EXPECT_EQ(saved.Symbols(1)[0].symbol(), u"1103");
+}
+
+TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhenTheListChanges)
+{
+    ASSERT_TRUE(startFrame());
+    writeUserCom("demo", {{u"Tech", {commodity(u"1101"), commodity(u"1102")}}, {u"Banks", {commodity(u"1102")}}});
+    ASSERT_TRUE(loginAndBuild());
+    CDQuonda& quote = *frame->quote();
+    std::unique_ptr<platform::Dispatch> quoteAux = platform::ClassTable::process().create(dc::kQuoteAuxClsid);
+    std::unique_ptr<platform::Dispatch> symbolAux = platform::ClassTable::process().create(dc::kSymbolAuxClsid);
+    quoteAux->put(dc::quoteaux::kOcxHandle, platform::Variant(quote.GetHandle()));
+    symbolAux->put(dc::symbolaux::kOcxHandle, platform::Variant(quote.GetHandle()));
+    std::int32_t index = 0;
+    const std::int64_t h1101 = quote.GetHInfo(1, 65535, u"1101", &index), h1102 = quote.GetHInfo(1, 65535, u"1102", &index);
+    ASSERT_NE(h1101, 0);
+    ASSERT_NE(h1102, 0);
+    // The test holds its own registrations, to read the quotes the rows should show.
+    const std::int64_t reg1101 = quote.RegSymbol2(h1101, 0), reg1102 = quote.RegSymbol2(h1102, 0);
+    const auto holders = [](std::int64_t reg) { return quotes::FromHandle<_REGQUOTE>(reg)->Holders0; };
+    EXPECT_EQ(holders(reg1101), 1);
+    const auto expectedText = [&](std::int64_t reg, std::int64_t hInfo) {
+        quoteAux->put(dc::quoteaux::kHandle, platform::Variant(reg));
+        symbolAux->put(dc::symbolaux::kHandle, platform::Variant(hInfo));
+        const double last = dc::GetData(*quoteAux, 4);
+        return QString::fromStdU16String(
+            KtNumberFormat::FormatFixed(static_cast<int>(symbolAux->get(dc::symbolaux::kDeciamlPoint).toInt64()), last));
+    };
+    const auto rowText = [this](int row) { return list()->topLevelItem(row)->text(kListPriceColumn); };
+
+    frame->OnCommand(39000);
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 2; }));
+    EXPECT_EQ(holders(reg1101), 2) << "the listed row holds the quote";
+    // Each row follows its own commodity's last price as it moves.
+    const QString firstText = rowText(0);
+    ASSERT_TRUE(waitLong([&] {
+        return rowText(0) != firstText && rowText(0) == expectedText(reg1101, h1101) &&
+               rowText(1) == expectedText(reg1102, h1102);
+    }, 20000)) << rowText(0).toStdString() << " / " << rowText(1).toStdString();
+    EXPECT_TRUE(rowText(0).contains('.'));
+    EXPECT_EQ(list()->topLevelItem(0)->textAlignment(kListPriceColumn) & Qt::AlignRight, Qt::AlignRight);
+
+    // Another list releases the rows that left and keeps one holder per listed row.
+    frame->OnCommand(39001);
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 1; }));
+    EXPECT_EQ(holders(reg1101), 1);
+    EXPECT_EQ(holders(reg1102), 2);
+    ASSERT_TRUE(waitLong([&] { return rowText(0) == expectedText(reg1102, h1102); }));
+    quote.CloseSymbol(reg1101, 0);
+    quote.CloseSymbol(reg1102, 0);
 }
 
 TEST_F(ClassTreeFrameTest, WithoutTheUsersFileTheDefaultListsAreLoaded)
