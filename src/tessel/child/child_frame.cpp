@@ -81,6 +81,27 @@ bool CChildFrame::OnCreateClient()
     return true;
 }
 
+SegView* CChildFrame::activeView() const
+{
+    // The focus child stays set when the focus leaves the window, so a view keeps its turn
+    // while the user works in the class tree or a toolbar.
+    for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget())
+        if (auto* view = dynamic_cast<SegView*>(w))
+            return view;
+    if (!client_)
+        return nullptr;
+    for (QWidget* w : client_->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<SegView*>(w))
+            return view;
+    return nullptr;
+}
+
+bool CChildFrame::OnCmdMsg(int id)
+{
+    SegView* view = activeView();
+    return view && view->OnCmdMsg(id);
+}
+
 void CChildFrame::DestroyWindow()
 {
     if (destroyed_)

@@ -39,6 +39,11 @@ public:
     void OnFileClose();
     // Fits the rows and columns below segment `a` to the set and unset panes.
     void Relayout(std::int32_t a);
+    // The view that gets the main frame's view commands: the pane view that last had the
+    // focus in this window (a click on a chart gives it), else the window's first view.
+    SegView* activeView() const;
+    // Offers a main-frame command to the active view; true when the view handled it.
+    bool OnCmdMsg(int id);
 
     SegLayout& layout() { return layout_; }
     const QString& layoutPath() const { return layoutPath_; }

@@ -7,6 +7,7 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/layout/layout_files.h"
+#include "tessel/shell/layout/view_commands.h"
 #include "platform/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -74,13 +75,29 @@ QuoteDocuments::QuoteDocuments(TesselApp& app, DocumentHost host) : QObject(host
     add(ID_LAYOUT_RESTORE, QStringLiteral("Restore default layout"));
     updateRadio();
 
-    // The menu bar goes while a quote window is active; the toolbar keeps the layout menu.
-    if (auto* bar = host_.window->findChild<QToolBar*>(QStringLiteral("toolBar2"))) {
-        auto* button = new QToolButton(bar);
-        button->setText(QStringLiteral("Layout"));
-        button->setMenu(menu_);
-        button->setPopupMode(QToolButton::InstantPopup);
-        bar->addWidget(button);
+    // Paging goes to the active view of the active quote window (OnCommand below).
+    pageMenu_ = host_.window->menuBar()->addMenu(QStringLiteral("&Page"));
+    pageMenu_->setObjectName(QStringLiteral("menuPage"));
+    for (const auto& [id, text] : {std::pair{ID_VIEW_PAGE_UP, "Prev"}, std::pair{ID_VIEW_PAGE_DOWN, "Next"},
+                                   std::pair{ID_VIEW_PREV_LINE, "Prev line"}, std::pair{ID_VIEW_NEXT_LINE, "Next line"}}) {
+        QAction* a = pageMenu_->addAction(QString::fromLatin1(text));
+        a->setData(int(id));
+        connect(a, &QAction::triggered, this, [this, id = int(id)] { host_.command(id); });
+    }
+
+    // The menu bar goes while a quote window is active; the toolbar keeps both menus.
+    // (The frame's second toolbar is its edition bar.)
+    auto* bar = host_.window->findChild<QToolBar*>(QStringLiteral("toolBarEdition"));
+    if (!bar)
+        bar = host_.window->findChild<QToolBar*>(QStringLiteral("toolBar2"));
+    if (bar) {
+        for (const auto& [menu, text] : {std::pair{menu_, "Layout"}, std::pair{pageMenu_, "Page"}}) {
+            auto* button = new QToolButton(bar);
+            button->setText(QString::fromLatin1(text));
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+            bar->addWidget(button);
+        }
     }
 }
 
@@ -170,8 +187,11 @@ bool QuoteDocuments::OnCommand(int id)
     case ID_LAYOUT_REBUILD:
         rebuild();
         return true;
-    default:
-        return false;
+    default: {
+        // As the frame's other commands, the active quote window's view sees it first.
+        CChildFrame* child = activeChild();
+        return child && child->OnCmdMsg(id);
+    }
     }
 }
 

@@ -2,7 +2,8 @@
 // The quote-window document of the main frame: opens quote windows (ID_FILE_NEW), closes the
 // active one (ID_FILE_CLOSE), and runs the frame's layout commands: the layout editor,
 // switching between the user layouts 1 to 4, restoring a layout from its default copy,
-// fitting the panes, and rebuilding the quote window.
+// fitting the panes, and rebuilding the quote window. Every other command goes first to the
+// active quote window's active view (the page menu's paging, for one).
 
 #include "platform/wnd.h"
 #include "tessel/shell/layout/seg_layout.h"
@@ -51,7 +52,7 @@ inline QString quoteDocumentTitle() { return QStringLiteral("Morvanta"); }
 
 class QuoteDocuments : public QObject {
 public:
-    // Adds the layout menu to the host window.
+    // Adds the layout and page menus to the host window.
     QuoteDocuments(TesselApp& app, DocumentHost host);
     // Serves the main frame's document commands; owned by the frame.
     static QuoteDocuments* attach(TesselApp& app, CMainFrame& frame);
@@ -66,6 +67,7 @@ public:
     // What the panes of a new quote window are given.
     ViewContext viewContext() const;
     QMenu* layoutMenu() const { return menu_; }
+    QMenu* pageMenu() const { return pageMenu_; }
     QAction* action(int id) const;
 
 private:
@@ -81,6 +83,7 @@ private:
     TesselApp& app_;
     DocumentHost host_;
     QMenu* menu_ = nullptr;
+    QMenu* pageMenu_ = nullptr;
     QPointer<DlgPlvWait> wait_;
 };
 

@@ -310,7 +310,7 @@ void ListQuote::editColumns()
     driver_.SetSymList(list_.empty() ? nullptr : list_.data(), std::int32_t(list_.size()), tLayout_, !list_.empty());
 }
 
-void ListQuote::OnCommand(int id)
+bool ListQuote::OnCommand(int id)
 {
     switch (id) {
     case ID_LIST_PAGE_UP:
@@ -341,8 +341,9 @@ void ListQuote::OnCommand(int id)
         changeBar_ = true, noFlash_ = false;
         break;
     default:
-        break;
+        return false;
     }
+    return true;
 }
 
 } // namespace tessel

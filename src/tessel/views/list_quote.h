@@ -15,16 +15,18 @@
 #include <memory>
 #include <vector>
 
+#include "tessel/shell/layout/view_commands.h"
+
 class QMenu;
 
 namespace tessel {
 
 // Commands of the list view's context menu.
 enum ListQuoteCommand : int {
-    ID_LIST_PAGE_UP = 32819,
-    ID_LIST_PAGE_DOWN = 32820,
-    ID_LIST_PREV = 32826,
-    ID_LIST_NEXT = 32827,
+    ID_LIST_PAGE_UP = ID_VIEW_PAGE_UP,
+    ID_LIST_PAGE_DOWN = ID_VIEW_PAGE_DOWN,
+    ID_LIST_PREV = ID_VIEW_PREV_LINE,
+    ID_LIST_NEXT = ID_VIEW_NEXT_LINE,
     ID_LIST_COLUMNS = 32992,
     ID_LIST_BOLD = 33007,
     ID_LIST_NO_MARK = 33008,
@@ -44,7 +46,10 @@ public:
     static QWidget* create(QWidget* parent, const ViewContext& context) { return new ListQuote(parent, context); }
 
     void OnInitialUpdate() override;
-    void OnCommand(int id);
+    // The view's commands (its context menu's, and those the main frame routes here); false
+    // for a command that is not the view's.
+    bool OnCommand(int id);
+    bool OnCmdMsg(int id) override { return OnCommand(id); }
     // Marks the context menu from the flags and hands the flags to the panel; the menu shown.
     QMenu* PrepareContextMenu();
 

@@ -85,6 +85,13 @@ class SegView : public QWidget {
 public:
     explicit SegView(QWidget* parent, const ViewContext& context) : QWidget(parent), context_(context) {}
     virtual void OnInitialUpdate();
+    // A command of the main frame offered to the quote window's active view: true when the
+    // view handled it (the frame then does nothing more with it).
+    virtual bool OnCmdMsg(int id)
+    {
+        (void)id;
+        return false;
+    }
     const ViewContext& context() const { return context_; }
     std::int32_t segmentId() const { return segId_; }
 

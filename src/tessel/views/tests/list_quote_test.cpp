@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QTimer>
+#include <QAction>
 #include <QMenu>
 
 #include <cmath>
@@ -190,6 +191,67 @@ TEST_F(ListQuoteTest, AGroupOfThreeThousandFillsTheListAndPricesMove)
     advance(300);
     const QImage shot = frame->grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/list_quote_view.png"));
+}
+
+TEST_F(ListQuoteTest, ThePageMenuPagesTheActiveViewOfTheActiveWindow)
+{
+    // Two lists side by side in one window.
+    SegLayout layout;
+    layout.BuildStandardScreen();
+    layout.find(5)->viewType = VT_LISTQUOTE;
+    layout.find(6)->viewType = VT_LISTQUOTE;
+    ASSERT_TRUE(layout.Save(userLayoutPath(app->paths().dataRoot, 1)));
+    ASSERT_NE(openList(), nullptr);
+    ListQuote* left = nullptr;
+    ListQuote* right = nullptr;
+    for (QWidget* w : docs->activeChild()->findChildren<QWidget*>())
+        if (auto* view = dynamic_cast<ListQuote*>(w))
+            (view->segmentNumber() == 5 ? left : right) = view;
+    ASSERT_TRUE(left && right);
+    sendGroup(stocks(300), kMarketGroup, frame->busWindow());
+    plotrix::QuoteListEngine& l = engine(left);
+    plotrix::QuoteListEngine& r = engine(right);
+    ASSERT_TRUE(pump([&] { return l.rowsPerPage() > 2 && r.rowsPerPage() > 2; }));
+    ASSERT_EQ(r.rowCount(), 300);
+    // A menu item, then the paint that lays the new page out.
+    const auto page = [this](int id) {
+        QAction* item = nullptr;
+        for (QAction* a : docs->pageMenu()->actions())
+            if (a->data().toInt() == id)
+                item = a;
+        ASSERT_NE(item, nullptr) << id;
+        item->trigger();
+        advance(60);
+    };
+
+    // A click on a list gives it the focus, and with it the window's paging.
+    const auto click = [this](ListQuote* view) {
+        static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->setFocus(Qt::MouseFocusReason);
+        advance(20);
+    };
+    click(left);
+    page(ID_VIEW_PAGE_DOWN);
+    EXPECT_EQ(l.firstRow(), l.rowsPerPage());
+    EXPECT_EQ(r.firstRow(), 0);
+
+    click(right);
+    page(ID_VIEW_PAGE_DOWN);
+    page(ID_VIEW_PAGE_DOWN);
+    EXPECT_EQ(r.firstRow(), 2 * r.rowsPerPage());
+    page(ID_VIEW_PAGE_UP);
+    EXPECT_EQ(r.firstRow(), r.rowsPerPage());
+    const int selected = r.selectedRow();
+    page(ID_VIEW_NEXT_LINE);
+    page(ID_VIEW_NEXT_LINE);
+    EXPECT_EQ(r.selectedRow(), selected + 2);
+    page(ID_VIEW_PREV_LINE);
+    EXPECT_EQ(r.selectedRow(), selected + 1);
+    EXPECT_EQ(l.firstRow(), l.rowsPerPage()) << "the other list stays where it was";
+
+    // With no quote window the commands reach nothing.
+    closeList();
+    page(ID_VIEW_PAGE_DOWN);
+    EXPECT_EQ(docs->activeChild(), nullptr);
 }
 
 TEST_F(ListQuoteTest, GroupRecordsOfItsOwnWindowReplaceTheList)
