@@ -104,6 +104,7 @@ void QuoteListEngine::makeFonts()
     }
     titleWidthA_.clear();
     titleWidthB_.clear();
+    cellTexts_.clear();
 }
 
 int QuoteListEngine::titleWidth(uint8_t side, size_t column)

@@ -14,6 +14,7 @@
 #include "plotrix/common/records.h"
 #include "plotrix/quotelist/quotelist_livecopy.h"
 
+#include "basic/controls/text_cache.h"
 #include "basic/langtext.h"
 #include "basic/numberformat.h"
 #include "platform/dc.h"
@@ -252,6 +253,9 @@ private:
     // the row height, so a cell is measured against them without measuring them again).
     std::vector<int> spacing_, changedSpacing_;
     std::vector<int> titleWidthA_, titleWidthB_;
+    // Cell texts shaped once: a quote update draws and measures the same few prices and sizes
+    // again and again, and shaping them was most of an update's cost.
+    basic::TextCache cellTexts_;
     QFont mainFont_;
     std::vector<platform::COLORREF> colors_;
     std::vector<_DCOLOR> pairs_;

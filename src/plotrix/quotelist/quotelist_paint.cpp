@@ -260,7 +260,17 @@ void QuoteListEngine::DrawRow(const Item* item, bool target, bool full, bool end
     if (sw.busy || panel_.isEmpty())
         return;
     const Item drawn = item != nullptr ? *item : current_;
-    {
+    if (!full && (drawn.row < firstRow_ || drawn.row >= firstRow_ + rowsPerPage_)) {
+        // A row off the page only forgets its changes: no painter is opened for it (most
+        // updates of a long list are of such rows).
+        std::vector<Cells>& rows = cellRows(drawn.side);
+        if (drawn.row >= 0 && size_t(drawn.row) < rows.size() && rows[size_t(drawn.row)].size() >= 3) {
+            Cells& cells = rows[size_t(drawn.row)];
+            const size_t n = std::min(columns(drawn.side).size(), cells.size() - 3);
+            for (size_t k = 0; k < n; ++k)
+                cells[k].chState = kUnchanged;
+        }
+    } else {
         DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
         drawRowInto(scope.dc(), drawn, target, full, endingFlash);
     }
@@ -290,7 +300,6 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
     const int top = panel_.top() + (row - firstRow_ + headerRows()) * rowHeight_;
     bool queued = false;
     const QFont* currentFont = nullptr;
-    QPainter& painter = dc.painter();
     int x = sideLeft(item.side);
     const size_t n = std::min(cols.size(), cells.size() - 3);
 
@@ -324,14 +333,14 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         const int fontIndex = changed ? col.changedFont : col.cellFont;
         const bool changedSet = changed && sw.foChFontCh && flash;
         if (const QFont* f = &font(fontIndex, changedSet); f != currentFont) {
-            painter.setFont(*f);
+            dc.setFont(*f);
             currentFont = f;
         }
         const QFontMetrics& m = metrics(fontIndex, changedSet);
         const QString qtext = qs(text);
         const std::vector<int>& spacing = changedSet ? changedSpacing_ : spacing_;
         const int spacingWidth = spacing[size_t(fontIndex) < spacing.size() ? size_t(fontIndex) : 0];
-        const int needW = std::max(m.horizontalAdvance(qtext), titleWidth(item.side, ci)) + spacingWidth + 4;
+        const int needW = std::max(cellTexts_.extent(dc, qtext).width(), titleWidth(item.side, ci)) + spacingWidth + 4;
         const int needH = m.height() + m.height() / 2;
         if (needW > col.width || needH > rowHeight_) {
             columns(item.side)[ci].width = std::max<int32_t>(needW, col.width);
@@ -389,15 +398,17 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
                 textColor = color(col.cellColor);
             }
         }
-        // Text straight through the painter: one line, no layout, the font already set.
-        const int align = Qt::TextSingleLine | Qt::AlignVCenter | (cell.kind == kTextCell ? Qt::AlignLeft : Qt::AlignRight);
+        // One line in the font already set, shaped once for every later update that shows it.
+        const unsigned align = kCellText | (cell.kind == kTextCell ? dt::Left : dt::Right);
         const QRect textRect = r.adjusted(2, 0, -2, 0);
-        painter.setPen(platform::toQColor(textColor));
-        painter.drawText(textRect, align, qtext);
-        if (!limit && embossed) {
-            painter.setPen(platform::toQColor(saved));
-            painter.drawText(textRect.translated(-1, -1), align, qtext);
-        }
+        const auto drawCellText = [&](const QRect& at, platform::COLORREF ink) {
+            dc.setTextColor(ink);
+            if (!cellTexts_.draw(dc, qtext, at, align))
+                dc.drawText(qtext, at, align);
+        };
+        drawCellText(textRect, textColor);
+        if (!limit && embossed)
+            drawCellText(textRect.translated(-1, -1), saved);
         if (target && show)
             show(r);
         if (cell.chState == kRose || cell.chState == kFell) {
