@@ -1,11 +1,13 @@
-// The quote list under a full quote stream: the data centre logged in to the demo quote server
-// (3,000 stocks, every registered symbol updated as fast as the link takes), a 1280 x 900 chart
-// control listing all 3,000 through its Aux object, for five seconds of the event loop.
+// The quote list under a live quote stream: the data centre logged in to the demo quote server
+// (3,000 stocks), a 1280 x 900 chart control listing all 3,000 through its Aux object, for five
+// seconds of the event loop. The argument is the server's quote rate: 0 updates every shown
+// (registered) row as fast as the link takes, N updates each of them N times a second.
 //
 // Reported: quote updates per second; the UI thread's share of one core in CPU time, split into
-// the list's part (ItemChange and the control's paints) and the rest (the data centre and the
-// event loop); and the wall time from a quote's event to the end of the paint that shows it
-// (median and 99th percentile).
+// the list's part (ItemChange and the control's paints, which draw the rows updated since the
+// last paint) and the rest (the data centre and the event loop); the UI thread's CPU time per
+// update; and the wall time from a quote's event to the end of the paint that shows it (median
+// and 99th percentile).
 #include "../gui_bench_main.h"
 
 #include "plotrix/common/tests/live_market.h"
@@ -61,7 +63,7 @@ void BM_QuoteListUnderFullStream(benchmark::State& state)
     if (qEnvironmentVariableIsEmpty("TESSEL_BIN_DIR"))
         qputenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit());
     plotrixtest::LiveMarket session(3000, 11);
-    if (!session.start({"--quote-rate", "0"}, "registry-bench.dat")) {
+    if (!session.start({"--quote-rate", QString::number(state.range(0))}, "registry-bench.dat")) {
         state.SkipWithError("the demo quote server or the data centre did not start");
         return;
     }
@@ -102,13 +104,14 @@ void BM_QuoteListUnderFullStream(benchmark::State& state)
         state.counters["ui_thread_core_pct"] = 100 * cpu / seconds;
         state.counters["list_core_pct"] = 100 * (itemSeconds + paints.paintSeconds) / seconds;
         state.counters["rest_core_pct"] = 100 * (cpu - itemSeconds - paints.paintSeconds) / seconds;
+        state.counters["ui_us_per_update"] = updates > 0 ? 1e6 * cpu / updates : 0.0;
         state.counters["latency_p50_ms"] = pct(0.5);
         state.counters["latency_p99_ms"] = pct(0.99);
         state.counters["rows_shown"] = ctrl.quoteList()->rowsPerPage();
     }
     session.onQuote = nullptr;
 }
-BENCHMARK(BM_QuoteListUnderFullStream)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_QuoteListUnderFullStream)->Arg(0)->Arg(250)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -69,6 +69,11 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the panel's bitmap
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    listPaintTimer_.setSingleShot(true);
+    connect(&listPaintTimer_, &QTimer::timeout, this, [this] {
+        update(heldRegion_);
+        heldRegion_ = QRegion();
+    });
     for (uint16_t id : {1033, 2052, 1028, 3076})
         texts_.AddLanguage(id);
     for (uint16_t id : {1033, 2052, 1028, 3076})
@@ -165,7 +170,13 @@ void CPlotrixCtrl::OnAppTypeChanged()
             quoteList_ = std::make_unique<QuoteListEngine>();
             quoteList_->setPixelRatio(devicePixelRatioF());
             quoteList_->setPalette(palette());
-            quoteList_->show = [this](const QRect& r) { update(r); };
+            quoteList_->show = [this](const QRect& r) {
+                if (painting_)
+                    paintedRegion_ += r;
+                else
+                    update(r);
+            };
+            quoteList_->showLater = [this](const QRect& r) { paintListLater(r); };
         } else if (appType_ == kEasyQuote) {
             createEasyQuote();
         } else if (appType_ == kSnatchPrice) {
@@ -446,8 +457,38 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         const QRect r = rect();
         quoteList_->Paint(&r, false);
     }
+    if (quoteList_->hasQueuedRows()) {
+        // The updated rows were marked when their quotes came; what they draw beyond this
+        // paint's region (rows held back, a relayout after a wider value) goes out with the
+        // next paint.
+        painting_ = true;
+        quoteList_->DrawQueuedRows();
+        painting_ = false;
+        const QRegion beyond = paintedRegion_ - e->region();
+        paintedRegion_ = QRegion();
+        if (!beyond.isEmpty())
+            paintListLater(beyond);
+    }
+    lastListPaint_.start();
     for (const QRect& r : e->region())
         quoteList_->copyTo(p, r);
+}
+
+void CPlotrixCtrl::paintListLater(const QRegion& region)
+{
+    // Updated rows go to the screen at most once per kListPaintGapMs: a row that takes a quote
+    // every few milliseconds is drawn once for several of them, and a quote that comes after
+    // a quiet spell is painted at once.
+    heldRegion_ += region;
+    if (listPaintTimer_.isActive())
+        return;
+    const qint64 since = lastListPaint_.isValid() ? lastListPaint_.elapsed() : kListPaintGapMs;
+    if (since >= kListPaintGapMs) {
+        update(heldRegion_);
+        heldRegion_ = QRegion();
+    } else {
+        listPaintTimer_.start(int(kListPaintGapMs - since));
+    }
 }
 
 void CPlotrixCtrl::resizeEvent(QResizeEvent*)

@@ -23,6 +23,9 @@
 #include "platform/propexchange.h"
 #include "platform/wnd.h"
 
+#include <QElapsedTimer>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -245,6 +248,15 @@ private:
     bool cursorMoved_ = false;
     bool flashArmed_ = false;
     bool stale_ = true;
+    // While a paint draws the quote list's queued rows: what they mark for the screen.
+    bool painting_ = false;
+    QRegion paintedRegion_;
+    // Quote list rows held back until kListPaintGapMs after the last paint (paintListLater).
+    static constexpr qint64 kListPaintGapMs = 6;
+    void paintListLater(const QRegion& region);
+    QRegion heldRegion_;
+    QTimer listPaintTimer_;
+    QElapsedTimer lastListPaint_;
     bool modified_ = false;
     QRect zoomRect_; // the drag zoom's rectangle on the screen
     bool tickCross_ = true; // the intraday cross shows (not while the left button is down)

@@ -301,6 +301,7 @@ void QuoteListEngine::emptyRows()
     rowMapA_.clear();
     rowMapB_.clear();
     flashQueue_.clear();
+    queued_.clear();
     rowHeight_ = curPage_ = selRow_ = rowCount_ = 0;
     selSide_ = 1;
     atmRow_ = -1;

@@ -66,6 +66,9 @@ public:
 
     // Receives every rectangle drawn "to the target": the control marks it for the screen.
     std::function<void(const QRect&)> show;
+    // Receives the rows queued for the next paint (show when not set); the control may hold
+    // them back a little so that one paint takes the updates of several quote batches.
+    std::function<void(const QRect&)> showLater;
     // The bitmap the control copies to the screen.
     const QImage& bitmap() const { return bitmap_.image(); }
     void setPixelRatio(qreal ratio) { pixelRatio_ = ratio; }
@@ -80,6 +83,14 @@ public:
     void Paint(const QRect* rect, bool target);
     void DrawRow(const Item* item, bool target, bool full, bool endingFlash);
     void EndFlash(bool target);
+    // A quote update of the current row, drawn at the next paint: the row is marked for the
+    // screen now and its changed cells are drawn once by DrawQueuedRows, however many updates
+    // it got in between (a busy row gets several per frame). A row off the page is settled at
+    // once, as DrawRow does.
+    void QueueCurrentRow();
+    // Draws the queued rows to the target (the control calls it as a paint begins).
+    void DrawQueuedRows();
+    bool hasQueuedRows() const { return !queued_.empty(); }
 
     // Rows and columns.
     void AddRow(const _SYMLISTA* left, const _SYMLISTA* right, uint8_t strikeDecimals, double strike);
@@ -243,6 +254,7 @@ private:
     Cells centreCells_;
     Item current_;
     std::vector<Item> flashQueue_;
+    std::vector<Item> queued_;   // rows updated since the last paint, each once
     std::vector<QRect> buttons_;
     int hotButton_ = -1;
 

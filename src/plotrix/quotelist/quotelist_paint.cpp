@@ -280,6 +280,31 @@ void QuoteListEngine::DrawRow(const Item* item, bool target, bool full, bool end
         liveCopy_->RowChanged(copyRow(drawn.row));
 }
 
+void QuoteListEngine::QueueCurrentRow()
+{
+    const Item item = current_;
+    if (sw.busy || panel_.isEmpty() || item.row < firstRow_ || item.row >= firstRow_ + rowsPerPage_) {
+        DrawRow(&item, true, false, false);
+        return;
+    }
+    for (const Item& q : queued_)
+        if (q.row == item.row && q.side == item.side)
+            return;
+    queued_.push_back(item);
+    if (const auto& mark = showLater ? showLater : show)
+        mark(QRect(panel_.left(), panel_.top() + (item.row - firstRow_ + headerRows()) * rowHeight_, panel_.width(),
+                   rowHeight_));
+}
+
+void QuoteListEngine::DrawQueuedRows()
+{
+    std::vector<Item> rows;
+    rows.swap(queued_);
+    // The page may have moved since: DrawRow settles rows that left it.
+    for (const Item& item : rows)
+        DrawRow(&item, true, false, false);
+}
+
 void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool full, bool endingFlash)
 {
     const int row = item.row;
@@ -340,7 +365,10 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         const QString qtext = qs(text);
         const std::vector<int>& spacing = changedSet ? changedSpacing_ : spacing_;
         const int spacingWidth = spacing[size_t(fontIndex) < spacing.size() ? size_t(fontIndex) : 0];
-        const int needW = std::max(cellTexts_.extent(dc, qtext).width(), titleWidth(item.side, ci)) + spacingWidth + 4;
+        // A number short enough to fit even in the font's widest glyphs needs no measuring.
+        const bool fits = cell.kind != kTextCell && qtext.size() * m.maxWidth() + spacingWidth + 4 <= col.width;
+        const int textWidth = fits ? 0 : cellTexts_.extent(dc, qtext).width();
+        const int needW = std::max(textWidth, titleWidth(item.side, ci)) + spacingWidth + 4;
         const int needH = m.height() + m.height() / 2;
         if (needW > col.width || needH > rowHeight_) {
             columns(item.side)[ci].width = std::max<int32_t>(needW, col.width);

@@ -77,11 +77,25 @@ void updateTime(_QUOTEDATAN_S& cell, double v)
     }
 }
 
+// True when the name cell already carries the slow and delayed marks that `marks` asks for
+// (a mark without a text in the UI language counts as carried).
+bool marksShown(const _QUOTEDATAN_S& cell, int64_t marks, const CellSource& src)
+{
+    const std::u16string_view shown = fieldText(cell.value.text);
+    const auto carries = [shown](const std::u16string& mark) { return shown.find(mark) != std::u16string_view::npos; };
+    return (src.slowMark.empty() || carries(src.slowMark) == ((marks & 0x04) != 0)) &&
+           (src.delayedMark.empty() || carries(src.delayedMark) == ((marks & 0x30) != 0));
+}
+
 void updateText(_QUOTEDATAN_S& cell, CellSource& src)
 {
     if (cell.nFieldID == 0) {
-        std::u16string t = src.dataString(0);
         const int64_t marks = flagsOf(src.data(52));
+        // A commodity's name does not change while it is listed, only its marks do; reading it
+        // costs a code-page and a script conversion, so it is read again only for new marks.
+        if (cell.value.text[0] != u'\0' && marksShown(cell, marks, src))
+            return;
+        std::u16string t = src.dataString(0);
         if (marks & 0x04)
             t += src.slowMark;
         if (marks & 0x30)

@@ -391,7 +391,7 @@ int32_t CQuoteListAux::ItemChange(uint64_t registration)
     RefreshRow(reg);
     if (e->currentItem().row < 0)
         return 0;
-    e->DrawRow(nullptr, true, false, false);
+    e->QueueCurrentRow();
     ctrl_->StartFlashTimer();
     return 0;
 }
