@@ -6,7 +6,7 @@
 // candidates, which are then tested in book order with the full rule. O(candidates) per lookup
 // instead of O(book), which a day of 10,000 orders needs.
 
-#include "brokel/entry_index.h"
+#include "basic/entry_index.h"
 #include "brokel/order_record.h"
 
 #include <memory>
@@ -60,7 +60,7 @@ private:
     // Entries by the hash of each identity key ("kind|branch|account|value"). An entry may also
     // stay listed under a key it no longer has, and two keys may share a hash: candidates are
     // always tested with the full rule.
-    EntryIndex<OrderEntry> index_;
+    basic::EntryIndex<OrderEntry> index_;
     std::vector<OrderEntry*> held_; // entries that carried a held-order number
     // Scratch of the look-ups, kept to spare an allocation per look-up.
     mutable std::vector<OrderEntry*> candidateScratch_;

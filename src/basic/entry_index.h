@@ -1,15 +1,15 @@
 #pragma once
-// EntryIndex: the order book's index from 64-bit key hashes to entries, a multimap kept in one
-// flat array with linear probing. A day's book holds tens of thousands of keys and every reply
-// looks up several: one array read per probe instead of a node per key (a cache miss each), and
-// no allocation per key. Keys are only ever added (the book rebuilds the index when it drops
-// entries), so slots never need a deletion mark.
+// EntryIndex: an index from 64-bit key hashes to entries, a multimap kept in one flat array with
+// linear probing. The order books hold tens of thousands of keys and every reply looks up
+// several: one array read per probe instead of a node per key (a cache miss each), and no
+// allocation per key. Keys are only ever added (a user rebuilds the index when it drops entries,
+// or checks each candidate against the entry's current key), so slots never need a deletion mark.
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-namespace brokel {
+namespace basic {
 
 template <typename Entry>
 class EntryIndex {
@@ -74,4 +74,4 @@ private:
     unsigned shift_ = 64;
 };
 
-} // namespace brokel
+} // namespace basic
