@@ -11,6 +11,7 @@
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/panes/drawforeg.h"
 #include "plotrix/panes/pane_text.h"
+#include "plotrix/subchart/indicators.h"
 
 #include "platform/dc_shapes.h"
 
@@ -30,6 +31,8 @@ constexpr int kMinZoomBars = 5;
 constexpr int kZoomInFloor = 10;
 // A short series zooms out to at most this many bars from its start.
 constexpr int kShortSeries = 150;
+// The sub-chart measures a drag zoom in slots of 1.25 bar widths.
+constexpr double kSubChartSlotShare = 10 * 0.125;
 
 double slotOf(const _CHARTVIEW& v) { return v.Length > 0 ? double(v.PlotRect.width()) / v.Length : 0; }
 
@@ -39,6 +42,12 @@ bool CPlotrixCtrl::klineActive() const
 {
     return (appType_ & ChartPanes::Foreg) && (charts_.kline() || charts_.pane(ChartPanes::Overlay)) &&
            m_LayoutReady && charts_.foreg() && charts_.foreg()->m_View;
+}
+
+bool CPlotrixCtrl::subChartActive() const
+{
+    return (appType_ & ChartPanes::SubChart) && charts_.subChart() && m_LayoutReady && charts_.foreg() &&
+           charts_.foreg()->m_View;
 }
 
 void CPlotrixCtrl::repaintOverlay(QPoint before)
@@ -55,6 +64,9 @@ void CPlotrixCtrl::renewRanges()
         k->CalcRange(true);
     if (DrawKLine* overlay = charts_.pane(ChartPanes::Overlay))
         overlay->CalcRange(false);
+    // The sub-chart shares the view: its range follows the same window.
+    if (DrawKLine* sub = charts_.subChart())
+        sub->CalcRange(true);
     if (DrawForeg* f = charts_.foreg())
         f->AdjustRange(-1, 1);
     Invalidate();
@@ -68,6 +80,8 @@ void CPlotrixCtrl::TrackCursor(unsigned keys, int x, int y)
     tickCross_ = (keys & 0x1) == 0;
     if (klineActive())
         trackKLine(keys, x, y);
+    if (subChartActive())
+        trackSubChart(keys, x, y);
     repaintOverlay(before);
 }
 
@@ -81,37 +95,55 @@ void CPlotrixCtrl::trackKLine(unsigned keys, int x, int y)
         master.SetCursor(x, y, 1);
         renewRanges();
     } else if (leftOnly) {
-        trackZoomRect(x, y);
+        if (const DrawKLine* k = charts_.kline())
+            trackZoomRect(*k, x, y);
     } else {
         master.SetCursor(x, y, 0);
     }
     RefreshKLineDataDlg();
     if (y != -1)
-        fireCursorData(keys, x);
+        if (const DrawKLine* k = charts_.kline())
+            fireCursorData(*k, keys, x);
 }
 
-void CPlotrixCtrl::trackZoomRect(int x, int y)
+void CPlotrixCtrl::trackSubChart(unsigned keys, int x, int y)
 {
-    const DrawKLine* k = charts_.kline();
-    if (k == nullptr)
-        return;
+    Indicators& sub = *charts_.subChart();
+    if (m_CurBarCount > 0)
+        charts_.foreg()->m_TotalCount = m_CurBarCount;
+    const bool leftOnly = keys == 0x1;
+    if (leftOnly && m_DragPan) {
+        sub.SetCursor(x, y, 1);
+        renewRanges();
+    } else if (leftOnly) {
+        trackZoomRect(sub, x, y);
+    } else {
+        sub.SetCursor(x, y, 0);
+        if (sub.m_View->CursorIndex >= sub.m_BarCount)
+            sub.m_View->CursorIndex = sub.m_BarCount - 1;
+    }
+    if (y != -1)
+        fireCursorData(sub, keys, x);
+}
+
+void CPlotrixCtrl::trackZoomRect(const DrawKLine& pane, int x, int y)
+{
     const RectL& plot = charts_.foreg()->m_View->PlotRect;
     x = std::clamp(x, plot.left + 1, std::max(plot.left + 1, plot.right - 1));
     y = std::clamp(y, plot.top + 1, std::max(plot.top + 1, plot.bottom - 1));
     update(zoomRect_.adjusted(0, 0, 1, 1));
-    zoomRect_ = QRect(QPoint(k->m_SelStartX, k->m_SelStartY), QPoint(x, y)).normalized();
+    zoomRect_ = QRect(QPoint(pane.m_SelStartX, pane.m_SelStartY), QPoint(x, y)).normalized();
     update(zoomRect_.adjusted(0, 0, 1, 1));
 }
 
-void CPlotrixCtrl::fireCursorData(unsigned keys, int x)
+void CPlotrixCtrl::fireCursorData(const DrawKLine& pane, unsigned keys, int x)
 {
-    const DrawKLine* k = charts_.kline();
-    if (k == nullptr || k->m_View == nullptr)
+    if (pane.m_View == nullptr)
         return;
     const int32_t record[4] = {x, -1, int32_t(keys), 3};
     fireEvent(kOnData, {Variant(int64_t(reinterpret_cast<intptr_t>(record))), Variant(int32_t(3)),
-                        Variant(k->m_View->StartIndex)});
-    fireBarData(*k);
+                        Variant(pane.m_View->StartIndex)});
+    fireBarData(pane);
 }
 
 void CPlotrixCtrl::fireBarData(const DrawKLine& pane)
@@ -127,22 +159,34 @@ void CPlotrixCtrl::chartButtonDown(QPoint at)
 {
     if (m_DragPan)
         return;
-    if (DrawKLine* k = charts_.kline()) {
-        k->m_SelStartX = at.x();
-        k->m_SelStartY = at.y();
-    }
+    for (DrawKLine* pane : {charts_.kline(), static_cast<DrawKLine*>(charts_.subChart())})
+        if (pane) {
+            pane->m_SelStartX = at.x();
+            pane->m_SelStartY = at.y();
+        }
 }
 
 void CPlotrixCtrl::chartButtonUp(QPoint at)
 {
-    DrawKLine* k = charts_.kline();
-    if (k == nullptr || m_DragPan || k->m_View == nullptr)
+    if (m_DragPan)
         return;
-    const int startX = k->m_SelStartX;
-    if (at.x() == startX || at.y() == k->m_SelStartY)
+    // Both panes share one view: with a K-line pane its zoom is the one, or the view would be
+    // zoomed twice by one drag.
+    if (DrawKLine* k = charts_.kline())
+        dragZoom(*k, 1.0, at);
+    else if (DrawKLine* sub = charts_.subChart())
+        dragZoom(*sub, kSubChartSlotShare, at);
+}
+
+void CPlotrixCtrl::dragZoom(DrawKLine& pane, double widthScale, QPoint at)
+{
+    if (pane.m_View == nullptr)
         return;
-    _CHARTVIEW& v = *k->m_View;
-    const double width = v.BarWidth;
+    const int startX = pane.m_SelStartX;
+    if (at.x() == startX || at.y() == pane.m_SelStartY)
+        return;
+    _CHARTVIEW& v = *pane.m_View;
+    const double width = v.BarWidth * widthScale;
     if (at.x() < startX || !(width > 0) || at.x() - startX < kMinZoomBars * width) {
         zoomRect_ = QRect();
         Invalidate();
@@ -164,17 +208,17 @@ void CPlotrixCtrl::chartButtonUp(QPoint at)
 
 void CPlotrixCtrl::chartWheel(int step, unsigned keys)
 {
-    if ((keys == 0 || keys == 0x8) && charts_.kline())
+    if ((keys == 0 || keys == 0x8) && (charts_.kline() || charts_.subChart()))
         HandleKey(step > 0 ? kVkUp : kVkDown);
 }
 
-void CPlotrixCtrl::placeCursor(DrawKLine& k)
+void CPlotrixCtrl::placeCursor(DrawKLine& k, bool withHeight)
 {
     _CHARTVIEW& v = *k.m_View;
     const double slot = slotOf(v);
     const int x = truncToInt((v.CursorIndex - v.StartIndex) * slot + slot / 2 + v.PlotRect.left);
-    int y = v.CursorY;
-    if (k.m_Range && v.CursorIndex >= 0 && v.CursorIndex < k.m_BarCount && k.m_BarData) {
+    int y = withHeight ? v.CursorY : -1;
+    if (withHeight && k.m_Range && v.CursorIndex >= 0 && v.CursorIndex < k.m_BarCount && k.m_BarData) {
         const double span = k.m_Range->Max - k.m_Range->Min;
         if (span != 0)
             y = truncToInt(v.PlotRect.bottom -
@@ -187,15 +231,19 @@ void CPlotrixCtrl::placeCursor(DrawKLine& k)
     repaintOverlay(before);
 }
 
-void CPlotrixCtrl::klineKey(int vk)
+void CPlotrixCtrl::klineKey(int vk, DrawKLine* k, bool subChart)
 {
-    DrawKLine* k = charts_.kline();
     if (k == nullptr || k->m_View == nullptr)
         return;
     _CHARTVIEW& v = *k->m_View;
     const int count = k->m_BarCount;
+    // The sub-chart's cursor has no height; its cross-hair follows the keyed bar.
+    if (subChart)
+        if (DrawQuerybar* q = charts_.querybar())
+            q->m_CrossLine = 1;
     if (vk == kVkLeft || vk == kVkRight) {
-        ShowKLineDataDlg();
+        if (!subChart)
+            ShowKLineDataDlg();
         QCursor::setPos(0, 0); // out of the way of the keyed cursor
         if (v.StartIndex < 0)
             return;
@@ -216,7 +264,7 @@ void CPlotrixCtrl::klineKey(int vk)
                 renewRanges();
             }
         }
-        placeCursor(*k);
+        placeCursor(*k, !subChart);
         RefreshDataDlg();
         setFocus();
         return;
@@ -229,7 +277,7 @@ void CPlotrixCtrl::klineKey(int vk)
         return;
     if (v.Length > 0)
         v.BarWidth = double(v.PlotRect.width()) / v.Length;
-    placeCursor(*k);
+    placeCursor(*k, !subChart);
     renewRanges();
 }
 
@@ -291,7 +339,9 @@ void CPlotrixCtrl::HandleKey(int vk)
         return;
     }
     if (charts_.kline())
-        klineKey(vk);
+        klineKey(vk, charts_.kline(), false);
+    else if (charts_.subChart())
+        klineKey(vk, charts_.subChart(), true);
 }
 
 void CPlotrixCtrl::OnKeyDown(int vk, int repeat, int flags)

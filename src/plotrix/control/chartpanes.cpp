@@ -14,9 +14,11 @@
 #include "plotrix/panes/drawforeg.h"
 #include "plotrix/panes/drawind.h"
 #include "plotrix/panes/pane_pointer.h"
+#include "plotrix/subchart/indicators.h"
 
 #include <QPainter>
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -55,6 +57,7 @@ std::unique_ptr<DrawKLine> makePane(int32_t bit)
     case ChartPanes::Overlay: return std::make_unique<DrawInd>();
     case ChartPanes::Query: return std::make_unique<DrawQuerybar>();
     case ChartPanes::DateBar: return std::make_unique<DrawDateBar>();
+    case ChartPanes::SubChart: return std::make_unique<Indicators>();
     case ChartPanes::Tick: return std::make_unique<DrawTick>();
     case ChartPanes::TickInd: return std::make_unique<DrawTickInd>();
     case ChartPanes::TickWall: return std::make_unique<DrawTickWall>();
@@ -146,6 +149,7 @@ DrawForeg* ChartPanes::foreg() const { return static_cast<DrawForeg*>(pane(Foreg
 DrawDateBar* ChartPanes::dateBar() const { return static_cast<DrawDateBar*>(pane(DateBar)); }
 DrawQuerybar* ChartPanes::querybar() const { return static_cast<DrawQuerybar*>(pane(Query)); }
 DrawTick* ChartPanes::tick() const { return static_cast<DrawTick*>(pane(Tick)); }
+Indicators* ChartPanes::subChart() const { return static_cast<Indicators*>(pane(SubChart)); }
 DrawTickWall* ChartPanes::tickWall() const { return static_cast<DrawTickWall*>(pane(TickWall)); }
 
 void ChartPanes::LayoutPanes(const RectL& client)
@@ -343,6 +347,13 @@ void ChartPanes::DrawOverlay(platform::Dc& screen, QPoint mouse, bool tickCross)
             overlay->m_CursorMarkX = -1; // the copy holds no cursor column to put back
             overlay->DrawCursor(mouse.x(), mouse.y(), screen, false);
         }
+        // The sub-chart's caption holds the values at the cursor bar, its label the value at
+        // the pointer's height.
+        if (Indicators* sub = subChart(); sub && sub->m_View) {
+            sub->DrawCaption(&screen);
+            sub->m_CursorLabel = {}; // the copy holds no label to put back
+            sub->DrawCursorLabel(screen);
+        }
         // Last, as the overlay's marks restore their strips from the image.
         if (DrawQuerybar* q = querybar(); q && q->m_View) {
             q->DrawPane(true); // the copy from the image holds no cross-hair
@@ -384,6 +395,16 @@ std::vector<QRect> ChartPanes::OverlayRects(QPoint mouse) const
         rects.emplace_back(plot.left, plot.top, plot.width(), overlay->m_TextHeight + 4);
         rects.push_back(overlay->m_TopStrip.toQRect());
         rects.push_back(overlay->m_BottomStrip.toQRect());
+    }
+    // The sub-chart's caption line and its value label, which follows the pointer's height
+    // in the column right of the plot.
+    if (const Indicators* sub = subChart(); sub && sub->m_View) {
+        const _CHARTVIEW& v = *sub->m_View;
+        const int line = std::max(sub->m_TextHeight, 12) + 4;
+        rects.emplace_back(v.PlotRect.left, v.PlotRect.top, v.PlotRect.width(), line);
+        rects.emplace_back(v.PlotRect.right, mouse.y() - line, std::max(v.PaneRect.right - v.PlotRect.right, 0) + 1,
+                           2 * line);
+        rects.push_back(sub->m_CursorLabel.toQRect());
     }
     // The intraday cross and the labels that follow it along the axes and the time strip.
     if (const DrawTick* master = tick(); master && master->m_View && tickWall()) {

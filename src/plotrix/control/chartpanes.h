@@ -30,6 +30,7 @@ class DrawDateBar;
 class DrawQuerybar;
 class DrawTick;
 class DrawTickWall;
+class Indicators;
 
 // The geometry a host places its drawing lines on, sent with each OnDrawLineData. The bar
 // copy's address travels whole at byte 72 and in the event: the 32-bit slot at byte 44 could
@@ -89,6 +90,7 @@ public:
     DrawQuerybar* querybar() const;
     DrawTick* tick() const;
     DrawTickWall* tickWall() const;
+    Indicators* subChart() const;
     DrawTick* reference() const { return reference_.get(); }
 
     // Wires both groups to their masters (panes that are absent are skipped) and lays them out

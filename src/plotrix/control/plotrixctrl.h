@@ -203,16 +203,24 @@ private:
     // The K-line and overlay ranges fitted to the visible bars, and a full repaint.
     void renewRanges();
     void trackKLine(unsigned keys, int x, int y);
-    void trackZoomRect(int x, int y);
-    void fireCursorData(unsigned keys, int x);
+    bool subChartActive() const;
+    void trackSubChart(unsigned keys, int x, int y);
+    // The zoom rectangle from the pane's drag start to (x, y).
+    void trackZoomRect(const DrawKLine& pane, int x, int y);
+    // OnData type 3 (the pointer) and type 4 (the pane's cursor bar).
+    void fireCursorData(const DrawKLine& pane, unsigned keys, int x);
     // OnData type 4: the bar under the pane's cursor, when there is one.
     void fireBarData(const DrawKLine& pane);
     void chartButtonDown(QPoint at);
     void chartButtonUp(QPoint at);
+    // The drag from the pane's start point to `at` becomes the visible range, measured in
+    // slots of `widthScale` bar widths.
+    void dragZoom(DrawKLine& pane, double widthScale, QPoint at);
     void chartWheel(int step, unsigned keys);
-    // Moves the cursor to the cursor bar's close.
-    void placeCursor(DrawKLine& k);
-    void klineKey(int vk);
+    // Moves the cursor to the cursor bar's close (to its column only, without `withHeight`).
+    void placeCursor(DrawKLine& k, bool withHeight);
+    // The arrows over the K-line pane, or over the sub-chart pane with `subChart`.
+    void klineKey(int vk, DrawKLine* k, bool subChart);
     // Halves or doubles the visible bars around the cursor; false when nothing more is to do.
     bool zoomIn(_CHARTVIEW& v, int count) const;
     bool zoomOut(_CHARTVIEW& v, int count) const;

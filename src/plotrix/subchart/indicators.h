@@ -32,6 +32,9 @@ public:
     // Moves the cursor (mode 0) or drags the window (mode 1), then draws the value label at
     // the cursor height on `dc`, the screen image.
     void DrawCursorInfo(platform::Dc& dc, int32_t x, int32_t y, int mode);
+    // The value label at the cursor height alone (the previous one put back from the memory
+    // image first).
+    void DrawCursorLabel(platform::Dc& dc);
 
     void DrawPriceBar(_KLINEDATA* bar);
     void DrawVolumeBar(_KLINEDATA* bar);

@@ -224,6 +224,14 @@ void Indicators::DrawCursorInfo(Dc& dc, int32_t x, int32_t y, int mode)
     SetCursor(x, y, mode);
     if (mode == 0 && v.CursorIndex >= m_BarCount)
         v.CursorIndex = m_BarCount - 1;
+    DrawCursorLabel(dc);
+}
+
+void Indicators::DrawCursorLabel(Dc& dc)
+{
+    if (!m_View)
+        return;
+    _CHARTVIEW& v = *m_View;
     if (m_MemDC)
         platform::copyRect(dc, m_MemDC->image(), m_CursorLabel.toQRect());
     m_CursorLabel = {};

@@ -6,6 +6,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/panes/drawforeg.h"
+#include "plotrix/subchart/indicators.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
 #include "plotrix/common/datacentre.h"
@@ -84,7 +85,7 @@ struct KLineControl {
     plotrix::DrawKLine& kline() { return *ctrl->charts().kline(); }
     plotrix::_CHARTVIEW& view() { return *frame().m_View; }
 
-    // Loads `count` day bars and shows `length` slots from `start`.
+    // Loads `count` day bars and shows `length` slots from `start` (a sub-chart shows MACD).
     void load(int count, int start, int length)
     {
         using namespace plotrix::panecmd;
@@ -92,7 +93,8 @@ struct KLineControl {
         frame().SetBars(count, bars.data());
         int64_t data = 0;
         ctrl->SendCommand(ChartPanes::Foreg, GetBarData, 0, addr(&data));
-        for (int32_t bit : {ChartPanes::Foreg, ChartPanes::KLine, ChartPanes::DateBar, ChartPanes::Query}) {
+        for (int32_t bit :
+             {ChartPanes::Foreg, ChartPanes::KLine, ChartPanes::DateBar, ChartPanes::Query, ChartPanes::SubChart}) {
             if (bit != ChartPanes::Foreg)
                 ctrl->SendCommand(bit, ShareBarData, data, 0);
             ctrl->SendCommand(bit, SetBarCount, addr(&count), 0);
@@ -106,7 +108,12 @@ struct KLineControl {
         view().StartIndex = start;
         view().Length = length;
         view().CursorIndex = start;
-        kline().CalcRange(true);
+        if (plotrix::DrawKLine* k = ctrl->charts().kline())
+            k->CalcRange(true);
+        if (plotrix::DrawKLine* sub = ctrl->charts().pane(ChartPanes::SubChart)) {
+            sub->m_LineType = plotrix::ScMACD;
+            sub->CalcRange(true);
+        }
         frame().AdjustRange(-1, 1);
         ctrl->m_LayoutReady = 1;
         ctrl->Invalidate();
