@@ -22,6 +22,7 @@ CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::cre
     bindMethod(3, u"TickChange", &CContestAux::TickChange);
     bindMethod(4, u"LoadColFont", &CContestAux::LoadColFont);
     bindMethod(5, u"SaveColFont", &CContestAux::SaveColFont);
+    bindMethod(6, u"EditSkin", &CContestAux::EditSkin);
 }
 
 void CContestAux::attached()
@@ -81,6 +82,32 @@ bool CContestAux::LoadColFont(const platform::Bstr& path)
 bool CContestAux::SaveColFont(const platform::Bstr& path)
 {
     return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+void CContestAux::EditSkin(int64_t parent)
+{
+    EditSkinWith(parent, [](Dlg_DefSkinEdit& dlg) { return dlg.exec(); });
+}
+
+void CContestAux::EditSkinWith(int64_t parent, const std::function<int(Dlg_DefSkinEdit&)>& run)
+{
+    ContestEngine* e = engine();
+    if (e == nullptr)
+        return;
+    SkinAccess skin;
+    skin.colors = e->m_Colors;
+    for (const PaneFont& f : e->m_Fonts)
+        skin.fonts.push_back(f.logFont);
+    skin.apply = [e](const std::vector<platform::COLORREF>& colors, const std::vector<platform::LOGFONTW>& fonts) {
+        e->m_Colors = colors;
+        e->m_Fonts.clear();
+        for (const platform::LOGFONTW& lf : fonts)
+            e->m_Fonts.push_back(makePaneFont(lf));
+    };
+    skin.save = [e](const std::u16string& file) { return e->SaveColFont(file); };
+    skin.load = [e](const std::u16string& file) { return e->LoadColFont(file); };
+    if (EditSkinRoundTrip(windowOf(parent), skin, run))
+        ctrl_->Invalidate();
 }
 
 } // namespace plotrix

@@ -5,6 +5,7 @@
 
 #include "plotrix/control/panelaux.h"
 #include "plotrix/intraday/tickauxdriver.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
 
 #include <cstdint>
 
@@ -31,6 +32,11 @@ public:
     void TickChange(int64_t registration, int64_t trade);
     bool LoadColFont(const platform::Bstr& path);
     bool SaveColFont(const platform::Bstr& path);
+    // The colour and font editor over the gauge's skin, owned by the window `parent` names.
+    // After OK the gauge takes the edits through a checked skin file and is repainted.
+    void EditSkin(int64_t parent);
+    // The same with the editor run by `run` (it shows it modally in EditSkin).
+    void EditSkinWith(int64_t parent, const std::function<int(Dlg_DefSkinEdit&)>& run);
 
 private:
     // Binds the trade reader to the control's data centre.

@@ -7,6 +7,12 @@
 
 namespace plotrix {
 
+QWidget* PanelAux::windowOf(int64_t handle)
+{
+    platform::Wnd* wnd = handle != 0 ? platform::Wnd::fromHandle(platform::intToHandle(handle)) : nullptr;
+    return wnd != nullptr ? qobject_cast<QWidget*>(wnd->parent()) : nullptr;
+}
+
 using platform::Variant;
 
 PanelAux::PanelAux(Readers readers)

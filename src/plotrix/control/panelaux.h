@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+class QWidget;
+
 namespace plotrix {
 
 class CPlotrixCtrl;
@@ -26,6 +28,9 @@ protected:
     void bindOcxHandle(bool readable);
     // Called once a control is attached.
     virtual void attached() {}
+    // The window a host names by its handle (a dialog's parent); null for a handle that names
+    // no window.
+    static QWidget* windowOf(int64_t handle);
 
     CPlotrixCtrl* ctrl_ = nullptr;
     std::unique_ptr<platform::Dispatch> quoteAux_, symbolAux_;

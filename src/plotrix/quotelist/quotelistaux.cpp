@@ -114,17 +114,6 @@ bool CQuoteListAux::SaveField(const platform::Bstr& path)
     return engine() != nullptr && engine()->SaveField(path);
 }
 
-namespace {
-
-// The window a host names by its handle; null for a handle that names no window.
-QWidget* windowOf(int64_t handle)
-{
-    platform::Wnd* wnd = handle != 0 ? platform::Wnd::fromHandle(platform::intToHandle(handle)) : nullptr;
-    return wnd != nullptr ? qobject_cast<QWidget*>(wnd->parent()) : nullptr;
-}
-
-} // namespace
-
 bool CQuoteListAux::EditField(const platform::Bstr& fieldDb, const platform::Bstr& field, const platform::Bstr& fieldDef,
                               int64_t parent)
 {

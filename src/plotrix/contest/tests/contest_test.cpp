@@ -13,6 +13,9 @@
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
 
+#include <QFile>
+#include <QListWidget>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -259,4 +262,43 @@ TEST(ContestAux, TheWindowFollowsTheCommoditysExchange)
     const QImage shot = ctrl.grab().toImage();
     panetest::saveArtefact(shot, "contest_control.png");
     EXPECT_EQ(shot.size(), QSize(300, 15));
+}
+
+TEST(ContestAux, EditSkinRepaintsTheGaugeInTheEditedSkinAndCancelChangesNothing)
+{
+    platform::testing::ensureGuiApp();
+    CPlotrixCtrl ctrl;
+    ctrl.resize(300, 15);
+    ctrl.SetAppType(CPlotrixCtrl::kContest);
+    CContestAux aux;
+    aux.put(1, platform::Variant(ctrl.GetHandle()));
+    ContestEngine& e = *ctrl.contest();
+    const std::vector<platform::COLORREF> before = e.m_Colors;
+    constexpr platform::COLORREF kBackground = platform::rgb(30, 60, 90);
+    const auto edit = [&](bool ok) {
+        return [&, ok](Dlg_DefSkinEdit& dlg) {
+            dlg.choosers.color = [&](QWidget*, platform::COLORREF& c) { return c = kBackground, true; };
+            dlg.choosers.font = [](QWidget*, platform::LOGFONTW& f) { return f.lfHeight = 12, true; };
+            for (int i : {0, 1}) { // both ends of the background gradient
+                dlg.colorList()->clearSelection();
+                dlg.colorList()->item(i)->setSelected(true);
+                dlg.ChangeColor();
+            }
+            dlg.fontList()->item(0)->setSelected(true);
+            dlg.ChangeFont();
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+    };
+    aux.EditSkinWith(0, edit(false));
+    EXPECT_EQ(e.m_Colors, before);
+
+    aux.EditSkinWith(0, edit(true));
+    EXPECT_EQ(e.m_Colors[0], kBackground);
+    EXPECT_EQ(e.m_Colors[1], kBackground);
+    EXPECT_EQ(std::vector(e.m_Colors.begin() + 2, e.m_Colors.end()), std::vector(before.begin() + 2, before.end()));
+    ASSERT_EQ(e.m_Fonts.size(), 1u);
+    EXPECT_EQ(e.m_Fonts[0].logFont.lfHeight, 12);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("ContestAuxEditSkin.tmp"))) << "no file in the current folder";
+    const QImage shot = ctrl.grab().toImage();
+    EXPECT_EQ(shot.pixel(150, 7) & 0xFFFFFF, platform::toQColor(kBackground).rgb() & 0xFFFFFF);
 }
