@@ -356,6 +356,8 @@ TEST_F(QuickSymTest, ASymbolPastItsLastTradingDayShowsTheExpiredText)
     EXPECT_EQ(column(d.quick(), 0), (QStringList{QString::fromLatin1(stock->code), QString::fromLatin1(future->code)}));
     EXPECT_EQ(d.quick()->topLevelItem(0)->text(1), QString::fromLatin1(stock->name));
     EXPECT_EQ(d.quick()->topLevelItem(1)->text(1), q(d.text(CSetQuickSym::kTextExpired)));
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    EXPECT_TRUE(d.grab().save(QString::fromLocal8Bit(scratch ? scratch : "/tmp") + "/quick_symbols_expired.png"));
 }
 
 TEST_F(QuickSymTest, ClosingAsksAboutAPendingRenameThenTellsEveryRegisteredWindow)
