@@ -1,12 +1,13 @@
 #pragma once
 // PaintBatch: while a pane draws all its visible bars, the line segments and solid fills of each
-// bar are gathered, per pen and per colour, and drawn at the end with one QPainter call each.
-// 2,000 bars of four indicator lines are then four drawLines calls instead of 8,000 drawLine
-// calls with a pen change each (a pen change costs about as much as the short segment itself).
-// Segments that continue one another are drawn as one polyline. Where pieces of different pens
-// or colours overlap, the later group (fills first, then pens by layer and in the order they were
-// first used) ends on top. Outside begin() .. end() every piece is drawn at once, as
-// when a single bar is drawn by itself.
+// bar are gathered, per pen and per colour, and drawn after the last bar. 2,000 bars of four
+// indicator lines were 8,000 drawLine calls with a pen change each (a pen change cost about as
+// much as the short segment itself). On the panes' own 32-bit image, opaque fills and one-pixel
+// opaque lines are written straight into the pixel rows (lines stepped as Bresenham does, both
+// ends included); anything else goes to QPainter, continuing segments as one polyline. Where
+// pieces of different pens or colours overlap, the later group (fills first, then pens by layer
+// and in the order they were first used) ends on top. Outside begin() .. end() every piece is
+// drawn at once, as when a single bar is drawn by itself.
 
 #include <QColor>
 #include <QLine>
@@ -41,6 +42,9 @@ private:
         QRgb colour;
         std::vector<QRect> rects;
     };
+
+    void endFills(QPainter& painter);
+    void endLines(QPainter& painter);
 
     bool active_ = false;
     std::vector<PenLines> pens_;

@@ -115,4 +115,38 @@ TEST(PaintBatch, OutsideABatchEveryPieceIsDrawnAtOnce)
     EXPECT_EQ(image.pixel(22, 22), QColor(Qt::red).rgb());
 }
 
+TEST(PaintBatch, AClippedPainterKeepsItsClipForBatchedPieces)
+{
+    QImage image = canvas();
+    QPainter p(&image);
+    p.setClipRect(QRect(0, 0, 20, 40));
+    PaintBatch batch;
+    batch.begin();
+    batch.fill(p, QRect(10, 10, 20, 5), QColor(Qt::red));
+    batch.line(p, cosmetic(Qt::white), QLine(0, 30, 39, 30));
+    batch.end(p);
+    p.end();
+    EXPECT_EQ(image.pixel(15, 12), QColor(Qt::red).rgb());
+    EXPECT_EQ(image.pixel(25, 12), kBlack);
+    EXPECT_EQ(image.pixel(19, 30), QColor(Qt::white).rgb());
+    EXPECT_EQ(image.pixel(20, 30), kBlack);
+}
+
+TEST(PaintBatch, PiecesOffTheImageAreClippedAndAFarValueStillDrawsItsVisiblePart)
+{
+    QImage image = canvas();
+    QPainter p(&image);
+    PaintBatch batch;
+    batch.begin();
+    batch.fill(p, QRect(-5, 35, 10, 20), QColor(Qt::red));            // hangs off two edges
+    batch.line(p, cosmetic(Qt::white), QLine(-10, -10, 50, 50));       // corner to corner and beyond
+    batch.line(p, cosmetic(Qt::green), QLine(30, 5, 30, 1 << 30));     // a value far below the scale
+    batch.end(p);
+    p.end();
+    EXPECT_EQ(image.pixel(0, 39), QColor(Qt::red).rgb());
+    EXPECT_EQ(image.pixel(0, 0), QColor(Qt::white).rgb());
+    EXPECT_EQ(image.pixel(39, 39), QColor(Qt::white).rgb());
+    EXPECT_EQ(image.pixel(30, 39), QColor(Qt::green).rgb());
+}
+
 } // namespace
