@@ -3,7 +3,11 @@
 #include "plotrix/common/datacentre.h"
 #include "tessel/shell/controls/cdquonda.h"
 
+#include <QEvent>
+#include <QScrollBar>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 #include <cstring>
 
@@ -31,6 +35,18 @@ bool samePrice(double a, double b)
 
 } // namespace
 
+RowPrices::RowPrices(QTreeWidget& list, int column) : list_(list), column_(column)
+{
+    // Scrolling and resizing change the rows in sight.
+    connect(list_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { followShownRows(); });
+    list_.viewport()->installEventFilter(this);
+}
+
+RowPrices::~RowPrices()
+{
+    Close();
+}
+
 void RowPrices::attach(CDQuonda* quote, platform::Dispatch* quoteAux, platform::Dispatch* symbolAux)
 {
     quote_ = quote;
@@ -38,29 +54,79 @@ void RowPrices::attach(CDQuonda* quote, platform::Dispatch* quoteAux, platform::
     symbolAux_ = symbolAux;
 }
 
+bool RowPrices::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_.viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        followShownRows();
+    return QObject::eventFilter(watched, event);
+}
+
+void RowPrices::closeRow(std::size_t row)
+{
+    const std::int64_t registration = registered_[row];
+    if (!registration)
+        return;
+    const auto [first, last] = rows_.equal_range(registration);
+    for (auto it = first; it != last; ++it)
+        if (it->second == static_cast<int>(row)) {
+            rows_.erase(it);
+            break;
+        }
+    if (quote_)
+        quote_->CloseSymbol(registration, dc::kMainKind);
+    registered_[row] = 0;
+}
+
 void RowPrices::Close()
 {
-    if (quote_)
-        for (const auto& [registration, row] : rows_)
-            quote_->CloseSymbol(registration, dc::kMainKind);
+    for (std::size_t row = 0; row < registered_.size(); ++row)
+        closeRow(row);
     rows_.clear();
 }
 
 void RowPrices::Register(const std::vector<std::int64_t>& rows)
 {
-    Close();
+    // The old rows give their registrations back only after the new ones are taken: a
+    // commodity in both lists (a ranking refreshed) keeps its subscription.
+    std::vector<std::int64_t> old;
+    old.swap(registered_);
+    rows_.clear();
     handles_ = rows;
     prices_.assign(rows.size(), unknownPrice());
+    registered_.assign(rows.size(), 0);
     for (int i = 0; i < list_.topLevelItemCount(); ++i)
         list_.topLevelItem(i)->setTextAlignment(column_, Qt::AlignRight | Qt::AlignVCenter);
-    if (!quote_)
+    followShownRows();
+    if (quote_)
+        for (const std::int64_t registration : old)
+            if (registration)
+                quote_->CloseSymbol(registration, dc::kMainKind);
+}
+
+void RowPrices::followShownRows()
+{
+    const int count = std::min(list_.topLevelItemCount(), static_cast<int>(handles_.size()));
+    if (!quote_ || count == 0)
         return;
-    rows_.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (const std::int64_t registration = quote_->RegSymbol2(rows[i], dc::kMainKind))
-            rows_.emplace(registration, static_cast<int>(i));
-    for (const auto& [registration, row] : rows_)
-        refresh(registration, row);
+    // The rows from the top of the viewport to its bottom (to the last row when it ends first).
+    const QRect view = list_.viewport()->rect();
+    const QTreeWidgetItem* top = list_.itemAt(QPoint(1, 1));
+    const QTreeWidgetItem* bottom = list_.itemAt(QPoint(1, std::max(view.height() - 2, 1)));
+    const int first = top ? list_.indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top)) : 0;
+    const int last = bottom ? list_.indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(bottom)) : count - 1;
+    for (int row = 0; row < count; ++row) {
+        const bool shown = row >= first && row <= last;
+        const std::size_t r = static_cast<std::size_t>(row);
+        if (!shown) {
+            closeRow(r);
+        } else if (!registered_[r]) {
+            if (const std::int64_t registration = quote_->RegSymbol2(handles_[r], dc::kMainKind)) {
+                registered_[r] = registration;
+                rows_.emplace(registration, row);
+                refresh(registration, row);
+            }
+        }
+    }
 }
 
 bool RowPrices::OnQuote(std::int64_t registration)

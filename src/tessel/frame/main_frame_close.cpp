@@ -92,8 +92,10 @@ void CMainFrame::OnDestroy()
             delete child.data();
     }
     app_.state().setCommodityLookup(nullptr);
-    if (rowPrices_)
+    if (rowPrices_) {
         rowPrices_->Close();
+        rowPrices_->attach(nullptr, nullptr, nullptr);
+    }
 
     // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups, messages.
     for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux", u"NMessage"}) {

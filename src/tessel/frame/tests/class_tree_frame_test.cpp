@@ -373,7 +373,15 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
 TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhenTheListChanges)
 {
     ASSERT_TRUE(startFrame());
-    writeUserCom("demo", {{u"Tech", {commodity(u"1101"), commodity(u"1102")}}, {u"Banks", {commodity(u"1102")}}});
+    // A third list longer than the list bar shows.
+    const quotesim::Universe market;
+    std::vector<SymBaseW> many;
+    for (const quotesim::USymbol& u : market.symbols())
+        if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !u.deleted && many.size() < 50)
+            many.push_back(commodity(QString::fromLatin1(u.code).toStdU16String()));
+    writeUserCom("demo", {{u"Tech", {commodity(u"1101"), commodity(u"1102")}}, {u"Banks", {commodity(u"1102")}},
+                          {u"Many", many}});
+    frame->resize(1280, 800);
     ASSERT_TRUE(loginAndBuild());
     CDQuonda& quote = *frame->quote();
     std::unique_ptr<platform::Dispatch> quoteAux = platform::ClassTable::process().create(dc::kQuoteAuxClsid);
@@ -417,6 +425,17 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     ASSERT_TRUE(waitLong([&] { return rowText(0) == expectedText(reg1102, h1102); }));
     quote.CloseSymbol(reg1101, 0);
     quote.CloseSymbol(reg1102, 0);
+
+    // A long list subscribes only the rows in sight; scrolling moves the subscriptions along.
+    frame->OnCommand(39002);
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 50; }));
+    const RowPrices& prices = *frame->rowPrices();
+    EXPECT_NE(prices.registration(0), 0);
+    EXPECT_EQ(prices.registration(49), 0);
+    list()->scrollToBottom();
+    EXPECT_EQ(prices.registration(0), 0);
+    EXPECT_NE(prices.registration(49), 0);
+    EXPECT_TRUE(waitLong([&] { return !rowText(49).isEmpty(); }));
 }
 
 TEST_F(ClassTreeFrameTest, WithoutTheUsersFileTheDefaultListsAreLoaded)
