@@ -324,6 +324,8 @@ bool CPlotrixCtrl::zoomOut(_CHARTVIEW& v, int count) const
 
 void CPlotrixCtrl::HandleKey(int vk)
 {
+    if (boardKey(vk))
+        return;
     if (quoteList_) {
         const int before = quoteList_->selectedRow();
         switch (vk) {

@@ -188,6 +188,8 @@ void CPlotrixCtrl::OnAppTypeChanged()
             createForexQuote();
         } else if (appType_ == kContest) {
             contest_ = std::make_unique<ContestEngine>();
+        } else {
+            createBoard();
         }
         // The other panels are built by their own engines, which this control does not carry
         // yet: their bits are kept and select nothing to draw.
@@ -261,6 +263,7 @@ void CPlotrixCtrl::DestroyEngines()
     contest_.reset();
     easyQuote_.reset();
     forexQuote_.reset();
+    destroyBoards();
     charts_.Destroy();
     m_BarCopy.clear();
 }
@@ -279,6 +282,7 @@ void CPlotrixCtrl::CloseRegistrations()
     }
     if (easyQuote_)
         easyQuote_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
+    closeBoardRegistrations();
     charts_.CloseRegistrations(dataCentre_);
 }
 
@@ -418,6 +422,8 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         paintCharts(p, e->region());
         return;
     }
+    if (paintBoard(p, e->region()))
+        return;
     if (optSel_) { // the header rows; the list below paints itself
         optSel_->Paint(p);
         return;
@@ -620,6 +626,8 @@ void CPlotrixCtrl::wheelEvent(QWheelEvent* e)
     const unsigned keys = keyFlags(e->buttons(), e->modifiers());
     if (easyQuote_ && keys == 0)
         easyQuote_->SetFirst(easyQuote_->first() + step, true);
+    if (boardWheel(step, keys))
+        return;
     chartWheel(step, keys);
     if (!quoteList_)
         return;

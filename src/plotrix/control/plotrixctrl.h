@@ -13,6 +13,7 @@
 #include "plotrix/control/chartpanes.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 #include "plotrix/forexquote/forexquote_engine.h"
+#include "plotrix/intensity/intensity_engine.h"
 #include "plotrix/optsel/optselholder.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 #include "plotrix/snatchprice/ktsnatchpricelist.h"
@@ -45,6 +46,7 @@ public:
     // Application-type bits.
     static constexpr int32_t kEmpty = 0x1;
     static constexpr int32_t kQuoteList = 0x2;
+    static constexpr int32_t kIntensity = 0x4000000;
     static constexpr int32_t kSnatchPrice = 0x1000000;
     static constexpr int32_t kOptSel = 0x2000000;
     static constexpr int32_t kContest = 0x8000000;
@@ -95,6 +97,7 @@ public:
     OptSelHolder* optSel() const { return optSel_.get(); }
     ForExcQuoteEngine* forexQuote() const { return forexQuote_.get(); }
     ContestEngine* contest() const { return contest_.get(); }
+    IntensityEngine* intensity() const { return intensity_.get(); }
     // The host's data-centre window (its dispatch site), or null before SetQuoteOcxHandle.
     platform::Dispatch* dataCentre() const { return dataCentre_; }
     // The data-centre control's own handle, asked from its window (0 without one).
@@ -234,6 +237,15 @@ private:
     void refreshKLine(bool moving);
     void refreshTick(bool moving);
 
+    // The quote boards: the intensity bars (quoteboards.cpp). Each takes the call when its board
+    // is the control's panel and returns true.
+    bool createBoard();
+    void destroyBoards();
+    void closeBoardRegistrations();
+    bool paintBoard(QPainter& p, const QRegion& region);
+    bool boardWheel(int step, unsigned keys);
+    bool boardKey(int vk);
+
     // Chart timers (charttimers.cpp).
     int64_t exchangeTime() const;
     void stopChartTimer(platform::UINT_PTR id);
@@ -246,6 +258,7 @@ private:
     std::unique_ptr<OptSelHolder> optSel_;
     std::unique_ptr<ForExcQuoteEngine> forexQuote_;
     std::unique_ptr<ContestEngine> contest_;
+    std::unique_ptr<IntensityEngine> intensity_;
     ChartPanes charts_;
     platform::Dispatch* dataCentre_ = nullptr;
     std::unique_ptr<platform::Dispatch> quoteAuxA_, quoteAuxB_, symbolAux_;

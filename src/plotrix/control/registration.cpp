@@ -4,6 +4,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/easyquote/easyquoteaux.h"
 #include "plotrix/forexquote/forexquoteaux.h"
+#include "plotrix/intensity/intensityaux.h"
 #include "plotrix/optsel/optselaux.h"
 #include "plotrix/quotelist/quotelistaux.h"
 #include "plotrix/snatchprice/snatchpriceaux.h"
@@ -24,6 +25,8 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CForExcQuoteAux::kProgIdIndependent});
     table.add({CContestAux::kClsid, CContestAux::kProgId, [] { return std::make_unique<CContestAux>(); },
                CContestAux::kProgIdIndependent});
+    table.add({CIntensityAux::kClsid, CIntensityAux::kProgId, [] { return std::make_unique<CIntensityAux>(); },
+               CIntensityAux::kProgIdIndependent});
     table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },
                COPTSelAux::kProgIdIndependent});
 }

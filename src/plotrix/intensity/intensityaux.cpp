@@ -1,0 +1,143 @@
+#include "plotrix/intensity/intensityaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+
+#include <QWidget>
+
+namespace plotrix {
+
+using platform::Variant;
+using namespace datacentre;
+
+namespace {
+constexpr platform::DISPID kGetName = 6;
+}
+
+CIntensityAux::CIntensityAux() : PanelAux(kQuoteAndSymbolAux)
+{
+    bindOcxHandle(true);
+    bindMethod(2, u"SetSymList", &CIntensityAux::SetSymList);
+    bindMethod(3, u"ItemChange", &CIntensityAux::ItemChange);
+    bindMethod(4, u"MovePrev", &CIntensityAux::MovePrev);
+    bindMethod(5, u"MoveNext", &CIntensityAux::MoveNext);
+    bindMethod(6, u"MovePageUp", &CIntensityAux::MovePageUp);
+    bindMethod(7, u"MovePageDown", &CIntensityAux::MovePageDown);
+    addProperty(8, u"Symmetrical", [this] { return Variant(GetSymmetrical()); }, [this](const Variant& v) {
+        PutSymmetrical(v.toBool());
+        return true;
+    });
+    bindMethod(9, u"ZoomIn", &CIntensityAux::ZoomIn);
+    bindMethod(10, u"ZoomOut", &CIntensityAux::ZoomOut);
+    bindMethod(11, u"LoadColFont", &CIntensityAux::LoadColFont);
+    bindMethod(12, u"SaveColFont", &CIntensityAux::SaveColFont);
+    bindMethod(13, u"EditSkin", &CIntensityAux::EditSkin);
+}
+
+IntensityEngine* CIntensityAux::engine() const
+{
+    return ctrl_ != nullptr ? ctrl_->intensity() : nullptr;
+}
+
+void CIntensityAux::SetSymList(int64_t list, int32_t count)
+{
+    IntensityEngine* e = engine();
+    const int64_t* handles = fromAddress<const int64_t>(list);
+    if (e == nullptr || handles == nullptr || handles[0] == 0)
+        return;
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    e->RemoveAll([dataCentre](int64_t reg) { CloseSymbol(dataCentre, reg, kMainKind); });
+    std::vector<int64_t> registrations;
+    std::vector<std::u16string> names;
+    std::vector<double> values;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t reg = RegSymbol2(dataCentre, handles[i], kMainKind);
+        if (reg == 0) // a commodity the data centre does not know has no column
+            continue;
+        registrations.push_back(reg);
+        quoteAux_->put(quoteaux::kHandle, Variant(reg));
+        names.push_back(quoteAux_->call(kGetName).toBstr());
+        values.push_back(GetData(*quoteAux_, kChangePercentField));
+    }
+    e->SetItems(std::move(registrations), std::move(names), std::move(values));
+    ctrl_->Invalidate();
+}
+
+void CIntensityAux::ItemChange(int64_t registration)
+{
+    IntensityEngine* e = engine();
+    if (e == nullptr || !quoteAux_)
+        return;
+    const int i = e->Find(registration);
+    if (i < 0)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    e->SetValue(i, GetData(*quoteAux_, kChangePercentField), true);
+}
+
+void CIntensityAux::move(int step, bool byPage)
+{
+    if (IntensityEngine* e = engine()) {
+        e->MoveTop(byPage ? step * e->page() : step);
+        ctrl_->Invalidate();
+    }
+}
+
+bool CIntensityAux::GetSymmetrical() const
+{
+    return engine() != nullptr && engine()->symmetric();
+}
+
+void CIntensityAux::PutSymmetrical(bool on)
+{
+    if (IntensityEngine* e = engine())
+        e->setSymmetric(on);
+}
+
+void CIntensityAux::zoom(int step)
+{
+    if (IntensityEngine* e = engine()) {
+        e->ZoomFonts(step, true);
+        ctrl_->Invalidate();
+    }
+}
+
+bool CIntensityAux::LoadColFont(const platform::Bstr& path)
+{
+    IntensityEngine* e = engine();
+    if (e == nullptr || !e->LoadColFont(path))
+        return false;
+    ctrl_->Invalidate();
+    return true;
+}
+
+bool CIntensityAux::SaveColFont(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+SkinAccess CIntensityAux::skinAccess()
+{
+    IntensityEngine* e = engine();
+    SkinAccess access;
+    if (e == nullptr)
+        return access;
+    access.colors = e->colors();
+    access.fonts = e->fonts();
+    access.apply = [e](const std::vector<platform::COLORREF>& colors, const std::vector<platform::LOGFONTW>& fonts) {
+        e->setSkin(colors, fonts);
+    };
+    access.save = [e](const std::u16string& file) { return e->SaveColFont(file); };
+    access.load = [e](const std::u16string& file) { return e->LoadColFont(file); };
+    return access;
+}
+
+void CIntensityAux::EditSkin(int64_t parent)
+{
+    if (engine() == nullptr)
+        return;
+    if (EditSkinRoundTrip(fromAddress<QWidget>(parent), skinAccess()))
+        ctrl_->Invalidate();
+}
+
+} // namespace plotrix

@@ -1,0 +1,96 @@
+// The intensity bars end to end: the data centre logged in to the demo quote server, a chart
+// control with the bars and its Aux object, values streamed into their columns.
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/intensity/intensityaux.h"
+
+#include "plotrix/common/tests/live_market.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace plotrix;
+
+namespace {
+
+plotrixtest::LiveMarket* market = nullptr;
+
+class LiveIntensity : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        market = new plotrixtest::LiveMarket(60, 17);
+        market->start({"--quote-rate", "8"}, "registry-intensity.dat");
+    }
+    static void TearDownTestSuite()
+    {
+        delete market;
+        market = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(market, nullptr);
+        ASSERT_TRUE(market->loggedIn) << "the data centre logged in and has the market";
+        ctrl = std::make_unique<CPlotrixCtrl>();
+        aux = std::make_unique<CIntensityAux>();
+        market->openPanel(*ctrl, *aux, CPlotrixCtrl::kIntensity, QSize(900, 420));
+    }
+    void TearDown() override
+    {
+        if (market != nullptr)
+            market->onQuote = nullptr;
+        aux.reset();
+        ctrl.reset();
+        if (market != nullptr)
+            market->pump([] { return true; });
+    }
+    int64_t list(std::vector<int64_t>& v) { return addressOf(v.data()); }
+
+    std::unique_ptr<CPlotrixCtrl> ctrl;
+    std::unique_ptr<CIntensityAux> aux;
+};
+
+} // namespace
+
+TEST_F(LiveIntensity, ColumnsFollowTheStreamAndANewListClosesTheOldRegistrations)
+{
+    std::vector<int64_t> symbols = market->stocks(20);
+    ASSERT_EQ(symbols.size(), 20u);
+    const qsizetype mark = market->sim.currentLines().size();
+    aux->SetSymList(list(symbols), 20);
+    IntensityEngine& e = *ctrl->intensity();
+    ASSERT_EQ(e.count(), 20);
+    for (int i = 0; i < e.count(); ++i)
+        EXPECT_FALSE(e.name(i).empty()) << "column " << i << " has its commodity's name";
+    EXPECT_TRUE(market->pump([&] { return market->lines("quotes registered 1 ", mark).size() >= 20; }));
+
+    // Every column gets its change in percent from the stream.
+    std::vector<double> first(20);
+    for (int i = 0; i < 20; ++i)
+        first[size_t(i)] = e.value(i);
+    ASSERT_TRUE(market->pump([&] {
+        int moved = 0;
+        for (int i = 0; i < 20; ++i)
+            moved += std::isfinite(e.value(i)) && e.value(i) != first[size_t(i)] ? 1 : 0;
+        return moved >= 3;
+    }, 15000)) << "streamed quotes change the columns";
+    market->pump([] { return false; }, 300);
+    ctrl->grab().toImage().save(plotrixtest::scratchPath("intensity_live.png"));
+
+    std::vector<int64_t> none = {0, symbols[0]};
+    aux->SetSymList(list(none), 2);
+    EXPECT_EQ(e.count(), 20) << "a list starting with no commodity changes nothing";
+
+    const qsizetype before = market->sim.currentLines().size();
+    std::vector<int64_t> two = {symbols[0], symbols[1]};
+    aux->SetSymList(list(two), 2);
+    EXPECT_EQ(e.count(), 2);
+    EXPECT_TRUE(market->pump([&] { return market->lines("quotes closed 1 ", before).size() >= 20; }));
+
+    const qsizetype closing = market->sim.currentLines().size();
+    aux.reset(); // the Aux object closes nothing
+    market->onQuote = nullptr;
+    ctrl.reset();
+    EXPECT_TRUE(market->pump([&] { return market->lines("quotes closed 1 ", closing).size() >= 2; }))
+        << "destroying the control closes the columns' registrations";
+}
