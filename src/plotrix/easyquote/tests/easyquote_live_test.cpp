@@ -3,7 +3,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/easyquote/easyquoteaux.h"
 
-#include "plotrix/common/tests/live_market.h"
+#include "plotrix/common/tests/live_panel_test.h"
 
 #include <gtest/gtest.h>
 
@@ -11,42 +11,14 @@ using namespace plotrix;
 
 namespace {
 
-plotrixtest::LiveMarket* market = nullptr;
-
-class LiveEasyQuote : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        market = new plotrixtest::LiveMarket(60, 11);
-        market->start({"--quote-rate", "4"}, "registry-easyquote.dat");
-    }
-    static void TearDownTestSuite()
-    {
-        delete market;
-        market = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(market, nullptr);
-        ASSERT_TRUE(market->loggedIn) << "the data centre logged in and has the market";
-        ctrl = std::make_unique<CPlotrixCtrl>();
-        aux = std::make_unique<CEasyQuoteAux>();
-        market->openPanel(*ctrl, *aux, CPlotrixCtrl::kEasyQuote, QSize(260, 700));
-    }
-    void TearDown() override
-    {
-        if (market != nullptr)
-            market->onQuote = nullptr;
-        aux.reset();
-        ctrl.reset();
-        if (market != nullptr)
-            market->pump([] { return true; });
-    }
-    int64_t list(std::vector<int64_t>& v) { return addressOf(v.data()); }
-
-    std::unique_ptr<CPlotrixCtrl> ctrl;
-    std::unique_ptr<CEasyQuoteAux> aux;
+struct Setup {
+    static constexpr int kStocks = 60, kAppType = CPlotrixCtrl::kEasyQuote;
+    static constexpr uint32_t kSeed = 11;
+    static constexpr const char* kQuoteRate = "4";
+    static constexpr const char* kRegistry = "registry-easyquote.dat";
+    static QSize size() { return QSize(260, 700); }
 };
+using LiveEasyQuote = plotrixtest::LivePanelTest<CEasyQuoteAux, Setup>;
 
 } // namespace
 

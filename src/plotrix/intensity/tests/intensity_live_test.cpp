@@ -3,7 +3,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/intensity/intensityaux.h"
 
-#include "plotrix/common/tests/live_market.h"
+#include "plotrix/common/tests/live_panel_test.h"
 
 #include <gtest/gtest.h>
 
@@ -13,42 +13,14 @@ using namespace plotrix;
 
 namespace {
 
-plotrixtest::LiveMarket* market = nullptr;
-
-class LiveIntensity : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        market = new plotrixtest::LiveMarket(60, 17);
-        market->start({"--quote-rate", "8"}, "registry-intensity.dat");
-    }
-    static void TearDownTestSuite()
-    {
-        delete market;
-        market = nullptr;
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(market, nullptr);
-        ASSERT_TRUE(market->loggedIn) << "the data centre logged in and has the market";
-        ctrl = std::make_unique<CPlotrixCtrl>();
-        aux = std::make_unique<CIntensityAux>();
-        market->openPanel(*ctrl, *aux, CPlotrixCtrl::kIntensity, QSize(900, 420));
-    }
-    void TearDown() override
-    {
-        if (market != nullptr)
-            market->onQuote = nullptr;
-        aux.reset();
-        ctrl.reset();
-        if (market != nullptr)
-            market->pump([] { return true; });
-    }
-    int64_t list(std::vector<int64_t>& v) { return addressOf(v.data()); }
-
-    std::unique_ptr<CPlotrixCtrl> ctrl;
-    std::unique_ptr<CIntensityAux> aux;
+struct Setup {
+    static constexpr int kStocks = 60, kAppType = CPlotrixCtrl::kIntensity;
+    static constexpr uint32_t kSeed = 17;
+    static constexpr const char* kQuoteRate = "8";
+    static constexpr const char* kRegistry = "registry-intensity.dat";
+    static QSize size() { return QSize(900, 420); }
 };
+using LiveIntensity = plotrixtest::LivePanelTest<CIntensityAux, Setup>;
 
 } // namespace
 
