@@ -24,8 +24,8 @@ const std::map<int, int> kLayouts[4] = {
     {{5, 1}, {6, 2}, {7, 5}, {9, 11}, {10, 12}, {11, 6}, {13, 13}, {14, 14}, {15, 16}},
     // Charts beside the order panes.
     {{5, 11}, {6, 12}, {7, 2}, {9, 1}, {10, 8}, {11, 9}, {13, 5}, {14, 6}, {15, 7}},
-    // One band of charts and one of quotes.
-    {{5, 11}, {6, 12}, {7, 16}, {9, 1}, {10, 2}, {11, 5}},
+    // One band of charts and one of quotes with the distinct quote board.
+    {{5, 11}, {6, 12}, {7, 16}, {9, 1}, {10, 17}, {11, 5}},
     // Nothing set yet.
     {},
 };

@@ -107,6 +107,7 @@ Universe::Universe(const UniverseOptions& options)
     makeWeeklyOptions();
     makeClassSets();
     makeTradeClassSets();
+    makeIndexSets();
 }
 
 void Universe::makeExchanges()

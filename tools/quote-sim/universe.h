@@ -167,6 +167,7 @@ private:
     void makeWeeklyOptions();   // universe_sets.cpp
     void makeClassSets();       // universe_sets.cpp
     void makeTradeClassSets();  // universe_trade_sets.cpp
+    void makeIndexSets();       // universe_index_sets.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

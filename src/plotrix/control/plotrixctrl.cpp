@@ -562,6 +562,7 @@ void CPlotrixCtrl::mouseMoveEvent(QMouseEvent* e)
     TrackCursor(keyFlags(e->buttons(), e->modifiers()), at.x(), at.y());
     if (forexQuote_)
         setForexCursor(at);
+    boardMouseMove(at);
     if (quoteList_)
         quoteList_->MouseAt(at.x(), at.y(), keyFlags(e->buttons(), e->modifiers()) == 1 ? 1 : 0, true);
 }
@@ -604,6 +605,8 @@ void CPlotrixCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && boardDoubleClick(e->position().toPoint()))
+        return;
     if (e->button() != Qt::LeftButton)
         return;
     const QPoint pos = e->position().toPoint();

@@ -11,6 +11,7 @@
 
 #include "plotrix/contest/contest_engine.h"
 #include "plotrix/control/chartpanes.h"
+#include "plotrix/distinct/distinct_engine.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 #include "plotrix/forexquote/forexquote_engine.h"
 #include "plotrix/intensity/intensity_engine.h"
@@ -52,6 +53,7 @@ public:
     static constexpr int32_t kContest = 0x8000000;
     static constexpr int32_t kEasyQuote = 0x10000000;
     static constexpr int32_t kForexQuote = 0x40000000;
+    static constexpr int32_t kDistinctQuote = 0x20000000;
     static constexpr int32_t kChartPanes = 0xFFFF8; // the seventeen chart-pane bits 0x8 to 0x80000
 
     // Timer ids: the deferred repaint of the list panels, the intraday minute roll-over, the
@@ -98,6 +100,7 @@ public:
     ForExcQuoteEngine* forexQuote() const { return forexQuote_.get(); }
     ContestEngine* contest() const { return contest_.get(); }
     IntensityEngine* intensity() const { return intensity_.get(); }
+    DistinctQuoteEngine* distinctQuote() const { return distinctQuote_.get(); }
     // The host's data-centre window (its dispatch site), or null before SetQuoteOcxHandle.
     platform::Dispatch* dataCentre() const { return dataCentre_; }
     // The data-centre control's own handle, asked from its window (0 without one).
@@ -178,6 +181,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void leaveEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
 
@@ -237,7 +241,7 @@ private:
     void refreshKLine(bool moving);
     void refreshTick(bool moving);
 
-    // The quote boards: the intensity bars (quoteboards.cpp). Each takes the call when its board
+    // The quote boards: the intensity bars and the distinct quote board (quoteboards.cpp). Each takes the call when its board
     // is the control's panel and returns true.
     bool createBoard();
     void destroyBoards();
@@ -245,6 +249,8 @@ private:
     bool paintBoard(QPainter& p, const QRegion& region);
     bool boardWheel(int step, unsigned keys);
     bool boardKey(int vk);
+    void boardMouseMove(QPoint at);
+    bool boardDoubleClick(QPoint at);
 
     // Chart timers (charttimers.cpp).
     int64_t exchangeTime() const;
@@ -259,6 +265,7 @@ private:
     std::unique_ptr<ForExcQuoteEngine> forexQuote_;
     std::unique_ptr<ContestEngine> contest_;
     std::unique_ptr<IntensityEngine> intensity_;
+    std::unique_ptr<DistinctQuoteEngine> distinctQuote_;
     ChartPanes charts_;
     platform::Dispatch* dataCentre_ = nullptr;
     std::unique_ptr<platform::Dispatch> quoteAuxA_, quoteAuxB_, symbolAux_;

@@ -1,5 +1,5 @@
 // The chart control's side of its quote boards: creating the board's engine, painting it from
-// its bitmap, and turning the wheel and the paging keys into the board's moves.
+// its bitmap, and turning the pointer, the wheel and the paging keys into the board's moves.
 #include "plotrix/control/plotrixctrl.h"
 
 #include "plotrix/common/datacentre.h"
@@ -18,38 +18,71 @@ bool CPlotrixCtrl::createBoard()
         intensity_->show = [this](const QRect& r) { update(r); };
         return true;
     }
+    if (appType_ == kDistinctQuote) {
+        distinctQuote_ = std::make_unique<DistinctQuoteEngine>();
+        distinctQuote_->setPixelRatio(devicePixelRatioF());
+        distinctQuote_->setPalette(palette());
+        distinctQuote_->SetSize(width(), height());
+        distinctQuote_->show = [this](const QRect& r) { update(r); };
+        return true;
+    }
     return false;
 }
 
 void CPlotrixCtrl::destroyBoards()
 {
     intensity_.reset();
+    distinctQuote_.reset();
 }
 
 void CPlotrixCtrl::closeBoardRegistrations()
 {
     if (intensity_)
         intensity_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
+    if (distinctQuote_) {
+        datacentre::CloseSymbol(dataCentre_, distinctQuote_->registration, datacentre::kBothKinds);
+        distinctQuote_->registration = 0;
+    }
 }
 
 bool CPlotrixCtrl::paintBoard(QPainter& p, const QRegion& region)
 {
-    if (!intensity_)
-        return false;
-    // A full draw only when the board is stale; a changed column paints just its strip.
-    if (stale_ || intensity_->bitmap().isNull()) {
-        stale_ = false;
-        intensity_->setPixelRatio(devicePixelRatioF());
-        intensity_->setClient(size());
-        intensity_->Draw(false);
+    // A full draw only when the board is stale; a changed cell or column paints just itself.
+    if (intensity_) {
+        if (stale_ || intensity_->bitmap().isNull()) {
+            stale_ = false;
+            intensity_->setPixelRatio(devicePixelRatioF());
+            intensity_->setClient(size());
+            intensity_->Draw(false);
+        }
+        for (const QRect& r : region)
+            intensity_->copyTo(p, r);
+        return true;
     }
-    for (const QRect& r : region)
-        intensity_->copyTo(p, r);
-    return true;
+    if (distinctQuote_) {
+        if (stale_ || distinctQuote_->bitmap().isNull()) {
+            stale_ = false;
+            distinctQuote_->setPixelRatio(devicePixelRatioF());
+            distinctQuote_->setPalette(palette());
+            distinctQuote_->SetSize(width(), height());
+            distinctQuote_->Draw(false);
+        }
+        for (const QRect& r : region)
+            distinctQuote_->copyTo(p, r);
+        return true;
+    }
+    return false;
 }
 
 bool CPlotrixCtrl::boardWheel(int step, unsigned keys)
 {
+    if (distinctQuote_) {
+        if (keys == 0x8) {
+            distinctQuote_->ZoomFonts(step, false);
+            Invalidate();
+        }
+        return true;
+    }
     if (!intensity_)
         return false;
     if (keys == 0x8)
@@ -76,6 +109,33 @@ bool CPlotrixCtrl::boardKey(int vk)
     default: return true;
     }
     Invalidate();
+    return true;
+}
+
+void CPlotrixCtrl::boardMouseMove(QPoint at)
+{
+    if (distinctQuote_)
+        distinctQuote_->HitTest(at.x(), at.y(), true);
+}
+
+void CPlotrixCtrl::leaveEvent(QEvent* e)
+{
+    // The pointer left: no book row stays lit.
+    if (distinctQuote_)
+        distinctQuote_->HitTest(-1, -1, true);
+    QWidget::leaveEvent(e);
+}
+
+bool CPlotrixCtrl::boardDoubleClick(QPoint at)
+{
+    if (!distinctQuote_)
+        return false;
+    DistinctQuoteEngine& d = *distinctQuote_;
+    d.HitTest(at.x(), at.y(), true);
+    if (d.hot() >= 0 && d.registration != 0) {
+        const _QUOTEDATAN_S& item = d.item(d.hot());
+        FireItemCheckEx(d.registration, uint16_t(item.nFieldID), false, item.value.price, kItemDbCheck);
+    }
     return true;
 }
 

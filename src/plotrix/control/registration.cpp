@@ -2,6 +2,7 @@
 // its panels, by class id and program id.
 #include "plotrix/contest/contestaux.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/distinct/distinctquoteaux.h"
 #include "plotrix/easyquote/easyquoteaux.h"
 #include "plotrix/forexquote/forexquoteaux.h"
 #include "plotrix/intensity/intensityaux.h"
@@ -25,6 +26,8 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CForExcQuoteAux::kProgIdIndependent});
     table.add({CContestAux::kClsid, CContestAux::kProgId, [] { return std::make_unique<CContestAux>(); },
                CContestAux::kProgIdIndependent});
+    table.add({CDistinctQuoteAux::kClsid, CDistinctQuoteAux::kProgId, [] { return std::make_unique<CDistinctQuoteAux>(); },
+               CDistinctQuoteAux::kProgIdIndependent});
     table.add({CIntensityAux::kClsid, CIntensityAux::kProgId, [] { return std::make_unique<CIntensityAux>(); },
                CIntensityAux::kProgIdIndependent});
     table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },

@@ -2,6 +2,7 @@
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/skinedit/engine_skin_access.h"
 
 #include <QWidget>
 
@@ -118,18 +119,7 @@ bool CIntensityAux::SaveColFont(const platform::Bstr& path)
 
 SkinAccess CIntensityAux::skinAccess()
 {
-    IntensityEngine* e = engine();
-    SkinAccess access;
-    if (e == nullptr)
-        return access;
-    access.colors = e->colors();
-    access.fonts = e->fonts();
-    access.apply = [e](const std::vector<platform::COLORREF>& colors, const std::vector<platform::LOGFONTW>& fonts) {
-        e->setSkin(colors, fonts);
-    };
-    access.save = [e](const std::u16string& file) { return e->SaveColFont(file); };
-    access.load = [e](const std::u16string& file) { return e->LoadColFont(file); };
-    return access;
+    return EngineSkinAccess(engine());
 }
 
 void CIntensityAux::EditSkin(int64_t parent)

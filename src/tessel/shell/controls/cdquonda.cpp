@@ -8,7 +8,7 @@ CDQuonda::CDQuonda(QWidget* parent) : ControlWrapper(kClsid, parent)
 {
     // What the other controls call on the data centre through the host's window.
     forwardMethods({{24, u"GetHandle", 0}, {18, u"GetHInfo", 4}, {21, u"RegSymbol2", 2}, {20, u"CloseSymbol", 2},
-                    {11, u"GetServerTime64", 0}});
+                    {11, u"GetServerTime64", 0}, {31, u"RegClassify", 1}});
 }
 
 bool CDQuonda::ConnectServer(const Bstr& host, std::uint32_t port)

@@ -1,6 +1,7 @@
 // The quote list view inside a real main frame logged in to the demo quote server: a quote
 // window of one layout whose first pane is a list view, fed by class-tree group records.
 #include "main_frame_fixture.h"
+#include "recording_com_order.h"
 
 #include "bus_recorder.h"
 
@@ -39,25 +40,6 @@ namespace {
 
 constexpr int kStocks = 3000;
 constexpr std::uint32_t kSeed = 7;
-
-// A trading object that records the orders a view asks for.
-class RecordingComOrder : public platform::Dispatch {
-public:
-    struct Call {
-        std::int64_t hInfo;
-        double price;
-        std::uint32_t side;
-    };
-    std::vector<Call> calls;
-
-    RecordingComOrder()
-    {
-        addMethod(9, u"PointValue", 3, [this](platform::Args a) {
-            calls.push_back({a[0].toInt64(), a[1].toDouble(), static_cast<std::uint32_t>(a[2].toInt64())});
-            return platform::Variant();
-        });
-    }
-};
 
 } // namespace
 

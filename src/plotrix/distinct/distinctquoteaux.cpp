@@ -1,0 +1,116 @@
+#include "plotrix/distinct/distinctquoteaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/skinedit/engine_skin_access.h"
+
+#include <QWidget>
+
+namespace plotrix {
+
+using platform::Variant;
+using namespace datacentre;
+
+namespace {
+constexpr platform::DISPID kDeciamlPoint = 7, kExch = 11;
+}
+
+CDistinctQuoteAux::CDistinctQuoteAux() : PanelAux(kQuoteAndSymbolAux)
+{
+    bindOcxHandle(true);
+    bindMethod(2, u"SetSymList", &CDistinctQuoteAux::SetSymList);
+    bindMethod(3, u"ItemChange", &CDistinctQuoteAux::ItemChange);
+    addProperty(4, u"iType", [this] { return Variant(GetIType()); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t value = v.toInt64(&ok);
+        if (ok)
+            PutIType(uint16_t(value));
+        return ok;
+    });
+    bindMethod(5, u"ZoomIn", &CDistinctQuoteAux::ZoomIn);
+    bindMethod(6, u"ZoomOut", &CDistinctQuoteAux::ZoomOut);
+    bindMethod(7, u"SaveColFont", &CDistinctQuoteAux::SaveColFont);
+    bindMethod(8, u"LoadColFont", &CDistinctQuoteAux::LoadColFont);
+    bindMethod(9, u"EditSkin", &CDistinctQuoteAux::EditSkin);
+    addMethod(10, u"ItemChangeC", 1, [](platform::Args) { return Variant(); });
+}
+
+DistinctQuoteEngine* CDistinctQuoteAux::engine() const
+{
+    return ctrl_ != nullptr ? ctrl_->distinctQuote() : nullptr;
+}
+
+void CDistinctQuoteAux::SetSymList(int64_t list, int32_t)
+{
+    DistinctQuoteEngine* e = engine();
+    const int64_t* handles = fromAddress<const int64_t>(list);
+    if (e == nullptr || handles == nullptr || handles[0] == 0)
+        return;
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    CloseSymbol(dataCentre, e->registration, kBothKinds);
+    e->registration = RegSymbol2(dataCentre, handles[0], kBothKinds);
+    if (e->registration != 0)
+        ItemChange(e->registration);
+    ctrl_->Invalidate();
+}
+
+void CDistinctQuoteAux::ItemChange(int64_t registration)
+{
+    DistinctQuoteEngine* e = engine();
+    // Without a registration there is nothing to read the exchange of.
+    if (e == nullptr || !quoteAux_ || registration == 0 || registration != e->registration)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    const uint16_t exchange = uint16_t(quoteAux_->get(kExch).toInt64());
+    const uint8_t decimals = uint8_t(quoteAux_->get(kDeciamlPoint).toInt64());
+    QuoteAuxSource source(quoteAux_.get());
+    e->Update(source, exchange, decimals, true);
+}
+
+uint16_t CDistinctQuoteAux::GetIType() const
+{
+    return engine() != nullptr ? engine()->iType : 0;
+}
+
+void CDistinctQuoteAux::PutIType(uint16_t value)
+{
+    if (DistinctQuoteEngine* e = engine())
+        e->iType = value;
+}
+
+void CDistinctQuoteAux::zoom(int step)
+{
+    if (DistinctQuoteEngine* e = engine()) {
+        e->ZoomFonts(step, true);
+        ctrl_->Invalidate();
+    }
+}
+
+bool CDistinctQuoteAux::SaveColFont(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+bool CDistinctQuoteAux::LoadColFont(const platform::Bstr& path)
+{
+    DistinctQuoteEngine* e = engine();
+    if (e == nullptr || !e->LoadColFont(path))
+        return false;
+    ctrl_->Invalidate();
+    return true;
+}
+
+SkinAccess CDistinctQuoteAux::skinAccess()
+{
+    return EngineSkinAccess(engine());
+}
+
+void CDistinctQuoteAux::EditSkin(int64_t parent)
+{
+    if (engine() == nullptr)
+        return;
+    if (EditSkinRoundTrip(fromAddress<QWidget>(parent), skinAccess()))
+        ctrl_->Invalidate();
+}
+
+} // namespace plotrix

@@ -1,0 +1,119 @@
+#include "tessel/views/distinct_quote_view.h"
+
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/tessel_app.h"
+#include "tessel/views/book_order.h"
+
+#include "basic/langtext_rows.h"
+#include "plotrix/common/datacentre.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tessel {
+
+namespace {
+
+// Chart-control event and the board's Aux members.
+constexpr platform::DISPID kItemDbCheck = 3;
+constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kIType = 4, kZoomIn = 5, kZoomOut = 6,
+                           kSaveColFont = 7, kLoadColFont = 8;
+// The board's type when none was stored.
+constexpr std::uint16_t kDefaultType = 3;
+
+std::int64_t argInt(platform::Args a, std::size_t i)
+{
+    return i < a.size() ? a[i].toInt64() : 0;
+}
+
+} // namespace
+
+DisTinctQuoteView::DisTinctQuoteView(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
+{
+    KtFillTexts(texts_, {{u"Not for trade", u"此商品不可交易", u"此商品不可交易"}});
+}
+
+DisTinctQuoteView::~DisTinctQuoteView()
+{
+    if (initialised_ && aux_) {
+        const std::uint16_t type = static_cast<std::uint16_t>(aux_->get(kIType).toInt64());
+        aux_->call(kSaveColFont, {platform::Variant(skinFile())});
+        if (app()) {
+            app()->state().saveAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type);
+            app()->state().saveHInfo(windowNumber(), segmentNumber(), u"", commodity_[0]);
+        }
+    }
+    unregisterFromBus();
+    aux_.reset();
+}
+
+void DisTinctQuoteView::OnInitialUpdate()
+{
+    createChart(kAppType);
+    aux_ = createAux(u"{B09DA2EE-BBED-42D9-B80E-6F8FBFE31930}");
+    if (!aux_)
+        return;
+    chart()->events().on(kItemDbCheck, [this](platform::Args a) {
+        OrderAtBookPrice(this, context_, argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
+                         static_cast<std::uint16_t>(argInt(a, 2)), texts_.GetText(0));
+    });
+    registerOnBus();
+    if (!aux_->call(kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+        if (app())
+            app()->skinFallback = true;
+        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
+    }
+    std::uint16_t type = kDefaultType;
+    if (app()) {
+        commodity_[0] = app()->state().loadHInfo(windowNumber(), segmentNumber(), u"");
+        if (commodity_[0] != 0)
+            showCommodity();
+        if (!app()->state().loadAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type))
+            type = kDefaultType;
+    }
+    aux_->put(kIType, platform::Variant(type));
+    initialised_ = true;
+}
+
+void DisTinctQuoteView::showCommodity()
+{
+    aux_->call(kSetSymList, {platform::Variant(plotrix::addressOf(commodity_)), platform::Variant(std::int32_t(1))});
+}
+
+void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
+{
+    if (!aux_)
+        return;
+    switch (event.Type) {
+    case platform::BUS_QUOTE:
+        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && (r->mType == 1 || r->mType == 5))
+            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+        break;
+    case platform::BUS_SYMBOLCHANGE:
+        // Only the commodity chosen in this view's own window, and only a new one.
+        if (event.Data && fromOwnWindow(wParam)) {
+            std::int64_t record[2] = {0, 0};
+            std::memcpy(record, event.Data, std::min(sizeof record, std::size_t(std::max(event.Size, 0))));
+            if (record[0] != 0 && record[0] != commodity_[0]) {
+                std::memcpy(commodity_, record, sizeof record);
+                showCommodity();
+            }
+        }
+        break;
+    case platform::BUS_ZOOMIN:
+        aux_->call(kZoomIn);
+        break;
+    case platform::BUS_ZOOMOUT:
+        aux_->call(kZoomOut);
+        break;
+    case platform::BUS_CMD33000:
+    case platform::BUS_SKIN:
+        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace tessel

@@ -1,0 +1,244 @@
+#include "tessel/views/intensity_view.h"
+
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/tessel_app.h"
+
+#include "basic/langtext_rows.h"
+#include "platform/classtable.h"
+#include "platform/gdi.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QRadioButton>
+#include <QResizeEvent>
+
+#include <algorithm>
+#include <iterator>
+
+namespace tessel {
+
+namespace {
+
+constexpr char16_t kIntensityAux[] = u"{E81AC7CA-89CE-4C52-951A-E890CF74999F}";
+constexpr char16_t kQtegrpAux[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
+// Chart-control event, the panel's Aux members, the QtegrpAux OcxHandle and the data centre's.
+constexpr platform::DISPID kMouseDown = -605;
+constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kMovePrev = 4, kMoveNext = 5, kMovePageUp = 6,
+                           kMovePageDown = 7, kZoomIn = 9, kZoomOut = 10, kLoadColFont = 11, kSaveColFont = 12;
+constexpr platform::DISPID kGroupOcxHandle = 1, kGetHandle = 24, kRegClassify = 31;
+// The stored class set name: 29 UTF-16 characters and the terminating NUL.
+constexpr std::size_t kClassNameChars = 30;
+constexpr char16_t kListedSet[] = u"TWTIDX";
+constexpr char16_t kOtcSet[] = u"TWOIDX";
+constexpr std::int32_t kNoGroup = -1;
+
+} // namespace
+
+Intensity::Intensity(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
+{
+    KtFillTexts(texts_, {{u"TWSE", u"上市", u"上市"}, {u"OTC", u"上柜", u"上櫃"}});
+}
+
+Intensity::~Intensity()
+{
+    if (initialised_ && aux_) {
+        aux_->call(kSaveColFont, {platform::Variant(skinFile())});
+        if (app()) {
+            char16_t name[kClassNameChars] = {};
+            className_.copy(name, kClassNameChars - 1);
+            app()->state().saveAuxData(sizeof name, u"ClsName", windowNumber(), segmentNumber(), name);
+        }
+    }
+    unregisterFromBus();
+    groups_.attach(nullptr);
+    aux_.reset();
+    qtegrp_.reset();
+}
+
+void Intensity::OnInitialUpdate()
+{
+    createChart(kAppType);
+    chart()->setGeometry(0, kBand, width(), std::max(height() - kBand, 0));
+    aux_ = createAux(kIntensityAux);
+    qtegrp_ = platform::ClassTable::process().create(kQtegrpAux);
+    groups_.attach(qtegrp_.get());
+    auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
+    if (qtegrp_ && dataCentre)
+        qtegrp_->put(kGroupOcxHandle, dataCentre->call(kGetHandle));
+    if (!aux_)
+        return;
+    chart()->events().on(kMouseDown, [this](platform::Args a) {
+        if (!a.empty() && a[0].toInt64() == 2)
+            if (QAction* chosen = PrepareContextMenu()->exec(QCursor::pos()))
+                OnCommand(chosen->data().toInt());
+    });
+    registerOnBus();
+    std::u16string set = kListedSet;
+    char16_t stored[kClassNameChars] = {};
+    if (app() && app()->state().loadAuxData(sizeof stored, u"ClsName", windowNumber(), segmentNumber(), stored)) {
+        stored[kClassNameChars - 1] = 0;
+        set = stored;
+    }
+    ApplyClass(set);
+    if (!aux_->call(kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+        if (app())
+            app()->skinFallback = true;
+        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
+    }
+    const auto makeRadio = [this](int text, int id, int left) {
+        auto* button = new QRadioButton(QString::fromUtf16(texts_.GetText(text)), this);
+        // 45 pixels at the least, wider where the caption needs it.
+        button->setGeometry(left, 0, std::max(45, button->sizeHint().width()), kBand);
+        button->setProperty("commandId", id);
+        connect(button, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
+        button->show();
+        return button;
+    };
+    listed_ = makeRadio(0, ID_INTENSITY_LISTED, 5);
+    otc_ = makeRadio(1, ID_INTENSITY_OTC, listed_->geometry().right() + 3);
+    markClass();
+    maximiseFrame();
+    initialised_ = true;
+}
+
+void Intensity::ApplyClass(const std::u16string& set)
+{
+    if (set.empty())
+        return;
+    std::int64_t handle = 0;
+    groups_.EnumClassify(true, set, &handle);
+    for (;;) {
+        handle = 0; // a failed call ends the walk
+        groups_.EnumClassify(false, set, &handle);
+        if (handle == 0)
+            break;
+        if (groups_.GetGrpID(handle) != kNoGroup) {
+            currentClass_ = handle;
+            if (auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))
+                dataCentre->call(kRegClassify, {platform::Variant(handle)});
+            break;
+        }
+    }
+    className_ = set.substr(0, kClassNameChars - 1);
+}
+
+QRadioButton* Intensity::radio(int id) const
+{
+    return id == ID_INTENSITY_LISTED ? listed_ : id == ID_INTENSITY_OTC ? otc_ : nullptr;
+}
+
+void Intensity::markClass()
+{
+    const bool otc = className_ == kOtcSet;
+    if (listed_ && otc_) {
+        listed_->setChecked(!otc);
+        otc_->setChecked(otc);
+    }
+}
+
+QMenu* Intensity::PrepareContextMenu()
+{
+    if (!menu_) {
+        menu_ = new QMenu(this);
+        const auto item = [this](int id, const char16_t* text) {
+            QAction* a = menu_->addAction(QString::fromUtf16(text));
+            a->setData(id);
+            return a;
+        };
+        item(ID_INTENSITY_LISTED, u"TWSE")->setCheckable(true);
+        item(ID_INTENSITY_OTC, u"OTC")->setCheckable(true);
+        menu_->addSeparator();
+        item(ID_INTENSITY_PREV, u"Prev line");
+        item(ID_INTENSITY_NEXT, u"Next line");
+        item(ID_INTENSITY_PAGE_UP, u"Prev");
+        item(ID_INTENSITY_PAGE_DOWN, u"Next");
+    }
+    const bool otc = className_ == kOtcSet;
+    for (QAction* a : menu_->actions()) {
+        if (a->data().toInt() == ID_INTENSITY_LISTED)
+            a->setChecked(!otc);
+        else if (a->data().toInt() == ID_INTENSITY_OTC)
+            a->setChecked(otc);
+    }
+    return menu_;
+}
+
+void Intensity::OnCommand(int id)
+{
+    if (!aux_)
+        return;
+    switch (id) {
+    case ID_INTENSITY_LISTED:
+        ApplyClass(kListedSet);
+        markClass();
+        break;
+    case ID_INTENSITY_OTC:
+        ApplyClass(kOtcSet);
+        markClass();
+        break;
+    case ID_INTENSITY_PREV: aux_->call(kMovePrev); break;
+    case ID_INTENSITY_NEXT: aux_->call(kMoveNext); break;
+    case ID_INTENSITY_PAGE_UP: aux_->call(kMovePageUp); break;
+    case ID_INTENSITY_PAGE_DOWN: aux_->call(kMovePageDown); break;
+    default: break;
+    }
+}
+
+void Intensity::onNotice(const platform::QuoteNoticeRecord& r)
+{
+    // The class records were reloaded, or the server took the login again: ask anew.
+    if ((r.MainType == 9 && r.SubType == 14) || (r.MainType == 14 && r.SubType == 25)) {
+        ApplyClass(className_);
+    } else if (r.MainType == 12 && r.SubType == 14 && r.ObjHandle == currentClass_ && currentClass_ != 0) {
+        groups_.put_Handle(currentClass_);
+        groups_.UpDate();
+        if (const std::int32_t count = groups_.get_SymCount(); count != 0)
+            aux_->call(kSetSymList, {platform::Variant(groups_.get_hInfoPtr()), platform::Variant(count)});
+    }
+    if (r.MainType == 1)
+        aux_->call(kItemChange, {platform::Variant(r.ObjHandle)});
+}
+
+void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
+{
+    if (!aux_)
+        return;
+    switch (event.Type) {
+    case platform::BUS_QUOTENOTICE:
+        if (event.Data)
+            onNotice(*static_cast<const platform::QuoteNoticeRecord*>(event.Data));
+        break;
+    case platform::BUS_QUOTE:
+        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+        break;
+    case platform::BUS_ZOOMIN:
+        aux_->call(kZoomIn);
+        break;
+    case platform::BUS_ZOOMOUT:
+        aux_->call(kZoomOut);
+        break;
+    case platform::BUS_CMD33000:
+    case platform::BUS_SKIN:
+        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
+        break;
+    default:
+        break;
+    }
+}
+
+void Intensity::resizeEvent(QResizeEvent* event)
+{
+    ChartView::resizeEvent(event);
+    if (chart())
+        chart()->setGeometry(0, kBand, width(), std::max(height() - kBand, 0));
+}
+
+void Intensity::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), kBand), platform::toQColor(platform::sysColor(platform::SysColor::Menu, palette())));
+}
+
+} // namespace tessel

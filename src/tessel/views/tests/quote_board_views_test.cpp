@@ -1,0 +1,236 @@
+// The distinct quote and intensity views inside a real main frame logged in to the demo quote
+// server: the commodity and the class they follow, what they keep per position, the double-click
+// order and the class choice.
+#include "main_frame_fixture.h"
+#include "recording_com_order.h"
+
+#include "platform/classtable.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "quonda/auxobjects/auxobject.h"
+#include "tessel/child/quote_documents.h"
+#include "tessel/child/view_types.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/views/distinct_quote_view.h"
+#include "tessel/views/intensity_view.h"
+#include "tessel/views/register_views.h"
+#include "universe.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QRadioButton>
+
+#include <cmath>
+
+using namespace tessel;
+
+namespace {
+
+// Few enough that re-registering a class's members never fills the data centre's send queue.
+constexpr int kStocks = 40;
+constexpr std::uint32_t kSeed = 19;
+
+} // namespace
+
+class QuoteBoardViewsTest : public MainFrameTest {
+protected:
+    QStringList simArguments() const override
+    {
+        return {"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed)};
+    }
+
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        static const bool registered = [] {
+            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
+            RegisterQuoteViews(ViewTypeTable::process());
+            return true;
+        }();
+        (void)registered;
+        ASSERT_TRUE(startFrame());
+        ASSERT_TRUE(login());
+        docs = QuoteDocuments::attach(*app, *frame);
+        frame->resize(1280, 900);
+        frame->show();
+        ASSERT_TRUE(pump([this] { return member(0, true) != 0; }));
+    }
+
+    // The handle of the n-th listed (or over-the-counter) stock of the demo market.
+    std::int64_t member(int n, bool listed)
+    {
+        for (const quotesim::USymbol& u : market.symbols()) {
+            if (u.kind != quotesim::SymbolKind::Stock || u.deleted || u.exch != 1 || (u.sexc == 4) == listed)
+                continue;
+            if (n-- == 0) {
+                std::int32_t index = 0;
+                return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(),
+                                                &index);
+            }
+        }
+        return 0;
+    }
+    int memberCount(bool listed)
+    {
+        int n = 0;
+        for (const quotesim::USymbol& u : market.symbols())
+            n += u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1 && (u.sexc == 4) != listed ? 1 : 0;
+        return n;
+    }
+    template <class View>
+    View* open(ViewContext context = {})
+    {
+        if (!context.app)
+            context = docs->viewContext();
+        auto* view = new View(frame, context);
+        view->resize(900, 420);
+        view->OnInitialUpdate();
+        view->show();
+        return view;
+    }
+    static plotrix::CPlotrixCtrl& control(ChartView* view)
+    {
+        return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
+    }
+    void sendSymbol(std::int64_t hInfo, platform::HWND from)
+    {
+        SymbolChangeRecord r{hInfo, 0};
+        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
+    }
+    void sendNotice(std::int32_t main, std::int32_t sub, std::int64_t object)
+    {
+        QuoteNoticeRecord r{main, sub, object, 0};
+        platform::BusEvent event{platform::BUS_QUOTENOTICE, sizeof r, &r};
+        app->sendBusEvent(&event, 0, nullptr);
+    }
+
+    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
+    QuoteDocuments* docs = nullptr;
+};
+
+TEST_F(QuoteBoardViewsTest, TheDistinctViewFollowsItsOwnWindowsCommodityAndKeepsItPerPosition)
+{
+    auto* view = open<DisTinctQuoteView>();
+    plotrix::DistinctQuoteEngine& board = *control(view).distinctQuote();
+    const std::int64_t first = member(0, true), second = member(1, true);
+    sendSymbol(first, frame->busWindow());
+    EXPECT_EQ(view->commodity(), first);
+    ASSERT_NE(board.registration, 0);
+    EXPECT_FALSE(board.futures()) << "a stock shows the securities layout";
+    platform::Wnd other;
+    sendSymbol(second, other.handle());
+    EXPECT_EQ(view->commodity(), first) << "another window's commodity is not followed";
+
+    // A zoom-out record zooms only; the board's type and the commodity come back next time.
+    const std::int32_t height = board.fonts()[0].lfHeight;
+    platform::BusEvent zoom{platform::BUS_ZOOMOUT, 0, nullptr};
+    app->sendBusEvent(&zoom, 0, nullptr);
+    EXPECT_EQ(board.fonts()[0].lfHeight, height - 1);
+    view->aux()->put(4, platform::Variant(std::uint16_t(7)));
+    sim.command("quotes start");
+    ASSERT_TRUE(pump([&] { return std::isfinite(board.item(48).value.price) && board.item(48).value.price > 0; }));
+    advance(200);
+    view->grab().toImage().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/distinct_view.png");
+    delete view;
+
+    auto* again = open<DisTinctQuoteView>();
+    EXPECT_EQ(again->commodity(), first);
+    EXPECT_EQ(again->aux()->get(4).toInt64(), 7);
+    EXPECT_EQ(control(again).distinctQuote()->fonts()[0].lfHeight, height - 1) << "the skin per position";
+    delete again;
+}
+
+TEST_F(QuoteBoardViewsTest, ADoubleClickOnTheBookOrdersWithTheBookSide)
+{
+    RecordingComOrder order;
+    ViewContext context = docs->viewContext();
+    context.comOrder = &order;
+    auto* view = open<DisTinctQuoteView>(context);
+    const std::int64_t h = member(0, true);
+    const struct {
+        std::uint16_t field;
+        double price;
+        std::uint32_t side; // 0: no order
+    } cases[] = {{256, 10.5, 2}, {306, 10.5, 2}, {266, 10.6, 1}, {308, 10.6, 1}, {4, 10.5, 0}, {256, std::nan(""), 0}};
+    for (const auto& c : cases) {
+        order.calls.clear();
+        const std::vector<platform::Variant> args{platform::Variant(h), platform::Variant(c.price), platform::Variant(c.field)};
+        view->chart()->events().invokeEvent(3, args);
+        if (c.side == 0) {
+            EXPECT_TRUE(order.calls.empty()) << c.field;
+            continue;
+        }
+        ASSERT_EQ(order.calls.size(), 1u) << c.field;
+        EXPECT_EQ(order.calls[0].hInfo, h);
+        EXPECT_EQ(order.calls[0].price, c.price);
+        EXPECT_EQ(order.calls[0].side, app->settings().fieldBs[c.field == 256 || c.field == 306 ? 7 : 8].side);
+    }
+    delete view;
+}
+
+TEST_F(QuoteBoardViewsTest, TheIntensityViewStreamsTheMembersOfTheChosenClass)
+{
+    auto* view = open<Intensity>();
+    EXPECT_EQ(view->className(), u"TWTIDX");
+    ASSERT_NE(view->currentClass(), 0);
+    plotrix::IntensityEngine& bars = *control(view).intensity();
+    ASSERT_TRUE(pump([&] { return bars.count() == memberCount(true); })) << bars.count();
+    EXPECT_TRUE(view->radio(ID_INTENSITY_LISTED)->isChecked());
+
+    // A notice about another class record is ignored; the current one's fills the panel again.
+    advance(300);
+    std::vector<std::int64_t> one = {member(0, true)};
+    view->aux()->call(2, {platform::Variant(plotrix::addressOf(one.data())), platform::Variant(std::int32_t(1))});
+    ASSERT_EQ(bars.count(), 1);
+    sendNotice(12, 14, view->currentClass() + 8);
+    EXPECT_EQ(bars.count(), 1);
+    sendNotice(12, 14, view->currentClass());
+    EXPECT_EQ(bars.count(), memberCount(true));
+    // The class records reloaded, or the login taken again: the request is renewed.
+    for (const auto& [main, sub] : {std::pair{9, 14}, std::pair{14, 25}}) {
+        view->aux()->call(2, {platform::Variant(plotrix::addressOf(one.data())), platform::Variant(std::int32_t(1))});
+        advance(200);
+        sendNotice(main, sub, 0);
+        EXPECT_TRUE(pump([&] { return bars.count() == memberCount(true); })) << main << "/" << sub;
+        advance(200);
+    }
+
+    sim.command("quotes start");
+    ASSERT_TRUE(pump([&] {
+        for (int i = 0; i < bars.count(); ++i)
+            if (std::isfinite(bars.value(i)) && bars.value(i) != 0)
+                return true;
+        return false;
+    }));
+    advance(300);
+    view->grab().toImage().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/intensity_view.png");
+
+    view->radio(ID_INTENSITY_OTC)->click();
+    EXPECT_EQ(view->className(), u"TWOIDX");
+    ASSERT_TRUE(pump([&] { return bars.count() == memberCount(false); })) << bars.count();
+    QMenu* menu = view->PrepareContextMenu();
+    for (QAction* a : menu->actions()) {
+        if (a->data().toInt() == ID_INTENSITY_OTC || a->data().toInt() == ID_INTENSITY_LISTED)
+            EXPECT_EQ(a->isChecked(), a->data().toInt() == ID_INTENSITY_OTC);
+    }
+    delete view;
+
+    auto* again = open<Intensity>();
+    EXPECT_EQ(again->className(), u"TWOIDX") << "the saved class set name";
+    EXPECT_TRUE(again->radio(ID_INTENSITY_OTC)->isChecked());
+    EXPECT_FALSE(again->radio(ID_INTENSITY_LISTED)->isChecked());
+    delete again;
+}
+
+TEST_F(QuoteBoardViewsTest, ASetWithoutAGroupRegistersNothingAndKeepsTheList)
+{
+    auto* view = open<Intensity>();
+    const std::int64_t before = view->currentClass();
+    view->ApplyClass(u"NOSUCHSET");
+    EXPECT_EQ(view->currentClass(), before);
+    EXPECT_EQ(view->className(), u"NOSUCHSET");
+    view->ApplyClass(u"");
+    EXPECT_EQ(view->className(), u"NOSUCHSET") << "an empty name changes nothing";
+    delete view;
+}
