@@ -1,6 +1,6 @@
 // The chart control with a K-line chart of 2,000 bars at 1920 x 1080 (application type 0x3D0):
 // a full paint (every pane into the memory image, the copy to the screen, the cross-hair), a
-// pointer move (cursor, cross-hair strips repainted, OnData), and the bar fill catching up 500
+// pointer move (cursor, cross-hair strips repainted, OnData, the data window), and the bar fill catching up 500
 // periods. Beside the full paint, in the same run, a bare QPainter drawing 1,900 candles into a
 // QImage: the yardstick the full paint is measured against.
 
@@ -9,6 +9,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/panes/drawforeg.h"
 
 #include "platform/classtable.h"
@@ -129,10 +130,16 @@ void BM_RawQPainter1900Candles(benchmark::State& state)
 }
 BENCHMARK(BM_RawQPainter1900Candles)->Unit(benchmark::kMillisecond);
 
-// One pointer move and the repaint of what it dirtied, as the event loop would do it.
+// One pointer move and the repaint of what it dirtied, as the event loop would do it; with
+// argument 1 the K-line data window shows and is refilled and repainted too.
 void BM_ControlPointerMove(benchmark::State& state)
 {
     Control c(2000, 2000);
+    QWidget* dataWindow = nullptr;
+    if (state.range(0) == 1) {
+        c.ctrl->OnLButtonDblClk(0, 0);
+        dataWindow = c.ctrl->klineDataDlg();
+    }
     c.ctrl->repaint();
     int step = 0;
     for (auto _ : state) {
@@ -142,9 +149,11 @@ void BM_ControlPointerMove(benchmark::State& state)
         QCoreApplication::sendEvent(c.ctrl.get(), &move);
         QCoreApplication::sendPostedEvents(c.ctrl.get(), QEvent::UpdateRequest);
         QCoreApplication::sendPostedEvents(c.ctrl->window(), QEvent::UpdateRequest);
+        if (dataWindow != nullptr)
+            QCoreApplication::sendPostedEvents(dataWindow, QEvent::UpdateRequest);
     }
 }
-BENCHMARK(BM_ControlPointerMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControlPointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The bar fill appending 500 flat bars in one timer tick.
 void BM_BarFillCatchUp500(benchmark::State& state)
