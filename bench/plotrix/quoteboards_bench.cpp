@@ -1,7 +1,10 @@
 // The quote boards' hot paths: the intensity bars of 200 commodities drawn whole against one
-// changed value inside the range, which redraws only its column strip.
+// changed value inside the range, which redraws only its column strip; the distinct quote
+// board's update when all 66 values changed, and when none did.
 
 #include "../gui_bench_main.h"
+#include "plotrix/common/tests/map_source.h"
+#include "plotrix/distinct/distinct_engine.h"
 #include "plotrix/intensity/intensity_engine.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +57,48 @@ void BM_IntensityUpdateItem(benchmark::State& state)
     }
 }
 BENCHMARK(BM_IntensityUpdateItem)->Unit(benchmark::kMicrosecond);
+
+// A futures day whose every field moves by `step`.
+plotrixtest::MapSource distinctDay(double step)
+{
+    plotrixtest::MapSource s;
+    const int16_t codes[] = {1, 2, 3, 4, 5, 8, 9, 10, 18, 19, 27, 28, 31, 32, 40, 41, 43, 44, 48, 50, 51, 53, 55, 56};
+    for (int16_t c : codes)
+        s.values[c] = 100 + step + c * 0.01;
+    for (int16_t c = 256; c <= 275; ++c)
+        s.values[c] = 100 + step + (c - 256) * 0.1;
+    for (int16_t c : {306, 307, 308, 309, 334, 523, 524, 525, 526})
+        s.values[c] = 50 + step;
+    return s;
+}
+
+void BM_DistinctItemChangeAll(benchmark::State& state)
+{
+    DistinctQuoteEngine e;
+    e.SetSize(600, 360);
+    e.show = [](const QRect&) {};
+    plotrixtest::MapSource a = distinctDay(0), b = distinctDay(1);
+    e.Update(a, 2, 2, true);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        e.Update(flip ? b : a, 2, 2, true);
+    }
+    state.SetItemsProcessed(state.iterations() * DistinctQuoteEngine::kItemCount);
+}
+BENCHMARK(BM_DistinctItemChangeAll)->Unit(benchmark::kMicrosecond);
+
+void BM_DistinctItemChangeNone(benchmark::State& state)
+{
+    DistinctQuoteEngine e;
+    e.SetSize(600, 360);
+    e.show = [](const QRect&) {};
+    plotrixtest::MapSource a = distinctDay(0);
+    e.Update(a, 2, 2, true);
+    for (auto _ : state)
+        e.Update(a, 2, 2, true);
+}
+BENCHMARK(BM_DistinctItemChangeNone)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
