@@ -24,4 +24,17 @@ bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platfor
     return true;
 }
 
+bool LoadColourFontFile(const std::u16string& path, size_t minColors, std::vector<platform::COLORREF>& colors,
+                        std::vector<platform::LOGFONTW>& fonts)
+{
+    ColFontFile file;
+    std::vector<platform::COLORREF> c;
+    std::vector<platform::LOGFONTW> f;
+    if (!file.Load(path) || !ReadColourFontPayload(file.Payload(), c, f) || c.size() < minColors || f.empty())
+        return false;
+    colors = std::move(c);
+    fonts = std::move(f);
+    return true;
+}
+
 } // namespace plotrix

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace plotrix {
@@ -18,5 +19,11 @@ std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> color
 // their 31 characters.
 bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platform::COLORREF>& colors,
                            std::vector<platform::LOGFONTW>& fonts);
+
+// Reads a skin container file whose payload holds at least `minColors` colours and one font: a
+// skin short of either would leave a panel drawing with colours or a font it does not have,
+// so it is refused whole (false, the outputs untouched), as is a file that cannot be read.
+bool LoadColourFontFile(const std::u16string& path, size_t minColors, std::vector<platform::COLORREF>& colors,
+                        std::vector<platform::LOGFONTW>& fonts);
 
 } // namespace plotrix

@@ -157,13 +157,9 @@ QFont ContestEngine::fitted(QFont font, const QString& text, const QRect& box)
 
 bool ContestEngine::LoadColFont(const std::u16string& path)
 {
-    ColFontFile file;
-    if (!file.Load(path))
-        return false;
     std::vector<platform::COLORREF> colors;
     std::vector<platform::LOGFONTW> fonts;
-    // A skin without the ten colours or a font cannot be applied whole: it is refused.
-    if (!ReadColourFontPayload(file.Payload(), colors, fonts) || colors.size() < size_t(kColorCount) || fonts.empty())
+    if (!LoadColourFontFile(path, kColorCount, colors, fonts))
         return false;
     m_Fonts.clear();
     for (const platform::LOGFONTW& lf : fonts)

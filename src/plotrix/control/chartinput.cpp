@@ -326,6 +326,10 @@ void CPlotrixCtrl::HandleKey(int vk)
 {
     if (boardKey(vk))
         return;
+    if (detailQuote_) {
+        detailKey(vk);
+        return;
+    }
     if (quoteList_) {
         const int before = quoteList_->selectedRow();
         switch (vk) {

@@ -177,6 +177,8 @@ void CPlotrixCtrl::OnAppTypeChanged()
                     update(r);
             };
             quoteList_->showLater = [this](const QRect& r) { paintListLater(r); };
+        } else if (appType_ == kDetailQuote) {
+            createDetailQuote();
         } else if (appType_ == kEasyQuote) {
             createEasyQuote();
         } else if (appType_ == kSnatchPrice) {
@@ -258,6 +260,7 @@ void CPlotrixCtrl::setForexCursor(QPoint at)
 void CPlotrixCtrl::DestroyEngines()
 {
     quoteList_.reset();
+    detailQuote_.reset();
     snatchPrice_.reset();
     optSel_.reset();
     contest_.reset();
@@ -283,6 +286,7 @@ void CPlotrixCtrl::CloseRegistrations()
     if (easyQuote_)
         easyQuote_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
     closeBoardRegistrations();
+    closeDetailRegistrations();
     charts_.CloseRegistrations(dataCentre_);
 }
 
@@ -444,6 +448,10 @@ void CPlotrixCtrl::paintEvent(QPaintEvent* e)
         p.drawImage(QPoint(0, 0), contest_->bitmap());
         return;
     }
+    if (detailQuote_) {
+        paintDetailQuote(p, e->region());
+        return;
+    }
     if (easyQuote_) {
         if (stale_ || easyQuote_->bitmap().isNull()) {
             stale_ = false;
@@ -518,6 +526,10 @@ void CPlotrixCtrl::changeEvent(QEvent* e)
             easyQuote_->setPalette(palette());
             easyQuote_->setPixelRatio(devicePixelRatioF());
         }
+        if (detailQuote_) {
+            detailQuote_->setPalette(palette());
+            detailQuote_->setPixelRatio(devicePixelRatioF());
+        }
         if (forexQuote_)
             forexQuote_->setPixelRatio(devicePixelRatioF());
         Invalidate();
@@ -565,10 +577,14 @@ void CPlotrixCtrl::mouseMoveEvent(QMouseEvent* e)
     boardMouseMove(at);
     if (quoteList_)
         quoteList_->MouseAt(at.x(), at.y(), keyFlags(e->buttons(), e->modifiers()) == 1 ? 1 : 0, true);
+    if (detailQuote_)
+        detailQuote_->OnMouse(at.x(), at.y(), 0, true);
 }
 
 void CPlotrixCtrl::mousePressEvent(QMouseEvent* e)
 {
+    if (e->button() == Qt::LeftButton && detailQuote_)
+        detailClick(e->position().toPoint(), keyFlags(e->buttons(), e->modifiers()), false);
     if (e->button() == Qt::LeftButton && easyQuote_) {
         const QPoint pos = e->position().toPoint();
         easyQuote_->Click(pos.x(), pos.y());
@@ -607,6 +623,8 @@ void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton && boardDoubleClick(e->position().toPoint()))
         return;
+    if (e->button() == Qt::LeftButton && detailQuote_)
+        detailClick(e->position().toPoint(), keyFlags(e->buttons(), e->modifiers()), true);
     if (e->button() != Qt::LeftButton)
         return;
     const QPoint pos = e->position().toPoint();
@@ -627,6 +645,8 @@ void CPlotrixCtrl::wheelEvent(QWheelEvent* e)
         return;
     const int step = delta >= kWheelNotch ? 1 : -1;
     const unsigned keys = keyFlags(e->buttons(), e->modifiers());
+    if (detailQuote_ && detailWheel(step, keys))
+        return;
     if (easyQuote_ && keys == 0)
         easyQuote_->SetFirst(easyQuote_->first() + step, true);
     if (boardWheel(step, keys))

@@ -12,6 +12,7 @@
 #include "plotrix/contest/contest_engine.h"
 #include "plotrix/control/chartpanes.h"
 #include "plotrix/distinct/distinct_engine.h"
+#include "plotrix/detailquote/detailquote_engine.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 #include "plotrix/forexquote/forexquote_engine.h"
 #include "plotrix/intensity/intensity_engine.h"
@@ -48,6 +49,7 @@ public:
     static constexpr int32_t kEmpty = 0x1;
     static constexpr int32_t kQuoteList = 0x2;
     static constexpr int32_t kIntensity = 0x4000000;
+    static constexpr int32_t kDetailQuote = 0x4;
     static constexpr int32_t kSnatchPrice = 0x1000000;
     static constexpr int32_t kOptSel = 0x2000000;
     static constexpr int32_t kContest = 0x8000000;
@@ -95,6 +97,7 @@ public:
     // What the panels' Aux objects use.
     QuoteListEngine* quoteList() const { return quoteList_.get(); }
     EasyQuoteEngine* easyQuote() const { return easyQuote_.get(); }
+    DetailQuoteEngine* detailQuote() const { return detailQuote_.get(); }
     KtSnatchPriceList* snatchPrice() const { return snatchPrice_.get(); }
     OptSelHolder* optSel() const { return optSel_.get(); }
     ForExcQuoteEngine* forexQuote() const { return forexQuote_.get(); }
@@ -193,6 +196,17 @@ private:
     void createEasyQuote();
     void createSnatchPrice();
     void createForexQuote();
+    // The detail quote's share of the control (detailinput.cpp).
+    void createDetailQuote();
+    void closeDetailRegistrations();
+    void paintDetailQuote(QPainter& p, const QRegion& region);
+    // A press (or a double click) on the panel: paging, then the click on a price.
+    void detailClick(QPoint at, unsigned keys, bool doubleClick);
+    // A wheel turn with the keys held; true when the panel took it.
+    bool detailWheel(int step, unsigned keys);
+    void detailKey(int vk);
+    // Repaints the panel and reports its page after a page change.
+    void detailPaged();
     // The forex panel's cursor for the point: "buy" over the buttons, a hand over the toggles.
     void setForexCursor(QPoint at);
     void bindMembers();
@@ -260,6 +274,8 @@ private:
     int32_t appType_ = kEmpty;
     std::unique_ptr<QuoteListEngine> quoteList_;
     std::unique_ptr<EasyQuoteEngine> easyQuote_;
+    std::unique_ptr<DetailQuoteEngine> detailQuote_;
+    int detailPages_ = -1; // the detail quote's page count at its last paint
     std::unique_ptr<KtSnatchPriceList> snatchPrice_;
     std::unique_ptr<OptSelHolder> optSel_;
     std::unique_ptr<ForExcQuoteEngine> forexQuote_;

@@ -3,6 +3,7 @@
 #include "plotrix/contest/contestaux.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/distinct/distinctquoteaux.h"
+#include "plotrix/detailquote/detailquoteaux.h"
 #include "plotrix/easyquote/easyquoteaux.h"
 #include "plotrix/forexquote/forexquoteaux.h"
 #include "plotrix/intensity/intensityaux.h"
@@ -18,6 +19,8 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CPlotrixCtrl::kProgIdIndependent});
     table.add({CQuoteListAux::kClsid, CQuoteListAux::kProgId, [] { return std::make_unique<CQuoteListAux>(); },
                CQuoteListAux::kProgIdIndependent});
+    table.add({CDetailQuoteAux::kClsid, CDetailQuoteAux::kProgId, [] { return std::make_unique<CDetailQuoteAux>(); },
+               CDetailQuoteAux::kProgIdIndependent});
     table.add({CEasyQuoteAux::kClsid, CEasyQuoteAux::kProgId, [] { return std::make_unique<CEasyQuoteAux>(); },
                CEasyQuoteAux::kProgIdIndependent});
     table.add({CSnatchPriceAux::kClsid, CSnatchPriceAux::kProgId, [] { return std::make_unique<CSnatchPriceAux>(); },

@@ -3,6 +3,7 @@
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "plotrix/common/draw_scope.h"
+#include "plotrix/common/fontzoom.h"
 
 #include <algorithm>
 
@@ -158,12 +159,7 @@ void QuoteListEngine::ZoomFonts(int step)
     if (sw.busy)
         return;
     for (size_t i = 0; i < logFonts_.size() && i < fonts_.size(); ++i) {
-        platform::LOGFONTW& lf = logFonts_[i];
-        lf.lfHeight += lf.lfHeight <= 0 ? -step : step;
-        if (lf.lfWidth != 0)
-            lf.lfWidth += lf.lfWidth < 0 ? -step : step;
-        if (lf.lfHeight == 0 && lf.lfWidth == 0)
-            lf.lfHeight = 1;
+        ZoomLogFont(logFonts_[i], step);
     }
     makeFonts();
     zeroWidths();

@@ -1,0 +1,458 @@
+#include "plotrix/detailquote/detailquoteaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/detailquote/detailquote_engine.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
+
+#include <cmath>
+
+namespace plotrix {
+
+using platform::Variant;
+using namespace datacentre;
+
+namespace {
+
+// The data centre's registration by exchange and code, and the TickAux members beyond the
+// intraday driver's.
+constexpr platform::DISPID kRegSymbol = 19;
+constexpr platform::DISPID kTickOcxHandle = 1, kTickCount = 3, kTickPtr = 4, kTickIndex = 19;
+constexpr platform::DISPID kQuoteDecimals = 7;
+
+} // namespace
+
+CDetailQuoteAux::CDetailQuoteAux() : PanelAux(kQuoteAndSymbolAux), ticks_(TickAuxDriver::create())
+{
+    retry_.setInterval(kRetryMs);
+    QObject::connect(&retry_, &QTimer::timeout, [this] { retryReference(); });
+    runEditor = [](Dlg_DefSkinEdit& d) { return d.exec(); };
+    bind();
+}
+
+CDetailQuoteAux::~CDetailQuoteAux()
+{
+    retry_.stop();
+}
+
+void CDetailQuoteAux::bind()
+{
+    bindOcxHandle(true);
+    bindMethod(2, u"SetSymList", &CDetailQuoteAux::SetSymList);
+    bindMethod(3, u"ItemChange", &CDetailQuoteAux::ItemChange);
+    addProperty(4, u"iType", [this] { return Variant(GetIType()); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t type = v.toInt64(&ok);
+        if (ok)
+            PutIType(uint16_t(type));
+        return ok;
+    });
+    bindMethod(5, u"SetTickList", &CDetailQuoteAux::SetTickList);
+    bindMethod(6, u"AddTick", &CDetailQuoteAux::AddTick);
+    bindMethod(7, u"MovePageUp", &CDetailQuoteAux::MovePageUp);
+    bindMethod(8, u"MovePageDown", &CDetailQuoteAux::MovePageDown);
+    bindMethod(9, u"GetRunData", &CDetailQuoteAux::GetRunData);
+    addMethod(10, u"SetRunData", 3, [](platform::Args) { return Variant(); });
+    bindMethod(11, u"ZoomIn", &CDetailQuoteAux::ZoomIn);
+    bindMethod(12, u"ZoomOut", &CDetailQuoteAux::ZoomOut);
+    bindMethod(13, u"SaveColFont", &CDetailQuoteAux::SaveColFont);
+    bindMethod(14, u"LoadColFont", &CDetailQuoteAux::LoadColFont);
+    bindMethod(15, u"EditSkin", &CDetailQuoteAux::EditSkin);
+    addProperty(16, u"RunData", [this] { return Variant(addressOf(engine())); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t address = v.toInt64(&ok);
+        if (ok)
+            PutRunData(address);
+        return ok;
+    });
+    // The page properties leave the caller's value alone outside the list modes: they read as
+    // empty there.
+    addProperty(17, u"PageCount", [this] {
+        DetailQuoteEngine* e = engine();
+        return e != nullptr && e->inListMode() ? Variant(int32_t(e->pageCount())) : Variant();
+    }, nullptr);
+    addProperty(18, u"Page", [this] {
+        DetailQuoteEngine* e = engine();
+        return e != nullptr && e->inListMode() ? Variant(int32_t(e->page())) : Variant();
+    }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t page = v.toInt64(&ok);
+        if (ok)
+            PutPage(int32_t(page));
+        return ok;
+    });
+    bindMethod(19, u"FindInTime", &CDetailQuoteAux::FindInTime);
+    addProperty(20, u"LastDataTime", [this] { return Variant(LastDataTime()); }, nullptr);
+    addMethod(21, u"RegTick", 4, [](platform::Args) { return Variant(); });
+    addMethod(22, u"ItemChangeC", 1, [](platform::Args) { return Variant(); });
+    addMethod(23, u"AddTickC", 2, [](platform::Args) { return Variant(); });
+    addMethod(24, u"SetTickListC", 1, [](platform::Args) { return Variant(); });
+    bindMethod(25, u"get_FirstDataTime", &CDetailQuoteAux::FirstDataTime);
+    addProperty(26, u"SubType", [this] { return Variant(GetSubType()); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t type = v.toInt64(&ok);
+        if (ok)
+            PutSubType(int32_t(type));
+        return ok;
+    });
+}
+
+void CDetailQuoteAux::attached()
+{
+    if (ticks_.object() != nullptr)
+        ticks_.object()->put(kTickOcxHandle, Variant(ctrl_->dataCentreHandle()));
+}
+
+DetailQuoteEngine* CDetailQuoteAux::engine() const
+{
+    return ctrl_ != nullptr ? ctrl_->detailQuote() : nullptr;
+}
+
+void CDetailQuoteAux::readFormat(DetailQuoteEngine& e)
+{
+    decimals_ = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
+    const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
+    if (decp == 10 || decp <= 0 || decp > 255) {
+        fracDenominator_ = 0;
+        fracDigits_ = 0;
+    } else {
+        fracDenominator_ = uint8_t(decp);
+        fracDigits_ = uint8_t(symbolAux_->get(symbolaux::kFmtDeciamlPoint).toInt64());
+    }
+    e.SetTickFormat(decimals_, fracDigits_, fracDenominator_);
+}
+
+void CDetailQuoteAux::SetSymList(int64_t list, int32_t count)
+{
+    DetailQuoteEngine* e = engine();
+    const int64_t* handles = fromAddress<const int64_t>(list);
+    if (e == nullptr || handles == nullptr || handles[0] == 0)
+        return;
+    const int64_t hInfo = handles[0];
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    if (e->regQuote != 0) {
+        CloseSymbol(dataCentre, e->regQuote, kBothKinds);
+        e->regQuote = 0;
+    }
+    if (e->regTick != 0) {
+        CloseHistoryData(dataCentre, e->regTick);
+        e->regTick = 0;
+        e->reference = 0;
+        e->ClearRunning();
+        retry_.stop();
+    }
+    if (count > 0 && symbolAux_) {
+        symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+        e->hInfo = hInfo;
+        e->exch = uint16_t(symbolAux_->get(symbolaux::kExch).toInt64());
+        e->sExch = uint16_t(symbolAux_->get(symbolaux::kSExch).toInt64());
+        e->symbol = symbolAux_->get(symbolaux::kSymbol).toBstr();
+        e->name = symbolAux_->get(symbolaux::kName).toBstr();
+    }
+    if (e->inListMode()) {
+        if (dataCentre != nullptr)
+            e->regTick = dataCentre->call(kRegTick2, {Variant(hInfo)}).toInt64();
+        if (symbolAux_) {
+            symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+            readFormat(*e);
+        }
+        SetTickList(e->regTick);
+        return;
+    }
+    e->regQuote = RegSymbol2(dataCentre, hInfo, kBothKinds);
+    if (e->regQuote != 0)
+        ItemChange(e->regQuote);
+    ctrl_->Invalidate();
+}
+
+void CDetailQuoteAux::ItemChange(int64_t registration)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr || !quoteAux_ || registration == 0)
+        return;
+    if (e->iType & DetailQuoteEngine::kMarketBoard) {
+        for (int64_t slot : e->marketRegs)
+            if (slot == registration) {
+                readBoard(*e);
+                ctrl_->Invalidate();
+                return;
+            }
+        return;
+    }
+    if (registration != e->regQuote)
+        return;
+    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    const double flags = GetData(*quoteAux_, 38);
+    e->marketFlags = std::isnan(flags) ? 0 : uint32_t(int64_t(flags));
+    if (symbolAux_) {
+        symbolAux_->put(symbolaux::kHandle, Variant(e->hInfo));
+        readFormat(*e);
+    }
+    for (int i = DetailQuoteEngine::kCellCount - 1; i >= 0; --i) {
+        _QUOTEDATAN_S& c = e->cells[size_t(i)];
+        c.decimals = decimals_;
+        c.fracDigits = fracDigits_;
+        c.fracDenominator = fracDenominator_;
+        const double v = GetData(*quoteAux_, int16_t(c.nFieldID));
+        if (!e->StoreCell(i, v))
+            continue;
+        if (i == DetailQuoteEngine::kReferenceCell)
+            e->reference = std::isnan(v) ? 0 : v;
+        else
+            e->DrawItem(i, true);
+    }
+}
+
+uint16_t CDetailQuoteAux::GetIType() const
+{
+    return engine() != nullptr ? engine()->iType : 0;
+}
+
+void CDetailQuoteAux::PutIType(uint16_t type)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr)
+        return;
+    const bool wasBoard = e->iType & DetailQuoteEngine::kMarketBoard;
+    e->iType = type;
+    e->SetSize(ctrl_->width(), ctrl_->height());
+    if (type & DetailQuoteEngine::kMarketBoard)
+        enterBoard(*e);
+    else if (wasBoard)
+        leaveBoard(*e);
+}
+
+void CDetailQuoteAux::enterBoard(DetailQuoteEngine& e)
+{
+    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    if (e.regQuote != 0) {
+        CloseSymbol(dataCentre, e.regQuote, kBothKinds);
+        e.regQuote = 0;
+    }
+    const auto& symbols = DetailQuoteEngine::MarketBoardSymbols();
+    for (size_t slot = 0; slot < symbols.size(); ++slot) {
+        if (e.marketRegs[slot] != 0 || dataCentre == nullptr)
+            continue;
+        const auto& s = symbols[slot];
+        e.marketRegs[slot] = dataCentre
+                                 ->call(kRegSymbol, {Variant(s.exch), Variant(s.sExch), Variant(std::u16string(s.code)),
+                                                     Variant(kMainKind)})
+                                 .toInt64();
+    }
+    ItemChange(e.marketRegs[0]);
+}
+
+void CDetailQuoteAux::leaveBoard(DetailQuoteEngine& e)
+{
+    for (int64_t& slot : e.marketRegs) {
+        CloseSymbol(ctrl_->dataCentre(), slot, kMainKind);
+        slot = 0;
+    }
+}
+
+void CDetailQuoteAux::readBoard(DetailQuoteEngine& e)
+{
+    e.ReadMarketCells(
+        [this, &e](int slot, int16_t field) {
+            quoteAux_->put(quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
+            return GetData(*quoteAux_, field);
+        },
+        [this, &e](int slot) {
+            quoteAux_->put(quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
+            return uint8_t(quoteAux_->get(kQuoteDecimals).toInt64());
+        });
+}
+
+void CDetailQuoteAux::SetTickList(int64_t registration)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr)
+        return;
+    if (registration == 0)
+        registration = e->regTick;
+    if (registration == 0 || registration != e->regTick)
+        return;
+    ticks_.SetHandle(registration);
+    ticks_.UpDate();
+    platform::Dispatch* tickAux = ticks_.object();
+    e->indexFlag = tickAux != nullptr && tickAux->get(kTickIndex).toBool();
+    const double reference = ticks_.GetData(5);
+    e->reference = std::isnan(reference) ? 0 : reference;
+    if (std::isnan(reference))
+        retry_.start(); // restarts a running one
+    const int32_t count = tickAux != nullptr ? int32_t(tickAux->get(kTickCount).toInt64()) : 0;
+    const auto* records = tickAux != nullptr ? fromAddress<const _HISDATA>(tickAux->get(kTickPtr).toInt64()) : nullptr;
+    static const _HISDATA none{};
+    e->SetTicks(records != nullptr ? records : &none, records != nullptr ? count : 0);
+    ctrl_->FireOnCommand(1, uint64_t(e->pageCount()));
+    ctrl_->Invalidate();
+}
+
+void CDetailQuoteAux::retryReference()
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr || e->regTick == 0) {
+        retry_.stop();
+        return;
+    }
+    ticks_.SetHandle(e->regTick);
+    const double reference = ticks_.GetData(5);
+    if (std::isnan(reference))
+        return;
+    e->reference = reference;
+    retry_.stop();
+    ctrl_->Invalidate();
+}
+
+void CDetailQuoteAux::AddTick(int64_t registration, int64_t tick)
+{
+    DetailQuoteEngine* e = engine();
+    const _HISDATA* record = fromAddress<const _HISDATA>(tick);
+    if (e == nullptr || record == nullptr || registration == 0 || registration != e->regTick)
+        return;
+    const int before = e->pageCount();
+    e->AppendTick(*record, true);
+    if (e->pageCount() != before)
+        ctrl_->FireOnCommand(1, uint64_t(e->pageCount()));
+    if (e->iType & DetailQuoteEngine::kPriceList)
+        ctrl_->Invalidate();
+    if (e->reference == 0) {
+        ticks_.SetHandle(registration);
+        const double reference = ticks_.GetData(5);
+        if (!std::isnan(reference)) {
+            e->reference = reference;
+            ctrl_->Invalidate();
+        }
+    }
+}
+
+void CDetailQuoteAux::MovePageUp()
+{
+    if (DetailQuoteEngine* e = engine(); e != nullptr && e->PageUp())
+        ctrl_->Invalidate();
+}
+
+void CDetailQuoteAux::MovePageDown()
+{
+    if (DetailQuoteEngine* e = engine(); e != nullptr && e->PageDown())
+        ctrl_->Invalidate();
+}
+
+void CDetailQuoteAux::GetRunData(uint32_t type, uint32_t* size, int64_t* data)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr || type != 1)
+        return;
+    runData_.assign(e->colors().begin(), e->colors().end());
+    if (size != nullptr)
+        *size = uint32_t(runData_.size() * sizeof(uint32_t));
+    if (data != nullptr)
+        *data = runData_.empty() ? 0 : addressOf(runData_.data());
+}
+
+void CDetailQuoteAux::ZoomIn()
+{
+    if (DetailQuoteEngine* e = engine()) {
+        e->ZoomFonts(1);
+        ctrl_->Invalidate();
+    }
+}
+
+void CDetailQuoteAux::ZoomOut()
+{
+    if (DetailQuoteEngine* e = engine()) {
+        e->ZoomFonts(-1);
+        ctrl_->Invalidate();
+    }
+}
+
+bool CDetailQuoteAux::SaveColFont(const platform::Bstr& path)
+{
+    return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+bool CDetailQuoteAux::LoadColFont(const platform::Bstr& path)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr || !e->LoadColFont(path))
+        return false;
+    ctrl_->Invalidate();
+    return true;
+}
+
+void CDetailQuoteAux::EditSkin(int64_t parent)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr)
+        return;
+    SkinAccess access;
+    access.colors = e->colors();
+    access.fonts = e->logFonts();
+    access.apply = [e](const std::vector<platform::COLORREF>& colors, const std::vector<platform::LOGFONTW>& fonts) {
+        e->SetSkin(colors, fonts);
+    };
+    access.save = [e](const std::u16string& file) { return e->SaveColFont(file); };
+    access.load = [e](const std::u16string& file) { return e->LoadColFont(file); };
+    if (EditSkinRoundTrip(fromAddress<QWidget>(parent), access, runEditor))
+        ctrl_->Invalidate();
+}
+
+void CDetailQuoteAux::PutRunData(int64_t address)
+{
+    DetailQuoteEngine* e = engine();
+    const DetailQuoteEngine* other = fromAddress<const DetailQuoteEngine>(address);
+    if (e == nullptr || other == nullptr || other == e)
+        return;
+    e->SetSkin(other->colors(), other->logFonts());
+    ticks_.SetHandle(other->regTick);
+    int64_t hInfo = other->regTick != 0 ? ticks_.HandleInfo() : 0;
+    if (hInfo == 0)
+        hInfo = other->hInfo; // a panel without ticks names its symbol directly
+    SetSymList(addressOf(&hInfo), 1);
+}
+
+void CDetailQuoteAux::PutPage(int32_t page)
+{
+    if (DetailQuoteEngine* e = engine(); e != nullptr && e->PutPage(page))
+        ctrl_->Invalidate();
+}
+
+bool CDetailQuoteAux::FindInTime(int64_t time)
+{
+    DetailQuoteEngine* e = engine();
+    if (e == nullptr || !(e->iType & DetailQuoteEngine::kTickList))
+        return false;
+    const int page = e->FindPageOfTime(time);
+    if (page == 0 || !e->PutPage(page))
+        return false;
+    ctrl_->FireOnCommand(0, uint64_t(page));
+    ctrl_->Invalidate();
+    return true;
+}
+
+int64_t CDetailQuoteAux::LastDataTime() const
+{
+    const DetailQuoteEngine* e = engine();
+    return e != nullptr && e->inListMode() && !e->ticks().empty() ? e->ticks().back().Time : 0;
+}
+
+int64_t CDetailQuoteAux::FirstDataTime() const
+{
+    const DetailQuoteEngine* e = engine();
+    return e != nullptr && e->inListMode() && !e->ticks().empty() ? e->ticks().front().Time : 0;
+}
+
+int32_t CDetailQuoteAux::GetSubType() const
+{
+    return engine() != nullptr ? engine()->subType : 0;
+}
+
+void CDetailQuoteAux::PutSubType(int32_t type)
+{
+    if (DetailQuoteEngine* e = engine()) {
+        e->subType = type;
+        ctrl_->Invalidate();
+    }
+}
+
+} // namespace plotrix
