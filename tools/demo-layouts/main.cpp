@@ -20,8 +20,8 @@ namespace {
 // Pane id -> view type of each demo layout (panes not named stay unset).
 const std::map<int, int> kLayouts[4] = {
     // A quote list, five levels, trade details; intraday, K-line, price and volume; news,
-    // sector strength, index trend.
-    {{5, 1}, {6, 2}, {7, 5}, {9, 11}, {10, 12}, {11, 6}, {13, 13}, {14, 14}, {15, 16}},
+    // sector strength, market statistics.
+    {{5, 1}, {6, 2}, {7, 5}, {9, 11}, {10, 12}, {11, 6}, {13, 13}, {14, 14}, {15, 15}},
     // Charts beside the order panes.
     {{5, 11}, {6, 12}, {7, 2}, {9, 1}, {10, 8}, {11, 9}, {13, 5}, {14, 6}, {15, 7}},
     // One band of charts and one of quotes with the distinct quote board.

@@ -91,8 +91,9 @@ void DetailQuoteEngine::SetTicks(const _HISDATA* records, int32_t count)
 
 void DetailQuoteEngine::AppendTick(const _HISDATA& t, bool target)
 {
+    // A panel too small for a row still keeps the tick: it shows once the panel grows.
     if (!outside(t)) {
-        if (t.Volume <= lastRunning_ || rowsPerPage_ < 1)
+        if (t.Volume <= lastRunning_)
             return; // a repeated delivery adds nothing
         lastRunning_ = t.Volume;
     }
@@ -102,7 +103,7 @@ void DetailQuoteEngine::AppendTick(const _HISDATA& t, bool target)
             return;
         ticks_.push_back(t);
         recomputePaging();
-        if (pageCount_ == 0)
+        if (pageCount_ == 0 || bitmap_.image().isNull())
             return;
         DrawScope scope(bitmap_, panel(), pixelRatio_, dc_);
         platform::Dc& dc = scope.dc();

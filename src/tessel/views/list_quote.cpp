@@ -5,6 +5,7 @@
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/views/click_order.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -18,8 +19,6 @@ namespace {
 
 // Chart-control events.
 constexpr platform::DISPID kSymbolChange = 1, kItemCheck = 2, kItemDbCheck = 3, kMouseDown = -605;
-// SymbolAux and COMOrder members.
-constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
 constexpr int kNotForTrade = 2;
 // The title's stored size: 49 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameBytes = 100;
@@ -164,23 +163,15 @@ void ListQuote::sendSelection(std::int64_t hInfo)
 
 void ListQuote::orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field)
 {
-    if (!context_.comOrder || std::isnan(price) || !app())
+    if (!app())
         return;
-    DispatchDriver symbolAux(context_.symbolAux);
-    symbolAux.put(kSymbolAuxHandle, platform::Variant(hInfo));
     std::uint32_t side = 0;
     for (const FieldSide& entry : app()->settings().fieldBs)
         if (entry.field == field) {
             side = static_cast<std::uint32_t>(entry.side);
             break;
         }
-    if (side == 0)
-        return;
-    if (symbolAux.get(kSymbolAuxUnit).toInt64() == 0) {
-        platform::messageBox(this, texts_.GetText(kNotForTrade), {}, platform::MB_OK);
-        return;
-    }
-    context_.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+    OrderAtPoint(this, context_, hInfo, price, side, texts_.GetText(kNotForTrade));
 }
 
 void ListQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)

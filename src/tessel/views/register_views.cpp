@@ -3,6 +3,8 @@
 #include "tessel/child/view_types.h"
 #include "tessel/views/distinct_quote_view.h"
 #include "tessel/views/intensity_view.h"
+#include "tessel/views/condition_view.h"
+#include "tessel/views/detail_quote.h"
 #include "tessel/views/list_quote.h"
 
 namespace tessel {
@@ -12,6 +14,10 @@ void RegisterQuoteViews(ViewTypeTable& table)
     table.registerClass(VT_LISTQUOTE, &ListQuote::create);
     table.registerClass(VT_INTENSITY, &Intensity::create);
     table.registerClass(VT_DISTINCT_QUOTE, &DisTinctQuoteView::create);
+    for (int type : {VT_DETAIL_TRADES, VT_DETAIL_DERIVATIVE, VT_DETAIL_BOTH, VT_TICKLIST, VT_PRICE_VOLUME, VT_QUICK_ORDER,
+                     VT_TRIAL_MATCH})
+        table.registerClass(type, &DetailQuote::create);
+    table.registerClass(VT_CONDITION, &ConditionView::create);
 }
 
 } // namespace tessel

@@ -1,0 +1,44 @@
+#include "tessel/views/click_order.h"
+
+#include "tessel/shell/controls/dispatch_driver.h"
+#include "tessel/shell/layout/seg_layout.h"
+
+#include "platform/messagebox.h"
+
+#include <cmath>
+
+namespace tessel {
+
+namespace {
+
+// SymbolAux and COMOrder members.
+constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
+// The click-side entries of the book's bid and ask.
+constexpr std::size_t kBidEntry = 7, kAskEntry = 8;
+
+} // namespace
+
+std::int16_t BookClickSide(const FieldBsTable& table, std::uint16_t field)
+{
+    if ((field >= 256 && field <= 260) || field == 306)
+        return table[kBidEntry].side;
+    if ((field >= 266 && field <= 270) || field == 308)
+        return table[kAskEntry].side;
+    return 0;
+}
+
+void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price, std::uint32_t side,
+                  const std::u16string& notForTrade)
+{
+    if (!context.comOrder || std::isnan(price) || side == 0)
+        return;
+    DispatchDriver symbolAux(context.symbolAux);
+    symbolAux.put(kSymbolAuxHandle, platform::Variant(hInfo));
+    if (symbolAux.get(kSymbolAuxUnit).toInt64() == 0) {
+        platform::messageBox(parent, notForTrade, {}, platform::MB_OK);
+        return;
+    }
+    context.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+}
+
+} // namespace tessel

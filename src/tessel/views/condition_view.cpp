@@ -1,0 +1,152 @@
+#include "tessel/views/condition_view.h"
+
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/tessel_app.h"
+
+#include "platform/gdi.h"
+#include "platform/language.h"
+
+#include <QComboBox>
+#include <QPainter>
+#include <QResizeEvent>
+
+namespace tessel {
+
+namespace {
+
+constexpr const char16_t* kAuxClsid = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
+constexpr platform::DISPID kItemChange = 3, kIType = 4, kZoomIn = 11, kZoomOut = 12, kSaveColFont = 13,
+                           kLoadColFont = 14, kSubType = 26;
+// The list's entries in simplified and traditional Chinese; headings stand at 0 and 6.
+struct Entry {
+    const char16_t* simplified;
+    const char16_t* traditional;
+    std::int32_t subType; // -1: a heading
+};
+constexpr Entry kEntries[] = {
+    {u"-----上市-----", u"-----上市-----", -1}, {u"上市-整体", u"上市-整體", 0}, {u"上市-基金", u"上市-基金", 1},
+    {u"上市-股票", u"上市-股票", 2},           {u"上市-认购", u"上市-認購", 3}, {u"上市-认售", u"上市-認售", 4},
+    {u"-----柜买-----", u"-----櫃買-----", -1}, {u"柜买-整体", u"櫃買-整體", 5}, {u"柜买-基金", u"櫃買-基金", 6},
+    {u"柜买-股票", u"櫃買-股票", 7},           {u"柜买-认购", u"櫃買-認購", 8}, {u"柜买-认售", u"櫃買-認售", 9},
+};
+constexpr int kDefaultEntry = 3;
+// The board of each command 500 to 503.
+constexpr std::uint16_t kBoards[] = {0x240, 0x840, 0x440, 0x40};
+
+} // namespace
+
+ConditionView::ConditionView(QWidget* parent, const ViewContext& context) : ChartView(parent, context) {}
+
+ConditionView::~ConditionView()
+{
+    if (initialised_ && aux_) {
+        aux_->call(kSaveColFont, {platform::Variant(skinFile())});
+        if (app()) {
+            const std::uint16_t type = std::uint16_t(aux_->get(kIType).toInt64());
+            const std::int32_t index = list_->currentIndex();
+            app()->state().saveAuxData(2, u"DetailQuoteType", 0, 0, &type);
+            app()->state().saveAuxData(4, u"DetailQuoteSubType", 0, 0, &index);
+        }
+    }
+    unregisterFromBus();
+    aux_.reset();
+}
+
+std::u16string ConditionView::skinFile() const
+{
+    return PositionFile(app() ? app()->paths().dataRoot : std::string(), u"DQSkin", windowNumber(), segmentNumber(),
+                        u"7.dat");
+}
+
+std::int32_t ConditionView::SubTypeOfEntry(int index)
+{
+    if (index < 0 || index >= int(std::size(kEntries)))
+        return -1;
+    if (kEntries[index].subType < 0 && index + 1 < int(std::size(kEntries)))
+        return kEntries[index + 1].subType;
+    return kEntries[index].subType;
+}
+
+void ConditionView::OnInitialUpdate()
+{
+    registerOnBus();
+    createChart(kAppType);
+    aux_ = createAux(kAuxClsid);
+    if (aux_) {
+        aux_->put(kIType, platform::Variant(kGroupBoard));
+        if (!aux_->call(kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+            if (app())
+                app()->skinFallback = true;
+            aux_->call(kLoadColFont, {platform::Variant(configFile(u"DQSkinDef7.dat"))});
+        }
+    }
+    list_ = new QComboBox(this);
+    list_->setObjectName(QStringLiteral("500"));
+    list_->setGeometry(0, 0, 150, kBandHeight - 2);
+    // English has no names for the segments; every other language but Chinese gets English.
+    const std::uint16_t language = platform::userUiLanguage();
+    for (const Entry& e : kEntries)
+        list_->addItem(QString::fromUtf16(language == 2052   ? e.simplified
+                                          : language == 1028 ? e.traditional
+                                                             : u"---"));
+    std::int32_t index = kDefaultEntry;
+    if (app() && !app()->state().loadAuxData(4, u"DetailQuoteSubType", 0, 0, &index))
+        index = kDefaultEntry;
+    if (index < 0 || index >= list_->count())
+        index = kDefaultEntry;
+    list_->setCurrentIndex(index);
+    connect(list_, &QComboBox::currentIndexChanged, this, [this](int) { applySelection(); });
+    list_->show();
+    applySelection();
+    resizeEvent(nullptr);
+    initialised_ = true;
+}
+
+void ConditionView::applySelection()
+{
+    const std::int32_t sub = SubTypeOfEntry(list_->currentIndex());
+    if (sub >= 0 && aux_)
+        aux_->put(kSubType, platform::Variant(sub));
+}
+
+void ConditionView::OnCommand(int id)
+{
+    if (id < kListId || id > kListId + 3 || !aux_)
+        return;
+    aux_->put(kIType, platform::Variant(kBoards[id - kListId]));
+    if (chart())
+        chart()->update();
+}
+
+void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
+{
+    if (!aux_)
+        return;
+    switch (event.Type) {
+    case platform::BUS_QUOTE:
+        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+        break;
+    case platform::BUS_ZOOMIN: aux_->call(kZoomIn); break;
+    case platform::BUS_ZOOMOUT: aux_->call(kZoomOut); break;
+    case platform::BUS_CMD33000:
+    case platform::BUS_SKIN: aux_->call(kLoadColFont, {platform::Variant(configFile(u"DQSkinDef7.dat"))}); break;
+    default: break;
+    }
+}
+
+void ConditionView::resizeEvent(QResizeEvent* event)
+{
+    if (event)
+        ChartView::resizeEvent(event);
+    if (chart())
+        chart()->setGeometry(0, kBandHeight, width(), std::max(height() - kBandHeight, 0));
+}
+
+void ConditionView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), kBandHeight), platform::toQColor(platform::sysColor(platform::SysColor::Menu, palette())));
+}
+
+} // namespace tessel

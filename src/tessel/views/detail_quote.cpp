@@ -1,0 +1,314 @@
+#include "tessel/views/detail_quote.h"
+
+#include "tessel/child/view_types.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/tessel_app.h"
+#include "tessel/views/click_order.h"
+
+#include "basic/langtext_rows.h"
+
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace tessel {
+
+namespace {
+
+// The detail quote Aux object and its members.
+constexpr const char16_t* kAuxClsid = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
+constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kIType = 4, kSetTickList = 5, kAddTick = 6,
+                           kMovePageUp = 7, kMovePageDown = 8, kZoomIn = 11, kZoomOut = 12, kSaveColFont = 13,
+                           kLoadColFont = 14, kPage = 18, kSubType = 26;
+// Chart-control events.
+constexpr platform::DISPID kItemDbCheck = 3, kOnCommand = 9;
+constexpr std::uint16_t kTickListBit = 0x8;
+constexpr int kNotForTrade = 0, kTicksTitle = 3, kTrialTitle = 4;
+
+// A segment type's display mode: its word, the tick list's sub type (-1: none), the controls
+// it adds, the trading flag and the number of its skin files (0: none).
+struct Mode {
+    std::int32_t segType;
+    std::uint16_t type;
+    int subType;
+    bool tickControls;
+    bool scrollBar;
+    bool trading;
+    int skin;
+};
+constexpr Mode kModes[] = {
+    {VT_DETAIL_TRADES, 263, -1, false, false, false, 1},    {VT_DETAIL_DERIVATIVE, 5, -1, false, false, false, 2},
+    {VT_DETAIL_BOTH, 7, -1, false, false, false, 3},        {VT_TICKLIST, 8, 0, true, true, false, 4},
+    {VT_PRICE_VOLUME, 16, -1, false, true, false, 5},       {VT_QUICK_ORDER, 295, -1, false, false, true, 6},
+    {VT_TRIAL_MATCH, 8, 1, true, true, false, 4},
+};
+
+} // namespace
+
+DetailQuote::DetailQuote(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
+{
+    KtFillTexts(texts_, {
+        {u"Not for trade", u"此商品不可交易", u"此商品不可交易"},
+        {u"Without price that can’t be odered", u"没有价格，无法下单!", u"沒有價格，無法下單!"},
+        {u"You didn’t get the correct type, we already help you to pick up the right, you just click again and send order!",
+         u"刚才您没有正确选择商品类型，目前已经帮您选好，再次点击价格即可下单!",
+         u"剛才您沒有正確選擇商品類型，目前已經幫您選好，再次點擊價格即可下單!"},
+        {u"--", u"成交明细", u"成交明細"},
+        {u"--", u"试撮明细", u"試撮明細"},
+    });
+}
+
+DetailQuote::~DetailQuote()
+{
+    if (initialised_ && aux_) {
+        if (!skinFile_.empty())
+            aux_->call(kSaveColFont, {platform::Variant(skinFile_)});
+        if (app()) {
+            WindowState& state = app()->state();
+            const std::uint16_t type = iType();
+            const std::uint8_t trading = tradingMode_ ? 1 : 0;
+            state.saveAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type);
+            state.saveHInfo(windowNumber(), segmentNumber(), u"", commodity_);
+            state.saveAuxData(1, u"TradingModel", windowNumber(), segmentNumber(), &trading);
+        }
+    }
+    unregisterFromBus();
+    aux_.reset();
+}
+
+std::uint16_t DetailQuote::iType() const
+{
+    return aux_ ? std::uint16_t(aux_->get(kIType).toInt64()) : 0;
+}
+
+std::int32_t DetailQuote::subType() const
+{
+    return aux_ ? std::int32_t(aux_->get(kSubType).toInt64()) : 0;
+}
+
+void DetailQuote::OnInitialUpdate()
+{
+    createChart(kAppType);
+    aux_ = createAux(kAuxClsid);
+    sinkEvents();
+    registerOnBus();
+    const std::int32_t w = windowNumber(), s = segmentNumber();
+    std::uint16_t type = 3;
+    std::uint8_t trading = 0;
+    if (app()) {
+        app()->state().loadAuxData(2, u"DetailQuoteType", w, s, &type);
+        app()->state().loadAuxData(1, u"TradingModel", w, s, &trading);
+        segType_ = app()->GetWndSegType(w, this);
+    }
+    if (aux_)
+        aux_->put(kIType, platform::Variant(type));
+    tradingMode_ = trading != 0;
+    applySegmentMode(segType_);
+    if (app())
+        if (const std::int64_t saved = app()->state().loadHInfo(w, s, u""); saved != 0)
+            setCommodity(saved);
+    maximiseFrame();
+    if (!skinFile_.empty() && aux_ && !aux_->call(kLoadColFont, {platform::Variant(skinFile_)}).toBool()) {
+        if (app())
+            app()->skinFallback = true;
+        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile_)});
+    }
+    initialised_ = true;
+}
+
+bool DetailQuote::applySegmentMode(std::int32_t segType)
+{
+    for (const Mode& m : kModes) {
+        if (m.segType != segType)
+            continue;
+        const std::u16string n = std::u16string(1, char16_t(u'0' + m.skin));
+        skinFile_ = PositionFile(app() ? app()->paths().dataRoot : std::string(), u"DQSkin", windowNumber(),
+                                 segmentNumber(), n + u".dat");
+        defaultSkinFile_ = configFile(u"DQSkinDef" + n + u".dat");
+        setMode(m.type, m.subType, m.tickControls, m.scrollBar, m.trading);
+        return true;
+    }
+    return false;
+}
+
+void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool withScrollBar, bool trading)
+{
+    if (!aux_)
+        return;
+    aux_->put(kIType, platform::Variant(type));
+    if (sub >= 0)
+        aux_->put(kSubType, platform::Variant(std::int32_t(sub)));
+    if (withScrollBar && !scrollBar_) {
+        scrollBar_ = new QScrollBar(Qt::Vertical, this);
+        scrollBar_->setObjectName(QStringLiteral("61443"));
+        scrollBar_->setRange(1, 1);
+        scrollBar_->setSingleStep(1);
+        scrollBar_->setPageStep(5);
+        connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int page) {
+            if (aux_)
+                aux_->put(kPage, platform::Variant(std::int32_t(page)));
+        });
+    }
+    if (tickControls && !findButton_) {
+        findButton_ = new QPushButton(QStringLiteral("T"), this);
+        findButton_->setObjectName(QStringLiteral("61444"));
+        // The jump-to-time dialog is not part of this program yet: the button stays disabled.
+        findButton_->setEnabled(false);
+    }
+    if (scrollBar_)
+        scrollBar_->setVisible(withScrollBar);
+    if (findButton_)
+        findButton_->setVisible(tickControls);
+    tradingMode_ = trading;
+    if (commodity_ != 0)
+        aux_->call(kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
+    layOut();
+    update();
+    if (chart()) {
+        chart()->update();
+        chart()->repaint();
+    }
+}
+
+std::int64_t DetailQuote::addressOfCommodity() const
+{
+    return std::int64_t(reinterpret_cast<std::intptr_t>(&commodity_));
+}
+
+void DetailQuote::setCommodity(std::int64_t hInfo)
+{
+    commodity_ = hInfo;
+    if (aux_)
+        aux_->call(kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
+}
+
+void DetailQuote::sinkEvents()
+{
+    platform::EventSinkMap& events = chart()->events();
+    // A single click orders through the click-order bar, which this program does not have yet.
+    events.on(kItemDbCheck, [this](platform::Args a) {
+        if (a.size() < 3 || segType_ == VT_QUICK_ORDER || !app())
+            return;
+        const std::int16_t side = BookClickSide(app()->settings().fieldBs, std::uint16_t(a[2].toInt64()));
+        OrderAtPoint(this, context_, a[0].toInt64(), a[1].toDouble(), std::uint32_t(std::max<std::int16_t>(side, 0)),
+                     texts_.GetText(kNotForTrade));
+    });
+    events.on(kOnCommand, [this](platform::Args a) {
+        if (a.size() >= 3 && a[0].toInt64() == 0)
+            onPageCommand(std::uint32_t(a[1].toInt64()), a[2].toUInt64());
+    });
+}
+
+void DetailQuote::onPageCommand(std::uint32_t sType, std::uint64_t data)
+{
+    if (!scrollBar_)
+        return;
+    const QSignalBlocker quiet(scrollBar_); // the panel is already on that page
+    if (sType == 0)
+        scrollBar_->setValue(int(std::uint32_t(data)));
+    else if (sType == 1)
+        scrollBar_->setRange(1, std::max(1, int(data)));
+}
+
+void DetailQuote::OnCommand(int id)
+{
+    switch (id) {
+    case ID_DQ_BOOK_TICKS: setMode(263, -1, false, false, false); break;
+    case ID_DQ_BOOK_DERIVED: setMode(5, -1, false, false, false); break;
+    case ID_DQ_BOOK_BOTH: setMode(7, -1, false, false, false); break;
+    case ID_DQ_PRICE_VOLUME: setMode(16, -1, false, true, false); break;
+    case ID_DQ_TRADING: setMode(295, -1, false, false, true); break;
+    case ID_DQ_PAGE_UP:
+        if (aux_)
+            aux_->call(kMovePageUp);
+        break;
+    case ID_DQ_PAGE_DOWN:
+        if (aux_)
+            aux_->call(kMovePageDown);
+        break;
+    default: break;
+    }
+}
+
+void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
+{
+    if (!aux_)
+        return;
+    switch (event.Type) {
+    case platform::BUS_QUOTE:
+        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && (r->mType == 1 || r->mType == 5))
+            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+        break;
+    case platform::BUS_TICK:
+        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+            if (r->pData != 0)
+                aux_->call(kAddTick, {platform::Variant(r->hRegHis), platform::Variant(r->pData)});
+            else
+                aux_->call(kSetTickList, {platform::Variant(r->hRegHis)});
+        }
+        break;
+    case platform::BUS_SYMBOLCHANGE:
+        if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data);
+            r && fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_)
+            setCommodity(r->firstHandle);
+        break;
+    case platform::BUS_ZOOMIN: aux_->call(kZoomIn); break;
+    case platform::BUS_ZOOMOUT: aux_->call(kZoomOut); break;
+    case platform::BUS_CMD33000:
+    case platform::BUS_SKIN:
+        if (!defaultSkinFile_.empty())
+            aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile_)});
+        break;
+    default: break;
+    }
+}
+
+void DetailQuote::layOut()
+{
+    CDPlotrix* c = chart();
+    if (!c)
+        return;
+    const int w = width(), h = height();
+    if (!scrollBar_ || scrollBar_->isHidden()) {
+        c->setGeometry(rect());
+        return;
+    }
+    if (iType() & kTickListBit) {
+        if (findButton_)
+            findButton_->setGeometry(w - kBarWidth, kHeaderHeight, kBarWidth, kBarWidth);
+        scrollBar_->setGeometry(w - kBarWidth, kHeaderHeight + kBarWidth, kBarWidth,
+                                std::max(h - kHeaderHeight - kBarWidth, 0));
+        c->setGeometry(0, kHeaderHeight, std::max(w - kBarWidth, 0), std::max(h - kHeaderHeight, 0));
+    } else {
+        scrollBar_->setGeometry(w - kBarWidth, 0, kBarWidth, h);
+        c->setGeometry(0, 0, std::max(w - kBarWidth, 0), h);
+    }
+}
+
+void DetailQuote::resizeEvent(QResizeEvent* event)
+{
+    ChartView::resizeEvent(event);
+    layOut();
+}
+
+void DetailQuote::paintEvent(QPaintEvent*)
+{
+    // The strip above a tick list names it: the day's ticks, or the trial-match ticks.
+    if (!aux_ || !(iType() & kTickListBit))
+        return;
+    QPainter p(this);
+    const bool trial = subType() != 0;
+    const QRect strip(0, 0, width(), kHeaderHeight);
+    p.fillRect(strip, trial ? QColor(255, 255, 170) : QColor(170, 255, 170));
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(22);
+    font.setWeight(QFont::Normal);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(strip, Qt::AlignCenter, QString::fromStdU16String(texts_.GetText(trial ? kTrialTitle : kTicksTitle)));
+}
+
+} // namespace tessel

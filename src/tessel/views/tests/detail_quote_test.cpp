@@ -1,0 +1,233 @@
+// The detail quote and condition views inside a real main frame logged in to the demo quote
+// server: the display mode of each segment type, following the window's commodity, paging
+// events on the scroll bar, double-click orders, and the condition view's market segments.
+#include "main_frame_fixture.h"
+#include "recording_com_order.h"
+
+#include "platform/classtable.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "tessel/child/child_frame.h"
+#include "tessel/child/quote_documents.h"
+#include "tessel/child/view_types.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/layout/layout_files.h"
+#include "tessel/views/condition_view.h"
+#include "tessel/views/detail_quote.h"
+#include "tessel/views/register_views.h"
+#include "universe.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
+#include <map>
+
+using namespace tessel;
+
+namespace {
+
+constexpr int kStocks = 200;
+constexpr std::uint32_t kSeed = 11;
+
+// Segment id -> view type of the test layout.
+const std::map<int, int> kPanes = {{5, VT_DETAIL_TRADES}, {6, VT_DETAIL_DERIVATIVE}, {7, VT_DETAIL_BOTH},
+                                   {9, VT_TICKLIST},      {10, VT_PRICE_VOLUME},     {11, VT_QUICK_ORDER},
+                                   {13, VT_TRIAL_MATCH},  {14, VT_CONDITION}};
+
+} // namespace
+
+class DetailViewTest : public MainFrameTest {
+protected:
+    QStringList simArguments() const override
+    {
+        return {"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed)};
+    }
+
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        static const bool registered = [] {
+            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
+            RegisterQuoteViews(ViewTypeTable::process());
+            return true;
+        }();
+        (void)registered;
+        ASSERT_TRUE(startFrame());
+        ASSERT_TRUE(login());
+        ASSERT_TRUE(pump([this] { return stock(0) != 0; }));
+        docs = QuoteDocuments::attach(*app, *frame);
+        QDir().mkpath(QString::fromStdString(app->paths().dataRoot + "Quote/Config/"));
+        SegLayout layout;
+        layout.BuildStandardScreen();
+        for (const auto& [id, type] : kPanes)
+            layout.find(id)->viewType = std::int16_t(type);
+        ASSERT_TRUE(layout.Save(userLayoutPath(app->paths().dataRoot, 1)));
+        frame->resize(1400, 1000);
+        frame->show();
+    }
+
+    std::int64_t stock(int n)
+    {
+        int seen = 0;
+        for (const quotesim::USymbol& u : market.symbols()) {
+            if (u.kind != quotesim::SymbolKind::Stock || u.deleted)
+                continue;
+            if (seen++ < n)
+                continue;
+            std::int32_t index = 0;
+            return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(),
+                                            &index);
+        }
+        return 0;
+    }
+
+    // Opens the quote window; its views by segment id.
+    std::map<int, ChartView*> openWindow()
+    {
+        frame->OnCommand(ID_FILE_NEW);
+        advance(100);
+        docs->OnCommand(ID_LAYOUT_AUTO);
+        advance(100);
+        std::map<int, ChartView*> views;
+        if (CChildFrame* child = docs->activeChild())
+            for (QWidget* w : child->findChildren<QWidget*>())
+                if (auto* v = dynamic_cast<ChartView*>(w))
+                    views[v->segmentNumber()] = v;
+        return views;
+    }
+    void select(std::int64_t hInfo, platform::HWND from)
+    {
+        SymbolChangeRecord r{hInfo, static_cast<std::int32_t>(platform::handleToInt(from))};
+        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
+    }
+    static plotrix::DetailQuoteEngine& engine(ChartView* view)
+    {
+        return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->detailQuote();
+    }
+
+    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
+    QuoteDocuments* docs = nullptr;
+};
+
+TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)
+{
+    const std::map<int, ChartView*> views = openWindow();
+    ASSERT_EQ(views.size(), kPanes.size());
+    const struct {
+        int segment;
+        std::uint16_t type;
+        std::int32_t sub;
+        bool scrollBar, button;
+        const char16_t* skin;
+    } cases[] = {
+        {5, 263, 0, false, false, u"DQSkin[-15]1.dat"}, {6, 5, 0, false, false, u"DQSkin[-16]2.dat"},
+        {7, 7, 0, false, false, u"DQSkin[-17]3.dat"},   {9, 8, 0, true, true, u"DQSkin[-19]4.dat"},
+        {10, 16, 0, true, false, u"DQSkin[-110]5.dat"}, {11, 295, 0, false, false, u"DQSkin[-111]6.dat"},
+        {13, 8, 1, true, true, u"DQSkin[-113]4.dat"},
+    };
+    for (const auto& c : cases) {
+        auto* view = dynamic_cast<DetailQuote*>(views.at(c.segment));
+        ASSERT_NE(view, nullptr) << c.segment;
+        EXPECT_EQ(engine(view).iType, c.type) << c.segment;
+        EXPECT_EQ(engine(view).subType, c.sub) << c.segment;
+        EXPECT_EQ(view->scrollBar() != nullptr && !view->scrollBar()->isHidden(), c.scrollBar) << c.segment;
+        EXPECT_EQ(view->findButton() != nullptr && !view->findButton()->isHidden(), c.button) << c.segment;
+        if (c.button) // the list starts below its header strip, the button at its top right
+            EXPECT_EQ(view->findButton()->geometry(), QRect(view->width() - 18, 24, 18, 18)) << c.segment;
+        EXPECT_TRUE(view->skinFile().ends_with(c.skin)) << c.segment;
+        EXPECT_EQ(view->tradingMode(), c.segment == 11);
+    }
+    auto* condition = dynamic_cast<ConditionView*>(views.at(14));
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(engine(condition).iType, ConditionView::kGroupBoard);
+
+    // The list modes report their pages to the scroll bar.
+    auto* ticks = dynamic_cast<DetailQuote*>(views.at(9));
+    auto* ctrl = static_cast<plotrix::CPlotrixCtrl*>(ticks->chart()->control());
+    ctrl->FireOnCommand(1, 25);
+    EXPECT_EQ(ticks->scrollBar()->minimum(), 1);
+    EXPECT_EQ(ticks->scrollBar()->maximum(), 25);
+    ctrl->FireOnCommand(0, 7);
+    EXPECT_EQ(ticks->scrollBar()->value(), 7);
+    const std::vector<platform::Variant> other{platform::Variant(std::uint32_t(1)), platform::Variant(std::uint32_t(1)),
+                                               platform::Variant(std::uint64_t(3)), platform::Variant(std::uint16_t(0))};
+    ticks->chart()->events().invokeEvent(9, other);
+    EXPECT_EQ(ticks->scrollBar()->maximum(), 25) << "another mType is ignored";
+
+    // The commodity of the own window reaches every detail view, with live quotes and ticks.
+    sim.command("quotes start");
+    const std::int64_t h = stock(3);
+    select(h, frame->busWindow());
+    auto* book = views.at(7);
+    EXPECT_EQ(engine(book).hInfo, h);
+    ASSERT_TRUE(pump([&] { return !std::isnan(engine(book).cells[12].value.price); })) << "the book fills";
+    EXPECT_NE(engine(ticks).regTick, 0) << "the tick list registers the commodity's ticks";
+    ASSERT_TRUE(pump([&] { return !engine(ticks).ticks().empty(); })) << "the day's ticks";
+    EXPECT_EQ(engine(ticks).hInfo, h);
+    select(stock(4), nullptr);
+    EXPECT_EQ(engine(book).hInfo, h) << "another window's selection";
+    advance(500);
+    const QImage shot = frame->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/detail_views.png"));
+}
+
+TEST_F(DetailViewTest, ADoubleClickOnTheBookOrdersWithTheSideOfItsField)
+{
+    RecordingComOrder order;
+    ViewContext context = docs->viewContext();
+    context.comOrder = &order;
+    auto* view = new DetailQuote(frame, context);
+    view->resize(400, 400);
+    view->OnInitialUpdate();
+    const std::int64_t h = stock(1);
+    const auto& table = app->settings().fieldBs;
+    const struct {
+        std::uint16_t field;
+        double price;
+        std::int16_t side; // 0: no order
+    } cases[] = {{256, 10.5, table[7].side}, {260, 10.4, table[7].side}, {306, 10.5, table[7].side},
+                 {266, 10.6, table[8].side}, {308, 10.6, table[8].side}, {4, 10.5, 0},
+                 {256, std::nan(""), 0}};
+    for (const auto& c : cases) {
+        order.calls.clear();
+        const std::vector<platform::Variant> args{platform::Variant(h), platform::Variant(c.price), platform::Variant(c.field)};
+        view->chart()->events().invokeEvent(3, args);
+        if (c.side == 0) {
+            EXPECT_TRUE(order.calls.empty()) << c.field;
+            continue;
+        }
+        ASSERT_EQ(order.calls.size(), 1u) << c.field;
+        EXPECT_EQ(order.calls[0].hInfo, h);
+        EXPECT_EQ(order.calls[0].price, c.price);
+        EXPECT_EQ(order.calls[0].side, std::uint32_t(c.side));
+    }
+    delete view;
+}
+
+TEST_F(DetailViewTest, TheConditionListStartsAtListedStocksAndHeadingsTakeTheNextEntry)
+{
+    const struct {
+        int index;
+        std::int32_t sub;
+    } cases[] = {{0, 0}, {1, 0}, {3, 2}, {5, 4}, {6, 5}, {9, 7}, {11, 9}, {12, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ConditionView::SubTypeOfEntry(c.index), c.sub) << c.index;
+
+    const std::map<int, ChartView*> views = openWindow();
+    auto* condition = dynamic_cast<ConditionView*>(views.at(14));
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->list()->currentIndex(), 3);
+    EXPECT_EQ(engine(condition).subType, 2);
+    condition->list()->setCurrentIndex(6);
+    EXPECT_EQ(engine(condition).subType, 5) << "a heading: the entry below";
+    condition->OnCommand(503);
+    EXPECT_EQ(engine(condition).iType, 0x40);
+    condition->OnCommand(504);
+    EXPECT_EQ(engine(condition).iType, 0x40) << "not a board command";
+    const QImage shot = condition->grab().toImage();
+    ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/condition_view.png"));
+}
