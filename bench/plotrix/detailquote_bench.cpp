@@ -14,7 +14,7 @@ namespace {
 
 std::vector<_HISDATA> dayOfTicks(int n)
 {
-    std::vector<_HISDATA> v(size_t(n));
+    std::vector<_HISDATA> v(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         _HISDATA& t = v[size_t(i)];
         t.Time = 1700000000 + i;
