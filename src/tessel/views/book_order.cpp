@@ -1,9 +1,7 @@
 #include "tessel/views/book_order.h"
+#include "tessel/views/click_order.h"
 
-#include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/tessel_app.h"
-
-#include "platform/messagebox.h"
 
 #include <cmath>
 
@@ -11,7 +9,6 @@ namespace tessel {
 
 namespace {
 
-constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
 constexpr std::int32_t kTradingModePane = 7;
 constexpr std::size_t kBidEntry = 7, kAskEntry = 8;
 
@@ -26,17 +23,11 @@ bool OrderAtBookPrice(QWidget* owner, const ViewContext& context, std::int64_t h
     TesselApp* app = context.app;
     if (!context.comOrder || std::isnan(price) || !app || app->GetWndSegType(context.techKey, owner) == kTradingModePane)
         return false;
-    DispatchDriver symbolAux(context.symbolAux);
-    symbolAux.put(kSymbolAuxHandle, platform::Variant(hInfo));
     const std::size_t entry = bidField(field) ? kBidEntry : askField(field) ? kAskEntry : 0;
     if (entry == 0 || entry >= app->settings().fieldBs.size())
         return false;
-    if (symbolAux.get(kSymbolAuxUnit).toInt64() == 0) {
-        platform::messageBox(owner, notForTrade, {}, platform::MB_OK);
-        return false;
-    }
-    const auto side = static_cast<std::uint32_t>(app->settings().fieldBs[entry].side);
-    context.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+    OrderAtPoint(owner, context, hInfo, price, static_cast<std::uint32_t>(app->settings().fieldBs[entry].side),
+                 notForTrade);
     return true;
 }
 

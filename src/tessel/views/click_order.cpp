@@ -13,19 +13,8 @@ namespace {
 
 // SymbolAux and COMOrder members.
 constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
-// The click-side entries of the book's bid and ask.
-constexpr std::size_t kBidEntry = 7, kAskEntry = 8;
 
 } // namespace
-
-std::int16_t BookClickSide(const FieldBsTable& table, std::uint16_t field)
-{
-    if ((field >= 256 && field <= 260) || field == 306)
-        return table[kBidEntry].side;
-    if ((field >= 266 && field <= 270) || field == 308)
-        return table[kAskEntry].side;
-    return 0;
-}
 
 void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price, std::uint32_t side,
                   const std::u16string& notForTrade)

@@ -3,7 +3,7 @@
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/views/click_order.h"
+#include "tessel/views/book_order.h"
 
 #include "basic/langtext_rows.h"
 
@@ -190,11 +190,9 @@ void DetailQuote::sinkEvents()
     platform::EventSinkMap& events = chart()->events();
     // A single click orders through the click-order bar, which this program does not have yet.
     events.on(kItemDbCheck, [this](platform::Args a) {
-        if (a.size() < 3 || segType_ == VT_QUICK_ORDER || !app())
-            return;
-        const std::int16_t side = BookClickSide(app()->settings().fieldBs, std::uint16_t(a[2].toInt64()));
-        OrderAtPoint(this, context_, a[0].toInt64(), a[1].toDouble(), std::uint32_t(std::max<std::int16_t>(side, 0)),
-                     texts_.GetText(kNotForTrade));
+        if (a.size() >= 3)
+            OrderAtBookPrice(this, context_, a[0].toInt64(), a[1].toDouble(), std::uint16_t(a[2].toInt64()),
+                             texts_.GetText(kNotForTrade));
     });
     events.on(kOnCommand, [this](platform::Args a) {
         if (a.size() >= 3 && a[0].toInt64() == 0)
