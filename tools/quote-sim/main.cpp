@@ -2,7 +2,8 @@
 //
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
-//             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X] [--ranking-refresh MS]
+//             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X] [--market-day]
+//             [--ranking-refresh MS]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
 // requests are answered, the ranking catalogue and ranking lists (refreshed every MS
@@ -11,7 +12,8 @@
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "port N" first.
 // One market clock stamps the trades (and so the minute bars made from them) and the server
 // time: it starts at --clock (09:00:00 by default; "now" takes the wall clock's time of day)
-// and runs at --clock-speed market seconds per wall second (1 by default, 0 stands still).
+// and runs at --clock-speed market seconds per wall second (1 by default, 0 stands still),
+// on today's date, or with --market-day on the served market's trading date.
 // Demo accounts: --accounts, else TESSEL_QUOTE_SIM_ACCOUNTS, else "demo:demo".
 // With --control it reads commands from stdin, one per line, and ends at end of input:
 //   drop            close every client link
@@ -117,6 +119,7 @@ int main(int argc, char** argv)
     UniverseOptions market;
     int clockStart = MarketClock::kOpening;
     double clockSpeed = 1;
+    bool marketDay = false;
     bool serveMarket = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -142,6 +145,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "quote-sim: --clock-speed takes a number of 0 or more\n");
                 return 2;
             }
+        } else if (args[i] == "--market-day") {
+            marketDay = true;
         } else if (args[i] == "--no-login-answer") {
             answerLogins = false;
         } else if (args[i] == "--market") {
@@ -165,6 +170,11 @@ int main(int argc, char** argv)
     server.clock().setSpeed(clockSpeed);
     server.clock().set(clockStart);
     Universe universe(market);
+    // With --market-day a served market's clock runs on its universe's date, so trades, minute
+    // bars and the server time agree with the trading date its basics announce (otherwise the
+    // server time is today's, long after that date).
+    if (serveMarket && marketDay)
+        server.clock().setDay(universe.tradingDate());
     const BasicsServer basics(universe);
     const RankingServer rankings(universe, rankingRefreshMs);
     if (serveMarket) {

@@ -14,9 +14,18 @@ MarketClock::MarketClock()
 
 void MarketClock::set(int secondOfDay)
 {
-    midnight_ = QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
+    midnight_ = QDateTime(day_.isValid() ? day_ : QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
     base_ = midnight_ + secondOfDay;
     wall_.start();
+}
+
+void MarketClock::setDay(int yyyymmdd)
+{
+    const int64_t secondOfDay = now() - midnight_;
+    day_ = QDate(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
+    const double speed = speed_;
+    set(int(secondOfDay));
+    speed_ = speed;
 }
 
 void MarketClock::setSpeed(double marketSecondsPerSecond)

@@ -1,11 +1,13 @@
 #pragma once
 // The demo market's one clock: trade times, the minute bars made from them and the server
 // time frame all read it, so a client's exchange clock and its bars agree. It starts at a
-// time of day (09:00:00 unless told otherwise, or the wall clock's) on today's date and runs
+// time of day (09:00:00 unless told otherwise, or the wall clock's) on the market's trading
+// day (today's date unless told otherwise) and runs
 // at a speed in market seconds per wall second: 1 keeps pace with the wall clock, 60 runs a
 // minute a second, 0 stands still until it is set again.
 
 #include <QByteArray>
+#include <QDate>
 #include <QElapsedTimer>
 
 #include <cstdint>
@@ -19,8 +21,11 @@ public:
 
     MarketClock();
 
-    // Sets the time of day (seconds since midnight) on today's date.
+    // Sets the time of day (seconds since midnight) on the market's day.
     void set(int secondOfDay);
+    // The day the market trades on (yyyymmdd; today's date until set), so the server time
+    // and the trading date of the basics agree. The time of day reached so far stays.
+    void setDay(int yyyymmdd);
     void setSpeed(double marketSecondsPerSecond);
     double speed() const { return speed_; }
 
@@ -35,6 +40,7 @@ public:
 
 private:
     int64_t midnight_ = 0; // start of the market's day
+    QDate day_;            // the market's day; invalid: today
     int64_t base_ = 0;     // market time when the wall timer last started
     QElapsedTimer wall_;
     double speed_ = 1;

@@ -29,23 +29,35 @@ struct SymbolNotation {
 
 class BarPublisher {
 public:
-    BarPublisher(DrawForeg& frame, DrawKLine& kline, DrawDateBar& date) : frame_(frame), kline_(kline), date_(date) {}
-    // Another pane that reads the bars (the overlay pane, the query bar).
-    void addReader(DrawKLine& pane) { readers_.push_back(&pane); }
+    // `main` is the chart's own pane (the K-line pane, or an indicator chart's sub-chart pane):
+    // its last drawing gives the kept window and its range is recomputed first. An indicator
+    // chart has no date axis.
+    BarPublisher(DrawForeg& frame, DrawKLine& main, DrawDateBar* date) : frame_(frame), main_(main), date_(date) {}
+    // Another pane that reads the bars (the overlay pane, the query bar); a `ranged` one
+    // recomputes its own range after the main pane's.
+    void addReader(DrawKLine& pane, bool ranged = false);
 
     // Publishes a full load. `keepWindow`: show the window of the last drawing again.
     void publish(const BarSeries& series, bool keepWindow, const SymbolNotation& notation);
+    // No bars: every pane empty, the window at 0.
+    void publishEmpty();
+    // The price frame's array handed to every pane, each counting `count` bars.
+    void shareArray(int32_t count);
     // Copies bars [from, to) of the series into the panes' array and recomputes the ranges
     // when `rangesChanged`.
     void sync(const BarSeries& series, int32_t from, int32_t to, bool rangesChanged);
-
-private:
+    // The value ranges over the visible bars: the main pane's, the ranged readers', then the
+    // frame's margins.
     void recalc();
 
+private:
+    std::vector<DrawKLine*> panes() const;
+
     DrawForeg& frame_;
-    DrawKLine& kline_;
-    DrawDateBar& date_;
+    DrawKLine& main_;
+    DrawDateBar* date_;
     std::vector<DrawKLine*> readers_;
+    std::vector<DrawKLine*> ranged_;
 };
 
 } // namespace plotrix

@@ -71,6 +71,8 @@ void BarSeries::convert(const ChartHisRecord& r, _KLINEDATA& bar) const
     else
         bar.Amount = r.Volume == 0 ? 0.0 : amountOf(double(r.Volume), r.Close);
     time64ToBarTime(r.Time, bar.Time);
+    // The record's extra figure (open interest) is kept for the sub-charts; minute bars have none.
+    bar.Extra = cycle_ == MinuteCycle ? 0 : r.Extra;
     setTrend(bar);
 }
 
@@ -134,7 +136,9 @@ bool BarSeries::loadHistory(const ChartHisRecord* records, int32_t n, int32_t to
         return false;
     if (n > 0 && cycle_ != MinuteCycle)
         completeLastBar(records[n - 1], quotes);
-    if (n > 0 && cycle_ == MinuteCycle && n > todayMinutes) {
+    // Also when the records are today's minutes alone (no earlier history): the current bar is
+    // then found among them, not left on the day's last slot.
+    if (n > 0 && cycle_ == MinuteCycle && n >= todayMinutes) {
         const int32_t todayFirst = n - std::max(todayMinutes, 0);
         fillPassedSlots(todayFirst, todayFirst, n > histLong, quotes);
     }

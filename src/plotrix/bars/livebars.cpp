@@ -7,13 +7,16 @@ namespace plotrix {
 LiveBars::Change LiveBars::applyRecord(const ChartHisRecord& r, BarQuoteSource& quotes)
 {
     Change change;
-    if (s_.cycle() == BarSeries::MinuteCycle || s_.count() < 1 || s_.curBarCount < 1 || (r.Flags & kHisNoMerge))
+    const bool kline = rule_ == RecordRule::KLine;
+    if (s_.cycle() == BarSeries::MinuteCycle || s_.count() < 1 || s_.curBarCount < 1 || (kline && (r.Flags & kHisNoMerge)))
         return change;
     s_.curBarCount = s_.count();
     const int32_t i = s_.curBarCount - 1;
     _KLINEDATA& b = s_.bars()[size_t(i)];
     const double previous = b.Close;
     b.Close = r.Close;
+    if (!kline)
+        time64ToBarTime(r.Time, b.Time);
     if (std::isnan(b.High))
         b.High = r.High;
     if (std::isnan(b.Low))
@@ -35,6 +38,9 @@ LiveBars::Change LiveBars::applyRecord(const ChartHisRecord& r, BarQuoteSource& 
         if (s_.isIndex()) {
             b.Volume = volumeFromDouble(f8);
             b.Amount = double(b.Volume) * 1000.0;
+        } else if (!kline) {
+            b.Volume = volumeFromDouble(double(b.Volume == kMissingVolume ? 0 : b.Volume) + double(r.TickVolume));
+            b.Amount += s_.amountOf(double(r.TickVolume), r.Close);
         } else {
             if (!std::isnan(f8) && b.Volume != 0)
                 b.Amount += s_.amountOf(double(r.TickVolume), r.Close);

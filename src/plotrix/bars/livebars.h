@@ -23,7 +23,12 @@ public:
         int32_t added = 0;          // flat bars the clock opened
     };
 
-    explicit LiveBars(BarSeries& series) : s_(series) {}
+    // How a live history record enters the last bar: a K-line chart skips records flagged not
+    // to be merged and takes the day volume from the quote; an indicator chart takes every
+    // record, its time, and adds each trade's volume to the day bar.
+    enum class RecordRule { KLine, Indicator };
+
+    explicit LiveBars(BarSeries& series, RecordRule rule = RecordRule::KLine) : s_(series), rule_(rule) {}
 
     // A live history record for the last bar. Ignored in the minute cycle, without bars, and
     // for records flagged not to be merged.
@@ -41,6 +46,7 @@ private:
     int32_t earlierBarHolding(int64_t time) const;
 
     BarSeries& s_;
+    RecordRule rule_;
 };
 
 } // namespace plotrix

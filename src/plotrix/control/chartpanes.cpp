@@ -55,9 +55,9 @@ std::unique_ptr<DrawKLine> makePane(int32_t bit)
     case ChartPanes::KLine: return std::make_unique<DrawKLine>();
     case ChartPanes::Foreg: return std::make_unique<DrawForeg>();
     case ChartPanes::Overlay: return std::make_unique<DrawInd>();
+    case ChartPanes::SubChart: return std::make_unique<Indicators>();
     case ChartPanes::Query: return std::make_unique<DrawQuerybar>();
     case ChartPanes::DateBar: return std::make_unique<DrawDateBar>();
-    case ChartPanes::SubChart: return std::make_unique<Indicators>();
     case ChartPanes::Tick: return std::make_unique<DrawTick>();
     case ChartPanes::TickInd: return std::make_unique<DrawTickInd>();
     case ChartPanes::TickWall: return std::make_unique<DrawTickWall>();

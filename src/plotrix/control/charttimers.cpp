@@ -113,8 +113,23 @@ void CPlotrixCtrl::RollMinutes()
     }
 }
 
+void CPlotrixCtrl::ShowNewBar(_CHARTVIEW& v, int32_t index)
+{
+    ++v.CursorIndex;
+    const double slot = v.Length > 0 ? double(v.PlotRect.width()) / v.Length : 0;
+    if (v.PlotRect.left + (index - v.StartIndex + 0.5) * slot < v.PlotRect.right)
+        ++v.Length;
+    else
+        ++v.StartIndex;
+}
+
 void CPlotrixCtrl::AddEmptyMinuteBars(bool force)
 {
+    if (m_BarFill) {
+        if (!m_BarFill(force))
+            stopChartTimer(kBarTimer);
+        return;
+    }
     DrawForeg* master = charts_.foreg();
     if (m_CurBarCount < 0 || master == nullptr || master->m_BarData == nullptr || master->m_BarCount <= 0 ||
         master->m_View == nullptr || m_CycleGap <= 0)
@@ -129,14 +144,9 @@ void CPlotrixCtrl::AddEmptyMinuteBars(bool force)
             break;
         }
         ++m_CurBarCount;
-        ++v.CursorIndex;
         m_BarElapsed = 0;
         const int index = m_CurBarCount;
-        const double slot = v.Length > 0 ? double(v.PlotRect.width()) / v.Length : 0;
-        if (v.PlotRect.left + (index - v.StartIndex + 0.5) * slot < v.PlotRect.right)
-            ++v.Length;
-        else
-            ++v.StartIndex;
+        ShowNewBar(v, index);
 
         _KLINEDATA& bar = master->m_BarData[index];
         _KLINEDATA& previous = master->m_BarData[index - 1];

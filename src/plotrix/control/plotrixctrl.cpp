@@ -413,6 +413,11 @@ void CPlotrixCtrl::FireOnCommand(uint32_t sType, uint64_t data)
     fireEvent(kOnCommand, {Variant(uint32_t(0)), Variant(sType), Variant(data), Variant(uint16_t(0))});
 }
 
+void CPlotrixCtrl::FireDrawItem(const DrawItemInfo& info, int32_t classType)
+{
+    fireEvent(kOnDrawItem, {Variant(int64_t(reinterpret_cast<intptr_t>(&info))), Variant(classType)});
+}
+
 void CPlotrixCtrl::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);

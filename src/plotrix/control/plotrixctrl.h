@@ -32,12 +32,14 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace plotrix {
 
 class DrawDataDlg;
+class IndParamSet;
 
 class CPlotrixCtrl : public QWidget, public platform::Dispatch {
 public:
@@ -120,6 +122,8 @@ public:
     void FireSymbolChange(int64_t handle, bool isSymbol);
     void FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol, double price, platform::DISPID event);
     void FireOnCommand(uint32_t sType, uint64_t data);
+    // OnDrawItem for one bar (class type 0) or the frame (1) as a pane draws it.
+    void FireDrawItem(const DrawItemInfo& info, int32_t classType);
 
     // Runs the timer `id` as its WM_TIMER would.
     void OnTimer(platform::UINT_PTR id);
@@ -162,6 +166,14 @@ public:
     // Appends a flat bar for each period the exchange clock has passed without one (one at least
     // with `force`).
     void AddEmptyMinuteBars(bool force);
+    // Moves the view on to a bar the fill just opened at `index`: the cursor follows it, and the
+    // window widens while the new slot fits the plot, else scrolls by one.
+    static void ShowNewBar(_CHARTVIEW& v, int32_t index);
+    // A chart facade that keeps its own bars takes over the bar fill: the bar timer calls it
+    // instead of filling the price frame's array; it returns false once no empty slot is left,
+    // which stops the timer. The owner tag lets a facade remove only its own.
+    std::function<bool(bool force)> m_BarFill;
+    const void* m_BarFillOwner = nullptr;
 
     uint8_t m_BarClockOn = 0;    // the minute or bar timer runs
     uint8_t m_DragPan = 1;       // a left drag pans the chart; off, it draws a zoom rectangle
@@ -172,6 +184,12 @@ public:
     int64_t m_LastBarTime = 0;   // time of the last filled bar
     int32_t m_BarElapsed = 0;    // seconds into the current bar
     int32_t m_SymbolUnit = 0;    // trading unit of the shown symbol
+    uint32_t m_HistLong = 100;   // bars of history a full load asks for
+    uint8_t m_DrawDef = 1;       // a change of the last close recomputes the value ranges
+    uint8_t m_BtnMove = 0;       // the host moves the chart with its own buttons
+    uint8_t m_ShowInd = 0;       // an indicator chart's parameters are being edited
+    uint8_t m_ExtCursor = 0;     // the cursor was last moved from another chart
+    IndParamSet* m_CurParams = nullptr; // the parameter store the indicator chart edits
     std::vector<DrawLineBar> m_BarCopy; // the bars as the drawing lines see them
 
 protected:

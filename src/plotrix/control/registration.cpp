@@ -1,5 +1,7 @@
 // The chart control library's classes in the class table: the control and the Aux objects of
 // its panels, by class id and program id.
+#include "plotrix/chartaux/drawindaux.h"
+#include "plotrix/chartaux/drawklineaux.h"
 #include "plotrix/contest/contestaux.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/distinct/distinctquoteaux.h"
@@ -33,6 +35,10 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CDistinctQuoteAux::kProgIdIndependent});
     table.add({CIntensityAux::kClsid, CIntensityAux::kProgId, [] { return std::make_unique<CIntensityAux>(); },
                CIntensityAux::kProgIdIndependent});
+    table.add({CDrawKLineAux::kClsid, CDrawKLineAux::kProgId, [] { return std::make_unique<CDrawKLineAux>(); },
+               CDrawKLineAux::kProgIdIndependent});
+    table.add({CDrawIndAux::kClsid, CDrawIndAux::kProgId, [] { return std::make_unique<CDrawIndAux>(); },
+               CDrawIndAux::kProgIdIndependent});
     table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },
                COPTSelAux::kProgIdIndependent});
 }

@@ -147,9 +147,16 @@ void CHistoryAux::MinuteMerge(int64_t hisDataPtr, int32_t count, bool delSrc)
     std::vector<_HISDATA> given(source, source + count);
     if (delSrc)
         std::free(source);
-    for (const _HISDATA& rec : given)
-        if (bars_.empty() || rec.Time > bars_.back().Time)
+    // A given minute (made from today's ticks) replaces the file's bar of the same time, which
+    // may have been answered while it was still forming; newer ones are appended.
+    for (const _HISDATA& rec : given) {
+        const auto at = std::lower_bound(bars_.begin(), bars_.end(), rec.Time,
+                                         [](const _HISDATA& b, int64_t t) { return b.Time < t; });
+        if (at == bars_.end())
             bars_.push_back(rec);
+        else if (at->Time == rec.Time)
+            *at = rec;
+    }
 }
 
 int64_t CHistoryAux::NDataPtr(uint16_t iType, int32_t* count)

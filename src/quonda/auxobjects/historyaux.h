@@ -2,8 +2,9 @@
 // HistoryAux: turns one history registration into a contiguous array of bars that the chart
 // reads in place. UpDate reads the registration's file, adds the current day, week or month
 // bar from the live quote when the file does not hold it yet, copies a range of bars and, on
-// request, adjusts them for ex-rights events. MinuteMerge appends newer bars; NDataPtr lines
-// the daily statistics up with the bars.
+// request, adjusts them for ex-rights events. MinuteMerge puts today's minutes in place of the
+// bars of the same times and appends newer ones; NDataPtr lines the daily statistics up with
+// the bars.
 
 #include "quonda/auxobjects/hisauxbase.h"
 #include "quonda/history/dailystats.h"

@@ -151,7 +151,7 @@ TEST_F(DayChartLive, LoadedDayBarsMeetTheLiveQuoteAndFollowLiveRecords)
 
     // Published to the panes of a K-line chart: the newest 150 slots, cursor on the last bar.
     panetest::Chart chart(QSize(900, 420));
-    BarPublisher pub(chart.frame, chart.kline, chart.date);
+    BarPublisher pub(chart.frame, chart.kline, &chart.date);
     pub.publish(series, false, SymbolNotation{});
     EXPECT_EQ(chart.view().StartIndex, std::max(series.count() - 150, 0));
     EXPECT_EQ(chart.view().Length, 150);

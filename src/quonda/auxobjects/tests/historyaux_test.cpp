@@ -170,11 +170,13 @@ TEST_F(HisAuxTest, MergeStatisticsAndDates)
 
     auto* merged = static_cast<_HISDATA*>(std::malloc(2 * sizeof(_HISDATA)));
     merged[0] = days(3)[1];
+    merged[0].Volume = 4321; // the same bar, finished since the file was written
     merged[1] = days(3)[2];
     merged[1].Time += 60;
     aux->call(13, {Variant(ToHandle(merged)), Variant(int32_t{2}), Variant(true)});
     ASSERT_EQ(bars(*aux).size(), 4u);
     EXPECT_EQ(bars(*aux).back().Time, days(3)[2].Time + 60);
+    EXPECT_EQ(bars(*aux)[1].Volume, 4321u) << "a given bar replaces the file's of the same time";
 
     // Statistics line up with the bars by time.
     history::NHisTable stats;

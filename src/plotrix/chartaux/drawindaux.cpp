@@ -1,0 +1,151 @@
+#include "plotrix/chartaux/drawindaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/crosshair/drawquerybar.h"
+#include "plotrix/indicators/subchart.h"
+#include "plotrix/panes/drawforeg.h"
+#include "plotrix/subchart/indicators.h"
+
+#include "quonda/history/dailystats.h"
+
+#include <algorithm>
+
+namespace plotrix {
+
+using platform::Variant;
+
+namespace {
+
+// The second-kind history of a day chart: one daily market-data record per bar.
+constexpr uint16_t kDailyStats = 1;
+
+} // namespace
+
+CDrawIndAux::CDrawIndAux() : BarChartAux(Readers::ChartAndQuote, LiveBars::RecordRule::Indicator)
+{
+    bindShared({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7, .keyDown = 8,
+                .editSkin = 12, .loadColFont = 13, .saveColFont = 14, .histLong = 15, .getCycleType = 19,
+                .minInfo = 20, .setBtnMove = 21, .drdType = 22, .interValBig = 23, .setKLineData = 24,
+                .setStartLength = 25, .saveInd = 11, .loadInd = 10, .histLongName = u"HisLong"});
+    bindMethod(6, u"SetLineType", &CDrawIndAux::SetLineType);
+    bindMethod(9, u"SetCrossLine", &CDrawIndAux::SetCrossLine);
+    bindMethod(16, u"GetLineType", &CDrawIndAux::GetLineType);
+    addProperty(17, u"IsShowInd", [this] { return Variant(GetIsShowInd()); },
+                setter<bool>([this](bool on) { PutIsShowInd(on); }));
+    bindMethod(18, u"SetInd", &CDrawIndAux::SetInd);
+}
+
+Indicators* CDrawIndAux::pane() const
+{
+    return ctrl() != nullptr ? static_cast<Indicators*>(ctrl()->charts().pane(ChartPanes::SubChart)) : nullptr;
+}
+
+DrawQuerybar* CDrawIndAux::querybar() const
+{
+    return ctrl() != nullptr ? ctrl()->charts().querybar() : nullptr;
+}
+
+DrawKLine* CDrawIndAux::mainPane() const { return pane(); }
+
+BarPublisher CDrawIndAux::publisher() const
+{
+    BarPublisher pub(*frame(), *pane(), nullptr);
+    if (DrawQuerybar* q = querybar())
+        pub.addReader(*q);
+    return pub;
+}
+
+IndParamSet* CDrawIndAux::paramStore() const
+{
+    Indicators* p = pane();
+    return p != nullptr ? &p->params() : nullptr;
+}
+
+std::span<const ParamDefault> CDrawIndAux::paramDefaults() const { return subChartDefaults(); }
+
+void CDrawIndAux::symbolChanging() { pane()->m_CycleType = cycle_; }
+
+void CDrawIndAux::cycleChanged() { pane()->m_CycleType = cycle_; }
+
+void CDrawIndAux::showSymbol(const std::u16string& name, const std::u16string& code, bool fromTicks)
+{
+    (void)name;
+    if (fromTicks)
+        return;
+    Indicators& p = *pane();
+    const size_t n = std::min(code.size(), size_t(259));
+    std::copy_n(code.data(), n, p.m_SymbolCode);
+    std::fill(p.m_SymbolCode + n, p.m_SymbolCode + 260, u'\0');
+}
+
+void CDrawIndAux::historyRead()
+{
+    int32_t count = 0;
+    const auto* records = fromAddress<const _NHISDATA>(history_.NDataPtr(kDailyStats, count));
+    pane()->m_MarketData.Set(records, count);
+}
+
+void CDrawIndAux::fitFrame(bool bottomOnly)
+{
+    _CHARTVIEW& v = *frame()->m_View;
+    const RectL client = RectL::of(ctrl()->rect());
+    if (bottomOnly)
+        v.PaneRect.bottom = client.bottom;
+    else
+        v.PaneRect = client;
+}
+
+void CDrawIndAux::SetLineType(uint8_t type)
+{
+    if (!ready())
+        return;
+    pane()->m_LineType = type;
+    rangesAndRepaint();
+}
+
+void CDrawIndAux::GetLineType(uint8_t* type) const
+{
+    if (type != nullptr && pane() != nullptr)
+        *type = pane()->m_LineType;
+}
+
+void CDrawIndAux::SetCrossLine(int64_t data)
+{
+    const auto* on = fromAddress<const uint8_t>(data);
+    DrawQuerybar* q = querybar();
+    if (on == nullptr || q == nullptr || frame() == nullptr)
+        return;
+    // The cross-hair is drawn over the control's screen copy by its next paint; the query bar
+    // keeps drawing through the chart's shared memory image and never holds a window's DC.
+    q->m_CrossLine = *on;
+    ctrl()->update();
+}
+
+bool CDrawIndAux::GetIsShowInd() const
+{
+    return ctrl() != nullptr && ctrl()->m_ShowInd != 0;
+}
+
+void CDrawIndAux::PutIsShowInd(bool on)
+{
+    if (ctrl() != nullptr)
+        ctrl()->m_ShowInd = on ? 1 : 0;
+}
+
+void CDrawIndAux::SetInd(bool show)
+{
+    if (ctrl() == nullptr)
+        return;
+    if (!show) {
+        ctrl()->m_ShowInd = 0;
+        return;
+    }
+    if (!ready())
+        return;
+    ctrl()->m_ShowInd = 1;
+    ctrl()->m_CurParams = paramStore();
+    rangesAndRepaint();
+}
+
+} // namespace plotrix

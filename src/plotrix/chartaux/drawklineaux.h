@@ -1,0 +1,55 @@
+#pragma once
+// CDrawKLineAux: how a host drives a chart control that shows a K-line chart: the price frame,
+// the K-line pane, the overlay indicator pane, the query bar and the date axis. The host sets
+// the symbol, the cycle, the candle style and the overlay indicator, forwards the data
+// centre's history and tick events, moves the window and the cursor, and edits colours, fonts
+// and indicator parameters through it. Each bar the K-line pane and the frame draw is also
+// reported to the host (OnDrawItem of the control).
+
+#include "plotrix/chartaux/barchartaux.h"
+
+namespace plotrix {
+
+class DrawInd;
+class DrawDateBar;
+class DrawQuerybar;
+
+class CDrawKLineAux : public BarChartAux {
+public:
+    static constexpr const char16_t* kClsid = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
+    static constexpr const char16_t* kProgId = u"Plotrix.DrawKLineAux.1";
+    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.DrawKLineAux";
+
+    CDrawKLineAux();
+
+    // The K-line pane's candle style and the overlay pane's indicator; ranges and repaint.
+    void SetLineType(uint8_t kline, uint8_t overlay);
+    void GetKLineType(uint8_t* type) const;
+    void GetIndLineType(uint8_t* type) const;
+    bool GetIsShowDown() const;
+    void PutIsShowDown(bool on);
+    void SetDrawDef(bool on);
+    // From a symbol record: code (260 wide characters), name (260, from byte 520) and the
+    // decimal places (byte 1040).
+    void SetSymBolInfo(int64_t info);
+
+private:
+    DrawKLine* mainPane() const override;
+    BarPublisher publisher() const override;
+    IndParamSet* paramStore() const override;
+    std::span<const ParamDefault> paramDefaults() const override;
+    void storeUnit(int32_t unit) override;
+    int32_t unit() const override;
+    void showCycle(int32_t cycle) override;
+    void symbolChanging() override;
+    void cycleChanged() override;
+    void showSymbol(const std::u16string& name, const std::u16string& code, bool fromTicks) override;
+    void barsChanged(int32_t from, int32_t to, bool whole) override;
+    void bound() override;
+
+    DrawInd* overlay() const;
+    DrawDateBar* dateBar() const;
+    DrawQuerybar* querybar() const;
+};
+
+} // namespace plotrix

@@ -1,0 +1,340 @@
+// The chart facades' calls that need no market: binding to the control, the window and cursor
+// calls, bars handed over by the host, texts, skins and parameter files. Everything goes
+// through the dispatch interface, as a host calls it.
+#include "facade_fixture.h"
+
+#include "plotrix/crosshair/drawquerybar.h"
+#include "plotrix/panes/drawind.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
+#include "plotrix/subchart/indicators.h"
+
+#include "plotrix/common/tests/scratch_files.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace chartauxtest;
+using plotrix::CDrawIndAux;
+using plotrix::CDrawKLineAux;
+
+namespace {
+
+using KLineChart = FacadeChart<CDrawKLineAux>;
+using IndChart = FacadeChart<CDrawIndAux>;
+
+TEST(ChartFacade, BindsHooksOnlyOnceTheControlHasItsDataCentre)
+{
+    platform::testing::ensureGuiApp();
+    quonda::RegisterAuxClasses(platform::ClassTable::process());
+    platform::ManualClock clock;
+    quonda::CQuondaCtrl dataCentre(&clock);
+    plotrix::CPlotrixCtrl ctrl;
+    ctrl.SetAppType(kKLineChart);
+    CDrawKLineAux aux;
+
+    // Before OcxHandle nothing has a control to work on.
+    uint8_t cycle = 99, gap = 99;
+    aux.call(17, {Variant::byRef(&cycle), Variant::byRef(&gap)});
+    EXPECT_EQ(cycle, 0);
+    EXPECT_EQ(gap, 99) << "no control: its gap is not read";
+    const int64_t list[] = {1};
+    aux.call(2, {Variant(addr(list)), Variant(1)});
+    aux.call(21, {Variant(0), Variant(10)});
+    EXPECT_EQ(aux.get(1).toInt64(), 0);
+
+    aux.put(1, Variant(ctrl.GetHandle()));
+    EXPECT_EQ(aux.get(1).toInt64(), ctrl.GetHandle()) << "the address is kept whole";
+    EXPECT_EQ(ctrl.charts().foreg()->m_DrawItemProc, nullptr);
+    EXPECT_EQ(ctrl.charts().kline()->m_DrawItemProc, nullptr);
+
+    ctrl.SetQuoteOcxHandle(addr(static_cast<platform::Dispatch*>(&dataCentre)));
+    aux.put(1, Variant(ctrl.GetHandle()));
+    EXPECT_NE(ctrl.charts().foreg()->m_DrawItemProc, nullptr);
+    EXPECT_NE(ctrl.charts().kline()->m_DrawItemProc, nullptr);
+    aux.call(17, {Variant::byRef(&cycle), Variant::byRef(&gap)});
+    EXPECT_EQ(cycle, 0);
+    EXPECT_EQ(gap, ctrl.m_CycleGap);
+
+    // A new facade is created by its class id like any other.
+    plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
+    for (const char16_t* id : {CDrawKLineAux::kClsid, CDrawIndAux::kClsid, u"Plotrix.DrawIndAux"})
+        EXPECT_NE(platform::ClassTable::process().create(id), nullptr) << QString::fromStdU16String(id).toStdString();
+}
+
+TEST(ChartFacade, DrawnBarsReachTheHostAsDrawItemEvents)
+{
+    KLineChart f(kKLineChart);
+    controltest::Recorder events;
+    f.ctrl->advise(&events);
+    f.load(60, 10, 40);
+    events.events.clear();
+    f.paint();
+    int bars = 0, frames = 0;
+    for (const controltest::Fired& e : events.of(plotrix::CPlotrixCtrl::kOnDrawItem)) {
+        ASSERT_NE(e.args[0].toInt64(), 0);
+        (e.args[1].toInt64() == 0 ? bars : frames) += 1;
+    }
+    EXPECT_EQ(bars, 40) << "one per visible bar";
+    EXPECT_GE(frames, 1);
+}
+
+TEST(ChartFacade, WindowCallsKeepTheWindowForLengthZeroButRecomputeTheRanges)
+{
+    // InterValBig (21) and SetStartLength (25) alike, on both facades' charts.
+    struct Case {
+        const char* name;
+        platform::DISPID kline, ind;
+    };
+    for (const Case& c : {Case{"InterValBig", 21, 23}, Case{"SetStartLength", 25, 25}}) {
+        SCOPED_TRACE(c.name);
+        KLineChart k(kKLineChart);
+        IndChart i(kIndicatorChart);
+        for (auto [chart, id] : {std::pair<plotrix::DrawForeg*, platform::DISPID>(&k.frame(), c.kline),
+                                 std::pair<plotrix::DrawForeg*, platform::DISPID>(&i.frame(), c.ind)}) {
+            platform::Dispatch& aux = chart == &k.frame() ? static_cast<platform::Dispatch&>(*k.aux) : *i.aux;
+            if (chart == &k.frame())
+                k.load(100, 20, 50);
+            else
+                i.load(100, 20, 50);
+            // A visible bar far above the rest: the K-line chart by its high, the sub-chart's
+            // VOLUME by its volume.
+            const bool kline = chart == &k.frame();
+            const double peak = kline ? 500.0 : 5e7;
+            if (kline)
+                chart->m_BarData[30].High = peak;
+            else
+                chart->m_BarData[30].Volume = uint32_t(peak);
+            aux.call(id, {Variant(70), Variant(0)});
+            EXPECT_EQ(chart->m_View->StartIndex, 20);
+            EXPECT_EQ(chart->m_View->Length, 50);
+            EXPECT_GE(chart->m_Range->Max, peak) << "the ranges follow the bars";
+            aux.call(id, {Variant(35), Variant(60)});
+            EXPECT_EQ(chart->m_View->StartIndex, 35);
+            EXPECT_EQ(chart->m_View->Length, 60);
+            EXPECT_LT(chart->m_Range->Max, peak) << "bar 30 left the window";
+        }
+    }
+}
+
+TEST(ChartFacade, IndicatorChartStretchesTheFrameToTheClientArea)
+{
+    IndChart f(kIndicatorChart, QSize(700, 300));
+    f.load(80, 0, 80);
+    f.view().PaneRect.bottom = 120;
+    f.aux->call(25, {Variant(5), Variant(0)});
+    EXPECT_EQ(f.view().PaneRect.bottom, 300);
+    f.view().PaneRect = {10, 10, 100, 100};
+    f.aux->call(23, {Variant(5), Variant(0)});
+    EXPECT_EQ(f.view().PaneRect, (plotrix::RectL{0, 0, 700, 300}));
+}
+
+TEST(ChartFacade, BarsFromTheHostAreSharedByEveryPane)
+{
+    KLineChart f(kKLineChart);
+    f.load(40, 0, 40);
+    plotrix::ChartPanes& panes = f.ctrl->charts();
+    for (int32_t bit : {0x10, 0x40, 0x80, 0x100, 0x200}) {
+        EXPECT_EQ(panes.pane(bit)->m_BarData, f.frame().m_BarData) << bit;
+        EXPECT_EQ(panes.pane(bit)->m_BarCount, 40) << bit;
+    }
+    EXPECT_NE(f.frame().m_BarData, f.bars.data()) << "the frame keeps its own copy";
+
+    // A null address changes nothing; an address with no bars empties every pane.
+    f.aux->call(24, {Variant(int64_t(0)), Variant(10)});
+    EXPECT_EQ(f.frame().m_BarCount, 40);
+    f.aux->call(24, {Variant(addr(f.bars.data())), Variant(0)});
+    for (int32_t bit : {0x10, 0x40, 0x80, 0x100, 0x200})
+        EXPECT_EQ(panes.pane(bit)->m_BarCount, 0) << bit;
+
+    IndChart i(kIndicatorChart);
+    i.load(30, 0, 30);
+    for (int32_t bit : {0x20, 0x40, 0x100})
+        EXPECT_EQ(i.ctrl->charts().pane(bit)->m_BarData, i.frame().m_BarData) << bit;
+}
+
+TEST(ChartFacade, CursorFromAnotherChartMovesThisOneAndOtherTypesDoNothing)
+{
+    KLineChart f(kKLineChart);
+    f.load(200, 50, 100);
+    struct Record {
+        int32_t x, y, keys, unused, firstVisible;
+    } r{300, 200, 0, 0, 80};
+    for (int32_t type : {0, 1, 2, 4}) {
+        f.aux->call(7, {Variant(addr(&r)), Variant(type), Variant(int32_t(sizeof r))});
+        EXPECT_EQ(f.view().StartIndex, 50) << type;
+        EXPECT_EQ(f.ctrl->m_ExtCursor, 0) << type;
+    }
+    f.aux->call(7, {Variant(int64_t(0)), Variant(3), Variant(0)});
+    EXPECT_EQ(f.view().StartIndex, 50);
+    f.aux->call(7, {Variant(addr(&r)), Variant(3), Variant(int32_t(sizeof r))});
+    EXPECT_EQ(f.view().StartIndex, 80);
+    EXPECT_EQ(f.ctrl->m_ExtCursor, 1);
+    EXPECT_EQ(f.view().CursorX, 300) << "the cursor follows the other chart's point";
+    EXPECT_EQ(f.view().CursorY, 200);
+
+    // Keys go to the control's key handling: the right arrow moves the cursor one bar on.
+    const int before = f.view().CursorIndex;
+    const int32_t right = plotrix::CPlotrixCtrl::kVkRight;
+    f.aux->call(8, {Variant(addr(&right))});
+    EXPECT_EQ(f.view().CursorIndex, before + 1);
+    f.aux->call(8, {Variant(int64_t(0))});
+    EXPECT_EQ(f.view().CursorIndex, before + 1);
+}
+
+TEST(ChartFacade, KLineTextsFlagsAndTypes)
+{
+    KLineChart f(kKLineChart);
+    f.load(60, 0, 60);
+    auto* overlay = static_cast<plotrix::DrawInd*>(f.ctrl->charts().pane(0x80));
+    struct {
+        char16_t code[260] = u"2330";
+        char16_t name[260] = u"TSMC";
+        uint8_t decimals = 3;
+    } info;
+    f.aux->call(26, {Variant(addr(&info))});
+    EXPECT_EQ(std::u16string(overlay->m_SymbolCode), u"2330");
+    EXPECT_EQ(std::u16string(overlay->m_SymbolName), u"TSMC");
+    EXPECT_EQ(f.view().PriceFormat.valueRecord.decimals, 3);
+
+    f.aux->call(6, {Variant(uint8_t(2)), Variant(uint8_t(5))});
+    uint8_t kline = 0, ind = 0;
+    f.aux->call(15, {Variant::byRef(&kline)});
+    f.aux->call(16, {Variant::byRef(&ind)});
+    EXPECT_EQ(kline, 2);
+    EXPECT_EQ(ind, 5);
+
+    f.aux->put(22, Variant(true));
+    EXPECT_EQ(overlay->m_IsShowDown, 1);
+    EXPECT_EQ(f.ctrl->charts().querybar()->m_IsShowDown, 1);
+    EXPECT_TRUE(f.aux->get(22).toBool());
+    f.aux->call(23, {Variant(false)});
+    EXPECT_EQ(f.ctrl->m_DrawDef, 0);
+    f.aux->call(19, {Variant(true)});
+    EXPECT_EQ(f.ctrl->m_BtnMove, 1);
+    f.aux->put(14, Variant(uint32_t(640)));
+    EXPECT_EQ(f.ctrl->m_HistLong, 640u);
+    EXPECT_EQ(f.aux->get(14).toInt64(), 640);
+
+    int64_t untouched = 77;
+    EXPECT_EQ(f.aux->invoke(10, platform::InvokeKind::Method, std::vector<Variant>{Variant::byRef(&untouched)}, nullptr),
+              platform::S_OK);
+    EXPECT_EQ(untouched, 77);
+}
+
+TEST(ChartFacade, IndicatorChartCrossLineStaysOnTheSharedImage)
+{
+    IndChart f(kIndicatorChart);
+    f.load(60, 0, 60);
+    plotrix::DrawQuerybar& q = *f.ctrl->charts().querybar();
+    const uint8_t on = 1;
+    f.aux->call(9, {Variant(addr(&on))});
+    EXPECT_EQ(q.m_CrossLine, 1);
+    f.paint();
+    EXPECT_TRUE(q.m_MemDC == nullptr || q.m_MemDC == f.frame().m_MemDC) << "the query bar never keeps a window's DC";
+    f.aux->call(9, {Variant(int64_t(0))});
+    EXPECT_EQ(q.m_CrossLine, 1);
+
+    f.aux->call(6, {Variant(uint8_t(11))});
+    uint8_t type = 0;
+    f.aux->call(16, {Variant::byRef(&type)});
+    EXPECT_EQ(type, 11);
+
+    // SetInd: TRUE makes the pane's parameters the ones being edited; FALSE only clears the flag.
+    f.aux->call(18, {Variant(true)});
+    EXPECT_TRUE(f.aux->get(17).toBool());
+    auto* pane = static_cast<plotrix::Indicators*>(f.ctrl->charts().pane(0x20));
+    EXPECT_EQ(f.ctrl->m_CurParams, &pane->params());
+    f.aux->call(18, {Variant(false)});
+    EXPECT_FALSE(f.aux->get(17).toBool());
+    EXPECT_EQ(f.ctrl->m_CurParams, &pane->params());
+    f.aux->put(17, Variant(true));
+    EXPECT_EQ(f.ctrl->m_ShowInd, 1);
+}
+
+TEST(ChartFacade, ColourFilesAndParameterFilesRoundTrip)
+{
+    KLineChart k(kKLineChart);
+    IndChart i(kIndicatorChart);
+    k.load(50, 0, 50);
+    i.load(50, 0, 50);
+    const std::u16string skin = plotrixtest::scratchPath("facade-skin.clf");
+    const std::u16string params = plotrixtest::scratchPath("facade-params.ind");
+    const std::u16string missing = plotrixtest::scratchPath("facade-missing");
+    struct Facade {
+        platform::Dispatch& aux;
+        plotrix::DrawForeg& frame;
+        platform::DISPID loadCol, saveCol, loadInd, saveInd;
+    };
+    for (Facade f : {Facade{*k.aux, k.frame(), 12, 13, 29, 28}, Facade{*i.aux, i.frame(), 13, 14, 10, 11}}) {
+        int32_t ok = 0;
+        (*f.frame.m_ColList)[1][3] = 0x123456;
+        f.aux.call(f.saveCol, {Variant(skin), Variant::byRef(&ok)});
+        EXPECT_EQ(ok, -1);
+        (*f.frame.m_ColList)[1][3] = 0;
+        f.aux.call(f.loadCol, {Variant(skin), Variant::byRef(&ok)});
+        EXPECT_EQ(ok, -1);
+        EXPECT_EQ((*f.frame.m_ColList)[1][3], 0x123456u);
+        f.aux.call(f.loadCol, {Variant(missing), Variant::byRef(&ok)});
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ((*f.frame.m_ColList)[1][3], 0x123456u) << "a failed load changes nothing";
+
+        f.aux.call(f.saveInd, {Variant(params), Variant::byRef(&ok)});
+        EXPECT_EQ(ok, -1);
+        f.aux.call(f.loadInd, {Variant(params), Variant::byRef(&ok)});
+        EXPECT_EQ(ok, -1);
+        f.aux.call(f.loadInd, {Variant(missing), Variant::byRef(&ok)});
+        EXPECT_EQ(ok, 0);
+    }
+    auto* overlay = static_cast<plotrix::DrawInd*>(k.ctrl->charts().pane(0x80));
+    EXPECT_GT(overlay->params().allCount(), 0);
+}
+
+// Answers the skin editor the next time it opens: OK after changing colour 5, or Cancel.
+void answerSkinEditor(bool accept)
+{
+    QTimer::singleShot(0, [accept] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* editor = dynamic_cast<plotrix::Dlg_DefSkinEdit*>(dlg);
+        ASSERT_NE(editor, nullptr);
+        if (!accept) {
+            editor->reject();
+            return;
+        }
+        std::vector<platform::COLORREF> colors = editor->colors();
+        colors[5] = 0x00ABCDEF;
+        editor->SetColorList(colors);
+        editor->accept();
+    });
+}
+
+TEST(ChartFacade, SkinEditorChangesNothingOnCancelAndKeepsNoFileBehind)
+{
+    KLineChart f(kKLineChart);
+    f.load(50, 0, 50);
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    auto filesIn = [](const std::filesystem::path& d) {
+        size_t n = 0;
+        for (auto it = std::filesystem::directory_iterator(d); it != std::filesystem::directory_iterator(); ++it)
+            ++n;
+        return n;
+    };
+    const size_t before = filesIn(cwd);
+    const plotrix::ColorGroups colours = *f.frame().m_ColList;
+    answerSkinEditor(false);
+    f.aux->call(11, {Variant(addr(f.ctrl.get()))});
+    EXPECT_EQ(*f.frame().m_ColList, colours);
+
+    // Colour 5 is entry 1 of group 1 (groups of 4, 8, ...).
+    answerSkinEditor(true);
+    f.aux->call(11, {Variant(int64_t(0))});
+    EXPECT_EQ((*f.frame().m_ColList)[1][1], 0x00ABCDEFu);
+    EXPECT_EQ(f.frame().m_PenList->at(1).at(1).color(), platform::toQColor(0x00ABCDEF)) << "pens made again";
+    EXPECT_EQ(filesIn(cwd), before) << "no file left in the current folder";
+}
+
+} // namespace
