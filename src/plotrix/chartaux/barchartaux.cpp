@@ -5,6 +5,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/indicators/ind_param.h"
 #include "plotrix/panes/drawforeg.h"
+#include "plotrix/paramdlg/indsetdlg.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 
 #include <algorithm>
@@ -97,6 +98,20 @@ DataCentreQuotes BarChartAux::quotes() const
     if (cycle_ == BarSeries::MinuteCycle)
         return DataCentreQuotes(ticks_.object(), DataCentreQuotes::kTickGetData, history_.object(), symbolAux_.get());
     return DataCentreQuotes(history_.object(), DataCentreQuotes::kHistoryGetData, history_.object(), symbolAux_.get());
+}
+
+void BarChartAux::runParamDialog()
+{
+    DrawKLine* pane = indicatorPane();
+    if (!ready() || pane == nullptr)
+        return;
+    IndSetDlg dlg(ctrl());
+    dlg.m_pParams = paramStore();
+    dlg.m_pCaptions = indicatorCaptions();
+    dlg.m_CurInd = pane->m_LineType;
+    if (dlg.exec() == QDialog::Accepted && dlg.m_SelInd != -1)
+        pane->m_LineType = uint8_t(dlg.m_SelInd);
+    rangesAndRepaint();
 }
 
 // ---- registrations -------------------------------------------------------------------------
@@ -279,6 +294,7 @@ void BarChartAux::DataChange(int64_t registration, int64_t tick)
     if (!ready() || registration == 0 || registration != mainPane()->m_hRegTick)
         return;
     if (const auto* t = fromAddress<const ChartHisRecord>(tick)) {
+        tickArrived();
         const int32_t before = series_.curBarCount;
         DataCentreQuotes q = quotes();
         applyLive(live_.applyTick(*t, q), before, true);

@@ -18,12 +18,14 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace plotrix {
 
 class DrawKLine;
 class IndParamSet;
 struct ParamDefault;
+struct _INDCAP;
 
 class BarChartAux : public ChartAuxBase {
 public:
@@ -78,6 +80,10 @@ protected:
     virtual IndParamSet* paramStore() const = 0;
     // The default table a loaded parameter file is checked against.
     virtual std::span<const ParamDefault> paramDefaults() const = 0;
+    // The pane whose indicator the parameter dialog picks (the overlay or sub-chart pane) and
+    // its caption list; null without the pane.
+    virtual DrawKLine* indicatorPane() const = 0;
+    virtual const std::vector<_INDCAP>* indicatorCaptions() const = 0;
     // The symbol's trading unit: where the facade keeps it.
     virtual void storeUnit(int32_t unit) = 0;
     virtual int32_t unit() const = 0;
@@ -97,6 +103,8 @@ protected:
     virtual void historyPublished() {}
     // Where the price frame's colours were loaded from a file.
     virtual void colFontLoaded() {}
+    // A live tick of the chart's registration arrived (before it is merged).
+    virtual void tickArrived() {}
     // An indicator chart stretches the frame over the client area before a window change.
     virtual void fitFrame(bool bottomOnly) { (void)bottomOnly; }
     // Whether a change of the last close recomputes the ranges.
@@ -104,6 +112,9 @@ protected:
 
     bool ready() const;
     void rangesAndRepaint();
+    // The indicator parameter dialog over the indicator pane: a double-clicked indicator
+    // becomes the pane's; the ranges are recomputed and the chart repainted either way.
+    void runParamDialog();
 
     int32_t cycle_ = 0;
     int64_t hInfo_ = 0;

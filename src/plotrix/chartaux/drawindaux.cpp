@@ -48,6 +48,14 @@ DrawQuerybar* CDrawIndAux::querybar() const
 
 DrawKLine* CDrawIndAux::mainPane() const { return pane(); }
 
+DrawKLine* CDrawIndAux::indicatorPane() const { return pane(); }
+
+const std::vector<_INDCAP>* CDrawIndAux::indicatorCaptions() const
+{
+    const Indicators* p = pane();
+    return p != nullptr ? &p->m_Captions : nullptr;
+}
+
 BarPublisher CDrawIndAux::publisher() const
 {
     BarPublisher pub(*frame(), *pane(), nullptr);
@@ -145,7 +153,7 @@ void CDrawIndAux::SetInd(bool show)
         return;
     ctrl()->m_ShowInd = 1;
     ctrl()->m_CurParams = paramStore();
-    rangesAndRepaint();
+    runParamDialog();
 }
 
 } // namespace plotrix

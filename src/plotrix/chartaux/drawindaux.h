@@ -30,7 +30,8 @@ public:
     void SetCrossLine(int64_t data);
     bool GetIsShowInd() const;
     void PutIsShowInd(bool on);
-    // TRUE: the sub-chart pane's parameters become the ones being edited; FALSE: none are.
+    // TRUE: the sub-chart pane's parameters become the ones being edited in the parameter
+    // dialog; FALSE only clears the show-indicator flag.
     void SetInd(bool show);
 
 private:
@@ -45,6 +46,8 @@ private:
     void showSymbol(const std::u16string& name, const std::u16string& code, bool fromTicks) override;
     void historyRead() override;
     void fitFrame(bool bottomOnly) override;
+    DrawKLine* indicatorPane() const override;
+    const std::vector<_INDCAP>* indicatorCaptions() const override;
 
     Indicators* pane() const;
     DrawQuerybar* querybar() const;

@@ -3,6 +3,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/indicators/overlay.h"
 #include "plotrix/panes/drawdatebar.h"
 #include "plotrix/panes/drawforeg.h"
@@ -55,6 +56,7 @@ CDrawKLineAux::CDrawKLineAux() : BarChartAux(Readers::Chart, LiveBars::RecordRul
                 .minInfo = 18, .setBtnMove = 19, .drdType = 20, .interValBig = 21, .setKLineData = 24,
                 .setStartLength = 25, .saveInd = 28, .loadInd = 29, .histLongName = u"HistLong"});
     bindMethod(6, u"SetLineType", &CDrawKLineAux::SetLineType);
+    bindMethod(9, u"CheckPrLine", &CDrawKLineAux::CheckPrLine);
     // DrawLinePtr writes nothing: the caller's variable stays as it was.
     addMethod(10, u"DrawLinePtr", 1, [](platform::Args) { return Variant(); });
     bindMethod(15, u"GetKLineType", &CDrawKLineAux::GetKLineType);
@@ -63,6 +65,7 @@ CDrawKLineAux::CDrawKLineAux() : BarChartAux(Readers::Chart, LiveBars::RecordRul
                 setter<bool>([this](bool on) { PutIsShowDown(on); }));
     bindMethod(23, u"SetDrawDef", &CDrawKLineAux::SetDrawDef);
     bindMethod(26, u"SetSymBolInfo", &CDrawKLineAux::SetSymBolInfo);
+    bindMethod(27, u"SetInd", &CDrawKLineAux::SetInd);
 }
 
 DrawKLine* CDrawKLineAux::mainPane() const
@@ -103,7 +106,59 @@ IndParamSet* CDrawKLineAux::paramStore() const
 
 std::span<const ParamDefault> CDrawKLineAux::paramDefaults() const { return overlayDefaults(); }
 
-void CDrawKLineAux::storeUnit(int32_t unit) { ctrl()->m_SymbolUnit = unit; }
+void CDrawKLineAux::storeUnit(int32_t unit)
+{
+    ctrl()->m_SymbolUnit = unit;
+    if (DrawDataDlg* dlg = ctrl()->klineDataDlg())
+        dlg->m_Unit = unit;
+}
+
+DrawKLine* CDrawKLineAux::indicatorPane() const { return overlay(); }
+
+const std::vector<_INDCAP>* CDrawKLineAux::indicatorCaptions() const
+{
+    const DrawInd* o = overlay();
+    return o != nullptr ? &o->m_Captions : nullptr;
+}
+
+void CDrawKLineAux::historyPublished()
+{
+    // The data window shows the new bars; an index's window has no turnover line.
+    if (DrawDataDlg* dlg = ctrl()->klineDataDlg())
+        dlg->m_NotIndex = series().isIndex() ? 0 : 1;
+    ctrl()->RefreshDataDlg();
+}
+
+void CDrawKLineAux::colFontLoaded()
+{
+    // The data window takes the K-line pane's colours and shows the cursor's bar again.
+    DrawDataDlg* dlg = ctrl()->klineDataDlg();
+    const DrawKLine* k = mainPane();
+    if (dlg == nullptr || k == nullptr || k->m_ColList == nullptr)
+        return;
+    dlg->m_Colors.clear();
+    for (const auto& group : *k->m_ColList)
+        dlg->m_Colors.insert(dlg->m_Colors.end(), group.begin(), group.end());
+    ctrl()->TrackCursor(0, 0, 0);
+}
+
+void CDrawKLineAux::tickArrived()
+{
+    if (DrawDataDlg* dlg = ctrl()->klineDataDlg())
+        dlg->m_Change = ticks_.GetData(quotefield::Change);
+}
+
+void CDrawKLineAux::SetInd(bool show)
+{
+    if (show)
+        runParamDialog();
+}
+
+void CDrawKLineAux::CheckPrLine()
+{
+    if (ready())
+        ctrl()->OnLButtonDblClk(0, 0);
+}
 
 int32_t CDrawKLineAux::unit() const { return ctrl()->m_SymbolUnit; }
 
@@ -145,6 +200,8 @@ void CDrawKLineAux::symbolChanging()
 {
     historyLoaded_ = false;
     ctrl()->m_DrawDef = 1;
+    if (DrawDataDlg* dlg = ctrl()->klineDataDlg())
+        dlg->m_NotIndex = 1;
 }
 
 void CDrawKLineAux::cycleChanged()

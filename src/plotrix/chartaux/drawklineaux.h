@@ -32,6 +32,10 @@ public:
     // From a symbol record: code (260 wide characters), name (260, from byte 520) and the
     // decimal places (byte 1040).
     void SetSymBolInfo(int64_t info);
+    // TRUE runs the indicator parameter dialog for the overlay pane; FALSE does nothing.
+    void SetInd(bool show);
+    // Shows or hides the floating data window, as a double click on the chart does.
+    void CheckPrLine();
 
 private:
     DrawKLine* mainPane() const override;
@@ -45,6 +49,11 @@ private:
     void cycleChanged() override;
     void showSymbol(const std::u16string& name, const std::u16string& code, bool fromTicks) override;
     void barsChanged(int32_t from, int32_t to, bool whole) override;
+    DrawKLine* indicatorPane() const override;
+    const std::vector<_INDCAP>* indicatorCaptions() const override;
+    void historyPublished() override;
+    void colFontLoaded() override;
+    void tickArrived() override;
     void bound() override;
 
     DrawInd* overlay() const;

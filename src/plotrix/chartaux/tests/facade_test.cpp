@@ -4,6 +4,10 @@
 #include "facade_fixture.h"
 
 #include "plotrix/crosshair/drawquerybar.h"
+#include "plotrix/datawin/drawdatadlg.h"
+#include "plotrix/indicators/overlay.h"
+#include "plotrix/indicators/subchart.h"
+#include "plotrix/paramdlg/indsetdlg.h"
 #include "plotrix/panes/drawind.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 #include "plotrix/subchart/indicators.h"
@@ -11,6 +15,7 @@
 #include "plotrix/common/tests/scratch_files.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -25,6 +30,8 @@ namespace {
 
 using KLineChart = FacadeChart<CDrawKLineAux>;
 using IndChart = FacadeChart<CDrawIndAux>;
+
+void answerParamDialog(int pick);
 
 TEST(ChartFacade, BindsHooksOnlyOnceTheControlHasItsDataCentre)
 {
@@ -244,6 +251,7 @@ TEST(ChartFacade, IndicatorChartCrossLineStaysOnTheSharedImage)
     EXPECT_EQ(type, 11);
 
     // SetInd: TRUE makes the pane's parameters the ones being edited; FALSE only clears the flag.
+    answerParamDialog(-1);
     f.aux->call(18, {Variant(true)});
     EXPECT_TRUE(f.aux->get(17).toBool());
     auto* pane = static_cast<plotrix::Indicators*>(f.ctrl->charts().pane(0x20));
@@ -335,6 +343,77 @@ TEST(ChartFacade, SkinEditorChangesNothingOnCancelAndKeepsNoFileBehind)
     EXPECT_EQ((*f.frame().m_ColList)[1][1], 0x00ABCDEFu);
     EXPECT_EQ(f.frame().m_PenList->at(1).at(1).color(), platform::toQColor(0x00ABCDEF)) << "pens made again";
     EXPECT_EQ(filesIn(cwd), before) << "no file left in the current folder";
+}
+
+// Answers the parameter dialog the next time it opens: a double click on the indicator with
+// id `pick`, or Esc (-1).
+void answerParamDialog(int pick)
+{
+    QTimer::singleShot(0, [pick] {
+        auto* dlg = dynamic_cast<plotrix::IndSetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        if (pick < 0) {
+            dlg->reject();
+            return;
+        }
+        QListWidget* list = dlg->indicatorList();
+        for (int row = 0; row < list->count(); ++row) {
+            const size_t i = list->item(row)->data(Qt::UserRole).toULongLong();
+            if ((*dlg->m_pCaptions)[i].Id == pick) {
+                list->setCurrentRow(row);
+                dlg->OnDblClkInd();
+                return;
+            }
+        }
+        ADD_FAILURE() << "indicator " << pick << " not offered";
+        dlg->reject();
+    });
+}
+
+TEST(ChartFacade, ParameterDialogPicksTheIndicatorOfEitherChart)
+{
+    KLineChart k(kKLineChart);
+    k.load(80, 0, 80);
+    plotrix::DrawKLine& overlay = *k.ctrl->charts().pane(0x80);
+    const uint8_t shown = overlay.m_LineType;
+    k.aux->call(27, {Variant(false)}); // no dialog (one would wait here for an answer)
+    answerParamDialog(-1);
+    k.aux->call(27, {Variant(true)});
+    EXPECT_EQ(overlay.m_LineType, shown) << "Esc keeps the indicator";
+    answerParamDialog(plotrix::OvBBI);
+    k.aux->call(27, {Variant(true)});
+    EXPECT_EQ(overlay.m_LineType, plotrix::OvBBI);
+
+    IndChart i(kIndicatorChart);
+    i.load(80, 0, 80);
+    answerParamDialog(plotrix::ScMACD);
+    i.aux->call(18, {Variant(true)});
+    EXPECT_EQ(i.ctrl->charts().pane(0x20)->m_LineType, plotrix::ScMACD);
+    EXPECT_TRUE(i.aux->get(17).toBool());
+}
+
+TEST(ChartFacade, DataWindowOpensFromTheFacadeAndTakesLoadedColours)
+{
+    KLineChart f(kKLineChart);
+    f.load(80, 0, 80);
+    f.aux->call(9, {});
+    plotrix::DrawDataDlg* dlg = f.ctrl->klineDataDlg();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_Shown, 1);
+
+    const std::u16string skin = plotrixtest::scratchPath("facade-datawin.clf");
+    int32_t ok = 0;
+    (*f.frame().m_ColList)[2][4] = 0x00345678;
+    f.aux->call(13, {Variant(skin), Variant::byRef(&ok)});
+    (*f.frame().m_ColList)[2][4] = 0;
+    dlg->m_Colors.clear();
+    f.aux->call(12, {Variant(skin), Variant::byRef(&ok)});
+    ASSERT_EQ(ok, -1);
+    ASSERT_EQ(dlg->m_Colors.size(), size_t(plotrix::kColorCount));
+    EXPECT_EQ(dlg->m_Colors[4 + 8 + 4], 0x00345678u) << "colour (2, 4) in group order";
+
+    f.aux->call(9, {});
+    EXPECT_EQ(dlg->m_Shown, 0);
 }
 
 } // namespace
