@@ -15,10 +15,14 @@ void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
     const bool full = stale_;
     if (full) {
         stale_ = false;
+        tickWindow_ = QImage(); // the base holds everything the live ticks drew
         charts_.PaintBase(rect(), m_LayoutReady != 0, m_RefActive != 0);
     }
     for (const QRect& r : region)
-        charts_.CopyToScreen(p, r);
+        if (tickWindow_.isNull())
+            charts_.CopyToScreen(p, r);
+        else
+            p.drawImage(r.topLeft(), tickWindow_, r);
     {
         platform::Dc screen(p);
         charts_.DrawOverlay(screen, lastMouse_, tickCross_);

@@ -152,6 +152,22 @@ DrawTick* ChartPanes::tick() const { return static_cast<DrawTick*>(pane(Tick)); 
 Indicators* ChartPanes::subChart() const { return static_cast<Indicators*>(pane(SubChart)); }
 DrawTickWall* ChartPanes::tickWall() const { return static_cast<DrawTickWall*>(pane(TickWall)); }
 
+std::vector<DrawTickBase*> ChartPanes::tickPanes() const
+{
+    std::vector<DrawTickBase*> out;
+    for (int32_t bit : kTickPanes)
+        if (DrawKLine* p = pane(bit))
+            out.push_back(static_cast<DrawTickBase*>(p));
+    return out;
+}
+
+void ChartPanes::ShareCurMinute()
+{
+    if (DrawTick* master = tick())
+        for (DrawTickBase* p : tickPanes())
+            share(*master, tickcmd::GetCurMinute, p, tickcmd::SetCurMinute);
+}
+
 void ChartPanes::LayoutPanes(const RectL& client)
 {
     ++layoutRuns_;

@@ -29,6 +29,7 @@ class DrawForeg;
 class DrawDateBar;
 class DrawQuerybar;
 class DrawTick;
+class DrawTickBase;
 class DrawTickWall;
 class Indicators;
 
@@ -92,6 +93,10 @@ public:
     DrawTickWall* tickWall() const;
     Indicators* subChart() const;
     DrawTick* reference() const { return reference_.get(); }
+    // The intraday panes other than the master that exist, in wiring order.
+    std::vector<DrawTickBase*> tickPanes() const;
+    // Hands the intraday master's current minute to the other intraday panes.
+    void ShareCurMinute();
 
     // Wires both groups to their masters (panes that are absent are skipped) and lays them out
     // over `client`.

@@ -8,6 +8,7 @@
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/panes/drawforeg.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plotrix {
@@ -58,13 +59,20 @@ void CPlotrixCtrl::stopChartTimer(platform::UINT_PTR id)
     m_BarClockOn = 0;
 }
 
+bool CPlotrixCtrl::minutesLive() const
+{
+    const DrawTick* tick = charts_.tick();
+    const DrawTick* ref = charts_.reference();
+    return tick != nullptr && tick->m_MinData != nullptr && tick->m_BarCount > 0 && tick->m_CurMinute >= 0 &&
+           (ref == nullptr || ref->m_CurMinute >= 0);
+}
+
 void CPlotrixCtrl::RollMinutes()
 {
+    if (!minutesLive())
+        return;
     DrawTick* tick = charts_.tick();
     DrawTick* ref = charts_.reference();
-    if (tick == nullptr || tick->m_MinData == nullptr || tick->m_BarCount < 1 || tick->m_CurMinute < 0 ||
-        (ref && ref->m_CurMinute < 0))
-        return;
     const int64_t now = exchangeTime();
     _HISDATA* minutes = tick->m_MinData;
     const int count = tick->m_BarCount;
@@ -80,6 +88,23 @@ void CPlotrixCtrl::RollMinutes()
         stopChartTimer(kMinuteTimer);
         return;
     }
+    AdvanceMinutes(now);
+}
+
+bool CPlotrixCtrl::AdvanceMinutes(int64_t now)
+{
+    if (!minutesLive())
+        return false;
+    DrawTick* tick = charts_.tick();
+    DrawTick* ref = charts_.reference();
+    _HISDATA* minutes = tick->m_MinData;
+    // The chart can have more slots than the symbol has minutes (a reference that trades
+    // longer): the roll stops at the symbol's last minute.
+    const int held = tick->m_MainTick.MinuteCount();
+    const int count = held > 0 ? std::min(tick->m_BarCount, held) : tick->m_BarCount;
+    int& c = tick->m_CurMinute;
+    _HISDATA* refMinutes = ref ? tick->m_RefMinData : nullptr;
+    const int refCount = refMinutes ? tick->m_RefTick.MinuteCount() : 0;
     if (c == 0 && std::isnan(minutes[0].Close)) {
         _HISDATA& first = minutes[0];
         first.Open = first.High = first.Low = first.Close = tick->m_MainTick.GetData(kFieldReference);
@@ -108,9 +133,11 @@ void CPlotrixCtrl::RollMinutes()
         }
     }
     if (rolled) {
+        charts_.ShareCurMinute();
         Invalidate();
         SendDrawLineData();
     }
+    return rolled;
 }
 
 void CPlotrixCtrl::ShowNewBar(_CHARTVIEW& v, int32_t index)

@@ -4,6 +4,9 @@
 #include "plotrix/control/plotrixctrl.h"
 
 #include "platform/classtable.h"
+#include "platform/wnd.h"
+
+#include <QWidget>
 
 namespace plotrix {
 

@@ -27,6 +27,7 @@
 #include "platform/wnd.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRegion>
 #include <QTimer>
 #include <QWidget>
@@ -163,6 +164,20 @@ public:
     void StartChartTimer(platform::UINT_PTR id);
     // Carries the last price into each minute the exchange clock has passed without a trade.
     void RollMinutes();
+    // Moves the intraday chart's current minutes (main and reference) on to the minute holding
+    // `time`, each minute passed without a trade repeating the close before it; a repaint
+    // follows when a minute was passed. True when one was.
+    bool AdvanceMinutes(int64_t time);
+    // The exchange's clock in seconds (the control's SymbolAux); 0 without one.
+    int64_t exchangeTime() const;
+
+    // The intraday chart's window between full paints: the painted base with what a live tick
+    // drew straight onto it (the newest segments, the caption and volume axes). Made from the
+    // base on first use after a full paint (shared until drawn on); a full paint drops it.
+    QImage& tickWindow();
+    // A live tick repainted `strip` of the price cell on the window: that strip, down through
+    // the volume cell, goes to the screen with the cursor marks over it.
+    void UpdateTickCursor(const RectL& strip);
     // Appends a flat bar for each period the exchange clock has passed without one (one at least
     // with `force`).
     void AddEmptyMinuteBars(bool force);
@@ -179,6 +194,8 @@ public:
     uint8_t m_DragPan = 1;       // a left drag pans the chart; off, it draws a zoom rectangle
     uint8_t m_LayoutReady = 0;   // the chart facades have data in place: the K-line group paints
     uint8_t m_RefActive = 0;     // the reference line is drawn
+    uint8_t m_DrawDef = 1;       // a tick that widens a range re-fits the ranges and repaints
+    uint8_t m_AutoExp = 0;       // the intraday chart starts at the earlier opener's first minute
     int32_t m_CurBarCount = 0;   // index of the last filled K-line bar
     int32_t m_CycleGap = 0;      // minutes per bar
     int64_t m_LastBarTime = 0;   // time of the last filled bar
@@ -285,7 +302,8 @@ private:
     bool boardDoubleClick(QPoint at);
 
     // Chart timers (charttimers.cpp).
-    int64_t exchangeTime() const;
+    // The intraday chart has minutes and both current minutes are set.
+    bool minutesLive() const;
     void stopChartTimer(platform::UINT_PTR id);
     void updatePriceCell();
 
@@ -326,6 +344,7 @@ private:
     std::unique_ptr<DrawDataDlg> tickDataDlg_, klineDataDlg_;
     bool firstShow_ = true;  // the K-line window has not been shown yet
     bool tickFollow_ = false; // the intraday data window follows the cursor
+    QImage tickWindow_;      // the intraday window after live ticks; null: the base as painted
 };
 
 // Adds the chart control and its Aux classes to a class table.

@@ -12,6 +12,7 @@
 #include "plotrix/optsel/optselaux.h"
 #include "plotrix/quotelist/quotelistaux.h"
 #include "plotrix/snatchprice/snatchpriceaux.h"
+#include "plotrix/tickaux/drawtickaux.h"
 
 namespace plotrix {
 
@@ -39,6 +40,8 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CDrawKLineAux::kProgIdIndependent});
     table.add({CDrawIndAux::kClsid, CDrawIndAux::kProgId, [] { return std::make_unique<CDrawIndAux>(); },
                CDrawIndAux::kProgIdIndependent});
+    table.add({CDrawTickAux::kClsid, CDrawTickAux::kProgId, [] { return std::make_unique<CDrawTickAux>(); },
+               CDrawTickAux::kProgIdIndependent});
     table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },
                COPTSelAux::kProgIdIndependent});
 }

@@ -159,11 +159,11 @@ void DrawTick::DrawCursorMark(Dc& window)
         return;
     const Plot& p = *plot;
     const double x = p.x(newestSlot());
-    const int xl = truncToInt(x - p.w), xr = truncToInt(x + p.w);
+    const QRect strip = *newestStrip(1);
+    const int xl = strip.left(), xr = strip.right();
     const int yPrev = priceY(p, m_MinData[c - 1].Close), y = priceY(p, m_MinData[c].Close);
     window.painter().setPen(pen(6, 5));
     if (m_TickType == 1) {
-        const QRect strip(xl, p.cell.top, xr - xl + 1, p.cell.height());
         platform::copyRect(window, m_MemDC->image(), strip);
         window.line(QPoint(xl, yPrev), at(x, y));
         const _CHARTVIEW& v = *m_View;

@@ -279,6 +279,16 @@ int DrawTickBase::newestSlot() const
     return m_CurMinute - (m_View ? m_View->StartIndex : 0) + startOffset(m_MinData, m_RefMinData);
 }
 
+std::optional<QRect> DrawTickBase::newestStrip(int back) const
+{
+    const std::optional<Plot> p = plotOf(0, 1, m_BarCount);
+    if (!p)
+        return std::nullopt;
+    const double x = p->x(newestSlot());
+    const int xl = truncToInt(x - back * p->w), xr = truncToInt(x + p->w);
+    return QRect(xl, p->cell.top, xr - xl + 1, p->cell.height());
+}
+
 std::optional<RectL> DrawTickBase::nested(int row, int column) const
 {
     return m_CellGrid ? m_CellGrid->nestedCell(row, column) : std::nullopt;

@@ -69,6 +69,9 @@ public:
     // Every half-hour mark of a cell starting at `left` with slots `w` wide, thinned to one
     // per 45 pixels: a closer mark is dropped together with the slot after it.
     std::vector<HalfHourMark> halfHourMarks(int left, double w) const;
+    // The band of the price cell from `back` slots before the newest minute's point to one
+    // slot after it: what the newest segments of the chart cover. Nothing without a cell.
+    std::optional<QRect> newestStrip(int back) const;
 
     double m_RefPrice = 0;
     double m_BandHigh = 0;
