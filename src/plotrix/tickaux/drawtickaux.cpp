@@ -6,6 +6,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/common/quotetext.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/intraday/drawtickind.h"
 #include "plotrix/intraday/drawtickwall.h"
@@ -144,6 +145,9 @@ void CDrawTickAux::SetSymList(int64_t list, int32_t)
     if (centre != nullptr)
         m->m_hRegTick = centre->call(datacentre::kRegTick2, {Variant(handles[0])}).toInt64();
     ctrl_->m_BarClockOn = 0;
+    DrawDataDlg* dataDlg = ctrl_->tickDataDlg();
+    if (dataDlg != nullptr)
+        dataDlg->m_NotIndex = 1;
     m->m_CurMinute = 0;
     ctrl_->StartChartTimer(CPlotrixCtrl::kMinuteTimer);
     m->m_MainTick.SetHandle(m->m_hRegTick);
@@ -151,6 +155,8 @@ void CDrawTickAux::SetSymList(int64_t list, int32_t)
     for (int32_t bit : {ChartPanes::TickVolLBar, ChartPanes::TickVolRBar, ChartPanes::TickCapBar})
         if (DrawTickBase* p = pane(bit))
             p->m_VolumeX1000 = index;
+    if (dataDlg != nullptr && index) // an index's volumes are in thousands
+        dataDlg->m_NotIndex = 0;
     ctrl_->m_DrawDef = 1;
     ctrl_->m_RefActive = 0;
     if (std::isnan(m->m_MainTick.GetData(kFieldLast)))

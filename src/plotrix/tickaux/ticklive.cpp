@@ -43,6 +43,7 @@ void CDrawTickAux::TickChange(int64_t registration, int64_t tickAddress)
     }
     if (!ctrl_->m_BarClockOn)
         ctrl_->StartChartTimer(CPlotrixCtrl::kMinuteTimer);
+    ctrl_->RefreshDataDlg();
 }
 
 void CDrawTickAux::applyTick(DrawTick& m, int64_t registration, const _HISDATA& tick)

@@ -4,6 +4,7 @@
 #include "plotrix/tickaux/drawtickaux.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 
@@ -62,6 +63,11 @@ bool CDrawTickAux::LoadColFont(const platform::Bstr& path)
     if (m == nullptr)
         return false;
     const bool loaded = m->LoadColFont(path);
+    if (DrawDataDlg* dlg = ctrl_->tickDataDlg(); dlg && m->m_ColList) {
+        // The data window draws in the chart's colours; the cursor starts again at the corner.
+        dlg->m_Colors = flatColours(*m->m_ColList);
+        ctrl_->TrackCursor(0, 0, 0);
+    }
     if (loaded)
         ctrl_->Invalidate();
     return loaded;

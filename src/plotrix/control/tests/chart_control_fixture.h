@@ -4,6 +4,7 @@
 // for the drawing lines is filled, and the layout is marked ready. Events are recorded.
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/control/tests/exchange_clock.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/panes/drawforeg.h"
 #include "plotrix/subchart/indicators.h"
@@ -23,26 +24,6 @@ namespace controltest {
 
 using plotrix::CPlotrixCtrl;
 using plotrix::ChartPanes;
-
-inline int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
-
-// The exchange clock the controls of a test program read through their SymbolAux object.
-inline int64_t exchangeTime = 0;
-
-class ClockSymbolAux : public platform::Dispatch {
-public:
-    ClockSymbolAux()
-    {
-        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(exchangeTime); });
-    }
-};
-
-// Makes the controls created from now on read `exchangeTime`.
-inline void registerExchangeClock()
-{
-    platform::ClassTable::process().add({plotrix::datacentre::kSymbolAuxClsid, u"SymbolAux",
-                                         [] { return std::make_unique<ClockSymbolAux>(); }, {}});
-}
 
 // Every event the control fires, with its arguments.
 struct Fired {

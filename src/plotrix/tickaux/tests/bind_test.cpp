@@ -3,6 +3,8 @@
 // rows, the last-price poll, and the calls that must change nothing.
 #include "tick_market.h"
 
+#include "platform/tests/gui_test_app.h"
+
 #include "plotrix/intraday/drawtickind.h"
 #include "plotrix/intraday/drawtickwall.h"
 
@@ -12,6 +14,8 @@ using namespace tickauxtest;
 using plotrix::ChartPanes;
 
 namespace {
+
+const auto* const app = ::testing::AddGlobalTestEnvironment(new platform::testing::GuiAppEnvironment);
 
 constexpr int32_t kTickPanes[] = {0x400, 0x40000, 0x1000, 0x2000, 0x10000, 0x800, 0x80000, 0x4000, 0x8000, 0x20000};
 
@@ -65,7 +69,6 @@ TEST(DrawTickAuxBind, ANullListOrAZeroHandleChangesNothing)
 
 TEST(DrawTickAuxBind, CallsBeforeTheControlIsAttachedDoNothing)
 {
-    platform::testing::ensureGuiApp();
     registerStandIns();
     plotrix::CDrawTickAux aux;
     const int64_t hInfo = 7001;

@@ -4,6 +4,8 @@
 // minute landing in its own minute, and the records the chart does not take.
 #include "tick_market.h"
 
+#include "plotrix/datawin/drawdatadlg.h"
+
 #include "platform/tests/image_probe.h"
 
 #include <QRegion>
@@ -128,6 +130,26 @@ TEST(DrawTickAuxLive, ATradeOfTheNextMinuteRollsTheChartOverBeforeItIsApplied)
     EXPECT_EQ(m.m_MinData[121].Open, close);
     EXPECT_EQ(m.m_MinData[121].Volume, 700u);
     EXPECT_EQ(c.pane<plotrix::DrawTickBase>(ChartPanes::TickVol).m_CurMinute, 121) << "every pane moved on";
+}
+
+TEST(DrawTickAuxLive, TheShownDataWindowFollowsEveryTick)
+{
+    LiveChart c;
+    c.ctrl->OnLButtonDblClk(0, 0);
+    plotrix::DrawDataDlg* dlg = c.ctrl->tickDataDlg();
+    ASSERT_NE(dlg, nullptr);
+    c.main().m_View->CursorIndex = 269; // past the traded minutes: the newest one
+    const auto shows = [&](double price) {
+        const std::u16string text = QString::number(price, 'f', 2).toStdU16String();
+        for (const plotrix::DrawDataDlg::Line& line : dlg->lines())
+            if (line.text.find(text) != std::u16string::npos)
+                return true;
+        return false;
+    };
+    const double price = c.mid() + 0.03;
+    ASSERT_FALSE(shows(price));
+    c.trade(c.reg, c.open + 120 * 60 + 30, price, 1);
+    EXPECT_TRUE(shows(price));
 }
 
 } // namespace

@@ -5,13 +5,12 @@
 // averages and quote fields. Symbols are set up per test; the exchange clock is the fixture's.
 
 #include "plotrix/control/plotrixctrl.h"
-#include "plotrix/control/tests/chart_control_fixture.h"
+#include "plotrix/control/tests/exchange_clock.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/intraday/tests/intraday_chart.h"
 #include "plotrix/tickaux/drawtickaux.h"
 
 #include "platform/classtable.h"
-#include "platform/tests/gui_test_app.h"
 #include "platform/timerclock.h"
 
 #include <cmath>
@@ -148,7 +147,8 @@ inline Symbol daySymbol(std::u16string code, int count, int traded, double base 
     return s;
 }
 
-// An intraday control (every intraday pane) with its facade attached.
+// An intraday control (every intraday pane) with its facade attached. The program makes its
+// application first.
 struct TickChart {
     platform::ManualClock clock; // outlives the control's and the facade's timers
     DataCentreStandIn centre;
@@ -157,7 +157,6 @@ struct TickChart {
 
     explicit TickChart(QSize size = QSize(960, 540), int32_t appType = 0xFFC08)
     {
-        platform::testing::ensureGuiApp();
         registerStandIns();
         ctrl = std::make_unique<plotrix::CPlotrixCtrl>();
         ctrl->timerWindow().setClock(&clock);

@@ -1,0 +1,38 @@
+#pragma once
+// The exchange clock the chart controls of a test program (and of a benchmark) read through
+// their SymbolAux object, with a symbol quoted in two decimals. Free of the test framework.
+
+#include "plotrix/common/datacentre.h"
+
+#include "platform/classtable.h"
+#include "platform/dispatch.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace controltest {
+
+inline int64_t addr(const void* p) { return int64_t(reinterpret_cast<intptr_t>(p)); }
+
+inline int64_t exchangeTime = 0;
+
+class ClockSymbolAux : public platform::Dispatch {
+public:
+    ClockSymbolAux()
+    {
+        using namespace plotrix::datacentre::symbolaux;
+        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(exchangeTime); });
+        addProperty(kHandle, u"Handle", [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
+        addProperty(kDeciamlPoint, u"DeciamlPoint", [] { return platform::Variant(int32_t(2)); }, nullptr);
+        addProperty(kDecp, u"Decp", [] { return platform::Variant(int32_t(10)); }, nullptr);
+    }
+};
+
+// Makes the controls created from now on read `exchangeTime`.
+inline void registerExchangeClock()
+{
+    platform::ClassTable::process().add({plotrix::datacentre::kSymbolAuxClsid, u"SymbolAux",
+                                         [] { return std::make_unique<ClockSymbolAux>(); }, {}});
+}
+
+} // namespace controltest
