@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QWindow>
 
 namespace {
 
@@ -29,15 +30,14 @@ struct BenchChart : TickChart {
         bindReference(9002, daySymbol(u"999999", 270, 201, 16000.0));
         reg = main().m_hRegTick;
         ctrl->show();
-        paint();
+        while (ctrl->windowHandle() == nullptr || !ctrl->windowHandle()->isExposed())
+            QCoreApplication::processEvents();
+        ctrl->repaint();
     }
     double mid() const { return (ctrl->charts().tick()->m_Range->Max + ctrl->charts().tick()->m_Range->Min) / 2; }
-    // What the screen gets: the pending paints of the control, as the event loop runs them.
-    void paint()
-    {
-        ctrl->repaint();
-        QCoreApplication::sendPostedEvents();
-    }
+    // What the screen gets: the control's pending paints (only the region marked), as the
+    // event loop runs them.
+    void paint() { QCoreApplication::processEvents(); }
 };
 
 void BM_TickAuxQuietTick(benchmark::State& state)
