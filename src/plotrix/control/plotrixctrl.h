@@ -194,7 +194,6 @@ public:
     uint8_t m_DragPan = 1;       // a left drag pans the chart; off, it draws a zoom rectangle
     uint8_t m_LayoutReady = 0;   // the chart facades have data in place: the K-line group paints
     uint8_t m_RefActive = 0;     // the reference line is drawn
-    uint8_t m_DrawDef = 1;       // a tick that widens a range re-fits the ranges and repaints
     uint8_t m_AutoExp = 0;       // the intraday chart starts at the earlier opener's first minute
     int32_t m_CurBarCount = 0;   // index of the last filled K-line bar
     int32_t m_CycleGap = 0;      // minutes per bar
