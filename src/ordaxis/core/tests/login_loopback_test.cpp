@@ -5,6 +5,7 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
+#include "report_list_session.h"
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/config_dlg.h"
@@ -337,75 +338,18 @@ TEST_F(LoginLoopback, AutomaticOrdersLeaveTheFileOneCommandAtATime)
     EXPECT_EQ(readAll(file), "Qty@4#");
 }
 
-namespace {
-
-// An order window's report list: each merged report (4113) as one row of an owner-drawn list.
-class ReportListWindow : public platform::Wnd {
-public:
-    ReportListWindow()
-    {
-        list.InsertColumn(0, QStringLiteral("委託書號"), 0, 90);
-        list.InsertColumn(1, QStringLiteral("商品"), 0, 70);
-        list.InsertColumn(2, QStringLiteral("價格"), 0, 70);
-        list.InsertColumn(3, QStringLiteral("狀態"), 0, 110);
-        list.resize(360, 140);
-    }
-    basic::KtListCtrl list;
-
-protected:
-    platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) override
-    {
-        const auto* e = reinterpret_cast<const platform::BusEvent*>(lParam);
-        if (msg != platform::WM_BUSEVENT || e->Type != BUS_ORD_REPORT || e->Size != sizeof(tagORDERREPORT))
-            return 0;
-        const auto* r = static_cast<const tagORDERREPORT*>(e->Data);
-        const int row = list.InsertItem(list.GetItemCount(), QString::fromStdString(std::string(r->OrderSheet.view())));
-        list.SetItemText(row, 1, QString::fromStdString(std::string(r->Symbol.view())));
-        list.SetItemText(row, 2, QString::fromStdString(std::string(r->tprice.view())));
-        list.SetItemText(row, 3, QString::fromStdU16String(platform::toWide(r->statustext.view())));
-        return 0;
-    }
-};
-
-platform::Variant narrow(const char* t)
-{
-    return platform::Variant::byRef(const_cast<char*>(t));
-}
-
-} // namespace
-
 TEST_F(LoginLoopback, AnOrderPlacedChangedAndCancelledAfterTheLoginIsListedByAnOrderWindow)
 {
-    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
-    control->sendMessage(WM_ORDER_PRESETCHANGED);
     ReportListWindow orders;
     control->AddHWnd(platform::handleToInt(orders.handle()));
     std::int64_t dialog = 0;
     com.Login(0, u"A123456789", u"demo1234", platform::Variant(true), &dialog);
     ASSERT_TRUE(pumpUntil([this] { return control->kernel().AccountList.GetCount() == 3; }));
 
-    const auto c = [](char v) { return platform::Variant(static_cast<std::int8_t>(v)); };
-    EXPECT_EQ(control->call(18, {c('T'), narrow("9A95"), narrow("0012345"), platform::Variant(std::uint16_t{1}),
-                                 platform::Variant(std::uint16_t{0}), narrow("2330"), c('C'), c('0'), c('B'),
-                                 narrow("590"), platform::Variant(std::uint32_t{1})})
-                  .toInt64(),
-              0);
-    ASSERT_TRUE(pumpUntil([&] { return orders.list.GetItemCount() == 1; }));
-    const tagORDERREPORT* r = control->kernel().ReportRows.GetAt(0);
-    const std::string keyNo(r->KeyNo.view()), sheet(r->OrderSheet.view()), orderNo(r->OrderNo.view());
-    const auto bdate = static_cast<std::uint32_t>(r->bdate);
-    control->call(9, {c('T'), narrow("9A95"), narrow("0012345"), narrow(keyNo.c_str()), narrow(sheet.c_str()),
-                      narrow(orderNo.c_str()), platform::Variant(bdate), narrow(""), narrow("LMT"), narrow("585"),
-                      narrow(""), narrow(""), platform::Variant(std::uint32_t{0}), c('Y')});
-    ASSERT_TRUE(pumpUntil([&] { return orders.list.GetItemCount() == 2; }));
-    control->call(14, {c('T'), narrow("9A95"), narrow("0012345"), narrow(keyNo.c_str()), narrow(sheet.c_str()),
-                       narrow(orderNo.c_str()), platform::Variant(bdate)});
-    ASSERT_TRUE(pumpUntil([&] { return orders.list.GetItemCount() == 3; }));
-    EXPECT_EQ(orders.list.GetItemText(0, 3), QStringLiteral("委託成功"));
-    EXPECT_EQ(orders.list.GetItemText(1, 3), QStringLiteral("改單成功"));
-    EXPECT_EQ(orders.list.GetItemText(2, 3), QStringLiteral("刪單成功"));
+    placeChangeAndCancel(*control, orders, [](const std::function<bool()>& done) { return pumpUntil(done); });
+    if (HasFatalFailure())
+        return;
     orders.list.show();
     saveShot(orders.list, "order_reports_list.png");
     control->DelHWnd(platform::handleToInt(orders.handle()));
-    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);
 }

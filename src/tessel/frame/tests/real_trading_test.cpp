@@ -1,0 +1,136 @@
+// The main frame with the real trading control and order object against the demo quote server
+// and the demo order server: F3 opens the trading login with the remembered ID, the login shows
+// in the trading pane and the extra-account window, and an order placed, changed and cancelled
+// through the control is listed by a window registered with it.
+#include "main_frame_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "demo_accounts.h"
+#include "ordaxis/core/com_order.h"
+#include "ordaxis/core/login_dlg.h"
+#include "ordaxis/core/maccount_dlg.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/ordaxis_register.h"
+#include "platform/classtable.h"
+#include "platform/registry.h"
+#include "report_list_session.h"
+#include "sim_server.h"
+#include "tessel/frame/pane_update.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenuBar>
+
+#include <cstdlib>
+#include <string>
+
+using namespace tessel;
+
+namespace {
+
+void saveShot(QWidget& window, const char* name)
+{
+    EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name, "PNG"));
+}
+
+class RealTradingFrameTest : public MainFrameTest {
+protected:
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
+            return true;
+        }();
+        (void)registered;
+        ::setenv("TESSEL_UI_LANGUAGE", "1028", 1);
+        MainFrameTest::SetUp();
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0;
+        options.matchMs = 0;
+        orderSim = std::make_unique<ordersim::OrderSimServer>(options);
+        const std::string port = std::to_string(orderSim->start());
+        ASSERT_NE(port, "0");
+        // The trading control on, its server set 0 the demo order server, the ID remembered.
+        KtRegistry config(u"Tessel\\Config");
+        platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
+        KtRegistry link(u"Order\\Link");
+        link.WriteString(u"Host0", u"127.0.0.1");
+        link.WriteString(u"Port0", std::u16string(port.begin(), port.end()));
+        link.WriteString(u"Bran0", u"");
+        link.WriteString(u"Type0", u"0");
+        link.WriteInt(u"CAType0", 0);
+        link.WriteInt(u"CA0", 0);
+        char16_t id[20] = {};
+        std::u16string(u"A123456789").copy(id, 19);
+        KtRegistry login(u"Order\\Login");
+        login.WriteBinary(u"ID", id, sizeof id);
+        login.WriteInt(u"IsSaveID", 1);
+    }
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        orderSim.reset();
+        ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+    }
+
+    std::unique_ptr<ordersim::OrderSimServer> orderSim;
+};
+
+} // namespace
+
+TEST_F(RealTradingFrameTest, F3LogsInToTradingAndAnOrderIsPlacedChangedAndCancelled)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->comOrder(), nullptr) << "the frame hands the control to its order object";
+
+    // F3 is the menu's trading login.
+    QAction* f3 = nullptr;
+    for (QAction* a : frame->findChildren<QAction*>())
+        if (a->shortcut() == QKeySequence(Qt::Key_F3))
+            f3 = a;
+    ASSERT_NE(f3, nullptr);
+    f3->trigger();
+    ordaxis::DlgLogIn* dialog = control->loginDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(pump([dialog] { return dialog->isVisible(); }));
+    EXPECT_EQ(dialog->accountEdit()->text(), QStringLiteral("A123456789"));
+    EXPECT_TRUE(dialog->rememberBox()->isChecked());
+    saveShot(*dialog, "frame_trading_login.png");
+
+    dialog->passwordEdit()->setText(QStringLiteral("demo1234"));
+    dialog->OnLogin();
+    EXPECT_EQ(dialog->statusText(), QStringLiteral("登錄中......"));
+    ASSERT_TRUE(pump([&] { return control->kernel().AccountList.GetCount() == 3 && !dialog->isVisible(); }));
+    EXPECT_EQ(dialog->statusText(), QStringLiteral("登錄成功"));
+    ASSERT_TRUE(pump([this] { return frame->tradeLoginReady() == 0; }));
+    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("交易:已登錄"));
+
+    // The demo accounts in the extra-account window, logged in with the main login.
+    std::int64_t handle = 0;
+    control->comOrder()->DlgMAccountSet(&handle);
+    ASSERT_NE(handle, 0);
+    ordaxis::Dlg_MAccountSet* accounts = control->comOrder()->accountWindow();
+    ASSERT_NE(accounts, nullptr);
+    ASSERT_EQ(accounts->list().GetItemCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(accounts->list().GetItemText(row, ordaxis::Dlg_MAccountSet::kColState), QStringLiteral("已登錄"));
+    saveShot(*accounts, "frame_maccount_list.png");
+
+    // Placed, changed and cancelled through the control; a registered window lists each report.
+    ordaxistest::ReportListWindow orders;
+    control->AddHWnd(platform::handleToInt(orders.handle()));
+    ordaxistest::placeChangeAndCancel(*control, orders, [this](const std::function<bool()>& done) { return pump(done); });
+    if (HasFatalFailure())
+        return;
+    orders.list.show();
+    saveShot(orders.list, "frame_order_reports_list.png");
+    control->DelHWnd(platform::handleToInt(orders.handle()));
+
+    frame->resize(1280, 800);
+    advance(100);
+    saveShot(*frame, "frame_trading_logged_in.png");
+}
