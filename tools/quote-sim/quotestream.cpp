@@ -1,10 +1,12 @@
 #include "quotestream.h"
 
+#include "marketstats.h"
 #include "quotefields.h"
 
 #include <QDate>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -44,6 +46,9 @@ constexpr FieldRow kFields0[] = {
     {kPrevHigh, &Symbol::prevHigh, false},
     {kPrevLow, &Symbol::prevLow, false},
     {kPrevVolume, &Symbol::prevVolume, false},
+    {kTurnover, &Symbol::turnover, false},
+    {kAveragePrice, &Symbol::averagePrice, false},
+    {kCurrentPrice, &Symbol::currentPrice, false},
 };
 constexpr FieldRow kFields1[] = {
     {kBidPrice1, &Symbol::bid, false},          {kBidPrice1 + 1, &Symbol::bid2, false},
@@ -57,8 +62,33 @@ constexpr FieldRow kFields1[] = {
     {kAskSize1 + 1, &Symbol::askSize2, false},  {kAskSize1 + 2, &Symbol::askSize3, false},
     {kAskSize1 + 3, &Symbol::askSize4, false},  {kAskSize1 + 4, &Symbol::askSize5, false},
 };
+// Futures: the book and the derived levels.
+constexpr auto kFields1Futures = [] {
+    std::array<FieldRow, std::size(kFields1) + 8> rows{};
+    std::copy(std::begin(kFields1), std::end(kFields1), rows.begin());
+    const FieldRow derived[] = {
+        {kDerived1, &Symbol::derivedBid1, false},     {kDerived1 + 1, &Symbol::derivedBidSize1, false},
+        {kDerived1 + 2, &Symbol::derivedAsk1, false}, {kDerived1 + 3, &Symbol::derivedAskSize1, false},
+        {kDerived1 + 4, &Symbol::derivedBid2, false}, {kDerived1 + 5, &Symbol::derivedBidSize2, false},
+        {kDerived1 + 6, &Symbol::derivedAsk2, false}, {kDerived1 + 7, &Symbol::derivedAskSize2, false},
+    };
+    std::copy(std::begin(derived), std::end(derived), rows.begin() + std::size(kFields1));
+    return rows;
+}();
+// The statistics symbols' counts and totals (marketstats.h), in kind 0.
+constexpr FieldRow kStatisticsFields[] = {
+    {kOpen, &Symbol::open, false},        {kHigh, &Symbol::high, false},
+    {kLow, &Symbol::low, false},          {kLast, &Symbol::last, false},
+    {kVolume, &Symbol::volume, false},    {kTickVolume, &Symbol::tickVolume, false},
+    {kBidSize, &Symbol::bidSize, false},  {kAskSize, &Symbol::askSize, false},
+    {kTime, &Symbol::time, false},
+    {kMatchedLots, &Symbol::matchedLots, false},           {kMatchedOrders, &Symbol::matchedOrders, false},
+    {kPendingBuyLots, &Symbol::pendingBuyLots, false},     {kPendingSellLots, &Symbol::pendingSellLots, false},
+    {kPendingBuyOrders, &Symbol::pendingBuyOrders, false}, {kPendingSellOrders, &Symbol::pendingSellOrders, false},
+};
 constexpr uint32_t kTradeMarkValue = 2;
-static_assert(std::size(kFields0) <= QuoteStream::kMaxFields && std::size(kFields1) <= QuoteStream::kMaxFields);
+static_assert(std::size(kFields0) <= QuoteStream::kMaxFields && kFields1Futures.size() <= QuoteStream::kMaxFields &&
+              std::size(kStatisticsFields) <= QuoteStream::kMaxFields);
 // Room for one frame being written: head, the longest code a registration can carry, every
 // field at its widest, tail. Frames past 255 bytes are dropped once written.
 constexpr size_t kFrameRoom = kQuoteFrameOverhead + 260 + QuoteStream::kMaxFields * kMaxCompactField;
@@ -67,7 +97,16 @@ struct FieldTable {
     const FieldRow* rows;
     size_t count;
 };
-constexpr FieldTable kTables[2] = {{kFields0, std::size(kFields0)}, {kFields1, std::size(kFields1)}};
+
+// The fields a symbol streams in a kind.
+FieldTable tableOf(const Symbol& s, int kind)
+{
+    if (kind == 0)
+        return s.statistics ? FieldTable{kStatisticsFields, std::size(kStatisticsFields)}
+                            : FieldTable{kFields0, std::size(kFields0)};
+    return s.exchange == 2 ? FieldTable{kFields1Futures.data(), kFields1Futures.size()}
+                           : FieldTable{kFields1, std::size(kFields1)};
+}
 
 
 QByteArray symbolKey(int exchange, const QByteArray& code)
@@ -126,6 +165,12 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
         s.delayFlags = kIntervalMatched;
     if (tapeNumber_)
         s.tapeNumber = tapeNumber_(exchange, code);
+    if (IsMarketStatistics(exchange, code)) {
+        StartMarketStatistics(s);
+        s.delayFlags = 0;
+        return s;
+    }
+    s.currentPrice = s.averagePrice = s.last;
     previousDay(s);
     dayNotes(s);
     return s;
@@ -213,6 +258,11 @@ void QuoteStream::registration(Session& session, const ClientFrame& frame)
 
 void QuoteStream::step(Symbol& s)
 {
+    if (s.statistics) {
+        StepMarketStatistics(s, random_);
+        s.time = server_.clock().hhmmss();
+        return;
+    }
     const int move = static_cast<int>(random_() % 7) - 3; // -3 .. +3 ticks
     int64_t next = static_cast<int64_t>(s.last) + move;
     if (next > s.upper)
@@ -226,6 +276,10 @@ void QuoteStream::step(Symbol& s)
     s.ask = std::min(s.upper, s.last + 1);
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
+    s.amount += uint64_t(s.last) * s.tickVolume;
+    s.averagePrice = uint32_t(s.amount / s.volume);
+    s.turnover = uint32_t(std::min<uint64_t>(s.amount / 100 / 1000, std::numeric_limits<uint32_t>::max()));
+    s.currentPrice = s.last;
     s.time = server_.clock().hhmmss();
     dayNotes(s);
     if (tape_ != nullptr)
@@ -256,12 +310,21 @@ void QuoteStream::step(Symbol& s)
     for (uint32_t* size : {&s.bidSize2, &s.bidSize3, &s.bidSize4, &s.bidSize5, &s.askSize2, &s.askSize3, &s.askSize4,
                            &s.askSize5})
         *size = 1 + random_() % 500;
+    if (s.exchange == 2) {
+        // Derived levels: spread orders imply prices at and next to the best bid and ask.
+        s.derivedBid1 = s.bid;
+        s.derivedAsk1 = s.ask;
+        s.derivedBid2 = s.bid2;
+        s.derivedAsk2 = s.ask2;
+        for (uint32_t* size : {&s.derivedBidSize1, &s.derivedAskSize1, &s.derivedBidSize2, &s.derivedAskSize2})
+            *size = 1 + random_() % 30;
+    }
 }
 
 size_t QuoteStream::writeFrame(Subscription& sub, char* out)
 {
     Symbol& s = *sub.symbol;
-    const FieldTable& table = kTables[sub.kind];
+    const FieldTable table = tableOf(s, sub.kind);
     const size_t codeLength = static_cast<size_t>(s.code.size());
     char* p = out;
     *p++ = static_cast<char>(0xFF);
@@ -270,7 +333,7 @@ size_t QuoteStream::writeFrame(Subscription& sub, char* out)
     std::memcpy(p, s.code.constData(), codeLength);
     p += codeLength;
     *p++ = static_cast<char>(sub.kind == 0 ? 1 : 5);
-    *p++ = static_cast<char>(kQuoteDecimals);
+    *p++ = static_cast<char>(s.decimals);
     char* const fields = p;
     for (size_t r = 0; r < table.count; ++r) {
         const FieldRow& row = table.rows[r];
@@ -381,10 +444,11 @@ void QuoteStream::reportLast() const
             if (s.sentRows[kind] == 0)
                 continue;
             QByteArray line = "last " + QByteArray::number(s.exchange) + " " + s.code + " " + QByteArray::number(kind);
-            for (size_t r = 0; r < kTables[kind].count; ++r) {
+            const FieldTable table = tableOf(s, kind);
+            for (size_t r = 0; r < table.count; ++r) {
                 if ((s.sentRows[kind] & (1u << r)) == 0)
                     continue;
-                line += " " + QByteArray::number(kTables[kind].rows[r].id) + "=" + QByteArray::number(s.sent[kind][r]);
+                line += " " + QByteArray::number(table.rows[r].id) + "=" + QByteArray::number(s.sent[kind][r]);
             }
             QuoteServer::report(line);
         }

@@ -45,7 +45,11 @@ enum QuoteField : int {
     kOpen = 1, kHigh = 2, kLow = 3, kLast = 4, kReference = 5, kBid = 6, kAsk = 7,
     kVolume = 8, kBidSize = 11, kAskSize = 12, kTickVolume = 10, kTime = 15, kTradeMark = 20,
     kMarketOrderSize = 36, kMarketOrderFlags = 38, kUpperLimit = 43, kLowerLimit = 44, kDelayFlags = 52,
-    kEstimatedVolume = 35, kPrevHigh = 46, kPrevLow = 47, kPrevVolume = 48
+    kEstimatedVolume = 35, kPrevHigh = 46, kPrevLow = 47, kPrevVolume = 48,
+    kTurnover = 9, kAveragePrice = 27, kCurrentPrice = 53,
+    // Of the statistics symbols (marketstats.h).
+    kMatchedLots = 22, kMatchedOrders = 30, kPendingBuyLots = 31, kPendingSellLots = 32,
+    kPendingBuyOrders = 55, kPendingSellOrders = 56
 };
 // Bits of the flag words: a market-price best bid or ask (38); delayed or interval-matched
 // quotes (52).
@@ -58,6 +62,9 @@ constexpr uint32_t kTrendUp = 0x02;
 // ask prices (11-15) and their sizes (16-20), one tick apart from the best bid and ask; the
 // first level repeats the best bid and ask of kind 0 with their sizes.
 enum QuoteField1 : int { kBidPrice1 = 1, kBidSize1 = 6, kAskPrice1 = 11, kAskSize1 = 16 };
+// Of futures, kind 1 also carries two derived levels (from spread orders): for each, the bid
+// price and size, then the ask price and size (51-54 the first level, 55-58 the second).
+constexpr int kDerived1 = 51;
 
 constexpr int kQuoteDecimals = 2;
 
@@ -118,7 +125,7 @@ public:
     }
 
     // Fields a kind's table may hold.
-    static constexpr int kMaxFields = 24;
+    static constexpr int kMaxFields = 32;
 
     struct Symbol {
         int exchange = 0;
@@ -137,6 +144,18 @@ public:
         uint32_t bid2 = 0, bid3 = 0, bid4 = 0, bid5 = 0, ask2 = 0, ask3 = 0, ask4 = 0, ask5 = 0;
         uint32_t bidSize2 = 0, bidSize3 = 0, bidSize4 = 0, bidSize5 = 0;
         uint32_t askSize2 = 0, askSize3 = 0, askSize4 = 0, askSize5 = 0;
+        // The day's value traded (hundredths times lots), in thousands (field 9), the average
+        // price of the day's trades (27) and the price to value a position at (53).
+        uint64_t amount = 0;
+        uint32_t turnover = 0, averagePrice = 0, currentPrice = 0;
+        // Futures: the two derived levels.
+        uint32_t derivedBid1 = 0, derivedBidSize1 = 0, derivedAsk1 = 0, derivedAskSize1 = 0;
+        uint32_t derivedBid2 = 0, derivedBidSize2 = 0, derivedAsk2 = 0, derivedAskSize2 = 0;
+        // A statistics symbol (marketstats.h): counts, no decimals, no trades.
+        bool statistics = false;
+        int decimals = kQuoteDecimals;
+        uint32_t matchedLots = 0, matchedOrders = 0, pendingBuyLots = 0, pendingSellLots = 0;
+        uint32_t pendingBuyOrders = 0, pendingSellOrders = 0;
         size_t number = 0; // position among the stream's symbols
         uint64_t steppedRound = 0;
         uint32_t tapeNumber = 0;

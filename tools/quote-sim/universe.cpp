@@ -1,5 +1,7 @@
 #include "universe.h"
 
+#include "marketstats.h"
+
 #include "platform/codepage.h"
 
 #include <QDate>
@@ -194,6 +196,26 @@ void Universe::makeIndices()
         s.code = code;
         s.name = Big5(QString::fromUtf16(name));
         s.eprc = "0.01";
+        s.prctp = 2;
+        s.unit = 1;
+        s.updated = options_.start;
+        symbols_.push_back(s);
+    }
+    // The market statistics symbols: their board's totals, counts and five groups.
+    for (const MarketStatisticsSymbol& m : kMarketStatistics) {
+        const QByteArray code = m.code;
+        const QString board = m.sexc == 0 ? QStringLiteral(u"上市") : QStringLiteral(u"上櫃");
+        const QString name = code.startsWith("89999") ? board + (code.endsWith('9') || code.endsWith('8')
+                                                                     ? QStringLiteral(u"委託成交統計")
+                                                                     : QStringLiteral(u"漲跌家數"))
+                                                      : board + QStringLiteral(u"類股統計") + QChar(code.back());
+        USymbol s{};
+        s.kind = SymbolKind::Index;
+        s.exch = 1;
+        s.sexc = m.sexc;
+        s.code = code;
+        s.name = Big5(name);
+        s.eprc = "1";
         s.prctp = 2;
         s.unit = 1;
         s.updated = options_.start;

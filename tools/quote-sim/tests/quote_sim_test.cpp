@@ -201,13 +201,15 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
         c.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "1101,0,ba5=0,\xEF\xFE"
                            "\xFF\x01\x02" "TXF,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2330,0,ba5=1,\xEF\xFE"
                            "\xFF\x01\x03" "ZXA,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "2339,0,ba5=0,\xEF\xFE"
-                           "\xFF\x01\x01" "999999,0,ba5=0,\xEF\xFE"));
+                           "\xFF\x01\x01" "999999,0,ba5=0,\xEF\xFE" "\xFF\x01\x02" "TXF,0,ba5=1,\xEF\xFE"
+                           "\xFF\x01\x01" "899999,0,ba5=0,\xEF\xFE" "\xFF\x01\x01" "89999t,0,ba5=0,\xEF\xFE"
+                           "\xFF\x01\x01" "8999o3,0,ba5=0,\xEF\xFE"));
     }
     ASSERT_TRUE(SimProcess::waitUntil([&] {
         int n = 0;
         for (const QByteArray& line : sim.currentLines())
             n += line.startsWith("quotes registered") ? 1 : 0;
-        return n == 14;
+        return n == 22;
     }));
     // A burst as fast as the links take it, then everything sent is read.
     sim.command("quotes start");
@@ -235,8 +237,8 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
         }
         ++reported;
     }
-    EXPECT_EQ(reported, 7);
-    const QList<int> all0{20, 4, 6, 7, 11, 12, 38, 36, 8, 10, 15, 2, 3, 1, 5, 43, 44, 52, 35, 46, 47, 48};
+    EXPECT_EQ(reported, 11);
+    const QList<int> all0{20, 4, 6, 7, 11, 12, 38, 36, 8, 10, 15, 2, 3, 1, 5, 43, 44, 52, 35, 46, 47, 48, 9, 27, 53};
     for (const char* key : {"2330 0", "1101 0", "TXF 0", "ZXA 0", "2339 0"})
         EXPECT_EQ(states[1].firstIds[key], all0) << key;
     // Market-price orders come now and then, always at the flagged side's best size; the
@@ -265,6 +267,47 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
     for (int id = 1; id <= 20; ++id)
         all1.push_back(id);
     EXPECT_EQ(states[1].firstIds["2330 1"], all1);
+    // Futures add two derived levels: at the best bid and ask, then a tick outside them.
+    for (int id = 51; id <= 58; ++id)
+        all1.push_back(id);
+    EXPECT_EQ(states[1].firstIds["TXF 1"], all1);
+    std::map<int, uint32_t>& book = states[0].last["TXF 1"];
+    EXPECT_EQ(book[51], book[1]);
+    EXPECT_EQ(book[53], book[11]);
+    EXPECT_EQ(book[55], book[2]);
+    EXPECT_EQ(book[57], book[12]);
+    EXPECT_GT(book[52], 0u);
+
+    // The average price of the day's trades lies within the day's range; the price to value
+    // at is the last; the value traded (thousands) follows the average and volume.
+    for (const char* key : {"2330 0", "TXF 0"}) {
+        std::map<int, uint32_t>& v = states[0].last[key];
+        EXPECT_GE(v[27], v[3]) << key;
+        EXPECT_LE(v[27], v[2]) << key;
+        EXPECT_EQ(v[53], v[4]) << key;
+        EXPECT_NEAR(double(v[9]), double(v[27]) * v[8] / 100000.0, v[8] / 1000.0 + 1) << key;
+    }
+
+    // The market statistics: order totals that only grow, and counts of the board's 900 (a
+    // group's 140) stocks that add up whatever moved, limit counts within rising and falling.
+    std::map<int, uint32_t>& totals = states[0].last["899999 0"];
+    EXPECT_GT(totals[11], 0u);
+    EXPECT_GT(totals[12], 0u);
+    EXPECT_GT(totals[10], 0u);
+    EXPECT_GE(totals[8], 2 * totals[10]);
+    for (const auto& [key, stocks] : {std::pair{"89999t 0", 900u}, std::pair{"8999o3 0", 140u}}) {
+        std::map<int, uint32_t>& v = states[0].last[key];
+        EXPECT_EQ(v[2] + v[3] + v[8] + v[10], stocks) << key;
+        EXPECT_LT(v[10], stocks) << key << ": some stocks have traded";
+        EXPECT_LE(v[1], v[2]) << key;
+        EXPECT_LE(v[4], v[3]) << key;
+    }
+    std::map<int, uint32_t>& group = states[0].last["8999o3 0"];
+    EXPECT_GE(group[31], 2 * group[55]);
+    EXPECT_GE(group[32], 2 * group[56]);
+    EXPECT_GE(group[22], 2 * group[30]);
+    EXPECT_GT(group[30], 0u);
+    EXPECT_EQ(states[1].firstIds["8999o3 0"], (QList<int>{1, 2, 3, 4, 8, 10, 11, 12, 15, 22, 30, 31, 32, 55, 56}));
 }
 
 // The time of the last trade the server reports for 2330 ("quotes last", field 15).

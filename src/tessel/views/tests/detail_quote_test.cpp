@@ -69,11 +69,12 @@ protected:
         frame->show();
     }
 
-    std::int64_t stock(int n)
+    std::int64_t stock(int n) { return symbol(quotesim::SymbolKind::Stock, n); }
+    std::int64_t symbol(quotesim::SymbolKind kind, int n)
     {
         int seen = 0;
         for (const quotesim::USymbol& u : market.symbols()) {
-            if (u.kind != quotesim::SymbolKind::Stock || u.deleted)
+            if (u.kind != kind || u.deleted)
                 continue;
             if (seen++ < n)
                 continue;
@@ -170,6 +171,33 @@ TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)
     EXPECT_EQ(engine(ticks).hInfo, h);
     select(stock(4), nullptr);
     EXPECT_EQ(engine(book).hInfo, h) << "another window's selection";
+    // The day's average price lies within the day's range (statistics cells 7 high, 10 low).
+    const auto& cells = engine(book).cells;
+    ASSERT_TRUE(pump([&] { return !std::isnan(cells[5].value.price) && cells[5].value.price > 0; }));
+    EXPECT_GE(cells[5].value.price, cells[10].value.price);
+    EXPECT_LE(cells[5].value.price, cells[7].value.price);
+
+    // A future's book carries the derived levels: the first at the best bid and ask.
+    select(symbol(quotesim::SymbolKind::Future, 0), frame->busWindow());
+    const auto& derived = engine(views.at(6)).cells;
+    ASSERT_TRUE(pump([&] { return !std::isnan(derived[33].value.price) && derived[32].value.integer > 0; }))
+        << "the derived rows fill";
+    ASSERT_TRUE(pump([&] { return derived[33].value.price == derived[12].value.price; }));
+    EXPECT_EQ(derived[34].value.price, derived[22].value.price);
+
+    // The market board's statistics: the third group's counts add up to its 180 stocks, the
+    // listed market's to 900, with orders and trades under way.
+    auto& board = engine(condition);
+    const int group = 32 + 12 * board.subType;
+    const auto count = [&](int cell) { return board.market[size_t(cell)].value.price; };
+    ASSERT_TRUE(pump([&] { return count(group + 2) > 0 && count(7) > 0 && count(9) > 0; })) << "the board fills";
+    EXPECT_EQ(count(group + 4) + count(group + 5) + count(group + 6) + count(group + 7), 180);
+    EXPECT_EQ(count(9) + count(10) + count(11) + count(12), 900);
+    EXPECT_GT(count(group), count(group + 10)) << "pending buy lots above their orders";
+    EXPECT_GE(count(group + 8), 1) << "limit-up stocks";
+    EXPECT_LE(count(group + 8), count(group + 4)) << "within the rising ones";
+    EXPECT_GT(count(5), 0);
+    EXPECT_GE(count(7), count(8)) << "matched lots at least their orders";
     advance(500);
     const QImage shot = frame->grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/detail_views.png"));
@@ -228,6 +256,11 @@ TEST_F(DetailViewTest, TheConditionListStartsAtListedStocksAndHeadingsTakeTheNex
     EXPECT_EQ(engine(condition).iType, 0x40);
     condition->OnCommand(504);
     EXPECT_EQ(engine(condition).iType, 0x40) << "not a board command";
+    // Both markets' statistics stream in.
+    sim.command("quotes start");
+    const auto& market = engine(condition).market;
+    ASSERT_TRUE(pump([&] { return market[7].value.price > 0 && market[22].value.price > 0 && market[24].value.price > 0; }));
+    advance(300);
     const QImage shot = condition->grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/condition_view.png"));
 }
