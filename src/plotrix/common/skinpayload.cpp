@@ -2,6 +2,8 @@
 
 #include "plotrix/common/colfontfile.h"
 
+#include <algorithm>
+
 namespace plotrix {
 
 std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> colors,
@@ -25,12 +27,13 @@ bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platfor
 }
 
 bool LoadColourFontFile(const std::u16string& path, size_t minColors, std::vector<platform::COLORREF>& colors,
-                        std::vector<platform::LOGFONTW>& fonts)
+                        std::vector<platform::LOGFONTW>& fonts, size_t minFonts)
 {
     ColFontFile file;
     std::vector<platform::COLORREF> c;
     std::vector<platform::LOGFONTW> f;
-    if (!file.Load(path) || !ReadColourFontPayload(file.Payload(), c, f) || c.size() < minColors || f.empty())
+    if (!file.Load(path) || !ReadColourFontPayload(file.Payload(), c, f) || c.size() < minColors ||
+        f.size() < std::max<size_t>(minFonts, 1))
         return false;
     colors = std::move(c);
     fonts = std::move(f);

@@ -20,10 +20,10 @@ std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> color
 bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platform::COLORREF>& colors,
                            std::vector<platform::LOGFONTW>& fonts);
 
-// Reads a skin container file whose payload holds at least `minColors` colours and one font: a
-// skin short of either would leave a panel drawing with colours or a font it does not have,
-// so it is refused whole (false, the outputs untouched), as is a file that cannot be read.
+// Reads a skin container file whose payload holds at least `minColors` colours and `minFonts`
+// fonts: a skin short of either would leave a panel drawing with colours or a font it does not
+// have, so it is refused whole (false, the outputs untouched), as is a file that cannot be read.
 bool LoadColourFontFile(const std::u16string& path, size_t minColors, std::vector<platform::COLORREF>& colors,
-                        std::vector<platform::LOGFONTW>& fonts);
+                        std::vector<platform::LOGFONTW>& fonts, size_t minFonts = 1);
 
 } // namespace plotrix

@@ -321,11 +321,9 @@ bool IntensityEngine::SaveColFont(const std::u16string& path) const
 
 bool IntensityEngine::LoadColFont(const std::u16string& path)
 {
-    ColFontFile file;
     std::vector<platform::COLORREF> colors;
     std::vector<platform::LOGFONTW> fonts;
-    if (!file.Load(path) || !ReadColourFontPayload(file.Payload(), colors, fonts) || colors.size() < kColorCount ||
-        fonts.size() < kFontCount)
+    if (!LoadColourFontFile(path, kColorCount, colors, fonts, kFontCount))
         return false;
     setSkin(colors, fonts);
     return true;
