@@ -6,8 +6,8 @@ namespace quotesim {
 
 namespace {
 
-// Field ids: the totals' symbols ("8999[9t]?[0-9]" order totals) use 11/12 for the pending buy
-// and sell orders, 8 the matched lots and 10 the matched orders; the groups 31/32 pending buy
+// Field ids: the board totals ("899999", "899998") use 11/12 for the pending buy and sell
+// orders, 8 the matched lots and 10 the matched orders; the groups 31/32 pending buy
 // and sell lots, 22/30 matched lots and orders and 55/56 pending buy and sell orders; the count
 // fields are shared: 2 rising, 3 falling, 8 flat, 10 unmatched, 1 limit-up, 4 limit-down.
 enum class Role { Totals, Counts, Group };
