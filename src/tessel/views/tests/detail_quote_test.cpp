@@ -1,7 +1,7 @@
 // The detail quote and condition views inside a real main frame logged in to the demo quote
 // server: the display mode of each segment type, following the window's commodity, paging
 // events on the scroll bar, double-click orders, and the condition view's market segments.
-#include "main_frame_fixture.h"
+#include "quote_view_test.h"
 #include "recording_com_order.h"
 
 #include "platform/classtable.h"
@@ -39,26 +39,16 @@ const std::map<int, int> kPanes = {{5, VT_DETAIL_TRADES}, {6, VT_DETAIL_DERIVATI
 
 } // namespace
 
-class DetailViewTest : public MainFrameTest {
+class DetailViewTest : public QuoteViewTest {
 protected:
-    QStringList simArguments() const override
-    {
-        return {"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed)};
-    }
+    DetailViewTest() : QuoteViewTest(kStocks, kSeed) {}
 
     void SetUp() override
     {
-        MainFrameTest::SetUp();
-        static const bool registered = [] {
-            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
-            RegisterQuoteViews(ViewTypeTable::process());
-            return true;
-        }();
-        (void)registered;
-        ASSERT_TRUE(startFrame());
-        ASSERT_TRUE(login());
+        QuoteViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(pump([this] { return stock(0) != 0; }));
-        docs = QuoteDocuments::attach(*app, *frame);
         QDir().mkpath(QString::fromStdString(app->paths().dataRoot + "Quote/Config/"));
         SegLayout layout;
         layout.BuildStandardScreen();
@@ -78,9 +68,7 @@ protected:
                 continue;
             if (seen++ < n)
                 continue;
-            std::int32_t index = 0;
-            return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(),
-                                            &index);
+            return handleOf(u);
         }
         return 0;
     }
@@ -110,8 +98,6 @@ protected:
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->detailQuote();
     }
 
-    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
-    QuoteDocuments* docs = nullptr;
 };
 
 TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)

@@ -1,6 +1,6 @@
 // The quote list view inside a real main frame logged in to the demo quote server: a quote
 // window of one layout whose first pane is a list view, fed by class-tree group records.
-#include "main_frame_fixture.h"
+#include "quote_view_test.h"
 #include "recording_com_order.h"
 
 #include "bus_recorder.h"
@@ -43,26 +43,16 @@ constexpr std::uint32_t kSeed = 7;
 
 } // namespace
 
-class ListQuoteTest : public MainFrameTest {
+class ListQuoteTest : public QuoteViewTest {
 protected:
-    QStringList simArguments() const override
-    {
-        return {"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed)};
-    }
+    ListQuoteTest() : QuoteViewTest(kStocks, kSeed) {}
 
     void SetUp() override
     {
-        MainFrameTest::SetUp();
-        static const bool registered = [] {
-            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
-            RegisterQuoteViews(ViewTypeTable::process());
-            return true;
-        }();
-        (void)registered;
-        ASSERT_TRUE(startFrame());
-        ASSERT_TRUE(login());
+        QuoteViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(pump([this] { return !stocks(kStocks).empty() && stocks(kStocks).back() != 0; }));
-        docs = QuoteDocuments::attach(*app, *frame);
         const std::string config = app->paths().dataRoot + "Quote/Config/";
         QDir().mkpath(QString::fromStdString(config));
         ASSERT_TRUE(plotrix::WriteColumnFiles(QString::fromStdString(config).toStdU16String(), 1033));
@@ -81,9 +71,7 @@ protected:
         for (const quotesim::USymbol& u : market.symbols()) {
             if (u.kind != quotesim::SymbolKind::Stock || u.deleted || int(out.size()) >= n)
                 continue;
-            std::int32_t index = 0;
-            out.push_back(frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF,
-                                                   QString::fromLatin1(u.code).toStdU16String(), &index));
+            out.push_back(handleOf(u));
         }
         return out;
     }
@@ -123,8 +111,6 @@ protected:
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->quoteList();
     }
 
-    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
-    QuoteDocuments* docs = nullptr;
 };
 
 TEST_F(ListQuoteTest, PositionFilesJoinTheWindowAndSegmentNumbers)

@@ -1,7 +1,7 @@
 // The distinct quote and intensity views inside a real main frame logged in to the demo quote
 // server: the commodity and the class they follow, what they keep per position, the double-click
 // order and the class choice.
-#include "main_frame_fixture.h"
+#include "quote_view_test.h"
 #include "recording_com_order.h"
 
 #include "platform/classtable.h"
@@ -32,25 +32,15 @@ constexpr std::uint32_t kSeed = 19;
 
 } // namespace
 
-class QuoteBoardViewsTest : public MainFrameTest {
+class QuoteBoardViewsTest : public QuoteViewTest {
 protected:
-    QStringList simArguments() const override
-    {
-        return {"--stocks", QString::number(kStocks), "--seed", QString::number(kSeed)};
-    }
+    QuoteBoardViewsTest() : QuoteViewTest(kStocks, kSeed) {}
 
     void SetUp() override
     {
-        MainFrameTest::SetUp();
-        static const bool registered = [] {
-            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
-            RegisterQuoteViews(ViewTypeTable::process());
-            return true;
-        }();
-        (void)registered;
-        ASSERT_TRUE(startFrame());
-        ASSERT_TRUE(login());
-        docs = QuoteDocuments::attach(*app, *frame);
+        QuoteViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
         frame->resize(1280, 900);
         frame->show();
         ASSERT_TRUE(pump([this] { return member(0, true) != 0; }));
@@ -62,11 +52,8 @@ protected:
         for (const quotesim::USymbol& u : market.symbols()) {
             if (u.kind != quotesim::SymbolKind::Stock || u.deleted || u.exch != 1 || (u.sexc == 4) == listed)
                 continue;
-            if (n-- == 0) {
-                std::int32_t index = 0;
-                return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(),
-                                                &index);
-            }
+            if (n-- == 0)
+                return handleOf(u);
         }
         return 0;
     }
@@ -105,8 +92,6 @@ protected:
         app->sendBusEvent(&event, 0, nullptr);
     }
 
-    quotesim::Universe market{{.seed = kSeed, .stocks = kStocks}};
-    QuoteDocuments* docs = nullptr;
 };
 
 TEST_F(QuoteBoardViewsTest, TheDistinctViewFollowsItsOwnWindowsCommodityAndKeepsItPerPosition)

@@ -1,0 +1,56 @@
+#pragma once
+// The quote views run inside a real main frame logged in to the demo quote server. This fixture
+// starts the server over a market of the given size and seed, registers the chart classes and
+// the views once, logs in and attaches the quote documents.
+
+#include "main_frame_fixture.h"
+
+#include "platform/classtable.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "tessel/child/quote_documents.h"
+#include "tessel/child/view_types.h"
+#include "tessel/views/register_views.h"
+#include "universe.h"
+
+#include <cstdint>
+
+class QuoteViewTest : public MainFrameTest {
+protected:
+    QuoteViewTest(int stocks, std::uint32_t seed) : stocks_(stocks), seed_(seed) {}
+
+    QStringList simArguments() const override
+    {
+        return {"--stocks", QString::number(stocks_), "--seed", QString::number(seed_)};
+    }
+
+    // Derived fixtures call this first and stop on a fatal failure.
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        static const bool registered = [] {
+            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
+            tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
+            return true;
+        }();
+        (void)registered;
+        ASSERT_TRUE(startFrame());
+        ASSERT_TRUE(login());
+        docs = tessel::QuoteDocuments::attach(*app, *frame);
+    }
+
+    // The data centre's handle of a symbol of the demo market (0 before it is known).
+    std::int64_t handleOf(const quotesim::USymbol& u)
+    {
+        std::int32_t index = 0;
+        return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(),
+                                        &index);
+    }
+
+private:
+    const int stocks_;
+    const std::uint32_t seed_;
+
+protected:
+    quotesim::Universe market{{.seed = seed_, .stocks = stocks_}};
+    tessel::QuoteDocuments* docs = nullptr;
+};
