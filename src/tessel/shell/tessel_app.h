@@ -23,6 +23,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -118,6 +120,13 @@ public:
     // The quote list views' context menu (sub-menu "ListQuote" of the main frame's popups);
     // the first view fills it.
     QPointer<QMenu> listQuoteMenu;
+    // The symbol a technical-analysis window opens on: set by whoever opens the window for a
+    // chosen symbol right before it opens, cleared right after. Its K-line and indicator views
+    // take it in place of their stored symbol. 0: none.
+    std::int64_t pendingTechSymbol = 0;
+    // The default indicator of an indicator view in segment S is entry S - 2.
+    static constexpr std::array<std::uint8_t, 30> kDefaultIndicators = {
+        0, 12, 11, 3, 4, 5, 6, 7, 8, 9, 10, 2, 1, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 
     // Screen layouts. The layout of the quote window constructed last is the current one: views
     // of a newly built screen find their segment in it.
