@@ -16,6 +16,7 @@
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/tech/tech_windows.h"
 #include "tessel/views/register_views.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
         }
         frame->setAttribute(Qt::WA_DeleteOnClose);
         tessel::QuoteDocuments::attach(app, *frame);
+        tessel::InstallTechFrames(app, frame);
         app.createCopyWindow = [frame](tessel::TesselApp& owner) -> QWidget* {
             auto* copy = new tessel::FromCopyWnd(owner, frame->quote() ? frame->quote()->address() : 0);
             copy->show();

@@ -4,6 +4,7 @@
 
 #include "basic/ktregistry.h"
 #include "tessel/child/view_types.h"
+#include "tessel/shell/layout/layout_files.h"
 #include "platform/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -72,12 +73,7 @@ bool CChildFrame::OnCreateClient()
                 s->installEventFilter(this);
         return true;
     }
-    single_ = context_.defaultView ? context_.defaultView(client_, context_) : nullptr;
-    if (single_) {
-        box->addWidget(single_);
-        if (auto* view = dynamic_cast<SegView*>(single_.data()))
-            view->OnInitialUpdate();
-    }
+    single_ = PlaceSingleView(client_, context_.defaultView, context_);
     return true;
 }
 
@@ -113,13 +109,7 @@ void CChildFrame::DestroyWindow()
     // table would wipe the file it failed to read.
     if (!orderMode_ && loaded_ && app_.layoutSaveArmed) {
         basic::KtSplitter* root = layout_.root();
-        // A minimised window has no client area: the sizes and shares of the last good
-        // layout are kept rather than zeros.
-        const bool measurable = root && !isMinimized() && root->width() > 0 && root->height() > 0;
-        if (measurable)
-            layout_.CaptureSizes();
-        layout_.Save(layoutPath_);
-        layout_.SaveProportions(layoutPath_ + QStringLiteral(".pt"));
+        SaveLayoutFiles(layout_, layoutPath_, root && !isMinimized() && root->width() > 0 && root->height() > 0);
     }
     user.WriteByte(u"DedIndex", app_.settings().dedIndex);
     app_.layoutSaveArmed = true;

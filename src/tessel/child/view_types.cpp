@@ -17,18 +17,42 @@ ViewTypeTable& ViewTypeTable::process()
     return table;
 }
 
+ViewTypeTable& ViewTypeTable::techFrame()
+{
+    static ViewTypeTable table = [] {
+        ViewTypeTable t;
+        t.registerClass(VT_UNSET, &NoSet::create);
+        return t;
+    }();
+    return table;
+}
+
 ViewClass ViewTypeTable::classOf(int viewType) const
 {
     const auto it = classes_.find(viewType);
     return it == classes_.end() ? nullptr : it->second;
 }
 
-ViewClass ViewClassForType(int, int viewType, const ViewContext& context)
+namespace {
+
+ViewClass classIn(const ViewTypeTable& table, int viewType, const ViewContext& context)
 {
     if (viewType == VT_CONTAINER)
         return nullptr;
-    const ViewClass cls = ViewTypeTable::process().classOf(viewType);
+    const ViewClass cls = table.classOf(viewType);
     return cls ? cls : context.defaultView;
+}
+
+} // namespace
+
+ViewClass ViewClassForType(int, int viewType, const ViewContext& context)
+{
+    return classIn(ViewTypeTable::process(), viewType, context);
+}
+
+ViewClass TechViewClassForType(int, int viewType, const ViewContext& context)
+{
+    return classIn(ViewTypeTable::techFrame(), viewType, context);
 }
 
 } // namespace tessel

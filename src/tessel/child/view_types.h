@@ -32,10 +32,19 @@ enum QuoteViewType : int {
     VT_DISTINCT_QUOTE = 17,
 };
 
+// View types of the technical-analysis windows' panes (their own numbering).
+enum TechViewType : int {
+    TVT_TICK = 3,
+    TVT_KLINE = 4,
+    TVT_INDICATOR = 5,
+};
+
 class ViewTypeTable {
 public:
     // The table of the process, with the classes of this component registered.
     static ViewTypeTable& process();
+    // The table of the technical-analysis windows; -2 is the placeholder.
+    static ViewTypeTable& techFrame();
 
     void registerClass(int viewType, ViewClass cls) { classes_[viewType] = cls; }
     ViewClass classOf(int viewType) const;
@@ -49,5 +58,7 @@ private:
 
 // (segment id, view type, context) -> the class of the pane's view.
 ViewClass ViewClassForType(int id, int viewType, const ViewContext& context);
+// The same for a pane of a technical-analysis window.
+ViewClass TechViewClassForType(int id, int viewType, const ViewContext& context);
 
 } // namespace tessel

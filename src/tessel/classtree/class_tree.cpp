@@ -1,5 +1,7 @@
 #include "tessel/classtree/class_tree.h"
 
+#include "tessel/classtree/commodity_list.h"
+
 #include "platform/message_bus.h"
 #include "tessel/classtree/class_tree_texts.h"
 #include "tessel/classtree/settlement.h"
@@ -236,12 +238,7 @@ void ClassTree::buildWatchLists()
         QAction* entry = menu_->addAction(q(name));
         entry->setData(ID_USERCOM_FIRST + i);
         entry->setCheckable(true);
-        for (const SymBaseW& s : userCom->Symbols(i)) {
-            std::int32_t index = 0;
-            // Commodities the data centre does not know are left out.
-            if (const std::int64_t h = quonda ? quonda->GetHInfo(s.mExch, s.sExch, s.symbol(), &index) : 0)
-                node->handles.push_back(h);
-        }
+        node->handles = HandlesOfSymbols(quonda, userCom->Symbols(i));
     }
     menu_->addSeparator();
     menu_->addAction(q(texts_.GetText(kTextSetUserCom)))->setData(ID_USERCOM_EDIT);

@@ -1,5 +1,7 @@
 #include "tessel/classtree/commodity_list.h"
 
+#include "tessel/shell/controls/cdquonda.h"
+
 #include <QTreeWidget>
 
 namespace tessel {
@@ -30,6 +32,31 @@ std::vector<std::int64_t> FillCommodityList(QTreeWidget& list, const std::vector
     if (visible)
         list.show();
     return rows;
+}
+
+std::vector<SymBaseW> SymbolsOfHandles(const SymbolAuxDriver& symbolAux, const std::int64_t* handles, std::int32_t count)
+{
+    std::vector<SymBaseW> symbols;
+    for (std::int32_t i = 0; handles && i < count; ++i) {
+        symbolAux.put_Handle(handles[i]);
+        SymBaseW s;
+        s.setSymbol(symbolAux.get_Symbol().substr(0, 39));
+        s.mExch = symbolAux.get_Exch();
+        s.sExch = symbolAux.get_sExch();
+        symbols.push_back(s);
+    }
+    return symbols;
+}
+
+std::vector<std::int64_t> HandlesOfSymbols(CDQuonda* quonda, const std::vector<SymBaseW>& symbols)
+{
+    std::vector<std::int64_t> handles;
+    for (const SymBaseW& s : symbols) {
+        std::int32_t index = 0;
+        if (const std::int64_t h = quonda ? quonda->GetHInfo(s.mExch, s.sExch, s.symbol(), &index) : 0)
+            handles.push_back(h);
+    }
+    return handles;
 }
 
 } // namespace tessel

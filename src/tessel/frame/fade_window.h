@@ -48,4 +48,13 @@ void ShowWaitDlg(QWidget* frame, bool show, std::int16_t fadeStep);
 // The cover shown now, or null.
 DlgPlvWait* currentWaitCover();
 
+// Runs `work` behind the wait cover: the cover shows first and starts fading once it is done.
+template <class F>
+void BehindWaitCover(QWidget* frame, std::int16_t fadeStep, F&& work)
+{
+    ShowWaitDlg(frame, true, fadeStep);
+    work();
+    ShowWaitDlg(frame, false, 0);
+}
+
 } // namespace tessel

@@ -22,7 +22,6 @@ namespace tessel {
 
 namespace {
 
-constexpr platform::DISPID kSymbolAuxMainExch = 4, kSymbolAuxSubExch = 5;
 constexpr int kMsgNoGoods = 39;
 constexpr char16_t kOptionRefillSets[] = u"TWFX_QG_QOPT|TWFX_QG_SOPT";
 
@@ -212,11 +211,7 @@ void CMainFrame::ShowUserComGroup(std::uint8_t kind)
     userComNode_.kind = kind;
     userComNode_.key = userComIndex_;
     userComNode_.loaded = 1;
-    for (const SymBaseW& s : userCom_.Symbols(userComIndex_)) {
-        std::int32_t index = 0;
-        if (const std::int64_t h = quote_ ? quote_->GetHInfo(s.mExch, s.sExch, s.symbol(), &index) : 0)
-            userComNode_.handles.push_back(h);
-    }
+    userComNode_.handles = HandlesOfSymbols(quote_.get(), userCom_.Symbols(userComIndex_));
     expandNode_ = &userComNode_;
     sendGroupToSelf(&userComNode_);
 }
@@ -237,18 +232,7 @@ void CMainFrame::onPositions(const std::int64_t* handles, std::int32_t count)
 {
     if (userCom_.GroupCount() == 0 || userComIndex_ != userCom_.GroupCount() - 1)
         return;
-    std::vector<SymBaseW> positions;
-    platform::Dispatch* aux = symbolAux_.object();
-    SymbolAuxDriver symbols(aux);
-    for (std::int32_t i = 0; handles && i < count; ++i) {
-        symbols.put_Handle(handles[i]);
-        SymBaseW s;
-        s.setSymbol(symbols.get_Symbol().substr(0, 39));
-        s.mExch = static_cast<std::uint16_t>(symbols.get(kSymbolAuxMainExch).toInt64());
-        s.sExch = static_cast<std::uint16_t>(symbols.get(kSymbolAuxSubExch).toInt64());
-        positions.push_back(s);
-    }
-    userCom_.ReplaceLastGroup(positions);
+    userCom_.ReplaceLastGroup(SymbolsOfHandles(SymbolAuxDriver(symbolAux_.object()), handles, count));
     ShowUserComGroup(kPositionRoot);
 }
 

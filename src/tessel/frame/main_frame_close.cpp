@@ -91,6 +91,8 @@ void CMainFrame::OnDestroy()
         for (const QPointer<QMdiSubWindow>& child : children)
             delete child.data();
     }
+    // The technical-analysis windows save their layouts while the data centre still serves them.
+    app_.CloseAuxWindows();
     app_.state().setCommodityLookup(nullptr);
     if (rowPrices_) {
         rowPrices_->Close();

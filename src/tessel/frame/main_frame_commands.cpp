@@ -50,6 +50,8 @@ enum Command : int {
     ID_HELP_PAGE = 510,
     ID_NOTICE = 50018,
     ID_WINDOW_MENU = 50016,
+    ID_TECH_WINDOW_1 = 33166,
+    ID_TECH_WINDOW_5 = 33170,
     ID_FOREIGN_DEF = 50005,
     ID_FOREIGN_BIG = 50006,
     ID_QUICK_DEF = 50007,
@@ -94,6 +96,8 @@ QMenu* dropDownMenu(QMenu* popup, int subPopup)
 // Skin menu texts and the folders of the program's skin files.
 const TextRow kSkinTexts[] = {
     {u"White", u"白色", u"白色"}, {u"Deep blue", u"深蓝", u"深藍"}, {u"Black", u"黑色", u"黑色"}};
+// The technical-analysis windows' menu text, followed by the window's number.
+const TextRow kTechWindowText[] = {{u"K Chart", u"技术分析", u"技術分析"}};
 constexpr const char* kSkinFolders[] = {"Skin/LightSkin/", "Skin/DarkSkin/", "Skin/BlackSkin/"};
 
 // Default addresses when the registry names none.
@@ -107,14 +111,6 @@ constexpr std::int16_t kShortWait = 50, kLongWait = 80;
 
 QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
-// Runs a command behind the wait cover.
-template <class F>
-void behindCover(QWidget* frame, std::int16_t step, F&& work)
-{
-    ShowWaitDlg(frame, true, step);
-    work();
-    ShowWaitDlg(frame, false, 0);
-}
 
 } // namespace
 
@@ -173,6 +169,10 @@ void CMainFrame::buildPopups141()
         a->setCheckable(true);
         skinGroup->addAction(a);
     }
+    KtLangText tech;
+    fillTextTable(tech, kTechWindowText);
+    for (int id = ID_TECH_WINDOW_1; id <= ID_TECH_WINDOW_5; ++id)
+        item(popups141_[P_SHOW_TECH], id, QStringLiteral("%1 - %2").arg(q(tech.GetText(0))).arg(id - ID_TECH_WINDOW_1 + 1));
 }
 
 QMenu* CMainFrame::popup141(int n) const
@@ -219,6 +219,8 @@ bool CMainFrame::commandAvailable(int id) const
         return true;
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
         return !orderOff_;
+    if (id >= ID_TECH_WINDOW_1 && id <= ID_TECH_WINDOW_5)
+        return app_.techFrames().createFrame != nullptr;
     for (const DropDown& d : kDropDowns) {
         if (d.command != id)
             continue;
@@ -262,10 +264,10 @@ bool CMainFrame::OnFrameCommand(int id)
         showBarT(id == ID_BAR_T_SHOW);
         return true;
     case ID_FULL_SCREEN:
-        behindCover(this, kShortWait, [this] { toggleFullScreen(); });
+        BehindWaitCover(this, kShortWait, [this] { toggleFullScreen(); });
         return true;
     case ID_TREE_AND_LIST:
-        behindCover(this, kShortWait, [this] { toggleTreeAndList(); });
+        BehindWaitCover(this, kShortWait, [this] { toggleTreeAndList(); });
         return true;
     case ID_FONT_ZOOM_IN: fontCommand(BUS_FONT_ZOOM_IN); return true;
     case ID_FONT_ZOOM_OUT: fontCommand(BUS_FONT_ZOOM_OUT); return true;
@@ -286,6 +288,13 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case ID_NOTICE:
         openNotice();
+        return true;
+    case ID_TECH_WINDOW_1:
+    case ID_TECH_WINDOW_1 + 1:
+    case ID_TECH_WINDOW_1 + 2:
+    case ID_TECH_WINDOW_1 + 3:
+    case ID_TECH_WINDOW_5:
+        app_.OpenTechFrame(id - ID_TECH_WINDOW_1);
         return true;
     case ID_WINDOW_MENU:
         if (QMenu* window = menuBar()->findChild<QMenu*>(QStringLiteral("menuWindow")); window && toolBars_)
@@ -338,7 +347,7 @@ void CMainFrame::sendBus(std::int32_t type, std::int32_t size, void* data)
 
 void CMainFrame::fontCommand(std::int32_t busType)
 {
-    behindCover(this, kLongWait, [&] { sendBus(busType, 0, nullptr); });
+    BehindWaitCover(this, kLongWait, [&] { sendBus(busType, 0, nullptr); });
 }
 
 void CMainFrame::reapplySkinAfterFallback()

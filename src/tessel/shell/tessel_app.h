@@ -15,8 +15,10 @@
 #include "tessel/shell/app_settings.h"
 #include "tessel/shell/purview.h"
 #include "tessel/shell/single_instance.h"
+#include "tessel/shell/tech_frames.h"
 #include "tessel/shell/window_state.h"
 
+#include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QRect>
@@ -110,6 +112,9 @@ public:
     // Shared state that windows of other parts read and set through the application object.
     std::int32_t printPreviewState = 0;   // 0, or the command (35000, 35001) that opened a preview
     QRect printArea;                      // empty until a print snapshot is taken
+    QImage printSurface;                  // the snapshot, printArea's size, drawn at (0, 0)
+    QString printTitle;                   // the print document's title
+    std::int32_t lastPrintCommand = 0;    // the last command that reached the print frame
     std::int32_t quoteListMode = -1;
     bool layoutSaveArmed = true;          // the child frame stores its layout only while set
     // Raised by a view whose own skin file failed to load; the main frame re-applies the skin
@@ -140,6 +145,14 @@ public:
     std::function<QWidget*(TesselApp&)> createCopyWindow;
     bool OpenCopyWindow();
 
+    // Technical-analysis windows 1 to 5 (index 0 to 4; -1 reopens window 1).
+    TechFrames& techFrames() { return techFrames_; }
+    bool OpenTechFrame(int index) { return techFrames_.Open(index); }
+    int FindTechFrame(const QWidget* frame) const { return techFrames_.Find(frame); }
+    QWidget* GetTemplateFrame(int index) const { return techFrames_.GetTemplateFrame(index); }
+    // The main frame's destruction: the technical-analysis windows close and their slots go.
+    void CloseAuxWindows() { techFrames_.CloseAll(); }
+
 private:
     void raiseMainWindow();
 
@@ -158,6 +171,7 @@ private:
     bool ownsRun_ = false;       // passed the single-instance checks and keeps OffOk
     bool uncleanStart_ = false;
     std::vector<QPointer<QWidget>> copySlots_;
+    TechFrames techFrames_{*this};
 };
 
 } // namespace tessel

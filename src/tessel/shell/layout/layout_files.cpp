@@ -1,5 +1,8 @@
 #include "tessel/shell/layout/layout_files.h"
 
+#include "tessel/shell/layout/seg_layout.h"
+
+#include <QBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +54,31 @@ bool restoreDefaultLayout(const QString& layoutPath, QString* error)
     if (error)
         *error = why;
     return ok;
+}
+
+bool SaveLayoutFiles(SegLayout& layout, const QString& path, bool measurable)
+{
+    if (measurable)
+        layout.CaptureSizes();
+    const bool table = layout.Save(path);
+    const bool shares = layout.SaveProportions(path + QStringLiteral(".pt"));
+    return table && shares;
+}
+
+QWidget* PlaceSingleView(QWidget* client, ViewClass cls, const ViewContext& context)
+{
+    QWidget* view = cls ? cls(client, context) : nullptr;
+    if (!view)
+        return nullptr;
+    auto* box = qobject_cast<QBoxLayout*>(client->layout());
+    if (!box) {
+        box = new QVBoxLayout(client);
+        box->setContentsMargins(0, 0, 0, 0);
+    }
+    box->addWidget(view);
+    if (auto* segView = dynamic_cast<SegView*>(view))
+        segView->OnInitialUpdate();
+    return view;
 }
 
 } // namespace tessel

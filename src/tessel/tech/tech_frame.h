@@ -1,0 +1,174 @@
+#pragma once
+// TechnicalAnalysisFrm: a top-level chart window, one of five. Its client area is cut into the
+// panes of its own screen layout (K-line, indicator and tick views by the pane's view type),
+// with the catalog tree and the commodity list docked on the left and the chart function bar
+// on top. Everything the user arranged is kept per window: the layout and its shares, the
+// bars' state, which function bars are shown, and the placement.
+//
+// The data centre, the trading control, the watch lists and the ranking catalogue are the main
+// frame's; the window keeps its own Aux objects bound to the same data centre.
+
+#include "basic/langtext.h"
+#include "platform/message_bus.h"
+#include "tessel/classtree/class_tree.h"
+#include "tessel/frame/msg_wnd.h"
+#include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/layout/seg_layout.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QDockWidget;
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tessel {
+
+class CMainFrame;
+class TesselApp;
+
+// Private messages of the window.
+constexpr platform::UINT WM_TECH_PROPORTIONS = 0x4F0;   // re-measure the shares
+constexpr platform::UINT WM_TECH_APPLY = 0x4F1;         // apply the shares after a resize
+constexpr platform::UINT WM_TECH_CHECKBUTTON = 0xA406;  // check a button of the second bar
+
+enum TechCommand : int {
+    ID_TECH_SHOW_BARO = 40001,
+    ID_TECH_HIDE_BARO = 40002,
+    ID_TECH_SHOW_BART = 40003,
+    ID_TECH_HIDE_BART = 40004,
+    ID_TECH_FULLSCREEN = 40005,
+    ID_TECH_SIDEBARS = 50002,
+    ID_TECH_ROWS_1 = 50106,
+    ID_TECH_ROWS_6 = 50111,
+    ID_TECH_PRINT = 35000,
+    ID_TECH_PREVIEW = 35001,
+};
+
+constexpr int kTechMinWidth = 640, kTechMinHeight = 480;
+constexpr int kCatalogBarId = 103, kListBarId = 132, kListControlId = 1015;
+
+class TechnicalAnalysisFrm : public QMainWindow {
+public:
+    // Builds window `index` (0 to 4) of the application's slots, reading the layout file the
+    // application names; `mainFrame` serves the data centre (none: no quotes).
+    TechnicalAnalysisFrm(TesselApp& app, CMainFrame* mainFrame, int index);
+    ~TechnicalAnalysisFrm() override;
+
+    // Creation in order; false when the window could not be built.
+    bool OnCreate();
+    // Runs a command of the window; false for one it does not know.
+    bool OnCommand(int id);
+    // The bus record handler (WM_BUSEVENT).
+    void OnBusMessage(const platform::BusEvent& event, platform::WPARAM sender);
+
+    platform::HWND busWindow() const { return wnd_.handle(); }
+    platform::LRESULT sendMessage(platform::UINT msg, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0)
+    {
+        return wnd_.sendMessage(msg, wParam, lParam);
+    }
+    SegLayout& layout() { return layout_; }
+    bool layoutLoaded() const { return loaded_; }
+    int number() const { return number_; }
+    QString layoutPath() const;
+    bool barOShown() const { return showBarO_ != 0; }
+    bool barTShown() const { return showBarT_ != 0; }
+    QDockWidget* catalogBar() const { return catalogBar_; }
+    QDockWidget* listBar() const { return listBar_; }
+    QTreeWidget* tree() const { return tree_; }
+    QTreeWidget* list() const { return list_; }
+    ClassTree& classTree() { return classTree_; }
+    _CLASSTREE* currentNode() const { return current_; }
+    const std::vector<std::int64_t>& rowHandles() const { return rowHandles_; }
+    std::int32_t listGroup() const { return listGroup_; }
+    KtLangText& texts() { return texts_; }
+    QMenu* systemMenu() const { return systemMenu_; }
+    // The commodity whose name the caption shows (0 before one was chosen).
+    std::int64_t commodity() const { return commodity_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Creation and persistence (tech_frame.cpp).
+    void createAuxObjects();
+    void createSideBars();
+    bool OnCreateClient();
+    void ActivateFrame();
+    void OnDestroy();
+    void saveLayout();
+    std::u16string barStateName() const;
+    void placeRoot();
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+
+    // Bars (tech_frame_bars.cpp).
+    void setBarO(bool show);
+    void setBarT(bool show);
+    void toggleFullScreen();
+    void toggleSideBars();
+    void layoutRows(int id);
+    void buildSystemMenu();
+    void updateRadioMarks();
+
+    // Catalog, list and bus traffic (tech_frame_catalog.cpp).
+    void attachCatalog();
+    void rebuildCatalog(unsigned flags);
+    void onTreeExpanded(QTreeWidgetItem* item);
+    void onTreeSelection(QTreeWidgetItem* item);
+    void onRowChosen(int row);
+    void FillCommodityList(_CLASSTREE* node);
+    void onPositions(const std::int64_t* handles, std::int32_t count);
+    void RefillPositionGroup();
+    void closeTopRequest();
+    void sendGroupToSelf(_CLASSTREE* node);
+    void applySkin(std::int32_t skin);
+
+    TesselApp& app_;
+    QPointer<CMainFrame> main_;
+    const int index_;
+    SegLayout layout_;
+    int number_ = -2;
+    bool loaded_ = false;
+    bool destroyed_ = false;
+    QWidget* client_ = nullptr;
+    QPointer<QWidget> single_;
+    ViewContext context_;
+
+    std::unique_ptr<platform::Dispatch> qtegrpObject_, symbolObject_, quoteObject_;
+    QtegrpAuxDriver qtegrpAux_;
+    SymbolAuxDriver symbolAux_;
+    DispatchDriver quoteAux_;
+
+    ClassTreeNodes nodes_;
+    ClassTree classTree_;
+    _CLASSTREE* current_ = nullptr;
+    std::uint32_t topRequest_ = 0;   // the open ranking request's id, 0 for none
+    std::u16string topRequestKey_;
+    std::vector<std::int64_t> rowHandles_;
+    std::int32_t listGroup_ = -1;
+    std::int64_t commodity_ = 0;
+    bool rowJustChanged_ = false;
+    QString baseTitle_;   // "K Chart - 1"
+
+    KtLangText texts_;
+    std::uint8_t showBarO_ = 1, showBarT_ = 1;
+    QPointer<QWidget> barO_, barT_;   // the function bar's first and second bars
+    QDockWidget* catalogBar_ = nullptr;
+    QDockWidget* listBar_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QLabel* waitText_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
+    MsgWnd wnd_;
+};
+
+} // namespace tessel

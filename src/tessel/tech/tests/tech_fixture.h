@@ -1,0 +1,50 @@
+#pragma once
+// Technical-analysis windows beside a real main frame logged in to the demo quote server over a
+// small generated market. The panes of chart types get a recording view that paints its type,
+// so a test sees which view each pane was given.
+
+#include "main_frame_fixture.h"
+
+#include "tessel/shell/layout/seg_layout.h"
+#include "tessel/tech/tech_frame.h"
+#include "universe.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// A pane view that remembers its view type and paints a band of its own colour.
+class RecordingView : public tessel::SegView {
+public:
+    RecordingView(QWidget* parent, const tessel::ViewContext& context, int type);
+    static QWidget* kline(QWidget* parent, const tessel::ViewContext& context);
+    static QWidget* indicator(QWidget* parent, const tessel::ViewContext& context);
+    int type() const { return type_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int type_;
+};
+
+class TechTest : public MainFrameTest {
+protected:
+    QStringList simArguments() const override { return {"--stocks", "12", "--seed", "7"}; }
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a layout of `rows` chart rows (a K-line row, then indicator rows) to `path`.
+    static void writeChartLayout(const QString& path, int rows);
+    QString configFile(const QString& name) const;
+    tessel::TechnicalAnalysisFrm* window(int index) const;
+    tessel::TechnicalAnalysisFrm* open(int index);
+    void closeWindow(int index);
+    std::vector<RecordingView*> views(tessel::TechnicalAnalysisFrm* w) const;
+    static QByteArray bytesOf(const QString& path);
+    static void screenshot(QWidget* w, const QString& name);
+    std::int64_t handleOf(const quotesim::USymbol& u);
+
+    quotesim::Universe market{{.seed = 7, .stocks = 12}};
+};
