@@ -110,6 +110,7 @@ Universe::Universe(const UniverseOptions& options)
     makeClassSets();
     makeTradeClassSets();
     makeIndexSets();
+    makeMarketSymbols();
 }
 
 void Universe::makeExchanges()

@@ -168,6 +168,7 @@ private:
     void makeClassSets();       // universe_sets.cpp
     void makeTradeClassSets();  // universe_trade_sets.cpp
     void makeIndexSets();       // universe_index_sets.cpp
+    void makeMarketSymbols();   // universe_market_symbols.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

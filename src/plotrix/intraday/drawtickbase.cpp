@@ -163,14 +163,51 @@ void DrawTickBase::UpdateRefLastMinute(const _HISDATA& tick)
     }
 }
 
-void DrawTickBase::CopyMinutes(int32_t count, const _HISDATA* records) { replaceArray(m_MinData, count, records); }
+void DrawTickBase::CopyMinutes(int32_t count, const _HISDATA* records)
+{
+    replaceArray(m_MinData, count, records);
+    m_MinCapacity = m_MinData != nullptr ? count : 0;
+}
 
 void DrawTickBase::CopyRefMinutes(int32_t count, const _HISDATA* records)
 {
     replaceArray(m_RefMinData, count, records);
 }
 
-void DrawTickBase::CopyAverages(int32_t count, const double* values) { replaceArray(m_AvgData, count, values); }
+void DrawTickBase::CopyAverages(int32_t count, const double* values)
+{
+    replaceArray(m_AvgData, count, values);
+    m_AvgCapacity = m_AvgData != nullptr ? count : 0;
+}
+
+bool DrawTickBase::ReserveMinutes(int32_t count)
+{
+    bool moved = false;
+    if (m_MinData != nullptr && count > m_MinCapacity) {
+        auto* grown = new _HISDATA[size_t(count)];
+        std::copy_n(m_MinData, m_MinCapacity, grown);
+        const double none = std::nan("");
+        for (int32_t i = m_MinCapacity; i < count; ++i) {
+            grown[i] = _HISDATA{};
+            grown[i].Time = grown[i - 1].Time + 60;
+            grown[i].Open = grown[i].High = grown[i].Low = grown[i].Close = none;
+        }
+        delete[] m_MinData;
+        m_MinData = grown;
+        m_MinCapacity = count;
+        moved = true;
+    }
+    if (m_AvgData != nullptr && count > m_AvgCapacity) {
+        auto* grown = new double[size_t(count)];
+        std::copy_n(m_AvgData, m_AvgCapacity, grown);
+        std::fill(grown + m_AvgCapacity, grown + count, std::nan(""));
+        delete[] m_AvgData;
+        m_AvgData = grown;
+        m_AvgCapacity = count;
+        moved = true;
+    }
+    return moved;
+}
 
 void DrawTickBase::ResetGrid()
 {

@@ -52,6 +52,10 @@ public:
     void CopyRefMinutes(int32_t count, const _HISDATA* records);
     // Replaces the owned average array by a copy of `count` values.
     void CopyAverages(int32_t count, const double* values);
+    // Grows the owned minute and average arrays to at least `count` entries: the new minutes
+    // follow the last one a minute apart, without prices or averages. True when an array
+    // moved (the panes that share it must take it again).
+    bool ReserveMinutes(int32_t count);
     // A new layout grid (caption, price and volume rows, axis columns) and volume range.
     void ResetGrid();
 
@@ -81,6 +85,9 @@ public:
     _HISDATA* m_RefMinData = nullptr;
     int32_t m_CurMinute = 0;
     double* m_AvgData = nullptr;
+    // The entries the owned arrays hold (m_BarCount may run past the minutes of the symbol).
+    int32_t m_MinCapacity = 0;
+    int32_t m_AvgCapacity = 0;
     TickAuxDriver m_MainTick;
     TickGrid* m_CellGrid = nullptr;
     uint8_t m_RangeChanged = 0;

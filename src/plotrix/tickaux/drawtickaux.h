@@ -89,6 +89,8 @@ private:
     void fillPastMinutes(DrawTick& m);
     void rebuildDrawLines(const DrawTick& m);
     void share(DrawTick& m);
+    // Hands the main pane's minute and average arrays to the panes that read them.
+    void shareArrays(DrawTick& m);
     void shareReference(DrawTick& m, DrawTick& ref);
     void layoutGrid(DrawTick& m);
     void fitRanges(DrawTick& m, bool withVolume);

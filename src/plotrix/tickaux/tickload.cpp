@@ -189,16 +189,22 @@ bool CDrawTickAux::loadReference(DrawTick& m, DrawTick& ref, int64_t registratio
     return true;
 }
 
+void CDrawTickAux::shareArrays(DrawTick& m)
+{
+    for (DrawTickBase* p : ctrl_->charts().tickPanes())
+        p->m_MinData = m.m_MinData;
+    if (DrawTickBase* ind = pane(ChartPanes::TickInd))
+        ind->m_AvgData = m.m_AvgData;
+}
+
 void CDrawTickAux::share(DrawTick& m)
 {
     const std::vector<DrawTickBase*> others = ctrl_->charts().tickPanes();
     for (DrawTickBase* p : others) {
         p->m_MainTick = m.m_MainTick;
         p->m_BarCount = m.m_BarCount;
-        p->m_MinData = m.m_MinData;
     }
-    if (DrawTickBase* ind = pane(ChartPanes::TickInd))
-        ind->m_AvgData = m.m_AvgData;
+    shareArrays(m);
     ctrl_->charts().ShareCurMinute();
     if (DrawTick* ref = ctrl_->charts().reference())
         shareReference(m, *ref);
@@ -215,7 +221,6 @@ void CDrawTickAux::shareReference(DrawTick& m, DrawTick& ref)
     const bool shown = ctrl_->m_RefActive != 0 && m.m_ShowLay != 0;
     if (!shown)
         m.CopyRefMinutes(0, nullptr);
-    ref.m_MinData = m.m_MinData;
     ref.m_MainTick = m.m_MainTick;
     ref.m_FirstClose = m.m_FirstClose;
     ref.m_FirstTime = m.m_FirstTime;
@@ -232,6 +237,11 @@ void CDrawTickAux::shareReference(DrawTick& m, DrawTick& ref)
         if (DrawTickBase* ind = pane(ChartPanes::TickInd))
             ind->m_RefTick = m.m_RefTick;
     }
+    // A reference with more minutes (a longer session) or an earlier open stretches the axis
+    // past the main symbol's own minutes: its arrays grow so that every pane can read them.
+    if (m.ReserveMinutes(count))
+        shareArrays(m);
+    ref.m_MinData = m.m_MinData;
     m.m_BarCount = count;
     ref.m_BarCount = count;
     for (int32_t bit : axisPanes)

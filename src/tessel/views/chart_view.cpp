@@ -59,18 +59,31 @@ void ChartView::createChart(std::int32_t appType)
     SegView::OnInitialUpdate();
     w_ = context_.techKey;
     s_ = segId_;
-    chart_ = new CDPlotrix(this);
-    chart_->Create(u"A0001", true, rect(), this, CDPlotrix::kFirstControlId);
-    chart_->SetAppType(appType);
-    chart_->SetQuoteOcxHandle(context_.quondaWindow);
-    chart_->show();
+    chart_ = makeChart(u"A0001", CDPlotrix::kFirstControlId, appType, rect());
 }
 
-std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view clsid) const
+CDPlotrix* ChartView::createSecondChart(std::int32_t appType, const QRect& area)
 {
+    return makeChart(u"A0002", CDPlotrix::kFirstControlId + 1, appType, area);
+}
+
+CDPlotrix* ChartView::makeChart(std::u16string_view name, int id, std::int32_t appType, const QRect& area)
+{
+    auto* chart = new CDPlotrix(this);
+    chart->Create(name, true, area, this, id);
+    chart->SetAppType(appType);
+    chart->SetQuoteOcxHandle(context_.quondaWindow);
+    chart->show();
+    return chart;
+}
+
+std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view clsid, CDPlotrix* chart) const
+{
+    if (!chart)
+        chart = chart_;
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
-    if (aux && chart_)
-        aux->put(kAuxOcxHandle, platform::Variant(chart_->GetHandle()));
+    if (aux && chart)
+        aux->put(kAuxOcxHandle, platform::Variant(chart->GetHandle()));
     return aux;
 }
 
@@ -82,9 +95,9 @@ void ChartView::registerOnBus()
     onBus_ = true;
 }
 
-void ChartView::maximiseFrame()
+void ChartView::maximiseFrame(bool always)
 {
-    if (w_ != -1)
+    if (w_ != -1 && !always)
         return;
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {

@@ -49,13 +49,17 @@ protected:
     // Position, then the chart control over the client area ("A0001", 61442) with its
     // application type, bound to the data-centre window.
     void createChart(std::int32_t appType);
-    // Creates an Aux object by class id and binds it to the chart control.
-    std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid) const;
+    // A view's second chart control ("A0002", 61443) over `area`, bound to the data centre.
+    CDPlotrix* createSecondChart(std::int32_t appType, const QRect& area);
+    // Creates an Aux object by class id and binds it to the chart control (the first one
+    // unless `chart` names another).
+    std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid, CDPlotrix* chart = nullptr) const;
     // Puts the view on the message bus (and takes it off in the destructor).
     void registerOnBus();
     void unregisterFromBus();
-    // Shows the quote window maximised when the view is in one.
-    void maximiseFrame();
+    // Shows the quote window maximised when the view is in one (with `always`, also when the
+    // view sits in a technical-analysis window).
+    void maximiseFrame(bool always = false);
 
     // A bus record; wParam is the sender's choice (the top-level window for linked records).
     virtual void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) = 0;
@@ -68,6 +72,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    CDPlotrix* makeChart(std::u16string_view name, int id, std::int32_t appType, const QRect& area);
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
 
     MsgWnd wnd_;

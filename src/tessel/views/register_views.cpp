@@ -2,10 +2,12 @@
 
 #include "tessel/child/view_types.h"
 #include "tessel/views/distinct_quote_view.h"
+#include "tessel/views/exp_tick_view.h"
 #include "tessel/views/intensity_view.h"
 #include "tessel/views/condition_view.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/list_quote.h"
+#include "tessel/views/tick_view.h"
 
 namespace tessel {
 
@@ -18,6 +20,8 @@ void RegisterQuoteViews(ViewTypeTable& table)
                      VT_TRIAL_MATCH})
         table.registerClass(type, &DetailQuote::create);
     table.registerClass(VT_CONDITION, &ConditionView::create);
+    table.registerClass(VT_INTRADAY, &TickView::create);
+    table.registerClass(VT_INDEX_TREND, &ExpTickView::create);
 }
 
 } // namespace tessel

@@ -31,7 +31,7 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
     EXPECT_TRUE(std::any_of(u.symbols().begin(), u.symbols().end(), [](const USymbol& s) {
         return s.code == "999999" && s.kind == SymbolKind::Index && s.exch == 1;
     })) << "the whole market is listed under the code charts treat as an index";
-    EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4) << "four index futures, four months each";
+    EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4 + 1) << "four index futures, four months each, and the continuous one";
     EXPECT_EQ(count(u, SymbolKind::Option, 2), 4 * 4 * 17 * 2 + 5 * 2)
         << "calls and puts on 17 strikes per month, and a weekly series of five strikes";
 
@@ -55,6 +55,35 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
         if (g.grpid != -1) {
             EXPECT_FALSE(g.members.isEmpty()) << g.grpid;
         }
+}
+
+TEST(Universe, TheSixMarketSymbolsAreListedOnTheirBoardsAndTheContinuousFutureRelatesToTheIndex)
+{
+    const Universe u({.seed = 3, .stocks = 30});
+    const struct {
+        const char* code;
+        int exch, sexc;
+        SymbolKind kind;
+    } markets[] = {{"999999", 1, 0, SymbolKind::Index}, {"999998", 1, 1, SymbolKind::Index},
+                   {"2300", 1, 0, SymbolKind::Index},   {"2800", 1, 0, SymbolKind::Index},
+                   {"TWINFE", 1, 0, SymbolKind::Index}, {"FITX", 2, 2, SymbolKind::Future}};
+    for (const auto& m : markets) {
+        const auto found = std::find_if(u.symbols().begin(), u.symbols().end(), [&](const USymbol& s) {
+            return s.code == m.code && s.exch == m.exch && s.sexc == m.sexc;
+        });
+        ASSERT_NE(found, u.symbols().end()) << m.code;
+        EXPECT_EQ(found->kind, m.kind) << m.code;
+        EXPECT_TRUE(std::any_of(u.seconds().begin(), u.seconds().end(),
+                                [&](const USecond& s) { return s.code == m.code && !s.sinf.isEmpty(); }) ||
+                    m.code == QByteArray("999999") || m.code == QByteArray("999998"))
+            << m.code << " has trading notes";
+    }
+    const auto fitx = std::find_if(u.contracts().begin(), u.contracts().end(),
+                                   [](const UContract& c) { return c.comn == "FITX"; });
+    ASSERT_NE(fitx, u.contracts().end());
+    EXPECT_EQ(fitx->exch, 2);
+    EXPECT_EQ(fitx->sexc, 2) << "keyed like its symbol, so the data centre finds it";
+    EXPECT_EQ(fitx->underlying, "1:0:999999:1;");
 }
 
 TEST(Universe, EveryOptionNamesTheFutureOfItsMonthAsItsUnderlying)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tickauxtest;
 using plotrix::ChartPanes;
 
@@ -212,6 +214,32 @@ TEST(DrawTickAuxBind, WithAutoExpAReferenceOpeningEarlierWidensTheChartBy15Minut
     controltest::exchangeTime = open + 400 * 60;
     c.ctrl->RollMinutes();
     EXPECT_EQ(c.main().m_CurMinute, 299);
+}
+
+TEST(DrawTickAuxBind, AReferenceWithALongerSessionGrowsTheMainArraysThatEveryPaneReads)
+{
+    TickChart c;
+    const int64_t open = intradaytest::localOpen(9, 0);
+    controltest::exchangeTime = open + 60 * 60 + 20; // the 61st minute forms
+    c.aux->put(14, Variant(true));
+    c.bind(7701, daySymbol(u"2300", 270, 61));
+    // A future's day and night sessions: far more minutes than the index's morning.
+    c.bindReference(7702, daySymbol(u"FITX", 1140, 61, 16000.0));
+    plotrix::DrawTick& m = c.main();
+    ASSERT_EQ(m.m_BarCount, 1140) << "the axis runs over the reference's minutes";
+    EXPECT_GE(m.m_MinCapacity, m.m_BarCount);
+    EXPECT_GE(m.m_AvgCapacity, m.m_BarCount);
+    for (int32_t bit : kTickPanes)
+        EXPECT_EQ(c.pane<plotrix::DrawTickBase>(bit).m_MinData, m.m_MinData) << bit;
+    EXPECT_EQ(c.pane<plotrix::DrawTickBase>(ChartPanes::TickInd).m_AvgData, m.m_AvgData);
+    EXPECT_EQ(c.ctrl->charts().reference()->m_MinData, m.m_MinData);
+    // The added minutes carry no prices and follow the symbol's last minute.
+    EXPECT_EQ(m.m_MinData[270].Time, m.m_MinData[269].Time + 60);
+    EXPECT_TRUE(std::isnan(m.m_MinData[1139].Close));
+    EXPECT_DOUBLE_EQ(m.m_MinData[10].Close, market().symbols[7701].minutes[10].Close);
+    // The minute clock reads the last minute of the axis while a minute forms.
+    c.ctrl->RollMinutes();
+    c.ctrl->grab();
 }
 
 TEST(DrawTickAuxBind, SetTickDataReplacesTheMinutesOnlyWithAWholeArray)

@@ -64,26 +64,9 @@ protected:
             n += u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1 && (u.sexc == 4) != listed ? 1 : 0;
         return n;
     }
-    template <class View>
-    View* open(ViewContext context = {})
-    {
-        if (!context.app)
-            context = docs->viewContext();
-        auto* view = new View(frame, context);
-        view->resize(900, 420);
-        view->OnInitialUpdate();
-        view->show();
-        return view;
-    }
     static plotrix::CPlotrixCtrl& control(ChartView* view)
     {
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
-    }
-    void sendSymbol(std::int64_t hInfo, platform::HWND from)
-    {
-        SymbolChangeRecord r{hInfo, 0};
-        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
-        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
     }
     void sendNotice(std::int32_t main, std::int32_t sub, std::int64_t object)
     {

@@ -9,6 +9,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
+#include "tessel/frame/bus_records.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
@@ -36,6 +37,27 @@ protected:
         ASSERT_TRUE(startFrame());
         ASSERT_TRUE(login());
         docs = tessel::QuoteDocuments::attach(*app, *frame);
+    }
+
+    // A view of the class in the frame, 900 x 420, initialised and shown (the quote window's
+    // context unless one is given).
+    template <class View>
+    View* open(tessel::ViewContext context = {})
+    {
+        if (!context.app)
+            context = docs->viewContext();
+        auto* view = new View(frame, context);
+        view->resize(900, 420);
+        view->OnInitialUpdate();
+        view->show();
+        return view;
+    }
+    // A commodity chosen in the window `from`, as the bus carries it.
+    void sendSymbol(std::int64_t hInfo, platform::HWND from)
+    {
+        tessel::SymbolChangeRecord r{hInfo, 0};
+        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
     }
 
     // The data centre's handle of a symbol of the demo market (0 before it is known).

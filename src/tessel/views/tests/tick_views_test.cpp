@@ -1,0 +1,235 @@
+// The two intraday views inside a real main frame logged in to the demo quote server: the strip
+// and the side list, the commodity they follow, the switches and the commodity they keep per
+// position, ordering at the last price, and the six markets of the market view.
+#include "quote_view_test.h"
+#include "recording_com_order.h"
+
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/intraday/drawtick.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/views/exp_tick_view.h"
+#include "tessel/views/tick_side_list.h"
+#include "tessel/views/tick_view.h"
+
+#include <QPushButton>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace tessel;
+
+namespace {
+
+constexpr int kStocks = 30;
+constexpr std::uint32_t kSeed = 23;
+
+QString scratch(const char* name) { return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name; }
+
+} // namespace
+
+class TickViewsTest : public QuoteViewTest {
+protected:
+    TickViewsTest() : QuoteViewTest(kStocks, kSeed) {}
+
+    // Ten market minutes a second, so a few seconds of quotes draw a morning's line.
+    QStringList simArguments() const override
+    {
+        return QuoteViewTest::simArguments() + QStringList{"--quote-rate", "20", "--clock-speed", "600"};
+    }
+
+    void SetUp() override
+    {
+        QuoteViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        frame->resize(1280, 900);
+        frame->show();
+        ASSERT_TRUE(pump([this] { return find(2, 2, u"FITX") != 0; }));
+    }
+
+    std::int64_t find(std::uint16_t exch, std::uint16_t sexc, const std::u16string& code)
+    {
+        std::int32_t index = 0;
+        return frame->quote()->GetHInfo(exch, sexc, code, &index);
+    }
+    static plotrix::DrawTick& tickChart(ChartView* view)
+    {
+        return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->charts().tick();
+    }
+    // Quotes stream until the view's chart has a last price and `minutes` minutes of line.
+    bool live(TickChartView* view, int minutes = 5)
+    {
+        sim.command("quotes start");
+        return pump([&] {
+            const plotrix::DrawTick& m = tickChart(view);
+            return !std::isnan(view->tickAux()->call(9, {platform::Variant(std::int16_t(4))}).toDouble()) &&
+                   m.m_MinData != nullptr && m.m_CurMinute >= minutes;
+        });
+    }
+};
+
+TEST_F(TickViewsTest, TheStripHoldsTheContestGaugeOnlyInItsEditionAndTheButtonOpensTheSideList)
+{
+    const struct {
+        const char* edition;
+        QRect contest;
+    } cases[] = {{"Demo", QRect(0, 405, 0, 0)}, {"ZQ-Prime", QRect(0, 405, 860, 15)}};
+    for (const auto& c : cases) {
+        writeConfigIni(std::string("[MenuInfo]\r\nType=") + c.edition + "\r\n");
+        auto* view = open<TickView>(); // the first on a fresh profile, the second where it left off
+        EXPECT_EQ(view->commodity(), &c == cases ? find(1, 0, u"999999") : find(2, 2, u"FITX"));
+        EXPECT_EQ(view->chart()->geometry(), QRect(0, 0, 900, 405)) << c.edition;
+        EXPECT_EQ(view->contestChart()->geometry(), c.contest) << c.edition;
+        EXPECT_EQ(view->sideButton()->geometry(), QRect(860, 405, 40, 15)) << c.edition;
+        EXPECT_EQ(view->sideButton()->text(), ">>");
+
+        view->sideButton()->click();
+        ASSERT_NE(view->sideList(), nullptr);
+        EXPECT_EQ(view->sideList()->geometry(), QRect(760, 0, 141, 420));
+        EXPECT_EQ(view->chart()->geometry(), QRect(0, 0, 760, 405));
+        EXPECT_EQ(view->sideButton()->geometry(), QRect(720, 405, 40, 15));
+        EXPECT_EQ(view->sideList()->headerItem()->text(0), "Trading Info");
+        if (&c == cases) {
+            EXPECT_EQ(view->sideList()->rows(), QStringList{"--"}) << "the index has no trading notes";
+            sendSymbol(find(2, 2, u"FITX"), frame->busWindow());
+        }
+        // The future's notes, one row per piece (in the interface's script).
+        const QStringList rows = view->sideList()->rows();
+        ASSERT_EQ(rows.size(), 3) << rows.join('|').toStdString();
+        EXPECT_TRUE(rows[1].contains("200")) << rows[1].toStdString();
+
+        view->sideButton()->click();
+        EXPECT_EQ(view->sideList(), nullptr);
+        EXPECT_EQ(view->sideButton()->text(), "<<");
+        EXPECT_EQ(view->chart()->geometry(), QRect(0, 0, 900, 405));
+        delete view;
+    }
+}
+
+TEST_F(TickViewsTest, TheTickViewFollowsOnlyItsOwnWindowAndComesBackWithItsSwitchesAndOverlay)
+{
+    auto* view = open<TickView>();
+    const std::int64_t future = find(2, 2, u"FITX"), index = find(1, 0, u"999999"), sector = find(1, 0, u"2300");
+    platform::Wnd other;
+    sendSymbol(sector, other.handle());
+    EXPECT_EQ(view->commodity(), index) << "another window's commodity is not shown";
+    EXPECT_EQ(frame->currentCommodity(), sector) << "but becomes the application's current one";
+    sendSymbol(future, frame->busWindow());
+    EXPECT_EQ(view->commodity(), future);
+    const std::int64_t registration = tickChart(view).m_hRegTick;
+    ASSERT_NE(registration, 0);
+    view->sideButton()->click();
+    view->sideList()->clear();
+    sendSymbol(future, frame->busWindow());
+    EXPECT_EQ(view->sideList()->topLevelItemCount(), 0) << "the same commodity again reloads nothing";
+
+    // The switches are the chart's; the overlay takes the future's related commodity, the index.
+    const struct {
+        int command;
+        std::uint8_t lineType;
+        std::uint8_t drawType;
+    } switches[] = {{ID_TICK_LIMIT, 2, 0}, {ID_TICK_SYMMETRIC, 1, 0}, {ID_TICK_LINE, 1, 1}};
+    for (const auto& s : switches) {
+        EXPECT_TRUE(view->OnCommand(s.command));
+        EXPECT_EQ(view->lineType(), s.lineType) << s.command;
+        EXPECT_EQ(view->drawTickType(), s.drawType) << s.command;
+    }
+    const bool average = view->showAverage(), block = view->autoExp();
+    view->OnCommand(ID_TICK_AVERAGE);
+    view->OnCommand(ID_TICK_BLOCK);
+    EXPECT_NE(view->showAverage(), average);
+    EXPECT_NE(view->autoExp(), block);
+    view->OnCommand(ID_TICK_OVERLAY);
+    EXPECT_TRUE(view->showOverlay());
+    EXPECT_EQ(view->reference(), index);
+    ASSERT_NE(static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->charts().reference(), nullptr);
+    delete view;
+
+    auto* again = open<TickView>();
+    EXPECT_EQ(again->commodity(), future);
+    EXPECT_EQ(again->reference(), index);
+    EXPECT_EQ(again->lineType(), 1);
+    EXPECT_EQ(again->drawTickType(), 1);
+    EXPECT_TRUE(again->showOverlay());
+    EXPECT_NE(again->showAverage(), average);
+    EXPECT_NE(again->autoExp(), block);
+    delete again;
+}
+
+TEST_F(TickViewsTest, MarketOrdersGoAtTheLastPriceAndAnIndexIsNotForTrade)
+{
+    RecordingComOrder order;
+    ViewContext context = docs->viewContext();
+    context.comOrder = &order;
+    writeConfigIni("[MenuInfo]\r\nType=ZQ-Prime\r\n");
+    auto* view = open<TickView>(context);
+    const std::int64_t future = find(2, 2, u"FITX");
+    sendSymbol(future, frame->busWindow());
+    view->OnCommand(ID_TICK_OVERLAY);
+    view->sideButton()->click();
+    ASSERT_TRUE(live(view, 60));
+    const double last = view->tickAux()->call(9, {platform::Variant(std::int16_t(4))}).toDouble();
+    view->OnCommand(ID_TICK_BUY);
+    view->OnCommand(ID_TICK_SELL);
+    ASSERT_EQ(order.calls.size(), 2u);
+    EXPECT_EQ(order.calls[0].hInfo, future);
+    EXPECT_EQ(order.calls[0].side, 1u);
+    EXPECT_EQ(order.calls[1].side, 2u);
+    EXPECT_GT(order.calls[0].price, 0);
+    EXPECT_NEAR(order.calls[0].price, last, std::abs(last) * 0.02) << "the last price as the order was asked";
+    advance(300);
+    view->grab().toImage().save(scratch("tick_view.png"));
+
+    sendSymbol(find(1, 0, u"2300"), frame->busWindow());
+    ASSERT_TRUE(live(view));
+    order.calls.clear();
+    view->OnCommand(ID_TICK_BUY);
+    EXPECT_TRUE(order.calls.empty());
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"Not for trade");
+    delete view;
+}
+
+TEST_F(TickViewsTest, TheMarketViewShowsItsSixMarketsAndReplacesAnotherSavedCommodity)
+{
+    app->state().saveHInfo(-1, -1, u"", handleOf(market.symbols().front()));
+    auto* view = open<ExpTickView>();
+    for (int n = 0; n < ExpTickView::kMarkets; ++n)
+        EXPECT_NE(view->markets()[std::size_t(n)], 0) << n;
+    EXPECT_EQ(view->commodity(), view->markets()[0]) << "a saved stock is not one of the six";
+    EXPECT_EQ(view->chart()->geometry(), QRect(0, 25, 900, 380));
+    EXPECT_EQ(view->contestChart()->geometry(), QRect(0, 405, 900, 15));
+    const int lefts[] = {0, 37, 74, 111, 148, 210};
+    for (int n = 0; n < ExpTickView::kMarkets; ++n)
+        EXPECT_EQ(view->marketButton(n)->geometry(), QRect(lefts[n], 0, n == 4 ? 60 : 35, 25)) << n;
+    EXPECT_EQ(view->marketButton(4)->text(), "TWINFE");
+
+    view->marketButton(2)->click();
+    EXPECT_EQ(view->commodity(), find(1, 0, u"2300"));
+    view->OnCommand(ID_EXPTICK_OVERLAY);
+    EXPECT_TRUE(view->showOverlay());
+    EXPECT_EQ(view->reference(), find(2, 2, u"FITX")) << "the overlay is always the continuous future";
+    ASSERT_TRUE(live(view, 60));
+    advance(300);
+    view->grab().toImage().save(scratch("exp_tick_view.png"));
+    delete view;
+
+    auto* again = open<ExpTickView>();
+    EXPECT_EQ(again->commodity(), find(1, 0, u"2300")) << "one of the six comes back";
+    EXPECT_TRUE(again->showOverlay());
+    delete again;
+}
+
+TEST_F(TickViewsTest, AMarketTheDataCentreCannotFindGivesTheRetryTextAndNoCommodity)
+{
+    ViewContext context = docs->viewContext();
+    context.quondaWindow = 0; // no data centre to ask
+    auto* view = open<ExpTickView>(context);
+    EXPECT_EQ(view->commodity(), 0);
+    view->marketButton(5)->click();
+    EXPECT_EQ(view->commodity(), 0);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"Plesase try later");
+    EXPECT_EQ(boxes.calls().back().type & platform::MB_ICONWARNING, platform::MB_ICONWARNING);
+    delete view;
+}

@@ -1,0 +1,304 @@
+#include "tessel/views/tick_chart_view.h"
+
+#include "tessel/frame/main_frame.h"
+#include "tessel/shell/controls/cdquonda.h"
+#include "tessel/shell/tessel_app.h"
+
+#include "basic/ktregistry.h"
+#include "platform/gdi.h"
+#include "platform/profile.h"
+#include "plotrix/common/datacentre.h"
+
+#include <QMdiSubWindow>
+#include <QPainter>
+
+#include <cmath>
+#include <limits>
+
+namespace tessel {
+
+namespace {
+
+constexpr char16_t kDrawTickAux[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
+constexpr char16_t kContestAux[] = u"{6A50209B-BA6F-4C2E-8961-777D075B1DA7}";
+// DrawTickAux members.
+constexpr platform::DISPID kTickSetSymList = 4, kSetLineType = 5, kTickChange = 6, kAveLine = 7, kSetMaketSymList = 8,
+                           kGetData = 9, kTickLoadColFont = 11, kTickSaveColFont = 12, kIsShowAve = 13,
+                           kIsShowLay = 14, kGetLineType = 15, kDrawTickType = 16, kSetDrawDef = 17, kAutoExp = 19;
+// ContestAux members.
+constexpr platform::DISPID kContestSetSymList = 2, kContestTickChange = 3, kContestLoadColFont = 4,
+                           kContestSaveColFont = 5;
+// SymbolAux members.
+constexpr platform::DISPID kSymbolHandle = 2, kSymbolExch = 4, kSymbolName = 7;
+constexpr std::int16_t kFieldLast = 4;
+constexpr std::size_t kEditionChars = 261;
+// The history update mode that makes the data centre load a registration anew.
+constexpr std::uint16_t kReloadHistory = 3;
+
+platform::Variant handleList(const std::int64_t* list) { return platform::Variant(plotrix::addressOf(list)); }
+
+} // namespace
+
+TickChartView::TickChartView(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
+{
+    edition_ = platform::profile::readString(KtRegistry::ConfigIniPath(), u"MenuInfo", u"Type", u"", kEditionChars);
+    // The top band and the bottom strip are painted where no control covers them.
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+TickChartView::~TickChartView()
+{
+    unregisterFromBus();
+    tick_.reset();
+    contest_.reset();
+}
+
+void TickChartView::createCharts(const QRect& contestArea)
+{
+    createChart(kTickAppType);
+    contestChart_ = createSecondChart(kContestAppType, contestArea);
+    tick_ = createAux(kDrawTickAux);
+    contest_ = createAux(kContestAux, contestChart_);
+}
+
+void TickChartView::setCommodity(std::int64_t hInfo, std::int32_t rest)
+{
+    commodity_[0] = hInfo;
+    commodity_[1] = rest;
+}
+
+void TickChartView::showCommodity()
+{
+    if (commodity_[0] == 0)
+        return;
+    const platform::Variant one(std::int32_t(1));
+    if (tick_)
+        tick_->call(kTickSetSymList, {handleList(commodity_), one});
+    if (contest_)
+        contest_->call(kContestSetSymList, {handleList(commodity_), one});
+}
+
+void TickChartView::reloadCommodity()
+{
+    if (CDQuonda* centre = dataCentre())
+        centre->SetHisUpDateMode(kReloadHistory);
+    showCommodity();
+}
+
+void TickChartView::showReference()
+{
+    if (tick_ && reference_ != 0)
+        tick_->call(kSetMaketSymList, {handleList(&reference_), platform::Variant(std::int32_t(1))});
+}
+
+void TickChartView::loadSkins()
+{
+    const auto load = [this](platform::Dispatch* aux, platform::DISPID id, std::u16string_view name) {
+        if (!aux || aux->call(id, {platform::Variant(positionFile(name))}).toBool())
+            return;
+        // The per-position file is missing or damaged: the default skin, and the application
+        // applies its skin set once more.
+        if (app())
+            app()->skinFallback = true;
+        aux->call(id, {platform::Variant(configFile(std::u16string(name) + u"Def.dat"))});
+    };
+    load(tick_.get(), kTickLoadColFont, u"TkSkin");
+    load(contest_.get(), kContestLoadColFont, u"CTSkin");
+}
+
+void TickChartView::loadDefaultSkins()
+{
+    if (tick_)
+        tick_->call(kTickLoadColFont, {platform::Variant(configFile(u"TkSkinDef.dat"))});
+    if (contest_)
+        contest_->call(kContestLoadColFont, {platform::Variant(configFile(u"CTSkinDef.dat"))});
+}
+
+void TickChartView::loadSettings(std::u16string_view referenceName, bool takeReference)
+{
+    if (!app() || !tick_)
+        return;
+    WindowState& state = app()->state();
+    const std::int32_t w = windowNumber(), s = segmentNumber();
+    std::uint8_t lineType = kZoomed;
+    if (!state.loadAuxData(sizeof lineType, u"TickType", w, s, &lineType))
+        lineType = kZoomed;
+    setLineType(lineType);
+    std::int32_t value = 0;
+    if (state.loadAuxData(sizeof value, u"DrawTickType", w, s, &value))
+        putDrawTickType(static_cast<std::uint8_t>(value));
+    if (state.loadAuxData(sizeof value, u"IsShowAve", w, s, &value))
+        tick_->put(kIsShowAve, platform::Variant(value != 0));
+    std::int32_t overlay = 0;
+    if (state.loadAuxData(sizeof overlay, u"IsShowLay", w, s, &overlay)) {
+        reference_ = state.loadHInfo(w, s, referenceName);
+        if (overlay != 0 && reference_ != 0 && commodity_[0] != 0 && takeReference)
+            showReference();
+        putOverlay(overlay != 0);
+    }
+    if (state.loadAuxData(sizeof value, u"IsShowExp", w, s, &value))
+        tick_->put(kAutoExp, platform::Variant(value != 0));
+}
+
+void TickChartView::saveState(std::u16string_view referenceName)
+{
+    if (!initialised_ || !tick_)
+        return;
+    tick_->call(kTickSaveColFont, {platform::Variant(positionFile(u"TkSkin"))});
+    if (contest_)
+        contest_->call(kContestSaveColFont, {platform::Variant(positionFile(u"CTSkin"))});
+    if (!app())
+        return;
+    WindowState& state = app()->state();
+    const std::int32_t w = windowNumber(), s = segmentNumber();
+    state.saveHInfo(w, s, u"", commodity_[0]);
+    state.saveHInfo(w, s, referenceName, reference_);
+    const std::uint8_t type = lineType();
+    state.saveAuxData(sizeof type, u"TickType", w, s, &type);
+    const auto save = [&](std::u16string_view name, std::int32_t value) {
+        state.saveAuxData(sizeof value, name, w, s, &value);
+    };
+    save(u"IsShowAve", showAverage());
+    save(u"IsShowLay", showOverlay());
+    save(u"DrawTickType", drawTickType());
+    save(u"IsShowExp", autoExp());
+}
+
+void TickChartView::tickChange(const HisRecord& r) const
+{
+    if (r.hRegHis == 0)
+        return;
+    const std::initializer_list<platform::Variant> args{platform::Variant(r.hRegHis), platform::Variant(r.pData)};
+    if (tick_)
+        tick_->call(kTickChange, args);
+    if (contest_)
+        contest_->call(kContestTickChange, args);
+}
+
+std::uint8_t TickChartView::lineType() const
+{
+    return tick_ ? static_cast<std::uint8_t>(tick_->call(kGetLineType).toInt64()) : std::uint8_t(kZoomed);
+}
+
+std::uint8_t TickChartView::drawTickType() const
+{
+    return tick_ ? static_cast<std::uint8_t>(tick_->get(kDrawTickType).toInt64()) : 0;
+}
+
+bool TickChartView::showAverage() const { return tick_ && tick_->get(kIsShowAve).toBool(); }
+bool TickChartView::showOverlay() const { return tick_ && tick_->get(kIsShowLay).toBool(); }
+bool TickChartView::autoExp() const { return tick_ && tick_->get(kAutoExp).toBool(); }
+
+bool TickChartView::switchCommand(int id, const SwitchCommands& ids) const
+{
+    if (id == ids.symmetric)
+        setLineType(kSymmetric);
+    else if (id == ids.zoomed)
+        setLineType(kZoomed);
+    else if (id == ids.limit)
+        setLineType(kLimit);
+    else if (id == ids.block)
+        toggleAutoExp();
+    else if (id == ids.average)
+        toggleAverage();
+    else if (id == ids.ohlc)
+        putDrawTickType(0);
+    else if (id == ids.line)
+        putDrawTickType(1);
+    else
+        return false;
+    return true;
+}
+
+void TickChartView::setLineType(std::uint8_t type) const
+{
+    if (tick_)
+        tick_->call(kSetLineType, {platform::Variant(type)});
+}
+
+void TickChartView::putDrawTickType(std::uint8_t type) const
+{
+    if (tick_)
+        tick_->put(kDrawTickType, platform::Variant(type));
+}
+
+void TickChartView::toggleAutoExp() const
+{
+    if (tick_)
+        tick_->put(kAutoExp, platform::Variant(!autoExp()));
+}
+
+void TickChartView::toggleAverage() const
+{
+    if (tick_)
+        tick_->call(kAveLine);
+}
+
+void TickChartView::putOverlay(bool on) const
+{
+    if (tick_)
+        tick_->put(kIsShowLay, platform::Variant(on));
+}
+
+double TickChartView::lastPrice() const
+{
+    return tick_ ? tick_->call(kGetData, {platform::Variant(kFieldLast)}).toDouble()
+                 : std::numeric_limits<double>::quiet_NaN();
+}
+
+void TickChartView::setDrawDef(bool on) const
+{
+    if (tick_)
+        tick_->call(kSetDrawDef, {platform::Variant(std::int64_t(on ? 1 : 0))});
+}
+
+CDQuonda* TickChartView::dataCentre() const
+{
+    return dynamic_cast<CDQuonda*>(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
+}
+
+CMainFrame* TickChartView::mainFrame() const
+{
+    return app() ? dynamic_cast<CMainFrame*>(app()->mainWindow()) : nullptr;
+}
+
+std::int64_t TickChartView::findSymbol(std::uint16_t mainExch, std::uint16_t subExch, const std::u16string& code) const
+{
+    CDQuonda* centre = dataCentre();
+    std::int32_t index = 0;
+    return centre ? centre->GetHInfo(mainExch, subExch, code, &index) : 0;
+}
+
+platform::Dispatch* TickChartView::appSymbol(std::int64_t hInfo) const
+{
+    if (!context_.symbolAux || hInfo == 0)
+        return nullptr;
+    context_.symbolAux->put(kSymbolHandle, platform::Variant(hInfo));
+    return context_.symbolAux;
+}
+
+std::uint16_t TickChartView::mainExchangeOf(std::int64_t hInfo) const
+{
+    platform::Dispatch* symbol = appSymbol(hInfo);
+    return symbol ? static_cast<std::uint16_t>(symbol->get(kSymbolExch).toInt64()) : 0;
+}
+
+void TickChartView::titleWithCommodity() const
+{
+    platform::Dispatch* symbol = appSymbol(commodity_[0]);
+    if (!symbol)
+        return;
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
+            frame->setWindowTitle(QString::fromStdU16String(symbol->get(kSymbolName).toBstr()));
+            return;
+        }
+}
+
+void TickChartView::fillMenuColour(const QRect& area)
+{
+    QPainter p(this);
+    p.fillRect(area, platform::toQColor(platform::sysColor(platform::SysColor::Menu, palette())));
+}
+
+} // namespace tessel

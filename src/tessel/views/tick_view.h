@@ -1,0 +1,63 @@
+#pragma once
+// TickView: the general intraday view (view type 11 of a quote window, 3 of a technical-analysis
+// window). The intraday chart fills the view above a 15-pixel strip; the strip holds the contest
+// gauge (only in the edition that has it) and, at its right end, the button that opens the
+// 140-pixel "Trading Info" list at the right edge. The view follows the commodity chosen in its
+// own window, can overlay a reference commodity (the first related one, else the market
+// index), and orders at the last price from its menu.
+
+#include "tessel/views/tick_chart_view.h"
+
+#include "basic/langtext.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace tessel {
+
+class TickSideList;
+
+class TickView : public TickChartView {
+public:
+    // The side-list button's width in the strip.
+    static constexpr int kButtonWidth = 40;
+
+    TickView(QWidget* parent, const ViewContext& context);
+    ~TickView() override;
+
+    static QWidget* create(QWidget* parent, const ViewContext& context) { return new TickView(parent, context); }
+
+    void OnInitialUpdate() override;
+    bool OnCommand(int id) override;
+
+    bool contestShown() const { return edition() == kContestEdition; }
+    QPushButton* sideButton() const { return button_; }
+    // The side list while it is shown, else null.
+    TickSideList* sideList() const { return list_; }
+
+protected:
+    void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void layoutChildren();
+    void toggleSideList();
+    void fillSideList();
+    void onSymbolChange(const platform::BusEvent& event, platform::WPARAM wParam);
+    // The reference for the overlay: the first related commodity, else the market index.
+    std::int64_t chooseReference() const;
+    // The first related commodity of the shown one (0 when it has none).
+    std::int64_t firstRelated() const;
+    void order(std::uint32_t side);
+    void refresh();
+    std::int32_t skinType() const;
+
+    std::unique_ptr<platform::Dispatch> symbol_;
+    QPushButton* button_ = nullptr;
+    TickSideList* list_ = nullptr;
+    KtLangText texts_;
+};
+
+} // namespace tessel
