@@ -102,7 +102,7 @@ QString ToolBarConfig::text(int n, std::uint16_t language)
     return t ? QString::fromUtf16(t) : QString();
 }
 
-std::u16string ToolBarConfig::GetBitmapFolder() const
+std::u16string ToolBarBitmapFolder(const std::u16string& programFolder, std::uint16_t uiLanguage)
 {
     const char16_t* sub = u"ToolBarBmp/EM/";
     switch (uiLanguage) {
@@ -112,6 +112,11 @@ std::u16string ToolBarConfig::GetBitmapFolder() const
     default: break;
     }
     return programFolder + sub;
+}
+
+std::u16string ToolBarConfig::GetBitmapFolder() const
+{
+    return ToolBarBitmapFolder(programFolder, uiLanguage);
 }
 
 QSize ToolBarConfig::buttonSize(Bar bar) const

@@ -30,6 +30,10 @@ struct ToolButton {
     bool operator==(const ToolButton&) const = default;
 };
 
+// The folder of the toolbar bitmaps for a UI language: the program folder (ending with a slash)
+// followed by ToolBarBmp/TW/ for 1028, CH/ for 2052, HK/ for 3076 and EM/ for every other one.
+std::u16string ToolBarBitmapFolder(const std::u16string& programFolder, std::uint16_t uiLanguage);
+
 class ToolBarConfig {
 public:
     enum Bar { Main = 0, Edition = 1, Market = 2, Zoom = 3, Link = 4, kBarCount = 5 };
