@@ -4,7 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 #include <vector>
@@ -119,6 +121,74 @@ bool readStruct(const std::string &file, std::u16string_view section, std::u16st
         return false;
     std::memcpy(out, bytes.data(), size);
     return true;
+}
+
+bool writeString(const std::string &file, std::u16string_view section, std::u16string_view key,
+                 std::u16string_view value)
+{
+    enum class Encoding { Ansi, Utf8, Utf16 };
+    Encoding encoding = Encoding::Ansi;
+    QString text;
+    if (QFile in(QString::fromStdString(file)); in.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = in.readAll();
+        encoding = bytes.startsWith("\xEF\xBB\xBF") ? Encoding::Utf8
+                   : bytes.startsWith("\xFF\xFE")    ? Encoding::Utf16
+                                                      : Encoding::Ansi;
+        text = decode(bytes);
+    }
+    const QString wantSection = QString::fromStdU16String(std::u16string(section)).trimmed();
+    const QString wantKey = QString::fromStdU16String(std::u16string(key)).trimmed();
+    const QString newLine = wantKey + u'=' + QString::fromStdU16String(std::u16string(value));
+    const QString eol = text.contains(u"\r\n") || text.isEmpty() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast(); // the split of a final line end
+    for (QString &line : lines)
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    // Where the section starts and where its last key line (or its header) is.
+    qsizetype header = -1, lastInSection = -1, found = -1;
+    for (qsizetype i = 0; i < lines.size() && found < 0; ++i) {
+        const QStringView line = QStringView(lines[i]).trimmed();
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            const QStringView name = close < 0 ? line.mid(1) : line.mid(1, close - 1);
+            const bool match = name.trimmed().compare(wantSection, Qt::CaseInsensitive) == 0;
+            if (header >= 0 && !match)
+                break; // past the section
+            if (match && header < 0)
+                header = lastInSection = i;
+            continue;
+        }
+        if (header < 0 || line.isEmpty())
+            continue;
+        lastInSection = i;
+        if (line.front() == u';')
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        if ((eq < 0 ? line : line.left(eq)).trimmed().compare(wantKey, Qt::CaseInsensitive) == 0)
+            found = i;
+    }
+    if (found >= 0)
+        lines[found] = newLine;
+    else if (header >= 0)
+        lines.insert(lastInSection + 1, newLine);
+    else
+        lines << u'[' + wantSection + u']' << newLine;
+    const QString out = lines.join(eol) + eol;
+
+    QByteArray bytes;
+    switch (encoding) {
+    case Encoding::Utf8: bytes = "\xEF\xBB\xBF" + out.toUtf8(); break;
+    case Encoding::Utf16:
+        bytes = "\xFF\xFE";
+        bytes.append(reinterpret_cast<const char *>(out.utf16()), out.size() * 2);
+        break;
+    case Encoding::Ansi: bytes = QByteArray::fromStdString(toNarrow(out.toStdU16String(), CP_ACP)); break;
+    }
+    QSaveFile save(QString::fromStdString(file));
+    return save.open(QIODevice::WriteOnly) && save.write(bytes) == bytes.size() && save.commit();
 }
 
 std::string damage(const std::string &file)

@@ -26,6 +26,14 @@ std::u16string readString(const std::string &file, std::u16string_view section,
 bool readStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
                 void *out, size_t size);
 
+// Sets key in section to value: replaces the first line of that key in the section, else
+// appends the line to the section, else appends the section. Other lines, and the file's
+// encoding (ANSI, or UTF-8 or UTF-16 after a byte-order mark), stay as they were; a missing
+// file is created as ANSI text. The file is replaced through a temporary file, so a failed
+// write keeps the old one. False when the folder or the file cannot be written.
+bool writeString(const std::string &file, std::u16string_view section, std::u16string_view key,
+                 std::u16string_view value);
+
 // What is wrong with a settings file that exists: "" when it reads as one (or does not exist),
 // otherwise one line naming the fault: it cannot be read, it holds binary data (a NUL byte),
 // or a line is neither blank, a comment (';' or '#'), a "[section]" nor a "key=value" line.

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -118,4 +121,49 @@ TEST(Profile, DamageNamesWhatMakesAFileNoSettingsFile)
     const std::string folder = writeFile("sound.ini", "") + ".folder";
     fs::create_directories(folder);
     EXPECT_EQ(profile::damage(folder).rfind("it cannot be read (", 0), 0u) << profile::damage(folder);
+}
+
+TEST(Profile, WritingAKeyKeepsTheRestOfTheFile)
+{
+    struct Case {
+        const char *name, *before, *section, *key, *value, *after;
+    };
+    const Case cases[] = {
+        {"new.ini", nullptr, "Type", "CycelType", "16", "[Type]\r\nCycelType=16\r\n"},
+        {"replace.ini", "[type]\r\ncycelType=15\r\nsCycelType=5\r\n", "Type", "CycelType", "16",
+         "[type]\r\nCycelType=16\r\nsCycelType=5\r\n"},
+        {"append.ini", "[Type]\nA=1\n\n[Next]\nB=2\n", "Type", "IndType", "7", "[Type]\nA=1\nIndType=7\n\n[Next]\nB=2\n"},
+        {"section.ini", "[Other]\nA=1\n", "Type", "K", "v", "[Other]\nA=1\n[Type]\nK=v\n"},
+        // A commented-out key is not the key, and a key of another section is left alone.
+        {"comment.ini", "[A]\nK=1\n[Type]\n;K=2\n", "Type", "K", "3", "[A]\nK=1\n[Type]\n;K=2\nK=3\n"},
+    };
+    for (const Case &c : cases) {
+        const std::string ini = writeFile(c.name, c.before ? c.before : "");
+        if (!c.before)
+            fs::remove(ini);
+        EXPECT_TRUE(profile::writeString(ini, QString(c.section).toStdU16String(), QString(c.key).toStdU16String(),
+                                         QString(c.value).toStdU16String()))
+            << c.name;
+        std::ifstream in(ini, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.after) << c.name;
+        EXPECT_EQ(profile::readString(ini, QString(c.section).toStdU16String(), QString(c.key).toStdU16String(), u"",
+                                      260),
+                  QString(c.value).toStdU16String())
+            << c.name;
+    }
+}
+
+TEST(Profile, WritingKeepsAUtf16FileUtf16AndFailsInAMissingFolder)
+{
+    std::u16string text = u"[S]\r\nName=\u53F0\r\n";
+    std::string bytes = "\xFF\xFE";
+    bytes.append(reinterpret_cast<const char *>(text.data()), text.size() * 2);
+    const std::string ini = writeFile("w16.ini", bytes);
+    ASSERT_TRUE(profile::writeString(ini, u"S", u"K", u"\u7063"));
+    std::ifstream in(ini, std::ios::binary);
+    const std::string written(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(written.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(profile::readString(ini, u"S", u"Name", u"", 260), u"\u53F0");
+    EXPECT_EQ(profile::readString(ini, u"S", u"K", u"", 260), u"\u7063");
+    EXPECT_FALSE(profile::writeString(ini + ".none/x.ini", u"S", u"K", u"1"));
 }

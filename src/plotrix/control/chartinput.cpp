@@ -140,7 +140,8 @@ void CPlotrixCtrl::fireCursorData(const DrawKLine& pane, unsigned keys, int x)
 {
     if (pane.m_View == nullptr)
         return;
-    const int32_t record[4] = {x, -1, int32_t(keys), 3};
+    // The cursor record another chart's SetData reads: x, y, keys, 4 bytes, first visible bar.
+    const int32_t record[5] = {x, -1, int32_t(keys), 3, pane.m_View->StartIndex};
     fireEvent(kOnData, {Variant(int64_t(reinterpret_cast<intptr_t>(record))), Variant(int32_t(3)),
                         Variant(pane.m_View->StartIndex)});
     fireBarData(pane);

@@ -126,7 +126,7 @@ TEST(ChartInput, PointerMovesReportTheCursorUnlessTheyCarryNoPosition)
     move(*k.ctrl, QPoint(300, 120));
     const auto data = k.events.of(CPlotrixCtrl::kOnData);
     ASSERT_EQ(data.size(), 2u);
-    int32_t record[4];
+    int32_t record[5];
     // The record lives for the event only: what the host saw was checked by the recorder's copy
     // of the arguments; its layout is read from a second move inside a sink.
     EXPECT_EQ(data[0].args[1].toInt64(), 3);
@@ -143,6 +143,7 @@ TEST(ChartInput, PointerMovesReportTheCursorUnlessTheyCarryNoPosition)
     EXPECT_EQ(record[1], -1);
     EXPECT_EQ(record[2], 0);
     EXPECT_EQ(record[3], 3);
+    EXPECT_EQ(record[4], 100) << "the first visible bar, which another chart's SetData reads";
 }
 
 TEST(ChartInput, ADragZoomSelectsTheDraggedBarsUnlessTooNarrowOrLeftwards)

@@ -8,7 +8,8 @@ CDQuonda::CDQuonda(QWidget* parent) : ControlWrapper(kClsid, parent)
 {
     // What the other controls call on the data centre through the host's window.
     forwardMethods({{24, u"GetHandle", 0}, {18, u"GetHInfo", 4}, {19, u"RegSymbol", 4}, {21, u"RegSymbol2", 2},
-                    {20, u"CloseSymbol", 2}, {28, u"RegTick2", 1}, {29, u"CloseHistoryData", 1},
+                    {20, u"CloseSymbol", 2}, {28, u"RegTick2", 1}, {26, u"RegHistoryData2", 4},
+                    {29, u"CloseHistoryData", 1},
                     {11, u"GetServerTime64", 0}, {31, u"RegClassify", 1}});
 }
 
