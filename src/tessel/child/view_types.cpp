@@ -33,26 +33,13 @@ ViewClass ViewTypeTable::classOf(int viewType) const
     return it == classes_.end() ? nullptr : it->second;
 }
 
-namespace {
-
-ViewClass classIn(const ViewTypeTable& table, int viewType, const ViewContext& context)
+ViewClass ViewClassForType(int, int viewType, const ViewContext& context)
 {
     if (viewType == VT_CONTAINER)
         return nullptr;
+    const ViewTypeTable& table = context.techKey != -1 ? ViewTypeTable::techFrame() : ViewTypeTable::process();
     const ViewClass cls = table.classOf(viewType);
     return cls ? cls : context.defaultView;
-}
-
-} // namespace
-
-ViewClass ViewClassForType(int, int viewType, const ViewContext& context)
-{
-    return classIn(ViewTypeTable::process(), viewType, context);
-}
-
-ViewClass TechViewClassForType(int, int viewType, const ViewContext& context)
-{
-    return classIn(ViewTypeTable::techFrame(), viewType, context);
 }
 
 } // namespace tessel

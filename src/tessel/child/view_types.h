@@ -56,9 +56,8 @@ private:
     std::map<int, ViewClass> classes_;
 };
 
-// (segment id, view type, context) -> the class of the pane's view.
+// (segment id, view type, context) -> the class of the pane's view, from the technical-analysis
+// table when the context's window is a technical-analysis window (techKey not -1).
 ViewClass ViewClassForType(int id, int viewType, const ViewContext& context);
-// The same for a pane of a technical-analysis window.
-ViewClass TechViewClassForType(int id, int viewType, const ViewContext& context);
 
 } // namespace tessel

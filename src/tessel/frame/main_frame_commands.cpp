@@ -10,6 +10,8 @@
 #include "platform/web_browser.h"
 #include "tessel/frame/app_services.h"
 #include "tessel/frame/fade_window.h"
+#include "tessel/frame/print_frame.h"
+#include "tessel/frame/print_view.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
@@ -20,6 +22,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -98,6 +102,8 @@ const TextRow kSkinTexts[] = {
     {u"White", u"白色", u"白色"}, {u"Deep blue", u"深蓝", u"深藍"}, {u"Black", u"黑色", u"黑色"}};
 // The technical-analysis windows' menu text, followed by the window's number.
 const TextRow kTechWindowText[] = {{u"K Chart", u"技术分析", u"技術分析"}};
+// The print menu: print and print preview of the active view's picture.
+const TextRow kPrintTexts[] = {{u"Print", u"打印", u"列印"}, {u"Print Preview", u"打印预览", u"預覽列印"}};
 constexpr const char* kSkinFolders[] = {"Skin/LightSkin/", "Skin/DarkSkin/", "Skin/BlackSkin/"};
 
 // Default addresses when the registry names none.
@@ -173,6 +179,10 @@ void CMainFrame::buildPopups141()
     fillTextTable(tech, kTechWindowText);
     for (int id = ID_TECH_WINDOW_1; id <= ID_TECH_WINDOW_5; ++id)
         item(popups141_[P_SHOW_TECH], id, QStringLiteral("%1 - %2").arg(q(tech.GetText(0))).arg(id - ID_TECH_WINDOW_1 + 1));
+    KtLangText print;
+    fillTextTable(print, kPrintTexts);
+    item(popups141_[P_PRINT], ID_PRINT_SNAPSHOT, q(print.GetText(0)));
+    item(popups141_[P_PRINT], ID_PREVIEW_SNAPSHOT, q(print.GetText(1)));
 }
 
 QMenu* CMainFrame::popup141(int n) const
@@ -221,6 +231,8 @@ bool CMainFrame::commandAvailable(int id) const
         return !orderOff_;
     if (id >= ID_TECH_WINDOW_1 && id <= ID_TECH_WINDOW_5)
         return app_.techFrames().createFrame != nullptr;
+    if (id == ID_PRINT_SNAPSHOT || id == ID_PREVIEW_SNAPSHOT || id == ID_FILE_PRINT_SETUP)
+        return true;
     for (const DropDown& d : kDropDowns) {
         if (d.command != id)
             continue;
@@ -295,6 +307,14 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_TECH_WINDOW_1 + 3:
     case ID_TECH_WINDOW_5:
         app_.OpenTechFrame(id - ID_TECH_WINDOW_1);
+        return true;
+    case ID_PRINT_SNAPSHOT:
+    case ID_PREVIEW_SNAPSHOT:
+        StartSnapshotPrint(app_, id, mdi_ ? ActiveViewArea(mdi_->activeSubWindow()) : nullptr,
+                           q(msgText_.GetText(MSG_PRINT_TITLE)), this, q(msgText_.GetText(MSG_PRINTING)));
+        return true;
+    case ID_FILE_PRINT_SETUP:
+        OnFilePrintSetup(app_, this);
         return true;
     case ID_WINDOW_MENU:
         if (QMenu* window = menuBar()->findChild<QMenu*>(QStringLiteral("menuWindow")); window && toolBars_)

@@ -52,6 +52,16 @@ bool TechFrames::Open(int index)
     return frame != nullptr;
 }
 
+bool TechFrames::OpenOn(std::int64_t symbol)
+{
+    if (!symbol)
+        return false;
+    app_.pendingTechSymbol = symbol;
+    const bool opened = Open(-1);
+    app_.pendingTechSymbol = 0;
+    return opened;
+}
+
 QWidget* TechFrames::make(int index)
 {
     layoutPath_ = GetTechSegPath(index, true);

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -42,6 +43,9 @@ public:
     // that its views take the application's pending commodity. False for an index outside
     // 0 to 4 or a window that cannot be made.
     bool Open(int index);
+    // Window 1 reopened on a chosen commodity: its views take it while they are built (a zero
+    // handle opens nothing).
+    bool OpenOn(std::int64_t symbol);
     // The slot of the window, or -1 (a window that is not a technical-analysis window).
     int Find(const QWidget* frame) const;
     // The open window of a slot, or null.

@@ -148,7 +148,7 @@ bool TechnicalAnalysisFrm::OnCreateClient()
     }
     loaded_ = layout_.Load(app_.techFrames().layoutPath());
     if (loaded_) {
-        if (!layout_.CreateWindows(client_, context_, &TechViewClassForType))
+        if (!layout_.CreateWindows(client_, context_, &ViewClassForType))
             return false;
         placeRoot();
         for (const QPointer<basic::KtSplitter>& s : layout_.splitters())

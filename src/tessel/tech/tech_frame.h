@@ -84,6 +84,10 @@ public:
     QTreeWidget* list() const { return list_; }
     ClassTree& classTree() { return classTree_; }
     _CLASSTREE* currentNode() const { return current_; }
+    ClassTreeNodes& catalogNodes() { return nodes_; }
+    // The open ranking request (id 0: none) and its ranking key.
+    std::uint32_t topRequest() const { return topRequest_; }
+    const std::u16string& topRequestKey() const { return topRequestKey_; }
     const std::vector<std::int64_t>& rowHandles() const { return rowHandles_; }
     std::int32_t listGroup() const { return listGroup_; }
     KtLangText& texts() { return texts_; }

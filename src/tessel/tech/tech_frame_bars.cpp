@@ -3,6 +3,7 @@
 #include "tessel/tech/tech_frame.h"
 
 #include "tessel/frame/fade_window.h"
+#include "tessel/frame/print_frame.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/tech/tech_texts.h"
 
@@ -44,6 +45,11 @@ bool TechnicalAnalysisFrm::OnCommand(int id)
         return true;
     case ID_TECH_SIDEBARS:
         BehindWaitCover(this, kCoverStep, [this] { toggleSideBars(); });
+        return true;
+    case ID_TECH_PRINT:
+    case ID_TECH_PREVIEW:
+        StartSnapshotPrint(app_, id, ActiveViewArea(this), QString::fromUtf16(texts_.GetText(kTechTitle)), this,
+                           QString::fromUtf16(texts_.GetText(kTechPrinting)));
         return true;
     default:
         break;

@@ -248,6 +248,7 @@ QMenu* ListQuote::PrepareContextMenu()
         item(menu, ID_LIST_NEXT, u"Next line");
         menu->addSeparator();
         item(menu, ID_LIST_COLUMNS, u"Select Columns");
+        item(menu, ID_LIST_KCHART, u"K Chart");
         QMenu* change = menu->addMenu(QStringLiteral("Price Chg Setting"));
         change->setObjectName(QStringLiteral("priceChgSetting"));
         item(change, ID_LIST_BOLD, u"Bold")->setCheckable(true);
@@ -318,6 +319,10 @@ bool ListQuote::OnCommand(int id)
         break;
     case ID_LIST_COLUMNS:
         editColumns();
+        break;
+    case ID_LIST_KCHART:
+        if (app())
+            app()->techFrames().OpenOn(driver_.HotSelhInfo());
         break;
     case ID_LIST_BOLD:
         fontChange_ = !fontChange_;

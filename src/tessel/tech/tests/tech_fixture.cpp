@@ -12,7 +12,7 @@
 using namespace tessel;
 
 RecordingView::RecordingView(QWidget* parent, const ViewContext& context, int type)
-    : SegView(parent, context), type_(type)
+    : SegView(parent, context), type_(type), pending_(context.app ? context.app->pendingTechSymbol : 0)
 {
 }
 
@@ -125,4 +125,18 @@ std::int64_t TechTest::handleOf(const quotesim::USymbol& u)
 {
     std::int32_t index = 0;
     return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), &index);
+}
+
+std::vector<std::int64_t> TechTest::stocks(int n)
+{
+    std::vector<std::int64_t> out;
+    pump([&] {
+        out.clear();
+        for (const quotesim::USymbol& u : market.symbols())
+            if (u.kind == quotesim::SymbolKind::Stock && !u.deleted && int(out.size()) < n)
+                if (const std::int64_t h = handleOf(u))
+                    out.push_back(h);
+        return int(out.size()) == n;
+    });
+    return out;
 }

@@ -21,12 +21,15 @@ public:
     static QWidget* kline(QWidget* parent, const tessel::ViewContext& context);
     static QWidget* indicator(QWidget* parent, const tessel::ViewContext& context);
     int type() const { return type_; }
+    // The application's pending commodity when the view was made.
+    std::int64_t pendingSymbol() const { return pending_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int type_;
+    std::int64_t pending_ = 0;
 };
 
 class TechTest : public MainFrameTest {
@@ -45,6 +48,8 @@ protected:
     static QByteArray bytesOf(const QString& path);
     static void screenshot(QWidget* w, const QString& name);
     std::int64_t handleOf(const quotesim::USymbol& u);
+    // The handles of the first n stocks of the demo market, once the data centre knows them.
+    std::vector<std::int64_t> stocks(int n);
 
     quotesim::Universe market{{.seed = 7, .stocks = 12}};
 };

@@ -107,6 +107,16 @@ TEST_F(TechTest, ReopeningWindowOneClosesItSavingItsLayoutAndBuildsItFromItsOwnF
     EXPECT_TRUE(app->techFrames().layoutPath().endsWith(QStringLiteral("TechSeg[0].dat")));
     EXPECT_EQ(views(second).size(), 3u);
     EXPECT_EQ(windowsOfIndex(0), 1);
+
+    // Opened on a chosen commodity, the new window's views take it; it is pending no longer.
+    const std::int64_t chosen = 0x1234;
+    ASSERT_TRUE(app->techFrames().OpenOn(chosen));
+    QCoreApplication::processEvents();
+    ASSERT_NE(window(0), nullptr);
+    for (RecordingView* v : views(window(0)))
+        EXPECT_EQ(v->pendingSymbol(), chosen);
+    EXPECT_EQ(app->pendingTechSymbol, 0);
+    EXPECT_FALSE(app->techFrames().OpenOn(0));
 }
 
 TEST_F(TechTest, AWindowClosedWhileMinimisedKeepsItsLastGoodSizesAndShares)

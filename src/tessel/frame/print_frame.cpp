@@ -1,0 +1,90 @@
+#include "tessel/frame/print_frame.h"
+
+#include "platform/messagebox.h"
+#include "tessel/frame/print_view.h"
+#include "tessel/shell/layout/seg_layout.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QStatusBar>
+
+namespace tessel {
+
+QPrinter& ApplicationPrinter()
+{
+    static QPrinter printer(QPrinter::HighResolution);
+    return printer;
+}
+
+PrintFrame::PrintFrame(TesselApp& app) : app_(app)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("PrintFrame"));
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    view_ = new PrintView(app_, this);
+    setCentralWidget(view_);
+    // A separator pane and the caps-lock, num-lock and scroll-lock indicators.
+    auto* bar = new QStatusBar(this);
+    bar->addWidget(new QLabel(bar), 1);
+    for (const char* indicator : {"CAP", "NUM", "SCRL"})
+        bar->addPermanentWidget(new QLabel(QString::fromLatin1(indicator), bar));
+    setStatusBar(bar);
+    resize(640, 480);
+}
+
+PrintFrame::~PrintFrame() = default;
+
+void PrintFrame::OnCommand(int id)
+{
+    app_.lastPrintCommand = id;
+    view_->OnCommand(id);
+}
+
+PrintFrame* StartSnapshotPrint(TesselApp& app, int command, QWidget* area, const QString& title, QWidget* owner,
+                               const QString& refusal)
+{
+    if (app.printPreviewState != 0) {
+        platform::messageBox(owner, refusal.toStdU16String(), {}, platform::MB_OK | platform::MB_ICONWARNING);
+        return nullptr;
+    }
+    if (!area)
+        return nullptr;
+    app.printPreviewState = command;
+    app.printArea = area->rect();
+    app.printSurface = area->grab().toImage();
+    app.printTitle = title;
+    auto* frame = new PrintFrame(app);
+    frame->show();
+    frame->view()->OnInitialUpdate();
+    return frame;
+}
+
+QWidget* ActiveViewArea(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    // The focus child stays set when the focus leaves the window.
+    for (QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget())
+        if (dynamic_cast<SegView*>(w))
+            return w->parentWidget();
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (dynamic_cast<SegView*>(w))
+            return w->parentWidget();
+    return nullptr;
+}
+
+void OnFilePrintSetup(TesselApp& app, QWidget* owner)
+{
+    if (app.printPreviewState != 0) {
+        platform::messageBox(owner, app.texts().GetText(0), {}, platform::MB_OK);
+        return;
+    }
+    QPageSetupDialog dialog(&ApplicationPrinter(), owner);
+    dialog.exec();
+}
+
+} // namespace tessel

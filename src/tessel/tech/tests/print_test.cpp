@@ -1,0 +1,166 @@
+// Printing and previewing the picture of a technical-analysis window.
+#include "tech_fixture.h"
+
+#include "platform/messagebox.h"
+#include "tessel/frame/print_frame.h"
+#include "tessel/frame/print_view.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
+#include <QRegularExpression>
+
+using namespace tessel;
+
+namespace {
+
+PrintFrame* openPrintFrame()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = dynamic_cast<PrintFrame*>(w))
+            return f;
+    return nullptr;
+}
+
+QString scratchFile(const QString& name)
+{
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    const QString folder = scratch ? QString::fromLocal8Bit(scratch) : QDir::tempPath();
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+class PrintTest : public TechTest {
+protected:
+    void SetUp() override
+    {
+        TechTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        writeChartLayout(configFile(QStringLiteral("TechSeg.dat")), 4);
+        w = open(0);
+        ASSERT_NE(w, nullptr);
+    }
+    void TearDown() override
+    {
+        PrintView::printDialogHook() = nullptr;
+        delete openPrintFrame();
+        TechTest::TearDown();
+    }
+    // Runs the event loop until the print frame has gone (5 s at most).
+    bool waitForPrintEnd()
+    {
+        return pump([] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return openPrintFrame() == nullptr;
+        });
+    }
+
+    TechnicalAnalysisFrm* w = nullptr;
+};
+
+} // namespace
+
+TEST(PrintPage, ThePageRoutineStretchesThePictureOverTheWholeDrawingRectangle)
+{
+    TesselApp app;
+    QImage picture(40, 20, QImage::Format_RGB32);
+    const QColor corners[4] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    QPainter(&picture).fillRect(0, 0, 20, 10, corners[0]);
+    QPainter(&picture).fillRect(20, 0, 20, 10, corners[1]);
+    QPainter(&picture).fillRect(0, 10, 20, 10, corners[2]);
+    QPainter(&picture).fillRect(20, 10, 20, 10, corners[3]);
+    app.printSurface = picture;
+    app.printArea = picture.rect();
+    PrintView view(app, nullptr);
+    view.OnInitialUpdate();
+
+    // A tall page for a wide picture: the picture is stretched, not fitted.
+    QImage page(300, 500, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        view.OnPrint(painter, page.rect());
+    }
+    EXPECT_EQ(QColor(page.pixel(2, 2)), corners[0]);
+    EXPECT_EQ(QColor(page.pixel(297, 2)), corners[1]);
+    EXPECT_EQ(QColor(page.pixel(2, 497)), corners[2]);
+    EXPECT_EQ(QColor(page.pixel(297, 497)), corners[3]);
+    EXPECT_EQ(QColor(page.pixel(100, 200)), corners[0]);   // the top half of the page is the top half
+    EXPECT_EQ(QColor(page.pixel(200, 300)), corners[3]);
+}
+
+TEST_F(PrintTest, APrintRequestWhilePrintingIsRefusedWithTheWindowsTextAndChangesNothing)
+{
+    app->printPreviewState = ID_PRINT_SNAPSHOT;
+    app->printTitle = QStringLiteral("before");
+    w->OnCommand(ID_PREVIEW_SNAPSHOT);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, u"Status: Printing……");
+    EXPECT_EQ(app->printPreviewState, ID_PRINT_SNAPSHOT);
+    EXPECT_EQ(app->printTitle, QStringLiteral("before"));
+    EXPECT_EQ(openPrintFrame(), nullptr);
+
+    // Print setup is refused the same way while the print is under way.
+    frame->OnCommand(ID_FILE_PRINT_SETUP);
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls()[1].text, u"Close the print preview can change settings!");
+    app->printPreviewState = 0;
+}
+
+TEST_F(PrintTest, ClosingThePreviewEndsThePrintAtOnceSoTheNextOneCanStart)
+{
+    w->OnCommand(ID_PREVIEW_SNAPSHOT);
+    EXPECT_EQ(app->printPreviewState, ID_PREVIEW_SNAPSHOT);
+    EXPECT_EQ(app->printTitle, QStringLiteral("K Chart"));
+    PrintFrame* print = openPrintFrame();
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->windowTitle(), QStringLiteral("K Chart"));
+    EXPECT_EQ(app->printSurface.size(), app->printArea.size());
+    EXPECT_FALSE(app->printSurface.isNull());
+    ASSERT_TRUE(pump([print] { return print->view()->previewDialog() != nullptr; }));
+
+    print->view()->previewDialog()->reject();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(app->printPreviewState, 0);
+    EXPECT_TRUE(waitForPrintEnd());
+    w->OnCommand(ID_PREVIEW_SNAPSHOT);
+    EXPECT_EQ(app->printPreviewState, ID_PREVIEW_SNAPSHOT);
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(PrintTest, APrintToAFileWritesOnePageOfTheWindowAndClosesThePrintFrame)
+{
+    const QString pdf = scratchFile(QStringLiteral("tech_window_print.pdf"));
+    QFile::remove(pdf);
+    PrintView::printDialogHook() = [pdf](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    };
+    w->OnCommand(ID_PRINT_SNAPSHOT);
+    EXPECT_TRUE(waitForPrintEnd());
+    EXPECT_EQ(app->printPreviewState, 0);
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))), 1);
+}
+
+TEST_F(PrintTest, ACancelledPrintDialogClosesThePrintFrameAndEndsThePrint)
+{
+    bool asked = false;
+    PrintView::printDialogHook() = [&asked](QPrinter&) {
+        asked = true;
+        return false;
+    };
+    w->OnCommand(ID_PRINT_SNAPSHOT);
+    EXPECT_TRUE(waitForPrintEnd());
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(app->printPreviewState, 0);
+}
