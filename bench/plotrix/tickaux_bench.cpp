@@ -1,7 +1,8 @@
 // The intraday chart's live path at 1920 x 1080 through its facade (application type
 // 0xFFC08, a 270-minute day with the index line): one tick that widens no range (the minute
-// update, the newest segments onto the window, the caption and volume axes, the strips sent
-// to the screen and painted), one that widens the range (the ranges fitted again and the
+// update, the newest segments onto the window, the caption's changed stretch and the volume
+// axes, the strips sent to the screen and painted), with the quote's last price, change and
+// volume moving as the data centre's do, one that widens the range (the ranges fitted again and the
 // whole chart painted), and a full paint of the chart, in the same run.
 #include "../gui_bench_main.h"
 #include "plotrix/tickaux/tests/tick_market.h"
@@ -35,6 +36,16 @@ struct BenchChart : TickChart {
         ctrl->repaint();
     }
     double mid() const { return (ctrl->charts().tick()->m_Range->Max + ctrl->charts().tick()->m_Range->Min) / 2; }
+    // A trade of the symbol at the current minute, its quote moved first.
+    void quotedTrade(double price)
+    {
+        std::map<int, double>& f = market().symbols[9001].fields;
+        f[4] = price;
+        f[18] = price - f[5];
+        f[19] = f[18] / f[5] * 100;
+        f[8] += 1;
+        trade(reg, open + 200 * 60 + 30, price, 0);
+    }
     // What the screen gets: the control's pending paints (only the region marked), as the
     // event loop runs them.
     void paint() { QCoreApplication::processEvents(); }
@@ -46,7 +57,7 @@ void BM_TickAuxQuietTick(benchmark::State& state)
     const double mid = c.mid();
     int n = 0;
     for (auto _ : state) {
-        c.trade(c.reg, c.open + 200 * 60 + 30, mid + (n++ % 2 ? 0.01 : -0.01), 0);
+        c.quotedTrade(mid + (n++ % 2 ? 0.01 : -0.01));
         c.paint();
     }
     if (c.main().m_RangeChanged || c.main().m_VolRangeChanged)
@@ -59,7 +70,7 @@ void BM_TickAuxWideningTick(benchmark::State& state)
     double price = c.main().m_Range->Max;
     for (auto _ : state) {
         price += 0.01;
-        c.trade(c.reg, c.open + 200 * 60 + 30, price, 0);
+        c.quotedTrade(price);
         c.paint();
     }
 }

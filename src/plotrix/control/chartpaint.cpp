@@ -18,11 +18,16 @@ void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
         tickWindow_ = QImage(); // the base holds everything the live ticks drew
         charts_.PaintBase(rect(), m_LayoutReady != 0, m_RefActive != 0);
     }
-    for (const QRect& r : region)
+    for (const QRect& r : region) {
+        // Clipped to the one rectangle, the opaque copy is blitted row by row; against the
+        // whole region Qt blends it span by span, handing tall strips to its worker threads.
+        p.setClipRect(r);
         if (tickWindow_.isNull())
             charts_.CopyToScreen(p, r);
         else
             p.drawImage(r.topLeft(), tickWindow_, r);
+    }
+    p.setClipping(false);
     {
         platform::Dc screen(p);
         charts_.DrawOverlay(screen, lastMouse_, tickCross_);

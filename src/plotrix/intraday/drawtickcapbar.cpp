@@ -5,6 +5,7 @@
 
 #include "basic/langtext_rows.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace plotrix {
@@ -74,8 +75,68 @@ platform::COLORREF DrawTickCapBar::changeColour(double change, platform::COLORRE
     return change > 0 ? color(3, 1) : change < 0 ? color(3, 3) : color(3, 2);
 }
 
+std::vector<DrawTickCapBar::Piece> DrawTickCapBar::layout(Dc& dc, const RectL& cell) const
+{
+    std::vector<Piece> pieces;
+    const int y = cell.top + 5;
+    // Places a text as textOut does (its extent and two pixels to spare) and returns its width.
+    const auto text = [&](int x, const std::u16string& s, platform::COLORREF colour) {
+        const QSize extent = dc.textExtent(qs(s));
+        if (!s.empty())
+            pieces.push_back({QRect(x, y, extent.width() + 2, extent.height()), colour, s, false});
+        return extent.width();
+    };
+    int x = cell.left + 5;
+    platform::COLORREF colour = color(6, 1);
+    for (Item item : {Code, Name})
+        x += text(x, m_Items[item], colour) + 5;
+    const double last = m_MainTick.GetData(FieldLast), change = m_MainTick.GetData(FieldChange);
+    const std::u16string& price = m_Items[Price];
+    const int w2 = dc.textExtent(qs(price)).width();
+    const QRect box = ltrb(x - 1, cell.top, x + w2 + 2, cell.bottom);
+    const double upper = m_MainTick.GetData(FieldUpperLimit), lower = m_MainTick.GetData(FieldLowerLimit);
+    // No box around an empty price (before the first trade).
+    if (!price.empty() && (upper <= last || lower >= last)) {
+        colour = color(0, 3);
+        pieces.push_back({box, upper <= last ? color(3, 1) : color(3, 3), {}, true});
+    } else {
+        colour = changeColour(change, colour);
+    }
+    text(x, price, colour);
+    colour = changeColour(change, colour);
+    x += w2 + 10;
+    x += text(x, m_Items[Change], colour);
+    x += text(x, m_Items[ChangePercent], colour) + 10;
+    if (!m_Items[DayVolume].empty())
+        x += text(x, m_Items[DayVolume], color(6, 1)) + 10;
+    if (GetIndexSymbolType(m_Items[Code]) == 2)
+        text(x, m_Items[Estimated], color(5, 1));
+    std::u16string status = m_Items[Status];
+    if (!status.empty() && (status.back() == u':' || status.back() == u'：'))
+        status.pop_back();
+    text(cell.right - dc.textExtent(qs(status)).width() - 5, status, color(6, 4));
+    return pieces;
+}
+
+void DrawTickCapBar::paintPieces(Dc& dc, const RectL& cell, bool erase)
+{
+    paintCell(dc, cell, erase);
+    if (!m_Pieces.empty())
+        dc.setBkColor(color(6, 0));
+    for (const Piece& piece : m_Pieces) {
+        if (piece.box) {
+            dc.fillSolidRect(piece.rect, piece.colour);
+        } else {
+            dc.setTextColor(piece.colour);
+            dc.drawText(qs(piece.text), piece.rect, platform::dt::Left | platform::dt::SingleLine);
+        }
+    }
+}
+
 void DrawTickCapBar::DrawPane(bool erase)
 {
+    m_Pieces.clear();
+    m_PaintedCell = QRect();
     if (!m_CellGrid || !m_MemDC)
         return;
     const std::optional<RectL> cellOpt = m_CellGrid->cell(0, 0);
@@ -83,55 +144,47 @@ void DrawTickCapBar::DrawPane(bool erase)
         return;
     const RectL cell = *cellOpt;
     Dc& dc = memDc();
-    paintCell(dc, cell, erase);
-    if (!m_MinData)
-        return;
+    if (m_MinData) {
+        buildItems();
+        m_Pieces = layout(dc, cell);
+    }
+    paintPieces(dc, cell, erase);
+    m_PaintedCell = cell.toQRect();
+}
+
+QRect DrawTickCapBar::DrawChanged()
+{
+    const std::optional<RectL> cellOpt = m_CellGrid && m_MemDC ? m_CellGrid->cell(0, 0) : std::nullopt;
+    if (!cellOpt || !m_MinData || m_PaintedCell != cellOpt->toQRect()) {
+        DrawPane(true);
+        return m_PaintedCell;
+    }
+    const RectL cell = *cellOpt;
+    Dc& dc = memDc();
     buildItems();
-    dc.setBkColor(color(6, 0));
-    const int y = cell.top + 5;
-    const auto width = [&dc](const std::u16string& s) { return dc.textExtent(qs(s)).width(); };
-    int x = cell.left + 5;
-    dc.setTextColor(color(6, 1));
-    for (Item item : {Code, Name}) {
-        textOut(dc, x, y, m_Items[item]);
-        x += width(m_Items[item]) + 5;
-    }
-    const double last = m_MainTick.GetData(FieldLast), change = m_MainTick.GetData(FieldChange);
-    const std::u16string& price = m_Items[Price];
-    const int w2 = width(price);
-    const QRect box = ltrb(x - 1, cell.top, x + w2 + 2, cell.bottom);
-    const double upper = m_MainTick.GetData(FieldUpperLimit), lower = m_MainTick.GetData(FieldLowerLimit);
-    // No box around an empty price (before the first trade).
-    if (!price.empty() && upper <= last) {
-        dc.setTextColor(color(0, 3));
-        dc.fillSolidRect(box, color(3, 1));
-    } else if (!price.empty() && lower >= last) {
-        dc.setTextColor(color(0, 3));
-        dc.fillSolidRect(box, color(3, 3));
-    } else {
-        dc.setTextColor(changeColour(change, dc.textColor()));
-    }
-    textOut(dc, x, y, price);
-    dc.setTextColor(changeColour(change, dc.textColor()));
-    x += w2 + 10;
-    textOut(dc, x, y, m_Items[Change]);
-    x += width(m_Items[Change]);
-    textOut(dc, x, y, m_Items[ChangePercent]);
-    x += width(m_Items[ChangePercent]) + 10;
-    if (!m_Items[DayVolume].empty()) {
-        dc.setTextColor(color(6, 1));
-        textOut(dc, x, y, m_Items[DayVolume]);
-        x += width(m_Items[DayVolume]) + 10;
-    }
-    if (GetIndexSymbolType(m_Items[Code]) == 2) {
-        dc.setTextColor(color(5, 1));
-        textOut(dc, x, y, m_Items[Estimated]);
-    }
-    std::u16string status = m_Items[Status];
-    if (!status.empty() && (status.back() == u':' || status.back() == u'：'))
-        status.pop_back();
-    dc.setTextColor(color(6, 4));
-    textOut(dc, cell.right - width(status) - 5, y, status);
+    std::vector<Piece> pieces = layout(dc, cell);
+    // What a piece that appears in only one of the two paints covers changes; a piece in both
+    // (a box coming or going shifts no other piece) stays as it is.
+    QRect changed;
+    const auto addMissing = [&changed](const std::vector<Piece>& from, const std::vector<Piece>& in) {
+        for (const Piece& p : from)
+            if (std::find(in.begin(), in.end(), p) == in.end())
+                changed |= p.rect;
+    };
+    addMissing(pieces, m_Pieces);
+    addMissing(m_Pieces, pieces);
+    m_Pieces = std::move(pieces);
+    if (changed.isEmpty())
+        return {};
+    // Glyphs may reach a little past their advance; the stretch takes the whole cell height.
+    constexpr int kInkMargin = 4;
+    const QRect whole = cell.toQRect();
+    changed = QRect(changed.left() - kInkMargin, whole.top(), changed.width() + 2 * kInkMargin, whole.height()) & whole;
+    dc.saveDc();
+    dc.intersectClipRect(changed);
+    paintPieces(dc, cell, true);
+    dc.restoreDc();
+    return changed;
 }
 
 } // namespace plotrix

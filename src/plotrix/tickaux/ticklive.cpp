@@ -117,16 +117,18 @@ void CDrawTickAux::repaintStrips(DrawTick& m)
             now <= m.m_RefMinData[ref->m_CurMinute].Time + kMinute)
             ref->DrawIncrement(window);
         const QImage& base = m.m_MemDC->image();
-        const auto copyCell = [&](const std::optional<RectL>& cell) {
-            if (!cell || cell->empty())
+        const auto copyRect = [&](const QRect& r) {
+            if (r.isEmpty())
                 return;
-            platform::copyRect(window, base, cell->toQRect());
-            ctrl_->update(cell->toQRect());
+            platform::copyRect(window, base, r);
+            ctrl_->update(r);
         };
-        if (DrawTickBase* caption = pane(ChartPanes::TickCapBar)) {
-            caption->DrawPane(true);
-            copyCell(m.m_CellGrid->cell(0, 0));
-        }
+        const auto copyCell = [&](const std::optional<RectL>& cell) {
+            if (cell)
+                copyRect(cell->toQRect());
+        };
+        if (auto* caption = static_cast<DrawTickCapBar*>(pane(ChartPanes::TickCapBar)))
+            copyRect(caption->DrawChanged());
         for (auto [bit, column] : {std::pair{ChartPanes::TickVolRBar, 2}, {ChartPanes::TickVolLBar, 0}}) {
             auto* axis = static_cast<DrawTickVolAxis*>(pane(bit));
             if (axis == nullptr || !m.m_CellGrid->nestedCell(1, column))

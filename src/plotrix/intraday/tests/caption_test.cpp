@@ -1,4 +1,5 @@
-// The intraday caption: its items per language and quote, and the price box at a limit.
+// The intraday caption: its items per language and quote, the price box at a limit, and a
+// live repaint of only the stretch whose pieces changed.
 #include "intraday_fixture.h"
 
 #include "plotrix/intraday/drawtickcapbar.h"
@@ -14,16 +15,25 @@ namespace {
 
 using Fields = std::map<int, double>;
 
+// A caption over a chart of ten traded minutes, prices with two decimals.
+struct CaptionChart {
+    Chart chart;
+    DrawTickCapBar bar;
+    CaptionChart()
+    {
+        chart.load(minutes(240, 10), 9, kOpen + 9 * 60);
+        chart.attach(bar);
+        bar.m_View->PriceFormat.valueRecord.decimals = 2;
+    }
+};
+
 // The caption of a quote in a language: the items the bar built for it.
 std::vector<std::u16string> caption(const char* language, const std::u16string& symbol, const Fields& fields,
                                     const std::u16string& status = u"")
 {
     panetest::UiLanguage ui(language);
-    Chart chart;
-    chart.load(minutes(240, 10), 9, kOpen + 9 * 60);
-    DrawTickCapBar bar;
-    chart.attach(bar);
-    bar.m_View->PriceFormat.valueRecord.decimals = 2;
+    CaptionChart c;
+    auto& [chart, bar] = c;
     chart.mainAux->symbol = symbol;
     chart.mainAux->name = u"名稱";
     chart.mainAux->status = status;
@@ -64,11 +74,8 @@ TEST(IntradayCaption, ItemsFollowTheQuoteAndTheLanguage)
 
 TEST(IntradayCaption, APriceAtTheUpperLimitIsBoxedAndTheStatusLosesItsColon)
 {
-    Chart chart;
-    chart.load(minutes(240, 10), 9, kOpen + 9 * 60);
-    DrawTickCapBar bar;
-    chart.attach(bar);
-    bar.m_View->PriceFormat.valueRecord.decimals = 2;
+    CaptionChart c;
+    auto& [chart, bar] = c;
     chart.mainAux->status = u"Halted::";
     chart.mainAux->fields = {{4, 11.0}, {5, 10.0}, {18, 1.0}, {19, 10.0}, {43, 11.0}, {44, 9.0}};
     bar.DrawPane(true);
@@ -87,6 +94,52 @@ TEST(IntradayCaption, APriceAtTheUpperLimitIsBoxedAndTheStatusLosesItsColon)
     const QRect status(cell.right - ws - 5, cell.top + 5, ws + 2, dc.textExtent(QStringLiteral("Halted:")).height());
     EXPECT_TRUE(showsText(image, dc.font(), u"Halted:", status, dt::Left | dt::SingleLine, colours.at(6).at(4), 0,
                           status.adjusted(0, 0, -2, 0)));
+}
+
+// A live repaint gives the pixels a whole paint gives, changes nothing outside the stretch it
+// returns, and keeps that stretch to the pieces that changed.
+TEST(IntradayCaption, ALiveRepaintRedrawsOnlyTheChangedStretchWithTheWholePaintsPixels)
+{
+    const Fields quote = {{4, 10.5}, {5, 10.0}, {8, 12345}, {18, 0.5}, {19, 5.0}, {43, 11.0}, {44, 9.0}};
+    struct Case {
+        const char* what;
+        Fields fields;
+        std::u16string status;
+        bool narrow; // the stretch leaves most of the strip alone
+    };
+    const Case cases[] = {
+        {"nothing changed", quote, u"Trading", true},
+        {"volume only", {{4, 10.5}, {5, 10.0}, {8, 12346}, {18, 0.5}, {19, 5.0}, {43, 11.0}, {44, 9.0}}, u"Trading", true},
+        {"price, same width", {{4, 10.6}, {5, 10.0}, {8, 12346}, {18, 0.6}, {19, 6.0}, {43, 11.0}, {44, 9.0}}, u"Trading", true},
+        {"falls: colours change", {{4, 9.5}, {5, 10.0}, {8, 12346}, {18, -0.5}, {19, -5.0}, {43, 11.0}, {44, 9.0}}, u"Trading", true},
+        {"wider price moves the rest", {{4, 100.5}, {5, 10.0}, {8, 123456789}, {18, 90.5}, {19, 905.0}, {43, 110.0}, {44, 9.0}}, u"Trading", false},
+        {"upper limit boxes the price", {{4, 11.0}, {5, 10.0}, {8, 12346}, {18, 1.0}, {19, 10.0}, {43, 11.0}, {44, 9.0}}, u"Trading", true},
+        {"status at the right", quote, u"Halted", true},
+    };
+    for (const Case& c : cases) {
+        CaptionChart captioned;
+        auto& [chart, bar] = captioned;
+        chart.mainAux->status = u"Trading";
+        chart.mainAux->fields = quote;
+        bar.DrawPane(true);
+        const QImage& image = chart.main.m_MemDC->image();
+        const QImage before = image.copy();
+        const QRect cell = chart.main.m_CellGrid->cell(0, 0)->toQRect();
+
+        chart.mainAux->fields = c.fields;
+        chart.mainAux->status = c.status;
+        const QRect stretch = bar.DrawChanged();
+        const QImage live = image.copy();
+        bar.DrawPane(true);
+        EXPECT_EQ(live, image) << c.what << ": not the whole paint's pixels";
+        const QRect changed = changedArea(before, live);
+        EXPECT_EQ(changed | stretch, stretch) << c.what << ": changed outside the stretch";
+        EXPECT_EQ(stretch & cell, stretch) << c.what;
+        if (changed.isEmpty())
+            EXPECT_TRUE(stretch.isEmpty()) << c.what << ": nothing to repaint";
+        else if (c.narrow)
+            EXPECT_LT(stretch.width(), cell.width() / 3) << c.what;
+    }
 }
 
 } // namespace

@@ -308,8 +308,7 @@ struct FullChart : BaseChart {
         if (main.m_PrevAvg != main.m_AvgData[c])
             average.DrawCursorMark(window);
         volume.DrawCursorMark(window);
-        caption.DrawPane(true);
-        platform::copyRect(window, main.m_MemDC->image(), main.m_CellGrid->cell(0, 0)->toQRect());
+        platform::copyRect(window, main.m_MemDC->image(), caption.DrawChanged());
         for (auto [axis, column] : {std::pair<plotrix::DrawTickVolAxis*, int>{&volumeRight, 2}, {&volumeLeft, 0}}) {
             axis->m_LiveRefresh = 1;
             axis->DrawPane(true);
