@@ -4,12 +4,7 @@
 
 namespace ordaxis {
 
-CharBuf::CharBuf() : text(small), capacity(3) {}
-
-CharBuf::~CharBuf()
-{
-    Free();
-}
+static_assert(sizeof(CharBuf) == 32, "a record text is four words with its inline block");
 
 CharBuf::CharBuf(const CharBuf& other) : CharBuf()
 {
@@ -30,32 +25,25 @@ CharBuf& CharBuf::operator=(const CharBuf& other)
         Free();
         small[0] = '\0';
         text = small;
-        capacity = 3;
+        capacity = kInline + 1;
         return *this;
     }
     Assign(other.text, n);
     return *this;
 }
 
-const char* CharBuf::Assign(const char* source, std::uint32_t length)
+char* CharBuf::makeRoom(std::uint32_t length)
 {
-    if (!source)
-        return nullptr;
-    if (length == 0)
-        length = static_cast<std::uint32_t>(std::strlen(source));
-    if (length == 0)
-        return nullptr;
-    if (borrowed || !text || capacity < length + 1) {
-        // A borrowed text is simply replaced: this buffer never writes into or frees it.
-        char* grown = new char[length + 1];
-        if (ownsHeap())
-            delete[] text;
-        text = grown;
+    // A borrowed text is simply replaced: this buffer never writes into or frees it.
+    if (ownsHeap())
+        delete[] text;
+    if (length <= kInline) {
+        text = small;
+        capacity = kInline + 1;
+    } else {
+        text = new char[length + 1];
         capacity = length + 1;
     }
-    std::memmove(text, source, length);
-    text[length] = '\0';
-    borrowed = false;
     return text;
 }
 

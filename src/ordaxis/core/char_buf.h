@@ -1,36 +1,73 @@
 #pragma once
 // CharBuf: the growable narrow text of the trading records. A new buffer holds "--" (the
-// record's "not given" mark) in a 3-byte block of its own, so the thousands of records a trading
-// day makes cost no allocation for the texts they never carry; a longer text gets a heap block.
-// A borrowed text belongs to someone else and is never freed here.
+// record's "not given" mark) in a block inside the buffer itself, which also takes any text of
+// up to kInline bytes (most of an order's texts: numbers, symbols, accounts, prices, tags), so
+// the thousands of records a trading day makes, and the copies merged into the rows, cost no
+// allocation for them; a longer text gets a heap block. A borrowed text belongs to someone
+// else and is never freed here.
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace ordaxis {
 
 struct CharBuf {
+    static constexpr std::uint32_t kInline = 18;   // bytes of text kept inside the buffer
+
     char* text = nullptr;
     std::uint32_t capacity = 0;
     bool borrowed = false;
 
-    CharBuf();
-    ~CharBuf();
+    CharBuf() : text(small), capacity(kInline + 1) {}
+    ~CharBuf()
+    {
+        if (ownsHeap())
+            delete[] text;
+    }
     CharBuf(const CharBuf& other);
     CharBuf& operator=(const CharBuf& other);
 
     // Copies length bytes of source (0: the source's own length) and a NUL; grows the buffer to
     // length + 1 only when it is too small. A null or empty source changes nothing and yields
     // null; otherwise the text is returned.
-    const char* Assign(const char* source, std::uint32_t length = 0);
+    const char* Assign(const char* source, std::uint32_t length = 0)
+    {
+        if (!source)
+            return nullptr;
+        if (length == 0)
+            length = static_cast<std::uint32_t>(std::strlen(source));
+        if (length == 0)
+            return nullptr;
+        if (borrowed || !text || capacity < length + 1)
+            makeRoom(length);
+        std::memmove(text, source, length);
+        text[length] = '\0';
+        borrowed = false;
+        return text;
+    }
+    // Assign(other.text): copies another buffer's text, where an empty or missing one changes
+    // nothing. A short text goes from block to block without being measured.
+    const char* Take(const CharBuf& other)
+    {
+        if (other.text == other.small && text == small) {
+            if (!other.small[0])
+                return nullptr;
+            std::memcpy(small, other.small, sizeof small);
+            return text;
+        }
+        return Assign(other.text);
+    }
     // Frees the text unless borrowed; text null, capacity 0.
     void Free();
 
     std::string_view view() const { return text ? std::string_view(text) : std::string_view(); }
 
 private:
+    // Gives the text room for length bytes and a NUL (the old text is dropped).
+    char* makeRoom(std::uint32_t length);
     bool ownsHeap() const { return text && text != small && !borrowed; }
-    char small[4] = {'-', '-', '\0', '\0'};
+    char small[kInline + 1] = {'-', '-', '\0'};
 };
 
 } // namespace ordaxis

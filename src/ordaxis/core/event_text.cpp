@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -11,7 +14,7 @@ namespace {
 
 using Entry = std::pair<std::string_view, int>;
 
-// The 124 keys of the table, sorted by name for a binary search.
+// The 124 keys of the table.
 constexpr auto kKeys = [] {
     std::array<Entry, 124> keys{{
         {"branchno", KEY_BRANCHNO}, {"account", KEY_ACCOUNT}, {"mexch", KEY_MEXCH}, {"trantype", KEY_TRANTYPE},
@@ -55,37 +58,143 @@ constexpr auto kKeys = [] {
         {"stockmatchprice", KEY_STOCKMATCHPRICE}, {"finamatchprice", KEY_FINAMATCHPRICE},
         {"secumatchprice", KEY_SECUMATCHPRICE},
     }};
-    std::sort(keys.begin(), keys.end());
     return keys;
 }();
 
-char lower(char c)
+constexpr char lower(char c)
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return static_cast<char>(c + (static_cast<unsigned char>(c - 'A') < 26 ? 'a' - 'A' : 0));
+}
+
+// Every text carries dozens of keys. A key is read as three eight-byte words (zero-padded; the
+// longest key has 21 letters), lowered a word at a time, and found through a hash table made at
+// compile time: one probe and three word comparisons for most keys.
+static_assert(std::endian::native == std::endian::little, "keys are read as little-endian words");
+
+constexpr std::size_t kKeyBytes = 24;
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+
+struct KeyWords {
+    std::uint64_t word[3] = {};
+    std::size_t length = 0;
+};
+
+constexpr KeyWords lowerWords(std::string_view key)
+{
+    KeyWords k;
+    k.length = key.size();
+    for (std::size_t i = 0; i < key.size() && i < kKeyBytes; ++i)
+        k.word[i / 8] |= static_cast<std::uint64_t>(static_cast<unsigned char>(lower(key[i]))) << (8 * (i % 8));
+    return k;
+}
+
+// The word with its ASCII capitals lowered (every other byte as it is).
+std::uint64_t lowerWord(std::uint64_t w)
+{
+    const std::uint64_t low7 = w & (0x7F * kOnes);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * kOnes;
+    const std::uint64_t capital = atLeastA & ~pastZ & ~w & (0x80 * kOnes);
+    return w | (capital >> 2);
+}
+
+constexpr std::size_t kSlots = 256;
+
+constexpr std::size_t slotOf(const KeyWords& k)
+{
+    const std::uint64_t h = (k.word[0] * 0x9E3779B97F4A7C15ull) ^ (k.word[1] * 0xC2B2AE3D27D4EB4Full) ^
+                            (k.word[2] * 0x165667B19E3779F9ull) ^ k.length;
+    return static_cast<std::size_t>((h * 0xFF51AFD7ED558CCDull) >> 56);
+}
+
+struct Slot {
+    KeyWords key;
+    int code = -1;   // -1: empty
+};
+
+// "accounttype" is found here too; ParseEventKey does not know it (only the pair reader does).
+constexpr auto kTable = [] {
+    std::array<Slot, kSlots> slots{};
+    auto enter = [&slots](std::string_view name, int code) {
+        const KeyWords k = lowerWords(name);
+        std::size_t at = slotOf(k);
+        while (slots[at].code >= 0)
+            at = (at + 1) % kSlots;
+        slots[at] = Slot{k, code};
+    };
+    for (const Entry& e : kKeys)
+        enter(e.first, e.second);
+    enter("accounttype", KEY_ACCOUNTTYPE);
+    return slots;
+}();
+
+// The code of a key in any case whose text can be read kKeyBytes bytes from its start.
+int codeOfReadable(const char* key, std::size_t length)
+{
+    if (length > kKeyBytes)
+        return KEY_UNKNOWN;
+    KeyWords k;
+    k.length = length;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t valid = length > 8 * i ? std::min<std::size_t>(length - 8 * i, 8) : 0;
+        std::uint64_t w;
+        std::memcpy(&w, key + 8 * i, 8);
+        w &= valid == 8 ? ~0ull : (1ull << (8 * valid)) - 1;
+        k.word[i] = lowerWord(w);
+    }
+    for (std::size_t at = slotOf(k);; at = (at + 1) % kSlots) {
+        const Slot& slot = kTable[at];
+        if (slot.code < 0)
+            return KEY_UNKNOWN;
+        if (slot.key.length == k.length && slot.key.word[0] == k.word[0] && slot.key.word[1] == k.word[1] &&
+            slot.key.word[2] == k.word[2])
+            return slot.code;
+    }
+}
+
+// The code of a key in any case.
+int codeOf(std::string_view key)
+{
+    if (key.size() > kKeyBytes)
+        return KEY_UNKNOWN;
+    char bytes[kKeyBytes] = {};
+    std::memcpy(bytes, key.data(), key.size());
+    return codeOfReadable(bytes, key.size());
 }
 
 } // namespace
 
 int ParseEventKey(std::string_view key)
 {
-    const auto it = std::lower_bound(kKeys.begin(), kKeys.end(), key,
-                                     [](const Entry& e, std::string_view k) { return e.first < k; });
-    return it != kKeys.end() && it->first == key ? it->second : KEY_UNKNOWN;
+    for (const char c : key) {
+        if (lower(c) != c)
+            return KEY_UNKNOWN;   // the table's keys are lower case
+    }
+    const int code = codeOf(key);
+    return code == KEY_ACCOUNTTYPE ? KEY_UNKNOWN : code;
+}
+
+int SplitEventPair(const char*& cursor, const char* end, std::string_view& value)
+{
+    const char* key = cursor;
+    const char* at = static_cast<const char*>(std::memchr(key, '@', static_cast<std::size_t>(end - key)));
+    const char* keyEnd = at ? at : end;
+    const char* start = at ? at + 1 : end;
+    const char* semicolon = static_cast<const char*>(std::memchr(start, ';', static_cast<std::size_t>(end - start)));
+    const char* valueEnd = semicolon ? semicolon : end;
+    value = std::string_view(start, static_cast<std::size_t>(valueEnd - start));
+    cursor = semicolon ? semicolon + 1 : end;
+    const auto length = static_cast<std::size_t>(keyEnd - key);
+    // Most keys lie far enough from the text's end to be read in place.
+    return end - key >= static_cast<std::ptrdiff_t>(kKeyBytes) ? codeOfReadable(key, length)
+                                                              : codeOf(std::string_view(key, length));
 }
 
 int SplitEventText(const char*& cursor, std::string& out)
 {
-    out.clear();
-    while (*cursor && *cursor != '@')
-        out.push_back(lower(*cursor++));
-    if (*cursor == '@')
-        ++cursor;
-    const int code = out == "accounttype" ? KEY_ACCOUNTTYPE : ParseEventKey(out);
-    out.clear();
-    while (*cursor && *cursor != ';')
-        out.push_back(*cursor++);
-    if (*cursor == ';')
-        ++cursor;
+    std::string_view value;
+    const int code = SplitEventPair(cursor, cursor + std::strlen(cursor), value);
+    out.assign(value);
     return code;
 }
 

@@ -3,6 +3,7 @@
 // the table has a code; the record readers store a value by its code.
 
 #include <string>
+#include <string_view>
 
 namespace ordaxis {
 
@@ -47,5 +48,8 @@ int ParseEventKey(std::string_view key);
 // result is the key's code, matched whole and whatever its case. A pair without '@' takes the
 // rest of the text as its key and has an empty value. Call while *cursor is not the NUL.
 int SplitEventText(const char*& cursor, std::string& out);
+// The same for a text that ends at end (its NUL), with the value as a view into the text (it
+// ends at the ';' or the text's end).
+int SplitEventPair(const char*& cursor, const char* end, std::string_view& value);
 
 } // namespace ordaxis

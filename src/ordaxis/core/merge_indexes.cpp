@@ -4,72 +4,64 @@ namespace ordaxis {
 
 namespace {
 
-std::string reportHead(const tagORDERREPORT& r)
+using R = tagORDERREPORT;
+
+// A report row's head: branch and account; then the field that names the order.
+template <auto Names>
+constexpr RowKey reportKey()
 {
-    return JoinKey(r.BranchNo.view(), r.Account.view());
+    return FieldKey<&R::BranchNo, &R::Account, Names>();
 }
 
-std::string dealHead(const tagORDERREPORT& r)
+// A deal row's head: also market, symbol and leg number.
+template <auto Names>
+constexpr RowKey dealKey()
 {
-    return JoinKey(r.BranchNo.view(), r.Account.view(), std::to_string(r.mExch), std::to_string(r.sExch),
-                   r.Symbol.view(), std::to_string(r.tmno));
+    return FieldKey<&R::BranchNo, &R::Account, &R::mExch, &R::sExch, &R::Symbol, &R::tmno, Names>();
 }
+
+// The keys of the detail rows as the merge matches them.
+constexpr RowKey kOrderDetail = FieldKey<&R::Account, &R::BranchNo, &R::Symbol, &R::KeyNo, &R::mExch, &R::sExch,
+                                         &R::OrderSheet, &R::btime, &R::kdate, &R::ktime, &R::ocqty, &R::Cdi>();
+constexpr RowKey kDealPrice = FieldKey<&R::BranchNo, &R::Account, &R::mExch, &R::sExch, &R::Symbol, &R::OrderSheet,
+                                       &R::KeyNo, &R::tseno>();
 
 } // namespace
 
-OrderFinder::OrderFinder(Head head)
-    : head_(head),
-      bySheet_([head](const tagORDERREPORT& r) { return head(r) + JoinKey(r.OrderSheet.view()); }),
-      byOrderNo_([head](const tagORDERREPORT& r) { return head(r) + JoinKey(r.OrderNo.view()); }),
-      byKeyNo_([head](const tagORDERREPORT& r) { return head(r) + JoinKey(r.KeyNo.view()); })
-{
-}
+OrderFinder::OrderFinder(RowKey bySheet, RowKey byOrderNo, RowKey byKeyNo) : rows_({bySheet, byOrderNo, byKeyNo}) {}
 
 tagORDERREPORT* OrderFinder::find(const tagORDERREPORT& text) const
 {
     if (text.OrderSheet.view() != "--")
-        return bySheet_.first(head_(text) + JoinKey(text.OrderSheet.view()));
+        return rows_.first(text, kBySheet);
     if (text.OrderNo.view() != "--")
-        return byOrderNo_.first(head_(text) + JoinKey(text.OrderNo.view()));
+        return rows_.first(text, kByOrderNo);
     if (text.KeyNo.view() != "--")
-        return byKeyNo_.first(head_(text) + JoinKey(text.KeyNo.view()));
+        return rows_.first(text, kByKeyNo);
     return nullptr;
 }
 
 void OrderFinder::add(tagORDERREPORT* row)
 {
-    for (FirstRowIndex* index : {&bySheet_, &byOrderNo_, &byKeyNo_})
-        index->add(row);
+    rows_.add(row);
 }
 
 void OrderFinder::update(tagORDERREPORT* row)
 {
-    for (FirstRowIndex* index : {&bySheet_, &byOrderNo_, &byKeyNo_})
-        index->update(row);
+    rows_.update(row);
 }
 
 void OrderFinder::clear()
 {
-    for (FirstRowIndex* index : {&bySheet_, &byOrderNo_, &byKeyNo_})
-        index->clear();
-}
-
-std::string OrderDetailKey(const tagORDERREPORT& r)
-{
-    return JoinKey(r.Account.view(), r.BranchNo.view(), r.Symbol.view(), r.KeyNo.view(), std::to_string(r.mExch),
-                   std::to_string(r.sExch), r.OrderSheet.view(), std::to_string(r.btime), std::to_string(r.kdate),
-                   std::to_string(r.ktime), std::to_string(r.ocqty), std::string(1, r.Cdi));
-}
-
-std::string DealPriceKey(const tagORDERREPORT& r)
-{
-    return JoinKey(r.BranchNo.view(), r.Account.view(), std::to_string(r.mExch), std::to_string(r.sExch),
-                   r.Symbol.view(), r.OrderSheet.view(), r.KeyNo.view(), r.tseno.view());
+    rows_.clear();
 }
 
 MergeIndexes::MergeIndexes()
-    : reports(&reportHead), reportsS(&reportHead), deals(&dealHead), dealsS(&dealHead), orderDetails(&OrderDetailKey),
-      orderDetailsS(&OrderDetailKey), dealPrices(&DealPriceKey), dealPricesS(&DealPriceKey)
+    : reports(reportKey<&R::OrderSheet>(), reportKey<&R::OrderNo>(), reportKey<&R::KeyNo>()),
+      reportsS(reportKey<&R::OrderSheet>(), reportKey<&R::OrderNo>(), reportKey<&R::KeyNo>()),
+      deals(dealKey<&R::OrderSheet>(), dealKey<&R::OrderNo>(), dealKey<&R::KeyNo>()),
+      dealsS(dealKey<&R::OrderSheet>(), dealKey<&R::OrderNo>(), dealKey<&R::KeyNo>()),
+      orderDetails({kOrderDetail}), orderDetailsS({kOrderDetail}), dealPrices({kDealPrice}), dealPricesS({kDealPrice})
 {
 }
 

@@ -11,8 +11,7 @@ namespace ordaxis {
 // key number, among the rows whose head (the fields that must match as well) equals the text's.
 class OrderFinder {
 public:
-    using Head = std::string (*)(const tagORDERREPORT&);
-    explicit OrderFinder(Head head);
+    OrderFinder(RowKey bySheet, RowKey byOrderNo, RowKey byKeyNo);
 
     tagORDERREPORT* find(const tagORDERREPORT& text) const;
     void add(tagORDERREPORT* row);
@@ -20,8 +19,8 @@ public:
     void clear();
 
 private:
-    Head head_;
-    FirstRowIndex bySheet_, byOrderNo_, byKeyNo_;
+    enum { kBySheet, kByOrderNo, kByKeyNo };
+    FirstRowIndex rows_;
 };
 
 struct MergeIndexes {
@@ -32,9 +31,5 @@ struct MergeIndexes {
     OrderFinder deals, dealsS;       // DealRows, DealRowsS: also market, symbol and leg
     FirstRowIndex orderDetails, orderDetailsS, dealPrices, dealPricesS;
 };
-
-// The keys of a detail row as the merge matches them.
-std::string OrderDetailKey(const tagORDERREPORT& r);
-std::string DealPriceKey(const tagORDERREPORT& r);
 
 } // namespace ordaxis

@@ -1,6 +1,8 @@
 #include "ordaxis/core/report_index.h"
 
-#include <cstdio>
+#include "basic/key_hash.h"
+
+#include <charconv>
 
 namespace ordaxis {
 
@@ -12,11 +14,39 @@ std::string cut(std::string_view text, std::size_t width = 49)
     return std::string(text.substr(0, width));
 }
 
-std::string number(std::uint32_t value)
+std::uint64_t rowHash(const tagORDERREPORT* row)
 {
-    char digits[12];
-    std::snprintf(digits, sizeof digits, "%010u", value);
-    return digits;
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
+}
+
+// The key-number form: trading day, transaction kind, key number, sub code and order tag.
+std::uint64_t keyNoHash(const ReportKey& k)
+{
+    return basic::KeyHash()
+        .add(k.bdate)
+        .add(k.TranType)
+        .add(k.KeyNo)
+        .add(k.scoden)
+        .add(k.OrderInfo)
+        .value();
+}
+
+bool sameKeyNoForm(const ReportKey& a, const ReportKey& b)
+{
+    return a.bdate == b.bdate && a.TranType == b.TranType && a.KeyNo == b.KeyNo && a.scoden == b.scoden &&
+           a.OrderInfo == b.OrderInfo;
+}
+
+// The sheet form: trading day, branch, order sheet and order tag.
+std::uint64_t sheetHash(const ReportKey& k)
+{
+    return basic::KeyHash().add(k.bdate).add(k.BranchNo).add(k.OrderSheet).add(k.OrderInfo).value();
+}
+
+bool sameSheetForm(const ReportKey& a, const ReportKey& b)
+{
+    return a.bdate == b.bdate && a.BranchNo == b.BranchNo && a.OrderSheet == b.OrderSheet &&
+           a.OrderInfo == b.OrderInfo;
 }
 
 } // namespace
@@ -34,77 +64,103 @@ ReportKey ReportKey::Of(const tagORDERREPORT& r, bool withoutSheet)
     return key;
 }
 
-std::string ReportRowIndex::byKeyNo(const ReportKey& k)
+ReportRowIndex::Entry* ReportRowIndex::entryOf(const tagORDERREPORT* row) const
 {
-    std::string s = number(k.bdate);
-    s += k.TranType;
-    for (const std::string* part : {&k.KeyNo, &k.scoden, &k.OrderInfo}) {
-        s += '\0';
-        s += *part;
-    }
-    return s;
+    if (recent_ && recent_->row == row)
+        return recent_;
+    Entry* found = nullptr;
+    byRow_.forEach(rowHash(row), [&](Entry* e) {
+        if (e->row == row)
+            found = e;
+    });
+    return found;
 }
 
-std::string ReportRowIndex::bySheet(const ReportKey& k)
+ReportRowIndex::Entry* ReportRowIndex::sheetOwner(const ReportKey& key) const
 {
-    std::string s = number(k.bdate);
-    for (const std::string* part : {&k.BranchNo, &k.OrderSheet, &k.OrderInfo}) {
-        s += '\0';
-        s += *part;
-    }
-    return s;
+    Entry* owner = nullptr;
+    bySheet_.forEach(sheetHash(key), [&](Entry* e) {
+        if (e->ownsSheet && sameSheetForm(e->key, key))
+            owner = e;
+    });
+    return owner;
 }
 
 tagORDERREPORT* ReportRowIndex::Find(const ReportKey& key) const
 {
     if (key.hasSheet()) {
-        if (auto found = bySheet_.find(bySheet(key)); found != bySheet_.end())
-            return found->second;
+        if (Entry* owner = sheetOwner(key)) {
+            recent_ = owner;
+            return owner->row;
+        }
     }
     // Without a sheet on either side the key-number form decides: against every row when the
-    // key has no sheet, against the rows without one otherwise.
-    const auto [first, last] = byKeyNo_.equal_range(byKeyNo(key));
-    for (auto it = first; it != last; ++it) {
-        if (!key.hasSheet() || !keys_.at(it->second).hasSheet())
-            return it->second;
-    }
-    return nullptr;
+    // key has no sheet, against the rows without one otherwise; the earliest entered answers.
+    Entry* best = nullptr;
+    byKeyNo_.forEach(keyNoHash(key), [&](Entry* e) {
+        if (e->live && (!best || e->seq < best->seq) && (!key.hasSheet() || !e->key.hasSheet()) &&
+            sameKeyNoForm(e->key, key))
+            best = e;
+    });
+    if (!best)
+        return nullptr;
+    recent_ = best;
+    return best->row;
 }
 
 void ReportRowIndex::Insert(tagORDERREPORT* row, const ReportKey& key)
 {
-    Erase(row);
-    keys_.emplace(row, key);
-    byKeyNo_.emplace(byKeyNo(key), row);
-    if (key.hasSheet())
-        bySheet_[bySheet(key)] = row;
+    if (Entry* entry = entryOf(row))
+        enter(*entry, key);
+    else
+        Add(row, key);
+}
+
+void ReportRowIndex::Add(tagORDERREPORT* row, const ReportKey& key)
+{
+    Entry& entry = entries_.emplace_back(Entry{row, {}, 0, false, false});
+    byRow_.add(rowHash(row), &entry);
+    enter(entry, key);
+}
+
+void ReportRowIndex::enter(Entry& entry, const ReportKey& key)
+{
+    if (!entry.live)
+        ++live_;
+    entry.live = true;
+    entry.ownsSheet = false;
+    entry.key = key;
+    entry.seq = ++seq_;
+    byKeyNo_.add(keyNoHash(key), &entry);
+    if (key.hasSheet()) {
+        // The sheet form names one row: the one entered last under it.
+        if (Entry* previous = sheetOwner(key))
+            previous->ownsSheet = false;
+        entry.ownsSheet = true;
+        bySheet_.add(sheetHash(key), &entry);
+    }
+    recent_ = &entry;
 }
 
 void ReportRowIndex::Erase(tagORDERREPORT* row)
 {
-    const auto stored = keys_.find(row);
-    if (stored == keys_.end())
+    Entry* entry = entryOf(row);
+    if (!entry || !entry->live)
         return;
-    const auto [first, last] = byKeyNo_.equal_range(byKeyNo(stored->second));
-    for (auto it = first; it != last; ++it) {
-        if (it->second == row) {
-            byKeyNo_.erase(it);
-            break;
-        }
-    }
-    if (stored->second.hasSheet()) {
-        const auto sheet = bySheet_.find(bySheet(stored->second));
-        if (sheet != bySheet_.end() && sheet->second == row)
-            bySheet_.erase(sheet);
-    }
-    keys_.erase(stored);
+    entry->live = false;
+    entry->ownsSheet = false;
+    --live_;
 }
 
 void ReportRowIndex::clear()
 {
+    byRow_.clear();
     byKeyNo_.clear();
     bySheet_.clear();
-    keys_.clear();
+    entries_.clear();
+    seq_ = 0;
+    live_ = 0;
+    recent_ = nullptr;
 }
 
 std::string GroupKeyOf(std::string_view branchNo, std::string_view account, std::string_view symbol,
@@ -116,9 +172,13 @@ std::string GroupKeyOf(std::string_view branchNo, std::string_view account, std:
     s += '\0';
     s += cut(symbol);
     s += '\0';
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%05u", static_cast<unsigned>(mExch));
-    s += digits;
+    // The exchange as five digits, so that keys of one text part sort by it.
+    char digits[5] = {'0', '0', '0', '0', '0'};
+    char number[5];
+    const auto end = std::to_chars(number, number + sizeof number, mExch).ptr;
+    const auto n = static_cast<std::size_t>(end - number);
+    std::copy(number, end, digits + (5 - n));
+    s.append(digits, 5);
     return s;
 }
 

@@ -5,20 +5,22 @@
 //   - when either key lacks an order sheet ("--"): same trading day, transaction kind, key
 //     number, sub code and order tag;
 //   - otherwise: same trading day, branch, order sheet and order tag.
-// Those rules do not give one total order, so the index keeps two maps: every row under its
-// key-number form, and the rows that have an order sheet also under their sheet form. A look-up
-// costs two map searches (O(log n)). Each row has exactly one key at a time.
+// Those rules do not give one total order, so every row is listed under the hash of its
+// key-number form, and the rows that have an order sheet also under the hash of their sheet
+// form. A look-up reads one or two hash listings (O(1)); each candidate is checked against the
+// row's current key, so listings left by an earlier key and hash collisions never answer. Each
+// row has exactly one key at a time.
 //
 // GroupKeyOf gives the ordered key of the per-symbol groups and of the positions: account,
 // branch, symbol (bytewise) and then the main exchange.
 
+#include "basic/entry_index.h"
 #include "ordaxis/core/trading_records.h"
 
 #include <cstdint>
-#include <map>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace ordaxis {
 
@@ -38,19 +40,33 @@ public:
     tagORDERREPORT* Find(const ReportKey& key) const;
     // Enters the row under the key (replacing the row's previous key, if any).
     void Insert(tagORDERREPORT* row, const ReportKey& key);
+    // Enters a row the index has never held.
+    void Add(tagORDERREPORT* row, const ReportKey& key);
     // Takes the row's entry out; nothing when it has none.
     void Erase(tagORDERREPORT* row);
     void clear();
-    bool empty() const { return keys_.empty(); }
-    std::size_t size() const { return keys_.size(); }
+    bool empty() const { return live_ == 0; }
+    std::size_t size() const { return live_; }
 
 private:
-    static std::string byKeyNo(const ReportKey& key);
-    static std::string bySheet(const ReportKey& key);
+    struct Entry {
+        tagORDERREPORT* row;
+        ReportKey key;
+        std::uint64_t seq;   // of the last Insert: the key-number form answers with the earliest
+        bool live;
+        bool ownsSheet;      // the row answers for its sheet form (the last one entered under it)
+    };
+    Entry* entryOf(const tagORDERREPORT* row) const;
+    void enter(Entry& entry, const ReportKey& key);
+    // The live row that answers for the key's sheet form, if any.
+    Entry* sheetOwner(const ReportKey& key) const;
 
-    std::multimap<std::string, tagORDERREPORT*> byKeyNo_;
-    std::map<std::string, tagORDERREPORT*> bySheet_;
-    std::unordered_map<const tagORDERREPORT*, ReportKey> keys_;
+    std::deque<Entry> entries_;   // one per row ever entered, stable addresses
+    basic::EntryIndex<Entry> byRow_, byKeyNo_, bySheet_;
+    std::uint64_t seq_ = 0;
+    std::size_t live_ = 0;
+    // The entry found or entered last: a merge finds a row and then enters it again.
+    mutable Entry* recent_ = nullptr;
 };
 
 // The group and position key: texts cut to 49 bytes, '\0'-separated so that a shorter text sorts

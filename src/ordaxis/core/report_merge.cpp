@@ -35,7 +35,7 @@ bool same(const CharBuf& a, const CharBuf& b)
 
 void take(CharBuf& to, const CharBuf& from)
 {
-    to.Assign(from.text);   // an empty text never blanks a stored one
+    to.Take(from);   // an empty text never blanks a stored one
 }
 
 // The action bit of a report-type word.
@@ -225,12 +225,13 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
         if (record.ReportFlag == 0 || record.ReportFlag == 3) {
             ListBase<tagORDERREPORT>& list = s ? OrderDetailRowsS : OrderDetailRows;
             FirstRowIndex& index = s ? mergeIndexes_->orderDetailsS : mergeIndexes_->orderDetails;
-            tagORDERREPORT* row = index.first(OrderDetailKey(record));
-            if (!row)
+            tagORDERREPORT* row = index.first(record);
+            const bool added = !row;
+            if (added)
                 row = list.Add();
             CopyDetailRow(*row, record);
             take(row->statustext, record.statustext);
-            index.update(row);
+            added ? index.add(row) : index.update(row);
         }
         if (s && record.ReportFlag == 0)
             Owner.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof record, addressOf(&record));
@@ -243,19 +244,21 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
     ListBase<tagORDERREPORT>& deals = s ? DealRowsS : DealRows;
     OrderFinder& fills = s ? mergeIndexes_->dealsS : mergeIndexes_->deals;
     tagORDERREPORT* row = fills.find(record);
-    if (!row)
+    const bool added = !row;
+    if (added)
         row = deals.Add();
     CopyDetailRow(*row, record);
-    fills.update(row);
+    added ? fills.add(row) : fills.update(row);
     if (given(record.aprice)) {
         ListBase<tagORDERREPORT>& prices = s ? DealPriceRowsS : DealPriceRows;
         FirstRowIndex& index = s ? mergeIndexes_->dealPricesS : mergeIndexes_->dealPrices;
-        tagORDERREPORT* single = index.first(DealPriceKey(record));
-        if (!single)
+        tagORDERREPORT* single = index.first(record);
+        const bool addedPrice = !single;
+        if (addedPrice)
             single = prices.Add();
         CopyDetailRow(*single, record);
         take(single->statustext, record.statustext);
-        index.update(single);
+        addedPrice ? index.add(single) : index.update(single);
     }
     if (record.ReportFlag == 1 && s)
         Owner.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof record, addressOf(&record));
@@ -342,7 +345,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
         row->tqty2 = record.tqty2;
     }
     setRowStatus(*row, record, recordText);
-    ReportIndex.Insert(row, key);
+    ReportIndex.Add(row, key);
     finderOf(target).add(row);
     addToGroup(row);
     NotifyReport(*row);

@@ -1,13 +1,10 @@
 #include "ordaxis/core/row_index.h"
 
+#include <cassert>
+
 namespace ordaxis {
 
 namespace {
-
-std::uint64_t keyHash(std::string_view key)
-{
-    return std::hash<std::string_view>{}(key);
-}
 
 std::uint64_t rowHash(const tagORDERREPORT* row)
 {
@@ -16,53 +13,75 @@ std::uint64_t rowHash(const tagORDERREPORT* row)
 
 } // namespace
 
-FirstRowIndex::RowState* FirstRowIndex::stateOf(const tagORDERREPORT* row) const
+FirstRowIndex::FirstRowIndex(std::initializer_list<RowKey> keys)
 {
+    assert(keys.size() >= 1 && keys.size() <= kMaxKeys);
+    for (const RowKey& key : keys)
+        keys_[keyCount_++] = key;
+}
+
+FirstRowIndex::RowState* FirstRowIndex::stateOf(const tagORDERREPORT* row)
+{
+    if (recent_ && recent_->row == row)
+        return recent_;
+    for (; rowsListed_ < states_.size(); ++rowsListed_) {
+        RowState& state = states_[rowsListed_];
+        byRow_.add(rowHash(state.row), &state);
+    }
     RowState* found = nullptr;
     byRow_.forEach(rowHash(row), [&](RowState* s) {
         if (s->row == row)
             found = s;
     });
+    if (found)
+        recent_ = found;
     return found;
 }
 
-void FirstRowIndex::addState(tagORDERREPORT* row, std::string key)
+void FirstRowIndex::addState(tagORDERREPORT* row)
 {
-    RowState& state = states_.emplace_back(RowState{row, states_.size(), std::move(key)});
-    byRow_.add(rowHash(row), &state);
-    byKey_.add(keyHash(state.key), &state);
+    RowState& state = states_.emplace_back(RowState{row, states_.size(), {}});
+    for (int k = 0; k < keyCount_; ++k) {
+        state.hash[k] = keys_[k].hash(*row);
+        byKey_.add(listing(k, state.hash[k]), &state);
+    }
+    recent_ = &state;
 }
 
 void FirstRowIndex::add(tagORDERREPORT* row)
 {
-    if (stateOf(row))
-        update(row);
-    else
-        addState(row, keyOf_(*row));
+    addState(row);
 }
 
 void FirstRowIndex::update(tagORDERREPORT* row)
 {
     RowState* state = stateOf(row);
     if (!state) {
-        addState(row, keyOf_(*row));
+        addState(row);
         return;
     }
-    std::string key = keyOf_(*row);
-    if (key == state->key)
-        return;
-    state->key = std::move(key);
-    byKey_.add(keyHash(state->key), state);   // the old listing no longer matches its key
+    for (int k = 0; k < keyCount_; ++k) {
+        const std::uint64_t hash = keys_[k].hash(*row);
+        if (hash == state->hash[k])
+            continue;
+        state->hash[k] = hash;
+        byKey_.add(listing(k, hash), state);   // the old listing no longer matches its hash
+    }
 }
 
-tagORDERREPORT* FirstRowIndex::first(const std::string& key) const
+tagORDERREPORT* FirstRowIndex::first(const tagORDERREPORT& probe, int key) const
 {
-    const RowState* best = nullptr;
-    byKey_.forEach(keyHash(key), [&](const RowState* s) {
-        if ((!best || s->order < best->order) && s->key == key)
+    const RowKey& rowKey = keys_[key];
+    const std::uint64_t hash = rowKey.hash(probe);
+    RowState* best = nullptr;
+    byKey_.forEach(listing(key, hash), [&](RowState* s) {
+        if ((!best || s->order < best->order) && s->hash[key] == hash && rowKey.equal(*s->row, probe))
             best = s;
     });
-    return best ? best->row : nullptr;
+    if (!best)
+        return nullptr;
+    recent_ = best;
+    return best->row;
 }
 
 void FirstRowIndex::clear()
@@ -70,6 +89,8 @@ void FirstRowIndex::clear()
     byKey_.clear();
     byRow_.clear();
     states_.clear();
+    recent_ = nullptr;
+    rowsListed_ = 0;
 }
 
 } // namespace ordaxis

@@ -3,60 +3,109 @@
 // that only grows and whose rows may change their key fields. It stands in for a walk from the
 // first row (O(n) per look-up, O(n^2) for a trading day) with the same answer.
 //
-// Each row keeps its state (its key as of its last add or update, and its place in the order of
-// joining) in one flat store; two flat hash multimaps list the states by key hash and by row.
-// A row that changes its key is listed again under the new hash and its old listing goes stale:
-// every candidate is checked against the state's current key, so a stale listing or a hash
-// collision never answers. A merge of a trading day makes several look-ups per text, and node
-// maps of string keys spent most of their time allocating and missing the cache.
+// A key is a set of record fields (RowKey): its hash is taken from the fields and keys are
+// compared field by field, so no key text is ever built. Each row keeps its state (the hash of
+// its key as of its last add or update, and its place in the order of joining) in one flat
+// store; two flat hash multimaps list the states by key hash and by row. A row that changes its
+// key is listed again under the new hash and its old listing goes stale: every candidate is
+// checked against the state's current hash and the row's fields, so a stale listing or a hash
+// collision never answers.
 
 #include "basic/entry_index.h"
+#include "basic/key_hash.h"
 #include "ordaxis/core/trading_records.h"
 
 #include <cstdint>
 #include <deque>
-#include <functional>
-#include <string>
-#include <string_view>
-#include <utility>
+#include <initializer_list>
+#include <type_traits>
 
 namespace ordaxis {
 
+// The fields a row is matched on: the hash of a record's key and whether two records' keys
+// are the same.
+struct RowKey {
+    std::uint64_t (*hash)(const tagORDERREPORT&);
+    bool (*equal)(const tagORDERREPORT&, const tagORDERREPORT&);
+};
+
+namespace row_key {
+
+inline void addField(basic::KeyHash& h, const CharBuf& text)
+{
+    h.add(text.view());
+}
+
+template <class Number>
+void addField(basic::KeyHash& h, Number number)
+{
+    static_assert(std::is_integral_v<Number>);
+    h.add(static_cast<std::int64_t>(number));
+}
+
+inline bool sameField(const CharBuf& a, const CharBuf& b)
+{
+    return a.view() == b.view();
+}
+
+template <class Number>
+bool sameField(Number a, Number b)
+{
+    return a == b;
+}
+
+} // namespace row_key
+
+// The key of the given record members (texts and whole numbers), in that order.
+template <auto... Fields>
+constexpr RowKey FieldKey()
+{
+    return RowKey{[](const tagORDERREPORT& r) {
+                      basic::KeyHash h;
+                      (row_key::addField(h, r.*Fields), ...);
+                      return h.value();
+                  },
+                  [](const tagORDERREPORT& a, const tagORDERREPORT& b) {
+                      return (row_key::sameField(a.*Fields, b.*Fields) && ...);
+                  }};
+}
+
 class FirstRowIndex {
 public:
-    using KeyOf = std::function<std::string(const tagORDERREPORT&)>;
+    static constexpr int kMaxKeys = 3;
 
-    explicit FirstRowIndex(KeyOf keyOf) : keyOf_(std::move(keyOf)) {}
+    // One index of the list under each key (at most kMaxKeys), sharing the rows' states.
+    FirstRowIndex(std::initializer_list<RowKey> keys);
 
-    // A row appended to the list.
+    // A row just appended to the list (the index has no state of it yet).
     void add(tagORDERREPORT* row);
-    // The row's fields changed: it moves to its new key, keeping its place in the list order.
+    // The row's fields changed: it moves to its new keys, keeping its place in the list order.
     void update(tagORDERREPORT* row);
-    // The first row with this key, or null.
-    tagORDERREPORT* first(const std::string& key) const;
+    // The first row whose fields of the given key equal the probe's, or null.
+    tagORDERREPORT* first(const tagORDERREPORT& probe, int key = 0) const;
     void clear();
 
 private:
     struct RowState {
         tagORDERREPORT* row;
-        std::uint64_t order;   // of joining
-        std::string key;
+        std::uint64_t order;                // of joining
+        std::uint64_t hash[kMaxKeys];       // of each key as of the last add or update
     };
-    RowState* stateOf(const tagORDERREPORT* row) const;
-    void addState(tagORDERREPORT* row, std::string key);
+    RowState* stateOf(const tagORDERREPORT* row);
+    void addState(tagORDERREPORT* row);
+    // Each key lists its states apart from the others' in the one hash multimap.
+    static std::uint64_t listing(int key, std::uint64_t hash) { return hash + static_cast<std::uint64_t>(key); }
 
-    KeyOf keyOf_;
+    RowKey keys_[kMaxKeys];
+    int keyCount_ = 0;
     std::deque<RowState> states_;   // stable addresses
-    basic::EntryIndex<RowState> byKey_, byRow_;
+    basic::EntryIndex<RowState> byKey_;
+    // The state found or added last: a merge mostly looks a row up and then updates it, so rows
+    // are listed by address only when a look-up by row needs it (the states from rowsListed_ on
+    // are not listed yet).
+    mutable RowState* recent_ = nullptr;
+    basic::EntryIndex<RowState> byRow_;
+    std::size_t rowsListed_ = 0;
 };
-
-// Joins texts into one key, '\0' between them.
-template <class... Parts>
-std::string JoinKey(const Parts&... parts)
-{
-    std::string key;
-    ((key.append(std::string_view(parts)), key.push_back('\0')), ...);
-    return key;
-}
 
 } // namespace ordaxis

@@ -4,20 +4,25 @@
 #include "ordaxis/core/event_text.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace ordaxis {
 
 namespace {
 
-// Stores one value by the field's kind (the rules every reader shares).
-void text(CharBuf& field, const std::string& value)
+// Stores one value by the field's kind (the rules every reader shares). A value is a view into
+// the text: it ends at the pair's ';' or at the text's end, so the number readers, which stop at
+// the first byte that cannot continue a number, read it in place.
+void text(CharBuf& field, std::string_view value)
 {
-    field.Assign(value.c_str(), static_cast<std::uint32_t>(value.size()));
+    if (!value.empty())
+        field.Assign(value.data(), static_cast<std::uint32_t>(value.size()));
 }
 
-void positionText(CharBuf& field, const std::string& value)
+void positionText(CharBuf& field, std::string_view value)
 {
     // The position lists key on these texts: an empty one becomes "-", never stays "--".
     if (value.empty())
@@ -26,7 +31,7 @@ void positionText(CharBuf& field, const std::string& value)
         text(field, value);
 }
 
-void converted(CharBuf& field, const std::string& value, const KtLangText* texts)
+void converted(CharBuf& field, std::string_view value, const KtLangText* texts)
 {
     if (value.empty())
         return;
@@ -47,33 +52,52 @@ void converted(CharBuf& field, const std::string& value, const KtLangText* texts
         cache.texts = texts;
         cache.traditional = texts->IsTraditional();
     }
-    auto found = cache.shown.find(value);
+    const std::string key(value);
+    auto found = cache.shown.find(key);
     if (found == cache.shown.end()) {
-        std::string shown = texts->ConvertBig5ForDisplayA(value);
-        found = cache.shown.emplace(value, shown.empty() ? value : std::move(shown)).first;
+        std::string shown = texts->ConvertBig5ForDisplayA(key);
+        found = cache.shown.emplace(key, shown.empty() ? key : std::move(shown)).first;
     }
     text(field, found->second);
 }
 
-char letter(const std::string& value)
+char letter(std::string_view value)
 {
     return value.empty() ? '\0' : value.front();
 }
 
-std::int32_t number(const std::string& value)
+// The leading decimal of the value, as atoi reads it. Plain numbers of up to nine digits (all
+// the order texts carry) are read here; anything else goes to atoi.
+int leadingNumber(std::string_view value)
 {
-    return static_cast<std::int32_t>(std::atoi(value.c_str()));
+    std::size_t i = !value.empty() && value[0] == '-' ? 1 : 0;
+    const std::size_t digits = value.size() - i;
+    if (digits == 0 || digits > 9)
+        return std::atoi(value.data());
+    int n = 0;
+    for (; i < value.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(value[i]) - '0';
+        if (d > 9)
+            return std::atoi(value.data());
+        n = n * 10 + static_cast<int>(d);
+    }
+    return value[0] == '-' ? -n : n;
+}
+
+std::int32_t number(std::string_view value)
+{
+    return static_cast<std::int32_t>(leadingNumber(value));
 }
 
 template <class T>
-T low(const std::string& value)
+T low(std::string_view value)
 {
-    return static_cast<T>(static_cast<std::uint32_t>(std::atoi(value.c_str())));
+    return static_cast<T>(static_cast<std::uint32_t>(leadingNumber(value)));
 }
 
-double real(const std::string& value)
+double real(std::string_view value)
 {
-    return std::atof(value.c_str());
+    return std::atof(value.data());
 }
 
 // Calls store(code, value) for every pair of the text.
@@ -82,9 +106,10 @@ void forEachPair(const char* text, Store store)
 {
     if (!text)
         return;
-    std::string value;
-    while (*text) {
-        const int code = SplitEventText(text, value);
+    std::string_view value;
+    const char* end = text + std::strlen(text);
+    while (text < end) {
+        const int code = SplitEventPair(text, end, value);
         if (code != KEY_UNKNOWN)
             store(code, value);
     }
@@ -105,7 +130,7 @@ std::int32_t AccountTypeOrder(char accountType)
 
 void ReadOrderReport(const char* source, bool isReport, tagORDERREPORT& r, const KtLangText* texts)
 {
-    forEachPair(source, [&](int code, const std::string& v) {
+    forEachPair(source, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_BRANCHNO: text(r.BranchNo, v); break;
         case KEY_ACCOUNT: text(r.Account, v); break;
@@ -171,7 +196,7 @@ void ReadOrderReport(const char* source, bool isReport, tagORDERREPORT& r, const
 
 void ReadStockPosition(const char* source, tagSETOPENINTERESTEVENTSTOCK& r, std::int32_t* due)
 {
-    forEachPair(source, [&](int code, const std::string& v) {
+    forEachPair(source, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_ACCOUNTTYPE: r.AccountType = letter(v); break;
         case KEY_BRANCHNO: positionText(r.BranchNo, v); break;
@@ -216,7 +241,7 @@ void ReadOptionPosition(const char* source, tagSETOPENINTERESTEVENTOPTION& r, st
 {
     r.serno = -1;
     r.mttype = static_cast<char>(0xFF);
-    forEachPair(source, [&](int code, const std::string& v) {
+    forEachPair(source, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_ACCOUNTTYPE: r.AccountType = letter(v); break;
         case KEY_BRANCHNO: positionText(r.BranchNo, v); break;
@@ -249,7 +274,7 @@ void ReadOptionPosition(const char* source, tagSETOPENINTERESTEVENTOPTION& r, st
 
 void ReadExchInfo(const char* source, tagSETEXCHINFOEVENT& r, const KtLangText* texts)
 {
-    forEachPair(source, [&](int code, const std::string& v) {
+    forEachPair(source, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_MEXCH: r.mExch = low<std::uint16_t>(v); break;
         case KEY_SEXCH: r.sExch = low<std::uint16_t>(v); break;
@@ -268,7 +293,7 @@ void ReadExchInfo(const char* source, tagSETEXCHINFOEVENT& r, const KtLangText* 
 
 void ReadActiveEvent(const char* source, ActiveEventRecord& r)
 {
-    forEachPair(source, [&](int code, const std::string& v) {
+    forEachPair(source, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_ACCOUNTTYPE: r.AccountType = letter(v); break;
         case KEY_BRANCHNO: text(r.BranchNo, v); break;

@@ -84,6 +84,13 @@ int QuoteResolver::ResolveQuote(const uint8_t* frame, const uint8_t* type, int l
         ++dropped;
         return 0;
     }
+    // The registration's field table, its index and its last update lie in blocks of their own,
+    // rarely in the cache with thousands of symbols: they are fetched while the frame decodes.
+    __builtin_prefetch(reg->Index[kind].data);
+    __builtin_prefetch(reg->Field[kind].data);
+    if (reg->Field[kind].Size() > 64)
+        __builtin_prefetch(reg->Field[kind].data + 64);
+    __builtin_prefetch(reg->Last[kind].data, 1);
     const uint8_t* data = type + (foreign ? 3 : 2);
     const int32_t decimals = foreign ? -1 : static_cast<int32_t>(type[1]);
     _QTEFIELD* records = nullptr;

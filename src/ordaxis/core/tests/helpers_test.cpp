@@ -16,6 +16,7 @@
 #include <QLineEdit>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace ordaxis;
@@ -24,12 +25,20 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
 {
     CharBuf b;
     EXPECT_STREQ(b.text, "--");
-    EXPECT_EQ(b.capacity, 3u);
-    const char* before = b.text;
-    b.Assign("AB");
-    EXPECT_EQ(b.text, before);   // two bytes fit the first allocation
+    EXPECT_EQ(b.capacity, CharBuf::kInline + 1);
+    const char* inside = b.text;
+    const std::string longest(CharBuf::kInline, 'L');
+    b.Assign(longest.c_str());
+    EXPECT_EQ(b.text, inside);   // texts up to kInline bytes stay inside the buffer
+    EXPECT_EQ(b.view(), longest);
+    const std::string longer = longest + "M";
+    b.Assign(longer.c_str());
+    EXPECT_NE(b.text, inside);
+    EXPECT_EQ(b.capacity, CharBuf::kInline + 2);
+    EXPECT_EQ(b.view(), longer);
+    const char* block = b.text;
     b.Assign("ABC");
-    EXPECT_EQ(b.capacity, 4u);
+    EXPECT_EQ(b.text, block);   // a shorter text reuses the block
     EXPECT_STREQ(b.text, "ABC");
     EXPECT_EQ(b.Assign(""), nullptr);
     EXPECT_EQ(b.Assign(nullptr), nullptr);
@@ -51,6 +60,17 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
     CharBuf copy = b;
     EXPECT_NE(copy.text, b.text);
     EXPECT_STREQ(copy.text, "XY");
+    CharBuf shortCopy;
+    shortCopy.Assign(longer.c_str());
+    shortCopy = copy;   // a copy keeps its own block, never the other buffer's inside
+    EXPECT_NE(shortCopy.text, copy.text);
+    EXPECT_STREQ(shortCopy.text, "XY");
+    CharBuf held;
+    held.Assign("AB");
+    CharBuf inlineCopy = held;   // its own inside block
+    EXPECT_NE(inlineCopy.text, held.text);
+    held.Assign("CD");
+    EXPECT_STREQ(inlineCopy.text, "AB");
 
     // The order-request texts start as "--" like every record text.
     FutureOrderText order;

@@ -252,8 +252,10 @@ TEST_F(MergeTest, ForeignOrdersKeepTheirHistoryInTheDetailListsOnly)
 
 TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
 {
+    // Two keys over one list: account and sheet, and the sheet alone.
     ListBase<tagORDERREPORT> rows;
-    FirstRowIndex index([](const tagORDERREPORT& r) { return JoinKey(r.Account.view(), r.OrderSheet.view()); });
+    FirstRowIndex index({FieldKey<&tagORDERREPORT::Account, &tagORDERREPORT::OrderSheet>(),
+                         FieldKey<&tagORDERREPORT::OrderSheet>()});
     const char* sheets[] = {"S1", "S2", "S3", "--"};
     unsigned seed = 7;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -270,12 +272,51 @@ TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
         }
         for (const char* account : {"A1", "A2"})
             for (const char* sheet : sheets) {
-                tagORDERREPORT* walked = nullptr;
-                for (int i = 0; i < rows.GetCount() && !walked; ++i)
-                    if (rows.GetAt(i)->Account.view() == account && rows.GetAt(i)->OrderSheet.view() == sheet)
+                tagORDERREPORT probe;
+                probe.Account.Assign(account);
+                probe.OrderSheet.Assign(sheet);
+                tagORDERREPORT *walked = nullptr, *walkedBySheet = nullptr;
+                for (int i = 0; i < rows.GetCount(); ++i) {
+                    const tagORDERREPORT* r = rows.GetAt(i);
+                    if (!walked && r->Account.view() == account && r->OrderSheet.view() == sheet)
                         walked = rows.GetAt(i);
-                ASSERT_EQ(index.first(JoinKey(std::string_view(account), std::string_view(sheet))), walked)
-                    << "step " << step;
+                    if (!walkedBySheet && r->OrderSheet.view() == sheet)
+                        walkedBySheet = rows.GetAt(i);
+                }
+                ASSERT_EQ(index.first(probe, 0), walked) << "step " << step;
+                ASSERT_EQ(index.first(probe, 1), walkedBySheet) << "step " << step;
             }
     }
+}
+
+TEST(ReportRowIndex, TheSheetFormNamesTheRowEnteredLastAndTheKeyNumberFormTheEarliest)
+{
+    auto key = [](const char* keyNo, const char* sheet) {
+        ReportKey k;
+        k.KeyNo = keyNo;
+        k.OrderSheet = sheet;
+        k.BranchNo = "B1";
+        k.scoden = "--";
+        k.OrderInfo = "H1";
+        k.bdate = 20240102;
+        k.TranType = 'C';
+        return k;
+    };
+    tagORDERREPORT a, b, c;
+    ReportRowIndex index;
+    index.Insert(&a, key("K1", "S1"));
+    index.Insert(&b, key("K2", "S1"));
+    EXPECT_EQ(index.Find(key("K9", "S1")), &b);       // same day, branch, sheet and tag
+    EXPECT_EQ(index.Find(key("K1", "--")), &a);       // no sheet: the key number decides
+    index.Insert(&b, key("K2", "S2"));                // b leaves S1: nobody answers for it now
+    EXPECT_EQ(index.Find(key("K1", "S1")), nullptr);  // and a has a sheet, so K1 does not count
+    EXPECT_EQ(index.Find(key("K2", "S2")), &b);
+    index.Insert(&c, key("K1", "--"));
+    EXPECT_EQ(index.Find(key("K1", "--")), &a);       // the earliest entered of K1
+    EXPECT_EQ(index.Find(key("K1", "S3")), &c);       // only c lacks a sheet
+    index.Erase(&a);
+    EXPECT_EQ(index.Find(key("K1", "--")), &c);
+    EXPECT_EQ(index.size(), 2u);
+    index.Insert(&a, key("K1", "--"));                // entered again: now the latest of K1
+    EXPECT_EQ(index.Find(key("K1", "--")), &c);
 }
