@@ -81,8 +81,11 @@ void TDecodeQuote::setup(int selector, Form form, int decimalIndex)
 
 bool TDecodeQuote::readField(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)
 {
+    // A compact field writes every byte of its record; a long one may stop half-way.
+    if (form_ == Form::Compact)
+        return readCompact(data, length, pos, rec);
     std::memset(&rec, 0xFF, sizeof rec);
-    return form_ == Form::Compact ? readCompact(data, length, pos, rec) : readLong(data, length, pos, rec);
+    return readLong(data, length, pos, rec);
 }
 
 bool TDecodeQuote::readCompact(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)
@@ -92,9 +95,15 @@ bool TDecodeQuote::readCompact(const uint8_t* data, size_t length, size_t& pos, 
     if (length - pos < static_cast<size_t>(1 + n)) {
         return false;
     }
-    const uint32_t value = gather(data + pos + 1, n);
+    // At most four value bytes, big-endian (what gather gives for them).
+    const uint8_t* bytes = data + pos + 1;
+    uint32_t value = bytes[0];
+    for (int k = 1; k < n; ++k) {
+        value = value << 8 | bytes[k];
+    }
     pos += static_cast<size_t>(1 + n);
-    if (isIntegerField(selector_, id)) {
+    rec.Filler[0] = rec.Filler[1] = 0xFF;
+    if (kIntegerFlags[selector_ == 0 ? 0 : 1][static_cast<size_t>(id)]) {
         setInteger(rec, id, static_cast<int32_t>(value));
     } else if (value == 0) {
         setDouble(rec, id, std::bit_cast<double>(kEmptyDoubleBits));
