@@ -17,14 +17,16 @@
 
 namespace {
 
-// The order library's texts for n orders, each accepted and then filled once.
-std::vector<std::pair<std::string, bool>> dayOfOrders(int n)
+// The order library's texts for n orders, each accepted and then filled once. Unnumbered: the
+// exchange has given them no order sheet and no order number yet (reserve orders before the open).
+std::vector<std::pair<std::string, bool>> dayOfOrders(int n, bool unnumbered = false)
 {
     std::vector<std::pair<std::string, bool>> texts;
     for (int i = 0; i < n; ++i) {
         const std::string id = std::to_string(i);
-        const std::string head = "BranchNo@B1;Account@A1;lType@T;TranType@C;KeyNo@K" + id + ";OrderSheet@S" + id +
-                                 ";OrderNo@N" + id + ";Symbol@2330;mExch@1;sExch@0;BuySell@B;bdate@20240102;";
+        const std::string numbers = unnumbered ? std::string() : ";OrderSheet@S" + id + ";OrderNo@N" + id;
+        const std::string head = "BranchNo@B1;Account@A1;lType@T;TranType@C;KeyNo@K" + id + numbers +
+                                 ";Symbol@2330;mExch@1;sExch@0;BuySell@B;bdate@20240102;";
         texts.emplace_back(head + "Status@Y;Cdi@I;tqty@10;mqty@0;uqty@10;tprice@600;ReportFlag@3;OrderInfo@H" + id +
                                ";ktime@" + std::to_string(90000000 + i) + ";Msg@OK;",
                            true);
@@ -36,7 +38,7 @@ std::vector<std::pair<std::string, bool>> dayOfOrders(int n)
 
 void BM_MergeReportsAndDeals(benchmark::State& state)
 {
-    const auto texts = dayOfOrders(static_cast<int>(state.range(0)));
+    const auto texts = dayOfOrders(static_cast<int>(state.range(0)), state.range(1) != 0);
     for (auto _ : state) {
         state.PauseTiming();
         auto control = std::make_unique<ordaxis::COrdaxisCtrl>();
@@ -55,7 +57,12 @@ void BM_MergeReportsAndDeals(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
 }
-BENCHMARK(BM_MergeReportsAndDeals)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Second argument 1: the orders are not numbered yet.
+BENCHMARK(BM_MergeReportsAndDeals)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
 {

@@ -6,18 +6,25 @@ namespace {
 
 using R = tagORDERREPORT;
 
+// The finders ask only with the naming field given: a row without it is not listed.
+template <auto Names>
+bool named(const R& r)
+{
+    return (r.*Names).view() != "--";
+}
+
 // A report row's head: branch and account; then the field that names the order.
 template <auto Names>
 constexpr RowKey reportKey()
 {
-    return FieldKey<&R::BranchNo, &R::Account, Names>();
+    return FieldKey<&R::BranchNo, &R::Account, Names>(&named<Names>);
 }
 
 // A deal row's head: also market, symbol and leg number.
 template <auto Names>
 constexpr RowKey dealKey()
 {
-    return FieldKey<&R::BranchNo, &R::Account, &R::mExch, &R::sExch, &R::Symbol, &R::tmno, Names>();
+    return FieldKey<&R::BranchNo, &R::Account, &R::mExch, &R::sExch, &R::Symbol, &R::tmno, Names>(&named<Names>);
 }
 
 // The keys of the detail rows as the merge matches them.

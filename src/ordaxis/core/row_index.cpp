@@ -43,7 +43,8 @@ void FirstRowIndex::addState(tagORDERREPORT* row)
     RowState& state = states_.emplace_back(RowState{row, states_.size(), {}});
     for (int k = 0; k < keyCount_; ++k) {
         state.hash[k] = keys_[k].hash(*row);
-        byKey_.add(listing(k, state.hash[k]), &state);
+        if (!keys_[k].listed || keys_[k].listed(*row))
+            byKey_.add(listing(k, state.hash[k]), &state);
     }
     recent_ = &state;
 }
@@ -64,8 +65,9 @@ void FirstRowIndex::update(tagORDERREPORT* row)
         const std::uint64_t hash = keys_[k].hash(*row);
         if (hash == state->hash[k])
             continue;
-        state->hash[k] = hash;
-        byKey_.add(listing(k, hash), state);   // the old listing no longer matches its hash
+        state->hash[k] = hash;   // an old listing no longer matches its hash
+        if (!keys_[k].listed || keys_[k].listed(*row))
+            byKey_.add(listing(k, hash), state);
     }
 }
 

@@ -23,10 +23,13 @@
 namespace ordaxis {
 
 // The fields a row is matched on: the hash of a record's key and whether two records' keys
-// are the same.
+// are the same. With `listed`, a row it turns down is not listed under the key and never found
+// by it: for keys that are only asked for with a field given, the rows that lack that field
+// would otherwise all share one listing (every add walking past all of them).
 struct RowKey {
     std::uint64_t (*hash)(const tagORDERREPORT&);
     bool (*equal)(const tagORDERREPORT&, const tagORDERREPORT&);
+    bool (*listed)(const tagORDERREPORT&) = nullptr;
 };
 
 namespace row_key {
@@ -58,7 +61,7 @@ bool sameField(Number a, Number b)
 
 // The key of the given record members (texts and whole numbers), in that order.
 template <auto... Fields>
-constexpr RowKey FieldKey()
+constexpr RowKey FieldKey(bool (*listed)(const tagORDERREPORT&) = nullptr)
 {
     return RowKey{[](const tagORDERREPORT& r) {
                       basic::KeyHash h;
@@ -67,7 +70,8 @@ constexpr RowKey FieldKey()
                   },
                   [](const tagORDERREPORT& a, const tagORDERREPORT& b) {
                       return (row_key::sameField(a.*Fields, b.*Fields) && ...);
-                  }};
+                  },
+                  listed};
 }
 
 class FirstRowIndex {

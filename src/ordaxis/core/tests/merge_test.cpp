@@ -252,10 +252,13 @@ TEST_F(MergeTest, ForeignOrdersKeepTheirHistoryInTheDetailListsOnly)
 
 TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
 {
-    // Two keys over one list: account and sheet, and the sheet alone.
+    // Three keys over one list: account and sheet; the sheet alone; the sheet alone, listing
+    // only rows that have one (a row without is never found by it).
     ListBase<tagORDERREPORT> rows;
     FirstRowIndex index({FieldKey<&tagORDERREPORT::Account, &tagORDERREPORT::OrderSheet>(),
-                         FieldKey<&tagORDERREPORT::OrderSheet>()});
+                         FieldKey<&tagORDERREPORT::OrderSheet>(),
+                         FieldKey<&tagORDERREPORT::OrderSheet>(
+                             +[](const tagORDERREPORT& r) { return r.OrderSheet.view() != "--"; })});
     const char* sheets[] = {"S1", "S2", "S3", "--"};
     unsigned seed = 7;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -285,6 +288,8 @@ TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
                 }
                 ASSERT_EQ(index.first(probe, 0), walked) << "step " << step;
                 ASSERT_EQ(index.first(probe, 1), walkedBySheet) << "step " << step;
+                ASSERT_EQ(index.first(probe, 2), std::string_view(sheet) == "--" ? nullptr : walkedBySheet)
+                    << "step " << step;
             }
     }
 }
