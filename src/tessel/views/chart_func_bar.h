@@ -116,6 +116,9 @@ public:
     std::u16string bitmapFolder() const;
     // The picture size of the toolbar buttons: 48 x 38 for 1033, 68 x 27 otherwise.
     static QSize imageSize(std::uint16_t uiLanguage);
+    // Shows the button of the command pressed or not (a period button checked this way clears
+    // the other periods); false when the bar has no such button or is not created.
+    bool CheckButton(Bar bar, unsigned commandId, bool checked = true);
     // The rebar (the row of the tool bar and the style bar): shown or hidden as one.
     bool isReBarVisible() const;
     void ShowReBar(bool show);

@@ -103,11 +103,13 @@ void ChartFuncBar::createPeriodBar(QMainWindow* frame)
     basic::Wn_ImageToolBar* bar = newBar(frame, kPeriodBarId, text(ChartFuncTable::ToolBar, 15));
     bars_[PeriodBar] = bar;
     const bool images = loadImages(bar, 6);
-    auto* periods = images ? new QActionGroup(bar) : nullptr;
+    // The eight periods are one group of check buttons, with pictures or texts alike, so that
+    // the chosen period shows and checking one clears the others.
+    auto* periods = new QActionGroup(bar);
     for (std::size_t i = 0; i < std::size(kPeriodButtons); ++i) {
         const QString caption = text(ChartFuncTable::ToolBar, kPeriodButtons[i].text);
         bar->AddButton(int(i), caption, kPeriodButtons[i].commandId, caption);
-        if (periods && i > 0) {
+        if (i > 0) {
             QAction* button = bar->buttonAt(int(i));
             button->setCheckable(true);
             periods->addAction(button);
@@ -136,6 +138,18 @@ bool ChartFuncBar::Create(QMainWindow* frame)
     frame->addToolBarBreak(Qt::TopToolBarArea);
     createPeriodBar(frame);
     frame->addToolBar(Qt::TopToolBarArea, bars_[PeriodBar]);
+    return true;
+}
+
+bool ChartFuncBar::CheckButton(Bar which, unsigned commandId, bool checked)
+{
+    basic::Wn_ImageToolBar* bar = bars_[std::size_t(which)];
+    QAction* button = bar ? bar->buttonAt(bar->CommandToIndex(commandId)) : nullptr;
+    if (!button)
+        return false;
+    if (checked)
+        button->setCheckable(true);
+    button->setChecked(checked);
     return true;
 }
 

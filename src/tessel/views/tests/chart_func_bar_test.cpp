@@ -171,8 +171,11 @@ void writeStrips(const QString& folder, int n, int count, QSize size, bool withD
     QDir().mkpath(folder);
     QImage strip(size.width() * count, size.height(), QImage::Format_RGB32);
     QPainter p(&strip);
-    for (int i = 0; i < count; ++i)
-        p.fillRect(QRect(QPoint(i * size.width(), 0), size), QColor::fromHsv(i * 360 / count, 160, 200));
+    for (int i = 0; i < count; ++i) {
+        const QRect r(QPoint(i * size.width(), 0), size);
+        p.fillRect(r, QColor::fromHsv(i * 360 / count, 160, 200));
+        p.drawText(r, Qt::AlignCenter, QString::number(i));
+    }
     p.end();
     const QString name = QString::number(n);
     for (int k : {1, 2, 4})
@@ -254,12 +257,17 @@ TEST_F(ChartFuncWindowsTest, AMissingBitmapGivesTextButtonsForThatBarOnly)
     }
     EXPECT_EQ(texts, QStringList({"Candlestick1", "Candlestick2", "Bar chart", "Tick chart", "Tower"}));
     EXPECT_EQ(commands, (std::vector<unsigned>{50011, 50012, 50013, 50015, 50016}));
-    // Without pictures the period buttons are plain buttons with their texts.
+    // Without pictures the period buttons show their texts and still mark the chosen period.
     basic::Wn_ImageToolBar* periods = bar->toolBar(Bar::PeriodBar);
     EXPECT_FALSE(periods->hasImages());
     EXPECT_EQ(periods->buttonAt(0)->text(), "00--59");
     EXPECT_EQ(periods->buttonAt(8)->text(), "Month");
-    EXPECT_FALSE(periods->buttonAt(8)->isCheckable());
+    EXPECT_TRUE(bar->CheckButton(Bar::PeriodBar, 50042));
+    EXPECT_TRUE(bar->CheckButton(Bar::PeriodBar, 50044));
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(periods->buttonAt(i)->isChecked(), i == 8) << i;
+    EXPECT_FALSE(bar->CheckButton(Bar::PeriodBar, 50112));   // not in this edition
+    EXPECT_FALSE(bar->CheckButton(Bar::StyleBar, 50014));    // style 3 has no button
 }
 
 TEST_F(ChartFuncWindowsTest, OnlyTheRiskEditionHasTheRiskIndexButton)
@@ -323,6 +331,7 @@ TEST_F(ChartFuncWindowsTest, ToolAndStyleBarsShareOneRowAboveThePeriodBar)
     ChartFuncBar lone;
     EXPECT_FALSE(lone.Create(nullptr));
     EXPECT_EQ(lone.toolBar(Bar::ToolBar), nullptr);
+    EXPECT_FALSE(lone.CheckButton(Bar::PeriodBar, 50042));
 }
 
 // A SymbolAux stand-in: records the handle it is given and answers HaveDrdInfo for it.
@@ -476,6 +485,7 @@ TEST_F(ChartFuncWindowsTest, ScreenshotOfTheBarsInThreeLanguages)
         // Simplified Chinese with pictures, the others with text buttons.
         QMainWindow frame;
         const auto bar = createIn(frame, language, u"ZQ-Prime");
+        bar->CheckButton(Bar::PeriodBar, 50042);
         frame.setCentralWidget(new QWidget);
         frame.resize(1300, 140);
         frame.show();
