@@ -19,6 +19,10 @@ constexpr char16_t kReferenceName[] = u"MaKetChSymEx";
 constexpr int kButtonWidth = 35, kWideButton = 4, kWideButtonWidth = 60, kButtonGap = 2;
 constexpr int kFuture = 5;
 
+const TickChartView::SwitchCommands kSwitches{ID_EXPTICK_SYMMETRIC, ID_EXPTICK_ZOOMED, ID_EXPTICK_LIMIT,
+                                              ID_EXPTICK_BLOCK,     ID_EXPTICK_AVERAGE, ID_EXPTICK_OHLC,
+                                              ID_EXPTICK_LINE};
+
 } // namespace
 
 const std::array<ExpTickView::Market, ExpTickView::kMarkets> ExpTickView::kMarketTable = {{
@@ -72,6 +76,7 @@ void ExpTickView::OnInitialUpdate()
         left += w + kButtonGap;
     }
 
+    popUpMenuOnRightClick();
     registerOnBus();
     loadSkins();
     loadSettings(kReferenceName, true);
@@ -113,8 +118,7 @@ bool ExpTickView::OnCommand(int id)
         chooseMarket(id - ID_TICK_SIDE_LIST);
         return true;
     }
-    if (switchCommand(id, {ID_EXPTICK_SYMMETRIC, ID_EXPTICK_ZOOMED, ID_EXPTICK_LIMIT, ID_EXPTICK_BLOCK,
-                           ID_EXPTICK_AVERAGE, ID_EXPTICK_OHLC, ID_EXPTICK_LINE}))
+    if (switchCommand(id, kSwitches))
         return true;
     switch (id) {
     case ID_EXPTICK_OVERLAY:
@@ -130,6 +134,14 @@ bool ExpTickView::OnCommand(int id)
     default: return false;
     }
     return true;
+}
+
+QMenu* ExpTickView::PrepareContextMenu()
+{
+    if (!initialised_)
+        return nullptr;
+    markSwitches(ChartFuncBar::SecondTickChartMenu, kSwitches, ID_EXPTICK_OVERLAY);
+    return funcBar().menu(ChartFuncBar::SecondTickChartMenu);
 }
 
 void ExpTickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)

@@ -35,6 +35,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnCommand(int id) override;
+    QMenu* PrepareContextMenu() override;
 
     QPushButton* marketButton(int n) const { return n >= 0 && n < kMarkets ? buttons_[std::size_t(n)] : nullptr; }
     // The market symbols as the data centre last resolved them (0: not found).

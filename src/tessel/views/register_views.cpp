@@ -21,6 +21,7 @@ void RegisterQuoteViews(ViewTypeTable& table)
         table.registerClass(type, &DetailQuote::create);
     table.registerClass(VT_CONDITION, &ConditionView::create);
     table.registerClass(VT_INTRADAY, &TickView::create);
+    ViewTypeTable::techFrame().registerClass(TVT_TICK, &TickView::create);
     table.registerClass(VT_INDEX_TREND, &ExpTickView::create);
 }
 

@@ -10,6 +10,7 @@
 #include "plotrix/common/datacentre.h"
 
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 
 #include <cmath>
@@ -31,6 +32,9 @@ constexpr platform::DISPID kContestSetSymList = 2, kContestTickChange = 3, kCont
 // SymbolAux members.
 constexpr platform::DISPID kSymbolHandle = 2, kSymbolExch = 4, kSymbolName = 7;
 constexpr std::int16_t kFieldLast = 4;
+// The chart control's mouse event (button, shift, x, y) and its right button.
+constexpr platform::DISPID kMouseDown = -605;
+constexpr std::int64_t kRightButton = 2;
 constexpr std::size_t kEditionChars = 261;
 // The history update mode that makes the data centre load a registration anew.
 constexpr std::uint16_t kReloadHistory = 3;
@@ -142,13 +146,12 @@ void TickChartView::loadSettings(std::u16string_view referenceName, bool takeRef
 
 void TickChartView::saveState(std::u16string_view referenceName)
 {
-    if (!initialised_ || !tick_)
+    // Without the application there is no data folder to keep anything in.
+    if (!initialised_ || !tick_ || !app())
         return;
     tick_->call(kTickSaveColFont, {platform::Variant(positionFile(u"TkSkin"))});
     if (contest_)
         contest_->call(kContestSaveColFont, {platform::Variant(positionFile(u"CTSkin"))});
-    if (!app())
-        return;
     WindowState& state = app()->state();
     const std::int32_t w = windowNumber(), s = segmentNumber();
     state.saveHInfo(w, s, u"", commodity_[0]);
@@ -293,6 +296,31 @@ void TickChartView::titleWithCommodity() const
             frame->setWindowTitle(QString::fromStdU16String(symbol->get(kSymbolName).toBstr()));
             return;
         }
+}
+
+void TickChartView::popUpMenuOnRightClick()
+{
+    chart()->events().on(kMouseDown, [this](platform::Args a) {
+        if (a.size() < 4 || a[0].toInt64() != kRightButton)
+            return;
+        QMenu* menu = PrepareContextMenu();
+        const QPoint at = chart()->mapToGlobal(QPoint(int(a[2].toInt64()), int(a[3].toInt64())));
+        if (const unsigned id = menu ? ChartFuncBar::commandOf(menu->exec(at)) : 0)
+            OnCommand(int(id));
+    });
+}
+
+void TickChartView::markSwitches(ChartFuncBar::Menu menu, const SwitchCommands& ids, int overlay)
+{
+    const int modes[] = {ids.zoomed, ids.symmetric, ids.limit}; // by the line type 0, 1, 2
+    const std::uint8_t type = lineType();
+    funcBar_.CheckMenuRadioItem(menu, unsigned(ids.symmetric), unsigned(ids.limit),
+                                unsigned(type < std::size(modes) ? modes[type] : ids.zoomed));
+    funcBar_.CheckMenuItem(menu, unsigned(ids.block), autoExp());
+    funcBar_.CheckMenuItem(menu, unsigned(ids.average), showAverage());
+    funcBar_.CheckMenuItem(menu, unsigned(overlay), showOverlay());
+    funcBar_.CheckMenuRadioItem(menu, unsigned(ids.ohlc), unsigned(ids.line),
+                                unsigned(drawTickType() == 0 ? ids.ohlc : ids.line));
 }
 
 void TickChartView::fillMenuColour(const QRect& area)

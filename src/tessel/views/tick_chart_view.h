@@ -6,6 +6,7 @@
 // average line, the overlay and the block-trade switch). The switches are kept by the chart
 // itself; the view reads them back when it saves and when it marks its menu.
 
+#include "tessel/views/chart_func_bar.h"
 #include "tessel/views/chart_view.h"
 
 #include "tessel/frame/bus_records.h"
@@ -13,6 +14,8 @@
 #include "basic/langtext.h"
 
 #include <QRect>
+
+class QMenu;
 
 #include <cstdint>
 #include <memory>
@@ -31,6 +34,11 @@ public:
     static constexpr int kStrip = 15;
     // The only edition that shows the contest strip in the general intraday view.
     static constexpr char16_t kContestEdition[] = u"ZQ-Prime";
+
+    // The chart switches both views offer, under numbers of their own.
+    struct SwitchCommands {
+        int symmetric, zoomed, limit, block, average, ohlc, line;
+    };
 
     // Price-axis modes of the chart.
     enum LineType : std::uint8_t { kZoomed = 0, kSymmetric = 1, kLimit = 2 };
@@ -52,6 +60,9 @@ public:
 
     // A command of the view's menu (or of a button); false when the view has no such command.
     virtual bool OnCommand(int id) = 0;
+    // The view's context menu (the function bar's), its items marked from the chart's state.
+    virtual QMenu* PrepareContextMenu() = 0;
+    ChartFuncBar& funcBar() { return funcBar_; }
 
 protected:
     TickChartView(QWidget* parent, const ViewContext& context);
@@ -77,10 +88,6 @@ protected:
     // A live tick (or a completed load, with pTickData 0) of a tick registration.
     void tickChange(const HisRecord& r) const;
 
-    // The chart switches both views offer, under numbers of their own.
-    struct SwitchCommands {
-        int symmetric, zoomed, limit, block, average, ohlc, line;
-    };
     // Applies `id` when it is one of the switches; false when it is not.
     bool switchCommand(int id, const SwitchCommands& ids) const;
 
@@ -105,12 +112,19 @@ protected:
     // Titles the view's quote window with the commodity's name.
     void titleWithCommodity() const;
 
+    // A right click on the chart pops the context menu up at the click and runs its command.
+    void popUpMenuOnRightClick();
+    // Marks the switches in `menu`: the axis modes (their commands in the order symmetric,
+    // zoomed, limit), the block, average and overlay checks and the bars/line pair.
+    void markSwitches(ChartFuncBar::Menu menu, const SwitchCommands& ids, int overlay);
+
     // Fills the top band or the bottom strip with the menu colour.
     void fillMenuColour(const QRect& area);
 
     bool initialised_ = false;
 
 private:
+    ChartFuncBar funcBar_;
     std::unique_ptr<platform::Dispatch> tick_;
     std::unique_ptr<platform::Dispatch> contest_;
     CDPlotrix* contestChart_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/classtable.h"
 #include "plotrix/common/datacentre.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -29,6 +30,11 @@ constexpr char16_t kReferenceName[] = u"MaKetChSym";
 constexpr char16_t kOpenCaption[] = u">>", kClosedCaption[] = u"<<";
 
 bool hasOverlayExchange(std::uint16_t exch) { return exch == 1 || exch == 2; }
+
+const TickChartView::SwitchCommands kSwitches{ID_TICK_SYMMETRIC, ID_TICK_ZOOMED, ID_TICK_LIMIT, ID_TICK_BLOCK,
+                                              ID_TICK_AVERAGE,   ID_TICK_OHLC,   ID_TICK_LINE};
+// Items of the tick menu this program does not offer: the drawing lines and the watch lists.
+constexpr unsigned kUnavailable[] = {32998, 33017, 50122, 50123, 50124, 50125, 50126, 50127, 50128};
 
 } // namespace
 
@@ -73,6 +79,7 @@ void TickView::OnInitialUpdate()
     connect(button_, &QPushButton::clicked, this, [this] { OnCommand(ID_TICK_SIDE_LIST); });
     button_->show();
 
+    popUpMenuOnRightClick();
     registerOnBus();
     loadSkins();
     loadSettings(kReferenceName, hasOverlayExchange(mainExchangeOf(commodity())));
@@ -182,8 +189,7 @@ bool TickView::OnCommand(int id)
 {
     if (!tickAux())
         return false;
-    if (switchCommand(id, {ID_TICK_SYMMETRIC, ID_TICK_ZOOMED, ID_TICK_LIMIT, ID_TICK_BLOCK, ID_TICK_AVERAGE, ID_TICK_OHLC,
-                           ID_TICK_LINE}))
+    if (switchCommand(id, kSwitches))
         return true;
     switch (id) {
     case ID_TICK_BUY: order(1); break;
@@ -196,10 +202,32 @@ bool TickView::OnCommand(int id)
         }
         break;
     case ID_TICK_REFRESH: refresh(); break;
+    case ID_TICK_KCHART:
+        // The current technical-analysis window opens (or comes forward) on this commodity.
+        if (app()) {
+            app()->pendingTechSymbol = commodity();
+            app()->OpenTechFrame(-1);
+            app()->pendingTechSymbol = 0;
+        }
+        break;
     case ID_TICK_SIDE_LIST: toggleSideList(); break;
     default: return false;
     }
     return true;
+}
+
+QMenu* TickView::PrepareContextMenu()
+{
+    if (!initialised_)
+        return nullptr;
+    ChartFuncBar& bar = funcBar();
+    markSwitches(ChartFuncBar::TickChartMenu, kSwitches, ID_TICK_OVERLAY);
+    for (unsigned id : kUnavailable)
+        if (QAction* item = bar.menuItem(ChartFuncBar::TickChartMenu, id))
+            item->setEnabled(false);
+    if (QMenu* drawing = bar.menu(ChartFuncBar::TickDrawingMenu))
+        drawing->menuAction()->setEnabled(false);
+    return bar.menu(ChartFuncBar::TickChartMenu);
 }
 
 void TickView::onSymbolChange(const platform::BusEvent& event, platform::WPARAM wParam)

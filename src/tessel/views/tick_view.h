@@ -30,6 +30,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnCommand(int id) override;
+    QMenu* PrepareContextMenu() override;
 
     bool contestShown() const { return edition() == kContestEdition; }
     QPushButton* sideButton() const { return button_; }

@@ -6,12 +6,19 @@
 
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/intraday/drawtick.h"
+#include "tessel/child/child_frame.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/shell/tech_frames.h"
 #include "tessel/views/exp_tick_view.h"
 #include "tessel/views/tick_side_list.h"
 #include "tessel/views/tick_view.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -143,6 +150,55 @@ TEST_F(TickViewsTest, TheTickViewFollowsOnlyItsOwnWindowAndComesBackWithItsSwitc
     EXPECT_TRUE(view->showOverlay());
     EXPECT_EQ(view->reference(), index);
     ASSERT_NE(static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->charts().reference(), nullptr);
+
+    // The tick menu shows the chart's state; what this program lacks is greyed.
+    ASSERT_EQ(view->PrepareContextMenu(), view->funcBar().menu(ChartFuncBar::TickChartMenu));
+    const auto marked = [&](unsigned id) {
+        QAction* item = view->funcBar().menuItem(ChartFuncBar::TickChartMenu, id);
+        return item && item->isChecked();
+    };
+    EXPECT_TRUE(marked(ID_TICK_SYMMETRIC));
+    EXPECT_FALSE(marked(ID_TICK_ZOOMED));
+    EXPECT_TRUE(marked(ID_TICK_LINE));
+    EXPECT_FALSE(marked(ID_TICK_OHLC));
+    EXPECT_TRUE(marked(ID_TICK_OVERLAY));
+    EXPECT_EQ(marked(ID_TICK_AVERAGE), view->showAverage());
+    EXPECT_FALSE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, 32998)->isEnabled()) << "Add to Portfolio";
+    EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, ID_TICK_BUY)->isEnabled());
+
+    // A right click pops the menu up at the click; a left click does not.
+    QWidget* shown = nullptr;
+    const auto clickWith = [&](int button) {
+        shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activePopupWidget();
+            if (shown)
+                shown->close();
+        });
+        const std::vector<platform::Variant> args{platform::Variant(button), platform::Variant(0), platform::Variant(100),
+                                                  platform::Variant(80)};
+        view->chart()->events().invokeEvent(-605, args);
+        QCoreApplication::processEvents();
+    };
+    clickWith(2);
+    EXPECT_EQ(shown, view->funcBar().menu(ChartFuncBar::TickChartMenu));
+    clickWith(1);
+    EXPECT_EQ(shown, nullptr);
+
+    // "K chart": the technical-analysis window is made on the shown commodity, which is then
+    // no longer pending.
+    const TechFrames::Factory previous = app->techFrames().createFrame;
+    std::int64_t openedOn = 0;
+    std::unique_ptr<QWidget> window;
+    app->techFrames().createFrame = [&](TesselApp& a, int) {
+        openedOn = a.pendingTechSymbol;
+        window = std::make_unique<QWidget>();
+        return window.get();
+    };
+    EXPECT_TRUE(view->OnCommand(ID_TICK_KCHART));
+    EXPECT_EQ(openedOn, future);
+    EXPECT_EQ(app->pendingTechSymbol, 0);
+    app->techFrames().createFrame = previous;
     delete view;
 
     auto* again = open<TickView>();
@@ -204,6 +260,12 @@ TEST_F(TickViewsTest, TheMarketViewShowsItsSixMarketsAndReplacesAnotherSavedComm
         EXPECT_EQ(view->marketButton(n)->geometry(), QRect(lefts[n], 0, n == 4 ? 60 : 35, 25)) << n;
     EXPECT_EQ(view->marketButton(4)->text(), "TWINFE");
 
+    // Its own menu, the middle axis mode and the bars marked on a fresh profile.
+    ASSERT_EQ(view->PrepareContextMenu(), view->funcBar().menu(ChartFuncBar::SecondTickChartMenu));
+    for (const auto& [id, on] : {std::pair{ID_EXPTICK_ZOOMED, true}, std::pair{ID_EXPTICK_SYMMETRIC, false},
+                                 std::pair{ID_EXPTICK_OHLC, true}, std::pair{ID_EXPTICK_OVERLAY, false}})
+        EXPECT_EQ(view->funcBar().menuItem(ChartFuncBar::SecondTickChartMenu, unsigned(id))->isChecked(), on) << id;
+
     view->marketButton(2)->click();
     EXPECT_EQ(view->commodity(), find(1, 0, u"2300"));
     view->OnCommand(ID_EXPTICK_OVERLAY);
@@ -232,4 +294,25 @@ TEST_F(TickViewsTest, AMarketTheDataCentreCannotFindGivesTheRetryTextAndNoCommod
     EXPECT_EQ(boxes.calls().back().text, u"Plesase try later");
     EXPECT_EQ(boxes.calls().back().type & platform::MB_ICONWARNING, platform::MB_ICONWARNING);
     delete view;
+}
+
+TEST_F(TickViewsTest, TheDemoLayoutOpensWithALiveTickPane)
+{
+    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+    ASSERT_EQ(QProcess::execute(QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR")) + "/demo-layouts", {folder}), 0);
+    CChildFrame* child = docs->OnFileNew();
+    ASSERT_NE(child, nullptr);
+    QCoreApplication::processEvents();
+    std::vector<TickView*> ticks; // the views have no meta-object of their own: found by type
+    for (QWidget* w : child->findChildren<QWidget*>())
+        if (auto* tick = dynamic_cast<TickView*>(w))
+            ticks.push_back(tick);
+    ASSERT_EQ(ticks.size(), 1u) << "the first demo layout has one intraday pane";
+    // A fresh profile shows the market index until the window chooses another commodity.
+    EXPECT_EQ(ticks[0]->commodity(), find(1, 0, u"999999"));
+    sendSymbol(find(2, 2, u"FITX"), frame->busWindow());
+    ticks[0]->OnCommand(ID_TICK_OVERLAY);
+    ASSERT_TRUE(live(ticks[0], 30));
+    advance(300);
+    frame->grab().save(scratch("demo_layout.png"));
 }
