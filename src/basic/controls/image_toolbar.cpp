@@ -39,6 +39,15 @@ int Wn_ImageToolBar::SetImageLists(int imageWidth, int imageHeight, const QStrin
     return set;
 }
 
+void Wn_ImageToolBar::SetButtonImage(int index, int imageIndex)
+{
+    QAction* button = buttonAt(index);
+    if (!button || button->isSeparator())
+        return;
+    button->setProperty(kImageProperty, imageIndex);
+    applyImages(button);
+}
+
 void Wn_ImageToolBar::applyImages(QAction* button)
 {
     if (button->isSeparator())

@@ -44,6 +44,8 @@ public:
     QRect GetItemRect(int index) const;
     // Gives button `index` another command (a busy button takes a command no menu has).
     void SetCommandId(int index, unsigned commandId);
+    // Shows picture `imageIndex` of the image lists on button `index` (a toggle's two states).
+    void SetButtonImage(int index, int imageIndex);
 
     bool hasImages() const { return hasImages_; }
     const platform::ImageList& imageList(ImageRole role) const { return lists_[std::size_t(role)]; }

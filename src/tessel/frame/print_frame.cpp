@@ -63,18 +63,24 @@ PrintFrame* StartSnapshotPrint(TesselApp& app, int command, QWidget* area, const
     return frame;
 }
 
-QWidget* ActiveViewArea(QWidget* window)
+SegView* ActiveSegView(QWidget* window)
 {
     if (!window)
         return nullptr;
     // The focus child stays set when the focus leaves the window.
     for (QWidget* w = window->focusWidget(); w && w != window; w = w->parentWidget())
-        if (dynamic_cast<SegView*>(w))
-            return w->parentWidget();
+        if (auto* view = dynamic_cast<SegView*>(w))
+            return view;
     for (QWidget* w : window->findChildren<QWidget*>())
-        if (dynamic_cast<SegView*>(w))
-            return w->parentWidget();
+        if (auto* view = dynamic_cast<SegView*>(w))
+            return view;
     return nullptr;
+}
+
+QWidget* ActiveViewArea(QWidget* window)
+{
+    SegView* view = ActiveSegView(window);
+    return view ? view->parentWidget() : nullptr;
 }
 
 void OnFilePrintSetup(TesselApp& app, QWidget* owner)

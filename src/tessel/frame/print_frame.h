@@ -13,6 +13,7 @@
 namespace tessel {
 
 class PrintView;
+class SegView;
 class TesselApp;
 
 class PrintFrame : public QMainWindow {
@@ -36,6 +37,8 @@ private:
 PrintFrame* StartSnapshotPrint(TesselApp& app, int command, QWidget* area, const QString& title, QWidget* owner,
                                const QString& refusal);
 
+// The view of the window that had the focus last, else its first view; null without one.
+SegView* ActiveSegView(QWidget* window);
 // The area a print command takes a picture of: the parent of the window's active view (the view
 // that had the focus last, else its first view); null when the window has no view.
 QWidget* ActiveViewArea(QWidget* window);

@@ -77,6 +77,7 @@ void TechnicalAnalysisFrm::createAuxObjects()
 
 bool TechnicalAnalysisFrm::OnCreate()
 {
+    createFuncBar();
     createSideBars();
     attachCatalog();
     std::int32_t skin = 0;
@@ -190,8 +191,11 @@ void TechnicalAnalysisFrm::ActivateFrame()
     number_ = app_.FindTechFrame(this);
     if (number_ < 0)
         number_ = index_;
-    if (!app_.state().loadFramePlacement(this, number_))
+    if (!app_.state().loadFramePlacement(this, number_)) {
         showMaximized();
+        // The rows are divided once the window has its maximised size.
+        wnd_.postMessage(WM_TECH_FIRSTROWS);
+    }
     if (main_ && main_->quote() && main_->quote()->control())
         main_->quote()->AddFindSymbolDlg(QString::number(number_).toStdU16String(), platform::handleToInt(wnd_.handle()));
     if (loaded_ && layout_.LoadProportions(layoutPath() + QStringLiteral(".pt")))
@@ -200,8 +204,8 @@ void TechnicalAnalysisFrm::ActivateFrame()
     const auto value = platform::registry::getValue(bars.KeyPath(), barStateName());
     if (value && !value->data.empty())
         restoreState(QByteArray(reinterpret_cast<const char*>(value->data.data()), qsizetype(value->data.size())));
-    showBarO_ = barO_ && !barO_->isHidden() ? 1 : 0;
-    showBarT_ = barT_ && !barT_->isHidden() ? 1 : 0;
+    showBarO_ = barOVisible() ? 1 : 0;
+    showBarT_ = barTVisible() ? 1 : 0;
     updateRadioMarks();
 }
 
@@ -268,6 +272,16 @@ platform::LRESULT TechnicalAnalysisFrm::onMessage(platform::UINT msg, platform::
         return 0;
     case WM_TECH_APPLY:
         layout_.ApplyProportions();
+        return 0;
+    case WM_TECH_FIRSTROWS:
+        placeRoot();
+        funcBar_.LayoutViews(ID_TECH_ROWS_4);
+        layout_.ComputeProportions(0);
+        return 0;
+    case WM_TECH_CHECKBUTTON:
+        if (basic::Wn_ImageToolBar* bar = funcBar_.toolBar(ChartFuncBar::PeriodBar))
+            if (QAction* button = bar->buttonAt(bar->CommandToIndex(static_cast<unsigned>(wParam))); button && button->isCheckable())
+                button->setChecked(true);
         return 0;
     case platform::WM_BUSREPOST:
         return platform::repostBusEvent(wnd_, lParam);

@@ -14,6 +14,7 @@
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/layout/seg_layout.h"
+#include "tessel/views/chart_func_bar.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -36,6 +37,7 @@ class TesselApp;
 constexpr platform::UINT WM_TECH_PROPORTIONS = 0x4F0;   // re-measure the shares
 constexpr platform::UINT WM_TECH_APPLY = 0x4F1;         // apply the shares after a resize
 constexpr platform::UINT WM_TECH_CHECKBUTTON = 0xA406;  // check a button of the second bar
+constexpr platform::UINT WM_TECH_FIRSTROWS = 0x4F2;     // a first opening's four chart rows
 
 enum TechCommand : int {
     ID_TECH_SHOW_BARO = 40001,
@@ -44,8 +46,15 @@ enum TechCommand : int {
     ID_TECH_HIDE_BART = 40004,
     ID_TECH_FULLSCREEN = 40005,
     ID_TECH_SIDEBARS = 50002,
+    ID_TECH_CURSOR = 50003,
+    ID_TECH_DRD = 50009,
+    ID_TECH_MINUTE = 50018,
     ID_TECH_ROWS_1 = 50106,
+    ID_TECH_ROWS_4 = 50109,
     ID_TECH_ROWS_6 = 50111,
+    ID_TECH_ANNOTATION_MENU = 50137,
+    ID_TECH_LAYOUT_MENU = 50138,
+    ID_TECH_PRINT_MENU = 50139,
     ID_TECH_PRINT = 35000,
     ID_TECH_PREVIEW = 35001,
 };
@@ -92,6 +101,7 @@ public:
     std::int32_t listGroup() const { return listGroup_; }
     KtLangText& texts() { return texts_; }
     QMenu* systemMenu() const { return systemMenu_; }
+    ChartFuncBar& funcBar() { return funcBar_; }
     // The commodity whose name the caption shows (0 before one was chosen).
     std::int64_t commodity() const { return commodity_; }
 
@@ -117,10 +127,15 @@ private:
     // Bars (tech_frame_bars.cpp).
     void setBarO(bool show);
     void setBarT(bool show);
+    bool barOVisible() const;
+    bool barTVisible() const;
     void toggleFullScreen();
     void toggleSideBars();
     void layoutRows(int id);
     void buildSystemMenu();
+    void createFuncBar();
+    void flipToggle(int id);
+    void dropMenu(QMenu* menu, int button);
     void updateRadioMarks();
 
     // Catalog, list and bus traffic (tech_frame_catalog.cpp).
@@ -165,7 +180,7 @@ private:
 
     KtLangText texts_;
     std::uint8_t showBarO_ = 1, showBarT_ = 1;
-    QPointer<QWidget> barO_, barT_;   // the function bar's first and second bars
+    ChartFuncBar funcBar_;
     QDockWidget* catalogBar_ = nullptr;
     QDockWidget* listBar_ = nullptr;
     QTreeWidget* tree_ = nullptr;

@@ -2,7 +2,9 @@
 // screen, the side bars and the number of chart rows.
 #include "tessel/tech/tech_frame.h"
 
+#include "platform/language.h"
 #include "tessel/frame/fade_window.h"
+#include "tessel/frame/main_frame.h"
 #include "tessel/frame/print_frame.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/tech/tech_texts.h"
@@ -18,6 +20,7 @@ namespace tessel {
 namespace {
 
 constexpr std::int16_t kCoverStep = 50;
+constexpr int kPrintPopup = 11;   // the main frame's shared print menu
 
 QAction* systemAction(QMenu* menu, int id)
 {
@@ -51,6 +54,20 @@ bool TechnicalAnalysisFrm::OnCommand(int id)
         StartSnapshotPrint(app_, id, ActiveViewArea(this), QString::fromUtf16(texts_.GetText(kTechTitle)), this,
                            QString::fromUtf16(texts_.GetText(kTechPrinting)));
         return true;
+    case ID_TECH_MINUTE:
+    case ID_TECH_CURSOR:
+    case ID_TECH_DRD:
+        flipToggle(id);
+        return true;
+    case ID_TECH_ANNOTATION_MENU:
+        dropMenu(funcBar_.menu(ChartFuncBar::AnnotationMenu), 6);
+        return true;
+    case ID_TECH_LAYOUT_MENU:
+        dropMenu(funcBar_.menu(ChartFuncBar::LayoutMenu), 9);
+        return true;
+    case ID_TECH_PRINT_MENU:
+        dropMenu(main_ ? main_->popup141(kPrintPopup) : nullptr, 10);
+        return true;
     default:
         break;
     }
@@ -61,26 +78,56 @@ bool TechnicalAnalysisFrm::OnCommand(int id)
     return false;
 }
 
+void TechnicalAnalysisFrm::createFuncBar()
+{
+    funcBar_.programFolder = QString::fromStdString(app_.paths().programFolder).toStdU16String();
+    funcBar_.uiLanguage = platform::userUiLanguage();
+    funcBar_.edition = main_ ? main_->editionType() : std::u16string();
+    funcBar_.segments = &layout_;
+    funcBar_.Create(this);
+    for (ChartFuncBar::Bar b : {ChartFuncBar::ToolBar, ChartFuncBar::StyleBar, ChartFuncBar::PeriodBar})
+        if (basic::Wn_ImageToolBar* bar = funcBar_.toolBar(b))
+            connect(bar, &basic::Wn_ImageToolBar::commandTriggered, this, [this](unsigned id) { OnCommand(int(id)); });
+    if (QMenu* layouts = funcBar_.menu(ChartFuncBar::LayoutMenu))
+        connect(layouts, &QMenu::triggered, this, [this](QAction* a) { OnCommand(int(ChartFuncBar::commandOf(a))); });
+    // Annotations are drawn by the active chart view.
+    if (QMenu* notes = funcBar_.menu(ChartFuncBar::AnnotationMenu))
+        connect(notes, &QMenu::triggered, this, [this](QAction* a) {
+            if (SegView* view = ActiveSegView(this))
+                view->OnCmdMsg(int(ChartFuncBar::commandOf(a)));
+        });
+}
+
 void TechnicalAnalysisFrm::setBarO(bool show)
 {
     showBarO_ = show ? 1 : 0;
     updateRadioMarks();
-    if (barO_)
-        barO_->setVisible(show);
+    funcBar_.ShowReBar(show);
 }
 
 void TechnicalAnalysisFrm::setBarT(bool show)
 {
     showBarT_ = show ? 1 : 0;
     updateRadioMarks();
-    if (barT_)
-        barT_->setVisible(show);
+    if (QWidget* bar = funcBar_.toolBar(ChartFuncBar::PeriodBar))
+        bar->setVisible(show);
+}
+
+bool TechnicalAnalysisFrm::barOVisible() const
+{
+    return funcBar_.isReBarVisible();
+}
+
+bool TechnicalAnalysisFrm::barTVisible() const
+{
+    const QWidget* bar = funcBar_.toolBar(ChartFuncBar::PeriodBar);
+    return bar && !bar->isHidden();
 }
 
 // Hides everything while any bar shows; shows everything once all are hidden.
 void TechnicalAnalysisFrm::toggleFullScreen()
 {
-    const bool show = !(barO_ && barO_->isVisibleTo(this)) && !(barT_ && barT_->isVisibleTo(this));
+    const bool show = !barOVisible() && !barTVisible();
     setBarO(show);
     setBarT(show);
     catalogBar_->setVisible(show);
@@ -96,11 +143,56 @@ void TechnicalAnalysisFrm::toggleSideBars()
 
 void TechnicalAnalysisFrm::layoutRows(int id)
 {
+    funcBar_.LayoutViews(static_cast<unsigned>(id));
     std::int32_t zeros[2] = {0, 0};
     platform::BusEvent interval{platform::BUS_INTERVAL, sizeof zeros, zeros};
     app_.sendBusEvent(&interval, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), nullptr);
     wnd_.postMessage(WM_TECH_PROPORTIONS);
-    (void)id;
+}
+
+// The toggle buttons of the period bar: the minute chart, the cursor and the ex-rights marks.
+// Each shows its state by its picture (or its text without pictures) and tells the views.
+void TechnicalAnalysisFrm::flipToggle(int id)
+{
+    struct Toggle {
+        int command;
+        std::uint8_t ChartFuncBar::*state;
+        int imageOn, imageOff;   // shown after switching off / on
+        int textOff, textOn;
+        bool alwaysText;
+        std::int32_t busType;
+    };
+    static constexpr Toggle kToggles[] = {
+        {ID_TECH_MINUTE, &ChartFuncBar::minuteToggle, 9, 0, 24, 15, true, platform::BUS_BARTOGGLE1},
+        {ID_TECH_CURSOR, &ChartFuncBar::cursorToggle, 11, 1, 9, 1, false, platform::BUS_BARTOGGLE2},
+        {ID_TECH_DRD, &ChartFuncBar::drdToggle, 12, 4, 32, 31, false, platform::BUS_BARTOGGLE3},
+    };
+    basic::Wn_ImageToolBar* bar = funcBar_.toolBar(ChartFuncBar::PeriodBar);
+    for (const Toggle& t : kToggles) {
+        if (t.command != id)
+            continue;
+        std::uint8_t& state = funcBar_.*t.state;
+        const bool wasOn = state != 0;
+        state = wasOn ? 0 : 1;
+        const int index = bar ? bar->CommandToIndex(static_cast<unsigned>(id)) : -1;
+        if (index >= 0) {
+            bar->SetButtonImage(index, wasOn ? t.imageOn : t.imageOff);
+            if (t.alwaysText || !bar->hasImages())
+                bar->buttonAt(index)->setText(funcBar_.text(ChartFuncTable::ToolBar, wasOn ? t.textOff : t.textOn));
+        }
+        platform::BusEvent event{t.busType, sizeof state, &state};
+        app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), wnd_.handle());
+    }
+}
+
+// A menu of the function bar opened below one of its tool bar's buttons.
+void TechnicalAnalysisFrm::dropMenu(QMenu* menu, int button)
+{
+    basic::Wn_ImageToolBar* bar = funcBar_.toolBar(ChartFuncBar::ToolBar);
+    if (!menu || !bar)
+        return;
+    const QRect r = bar->GetItemRect(button);
+    menu->popup(bar->mapToGlobal(r.isEmpty() ? QPoint() : r.bottomLeft()));
 }
 
 // The window's own menu of the function bars, opened from the window's context menu: hide or
@@ -126,7 +218,7 @@ void TechnicalAnalysisFrm::buildSystemMenu()
     add(barT, ID_TECH_SHOW_BART, kTechShowBarT);
     connect(systemMenu_, &QMenu::aboutToShow, this, [this] {
         // The user may have closed the second bar itself.
-        if (barT_ && barT_->isHidden() && showBarT_) {
+        if (!barTVisible() && showBarT_) {
             showBarT_ = 0;
             updateRadioMarks();
         }

@@ -1,7 +1,6 @@
 // The catalog tree, the commodity list and the bus traffic of a technical-analysis window.
 #include "tech_fixture.h"
 
-#include "bus_recorder.h"
 #include "platform/quote_notice_record.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
@@ -18,23 +17,9 @@ namespace {
 
 constexpr int kSkinBlack = 33047;
 
-class CatalogTest : public TechTest {
+class CatalogTest : public TechWindowTest {
 protected:
-    void SetUp() override
-    {
-        TechTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        w = open(0);
-        ASSERT_NE(w, nullptr);
-        app->addHWnd(other.handle());
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->delHWnd(other.handle());
-        TechTest::TearDown();
-    }
+    CatalogTest() : TechWindowTest(0) {}
     // A group of the catalog that holds its own commodity list.
     _CLASSTREE* addGroup(const std::vector<std::int64_t>& handles)
     {
@@ -60,9 +45,6 @@ protected:
         platform::BusEvent e{type, size, data};
         app->sendBusEvent(&e, 0, nullptr);
     }
-
-    TechnicalAnalysisFrm* w = nullptr;
-    BusRecorder other;
 };
 
 } // namespace

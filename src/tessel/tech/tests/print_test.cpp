@@ -34,22 +34,14 @@ QString scratchFile(const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-class PrintTest : public TechTest {
+class PrintTest : public TechWindowTest {
 protected:
-    void SetUp() override
-    {
-        TechTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        writeChartLayout(configFile(QStringLiteral("TechSeg.dat")), 4);
-        w = open(0);
-        ASSERT_NE(w, nullptr);
-    }
+    PrintTest() : TechWindowTest(4) {}
     void TearDown() override
     {
         PrintView::printDialogHook() = nullptr;
         delete openPrintFrame();
-        TechTest::TearDown();
+        TechWindowTest::TearDown();
     }
     // Runs the event loop until the print frame has gone (5 s at most).
     bool waitForPrintEnd()
@@ -59,8 +51,6 @@ protected:
             return openPrintFrame() == nullptr;
         });
     }
-
-    TechnicalAnalysisFrm* w = nullptr;
 };
 
 } // namespace

@@ -140,3 +140,22 @@ std::vector<std::int64_t> TechTest::stocks(int n)
     });
     return out;
 }
+
+void TechWindowTest::SetUp()
+{
+    TechTest::SetUp();
+    if (HasFatalFailure())
+        return;
+    if (rows_ > 0)
+        writeChartLayout(configFile(QStringLiteral("TechSeg.dat")), rows_);
+    w = open(0);
+    ASSERT_NE(w, nullptr);
+    app->addHWnd(other.handle());
+}
+
+void TechWindowTest::TearDown()
+{
+    if (app)
+        app->delHWnd(other.handle());
+    TechTest::TearDown();
+}

@@ -3,6 +3,7 @@
 // small generated market. The panes of chart types get a recording view that paints its type,
 // so a test sees which view each pane was given.
 
+#include "bus_recorder.h"
 #include "main_frame_fixture.h"
 
 #include "tessel/shell/layout/seg_layout.h"
@@ -52,4 +53,19 @@ protected:
     std::vector<std::int64_t> stocks(int n);
 
     quotesim::Universe market{{.seed = 7, .stocks = 12}};
+};
+
+// Window 1 open over a layout of `rows` chart rows (0: no layout file), and a window of the bus
+// that records what the window sends.
+class TechWindowTest : public TechTest {
+protected:
+    explicit TechWindowTest(int rows) : rows_(rows) {}
+    void SetUp() override;
+    void TearDown() override;
+
+    tessel::TechnicalAnalysisFrm* w = nullptr;
+    BusRecorder other;
+
+private:
+    const int rows_;
 };

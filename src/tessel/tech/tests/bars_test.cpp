@@ -1,0 +1,111 @@
+// The function bars, side bars and chart rows of a technical-analysis window.
+#include "tech_fixture.h"
+
+#include "tessel/shell/tessel_app.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QToolBar>
+
+using namespace tessel;
+
+namespace {
+
+class BarsTest : public TechWindowTest {
+protected:
+    BarsTest() : TechWindowTest(6) {}
+    QToolBar* bar(ChartFuncBar::Bar b) { return w->funcBar().toolBar(b); }
+    void pressSpace()
+    {
+        w->activateWindow();
+        for (QAction* a : w->actions())
+            if (a->shortcut() == QKeySequence(Qt::Key_Space))
+                a->trigger();
+    }
+    int rowHeight(int row)
+    {
+        int height = 0, min = 0;
+        w->layout().root()->GetRowInfo(row, height, min);
+        return height;
+    }
+};
+
+} // namespace
+
+TEST_F(BarsTest, AFirstOpeningShowsFourChartRowsAndEveryBar)
+{
+    EXPECT_TRUE(w->isMaximized());
+    EXPECT_EQ(w->funcBar().visibleRows(), 4);
+    EXPECT_FALSE(w->funcBar().segmentRect().isEmpty()) << "the rows were divided";
+    EXPECT_TRUE(w->barOShown());
+    EXPECT_TRUE(w->barTShown());
+    EXPECT_TRUE(bar(ChartFuncBar::ToolBar)->isVisible());
+    EXPECT_TRUE(bar(ChartFuncBar::PeriodBar)->isVisible());
+}
+
+TEST_F(BarsTest, SpaceHidesEveryBarWhileOneShowsAndThenShowsThemAll)
+{
+    w->OnCommand(ID_TECH_HIDE_BARO);
+    ASSERT_FALSE(bar(ChartFuncBar::ToolBar)->isVisible());
+    ASSERT_TRUE(bar(ChartFuncBar::PeriodBar)->isVisible());
+
+    pressSpace();
+    EXPECT_FALSE(bar(ChartFuncBar::ToolBar)->isVisible());
+    EXPECT_FALSE(bar(ChartFuncBar::StyleBar)->isVisible());
+    EXPECT_FALSE(bar(ChartFuncBar::PeriodBar)->isVisible());
+    EXPECT_FALSE(w->catalogBar()->isVisible());
+    EXPECT_FALSE(w->listBar()->isVisible());
+    EXPECT_FALSE(w->barOShown());
+    EXPECT_FALSE(w->barTShown());
+
+    pressSpace();
+    EXPECT_TRUE(bar(ChartFuncBar::ToolBar)->isVisible());
+    EXPECT_TRUE(bar(ChartFuncBar::StyleBar)->isVisible());
+    EXPECT_TRUE(bar(ChartFuncBar::PeriodBar)->isVisible());
+    EXPECT_TRUE(w->catalogBar()->isVisible());
+    EXPECT_TRUE(w->listBar()->isVisible());
+    EXPECT_TRUE(w->barOShown() && w->barTShown());
+
+    // The system menu marks what shows.
+    for (QAction* a : w->systemMenu()->actions())
+        if (a->data().toInt() == ID_TECH_SHOW_BARO || a->data().toInt() == ID_TECH_SHOW_BART)
+            EXPECT_TRUE(a->isChecked()) << a->data().toInt();
+}
+
+TEST_F(BarsTest, EachLayoutCommandShowsItsNumberOfChartRowsAndTellsEveryWindow)
+{
+    for (int rows = 1; rows <= 6; ++rows) {
+        other.seen.clear();
+        w->OnCommand(ID_TECH_ROWS_1 + rows - 1);
+        EXPECT_EQ(w->funcBar().visibleRows(), rows);
+        int intervals = 0;
+        for (const BusRecorder::Seen& s : other.seen)
+            if (s.event.Type == platform::BUS_INTERVAL) {
+                ++intervals;
+                ASSERT_EQ(s.data.size(), 8u);
+                EXPECT_EQ(s.data, std::vector<std::uint8_t>(8, 0));
+            }
+        EXPECT_EQ(intervals, 1) << rows;
+    }
+    EXPECT_GT(rowHeight(5), 0) << "six rows show the sixth";
+}
+
+TEST_F(BarsTest, TheToggleButtonsFlipTheirStateAndTellTheOtherWindows)
+{
+    const struct {
+        int command;
+        std::int32_t busType;
+    } cases[] = {{ID_TECH_MINUTE, platform::BUS_BARTOGGLE1},
+                 {ID_TECH_CURSOR, platform::BUS_BARTOGGLE2},
+                 {ID_TECH_DRD, platform::BUS_BARTOGGLE3}};
+    for (const auto& c : cases) {
+        for (std::uint8_t expected : {0, 1}) {
+            other.seen.clear();
+            w->OnCommand(c.command);
+            ASSERT_EQ(other.seen.size(), 1u) << c.command;
+            EXPECT_EQ(other.seen[0].event.Type, c.busType);
+            ASSERT_EQ(other.seen[0].data.size(), 1u);
+            EXPECT_EQ(other.seen[0].data[0], expected) << c.command;
+        }
+    }
+}
