@@ -45,6 +45,12 @@ WebBrowser::WebBrowser()
     addMethod(DISPID_WB_GOFORWARD, u"GoForward", 0, [this](Args) { goForward(); return Variant(); });
     addMethod(DISPID_WB_STOP, u"Stop", 0, [this](Args) { stop(); return Variant(); });
     addMethod(DISPID_WB_REFRESH, u"Refresh", 0, [this](Args) { refresh(); return Variant(); });
+    addEvent(DISPID_WB_NAVIGATECOMPLETE2, u"NavigateComplete2");
+}
+
+void WebBrowser::navigateComplete(const QString& url)
+{
+    fireEvent(DISPID_WB_NAVIGATECOMPLETE2, {Variant(url.toStdU16String())});
 }
 
 // ExecWB(command, option, in, out): only the optical zoom is known. An empty `in` reads the

@@ -29,6 +29,8 @@ constexpr DISPID DISPID_WB_STOP = 106;
 constexpr DISPID DISPID_WB_LOCATIONURL = 211;
 constexpr DISPID DISPID_WB_EXECWB = 502;
 constexpr DISPID DISPID_WB_REFRESH = -550;
+// Event: a navigation completed (argument: the address of the page now shown).
+constexpr DISPID DISPID_WB_NAVIGATECOMPLETE2 = 252;
 
 // ExecWB commands and options that the windows use.
 constexpr int OLECMDID_OPTICAL_ZOOM = 63;
@@ -47,6 +49,9 @@ public:
     virtual void setRestricted(bool restricted) = 0;
 
 protected:
+    // The engine calls this when a page it was asked for has loaded; fires NavigateComplete2.
+    void navigateComplete(const QString& url);
+
     // What the engine does for each dispatch member.
     virtual void navigate(const QString& url) = 0;
     virtual QString locationUrl() const = 0;

@@ -1,6 +1,6 @@
 // demo-settings: the settings of the demo run.
 //
-//   demo-settings <quote port> [<log server port> [<order port>]]
+//   demo-settings <quote port> [<log server port> [<order port> [<news port>]]]
 //
 // Writes, below the installation's registry key (TESSEL_REGISTRY_FILE and the DefPath of the
 // Config.ini in TESSEL_PROGRAM_DIR select where): the quote link to 127.0.0.1 and the port,
@@ -8,7 +8,8 @@
 // account (never a password). With a log server port, problem reports go to the demo sync
 // server on 127.0.0.1 at that port. With an order port, server set 0 of the order link
 // (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
-// trading control; without one OrderOff = 1.
+// trading control; without one OrderOff = 1. With a news port, the news pages come from the
+// demo news server on 127.0.0.1 at that port (NewsHost).
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
 // (the server-command monitor and the cloud-sync command monitor); otherwise they stay closed.
 #include "basic/ktregistry.h"
@@ -20,12 +21,14 @@
 int main(int argc, char** argv)
 {
     const auto validPort = [](const char* text) { return std::atoi(text) > 0 && std::atoi(text) <= 65535; };
-    if (argc < 2 || argc > 4 || !validPort(argv[1]) || (argc >= 3 && !validPort(argv[2])) ||
-        (argc == 4 && !validPort(argv[3]))) {
-        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port> [<order port>]]\n");
+    bool portsOk = argc >= 2 && argc <= 5;
+    for (int i = 1; portsOk && i < argc; ++i)
+        portsOk = validPort(argv[i]);
+    if (!portsOk) {
+        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port> [<order port> [<news port>]]]\n");
         return 2;
     }
-    const bool trading = argc == 4;
+    const bool trading = argc >= 4;
     const std::string port = std::to_string(std::atoi(argv[1]));
     KtRegistry link(u"Tessel\\Link");
     KtRegistry user(u"Tessel\\UserData");
@@ -45,6 +48,10 @@ int main(int argc, char** argv)
                   order.WriteString(u"Port0", std::u16string(orderPort.begin(), orderPort.end())) &&
                   order.WriteString(u"Bran0", u"") && order.WriteString(u"Type0", u"0") &&
                   order.WriteInt(u"CAType0", 0) && order.WriteInt(u"CA0", 0);
+    }
+    if (argc == 5) {
+        const std::string news = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));
+        orderOk = orderOk && link.WriteString(u"NewsHost", std::u16string(news.begin(), news.end()));
     }
     const char* monitors = std::getenv("TESSEL_DEMO_MONITORS");
     const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;

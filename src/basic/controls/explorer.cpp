@@ -39,6 +39,7 @@ platform::WebBrowser* CExplorer1::browser()
         if (!browser_)
             return nullptr;
         browser_->setRestricted(restricted_);
+        browser_->advise(&events_);
         if (QWidget* page = browser_->widget()) {
             page->setGeometry(rect());
             page->show();
@@ -160,14 +161,14 @@ bool CExplorer1::filterInput(QEvent* event)
             gCtrlUp = false;
             return true;
         }
-        return false;
+        return keysBlocked_;
     }
     case QEvent::KeyRelease:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) {
             gCtrlUp = true;
             return true;
         }
-        return false;
+        return keysBlocked_;
     case QEvent::Wheel: {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() != Qt::ControlModifier)

@@ -30,8 +30,15 @@ public:
 
     // See WebBrowser::setRestricted: for pages from outside the program.
     void setRestricted(bool restricted);
+    // While set, no key press or release reaches the page at all (not only while Ctrl is held).
+    void setKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
+    // The browser control's events (NavigateComplete2, ...), handled here by DISPID; advised on
+    // the control when it is made.
+    platform::EventSinkMap& events() { return events_; }
     // The browser control, made now when it does not exist yet; null without an engine.
     platform::WebBrowser* browser();
+    // True once the browser control was made (by a call or browser()).
+    bool hasBrowser() const { return browser_ != nullptr; }
 
     // The process-wide Ctrl-up flag: false from a Ctrl key-down in any browser window until
     // the Ctrl key-up there.
@@ -47,8 +54,11 @@ private:
     bool filterInput(QEvent* event);
     void wheelZoom(int delta);
 
+    // Declared before the control, so that it outlives the control's advise.
+    platform::EventSinkMap events_;
     std::unique_ptr<platform::WebBrowser> browser_;
     bool restricted_ = false;
+    bool keysBlocked_ = false;
 };
 
 } // namespace basic

@@ -114,6 +114,32 @@ TEST_F(ExplorerTest, NoKeyReachesThePageWhileCtrlIsHeld)
     EXPECT_TRUE(reaches(inner, QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, "b")));
 }
 
+TEST_F(ExplorerTest, WithKeysBlockedNoKeyReachesThePageAndCtrlIsStillTracked)
+{
+    explorer->setKeysBlocked(true);
+    EXPECT_FALSE(reaches(inner, QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a")));
+    EXPECT_FALSE(reaches(inner, QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a")));
+    // Ctrl pressed here still silences the other browser windows until it is released here.
+    EXPECT_FALSE(reaches(inner, QKeyEvent(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier)));
+    EXPECT_FALSE(CExplorer1::ctrlUp());
+    EXPECT_FALSE(reaches(inner, QKeyEvent(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier)));
+    EXPECT_TRUE(CExplorer1::ctrlUp());
+    explorer->setKeysBlocked(false);
+    EXPECT_TRUE(reaches(inner, QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a")));
+}
+
+TEST_F(ExplorerTest, ACompletedNavigationReachesTheEventHandlerWithItsAddress)
+{
+    QStringList completed;
+    explorer->events().on(platform::DISPID_WB_NAVIGATECOMPLETE2, [&](platform::Args a) {
+        completed << QString::fromStdU16String(a[0].toBstr());
+    });
+    explorer->Navigate(QStringLiteral("http://127.0.0.1:8080/a.html"));
+    EXPECT_TRUE(completed.isEmpty()) << "not before the page has loaded";
+    browser->finishLoading();
+    EXPECT_EQ(completed, QStringList{"http://127.0.0.1:8080/a.html"});
+}
+
 TEST_F(ExplorerTest, CtrlWheelZoomsInStepsOfFivePerNotch)
 {
     const struct {

@@ -119,7 +119,12 @@ TEST_F(WebEnginePageTest, LoopbackPagesNavigateZoomAndGoBack)
 {
     LoopbackPages server;
     ASSERT_TRUE(server.isListening());
+    QStringList completed;
+    explorer->events().on(platform::DISPID_WB_NAVIGATECOMPLETE2, [&](platform::Args a) {
+        completed << QString::fromStdU16String(a[0].toBstr());
+    });
     LOAD_OR_SKIP(server.address("/one"));
+    EXPECT_EQ(completed, QStringList{server.address("/one")});
     EXPECT_EQ(explorer->get_LocationURL(), server.address("/one"));
     EXPECT_EQ(view->title(), "/one");
 

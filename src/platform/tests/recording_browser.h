@@ -46,6 +46,8 @@ public:
     }
     QWidget* widget() const override { return page; }
     void setRestricted(bool r) override { restricted = r; }
+    // The page last asked for has loaded: fires the navigate-complete event as an engine does.
+    void finishLoading() { navigateComplete(locationUrl()); }
 
     RecordingPage* page;
     QStringList visited;   // every address navigated to

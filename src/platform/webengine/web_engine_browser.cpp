@@ -58,6 +58,11 @@ public:
         page_ = new GuardedPage(view_);
         view_->setPage(page_);
         view_->setContextMenuPolicy(Qt::NoContextMenu);
+        // A page that failed to load (no server, refused) is no completed navigation.
+        QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
+            if (ok)
+                navigateComplete(view_->url().toString());
+        });
     }
     ~WebEngineBrowser() override { delete view_.data(); }
 

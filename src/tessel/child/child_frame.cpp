@@ -53,9 +53,12 @@ bool CChildFrame::OnCreateClient()
         const ViewClass dedicated = ViewTypeTable::process().dedicatedView;
         const ViewClass cls = dedicated ? dedicated : context_.defaultView;
         single_ = cls ? cls(client_, context_) : nullptr;
-        if (single_)
-            box->addWidget(single_);
-        return single_ != nullptr;
+        if (!single_)
+            return false;
+        box->addWidget(single_);
+        if (auto* view = dynamic_cast<SegView*>(single_.data()))
+            view->OnInitialUpdate();
+        return true;
     }
 
     layoutPath_ = QString::fromStdString(app_.settings().layoutFile);

@@ -58,11 +58,16 @@ void FrmView::OnInitialUpdate()
     setAttribute(Qt::WA_OpaquePaintEvent, hasOrderObject());
 }
 
-QWidget* FrmView::embeddedWidget() const
+QWidget* FrmView::widgetOfHandle(platform::HWND handle)
 {
     // A window of the trading control is the message window of one of its widgets.
-    platform::Wnd* wnd = platform::Wnd::fromHandle(embedded_);
+    platform::Wnd* wnd = platform::Wnd::fromHandle(handle);
     return wnd ? qobject_cast<QWidget*>(wnd->parent()) : nullptr;
+}
+
+QWidget* FrmView::embeddedWidget() const
+{
+    return widgetOfHandle(embedded_);
 }
 
 QRect FrmView::textRect() const

@@ -25,6 +25,8 @@ public:
     // Where the text is drawn when nothing is embedded.
     QRect textRect() const;
     static QString offText() { return QStringLiteral("The OrderOff"); }
+    // The widget of a trading-control window handle (its message window's owner), or null.
+    static QWidget* widgetOfHandle(platform::HWND handle);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

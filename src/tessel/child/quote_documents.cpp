@@ -41,6 +41,7 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
     host.viewContext = [&frame] {
         ViewContext context;
         context.tradingControl = frame.order() && frame.order()->control();
+        context.orderControl = frame.order() ? frame.order()->control() : nullptr;
         context.comOrder = frame.auxObject(u"COMOrder");
         context.quondaWindow = frame.quote() ? frame.quote()->address() : 0;
         context.symbolAux = frame.auxObject(u"SymbolAux");

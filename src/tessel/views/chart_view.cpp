@@ -54,11 +54,16 @@ std::u16string ChartView::configFile(std::u16string_view name) const
     return QString::fromStdString(root).toStdU16String() + u"Quote/Config/" + std::u16string(name);
 }
 
-void ChartView::createChart(std::int32_t appType)
+void ChartView::locate()
 {
     SegView::OnInitialUpdate();
     w_ = context_.techKey;
     s_ = segId_;
+}
+
+void ChartView::createChart(std::int32_t appType)
+{
+    locate();
     chart_ = makeChart(u"A0001", CDPlotrix::kFirstControlId, appType, rect());
 }
 
@@ -105,6 +110,26 @@ void ChartView::maximiseFrame(bool always)
             frame->setWindowState(frame->windowState() | Qt::WindowMaximized);
             return;
         }
+}
+
+bool ChartView::PanelRecord(platform::Dispatch& aux, std::int32_t type, PanelMembers members,
+                            const std::u16string& defaultSkin)
+{
+    switch (type) {
+    case platform::BUS_ZOOMIN:
+        aux.call(members.zoomIn);
+        return true;
+    case platform::BUS_ZOOMOUT:
+        aux.call(members.zoomOut);
+        return true;
+    case platform::BUS_CMD33000:
+    case platform::BUS_SKIN:
+        if (!defaultSkin.empty())
+            aux.call(members.loadColFont, {platform::Variant(defaultSkin)});
+        return true;
+    default:
+        return false;
+    }
 }
 
 void ChartView::resizeEvent(QResizeEvent* event)

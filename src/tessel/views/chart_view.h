@@ -7,7 +7,8 @@
 // The view creates its chart controls over its whole area, binds them to the data centre,
 // creates the Aux objects that drive their panels, and receives the message bus through a
 // message window of its own. Derived views do their saving in their destructor, which runs
-// before the chart controls (child widgets) go.
+// before the chart controls (child widgets) go. The web views share the position, the bus and
+// the saved values, and show a browser where the others have chart controls.
 
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/shell/controls/cdplotrix.h"
@@ -46,6 +47,9 @@ public:
     std::u16string configFile(std::u16string_view name) const;
 
 protected:
+    // Finds the view's segment and takes its position (W, S). Views without a chart control
+    // (the web views) call only this.
+    void locate();
     // Position, then the chart control over the client area ("A0001", 61442) with its
     // application type, bound to the data-centre window.
     void createChart(std::int32_t appType);
@@ -60,6 +64,15 @@ protected:
     // Shows the quote window maximised when the view is in one (with `always`, also when the
     // view sits in a technical-analysis window).
     void maximiseFrame(bool always = false);
+
+    // What every board view does alike with the bus: the zoom records zoom the panel, a skin
+    // change or command 33000 loads the default skin file (unless it is empty). False for any
+    // other record type.
+    struct PanelMembers {
+        platform::DISPID zoomIn, zoomOut, loadColFont;
+    };
+    static bool PanelRecord(platform::Dispatch& aux, std::int32_t type, PanelMembers members,
+                            const std::u16string& defaultSkin);
 
     // A bus record; wParam is the sender's choice (the top-level window for linked records).
     virtual void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) = 0;

@@ -127,11 +127,7 @@ void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event
         if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
             aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
         break;
-    case platform::BUS_ZOOMIN: aux_->call(kZoomIn); break;
-    case platform::BUS_ZOOMOUT: aux_->call(kZoomOut); break;
-    case platform::BUS_CMD33000:
-    case platform::BUS_SKIN: aux_->call(kLoadColFont, {platform::Variant(configFile(u"DQSkinDef7.dat"))}); break;
-    default: break;
+    default: PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, configFile(u"DQSkinDef7.dat")); break;
     }
 }
 

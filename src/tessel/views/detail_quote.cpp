@@ -253,14 +253,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
             r && fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_)
             setCommodity(r->firstHandle);
         break;
-    case platform::BUS_ZOOMIN: aux_->call(kZoomIn); break;
-    case platform::BUS_ZOOMOUT: aux_->call(kZoomOut); break;
-    case platform::BUS_CMD33000:
-    case platform::BUS_SKIN:
-        if (!defaultSkinFile_.empty())
-            aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile_)});
-        break;
-    default: break;
+    default: PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile_); break;
     }
 }
 

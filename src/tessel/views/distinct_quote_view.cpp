@@ -101,17 +101,8 @@ void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusE
             }
         }
         break;
-    case platform::BUS_ZOOMIN:
-        aux_->call(kZoomIn);
-        break;
-    case platform::BUS_ZOOMOUT:
-        aux_->call(kZoomOut);
-        break;
-    case platform::BUS_CMD33000:
-    case platform::BUS_SKIN:
-        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
-        break;
     default:
+        PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile());
         break;
     }
 }

@@ -5,9 +5,11 @@
 #include "tessel/views/exp_tick_view.h"
 #include "tessel/views/intensity_view.h"
 #include "tessel/views/condition_view.h"
+#include "tessel/views/dedicated_view.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/tick_view.h"
+#include "tessel/views/news_html_view.h"
 
 namespace tessel {
 
@@ -23,6 +25,8 @@ void RegisterQuoteViews(ViewTypeTable& table)
     table.registerClass(VT_INTRADAY, &TickView::create);
     ViewTypeTable::techFrame().registerClass(TVT_TICK, &TickView::create);
     table.registerClass(VT_INDEX_TREND, &ExpTickView::create);
+    table.registerClass(VT_NEWS, &NewsHtmlView::create);
+    table.dedicatedView = &DedicatedView_1::create;
 }
 
 } // namespace tessel

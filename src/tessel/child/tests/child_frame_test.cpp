@@ -27,6 +27,12 @@ class RecordingView : public SegView {
 public:
     using SegView::SegView;
     static QWidget* create(QWidget* parent, const ViewContext& c) { return new RecordingView(parent, c); }
+    void OnInitialUpdate() override
+    {
+        SegView::OnInitialUpdate();
+        initialised = true;
+    }
+    bool initialised = false;
 };
 
 int rowHeight(basic::KtSplitter* s, int row)
@@ -102,7 +108,8 @@ TEST_F(ChildTest, OrderModeShowsOneDedicatedViewAndLeavesTheLayoutAlone)
     ASSERT_NE(child, nullptr);
     EXPECT_TRUE(child->orderMode());
     EXPECT_TRUE(child->layout().splitters().empty());
-    EXPECT_EQ(child->client()->findChildren<RecordingView*>().size(), 1);
+    ASSERT_EQ(child->client()->findChildren<RecordingView*>().size(), 1);
+    EXPECT_TRUE(child->client()->findChildren<RecordingView*>().front()->initialised);
     command(ID_FILE_CLOSE);
     settle();
     EXPECT_FALSE(QFile::exists(layoutPath(1)));

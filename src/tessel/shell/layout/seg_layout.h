@@ -71,6 +71,8 @@ struct ViewContext {
     // its order object (null when it was not created).
     bool tradingControl = false;
     platform::Dispatch* comOrder = nullptr;
+    // The trading control itself (its account page, AccQuery), null when it was not created.
+    platform::Dispatch* orderControl = nullptr;
     // The window whose bus records about linked views the view follows (the main frame's for
     // a quote window), the address of the data-centre window the chart controls are bound to,
     // and the application's SymbolAux object (null without a data centre).

@@ -1,6 +1,6 @@
 #pragma once
 // A trading object for the views' tests: it records the click orders (PointValue) a view asks
-// for.
+// for and hands out the windows it is given as its quick-order and money-query windows.
 
 #include "platform/dispatch.h"
 
@@ -15,6 +15,8 @@ public:
         std::uint32_t side;
     };
     std::vector<Call> calls;
+    std::int64_t quickOrderWindow = 0;
+    std::int64_t moneyQueryWindow = 0;
 
     RecordingComOrder()
     {
@@ -22,5 +24,14 @@ public:
             calls.push_back({a[0].toInt64(), a[1].toDouble(), static_cast<std::uint32_t>(a[2].toInt64())});
             return platform::Variant();
         });
+        const auto window = [](std::int64_t& handle) {
+            return [&handle](platform::Args a) {
+                if (auto* out = static_cast<std::int64_t*>(a[0].toPointer()))
+                    *out = handle;
+                return platform::Variant();
+            };
+        };
+        addMethod(3, u"DlgMQuery", 1, window(moneyQueryWindow));
+        addMethod(4, u"DlgQOrder", 1, window(quickOrderWindow));
     }
 };

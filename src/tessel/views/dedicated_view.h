@@ -1,0 +1,80 @@
+#pragma once
+// DedicatedView_1: the order-mode view, the single view of a quote window while the order mode
+// is on. It places the trading control's quick-order window (left, full height) and its
+// money-query window (right, upper half) side by side with a browser (right, lower half) that
+// shows the broker's account page once the trading login succeeds. The order windows are lent:
+// they keep their old parent, window flags and geometry, and get them back when the trading
+// link is lost or the view closes. The content is never smaller than 1280 x 640; a smaller view
+// scrolls.
+
+#include "tessel/views/chart_view.h"
+
+#include "basic/controls/explorer.h"
+#include "platform/msg_wnd.h"
+
+#include <QPointer>
+#include <QRect>
+
+#include <cstdint>
+
+class QLabel;
+class QScrollArea;
+
+namespace tessel {
+
+class DedicatedView_1 : public ChartView {
+public:
+    static constexpr int kScrollWidth = 1280, kScrollHeight = 640;
+    // One second after a trading connect notice the view acts on its result.
+    static constexpr platform::UINT_PTR kConnectTimer = 65281;
+    static constexpr unsigned kConnectDelay = 1000;
+    // The account page's account type (AccQuery): options and futures.
+    static constexpr std::int8_t kAccountType = 'F';
+    // The trading control's announcement of an address for the browser.
+    static constexpr std::int32_t kAddressEvent = 0xF100;
+
+    DedicatedView_1(QWidget* parent, const ViewContext& context);
+    ~DedicatedView_1() override;
+
+    static QWidget* create(QWidget* parent, const ViewContext& context) { return new DedicatedView_1(parent, context); }
+
+    void OnInitialUpdate() override;
+
+    basic::CExplorer1* browser() const { return browser_; }
+    QLabel* placeholder(int n) const;
+    bool embedded() const { return quick_.widget && money_.widget; }
+    std::int32_t connectResult() const { return connectResult_; }
+    const platform::MsgWnd& timerWindow() const { return timer_; }
+
+protected:
+    void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // A trading window lent to the view, with what it had before.
+    struct Lent {
+        QPointer<QWidget> widget;
+        QPointer<QWidget> parent;
+        Qt::WindowFlags flags;
+        QRect geometry;
+    };
+
+    void embedOrderWindows();
+    void giveBackOrderWindows();
+    void layOut();
+    void onConnectTimer();
+    // Opens an https address in the browser; anything else is logged and not opened.
+    void openAccountPage(const QString& address);
+
+    platform::MsgWnd timer_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* form_ = nullptr;
+    basic::CExplorer1* browser_ = nullptr;
+    QLabel* r1_ = nullptr;
+    QLabel* r2_ = nullptr;
+    Lent quick_;
+    Lent money_;
+    std::int32_t connectResult_ = 0;
+};
+
+} // namespace tessel

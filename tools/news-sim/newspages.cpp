@@ -1,0 +1,106 @@
+#include "newspages.h"
+
+#include "platform/codepage.h"
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <array>
+
+namespace newssim {
+
+namespace {
+
+struct Colours {
+    const char* background;
+    const char* text;
+    const char* rule;
+};
+
+Colours coloursOf(const QString& word)
+{
+    if (word == QLatin1String("deep"))
+        return {"#082741", "#c8cacc", "#2a4a66"};
+    if (word == QLatin1String("black"))
+        return {"#000000", "#ffffff", "#404040"};
+    return {"#ffffff", "#000000", "#c0c0c0"};
+}
+
+QString headingOf(const QString& lang)
+{
+    if (lang == QLatin1String("cn"))
+        return QStringLiteral("相关文件");
+    if (lang == QLatin1String("tw"))
+        return QStringLiteral("相關文件");
+    return QStringLiteral("Related files");
+}
+
+const char* const kSubjects[] = {
+    "Monthly revenue report",       "Board meeting resolutions", "Ex-dividend date announced",
+    "Investor conference notice",   "Quarterly financial statements", "Change of spokesperson",
+    "Shareholders' meeting notice", "Clarification of media reports",
+};
+
+QString nameOf(const quotesim::USymbol& s)
+{
+    const std::u16string wide = platform::toWide(std::string_view(s.name.constData(), size_t(s.name.size())), 950);
+    return QString::fromStdU16String(wide).trimmed();
+}
+
+} // namespace
+
+NewsPages::NewsPages(const quotesim::Universe& market)
+{
+    for (const quotesim::USymbol& s : market.symbols())
+        if (!s.deleted && !byCode_.contains(s.code))
+            byCode_.insert(s.code, &s);
+}
+
+NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& target) const
+{
+    if (method != "GET" && method != "HEAD")
+        return {405, "Method Not Allowed", "only GET is served\n", false};
+    const qsizetype mark = target.indexOf('?');
+    if (target.left(mark) != kPath)
+        return {404, "Not Found", "no such page\n", false};
+    const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));
+    const QString code = query.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
+    const Colours colours = coloursOf(query.queryItemValue(QStringLiteral("bgcolor")).trimmed());
+    const QString heading = headingOf(query.queryItemValue(QStringLiteral("lang")).trimmed());
+
+    const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
+    const QString title = symbol ? code + QLatin1Char(' ') + nameOf(*symbol) : code;
+    QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1 - %2</title>"
+                                  "<style>body{margin:8px;font:13px sans-serif;background:%3;color:%4}"
+                                  "h1{font-size:16px;margin:0 0 6px}table{border-collapse:collapse;width:100%}"
+                                  "td{padding:3px 6px;border-bottom:1px solid %5}td.d{width:90px;white-space:nowrap}"
+                                  "</style></head><body><h1>%1 - %2</h1>")
+                       .arg(title.toHtmlEscaped(), heading, QLatin1String(colours.background),
+                            QLatin1String(colours.text), QLatin1String(colours.rule));
+    if (!symbol) {
+        html += QStringLiteral("<p>No related files for %1.</p>").arg(code.toHtmlEscaped());
+    } else {
+        // The same announcements for a code every time: the code seeds them.
+        QRandomGenerator random(quint32(qHash(symbol->code)));
+        std::array<const char*, std::size(kSubjects)> subjects;
+        std::copy(std::begin(kSubjects), std::end(kSubjects), subjects.begin());
+        std::shuffle(subjects.begin(), subjects.end(), random);
+        QDate day = QDate::currentDate();
+        html += QStringLiteral("<table>");
+        for (int i = 0; i < 6; ++i) {
+            day = day.addDays(-1 - int(random.bounded(4)));
+            const char* subject = subjects[std::size_t(i)];
+            html += QStringLiteral("<tr><td class=\"d\">%1</td><td>%2: %3</td></tr>")
+                        .arg(day.toString(Qt::ISODate), nameOf(*symbol).toHtmlEscaped(), QLatin1String(subject));
+        }
+        html += QStringLiteral("</table>");
+    }
+    html += QStringLiteral("</body></html>");
+    NewsResponse response;
+    response.body = method == "HEAD" ? QByteArray() : html.toUtf8();
+    return response;
+}
+
+} // namespace newssim

@@ -1,0 +1,35 @@
+#pragma once
+// The related-files (news) pages of the demo market, as the information web server of a quote
+// service answers them: GET /info/stk_rel_file.phtml?sno=<code>&no_search=Y&bgcolor=<word>
+// [&lang=cn|tw]. The page names the commodity of the code and lists a few announcements made
+// up from the code; its colours follow the background word (deep, black, white). Every text
+// from the request is escaped before it goes into the page.
+
+#include "universe.h"
+
+#include <QByteArray>
+#include <QHash>
+
+namespace newssim {
+
+struct NewsResponse {
+    int status = 200;
+    QByteArray reason = "OK";
+    QByteArray body;   // UTF-8 HTML, or plain text for an error
+    bool html = true;
+};
+
+class NewsPages {
+public:
+    static constexpr char kPath[] = "/info/stk_rel_file.phtml";
+
+    explicit NewsPages(const quotesim::Universe& market);
+
+    // The answer to a request with this method and target (path and query as sent).
+    NewsResponse answer(const QByteArray& method, const QByteArray& target) const;
+
+private:
+    QHash<QByteArray, const quotesim::USymbol*> byCode_;
+};
+
+} // namespace newssim

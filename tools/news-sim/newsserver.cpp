@@ -1,0 +1,58 @@
+#include "newsserver.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+namespace newssim {
+
+namespace {
+
+constexpr qsizetype kMaxHead = 16 * 1024;
+
+void reply(QTcpSocket* socket, const NewsResponse& r)
+{
+    socket->write("HTTP/1.0 " + QByteArray::number(r.status) + ' ' + r.reason + "\r\nContent-Type: " +
+                  (r.html ? QByteArray("text/html; charset=utf-8") : QByteArray("text/plain; charset=utf-8")) +
+                  "\r\nContent-Length: " + QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n" + r.body);
+    socket->disconnectFromHost();
+}
+
+} // namespace
+
+NewsServer::NewsServer(const NewsPages& pages, QObject* parent) : QTcpServer(parent), pages_(pages)
+{
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = nextPendingConnection()) {
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { serve(socket); });
+        }
+    });
+}
+
+void NewsServer::serve(QTcpSocket* socket)
+{
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
+    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
+    const qsizetype end = head.indexOf("\r\n\r\n");
+    if (end < 0 && head.size() <= kMaxHead) {
+        socket->setProperty("head", head);
+        return;
+    }
+    socket->setProperty("answered", true);
+    socket->setProperty("head", QVariant());
+    if (end < 0 || end > kMaxHead) {
+        reply(socket, {400, "Bad Request", "request head too long\n", false});
+        return;
+    }
+    const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
+    if (words.size() != 3 || !words[2].startsWith("HTTP/1.")) {
+        reply(socket, {400, "Bad Request", "not an HTTP request\n", false});
+        return;
+    }
+    reply(socket, pages_.answer(words[0], words[1]));
+}
+
+} // namespace newssim

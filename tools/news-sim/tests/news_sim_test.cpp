@@ -1,0 +1,114 @@
+// The demo news server: the page of a code, its colours and languages, what it refuses, and
+// one request over loopback.
+#include "newspages.h"
+#include "newsserver.h"
+
+#include "platform/codepage.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+using newssim::NewsPages;
+using newssim::NewsResponse;
+
+namespace {
+
+const quotesim::Universe& market()
+{
+    static const quotesim::Universe universe({.seed = 11, .stocks = 40});
+    return universe;
+}
+
+const quotesim::USymbol& firstStock()
+{
+    for (const quotesim::USymbol& s : market().symbols())
+        if (s.kind == quotesim::SymbolKind::Stock && !s.deleted)
+            return s;
+    throw std::logic_error("no stock");
+}
+
+QString nameOf(const quotesim::USymbol& s)
+{
+    return QString::fromStdU16String(platform::toWide(std::string_view(s.name.constData(), size_t(s.name.size())), 950)).trimmed();
+}
+
+QString get(const NewsPages& pages, const QByteArray& target, int status = 200)
+{
+    const NewsResponse r = pages.answer("GET", target);
+    EXPECT_EQ(r.status, status) << target.constData();
+    return QString::fromUtf8(r.body);
+}
+
+} // namespace
+
+TEST(NewsPages, TheRelatedFilesPageNamesTheCommodityInTheAskedColoursAndLanguage)
+{
+    const NewsPages pages(market());
+    const quotesim::USymbol& stock = firstStock();
+    const QByteArray code = stock.code;
+    const QString page = get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&no_search=Y&bgcolor=white%20");
+    EXPECT_TRUE(page.contains(QString::fromLatin1(code) + ' ' + nameOf(stock).toHtmlEscaped())) << page.toStdString();
+    EXPECT_TRUE(page.contains("background:#ffffff")) << "a trailing blank after the word is ignored";
+    EXPECT_TRUE(page.contains("Related files"));
+    EXPECT_EQ(page.count("<tr>"), 6);
+    EXPECT_EQ(get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&bgcolor=white"), page)
+        << "the same page every time";
+
+    EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&bgcolor=deep&lang=tw").contains("background:#082741"));
+    EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=" + code + "&bgcolor=black&lang=cn").contains(QStringLiteral("相关文件")));
+    EXPECT_TRUE(get(pages, "/info/stk_rel_file.phtml?sno=ZZ99&bgcolor=black").contains("No related files for ZZ99."));
+}
+
+TEST(NewsPages, TextFromTheRequestIsEscapedAndOtherRequestsAreRefused)
+{
+    const NewsPages pages(market());
+    const QString page = get(pages, "/info/stk_rel_file.phtml?sno=%3Cscript%3Ealert(1)%3C%2Fscript%3E&bgcolor=white");
+    EXPECT_FALSE(page.contains("<script>"));
+    EXPECT_TRUE(page.contains("&lt;script&gt;alert(1)&lt;/script&gt;"));
+    get(pages, "/info/other.phtml?sno=1101", 404);
+    get(pages, "/", 404);
+    EXPECT_EQ(pages.answer("POST", "/info/stk_rel_file.phtml?sno=1").status, 405);
+    const NewsResponse head = pages.answer("HEAD", "/info/stk_rel_file.phtml?sno=1");
+    EXPECT_EQ(head.status, 200);
+    EXPECT_TRUE(head.body.isEmpty());
+}
+
+TEST(NewsServer, AnswersOneRequestPerConnectionOverLoopback)
+{
+    int argc = 1;
+    char name[] = "news_sim_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    const NewsPages pages(market());
+    newssim::NewsServer server(pages);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+
+    const auto exchange = [&](const QByteArray& request) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, server.serverPort());
+        EXPECT_TRUE(socket.waitForConnected(5000));
+        // Sent in two parts: the head may arrive in pieces.
+        socket.write(request.left(10));
+        socket.flush();
+        QCoreApplication::processEvents();
+        socket.write(request.mid(10));
+        QByteArray answer;
+        for (int i = 0; i < 200 && socket.state() == QAbstractSocket::ConnectedState; ++i) {
+            QCoreApplication::processEvents();
+            socket.waitForReadyRead(10);
+            answer += socket.readAll();
+        }
+        return answer + socket.readAll();
+    };
+    const QByteArray ok = exchange("GET /info/stk_rel_file.phtml?sno=" + firstStock().code + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(ok.startsWith("HTTP/1.0 200 OK\r\n")) << ok.left(200).constData();
+    EXPECT_TRUE(ok.contains("text/html; charset=utf-8"));
+    EXPECT_TRUE(ok.contains(firstStock().code));
+    EXPECT_TRUE(exchange("garbage\r\n\r\n").startsWith("HTTP/1.0 400 "));
+    EXPECT_TRUE(exchange("GET /x HTTP/1.0\r\n" + QByteArray(20000, 'a')).startsWith("HTTP/1.0 400 "));
+}
