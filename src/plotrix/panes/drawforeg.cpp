@@ -115,7 +115,7 @@ void DrawForeg::DrawBar(_KLINEDATA*)
     a.plotBottom = a.pane.bottom - (m_LineType == FrameWithDateLine ? a.h + 2 : 0);
     v.PlotRect = {a.pane.left, a.pane.top, a.axisRight, a.plotBottom};
     dc.setBkMode(platform::BkMode::Transparent);
-    platform::penLine(dc, pen(3, 0), QPoint(a.axisRight, 0), QPoint(a.axisRight, a.plotBottom));
+    drawAxisLine(QRect(QPoint(a.axisRight, 0), QPoint(a.axisRight, a.plotBottom)));
     if (m_LineType == MonthLines)
         DrawSeparators(false);
     else if (m_LineType == MonthAndYearLines)
@@ -140,6 +140,23 @@ void DrawForeg::DrawBar(_KLINEDATA*)
     if (a.s > 1)
         drawScaleMarker(a);
     dc.setFont(savedFont);
+}
+
+void DrawForeg::drawAxisLine(const QRect& column)
+{
+    Dc& dc = memDc();
+    const QPen& axis = pen(3, 0);
+    // A plain one-pixel column goes through the batch, which writes it straight into the image
+    // rows: as a painter fill that tall it was handed to Qt's worker threads on every paint.
+    if (m_Batch.active() || axis.style() != Qt::SolidLine || axis.width() > 1 ||
+        axis.brush().style() != Qt::SolidPattern) {
+        platform::penLine(dc, axis, column.topLeft(), column.bottomRight());
+        return;
+    }
+    dc.painter().setPen(axis); // the axis pen stays selected, as after a drawn line
+    m_Batch.begin();
+    m_Batch.fill(dc.painter(), column, axis.color());
+    m_Batch.end(dc.painter());
 }
 
 void DrawForeg::drawLabels(const Axis& a, double step)
@@ -206,8 +223,15 @@ void DrawForeg::drawLabel(const Axis& a, const QPen& tickPen, double labelValue,
     else
         dc.painter().setPen(tickPen);
     const QRect box(QPoint(a.axisRight + 5, y - a.h / 2), QPoint(rightEdge - 1, y - a.h / 2 + a.h - 1));
-    if (box.top() + box.height() < a.H - a.reserved && box.top() > 0)
-        drawText(dc, shown, box, platform::dt::Right | platform::dt::VCenter | platform::dt::SingleLine);
+    if (box.top() + box.height() < a.H - a.reserved && box.top() > 0) {
+        constexpr unsigned format = platform::dt::Right | platform::dt::VCenter | platform::dt::SingleLine;
+        // Over a plain background (the frame has just cleared it) the label is copied from a
+        // kept picture; the tick ends in the box's left column, which the copy must not touch.
+        if (color(1, 7) == color(0, 3))
+            drawTextOnFill(dc, shown, box, format, color(0, 3), box.adjusted(1, 0, 0, 0));
+        else
+            drawText(dc, shown, box, format);
+    }
     if (font)
         dc.setFont(*font);
 }

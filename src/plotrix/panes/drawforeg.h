@@ -27,6 +27,8 @@ public:
 
 private:
     struct Axis;
+    // The axis line down the plot's right edge, in the axis pen.
+    void drawAxisLine(const QRect& column);
     void drawLabels(const Axis& axis, double step);
     // One label at row y with its tick in `tickPen`, which stays the memory DC's pen.
     void drawLabel(const Axis& axis, const QPen& tickPen, double labelValue, int y, int rightEdge, bool negative);

@@ -182,6 +182,13 @@ void DrawKLine::drawText(Dc& dc, const QString& text, const QRect& r, unsigned f
         dc.drawText(text, r, format);
 }
 
+void DrawKLine::drawTextOnFill(Dc& dc, const QString& text, const QRect& r, unsigned format,
+                               platform::COLORREF background, const QRect& filled)
+{
+    if (!m_Texts.drawOnFill(dc, text, r, format, background, filled))
+        dc.drawText(text, r, format);
+}
+
 QFont DrawKLine::narrowFont(const QFont& base, int charWidth, int height)
 {
     platform::LOGFONTW lf;

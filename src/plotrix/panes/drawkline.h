@@ -122,6 +122,10 @@ protected:
     // tags repeat from paint to paint, and shaping them again was most of their cost.
     QSize textExtent(const platform::Dc& dc, const QString& text) { return m_Texts.extent(dc, text); }
     void drawText(platform::Dc& dc, const QString& text, const QRect& r, unsigned format);
+    // The same over `filled`, which holds nothing but `background`: the text is copied from a
+    // picture of it kept from earlier paints where that gives the very same pixels.
+    void drawTextOnFill(platform::Dc& dc, const QString& text, const QRect& r, unsigned format,
+                        platform::COLORREF background, const QRect& filled);
     // A price bar at x: the high-low line, with wide slots the open and close ticks.
     void drawOhlcBar(const _KLINEDATA& bar, int x, int half, bool wide, double min, double max);
     // A solid piece of a bar: gathered while DrawPane batches, else filled at once.

@@ -174,4 +174,25 @@ TEST_F(FrameFixture, MonthSeparatorsFollowTheBars)
     EXPECT_GT(dots, 60);
 }
 
+// From the second paint on, labels are copied from kept pictures and the axis line is written
+// into the rows: every paint gives the first one's pixels, on both sides of zero, with the
+// scale marker, and on a background that is a gradient (where nothing is copied).
+TEST_F(FrameFixture, RepaintsGiveTheFirstPaintsPixels)
+{
+    const plotrix::ValueRange ranges[] = {{10.37, 10.00}, {20, -20}, {123456789, 100000}};
+    for (bool gradient : {false, true}) {
+        for (const plotrix::ValueRange& r : ranges) {
+            make();
+            if (gradient) {
+                chart->frame.m_ColList->at(1).at(7) = 0x303030;
+                chart->frame.RebuildPens();
+            }
+            chart->view().PriceFormat.valueRecord.decimals = 2;
+            const QImage first = draw(r).copy();
+            for (int paint = 2; paint <= 3; ++paint)
+                EXPECT_EQ(draw(r), first) << r.Max << " paint " << paint << " gradient " << gradient;
+        }
+    }
+}
+
 } // namespace
