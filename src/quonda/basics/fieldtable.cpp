@@ -92,20 +92,30 @@ bool ApplyFieldUpdates(FieldTableRef t, const _QTEFIELD* incoming, int32_t count
         return true;
     const int32_t n = heldRecords(t);
     const int32_t entries = t.index.data != nullptr
-                                ? std::min<int32_t>(t.indexLength, static_cast<int32_t>(t.index.Size() / sizeof(uint16_t)))
+                                ? std::max<int32_t>(0, std::min<int32_t>(t.indexLength,
+                                                                         static_cast<int32_t>(t.index.Size() / sizeof(uint16_t))))
                                 : 0;
     _QTEFIELD* rec = records(t);
+    const uint8_t* index = t.index.data;
+    bool marked = false;   // a record that sets the changed flag was applied
+    bool applied = true;
     for (int32_t k = 0; k < count; ++k) {
         const _QTEFIELD& f = incoming[k];
-        if (f.Id < 0 || f.Id >= entries)
-            return false;
+        // One unsigned compare refuses negative ids too.
+        if (static_cast<uint32_t>(f.Id) >= static_cast<uint32_t>(entries)) {
+            applied = false;
+            break;
+        }
         uint16_t pos;
-        std::memcpy(&pos, t.index.data + static_cast<size_t>(f.Id) * sizeof(uint16_t), sizeof pos);
-        if (pos == kNoField || pos >= n)
-            return false;
+        std::memcpy(&pos, index + static_cast<size_t>(f.Id) * sizeof(uint16_t), sizeof pos);
+        if (pos == kNoField || pos >= n) {
+            applied = false;
+            break;
+        }
         rec[pos] = f;
-        if (changed != nullptr && ((f.Id == 20 && f.Integer == 2) || (f.Id == 38 && (f.Integer & 4) != 0)))
-            *changed = 1;
+        marked |= (f.Id == 20 && f.Integer == 2) | (f.Id == 38 && (f.Integer & 4) != 0);
     }
-    return true;
+    if (changed != nullptr && marked)
+        *changed = 1;
+    return applied;
 }
