@@ -204,11 +204,8 @@ bool TickView::OnCommand(int id)
     case ID_TICK_REFRESH: refresh(); break;
     case ID_TICK_KCHART:
         // The current technical-analysis window opens (or comes forward) on this commodity.
-        if (app()) {
-            app()->pendingTechSymbol = commodity();
-            app()->OpenTechFrame(-1);
-            app()->pendingTechSymbol = 0;
-        }
+        if (app())
+            app()->techFrames().OpenOn(commodity());
         break;
     case ID_TICK_SIDE_LIST: toggleSideList(); break;
     default: return false;

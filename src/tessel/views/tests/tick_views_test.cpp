@@ -13,6 +13,8 @@
 #include "tessel/views/tick_side_list.h"
 #include "tessel/views/tick_view.h"
 
+#include "platform/gdi.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -89,6 +91,9 @@ TEST_F(TickViewsTest, TheStripHoldsTheContestGaugeOnlyInItsEditionAndTheButtonOp
         EXPECT_EQ(view->contestChart()->geometry(), c.contest) << c.edition;
         EXPECT_EQ(view->sideButton()->geometry(), QRect(860, 405, 40, 15)) << c.edition;
         EXPECT_EQ(view->sideButton()->text(), ">>");
+        // Without the gauge the strip left of the button shows the menu colour.
+        const QColor menu = platform::toQColor(platform::sysColor(platform::SysColor::Menu, view->palette()));
+        EXPECT_EQ(view->grab().toImage().pixelColor(20, 412) == menu, c.contest.isEmpty()) << c.edition;
 
         view->sideButton()->click();
         ASSERT_NE(view->sideList(), nullptr);
@@ -259,6 +264,9 @@ TEST_F(TickViewsTest, TheMarketViewShowsItsSixMarketsAndReplacesAnotherSavedComm
     for (int n = 0; n < ExpTickView::kMarkets; ++n)
         EXPECT_EQ(view->marketButton(n)->geometry(), QRect(lefts[n], 0, n == 4 ? 60 : 35, 25)) << n;
     EXPECT_EQ(view->marketButton(4)->text(), "TWINFE");
+    EXPECT_EQ(view->grab().toImage().pixelColor(600, 12),
+              platform::toQColor(platform::sysColor(platform::SysColor::Menu, view->palette())))
+        << "the band beside the buttons";
 
     // Its own menu, the middle axis mode and the bars marked on a fresh profile.
     ASSERT_EQ(view->PrepareContextMenu(), view->funcBar().menu(ChartFuncBar::SecondTickChartMenu));
