@@ -3,10 +3,23 @@
 // Google Benchmark's own run, so the figures do not depend on a display.
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace benchsupport {
+
+// Runs the event loop until cond() holds or ms have passed; whether it holds.
+inline bool waitFor(const std::function<bool()>& cond, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return cond();
+}
 
 inline int runOffscreenBenchmarks(int argc, char** argv)
 {

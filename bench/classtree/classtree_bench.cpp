@@ -53,14 +53,7 @@ public:
     }
 };
 
-bool waitFor(const std::function<bool()>& cond, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    return cond();
-}
+using benchsupport::waitFor;
 
 // The control logged in to quote-sim --stocks 20000 with its basics, and the tree's host.
 struct Market {

@@ -279,9 +279,7 @@ platform::LRESULT TechnicalAnalysisFrm::onMessage(platform::UINT msg, platform::
         layout_.ComputeProportions(0);
         return 0;
     case WM_TECH_CHECKBUTTON:
-        if (basic::Wn_ImageToolBar* bar = funcBar_.toolBar(ChartFuncBar::PeriodBar))
-            if (QAction* button = bar->buttonAt(bar->CommandToIndex(static_cast<unsigned>(wParam))); button && button->isCheckable())
-                button->setChecked(true);
+        funcBar_.CheckButton(ChartFuncBar::PeriodBar, static_cast<unsigned>(wParam));
         return 0;
     case platform::WM_BUSREPOST:
         return platform::repostBusEvent(wnd_, lParam);
