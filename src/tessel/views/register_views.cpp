@@ -7,6 +7,9 @@
 #include "tessel/views/condition_view.h"
 #include "tessel/views/dedicated_view.h"
 #include "tessel/views/detail_quote.h"
+#include "tessel/views/easy_kline_view.h"
+#include "tessel/views/ind_view.h"
+#include "tessel/views/kline_view.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/tick_view.h"
 #include "tessel/views/news_html_view.h"
@@ -27,6 +30,10 @@ void RegisterQuoteViews(ViewTypeTable& table)
     table.registerClass(VT_INDEX_TREND, &ExpTickView::create);
     table.registerClass(VT_NEWS, &NewsHtmlView::create);
     table.dedicatedView = &DedicatedView_1::create;
+    table.registerClass(VT_EASY_KLINE, &EasyKLineView::create);
+    ViewTypeTable& techFrame = ViewTypeTable::techFrame();
+    techFrame.registerClass(TVT_KLINE, &KLineView::create);
+    techFrame.registerClass(TVT_INDICATOR, &IndView::create);
 }
 
 } // namespace tessel

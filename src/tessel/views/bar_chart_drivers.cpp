@@ -1,0 +1,163 @@
+#include "tessel/views/bar_chart_drivers.h"
+
+namespace tessel {
+
+using platform::Variant;
+
+void BarChartAuxDriver::SetSymList(std::int64_t handleArray, std::int32_t count) const
+{
+    method(ids_.setSymList, {Variant(handleArray), Variant(count)});
+}
+
+void BarChartAuxDriver::DataChange(std::int64_t hRegHis, std::int64_t tick) const
+{
+    method(ids_.dataChange, {Variant(hRegHis), Variant(tick)});
+}
+
+void BarChartAuxDriver::HistoryData(std::int64_t hRegHis, std::int64_t history) const
+{
+    method(ids_.historyData, {Variant(hRegHis), Variant(history)});
+}
+
+void BarChartAuxDriver::SetCycleType(std::uint8_t cycle, std::uint8_t sub) const
+{
+    method(ids_.setCycleType, {Variant(cycle), Variant(sub)});
+}
+
+void BarChartAuxDriver::SetData(std::int64_t data, std::int32_t type, std::int32_t size) const
+{
+    method(ids_.setData, {Variant(data), Variant(type), Variant(size)});
+}
+
+void BarChartAuxDriver::KeyDown(std::int64_t keyRecord) const
+{
+    method(ids_.keyDown, {Variant(keyRecord)});
+}
+
+bool BarChartAuxDriver::fileCall(platform::DISPID id, const platform::Bstr& file) const
+{
+    std::int32_t ok = 0;
+    method(id, {Variant(file), Variant::byRef(&ok)});
+    return ok != 0;
+}
+
+bool BarChartAuxDriver::LoadColFont(const platform::Bstr& file) const { return fileCall(ids_.loadColFont, file); }
+bool BarChartAuxDriver::SaveColFont(const platform::Bstr& file) const { return fileCall(ids_.saveColFont, file); }
+bool BarChartAuxDriver::SaveInd(const platform::Bstr& file) const { return fileCall(ids_.saveInd, file); }
+bool BarChartAuxDriver::LoadInd(const platform::Bstr& file) const { return fileCall(ids_.loadInd, file); }
+
+void BarChartAuxDriver::put_HistLong(std::int32_t bars) const
+{
+    put(ids_.histLong, Variant(bars));
+}
+
+std::pair<std::uint8_t, std::uint8_t> BarChartAuxDriver::GetCycleType() const
+{
+    std::uint8_t cycle = 0, sub = 0;
+    method(ids_.getCycleType, {Variant::byRef(&cycle), Variant::byRef(&sub)});
+    return {cycle, sub};
+}
+
+void BarChartAuxDriver::put_MinInfo(std::uint32_t value) const
+{
+    put(ids_.minInfo, Variant(value));
+}
+
+void BarChartAuxDriver::SetBtnMove(bool on) const
+{
+    method(ids_.setBtnMove, {Variant(on)});
+}
+
+void BarChartAuxDriver::put_DrdType(std::uint16_t type) const
+{
+    put(ids_.drdType, Variant(type));
+}
+
+void BarChartAuxDriver::InterValBig(std::int32_t start, std::int32_t length) const
+{
+    method(ids_.interValBig, {Variant(start), Variant(length)});
+}
+
+void BarChartAuxDriver::SetInd(bool show) const
+{
+    method(ids_.setInd, {Variant(show)});
+}
+
+DrawKLineAuxDriver::DrawKLineAuxDriver()
+    : BarChartAuxDriver({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7,
+                         .keyDown = 8, .loadColFont = 12, .saveColFont = 13, .histLong = 14, .getCycleType = 17,
+                         .minInfo = 18, .setBtnMove = 19, .drdType = 20, .interValBig = 21, .setInd = 27,
+                         .saveInd = 28, .loadInd = 29})
+{
+}
+
+void DrawKLineAuxDriver::SetLineType(std::uint8_t style, std::uint8_t indicator) const
+{
+    method(6, {Variant(style), Variant(indicator)});
+}
+
+std::uint8_t DrawKLineAuxDriver::GetKLineType() const
+{
+    std::uint8_t type = 0;
+    method(15, {Variant::byRef(&type)});
+    return type;
+}
+
+std::uint8_t DrawKLineAuxDriver::GetIndLineType() const
+{
+    std::uint8_t type = 0;
+    method(16, {Variant::byRef(&type)});
+    return type;
+}
+
+void DrawKLineAuxDriver::CheckPrLine() const
+{
+    method(9);
+}
+
+bool DrawKLineAuxDriver::get_IsShowDown() const
+{
+    return get(22).toBool();
+}
+
+void DrawKLineAuxDriver::put_IsShowDown(bool on) const
+{
+    put(22, Variant(on));
+}
+
+void DrawKLineAuxDriver::SetDrawDef(bool on) const
+{
+    method(23, {Variant(on)});
+}
+
+DrawIndAuxDriver::DrawIndAuxDriver()
+    : BarChartAuxDriver({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7,
+                         .keyDown = 8, .loadColFont = 13, .saveColFont = 14, .histLong = 15, .getCycleType = 19,
+                         .minInfo = 20, .setBtnMove = 21, .drdType = 22, .interValBig = 23, .setInd = 18,
+                         .saveInd = 11, .loadInd = 10})
+{
+}
+
+void DrawIndAuxDriver::SetLineType(std::uint8_t indicator) const
+{
+    method(6, {Variant(indicator)});
+}
+
+std::uint8_t DrawIndAuxDriver::GetLineType() const
+{
+    std::uint8_t type = 0;
+    method(16, {Variant::byRef(&type)});
+    return type;
+}
+
+void DrawIndAuxDriver::SetCrossLine(std::int64_t byteAddress) const
+{
+    method(9, {Variant(byteAddress)});
+}
+
+void DrawIndAuxDriver::put_IsShowInd(bool on) const
+{
+    put(17, Variant(on));
+}
+
+} // namespace tessel
