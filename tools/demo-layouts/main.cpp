@@ -5,7 +5,9 @@
 // Writes UserSeg1.dat to UserSeg4.dat into the folder (the user data root's Quote/Config/),
 // each a standard screen of three bands of three panes, with the default copies ".def" and
 // ".pt.def" that "restore the default layout" copies back. A layout the user already has is
-// kept; its default copies are written anew.
+// kept; its default copies are written anew. Also writes TechSeg.dat, the layout every chart
+// window starts from: the K-line chart over five indicator charts (unless the user has one).
+#include "tessel/child/view_types.h"
 #include "tessel/shell/layout/seg_layout.h"
 
 #include <QCoreApplication>
@@ -59,6 +61,31 @@ bool write(const QString& path, const std::map<int, int>& types, bool keepExisti
     return ok && QFile::copy(path + QStringLiteral(".def"), path) && QFile::copy(shares, path + QStringLiteral(".pt"));
 }
 
+// One column: the K-line chart in row 0 over indicator charts; the window shows as many rows
+// as its layout command asks (four at the first opening).
+bool writeChartWindow(const QString& path)
+{
+    if (QFile::exists(path))
+        return true;
+    constexpr int kRows = 6;
+    tessel::SegLayout layout;
+    tessel::_SEGITEM root;
+    root.parentId = -1;
+    root.viewType = tessel::kSegContainer;
+    root.rows = kRows;
+    root.cols = 1;
+    layout.append(root);
+    for (int r = 0; r < kRows; ++r) {
+        tessel::_SEGITEM pane;
+        pane.parentId = 0;
+        pane.row = r;
+        pane.viewType = std::int16_t(r == 0 ? tessel::TVT_KLINE : tessel::TVT_INDICATOR);
+        pane.height = r == 0 ? 300 : 100;
+        layout.append(pane);
+    }
+    return layout.Save(path);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -79,6 +106,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "demo-layouts: cannot write %s\n", qPrintable(path));
             return 1;
         }
+    }
+    const QString chart = QDir(folder).filePath(QStringLiteral("TechSeg.dat"));
+    if (!writeChartWindow(chart)) {
+        std::fprintf(stderr, "demo-layouts: cannot write %s\n", qPrintable(chart));
+        return 1;
     }
     return 0;
 }
