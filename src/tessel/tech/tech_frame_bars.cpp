@@ -85,9 +85,14 @@ void TechnicalAnalysisFrm::createFuncBar()
     funcBar_.edition = main_ ? main_->editionType() : std::u16string();
     funcBar_.segments = &layout_;
     funcBar_.Create(this);
+    // What the window does not handle itself (periods, styles, zoom, ...) goes to the active chart view.
     for (ChartFuncBar::Bar b : {ChartFuncBar::ToolBar, ChartFuncBar::StyleBar, ChartFuncBar::PeriodBar})
         if (basic::Wn_ImageToolBar* bar = funcBar_.toolBar(b))
-            connect(bar, &basic::Wn_ImageToolBar::commandTriggered, this, [this](unsigned id) { OnCommand(int(id)); });
+            connect(bar, &basic::Wn_ImageToolBar::commandTriggered, this, [this](unsigned id) {
+                if (!OnCommand(int(id)))
+                    if (SegView* view = ActiveSegView(this))
+                        view->OnCmdMsg(int(id));
+            });
     if (QMenu* layouts = funcBar_.menu(ChartFuncBar::LayoutMenu))
         connect(layouts, &QMenu::triggered, this, [this](QAction* a) { OnCommand(int(ChartFuncBar::commandOf(a))); });
     // Annotations are drawn by the active chart view.

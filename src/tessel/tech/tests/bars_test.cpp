@@ -109,3 +109,18 @@ TEST_F(BarsTest, TheToggleButtonsFlipTheirStateAndTellTheOtherWindows)
         }
     }
 }
+
+TEST_F(BarsTest, PeriodAndStyleButtonsReachTheActiveChartViewAndWindowButtonsDoNot)
+{
+    w->funcBar().toolBar(ChartFuncBar::PeriodBar)->commandTriggered(50043);
+    w->funcBar().toolBar(ChartFuncBar::StyleBar)->commandTriggered(50011);
+    w->funcBar().toolBar(ChartFuncBar::ToolBar)->commandTriggered(ID_TECH_MINUTE);
+    std::vector<int> passed;
+    int receivers = 0;
+    for (RecordingView* v : views(w)) {
+        receivers += v->commands.empty() ? 0 : 1;
+        passed.insert(passed.end(), v->commands.begin(), v->commands.end());
+    }
+    EXPECT_EQ(receivers, 1) << "one view, the active one, takes the bar's commands";
+    EXPECT_EQ(passed, (std::vector<int>{50043, 50011}));
+}

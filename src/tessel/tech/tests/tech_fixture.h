@@ -24,6 +24,13 @@ public:
     int type() const { return type_; }
     // The application's pending commodity when the view was made.
     std::int64_t pendingSymbol() const { return pending_; }
+    // The commands the window passed on to the view.
+    std::vector<int> commands;
+    bool OnCmdMsg(int id) override
+    {
+        commands.push_back(id);
+        return true;
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
