@@ -1,8 +1,14 @@
 // Opening, building, closing and reopening technical-analysis windows.
 #include "tech_fixture.h"
 
+#include "plotrix/chartaux/barchartaux.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "tessel/child/view_types.h"
 #include "tessel/shell/layout/noset_view.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/views/chart_periods.h"
+#include "tessel/views/ind_view.h"
+#include "tessel/views/kline_view.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -167,4 +173,45 @@ TEST_F(TechTest, TheTitleIsTheWindowsNameAndNumberInTheUsersLanguage)
         closeWindow(c.index);
     }
     qunsetenv("TESSEL_UI_LANGUAGE");
+}
+
+// The layout the demo installs: a K-line chart over indicator charts, with the real chart views.
+TEST_F(TechTest, AChartWindowShowsItsKLineChartOverIndicatorChartsAndItsPeriodButtonsMoveThem)
+{
+    ViewTypeTable::techFrame().registerClass(TVT_KLINE, &KLineView::create);
+    ViewTypeTable::techFrame().registerClass(TVT_INDICATOR, &IndView::create);
+    writeChartLayout(configFile(QStringLiteral("TechSeg.dat")), 6);
+    // The charts open on the market index once the data centre lists it.
+    ASSERT_TRUE(pump([this] {
+        std::int32_t i = 0;
+        return frame->quote()->GetHInfo(1, 0, u"999999", &i) != 0;
+    }));
+    TechnicalAnalysisFrm* w = open(0);
+    ASSERT_NE(w, nullptr);
+    std::vector<KLineView*> klines;
+    std::vector<IndView*> indicators;
+    for (QWidget* child : w->findChildren<QWidget*>()) {
+        if (auto* k = dynamic_cast<KLineView*>(child))
+            klines.push_back(k);
+        if (auto* i = dynamic_cast<IndView*>(child))
+            indicators.push_back(i);
+    }
+    ASSERT_EQ(klines.size(), 1u);
+    EXPECT_EQ(indicators.size(), 5u);
+    auto loaded = [this](BarChartView* v) {
+        return pump([v] {
+            auto* aux = dynamic_cast<plotrix::BarChartAux*>(v->aux());
+            return aux && aux->historyLoaded() && aux->series().count() > 0;
+        });
+    };
+    ASSERT_TRUE(loaded(klines[0]));
+    EXPECT_EQ(klines[0]->period().cycle, kCycleDay);
+
+    w->funcBar().toolBar(ChartFuncBar::PeriodBar)->commandTriggered(50043);
+    EXPECT_EQ(klines[0]->period().cycle, kCycleWeek);
+    for (IndView* i : indicators)
+        EXPECT_EQ(i->period().cycle, kCycleWeek) << "linked charts follow the period";
+    ASSERT_TRUE(loaded(klines[0]));
+    advance(200);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/tech_window_charts.png"));
 }
