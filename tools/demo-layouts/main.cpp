@@ -61,28 +61,14 @@ bool write(const QString& path, const std::map<int, int>& types, bool keepExisti
     return ok && QFile::copy(path + QStringLiteral(".def"), path) && QFile::copy(shares, path + QStringLiteral(".pt"));
 }
 
-// One column: the K-line chart in row 0 over indicator charts; the window shows as many rows
-// as its layout command asks (four at the first opening).
+// The K-line chart over five indicator charts; the window shows as many rows as its layout
+// command asks (four at the first opening).
 bool writeChartWindow(const QString& path)
 {
     if (QFile::exists(path))
         return true;
-    constexpr int kRows = 6;
     tessel::SegLayout layout;
-    tessel::_SEGITEM root;
-    root.parentId = -1;
-    root.viewType = tessel::kSegContainer;
-    root.rows = kRows;
-    root.cols = 1;
-    layout.append(root);
-    for (int r = 0; r < kRows; ++r) {
-        tessel::_SEGITEM pane;
-        pane.parentId = 0;
-        pane.row = r;
-        pane.viewType = std::int16_t(r == 0 ? tessel::TVT_KLINE : tessel::TVT_INDICATOR);
-        pane.height = r == 0 ? 300 : 100;
-        layout.append(pane);
-    }
+    tessel::BuildChartRows(layout, 6);
     return layout.Save(path);
 }
 

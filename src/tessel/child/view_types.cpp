@@ -42,4 +42,22 @@ ViewClass ViewClassForType(int, int viewType, const ViewContext& context)
     return cls ? cls : context.defaultView;
 }
 
+void BuildChartRows(SegLayout& layout, int rows)
+{
+    _SEGITEM root;
+    root.parentId = -1;
+    root.viewType = kSegContainer;
+    root.rows = rows;
+    root.cols = 1;
+    layout.append(root);
+    for (int r = 0; r < rows; ++r) {
+        _SEGITEM pane;
+        pane.parentId = 0;
+        pane.row = r;
+        pane.viewType = static_cast<std::int16_t>(r == 0 ? TVT_KLINE : TVT_INDICATOR);
+        pane.height = r == 0 ? 300 : 100;
+        layout.append(pane);
+    }
+}
+
 } // namespace tessel

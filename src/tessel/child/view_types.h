@@ -60,4 +60,8 @@ private:
 // table when the context's window is a technical-analysis window (techKey not -1).
 ViewClass ViewClassForType(int id, int viewType, const ViewContext& context);
 
+// A technical-analysis window's layout of one column: the K-line chart in row 0 over `rows - 1`
+// indicator charts.
+void BuildChartRows(SegLayout& layout, int rows);
+
 } // namespace tessel

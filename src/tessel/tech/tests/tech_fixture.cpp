@@ -60,20 +60,7 @@ QString TechTest::configFile(const QString& name) const
 void TechTest::writeChartLayout(const QString& path, int rows)
 {
     SegLayout layout;
-    _SEGITEM root;
-    root.parentId = -1;
-    root.viewType = kSegContainer;
-    root.rows = rows;
-    root.cols = 1;
-    layout.append(root);
-    for (int r = 0; r < rows; ++r) {
-        _SEGITEM pane;
-        pane.parentId = 0;
-        pane.row = r;
-        pane.viewType = static_cast<std::int16_t>(r == 0 ? TVT_KLINE : TVT_INDICATOR);
-        pane.height = r == 0 ? 300 : 100;
-        layout.append(pane);
-    }
+    BuildChartRows(layout, rows);
     ASSERT_TRUE(layout.Save(path)) << layout.lastError().toStdString();
 }
 
