@@ -68,6 +68,23 @@ TEST(Scrambler, KeepsTheSubstitutionThePeerExpects) {
     EXPECT_EQ(body.substr(body.size() - 40), "RB5OSvzN--yVib8ChjRlDFOmWqNu-ge8.vLWWGAT");
 }
 
+// A byte's substitution depends on its position only: every prefix of a body, copied or in place,
+// scrambles to the prefix of the whole, whatever its length (within and across the 67-byte blocks).
+TEST(Scrambler, EveryPrefixScramblesToThePrefixOfTheWhole) {
+    std::string plain;
+    for (int i = 0; i < 300; ++i) plain.push_back("0123456789ABCxyz=;.-_ ,"[i * 7 % 23]);
+    std::string whole = plain;
+    scramble(whole.data(), whole.size(), ScrambleDirection::Scramble);
+    for (std::size_t length = 0; length <= plain.size(); ++length) {
+        std::string copied(length, '?');
+        scrambleCopy(plain.data(), copied.data(), length, ScrambleDirection::Scramble);
+        ASSERT_EQ(copied, whole.substr(0, length)) << length;
+        std::string back = copied;
+        scramble(back.data(), length, ScrambleDirection::Unscramble);
+        ASSERT_EQ(back, plain.substr(0, length)) << length;
+    }
+}
+
 TEST(FrameBuilder, HeartbeatEchoHasTheExactHeader) {
     std::string body = "1=8;2=8;19=20160519;20=93000;";
     std::string frame;
@@ -147,6 +164,47 @@ TEST(FrameReader, RefusesDamagedFrames) {
     for (const auto& c : cases) EXPECT_NE(readFrame(c.frame.data(), c.frame.size(), out), "") << c.name;
 }
 
+// A header laid out as the builder writes it is read in one go, any other field by field: both
+// come to the same outcome.
+TEST(FrameReader, ReadsEveryHeaderLayoutAlike) {
+    const std::string plain = "1=8;2=8;19=20160519;20=93000;94=AMVR;";
+    std::string body = plain;
+    const std::string good = build(body);
+    const std::string scrambled = field(good, "355");
+    // The frame with one header field replaced, its length and checksum made right again.
+    const auto with = [&](const std::string& from, const std::string& to) {
+        std::string f = good;
+        f.replace(f.find(from), from.size(), to);
+        f.replace(f.find(",9=") + 3, 5, std::to_string(100000 + f.size()).substr(1));
+        checksumText(f.data(), f.size() - 7, f.data() + f.size() - 4);
+        return f;
+    };
+    const struct {
+        const char* name;
+        std::string frame;
+        std::string error;
+        std::string body;
+    } cases[] = {
+        {"as built", good, "", plain},
+        {"another sender", with(",49=MVRA,", ",49=MVRB,"), "", plain},
+        {"a longer sender", with(",49=MVRA,", ",49=MVRAB,"), "", plain},
+        {"fields in another order", with(",34=1,49=MVRA,", ",49=MVRA,34=1,"), "", plain},
+        {"another encoding", with(",347=MVR0002,", ",347=MVR0003,"), "", scrambled},
+        {"a ',' in the send time", with(",52=000000,", ",52=00,000,"), "", scrambled},
+        {"a ',' as the message type", with(",35=H,", ",35=,,"), "", plain},
+        {"letters in the body length", with(",354=00037,", ",354=0003a,"), "body length is not a number", ""},
+        {"a six-digit body length", with(",354=00037,", ",354=000037,"), "", plain},
+        {"letters in the frame length", [&] { std::string f = good; f[15] = 'x'; checksumText(f.data(), f.size() - 7, f.data() + f.size() - 4); return f; }(),
+         "frame length mismatch", ""},
+        {"letters in the checksum", [&] { std::string f = good; f[f.size() - 3] = 'x'; return f; }(), "checksum is not a number", ""},
+    };
+    for (const auto& c : cases) {
+        ReceivedFrame out;
+        EXPECT_EQ(readFrame(c.frame.data(), c.frame.size(), out), c.error) << c.name << ": " << c.frame;
+        EXPECT_EQ(out.body, c.body) << c.name;
+    }
+}
+
 TEST(FrameCutter, TwoFramesSplitAtEveryByte) {
     const std::string a = build("1=8;2=8;19=20160519;20=93000;");
     const std::string b = build("1=9;2=1;59=1;");
@@ -206,23 +264,30 @@ TEST(TagTable, SplitsValuesGroupsAndBinaryTexts) {
     ASSERT_TRUE(t.parse(binary.data(), binary.size()));
     EXPECT_EQ(t.binaryText(), "a;b;c");
     EXPECT_EQ(t.binaryLength(), 5);
+    std::string binaryThenMore = "1=2;2=29;261=6;26=a=1;b=;19=x=y;20=7;";
+    ASSERT_TRUE(t.parse(binaryThenMore.data(), binaryThenMore.size())) << t.error();
+    EXPECT_EQ(t.binaryText(), "a=1;b=");
+    EXPECT_STREQ(t.text(19), "x=y");
+    EXPECT_STREQ(t.text(20), "7");
 
     std::string noLastSemicolon = "1=8;2=8;19=2016";
     ASSERT_TRUE(t.parse(noLastSemicolon.data(), noLastSemicolon.size()));
     EXPECT_EQ(t.number(19), 2016);
 }
 
-// Values are searched sixteen bytes at a time and the last bytes of a body one by one: every
-// value length around those steps, at every place in the body, with and without the last ';'.
+// Separators are looked for 64 bytes at a time and the last bytes of a body from a copy: every
+// value length around those steps, at every place in the body (tags and values across the steps),
+// with and without the last ';'.
 TEST(TagTable, SplitsValuesOfEveryLengthWhereverTheyLie) {
     TagTable t;
-    for (std::size_t lead = 0; lead < 20; ++lead) {
-        for (std::size_t length = 1; length < 40; ++length) {
+    for (std::size_t lead = 0; lead < 70; ++lead) {
+        for (std::size_t length = 1; length < 70; ++length) {
             const std::string value(length, 'v');
             for (const bool lastSeparator : {true, false}) {
-                std::string body = "1=1;2=1;7=" + std::string(lead, 'p') + ";13=" + value + (lastSeparator ? ";" : "");
+                std::string body = "1=1;2=1;7=" + std::string(lead, 'p') + ";881=q;13=" + value + (lastSeparator ? ";" : "");
                 ASSERT_TRUE(t.parse(body.data(), body.size())) << lead << " " << length;
                 EXPECT_EQ(std::string(t.text(7)), std::string(lead, 'p'));
+                EXPECT_STREQ(t.text(881), "q");
                 EXPECT_EQ(std::string(t.text(13)), value) << lead << " " << length << " " << lastSeparator;
             }
         }

@@ -48,6 +48,36 @@ std::size_t findIn(std::string_view text, char c, std::size_t from) {
     return std::string_view::npos;
 }
 
+// The header as buildFrame lays it out, its variable bytes marked '?' (tag 9's and tag 354's five
+// digits, the message type and the send time):
+// "8=FIX4.3,9=?????,35=?,34=1,49=MVRA,52=??????,347=MVR0002,354=?????,355=".
+constexpr std::size_t kFixedHeaderLength = 71;
+static_assert(kFixedHeaderLength + 8 == kFrameOverhead, "the header and the trailer \",10=ddd,\"");
+static_assert(kBeginString == "FIX4.3" && kSenderId == "MVRA" && kEncodingId == "MVR0002");
+
+bool sameBytes(const char* at, std::string_view part) { return std::memcmp(at, part.data(), part.size()) == 0; }
+
+// count decimal digits, nothing else.
+bool plainDigits(const char* at, int count, std::size_t& value) {
+    std::size_t v = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(at[i])) - '0';
+        if (d > 9) return false;
+        v = v * 10 + d;
+    }
+    value = v;
+    return true;
+}
+
+// Whether the frame (at least kFixedHeaderLength bytes) begins with a header of exactly that
+// layout, with no ',' among its free bytes: the field walk would then find tag 9 = frameLength,
+// 347 = kEncodingId, 354 = bodyLength and the body right after, and refuse nothing before tag 355.
+bool fixedHeader(const char* f, std::size_t& frameLength, std::size_t& bodyLength) {
+    return sameBytes(f, "8=FIX4.3,9=") && plainDigits(f + 11, 5, frameLength) && sameBytes(f + 16, ",35=") && f[20] != ',' &&
+           sameBytes(f + 21, ",34=1,49=MVRA,52=") && std::memchr(f + 38, ',', 6) == nullptr &&
+           sameBytes(f + 44, ",347=MVR0002,354=") && plainDigits(f + 61, 5, bodyLength) && sameBytes(f + 66, ",355=");
+}
+
 bool parseUnsigned(std::string_view text, std::size_t& value) {
     if (text.empty()) return false;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -171,6 +201,56 @@ FrameCutter::Step FrameCutter::push(char byte) {
     return Step::More;
 }
 
+namespace {
+
+// The body of a frame whose header is read: it starts at bodyStart and is bodyLength bytes long.
+std::string readBody(std::string_view text, std::size_t bodyStart, std::size_t bodyLength, ReceivedFrame& out) {
+    const std::size_t bodyEnd = text.rfind(",10=");
+    if (bodyEnd == std::string_view::npos || bodyEnd < bodyStart) return "body without end";
+    // A signature block may follow the body; the body length says where it ends.
+    if (bodyLength > bodyEnd - bodyStart) return "body length past the frame";
+    if (bodyStart + bodyLength != bodyEnd && text[bodyStart + bodyLength] != ',') return "body length does not match the body";
+    if (out.encodingId == kEncodingId) { // unscrambled while copied
+        out.body.resize(bodyLength);
+        scrambleCopy(text.data() + bodyStart, out.body.data(), bodyLength, ScrambleDirection::Unscramble);
+    } else {
+        out.body.assign(text.substr(bodyStart, bodyLength));
+    }
+    return {};
+}
+
+} // namespace
+
+std::size_t FrameCutter::closingComma(const char* next, std::size_t n) const {
+    // Whether the ',' at next[j] ends the frame (see endsFrame): the four bytes seven before it are
+    // ",10=". They lie in `next` or, for a ',' among its first bytes, partly in the buffer (the
+    // frame holds at least its eight start bytes, so they exist).
+    const auto closes = [&](std::size_t j) {
+        if (j >= 7) return std::memcmp(next + j - 7, ",10=", 4) == 0;
+        char before[4];
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t at = fill_ + j - 7 + k; // the byte's place in the frame
+            before[k] = at < fill_ ? buffer_[at] : next[at - fill_];
+        }
+        return std::memcmp(before, ",10=", 4) == 0;
+    };
+    std::size_t j = 0;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    for (; j + 16 <= n; j += 16) {
+        unsigned hits = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(next + j)), comma)));
+        for (; hits; hits &= hits - 1) {
+            const std::size_t at = j + static_cast<std::size_t>(__builtin_ctz(hits));
+            if (closes(at)) return at + 1;
+        }
+    }
+#endif
+    for (; j < n; ++j)
+        if (next[j] == ',' && closes(j)) return j + 1;
+    return 0;
+}
+
 std::string readFrame(const char* frame, std::size_t length, ReceivedFrame& out) {
     out.body.clear();
     out.encodingId.clear();
@@ -178,39 +258,36 @@ std::string readFrame(const char* frame, std::size_t length, ReceivedFrame& out)
     // The trailer is ",10=ddd,"; the checksum covers everything before "10=".
     if (length < kFrameOverhead || text.substr(length - 8, 4) != ",10=") return "frame without checksum";
     std::size_t stated = 0;
-    if (!parseUnsigned(text.substr(length - 4, 3), stated)) return "checksum is not a number";
+    if (!plainDigits(frame + length - 4, 3, stated)) return "checksum is not a number";
     if (stated != checksum(frame, length - 7)) return "checksum mismatch";
 
-    std::size_t pos = 0;
+    std::size_t stated9 = 0;
     std::size_t bodyLength = 0;
+    if (fixedHeader(frame, stated9, bodyLength)) {
+        if (stated9 != length) return "frame length mismatch";
+        out.encodingId.assign(kEncodingId);
+        return readBody(text, kFixedHeaderLength, bodyLength, out);
+    }
+
+    std::size_t pos = 0;
     bool haveBodyLength = false;
     while (pos < length) {
         const std::size_t eq = findIn(text, '=', pos);
         if (eq == std::string_view::npos) return "header ends before tag 355";
         const std::string_view tag = text.substr(pos, eq - pos);
         if (tag == "355") {
-            const std::size_t bodyStart = eq + 1;
-            const std::size_t bodyEnd = text.rfind(",10=");
-            if (bodyEnd == std::string_view::npos || bodyEnd < bodyStart) return "body without end";
-            if (!haveBodyLength) return "frame without body length";
-            // A signature block may follow the body; the body length says where it ends.
-            if (bodyLength > bodyEnd - bodyStart) return "body length past the frame";
-            if (bodyStart + bodyLength != bodyEnd && text[bodyStart + bodyLength] != ',')
-                return "body length does not match the body";
-            if (out.encodingId == kEncodingId) { // unscrambled while copied
-                out.body.resize(bodyLength);
-                scrambleCopy(frame + bodyStart, out.body.data(), bodyLength, ScrambleDirection::Unscramble);
-            } else {
-                out.body.assign(text.substr(bodyStart, bodyLength));
+            if (!haveBodyLength) {
+                const std::size_t bodyEnd = text.rfind(",10=");
+                if (bodyEnd == std::string_view::npos || bodyEnd < eq + 1) return "body without end";
+                return "frame without body length";
             }
-            return {};
+            return readBody(text, eq + 1, bodyLength, out);
         }
         const std::size_t comma = findIn(text, ',', eq + 1);
         if (comma == std::string_view::npos) return "header ends before tag 355";
         const std::string_view value = text.substr(eq + 1, comma - eq - 1);
         if (tag == "8" && value != kBeginString) return "wrong begin string";
         if (tag == "9") {
-            std::size_t stated9 = 0;
             if (!parseUnsigned(value, stated9) || stated9 != length) return "frame length mismatch";
         } else if (tag == "354") {
             if (!parseUnsigned(value, bodyLength)) return "body length is not a number";

@@ -61,26 +61,21 @@ public:
                 i += kBeginLength;
                 continue;
             }
-            // Inside a frame whose start was checked, only a ',' can end it: the bytes up to the
-            // next one are copied at once (as far as the buffer has room), then the ',' is
-            // looked at here as push() would look at it.
+            // Inside a frame whose start was checked, only a ',' that closes ",10=ddd," can end it:
+            // the bytes up to that one (or as many as the buffer has room for) are copied at once.
             if (fill_ >= kBeginLength && fill_ < kMaxFrame) {
                 const std::size_t span = std::min(count - i, kMaxFrame - fill_);
-                const void* comma = std::memchr(data + i, ',', span);
-                const std::size_t plain = comma ? static_cast<std::size_t>(static_cast<const char*>(comma) - (data + i)) : span;
-                std::memcpy(buffer_ + fill_, data + i, plain);
-                fill_ += plain;
-                i += plain;
-                if (i == count) break;
-                if (comma) {
-                    buffer_[fill_++] = data[i++];
-                    if (endsFrame()) {
-                        frameLength_ = fill_;
-                        fill_ = 0;
-                        onFrame(buffer_, frameLength_);
-                    }
-                    continue;
+                const std::size_t end = closingComma(data + i, span);
+                const std::size_t taken = end ? end : span;
+                std::memcpy(buffer_ + fill_, data + i, taken);
+                fill_ += taken;
+                i += taken;
+                if (end) {
+                    frameLength_ = fill_;
+                    fill_ = 0;
+                    onFrame(buffer_, frameLength_);
                 }
+                continue;
             }
             switch (push(data[i++])) {
             case Step::Frame: onFrame(buffer_, frameLength_); break;
@@ -98,6 +93,9 @@ private:
     static constexpr std::size_t kBeginLength = 8;
     enum class Step { More, Frame, Overflow, BadStart };
     Step push(char byte);
+    // How many of the n bytes at next (which follow the fill_ bytes of the frame so far) go up to
+    // and including the ',' that ends the frame; 0 when none of them ends it.
+    std::size_t closingComma(const char* next, std::size_t n) const;
     // Whether the ',' just taken in ends the frame: it closes ",10=ddd,".
     bool endsFrame() const { return fill_ >= 10 && std::memcmp(buffer_ + fill_ - 8, ",10=", 4) == 0; }
 

@@ -1,5 +1,7 @@
 #include "brokel/wire/tag_table.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,56 +25,92 @@ bool copyText(std::array<char, TagTable::kTextSize>& text, std::size_t& length, 
     return true;
 }
 
-// Where the first ';' of text[0, n) lies (n: none). Sixteen bytes are compared at once where the
-// text has them, so a value costs one compare and no branch per byte; the last bytes of a body
-// are looked at one by one, so nothing past it is read.
-std::size_t findSeparator(const char* text, std::size_t n) {
-    std::size_t at = 0;
+// The '=' and ';' among 64 bytes of a body as bit masks (bit i: byte i), so that finding the next
+// one is a bit scan instead of a look at every byte. Fewer than 64 bytes (the last of a body) are
+// classified from a copy, so nothing past the body is read.
+struct Marks {
+    std::uint64_t equals = 0;
+    std::uint64_t semicolons = 0;
+};
+
+Marks classify(const char* bytes, std::size_t count) {
+    Marks marks;
 #if defined(__SSE2__)
-    const __m128i separator = _mm_set1_epi8(';');
-    for (; at + 16 <= n; at += 16) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, separator)));
-        if (hits) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+    alignas(16) char last[64];
+    if (count < 64) {
+        for (unsigned k = 0; k < 4; ++k) _mm_store_si128(reinterpret_cast<__m128i*>(last + 16 * k), _mm_setzero_si128());
+        std::memcpy(last, bytes, count);
+        bytes = last;
+    }
+    for (unsigned k = 0; k < 4; ++k) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * k));
+        const auto bits = [&](char c) {
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c)))))
+                   << (16 * k);
+        };
+        marks.equals |= bits('=');
+        marks.semicolons |= bits(';');
+    }
+#else
+    for (std::size_t k = 0; k < count; ++k) {
+        marks.equals |= static_cast<std::uint64_t>(bytes[k] == '=') << k;
+        marks.semicolons |= static_cast<std::uint64_t>(bytes[k] == ';') << k;
     }
 #endif
-    while (at < n && text[at] != ';') ++at;
-    return at;
+    return marks;
 }
 
-// A tag of one to three digits whose '=' lies within the sixteen bytes at text (which must be
-// readable): its value and the length of its digits, or false for anything else, which the
-// caller reads byte by byte.
-bool shortTag(const char* text, long& tag, std::size_t& digits) {
-#if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-    const unsigned equals = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('='))));
-    if (!equals) return false;
-    const unsigned n = static_cast<unsigned>(__builtin_ctz(equals));
-    const unsigned d0 = static_cast<unsigned char>(text[0]) - '0';
-    const unsigned d1 = static_cast<unsigned char>(text[1]) - '0';
-    const unsigned d2 = static_cast<unsigned char>(text[2]) - '0';
-    switch (n) {
-    case 1:
-        if (d0 > 9) return false;
-        tag = d0;
-        break;
-    case 2:
-        if (d0 > 9 || d1 > 9) return false;
-        tag = d0 * 10 + d1;
-        break;
-    case 3:
-        if (d0 > 9 || d1 > 9 || d2 > 9) return false;
-        tag = d0 * 100 + d1 * 10 + d2;
-        break;
-    default: return false;
+// The '=' and ';' of a whole body, classified 64 bytes at a time as the walk first reaches them
+// (it only ever moves forward).
+class Separators {
+public:
+    Separators(const char* text, std::size_t n) : text_(text), n_(n) {}
+
+    std::size_t nextEquals(std::size_t from) { return next<&Marks::equals>(from); }
+    std::size_t nextSemicolon(std::size_t from) { return next<&Marks::semicolons>(from); }
+
+private:
+    // Where the first marked byte at or after from lies; n when there is none.
+    template <std::uint64_t Marks::*Which>
+    std::size_t next(std::size_t from) {
+        while (from < n_) {
+            const std::size_t base = from & ~std::size_t{63};
+            if (base != base_) {
+                marks_ = classify(text_ + base, std::min<std::size_t>(64, n_ - base));
+                base_ = base;
+            }
+            const std::uint64_t bits = marks_.*Which >> (from - base);
+            if (bits) return from + static_cast<std::size_t>(__builtin_ctzll(bits));
+            from = base + 64;
+        }
+        return n_;
     }
-    digits = n;
-    return tag < TagTable::kTagCount;
-#else
-    (void)text, (void)tag, (void)digits;
-    return false;
-#endif
+
+    const char* text_;
+    std::size_t n_;
+    std::size_t base_ = ~std::size_t{0};
+    Marks marks_;
+};
+
+// A tag of one to three digits, text[0, n): its value, or -1 for anything else (the caller then
+// reads the tag byte by byte).
+long shortTag(const char* text, std::size_t n) {
+    const auto digit = [text](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(text[i])) - '0'; };
+    switch (n) {
+    case 1: {
+        const unsigned d0 = digit(0);
+        return d0 <= 9 ? static_cast<long>(d0) : -1;
+    }
+    case 2: {
+        const unsigned d0 = digit(0), d1 = digit(1);
+        return ((d0 <= 9) & (d1 <= 9)) ? static_cast<long>(d0 * 10 + d1) : -1;
+    }
+    case 3: {
+        const unsigned d0 = digit(0), d1 = digit(1), d2 = digit(2);
+        return ((d0 <= 9) & (d1 <= 9) & (d2 <= 9)) ? static_cast<long>(d0 * 100 + d1 * 10 + d2) : -1;
+    }
+    default: return -1;
+    }
 }
 
 } // namespace
@@ -179,15 +217,16 @@ bool TagTable::store(int tag, char* value, std::size_t valueLength, bool& inGrou
 bool TagTable::parse(char* body, std::size_t len) {
     clear();
     if (len == 0) return fail("empty body");
+    Separators separators(body, len);
     std::size_t pos = 0;
     while (pos < len) {
-        // Tag: a decimal number up to '='.
-        std::size_t eq = pos;
-        long tag = 0;
-        std::size_t digits = 0;
-        if (pos + 16 <= len && shortTag(body + pos, tag, digits)) {
-            eq = pos + digits;
-        } else {
+        // Tag: a decimal number up to '='. The usual one to three digits are taken at once; anything
+        // else is read byte by byte, which makes every refusal.
+        std::size_t eq = separators.nextEquals(pos);
+        long tag = eq < len ? shortTag(body + pos, eq - pos) : -1; // eq == len: no '=' left
+        if (tag < 0 || tag >= kTagCount) {
+            tag = 0;
+            eq = pos;
             while (eq < len && body[eq] >= '0' && body[eq] <= '9') {
                 tag = tag * 10 + (body[eq] - '0');
                 if (tag >= kTagCount) return fail("tag " + std::string(body + pos, eq + 1 - pos) + "... outside the tag table");
@@ -206,11 +245,10 @@ bool TagTable::parse(char* body, std::size_t len) {
             next = eq + 1 + want;
             if (next < len) ++next; // the separator byte
         } else {
-            const std::size_t rest = len - (eq + 1);
-            const std::size_t at = findSeparator(value, rest);
-            if (at < rest) {
-                valueLength = at;
-                next = eq + 1 + valueLength + 1;
+            const std::size_t at = separators.nextSemicolon(eq + 1);
+            if (at < len) {
+                valueLength = at - (eq + 1);
+                next = at + 1;
             } else {
                 valueLength = len - (eq + 1);
                 // An empty value at the very end without ';' is missing.
