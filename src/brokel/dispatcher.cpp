@@ -52,10 +52,10 @@ void OrderClient::fillHandlerTable() {
     set(2, {13}, &OrderClient::onPositionDetail);
 }
 
-void OrderClient::dispatch(std::string body) {
+void OrderClient::dispatch(std::string_view body) {
     currentClass_ = 0;
     currentSubtype_ = 0;
-    body_ = std::move(body);
+    body_.assign(body);
     if (!tags_.parse(body_.data(), body_.size())) {
         debug(kDebugParse, "******** ParseString Error *******");
         debug(kDebugParse, "ParseString: %s", tags_.error().c_str());

@@ -44,17 +44,20 @@ bool dateMatches(const OrderRecord& e, const OrderRecord& p) {
 
 namespace {
 
-// A key's 64-bit FNV-1a hash, taken over "kind|branch|account|value" without writing the text.
+// A key's 64-bit FNV-1a hash, taken over "branch|account|kind|value" without writing the text.
 class KeyHash {
 public:
-    explicit KeyHash(char kind) { add(std::string_view(&kind, 1)); }
+    KeyHash& add(char c) {
+        hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return *this;
+    }
     KeyHash& add(std::string_view text) {
-        for (const char c : text) hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        for (const char c : text) add(c);
         return *this;
     }
     // A NUL-terminated field, hashed without measuring it first.
     KeyHash& add(const char* text) {
-        for (; *text; ++text) hash_ = (hash_ ^ static_cast<unsigned char>(*text)) * 1099511628211ull;
+        for (; *text; ++text) add(*text);
         return *this;
     }
     uint64_t value() const { return hash_; }
@@ -63,43 +66,60 @@ private:
     uint64_t hash_ = 14695981039346656037ull;
 };
 
-// value: a NUL-terminated field or a view.
-template <typename Text>
-uint64_t indexKey(char kind, const OrderRecord& r, const Text& value) {
-    return KeyHash(kind).add("|").add(r.BranchNo).add("|").add(r.Account).add("|").add(value).value();
-}
+} // namespace
 
-// Calls onKey(key) with the hash of each key an order can be found under.
-template <typename OnKey>
-void forEachIdentityKey(const OrderRecord& r, OnKey&& onKey) {
-    if (present(r.OrderSheet)) onKey(indexKey('s', r, r.OrderSheet));
-    if (r.KeyNo[0]) onKey(indexKey('k', r, r.KeyNo));
-    if (r.OrderSerialCopy[0]) onKey(indexKey('o', r, r.OrderSerialCopy));
+OrderBook::IdentityKeys OrderBook::identityKeys(const OrderRecord& r) {
+    IdentityKeys keys;
+    // Every key of a record shares its "branch|account|" start: hashed once.
+    KeyHash account;
+    account.add(r.BranchNo).add('|').add(r.Account).add('|');
+    const auto put = [&](int slot, char kind, const auto& value) {
+        keys.hash[slot] = KeyHash(account).add(kind).add('|').add(value).value();
+        keys.present |= static_cast<uint8_t>(1u << slot);
+    };
+    if (present(r.OrderSheet)) put(0, 's', r.OrderSheet);
+    if (r.KeyNo[0]) put(1, 'k', r.KeyNo);
+    if (r.OrderSerialCopy[0]) put(2, 'o', r.OrderSerialCopy);
     if (r.Tag207 != 0) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, r.Tag207).ptr;
-        onKey(indexKey('7', r, std::string_view(digits, static_cast<std::size_t>(end - digits))));
+        put(3, '7', std::string_view(digits, static_cast<std::size_t>(end - digits)));
     }
-    if (r.OrderNo[0]) onKey(indexKey('n', r, r.OrderNo));
+    if (r.OrderNo[0]) put(4, 'n', r.OrderNo);
+    return keys;
 }
 
-} // namespace
-
 void OrderBook::touch(OrderEntry& e) {
-    forEachIdentityKey(e.Main, [&](uint64_t key) { index_.add(key, &e); });
-    if (e.Main.Tag166 != 0 && std::find(held_.begin(), held_.end(), &e) == held_.end()) held_.push_back(&e);
+    if (e.Seq >= listed_.size()) listed_.resize(e.Seq + 1);
+    // Most merges leave the keys as they were: only a key not listed yet costs an index probe.
+    IdentityKeys& listed = listed_[e.Seq];
+    const IdentityKeys keys = identityKeys(e.Main);
+    for (int slot = 0; slot < IdentityKeys::kCount; ++slot) {
+        const uint8_t bit = static_cast<uint8_t>(1u << slot);
+        if (!(keys.present & bit) || ((listed.present & bit) && listed.hash[slot] == keys.hash[slot])) continue;
+        index_.add(keys.hash[slot], &e);
+        listed.hash[slot] = keys.hash[slot];
+        listed.present |= bit;
+    }
+    if (e.Main.Tag166 != 0 && !listed.held) {
+        held_.push_back(&e);
+        listed.held = true;
+    }
 }
 
 void OrderBook::rebuildIndex() {
     index_.clear();
     held_.clear();
+    listed_.assign(nextSeq_, IdentityKeys{});
     for (auto& e : entries_) touch(*e);
 }
 
 OrderEntry* OrderBook::findOrder(const OrderRecord& p) const {
     std::vector<OrderEntry*>& candidates = candidateScratch_;
     candidates.clear();
-    forEachIdentityKey(p, [&](uint64_t key) { index_.forEach(key, [&](OrderEntry* e) { candidates.push_back(e); }); });
+    const IdentityKeys keys = identityKeys(p);
+    for (int slot = 0; slot < IdentityKeys::kCount; ++slot)
+        if (keys.present & (1u << slot)) index_.forEach(keys.hash[slot], [&](OrderEntry* e) { candidates.push_back(e); });
     if (p.Tag166 != 0) candidates.insert(candidates.end(), held_.begin(), held_.end());
     std::sort(candidates.begin(), candidates.end(), [](const OrderEntry* a, const OrderEntry* b) { return a->Seq < b->Seq; });
     candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
@@ -159,9 +179,8 @@ int OrderBook::findDealRow(const OrderEntry& e, const OrderRecord& r) {
 }
 
 OrderEntry& OrderBook::addEntry(const OrderRecord& r) {
-    auto entry = std::make_unique<OrderEntry>();
+    auto entry = makeInPool<OrderEntry>(pool_.get(), pool_.get(), r);
     entry->Seq = nextSeq_++;
-    entry->Main = r;
     entry->Main.Owner = entry.get();
     entries_.push_back(std::move(entry));
     touch(*entries_.back());
@@ -175,7 +194,7 @@ OrderEntry* OrderBook::findBySerial(const char* serial) const {
 }
 
 OrderRecord& OrderBook::logCopy(const OrderRecord& r, OrderEntry* e) {
-    auto copy = std::make_unique<OrderRecord>(r);
+    auto copy = makeInPool<OrderRecord>(pool_.get(), r);
     copy->Owner = e;
     reportLog_.push_back(std::move(copy));
     return *reportLog_.back();
@@ -198,6 +217,8 @@ ConditionRow& OrderBook::addCondition(int32_t date, int32_t serial) {
 void OrderBook::clear() {
     index_.clear();
     held_.clear();
+    listed_.clear();
+    nextSeq_ = 0;
     entries_.clear();
     reportLog_.clear();
     conditions_.clear();
@@ -209,8 +230,8 @@ void OrderBook::clearAccount(char type, const std::string& branch, const std::st
                AccountBook::typeMatches(type, e->Main.lType);
     };
     // Copies in the report log refer to their entry: they go with it.
-    std::erase_if(reportLog_, [&](const std::unique_ptr<OrderRecord>& r) { return ofAccount(r->Owner); });
-    std::erase_if(entries_, [&](const std::unique_ptr<OrderEntry>& e) { return ofAccount(e.get()); });
+    std::erase_if(reportLog_, [&](const PoolPtr<OrderRecord>& r) { return ofAccount(r->Owner); });
+    std::erase_if(entries_, [&](const PoolPtr<OrderEntry>& e) { return ofAccount(e.get()); });
     rebuildIndex();
 }
 

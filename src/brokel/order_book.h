@@ -37,8 +37,8 @@ public:
     ConditionRow* findCondition(int32_t date, int32_t serial) const;
     ConditionRow& addCondition(int32_t date, int32_t serial);
 
-    const std::vector<std::unique_ptr<OrderEntry>>& entries() const { return entries_; }
-    const std::vector<std::unique_ptr<OrderRecord>>& reportLog() const { return reportLog_; }
+    const std::vector<PoolPtr<OrderEntry>>& entries() const { return entries_; }
+    const std::vector<PoolPtr<OrderRecord>>& reportLog() const { return reportLog_; }
     void clear();
     // Drops the entries of one account (type by the account-type rule).
     void clearAccount(char type, const std::string& branch, const std::string& account);
@@ -54,18 +54,32 @@ public:
     static std::string averageDealPrice(const OrderEntry& e, int decimals);
 
 private:
+    // The hashes of the keys an order can be found under (order sheet, key, serial, condition
+    // number, long order number), each slot filled when the record has that key.
+    struct IdentityKeys {
+        static constexpr int kCount = 5;
+        uint64_t hash[kCount] = {};
+        uint8_t present = 0; // bit per filled slot
+        bool held = false;   // (as listed) the entry is in held_
+    };
+    static IdentityKeys identityKeys(const OrderRecord& r);
     void rebuildIndex();
 
-    std::vector<std::unique_ptr<OrderEntry>> entries_;
+    // Entries, their rows and the report log live here; declared first, so it goes last.
+    std::unique_ptr<RecordPool> pool_ = std::make_unique<RecordPool>();
+    std::vector<PoolPtr<OrderEntry>> entries_;
     // Entries by the hash of each identity key ("kind|branch|account|value"). An entry may also
     // stay listed under a key it no longer has, and two keys may share a hash: candidates are
     // always tested with the full rule.
     basic::EntryIndex<OrderEntry> index_;
     std::vector<OrderEntry*> held_; // entries that carried a held-order number
+    // By entry Seq: the last key of each kind the entry was listed under, so that a merge that
+    // kept the keys adds nothing to the index.
+    std::vector<IdentityKeys> listed_;
     // Scratch of the look-ups, kept to spare an allocation per look-up.
     mutable std::vector<OrderEntry*> candidateScratch_;
     uint64_t nextSeq_ = 0;
-    std::vector<std::unique_ptr<OrderRecord>> reportLog_;
+    std::vector<PoolPtr<OrderRecord>> reportLog_;
     std::vector<std::unique_ptr<ConditionRow>> conditions_;
 };
 

@@ -230,7 +230,7 @@ void OrderClient::handleFrame(const char* frame, std::size_t length) {
         debug(kDebugReceived, "%s", masked.c_str());
         routineLog_.write(RoutineLog::kRecv, masked);
     }
-    dispatch(std::move(received.body));
+    dispatch(received.body);
 }
 
 } // namespace brokel

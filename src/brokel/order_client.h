@@ -131,8 +131,9 @@ public:
     void readBytes(const char* bytes, std::size_t count);
     // Frame handler: checks one frame, recovers its body and dispatches it.
     void handleFrame(const char* frame, std::size_t length);
-    // Reply dispatcher: splits a plain body into the tag table and runs its handler.
-    void dispatch(std::string body);
+    // Reply dispatcher: splits a plain body into the tag table and runs its handler. The body is
+    // copied into a buffer the client keeps (the split writes into it; no allocation per reply).
+    void dispatch(std::string_view body);
 
     // DebugEvent, formatted only while the switch is on and a DebugEvent is registered.
     void debug(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));

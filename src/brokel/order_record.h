@@ -2,6 +2,7 @@
 // One order state, action row, deal row or error row of the order book, as read from one order
 // reply; and the book's order with its rows.
 
+#include "brokel/record_pool.h"
 #include "brokel/wire/tag_table.h"
 
 #include <cstdint>
@@ -108,7 +109,16 @@ struct ConditionRow {
     char Message[64] = {};
 };
 
+// An entry's rows; in the book they live in its RecordPool.
+using RecordRows = std::vector<OrderRecord, PoolAllocator<OrderRecord>>;
+
 struct OrderEntry {
+    OrderEntry() = default;
+    // An entry for the order main whose rows are kept in pool.
+    OrderEntry(RecordPool* pool, const OrderRecord& main)
+        : Main(main), Deals(PoolAllocator<OrderRecord>(pool)), Actions(PoolAllocator<OrderRecord>(pool)),
+          Errors(PoolAllocator<OrderRecord>(pool)) {}
+
     uint64_t Seq = 0; // place in the book
     OrderRecord Main;
     ConditionRow* CondRef = nullptr;
@@ -118,9 +128,9 @@ struct OrderEntry {
     const SymbolRow* SymbolRef = nullptr;
     const SymbolRow* SymbolRef2 = nullptr;
     const ClassRow* CategoryRef = nullptr;
-    std::vector<OrderRecord> Deals;
-    std::vector<OrderRecord> Actions;
-    std::vector<OrderRecord> Errors;
+    RecordRows Deals;
+    RecordRows Actions;
+    RecordRows Errors;
     int PendingRow = -1;  // index into Actions
     int AcceptedRow = -1; // index into Actions
 };

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <strings.h>
@@ -39,6 +40,22 @@ constexpr TextKind kTextKinds[] = {
     {2, 21, true, 1, "\x9av\xca\xb7\xb3\xc9\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(2-21): Flag=%d"},
 };
 
+// The length of a record's text field: up to its NUL or its size, looked at eight bytes at a
+// time (a byte of a word is zero where the borrow of word - 0x01.. reaches its top bit first).
+template <std::size_t M>
+std::size_t fieldLength(const char (&value)[M]) {
+    std::size_t n = 0;
+    for (; n + 8 <= M; n += 8) {
+        uint64_t word;
+        std::memcpy(&word, value + n, 8);
+        const uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+        if (zero) return n + static_cast<std::size_t>(std::countr_zero(zero) >> 3);
+    }
+    for (; n < M; ++n)
+        if (!value[n]) return n;
+    return M;
+}
+
 // Builds "key@value;" texts into a buffer kept from text to text (its room stays: no allocation
 // once it has grown to the longest text). Keys are literals, copied with their length known;
 // numbers and record fields are written straight into the buffer.
@@ -64,16 +81,14 @@ public:
         *at = value;
         close(at + 1);
     }
-    // A record's text field: up to its NUL or its size.
+    // A record's text field: up to its NUL or its size. The whole field is copied at once (its
+    // size is known, so the copy is a few wide moves) and the bytes past its end are written over
+    // by what follows.
     template <std::size_t N, std::size_t M>
     void field(const char (&key)[N], const char (&value)[M]) {
         char* at = open(key, M);
-        std::size_t n = 0;
-        while (n < M && value[n]) {
-            at[n] = value[n];
-            ++n;
-        }
-        close(at + n);
+        std::memcpy(at, value, M);
+        close(at + fieldLength(value));
     }
     template <std::size_t N>
     void pairIf(const char (&key)[N], char value) {
