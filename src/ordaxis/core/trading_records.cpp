@@ -1,6 +1,7 @@
 #include "ordaxis/core/trading_records.h"
 
 #include "basic/langtext.h"
+#include "ordaxis/core/block_arena.h"
 #include "ordaxis/core/event_text.h"
 
 #include <cstdlib>
@@ -115,7 +116,27 @@ void forEachPair(const char* text, Store store)
     }
 }
 
+BlockArena& rowArena()
+{
+    // Never destroyed: rows kept by other static objects may outlive it otherwise.
+    static BlockArena* const arena = new BlockArena(sizeof(tagORDERREPORT));
+    return *arena;
+}
+
 } // namespace
+
+void* tagORDERREPORT::operator new(std::size_t size)
+{
+    return size == sizeof(tagORDERREPORT) ? rowArena().allocate() : ::operator new(size);
+}
+
+void tagORDERREPORT::operator delete(void* row, std::size_t size) noexcept
+{
+    if (size == sizeof(tagORDERREPORT))
+        rowArena().deallocate(row);
+    else
+        ::operator delete(row);
+}
 
 std::int32_t AccountTypeOrder(char accountType)
 {

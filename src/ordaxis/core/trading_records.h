@@ -6,6 +6,7 @@
 
 #include "ordaxis/core/char_buf.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class KtLangText;
@@ -13,6 +14,11 @@ class KtLangText;
 namespace ordaxis {
 
 struct tagORDERREPORT {
+    // Rows are made by the thousand (four per order): they come from a block arena of huge-page
+    // chunks rather than the general heap (block_arena.h).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* row, std::size_t size) noexcept;
+
     std::int32_t merged = -999;
     std::int32_t tmno = -1;
     char mttype = 0;
