@@ -295,7 +295,8 @@ void BM_InProcessPath(benchmark::State& state)
 {
     quonda::CQuondaCtrl& ctrl = control();
     const Recording& rec = recording(static_cast<int>(state.range(0)));
-    quonda::FrameReassembler reassembler([&](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); });
+    quonda::FrameReassembler reassembler([&](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); },
+                                         [&](const quonda::FrameSpan* f, int n) { ctrl.LookAhead(f, n); });
     auto pass = [&] {
         for (size_t at = 0; at < rec.bytes.size(); at += kPiece)
             reassembler.pumpPiece(rec.bytes.data() + at, static_cast<int>(std::min<size_t>(kPiece, rec.bytes.size() - at)));

@@ -34,6 +34,11 @@ void FrameReassembler::reassemble(const uint8_t* p, int n)
         drop(n);
         return;
     }
+    // The whole frames are gathered first and handed on in order before what ends the piece
+    // (a partial frame kept, garbage dropped) is dealt with, as when each went on at once. The
+    // partial frame completed here is only overwritten after the batch has been handed on.
+    FrameSpan batch[kBatch];
+    int count = 0;
     if (held_ > 0) {
         const int length = held_ == 1 ? p[0] : partial_[1];
         if (length < kMinFrame) {
@@ -49,34 +54,50 @@ void FrameReassembler::reassemble(const uint8_t* p, int n)
         }
         std::memcpy(partial_ + held_, p, static_cast<size_t>(needed));
         held_ = 0;
-        handler_(partial_, length);
+        batch[count++] = {partial_, length};
         p += needed;
         n -= needed;
     }
     while (n > 0) {
         if (p[0] != 0xFF) {
+            flush(batch, count);
             drop(n);
             return;
         }
         if (n == 1) {
+            flush(batch, count);
             partial_[0] = 0xFF;
             held_ = 1;
             return;
         }
         const int length = p[1];
         if (length < kMinFrame) {
+            flush(batch, count);
             drop(n);
             return;
         }
         if (length > n) {
+            flush(batch, count);
             std::memcpy(partial_, p, static_cast<size_t>(n));
             held_ = n;
             return;
         }
-        handler_(p, length);
+        batch[count++] = {p, length};
+        if (count == kBatch)
+            flush(batch, count);
         p += length;
         n -= length;
     }
+    flush(batch, count);
+}
+
+void FrameReassembler::flush(FrameSpan* batch, int& count)
+{
+    if (count > 1 && lookAhead_)
+        lookAhead_(batch, count);
+    for (int i = 0; i < count; ++i)
+        handler_(batch[i].data, batch[i].length);
+    count = 0;
 }
 
 } // namespace quonda

@@ -9,11 +9,24 @@
 
 namespace quonda {
 
+struct FrameSpan {
+    const uint8_t* data;
+    int length;
+};
+
 class FrameReassembler {
 public:
     using FrameHandler = std::function<void(const uint8_t* frame, int length)>;
+    // Shown the whole frames of a piece (up to kBatch at a time) before the handler takes them
+    // one by one, in order: a chance to start fetching what they will touch, so that the cache
+    // misses of several frames overlap instead of following each other.
+    using LookAhead = std::function<void(const FrameSpan* frames, int count)>;
+    static constexpr int kBatch = 16;
 
-    explicit FrameReassembler(FrameHandler handler) : handler_(std::move(handler)) {}
+    explicit FrameReassembler(FrameHandler handler, LookAhead lookAhead = {})
+        : handler_(std::move(handler)), lookAhead_(std::move(lookAhead))
+    {
+    }
 
     // One received piece, as the receive queue delivers it.
     void pumpPiece(const uint8_t* piece, int count);
@@ -30,8 +43,11 @@ public:
 
 private:
     void drop(int n);
+    // Hands the batch to the look-ahead, then each frame to the handler; empties it.
+    void flush(FrameSpan* batch, int& count);
 
     FrameHandler handler_;
+    LookAhead lookAhead_;
     uint8_t partial_[263] = {};
     int held_ = 0; // bytes of the partial frame; 0 when none is pending
     uint64_t droppedBytes_ = 0;

@@ -79,7 +79,8 @@ private:
 
 CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     : wnd_(std::make_unique<ControlWnd>(*this)),
-      reassembler_([this](const uint8_t* f, int n) { HandleFrame(f, n); })
+      reassembler_([this](const uint8_t* f, int n) { HandleFrame(f, n); },
+                   [this](const FrameSpan* frames, int count) { LookAhead(frames, count); })
 {
     g_instance = this;
     wnd_->setClock(clock);

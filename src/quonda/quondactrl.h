@@ -213,6 +213,9 @@ public:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     // Every whole frame, from reassembly, a whole piece, a download or ResolveSerCmdUser.
     int HandleFrame(const uint8_t* frame, int length);
+    // Shown the frames of a received piece before HandleFrame takes them: starts fetching the
+    // registrations their quote frames are for.
+    void LookAhead(const FrameSpan* frames, int count);
 
 private:
     class ControlWnd;

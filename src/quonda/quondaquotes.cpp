@@ -39,6 +39,25 @@ void CQuondaCtrl::bindQuotes()
                                  [this] { quotes_.Commit(); }});
 }
 
+void CQuondaCtrl::LookAhead(const FrameSpan* frames, int count)
+{
+    quotes::QuoteRegistry::QuoteKey keys[FrameReassembler::kBatch];
+    int quoteFrames = 0;
+    for (int i = 0; i < count && quoteFrames < FrameReassembler::kBatch; ++i) {
+        const uint8_t* frame = frames[i].data;
+        const int length = frames[i].length;
+        const int type = mainTypeOffset(frame, length);
+        if (type < 4 || type + 1 >= length - 1) continue;
+        // The quote frames as the resolver table routes them: main type 1 and 5, and the long
+        // form 19 with sub type 1 or 5.
+        const int mainType = frame[type] == 19 ? frame[type + 1] : frame[type];
+        if (mainType != 1 && mainType != 5) continue;
+        keys[quoteFrames++] = {frame[2], {reinterpret_cast<const char*>(frame + 3), static_cast<size_t>(type - 3)},
+                               mainType == 1 ? 0 : 1};
+    }
+    if (quoteFrames > 0) quotes_.FetchAhead(keys, quoteFrames);
+}
+
 int64_t CQuondaCtrl::GetBasicsData(int32_t dataId, int32_t index)
 {
     return quotes_.GetBasicsData(dataId, index);

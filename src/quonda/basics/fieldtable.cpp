@@ -37,7 +37,7 @@ void EmptyFieldValues(_BUFSLOT& table, int32_t count)
     }
 }
 
-void BuildFieldIndex(FieldTableRef t)
+void BuildFieldIndex(const FieldTableRef& t)
 {
     const int32_t n = heldRecords(t);
     const int32_t length = n > 0 ? records(t)[n - 1].Id + 1 : 0;
@@ -57,7 +57,7 @@ void BuildFieldIndex(FieldTableRef t)
     t.indexLength = length;
 }
 
-void MergeFieldRecords(FieldTableRef t, const _QTEFIELD* incoming, int32_t count, bool replace)
+void MergeFieldRecords(const FieldTableRef& t, const _QTEFIELD* incoming, int32_t count, bool replace)
 {
     if (count <= 0 || incoming == nullptr)
         return;
@@ -84,7 +84,7 @@ void MergeFieldRecords(FieldTableRef t, const _QTEFIELD* incoming, int32_t count
     t.count = static_cast<int32_t>(merged.size());
 }
 
-bool ApplyFieldUpdates(FieldTableRef t, const _QTEFIELD* incoming, int32_t count, uint8_t* changed)
+bool ApplyFieldUpdates(const FieldTableRef& t, const _QTEFIELD* incoming, int32_t count, uint8_t* changed)
 {
     if (changed != nullptr)
         *changed = 0;

@@ -22,18 +22,18 @@ constexpr uint16_t kNoField = 0xFFFF;
 
 // Rebuilds the index from the table: length = id of the last record + 1. An empty table (or
 // one whose last id is negative) gets an empty index.
-void BuildFieldIndex(FieldTableRef t);
+void BuildFieldIndex(const FieldTableRef& t);
 
 // Merges count records into the table. With replace, the table becomes a copy of them.
 // Without, a record whose id is in the table overwrites it in place; the others are appended
 // in arrival order. Count 0 (or null records) changes nothing. The index is not rebuilt.
-void MergeFieldRecords(FieldTableRef t, const _QTEFIELD* records, int32_t count, bool replace);
+void MergeFieldRecords(const FieldTableRef& t, const _QTEFIELD* records, int32_t count, bool replace);
 
 // Overwrites table records through the index. Returns false at the first record whose id has
 // no indexed position (the records before it stay applied), true after the last. The changed
 // flag (when given) is cleared first and set when a record with id 20 carries 2 or one with
 // id 38 carries a value with bit 4 set.
-bool ApplyFieldUpdates(FieldTableRef t, const _QTEFIELD* records, int32_t count, uint8_t* changed);
+bool ApplyFieldUpdates(const FieldTableRef& t, const _QTEFIELD* records, int32_t count, uint8_t* changed);
 
 // Gives the first count records of a table of field records (never more than the slot holds)
 // the empty value, keeping their ids: integer -1 and the double whose bits are all set.

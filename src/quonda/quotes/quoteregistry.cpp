@@ -186,10 +186,24 @@ uint64_t quoteHash(uint16_t mExch, std::string_view code)
         h = (h ^ w) * kMul;
         h ^= h >> 29;
     }
+    // The last 1-7 bytes by fixed-size (possibly overlapping) loads: a copy of a variable
+    // count into a word would have to wait for its byte stores before the word could be read.
+    const size_t rest = code.size() - at;
+    const auto* p = reinterpret_cast<const unsigned char*>(code.data() + at);
     uint64_t tail = 0;
-    std::memcpy(&tail, code.data() + at, code.size() - at);
+    if (rest >= 4) {
+        uint32_t first, last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + rest - 4, 4);
+        tail = first | static_cast<uint64_t>(last) << 32;
+    } else if (rest > 0) {
+        tail = p[0] | static_cast<uint64_t>(p[rest / 2]) << 8 | static_cast<uint64_t>(p[rest - 1]) << 16;
+    }
     h = (h ^ tail) * kMul;
-    return h ^ (h >> 32);
+    // The slot is taken from the low bits, which a product draws only from the low bits of its
+    // factors: fold the high half down and multiply again, so that every byte reaches them.
+    h = (h ^ (h >> 33)) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 33);
 }
 
 } // namespace
@@ -222,6 +236,7 @@ void QuoteRegistry::rebuildIndex()
     }
     indexStale = false;
     indexedCount = table.GetCount();
+    ++indexGeneration;
 }
 
 const QuoteRegistry::IndexSlot* QuoteRegistry::findSlot(uint16_t mExch, std::string_view code, uint64_t h) const
@@ -245,12 +260,72 @@ _REGQUOTE* QuoteRegistry::FindForQuote(uint16_t mExch, std::string_view code, in
 {
     if (indexStale || indexedCount != table.GetCount())
         rebuildIndex();
-    const IndexSlot* slot = findSlot(mExch, code, quoteHash(mExch, code));
+    const IndexSlot* slot = nullptr;
+    if (!foundAhead(mExch, code, slot))
+        slot = findSlot(mExch, code, quoteHash(mExch, code));
     if (slot == nullptr)
         return nullptr;
     if (position != nullptr)
         *position = slot->position;
     return slot->reg;
+}
+
+void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
+{
+    if (indexStale || indexedCount != table.GetCount())
+        rebuildIndex();
+    count = std::min(count, kAhead);
+    uint64_t hashes[kAhead];
+    const size_t mask = quoteIndex.size() - 1;
+    for (int i = 0; i < count; ++i) {
+        hashes[i] = quoteHash(keys[i].exch, keys[i].code);
+        __builtin_prefetch(&quoteIndex[hashes[i] & mask]);
+    }
+    for (int i = 0; i < count; ++i) {
+        const IndexSlot* slot = findSlot(keys[i].exch, keys[i].code, hashes[i]);
+        ahead.found[i] = {keys[i].code.data(), slot};
+        if (slot == nullptr)
+            continue;
+        // The block pointers, the counts and the holders: every line from the first field
+        // table's slot to the holders (steps below a line, wherever the record starts).
+        const auto* bytes = reinterpret_cast<const char*>(slot->reg);
+        __builtin_prefetch(bytes + offsetof(_REGQUOTE, Field));
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(bytes + 112);
+        __builtin_prefetch(bytes + offsetof(_REGQUOTE, Holders0) + 1);
+    }
+    ahead.count = count;
+    ahead.next = 0;
+    ahead.generation = indexGeneration;
+    for (int i = 0; i < count; ++i) {
+        if (ahead.found[i].slot == nullptr)
+            continue;
+        const _REGQUOTE* reg = ahead.found[i].slot->reg;
+        const int kind = keys[i].kind;
+        __builtin_prefetch(reg->Index[kind].data);
+        __builtin_prefetch(reg->Field[kind].data);
+        __builtin_prefetch(reg->Last[kind].data, 1);
+    }
+}
+
+bool QuoteRegistry::foundAhead(uint16_t mExch, std::string_view code, const IndexSlot*& slot)
+{
+    if (ahead.generation != indexGeneration)
+        return false;
+    // The frames come in the order they were shown; one that was not resolved is passed over.
+    for (int i = ahead.next; i < ahead.count; ++i) {
+        if (ahead.found[i].code != code.data())
+            continue;
+        ahead.next = i + 1;
+        slot = ahead.found[i].slot;
+        // Whatever was found is checked again against the key: the bytes are the frame's own.
+        if (slot != nullptr
+            && !(slot->exch == mExch && slot->length == code.size() && code.size() <= IndexSlot::kInline
+                 && std::memcmp(slot->code, code.data(), code.size()) == 0))
+            return false;
+        return slot != nullptr;
+    }
+    return false;
 }
 
 void QuoteRegistry::sendFrame(_REGQUOTE* reg, int kind, bool closing)

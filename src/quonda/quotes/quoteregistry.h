@@ -77,6 +77,17 @@ public:
     // FindQuoteReg(exchange, any, code) gives, found through an index by exchange and code
     // instead of a search of the code order. Position receives its index in the table.
     _REGQUOTE* FindForQuote(uint16_t mExch, std::string_view code, int* position = nullptr);
+    // A quote frame about to be resolved: its main exchange, code and quote kind.
+    struct QuoteKey {
+        uint16_t exch;
+        std::string_view code;
+        int kind;
+    };
+    // Starts fetching what resolving these frames will read: their index slots, then their
+    // registrations, then the registrations' blocks of the frame's kind. With thousands of
+    // registrations each is a cache miss that depends on the one before; for a batch they
+    // overlap. Changes nothing.
+    void FetchAhead(const QuoteKey* keys, int count);
     // Counts a holder and sends the frame of the first; with repeat, sends without counting.
     _REGQUOTE* SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat);
 
@@ -118,6 +129,9 @@ private:
     };
     static_assert(sizeof(IndexSlot) == 48);
     const IndexSlot* findSlot(uint16_t mExch, std::string_view code, uint64_t hash) const;
+    // The slot FetchAhead found for this frame's code (same bytes, same index), when it is one
+    // of the frames it was shown; a slot found is checked against the key once more.
+    bool foundAhead(uint16_t mExch, std::string_view code, const IndexSlot*& slot);
 
     basics::BasicsTables& tables;
     Sender send;
@@ -128,6 +142,19 @@ private:
     std::vector<IndexSlot> quoteIndex;
     bool indexStale = true;
     int indexedCount = -1;
+    uint64_t indexGeneration = 0; // counts rebuilds: slots found before one are void after it
+    // What FetchAhead found for the frames it was shown, by the address of each frame's code.
+    static constexpr int kAhead = 32;
+    struct Ahead {
+        struct Found {
+            const char* code;
+            const IndexSlot* slot;
+        };
+        Found found[kAhead];
+        int count = 0;
+        int next = 0;
+        uint64_t generation = ~0ull;
+    } ahead;
 };
 
 } // namespace quotes

@@ -55,6 +55,48 @@ TEST(FrameReassembly, FramesSplitAtEveryByteBoundaryComeBackWhole)
     }
 }
 
+TEST(FrameReassembly, TheLookAheadSeesEachPiecesWholeFramesBeforeTheHandlerTakesThem)
+{
+    // Per piece: a frame completed from the last piece, 20 whole frames (more than one batch),
+    // and the start of the next; then garbage after two frames.
+    std::vector<Bytes> sent;
+    Bytes stream;
+    for (int i = 0; i < 44; ++i) {
+        sent.push_back(frame(9 + i % 5, static_cast<uint8_t>(1 + i % 3)));
+        stream.insert(stream.end(), sent.back().begin(), sent.back().end());
+    }
+    std::vector<Bytes> shown, handled;
+    std::vector<size_t> shownBeforeHandled; // frames shown when each was handled
+    FrameReassembler r([&](const uint8_t* p, int n) {
+        handled.emplace_back(p, p + n);
+        shownBeforeHandled.push_back(shown.size());
+    }, [&](const FrameSpan* frames, int count) {
+        EXPECT_LE(count, FrameReassembler::kBatch);
+        for (int i = 0; i < count; ++i)
+            shown.emplace_back(frames[i].data, frames[i].data + frames[i].length);
+    });
+    const size_t half = stream.size() / 2 + 3; // inside a frame
+    r.pumpPiece(stream.data(), static_cast<int>(half));
+    r.pumpPiece(stream.data() + half, static_cast<int>(stream.size() - half));
+    EXPECT_EQ(handled, sent);
+    EXPECT_EQ(shown, sent); // in order, the completed partial frame too, each once
+    for (size_t i = 0; i < handled.size(); ++i)
+        EXPECT_GT(shownBeforeHandled[i], i) << i;
+
+    Bytes tail = frame(9, 1);
+    const Bytes second = frame(12, 5);
+    tail.insert(tail.end(), second.begin(), second.end());
+    tail.push_back(0x00);
+    tail.push_back(0xFF);
+    shown.clear();
+    handled.clear();
+    r.pumpPiece(tail.data(), static_cast<int>(tail.size()));
+    EXPECT_EQ(handled, (std::vector<Bytes>{frame(9, 1), second}));
+    EXPECT_EQ(shown, handled);
+    EXPECT_EQ(r.droppedBytes(), 2u);
+    EXPECT_FALSE(r.partialPending());
+}
+
 TEST(FrameReassembly, PiecesOfTheReceiveQueue)
 {
     // A 260-byte piece with one 255-byte frame and the first 5 bytes of the next.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 using quotes::kBothKinds;
@@ -266,6 +267,47 @@ TEST_F(Registry, QuoteIndexAgreesWithTheCodeOrderThroughEveryChange)
     ASSERT_EQ(next.registry.Table().GetCount(), 1);
     agree(next.registry, "committed");
     EXPECT_EQ(next.registry.FindForQuote(1, "2330"), nullptr);
+}
+
+TEST_F(Registry, FramesLookedUpAheadResolveAsWithoutThroughChangesAndReusedBuffers)
+{
+    registry.RegSymbol2(tsmc, 0);
+    registry.RegSymbol2(future, 0);
+    // Codes in one buffer, as frames of a piece lie: 2330, TXF, 9999 (not registered).
+    char piece[] = "2330TXF9999";
+    const std::string_view a(piece, 4), b(piece + 4, 3), none(piece + 7, 4);
+    using Key = quotes::QuoteRegistry::QuoteKey;
+    const Key keys[] = {{1, a, 0}, {2, b, 0}, {1, none, 1}};
+    auto expected = [&](uint16_t exch, std::string_view code) {
+        return registry.FindQuoteReg(exch, 0, std::string(code).c_str());
+    };
+
+    registry.FetchAhead(keys, 3);
+    int position = -1;
+    ASSERT_NE(expected(1, a), nullptr);
+    ASSERT_NE(expected(2, b), nullptr);
+    EXPECT_EQ(registry.FindForQuote(1, a, &position), expected(1, a));
+    EXPECT_EQ(registry.Table().GetAt(position), expected(1, a));
+    EXPECT_EQ(registry.FindForQuote(2, b), expected(2, b));
+    EXPECT_EQ(registry.FindForQuote(1, a), expected(1, a)); // passed already: looked up afresh
+    EXPECT_EQ(registry.FindForQuote(1, none), nullptr);
+    EXPECT_EQ(registry.FindForQuote(1, b), nullptr);        // same bytes, another exchange
+
+    // A registration between the look-ahead and the frame reorders the table.
+    registry.FetchAhead(keys, 3);
+    _SINFO* first = AddSymbol(tables, "0001", 1, 0xFFFF, "first");
+    registry.RegSymbol2(first, 0);
+    EXPECT_EQ(registry.FindForQuote(1, a, &position), expected(1, a));
+    EXPECT_EQ(registry.Table().GetAt(position), expected(1, a));
+    EXPECT_EQ(registry.FindForQuote(2, b), expected(2, b));
+
+    // The buffer is reused for other frames before the ones shown were resolved.
+    registry.FetchAhead(keys, 3);
+    std::memcpy(piece, "0001", 4);
+    EXPECT_EQ(registry.FindForQuote(1, a), expected(1, "0001"));
+    std::memcpy(piece + 4, "TXG", 3);
+    EXPECT_EQ(registry.FindForQuote(1, b), nullptr);
+    EXPECT_EQ(registry.FindForQuote(1, none), nullptr);
 }
 
 } // namespace
