@@ -60,18 +60,49 @@ Marks classify(const char* bytes, std::size_t count) {
     return marks;
 }
 
-// The '=' and ';' of a whole body, classified 64 bytes at a time as the walk first reaches them
-// (it only ever moves forward).
+// The '=' and ';' of a whole body, classified 64 bytes at a time as the walk reaches them. The walk
+// only moves forward, and the separators before its place are forgotten as it passes them, so
+// that the usual pair (tag, '=', value, ';' within the 64 bytes at hand) is found by two bit scans
+// that do not wait for each other, and passing it clears one bit.
 class Separators {
 public:
-    Separators(const char* text, std::size_t n) : text_(text), n_(n) {}
+    Separators(const char* text, std::size_t n) : text_(text), n_(n) { moveTo(0); }
 
-    std::size_t nextEquals(std::size_t from) { return next<&Marks::equals>(from); }
-    std::size_t nextSemicolon(std::size_t from) { return next<&Marks::semicolons>(from); }
+    // The walk's place is now pos: the separators before it are forgotten.
+    void moveTo(std::size_t pos) {
+        if (pos >= n_) {
+            marks_ = {};
+            return;
+        }
+        const std::size_t base = pos & ~std::size_t{63};
+        if (base != base_) {
+            marks_ = classify(text_ + base, std::min<std::size_t>(64, n_ - base));
+            base_ = base;
+        }
+        const std::uint64_t from = ~std::uint64_t{0} << (pos - base);
+        marks_.equals &= from;
+        marks_.semicolons &= from;
+    }
+    // The first '=' and the first ';' from the walk's place, when both lie in the 64 bytes at hand.
+    bool nearby(std::size_t& equals, std::size_t& semicolon) const {
+        if (!marks_.equals || !marks_.semicolons) return false;
+        equals = base_ + static_cast<std::size_t>(__builtin_ctzll(marks_.equals));
+        semicolon = base_ + static_cast<std::size_t>(__builtin_ctzll(marks_.semicolons));
+        return true;
+    }
+    // Moves the walk past the semicolon nearby() gave.
+    void pass(std::size_t semicolon) {
+        marks_.semicolons &= marks_.semicolons - 1;
+        const std::size_t upTo = semicolon - base_ + 1; // bytes passed in these 64, 1 to 64
+        marks_.equals &= upTo < 64 ? ~std::uint64_t{0} << upTo : 0;
+    }
+
+    // Where the first '=' (';') at or after from lies, from on the walk's place; n when there is none.
+    std::size_t nextEquals(std::size_t from) { return next<true>(from); }
+    std::size_t nextSemicolon(std::size_t from) { return next<false>(from); }
 
 private:
-    // Where the first marked byte at or after from lies; n when there is none.
-    template <std::uint64_t Marks::*Which>
+    template <bool Equals>
     std::size_t next(std::size_t from) {
         while (from < n_) {
             const std::size_t base = from & ~std::size_t{63};
@@ -79,7 +110,7 @@ private:
                 marks_ = classify(text_ + base, std::min<std::size_t>(64, n_ - base));
                 base_ = base;
             }
-            const std::uint64_t bits = marks_.*Which >> (from - base);
+            const std::uint64_t bits = (Equals ? marks_.equals : marks_.semicolons) >> (from - base);
             if (bits) return from + static_cast<std::size_t>(__builtin_ctzll(bits));
             from = base + 64;
         }
@@ -222,9 +253,13 @@ bool TagTable::parse(char* body, std::size_t len) {
     while (pos < len) {
         // Tag: a decimal number up to '='. The usual one to three digits are taken at once; anything
         // else is read byte by byte, which makes every refusal.
-        std::size_t eq = separators.nextEquals(pos);
+        std::size_t eq = 0;
+        std::size_t semicolon = 0;
+        bool near = separators.nearby(eq, semicolon) && eq < semicolon;
+        if (!near) eq = separators.nextEquals(pos);
         long tag = eq < len ? shortTag(body + pos, eq - pos) : -1; // eq == len: no '=' left
         if (tag < 0 || tag >= kTagCount) {
+            near = false;
             tag = 0;
             eq = pos;
             while (eq < len && body[eq] >= '0' && body[eq] <= '9') {
@@ -244,6 +279,11 @@ bool TagTable::parse(char* body, std::size_t len) {
             valueLength = want;
             next = eq + 1 + want;
             if (next < len) ++next; // the separator byte
+            separators.moveTo(next);
+        } else if (near) { // the value ends at the ';' found with the '='
+            valueLength = semicolon - (eq + 1);
+            next = semicolon + 1;
+            separators.pass(semicolon);
         } else {
             const std::size_t at = separators.nextSemicolon(eq + 1);
             if (at < len) {
@@ -255,6 +295,7 @@ bool TagTable::parse(char* body, std::size_t len) {
                 if (valueLength == 0) return fail("missing value at the end of the body");
                 next = len;
             }
+            separators.moveTo(next);
         }
         value[valueLength] = '\0';
         bool inGroup = false;
