@@ -125,7 +125,11 @@ const ExchStateEntry* OrderClient::orderExchState(const OrderEntry& e) {
     return findExchState(kind, m.mExch, commodityCode(e));
 }
 
-char OrderClient::validFlag(const OrderEntry& e) { return OrderBook::validFlag(e, orderExchState(e)); }
+char OrderClient::validFlag(const OrderEntry& e) {
+    // The server's own flag decides without the exchange state (looked up by commodity code).
+    if (e.Main.valid == 'N' || e.Main.valid == 'Y') return e.Main.valid;
+    return OrderBook::validFlag(e, orderExchState(e));
+}
 
 void OrderClient::fireActive(int code, int a, int b, const std::string& text) {
     if (callbacks.active) callbacks.active(code, a, b, text.c_str());

@@ -34,6 +34,16 @@ bool identityMatches(const OrderRecord& e, const OrderRecord& p) {
     return same(e.OrderNo, p.OrderNo);
 }
 
+// A deal price as a number. A plain decimal text is read without the locale (the server writes
+// '.'); anything else as strtod reads its start.
+double priceValue(const char* text) {
+    const char* end = text + std::strlen(text);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error == std::errc() && stop == end) return value;
+    return std::strtod(text, nullptr);
+}
+
 bool dateMatches(const OrderRecord& e, const OrderRecord& p) {
     if (e.Tag108 != 0 && p.Tag108 != 0) return e.Tag108 == p.Tag108;
     if (e.bdate != 0 && p.bdate != 0) return e.bdate == p.bdate;
@@ -291,7 +301,7 @@ std::string OrderBook::averageDealPrice(const OrderEntry& e, int decimals) {
         if (row.tmno != leg || !row.Price[0]) continue;
         const char* price = row.Price;
         if (*price == ' ' || *price == 'S' || *price == 'T') ++price;
-        weighted += std::strtod(price, nullptr) * row.mqty;
+        weighted += priceValue(price) * row.mqty;
         qty += row.mqty;
     }
     if (weighted == 0 || qty == 0) return {};

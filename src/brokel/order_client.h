@@ -278,9 +278,9 @@ private:
     OrderEntry& addOrderEntry(const OrderRecord& r);
     // The symbol row of an entry's symbol; made when missing, none for an empty code.
     const SymbolRow* entrySymbolRow(int16_t mExch, int16_t sExch, std::string_view code);
-    // Parses the reply into a record, marking the account's position-query flag; false when the
-    // record has no symbol and is to be dropped.
-    bool parseOrderReply(OrderRecord& record);
+    // Marks the account's position-query flag for a parsed order reply; false when the record has
+    // no symbol and is to be dropped.
+    bool checkOrderReply(const OrderRecord& record);
     int priceDecimals(const OrderRecord& record) const;
     // The class-1 and class-2 after-message step for a merged entry or a single-reply copy.
     void afterOrderMessage(int cls, int sub, OrderEntry* entry, OrderRecord* copy);
@@ -392,6 +392,7 @@ private:
         const char16_t* wide = nullptr;
         unsigned codePage = 0;
         std::string text;
+        std::size_t fillAt = std::string::npos; // where "%s" stands in text
     };
     std::vector<NarrowStatus> narrowStatus_;
     // The order texts handed to the host are built here, and whether a callback is reading it.

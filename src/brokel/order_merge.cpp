@@ -37,8 +37,7 @@ void replaceKeepingOwner(OrderRecord& target, const OrderRecord& source) {
 
 } // namespace
 
-bool OrderClient::parseOrderReply(OrderRecord& r) {
-    r = parseOrderRecord(tags_);
+bool OrderClient::checkOrderReply(const OrderRecord& r) {
     if (LoginAccount* account = accountBook_.find(r.lType, r.BranchNo, r.Account))
         if (r.Status == 'Y' || currentSubtype_ == 2 || currentSubtype_ == 5 || currentSubtype_ == 21)
             account->PosQueryFlag = 1;
@@ -57,8 +56,8 @@ int OrderClient::mergeOrderReport(bool condition) {
     const int cls = currentClass_;
     const int sub = currentSubtype_;
     if (!condition && tags_.number(261) > 0) return kTextForHost;
-    OrderRecord R;
-    if (!parseOrderReply(R)) return kNothingFurther;
+    OrderRecord R = parseOrderRecord(tags_);
+    if (!checkOrderReply(R)) return kNothingFurther;
     if (!R.hasMsg) R.setMsg("-");
 
     // A refused change of a reservation leaves the book alone.
@@ -238,8 +237,8 @@ int OrderClient::mergeOrderReport(bool condition) {
 int OrderClient::onDeal() {
     const int cls = currentClass_;
     const int sub = currentSubtype_;
-    OrderRecord D;
-    if (!parseOrderReply(D)) return kNothingFurther;
+    OrderRecord D = parseOrderRecord(tags_);
+    if (!checkOrderReply(D)) return kNothingFurther;
     OrderEntry* E = orderBook_.findOrder(D);
     const bool found = E != nullptr;
     if (!E) {
@@ -377,8 +376,8 @@ int OrderClient::onDetailDealRow() { return mergeDetailRow(true); }
 int OrderClient::mergeDetailRow(bool dealRow) {
     const int cls = currentClass_;
     const int sub = currentSubtype_;
-    OrderRecord R;
-    if (!parseOrderReply(R)) return kNothingFurther;
+    OrderRecord R = parseOrderRecord(tags_);
+    if (!checkOrderReply(R)) return kNothingFurther;
     OrderEntry* E = orderBook_.findOrder(R);
     OrderRecord* affected = nullptr;
     if (E && !dealRow) {

@@ -174,10 +174,14 @@ std::string OrderClient::statusWord(int number, const std::string& fill) {
     if (narrowStatus_.size() <= static_cast<std::size_t>(number)) narrowStatus_.resize(static_cast<std::size_t>(number) + 1);
     NarrowStatus& cached = narrowStatus_[static_cast<std::size_t>(number)];
     const unsigned codePage = platform::ansiCodePage();
-    if (cached.wide != wide || cached.codePage != codePage) cached = {wide, codePage, platform::toNarrow(wide)};
-    std::string text = cached.text;
-    const auto at = text.find("%s");
-    if (at != std::string::npos) text.replace(at, 2, fill);
+    if (cached.wide != wide || cached.codePage != codePage) {
+        cached = {wide, codePage, platform::toNarrow(wide)};
+        cached.fillAt = cached.text.find("%s");
+    }
+    if (cached.fillAt == std::string::npos) return cached.text;
+    std::string text;
+    text.reserve(cached.text.size() - 2 + fill.size());
+    text.append(cached.text, 0, cached.fillAt).append(fill).append(cached.text, cached.fillAt + 2);
     return text;
 }
 
@@ -191,19 +195,20 @@ std::string OrderClient::statusText(const OrderRecord& r, int flag) {
             (strcasecmp(r.Fordt, "IOC") == 0 || strcasecmp(r.Fordt, "FOK") == 0))
             return statusWord(1, r.Fordt);
     }
-    const std::string action = r.Cdi == 'I' ? statusWord(4) : r.Cdi == 'C' ? statusWord(5) : r.Cdi == 'D' ? statusWord(6) : "";
+    // The action word, for the statuses that name it.
+    const auto action = [&] { return r.Cdi == 'I' ? statusWord(4) : r.Cdi == 'C' ? statusWord(5) : r.Cdi == 'D' ? statusWord(6) : ""; };
     switch (r.Status) {
     case 'C': return statusWord(17);
-    case 'E': return statusWord(10, action);
+    case 'E': return statusWord(10, action());
     case 'F': return statusWord(19);
     case 'H': return statusWord(18);
-    case 'I': return statusWord(8, action);
+    case 'I': return statusWord(8, action());
     case 'M': return statusWord(16);
     case 'T': return statusWord(15);
-    case 'U': return statusWord(7, action);
+    case 'U': return statusWord(7, action());
     case 'W': return statusWord(11);
     case 'X': return r.Cdi == 'C' ? statusWord(13) : r.Cdi == 'D' ? statusWord(14) : r.Cdi == 'I' ? statusWord(12) : "";
-    case 'Y': return statusWord(9, action);
+    case 'Y': return statusWord(9, action());
     default: return {};
     }
 }
