@@ -73,6 +73,10 @@ public:
     template <std::size_t N>
     void pair(const char (&key)[N], int value) {
         char* at = open(key, kIntDigits);
+        if (static_cast<unsigned>(value) < 10) { // most quantities and times of a report: 0
+            *at = static_cast<char>('0' + value);
+            return close(at + 1);
+        }
         close(std::to_chars(at, at + kIntDigits, value).ptr);
     }
     template <std::size_t N>
