@@ -84,20 +84,30 @@ void KtSplitter::GetColumnInfo(int col, int& current, int& minimum) const
     minimum = cols_[std::size_t(col)].minimum;
 }
 
-// Gives each track its ideal size in order; the last takes what is left. A track that gets
-// less than its minimum (and is not the only one) is hidden and its space goes to the next.
+// Gives each track its ideal size in order; the last shown track takes what is left. A track
+// that gets less than its minimum (and is not the only one) is hidden and its space goes to
+// the next. Tracks at the end whose ideal size is below their minimum were hidden on purpose
+// (a layout that shows fewer rows than the grid has): they stay hidden however much room there
+// is, and the track before them reaches the end, so no sliver of them shows.
 void KtSplitter::layoutTracks(std::vector<Track>& tracks, int begin, int length)
 {
+    std::size_t shown = tracks.size();
+    while (shown > 1 && tracks[shown - 1].ideal < tracks[shown - 1].minimum)
+        --shown;
     int position = begin;
     int left = std::max(length, 0);
     for (std::size_t i = 0; i < tracks.size(); ++i) {
         Track& t = tracks[i];
-        const bool last = i + 1 == tracks.size();
+        t.start = position;
+        if (i >= shown) {
+            t.current = 0;
+            continue;
+        }
+        const bool last = i + 1 == shown;
         int size = last ? left : std::min(t.ideal, left);
         if (!last && size < t.minimum)
             size = 0;
         t.current = size;
-        t.start = position;
         const int used = last ? size : std::min(left, size + kGapWidth);
         position += used;
         left -= used;

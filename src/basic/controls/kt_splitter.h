@@ -1,7 +1,7 @@
 #pragma once
 // KtSplitter: a static grid splitter of rows and columns of panes, with 6-pixel bars and gaps
 // and 2-pixel borders, its bars filled flat with the menu colour. The last row and the last
-// column take whatever space the others leave; dragging a bar resizes the row or column
+// column shown take whatever space the others leave; dragging a bar resizes the row or column
 // before it.
 
 #include "platform/dc.h"

@@ -136,3 +136,37 @@ TEST(Splitter, GridIsMadeOnceWithinLimitsAndPanesAreIdentifiedByRowAndColumn)
     EXPECT_EQ(splitter.GetPane(0, 0), nullptr);
     EXPECT_EQ(splitter.GetPane(-1, 0), nullptr);
 }
+
+TEST(Splitter, RowsALayoutHidAtTheEndStayHiddenWhenTheSplitterGrows)
+{
+    // Six chart rows of which a layout shows four: the last two keep an ideal height of 0
+    // below their minimum. However tall the splitter becomes, they stay hidden and the fourth
+    // row reaches the bottom border.
+    platform::testing::ensureGuiApp();
+    KtSplitter splitter;
+    splitter.resize(200, 300);
+    ASSERT_TRUE(splitter.CreateStatic(nullptr, 6, 1));
+    for (int r = 0; r < 6; ++r)
+        ASSERT_TRUE(splitter.CreateView(r, 0, new QWidget));
+    const int ideals[] = {120, 40, 40, 60, 0, 0};
+    for (int r = 0; r < 6; ++r)
+        splitter.SetRowInfo(r, ideals[r], 10);
+    splitter.show();
+    for (const int height : {300, 301, 420, 1200}) {
+        splitter.resize(200, height);
+        splitter.RecalcLayout();
+        for (int r = 0; r < 4; ++r)
+            EXPECT_TRUE(splitter.GetPane(r, 0)->isVisibleTo(&splitter)) << r << " at " << height;
+        for (int r = 4; r < 6; ++r)
+            EXPECT_FALSE(splitter.GetPane(r, 0)->isVisibleTo(&splitter)) << r << " at " << height;
+        EXPECT_EQ(splitter.GetPane(3, 0)->geometry().bottom(), height - 3) << height;
+        EXPECT_EQ(splitter.GetPane(0, 0)->height(), 120) << "the rows before keep their heights";
+    }
+    // Given room again, a hidden row comes back.
+    splitter.SetRowInfo(4, 50, 10);
+    splitter.RecalcLayout();
+    EXPECT_TRUE(splitter.GetPane(4, 0)->isVisibleTo(&splitter));
+    EXPECT_FALSE(splitter.GetPane(5, 0)->isVisibleTo(&splitter));
+    EXPECT_EQ(splitter.GetPane(3, 0)->height(), 60);
+    EXPECT_EQ(splitter.GetPane(4, 0)->geometry().bottom(), 1200 - 3);
+}

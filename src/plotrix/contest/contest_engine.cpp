@@ -18,6 +18,8 @@ constexpr double kSamePrice = 1e-7;
 // The balance box at the right end and the margins around the bars.
 constexpr int kBoxWidth = 49;
 constexpr int kBarsEnd = 52;
+// Room between the last digit and the right end of the balance box.
+constexpr int kTextMargin = 2;
 
 platform::LOGFONTW defaultFont()
 {
@@ -138,21 +140,32 @@ void ContestEngine::Paint()
     const QString balance = qs(BalanceText());
     if (!m_Fonts.empty())
         dc.setFont(fitted(m_Fonts.front().font, balance, box));
-    dc.drawText(balance, box, platform::dt::Right | platform::dt::VCenter | platform::dt::SingleLine);
+    dc.drawText(balance, glyphLine(dc.painter().font(), balance, box), platform::dt::Right | platform::dt::SingleLine);
 }
 
 QFont ContestEngine::fitted(QFont font, const QString& text, const QRect& box)
 {
     // The gauge is often a strip of 15 pixels: a skin's font larger than the box would cut the
-    // digits or the sign, so it is drawn smaller until the balance fits.
+    // digits or the sign, so it is drawn smaller until the inked part of the balance fits.
     constexpr int kSmallest = 7;
     int size = QFontInfo(font).pixelSize();
     QFontMetrics m(font);
-    while (size > kSmallest && (m.horizontalAdvance(text) > box.width() || m.ascent() - m.descent() > box.height())) {
+    while (size > kSmallest &&
+           (m.horizontalAdvance(text) > box.width() - kTextMargin || m.tightBoundingRect(text).height() > box.height())) {
         font.setPixelSize(--size);
         m = QFontMetrics(font);
     }
     return font;
+}
+
+QRect ContestEngine::glyphLine(const QFont& font, const QString& text, const QRect& box)
+{
+    // Centring the font's whole line (ascent and descent) would push digits, which have no
+    // descent, above a box barely taller than they are; the digits' own ink is centred instead.
+    const QFontMetrics m(font);
+    const QRect ink = m.tightBoundingRect(text);
+    const int baseline = box.top() + (box.height() - ink.height()) / 2 - ink.top();
+    return QRect(box.left(), baseline - m.ascent(), box.width() - kTextMargin, m.height());
 }
 
 bool ContestEngine::LoadColFont(const std::u16string& path)

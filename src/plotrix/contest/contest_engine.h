@@ -70,6 +70,8 @@ private:
     int barLength(uint32_t count) const;
     // The font made smaller until `text` fits `box`.
     static QFont fitted(QFont font, const QString& text, const QRect& box);
+    // The line rectangle, for text drawn from its top, that centres the ink of `text` in `box`.
+    static QRect glyphLine(const QFont& font, const QString& text, const QRect& box);
 
     QSize size_;
     QImage bitmap_;

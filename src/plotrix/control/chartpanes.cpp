@@ -352,6 +352,17 @@ void ChartPanes::CopyToScreen(QPainter& screen, const QRect& area) const
             screen.drawImage(area.topLeft(), master->m_MemDC->image(), area);
 }
 
+void ChartPanes::drawCaptionOver(DrawKLine& pane, platform::Dc& screen)
+{
+    // In the font of the image it covers: in the window's own font the strip it fills would
+    // not cover the glyphs drawn there (taller CJK names), and the two would show through.
+    const QFont windowFont = screen.font();
+    if (pane.m_MemDC)
+        screen.setFont(pane.m_MemDC->dc().font());
+    pane.DrawCaption(&screen);
+    screen.setFont(windowFont);
+}
+
 void ChartPanes::DrawOverlay(platform::Dc& screen, QPoint mouse, bool tickCross)
 {
     if (foreg()) {
@@ -359,14 +370,14 @@ void ChartPanes::DrawOverlay(platform::Dc& screen, QPoint mouse, bool tickCross)
             date->DrawCursorDate(screen, false);
         if (auto* overlay = static_cast<DrawInd*>(pane(Overlay)); overlay && overlay->m_View) {
             // Its caption holds the values at the cursor bar: drawn over the copy, not the image.
-            overlay->DrawCaption(&screen);
+            drawCaptionOver(*overlay, screen);
             overlay->m_CursorMarkX = -1; // the copy holds no cursor column to put back
             overlay->DrawCursor(mouse.x(), mouse.y(), screen, false);
         }
         // The sub-chart's caption holds the values at the cursor bar, its label the value at
         // the pointer's height.
         if (Indicators* sub = subChart(); sub && sub->m_View) {
-            sub->DrawCaption(&screen);
+            drawCaptionOver(*sub, screen);
             sub->m_CursorLabel = {}; // the copy holds no label to put back
             sub->DrawCursorLabel(screen);
         }

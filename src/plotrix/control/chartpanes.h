@@ -135,6 +135,8 @@ private:
     void paintKLineGroup(const RectL& client, bool layoutReady);
     void paintTickGroup(const RectL& client, bool referenceOn);
     void drawTickOverlay(platform::Dc& screen, QPoint mouse, bool cross);
+    // A pane's caption drawn again on the screen over the copy of its image.
+    static void drawCaptionOver(DrawKLine& pane, platform::Dc& screen);
 
     std::array<std::unique_ptr<DrawKLine>, 17> panes_;
     std::unique_ptr<DrawTick> reference_;

@@ -141,6 +141,35 @@ TEST(Contest, TheGaugeDrawsTwoBarsAndTheBalanceBox)
     panetest::saveArtefact(e.bitmap(), "contest_gauge.png");
 }
 
+TEST(Contest, TheBalanceIsDrawnWholeInsideItsBox)
+{
+    // The default skin's font is taller than a 15-pixel strip: the digits must shrink and sit
+    // inside the box, not spill over its top or run into its right end.
+    platform::testing::ensureGuiApp();
+    const auto ink = [](QRgb p) { return qBlue(p) > qRed(p) + 80 && qBlue(p) > qGreen(p) + 80; };
+    const std::vector<_HISDATA> cases[] = {walk(30, 10), walk(10, 30), walk(0, 0, 20)};
+    for (const std::vector<_HISDATA>& records : cases) {
+        for (const int height : {15, 24}) {
+            ContestEngine e;
+            e.m_Colors[ContestEngine::Text] = platform::rgb(0, 0, 255);
+            e.Reload(records.data(), int32_t(records.size()), 51);
+            e.setSize(QSize(300, height));
+            e.Paint();
+            const QImage& image = e.bitmap();
+            const QRect box(300 - 51, 2, 49, height - 4);
+            int inside = 0, outside = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = box.left() - 4; x < 300; ++x) {
+                    const bool inBox = box.contains(x, y) && x < box.right() - 1;
+                    (inBox ? inside : outside) += ink(image.pixel(x, y));
+                }
+            const std::string text = QString::fromStdU16String(e.BalanceText()).toStdString();
+            EXPECT_GT(inside, 10) << text << " in " << height;
+            EXPECT_EQ(outside, 0) << text << " in " << height;
+        }
+    }
+}
+
 TEST(Contest, ASkinWithoutItsTenColoursIsRefused)
 {
     platform::testing::ensureGuiApp();

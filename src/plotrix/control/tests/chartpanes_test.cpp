@@ -4,6 +4,7 @@
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/intraday/drawtickwall.h"
 #include "plotrix/panes/drawdatebar.h"
+#include "plotrix/panes/drawind.h"
 
 #include "platform/dispatch.h"
 
@@ -212,4 +213,41 @@ TEST(ChartPanes, AKLineControlOfTwoThousandBarsShowsItsChartAndCrossHair)
     const auto inverted = [&](int x, int y) { return (image.pixel(x, y) ^ base.pixel(x, y)) == 0x00FFFFFFu; };
     EXPECT_TRUE(inverted(900, 200) && inverted(900, plot.bottom - 1) && inverted(400, 300));
     EXPECT_EQ(image.pixel(400, 200), base.pixel(400, 200));
+}
+
+TEST(ChartPanes, TheCaptionDrawnOverTheCopyIsTheImagesOwn)
+{
+    // Moving averages over the bars of an index with a Chinese name: the caption drawn again on
+    // the screen must cover the image's caption exactly, not leave parts of it showing.
+    KLineControl k(QSize(900, 480));
+    k.load(300, 100, 120);
+    auto* overlay = static_cast<DrawInd*>(k.ctrl->charts().pane(ChartPanes::Overlay));
+    ASSERT_NE(overlay, nullptr);
+    int64_t data = 0;
+    int32_t count = 300;
+    k.ctrl->SendCommand(ChartPanes::Foreg, panecmd::GetBarData, 0, controltest::addr(&data));
+    k.ctrl->SendCommand(ChartPanes::Overlay, panecmd::ShareBarData, data, 0);
+    k.ctrl->SendCommand(ChartPanes::Overlay, panecmd::SetBarCount, controltest::addr(&count), 0);
+    const std::u16string code = u"999999", name = u"\u5927\u76d8\u6307\u6570";
+    std::copy(code.begin(), code.end(), overlay->m_SymbolCode);
+    std::copy(name.begin(), name.end(), overlay->m_SymbolName);
+    overlay->m_LineType = OvMA;
+    overlay->m_ShareRange = 1;
+    overlay->CalcRange(false);
+    k.ctrl->Invalidate();
+    const QImage image = k.paint();
+    panetest::saveArtefact(image, "kline_control_caption.png");
+    const QImage& base = k.frame().m_MemDC->image();
+    const RectL plot = k.view().PlotRect;
+    int differing = 0, ink = 0;
+    QPoint first;
+    // The code, the name and the first average; the high mark further right may reach the strip.
+    for (int y = plot.top; y < plot.top + 24; ++y)
+        for (int x = plot.left; x < plot.left + 180; ++x) {
+            if (image.pixel(x, y) != base.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+            ink += qGray(image.pixel(x, y)) > 128;
+        }
+    EXPECT_GT(ink, 50) << "the caption is drawn";
+    EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
 }
