@@ -33,10 +33,11 @@ bench: deps
 	cmake --build build/bench -j $(NPROC)
 	@for b in build/bench/bin/bench_*; do echo "== $$b"; $$b; done
 
-# Proves the project also compiles with Clang (CI builds and tests with GCC through `make test`).
+# Proves the project also compiles with Clang (CI builds and tests with GCC through `make test`);
+# no debug information, so the second build stays small.
 check-clang: deps
 	@scripts/setup-deps clang
-	cmake -S . -B build/clang $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSEL_BENCH=ON
+	cmake -S . -B build/clang $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSEL_BENCH=ON -DCMAKE_CXX_FLAGS_DEBUG="-O0"
 	cmake --build build/clang -j $(NPROC)
 
 # Installs the program, its libraries, the demo servers, the logo and a desktop entry below

@@ -117,6 +117,7 @@ TEST_F(ListFixture, CellTextsByKind)
     }
     _QUOTEDATAN_S time;
     time.kind = kTimeCell;
+    time.value.time = SystemTime{}; // the union's default zeroes only its first member
     time.value.time.wHour = 9;
     time.value.time.wMinute = 30;
     EXPECT_EQ(engine.CellText(time, makeColumn(u"t", 15, kTimeCell), &symbol),
