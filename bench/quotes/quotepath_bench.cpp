@@ -298,8 +298,12 @@ void BM_InProcessPath(benchmark::State& state)
     quonda::FrameReassembler reassembler([&](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); },
                                          [&](const quonda::FrameSpan* f, int n) { ctrl.LookAhead(f, n); });
     auto pass = [&] {
-        for (size_t at = 0; at < rec.bytes.size(); at += kPiece)
+        for (size_t at = 0; at < rec.bytes.size(); at += kPiece) {
+            // As the control's pump does: the piece after next is fetched while this one is resolved.
+            if (const size_t ahead = at + 2 * kPiece; ahead < rec.bytes.size())
+                quonda::FrameReassembler::prefetchPiece(rec.bytes.data() + ahead, std::min<size_t>(kPiece, rec.bytes.size() - ahead));
             reassembler.pumpPiece(rec.bytes.data() + at, static_cast<int>(std::min<size_t>(kPiece, rec.bytes.size() - at)));
+        }
     };
     pass(); // every field id becomes known
     const uint64_t dropped = ctrl.quoteResolver().Dropped();

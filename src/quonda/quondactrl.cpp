@@ -469,6 +469,9 @@ void CQuondaCtrl::pumpReceiveQueue()
             const size_t count = std::min<size_t>(kSlotData, chunk.size() - pieceAt_);
             const uint8_t* piece = chunk.data() + pieceAt_;
             pieceAt_ += count;
+            // The piece after next is fetched while this one is resolved.
+            if (const size_t ahead = pieceAt_ + kSlotData; ahead < chunk.size())
+                FrameReassembler::prefetchPiece(chunk.data() + ahead, std::min<size_t>(kSlotData, chunk.size() - ahead));
             reassembler_.pumpPiece(piece, static_cast<int>(count));
             if (receiveClears_ != clears) break; // emptied under us (a login sent meanwhile)
             if (++pieces % kPiecesPerClockRead == 0 && std::chrono::steady_clock::now() >= deadline) {

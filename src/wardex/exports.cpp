@@ -40,22 +40,10 @@ int32_t decodeLoop(const uint8_t* data, uint32_t length, _QTEFIELD** records, in
                    uint32_t* consumed)
 {
     _QTEFIELD* out = recordArray();
-    TDecodeQuote& dec = decoder();
-    size_t pos = 0;
     int32_t n = 0;
-    while (pos < length) {
-        if (!dec.readField(data, length, pos, out[n])) {
-            return kDecodeError;
-        }
-        const int id = out[n].Id;
-        ++n;
-        if (n >= kMaxRecords) {
-            return kTooManyFields;
-        }
-        if (consumed != nullptr && id == 37) {
-            *consumed = static_cast<uint32_t>(pos);
-            break;
-        }
+    const int32_t result = decoder().readFields(data, length, out, n, consumed);
+    if (result != kOk) {
+        return result;
     }
     *records = out;
     *count = n;

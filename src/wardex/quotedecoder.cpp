@@ -88,29 +88,81 @@ bool TDecodeQuote::readField(const uint8_t* data, size_t length, size_t& pos, _Q
     return readLong(data, length, pos, rec);
 }
 
-bool TDecodeQuote::readCompact(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)
+namespace {
+
+// One compact field at data[pos] (pos < length) into rec, for an integer-flag row and the
+// factor of the decimal index; advances pos. False when its value bytes run past the end.
+inline bool readCompactField(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec, const bool* integerIds,
+                             double factor)
 {
     const int id = data[pos] >> 2;
     const int n = (data[pos] & 3) + 1;
-    if (length - pos < static_cast<size_t>(1 + n)) {
+    const size_t left = length - pos;
+    if (left < static_cast<size_t>(1 + n)) {
         return false;
     }
-    // At most four value bytes, big-endian (what gather gives for them).
+    // At most four value bytes, big-endian (what gather gives for them): one word read when
+    // four bytes follow the field's first, its unused low bytes shifted out.
     const uint8_t* bytes = data + pos + 1;
-    uint32_t value = bytes[0];
-    for (int k = 1; k < n; ++k) {
-        value = value << 8 | bytes[k];
+    uint32_t value;
+    if (left >= 5) {
+        uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        value = __builtin_bswap32(word) >> (8 * (4 - n));
+    } else {
+        value = bytes[0];
+        for (int k = 1; k < n; ++k) {
+            value = value << 8 | bytes[k];
+        }
     }
     pos += static_cast<size_t>(1 + n);
     rec.Filler[0] = rec.Filler[1] = 0xFF;
-    if (kIntegerFlags[selector_ == 0 ? 0 : 1][static_cast<size_t>(id)]) {
+    if (integerIds[id]) {
         setInteger(rec, id, static_cast<int32_t>(value));
     } else if (value == 0) {
         setDouble(rec, id, std::bit_cast<double>(kEmptyDoubleBits));
     } else {
-        setDouble(rec, id, value * scale(decimalIndex_));
+        setDouble(rec, id, value * factor);
     }
     return true;
+}
+
+} // namespace
+
+bool TDecodeQuote::readCompact(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)
+{
+    return readCompactField(data, length, pos, rec, kIntegerFlags[selector_ == 0 ? 0 : 1].data(), scale(decimalIndex_));
+}
+
+int32_t TDecodeQuote::readFields(const uint8_t* data, size_t length, _QTEFIELD* out, int32_t& count, uint32_t* consumed)
+{
+    size_t pos = 0;
+    int32_t n = 0;
+    count = 0;
+    // The compact form's row and factor hold for the whole frame: taken once, not per field.
+    const bool compact = form_ == Form::Compact;
+    const bool* integerIds = kIntegerFlags[selector_ == 0 ? 0 : 1].data();
+    const double factor = scale(decimalIndex_);
+    while (pos < length) {
+        const bool read = compact ? readCompactField(data, length, pos, out[n], integerIds, factor)
+                                  : readField(data, length, pos, out[n]);
+        if (!read) {
+            count = n;
+            return kDecodeError;
+        }
+        const int id = out[n].Id;
+        ++n;
+        if (n >= kMaxRecords) {
+            count = n;
+            return kTooManyFields;
+        }
+        if (consumed != nullptr && id == 37) {
+            *consumed = static_cast<uint32_t>(pos);
+            break;
+        }
+    }
+    count = n;
+    return kOk;
 }
 
 bool TDecodeQuote::readLong(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)

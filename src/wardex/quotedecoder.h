@@ -28,6 +28,11 @@ public:
 
     void setup(int selector, Form form, int decimalIndex);
 
+    // Reads every field of data into out, one record each (at most kMaxRecords - 1), or with
+    // consumed, up to and including field 37 (consumed: the length up to it). Gives kOk,
+    // kDecodeError or kTooManyFields; count holds the records read either way.
+    int32_t readFields(const uint8_t* data, size_t length, _QTEFIELD* out, int32_t& count, uint32_t* consumed);
+
 private:
     bool readCompact(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec);
     bool readLong(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec);

@@ -79,6 +79,29 @@ TEST(QuoteDecode, CompactFieldValues)
     EXPECT_EQ(bits(d.records[2].Double), kAllOnes);
 }
 
+TEST(QuoteDecode, CompactValuesOfEveryWidthReadAlikeMidStreamAndAtItsEnd)
+{
+    // Mid-stream the value bytes are read as one word; at the end only the bytes that are there.
+    const uint8_t value[] = {0x81, 0x42, 0x23, 0x14};
+    const uint32_t expected[] = {0x81, 0x8142, 0x814223, 0x81422314};
+    for (int n = 1; n <= 4; ++n) {
+        Bytes stream;
+        for (int copy = 0; copy < 2; ++copy) {
+            stream.push_back(compactHead(8, n));
+            stream.insert(stream.end(), value, value + n);
+        }
+        Decoded d = decode(0, 0, stream);
+        ASSERT_EQ(d.result, 0) << n;
+        ASSERT_EQ(d.count, 2) << n;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(static_cast<uint32_t>(d.records[i].Integer), expected[n - 1]) << n << " " << i;
+            EXPECT_EQ(bits(d.records[i].Double), kAllOnes);
+        }
+        stream.pop_back(); // the last value is cut short
+        EXPECT_EQ(decode(0, 0, stream).result, 4) << n;
+    }
+}
+
 TEST(QuoteDecode, DecimalsAbove10UseTheZeroFactor)
 {
     Decoded d = decode(0, 25, {compactHead(1, 2), 0x12, 0x34});
