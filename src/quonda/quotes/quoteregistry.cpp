@@ -270,6 +270,22 @@ _REGQUOTE* QuoteRegistry::FindForQuote(uint16_t mExch, std::string_view code, in
     return slot->reg;
 }
 
+namespace {
+
+// Starts fetching the first bytes of a block (at most what it holds), every line they touch.
+void fetchBlock(const _BUFSLOT& block, size_t bytes)
+{
+    if (block.data == nullptr)
+        return;
+    bytes = std::min(bytes, block.Size());
+    for (size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(block.data + at);
+    if (bytes > 0)
+        __builtin_prefetch(block.data + bytes - 1);
+}
+
+} // namespace
+
 void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
 {
     if (indexStale || indexedCount != table.GetCount())
@@ -302,9 +318,11 @@ void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
             continue;
         const _REGQUOTE* reg = ahead.found[i].slot->reg;
         const int kind = keys[i].kind;
-        __builtin_prefetch(reg->Index[kind].data);
-        __builtin_prefetch(reg->Field[kind].data);
-        __builtin_prefetch(reg->Last[kind].data, 1);
+        // What a usual update touches: the index's first 32 ids, the table's first 16 records,
+        // the last update's first 7 records.
+        fetchBlock(reg->Index[kind], 64);
+        fetchBlock(reg->Field[kind], 256);
+        fetchBlock(reg->Last[kind], 112);
     }
 }
 
