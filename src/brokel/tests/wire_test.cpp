@@ -355,6 +355,10 @@ TEST(TagTable, RefusesBodiesThatDoNotFit) {
         EXPECT_FALSE(t.error().empty()) << c.name;
         for (int tag = 0; tag < TagTable::kTagCount; ++tag) EXPECT_FALSE(t.has(tag)) << c.name << ": tag " << tag;
     }
+    // The refusal names the whole tag, however many bytes follow it.
+    std::string pastTable = "1=8;2=8;934=1;13=ABCDEFGHIJKLMNOPQRSTUVWXYZ;";
+    EXPECT_FALSE(t.parse(pastTable.data(), pastTable.size()));
+    EXPECT_EQ(t.error(), "tag 934... outside the tag table");
     std::string almost = manyTags.substr(0, manyTags.size() - 6);
     EXPECT_TRUE(t.parse(almost.data(), almost.size())) << "99 tags fit";
 }
