@@ -74,11 +74,7 @@ public:
             marks_ = {};
             return;
         }
-        const std::size_t base = pos & ~std::size_t{63};
-        if (base != base_) {
-            marks_ = classify(text_ + base, std::min<std::size_t>(64, n_ - base));
-            base_ = base;
-        }
+        const std::size_t base = reach(pos);
         const std::uint64_t from = ~std::uint64_t{0} << (pos - base);
         marks_.equals &= from;
         marks_.semicolons &= from;
@@ -97,19 +93,26 @@ public:
         marks_.equals &= upTo < 64 ? ~std::uint64_t{0} << upTo : 0;
     }
 
-    // Where the first '=' (';') at or after from lies, from on the walk's place; n when there is none.
+    // Where the first '=' (';') at or after from lies (from: the walk's place or later); n when there
+    // is none.
     std::size_t nextEquals(std::size_t from) { return next<true>(from); }
     std::size_t nextSemicolon(std::size_t from) { return next<false>(from); }
 
 private:
+    // Classifies the 64 bytes that hold pos unless they are the ones at hand; returns where they start.
+    std::size_t reach(std::size_t pos) {
+        const std::size_t base = pos & ~std::size_t{63};
+        if (base != base_) {
+            marks_ = classify(text_ + base, std::min<std::size_t>(64, n_ - base));
+            base_ = base;
+        }
+        return base;
+    }
+
     template <bool Equals>
     std::size_t next(std::size_t from) {
         while (from < n_) {
-            const std::size_t base = from & ~std::size_t{63};
-            if (base != base_) {
-                marks_ = classify(text_ + base, std::min<std::size_t>(64, n_ - base));
-                base_ = base;
-            }
+            const std::size_t base = reach(from);
             const std::uint64_t bits = (Equals ? marks_.equals : marks_.semicolons) >> (from - base);
             if (bits) return from + static_cast<std::size_t>(__builtin_ctzll(bits));
             from = base + 64;
