@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace brokel {
 
@@ -13,8 +12,6 @@ namespace {
 
 // The message of a refused reservation change, in the server's encoding.
 constexpr std::string_view kReservationChangeError = "\xee\x41\xbc\x73\xb8\xc4\x86\xce\xe5\x65\xd5\x60\xa3\xa1";
-
-bool isIoc(const char* fordt) { return strcasecmp(fordt, "IOC") == 0 || strcasecmp(fordt, "FOK") == 0; }
 
 // Character 7 of a spread code (the leg type) is not a blank; an empty code counts as not blank.
 bool legTypeSet(const OrderRecord& r) { return std::strlen(r.SpreadCode) < 7 || r.SpreadCode[6] != ' '; }
@@ -268,7 +265,9 @@ int OrderClient::onDeal() {
             replaced = true;
             affectedIndex = static_cast<std::size_t>(row);
         } else {
-            OrderRecord deal = D;
+            E->Deals.push_back(D); // the new row, completed in place from the order
+            affectedIndex = E->Deals.size() - 1;
+            OrderRecord& deal = E->Deals.back();
             fillText(deal.Fordt, M.Fordt);
             fillText(deal.KeyNo, M.KeyNo);
             fillText(deal.Prcml, M.Prcml);
@@ -280,9 +279,7 @@ int OrderClient::onDeal() {
                                        {&deal.btime, M.btime}, {&deal.Tag23, M.Tag23}})
                 if (!*field) *field = from;
             deal.tqty = M.tqty;
-            E->Deals.push_back(deal);
-            affectedIndex = E->Deals.size() - 1;
-            if (isIoc(deal.Fordt)) {
+            if (immediateOrder(deal.Fordt)) {
                 // An immediate order's unfilled rest is cancelled.
                 const int action = OrderBook::findActionRow(*E, D);
                 if (action >= 0) {
@@ -338,7 +335,7 @@ int OrderClient::onDeal() {
     if (present(D.OrderSheet)) copyField(M.OrderSheet, D.OrderSheet);
     if (present(D.Tag281)) copyField(M.Tag281, D.Tag281);
 
-    if (!isIoc(M.Fordt)) {
+    if (!immediateOrder(M.Fordt)) {
         if (D.valid) M.valid = D.valid;
     } else {
         if (legTypeSet(M) && D.mqty == 0) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 namespace brokel {
 
@@ -16,7 +17,7 @@ int32_t timeValue(const char* text) {
     std::size_t n = 0;
     for (std::size_t i = 0; text[i] && i < 15; ++i)
         if (text[i] != '.') digits[n++] = text[i];
-    return static_cast<int32_t>(std::strtol(digits, nullptr, 10));
+    return static_cast<int32_t>(wire::TagTable::leadingNumber(digits));
 }
 
 } // namespace
@@ -28,6 +29,13 @@ bool validKey(const char* keyNo) {
 }
 
 bool present(const char* text) { return text[0] != '\0' && text[0] != ' '; }
+
+bool immediateOrder(const char* fordt) {
+    // Most orders are neither: their first letter says so without comparing the texts.
+    const char first = static_cast<char>(fordt[0] | 0x20);
+    if (first != 'i' && first != 'f') return false;
+    return strcasecmp(fordt, "IOC") == 0 || strcasecmp(fordt, "FOK") == 0;
+}
 
 bool twoLegged(const OrderRecord& r) {
     if (std::strlen(r.SpreadCode) == 10) return !(r.SpreadCode[7] == '0' && r.SpreadCode[8] == '0');

@@ -142,6 +142,8 @@ OrderRecord parseOrderRecord(const wire::TagTable& tags);
 bool validKey(const char* keyNo);
 // Not empty and not starting with a blank.
 bool present(const char* text);
+// An immediate order: time in force "IOC" or "FOK", in any case.
+bool immediateOrder(const char* fordt);
 // Two-legged: a 10-character spread code whose characters 8 and 9 are not "00", or a second-leg text.
 bool twoLegged(const OrderRecord& r);
 

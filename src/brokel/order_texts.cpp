@@ -9,7 +9,6 @@
 #include <bit>
 #include <charconv>
 #include <cstring>
-#include <strings.h>
 
 namespace brokel {
 
@@ -195,9 +194,7 @@ std::string OrderClient::statusText(const OrderRecord& r, int flag) {
     if (r.tqty != 0) {
         if (r.mqty != 0) return statusWord(r.mqty >= r.tqty ? 2 : 3);
         const bool quiet = std::strchr("EIUWX", r.Status) && r.Status != 0;
-        if (!quiet && (r.Status != 'Y' || r.Cdi == 'D') &&
-            (strcasecmp(r.Fordt, "IOC") == 0 || strcasecmp(r.Fordt, "FOK") == 0))
-            return statusWord(1, r.Fordt);
+        if (!quiet && (r.Status != 'Y' || r.Cdi == 'D') && immediateOrder(r.Fordt)) return statusWord(1, r.Fordt);
     }
     // The action word, for the statuses that name it.
     const auto action = [&] { return r.Cdi == 'I' ? statusWord(4) : r.Cdi == 'C' ? statusWord(5) : r.Cdi == 'D' ? statusWord(6) : ""; };

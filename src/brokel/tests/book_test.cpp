@@ -315,6 +315,15 @@ TEST(OrderTexts, PriceTextForms) {
     }
 }
 
+TEST(OrderTexts, ImmediateOrdersInAnyCase) {
+    const struct {
+        const char* fordt;
+        bool immediate;
+    } cases[] = {{"IOC", true}, {"ioc", true}, {"Fok", true}, {"FOK", true}, {"ROD", false}, {"", false},
+                 {"IOCX", false}, {"I", false}, {"FO", false}, {"iOc", true}};
+    for (const auto& c : cases) EXPECT_EQ(brokel::immediateOrder(c.fordt), c.immediate) << c.fordt;
+}
+
 TEST_F(BookTest, StatusWordsFollowTheInterfaceLanguage) {
     brokel::OrderRecord r;
     r.Cdi = 'C';
