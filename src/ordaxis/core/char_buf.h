@@ -62,6 +62,8 @@ struct CharBuf {
     void Free();
 
     std::string_view view() const { return text ? std::string_view(text) : std::string_view(); }
+    // Whether the text is anything but the "not given" mark "--" (without measuring it).
+    bool Given() const { return !(text && text[0] == '-' && text[1] == '-' && text[2] == '\0'); }
 
 private:
     // Gives the text room for length bytes and a NUL (the old text is dropped).

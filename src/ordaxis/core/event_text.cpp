@@ -128,18 +128,21 @@ constexpr auto kTable = [] {
     return slots;
 }();
 
-// The code of a key in any case whose text can be read kKeyBytes bytes from its start.
+// The code of a key in any case whose text can be read kKeyBytes bytes from its start. Only
+// the words the key covers are read.
 int codeOfReadable(const char* key, std::size_t length)
 {
     if (length > kKeyBytes)
         return KEY_UNKNOWN;
     KeyWords k;
     k.length = length;
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::size_t valid = length > 8 * i ? std::min<std::size_t>(length - 8 * i, 8) : 0;
+    const std::size_t words = (length + 7) / 8;
+    for (std::size_t i = 0; i < words; ++i) {
         std::uint64_t w;
         std::memcpy(&w, key + 8 * i, 8);
-        w &= valid == 8 ? ~0ull : (1ull << (8 * valid)) - 1;
+        const std::size_t valid = length - 8 * i;
+        if (valid < 8)
+            w &= (1ull << (8 * valid)) - 1;
         k.word[i] = lowerWord(w);
     }
     for (std::size_t at = slotOf(k);; at = (at + 1) % kSlots) {
@@ -150,6 +153,25 @@ int codeOfReadable(const char* key, std::size_t length)
             slot.key.word[2] == k.word[2])
             return slot.code;
     }
+}
+
+// The first byte c from p on, or end. Eight bytes at a time while eight remain before the end
+// (keys and values are mostly a few bytes: a library call costs more than the search).
+const char* findByte(const char* p, const char* end, char c)
+{
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(c);
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        const std::uint64_t x = w ^ pattern;
+        // The lowest flagged byte is the first equal one (flags above it may be false).
+        const std::uint64_t found = (x - kOnes) & ~x & (0x80 * kOnes);
+        if (found)
+            return p + (std::countr_zero(found) >> 3);
+    }
+    while (p < end && *p != c)
+        ++p;
+    return p;
 }
 
 // The code of a key in any case.
@@ -177,13 +199,11 @@ int ParseEventKey(std::string_view key)
 int SplitEventPair(const char*& cursor, const char* end, std::string_view& value)
 {
     const char* key = cursor;
-    const char* at = static_cast<const char*>(std::memchr(key, '@', static_cast<std::size_t>(end - key)));
-    const char* keyEnd = at ? at : end;
-    const char* start = at ? at + 1 : end;
-    const char* semicolon = static_cast<const char*>(std::memchr(start, ';', static_cast<std::size_t>(end - start)));
-    const char* valueEnd = semicolon ? semicolon : end;
+    const char* keyEnd = findByte(key, end, '@');
+    const char* start = keyEnd < end ? keyEnd + 1 : end;
+    const char* valueEnd = findByte(start, end, ';');
     value = std::string_view(start, static_cast<std::size_t>(valueEnd - start));
-    cursor = semicolon ? semicolon + 1 : end;
+    cursor = valueEnd < end ? valueEnd + 1 : end;
     const auto length = static_cast<std::size_t>(keyEnd - key);
     // Most keys lie far enough from the text's end to be read in place.
     return end - key >= static_cast<std::ptrdiff_t>(kKeyBytes) ? codeOfReadable(key, length)

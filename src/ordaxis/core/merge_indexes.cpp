@@ -10,7 +10,7 @@ using R = tagORDERREPORT;
 template <auto Names>
 bool named(const R& r)
 {
-    return (r.*Names).view() != "--";
+    return (r.*Names).Given();
 }
 
 // A report row's head: branch and account; then the field that names the order.
@@ -37,13 +37,13 @@ constexpr RowKey kDealPrice = FieldKey<&R::BranchNo, &R::Account, &R::mExch, &R:
 
 OrderFinder::OrderFinder(RowKey bySheet, RowKey byOrderNo, RowKey byKeyNo) : rows_({bySheet, byOrderNo, byKeyNo}) {}
 
-tagORDERREPORT* OrderFinder::find(const tagORDERREPORT& text) const
+tagORDERREPORT* OrderFinder::find(const tagORDERREPORT& text)
 {
-    if (text.OrderSheet.view() != "--")
+    if (text.OrderSheet.Given())
         return rows_.first(text, kBySheet);
-    if (text.OrderNo.view() != "--")
+    if (text.OrderNo.Given())
         return rows_.first(text, kByOrderNo);
-    if (text.KeyNo.view() != "--")
+    if (text.KeyNo.Given())
         return rows_.first(text, kByKeyNo);
     return nullptr;
 }

@@ -13,7 +13,7 @@ class OrderFinder {
 public:
     OrderFinder(RowKey bySheet, RowKey byOrderNo, RowKey byKeyNo);
 
-    tagORDERREPORT* find(const tagORDERREPORT& text) const;
+    tagORDERREPORT* find(const tagORDERREPORT& text);
     void add(tagORDERREPORT* row);
     void update(tagORDERREPORT* row);
     void clear();

@@ -166,11 +166,20 @@ void ReportRowIndex::clear()
 std::string GroupKeyOf(std::string_view branchNo, std::string_view account, std::string_view symbol,
                        std::uint16_t mExch)
 {
-    std::string s = cut(account);
+    std::string s;
+    GroupKeyInto(s, branchNo, account, symbol, mExch);
+    return s;
+}
+
+void GroupKeyInto(std::string& s, std::string_view branchNo, std::string_view account, std::string_view symbol,
+                  std::uint16_t mExch)
+{
+    constexpr std::size_t kWidth = 49;   // the key arrays hold 50 bytes with their terminator
+    s.assign(account.substr(0, kWidth));
     s += '\0';
-    s += cut(branchNo);
+    s.append(branchNo.substr(0, kWidth));
     s += '\0';
-    s += cut(symbol);
+    s.append(symbol.substr(0, kWidth));
     s += '\0';
     // The exchange as five digits, so that keys of one text part sort by it.
     char digits[5] = {'0', '0', '0', '0', '0'};
@@ -179,7 +188,6 @@ std::string GroupKeyOf(std::string_view branchNo, std::string_view account, std:
     const auto n = static_cast<std::size_t>(end - number);
     std::copy(number, end, digits + (5 - n));
     s.append(digits, 5);
-    return s;
 }
 
 } // namespace ordaxis

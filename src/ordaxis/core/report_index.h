@@ -73,5 +73,8 @@ private:
 // first, as a bytewise comparison of terminated texts does.
 std::string GroupKeyOf(std::string_view branchNo, std::string_view account, std::string_view symbol,
                        std::uint16_t mExch);
+// The same key written into out (its text replaced): a kept buffer makes no allocation per key.
+void GroupKeyInto(std::string& out, std::string_view branchNo, std::string_view account, std::string_view symbol,
+                  std::uint16_t mExch);
 
 } // namespace ordaxis

@@ -25,7 +25,7 @@ constexpr std::int32_t kChangeAccepted = 544, kReserveChanged = 262144, kReserve
 
 bool given(const CharBuf& text)
 {
-    return text.view() != "--";
+    return text.Given();
 }
 
 bool same(const CharBuf& a, const CharBuf& b)
@@ -353,10 +353,16 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
 
 void TradeKernel::addToGroup(tagORDERREPORT* row)
 {
-    const std::string key =
-        GroupKeyOf(row->BranchNo.view(), row->Account.view(), row->Symbol.view(), static_cast<std::uint16_t>(row->mExch));
-    auto [at, added] = SymbolGroupIndex.try_emplace(key, SymbolGroups.GetCount());
-    ListBase<tagORDERREPORT*>* group = added ? SymbolGroups.Add() : SymbolGroups.GetAt(at->second);
+    // The key is written into one kept buffer: most rows join a group that exists already.
+    GroupKeyInto(groupKey_, row->BranchNo.view(), row->Account.view(), row->Symbol.view(),
+                 static_cast<std::uint16_t>(row->mExch));
+    ListBase<tagORDERREPORT*>* group;
+    if (const auto at = SymbolGroupIndex.find(groupKey_); at != SymbolGroupIndex.end()) {
+        group = SymbolGroups.GetAt(at->second);
+    } else {
+        SymbolGroupIndex.emplace(groupKey_, SymbolGroups.GetCount());
+        group = SymbolGroups.Add();
+    }
     *group->Add() = row;
 }
 

@@ -1,6 +1,8 @@
 #include "ordaxis/core/row_index.h"
 
+#include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace ordaxis {
 
@@ -38,15 +40,28 @@ FirstRowIndex::RowState* FirstRowIndex::stateOf(const tagORDERREPORT* row)
     return found;
 }
 
+void FirstRowIndex::listUnder(int key, RowState& state)
+{
+    state.hash[key] = keys_[key].hash(*state.row);
+    if (!keys_[key].listed || keys_[key].listed(*state.row))
+        byKey_.add(listing(key, state.hash[key]), &state);
+}
+
 void FirstRowIndex::addState(tagORDERREPORT* row)
 {
     RowState& state = states_.emplace_back(RowState{row, states_.size(), {}});
     for (int k = 0; k < keyCount_; ++k) {
-        state.hash[k] = keys_[k].hash(*row);
-        if (!keys_[k].listed || keys_[k].listed(*row))
-            byKey_.add(listing(k, state.hash[k]), &state);
+        if (built_[k])
+            listUnder(k, state);
     }
     recent_ = &state;
+}
+
+void FirstRowIndex::build(int key)
+{
+    for (RowState& state : states_)
+        listUnder(key, state);
+    built_[key] = true;
 }
 
 void FirstRowIndex::add(tagORDERREPORT* row)
@@ -62,6 +77,8 @@ void FirstRowIndex::update(tagORDERREPORT* row)
         return;
     }
     for (int k = 0; k < keyCount_; ++k) {
+        if (!built_[k])
+            continue;
         const std::uint64_t hash = keys_[k].hash(*row);
         if (hash == state->hash[k])
             continue;
@@ -71,8 +88,10 @@ void FirstRowIndex::update(tagORDERREPORT* row)
     }
 }
 
-tagORDERREPORT* FirstRowIndex::first(const tagORDERREPORT& probe, int key) const
+tagORDERREPORT* FirstRowIndex::first(const tagORDERREPORT& probe, int key)
 {
+    if (!built_[key])
+        build(key);
     const RowKey& rowKey = keys_[key];
     const std::uint64_t hash = rowKey.hash(probe);
     RowState* best = nullptr;
@@ -91,6 +110,7 @@ void FirstRowIndex::clear()
     byKey_.clear();
     byRow_.clear();
     states_.clear();
+    std::fill(std::begin(built_), std::end(built_), false);
     recent_ = nullptr;
     rowsListed_ = 0;
 }

@@ -4,7 +4,9 @@
 // first row (O(n) per look-up, O(n^2) for a trading day) with the same answer.
 //
 // A key is a set of record fields (RowKey): its hash is taken from the fields and keys are
-// compared field by field, so no key text is ever built. Each row keeps its state (the hash of
+// compared field by field, so no key text is ever built. A key's listing is built at its first
+// look-up: keys that are never asked for (an order finder asks by order number or key number
+// only for texts without an order sheet) cost nothing while rows are added and updated. Each row keeps its state (the hash of
 // its key as of its last add or update, and its place in the order of joining) in one flat
 // store; two flat hash multimaps list the states by key hash and by row. A row that changes its
 // key is listed again under the new hash and its old listing goes stale: every candidate is
@@ -86,7 +88,7 @@ public:
     // The row's fields changed: it moves to its new keys, keeping its place in the list order.
     void update(tagORDERREPORT* row);
     // The first row whose fields of the given key equal the probe's, or null.
-    tagORDERREPORT* first(const tagORDERREPORT& probe, int key = 0) const;
+    tagORDERREPORT* first(const tagORDERREPORT& probe, int key = 0);
     void clear();
 
 private:
@@ -97,17 +99,21 @@ private:
     };
     RowState* stateOf(const tagORDERREPORT* row);
     void addState(tagORDERREPORT* row);
+    void listUnder(int key, RowState& state);
+    // Lists every row under the key (its first look-up).
+    void build(int key);
     // Each key lists its states apart from the others' in the one hash multimap.
     static std::uint64_t listing(int key, std::uint64_t hash) { return hash + static_cast<std::uint64_t>(key); }
 
     RowKey keys_[kMaxKeys];
     int keyCount_ = 0;
+    bool built_[kMaxKeys] = {};
     std::deque<RowState> states_;   // stable addresses
     basic::EntryIndex<RowState> byKey_;
     // The state found or added last: a merge mostly looks a row up and then updates it, so rows
     // are listed by address only when a look-up by row needs it (the states from rowsListed_ on
     // are not listed yet).
-    mutable RowState* recent_ = nullptr;
+    RowState* recent_ = nullptr;
     basic::EntryIndex<RowState> byRow_;
     std::size_t rowsListed_ = 0;
 };

@@ -170,6 +170,7 @@ private:
     std::unique_ptr<TimerWindow> timer_;
     std::string symbolAnswer_;   // the last text a symbol getter answered
     std::vector<std::optional<std::string>> narrowTexts_;   // texts of Texts in the system code page
+    std::string groupKey_;   // addToGroup's key, kept so that a key costs no allocation
     bool closed_ = false;
 };
 

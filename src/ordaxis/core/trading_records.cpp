@@ -46,20 +46,25 @@ void converted(CharBuf& field, std::string_view value, const KtLangText* texts)
         const KtLangText* texts = nullptr;
         bool traditional = false;
         std::unordered_map<std::string, std::string> shown;
+        const std::pair<const std::string, std::string>* last = nullptr;   // most texts repeat the one before
     };
     thread_local Cache cache;
     if (cache.texts != texts || cache.traditional != texts->IsTraditional() || cache.shown.size() > 512) {
         cache.shown.clear();
+        cache.last = nullptr;
         cache.texts = texts;
         cache.traditional = texts->IsTraditional();
     }
-    const std::string key(value);
-    auto found = cache.shown.find(key);
-    if (found == cache.shown.end()) {
-        std::string shown = texts->ConvertBig5ForDisplayA(key);
-        found = cache.shown.emplace(key, shown.empty() ? key : std::move(shown)).first;
+    if (!cache.last || cache.last->first != value) {
+        const std::string key(value);
+        auto found = cache.shown.find(key);
+        if (found == cache.shown.end()) {
+            std::string shown = texts->ConvertBig5ForDisplayA(key);
+            found = cache.shown.emplace(key, shown.empty() ? key : std::move(shown)).first;
+        }
+        cache.last = &*found;
     }
-    text(field, found->second);
+    text(field, cache.last->second);
 }
 
 char letter(std::string_view value)

@@ -253,7 +253,8 @@ TEST_F(MergeTest, ForeignOrdersKeepTheirHistoryInTheDetailListsOnly)
 TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
 {
     // Three keys over one list: account and sheet; the sheet alone; the sheet alone, listing
-    // only rows that have one (a row without is never found by it).
+    // only rows that have one (a row without is never found by it). The last two are first
+    // asked for after many rows were added and changed (a key's listing is built then).
     ListBase<tagORDERREPORT> rows;
     FirstRowIndex index({FieldKey<&tagORDERREPORT::Account, &tagORDERREPORT::OrderSheet>(),
                          FieldKey<&tagORDERREPORT::OrderSheet>(),
@@ -287,9 +288,11 @@ TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
                         walkedBySheet = rows.GetAt(i);
                 }
                 ASSERT_EQ(index.first(probe, 0), walked) << "step " << step;
-                ASSERT_EQ(index.first(probe, 1), walkedBySheet) << "step " << step;
-                ASSERT_EQ(index.first(probe, 2), std::string_view(sheet) == "--" ? nullptr : walkedBySheet)
-                    << "step " << step;
+                if (step >= 150)
+                    ASSERT_EQ(index.first(probe, 1), walkedBySheet) << "step " << step;
+                if (step >= 250)
+                    ASSERT_EQ(index.first(probe, 2), std::string_view(sheet) == "--" ? nullptr : walkedBySheet)
+                        << "step " << step;
             }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <string>
 
 using namespace ordaxis;
@@ -76,6 +79,29 @@ TEST(EventText, LongKeysAndValuesAreReadWholeWithoutOverrun)
     ReadOrderReport(text.c_str(), true, report, nullptr);
     EXPECT_EQ(report.Msg.view(), longValue);   // the field grows; nothing is cut
     EXPECT_EQ(report.tqty, 5);
+}
+
+TEST(EventText, ATextCutAtEveryLengthSplitsAsASimpleSearchDoes)
+{
+    // The pair reader searches eight bytes at a time and reads keys in place away from the
+    // text's end: every cut of the text puts a separator or a key at another distance from it.
+    const std::string full = "BranchNo@B1;Account@A1;lType@T;KeyNo@K12345;OrderSheet@S7;Symbol@2330;"
+                             "mExch@1;Status@Y;tqty@10;Msg@@x;;OrderInfo@H9;StockBalanceYesterday@3;buysell";
+    for (std::size_t length = 0; length <= full.size(); ++length) {
+        const std::string text = full.substr(0, length);
+        std::vector<std::pair<int, std::string>> expected;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t sign = std::min(text.find('@', at), text.size());
+            const std::size_t start = std::min(sign + 1, text.size());
+            const std::size_t stop = std::min(text.find(';', start), text.size());
+            std::string key = text.substr(at, sign - at);
+            for (char& c : key)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            expected.emplace_back(ParseEventKey(key), text.substr(start, stop - start));
+            at = stop + 1;
+        }
+        EXPECT_EQ(pairsOf(text.c_str()), expected) << "cut at " << length;
+    }
 }
 
 TEST(TradingRecords, ReportsAndDealsKeepDefaultsAndStoreOnlyTheirKeys)
