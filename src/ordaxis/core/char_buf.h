@@ -6,6 +6,7 @@
 // allocation for them; a longer text gets a heap block. A borrowed text belongs to someone
 // else and is never freed here.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -61,7 +62,30 @@ struct CharBuf {
     // Frees the text unless borrowed; text null, capacity 0.
     void Free();
 
-    std::string_view view() const { return text ? std::string_view(text) : std::string_view(); }
+    std::string_view view() const { return text ? std::string_view(text, Length()) : std::string_view(); }
+    // The text's length. A text inside the buffer is measured eight bytes at a time in place:
+    // the merge measures the same short texts dozens of times per order.
+    std::size_t Length() const
+    {
+        if (text != small)
+            return text ? std::strlen(text) : 0;
+        static_assert(std::endian::native == std::endian::little && kInline + 1 > 16);
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        for (std::size_t at = 0; at < 16; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, small + at, 8);
+            const std::uint64_t zero = (word - ones) & ~word & (ones << 7);   // lowest flag: first NUL
+            if (zero)
+                return at + (static_cast<std::size_t>(std::countr_zero(zero)) >> 3);
+        }
+        std::size_t n = 16;
+        while (n < kInline && small[n])
+            ++n;
+        return n;
+    }
+    // Whether the text lies in the buffer's own block, which can be read in whole words up to
+    // its length rounded up to eight bytes, for texts shorter than 16.
+    bool Inside() const { return text == small; }
     // Whether the text is anything but the "not given" mark "--" (without measuring it).
     bool Given() const { return !(text && text[0] == '-' && text[1] == '-' && text[2] == '\0'); }
 

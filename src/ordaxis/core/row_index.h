@@ -38,7 +38,11 @@ namespace row_key {
 
 inline void addField(basic::KeyHash& h, const CharBuf& text)
 {
-    h.add(text.view());
+    const std::string_view view = text.view();
+    if (text.Inside() && view.size() < 16)
+        h.addReadable(view);
+    else
+        h.add(view);
 }
 
 template <class Number>

@@ -8,6 +8,7 @@
 #include "ordaxis/core/tab_order.h"
 #include "ordaxis/core/text_helpers.h"
 
+#include "basic/key_hash.h"
 #include "basic/ktregistry.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,26 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
     EXPECT_EQ(order.Symbol2.view(), "--");
 }
 
+
+TEST(CharBuf, MeasuresEveryLengthInPlaceAndHashesAsAnyText)
+{
+    // Each text follows the longest one inside the block, so bytes of the earlier text lie past
+    // its NUL; texts past kInline live on the heap.
+    for (std::size_t n = 0; n <= CharBuf::kInline + 2; ++n) {
+        CharBuf b;
+        b.Assign(std::string(CharBuf::kInline, 'L').c_str());
+        const std::string text(n, static_cast<char>('a' + n % 26));
+        if (n == 0)
+            b.text[0] = '\0';
+        else
+            b.Assign(text.c_str());
+        EXPECT_EQ(b.Inside(), n <= CharBuf::kInline) << n;
+        EXPECT_EQ(b.Length(), n);
+        EXPECT_EQ(b.view(), text);
+        if (b.Inside() && n < 16)
+            EXPECT_EQ(basic::KeyHash().addReadable(b.view()).value(), basic::KeyHash().add(text).value()) << n;
+    }
+}
 TEST(TextHelpers, DatesAndJoinedTexts)
 {
     EXPECT_EQ(FormatDate8(20240105), u"2024/01/05");
