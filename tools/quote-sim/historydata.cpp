@@ -1,4 +1,5 @@
 #include "historydata.h"
+#include "pricelevels.h"
 
 #include <QDate>
 #include <QHash>
@@ -29,8 +30,7 @@ uint32_t Clamp(int64_t price)
 
 uint32_t ReferencePrice(uint32_t seed, int exchange, const QByteArray& code)
 {
-    std::mt19937 r(seed ^ static_cast<uint32_t>(qHash(code)) ^ static_cast<uint32_t>(exchange));
-    return 1000 + r() % 99000; // 10.00 to 999.99
+    return PriceLevelOf(seed, exchange, code).reference;
 }
 
 std::vector<SimBar> DayBars(uint32_t seed, int exchange, const QByteArray& code, int fromDate, int tradingDate)

@@ -3,7 +3,7 @@
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
 //             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X] [--market-day]
-//             [--ranking-refresh MS]
+//             [--ranking-refresh MS] [--time-every S]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
 // requests are answered, the ranking catalogue and ranking lists (refreshed every MS
@@ -14,6 +14,9 @@
 // time: it starts at --clock (09:00:00 by default; "now" takes the wall clock's time of day)
 // and runs at --clock-speed market seconds per wall second (1 by default, 0 stands still),
 // on today's date, or with --market-day on the served market's trading date.
+// With --time-every it sends every client the server time each S seconds, as a live server
+// does: the terminal takes a link that stays silent for ten seconds for dead, and with nothing
+// registered (or the market closed) nothing else would be sent.
 // Demo accounts: --accounts, else TESSEL_QUOTE_SIM_ACCOUNTS, else "demo:demo".
 // With --control it reads commands from stdin, one per line, and ends at end of input:
 //   drop            close every client link
@@ -40,6 +43,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +120,7 @@ int main(int argc, char** argv)
     bool answerLogins = true;
     int quoteRate = 4;
     int rankingRefreshMs = 3000;
+    int timeEverySeconds = 0;
     UniverseOptions market;
     int clockStart = MarketClock::kOpening;
     double clockSpeed = 1;
@@ -129,6 +134,8 @@ int main(int argc, char** argv)
             accounts = args[++i].toUtf8();
         } else if (args[i] == "--control") {
             control = true;
+        } else if (args[i] == "--time-every" && i + 1 < args.size()) {
+            timeEverySeconds = args[++i].toInt();
         } else if (args[i] == "--quote-rate" && i + 1 < args.size()) {
             quoteRate = args[++i].toInt();
         } else if (args[i] == "--clock" && i + 1 < args.size()) {
@@ -200,6 +207,11 @@ int main(int argc, char** argv)
         return 1;
     }
     QuoteServer::report("port " + QByteArray::number(server.port()));
+    QTimer timeEvery;
+    if (timeEverySeconds > 0) {
+        QObject::connect(&timeEvery, &QTimer::timeout, [&server] { server.broadcastServerTime(true); });
+        timeEvery.start(timeEverySeconds * 1000);
+    }
 
     QByteArray pending;
     QSocketNotifier* input = nullptr;

@@ -1,6 +1,7 @@
 #include "quotestream.h"
 
 #include "marketstats.h"
+#include "pricelevels.h"
 #include "quotefields.h"
 
 #include <QDate>
@@ -151,12 +152,16 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     symbolIndex_.insert(key, s.number);
     s.exchange = exchange;
     s.code = code;
-    s.reference = ReferencePrice(seed_, exchange, code); // where the history's day bars end
-    s.upper = s.reference + s.reference / 10;
-    s.lower = s.reference - s.reference / 10;
+    const PriceLevel level = PriceLevelOf(seed_, exchange, code);
+    s.reference = level.reference; // where the history's day bars end
+    s.move = level.move;
+    // The limits 10% away, on the grid of the steps.
+    const uint32_t band = std::max(s.reference / 10 / s.move, 1u) * s.move;
+    s.upper = s.reference + band;
+    s.lower = s.reference > band ? s.reference - band : s.reference % s.move;
     s.open = s.high = s.low = s.last = s.reference;
-    s.bid = s.last - 1;
-    s.ask = s.last + 1;
+    s.bid = s.last - std::min(s.move, s.last);
+    s.ask = s.last + s.move;
     s.time = server_.clock().hhmmss();
     s.bidSize = s.askSize = 1;
     if (exchange == 3)
@@ -263,8 +268,8 @@ void QuoteStream::step(Symbol& s)
         s.time = server_.clock().hhmmss();
         return;
     }
-    const int move = static_cast<int>(random_() % 7) - 3; // -3 .. +3 ticks
-    int64_t next = static_cast<int64_t>(s.last) + move;
+    const int move = static_cast<int>(random_() % 7) - 3; // -3 .. +3 steps
+    int64_t next = static_cast<int64_t>(s.last) + int64_t(move) * s.move;
     if (next > s.upper)
         next = 2 * static_cast<int64_t>(s.upper) - next;
     if (next < s.lower)
@@ -272,8 +277,8 @@ void QuoteStream::step(Symbol& s)
     s.last = static_cast<uint32_t>(std::clamp<int64_t>(next, s.lower, s.upper));
     s.high = std::max(s.high, s.last);
     s.low = std::min(s.low, s.last);
-    s.bid = std::max(s.lower, s.last - 1);
-    s.ask = std::min(s.upper, s.last + 1);
+    s.bid = std::max(s.lower, s.last - std::min(s.move, s.last));
+    s.ask = std::min(s.upper, s.last + s.move);
     s.tickVolume = 1 + random_() % 50;
     s.volume += s.tickVolume;
     s.amount += uint64_t(s.last) * s.tickVolume;
@@ -304,8 +309,9 @@ void QuoteStream::step(Symbol& s)
     uint32_t* bids[] = {&s.bid2, &s.bid3, &s.bid4, &s.bid5};
     uint32_t* asks[] = {&s.ask2, &s.ask3, &s.ask4, &s.ask5};
     for (uint32_t k = 0; k < 4; ++k) {
-        *bids[k] = s.bid > s.lower + k + 1 ? s.bid - k - 1 : s.lower;
-        *asks[k] = std::min(s.upper, s.ask + k + 1);
+        const uint32_t away = (k + 1) * s.move;
+        *bids[k] = s.bid > s.lower + away ? s.bid - away : s.lower;
+        *asks[k] = std::min(s.upper, s.ask + away);
     }
     for (uint32_t* size : {&s.bidSize2, &s.bidSize3, &s.bidSize4, &s.bidSize5, &s.askSize2, &s.askSize3, &s.askSize4,
                            &s.askSize5})

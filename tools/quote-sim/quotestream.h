@@ -131,6 +131,7 @@ public:
         int exchange = 0;
         QByteArray code;
         uint32_t reference = 0, upper = 0, lower = 0; // in hundredths
+        uint32_t move = 1; // one price step (pricelevels.h): the book's levels lie a step apart
         uint32_t open = 0, high = 0, low = 0, last = 0, bid = 0, ask = 0;
         uint32_t volume = 0, tickVolume = 0, time = 0;
         uint32_t bidSize = 0, askSize = 0;

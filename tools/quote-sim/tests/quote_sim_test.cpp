@@ -277,6 +277,11 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
     EXPECT_EQ(book[55], book[2]);
     EXPECT_EQ(book[57], book[12]);
     EXPECT_GT(book[52], 0u);
+    // A future moves by whole points: its last price and every price of its book lie on them.
+    EXPECT_EQ(states[0].last["TXF 0"][4] % 100, 0u);
+    for (int id : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15})
+        EXPECT_EQ(book[id] % 100, 0u) << id;
+    EXPECT_EQ(book[2], book[1] - 100);
 
     // The average price of the day's trades lies within the day's range; the price to value
     // at is the last; the value traded (thousands) follows the average and volume.

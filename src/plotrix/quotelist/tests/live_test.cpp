@@ -135,6 +135,10 @@ TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
     session->pump([] { return false; }, 10000); // ten seconds of quotes
     session->flashClock = nullptr;
     ctrl->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/quotelist_streaming.png");
+    // The grab painted the whole panel plain: updates taken in after it are the ones left
+    // flashing. However slowly the machine runs, some arrive before the stream stops.
+    const int atGrab = session->quotes;
+    ASSERT_TRUE(session->pump([&] { return session->quotes >= atGrab + 20; }));
     session->sim.command("quotes stop");
     ASSERT_FALSE(session->sim.waitForLine("quotes stop").isEmpty());
     // Everything sent before the stop is taken in: no quote for half a second.
