@@ -29,12 +29,12 @@ uint32_t stocksOf(const QByteArray& code)
                                                                           : (mainBoard ? 900 : 700);
 }
 
-uint32_t draw(std::mt19937& random, uint32_t below) { return below == 0 ? 0 : random() % below; }
+uint32_t draw(Twister& random, uint32_t below) { return below == 0 ? 0 : random() % below; }
 
 // Moves a few stocks between rising, falling, flat and unmatched, keeping their sum, and the
 // limit counts within the rising and falling ones. No count falls below one: the terminal
 // reads a zero count field as no value.
-void moveCounts(QuoteStream::Symbol& s, std::mt19937& random)
+void moveCounts(QuoteStream::Symbol& s, Twister& random)
 {
     uint32_t* counts[] = {&s.high, &s.low, &s.volume, &s.tickVolume}; // rising, falling, flat, unmatched
     for (int k = 0; k < 3; ++k) {
@@ -86,7 +86,7 @@ void StartMarketStatistics(QuoteStream::Symbol& s)
     }
 }
 
-void StepMarketStatistics(QuoteStream::Symbol& s, std::mt19937& random)
+void StepMarketStatistics(QuoteStream::Symbol& s, Twister& random)
 {
     const uint32_t buyOrders = 5 + draw(random, 60), sellOrders = 5 + draw(random, 50);
     const uint32_t matchedOrders = 3 + draw(random, 40);

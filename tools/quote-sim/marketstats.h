@@ -12,7 +12,6 @@
 
 #include <QByteArray>
 
-#include <random>
 
 namespace quotesim {
 
@@ -31,6 +30,6 @@ bool IsMarketStatistics(int exchange, const QByteArray& code);
 // The statistics symbol's first values (the day's opening totals, all counts flat).
 void StartMarketStatistics(QuoteStream::Symbol& s);
 // One update: new orders and trades added to the totals, some stocks moving between the counts.
-void StepMarketStatistics(QuoteStream::Symbol& s, std::mt19937& random);
+void StepMarketStatistics(QuoteStream::Symbol& s, Twister& random);
 
 } // namespace quotesim

@@ -168,6 +168,7 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
         s.delayFlags = kDelayed;
     else if (exchange == 1 && code.endsWith('9'))
         s.delayFlags = kIntervalMatched;
+    s.wholeMarket = code == "999999" || code == "999998";
     if (tapeNumber_)
         s.tapeNumber = tapeNumber_(exchange, code);
     if (IsMarketStatistics(exchange, code)) {
@@ -177,7 +178,7 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     }
     s.currentPrice = s.averagePrice = s.last;
     previousDay(s);
-    dayNotes(s);
+    dayNotes(s, s.time);
     return s;
 }
 
@@ -193,15 +194,15 @@ void QuoteStream::previousDay(Symbol& s)
     s.prevVolume = days.back().volume;
 }
 
-void QuoteStream::dayNotes(Symbol& s)
+void QuoteStream::dayNotes(Symbol& s, uint32_t now)
 {
     if (s.delayFlags & kIntervalMatched)
         s.delayFlags = s.last > s.reference ? s.delayFlags | kTrendUp : s.delayFlags & ~kTrendUp;
-    if (s.code != "999999" && s.code != "999998")
+    if (!s.wholeMarket)
         return;
     // The day's volume so far carried on to the whole 270-minute session, read as hundreds of
     // millions: in hundredths, the volume times 270 over the minutes traded.
-    const uint32_t t = server_.clock().hhmmss();
+    const uint32_t t = now;
     const int minutes = std::clamp((int(t / 10000) - 9) * 60 + int(t / 100 % 100), 1, 270);
     s.estimatedVolume = uint32_t(std::min<uint64_t>(uint64_t(s.volume) * 270 / uint64_t(minutes), 99999999));
 }
@@ -261,11 +262,11 @@ void QuoteStream::registration(Session& session, const ClientFrame& frame)
         timer_.start();
 }
 
-void QuoteStream::step(Symbol& s)
+void QuoteStream::step(Symbol& s, uint32_t now)
 {
     if (s.statistics) {
         StepMarketStatistics(s, random_);
-        s.time = server_.clock().hhmmss();
+        s.time = now;
         return;
     }
     const int move = static_cast<int>(random_() % 7) - 3; // -3 .. +3 steps
@@ -285,8 +286,8 @@ void QuoteStream::step(Symbol& s)
     s.averagePrice = uint32_t(s.amount / s.volume);
     s.turnover = uint32_t(std::min<uint64_t>(s.amount / 100 / 1000, std::numeric_limits<uint32_t>::max()));
     s.currentPrice = s.last;
-    s.time = server_.clock().hhmmss();
-    dayNotes(s);
+    s.time = now;
+    dayNotes(s, now);
     if (tape_ != nullptr)
         tape_->add(s.tapeNumber, s.time, s.last, s.tickVolume, s.volume, move > 0 ? 1 : 0);
     s.bidSize = 1 + random_() % 200;
@@ -341,18 +342,24 @@ size_t QuoteStream::writeFrame(Subscription& sub, char* out)
     *p++ = static_cast<char>(sub.kind == 0 ? 1 : 5);
     *p++ = static_cast<char>(s.decimals);
     char* const fields = p;
+    // Kept in locals: the bytes written through p could otherwise be any of them.
+    const bool all = sub.first;
+    uint32_t* const subSent = sub.sent;
+    uint32_t* const symbolSent = s.sent[sub.kind];
+    uint32_t rows = 0;
     for (size_t r = 0; r < table.count; ++r) {
         const FieldRow& row = table.rows[r];
         const uint32_t value = row.always ? kTradeMarkValue : s.*row.value;
         if (!row.always) {
-            if (!sub.first && sub.sent[r] == value)
+            if (!all && subSent[r] == value)
                 continue;
-            sub.sent[r] = value;
-            s.sent[sub.kind][r] = value;
-            s.sentRows[sub.kind] |= 1u << r;
+            subSent[r] = value;
+            symbolSent[r] = value;
+            rows |= 1u << r;
         }
         p += writeCompactField(p, row.id, value);
     }
+    s.sentRows[sub.kind] |= rows;
     sub.first = false;
     if (p == fields)
         return 0; // nothing changed
@@ -398,6 +405,7 @@ void QuoteStream::tick()
                       })))
             break;
         ++round_;
+        const uint32_t now = server_.clock().hhmmss(); // a round is one moment of the market
         for (Link& link : links_) {
             const size_t room = link.subs.size() * kFrameRoom;
             if (link.batch.size() < link.used + room)
@@ -405,7 +413,7 @@ void QuoteStream::tick()
             char* out = link.batch.data() + link.used;
             for (Subscription& sub : link.subs) {
                 if (sub.symbol->steppedRound != round_) {
-                    step(*sub.symbol);
+                    step(*sub.symbol, now);
                     sub.symbol->steppedRound = round_;
                 }
                 const size_t n = writeFrame(sub, out);

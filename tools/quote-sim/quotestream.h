@@ -24,6 +24,7 @@
 
 #include "historydata.h"
 #include "quoteserver.h"
+#include "twister.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -34,7 +35,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -154,6 +154,7 @@ public:
         uint32_t derivedBid2 = 0, derivedBidSize2 = 0, derivedAsk2 = 0, derivedAskSize2 = 0;
         // A statistics symbol (marketstats.h): counts, no decimals, no trades.
         bool statistics = false;
+        bool wholeMarket = false; // one of the two whole-market indexes (estimated volume)
         int decimals = kQuoteDecimals;
         uint32_t matchedLots = 0, matchedOrders = 0, pendingBuyLots = 0, pendingSellLots = 0;
         uint32_t pendingBuyOrders = 0, pendingSellOrders = 0;
@@ -187,12 +188,13 @@ private:
 
     void registration(Session& session, const ClientFrame& frame);
     Symbol& symbol(int exchange, const QByteArray& code);
-    void step(Symbol& s);
+    // One update of the symbol at the market time now (hhmmss).
+    void step(Symbol& s, uint32_t now);
     // The previous trading day from the symbol's day bars.
     void previousDay(Symbol& s);
     // The day's notes that follow the trading: the trend of an interval-matched symbol and
     // the estimated volume of a whole-market index.
-    void dayNotes(Symbol& s);
+    void dayNotes(Symbol& s, uint32_t now);
     // Writes the subscription's frame at out (room for one whole frame); the bytes written
     // (0 when nothing changed).
     size_t writeFrame(Subscription& sub, char* out);
@@ -201,7 +203,7 @@ private:
 
     QuoteServer& server_;
     uint32_t seed_;
-    std::mt19937 random_;
+    Twister random_;
     std::deque<Symbol> symbols_;              // addresses stay
     QHash<QByteArray, size_t> symbolIndex_;   // "<exchange>:<code>" -> position in symbols_
     std::vector<Link> links_;

@@ -3,6 +3,7 @@
 #include "logintext.h"
 #include "serverframe.h"
 #include "simprocess.h"
+#include "twister.h"
 
 #include "wardex/wardex.h"
 
@@ -14,6 +15,7 @@
 
 #include <cstring>
 #include <map>
+#include <random>
 
 using namespace quotesim;
 
@@ -356,6 +358,25 @@ TEST(MarketClock, TradesAndTheServerTimeFollowTheOptionAndTheCommand)
         << "a minute a second: the trades reach the next minute";
     sim.command("clock 25:00:00");
     EXPECT_FALSE(sim.waitForLine("bad clock").isEmpty());
+}
+
+// The stream's frames must not change with the engine: the same numbers as the standard engine
+// from every seed, through many regenerations of the state (624 words each), including the
+// seeds at the ends of the range.
+TEST(Twister, GivesTheStandardEnginesNumbers)
+{
+    for (const uint32_t seed : {0u, 1u, 5489u, 0x7FFFFFFFu, 0xFFFFFFFFu, 2654435761u}) {
+        std::mt19937 expected(seed);
+        Twister twister(seed);
+        for (int k = 0; k < 624 * 5 + 7; ++k)
+            ASSERT_EQ(twister(), expected()) << "seed " << seed << ", number " << k;
+    }
+    // The standard's own check: the 10,000th number from the default seed.
+    Twister byDefault;
+    uint32_t last = 0;
+    for (int k = 0; k < 10000; ++k)
+        last = byDefault();
+    EXPECT_EQ(last, 4123659995u);
 }
 
 } // namespace
