@@ -57,7 +57,8 @@ std::size_t fieldLength(const char (&value)[M]) {
 
 // Builds "key@value;" texts into a buffer kept from text to text (its room stays: no allocation
 // once it has grown to the longest text). Keys are literals, copied with their length known;
-// numbers and record fields are written straight into the buffer.
+// numbers and record fields are written straight into the buffer. The number and field writers
+// are always inlined: a text has about 45 pairs, and a call per pair cost about a tenth of the merge.
 class TextBuilder {
 public:
     explicit TextBuilder(std::string& room) : text_(room) {
@@ -70,7 +71,7 @@ public:
         close(at + value.size());
     }
     template <std::size_t N>
-    void pair(const char (&key)[N], int value) {
+    [[gnu::always_inline]] void pair(const char (&key)[N], int value) {
         char* at = open(key, kIntDigits);
         if (static_cast<unsigned>(value) < 10) { // most quantities and times of a report: 0
             *at = static_cast<char>('0' + value);
@@ -88,7 +89,7 @@ public:
     // size is known, so the copy is a few wide moves) and the bytes past its end are written over
     // by what follows.
     template <std::size_t N, std::size_t M>
-    void field(const char (&key)[N], const char (&value)[M]) {
+    [[gnu::always_inline]] void field(const char (&key)[N], const char (&value)[M]) {
         char* at = open(key, M);
         std::memcpy(at, value, M);
         close(at + fieldLength(value));
@@ -130,7 +131,7 @@ private:
     // Makes room for key, '@', room bytes of value, ';' and the final NUL, writes "key@" and
     // returns where the value goes.
     template <std::size_t N>
-    char* open(const char (&key)[N], std::size_t room) {
+    [[gnu::always_inline]] char* open(const char (&key)[N], std::size_t room) {
         const std::size_t need = N + room + 2; // N - 1 key bytes, '@', the value, ';', NUL
         if (used_ + need > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need));
         char* at = text_.data() + used_;
