@@ -4,7 +4,9 @@
 
 namespace ordaxis {
 
-static_assert(sizeof(CharBuf) == 32, "a record text is four words with its inline block");
+static_assert(sizeof(CharBuf) == 24, "a record text is three words with its inside block");
+static_assert(offsetof(CharBuf, inside) == 0 && sizeof(CharBuf::inside) + sizeof(bool) == 16,
+              "the inside block and the byte after it are read as two words");
 
 CharBuf::CharBuf(const CharBuf& other) : CharBuf()
 {
@@ -23,9 +25,8 @@ CharBuf& CharBuf::operator=(const CharBuf& other)
     if (n == 0) {
         // Assign would keep the old text; an explicit copy of an empty text empties this one.
         Free();
-        small[0] = '\0';
-        text = small;
-        capacity = kInline + 1;
+        inside[0] = '\0';
+        text = inside;
         return *this;
     }
     Assign(other.text, n);
@@ -36,13 +37,14 @@ char* CharBuf::makeRoom(std::uint32_t length)
 {
     // A borrowed text is simply replaced: this buffer never writes into or frees it.
     if (ownsHeap())
-        delete[] text;
+        freeBlock();
     if (length <= kInline) {
-        text = small;
-        capacity = kInline + 1;
+        text = inside;
     } else {
-        text = new char[length + 1];
-        capacity = length + 1;
+        const std::uint32_t size = length + 1;
+        char* block = new char[kHead + size];
+        std::memcpy(block, &size, sizeof size);
+        text = block + kHead;
     }
     return text;
 }
@@ -50,9 +52,8 @@ char* CharBuf::makeRoom(std::uint32_t length)
 void CharBuf::Free()
 {
     if (ownsHeap())
-        delete[] text;
+        freeBlock();
     text = nullptr;
-    capacity = 0;
     borrowed = false;
 }
 

@@ -1,12 +1,16 @@
 #pragma once
 // CharBuf: the growable narrow text of the trading records. A new buffer holds "--" (the
 // record's "not given" mark) in a block inside the buffer itself, which also takes any text of
-// up to kInline bytes (most of an order's texts: numbers, symbols, accounts, prices, tags), so
-// the thousands of records a trading day makes, and the copies merged into the rows, cost no
-// allocation for them; a longer text gets a heap block. A borrowed text belongs to someone
-// else and is never freed here.
+// up to kInline bytes (most of an order's texts: numbers, symbols, accounts, prices, order tags),
+// so the thousands of records a trading day makes, and the copies merged into the rows, cost no
+// allocation for them; a longer text gets a heap block, whose size is kept in front of the text.
+// A borrowed text belongs to someone else and is never freed here.
+//
+// Twenty-four bytes: a report row holds twenty-five of them and a day of orders makes tens of
+// thousands of rows, so every byte here is megabytes of fresh memory to fill.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,17 +18,18 @@
 namespace ordaxis {
 
 struct CharBuf {
-    static constexpr std::uint32_t kInline = 18;   // bytes of text kept inside the buffer
+    static constexpr std::uint32_t kInline = 14;   // bytes of text kept inside the buffer
 
-    char* text = nullptr;
-    std::uint32_t capacity = 0;
+    // The inside block, first: with the byte after it, it can be read as two whole words.
+    char inside[kInline + 1] = {'-', '-', '\0'};
     bool borrowed = false;
+    char* text = inside;
 
-    CharBuf() : text(small), capacity(kInline + 1) {}
+    CharBuf() = default;
     ~CharBuf()
     {
         if (ownsHeap())
-            delete[] text;
+            freeBlock();
     }
     CharBuf(const CharBuf& other);
     CharBuf& operator=(const CharBuf& other);
@@ -40,7 +45,7 @@ struct CharBuf {
             length = static_cast<std::uint32_t>(std::strlen(source));
         if (length == 0)
             return nullptr;
-        if (borrowed || !text || capacity < length + 1)
+        if (borrowed || !text || Capacity() < length + 1)
             makeRoom(length);
         std::memmove(text, source, length);
         text[length] = '\0';
@@ -51,10 +56,10 @@ struct CharBuf {
     // nothing. A short text goes from block to block without being measured.
     const char* Take(const CharBuf& other)
     {
-        if (other.text == other.small && text == small) {
-            if (!other.small[0])
+        if (other.text == other.inside && text == inside) {
+            if (!other.inside[0])
                 return nullptr;
-            std::memcpy(small, other.small, sizeof small);
+            std::memcpy(inside, other.inside, sizeof inside);
             return text;
         }
         return Assign(other.text);
@@ -62,38 +67,53 @@ struct CharBuf {
     // Frees the text unless borrowed; text null, capacity 0.
     void Free();
 
+    // Bytes the text may take with its NUL without a new block: kInline + 1 inside, the heap
+    // block's size, 0 for a borrowed or missing text (an Assign replaces those).
+    std::uint32_t Capacity() const
+    {
+        if (text == inside)
+            return kInline + 1;
+        return ownsHeap() ? blockSize() : 0;
+    }
+
     std::string_view view() const { return text ? std::string_view(text, Length()) : std::string_view(); }
     // The text's length. A text inside the buffer is measured eight bytes at a time in place:
     // the merge measures the same short texts dozens of times per order.
     std::size_t Length() const
     {
-        if (text != small)
+        if (text != inside)
             return text ? std::strlen(text) : 0;
-        static_assert(std::endian::native == std::endian::little && kInline + 1 > 16);
+        static_assert(std::endian::native == std::endian::little && kInline + 1 > 8 && kInline + 1 <= 16);
         constexpr std::uint64_t ones = 0x0101010101010101ull;
-        for (std::size_t at = 0; at < 16; at += 8) {
+        // Two words: the first eight bytes, then the last eight of the block (one byte shared).
+        constexpr std::size_t second = kInline + 1 - 8;
+        for (const std::size_t at : {std::size_t{0}, second}) {
             std::uint64_t word;
-            std::memcpy(&word, small + at, 8);
+            std::memcpy(&word, inside + at, 8);
             const std::uint64_t zero = (word - ones) & ~word & (ones << 7);   // lowest flag: first NUL
             if (zero)
                 return at + (static_cast<std::size_t>(std::countr_zero(zero)) >> 3);
         }
-        std::size_t n = 16;
-        while (n < kInline && small[n])
-            ++n;
-        return n;
+        return kInline;   // no NUL: never written so by this buffer
     }
-    // Whether the text lies in the buffer's own block, which can be read in whole words up to
-    // its length rounded up to eight bytes, for texts shorter than 16.
-    bool Inside() const { return text == small; }
     // Whether the text is anything but the "not given" mark "--" (without measuring it).
     bool Given() const { return !(text && text[0] == '-' && text[1] == '-' && text[2] == '\0'); }
+    // Whether the text lies in the inside block, which can be read in two whole words.
+    bool Inside() const { return text == inside; }
 
 private:
     // Gives the text room for length bytes and a NUL (the old text is dropped).
     char* makeRoom(std::uint32_t length);
-    bool ownsHeap() const { return text && text != small && !borrowed; }
-    char small[kInline + 1] = {'-', '-', '\0'};
+    bool ownsHeap() const { return text && text != inside && !borrowed; }
+    // A heap block keeps its size in the eight bytes before the text.
+    static constexpr std::size_t kHead = 8;
+    std::uint32_t blockSize() const
+    {
+        std::uint32_t size;
+        std::memcpy(&size, text - kHead, sizeof size);
+        return size;
+    }
+    void freeBlock() { delete[] (text - kHead); }
 };
 
 } // namespace ordaxis

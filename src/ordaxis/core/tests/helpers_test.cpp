@@ -26,7 +26,7 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
 {
     CharBuf b;
     EXPECT_STREQ(b.text, "--");
-    EXPECT_EQ(b.capacity, CharBuf::kInline + 1);
+    EXPECT_EQ(b.Capacity(), CharBuf::kInline + 1);
     const char* inside = b.text;
     const std::string longest(CharBuf::kInline, 'L');
     b.Assign(longest.c_str());
@@ -35,7 +35,7 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
     const std::string longer = longest + "M";
     b.Assign(longer.c_str());
     EXPECT_NE(b.text, inside);
-    EXPECT_EQ(b.capacity, CharBuf::kInline + 2);
+    EXPECT_EQ(b.Capacity(), CharBuf::kInline + 2);
     EXPECT_EQ(b.view(), longer);
     const char* block = b.text;
     b.Assign("ABC");
@@ -51,8 +51,8 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
     CharBuf borrowed;
     borrowed.Free();
     borrowed.text = foreign;
-    borrowed.capacity = sizeof foreign;
     borrowed.borrowed = true;
+    EXPECT_EQ(borrowed.Capacity(), 0u);   // never written into
     borrowed.Assign("new");   // replaced, never written into or freed
     EXPECT_STREQ(foreign, "outside");
     EXPECT_STREQ(borrowed.text, "new");
@@ -79,7 +79,6 @@ TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
     EXPECT_EQ(order.Symbol2.view(), "--");
 }
 
-
 TEST(CharBuf, MeasuresEveryLengthInPlaceAndHashesAsAnyText)
 {
     // Each text follows the longest one inside the block, so bytes of the earlier text lie past
@@ -99,6 +98,7 @@ TEST(CharBuf, MeasuresEveryLengthInPlaceAndHashesAsAnyText)
             EXPECT_EQ(basic::KeyHash().addReadable(b.view()).value(), basic::KeyHash().add(text).value()) << n;
     }
 }
+
 TEST(TextHelpers, DatesAndJoinedTexts)
 {
     EXPECT_EQ(FormatDate8(20240105), u"2024/01/05");
