@@ -196,7 +196,10 @@ int ParseEventKey(std::string_view key)
     return code == KEY_ACCOUNTTYPE ? KEY_UNKNOWN : code;
 }
 
-int SplitEventPair(const char*& cursor, const char* end, std::string_view& value)
+namespace {
+
+// Cuts the pair at cursor: the key up to '@' (or the end), the value up to ';' (or the end).
+std::string_view splitPair(const char*& cursor, const char* end, std::string_view& value)
 {
     const char* key = cursor;
     const char* keyEnd = findByte(key, end, '@');
@@ -204,10 +207,45 @@ int SplitEventPair(const char*& cursor, const char* end, std::string_view& value
     const char* valueEnd = findByte(start, end, ';');
     value = std::string_view(start, static_cast<std::size_t>(valueEnd - start));
     cursor = valueEnd < end ? valueEnd + 1 : end;
-    const auto length = static_cast<std::size_t>(keyEnd - key);
+    return std::string_view(key, static_cast<std::size_t>(keyEnd - key));
+}
+
+int codeOfKey(std::string_view key, const char* end)
+{
     // Most keys lie far enough from the text's end to be read in place.
-    return end - key >= static_cast<std::ptrdiff_t>(kKeyBytes) ? codeOfReadable(key, length)
-                                                              : codeOf(std::string_view(key, length));
+    return end - key.data() >= static_cast<std::ptrdiff_t>(kKeyBytes) ? codeOfReadable(key.data(), key.size())
+                                                                     : codeOf(key);
+}
+
+} // namespace
+
+int SplitEventPair(const char*& cursor, const char* end, std::string_view& value)
+{
+    return codeOfKey(splitPair(cursor, end, value), end);
+}
+
+int SplitEventPair(const char*& cursor, const char* end, std::string_view& value, KeyMemory& memory,
+                   std::size_t position)
+{
+    const std::string_view key = splitPair(cursor, end, value);
+    const std::size_t n = key.size();
+    if (position >= KeyMemory::kPositions || n > KeyMemory::kLongest ||
+        end - key.data() < static_cast<std::ptrdiff_t>(KeyMemory::kLongest))
+        return codeOfKey(key, end);
+    // The key's bytes as two words, the bytes past it masked off.
+    std::uint64_t words[2];
+    std::memcpy(words, key.data(), sizeof words);
+    words[0] &= n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    words[1] &= n >= 16 ? ~0ull : n > 8 ? (1ull << (8 * (n - 8))) - 1 : 0;
+    KeyMemory::Known& known = memory.known_[position];
+    if (known.length == n && known.word[0] == words[0] && known.word[1] == words[1])
+        return known.code;
+    const int code = codeOfKey(key, end);
+    known.word[0] = words[0];
+    known.word[1] = words[1];
+    known.length = n;
+    known.code = code;
+    return code;
 }
 
 int SplitEventText(const char*& cursor, std::string& out)

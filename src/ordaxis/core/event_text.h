@@ -2,6 +2,9 @@
 // Reading the order library's event texts: "key@value;" pairs, keys in any case. Each key of
 // the table has a code; the record readers store a value by its code.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -51,5 +54,28 @@ int SplitEventText(const char*& cursor, std::string& out);
 // The same for a text that ends at end (its NUL), with the value as a view into the text (it
 // ends at the ';' or the text's end).
 int SplitEventPair(const char*& cursor, const char* end, std::string_view& value);
+
+// The keys met at each position of the last text of one kind. The order library writes every
+// text of a kind with the same keys in the same order, so a key whose bytes equal those met at
+// its position last time has the code found then, and needs no look-up.
+class KeyMemory {
+public:
+    static constexpr std::size_t kPositions = 64;
+    static constexpr std::size_t kLongest = 16;   // longer keys are always looked up
+
+private:
+    friend int SplitEventPair(const char*&, const char*, std::string_view&, KeyMemory&, std::size_t);
+    struct Known {
+        std::uint64_t word[2] = {};
+        std::size_t length = kLongest + 1;   // nothing known
+        int code = 0;
+    };
+    std::array<Known, kPositions> known_{};
+};
+
+// SplitEventPair for the pair at the given position (0 for the first) of a text of the kind the
+// memory keeps: the same code, found through the memory when the key is the one met there last.
+int SplitEventPair(const char*& cursor, const char* end, std::string_view& value, KeyMemory& memory,
+                   std::size_t position);
 
 } // namespace ordaxis

@@ -106,16 +106,17 @@ double real(std::string_view value)
     return std::atof(value.data());
 }
 
-// Calls store(code, value) for every pair of the text.
+// Calls store(code, value) for every pair of the text; memory keeps the keys of the texts of
+// the reader's kind (one per thread: each reader has its own).
 template <class Store>
-void forEachPair(const char* text, Store store)
+void forEachPair(const char* text, KeyMemory& memory, Store store)
 {
     if (!text)
         return;
     std::string_view value;
     const char* end = text + std::strlen(text);
-    while (text < end) {
-        const int code = SplitEventPair(text, end, value);
+    for (std::size_t position = 0; text < end; ++position) {
+        const int code = SplitEventPair(text, end, value, memory, position);
         if (code != KEY_UNKNOWN)
             store(code, value);
     }
@@ -156,7 +157,8 @@ std::int32_t AccountTypeOrder(char accountType)
 
 void ReadOrderReport(const char* source, bool isReport, tagORDERREPORT& r, const KtLangText* texts)
 {
-    forEachPair(source, [&](int code, std::string_view v) {
+    thread_local KeyMemory memories[2];   // deals and reports
+    forEachPair(source, memories[isReport ? 1 : 0], [&](int code, std::string_view v) {
         switch (code) {
         case KEY_BRANCHNO: text(r.BranchNo, v); break;
         case KEY_ACCOUNT: text(r.Account, v); break;
@@ -222,7 +224,8 @@ void ReadOrderReport(const char* source, bool isReport, tagORDERREPORT& r, const
 
 void ReadStockPosition(const char* source, tagSETOPENINTERESTEVENTSTOCK& r, std::int32_t* due)
 {
-    forEachPair(source, [&](int code, std::string_view v) {
+    thread_local KeyMemory memory;
+    forEachPair(source, memory, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_ACCOUNTTYPE: r.AccountType = letter(v); break;
         case KEY_BRANCHNO: positionText(r.BranchNo, v); break;
@@ -267,7 +270,8 @@ void ReadOptionPosition(const char* source, tagSETOPENINTERESTEVENTOPTION& r, st
 {
     r.serno = -1;
     r.mttype = static_cast<char>(0xFF);
-    forEachPair(source, [&](int code, std::string_view v) {
+    thread_local KeyMemory memory;
+    forEachPair(source, memory, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_ACCOUNTTYPE: r.AccountType = letter(v); break;
         case KEY_BRANCHNO: positionText(r.BranchNo, v); break;
@@ -300,7 +304,8 @@ void ReadOptionPosition(const char* source, tagSETOPENINTERESTEVENTOPTION& r, st
 
 void ReadExchInfo(const char* source, tagSETEXCHINFOEVENT& r, const KtLangText* texts)
 {
-    forEachPair(source, [&](int code, std::string_view v) {
+    thread_local KeyMemory memory;
+    forEachPair(source, memory, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_MEXCH: r.mExch = low<std::uint16_t>(v); break;
         case KEY_SEXCH: r.sExch = low<std::uint16_t>(v); break;
@@ -319,7 +324,8 @@ void ReadExchInfo(const char* source, tagSETEXCHINFOEVENT& r, const KtLangText* 
 
 void ReadActiveEvent(const char* source, ActiveEventRecord& r)
 {
-    forEachPair(source, [&](int code, std::string_view v) {
+    thread_local KeyMemory memory;
+    forEachPair(source, memory, [&](int code, std::string_view v) {
         switch (code) {
         case KEY_ACCOUNTTYPE: r.AccountType = letter(v); break;
         case KEY_BRANCHNO: text(r.BranchNo, v); break;

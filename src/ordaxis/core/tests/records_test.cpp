@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include <cstring>
 #include <string>
 
 using namespace ordaxis;
@@ -101,6 +102,34 @@ TEST(EventText, ATextCutAtEveryLengthSplitsAsASimpleSearchDoes)
             at = stop + 1;
         }
         EXPECT_EQ(pairsOf(text.c_str()), expected) << "cut at " << length;
+    }
+}
+
+TEST(EventText, TheKeyMemoryGivesTheCodesAPlainReadGivesWhateverTheOrderOfKeys)
+{
+    // Texts of one kind read with one memory: the keys keep their places, move, change case,
+    // turn into unknown or overlong keys, or fall near the text's end.
+    const char* texts[] = {
+        "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
+        "BranchNo@B2;Account@A2;KeyNo@K2;OrderSheet@S2;Symbol@2331;tqty@11;",
+        "Account@A3;BranchNo@B3;KEYNO@K3;OrderSheet@S3;Symbol@2332;tqty@12;",
+        "Account@A3;Carry@1;keyno@K3;StockBalanceYesterday@5;Symbols@2332;tqty@12;",
+        "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
+        "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty",
+        "Branch@B1;Accoun@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
+    };
+    KeyMemory memory;
+    for (const char* text : texts) {
+        const char* cursor = text;
+        const char* end = text + std::strlen(text);
+        std::size_t position = 0;
+        for (const auto& [code, value] : pairsOf(text)) {
+            std::string_view read;
+            EXPECT_EQ(SplitEventPair(cursor, end, read, memory, position), code) << text << " pair " << position;
+            EXPECT_EQ(read, value);
+            ++position;
+        }
+        EXPECT_EQ(cursor, end);
     }
 }
 
