@@ -3,6 +3,7 @@
 #include "logintext.h"
 
 #include <cstdio>
+#include <sys/socket.h>
 
 namespace quotesim {
 
@@ -27,9 +28,21 @@ Session::Session(QuoteServer& server, QTcpSocket* socket) : QObject(socket), ser
 
 void Session::send(const char* bytes, qsizetype n)
 {
-    if (!server_.stalled() && socket_->state() == QAbstractSocket::ConnectedState) {
-        socket_->write(bytes, n);
+    if (server_.stalled() || socket_->state() != QAbstractSocket::ConnectedState)
+        return;
+    // While nothing waits in the socket's own buffer the bytes go straight to the link (same
+    // order): a batch of quotes is not copied into that buffer first. What the link does not
+    // take now, and any error, is left to the socket.
+    if (socket_->bytesToWrite() == 0) {
+        const ssize_t sent =
+            ::send(int(socket_->socketDescriptor()), bytes, static_cast<size_t>(n), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            bytes += sent;
+            n -= sent;
+        }
     }
+    if (n > 0)
+        socket_->write(bytes, n);
 }
 
 void Session::close()

@@ -18,6 +18,9 @@ namespace {
 constexpr qint64 kFullLink = 256 * 1024; // bytes waiting in a socket that count as a full link
 constexpr uint64_t kFramesPerTurn = 1u << 16; // frames of "as fast as possible" per event-loop turn
 constexpr size_t kMaxFrame = 255;
+// Within a turn the market clock is read again once this many symbols were updated since it
+// was last read (every round when more symbols are registered): a few tens of microseconds.
+constexpr uint64_t kUpdatesPerClockRead = 256;
 
 using Symbol = QuoteStream::Symbol;
 using FieldRow = QuoteStream::FieldRow;
@@ -399,13 +402,18 @@ void QuoteStream::tick()
     }
     for (Link& link : links_)
         link.waiting = link.session->pending(); // the link moves only between turns
+    uint32_t now = 0;
+    uint64_t updates = 0, updatesAtRead = 0;
     for (int round = 0; round < rounds; ++round) {
         if (flood && (framesSent_ >= turnEnd || std::any_of(links_.begin(), links_.end(), [](const Link& l) {
                           return l.waiting + static_cast<qint64>(l.used) > kFullLink;
                       })))
             break;
         ++round_;
-        const uint32_t now = server_.clock().hhmmss(); // a round is one moment of the market
+        if (round == 0 || updates - updatesAtRead >= kUpdatesPerClockRead) {
+            now = server_.clock().hhmmss(); // a round is one moment of the market
+            updatesAtRead = updates;
+        }
         for (Link& link : links_) {
             const size_t room = link.subs.size() * kFrameRoom;
             if (link.batch.size() < link.used + room)
@@ -415,6 +423,7 @@ void QuoteStream::tick()
                 if (sub.symbol->steppedRound != round_) {
                     step(*sub.symbol, now);
                     sub.symbol->steppedRound = round_;
+                    ++updates;
                 }
                 const size_t n = writeFrame(sub, out);
                 out += n;
