@@ -213,16 +213,25 @@ void DrawForeg::drawLabel(const Axis& a, const QPen& tickPen, double labelValue,
     const int length = std::max<int>(int(text.size()), 1);
     const double quotient = double(a.w) / length;
     const int charWidth = negative ? truncToInt(quotient + (quotient > 4.5 ? 0.5 : 0)) : a.w / length;
+    const QRect box(QPoint(a.axisRight + 5, y - a.h / 2), QPoint(rightEdge - 1, y - a.h / 2 + a.h - 1));
     std::optional<QFont> font; // kept only while a narrowed one stands in
     if (a.axisRight >= a.pane.right - extent.width() - 10) {
         font = dc.font();
-        dc.setFont(narrowFont(*font, charWidth, extent.height()));
+        QFont narrowed = narrowFont(*font, charWidth, extent.height());
+        dc.setFont(narrowed);
+        // Digits are wider than the font's average character: narrow on until the label fits
+        // right of the tick's end (the box's first column) rather than have its first digit cut.
+        const int room = box.width() - 1;
+        for (int width = textExtent(dc, shown).width(); width > room && narrowed.stretch() > 1;
+             width = textExtent(dc, shown).width()) {
+            narrowed.setStretch(std::clamp(narrowed.stretch() * room / width, 1, narrowed.stretch() - 1));
+            dc.setFont(narrowed);
+        }
     }
     if (a.windowValid)
         platform::penLine(dc, tickPen, QPoint(a.axisRight, y), QPoint(a.axisRight + 5, y));
     else
         dc.painter().setPen(tickPen);
-    const QRect box(QPoint(a.axisRight + 5, y - a.h / 2), QPoint(rightEdge - 1, y - a.h / 2 + a.h - 1));
     if (box.top() + box.height() < a.H - a.reserved && box.top() > 0) {
         constexpr unsigned format = platform::dt::Right | platform::dt::VCenter | platform::dt::SingleLine;
         // Over a plain background (the frame has just cleared it) the label is copied from a

@@ -174,6 +174,55 @@ TEST_F(FrameFixture, MonthSeparatorsFollowTheBars)
     EXPECT_GT(dots, 60);
 }
 
+// Labels wider than the axis (index prices, volumes in the hundreds of thousands) are drawn in
+// a narrowed font: at every font height their ink stays inside the label box, on the first
+// paint and on the repaints that copy kept pictures.
+TEST_F(FrameFixture, WideLabelsAreNarrowedIntoTheirBox)
+{
+    const plotrix::ValueRange ranges[] = {{18736.29, 15766.46}, {650000, 0}};
+    // The default face, and a Chinese face name as saved skins carry it.
+    for (const QString face : {QStringLiteral("arial"), QStringLiteral("\u5b8b\u4f53")}) {
+        for (int height : {12, 16, 20, 26}) {
+            for (const plotrix::ValueRange& r : ranges) {
+                make();
+                platform::LOGFONTW lf = chart->frame.m_FontList->front().logFont;
+                lf.lfHeight = height;
+                platform::setFaceName(lf, face);
+                chart->frame.m_FontList->front() = plotrix::makePaneFont(lf);
+                chart->frame.m_MemDC->dc().setFont(chart->frame.m_FontList->front().font);
+                chart->view().PriceFormat.valueRecord.decimals = 2;
+                for (int paint = 1; paint <= 2; ++paint) {
+                    const QImage& image = draw(r);
+                    if (face == QLatin1String("arial") && height == 16 && r.Max == ranges[0].Max && paint == 1)
+                        saveArtefact(image, "frame_wide_labels.png");
+                    SCOPED_TRACE(testing::Message() << face.toStdString() << " height " << height << " max " << r.Max
+                                                    << " paint " << paint);
+                    const std::vector<int> rows = tickRows();
+                    ASSERT_GE(rows.size(), 2u);
+                    for (int y : rows) {
+                        const QRect box = labelBox(y);
+                        if (box.top() <= 0 || box.bottom() + 1 >= 300)
+                            continue; // a tick without a label at the pane's edge
+                        // Everything drawn about the label but the grid, the axis line and the
+                        // tick: a label too wide for its box reaches over the axis or past the pane.
+                        QRect ink;
+                        for (int py = box.top() - 4; py <= box.bottom() + 4; ++py)
+                            for (int px = axisRight() - 30; px < 400; ++px) {
+                                const QRgb p = image.pixel(px, py);
+                                const bool tick = py == y && px <= axisRight() + 5;
+                                if (!tick && px != axisRight() && !near(p, 0x000000, 60) && !near(p, 0x4F5C5D, 40))
+                                    ink |= QRect(px, py, 1, 1);
+                            }
+                        ASSERT_TRUE(ink.isValid()) << y;
+                        EXPECT_LE(ink.right(), box.right()) << y;
+                        EXPECT_GT(ink.left(), box.left()) << y; // not cut at the left
+                    }
+                }
+            }
+        }
+    }
+}
+
 // From the second paint on, labels are copied from kept pictures and the axis line is written
 // into the rows: every paint gives the first one's pixels, on both sides of zero, with the
 // scale marker, and on a background that is a gradient (where nothing is copied).
