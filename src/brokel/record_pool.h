@@ -6,6 +6,8 @@
 // keeps freed pieces in lists by size for the next piece of that size. Pieces above the largest
 // size class go to the heap.
 
+#include "basic/huge_block.h"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -26,7 +28,7 @@ public:
 private:
     static constexpr std::size_t kGrain = 64;         // pieces are whole multiples of this
     static constexpr std::size_t kClasses = 96;       // sizes up to kClasses * kGrain are pooled
-    static constexpr std::size_t kBlock = 2u << 20;   // one huge page
+    static constexpr std::size_t kBlock = basic::kHugeBlockBytes;
     struct FreePiece {
         FreePiece* next;
     };

@@ -1,23 +1,8 @@
 #include "ordaxis/core/block_arena.h"
 
-#include <sys/mman.h>
+#include "basic/huge_block.h"
 
 #include <cstdint>
-#include <new>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
-#define ARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define ARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#define ARENA_ROOT(p, n) __lsan_register_root_region(p, n)
-#define ARENA_UNROOT(p, n) __lsan_unregister_root_region(p, n)
-#else
-#define ARENA_POISON(p, n) ((void)(p), (void)(n))
-#define ARENA_UNPOISON(p, n) ((void)(p), (void)(n))
-#define ARENA_ROOT(p, n) ((void)(p), (void)(n))
-#define ARENA_UNROOT(p, n) ((void)(p), (void)(n))
-#endif
 
 namespace ordaxis {
 
@@ -70,28 +55,15 @@ BlockArena::Chunk* BlockArena::chunkOf(void* block) noexcept
 
 BlockArena::Chunk* BlockArena::mapChunk()
 {
-    // Twice the size, then the unaligned ends go back: a chunk's head is found from any of its
-    // blocks by masking the address.
-    void* raw = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (raw == MAP_FAILED)
-        throw std::bad_alloc();
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = (start + kChunkBytes - 1) & ~(kChunkBytes - 1);
-    if (aligned > start)
-        munmap(raw, aligned - start);
-    const std::uintptr_t end = start + 2 * kChunkBytes;
-    if (end > aligned + kChunkBytes)
-        munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
-    void* base = reinterpret_cast<void*>(aligned);
-    madvise(base, kChunkBytes, MADV_HUGEPAGE);   // a hint: without huge pages it works as well
-    ARENA_ROOT(base, kChunkBytes);
+    // The head starts the block, so chunkOf finds it from any of its blocks by masking.
+    void* base = basic::mapHugeBlock();
+    basic::unpoisonPiece(base, kHead);
     auto* chunk = static_cast<Chunk*>(base);
     *chunk = Chunk{nullptr, nullptr, nullptr, nullptr, nullptr, 0, 0, false};
     chunk->allNext = all_;
     if (all_)
         all_->allPrev = chunk;
     all_ = chunk;
-    ARENA_POISON(firstBlock(chunk), kChunkBytes - kHead);
     ++chunks_;
     return chunk;
 }
@@ -104,9 +76,7 @@ void BlockArena::unmapChunk(Chunk* chunk) noexcept
         all_ = chunk->allNext;
     if (chunk->allNext)
         chunk->allNext->allPrev = chunk->allPrev;
-    ARENA_UNPOISON(chunk, kChunkBytes);
-    ARENA_UNROOT(chunk, kChunkBytes);
-    munmap(chunk, kChunkBytes);
+    basic::unmapHugeBlock(chunk);
     --chunks_;
 }
 
@@ -146,13 +116,13 @@ void* BlockArena::allocate()
     }
     void* block;
     if (FreeBlock* f = chunk->freed) {
-        ARENA_UNPOISON(f, blockSize_);
+        basic::unpoisonPiece(f, blockSize_);
         chunk->freed = f->next;
         block = f;
     } else {
         block = firstBlock(chunk) + chunk->carved * blockSize_;
         ++chunk->carved;
-        ARENA_UNPOISON(block, blockSize_);
+        basic::unpoisonPiece(block, blockSize_);
     }
     ++chunk->live;
     return block;
@@ -167,7 +137,7 @@ void BlockArena::deallocate(void* block) noexcept
     auto* f = static_cast<FreeBlock*>(block);
     f->next = chunk->freed;
     chunk->freed = f;
-    ARENA_POISON(block, blockSize_);
+    basic::poisonPiece(block, blockSize_);
     --chunk->live;
     if (chunk == filling_)
         return;

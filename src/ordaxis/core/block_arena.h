@@ -10,6 +10,8 @@
 // Thread-safe (one lock per call). Free blocks are poisoned for AddressSanitizer and every chunk
 // is a root region for LeakSanitizer, so blocks that point to heap texts keep them reachable.
 
+#include "basic/huge_block.h"
+
 #include <cstddef>
 #include <mutex>
 
@@ -17,7 +19,7 @@ namespace ordaxis {
 
 class BlockArena {
 public:
-    static constexpr std::size_t kChunkBytes = std::size_t{2} << 20;
+    static constexpr std::size_t kChunkBytes = basic::kHugeBlockBytes;
 
     // Blocks of at least blockSize bytes (rounded up to 16), each aligned to 16.
     explicit BlockArena(std::size_t blockSize);
