@@ -123,6 +123,13 @@ void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event
     if (!aux_)
         return;
     switch (event.Type) {
+    case platform::BUS_QUOTENOTICE:
+        // The symbol table was loaded, or the server took the login again: a statistics symbol
+        // the data centre did not know when the board was set up is registered now.
+        if (const auto* r = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
+            r && ((r->MainType == 9 && r->SubType == 16) || (r->MainType == 14 && r->SubType == 25)))
+            aux_->put(kIType, aux_->get(kIType));
+        break;
     case platform::BUS_QUOTE:
         if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
             aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});

@@ -250,3 +250,27 @@ TEST_F(DetailViewTest, TheConditionListStartsAtListedStocksAndHeadingsTakeTheNex
     const QImage shot = condition->grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/condition_view.png"));
 }
+
+// A board set up while the data centre did not yet know the statistics symbols (a window opened
+// before the symbol table arrived) registers them once the table is loaded.
+TEST_F(DetailViewTest, TheConditionBoardRegistersItsSymbolsWhenTheSymbolTableArrives)
+{
+    const std::map<int, ChartView*> views = openWindow();
+    auto* condition = dynamic_cast<ConditionView*>(views.at(14));
+    ASSERT_NE(condition, nullptr);
+    plotrix::DetailQuoteEngine& board = engine(condition);
+    condition->aux()->put(4, platform::Variant(std::uint16_t(0))); // closes every registration
+    board.iType = ConditionView::kGroupBoard;                       // the board, with nothing registered
+    for (auto& cell : board.market)
+        cell.value = {};
+    sendNotice(9, 15, 0);
+    EXPECT_EQ(board.marketRegs[0], 0) << "another basics table changes nothing";
+    sendNotice(9, 16, 0);
+    for (std::int64_t reg : board.marketRegs)
+        EXPECT_NE(reg, 0);
+    sim.command("quotes start");
+    const auto& market = board.market;
+    // The listed market's matched lots, the over-the-counter rising count and the chosen
+    // group's (group 2, cell 60).
+    EXPECT_TRUE(pump([&] { return market[7].value.price > 0 && market[24].value.price > 0 && market[60].value.price > 0; }));
+}

@@ -68,13 +68,6 @@ protected:
     {
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
     }
-    void sendNotice(std::int32_t main, std::int32_t sub, std::int64_t object)
-    {
-        QuoteNoticeRecord r{main, sub, object, 0};
-        platform::BusEvent event{platform::BUS_QUOTENOTICE, sizeof r, &r};
-        app->sendBusEvent(&event, 0, nullptr);
-    }
-
 };
 
 TEST_F(QuoteBoardViewsTest, TheDistinctViewFollowsItsOwnWindowsCommodityAndKeepsItPerPosition)

@@ -60,6 +60,14 @@ protected:
         app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
     }
 
+    // A data centre notice, as the bus carries it.
+    void sendNotice(std::int32_t main, std::int32_t sub, std::int64_t object)
+    {
+        tessel::QuoteNoticeRecord r{main, sub, object, 0};
+        platform::BusEvent event{platform::BUS_QUOTENOTICE, sizeof r, &r};
+        app->sendBusEvent(&event, 0, nullptr);
+    }
+
     // The data centre's handle of a symbol of the demo market (0 before it is known).
     std::int64_t handleOf(const quotesim::USymbol& u)
     {
