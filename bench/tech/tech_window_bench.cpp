@@ -72,15 +72,7 @@ struct Terminal {
         tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
         if (!sim.start({"--market"}))
             return;
-        KtRegistry link(u"Tessel\\Link");
-        link.WriteString(u"Host", u"127.0.0.1");
-        link.WriteString(u"Port", QString::number(sim.port()).toStdU16String());
-        link.WriteString(u"Soft", u"TESSEL");
-        link.WriteString(u"Comp", u"DEMO");
-        link.WriteString(u"Bran", u"01");
-        link.WriteString(u"Ver", u"1.0");
-        KtRegistry(u"Tessel\\UserData").WriteInt(u"IsAutoLink", 1);
-        KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 1);
+        sim.writeTerminalSettings();
 
         tessel::TesselApp::Stages stages;
         stages.createMainFrame = [this](tessel::TesselApp& a) -> QWidget* {

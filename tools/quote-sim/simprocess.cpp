@@ -1,5 +1,7 @@
 #include "simprocess.h"
 
+#include "basic/ktregistry.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -15,6 +17,19 @@ SimProcess::~SimProcess()
             process_.waitForFinished(3000);
         }
     }
+}
+
+void SimProcess::writeTerminalSettings() const
+{
+    KtRegistry link(u"Tessel\\Link");
+    link.WriteString(u"Host", u"127.0.0.1");
+    link.WriteString(u"Port", QString::number(port_).toStdU16String());
+    link.WriteString(u"Soft", u"TESSEL");
+    link.WriteString(u"Comp", u"DEMO");
+    link.WriteString(u"Bran", u"01");
+    link.WriteString(u"Ver", u"1.0");
+    KtRegistry(u"Tessel\\UserData").WriteInt(u"IsAutoLink", 1);
+    KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 1);
 }
 
 bool SimProcess::start(const QStringList& extraArgs, int timeoutMs)

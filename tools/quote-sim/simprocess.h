@@ -22,6 +22,9 @@ public:
     // report its port within the time-out.
     bool start(const QStringList& extraArgs = {}, int timeoutMs = 10000);
     quint16 port() const { return port_; }
+    // Points the terminal's quote link (registry below Tessel\Link) at this server, with automatic
+    // login and without the trading control, as the programs that drive the terminal want it.
+    void writeTerminalSettings() const;
     qint64 pid() const { return process_.processId(); }
 
     void command(const QByteArray& line);

@@ -1,6 +1,5 @@
 #include "main_frame_fixture.h"
 
-#include "basic/ktregistry.h"
 #include "tessel/frame/login_dialog.h"
 
 #include <QCoreApplication>
@@ -15,15 +14,7 @@ void MainFrameTest::SetUp()
     FrameTest::SetUp();
     platform::TimerClock::setProcessDefault(&clock);
     ASSERT_TRUE(sim.start(simArguments()));
-    KtRegistry link(u"Tessel\\Link");
-    link.WriteString(u"Host", u"127.0.0.1");
-    link.WriteString(u"Port", QString::number(sim.port()).toStdU16String());
-    link.WriteString(u"Soft", u"TESSEL");
-    link.WriteString(u"Comp", u"DEMO");
-    link.WriteString(u"Bran", u"01");
-    link.WriteString(u"Ver", u"1.0");
-    KtRegistry(u"Tessel\\UserData").WriteInt(u"IsAutoLink", 1);
-    KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 1);
+    sim.writeTerminalSettings();
 }
 
 void MainFrameTest::TearDown()
