@@ -53,6 +53,11 @@ void OrderFinder::add(tagORDERREPORT* row)
     rows_.add(row);
 }
 
+void OrderFinder::add(tagORDERREPORT* row, const tagORDERREPORT& copiedFrom)
+{
+    rows_.add(row, copiedFrom);
+}
+
 void OrderFinder::update(tagORDERREPORT* row)
 {
     rows_.update(row);

@@ -15,6 +15,8 @@ public:
 
     tagORDERREPORT* find(const tagORDERREPORT& text);
     void add(tagORDERREPORT* row);
+    // A row whose key fields were all copied from copiedFrom (see FirstRowIndex::add).
+    void add(tagORDERREPORT* row, const tagORDERREPORT& copiedFrom);
     void update(tagORDERREPORT* row);
     void clear();
 

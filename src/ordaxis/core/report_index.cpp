@@ -20,17 +20,6 @@ std::uint64_t rowHash(const tagORDERREPORT* row)
 }
 
 // The key-number form: trading day, transaction kind, key number, sub code and order tag.
-std::uint64_t keyNoHash(const ReportKey& k)
-{
-    return basic::KeyHash()
-        .add(k.bdate)
-        .add(k.TranType)
-        .add(k.KeyNo)
-        .add(k.scoden)
-        .add(k.OrderInfo)
-        .value();
-}
-
 bool sameKeyNoForm(const ReportKey& a, const ReportKey& b)
 {
     return a.bdate == b.bdate && a.TranType == b.TranType && a.KeyNo == b.KeyNo && a.scoden == b.scoden &&
@@ -38,11 +27,6 @@ bool sameKeyNoForm(const ReportKey& a, const ReportKey& b)
 }
 
 // The sheet form: trading day, branch, order sheet and order tag.
-std::uint64_t sheetHash(const ReportKey& k)
-{
-    return basic::KeyHash().add(k.bdate).add(k.BranchNo).add(k.OrderSheet).add(k.OrderInfo).value();
-}
-
 bool sameSheetForm(const ReportKey& a, const ReportKey& b)
 {
     return a.bdate == b.bdate && a.BranchNo == b.BranchNo && a.OrderSheet == b.OrderSheet &&
@@ -51,11 +35,11 @@ bool sameSheetForm(const ReportKey& a, const ReportKey& b)
 
 } // namespace
 
-ReportKey ReportKey::Of(const tagORDERREPORT& r, bool withoutSheet)
+ReportKey ReportKey::Of(const tagORDERREPORT& r)
 {
     ReportKey key;
     key.KeyNo = cut(r.KeyNo.view());
-    key.OrderSheet = withoutSheet ? std::string("--") : cut(r.OrderSheet.view());
+    key.OrderSheet = cut(r.OrderSheet.view());
     key.BranchNo = cut(r.BranchNo.view());
     key.scoden = cut(r.scoden.view());
     key.OrderInfo = cut(r.OrderInfo.view(), 50);
@@ -64,10 +48,41 @@ ReportKey ReportKey::Of(const tagORDERREPORT& r, bool withoutSheet)
     return key;
 }
 
-ReportRowIndex::Entry* ReportRowIndex::entryOf(const tagORDERREPORT* row) const
+ReportKey ReportKey::WithoutSheet() const
+{
+    keyNoHash();
+    ReportKey key = *this;
+    key.OrderSheet = "--";
+    key.sheetHashed_ = false;
+    return key;
+}
+
+std::uint64_t ReportKey::keyNoHash() const
+{
+    if (!keyNoHashed_) {
+        keyNoHash_ = basic::KeyHash().add(bdate).add(TranType).add(KeyNo).add(scoden).add(OrderInfo).value();
+        keyNoHashed_ = true;
+    }
+    return keyNoHash_;
+}
+
+std::uint64_t ReportKey::sheetHash() const
+{
+    if (!sheetHashed_) {
+        sheetHash_ = basic::KeyHash().add(bdate).add(BranchNo).add(OrderSheet).add(OrderInfo).value();
+        sheetHashed_ = true;
+    }
+    return sheetHash_;
+}
+
+ReportRowIndex::Entry* ReportRowIndex::entryOf(const tagORDERREPORT* row)
 {
     if (recent_ && recent_->row == row)
         return recent_;
+    for (; rowsListed_ < entries_.size(); ++rowsListed_) {
+        Entry& entry = entries_[rowsListed_];
+        byRow_.add(rowHash(entry.row), &entry);
+    }
     Entry* found = nullptr;
     byRow_.forEach(rowHash(row), [&](Entry* e) {
         if (e->row == row)
@@ -79,7 +94,7 @@ ReportRowIndex::Entry* ReportRowIndex::entryOf(const tagORDERREPORT* row) const
 ReportRowIndex::Entry* ReportRowIndex::sheetOwner(const ReportKey& key) const
 {
     Entry* owner = nullptr;
-    bySheet_.forEach(sheetHash(key), [&](Entry* e) {
+    bySheet_.forEach(key.sheetHash(), [&](Entry* e) {
         if (e->ownsSheet && sameSheetForm(e->key, key))
             owner = e;
     });
@@ -97,7 +112,7 @@ tagORDERREPORT* ReportRowIndex::Find(const ReportKey& key) const
     // Without a sheet on either side the key-number form decides: against every row when the
     // key has no sheet, against the rows without one otherwise; the earliest entered answers.
     Entry* best = nullptr;
-    byKeyNo_.forEach(keyNoHash(key), [&](Entry* e) {
+    byKeyNo_.forEach(key.keyNoHash(), [&](Entry* e) {
         if (e->live && (!best || e->seq < best->seq) && (!key.hasSheet() || !e->key.hasSheet()) &&
             sameKeyNoForm(e->key, key))
             best = e;
@@ -108,37 +123,36 @@ tagORDERREPORT* ReportRowIndex::Find(const ReportKey& key) const
     return best->row;
 }
 
-void ReportRowIndex::Insert(tagORDERREPORT* row, const ReportKey& key)
+void ReportRowIndex::Insert(tagORDERREPORT* row, ReportKey key)
 {
     if (Entry* entry = entryOf(row))
-        enter(*entry, key);
+        enter(*entry, std::move(key));
     else
-        Add(row, key);
+        Add(row, std::move(key));
 }
 
-void ReportRowIndex::Add(tagORDERREPORT* row, const ReportKey& key)
+void ReportRowIndex::Add(tagORDERREPORT* row, ReportKey key)
 {
     Entry& entry = entries_.emplace_back(Entry{row, {}, 0, false, false});
-    byRow_.add(rowHash(row), &entry);
-    enter(entry, key);
+    enter(entry, std::move(key));
 }
 
-void ReportRowIndex::enter(Entry& entry, const ReportKey& key)
+void ReportRowIndex::enter(Entry& entry, ReportKey key)
 {
     if (!entry.live)
         ++live_;
     entry.live = true;
     entry.ownsSheet = false;
-    entry.key = key;
     entry.seq = ++seq_;
-    byKeyNo_.add(keyNoHash(key), &entry);
+    byKeyNo_.add(key.keyNoHash(), &entry);
     if (key.hasSheet()) {
         // The sheet form names one row: the one entered last under it.
         if (Entry* previous = sheetOwner(key))
             previous->ownsSheet = false;
         entry.ownsSheet = true;
-        bySheet_.add(sheetHash(key), &entry);
+        bySheet_.add(key.sheetHash(), &entry);
     }
+    entry.key = std::move(key);
     recent_ = &entry;
 }
 
@@ -158,6 +172,7 @@ void ReportRowIndex::clear()
     byKeyNo_.clear();
     bySheet_.clear();
     entries_.clear();
+    rowsListed_ = 0;
     seq_ = 0;
     live_ = 0;
     recent_ = nullptr;

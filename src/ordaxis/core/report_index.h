@@ -9,7 +9,9 @@
 // key-number form, and the rows that have an order sheet also under the hash of their sheet
 // form. A look-up reads one or two hash listings (O(1)); each candidate is checked against the
 // row's current key, so listings left by an earlier key and hash collisions never answer. Each
-// row has exactly one key at a time.
+// row has exactly one key at a time. A key hashes each form once (a report is looked up and
+// entered under the same key several times), and rows are listed by address only when a
+// look-up by row needs it (a merge enters the row it has just found).
 //
 // GroupKeyOf gives the ordered key of the per-symbol groups and of the positions: account,
 // branch, symbol (bytewise) and then the main exchange.
@@ -29,9 +31,19 @@ struct ReportKey {
     std::uint32_t bdate = 0;
     char TranType = ' ';
 
-    // The key of a record; with withoutSheet its order sheet counts as not given.
-    static ReportKey Of(const tagORDERREPORT& record, bool withoutSheet = false);
+    // The key of a record.
+    static ReportKey Of(const tagORDERREPORT& record);
     bool hasSheet() const { return OrderSheet != "--"; }
+    // The same key with its order sheet not given (the key-number form, and its hash, stay).
+    ReportKey WithoutSheet() const;
+
+    // The hashes of the two forms, taken at the first call: the texts must not change after it.
+    std::uint64_t keyNoHash() const;
+    std::uint64_t sheetHash() const;
+
+private:
+    mutable std::uint64_t keyNoHash_ = 0, sheetHash_ = 0;
+    mutable bool keyNoHashed_ = false, sheetHashed_ = false;
 };
 
 class ReportRowIndex {
@@ -39,9 +51,9 @@ public:
     // The row of that order, or null.
     tagORDERREPORT* Find(const ReportKey& key) const;
     // Enters the row under the key (replacing the row's previous key, if any).
-    void Insert(tagORDERREPORT* row, const ReportKey& key);
+    void Insert(tagORDERREPORT* row, ReportKey key);
     // Enters a row the index has never held.
-    void Add(tagORDERREPORT* row, const ReportKey& key);
+    void Add(tagORDERREPORT* row, ReportKey key);
     // Takes the row's entry out; nothing when it has none.
     void Erase(tagORDERREPORT* row);
     void clear();
@@ -56,13 +68,15 @@ private:
         bool live;
         bool ownsSheet;      // the row answers for its sheet form (the last one entered under it)
     };
-    Entry* entryOf(const tagORDERREPORT* row) const;
-    void enter(Entry& entry, const ReportKey& key);
+    Entry* entryOf(const tagORDERREPORT* row);
+    void enter(Entry& entry, ReportKey key);
     // The live row that answers for the key's sheet form, if any.
     Entry* sheetOwner(const ReportKey& key) const;
 
     std::deque<Entry> entries_;   // one per row ever entered, stable addresses
-    basic::EntryIndex<Entry> byRow_, byKeyNo_, bySheet_;
+    basic::EntryIndex<Entry> byKeyNo_, bySheet_;
+    basic::EntryIndex<Entry> byRow_;   // the entries before rowsListed_ only
+    std::size_t rowsListed_ = 0;
     std::uint64_t seq_ = 0;
     std::size_t live_ = 0;
     // The entry found or entered last: a merge finds a row and then enters it again.

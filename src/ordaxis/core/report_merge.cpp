@@ -231,7 +231,7 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
                 row = list.Add();
             CopyDetailRow(*row, record);
             take(row->statustext, record.statustext);
-            added ? index.add(row) : index.update(row);
+            added ? index.add(row, record) : index.update(row);
         }
         if (s && record.ReportFlag == 0)
             Owner.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof record, addressOf(&record));
@@ -248,7 +248,7 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
     if (added)
         row = deals.Add();
     CopyDetailRow(*row, record);
-    added ? fills.add(row) : fills.update(row);
+    added ? fills.add(row, record) : fills.update(row);
     if (given(record.aprice)) {
         ListBase<tagORDERREPORT>& prices = s ? DealPriceRowsS : DealPriceRows;
         FirstRowIndex& index = s ? mergeIndexes_->dealPricesS : mergeIndexes_->dealPrices;
@@ -258,7 +258,7 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
             single = prices.Add();
         CopyDetailRow(*single, record);
         take(single->statustext, record.statustext);
-        addedPrice ? index.add(single) : index.update(single);
+        addedPrice ? index.add(single, record) : index.update(single);
     }
     if (record.ReportFlag == 1 && s)
         Owner.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof record, addressOf(&record));
@@ -305,10 +305,10 @@ void TradeKernel::mergeSingleCopy(tagORDERREPORT& record, int mode)
 
 void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target)
 {
-    const ReportKey key = ReportKey::Of(record);
+    ReportKey key = ReportKey::Of(record);
     if (key.hasSheet()) {
         // An order first reported before the exchange numbered it keeps its row.
-        if (tagORDERREPORT* early = ReportIndex.Find(ReportKey::Of(record, true)))
+        if (tagORDERREPORT* early = ReportIndex.Find(key.WithoutSheet()))
             ReportIndex.Insert(early, key);
     }
     const std::string recordText(record.statustext.view());
@@ -329,7 +329,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
         setRowStatus(*row, record, recordText);
         finderOf(target).update(row);
         NotifyReport(*row);
-        ReportIndex.Insert(row, key);
+        ReportIndex.Insert(row, std::move(key));
         return;
     }
     tagORDERREPORT* row = target.Add();
@@ -345,7 +345,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
         row->tqty2 = record.tqty2;
     }
     setRowStatus(*row, record, recordText);
-    ReportIndex.Add(row, key);
+    ReportIndex.Add(row, std::move(key));
     finderOf(target).add(row);
     addToGroup(row);
     NotifyReport(*row);

@@ -42,17 +42,30 @@ FirstRowIndex::RowState* FirstRowIndex::stateOf(const tagORDERREPORT* row)
 
 void FirstRowIndex::listUnder(int key, RowState& state)
 {
-    state.hash[key] = keys_[key].hash(*state.row);
-    if (!keys_[key].listed || keys_[key].listed(*state.row))
-        byKey_.add(listing(key, state.hash[key]), &state);
+    listUnder(key, state, keys_[key].hash(*state.row));
 }
 
-void FirstRowIndex::addState(tagORDERREPORT* row)
+void FirstRowIndex::listUnder(int key, RowState& state, std::uint64_t hash)
+{
+    state.hash[key] = hash;
+    if (!keys_[key].listed || keys_[key].listed(*state.row))
+        byKey_.add(listing(key, hash), &state);
+}
+
+void FirstRowIndex::addState(tagORDERREPORT* row, const tagORDERREPORT* copiedFrom)
 {
     RowState& state = states_.emplace_back(RowState{row, states_.size(), {}});
+    const bool missed = copiedFrom && copiedFrom == missProbe_;
+    missProbe_ = nullptr;
     for (int k = 0; k < keyCount_; ++k) {
-        if (built_[k])
+        if (!built_[k])
+            continue;
+        if (missed && k == missKey_) {
+            assert(keys_[k].hash(*row) == missHash_ && keys_[k].equal(*row, *copiedFrom));
+            listUnder(k, state, missHash_);
+        } else {
             listUnder(k, state);
+        }
     }
     recent_ = &state;
 }
@@ -69,8 +82,14 @@ void FirstRowIndex::add(tagORDERREPORT* row)
     addState(row);
 }
 
+void FirstRowIndex::add(tagORDERREPORT* row, const tagORDERREPORT& copiedFrom)
+{
+    addState(row, &copiedFrom);
+}
+
 void FirstRowIndex::update(tagORDERREPORT* row)
 {
+    missProbe_ = nullptr;
     RowState* state = stateOf(row);
     if (!state) {
         addState(row);
@@ -99,8 +118,13 @@ tagORDERREPORT* FirstRowIndex::first(const tagORDERREPORT& probe, int key)
         if ((!best || s->order < best->order) && s->hash[key] == hash && rowKey.equal(*s->row, probe))
             best = s;
     });
-    if (!best)
+    if (!best) {
+        missProbe_ = &probe;
+        missKey_ = key;
+        missHash_ = hash;
         return nullptr;
+    }
+    missProbe_ = nullptr;
     recent_ = best;
     return best->row;
 }
@@ -113,6 +137,7 @@ void FirstRowIndex::clear()
     std::fill(std::begin(built_), std::end(built_), false);
     recent_ = nullptr;
     rowsListed_ = 0;
+    missProbe_ = nullptr;
 }
 
 } // namespace ordaxis

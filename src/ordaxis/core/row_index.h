@@ -89,6 +89,9 @@ public:
 
     // A row just appended to the list (the index has no state of it yet).
     void add(tagORDERREPORT* row);
+    // The same, for a row whose key fields were all copied from copiedFrom: when that is the
+    // probe of the last look-up, which found nothing, its hash serves (not taken again).
+    void add(tagORDERREPORT* row, const tagORDERREPORT& copiedFrom);
     // The row's fields changed: it moves to its new keys, keeping its place in the list order.
     void update(tagORDERREPORT* row);
     // The first row whose fields of the given key equal the probe's, or null.
@@ -102,8 +105,9 @@ private:
         std::uint64_t hash[kMaxKeys];       // of each key as of the last add or update
     };
     RowState* stateOf(const tagORDERREPORT* row);
-    void addState(tagORDERREPORT* row);
+    void addState(tagORDERREPORT* row, const tagORDERREPORT* copiedFrom = nullptr);
     void listUnder(int key, RowState& state);
+    void listUnder(int key, RowState& state, std::uint64_t hash);
     // Lists every row under the key (its first look-up).
     void build(int key);
     // Each key lists its states apart from the others' in the one hash multimap.
@@ -120,6 +124,10 @@ private:
     RowState* recent_ = nullptr;
     basic::EntryIndex<RowState> byRow_;
     std::size_t rowsListed_ = 0;
+    // The last look-up that found nothing: its probe, key and hash.
+    const tagORDERREPORT* missProbe_ = nullptr;
+    int missKey_ = 0;
+    std::uint64_t missHash_ = 0;
 };
 
 } // namespace ordaxis
