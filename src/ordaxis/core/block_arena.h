@@ -1,6 +1,6 @@
 #pragma once
 // BlockArena: blocks of one size carved from 2 MB chunks that the kernel may back with a huge
-// page each. A trading day makes tens of thousands of report rows of about 900 bytes (four per
+// page each. A trading day makes tens of thousands of report rows of about 500 bytes (four per
 // order: report, detail, deal and deal-price rows); taken from the general heap, every fresh
 // 4 KB page of them costs a page fault on first touch, about a fifth of merging a day's orders.
 // A 2 MB chunk costs one fault. A chunk goes back to the system when its last block is freed,

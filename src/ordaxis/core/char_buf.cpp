@@ -4,9 +4,7 @@
 
 namespace ordaxis {
 
-static_assert(sizeof(CharBuf) == 24, "a record text is three words with its inside block");
-static_assert(offsetof(CharBuf, inside) == 0 && sizeof(CharBuf::inside) + sizeof(bool) == 16,
-              "the inside block and the byte after it are read as two words");
+static_assert(sizeof(CharBuf) == 16, "a record text is two words: the inside block ends with the place byte");
 
 CharBuf::CharBuf(const CharBuf& other) : CharBuf()
 {
@@ -17,44 +15,51 @@ CharBuf& CharBuf::operator=(const CharBuf& other)
 {
     if (this == &other)
         return *this;
-    if (!other.text) {
+    const char* source = other.text();
+    if (!source) {
         Free();
         return *this;
     }
-    const auto n = static_cast<std::uint32_t>(std::strlen(other.text));
+    const auto n = static_cast<std::uint32_t>(std::strlen(source));
     if (n == 0) {
         // Assign would keep the old text; an explicit copy of an empty text empties this one.
         Free();
-        inside[0] = '\0';
-        text = inside;
+        std::memset(bytes_, 0, sizeof bytes_);
         return *this;
     }
-    Assign(other.text, n);
+    Assign(source, n);
     return *this;
 }
 
 char* CharBuf::makeRoom(std::uint32_t length)
 {
     // A borrowed text is simply replaced: this buffer never writes into or frees it.
-    if (ownsHeap())
+    if (place() == Place::Heap)
         freeBlock();
     if (length <= kInline) {
-        text = inside;
-    } else {
-        const std::uint32_t size = length + 1;
-        char* block = new char[kHead + size];
-        std::memcpy(block, &size, sizeof size);
-        text = block + kHead;
+        std::memset(bytes_, 0, sizeof bytes_);
+        return bytes_;
     }
-    return text;
+    const std::uint32_t size = length + 1;
+    char* block = new char[kHead + size];
+    std::memcpy(block, &size, sizeof size);
+    setPointer(block + kHead, Place::Heap);
+    return block + kHead;
 }
 
 void CharBuf::Free()
 {
-    if (ownsHeap())
+    if (place() == Place::Heap)
         freeBlock();
-    text = nullptr;
-    borrowed = false;
+    setPointer(nullptr, Place::None);
+}
+
+void CharBuf::Borrow(const char* foreign)
+{
+    if (place() == Place::Heap)
+        freeBlock();
+    // Never written through: Assign and makeRoom replace a borrowed text before writing.
+    setPointer(const_cast<char*>(foreign), foreign ? Place::Borrowed : Place::None);
 }
 
 } // namespace ordaxis

@@ -255,7 +255,7 @@ void COrdaxisCtrl::RequestStoryHinfo()
     for (int i = 0; i < kernel_.AccountList.GetCount(); ++i) {
         const tagSETACCOUNTEVENT* a = kernel_.AccountList.GetAt(i);
         if (a->AccountType == 'T' || a->AccountType == 'F')
-            MV_GetOpenInterest(a->AccountType, a->BranchNo.text, a->Account.text);
+            MV_GetOpenInterest(a->AccountType, a->BranchNo.text(), a->Account.text());
     }
 }
 

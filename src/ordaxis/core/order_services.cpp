@@ -32,7 +32,7 @@ const char* text(const char* s)
 // A record's text for the order library: "--" (not given) goes as an empty text.
 const char* given(const CharBuf& s)
 {
-    return s.view() == "--" || !s.text ? "" : s.text;
+    return s.view() == "--" || !s.text() ? "" : s.text();
 }
 
 // The record a confirmation gets: what every kind of order has.
@@ -197,7 +197,7 @@ std::int32_t COrdaxisCtrl::directResult(std::int32_t result, const tagORDERREPOR
     afterSend(result, info, true);
     if (result != 0) {
         // Refused before it left: no report will ever come for it.
-        qWarning("order refused by the order library (code %d): %s", result, row->OrderInfo.text);
+        qWarning("order refused by the order library (code %d): %s", result, row->OrderInfo.text());
         dropSentRow(row);
         return result;
     }

@@ -147,8 +147,8 @@ std::string TradeKernel::fillStatus(const tagORDERREPORT& r, std::int32_t filled
     const bool live = r.Status == 'E' || r.Status == 'I' || r.Status == 'U' || r.Status == 'W' ||
                       r.Status == 'X' || (r.Status == 'Y' && r.Cdi != 'D');
     if (r.tqty != 0 && filled == 0 && !live) {
-        const bool ioc = strcasecmp(r.Fordt.text, "IOC") == 0;
-        if (ioc || strcasecmp(r.Fordt.text, "FOK") == 0) {
+        const bool ioc = strcasecmp(r.Fordt.text(), "IOC") == 0;
+        if (ioc || strcasecmp(r.Fordt.text(), "FOK") == 0) {
             reporttype = ioc ? 1 : 2;
             return std::string(r.Fordt.view()) + narrowText(9);
         }

@@ -25,53 +25,73 @@ using namespace ordaxis;
 TEST(CharBuf, StartsAsDashesAndGrowsOnlyWhenTooSmall)
 {
     CharBuf b;
-    EXPECT_STREQ(b.text, "--");
+    EXPECT_STREQ(b.text(), "--");
     EXPECT_EQ(b.Capacity(), CharBuf::kInline + 1);
-    const char* inside = b.text;
+    const char* inside = b.text();
     const std::string longest(CharBuf::kInline, 'L');
     b.Assign(longest.c_str());
-    EXPECT_EQ(b.text, inside);   // texts up to kInline bytes stay inside the buffer
+    EXPECT_EQ(b.text(), inside);   // texts up to kInline bytes stay inside the buffer
     EXPECT_EQ(b.view(), longest);
     const std::string longer = longest + "M";
     b.Assign(longer.c_str());
-    EXPECT_NE(b.text, inside);
+    EXPECT_NE(b.text(), inside);
     EXPECT_EQ(b.Capacity(), CharBuf::kInline + 2);
     EXPECT_EQ(b.view(), longer);
-    const char* block = b.text;
+    const char* block = b.text();
     b.Assign("ABC");
-    EXPECT_EQ(b.text, block);   // a shorter text reuses the block
-    EXPECT_STREQ(b.text, "ABC");
+    EXPECT_EQ(b.text(), block);   // a shorter text reuses the block
+    EXPECT_STREQ(b.text(), "ABC");
     EXPECT_EQ(b.Assign(""), nullptr);
     EXPECT_EQ(b.Assign(nullptr), nullptr);
-    EXPECT_STREQ(b.text, "ABC");
+    EXPECT_STREQ(b.text(), "ABC");
     b.Assign("XYZW", 2);
-    EXPECT_STREQ(b.text, "XY");
+    EXPECT_STREQ(b.text(), "XY");
 
     char foreign[] = "outside";
     CharBuf borrowed;
-    borrowed.Free();
-    borrowed.text = foreign;
-    borrowed.borrowed = true;
+    borrowed.Borrow(foreign);
     EXPECT_EQ(borrowed.Capacity(), 0u);   // never written into
     borrowed.Assign("new");   // replaced, never written into or freed
     EXPECT_STREQ(foreign, "outside");
-    EXPECT_STREQ(borrowed.text, "new");
-    EXPECT_FALSE(borrowed.borrowed);
+    EXPECT_STREQ(borrowed.text(), "new");
+    EXPECT_FALSE(borrowed.Borrowed());
 
     CharBuf copy = b;
-    EXPECT_NE(copy.text, b.text);
-    EXPECT_STREQ(copy.text, "XY");
+    EXPECT_NE(copy.text(), b.text());
+    EXPECT_STREQ(copy.text(), "XY");
     CharBuf shortCopy;
     shortCopy.Assign(longer.c_str());
     shortCopy = copy;   // a copy keeps its own block, never the other buffer's inside
-    EXPECT_NE(shortCopy.text, copy.text);
-    EXPECT_STREQ(shortCopy.text, "XY");
+    EXPECT_NE(shortCopy.text(), copy.text());
+    EXPECT_STREQ(shortCopy.text(), "XY");
     CharBuf held;
     held.Assign("AB");
     CharBuf inlineCopy = held;   // its own inside block
-    EXPECT_NE(inlineCopy.text, held.text);
+    EXPECT_NE(inlineCopy.text(), held.text());
     held.Assign("CD");
-    EXPECT_STREQ(inlineCopy.text, "AB");
+    EXPECT_STREQ(inlineCopy.text(), "AB");
+
+    // A freed buffer has no text until the next Assign; copies of a freed or emptied text follow it.
+    CharBuf freed;
+    freed.Assign(longer.c_str());
+    freed.Free();
+    EXPECT_EQ(freed.text(), nullptr);
+    EXPECT_EQ(freed.view(), "");
+    EXPECT_EQ(freed.Capacity(), 0u);
+    EXPECT_TRUE(freed.Given());
+    CharBuf copyOfFreed;
+    copyOfFreed = freed;
+    EXPECT_EQ(copyOfFreed.text(), nullptr);
+    freed.Assign("AB");
+    EXPECT_TRUE(freed.Inside());
+    EXPECT_STREQ(freed.text(), "AB");
+    CharBuf emptied;
+    emptied.text()[0] = '\0';
+    CharBuf copyOfEmpty;
+    copyOfEmpty.Assign(longer.c_str());
+    copyOfEmpty = emptied;
+    EXPECT_TRUE(copyOfEmpty.Inside());
+    EXPECT_EQ(copyOfEmpty.view(), "");
 
     // The order-request texts start as "--" like every record text.
     FutureOrderText order;
@@ -88,7 +108,7 @@ TEST(CharBuf, MeasuresEveryLengthInPlaceAndHashesAsAnyText)
         b.Assign(std::string(CharBuf::kInline, 'L').c_str());
         const std::string text(n, static_cast<char>('a' + n % 26));
         if (n == 0)
-            b.text[0] = '\0';
+            b.text()[0] = '\0';
         else
             b.Assign(text.c_str());
         EXPECT_EQ(b.Inside(), n <= CharBuf::kInline) << n;
