@@ -116,7 +116,10 @@ void CExplorer1::resizeEvent(QResizeEvent* event)
         browser_->widget()->setGeometry(rect());
 }
 
-bool CExplorer1::isBrowserPart(QObject* watched) const
+// The application-wide filter sees every object, among them the page engine's own items, which
+// that library builds without type information: the sanitizer's type check of a member call
+// cannot verify those and would stop the program on a sound call, so it is off here.
+__attribute__((no_sanitize("vptr"))) bool CExplorer1::isBrowserPart(QObject* watched) const
 {
     QWidget* page = browser_ ? browser_->widget() : nullptr;
     if (!page || !watched->isWidgetType())

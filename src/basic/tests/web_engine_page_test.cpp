@@ -3,12 +3,11 @@
 #include "platform/webengine/web_engine_browser.h"
 
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/loopback_pages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -19,29 +18,7 @@ using basic::CExplorer1;
 
 namespace {
 
-// Serves /one and /two as small pages on a loopback port.
-class LoopbackPages : public QTcpServer {
-public:
-    LoopbackPages()
-    {
-        listen(QHostAddress::LocalHost);
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [s] {
-                    const QByteArray request = s->readAll();
-                    const QByteArray path = request.split(' ').value(1);
-                    const QByteArray body = "<html><head><title>" + path + "</title></head><body>page " + path +
-                                            "</body></html>";
-                    s->write("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                             QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-                connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-    }
-    QString address(const char* path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path); }
-};
+using platform::testing::LoopbackPages;
 
 class WebEnginePageTest : public ::testing::Test {
 protected:
@@ -49,7 +26,7 @@ protected:
     {
         platform::prepareWebEngine();
         platform::testing::ensureGuiApp();
-        ASSERT_TRUE(platform::useWebEngine());
+        platform::useWebEngine();
     }
     void SetUp() override
     {

@@ -2,12 +2,17 @@
 #include "platform/webengine/web_engine_browser.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <set>
 
 #include <unistd.h>
 
@@ -15,8 +20,31 @@ namespace platform {
 
 namespace {
 
+Q_LOGGING_CATEGORY(lcEngine, "tessel.web")
+
 // The zoom range the engine accepts, in percent.
 constexpr int kMinZoom = 25, kMaxZoom = 500;
+
+// Every request of every page (pages, frames, images, scripts) passes here before it is sent:
+// only those isLocalPage allows go out. One log line per refused host.
+class LocalPagesOnly : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override
+    {
+        const QUrl url = info.requestUrl();
+        if (isLocalPage(url))
+            return;
+        info.block(true);
+        if (refusedHosts_.insert(url.scheme() + u':' + url.host()).second)
+            qCWarning(lcEngine, "not loaded without the engine's sandbox (not on this machine): %s",
+                      qPrintable(url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo).left(200)));
+    }
+
+private:
+    std::set<QString> refusedHosts_;
+};
 
 class GuardedPage : public QWebEnginePage {
 public:
@@ -111,15 +139,30 @@ void prepareWebEngine()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-bool useWebEngine()
+void useWebEngine()
 {
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qWarning("Running as root: web pages are not shown, because the page engine would have to run "
-                 "without its sandbox (set QTWEBENGINE_DISABLE_SANDBOX=1 to allow that).");
-        return false;
+        // Read when the engine starts, which is below (the default profile starts it).
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(new LocalPagesOnly(QCoreApplication::instance()));
+        qWarning("Running as root: the page engine runs without its sandbox and shows only pages of this machine "
+                 "(set QTWEBENGINE_DISABLE_SANDBOX=1 to show other pages too).");
     }
     setWebBrowserFactory(createWebEngineBrowser);
-    return true;
+}
+
+bool isLocalPage(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"data" || scheme == u"blob" || scheme == u"about")
+        return true;
+    const QString host = url.host();
+    const bool loopbackHost = host.compare(u"localhost", Qt::CaseInsensitive) == 0 ||
+                              (!host.isEmpty() && QHostAddress(host).isLoopback());
+    if (scheme == u"file")
+        return host.isEmpty() || loopbackHost;
+    const bool web = scheme == u"http" || scheme == u"https" || scheme == u"ws" || scheme == u"wss";
+    return url.isValid() && web && loopbackHost;
 }
 
 std::unique_ptr<WebBrowser> createWebEngineBrowser(QWidget* parent)

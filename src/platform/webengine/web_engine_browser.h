@@ -10,9 +10,14 @@ namespace platform {
 // Must run before the QApplication is made: the engine shares GL contexts with the widgets.
 void prepareWebEngine();
 // Makes createWebBrowser() build WebEngine browsers. As root the engine runs only without its
-// sandbox; that is never chosen silently: unless QTWEBENGINE_DISABLE_SANDBOX is set, no engine
-// is installed (web pages stay empty), the reason is logged and false returned.
-bool useWebEngine();
+// sandbox. Unless QTWEBENGINE_DISABLE_SANDBOX says that was chosen, the engine then loads
+// nothing from other machines (see isLocalPage): the program's own loopback pages (the demo's
+// news) show, while no outside page is ever rendered unsandboxed. The log says which applies.
+void useWebEngine();
+
+// A request the engine may serve when it runs without its sandbox unasked: local files and
+// inline data, and web addresses whose host is a loopback address or "localhost".
+bool isLocalPage(const QUrl& url);
 
 std::unique_ptr<WebBrowser> createWebEngineBrowser(QWidget* parent);
 

@@ -23,7 +23,7 @@ TEST(NoticePage, ANoticePageShowsWithoutRunningItsScript)
 {
     platform::prepareWebEngine();
     platform::testing::ensureGuiApp();
-    ASSERT_TRUE(platform::useWebEngine());
+    platform::useWebEngine();
     const QString dir = QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/Quote/Config";
     QDir().mkpath(dir);
     QFile page(dir + "/Msg.html");

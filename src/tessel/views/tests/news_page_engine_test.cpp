@@ -25,7 +25,7 @@ protected:
     {
         platform::prepareWebEngine();
         platform::testing::ensureGuiApp();
-        ASSERT_TRUE(platform::useWebEngine());
+        platform::useWebEngine();
     }
 };
 
