@@ -203,13 +203,6 @@ OrderEntry* OrderBook::findBySerial(const char* serial) const {
     return nullptr;
 }
 
-OrderRecord& OrderBook::logCopy(const OrderRecord& r, OrderEntry* e) {
-    auto copy = makeInPool<OrderRecord>(pool_.get(), r);
-    copy->Owner = e;
-    reportLog_.push_back(std::move(copy));
-    return *reportLog_.back();
-}
-
 ConditionRow* OrderBook::findCondition(int32_t date, int32_t serial) const {
     for (const auto& row : conditions_)
         if (row->Date == date && row->Serial == serial) return row.get();
@@ -239,8 +232,8 @@ void OrderBook::clearAccount(char type, const std::string& branch, const std::st
         return e && branch == e->Main.BranchNo && account == e->Main.Account &&
                AccountBook::typeMatches(type, e->Main.lType);
     };
-    // Copies in the report log refer to their entry: they go with it.
-    std::erase_if(reportLog_, [&](const PoolPtr<OrderRecord>& r) { return ofAccount(r->Owner); });
+    // The report log's items refer to their entry: they go with it.
+    std::erase_if(reportLog_, [&](const ReportLogItem& r) { return ofAccount(r.Owner); });
     std::erase_if(entries_, [&](const PoolPtr<OrderEntry>& e) { return ofAccount(e.get()); });
     rebuildIndex();
 }

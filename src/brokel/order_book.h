@@ -1,6 +1,6 @@
 #pragma once
 // The order book of the logged-in connection: one entry per order the server reports, with its
-// action, deal and error rows; the report log of single-reply copies; the condition orders.
+// action, deal and error rows; the report log of real-time replies; the condition orders.
 // An order is matched by several keys (order sheet, key, serial, held number, condition number,
 // long order number), the first match in book order winning: an index by each key gives the few
 // candidates, which are then tested in book order with the full rule. O(candidates) per lookup
@@ -17,6 +17,16 @@ namespace brokel {
 
 struct ExchStateEntry;
 
+// One real-time reply in the report log: the order it was taken for and the reply's class and
+// subtype, in arrival order. The log is appended to and emptied with its orders, never searched;
+// the record a reply's text is built from lives only while the reply is handled, so the log keeps
+// no copy of it (a day's log would otherwise hold a full record per report and deal).
+struct ReportLogItem {
+    OrderEntry* Owner = nullptr;
+    int16_t Class = 0;
+    int16_t Subtype = 0;
+};
+
 class OrderBook {
 public:
     OrderEntry* findOrder(const OrderRecord& probe) const;
@@ -31,14 +41,14 @@ public:
     // Indexes an entry under its current keys; every merge that changed an entry calls it.
     void touch(OrderEntry& e);
 
-    // Appends a single-reply copy owned by e; the copy stays valid while the book lives.
-    OrderRecord& logCopy(const OrderRecord& r, OrderEntry* e);
+    // Notes in the report log that a real-time reply of class-subtype cls-sub was taken for e.
+    void logReport(OrderEntry* e, int cls, int sub) { reportLog_.push_back({e, static_cast<int16_t>(cls), static_cast<int16_t>(sub)}); }
 
     ConditionRow* findCondition(int32_t date, int32_t serial) const;
     ConditionRow& addCondition(int32_t date, int32_t serial);
 
     const std::vector<PoolPtr<OrderEntry>>& entries() const { return entries_; }
-    const std::vector<PoolPtr<OrderRecord>>& reportLog() const { return reportLog_; }
+    const std::vector<ReportLogItem>& reportLog() const { return reportLog_; }
     void clear();
     // Drops the entries of one account (type by the account-type rule).
     void clearAccount(char type, const std::string& branch, const std::string& account);
@@ -65,7 +75,7 @@ private:
     static IdentityKeys identityKeys(const OrderRecord& r);
     void rebuildIndex();
 
-    // Entries, their rows and the report log live here; declared first, so it goes last.
+    // Entries and their rows live here; declared first, so it goes last.
     std::unique_ptr<RecordPool> pool_ = std::make_unique<RecordPool>();
     std::vector<PoolPtr<OrderEntry>> entries_;
     // Entries by the hash of each identity key ("kind|branch|account|value"). An entry may also
@@ -79,7 +89,7 @@ private:
     // Scratch of the look-ups, kept to spare an allocation per look-up.
     mutable std::vector<OrderEntry*> candidateScratch_;
     uint64_t nextSeq_ = 0;
-    std::vector<PoolPtr<OrderRecord>> reportLog_;
+    std::vector<ReportLogItem> reportLog_;
     std::vector<std::unique_ptr<ConditionRow>> conditions_;
 };
 

@@ -220,9 +220,12 @@ int OrderClient::mergeOrderReport(bool condition) {
     affected->sExch = E->Main.sExch;
 
     if (sub == 1 && !condition) {
-        OrderRecord& copy = orderBook_.logCopy(R, E);
-        if (!copy.Price[0]) copyField(copy.Price, E->Main.Price);
-        afterOrderMessage(1, 101, nullptr, &copy);
+        // R itself is the single-reply record of the report's text (it is not read afterwards
+        // but for its action and status).
+        orderBook_.logReport(E, cls, sub);
+        R.Owner = E;
+        if (!R.Price[0]) copyField(R.Price, E->Main.Price);
+        afterOrderMessage(1, 101, nullptr, &R);
     }
     E->Main.Cdi = R.Cdi;
     E->Main.Status = R.Status;
@@ -360,8 +363,9 @@ int OrderClient::onDeal() {
     affected.sExch = M.sExch;
 
     if (sub == 2) {
-        OrderRecord& copy = orderBook_.logCopy(D, E);
-        afterOrderMessage(1, 102, nullptr, &copy);
+        orderBook_.logReport(E, cls, sub);
+        D.Owner = E; // D is the single-reply record of the deal's text
+        afterOrderMessage(1, 102, nullptr, &D);
     }
     afterOrderMessage(cls, sub, E, nullptr);
     return kHandled;
@@ -401,11 +405,14 @@ int OrderClient::mergeDetailRow(bool dealRow) {
     orderBook_.touch(*E);
 
     if (cls == 1 && (sub == 5 || sub == 6)) {
-        if (sub == 5) orderBook_.logCopy(*affected, E);
+        if (sub == 5) orderBook_.logReport(E, cls, sub);
         afterOrderMessage(cls, sub, E, nullptr);
         return kHandled;
     }
-    OrderRecord& copy = orderBook_.logCopy(*affected, E);
+    orderBook_.logReport(E, cls, sub);
+    // The affected row as it is now: a reply taken inside a callback may change or move the row.
+    OrderRecord copy = *affected;
+    copy.Owner = E;
     if (cls == 2) {
         if (sub == 20) afterOrderMessage(2, 20, E, nullptr);
         else afterOrderMessage(2, sub, nullptr, &copy);
@@ -477,7 +484,7 @@ int OrderClient::mergeEntrustError() {
     error.Owner = e;
     e->Errors.push_back(error);
     m.setMsg(message);
-    orderBook_.logCopy(error, e);
+    orderBook_.logReport(e, currentClass_, currentSubtype_);
     return kHandled;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// RecordPool: the storage of the order book's entries, rows and report-log copies. A day's book
+// RecordPool: the storage of the order book's entries and their rows. A day's book
 // holds tens of thousands of records of about 730 bytes; taken one by one from the heap, each
 // fresh 4 KB page costs a page fault (about as much as merging the reply that needed it). The
 // pool carves pieces out of 2 MB blocks that the kernel may back with one huge page each, and

@@ -236,6 +236,15 @@ TEST_F(BookTest, ChangeAndCancelRowsAndWhatRemains) {
     EXPECT_EQ(order["uqty"], "0");
     EXPECT_EQ(order["statusstr"], narrow(u"刪單成功"));
     EXPECT_EQ(only().Actions.size(), 3u);
+    // The cancel carried no price: its single-reply text shows the order's, its row keeps none.
+    EXPECT_EQ(asMap(texts("report").front())["tprice"], "600");
+    EXPECT_STREQ(only().Actions.back().Price, "");
+    const auto& log = client->orderBook().reportLog();
+    ASSERT_EQ(log.size(), 3u);
+    for (const auto& item : log) {
+        EXPECT_EQ(item.Owner, &only());
+        EXPECT_EQ(item.Class * 100 + item.Subtype, 101);
+    }
 
     // A refused change of a reservation is told to the host and leaves the book alone.
     Recorder::instance().clear();
