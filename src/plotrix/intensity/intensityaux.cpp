@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
+#include <vector>
+
 namespace plotrix {
 
 using platform::Variant;
@@ -47,20 +50,39 @@ void CIntensityAux::SetSymList(int64_t list, int32_t count)
     if (e == nullptr || handles == nullptr || handles[0] == 0)
         return;
     platform::Dispatch* dataCentre = ctrl_->dataCentre();
-    e->RemoveAll([dataCentre](int64_t reg) { CloseSymbol(dataCentre, reg, kMainKind); });
+    const auto close = [dataCentre](int64_t reg) { CloseSymbol(dataCentre, reg, kMainKind); };
+    // The new list is registered before the old one is closed: a commodity on both only gains
+    // and loses a holder in the data centre and sends nothing to the server. A class of two
+    // thousand stocks sent again (each new answer, each reload of the class records) would
+    // otherwise close and register every member once more, filling the send queue for minutes.
     std::vector<int64_t> registrations;
+    registrations.reserve(size_t(std::max(count, 0)));
+    for (int32_t i = 0; i < count; ++i)
+        if (const int64_t reg = RegSymbol2(dataCentre, handles[i], kMainKind); reg != 0) // unknown: no column
+            registrations.push_back(reg);
+    bool same = int(registrations.size()) == e->count();
+    for (int i = 0; same && i < e->count(); ++i)
+        same = registrations[size_t(i)] == e->registration(i);
+    if (same) {
+        // The same columns: their values, and the first column shown, stand.
+        std::for_each(registrations.begin(), registrations.end(), close);
+        return;
+    }
     std::vector<std::u16string> names;
     std::vector<double> values;
-    for (int32_t i = 0; i < count; ++i) {
-        const int64_t reg = RegSymbol2(dataCentre, handles[i], kMainKind);
-        if (reg == 0) // a commodity the data centre does not know has no column
-            continue;
-        registrations.push_back(reg);
+    names.reserve(registrations.size());
+    values.reserve(registrations.size());
+    for (const int64_t reg : registrations) {
         quoteAux_->put(quoteaux::kHandle, Variant(reg));
         names.push_back(quoteAux_->call(kGetName).toBstr());
         values.push_back(GetData(*quoteAux_, kChangePercentField));
     }
+    std::vector<int64_t> old;
+    old.reserve(size_t(e->count()));
+    for (int i = 0; i < e->count(); ++i)
+        old.push_back(e->registration(i));
     e->SetItems(std::move(registrations), std::move(names), std::move(values));
+    std::for_each(old.begin(), old.end(), close);
     ctrl_->Invalidate();
 }
 

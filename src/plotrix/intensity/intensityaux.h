@@ -23,7 +23,8 @@ public:
     CIntensityAux();
 
     // list: the address of `count` 64-bit symbol handles; a null list or a first handle of 0
-    // changes nothing.
+    // changes nothing. Commodities the panel already shows keep their registration (nothing is
+    // sent to the server for them); the list given again changes nothing.
     void SetSymList(int64_t list, int32_t count);
     void ItemChange(int64_t registration);
     void MovePrev() { move(-1, false); }

@@ -24,7 +24,7 @@ using LiveIntensity = plotrixtest::LivePanelTest<CIntensityAux, Setup>;
 
 } // namespace
 
-TEST_F(LiveIntensity, ColumnsFollowTheStreamAndANewListClosesTheOldRegistrations)
+TEST_F(LiveIntensity, ColumnsFollowTheStreamAndANewListClosesOnlyWhatItDrops)
 {
     std::vector<int64_t> symbols = market->stocks(20);
     ASSERT_EQ(symbols.size(), 20u);
@@ -53,11 +53,19 @@ TEST_F(LiveIntensity, ColumnsFollowTheStreamAndANewListClosesTheOldRegistrations
     aux->SetSymList(list(none), 2);
     EXPECT_EQ(e.count(), 20) << "a list starting with no commodity changes nothing";
 
+    // The data centre's registration and closing frames, counted as they are queued.
+    const quotes::QuoteRegistry& registry = market->quonda->quoteRegistry();
+    const int sent = registry.FramesSent();
+    aux->SetSymList(list(symbols), 20);
+    EXPECT_EQ(registry.FramesSent(), sent) << "the same list again closes and registers nothing";
+    EXPECT_EQ(e.count(), 20);
+
     const qsizetype before = market->sim.currentLines().size();
     std::vector<int64_t> two = {symbols[0], symbols[1]};
     aux->SetSymList(list(two), 2);
     EXPECT_EQ(e.count(), 2);
-    EXPECT_TRUE(market->pump([&] { return market->lines("quotes closed 1 ", before).size() >= 20; }));
+    EXPECT_EQ(registry.FramesSent() - sent, 18) << "only the 18 commodities the list dropped are closed";
+    EXPECT_TRUE(market->pump([&] { return market->lines("quotes closed 1 ", before).size() >= 18; }));
 
     const qsizetype closing = market->sim.currentLines().size();
     aux.reset(); // the Aux object closes nothing

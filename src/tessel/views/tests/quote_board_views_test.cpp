@@ -7,6 +7,7 @@
 #include "platform/classtable.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/quondactrl.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
@@ -20,13 +21,15 @@
 #include <QMenu>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 using namespace tessel;
 
 namespace {
 
-// Few enough that re-registering a class's members never fills the data centre's send queue.
+// A small market: a class of a few dozen members.
 constexpr int kStocks = 40;
 constexpr std::uint32_t kSeed = 19;
 
@@ -182,6 +185,55 @@ TEST_F(QuoteBoardViewsTest, TheIntensityViewStreamsTheMembersOfTheChosenClass)
     EXPECT_TRUE(again->radio(ID_INTENSITY_OTC)->isChecked());
     EXPECT_FALSE(again->radio(ID_INTENSITY_LISTED)->isChecked());
     delete again;
+}
+
+// The class answer comes again and again at start-up (the kept answer and the server's, each
+// reload of the class records, the login taken again): each member is registered with the server
+// once and none is closed while the view shows it.
+TEST_F(QuoteBoardViewsTest, TheIntensityViewRegistersEachMemberOnceWhateverRenewsItsClass)
+{
+    auto* dataCentre = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote() ? frame->quote()->control() : nullptr);
+    ASSERT_NE(dataCentre, nullptr);
+    const quotes::QuoteRegistry& registry = dataCentre->quoteRegistry();
+    const qsizetype mark = sim.currentLines().size();
+    auto* view = open<Intensity>();
+    plotrix::IntensityEngine& bars = *control(view).intensity();
+    ASSERT_TRUE(pump([&] { return bars.count() == memberCount(true); })) << bars.count();
+    advance(300); // the frame's own start-up registrations settle
+
+    const int sent = registry.FramesSent();
+    for (const auto& [main, sub] : {std::pair{12, 14}, std::pair{9, 14}, std::pair{14, 25}, std::pair{12, 14}}) {
+        sendNotice(main, sub, main == 12 ? view->currentClass() : 0);
+        advance(200);
+        EXPECT_EQ(registry.FramesSent(), sent) << main << "/" << sub << ": no member closed and registered again";
+    }
+    EXPECT_EQ(bars.count(), memberCount(true));
+
+    // An over-the-counter stock registered last marks the end of what the server was sent.
+    const auto& symbols = market.symbols();
+    const auto probe = std::find_if(symbols.begin(), symbols.end(), [](const quotesim::USymbol& u) {
+        return u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1 && u.sexc == 4;
+    });
+    ASSERT_NE(probe, symbols.end());
+    ASSERT_NE(frame->quote()->RegSymbol2(handleOf(*probe), 0), 0);
+    const QByteArray probeLine = "quotes registered 1 " + probe->code + " 0";
+    ASSERT_TRUE(pump([&] { return sim.currentLines().contains(probeLine); }));
+    std::map<QByteArray, int> registered;
+    int closed = 0;
+    const QList<QByteArray> lines = sim.currentLines();
+    for (qsizetype i = mark; i < lines.size(); ++i) {
+        const QList<QByteArray> words = lines[i].split(' ');
+        if (lines[i].startsWith("quotes registered 1 ") && words.size() == 5)
+            ++registered[words[3]];
+        closed += lines[i].startsWith("quotes closed 1 ") ? 1 : 0;
+    }
+    for (const quotesim::USymbol& u : symbols) {
+        if (u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1 && u.sexc != 4) {
+            EXPECT_EQ(registered[u.code], 1) << u.code.constData();
+        }
+    }
+    EXPECT_EQ(closed, 0);
+    delete view;
 }
 
 TEST_F(QuoteBoardViewsTest, ASetWithoutAGroupRegistersNothingAndKeepsTheList)
