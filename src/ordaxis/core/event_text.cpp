@@ -224,19 +224,45 @@ int SplitEventPair(const char*& cursor, const char* end, std::string_view& value
     return codeOfKey(splitPair(cursor, end, value), end);
 }
 
+namespace {
+
+// The first n bytes at p (n up to 16; sixteen bytes readable there) as two words, the rest zero.
+void keyWords(const char* p, std::size_t n, std::uint64_t (&words)[2])
+{
+    std::memcpy(words, p, sizeof words);
+    words[0] &= n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    words[1] &= n >= 16 ? ~0ull : n > 8 ? (1ull << (8 * (n - 8))) - 1 : 0;
+}
+
+} // namespace
+
 int SplitEventPair(const char*& cursor, const char* end, std::string_view& value, KeyMemory& memory,
                    std::size_t position)
 {
+    if (position < KeyMemory::kPositions && end - cursor > static_cast<std::ptrdiff_t>(KeyMemory::kLongest)) {
+        // The key met here last time, followed by its '@', is that key: the first '@' of the pair
+        // lies right after it (a key holds none), so only the value is searched.
+        const KeyMemory::Known& known = memory.known_[position];
+        const std::size_t n = known.length;
+        if (n <= KeyMemory::kLongest && cursor[n] == '@') {
+            std::uint64_t words[2];
+            keyWords(cursor, n, words);
+            if (known.word[0] == words[0] && known.word[1] == words[1]) {
+                const char* start = cursor + n + 1;
+                const char* valueEnd = findByte(start, end, ';');
+                value = std::string_view(start, static_cast<std::size_t>(valueEnd - start));
+                cursor = valueEnd < end ? valueEnd + 1 : end;
+                return known.code;
+            }
+        }
+    }
     const std::string_view key = splitPair(cursor, end, value);
     const std::size_t n = key.size();
     if (position >= KeyMemory::kPositions || n > KeyMemory::kLongest ||
         end - key.data() < static_cast<std::ptrdiff_t>(KeyMemory::kLongest))
         return codeOfKey(key, end);
-    // The key's bytes as two words, the bytes past it masked off.
     std::uint64_t words[2];
-    std::memcpy(words, key.data(), sizeof words);
-    words[0] &= n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
-    words[1] &= n >= 16 ? ~0ull : n > 8 ? (1ull << (8 * (n - 8))) - 1 : 0;
+    keyWords(key.data(), n, words);
     KeyMemory::Known& known = memory.known_[position];
     if (known.length == n && known.word[0] == words[0] && known.word[1] == words[1])
         return known.code;

@@ -48,15 +48,6 @@ ReportKey ReportKey::Of(const tagORDERREPORT& r)
     return key;
 }
 
-ReportKey ReportKey::WithoutSheet() const
-{
-    keyNoHash();
-    ReportKey key = *this;
-    key.OrderSheet = "--";
-    key.sheetHashed_ = false;
-    return key;
-}
-
 std::uint64_t ReportKey::keyNoHash() const
 {
     if (!keyNoHashed_) {
@@ -111,16 +102,31 @@ tagORDERREPORT* ReportRowIndex::Find(const ReportKey& key) const
     }
     // Without a sheet on either side the key-number form decides: against every row when the
     // key has no sheet, against the rows without one otherwise; the earliest entered answers.
-    Entry* best = nullptr;
-    byKeyNo_.forEach(key.keyNoHash(), [&](Entry* e) {
-        if (e->live && (!best || e->seq < best->seq) && (!key.hasSheet() || !e->key.hasSheet()) &&
-            sameKeyNoForm(e->key, key))
-            best = e;
-    });
+    Entry* best = earliestByKeyNo(key, key.hasSheet());
     if (!best)
         return nullptr;
     recent_ = best;
     return best->row;
+}
+
+tagORDERREPORT* ReportRowIndex::FindWithoutSheet(const ReportKey& key) const
+{
+    Entry* best = earliestByKeyNo(key, false);
+    if (!best)
+        return nullptr;
+    recent_ = best;
+    return best->row;
+}
+
+ReportRowIndex::Entry* ReportRowIndex::earliestByKeyNo(const ReportKey& key, bool onlyUnsheeted) const
+{
+    Entry* best = nullptr;
+    byKeyNo_.forEach(key.keyNoHash(), [&](Entry* e) {
+        if (e->live && (!best || e->seq < best->seq) && (!onlyUnsheeted || !e->key.hasSheet()) &&
+            sameKeyNoForm(e->key, key))
+            best = e;
+    });
+    return best;
 }
 
 void ReportRowIndex::Insert(tagORDERREPORT* row, ReportKey key)
@@ -133,7 +139,7 @@ void ReportRowIndex::Insert(tagORDERREPORT* row, ReportKey key)
 
 void ReportRowIndex::Add(tagORDERREPORT* row, ReportKey key)
 {
-    Entry& entry = entries_.emplace_back(Entry{row, {}, 0, false, false});
+    Entry& entry = entries_.push_back(Entry{row, {}, 0, false, false});
     enter(entry, std::move(key));
 }
 

@@ -17,10 +17,10 @@
 // branch, symbol (bytewise) and then the main exchange.
 
 #include "basic/entry_index.h"
+#include "ordaxis/core/stable_store.h"
 #include "ordaxis/core/trading_records.h"
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -34,8 +34,6 @@ struct ReportKey {
     // The key of a record.
     static ReportKey Of(const tagORDERREPORT& record);
     bool hasSheet() const { return OrderSheet != "--"; }
-    // The same key with its order sheet not given (the key-number form, and its hash, stay).
-    ReportKey WithoutSheet() const;
 
     // The hashes of the two forms, taken at the first call: the texts must not change after it.
     std::uint64_t keyNoHash() const;
@@ -50,6 +48,8 @@ class ReportRowIndex {
 public:
     // The row of that order, or null.
     tagORDERREPORT* Find(const ReportKey& key) const;
+    // Find(key) as if the key's order sheet were not given: by the key-number form alone.
+    tagORDERREPORT* FindWithoutSheet(const ReportKey& key) const;
     // Enters the row under the key (replacing the row's previous key, if any).
     void Insert(tagORDERREPORT* row, ReportKey key);
     // Enters a row the index has never held.
@@ -72,8 +72,11 @@ private:
     void enter(Entry& entry, ReportKey key);
     // The live row that answers for the key's sheet form, if any.
     Entry* sheetOwner(const ReportKey& key) const;
+    // The earliest live row of the key's key-number form; with onlyUnsheeted, among the rows
+    // without an order sheet only.
+    Entry* earliestByKeyNo(const ReportKey& key, bool onlyUnsheeted) const;
 
-    std::deque<Entry> entries_;   // one per row ever entered, stable addresses
+    StableStore<Entry> entries_;   // one per row ever entered
     basic::EntryIndex<Entry> byKeyNo_, bySheet_;
     basic::EntryIndex<Entry> byRow_;   // the entries before rowsListed_ only
     std::size_t rowsListed_ = 0;

@@ -308,7 +308,7 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
     ReportKey key = ReportKey::Of(record);
     if (key.hasSheet()) {
         // An order first reported before the exchange numbered it keeps its row.
-        if (tagORDERREPORT* early = ReportIndex.Find(key.WithoutSheet()))
+        if (tagORDERREPORT* early = ReportIndex.FindWithoutSheet(key))
             ReportIndex.Insert(early, key);
     }
     const std::string recordText(record.statustext.view());

@@ -54,7 +54,7 @@ void FirstRowIndex::listUnder(int key, RowState& state, std::uint64_t hash)
 
 void FirstRowIndex::addState(tagORDERREPORT* row, const tagORDERREPORT* copiedFrom)
 {
-    RowState& state = states_.emplace_back(RowState{row, states_.size(), {}});
+    RowState& state = states_.push_back(RowState{row, states_.size(), {}});
     const bool missed = copiedFrom && copiedFrom == missProbe_;
     missProbe_ = nullptr;
     for (int k = 0; k < keyCount_; ++k) {
@@ -72,8 +72,8 @@ void FirstRowIndex::addState(tagORDERREPORT* row, const tagORDERREPORT* copiedFr
 
 void FirstRowIndex::build(int key)
 {
-    for (RowState& state : states_)
-        listUnder(key, state);
+    for (std::size_t i = 0; i < states_.size(); ++i)
+        listUnder(key, states_[i]);
     built_[key] = true;
 }
 

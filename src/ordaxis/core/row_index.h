@@ -15,10 +15,10 @@
 
 #include "basic/entry_index.h"
 #include "basic/key_hash.h"
+#include "ordaxis/core/stable_store.h"
 #include "ordaxis/core/trading_records.h"
 
 #include <cstdint>
-#include <deque>
 #include <initializer_list>
 #include <type_traits>
 
@@ -116,7 +116,7 @@ private:
     RowKey keys_[kMaxKeys];
     int keyCount_ = 0;
     bool built_[kMaxKeys] = {};
-    std::deque<RowState> states_;   // stable addresses
+    StableStore<RowState> states_;
     basic::EntryIndex<RowState> byKey_;
     // The state found or added last: a merge mostly looks a row up and then updates it, so rows
     // are listed by address only when a look-up by row needs it (the states from rowsListed_ on

@@ -312,6 +312,11 @@ TEST(ReportRowIndex, TheSheetFormNamesTheRowEnteredLastAndTheKeyNumberFormTheEar
     };
     tagORDERREPORT a, b, c;
     ReportRowIndex index;
+    // The look-up as if the sheet were not given answers as the same key with "--" does.
+    auto withoutSheetAsDashes = [&](const char* keyNo) {
+        for (const char* sheet : {"S1", "S2", "S3", "--"})
+            EXPECT_EQ(index.FindWithoutSheet(key(keyNo, sheet)), index.Find(key(keyNo, "--"))) << keyNo << sheet;
+    };
     index.Insert(&a, key("K1", "S1"));
     index.Insert(&b, key("K2", "S1"));
     EXPECT_EQ(index.Find(key("K9", "S1")), &b);       // same day, branch, sheet and tag
@@ -322,9 +327,12 @@ TEST(ReportRowIndex, TheSheetFormNamesTheRowEnteredLastAndTheKeyNumberFormTheEar
     index.Insert(&c, key("K1", "--"));
     EXPECT_EQ(index.Find(key("K1", "--")), &a);       // the earliest entered of K1
     EXPECT_EQ(index.Find(key("K1", "S3")), &c);       // only c lacks a sheet
+    withoutSheetAsDashes("K1");
+    withoutSheetAsDashes("K2");
     index.Erase(&a);
     EXPECT_EQ(index.Find(key("K1", "--")), &c);
     EXPECT_EQ(index.size(), 2u);
     index.Insert(&a, key("K1", "--"));                // entered again: now the latest of K1
     EXPECT_EQ(index.Find(key("K1", "--")), &c);
+    withoutSheetAsDashes("K1");
 }

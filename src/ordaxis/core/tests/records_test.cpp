@@ -108,7 +108,8 @@ TEST(EventText, ATextCutAtEveryLengthSplitsAsASimpleSearchDoes)
 TEST(EventText, TheKeyMemoryGivesTheCodesAPlainReadGivesWhateverTheOrderOfKeys)
 {
     // Texts of one kind read with one memory: the keys keep their places, move, change case,
-    // turn into unknown or overlong keys, or fall near the text's end.
+    // turn into unknown or overlong keys, fall near the text's end, or start with the key met
+    // at their place last time and go on past it.
     const char* texts[] = {
         "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
         "BranchNo@B2;Account@A2;KeyNo@K2;OrderSheet@S2;Symbol@2331;tqty@11;",
@@ -117,6 +118,9 @@ TEST(EventText, TheKeyMemoryGivesTheCodesAPlainReadGivesWhateverTheOrderOfKeys)
         "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
         "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty",
         "Branch@B1;Accoun@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
+        "BranchNo@B1;Account@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
+        "BranchNo@B1;AccountX@A1;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
+        "BranchNo@B1;Account;KeyNo@K1;OrderSheet@S1;Symbol@2330;tqty@10;",
     };
     KeyMemory memory;
     for (const char* text : texts) {
