@@ -3,67 +3,87 @@
 #include "basic/key_hash.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace ordaxis {
 
 namespace {
-
-// The key arrays hold 50 bytes (the order tag 51) with their terminator.
-std::string cut(std::string_view text, std::size_t width = 49)
-{
-    return std::string(text.substr(0, width));
-}
 
 std::uint64_t rowHash(const tagORDERREPORT* row)
 {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(row));
 }
 
-// The key-number form: trading day, transaction kind, key number, sub code and order tag.
-bool sameKeyNoForm(const ReportKey& a, const ReportKey& b)
-{
-    return a.bdate == b.bdate && a.TranType == b.TranType && a.KeyNo == b.KeyNo && a.scoden == b.scoden &&
-           a.OrderInfo == b.OrderInfo;
-}
-
-// The sheet form: trading day, branch, order sheet and order tag.
-bool sameSheetForm(const ReportKey& a, const ReportKey& b)
-{
-    return a.bdate == b.bdate && a.BranchNo == b.BranchNo && a.OrderSheet == b.OrderSheet &&
-           a.OrderInfo == b.OrderInfo;
-}
-
 } // namespace
+
+ReportKey::ReportKey(std::string_view keyNo, std::string_view orderSheet, std::string_view branchNo,
+                     std::string_view scoden, std::string_view orderInfo, std::uint32_t bdate, char tranType)
+    : bdate_(bdate), tranType_(tranType)
+{
+    // The key arrays hold 50 bytes (the order tag 51) with their terminator.
+    constexpr std::size_t kWidth = 49;
+    const std::string_view texts[kTexts] = {keyNo.substr(0, kWidth), orderSheet.substr(0, kWidth),
+                                            branchNo.substr(0, kWidth), scoden.substr(0, kWidth),
+                                            orderInfo.substr(0, kWidth + 1)};
+    std::size_t total = 0;
+    for (const std::string_view t : texts)
+        total += t.size();
+    static_assert(4 * 49 + 50 <= 255, "the offsets fit one byte each");
+    char* to = inside_;
+    if (total > kInline) {
+        heap_.reset(new char[total]);
+        to = heap_.get();
+    }
+    std::size_t at = 0;
+    for (int t = 0; t < kTexts; ++t) {
+        start_[t] = static_cast<std::uint8_t>(at);
+        std::memcpy(to + at, texts[t].data(), texts[t].size());
+        at += texts[t].size();
+    }
+    start_[kTexts] = static_cast<std::uint8_t>(at);
+    keyNoHash_ = basic::KeyHash().add(bdate_).add(tranType_).add(text(kKeyNo)).add(text(kScoden)).add(text(kInfo)).value();
+    if (hasSheet())
+        sheetHash_ = basic::KeyHash().add(bdate_).add(text(kBranch)).add(text(kSheet)).add(text(kInfo)).value();
+}
+
+ReportKey::ReportKey(const ReportKey& other)
+    : keyNoHash_(other.keyNoHash_), sheetHash_(other.sheetHash_), bdate_(other.bdate_), tranType_(other.tranType_)
+{
+    std::memcpy(start_, other.start_, sizeof start_);
+    const std::size_t total = start_[kTexts];
+    char* to = inside_;
+    if (other.heap_) {
+        heap_.reset(new char[total]);
+        to = heap_.get();
+    }
+    std::memcpy(to, other.bytes(), total);
+}
+
+ReportKey& ReportKey::operator=(const ReportKey& other)
+{
+    if (this != &other) {
+        ReportKey copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
 
 ReportKey ReportKey::Of(const tagORDERREPORT& r)
 {
-    ReportKey key;
-    key.KeyNo = cut(r.KeyNo.view());
-    key.OrderSheet = cut(r.OrderSheet.view());
-    key.BranchNo = cut(r.BranchNo.view());
-    key.scoden = cut(r.scoden.view());
-    key.OrderInfo = cut(r.OrderInfo.view(), 50);
-    key.bdate = static_cast<std::uint32_t>(r.bdate);
-    key.TranType = r.TranType;
-    return key;
+    return ReportKey(r.KeyNo.view(), r.OrderSheet.view(), r.BranchNo.view(), r.scoden.view(), r.OrderInfo.view(),
+                     static_cast<std::uint32_t>(r.bdate), r.TranType);
 }
 
-std::uint64_t ReportKey::keyNoHash() const
+bool ReportKey::sameKeyNoForm(const ReportKey& b) const
 {
-    if (!keyNoHashed_) {
-        keyNoHash_ = basic::KeyHash().add(bdate).add(TranType).add(KeyNo).add(scoden).add(OrderInfo).value();
-        keyNoHashed_ = true;
-    }
-    return keyNoHash_;
+    return bdate_ == b.bdate_ && tranType_ == b.tranType_ && text(kKeyNo) == b.text(kKeyNo) &&
+           text(kScoden) == b.text(kScoden) && text(kInfo) == b.text(kInfo);
 }
 
-std::uint64_t ReportKey::sheetHash() const
+bool ReportKey::sameSheetForm(const ReportKey& b) const
 {
-    if (!sheetHashed_) {
-        sheetHash_ = basic::KeyHash().add(bdate).add(BranchNo).add(OrderSheet).add(OrderInfo).value();
-        sheetHashed_ = true;
-    }
-    return sheetHash_;
+    return bdate_ == b.bdate_ && text(kBranch) == b.text(kBranch) && text(kSheet) == b.text(kSheet) &&
+           text(kInfo) == b.text(kInfo);
 }
 
 ReportRowIndex::Entry* ReportRowIndex::entryOf(const tagORDERREPORT* row)
@@ -86,7 +106,7 @@ ReportRowIndex::Entry* ReportRowIndex::sheetOwner(const ReportKey& key) const
 {
     Entry* owner = nullptr;
     bySheet_.forEach(key.sheetHash(), [&](Entry* e) {
-        if (e->ownsSheet && sameSheetForm(e->key, key))
+        if (e->ownsSheet && e->key.sameSheetForm(key))
             owner = e;
     });
     return owner;
@@ -123,7 +143,7 @@ ReportRowIndex::Entry* ReportRowIndex::earliestByKeyNo(const ReportKey& key, boo
     Entry* best = nullptr;
     byKeyNo_.forEach(key.keyNoHash(), [&](Entry* e) {
         if (e->live && (!best || e->seq < best->seq) && (!onlyUnsheeted || !e->key.hasSheet()) &&
-            sameKeyNoForm(e->key, key))
+            e->key.sameKeyNoForm(key))
             best = e;
     });
     return best;

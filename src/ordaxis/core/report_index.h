@@ -21,27 +21,52 @@
 #include "ordaxis/core/trading_records.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace ordaxis {
 
-struct ReportKey {
-    std::string KeyNo, OrderSheet, BranchNo, scoden, OrderInfo;   // each cut to its array width
-    std::uint32_t bdate = 0;
-    char TranType = ' ';
+// The texts of a key lie one after another in one block: inside the key when they are short (as
+// an order's mostly are), else on the heap. Both forms are hashed when the key is made.
+class ReportKey {
+public:
+    ReportKey() = default;   // every text empty (a placeholder: never looked up)
+    // Each text is cut to its array width (the order tag 50 bytes, the others 49).
+    ReportKey(std::string_view keyNo, std::string_view orderSheet, std::string_view branchNo, std::string_view scoden,
+              std::string_view orderInfo, std::uint32_t bdate, char tranType);
+    ReportKey(const ReportKey& other);
+    ReportKey& operator=(const ReportKey& other);
+    ReportKey(ReportKey&&) noexcept = default;
+    ReportKey& operator=(ReportKey&&) noexcept = default;
 
     // The key of a record.
     static ReportKey Of(const tagORDERREPORT& record);
-    bool hasSheet() const { return OrderSheet != "--"; }
+    bool hasSheet() const { return text(kSheet) != "--"; }
 
-    // The hashes of the two forms, taken at the first call: the texts must not change after it.
-    std::uint64_t keyNoHash() const;
-    std::uint64_t sheetHash() const;
+    std::uint64_t keyNoHash() const { return keyNoHash_; }
+    std::uint64_t sheetHash() const { return sheetHash_; }
+    // The key-number form: trading day, transaction kind, key number, sub code and order tag.
+    bool sameKeyNoForm(const ReportKey& other) const;
+    // The sheet form: trading day, branch, order sheet and order tag.
+    bool sameSheetForm(const ReportKey& other) const;
 
 private:
-    mutable std::uint64_t keyNoHash_ = 0, sheetHash_ = 0;
-    mutable bool keyNoHashed_ = false, sheetHashed_ = false;
+    enum Text { kKeyNo, kSheet, kBranch, kScoden, kInfo, kTexts };
+    static constexpr std::size_t kInline = 48;
+
+    const char* bytes() const { return heap_ ? heap_.get() : inside_; }
+    std::string_view text(Text t) const
+    {
+        return std::string_view(bytes() + start_[t], static_cast<std::size_t>(start_[t + 1] - start_[t]));
+    }
+
+    std::uint64_t keyNoHash_ = 0, sheetHash_ = 0;
+    std::uint32_t bdate_ = 0;
+    char tranType_ = ' ';
+    std::uint8_t start_[kTexts + 1] = {};   // where each text starts; the last: where they end
+    char inside_[kInline];
+    std::unique_ptr<char[]> heap_;          // the texts, when longer than kInline in all
 };
 
 class ReportRowIndex {

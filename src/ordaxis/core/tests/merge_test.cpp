@@ -299,17 +299,7 @@ TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
 
 TEST(ReportRowIndex, TheSheetFormNamesTheRowEnteredLastAndTheKeyNumberFormTheEarliest)
 {
-    auto key = [](const char* keyNo, const char* sheet) {
-        ReportKey k;
-        k.KeyNo = keyNo;
-        k.OrderSheet = sheet;
-        k.BranchNo = "B1";
-        k.scoden = "--";
-        k.OrderInfo = "H1";
-        k.bdate = 20240102;
-        k.TranType = 'C';
-        return k;
-    };
+    auto key = [](const char* keyNo, const char* sheet) { return ReportKey(keyNo, sheet, "B1", "--", "H1", 20240102, 'C'); };
     tagORDERREPORT a, b, c;
     ReportRowIndex index;
     // The look-up as if the sheet were not given answers as the same key with "--" does.
@@ -335,4 +325,12 @@ TEST(ReportRowIndex, TheSheetFormNamesTheRowEnteredLastAndTheKeyNumberFormTheEar
     index.Insert(&a, key("K1", "--"));                // entered again: now the latest of K1
     EXPECT_EQ(index.Find(key("K1", "--")), &c);
     withoutSheetAsDashes("K1");
+
+    // Long texts (kept apart from the key) and the cut at the arrays' widths: 49 bytes, the tag 50.
+    const std::string longNo(60, 'K'), longTag(70, 'H'), sameCut = longNo.substr(0, 49) + "other";
+    const ReportKey longKey(longNo, "S9", "B1", "--", longTag, 20240102, 'C');
+    index.Insert(&b, ReportKey(longKey));   // a copy
+    EXPECT_EQ(index.Find(ReportKey(sameCut, "S9", "B1", "--", longTag.substr(0, 50) + "x", 20240102, 'C')), &b);
+    EXPECT_EQ(index.FindWithoutSheet(ReportKey(sameCut, "S8", "B1", "--", longTag, 20240102, 'C')), &b);
+    EXPECT_EQ(index.Find(ReportKey(longNo, "S9", "B1", "--", longTag.substr(0, 49), 20240102, 'C')), nullptr);
 }
