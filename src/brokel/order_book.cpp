@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,7 @@ bool rowTypeMatches(char probe, char row) { return (probe != 'T' && probe != 'F'
 
 bool identityMatches(const OrderRecord& e, const OrderRecord& p) {
     if (present(e.OrderSheet) && present(p.OrderSheet)) return same(e.OrderSheet, p.OrderSheet);
-    if (std::strlen(e.OrderNo) <= 10 || std::strlen(p.OrderNo) <= 10) {
+    if (fieldLength(e.OrderNo) <= 10 || fieldLength(p.OrderNo) <= 10) {
         if (validKey(e.KeyNo) && validKey(p.KeyNo)) return same(e.KeyNo, p.KeyNo);
         if (e.OrderSerialCopy[0] && p.OrderSerialCopy[0]) return same(e.OrderSerialCopy, p.OrderSerialCopy);
         if (e.Tag166 != 0 && p.Tag166 != 0 && e.Status == 'H') {
@@ -36,8 +37,9 @@ bool identityMatches(const OrderRecord& e, const OrderRecord& p) {
 
 // A deal price as a number. A plain decimal text is read without the locale (the server writes
 // '.'); anything else as strtod reads its start.
-double priceValue(const char* text) {
-    const char* end = text + std::strlen(text);
+double priceValue(std::string_view price) {
+    const char* text = price.data();
+    const char* end = text + price.size();
     double value = 0;
     const auto [stop, error] = std::from_chars(text, end, value);
     if (error == std::errc() && stop == end) return value;
@@ -292,17 +294,26 @@ std::string OrderBook::averageDealPrice(const OrderEntry& e, int decimals) {
     long long qty = 0;
     for (const auto& row : e.Deals) {
         if (row.tmno != leg || !row.Price[0]) continue;
-        const char* price = row.Price;
-        if (*price == ' ' || *price == 'S' || *price == 'T') ++price;
+        std::string_view price = fieldView(row.Price);
+        if (price[0] == ' ' || price[0] == 'S' || price[0] == 'T') price.remove_prefix(1);
         weighted += priceValue(price) * row.mqty;
         qty += row.mqty;
     }
     if (weighted == 0 || qty == 0) return {};
     // As "%.*f" writes it (a negative count of decimals means 6), without the format parser.
     const double mean = weighted / static_cast<double>(qty);
+    const int places = decimals < 0 ? 6 : decimals;
     char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, mean, std::chars_format::fixed, decimals < 0 ? 6 : decimals);
+    if (places <= 20 && std::abs(mean) < 1e15 && mean == std::trunc(mean)) {
+        // A whole price (most deals): its digits, then the places as zeros.
+        char* end = std::to_chars(text, text + 24, static_cast<long long>(mean)).ptr;
+        if (places > 0) {
+            *end++ = '.';
+            end = std::fill_n(end, places, '0');
+        }
+        return std::string(text, end);
+    }
+    const auto [end, error] = std::to_chars(text, text + sizeof text, mean, std::chars_format::fixed, places);
     if (error == std::errc()) return std::string(text, end);
     std::snprintf(text, sizeof text, "%.*f", decimals, mean);
     return text;

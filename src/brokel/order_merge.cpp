@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kReservationChangeError = "\xee\x41\xbc\x73\xb8\xc4\x86\xce\xe5\x65\xd5\x60\xa3\xa1";
 
 // Character 7 of a spread code (the leg type) is not a blank; an empty code counts as not blank.
-bool legTypeSet(const OrderRecord& r) { return std::strlen(r.SpreadCode) < 7 || r.SpreadCode[6] != ' '; }
+bool legTypeSet(const OrderRecord& r) { return fieldLength(r.SpreadCode) < 7 || r.SpreadCode[6] != ' '; }
 
 template <std::size_t N>
 void takeText(char (&field)[N], const char (&from)[N]) {
@@ -35,7 +35,7 @@ void replaceKeepingOwner(OrderRecord& target, const OrderRecord& source) {
 } // namespace
 
 bool OrderClient::checkOrderReply(const OrderRecord& r) {
-    if (LoginAccount* account = accountBook_.find(r.lType, r.BranchNo, r.Account))
+    if (LoginAccount* account = accountBook_.find(r.lType, fieldView(r.BranchNo), fieldView(r.Account)))
         if (r.Status == 'Y' || currentSubtype_ == 2 || currentSubtype_ == 5 || currentSubtype_ == 21)
             account->PosQueryFlag = 1;
     return r.Symbol[0] != '\0' && std::strcmp(r.Symbol, " ") != 0;
@@ -66,6 +66,7 @@ int OrderClient::mergeOrderReport(bool condition) {
 
     OrderEntry* E = condition ? orderBook_.findConditionOrder(R) : orderBook_.findOrder(R);
     OrderRecord* affected = nullptr;
+    bool added = false;
     if (E) {
         OrderRecord& M = E->Main;
         if (condition && std::strcmp(M.KeyNo, "!!") == 0) {
@@ -185,6 +186,7 @@ int OrderClient::mergeOrderReport(bool condition) {
         if (R.Cdi == 'I' && R.Status == 'Y' && affected == &E->Actions.back()) affected->ChgQty = lastChg;
     } else {
         E = &addOrderEntry(R);
+        added = true;
         OrderRecord& M = E->Main;
         if (R.TranType == 'T') M.Tag100 = 'F';
         if (R.TranType == 'O') M.Tag100 = 'O';
@@ -229,7 +231,8 @@ int OrderClient::mergeOrderReport(bool condition) {
     }
     E->Main.Cdi = R.Cdi;
     E->Main.Status = R.Status;
-    orderBook_.touch(*E);
+    // A new entry was listed under its keys when it was made, and none of them changed since.
+    if (!added) orderBook_.touch(*E);
     afterOrderMessage(cls, sub, E, nullptr);
     return kHandled;
 }
@@ -526,7 +529,8 @@ int OrderClient::onConditionUpdate() {
 
 void OrderClient::afterOrderMessage(int cls, int sub, OrderEntry* entry, OrderRecord* copy) {
     if (cls == 1 && entry && entry->Main.Status == 'Y') {
-        LoginAccount* account = accountBook_.find(entry->Main.lType, entry->Main.BranchNo, entry->Main.Account);
+        const OrderRecord& m = entry->Main;
+        LoginAccount* account = accountBook_.find(m.lType, fieldView(m.BranchNo), fieldView(m.Account));
         const bool orderRequery = (sub == 1 || sub == 20) && account && account->OrderHolders > 0;
         const bool dealRequery = (sub == 2 || sub == 21) && account && entry->Main.mqty > 0 && account->PosQueryFlag &&
                                  account->DealHolders > 0;

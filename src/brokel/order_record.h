@@ -5,8 +5,11 @@
 #include "brokel/record_pool.h"
 #include "brokel/wire/tag_table.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brokel {
@@ -134,6 +137,27 @@ struct OrderEntry {
     int PendingRow = -1;  // index into Actions
     int AcceptedRow = -1; // index into Actions
 };
+
+// The length of a record's text field: up to its NUL or its size, looked at eight bytes at a
+// time (a byte of a word is zero where the borrow of word - 0x01.. reaches its top bit first).
+template <std::size_t M>
+[[gnu::always_inline]] inline std::size_t fieldLength(const char (&value)[M]) {
+    std::size_t n = 0;
+    for (; n + 8 <= M; n += 8) {
+        uint64_t word;
+        std::memcpy(&word, value + n, 8);
+        const uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+        if (zero) return n + static_cast<std::size_t>(std::countr_zero(zero) >> 3);
+    }
+    for (; n < M; ++n)
+        if (!value[n]) return n;
+    return M;
+}
+
+template <std::size_t M>
+std::string_view fieldView(const char (&value)[M]) {
+    return {value, fieldLength(value)};
+}
 
 // Reads a reply's tags into a fresh record.
 OrderRecord parseOrderRecord(const wire::TagTable& tags);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <charconv>
 #include <cstring>
 
 namespace brokel {
@@ -39,20 +38,29 @@ constexpr TextKind kTextKinds[] = {
     {2, 21, true, 1, "\x9av\xca\xb7\xb3\xc9\xbb\xd8(\x86\xce\xb9P)<\x87\xf8\xcd\xe2>(2-21): Flag=%d"},
 };
 
-// The length of a record's text field: up to its NUL or its size, looked at eight bytes at a
-// time (a byte of a word is zero where the borrow of word - 0x01.. reaches its top bit first).
-template <std::size_t M>
-std::size_t fieldLength(const char (&value)[M]) {
-    std::size_t n = 0;
-    for (; n + 8 <= M; n += 8) {
-        uint64_t word;
-        std::memcpy(&word, value + n, 8);
-        const uint64_t zero = (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
-        if (zero) return n + static_cast<std::size_t>(std::countr_zero(zero) >> 3);
+// Writes value in decimal at at and returns its end: two digits per step from a table, the
+// number of digits known first (from the value's bit length, then one comparison).
+[[gnu::always_inline]] inline char* writeDecimal(char* at, int value) {
+    static constexpr char kPairs[] =
+        "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+        "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+    static constexpr uint32_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t v = static_cast<uint32_t>(value);
+    if (value < 0) {
+        *at++ = '-';
+        v = 0u - v;
     }
-    for (; n < M; ++n)
-        if (!value[n]) return n;
-    return M;
+    const int rough = ((32 - std::countl_zero(v | 1u)) * 1233) >> 12; // floor(log10) or one less
+    char* const end = at + rough + (v >= kPowers[rough]);
+    char* p = end;
+    while (v >= 100) {
+        p -= 2;
+        std::memcpy(p, kPairs + 2 * (v % 100), 2);
+        v /= 100;
+    }
+    if (v >= 10) std::memcpy(p - 2, kPairs + 2 * v, 2);
+    else p[-1] = static_cast<char>('0' + v);
+    return end;
 }
 
 // Builds "key@value;" texts into a buffer kept from text to text (its room stays: no allocation
@@ -77,7 +85,7 @@ public:
             *at = static_cast<char>('0' + value);
             return close(at + 1);
         }
-        close(std::to_chars(at, at + kIntDigits, value).ptr);
+        close(writeDecimal(at, value));
     }
     template <std::size_t N>
     void pair(const char (&key)[N], char value) {
@@ -279,7 +287,7 @@ void stopAndSpread(TextBuilder& t, const OrderRecord& R, const std::string& stop
         if (R.rcvrprc[0]) condition.append("  ").append(R.rcvrprc);
         t.pair("stopcondstr", condition);
     }
-    if (std::strlen(R.SpreadCode) > 9) {
+    if (fieldLength(R.SpreadCode) > 9) {
         char ftimes[3] = {R.SpreadCode[7], R.SpreadCode[8], '\0'};
         t.pair("ftimes", std::string_view(ftimes));
         t.character("mttype", R.SpreadCode[6]);

@@ -177,6 +177,28 @@ TEST_F(BookTest, DealsPartialFullAndRepeated) {
     EXPECT_EQ(whole["statusstr"], narrow(u"全部成交"));
 }
 
+// Numbers of every length and sign are written in full (the digit count is worked out before
+// the digits are written).
+TEST_F(BookTest, NumbersOfTheTextsAtEveryLength) {
+    const std::vector<long long> values = {10, 99, 100, 999, 1000, 65535, 99999, 100000, 999999, 1000000, 9999999,
+        10000000, 20240102, 99999999, 100000000, 536870912, 999999999, 1000000000, 2147483647, -1, -9, -10, -100,
+        -99999999, -2147483647, -2147483648LL};
+    int key = 100;
+    for (const long long v : values) {
+        Recorder::instance().clear();
+        const std::string n = std::to_string(v), k = std::to_string(++key);
+        receive(frameOf("1=1;2=1;" + kAccount + "6=I;9=K" + k + ";104=N" + k + ";12=C;13=2330;14=" + n +
+                        ";16=S600;17=B;24=Y;19=" + n + ";20=93000;21=20240102;"));
+        const auto reports = texts("report");
+        ASSERT_EQ(reports.size(), 2u) << v;
+        for (const auto& text : reports) {
+            auto fields = asMap(text);
+            EXPECT_EQ(fields["tqty"], n);
+            EXPECT_EQ(fields["kdate"], n);
+        }
+    }
+}
+
 // The texts are built in one buffer kept by the client. A host that runs an event loop inside
 // its report callback can take the next reply there: the text it is reading stays whole, and
 // the nested reply's texts are complete too.
