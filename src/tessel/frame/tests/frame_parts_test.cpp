@@ -3,6 +3,9 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/traffic_meter.h"
+#include "tessel/shell/app_texts.h"
+
+#include <QRegularExpression>
 
 #include <string>
 
@@ -106,6 +109,32 @@ TEST(FrameTexts, EveryTableHasItsTextsInAllFourLanguages)
     EXPECT_EQ(std::u16string(msg.GetTextOf(1028, MSG_QUOTE_DISCONNECT)), u"報價:已斷線");
     EXPECT_EQ(std::u16string(url.GetTextOf(2052, 0)), u"&lang=cn");
     EXPECT_EQ(std::u16string(url.GetTextOf(3076, 0)), u"&lang=tw");
+}
+
+TEST(FrameTexts, NoEnglishTextIsLeftAPlaceholderOfDashes)
+{
+    KtLangText msg, func, url, login, menu, dialog, app, views;
+    loadFrameMsgTexts(msg);
+    loadFrameFuncTexts(func);
+    loadFrameUrlLangTexts(url);
+    loadLoginTexts(login);
+    loadFrameMenuTexts(menu);
+    loadDialogTexts(dialog);
+    loadAppTexts(app);
+    loadViewTitles(views);
+    // A message box or caption reading "--" tells an English user nothing the Chinese ones say.
+    const auto placeholder = [](const char16_t* text) {
+        QString t = QString::fromUtf16(text ? text : u"");
+        t.remove(QRegularExpression(QStringLiteral("[\\s?？]")));
+        return !t.isEmpty() && t.count(u'-') == t.size();
+    };
+    int index = 0;
+    for (KtLangText* table : {&msg, &func, &url, &login, &menu, &dialog, &app, &views}) {
+        for (int n = 0; table->GetTextOf(2052, n); ++n)
+            EXPECT_FALSE(placeholder(table->GetTextOf(1033, n)) && !placeholder(table->GetTextOf(2052, n)))
+                << "table " << index << " text " << n;
+        ++index;
+    }
 }
 
 } // namespace
