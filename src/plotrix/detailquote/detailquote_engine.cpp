@@ -21,6 +21,9 @@ using platform::rgb;
 
 namespace {
 
+// The narrowest letters a value is drawn with to fit its cell, in percent of their width.
+constexpr int kMinStretch = 40;
+
 // The quote field of every quote cell; a negative entry holds an integer.
 constexpr int32_t kCellFields[DetailQuoteEngine::kCellCount] = {
     4,    -8,   -48,  18,   1,    27,   19,   2,    43,   -10,  3,    44,                   // statistics
@@ -319,6 +322,16 @@ void DetailQuoteEngine::drawFitted(platform::Dc& dc, const std::u16string& t, co
         else
             smaller.setPointSizeF(fitted);
         dc.setFont(smaller);
+        // Smaller than that, digits stop being legible: the letters get narrower instead, until
+        // the whole text fits (a value cut at its cell's edge reads as another value).
+        for (int w = dc.textExtent(s).width(); w > r.width() && w > 0;) {
+            const int stretch = smaller.stretch() > 0 ? smaller.stretch() : 100;
+            if (stretch <= kMinStretch)
+                break;
+            smaller.setStretch(std::clamp(stretch * r.width() / w, kMinStretch, stretch - 1));
+            dc.setFont(smaller);
+            w = dc.textExtent(s).width();
+        }
     }
     dc.drawText(s, r, format);
     dc.setFont(font);

@@ -245,14 +245,16 @@ void DetailQuoteEngine::drawTickRow(platform::Dc& dc, const _HISDATA& t, int row
         dc.line(QPoint(x(c), line.top()), QPoint(x(c), line.bottom()));
     auto cell = [&](int c) { return QRect(QPoint(x(c) + kPad, line.top()), QPoint(x(c + 1) - kPad, line.bottom())); };
     dc.setTextColor(color(15));
+    // Every value of a row is shrunk into its cell rather than cut: columns are a sixth of the
+    // panel whatever it holds.
     const QString time = QDateTime::fromSecsSinceEpoch(t.Time).toString(QStringLiteral("H:mm:ss"));
-    dc.drawText(time, cell(0), kLeft);
+    drawFitted(dc, time.toStdU16String(), cell(0), kLeft);
     const double prices[3] = {t.F6, t.F7, t.Close};
     for (int k = 0; k < 3; ++k) {
         _QUOTEDATAN_S f = tickFormat_;
         f.value.price = prices[k];
         dc.setTextColor(ListPriceColour(prices[k]));
-        dc.drawText(QString::fromStdU16String(priceText(f)), cell(1 + k), kRight);
+        drawFitted(dc, priceText(f), cell(1 + k), kRight);
     }
     if (!indexFlag) {
         const bool atBid = t.Flags & kAtBid;
@@ -260,9 +262,9 @@ void DetailQuoteEngine::drawTickRow(platform::Dc& dc, const _HISDATA& t, int row
         dc.drawText(QString::fromStdU16String(text(atBid ? 27 : 28)), cell(4), kLeft);
     }
     dc.setTextColor(color(15));
-    dc.drawText(QString::fromStdU16String(listVolume(t.TickVol)), cell(4), kRight);
+    drawFitted(dc, listVolume(t.TickVol), cell(4), kRight);
     const std::u16string running = subType == 1 ? std::u16string(u"--") : VolumeText(nf_, t.Volume, symbol, 8);
-    dc.drawText(QString::fromStdU16String(running), cell(5), kRight);
+    drawFitted(dc, running, cell(5), kRight);
 }
 
 void DetailQuoteEngine::drawTickList(platform::Dc& dc)
@@ -310,11 +312,11 @@ void DetailQuoteEngine::drawPriceList(platform::Dc& dc)
             f.value.price = p.price;
             const COLORREF colour = ListPriceColour(p.price);
             dc.setTextColor(colour);
-            dc.drawText(QString::fromStdU16String(priceText(f)), cell(0), kRight);
+            drawFitted(dc, priceText(f), cell(0), kRight);
             dc.setTextColor(color(15));
-            dc.drawText(QString::number(p.count), cell(1), kRight);
-            dc.drawText(QString::fromStdU16String(listVolume(p.volume)), cell(2), kRight);
-            dc.drawText(QString::fromStdU16String(shareText(p)), cell(3), kRight);
+            drawFitted(dc, QString::number(p.count).toStdU16String(), cell(1), kRight);
+            drawFitted(dc, listVolume(p.volume), cell(2), kRight);
+            drawFitted(dc, shareText(p), cell(3), kRight);
             if (m > 0) {
                 const int length = int(double(u) * p.volume / m);
                 const QRect bar(x(4) + 1, line.top() + inset, length, std::max(lh - 2 * inset, 1));

@@ -251,6 +251,42 @@ TEST_F(DetailLists, TheSubTypeChoosesTheTicksAndARepeatedDeliveryAddsNothing)
     EXPECT_EQ(e.lastRunning(), 65u);
 }
 
+// The runs of columns in `area` that differ from the background, read per line at column
+// `blank` (the rows are shaded top to bottom): one run per glyph of a whole text.
+int inkRuns(const QImage& image, const QRect& area, int blank)
+{
+    const auto differs = [&](int x, int y) {
+        const QColor a = image.pixelColor(x, y), b = image.pixelColor(blank, y);
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 90;
+    };
+    int runs = 0;
+    bool inRun = false;
+    for (int x = area.left(); x <= area.right(); ++x) {
+        bool any = false;
+        for (int y = area.top(); y <= area.bottom() && !any; ++y)
+            any = differs(x, y);
+        runs += any && !inRun;
+        inRun = any;
+    }
+    return runs;
+}
+
+TEST_F(DetailLists, ANarrowListShrinksItsTimesAndPricesRatherThanCuttingThem)
+{
+    // At a large font "10:13:20" and "12,345.50" need far more than the 44 pixels of a column.
+    e.ZoomFonts(12);
+    const int lh = e.lineHeight(), width = 300, cw = width / 6;
+    const std::vector<_HISDATA> ticks = {tick(36800, 12345.5, 7, 7)};
+    e.SetSize(width, 4 * lh);
+    e.SetTicks(ticks.data(), 1);
+    e.Draw(false);
+    const QImage image = e.bitmap().copy(0, 0, width, 4 * lh);
+    panetest::saveArtefact(image, "detailquote_narrow_ticks.png");
+    const QRect time(2, lh + 1, cw - 3, lh - 2), price(3 * cw + 2, lh + 1, cw - 3, lh - 2);
+    EXPECT_EQ(inkRuns(image, time, 1), 8) << "every digit of the time and both colons";
+    EXPECT_GE(inkRuns(image, price, 3 * cw + 1), 7) << "every digit of the price (the comma and the point may join one)";
+}
+
 TEST_F(DetailLists, PricesAddUpWithTheirShareOfTheDay)
 {
     e.iType = DetailQuoteEngine::kPriceList;
