@@ -86,50 +86,52 @@ TEST_F(PaneUpdateTest, UnknownPaneChangesNothingAndLongTextsAreCut)
     EXPECT_EQ(bar.GetPaneText(0).size(), 199);
 }
 
+// Every text table of the frame and the application, loaded.
+struct TextTables {
+    KtLangText msg, func, url, login, menu, dialog, app, views;
+    TextTables()
+    {
+        loadFrameMsgTexts(msg);
+        loadFrameFuncTexts(func);
+        loadFrameUrlLangTexts(url);
+        loadLoginTexts(login);
+        loadFrameMenuTexts(menu);
+        loadDialogTexts(dialog);
+        loadAppTexts(app);
+        loadViewTitles(views);
+    }
+};
+
 TEST(FrameTexts, EveryTableHasItsTextsInAllFourLanguages)
 {
-    KtLangText msg, func, url, login, menu, dialog;
-    loadFrameMsgTexts(msg);
-    loadFrameFuncTexts(func);
-    loadFrameUrlLangTexts(url);
-    loadLoginTexts(login);
-    loadFrameMenuTexts(menu);
-    loadDialogTexts(dialog);
+    TextTables t;
     const struct {
         KtLangText* table;
         int count;
-    } tables[] = {{&msg, 45}, {&func, 37}, {&url, 1}, {&login, 9}, {&menu, 14}, {&dialog, 9}};
-    for (const auto& t : tables) {
+    } tables[] = {{&t.msg, 45}, {&t.func, 37}, {&t.url, 1}, {&t.login, 9}, {&t.menu, 14}, {&t.dialog, 9}};
+    for (const auto& c : tables) {
         for (std::uint16_t lang : {1033, 2052, 1028, 3076}) {
-            EXPECT_NE(t.table->GetTextOf(lang, t.count - 1), nullptr) << lang;
-            EXPECT_EQ(t.table->GetTextOf(lang, t.count), nullptr) << lang;
+            EXPECT_NE(c.table->GetTextOf(lang, c.count - 1), nullptr) << lang;
+            EXPECT_EQ(c.table->GetTextOf(lang, c.count), nullptr) << lang;
         }
     }
-    EXPECT_EQ(std::u16string(msg.GetTextOf(1033, MSG_EXIT_ASK)), u"Do you want to exit?");
-    EXPECT_EQ(std::u16string(msg.GetTextOf(1028, MSG_QUOTE_DISCONNECT)), u"報價:已斷線");
-    EXPECT_EQ(std::u16string(url.GetTextOf(2052, 0)), u"&lang=cn");
-    EXPECT_EQ(std::u16string(url.GetTextOf(3076, 0)), u"&lang=tw");
+    EXPECT_EQ(std::u16string(t.msg.GetTextOf(1033, MSG_EXIT_ASK)), u"Do you want to exit?");
+    EXPECT_EQ(std::u16string(t.msg.GetTextOf(1028, MSG_QUOTE_DISCONNECT)), u"報價:已斷線");
+    EXPECT_EQ(std::u16string(t.url.GetTextOf(2052, 0)), u"&lang=cn");
+    EXPECT_EQ(std::u16string(t.url.GetTextOf(3076, 0)), u"&lang=tw");
 }
 
 TEST(FrameTexts, NoEnglishTextIsLeftAPlaceholderOfDashes)
 {
-    KtLangText msg, func, url, login, menu, dialog, app, views;
-    loadFrameMsgTexts(msg);
-    loadFrameFuncTexts(func);
-    loadFrameUrlLangTexts(url);
-    loadLoginTexts(login);
-    loadFrameMenuTexts(menu);
-    loadDialogTexts(dialog);
-    loadAppTexts(app);
-    loadViewTitles(views);
+    TextTables t;
     // A message box or caption reading "--" tells an English user nothing the Chinese ones say.
     const auto placeholder = [](const char16_t* text) {
-        QString t = QString::fromUtf16(text ? text : u"");
-        t.remove(QRegularExpression(QStringLiteral("[\\s?？]")));
-        return !t.isEmpty() && t.count(u'-') == t.size();
+        QString bare = QString::fromUtf16(text ? text : u"");
+        bare.remove(QRegularExpression(QStringLiteral("[\\s?？]")));
+        return !bare.isEmpty() && bare.count(u'-') == bare.size();
     };
     int index = 0;
-    for (KtLangText* table : {&msg, &func, &url, &login, &menu, &dialog, &app, &views}) {
+    for (KtLangText* table : {&t.msg, &t.func, &t.url, &t.login, &t.menu, &t.dialog, &t.app, &t.views}) {
         for (int n = 0; table->GetTextOf(2052, n); ++n)
             EXPECT_FALSE(placeholder(table->GetTextOf(1033, n)) && !placeholder(table->GetTextOf(2052, n)))
                 << "table " << index << " text " << n;
