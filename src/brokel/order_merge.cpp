@@ -337,6 +337,9 @@ int OrderClient::onDeal() {
     M.Value81 = D.Value81;
     M.Value82 = D.Value82;
     takeText(M.SpreadCode, D.SpreadCode);
+    // Of the order's keys, a deal can bring only a held number or an order sheet.
+    const bool keysChange = (D.Tag166 && D.Tag166 != M.Tag166) ||
+                            (present(D.OrderSheet) && std::strcmp(M.OrderSheet, D.OrderSheet) != 0);
     if (D.Tag166) M.Tag166 = D.Tag166;
     if (present(D.OrderSheet)) copyField(M.OrderSheet, D.OrderSheet);
     if (present(D.Tag281)) copyField(M.Tag281, D.Tag281);
@@ -360,7 +363,7 @@ int OrderClient::onDeal() {
         copyField(D.aprice, averagePrice());
         copyField(M.aprice, D.aprice);
     }
-    orderBook_.touch(*E);
+    if (keysChange) orderBook_.touch(*E);
     OrderRecord& affected = affectedList == kDealRow && !E->Deals.empty() ? E->Deals[affectedIndex] : E->Actions[affectedIndex];
     affected.mExch = M.mExch;
     affected.sExch = M.sExch;

@@ -6,6 +6,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <cassert>
 #include <bit>
 #include <cstring>
 
@@ -67,20 +68,29 @@ constexpr TextKind kTextKinds[] = {
 // once it has grown to the longest text). Keys are literals, copied with their length known;
 // numbers and record fields are written straight into the buffer. The number and field writers
 // are always inlined: a text has about 45 pairs, and a call per pair cost about a tenth of the merge.
+//
+// A pair of a number, a character or a record field is at most kBoundedPair bytes, and a text has
+// fewer than 50 of them (a quarter of kHeadroom / kBoundedPair): those pairs are written without a
+// look at the room left, as kHeadroom bytes stay free past the text at its start and after every
+// pair of a text of any length (the only pairs that grow the buffer).
 class TextBuilder {
 public:
     explicit TextBuilder(std::string& room) : text_(room) {
-        if (text_.size() < 2048) text_.resize(2048);
+        if (text_.size() < kHeadroom) text_.resize(kHeadroom);
+        at_ = text_.data();
+        end_ = at_ + text_.size();
     }
     template <std::size_t N>
     void pair(const char (&key)[N], std::string_view value) {
-        char* at = open(key, value.size());
+        ensure(N + 1 + value.size());
+        char* at = open(key);
         if (!value.empty()) std::memcpy(at, value.data(), value.size()); // an empty view may carry no pointer
         close(at + value.size());
     }
     template <std::size_t N>
     [[gnu::always_inline]] void pair(const char (&key)[N], int value) {
-        char* at = open(key, kIntDigits);
+        static_assert(N + kIntDigits + 1 <= kBoundedPair);
+        char* at = open(key);
         if (static_cast<unsigned>(value) < 10) { // most quantities and times of a report: 0
             *at = static_cast<char>('0' + value);
             return close(at + 1);
@@ -89,7 +99,7 @@ public:
     }
     template <std::size_t N>
     void pair(const char (&key)[N], char value) {
-        char* at = open(key, 1);
+        char* at = open(key);
         *at = value;
         close(at + 1);
     }
@@ -98,7 +108,8 @@ public:
     // by what follows.
     template <std::size_t N, std::size_t M>
     [[gnu::always_inline]] void field(const char (&key)[N], const char (&value)[M]) {
-        char* at = open(key, M);
+        static_assert(N + M + 1 <= kBoundedPair);
+        char* at = open(key);
         std::memcpy(at, value, M);
         close(at + fieldLength(value));
     }
@@ -114,7 +125,9 @@ public:
     // end the host's text there).
     template <std::size_t N>
     void character(const char (&key)[N], char value) {
-        pair(key, std::string_view(&value, value ? 1 : 0));
+        char* at = open(key);
+        *at = value;
+        close(at + (value ? 1 : 0));
     }
     // The keys both texts begin with.
     void head(const OrderRecord& r) {
@@ -129,31 +142,40 @@ public:
     }
     // The text, NUL-terminated; valid until the room is written again.
     const char* finish() {
-        text_[used_] = '\0';
+        *at_ = '\0';
         return text_.data();
     }
 
 private:
     static constexpr std::size_t kIntDigits = 11; // "-2147483648"
+    static constexpr std::size_t kBoundedPair = 64;
+    static constexpr std::size_t kHeadroom = 8192;
 
-    // Makes room for key, '@', room bytes of value, ';' and the final NUL, writes "key@" and
-    // returns where the value goes.
+    // Makes sure that a pair of up to bytes bytes fits with kHeadroom left after it.
+    void ensure(std::size_t bytes) {
+        if (static_cast<std::size_t>(end_ - at_) >= bytes + kHeadroom) return;
+        const std::size_t used = static_cast<std::size_t>(at_ - text_.data());
+        text_.resize(std::max(text_.size() * 2, used + bytes + kHeadroom));
+        at_ = text_.data() + used;
+        end_ = text_.data() + text_.size();
+    }
+    // Writes "key@" and returns where the value goes.
     template <std::size_t N>
-    [[gnu::always_inline]] char* open(const char (&key)[N], std::size_t room) {
-        const std::size_t need = N + room + 2; // N - 1 key bytes, '@', the value, ';', NUL
-        if (used_ + need > text_.size()) text_.resize(std::max(text_.size() * 2, used_ + need));
-        char* at = text_.data() + used_;
-        std::memcpy(at, key, N - 1);
-        at[N - 1] = '@';
-        return at + N;
+    [[gnu::always_inline]] char* open(const char (&key)[N]) {
+        std::memcpy(at_, key, N - 1);
+        at_[N - 1] = '@';
+        return at_ + N;
     }
-    void close(char* end) {
+    // Ends the pair whose value ends at end.
+    [[gnu::always_inline]] void close(char* end) {
+        assert(end < end_);
         *end = ';';
-        used_ = static_cast<std::size_t>(end + 1 - text_.data());
+        at_ = end + 1;
     }
 
-    std::string& text_; // [0, used_) holds the pairs; the rest is room, kept between texts
-    std::size_t used_ = 0;
+    std::string& text_; // [data, at_) holds the pairs; the rest is room, kept between texts
+    char* at_ = nullptr;
+    char* end_ = nullptr;
 };
 
 std::string withoutMark(const char* price) {

@@ -199,6 +199,22 @@ TEST_F(BookTest, NumbersOfTheTextsAtEveryLength) {
     }
 }
 
+// A long server message makes the text longer than the room it started with: the text grows
+// and stays whole.
+TEST_F(BookTest, ATextWithALongMessageIsWhole) {
+    const std::string message(2000, 'm');
+    receive(frameOf(kNew.substr(0, kNew.size() - 1) + ";26=" + message + ";"));
+    const auto reports = texts("report");
+    ASSERT_EQ(reports.size(), 2u);
+    for (const auto& text : reports) {
+        const Fields fields = keyValues(text);
+        ASSERT_FALSE(fields.empty());
+        EXPECT_EQ(asMap(text)["Msg"], message);
+        EXPECT_EQ(fields.front().first, "KeyNo");
+        EXPECT_EQ(fields.back().first, "statusstr");
+    }
+}
+
 // The texts are built in one buffer kept by the client. A host that runs an event loop inside
 // its report callback can take the next reply there: the text it is reading stays whole, and
 // the nested reply's texts are complete too.
