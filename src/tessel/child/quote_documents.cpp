@@ -153,8 +153,15 @@ CChildFrame* QuoteDocuments::OnFileNew()
 
 void QuoteDocuments::OnFileClose()
 {
-    if (CChildFrame* child = activeChild())
-        child->OnFileClose();
+    CChildFrame* child = activeChild();
+    if (!child)
+        return;
+    child->OnFileClose();
+    // The views keep their lists, selections and commodities as they are destroyed. The window
+    // goes now rather than at the next turn of the event loop, so that a window opened right
+    // after it (the rebuild after an unclean start, a layout restored) finds what they kept.
+    if (child->isHidden())
+        delete child;
 }
 
 bool QuoteDocuments::OnCommand(int id)

@@ -12,6 +12,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 
+#include <string>
+#include <vector>
+
 using namespace tessel;
 
 namespace {
@@ -33,6 +36,16 @@ public:
         initialised = true;
     }
     bool initialised = false;
+};
+
+// Stands in for a quote view that keeps its settings as it is destroyed and reads them as it is
+// created: the log shows which window's views came and went in which order.
+class KeepingView : public SegView {
+public:
+    KeepingView(QWidget* parent, const ViewContext& c) : SegView(parent, c) { log.push_back("read"); }
+    ~KeepingView() override { log.push_back("kept"); }
+    static QWidget* create(QWidget* parent, const ViewContext& c) { return new KeepingView(parent, c); }
+    static inline std::vector<std::string> log;
 };
 
 int rowHeight(basic::KtSplitter* s, int row)
@@ -278,4 +291,21 @@ TEST_F(ChildTest, AllUnsetScreenKeepsItsPlaceholdersAtFullColumnWidth)
     // Every column asked for the whole width: the first takes it, so a placeholder fills the band.
     EXPECT_EQ(columnWidth(band, 0), band->width() - 2 * basic::KtSplitter::kBorderWidth);
     EXPECT_TRUE(child->layout().GetSplitter(5)->isVisible());
+}
+
+// A window closed and opened again at once (the rebuild after an unclean start, a layout
+// restored): the closing window's views keep their settings before the new window's read them.
+TEST_F(ChildTest, AWindowReopenedAtOnceReadsWhatTheClosedOnesViewsKept)
+{
+    constexpr int kKeepingType = 90;
+    ViewTypeTable::process().registerClass(kKeepingType, &KeepingView::create);
+    writeLayout(1, {{5, kKeepingType}});
+    ASSERT_NE(openNew(), nullptr);
+    KeepingView::log.clear();
+    command(ID_FILE_CLOSE);
+    command(ID_FILE_NEW);
+    settle();
+    ViewTypeTable::process().registerClass(kKeepingType, nullptr);
+    EXPECT_EQ(KeepingView::log, (std::vector<std::string>{"kept", "read"}));
+    EXPECT_EQ(mdi->subWindowList().size(), 1);
 }
