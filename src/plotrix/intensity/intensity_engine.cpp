@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace plotrix {
 
@@ -69,14 +70,14 @@ void IntensityEngine::prepareLabels()
     labelHeight_ = 0;
     lastLabel_ = QSize();
     const QFontMetrics fm(fonts_[1]);
+    // The name's line turned by the font's escapement reaches width x sin + height x cos below
+    // the plot. (Counting a line per wide character, as a rough rule would, leaves four CJK
+    // names a band of five lines: in a pane of a nine-pane screen that is all its height.)
+    const double angle = std::abs(logFonts_[1].lfEscapement) / 10.0 * std::numbers::pi / 180.0;
     for (const std::u16string& name : names_) {
         const QString text = QString::fromStdU16String(name);
-        // The slanted name runs down to the right: room of about half a line per narrow
-        // character, a whole line per wide (CJK) one.
-        int length = 0;
-        for (char16_t c : name)
-            length += c < 0x80 ? 1 : 2;
-        const QSize s(fm.horizontalAdvance(text), fm.height() * (length / 2 + 1));
+        const int cx = fm.horizontalAdvance(text);
+        const QSize s(cx, int(std::ceil(cx * std::sin(angle) + fm.height() * std::abs(std::cos(angle)))));
         labelSizes_.push_back(s);
         labelHeight_ = std::max(labelHeight_, s.height());
     }

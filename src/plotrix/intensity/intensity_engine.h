@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,8 +86,10 @@ public:
     int columnWidth() const { return w_; }
     int rowHeight() const { return m_; }
     int labelHeight() const { return labelHeight_; }
-    // The plot's bottom edge (the zero line of an all-positive list lies just above it).
-    int plotBottom() const { return client_.height() - labelHeight_; }
+    // The plot's bottom edge (the zero line of an all-positive list lies just above it). The
+    // names take at most half the panel: in a short pane the bars keep the upper half and long
+    // names are cut at the bottom edge.
+    int plotBottom() const { return client_.height() - std::min(labelHeight_, client_.height() / 2); }
     // The bar strip of column i counted from the first shown, as UpdateItem redraws it.
     QRect columnStrip(int k) const;
     // The pixel row of value v in the current range (for the plot height of the client).

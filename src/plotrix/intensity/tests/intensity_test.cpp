@@ -229,6 +229,38 @@ TEST_F(IntensityTest, TheSkinEditorsEditsComeBackThroughAPrivateFile)
     EXPECT_EQ(engine().colors()[IntensityEngine::BackTop], platform::rgb(1, 2, 3));
 }
 
+// Slanted CJK names, as the demo's sector classes have them: below the plot they take the
+// band their slanted lines need and no more, and in a short pane (one of a nine-pane screen) the
+// bars keep at least half the height.
+TEST_F(IntensityTest, SlantedNamesTakeTheirOwnHeightAndLeaveAShortPaneItsBars)
+{
+    const std::vector<double> values = {3.5, -2.0, 1.2, 4.0, -3.1, 0.6};
+    std::vector<int64_t> regs;
+    std::vector<std::u16string> names;
+    for (size_t i = 0; i < values.size(); ++i) {
+        regs.push_back(700 + int64_t(i));
+        names.push_back(i % 2 ? u"和碩生技" : u"永豐電子");
+    }
+    const platform::COLORREF text = engine().colors()[IntensityEngine::Text];
+    for (const QSize size : {QSize(900, 400), QSize(240, 130)}) {
+        ctrl.resize(size);
+        engine().SetItems(regs, names, values);
+        engine().setClient(size);
+        engine().Draw(false);
+        const int bottom = engine().plotBottom();
+        EXPECT_GE(bottom, size.height() / 2) << size.height();
+        const QRect rising = colourBounds(image(), engine().columnStrip(0), platform::rgb(255, 0, 0), 90);
+        EXPECT_GE(rising.height(), (bottom - engine().rowHeight()) / 3) << size.height() << ": the 3.5% bar of a 4% range";
+        if (size.height() < 200)
+            continue;
+        const QRect label = colourBounds(image(), QRect(0, bottom + 2, size.width(), size.height()), text, 60);
+        ASSERT_FALSE(label.isEmpty());
+        EXPECT_LT(size.height() - 1 - label.bottom(), engine().rowHeight()) << "no empty band under the names";
+    }
+    ctrl.show();
+    ctrl.grab().toImage().save(QString::fromStdU16String(plotrixtest::scratchPath("intensity_short.png")));
+}
+
 TEST_F(IntensityTest, TheBoardAsATraderSeesIt)
 {
     std::vector<double> values;
