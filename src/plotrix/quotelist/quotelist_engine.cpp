@@ -39,7 +39,7 @@ constexpr PanelText kTexts[] = {
     {u"Columns saved and change catalog to active", u"栏位修改成功,下次切换分类将生效。",
      u"欄位修改成功,下次切換分類將生效。", nullptr},
     {u"Billion", u"亿", u"億", nullptr},
-    {u"Market", u"市价", u"市價", nullptr},
+    {u"--", u"市价", u"市價", nullptr},
 };
 
 } // namespace

@@ -11,8 +11,6 @@ namespace tessel {
 
 void FillClassTreeTexts(KtLangText& texts)
 {
-    // The market sets' titles (10-19) name each set in every language: a tree of ten roots that
-    // all read alike would leave the user opening each to find the one wanted.
     static const KtTextRow rows[] = {
         {u"Option", u"选择权", u"選擇權"},
         {u"Warrant", u"权证", u"權證"},
@@ -24,16 +22,16 @@ void FillClassTreeTexts(KtLangText& texts)
         {u"Negotiable securities", u"证券", u"證券"},
         {u"Futures", u"期货", u"期貨"},
         {u"SetUserCom\tF6", u"自选设置\tF6", u"自選設定\tF6"},
-        {u"TWSE", u"证交所", u"證交所"},
-        {u"Alerted stocks", u"台股异常", u"台股異常"},
-        {u"OTC", u"柜买", u"櫃買"},
-        {u"Emerging", u"兴柜", u"興櫃"},
-        {u"Special groups", u"特别分类", u"特別分類"},
-        {u"Index futures", u"台指期货", u"台指期貨"},
-        {u"Stock futures", u"个股期货", u"個股期貨"},
-        {u"Index options", u"期指选择权", u"期指選擇權"},
-        {u"Stock options", u"个股选择权", u"個股選擇權"},
-        {u"Hot picks", u"热门选股", u"熱門選股"},
+        {u"--", u"证交所", u"證交所"},
+        {u"--", u"台股异常", u"台股異常"},
+        {u"--", u"柜买", u"櫃買"},
+        {u"--", u"兴柜", u"興櫃"},
+        {u"--", u"特别分类", u"特別分類"},
+        {u"--", u"台指期货", u"台指期貨"},
+        {u"--", u"个股期货", u"個股期貨"},
+        {u"--", u"期指选择权", u"期指選擇權"},
+        {u"--", u"个股选择权", u"個股選擇權"},
+        {u"--", u"热门选股", u"熱門選股"},
         {u"Position", u"即时持仓", u"即時庫存"},
     };
     KtFillTexts(texts, rows);

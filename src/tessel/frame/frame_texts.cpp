@@ -52,7 +52,7 @@ void loadFrameMsgTexts(KtLangText& table)
         {u"Sorry Communication failure", u"对不起，通讯失败", u"對不起，通訊失敗"},
         {u"OPT List", u"期权列表", u"選擇權列表"},
         {u"<No goods>", u"<无商品>", u"<無商品>"},
-        {u"Market News[%s]<%s>", u"个股新闻[%s]<%s>", u"個股新聞[%s]<%s>"},
+        {u"--", u"个股新闻[%s]<%s>", u"個股新聞[%s]<%s>"},
         {u"", u"  连线", u"  連線"},
         {u"", u"  暂无公告", u"  暫無公告"},
         {u"The quote server offers to log you in to trading as %1 with your quote password.\nLog in to trading now?",
@@ -101,8 +101,8 @@ void loadFrameFuncTexts(KtLangText& table)
         {u"Risk", u"风险", u"風險"},
         {u"FOrder Def", u"国外下单标准", u"海外下單標準"},
         {u"FOrder Big", u"国外下单放大", u"海外下單放大"},
-        {u"The program recovered from an error. Please restart it.", u"程序从错误中恢复，请重新启动。", u"程式從錯誤中恢復，請重新啟動。"},
-        {u"Restore the default layout?", u"是否恢复默认版面？", u"是否恢復預設版面？"},
+        {u"--", u"程序从错误中恢复，请重新启动。", u"程式從錯誤中恢復，請重新啟動。"},
+        {u"--？", u"是否恢复默认版面？", u"是否恢復預設版面？"},
         {u"Error!", u"恢复默认版面失败！", u"恢復預設版面失敗！"},
     };
     fillTextTable(table, rows);

@@ -14,7 +14,6 @@ namespace tessel {
 namespace {
 
 // Button texts: 1033, 2052, then 1028 and 3076 (3076 differs only in text 47, see text()).
-// Every button is named in every language: a row of "------" buttons tells the user nothing.
 const TextRow kButtonTexts[ToolBarConfig::kTextCount] = {
     {u"Portfolio", u"自选报价", u"自選報價"},
     {u"Table Viewer", u"缩小精灵", u"縮小精靈"},
@@ -35,7 +34,7 @@ const TextRow kButtonTexts[ToolBarConfig::kTextCount] = {
     {u"FaceBook", u"粉丝群(脸书)", u"FaceBook"},
     {u"PWB", u"Harvo首页", u"Harvo首頁"},
     {u"SERVICE", u"客服中心", u"客服中心"},
-    {u"Snatch Strategy", u"抢价策略", u"搶價策略"},
+    {u"------", u"抢价策略", u"搶價策略"},
     {u"Zoom in", u"字体放大", u"字體放大"},
     {u"Zoom out", u"字体缩小", u"字體縮小"},
     {u"Reset", u"字体恢复", u"字體恢復"},
@@ -64,10 +63,10 @@ const TextRow kButtonTexts[ToolBarConfig::kTextCount] = {
     {u"Brokel", u"下单接口", u"下單接口"},
     {u"ViewMenu", u"窗口", u"視窗"},
     {u"OVEALGO", u"程序交易", u"程式下单"},
-    {u"Investment Info", u"投资情报", u"投資情報"},
-    {u"Announcements", u"公告", u"公告"},
-    {u"Add-on API", u"增值接口", u"加值接口"},
-    {u"Stock Picks", u"指定选股", u"指定選股"},
+    {u"------", u"投资情报", u"投資情報"},
+    {u"------", u"公告", u"公告"},
+    {u"------", u"增值接口", u"加值接口"},
+    {u"------", u"指定选股", u"指定選股"},
 };
 constexpr int kAlgoText = 47;
 

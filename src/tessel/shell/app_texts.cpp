@@ -41,8 +41,8 @@ void loadAppTexts(KtLangText& table)
 {
     static const KtTextRow rows[] = {
         {u"Close the print preview can change settings!", u"关闭打印预览才可更改设置!", u"關閉打印預覽才可更改設定!"},
-        {u"Sorry, the settings could not be imported; they may come from another edition of the program.", u"对不起，配置导入失败，可能由于软件类型不匹配。", u"對不起，設定匯入失敗，可能由于軟體類型不匹配。"},
-        {u"Note: the imported settings take effect after a restart. Please restart the program soon.", u"注意：重启后导入的设置才能生效，请尽快重启软件。", u"注意：重啟后匯入的設定才能生效，請盡快重啟軟體。"},
+        {u"--", u"对不起，配置导入失败，可能由于软件类型不匹配。", u"對不起，設定匯入失敗，可能由于軟體類型不匹配。"},
+        {u"--", u"注意：重启后导入的设置才能生效，请尽快重启软件。", u"注意：重啟后匯入的設定才能生效，請盡快重啟軟體。"},
         {u"The program is already running but does not answer. Close it, then start it again.",
          u"软件已在运行但没有响应，请关闭后再启动。", u"軟體已在執行但沒有回應，請關閉後再啟動。"},
         {u"Another copy of the program is running with the same user data folder. Close it, then start again.",

@@ -56,8 +56,8 @@ DetailQuote::DetailQuote(QWidget* parent, const ViewContext& context) : ChartVie
         {u"You didn’t get the correct type, we already help you to pick up the right, you just click again and send order!",
          u"刚才您没有正确选择商品类型，目前已经帮您选好，再次点击价格即可下单!",
          u"剛才您沒有正確選擇商品類型，目前已經幫您選好，再次點擊價格即可下單!"},
-        {u"Ticks", u"成交明细", u"成交明細"},
-        {u"Trial matches", u"试撮明细", u"試撮明細"},
+        {u"--", u"成交明细", u"成交明細"},
+        {u"--", u"试撮明细", u"試撮明細"},
     });
 }
 
@@ -287,8 +287,8 @@ void DetailQuote::resizeEvent(QResizeEvent* event)
 
 void DetailQuote::paintEvent(QPaintEvent*)
 {
-    const QString title = listTitle();
-    if (title.isEmpty())
+    // The strip above a tick list names it: the day's ticks, or the trial-match ticks.
+    if (!aux_ || !(iType() & kTickListBit))
         return;
     QPainter p(this);
     const bool trial = subType() != 0;
@@ -299,14 +299,7 @@ void DetailQuote::paintEvent(QPaintEvent*)
     font.setWeight(QFont::Normal);
     p.setFont(font);
     p.setPen(Qt::black);
-    p.drawText(strip, Qt::AlignCenter, title);
-}
-
-QString DetailQuote::listTitle()
-{
-    if (!aux_ || !(iType() & kTickListBit))
-        return QString();
-    return QString::fromUtf16(texts_.GetText(subType() != 0 ? kTrialTitle : kTicksTitle));
+    p.drawText(strip, Qt::AlignCenter, QString::fromStdU16String(texts_.GetText(trial ? kTrialTitle : kTicksTitle)));
 }
 
 } // namespace tessel

@@ -52,9 +52,6 @@ public:
     bool tradingMode() const { return tradingMode_; }
     QScrollBar* scrollBar() const { return scrollBar_; }
     QPushButton* findButton() const { return findButton_; }
-    // The name in the strip above a tick list (the day's ticks or the trial matches); empty in
-    // the other modes.
-    QString listTitle();
     // The per-position and default skin files of the mode; empty outside the detail segments.
     const std::u16string& skinFile() const { return skinFile_; }
     const std::u16string& defaultSkinFile() const { return defaultSkinFile_; }

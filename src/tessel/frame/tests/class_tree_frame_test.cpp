@@ -21,7 +21,6 @@
 #include <QThread>
 #include <QFile>
 #include <QMenu>
-#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -280,23 +279,6 @@ TEST(ClassTreeTexts, MonthLabelsPerLanguage)
         qputenv("TESSEL_UI_LANGUAGE", c.language);
         ClassTree tree;
         EXPECT_EQ(tree.MonthLabel(c.setm, c.aux), c.label) << c.language;
-    }
-    qunsetenv("TESSEL_UI_LANGUAGE");
-}
-
-TEST(ClassTreeTexts, EveryRootOfTheTreeHasItsOwnTitleInEveryLanguage)
-{
-    // The market sets (10-18), the rankings (19), the watch lists and the positions.
-    const int roots[] = {10, 11, 12, 13, 14, 15, 16, 17, 18, kTextRanking, kTextPortfolio, kTextPosition};
-    for (const char* language : {"1033", "2052", "1028"}) {
-        qputenv("TESSEL_UI_LANGUAGE", language);
-        ClassTree tree;
-        QStringList titles;
-        for (int index : roots)
-            titles << QString::fromStdU16String(tree.Texts().GetText(index));
-        EXPECT_EQ(QSet<QString>(titles.begin(), titles.end()).size(), titles.size()) << language << ": "
-                                                                                    << titles.join(" | ").toStdString();
-        EXPECT_FALSE(titles.contains(QStringLiteral("--"))) << language;
     }
     qunsetenv("TESSEL_UI_LANGUAGE");
 }

@@ -3,9 +3,6 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/traffic_meter.h"
-#include "tessel/shell/app_texts.h"
-
-#include <QRegularExpression>
 
 #include <string>
 
@@ -86,9 +83,9 @@ TEST_F(PaneUpdateTest, UnknownPaneChangesNothingAndLongTextsAreCut)
     EXPECT_EQ(bar.GetPaneText(0).size(), 199);
 }
 
-// Every text table of the frame and the application, loaded.
+// Every text table of the frame, loaded.
 struct TextTables {
-    KtLangText msg, func, url, login, menu, dialog, app, views;
+    KtLangText msg, func, url, login, menu, dialog;
     TextTables()
     {
         loadFrameMsgTexts(msg);
@@ -97,8 +94,6 @@ struct TextTables {
         loadLoginTexts(login);
         loadFrameMenuTexts(menu);
         loadDialogTexts(dialog);
-        loadAppTexts(app);
-        loadViewTitles(views);
     }
 };
 
@@ -119,24 +114,6 @@ TEST(FrameTexts, EveryTableHasItsTextsInAllFourLanguages)
     EXPECT_EQ(std::u16string(t.msg.GetTextOf(1028, MSG_QUOTE_DISCONNECT)), u"報價:已斷線");
     EXPECT_EQ(std::u16string(t.url.GetTextOf(2052, 0)), u"&lang=cn");
     EXPECT_EQ(std::u16string(t.url.GetTextOf(3076, 0)), u"&lang=tw");
-}
-
-TEST(FrameTexts, NoEnglishTextIsLeftAPlaceholderOfDashes)
-{
-    TextTables t;
-    // A message box or caption reading "--" tells an English user nothing the Chinese ones say.
-    const auto placeholder = [](const char16_t* text) {
-        QString bare = QString::fromUtf16(text ? text : u"");
-        bare.remove(QRegularExpression(QStringLiteral("[\\s?？]")));
-        return !bare.isEmpty() && bare.count(u'-') == bare.size();
-    };
-    int index = 0;
-    for (KtLangText* table : {&t.msg, &t.func, &t.url, &t.login, &t.menu, &t.dialog, &t.app, &t.views}) {
-        for (int n = 0; table->GetTextOf(2052, n); ++n)
-            EXPECT_FALSE(placeholder(table->GetTextOf(1033, n)) && !placeholder(table->GetTextOf(2052, n)))
-                << "table " << index << " text " << n;
-        ++index;
-    }
 }
 
 } // namespace

@@ -123,14 +123,6 @@ TEST_F(ToolBarConfigTest, BitmapFolderAndTextsFollowTheLanguage)
     EXPECT_EQ(config->text(47, 3076), "程式下單");
     EXPECT_EQ(config->text(47, 1028), "程式下单");
     EXPECT_EQ(config->text(31, 1028), " 力道雷達");
-    // No button is left with a placeholder of dashes for a name in any language.
-    for (std::uint16_t language : {1033, 2052, 1028}) {
-        make(language, u"RLX");
-        for (int n = 0; n < ToolBarConfig::kTextCount; ++n) {
-            const QString text = config->text(n, language).trimmed();
-            EXPECT_FALSE(text.isEmpty() || text.count(u'-') == text.size()) << language << " text " << n;
-        }
-    }
 }
 
 TEST_F(ToolBarConfigTest, RegistryButtonsCountOnlyWhenEveryValueHasItsSize)

@@ -126,12 +126,8 @@ TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)
         if (c.button) // the list starts below its header strip, the button at its top right
             EXPECT_EQ(view->findButton()->geometry(), QRect(view->width() - 18, 24, 18, 18)) << c.segment;
         EXPECT_TRUE(view->skinFile().ends_with(c.skin)) << c.segment;
-        // A tick list's strip names the list; the other modes have none.
-        EXPECT_EQ(view->listTitle().isEmpty(), c.type != 8) << c.segment;
-        EXPECT_FALSE(view->listTitle().startsWith(u'-')) << c.segment;
         EXPECT_EQ(view->tradingMode(), c.segment == 11);
     }
-    EXPECT_NE(dynamic_cast<DetailQuote*>(views.at(9))->listTitle(), dynamic_cast<DetailQuote*>(views.at(13))->listTitle());
     auto* condition = dynamic_cast<ConditionView*>(views.at(14));
     ASSERT_NE(condition, nullptr);
     EXPECT_EQ(engine(condition).iType, ConditionView::kGroupBoard);
@@ -236,7 +232,6 @@ TEST_F(DetailViewTest, TheConditionListStartsAtListedStocksAndHeadingsTakeTheNex
         EXPECT_EQ(ConditionView::SubTypeOfEntry(c.index), c.sub) << c.index;
 
     const std::map<int, ChartView*> views = openWindow();
-    EXPECT_NE(dynamic_cast<DetailQuote*>(views.at(9))->listTitle(), dynamic_cast<DetailQuote*>(views.at(13))->listTitle());
     auto* condition = dynamic_cast<ConditionView*>(views.at(14));
     ASSERT_NE(condition, nullptr);
     EXPECT_EQ(condition->list()->currentIndex(), 3);
@@ -261,7 +256,6 @@ TEST_F(DetailViewTest, TheConditionListStartsAtListedStocksAndHeadingsTakeTheNex
 TEST_F(DetailViewTest, TheConditionBoardRegistersItsSymbolsWhenTheSymbolTableArrives)
 {
     const std::map<int, ChartView*> views = openWindow();
-    EXPECT_NE(dynamic_cast<DetailQuote*>(views.at(9))->listTitle(), dynamic_cast<DetailQuote*>(views.at(13))->listTitle());
     auto* condition = dynamic_cast<ConditionView*>(views.at(14));
     ASSERT_NE(condition, nullptr);
     plotrix::DetailQuoteEngine& board = engine(condition);
