@@ -44,8 +44,12 @@ bool twoLegged(const OrderRecord& r) {
 
 OrderRecord parseOrderRecord(const wire::TagTable& t) {
     OrderRecord r;
-    const auto text = [&](int tag, auto& field) {
-        if (t.has(tag)) copyField(field, t.text(tag));
+    // The record is zero-filled: a value (a few bytes, mostly) is copied up to its end or the
+    // field's last byte, which stays the NUL.
+    const auto text = [&]<std::size_t N>(int tag, char(&field)[N]) {
+        if (!t.has(tag)) return;
+        const char* value = t.text(tag);
+        for (std::size_t i = 0; i < N - 1 && value[i]; ++i) field[i] = value[i];
     };
     const auto character = [&](int tag, char& field) {
         if (t.has(tag)) field = t.text(tag)[0];
@@ -70,7 +74,7 @@ OrderRecord parseOrderRecord(const wire::TagTable& t) {
         copyField(r.OrderInfo, serial);
     }
     text(9, r.KeyNo);
-    if (t.has(10) && t.text(10)[0] != ' ') copyField(r.OrderSheet, t.text(10));
+    if (t.text(10)[0] != ' ') text(10, r.OrderSheet);
     text(165, r.Tag165);
     text(36, r.tseno);
     text(104, r.OrderNo);
@@ -78,7 +82,7 @@ OrderRecord parseOrderRecord(const wire::TagTable& t) {
     integer(205, r.CondSerial);
     integer(206, r.Tag206);
     integer(207, r.Tag207);
-    if (t.has(208) && t.text(208)[0] != ' ') copyField(r.Tag208, t.text(208));
+    if (t.text(208)[0] != ' ') text(208, r.Tag208);
     text(227, r.Tag227);
     text(226, r.Tag226);
     text(281, r.Tag281);
@@ -91,8 +95,8 @@ OrderRecord parseOrderRecord(const wire::TagTable& t) {
     character(17, r.BuySell);
     text(16, r.Price);
     text(113, r.aprice);
-    if (t.has(216) && std::strlen(t.text(216)) > 1) copyField(r.stopprc, t.text(216));
-    if (t.has(217) && std::strlen(t.text(217)) > 1) copyField(r.rcvrprc, t.text(217));
+    if (t.text(216)[0] && t.text(216)[1]) text(216, r.stopprc); // longer than one byte
+    if (t.text(217)[0] && t.text(217)[1]) text(217, r.rcvrprc);
     integer(14, r.tqty);
     integer(15, r.ChgQty);
     integer(120, r.lqty);

@@ -2,6 +2,9 @@
 // the queries around them.
 #include "client_fixture.h"
 
+#include "brokel/order_record.h"
+#include "brokel/wire/tag_table.h"
+
 #include "platform/codepage.h"
 
 #include <cstdlib>
@@ -360,6 +363,23 @@ TEST(OrderTexts, PriceTextForms) {
         brokel::copyField(r.Prcml, c.prcml);
         EXPECT_EQ(OrderClient::priceText(r), c.shown) << c.price << " " << c.prcml;
     }
+}
+
+// A reply's values are cut to their record fields (which stay NUL-terminated); a blank order sheet
+// and a stop price of one byte are none.
+TEST(OrderRecords, ValuesAreCutToTheirFields) {
+    std::string body = "4=" + std::string(20, 'b') + ";9=" + std::string(15, 'k') + ";13=" + std::string(40, 's') +
+                       ";10= X;104=N1;216=5;217=12;";
+    brokel::wire::TagTable tags;
+    ASSERT_TRUE(tags.parse(body.data(), body.size()));
+    const brokel::OrderRecord r = brokel::parseOrderRecord(tags);
+    EXPECT_EQ(std::string(r.BranchNo), std::string(15, 'b'));
+    EXPECT_EQ(std::string(r.KeyNo), std::string(15, 'k'));
+    EXPECT_EQ(std::string(r.Symbol), std::string(19, 's'));
+    EXPECT_STREQ(r.OrderSheet, "");
+    EXPECT_STREQ(r.OrderNo, "N1");
+    EXPECT_STREQ(r.stopprc, "");
+    EXPECT_STREQ(r.rcvrprc, "12");
 }
 
 TEST(OrderTexts, ImmediateOrdersInAnyCase) {
