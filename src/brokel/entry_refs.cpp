@@ -55,8 +55,8 @@ void OrderClient::resolveEntryRefs(OrderEntry& e) {
     if (m.Tag207 != 0 && !e.CondRef) e.CondRef = orderBook_.findCondition(m.kdate, m.CondSerial);
 }
 
-OrderEntry& OrderClient::addOrderEntry(const OrderRecord& r) {
-    OrderEntry& e = orderBook_.addEntry(r);
+OrderEntry& OrderClient::addOrderEntry(const OrderRecord& r, const OrderBook::IdentityKeys* keys) {
+    OrderEntry& e = orderBook_.addEntry(r, keys);
     resolveEntryRefs(e);
     return e;
 }

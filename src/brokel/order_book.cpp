@@ -101,11 +101,10 @@ OrderBook::IdentityKeys OrderBook::identityKeys(const OrderRecord& r) {
     return keys;
 }
 
-void OrderBook::touch(OrderEntry& e) {
+void OrderBook::touch(OrderEntry& e, const IdentityKeys& keys) {
     if (e.Seq >= listed_.size()) listed_.resize(e.Seq + 1);
     // Most merges leave the keys as they were: only a key not listed yet costs an index probe.
     IdentityKeys& listed = listed_[e.Seq];
-    const IdentityKeys keys = identityKeys(e.Main);
     for (int slot = 0; slot < IdentityKeys::kCount; ++slot) {
         const uint8_t bit = static_cast<uint8_t>(1u << slot);
         if (!(keys.present & bit) || ((listed.present & bit) && listed.hash[slot] == keys.hash[slot])) continue;
@@ -127,9 +126,14 @@ void OrderBook::rebuildIndex() {
 }
 
 OrderEntry* OrderBook::findOrder(const OrderRecord& p) const {
+    IdentityKeys keys;
+    return findOrder(p, keys);
+}
+
+OrderEntry* OrderBook::findOrder(const OrderRecord& p, IdentityKeys& keys) const {
     std::vector<OrderEntry*>& candidates = candidateScratch_;
     candidates.clear();
-    const IdentityKeys keys = identityKeys(p);
+    keys = identityKeys(p);
     for (int slot = 0; slot < IdentityKeys::kCount; ++slot)
         if (keys.present & (1u << slot)) index_.forEach(keys.hash[slot], [&](OrderEntry* e) { candidates.push_back(e); });
     if (p.Tag166 != 0) candidates.insert(candidates.end(), held_.begin(), held_.end());
@@ -190,13 +194,15 @@ int OrderBook::findDealRow(const OrderEntry& e, const OrderRecord& r) {
     return -1;
 }
 
-OrderEntry& OrderBook::addEntry(const OrderRecord& r) {
+OrderEntry& OrderBook::addEntry(const OrderRecord& r, const IdentityKeys* keys) {
     auto entry = makeInPool<OrderEntry>(pool_.get(), pool_.get(), r);
     entry->Seq = nextSeq_++;
     entry->Main.Owner = entry.get();
     entries_.push_back(std::move(entry));
-    touch(*entries_.back());
-    return *entries_.back();
+    OrderEntry& added = *entries_.back();
+    if (keys) touch(added, *keys);
+    else touch(added);
+    return added;
 }
 
 OrderEntry* OrderBook::findBySerial(const char* serial) const {

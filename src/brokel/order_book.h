@@ -29,17 +29,30 @@ struct ReportLogItem {
 
 class OrderBook {
 public:
+    // The hashes of the keys an order can be found under (order sheet, key, serial, condition
+    // number, long order number), each slot filled when the record has that key.
+    struct IdentityKeys {
+        static constexpr int kCount = 5;
+        uint64_t hash[kCount] = {};
+        uint8_t present = 0; // bit per filled slot
+        bool held = false;   // (as listed) the entry is in held_
+    };
+
     OrderEntry* findOrder(const OrderRecord& probe) const;
+    // The same, handing out the keys of probe it looked under: addEntry takes them for probe
+    // added unchanged, which spares working them out again.
+    OrderEntry* findOrder(const OrderRecord& probe, IdentityKeys& probeKeys) const;
     OrderEntry* findConditionOrder(const OrderRecord& probe) const;
     static int findErrorRow(const OrderEntry& e, const OrderRecord& r);
     static int findActionRow(const OrderEntry& e, const OrderRecord& r);
     static int findDealRow(const OrderEntry& e, const OrderRecord& r);
 
     // Appends a new entry whose main record is r; its references are the client's to resolve.
-    OrderEntry& addEntry(const OrderRecord& r);
+    // keys: r's keys from findOrder, or null.
+    OrderEntry& addEntry(const OrderRecord& r, const IdentityKeys* keys = nullptr);
     OrderEntry* findBySerial(const char* serial) const;
     // Indexes an entry under its current keys; every merge that changed an entry calls it.
-    void touch(OrderEntry& e);
+    void touch(OrderEntry& e) { touch(e, identityKeys(e.Main)); }
 
     // Notes in the report log that a real-time reply of class-subtype cls-sub was taken for e.
     void logReport(OrderEntry* e, int cls, int sub) { reportLog_.push_back({e, static_cast<int16_t>(cls), static_cast<int16_t>(sub)}); }
@@ -64,15 +77,8 @@ public:
     static std::string averageDealPrice(const OrderEntry& e, int decimals);
 
 private:
-    // The hashes of the keys an order can be found under (order sheet, key, serial, condition
-    // number, long order number), each slot filled when the record has that key.
-    struct IdentityKeys {
-        static constexpr int kCount = 5;
-        uint64_t hash[kCount] = {};
-        uint8_t present = 0; // bit per filled slot
-        bool held = false;   // (as listed) the entry is in held_
-    };
     static IdentityKeys identityKeys(const OrderRecord& r);
+    void touch(OrderEntry& e, const IdentityKeys& keys);
     void rebuildIndex();
 
     // Entries and their rows live here; declared first, so it goes last.

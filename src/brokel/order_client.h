@@ -274,8 +274,9 @@ private:
     int mergeEntrustError();
     int onConditionStatus();
     int onConditionUpdate();
-    // Appends a new entry to the book with its references resolved.
-    OrderEntry& addOrderEntry(const OrderRecord& r);
+    // Appends a new entry to the book with its references resolved (keys: r's keys from the
+    // look-up that did not find it, or null).
+    OrderEntry& addOrderEntry(const OrderRecord& r, const OrderBook::IdentityKeys* keys = nullptr);
     // The symbol row of an entry's symbol; made when missing, none for an empty code.
     const SymbolRow* entrySymbolRow(int16_t mExch, int16_t sExch, std::string_view code);
     // Marks the account's position-query flag for a parsed order reply; false when the record has

@@ -64,7 +64,8 @@ int OrderClient::mergeOrderReport(bool condition) {
         return kTextForHost;
     }
 
-    OrderEntry* E = condition ? orderBook_.findConditionOrder(R) : orderBook_.findOrder(R);
+    OrderBook::IdentityKeys keys; // R's, as the look-up worked them out
+    OrderEntry* E = condition ? orderBook_.findConditionOrder(R) : orderBook_.findOrder(R, keys);
     OrderRecord* affected = nullptr;
     bool added = false;
     if (E) {
@@ -185,7 +186,7 @@ int OrderClient::mergeOrderReport(bool condition) {
         replaceKeepingOwner(*affected, R);
         if (R.Cdi == 'I' && R.Status == 'Y' && affected == &E->Actions.back()) affected->ChgQty = lastChg;
     } else {
-        E = &addOrderEntry(R);
+        E = &addOrderEntry(R, condition ? nullptr : &keys); // R is as it was looked up
         added = true;
         OrderRecord& M = E->Main;
         if (R.TranType == 'T') M.Tag100 = 'F';
