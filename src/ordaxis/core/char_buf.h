@@ -48,6 +48,11 @@ public:
             length = static_cast<std::uint32_t>(std::strlen(source));
         if (length == 0)
             return nullptr;
+        if (length <= kInline && place() == Place::Inside) {
+            copyShort(bytes_, source, length);
+            bytes_[length] = '\0';
+            return bytes_;
+        }
         char* to = Capacity() < length + 1 ? makeRoom(length) : text();
         std::memmove(to, source, length);
         to[length] = '\0';
@@ -131,6 +136,30 @@ private:
     {
         std::memcpy(bytes_, &p, sizeof p);
         bytes_[kPlace] = static_cast<char>(where);
+    }
+    // Copies 1 to 15 bytes as two overlapping pieces read before either is written (a source
+    // that overlaps the target is copied as memmove would): the record readers store a dozen
+    // short texts per text, where a library call costs more than the copy.
+    static void copyShort(char* to, const char* from, std::size_t n)
+    {
+        if (n >= 8) {
+            std::uint64_t head, tail;
+            std::memcpy(&head, from, 8);
+            std::memcpy(&tail, from + n - 8, 8);
+            std::memcpy(to, &head, 8);
+            std::memcpy(to + n - 8, &tail, 8);
+        } else if (n >= 4) {
+            std::uint32_t head, tail;
+            std::memcpy(&head, from, 4);
+            std::memcpy(&tail, from + n - 4, 4);
+            std::memcpy(to, &head, 4);
+            std::memcpy(to + n - 4, &tail, 4);
+        } else {
+            const char a = from[0], b = from[n / 2], c = from[n - 1];
+            to[0] = a;
+            to[n / 2] = b;
+            to[n - 1] = c;
+        }
     }
     // Gives the text room for length bytes and a NUL (the old text is dropped).
     char* makeRoom(std::uint32_t length);

@@ -116,6 +116,13 @@ TEST(CharBuf, MeasuresEveryLengthInPlaceAndHashesAsAnyText)
         EXPECT_EQ(b.view(), text);
         if (b.Inside() && n < 16)
             EXPECT_EQ(basic::KeyHash().addReadable(b.view()).value(), basic::KeyHash().add(text).value()) << n;
+        if (n >= 2) {
+            const std::string digits = std::string("0123456789abcdefgh").substr(0, n);
+            b.Assign(digits.c_str());
+            EXPECT_EQ(b.view(), digits) << n;
+            b.Assign(b.text() + 1);   // a source inside the buffer itself, one byte on
+            EXPECT_EQ(b.view(), digits.substr(1)) << n;
+        }
     }
 }
 
