@@ -96,8 +96,8 @@ constexpr KtTextRow kTexts[] = {
     {u"Match Ttl", u"成  交", u"成  交"},
     {u"Diff", u"买卖差", u"買賣差"},
     {u"Ratio", u"比  值", u"比  值"},
-    {u"", u"", u""},
-    {u"Market", u"市价", u"市價"},
+    {u"---", u"", u""},
+    {u"---", u"市价", u"市價"},
 };
 static_assert(std::size(kTexts) == 58);
 

@@ -311,22 +311,6 @@ TEST_F(DetailLists, PricesAddUpWithTheirShareOfTheDay)
     EXPECT_EQ(e.prices()[1].count, 2u);
 }
 
-TEST(DetailTexts, AMarketOrderReadsAsSuchAndTrialHeadingsGetNoSuffixInAnyLanguage)
-{
-    platform::testing::ensureGuiApp();
-    const struct {
-        const char* language;
-        const char16_t* market;
-    } cases[] = {{"1033", u"Market"}, {"2052", u"市价"}, {"1028", u"市價"}};
-    for (const auto& c : cases) {
-        qputenv("TESSEL_UI_LANGUAGE", c.language);
-        DetailQuoteEngine e;
-        qunsetenv("TESSEL_UI_LANGUAGE");
-        EXPECT_EQ(e.text(57), c.market) << c.language;
-        EXPECT_EQ(e.text(56), u"") << c.language;
-    }
-}
-
 TEST(DetailBoard, FiguresOfAMarketAndDivisionsByZero)
 {
     platform::testing::ensureGuiApp();

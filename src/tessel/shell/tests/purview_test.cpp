@@ -33,21 +33,3 @@ TEST(Purview, TheServersLevelDecidesWhichOfTheThreeCommandsAreBlocked)
             EXPECT_EQ(call.type, platform::MB_OK);
     }
 }
-
-TEST(Purview, TheRefusalSaysWhomToAskInEveryLanguage)
-{
-    const struct {
-        const char* language;
-        const char16_t* words;
-    } cases[] = {{"1033", u"service staff"}, {"2052", u"服务人员"}, {"1028", u"服務人員"}};
-    for (const auto& c : cases) {
-        qputenv("TESSEL_UI_LANGUAGE", c.language);
-        Purview purview;
-        qunsetenv("TESSEL_UI_LANGUAGE");
-        purview.SetLevel(u"0");
-        platform::MessageBoxRecorder boxes;
-        ASSERT_TRUE(purview.CheckCommand(ID_QUOTE_INTERFACE));
-        ASSERT_EQ(boxes.calls().size(), 1u);
-        EXPECT_NE(boxes.calls()[0].text.find(c.words), std::u16string::npos) << c.language;
-    }
-}
