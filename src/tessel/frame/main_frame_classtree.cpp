@@ -62,6 +62,10 @@ void CMainFrame::attachClassTree()
     optionSelector_->onMonth = [this](const std::vector<std::int64_t>& handles, const std::u16string& text) {
         onOptionMonth(handles, text);
     };
+    // The option groups of the basics kept from the last run show at once: a login whose basics
+    // are current brings no reload that would fill the bar. Without kept basics it stays empty
+    // until they arrive.
+    optionSelector_->Fill(kOptionRefillSets, true, false);
 }
 
 void CMainFrame::onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text)

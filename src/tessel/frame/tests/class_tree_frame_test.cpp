@@ -514,4 +514,26 @@ TEST_F(ClassTreeFrameTest, OptionBarFillsGroupsAndMonthsAndSendsTheChosenMonth)
     app->delHWnd(recorder.wnd.handle());
 }
 
+// The next start over the same basics: the server has nothing new, so no reload comes; the bar
+// shows the kept option groups from the start, and their months and the first month's
+// commodities once logged in.
+TEST_F(ClassTreeFrameTest, OptionBarComesBackFromTheKeptBasicsAtTheNextStart)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(loginAndBuild());
+    auto* months = frame->optBar()->findChild<QComboBox*>("1100");
+    ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
+    closeFrame();
+    delete frame.data();
+    app.reset();
+
+    ASSERT_TRUE(startFrame());
+    auto* classes = frame->optBar()->findChild<QComboBox*>("1036");
+    months = frame->optBar()->findChild<QComboBox*>("1100");
+    EXPECT_EQ(classes->currentText(), QStringLiteral("TXO"));
+    ASSERT_TRUE(login());
+    EXPECT_TRUE(waitLong([months] { return months->count() == 5; })) << months->itemText(0).toStdString();
+    EXPECT_TRUE(waitLong([this] { return list()->topLevelItemCount() > 0; }));
+}
+
 } // namespace
