@@ -16,6 +16,7 @@
 #include <cctype>
 #include <optional>
 #include <strings.h>
+#include <type_traits>
 
 namespace ordaxis {
 
@@ -44,29 +45,30 @@ std::int32_t actionBit(char cdi)
     return cdi == 'I' ? 16 : cdi == 'C' ? 32 : cdi == 'D' ? 64 : 0;
 }
 
+// Copies the given members from one record to another: numbers and letters as they are, texts
+// by take (an empty text never blanks a stored one). Unrolled at compile time.
+template <auto... Members>
+void copyMembers(tagORDERREPORT& to, const tagORDERREPORT& from)
+{
+    auto one = [&](auto member) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(to.*member)>, CharBuf>)
+            take(to.*member, from.*member);
+        else
+            to.*member = from.*member;
+    };
+    (one(Members), ...);
+}
+
 // The fields every merge takes from a record: integers, characters and the texts of the order.
 void takeCommon(tagORDERREPORT& to, const tagORDERREPORT& from)
 {
-    to.merged = from.merged;
-    for (auto field : {&tagORDERREPORT::aqty, &tagORDERREPORT::bdate, &tagORDERREPORT::bqty, &tagORDERREPORT::btime,
-                       &tagORDERREPORT::cqty, &tagORDERREPORT::eqty, &tagORDERREPORT::kdate, &tagORDERREPORT::ktime,
-                       &tagORDERREPORT::lqty, &tagORDERREPORT::mqty, &tagORDERREPORT::ocqty,
-                       &tagORDERREPORT::ReportFlag, &tagORDERREPORT::reporttype, &tagORDERREPORT::stoptp,
-                       &tagORDERREPORT::tqty, &tagORDERREPORT::ttime, &tagORDERREPORT::uqty})
-        to.*field = from.*field;
-    to.mExch = from.mExch;
-    to.sExch = from.sExch;
-    for (auto field : {&tagORDERREPORT::Cdi, &tagORDERREPORT::chgprc, &tagORDERREPORT::DayTrade,
-                       &tagORDERREPORT::lType, &tagORDERREPORT::oType, &tagORDERREPORT::Status,
-                       &tagORDERREPORT::TranType, &tagORDERREPORT::valid})
-        to.*field = from.*field;
-    for (auto field : {&tagORDERREPORT::Account, &tagORDERREPORT::Agent, &tagORDERREPORT::BranchNo,
-                       &tagORDERREPORT::Fordt, &tagORDERREPORT::ftimes, &tagORDERREPORT::KeyNo,
-                       &tagORDERREPORT::mprice, &tagORDERREPORT::Msg, &tagORDERREPORT::OrderNo,
-                       &tagORDERREPORT::OrderSheet, &tagORDERREPORT::Prcml, &tagORDERREPORT::rcvrprc,
-                       &tagORDERREPORT::scoden, &tagORDERREPORT::sname, &tagORDERREPORT::stopprc,
-                       &tagORDERREPORT::tprice})
-        take(to.*field, from.*field);
+    using R = tagORDERREPORT;
+    copyMembers<&R::merged, &R::aqty, &R::bdate, &R::bqty, &R::btime, &R::cqty, &R::eqty, &R::kdate, &R::ktime,
+                &R::lqty, &R::mqty, &R::ocqty, &R::ReportFlag, &R::reporttype, &R::stoptp, &R::tqty, &R::ttime,
+                &R::uqty, &R::mExch, &R::sExch, &R::Cdi, &R::chgprc, &R::DayTrade, &R::lType, &R::oType, &R::Status,
+                &R::TranType, &R::valid, &R::Account, &R::Agent, &R::BranchNo, &R::Fordt, &R::ftimes, &R::KeyNo,
+                &R::mprice, &R::Msg, &R::OrderNo, &R::OrderSheet, &R::Prcml, &R::rcvrprc, &R::scoden, &R::sname,
+                &R::stopprc, &R::tprice>(to, from);
 }
 
 // A report row takes an order report: the common fields, the side, the symbol and the tags.
