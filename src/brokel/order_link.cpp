@@ -109,6 +109,8 @@ void OrderLink::dropPendingLogins() {
 void OrderLink::linkLost(int code, const char* text) {
     // Only the thread that closed the open socket reports it: a link is lost once.
     if (!closeSocket()) return;
+    // Nothing queued for the lost link is left once the host hears of the loss.
+    clearQueues();
     owner_.fireConnectEvent(code, text);
     owner_.resetSession();
 }
@@ -346,9 +348,11 @@ void OrderLink::sendLoop() {
 }
 
 bool OrderLink::queueFrame(const std::string& frame, std::string logText) {
-    if (!connected_) return false;
     {
+        // Checked under the queue's lock: a close clears the queue after it marks the link
+        // down, so a frame is either cleared with the rest or refused, never left behind.
         std::lock_guard lock(sendMutex_);
+        if (!connected_) return false;
         sendQueue_.push_back({frame, 0, std::move(logText)});
     }
     sendWake_.notify_all();

@@ -148,9 +148,14 @@ TEST_F(Loopback, HeartbeatIsEchoedAndNamesTheServer) {
 
 TEST_F(Loopback, SilenceClosesTheLinkAfterThirtySecondsAndAFrameKeepsIt) {
     loginAll();
-    // The answers to the initial queries are frames too: the silence starts after them.
+    // The answers to the initial queries are frames too: the silence starts after them, once
+    // the host has read the last (the second branch notice, answering the last query).
     ASSERT_TRUE(waitBody("1=2;2=10;"));
-    pumpUntil([] { return false; }, 300);
+    ASSERT_TRUE(pumpUntil([] {
+        for (const auto& e : Recorder::instance().of("debug"))
+            if (e.code == brokel::kDebugReceived && startsWith(e.text, "1=2;2=10;4=F000000;")) return true;
+        return false;
+    }));
     brokel::OrderLink& link = brokel::client()->link();
     const auto advance = [&](int expectedSilence) {
         g_tick += 5000;
