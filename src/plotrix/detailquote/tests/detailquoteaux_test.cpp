@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -309,8 +311,16 @@ TEST_F(DetailAux, RunDataSkinsAndTheEditorRoundTrip)
     EXPECT_EQ(engine().hInfo, 7);
     EXPECT_NE(engine().regQuote, 0);
 
-    // The editor: cancel changes nothing, OK takes the edits and leaves no file behind.
-    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::Files);
+    // The editor: cancel changes nothing, OK takes the edits and leaves no file behind. Its
+    // temporary file goes to a folder of this test's own, where nothing else runs meanwhile.
+    QTemporaryDir temp(QString::fromStdU16String(plotrixtest::scratchPath("detail-aux-temp-XXXXXX")));
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMPDIR");
+    const auto restoreTmp = qScopeGuard([&] { hadTmp ? qputenv("TMPDIR", savedTmp) : qunsetenv("TMPDIR"); });
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    ASSERT_EQ(QDir(QDir::tempPath()), QDir(temp.path()));
+    const QStringList before = QDir(temp.path()).entryList(QDir::Files);
     aux->runEditor = [](Dlg_DefSkinEdit&) { return int(QDialog::Rejected); };
     aux->EditSkin(0);
     EXPECT_EQ(engine().colors()[0], platform::rgb(1, 1, 1));
@@ -322,7 +332,7 @@ TEST_F(DetailAux, RunDataSkinsAndTheEditorRoundTrip)
     };
     aux->EditSkin(0);
     EXPECT_EQ(engine().colors()[15], platform::rgb(0, 0, 200));
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::Files), before) << "no temporary file left";
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::Files), before) << "no temporary file left";
 
     const std::u16string path = plotrixtest::scratchPath("detail-aux.skin");
     EXPECT_TRUE(aux->SaveColFont(path));
