@@ -13,7 +13,10 @@
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
+#include <QPointer>
+
 #include <cstdint>
+#include <vector>
 
 class QuoteViewTest : public MainFrameTest {
 protected:
@@ -38,6 +41,15 @@ protected:
         ASSERT_TRUE(login());
         docs = tessel::QuoteDocuments::attach(*app, *frame);
     }
+    // The views opened here go before the frame: a check that stopped a test early leaves its
+    // view open, and a view outliving the frame's data centre would use it after it is gone.
+    void TearDown() override
+    {
+        for (const QPointer<QWidget>& view : views_)
+            delete view.data();
+        views_.clear();
+        MainFrameTest::TearDown();
+    }
 
     // A view of the class in the frame, 900 x 420, initialised and shown (the quote window's
     // context unless one is given).
@@ -50,6 +62,7 @@ protected:
         view->resize(900, 420);
         view->OnInitialUpdate();
         view->show();
+        views_.emplace_back(view);
         return view;
     }
     // A commodity chosen in the window `from`, as the bus carries it.
@@ -79,6 +92,7 @@ protected:
 private:
     const int stocks_;
     const std::uint32_t seed_;
+    std::vector<QPointer<QWidget>> views_;
 
 protected:
     quotesim::Universe market{{.seed = seed_, .stocks = stocks_}};

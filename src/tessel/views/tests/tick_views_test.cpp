@@ -61,6 +61,18 @@ protected:
         std::int32_t index = 0;
         return frame->quote()->GetHInfo(exch, sexc, code, &index);
     }
+    // The commodity's trading notes as a symbol object reads them: empty until the second
+    // symbol records, which come after the first ones, have arrived.
+    std::u16string tradingNotes(std::int64_t hInfo)
+    {
+        const std::unique_ptr<platform::Dispatch> symbol =
+            platform::ClassTable::process().create(u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}");
+        if (!symbol)
+            return {};
+        symbol->put(1, platform::Variant(frame->quote()->GetHandle()));
+        symbol->put(2, platform::Variant(hInfo));
+        return symbol->get(18).toBstr();
+    }
     static plotrix::DrawTick& tickChart(ChartView* view)
     {
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->charts().tick();
@@ -83,6 +95,8 @@ TEST_F(TickViewsTest, TheStripHoldsTheContestGaugeOnlyInItsEditionAndTheButtonOp
         const char* edition;
         QRect contest;
     } cases[] = {{"Demo", QRect(0, 405, 0, 0)}, {"ZQ-Prime", QRect(0, 405, 860, 15)}};
+    // The list shows what is known when the commodity changes: the future's notes first.
+    ASSERT_TRUE(pump([this] { return !tradingNotes(find(2, 2, u"FITX")).empty(); }));
     for (const auto& c : cases) {
         writeConfigIni(std::string("[MenuInfo]\r\nType=") + c.edition + "\r\n");
         auto* view = open<TickView>(); // the first on a fresh profile, the second where it left off
