@@ -106,13 +106,24 @@ const std::string& TradeKernel::narrowText(int n)
     return *slot;
 }
 
-std::string TradeKernel::OrderStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
+const std::string& TradeKernel::prefixedText(int prefix, int n)
 {
+    if (prefixedTexts_.empty())
+        prefixedTexts_.resize(3 * 160);
+    std::optional<std::string>& slot = prefixedTexts_[static_cast<std::size_t>((prefix - 12) * 160 + n)];
+    if (!slot)
+        slot = narrowText(prefix) + narrowText(n);
+    return *slot;
+}
+
+const std::string& TradeKernel::orderWords(const tagORDERREPORT& r, std::int32_t& reporttype)
+{
+    static const std::string none;
     const std::int32_t b = actionBit(r.Cdi);
     const int prefix = r.Cdi == 'I' ? 12 : r.Cdi == 'C' ? 13 : r.Cdi == 'D' ? 14 : -1;
-    auto word = [&](int text, std::int32_t type, bool withPrefix = false) {
+    auto word = [&](int text, std::int32_t type, bool withPrefix = false) -> const std::string& {
         reporttype = type;
-        return (withPrefix && prefix >= 0 ? narrowText(prefix) : std::string()) + narrowText(text);
+        return withPrefix && prefix >= 0 ? prefixedText(prefix, text) : narrowText(text);
     };
     switch (r.Status) {
     case 'C': return word(25, 32768);
@@ -131,16 +142,18 @@ std::string TradeKernel::OrderStatusText(const tagORDERREPORT& r, std::int32_t& 
             return word(21, kReserveChanged);
         if (r.Cdi == 'D')
             return word(22, kReserveDeleted);
-        return {};
+        return none;
     case 'Y': return word(17, 512 + b, true);
-    default: return {};
+    default: return none;
     }
 }
 
 // The fill half: quantities are tested for zero only, so a missing one (-999) counts as given.
 // Sets done when the fill decides the words (otherwise the order action does).
-std::string TradeKernel::fillStatus(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype, bool& done)
+const std::string& TradeKernel::fillWords(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype,
+                                          bool& done)
 {
+    static const std::string none;
     done = true;
     if (r.tqty != 0 && filled != 0) {
         reporttype = r.uqty != 0 ? 4 : 8;
@@ -152,36 +165,48 @@ std::string TradeKernel::fillStatus(const tagORDERREPORT& r, std::int32_t filled
         const bool ioc = strcasecmp(r.Fordt.text(), "IOC") == 0;
         if (ioc || strcasecmp(r.Fordt.text(), "FOK") == 0) {
             reporttype = ioc ? 1 : 2;
-            return std::string(r.Fordt.view()) + narrowText(9);
+            fillWords_.assign(r.Fordt.view());
+            fillWords_ += narrowText(9);
+            return fillWords_;
         }
     }
     done = false;
-    return {};
+    return none;
+}
+
+const std::string& TradeKernel::reportWords(const tagORDERREPORT& r, std::int32_t& reporttype)
+{
+    bool done = false;
+    const std::string& text = fillWords(r, r.mqty, reporttype, done);
+    return done ? text : orderWords(r, reporttype);
+}
+
+std::string TradeKernel::OrderStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
+{
+    return orderWords(r, reporttype);
 }
 
 std::string TradeKernel::ReportStatusText(const tagORDERREPORT& r, std::int32_t& reporttype)
 {
-    bool done = false;
-    std::string text = fillStatus(r, r.mqty, reporttype, done);
-    return done ? text : OrderStatusText(r, reporttype);
+    return reportWords(r, reporttype);
 }
 
 std::string TradeKernel::DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& r)
 {
     bool done = false;
-    return fillStatus(r, r.sqty, reporttype, done);
+    return fillWords(r, r.sqty, reporttype, done);
 }
 
-void TradeKernel::setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::string& fallback)
+void TradeKernel::setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, std::string_view fallback)
 {
     // The rejection words are whole characters from the start of the message, so comparing their
     // bytes in the system code page compares the characters.
     const std::string& rejected = narrowText(158);
-    const std::string* shown = &fallback;
+    std::string_view shown = fallback;
     if (!rejected.empty() && record.Msg.view().starts_with(rejected))
-        shown = record.mqty == 0 ? &rejected : &narrowText(159);
-    if (!shown->empty())
-        target.statustext.Assign(shown->c_str());
+        shown = record.mqty == 0 ? rejected : narrowText(159);
+    if (!shown.empty())
+        target.statustext.Assign(shown.data(), static_cast<std::uint32_t>(shown.size()));
 }
 
 void TradeKernel::CopyDetailRow(tagORDERREPORT& row, const tagORDERREPORT& record)
@@ -220,10 +245,10 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
     const bool s = record.TranType == 'S';
     auto setStatus = [&record](const std::string& text) {
         if (!text.empty())
-            record.statustext.Assign(text.c_str());
+            record.statustext.Assign(text.data(), static_cast<std::uint32_t>(text.size()));
     };
     if (mode == 1) {
-        setStatus(OrderStatusText(record, record.reporttype));
+        setStatus(orderWords(record, record.reporttype));
         if (record.ReportFlag == 0 || record.ReportFlag == 3) {
             ListBase<tagORDERREPORT>& list = s ? OrderDetailRowsS : OrderDetailRows;
             FirstRowIndex& index = s ? mergeIndexes_->orderDetailsS : mergeIndexes_->orderDetails;
@@ -241,7 +266,8 @@ void TradeKernel::UpdateReportGroups(tagORDERREPORT& record, int mode)
     }
     if (record.ReportFlag != 1 && record.ReportFlag != 4)
         return;
-    setStatus(DealStatusText(record.reporttype, record));
+    bool done = false;
+    setStatus(fillWords(record, record.sqty, record.reporttype, done));
     // The fills of the order and leg (same branch, account, market, symbol and leg number).
     ListBase<tagORDERREPORT>& deals = s ? DealRowsS : DealRows;
     OrderFinder& fills = s ? mergeIndexes_->dealsS : mergeIndexes_->deals;
@@ -276,9 +302,9 @@ void TradeKernel::MergeReport(tagORDERREPORT& record, int mode)
         return;
     ListBase<tagORDERREPORT>& target = s ? ReportRowsS : ReportRows;
     if (mode == 1) {
-        const std::string text = ReportStatusText(record, record.reporttype);
+        const std::string& text = reportWords(record, record.reporttype);
         if (!text.empty())
-            record.statustext.Assign(text.c_str());
+            record.statustext.Assign(text.data(), static_cast<std::uint32_t>(text.size()));
     }
     if (record.ReportFlag == 6 || record.ReportFlag == 7)
         mergeSingleCopy(record, mode);
@@ -313,7 +339,8 @@ void TradeKernel::mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPO
         if (tagORDERREPORT* early = ReportIndex.FindWithoutSheet(key))
             ReportIndex.Insert(early, key);
     }
-    const std::string recordText(record.statustext.view());
+    // The record's own words: the row's status falls back to them (row and record never share a text).
+    const std::string_view recordText = record.statustext.view();
     if (tagORDERREPORT* row = ReportIndex.Find(key)) {
         const bool reserve = record.Status == 'X' || record.Status == 'W';
         if (reserve && row->Status != 'X' && row->Status != 'W')
@@ -375,18 +402,18 @@ void TradeKernel::mergeDeal(tagORDERREPORT& record, ListBase<tagORDERREPORT>& ta
     if (!row)
         return;   // a fill of an order this session never saw
     auto ownStatus = [this, &record] {
-        setRowStatus(record, record, ReportStatusText(record, record.reporttype));
+        setRowStatus(record, record, reportWords(record, record.reporttype));
     };
     if (isTwoLegFill(record)) {
         ownStatus();
         take(record.tmno == 1 ? row->aprice : row->price2, record.aprice);
-        setRowStatus(*row, record, std::string(record.statustext.view()));
+        setRowStatus(*row, record, record.statustext.view());
     } else {
         if (same(record.Symbol, row->Symbol)) {
             ownStatus();
             take(row->aprice, record.aprice);
             row->BuySell = record.BuySell;
-            setRowStatus(*row, record, std::string(record.statustext.view()));
+            setRowStatus(*row, record, record.statustext.view());
         }
         if (given(row->symbol2) && same(record.Symbol, row->symbol2)) {
             take(row->price2, record.aprice);

@@ -153,9 +153,14 @@ private:
     void clearSessionLists();
     bool edition(std::u16string_view name) const;
     // The reject rule: the status shown for target, or fallback (empty leaves it as it was).
-    void setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, const std::string& fallback);
-    std::string fillStatus(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype, bool& done);
+    void setRowStatus(tagORDERREPORT& target, const tagORDERREPORT& record, std::string_view fallback);
+    // The status words as the public getters above make them, without a copy: fixed words are
+    // made once and kept; the fill-and-kill words live in fillWords_ until the next call.
+    const std::string& orderWords(const tagORDERREPORT& r, std::int32_t& reporttype);
+    const std::string& fillWords(const tagORDERREPORT& r, std::int32_t filled, std::int32_t& reporttype, bool& done);
+    const std::string& reportWords(const tagORDERREPORT& r, std::int32_t& reporttype);
     const std::string& narrowText(int n);
+    const std::string& prefixedText(int prefix, int n);
     std::u16string certAddress(const char16_t* urlName, std::uint32_t chars, int builderOffset);
     void askCertRenewal(const std::u16string& address);
     void mergeOrderReport(tagORDERREPORT& record, ListBase<tagORDERREPORT>& target);
@@ -170,6 +175,8 @@ private:
     std::unique_ptr<TimerWindow> timer_;
     std::string symbolAnswer_;   // the last text a symbol getter answered
     std::vector<std::optional<std::string>> narrowTexts_;   // texts of Texts in the system code page
+    std::vector<std::optional<std::string>> prefixedTexts_;   // action prefix (12-14) and word, joined
+    std::string fillWords_;
     std::string groupKey_;   // addToGroup's key, kept so that a key costs no allocation
     bool closed_ = false;
 };

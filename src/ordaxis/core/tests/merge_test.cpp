@@ -66,12 +66,16 @@ TEST_F(MergeTest, StatusWordsFollowQuantitiesAndTheOrderState)
         {"tqty@0;status@X;cdi@ ;", u"", -999},                     // no words, type left alone
         {"tqty@0;status@Q;", u"", -999},
     };
-    for (const auto& c : cases) {
-        tagORDERREPORT r;
-        ReadOrderReport((std::string("tqty@5;") + c.pairs).c_str(), true, r, nullptr);
-        std::int32_t type = -999;
-        EXPECT_EQ(k().ReportStatusText(r, type), big5(c.words)) << c.pairs;
-        EXPECT_EQ(type, c.type) << c.pairs;
+    // Twice over: the second pass answers from the words the kernel keeps once made, and an
+    // action's prefix or a fill-and-kill type from the case before must not carry over.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            tagORDERREPORT r;
+            ReadOrderReport((std::string("tqty@5;") + c.pairs).c_str(), true, r, nullptr);
+            std::int32_t type = -999;
+            EXPECT_EQ(k().ReportStatusText(r, type), big5(c.words)) << c.pairs << " pass " << pass;
+            EXPECT_EQ(type, c.type) << c.pairs << " pass " << pass;
+        }
     }
     // The fill half alone, on sqty: nothing when it would go on to the order action.
     tagORDERREPORT fill;
