@@ -120,4 +120,11 @@ PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
     return {1000 + r() % 99000, 1}; // 10.00 to 999.99
 }
 
+PriceLimits LimitsOf(const PriceLevel& level)
+{
+    const uint32_t band = std::max(level.reference / 10 / level.move, 1u) * level.move;
+    const uint32_t lowestOnGrid = level.reference % level.move != 0 ? level.reference % level.move : level.move;
+    return {level.reference > band ? level.reference - band : lowestOnGrid, level.reference + band};
+}
+
 } // namespace quotesim

@@ -20,4 +20,11 @@ struct PriceLevel {
 
 PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code);
 
+// The day's limits: 10 % either side of the previous close, on the grid of its steps, the lower
+// one at least a step above zero (the terminal reads a zero price as no value).
+struct PriceLimits {
+    uint32_t lower = 0, upper = 0;
+};
+PriceLimits LimitsOf(const PriceLevel& level);
+
 } // namespace quotesim

@@ -158,12 +158,11 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     const PriceLevel level = PriceLevelOf(seed_, exchange, code);
     s.reference = level.reference; // where the history's day bars end
     s.move = level.move;
-    // The limits 10% away, on the grid of the steps.
-    const uint32_t band = std::max(s.reference / 10 / s.move, 1u) * s.move;
-    s.upper = s.reference + band;
-    s.lower = s.reference > band ? s.reference - band : s.reference % s.move;
+    const PriceLimits limits = LimitsOf(level);
+    s.upper = limits.upper;
+    s.lower = limits.lower;
     s.open = s.high = s.low = s.last = s.reference;
-    s.bid = s.last - std::min(s.move, s.last);
+    s.bid = std::max(s.lower, s.last - std::min(s.move, s.last));
     s.ask = s.last + s.move;
     s.time = server_.clock().hhmmss();
     s.bidSize = s.askSize = 1;

@@ -67,6 +67,33 @@ TEST(PriceLevels, FuturesTradeNearTheirIndexAndTheOptionsAreStruckAroundIt)
     }
 }
 
+TEST(PriceLevels, LimitsLieOnTheGridAndTheLowerNeverAtZero)
+{
+    const struct {
+        PriceLevel level;
+        uint32_t lower, upper;
+    } cases[] = {
+        {{100000, 100}, 90000, 110000}, // an index future: 10 % in whole points
+        {{1000, 10}, 900, 1100},
+        {{10, 10}, 10, 20},             // the cheapest option: one step is its floor, not 0
+        {{15, 10}, 5, 25},              // off the grid: the lowest price on its grid
+        {{5, 1}, 4, 6},
+    };
+    for (const auto& c : cases) {
+        const PriceLimits l = LimitsOf(c.level);
+        EXPECT_EQ(l.lower, c.lower) << c.level.reference << "/" << c.level.move;
+        EXPECT_EQ(l.upper, c.upper) << c.level.reference << "/" << c.level.move;
+    }
+    const Universe u;
+    for (const USymbol& s : u.symbols()) {
+        const PriceLevel p = PriceLevelOf(kSeed, s.exch, s.code);
+        const PriceLimits l = LimitsOf(p);
+        EXPECT_GT(l.lower, 0u) << s.code.constData();
+        EXPECT_LE(l.lower, p.reference) << s.code.constData();
+        EXPECT_GE(l.upper, p.reference) << s.code.constData();
+    }
+}
+
 TEST(PriceLevels, StocksKeepLevelsOfTheirOwnAndMoveByTheHundredth)
 {
     const Universe u;
