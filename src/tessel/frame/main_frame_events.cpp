@@ -12,8 +12,6 @@
 #include "tessel/frame/wait_dialog.h"
 #include "tessel/shell/tessel_app.h"
 
-#include <QComboBox>
-#include <QDockWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -209,15 +207,10 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
         break;
     case 14:
         onLoginAnswer(subType, objHandle);
-        if (subType == 25 && optionSelector_) {
-            // The option bar filled from the kept basics before the link was up still waits for
-            // the months its request never got across: it asks again now.
-            auto* classes = optBar_->findChild<QComboBox*>(QStringLiteral("1036"));
-            auto* months = optBar_->findChild<QComboBox*>(QStringLiteral("1100"));
-            if (classes && months && classes->currentIndex() >= 0 && months->count() == 1 &&
-                months->itemText(0) == QString::fromStdU16String(optionSelector_->waitingText))
-                optionSelector_->SelectClass(classes->currentIndex());
-        }
+        // The option bar filled from the kept basics before the link was up may still wait for
+        // months its request never got across.
+        if (subType == 25 && optionSelector_)
+            optionSelector_->AskAgain();
         break;
     case 15:
         if (subType == 7) {

@@ -85,6 +85,12 @@ void OptionSelector::SelectClass(int index)
         quonda->RegClassify(pending_);
 }
 
+void OptionSelector::AskAgain()
+{
+    if (pending_ && quonda)
+        quonda->RegClassify(pending_);
+}
+
 void OptionSelector::LoadMonths(std::int64_t classHandle)
 {
     pending_ = 0;

@@ -45,6 +45,9 @@ public:
     // Builds the month list from the classify answer and selects the first month.
     void LoadMonths(std::int64_t classHandle);
     void SelectClass(int index);
+    // Asks again for the months of the group still waiting for them (its request may have gone
+    // out before the link was up); nothing when no group waits.
+    void AskAgain();
     void SelectMonth(int index);
 
 private:
