@@ -45,6 +45,7 @@ tagORDERREPORT* OrderFinder::find(const tagORDERREPORT& text)
         return rows_.first(text, kByOrderNo);
     if (text.KeyNo.Given())
         return rows_.first(text, kByKeyNo);
+    rows_.forgetMiss();
     return nullptr;
 }
 

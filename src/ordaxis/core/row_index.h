@@ -96,6 +96,9 @@ public:
     void update(tagORDERREPORT* row);
     // The first row whose fields of the given key equal the probe's, or null.
     tagORDERREPORT* first(const tagORDERREPORT& probe, int key = 0);
+    // A caller that decided "not found" without a look-up: the last miss is not this one, so a
+    // row added next is hashed afresh.
+    void forgetMiss() { missProbe_ = nullptr; }
     void clear();
 
 private:

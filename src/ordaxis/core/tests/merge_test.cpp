@@ -2,6 +2,7 @@
 // library's texts arrive, with the bus notifications an order window sees.
 #include "control_fixture.h"
 
+#include "ordaxis/core/merge_indexes.h"
 #include "ordaxis/core/row_index.h"
 
 #include "platform/codepage.h"
@@ -299,6 +300,30 @@ TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
                         << "step " << step;
             }
     }
+}
+
+TEST(OrderFinder, ATextNamingNoOrderLeavesNoEarlierMissForItsRow)
+{
+    // A deal text naming no order (no sheet, order or key number) is not looked up; the row made
+    // for it is listed under its own keys, not under a miss of an earlier text at that address.
+    MergeIndexes indexes;
+    ListBase<tagORDERREPORT> rows;
+    tagORDERREPORT text;
+    text.Account.Assign("A1");
+    text.OrderSheet.Assign("S1");
+    ASSERT_EQ(indexes.deals.find(text), nullptr);
+    text.OrderSheet.Assign("--");
+    ASSERT_EQ(indexes.deals.find(text), nullptr);
+    tagORDERREPORT* row = rows.Add();
+    row->Account.Assign("A1");
+    row->OrderSheet.Assign("--");
+    indexes.deals.add(row, text);
+    row->OrderSheet.Assign("S2");
+    indexes.deals.update(row);
+    text.OrderSheet.Assign("S2");
+    EXPECT_EQ(indexes.deals.find(text), row);
+    text.OrderSheet.Assign("S1");
+    EXPECT_EQ(indexes.deals.find(text), nullptr);
 }
 
 TEST(ReportRowIndex, TheSheetFormNamesTheRowEnteredLastAndTheKeyNumberFormTheEarliest)
