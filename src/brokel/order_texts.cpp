@@ -40,8 +40,10 @@ constexpr TextKind kTextKinds[] = {
 };
 
 // Writes value in decimal at at and returns its end: two digits per step from a table, the
-// number of digits known first (from the value's bit length, then one comparison).
+// number of digits known first (from the value's bit length, then one comparison). Not for 0,
+// which has no bits to count: the caller writes the single digits itself.
 [[gnu::always_inline]] inline char* writeDecimal(char* at, int value) {
+    assert(value != 0);
     static constexpr char kPairs[] =
         "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
         "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
@@ -70,7 +72,7 @@ constexpr TextKind kTextKinds[] = {
 // are always inlined: a text has about 45 pairs, and a call per pair cost about a tenth of the merge.
 //
 // A pair of a number, a character or a record field is at most kBoundedPair bytes, and a text has
-// fewer than 50 of them (a quarter of kHeadroom / kBoundedPair): those pairs are written without a
+// fewer than 50 of them (under half of kHeadroom / kBoundedPair = 128): those pairs are written without a
 // look at the room left, as kHeadroom bytes stay free past the text at its start and after every
 // pair of a text of any length (the only pairs that grow the buffer).
 class TextBuilder {
