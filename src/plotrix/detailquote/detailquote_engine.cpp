@@ -321,17 +321,12 @@ void DetailQuoteEngine::drawFitted(platform::Dc& dc, const std::u16string& t, co
             smaller.setPixelSize(std::max(int(fitted), 6));
         else
             smaller.setPointSizeF(fitted);
-        dc.setFont(smaller);
         // Smaller than that, digits stop being legible: the letters get narrower instead, until
         // the whole text fits (a value cut at its cell's edge reads as another value).
-        for (int w = dc.textExtent(s).width(); w > r.width() && w > 0;) {
-            const int stretch = smaller.stretch() > 0 ? smaller.stretch() : 100;
-            if (stretch <= kMinStretch)
-                break;
-            smaller.setStretch(std::clamp(stretch * r.width() / w, kMinStretch, stretch - 1));
-            dc.setFont(smaller);
-            w = dc.textExtent(s).width();
-        }
+        NarrowToFit(smaller, r.width(), kMinStretch, [&](const QFont& f) {
+            dc.setFont(f);
+            return dc.textExtent(s).width();
+        });
     }
     dc.drawText(s, r, format);
     dc.setFont(font);

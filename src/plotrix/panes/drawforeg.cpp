@@ -1,5 +1,6 @@
 #include "plotrix/panes/drawforeg.h"
 
+#include "plotrix/common/fontzoom.h"
 #include "plotrix/panes/pane_text.h"
 
 #include "platform/dc_shapes.h"
@@ -218,15 +219,12 @@ void DrawForeg::drawLabel(const Axis& a, const QPen& tickPen, double labelValue,
     if (a.axisRight >= a.pane.right - extent.width() - 10) {
         font = dc.font();
         QFont narrowed = narrowFont(*font, charWidth, extent.height());
-        dc.setFont(narrowed);
         // Digits are wider than the font's average character: narrow on until the label fits
         // right of the tick's end (the box's first column) rather than have its first digit cut.
-        const int room = box.width() - 1;
-        for (int width = textExtent(dc, shown).width(); width > room && narrowed.stretch() > 1;
-             width = textExtent(dc, shown).width()) {
-            narrowed.setStretch(std::clamp(narrowed.stretch() * room / width, 1, narrowed.stretch() - 1));
-            dc.setFont(narrowed);
-        }
+        NarrowToFit(narrowed, box.width() - 1, 1, [&](const QFont& f) {
+            dc.setFont(f);
+            return textExtent(dc, shown).width();
+        });
     }
     if (a.windowValid)
         platform::penLine(dc, tickPen, QPoint(a.axisRight, y), QPoint(a.axisRight + 5, y));
