@@ -79,15 +79,6 @@ void TDecodeQuote::setup(int selector, Form form, int decimalIndex)
     decimalIndex_ = decimalIndex;
 }
 
-bool TDecodeQuote::readField(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)
-{
-    // A compact field writes every byte of its record; a long one may stop half-way.
-    if (form_ == Form::Compact)
-        return readCompact(data, length, pos, rec);
-    std::memset(&rec, 0xFF, sizeof rec);
-    return readLong(data, length, pos, rec);
-}
-
 namespace {
 
 // One compact field at data[pos] (pos < length) into rec, for an integer-flag row and the
@@ -110,10 +101,7 @@ inline bool readCompactField(const uint8_t* data, size_t length, size_t& pos, _Q
         std::memcpy(&word, bytes, 4);
         value = __builtin_bswap32(word) >> (8 * (4 - n));
     } else {
-        value = bytes[0];
-        for (int k = 1; k < n; ++k) {
-            value = value << 8 | bytes[k];
-        }
+        value = gather(bytes, n);
     }
     pos += static_cast<size_t>(1 + n);
     rec.Filler[0] = rec.Filler[1] = 0xFF;
@@ -129,11 +117,6 @@ inline bool readCompactField(const uint8_t* data, size_t length, size_t& pos, _Q
 
 } // namespace
 
-bool TDecodeQuote::readCompact(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec)
-{
-    return readCompactField(data, length, pos, rec, kIntegerFlags[selector_ == 0 ? 0 : 1].data(), scale(decimalIndex_));
-}
-
 int32_t TDecodeQuote::readFields(const uint8_t* data, size_t length, _QTEFIELD* out, int32_t& count, uint32_t* consumed)
 {
     size_t pos = 0;
@@ -144,8 +127,11 @@ int32_t TDecodeQuote::readFields(const uint8_t* data, size_t length, _QTEFIELD* 
     const bool* integerIds = kIntegerFlags[selector_ == 0 ? 0 : 1].data();
     const double factor = scale(decimalIndex_);
     while (pos < length) {
+        // A compact field writes every byte of its record; a long one may stop half-way.
+        if (!compact)
+            std::memset(&out[n], 0xFF, sizeof out[n]);
         const bool read = compact ? readCompactField(data, length, pos, out[n], integerIds, factor)
-                                  : readField(data, length, pos, out[n]);
+                                  : readLong(data, length, pos, out[n]);
         if (!read) {
             count = n;
             return kDecodeError;

@@ -22,10 +22,6 @@ public:
     // Factor of a decimal index 0..10 (10 gives 0).
     static double scale(int decimalIndex);
 
-    // Reads one field at data[pos] (pos < length) and fills rec; advances pos. False on a decode
-    // error: a field without a value (long form) or bytes past the end.
-    bool readField(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec);
-
     void setup(int selector, Form form, int decimalIndex);
 
     // Reads every field of data into out, one record each (at most kMaxRecords - 1), or with
@@ -34,7 +30,8 @@ public:
     int32_t readFields(const uint8_t* data, size_t length, _QTEFIELD* out, int32_t& count, uint32_t* consumed);
 
 private:
-    bool readCompact(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec);
+    // Reads one long-form field at data[pos] (pos < length) into rec; advances pos. False on a
+    // decode error: a field without a value or bytes past the end.
     bool readLong(const uint8_t* data, size_t length, size_t& pos, _QTEFIELD& rec);
 
     int32_t decimalIndex_ = 0;
