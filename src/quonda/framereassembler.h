@@ -4,6 +4,8 @@
 // put together here. Resynchronisation happens only at piece boundaries: after garbage, the
 // next piece that begins with 0xFF starts over. Damaged input is dropped and counted.
 
+#include "quonda/prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,11 +35,7 @@ public:
     void pumpPiece(const uint8_t* piece, int count);
     // Starts fetching the bytes of a piece that will be pumped soon: received bytes were
     // written by the receive thread on another core and are rarely in this one's cache.
-    static void prefetchPiece(const uint8_t* piece, size_t count)
-    {
-        for (size_t at = 0; at < count; at += 64)
-            __builtin_prefetch(piece + at);
-    }
+    static void prefetchPiece(const uint8_t* piece, size_t count) { prefetchRange(piece, count); }
     // The reassembly proper; also fed directly with decompressed downloads.
     void reassemble(const uint8_t* p, int n);
     // Forgets a pending partial frame (before a login is sent).

@@ -1,6 +1,7 @@
 #include "quonda/quotes/quoteregistry.h"
 
 #include "quonda/basics/lookups.h"
+#include "quonda/prefetch.h"
 #include "quonda/quotes/registerframe.h"
 
 #include "basic/bisect.h"
@@ -275,13 +276,8 @@ namespace {
 // Starts fetching the first bytes of a block (at most what it holds), every line they touch.
 void fetchBlock(const _BUFSLOT& block, size_t bytes)
 {
-    if (block.data == nullptr)
-        return;
-    bytes = std::min(bytes, block.Size());
-    for (size_t at = 0; at < bytes; at += 64)
-        __builtin_prefetch(block.data + at);
-    if (bytes > 0)
-        __builtin_prefetch(block.data + bytes - 1);
+    if (block.data != nullptr)
+        quonda::prefetchRange(block.data, std::min(bytes, block.Size()));
 }
 
 } // namespace
