@@ -7,8 +7,10 @@ CMAKE_GEN := -G Ninja
 deps:
 	@scripts/setup-deps
 
+# The sanitizer build of the tests: line tables only as debug information (enough for the
+# sanitizers' reports) and -O1, which keeps the tests quick.
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1"
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 	cmake --build build/test -j $(NPROC)
 
 # Prints the total time (install, build and tests) at the end, also when something failed.

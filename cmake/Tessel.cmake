@@ -2,10 +2,98 @@
 
 set(TESSEL_WARNINGS -Wall -Wextra)
 
-# tessel_component(<target>): warnings and include root for a project target.
+# A build means that changes no result: precompiled headers shared by every target (`make test`
+# turns it on; a build tree of one's own may leave it off, which keeps ccache hits across trees).
+option(TESSEL_PCH "Precompile the standard and Qt headers most sources include, once for all targets" OFF)
+
+# The two precompiled headers: one for the libraries and programs, one with GoogleTest for the
+# test programs. Each is compiled once, by a target of its own, and reused by every other
+# target. The compiler takes a precompiled header only where the code model and the macros it
+# was made with match: so both are made without the Qt module macros (which Qt's headers don't
+# read; a target may define more), and every target compiles position-independent code.
+function(tessel_pch_target name header)
+  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/pch.cpp)
+  foreach(qt Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Platform)
+    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${qt},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  target_compile_options(${name} PRIVATE ${TESSEL_WARNINGS})
+  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/${header}>")
+endfunction()
+
+# Whether <target> links Qt, directly or through the project's libraries.
+function(tessel_links_qt target out)
+  set(_todo ${target})
+  set(_seen "")
+  set(_qt FALSE)
+  while(_todo AND NOT _qt)
+    list(POP_FRONT _todo _t)
+    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+      continue()
+    endif()
+    list(APPEND _seen ${_t})
+    get_target_property(_imported ${_t} IMPORTED)
+    set(_libs "")
+    foreach(_prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(_l ${_t} ${_prop})
+      if(_l AND NOT _imported)
+        list(APPEND _libs ${_l})
+      endif()
+    endforeach()
+    foreach(_l IN LISTS _libs)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _l "${_l}")
+      if(_l MATCHES "^Qt6::")
+        set(_qt TRUE)
+      else()
+        list(APPEND _todo ${_l})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${_qt} PARENT_SCOPE)
+endfunction()
+
+# Run once every target is made: the precompiled headers hold Qt's headers, so a target that
+# does not link Qt (a plain C-export library, a wire test) compiles without them.
+function(tessel_apply_pch)
+  get_property(_targets GLOBAL PROPERTY TESSEL_PCH_TARGETS)
+  foreach(_t IN LISTS _targets)
+    tessel_links_qt(${_t} _qt)
+    if(NOT _qt)
+      continue()
+    endif()
+    get_target_property(_pch ${_t} TESSEL_PCH_FROM)
+    target_precompile_headers(${_t} REUSE_FROM ${_pch})
+    # Says so when the compiler cannot take the shared header (and -Werror makes that an error).
+    target_compile_options(${_t} PRIVATE -Winvalid-pch)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "EXECUTABLE")
+      target_compile_options(${_t} PRIVATE -fPIC)
+    endif()
+  endforeach()
+endfunction()
+
+if(TESSEL_PCH)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tessel_apply_pch)
+  tessel_pch_target(tessel_pch tessel_pch.h)
+  if(TESSEL_TESTS)
+    tessel_pch_target(tessel_test_pch tessel_test_pch.h)
+    target_link_libraries(tessel_test_pch PRIVATE GTest::gtest)
+  endif()
+endif()
+
+# tessel_component(<target> [<pch target>]): warnings, include root and build means for a
+# project target.
 function(tessel_component target)
   target_compile_options(${target} PRIVATE ${TESSEL_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  get_target_property(_type ${target} TYPE)
+  set(_pch tessel_pch)
+  if(ARGC GREATER 1)
+    set(_pch ${ARGV1})
+  endif()
+  if(TESSEL_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
+    set_property(TARGET ${target} PROPERTY TESSEL_PCH_FROM ${_pch})
+    set_property(GLOBAL APPEND PROPERTY TESSEL_PCH_TARGETS ${target})
+  endif()
 endfunction()
 
 # tessel_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>]
@@ -19,7 +107,7 @@ function(tessel_test name)
   endif()
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  tessel_component(${name})
+  tessel_component(${name} tessel_test_pch)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

@@ -114,18 +114,18 @@ struct Slot {
 
 // "accounttype" is found here too; ParseEventKey does not know it (only the pair reader does).
 constexpr auto kTable = [] {
-    std::array<Slot, kSlots> slots{};
-    auto enter = [&slots](std::string_view name, int code) {
+    std::array<Slot, kSlots> table{};
+    auto enter = [&table](std::string_view name, int code) {
         const KeyWords k = lowerWords(name);
         std::size_t at = slotOf(k);
-        while (slots[at].code >= 0)
+        while (table[at].code >= 0)
             at = (at + 1) % kSlots;
-        slots[at] = Slot{k, code};
+        table[at] = Slot{k, code};
     };
     for (const Entry& e : kKeys)
         enter(e.first, e.second);
     enter("accounttype", KEY_ACCOUNTTYPE);
-    return slots;
+    return table;
 }();
 
 // The code of a key in any case whose text can be read kKeyBytes bytes from its start. Only

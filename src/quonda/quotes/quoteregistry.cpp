@@ -213,10 +213,10 @@ uint64_t quoteHash(uint16_t mExch, std::string_view code)
 // them come by the million.
 void QuoteRegistry::rebuildIndex()
 {
-    size_t slots = 16;
-    while (slots < static_cast<size_t>(table.GetCount()) * 2)
-        slots *= 2;
-    quoteIndex.assign(slots, IndexSlot{});
+    size_t slotCount = 16;
+    while (slotCount < static_cast<size_t>(table.GetCount()) * 2)
+        slotCount *= 2;
+    quoteIndex.assign(slotCount, IndexSlot{});
     for (int i = 0; i < table.GetCount(); ++i) {
         _REGQUOTE* r = table.GetAt(i);
         const std::string_view code = r->Code();
@@ -224,9 +224,9 @@ void QuoteRegistry::rebuildIndex()
         const uint64_t h = quoteHash(exch, code);
         if (findSlot(exch, code, h) != nullptr)
             continue; // the first in code order stays
-        size_t at = h & (slots - 1);
+        size_t at = h & (slotCount - 1);
         while (quoteIndex[at].reg != nullptr)
-            at = (at + 1) & (slots - 1);
+            at = (at + 1) & (slotCount - 1);
         IndexSlot& slot = quoteIndex[at];
         slot.hash = h;
         slot.reg = r;
