@@ -9,4 +9,9 @@ std::string appDataFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString();
 }
 
+std::string cacheFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation).toStdString();
+}
+
 } // namespace platform

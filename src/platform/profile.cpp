@@ -191,6 +191,26 @@ bool writeString(const std::string &file, std::u16string_view section, std::u16s
     return save.open(QIODevice::WriteOnly) && save.write(bytes) == bytes.size() && save.commit();
 }
 
+bool writeStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
+                 const void *data, size_t size)
+{
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    const auto *bytes = static_cast<const uint8_t *>(data);
+    std::u16string text;
+    text.reserve((size + 1) * 2);
+    uint8_t sum = 0;
+    const auto put = [&](uint8_t b) {
+        text += kDigits[b >> 4];
+        text += kDigits[b & 15];
+    };
+    for (size_t i = 0; i < size; ++i) {
+        put(bytes[i]);
+        sum = uint8_t(sum + bytes[i]);
+    }
+    put(sum);
+    return writeString(file, section, key, text);
+}
+
 std::string damage(const std::string &file)
 {
     QFile f(QString::fromStdString(file));

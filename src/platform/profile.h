@@ -26,6 +26,11 @@ std::u16string readString(const std::string &file, std::u16string_view section,
 bool readStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
                 void *out, size_t size);
 
+// Stores `size` bytes as readStruct reads them: two upper-case hexadecimal digits per byte, then
+// the checksum byte, written through writeString (so the rest of the file stays as it was).
+bool writeStruct(const std::string &file, std::u16string_view section, std::u16string_view key,
+                 const void *data, size_t size);
+
 // Sets key in section to value: replaces the first line of that key in the section, else
 // appends the line to the section, else appends the section. Other lines, and the file's
 // encoding (ANSI, or UTF-8 or UTF-16 after a byte-order mark), stay as they were; a missing

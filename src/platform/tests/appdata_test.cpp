@@ -5,16 +5,26 @@
 #include <cstdlib>
 #include <string>
 
-TEST(AppData, FollowsTheXdgDataFolder)
+TEST(AppData, FollowsTheXdgDataAndCacheFolders)
 {
-    const char* saved = std::getenv("XDG_DATA_HOME");
-    const std::string keep = saved ? saved : "";
-    ::setenv("XDG_DATA_HOME", "/tmp/tessel-appdata-test", 1);
-    EXPECT_EQ(platform::appDataFolder(), "/tmp/tessel-appdata-test");
-    ::unsetenv("XDG_DATA_HOME");
+    const struct {
+        const char* variable;
+        std::string (*folder)();
+        const char* fallback;
+    } cases[] = {
+        {"XDG_DATA_HOME", platform::appDataFolder, "/.local/share"},
+        {"XDG_CACHE_HOME", platform::cacheFolder, "/.cache"},
+    };
     const char* home = std::getenv("HOME");
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(platform::appDataFolder(), std::string(home) + "/.local/share");
-    if (saved)
-        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    for (const auto& c : cases) {
+        const char* saved = std::getenv(c.variable);
+        const std::string keep = saved ? saved : "";
+        ::setenv(c.variable, "/tmp/tessel-appdata-test", 1);
+        EXPECT_EQ(c.folder(), "/tmp/tessel-appdata-test") << c.variable;
+        ::unsetenv(c.variable);
+        EXPECT_EQ(c.folder(), std::string(home) + c.fallback) << c.variable;
+        if (saved)
+            ::setenv(c.variable, keep.c_str(), 1);
+    }
 }

@@ -87,6 +87,21 @@ TEST(Profile, StructsNeedTheirSizeAndChecksum)
     EXPECT_EQ(keep[0], 9);
 }
 
+TEST(Profile, WrittenStructsReadBackAndShowTheirChecksum)
+{
+    const std::string ini = writeFile("w.ini", "[S]\r\nOther=1\r\n");
+    const uint8_t bytes[3] = {0x01, 0x02, 0xFF};
+    ASSERT_TRUE(profile::writeStruct(ini, u"S", u"Key", bytes, 3));
+    EXPECT_EQ(profile::readString(ini, u"S", u"Key", u"", 260), u"0102FF02");
+    EXPECT_EQ(profile::readString(ini, u"S", u"Other", u"", 260), u"1");
+    const uint64_t when = 0xFEFEFEFEFEFEFEFEull; // 8 x 0xFE: the checksum wraps
+    ASSERT_TRUE(profile::writeStruct(ini, u"T", u"When", &when, sizeof when));
+    uint64_t back = 0;
+    EXPECT_TRUE(profile::readStruct(ini, u"T", u"When", &back, sizeof back));
+    EXPECT_EQ(back, when);
+    EXPECT_EQ(profile::readString(ini, u"T", u"When", u"", 260), u"FEFEFEFEFEFEFEFEF0");
+}
+
 TEST(ProgramDir, IsTheExecutablesFolderUnlessMoved)
 {
     unsetenv("TESSEL_PROGRAM_DIR");

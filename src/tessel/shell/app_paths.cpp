@@ -72,24 +72,4 @@ AppPaths AppPaths::make(const std::string& programPath, const std::string& progr
     return p;
 }
 
-std::string pathBelow(const std::string& root, const std::u16string& relative)
-{
-    std::string rel = utf8(relative);
-    for (char& c : rel)
-        if (c == '\\')
-            c = '/';
-    if (rel.empty() || rel.front() == '/')
-        return {};
-    std::size_t start = 0;
-    while (start <= rel.size()) {
-        std::size_t end = rel.find('/', start);
-        if (end == std::string::npos)
-            end = rel.size();
-        if (rel.compare(start, end - start, "..") == 0)
-            return {};
-        start = end + 1;
-    }
-    return root + rel;
-}
-
 } // namespace tessel

@@ -24,8 +24,4 @@ struct AppPaths {
                          const std::string& appData, const std::u16string& defPath);
 };
 
-// Turns a stored Windows-style relative path ("Quote\Config\UserSeg1.dat") into one below
-// `root`. Empty when the path is absolute or climbs out of the root with "..".
-std::string pathBelow(const std::string& root, const std::u16string& relative);
-
 } // namespace tessel

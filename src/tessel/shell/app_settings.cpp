@@ -1,6 +1,7 @@
 #include "tessel/shell/app_settings.h"
 
 #include "basic/ktregistry.h"
+#include "basic/path_below.h"
 #include "tessel/shell/app_paths.h"
 
 #include <QString>
@@ -60,9 +61,9 @@ void AppSettings::load(const std::string& dataRoot)
     user.ReadInt(u"IsAutoLink", isAutoLink);
     user.ReadDedIndex(dedIndex);
     std::u16string segFile = readText(user, u"SegFileName");
-    layoutFile = segFile.empty() ? std::string() : pathBelow(dataRoot, segFile);
+    layoutFile = segFile.empty() ? std::string() : basic::pathBelow(dataRoot, segFile);
     if (layoutFile.empty())
-        layoutFile = pathBelow(dataRoot, kDefaultLayout);
+        layoutFile = basic::pathBelow(dataRoot, kDefaultLayout);
 
     KtRegistry debugKey(u"Tessel\\Debug");
     debugKey.ReadByte(u"ShowServerCmd", debug.showServerCmd);

@@ -2,6 +2,8 @@
 
 #include "basic/ktfile.h"
 #include "basic/ktregistry.h"
+#include "basic/path_below.h"
+#include "basic/staged_files.h"
 #include "platform/appdata.h"
 #include "platform/regfile.h"
 #include "platform/registry.h"
@@ -13,12 +15,8 @@
 #include <QString>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace tessel {
 
@@ -67,9 +65,7 @@ std::u16string itemName(const KtFormatFile& package, int i)
 // The file a restored name may write, or "" when the name reaches outside the two folders.
 std::string restoreTarget(const std::string& dataRoot, const std::u16string& name)
 {
-    if (name.empty() || name.front() == u'\\' || name.front() == u'/' || name.find(u':') != std::u16string::npos)
-        return {};
-    const std::string target = pathBelow(dataRoot, name);
+    const std::string target = basic::pathBelow(dataRoot, name);
     if (target.empty())
         return {};
     const std::string relative = target.substr(dataRoot.size());
@@ -120,54 +116,6 @@ bool restoreRegistry(const unsigned char* data, int length, std::string& why)
     QFile::remove(qs(tempFile));
     return imported;
 }
-
-// Restored files are written beside their targets first and renamed over them only after one
-// flush of the whole file system: every file ends up old or new after a crash, as with one
-// atomic save per file, for the cost of one flush instead of one per file (500 files of 40 KB:
-// 1.3 s instead of 3.2 s on a busy machine).
-class StagedFiles {
-public:
-    ~StagedFiles()
-    {
-        for (const Entry& e : entries_)
-            std::remove(e.temp.c_str());
-    }
-    bool stage(const std::string& target, const unsigned char* data, std::size_t size)
-    {
-        const std::string temp = target + ".restore" + std::to_string(::getpid()) + "-" + std::to_string(entries_.size());
-        FILE* f = std::fopen(temp.c_str(), "wbx");
-        if (!f)
-            return false;
-        bool ok = std::fwrite(data, size, 1, f) == 1;
-        ok = std::fclose(f) == 0 && ok;
-        if (!ok) {
-            std::remove(temp.c_str());
-            return false;
-        }
-        entries_.push_back({target, temp});
-        return true;
-    }
-    // Flushes once, then renames each file into place; the targets not reached are returned.
-    std::vector<std::string> commit(const std::string& root)
-    {
-        std::vector<std::string> failed;
-        const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-        const bool flushed = fd >= 0 && ::syncfs(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        for (const Entry& e : entries_)
-            if (!flushed || std::rename(e.temp.c_str(), e.target.c_str()) != 0)
-                failed.push_back(e.target);
-        return failed;
-    }
-
-private:
-    struct Entry {
-        std::string target;
-        std::string temp;
-    };
-    std::vector<Entry> entries_;
-};
 
 } // namespace
 
@@ -232,7 +180,7 @@ bool SettingsManage::Restore(const std::string& dataRoot, std::vector<std::strin
         if (failed)
             failed->push_back(what);
     };
-    StagedFiles files;
+    basic::StagedFiles files(root);
     const int count = GetItemCount();
     for (int i = 0; i + 1 < count; i += 2) {
         const std::u16string name = itemName(*this, i);
@@ -260,7 +208,7 @@ bool SettingsManage::Restore(const std::string& dataRoot, std::vector<std::strin
     }
     if (count % 2 != 0)
         fail("the package's last item has no content");
-    for (const std::string& target : files.commit(root))
+    for (const std::string& target : files.commit())
         fail(target + ": cannot be put in place");
     return whole;
 }

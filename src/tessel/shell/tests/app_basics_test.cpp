@@ -40,14 +40,6 @@ TEST_F(AppBasicsTest, DataRootFollowsDefPathAndProgramName)
     EXPECT_EQ(own.programFolder, programFolder_.string() + "/");
 }
 
-TEST_F(AppBasicsTest, StoredRelativePathsStayBelowTheRoot)
-{
-    EXPECT_EQ(pathBelow("/r/", u"Quote\\Config\\UserSeg2.dat"), "/r/Quote/Config/UserSeg2.dat");
-    EXPECT_EQ(pathBelow("/r/", u"a..b/x"), "/r/a..b/x");
-    for (const char16_t* bad : {u"", u"\\etc\\passwd", u"/etc/passwd", u"..\\..\\x", u"Quote\\..\\..\\x", u".."})
-        EXPECT_EQ(pathBelow("/r/", bad), "") << QString::fromUtf16(bad).toStdString();
-}
-
 TEST_F(AppBasicsTest, SettingsDefaultsAndStoredValues)
 {
     AppSettings defaults;

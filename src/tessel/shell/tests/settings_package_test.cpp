@@ -1,6 +1,7 @@
 #include "shell_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "basic/path_below.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
 #include "platform/regfile.h"
@@ -17,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace tessel;
+using basic::pathBelow;
 
 namespace {
 
