@@ -1,11 +1,12 @@
 # `make install` (cmake --install <build> --prefix <prefix>): one program folder,
 # <prefix>/lib/tessel, holds the program, the libraries it loads by file name beside itself and
-# the demo servers; <prefix>/bin/tessel links to the program. The logo and a desktop entry go
+# the demo servers, and the configuration backup program restorix that an installer runs beside the
+# program; <prefix>/bin/tessel links to the program. The logo and a desktop entry go
 # where desktops look for them.
 include(GNUInstallDirs)
 set(TESSEL_PROGRAM_FOLDER ${CMAKE_INSTALL_LIBDIR}/tessel)
 
-set(_tessel_installed tessel wardex Logrell Brokel FaultryDialog quote-sim order-sim demo-settings)
+set(_tessel_installed tessel restorix wardex Logrell Brokel FaultryDialog quote-sim order-sim demo-settings)
 foreach(target IN LISTS _tessel_installed)
   if(TARGET ${target})
     install(TARGETS ${target}

@@ -10,9 +10,12 @@
 // (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
 // trading control; without one OrderOff = 1. With a news port, the news pages come from the
 // demo news server on 127.0.0.1 at that port (NewsHost).
+// Into Config.ini beside the program, section UpDateBak: the items that `restorix bak` backs up,
+// every file of the demo's Quote/Config and Order/QuickSym folders.
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
 // (the server-command monitor and the cloud-sync command monitor); otherwise they stay closed.
 #include "basic/ktregistry.h"
+#include "platform/profile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,7 +60,16 @@ int main(int argc, char** argv)
     const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;
     KtRegistry debug(u"Tessel\\Debug");
     const bool debugOk = debug.WriteByte(u"ShowServerCmd", show) && debug.WriteByte(u"ShowSynCmd", show);
-    if (!ok || !debugOk || !orderOk) {
+    // The items lie below the company folder: the installation's levels (DefPath) and the
+    // program's name lead to the data root.
+    std::u16string dataRoot = link.DefPath() + u"tessel/";
+    for (char16_t& c : dataRoot)
+        if (c == u'\\')
+            c = u'/';
+    const std::string ini = KtRegistry::ConfigIniPath();
+    const bool backupOk = platform::profile::writeString(ini, u"UpDateBak", u"Item[0]", dataRoot + u"Quote/Config/*.*") &&
+                          platform::profile::writeString(ini, u"UpDateBak", u"Item[1]", dataRoot + u"Order/QuickSym/*.*");
+    if (!ok || !debugOk || !orderOk || !backupOk) {
         std::fprintf(stderr, "demo-settings: the settings could not be written\n");
         return 1;
     }
