@@ -133,10 +133,10 @@ TEST_F(RegistryStore, WritingWhatIsStoredAlreadyLeavesTheFileAlone)
         struct stat st{};
         return ::stat(file_.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
     };
-    ASSERT_TRUE(registry::createKey(u"Software\A"));
+    ASSERT_TRUE(registry::createKey(u"Software\\A"));
     const uint8_t one[4] = {1, 0, 0, 0};
     const uint8_t two[4] = {2, 0, 0, 0};
-    ASSERT_TRUE(registry::setValue(u"Software\A", u"Save", REG_BINARY, one, 4));
+    ASSERT_TRUE(registry::setValue(u"Software\\A", u"Save", REG_BINARY, one, 4));
     const struct {
         const char16_t *name;
         uint32_t type;
@@ -151,24 +151,24 @@ TEST_F(RegistryStore, WritingWhatIsStoredAlreadyLeavesTheFileAlone)
                   {u"Other", REG_DWORD, two, 3, true}};  // a new value
     for (const auto &w : writes) {
         const ino_t before = inode();
-        ASSERT_TRUE(registry::setValue(u"Software\A", w.name, w.type, w.data, w.size));
+        ASSERT_TRUE(registry::setValue(u"Software\\A", w.name, w.type, w.data, w.size));
         EXPECT_EQ(inode() != before, w.rewritten) << w.type << " " << w.size;
-        const auto v = registry::getValue(u"Software\A", w.name);
+        const auto v = registry::getValue(u"Software\\A", w.name);
         ASSERT_TRUE(v);
         EXPECT_EQ(v->type, w.type);
         EXPECT_EQ(v->data, std::vector<uint8_t>(w.data, w.data + w.size));
     }
-    EXPECT_FALSE(registry::setValue(u"Software\B", u"Save", REG_BINARY, one, 4)); // still no key
+    EXPECT_FALSE(registry::setValue(u"Software\\B", u"Save", REG_BINARY, one, 4)); // still no key
 
     // Applied keys: skipped only when every key and value is stored as given.
-    std::vector<RegFileKey> keys{{kHkeyCurrentUser, u"Software\A", {{u"Other", REG_DWORD, {2, 0, 0}}}}};
+    std::vector<RegFileKey> keys{{kHkeyCurrentUser, u"Software\\A", {{u"Other", REG_DWORD, {2, 0, 0}}}}};
     ino_t before = inode();
     EXPECT_TRUE(registry::applyKeys(keys));
     EXPECT_EQ(inode(), before);
-    keys.push_back({kHkeyCurrentUser, u"Software\A\New", {}});
+    keys.push_back({kHkeyCurrentUser, u"Software\\A\\New", {}});
     EXPECT_TRUE(registry::applyKeys(keys));
     EXPECT_NE(inode(), before);
-    EXPECT_TRUE(registry::keyExists(u"Software\A\New"));
+    EXPECT_TRUE(registry::keyExists(u"Software\\A\\New"));
 }
 
 TEST_F(RegistryStore, CollectTreeNamesSubKeysBelowThePathAsGiven)
