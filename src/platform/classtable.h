@@ -18,7 +18,7 @@ struct ClassInfo {
     std::u16string name;  // class or program id, e.g. "QuoteAux" or "QUONDA.QuondaCtrl.1"
     std::function<std::unique_ptr<Dispatch>()> factory;
     // The program id without its version ("Plotrix.QuoteListAux"); may be empty.
-    std::u16string versionIndependentName;
+    std::u16string versionIndependentName = {};
 };
 
 class ClassTable {
