@@ -12,7 +12,6 @@
 namespace brokel {
 
 namespace {
-constexpr std::size_t kPrefix = 24; // the key without the sub exchange
 constexpr std::size_t kNameSize = sizeof(SymbolRowRecord::Name);
 } // namespace
 
