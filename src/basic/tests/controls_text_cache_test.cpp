@@ -62,8 +62,9 @@ TEST(TextCache, DrawsTheSamePixelsAsTheDcAndMeasuresTheSameExtent)
                     if (!byCache)
                         dc.drawText(text, r, format);
                     // Latin texts with room to spare are the ones kept; CJK ones go the usual way.
-                    if (extra == 7)
+                    if (extra == 7) {
                         EXPECT_EQ(byCache, std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }));
+                    }
                 }
                 EXPECT_EQ(keptSize, size);
                 EXPECT_TRUE(kept == expected);
@@ -124,7 +125,7 @@ TEST(TextCache, ATextOverAFilledCellLooksTheSameDrawnFromItsPicture)
                               dt::Right | dt::VCenter | dt::SingleLine};
     TextCache cache;
     for (const QFont& font : {small, italic})
-    for (const QString text : {QStringLiteral("17400"), QStringLiteral("Sell"), QStringLiteral("Wj,f"), QStringLiteral("A00017")})
+    for (const QString& text : {QStringLiteral("17400"), QStringLiteral("Sell"), QStringLiteral("Wj,f"), QStringLiteral("A00017")})
         for (platform::COLORREF fill : fills)
             for (unsigned format : flags)
                 for (int width : {96, 97, 60})

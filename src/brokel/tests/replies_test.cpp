@@ -194,7 +194,9 @@ TEST_F(Replies, ClassTableLegsWithMissingPartsAreReadAsFarAsTheyGo) {
         const auto& rows = client->reference().classRows();
         ASSERT_EQ(rows.size(), 1u) << c.legs;
         ASSERT_EQ(rows[0]->legs.size(), c.kept) << c.legs;
-        if (c.kept) EXPECT_DOUBLE_EQ(rows[0]->legs[0].Factor, c.factor) << c.legs;
+        if (c.kept) {
+            EXPECT_DOUBLE_EQ(rows[0]->legs[0].Factor, c.factor) << c.legs;
+        }
     }
     receive("1=2;2=4;51=2;56=1;57=1"); // no code at all
     EXPECT_EQ(client->reference().classRows().size(), 2u);

@@ -114,8 +114,9 @@ TEST(CharBuf, MeasuresEveryLengthInPlaceAndHashesAsAnyText)
         EXPECT_EQ(b.Inside(), n <= CharBuf::kInline) << n;
         EXPECT_EQ(b.Length(), n);
         EXPECT_EQ(b.view(), text);
-        if (b.Inside() && n < 16)
+        if (b.Inside() && n < 16) {
             EXPECT_EQ(basic::KeyHash().addReadable(b.view()).value(), basic::KeyHash().add(text).value()) << n;
+        }
         if (n >= 2) {
             const std::string digits = std::string("0123456789abcdefgh").substr(0, n);
             b.Assign(digits.c_str());

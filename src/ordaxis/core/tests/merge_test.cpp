@@ -293,11 +293,13 @@ TEST(FirstRowIndex, AnswersAsAWalkFromTheFirstRowWouldWhileRowsChange)
                         walkedBySheet = rows.GetAt(i);
                 }
                 ASSERT_EQ(index.first(probe, 0), walked) << "step " << step;
-                if (step >= 150)
+                if (step >= 150) {
                     ASSERT_EQ(index.first(probe, 1), walkedBySheet) << "step " << step;
-                if (step >= 250)
+                }
+                if (step >= 250) {
                     ASSERT_EQ(index.first(probe, 2), std::string_view(sheet) == "--" ? nullptr : walkedBySheet)
                         << "step " << step;
+                }
             }
     }
 }

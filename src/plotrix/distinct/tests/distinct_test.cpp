@@ -84,8 +84,9 @@ TEST_F(DistinctTest, PricesTakeTheirColourFromTheReferenceAndTheLimits)
         engine().Update(day, 2, 2, false);
         const DistinctQuoteEngine::Look look = engine().LookOf(24);
         EXPECT_EQ(look.text, c.text) << c.price;
-        if (c.fill != 0)
+        if (c.fill != 0) {
             EXPECT_EQ(look.fillTop, c.fill) << c.price;
+        }
     }
     // A price equal to both limits counts as limit up.
     day.values[43] = 95;

@@ -135,10 +135,11 @@ TEST(IntradayCaption, ALiveRepaintRedrawsOnlyTheChangedStretchWithTheWholePaints
         const QRect changed = changedArea(before, live);
         EXPECT_EQ(changed | stretch, stretch) << c.what << ": changed outside the stretch";
         EXPECT_EQ(stretch & cell, stretch) << c.what;
-        if (changed.isEmpty())
+        if (changed.isEmpty()) {
             EXPECT_TRUE(stretch.isEmpty()) << c.what << ": nothing to repaint";
-        else if (c.narrow)
+        } else if (c.narrow) {
             EXPECT_LT(stretch.width(), cell.width() / 3) << c.what;
+        }
     }
 }
 

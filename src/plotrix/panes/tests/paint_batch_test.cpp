@@ -61,8 +61,9 @@ TEST(PaintBatch, ALineAcrossBarsCoversTheSamePixelsAsItsSegmentsBarByBar)
                 ++inked;
                 EXPECT_TRUE(inkNear(single, x, y)) << x << "," << y;
             }
-            if (single.pixel(x, y) != kBlack)
+            if (single.pixel(x, y) != kBlack) {
                 EXPECT_TRUE(inkNear(batched, x, y)) << x << "," << y;
+            }
         }
     }
     EXPECT_GT(inked, 50);

@@ -175,8 +175,9 @@ TEST_F(FieldEditTest, ApplyWritesTheShownColumnsInTheShapeOfTheFile)
         _FIELDN last;
         std::memcpy(&last, bytes.constData() + 4 + 3 * 96, 96);
         EXPECT_EQ(last.fieldId, 1);
-        if (c.tLayout)
+        if (c.tLayout) {
             EXPECT_EQ(bytes.mid(left + 96), bytes.left(left)) << "the right part repeats the left";
+        }
     }
 }
 

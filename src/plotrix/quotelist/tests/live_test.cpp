@@ -188,11 +188,12 @@ TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
                 const bool market = (v[38] & 0x30u) != 0 && v[36] != 0 && v[36] == v[c.nFieldID + 5] * 100;
                 EXPECT_EQ(c.value.price == kMarketPrice, market) << code.constData() << " field " << c.nFieldID;
             }
-            if (c.kind == kIntegerCell)
+            if (c.kind == kIntegerCell) {
                 EXPECT_EQ(c.value.integer, int64_t(it->second)) << code.constData() << " field " << c.nFieldID;
-            else if (c.kind == kPriceCell && c.value.price != kMarketPrice)
+            } else if (c.kind == kPriceCell && c.value.price != kMarketPrice) {
                 EXPECT_NEAR(c.value.price, it->second / std::pow(10.0, c.decimals), 1e-9)
                     << code.constData() << " field " << c.nFieldID;
+            }
             ++checked;
         }
     }

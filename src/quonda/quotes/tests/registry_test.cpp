@@ -230,8 +230,9 @@ TEST_F(Registry, QuoteIndexAgreesWithTheCodeOrderThroughEveryChange)
                 int expectedAt = -1, foundAt = -1;
                 _REGQUOTE* expected = r.FindQuoteReg(exch, 0, code, &expectedAt, false);
                 EXPECT_EQ(r.FindForQuote(exch, code, &foundAt), expected) << when << " " << exch << " " << code;
-                if (expected != nullptr)
+                if (expected != nullptr) {
                     EXPECT_EQ(foundAt, expectedAt) << when << " " << exch << " " << code;
+                }
             }
         }
     };

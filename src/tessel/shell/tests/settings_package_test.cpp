@@ -262,8 +262,9 @@ TEST_F(SettingsPackageTest, RestoreWritesOnlyBelowTheTwoFoldersAndNamesWhatItSki
     EXPECT_EQ(failed.size(), 8u);   // six names, the foreign registry export, the odd item
     for (const auto& f : files) {
         const std::string target = pathBelow(root, f.name);
-        if (f.restored)
+        if (f.restored) {
             EXPECT_EQ(readText(target), "data") << target;
+        }
         const bool named = std::any_of(failed.begin(), failed.end(), [&](const std::string& line) {
             return line.rfind(QString::fromUtf16(f.name).toStdString(), 0) == 0;
         });

@@ -68,8 +68,9 @@ TEST_F(BarsTest, SpaceHidesEveryBarWhileOneShowsAndThenShowsThemAll)
 
     // The system menu marks what shows.
     for (QAction* a : w->systemMenu()->actions())
-        if (a->data().toInt() == ID_TECH_SHOW_BARO || a->data().toInt() == ID_TECH_SHOW_BART)
+        if (a->data().toInt() == ID_TECH_SHOW_BARO || a->data().toInt() == ID_TECH_SHOW_BART) {
             EXPECT_TRUE(a->isChecked()) << a->data().toInt();
+        }
 }
 
 TEST_F(BarsTest, EachLayoutCommandShowsItsNumberOfChartRowsAndTellsEveryWindow)

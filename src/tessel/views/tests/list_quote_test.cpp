@@ -353,8 +353,9 @@ TEST_F(ListQuoteTest, TheContextMenuMarksThePriceChangeDisplayAndHandsItToThePan
         QMenu* change = menu->findChild<QMenu*>("priceChgSetting");
         ASSERT_NE(change, nullptr);
         for (QAction* a : change->actions())
-            if (a->data().toInt() >= ID_LIST_NO_MARK)
+            if (a->data().toInt() >= ID_LIST_NO_MARK) {
                 EXPECT_EQ(a->isChecked(), a->data().toInt() == c.marked) << c.command << " " << a->data().toInt();
+            }
         EXPECT_EQ(engine(view).sw.foChDspLine, c.changeBar) << c.command;
         EXPECT_EQ(engine(view).sw.foChNoFlash, c.noFlash) << c.command;
     }

@@ -175,8 +175,9 @@ TEST_F(QuoteBoardViewsTest, TheIntensityViewStreamsTheMembersOfTheChosenClass)
     ASSERT_TRUE(pump([&] { return bars.count() == memberCount(false); })) << bars.count();
     QMenu* menu = view->PrepareContextMenu();
     for (QAction* a : menu->actions()) {
-        if (a->data().toInt() == ID_INTENSITY_OTC || a->data().toInt() == ID_INTENSITY_LISTED)
+        if (a->data().toInt() == ID_INTENSITY_OTC || a->data().toInt() == ID_INTENSITY_LISTED) {
             EXPECT_EQ(a->isChecked(), a->data().toInt() == ID_INTENSITY_OTC);
+        }
     }
     delete view;
 
