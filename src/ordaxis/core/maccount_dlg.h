@@ -97,7 +97,6 @@ private:
     char kind_ = ' ';
     bool certFields_ = true;
     bool registered_ = false;
-    bool syncing_ = false;
 };
 
 class Dlg_MAccountSet : public QDialog {
