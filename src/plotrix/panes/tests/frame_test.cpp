@@ -181,7 +181,7 @@ TEST_F(FrameFixture, WideLabelsAreNarrowedIntoTheirBox)
 {
     const plotrix::ValueRange ranges[] = {{18736.29, 15766.46}, {650000, 0}};
     // The default face, and a Chinese face name as saved skins carry it.
-    for (const QString face : {QStringLiteral("arial"), QStringLiteral("\u5b8b\u4f53")}) {
+    for (const QString& face : {QStringLiteral("arial"), QStringLiteral("\u5b8b\u4f53")}) {
         for (int height : {12, 16, 20, 26}) {
             for (const plotrix::ValueRange& r : ranges) {
                 make();
