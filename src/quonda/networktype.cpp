@@ -36,7 +36,7 @@ NetworkFacts ReadNetworkFacts(const QString& host, uint16_t port)
     NetworkFacts facts;
     facts.interfaceUp = anyInterfaceUp();
     // The backend (NetworkManager on most desktops) may be missing; then reachability stays Unknown.
-    if (QNetworkInformation::load(QNetworkInformation::Feature::Reachability)) {
+    if (QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
         const QNetworkInformation* info = QNetworkInformation::instance();
         switch (info->reachability()) {
         case QNetworkInformation::Reachability::Unknown: break;
