@@ -45,7 +45,7 @@ std::string FormatSentFrame(const uint8_t* frame, int length)
             text += c;
         } else {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "<%0.2X>", byte);
+            std::snprintf(hex, sizeof hex, "<%.2X>", byte);
             text += hex;
         }
     }
@@ -216,7 +216,7 @@ QString DlgSurveillance::receivedLine(uint8_t mainType, uint8_t subType, int len
         it = counts_.insert(counts_.end(), Count{mainType, subType, 0});
     ++it->count;
     char line[64];
-    std::snprintf(line, sizeof line, "MT=%0.3d,ST=%0.3d,Count=%0.8d,Len=%0.3d", mainType, subType, it->count, length);
+    std::snprintf(line, sizeof line, "MT=%.3d,ST=%.3d,Count=%.8d,Len=%.3d", mainType, subType, it->count, length);
     return QString::fromLatin1(line);
 }
 
@@ -315,8 +315,8 @@ void DlgSurveillance::clockTick()
     std::tm local{};
     localtime_r(&now, &local);
     char time[16], date[16];
-    std::snprintf(time, sizeof time, "%0.2d:%0.2d:%0.2d", local.tm_hour, local.tm_min, local.tm_sec);
-    std::snprintf(date, sizeof date, "%0.4d-%0.2d-%0.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    std::snprintf(time, sizeof time, "%.2d:%.2d:%.2d", local.tm_hour, local.tm_min, local.tm_sec);
+    std::snprintf(date, sizeof date, "%.4d-%.2d-%.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     const uint64_t received = ctrl_.GetNetworkFlow();
     const auto wide = [](const std::string& s) { return std::u16string(s.begin(), s.end()); };
     texts_[1] = wide(time);
