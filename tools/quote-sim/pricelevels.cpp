@@ -117,7 +117,7 @@ PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
         break;
     }
     std::mt19937 r(seed ^ static_cast<uint32_t>(qHash(code)) ^ static_cast<uint32_t>(exchange));
-    return {1000 + r() % 99000, 1}; // 10.00 to 999.99
+    return {static_cast<uint32_t>(1000 + r() % 99000), 1}; // 10.00 to 999.99
 }
 
 PriceLimits LimitsOf(const PriceLevel& level)
