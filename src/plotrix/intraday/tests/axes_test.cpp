@@ -57,7 +57,7 @@ struct AxisChart : Chart {
 
 TEST(IntradayAxes, AnEmptyOrFlatRangeShowsOneReferenceLabelAtMidHeight)
 {
-    for (const auto [max, min] : {std::pair{-DBL_MAX, DBL_MAX}, std::pair{10.20, 10.20}}) {
+    for (const auto& [max, min] : {std::pair{-DBL_MAX, DBL_MAX}, std::pair{10.20, 10.20}}) {
         AxisChart chart;
         const QImage& image = chart.drawAxes(DrawTickWall::RangeNormal, max, min);
         EXPECT_EQ(chart.main.m_Range->Max, 10.20);
