@@ -112,7 +112,7 @@ void BarChartView::saveSymbol() const
 ChartPeriod BarChartView::loadPeriod(bool* read) const
 {
     ChartPeriod p{kCycleDay, 1};
-    const bool ok = loadSetting(u"CycelType", p.cycle) & loadSetting(u"sCycelType", p.sub);
+    const bool ok = loadSetting(u"CycelType", p.cycle) && loadSetting(u"sCycelType", p.sub);
     if (read)
         *read = ok;
     return ok ? p : ChartPeriod{kCycleDay, 1};
