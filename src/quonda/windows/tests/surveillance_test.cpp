@@ -163,7 +163,7 @@ TEST_F(Monitor, TheDemoServersFramesArriveInOrderWhileItIsOpen)
     for (int i = 0; i < kFrames; ++i) {
         const int length = 3 + 2 + 3 + i % 3 + 1;
         char want[64];
-        std::snprintf(want, sizeof want, "MT=031,ST=%0.3d,Count=%0.8d,Len=%0.3d", i % 7, ++counts[i % 7], length);
+        std::snprintf(want, sizeof want, "MT=031,ST=%.3d,Count=%.8d,Len=%.3d", i % 7, ++counts[i % 7], length);
         ASSERT_EQ(lines[i], QString::fromLatin1(want)) << "frame " << i;
     }
 }
