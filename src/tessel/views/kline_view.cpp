@@ -66,7 +66,7 @@ void KLineView::OnInitialUpdate()
     const ChartPeriod stored = loadPeriod(&periodRead);
     kline_.SetCycleType(stored.cycle, stored.sub);
     std::uint8_t style = 1, indicator = 1;
-    const bool typesRead = loadSetting(u"KLineType", style) & loadSetting(u"IndLineType", indicator);
+    const bool typesRead = loadSetting(u"KLineType", style) && loadSetting(u"IndLineType", indicator);
     if (!typesRead)
         style = indicator = 1;
     kline_.SetLineType(style, indicator);
