@@ -10,7 +10,6 @@ using plotrix::DrawTick;
 
 namespace {
 
-constexpr platform::COLORREF kBackground = 0x000000;
 constexpr platform::COLORREF kMainLine = 0x00FFFF; // pen (6, 5)
 constexpr platform::COLORREF kRefLine = 0xFF0000;  // pen (6, 3)
 constexpr platform::COLORREF kMark = platform::rgb(255, 0, 0);
