@@ -123,8 +123,9 @@ TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)
         EXPECT_EQ(engine(view).subType, c.sub) << c.segment;
         EXPECT_EQ(view->scrollBar() != nullptr && !view->scrollBar()->isHidden(), c.scrollBar) << c.segment;
         EXPECT_EQ(view->findButton() != nullptr && !view->findButton()->isHidden(), c.button) << c.segment;
-        if (c.button) // the list starts below its header strip, the button at its top right
+        if (c.button) { // the list starts below its header strip, the button at its top right
             EXPECT_EQ(view->findButton()->geometry(), QRect(view->width() - 18, 24, 18, 18)) << c.segment;
+        }
         EXPECT_TRUE(view->skinFile().ends_with(c.skin)) << c.segment;
         EXPECT_EQ(view->tradingMode(), c.segment == 11);
     }
