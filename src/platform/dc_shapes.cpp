@@ -113,8 +113,9 @@ QFont toQFontWithCharWidth(const LOGFONTW& lf)
     QFont font = toQFont(plain);
     if (lf.lfWidth != 0) {
         const qreal average = QFontMetricsF(font).averageCharWidth();
+        // In double: the width of a damaged record may be INT_MIN or times 100 beyond int.
         if (average > 0)
-            font.setStretch(std::clamp(int(std::lround(std::abs(lf.lfWidth) * 100 / average)), 1, 4000));
+            font.setStretch(int(std::lround(std::clamp(std::abs(double(lf.lfWidth)) * 100 / average, 1.0, 4000.0))));
     }
     return font;
 }

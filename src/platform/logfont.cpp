@@ -1,6 +1,7 @@
 #include "platform/logfont.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace platform {
@@ -18,23 +19,42 @@ void setFaceName(LOGFONTW& lf, const QString& face)
     std::copy_n(reinterpret_cast<const char16_t*>(face.utf16()), n, lf.lfFaceName);
 }
 
+bool isFontInRange(const LOGFONTW& lf, QString* why)
+{
+    const auto outside = [why](const char* field, std::int32_t value) {
+        if (why)
+            *why = QStringLiteral("font %1 %2 is beyond what a font can be").arg(QLatin1String(field)).arg(value);
+        return false;
+    };
+    if (lf.lfHeight < -kMaxFontPixels || lf.lfHeight > kMaxFontPixels)
+        return outside("height", lf.lfHeight);
+    if (lf.lfWidth < -kMaxFontPixels || lf.lfWidth > kMaxFontPixels)
+        return outside("width", lf.lfWidth);
+    if (lf.lfWeight < 0 || lf.lfWeight > kMaxFontWeight)
+        return outside("weight", lf.lfWeight);
+    return true;
+}
+
 QFont toQFont(const LOGFONTW& lf)
 {
     QFont font(faceNameOf(lf));
     // A cell height carries about a fifth of internal leading; the character height is what
-    // Qt's pixel size means.
-    int pixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight - lf.lfHeight / 5;
+    // Qt's pixel size means. Worked in 64 bits: the height of a damaged record may be INT_MIN.
+    const std::int64_t height = lf.lfHeight;
+    std::int64_t pixels = height < 0 ? -height : height - height / 5;
     if (pixels <= 0)
         pixels = 12;
-    font.setPixelSize(pixels);
+    pixels = std::min<std::int64_t>(pixels, kMaxFontPixels);
+    font.setPixelSize(int(pixels));
     if (lf.lfWeight > 0)
-        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 1, 1000)));
+        font.setWeight(static_cast<QFont::Weight>(std::clamp(lf.lfWeight, 1, kMaxFontWeight)));
     font.setItalic(lf.lfItalic != 0);
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     if (lf.lfWidth != 0) {
-        const int average = std::max(1, pixels / 2);
-        font.setStretch(std::clamp(std::abs(lf.lfWidth) * 100 / average, 1, 4000));
+        const std::int64_t average = std::max<std::int64_t>(1, pixels / 2);
+        const std::int64_t stretch = std::abs(std::int64_t(lf.lfWidth)) * 100 / average;
+        font.setStretch(int(std::clamp<std::int64_t>(stretch, 1, 4000)));
     }
     return font;
 }

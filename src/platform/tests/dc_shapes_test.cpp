@@ -79,4 +79,16 @@ TEST(DcShapesFont, AGivenCharacterWidthNarrowsTheFontToIt)
     EXPECT_LT(narrow.horizontalAdvance(QStringLiteral("12345.67")), plain.horizontalAdvance(QStringLiteral("12345.67")) * 0.8);
 }
 
+TEST(DcShapesFont, WidthsOfDamagedRecordsStretchAsFarAsAFontGoes)
+{
+    platform::testing::ensureGuiApp();
+    for (std::int32_t width : {INT32_MIN, INT32_MAX, 21474837}) {
+        LOGFONTW lf;
+        lf.lfHeight = 16;
+        lf.lfWidth = width;
+        setFaceName(lf, QStringLiteral("arial"));
+        EXPECT_EQ(toQFontWithCharWidth(lf).stretch(), 4000) << width;
+    }
+}
+
 } // namespace

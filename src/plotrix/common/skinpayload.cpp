@@ -2,6 +2,8 @@
 
 #include "plotrix/common/colfontfile.h"
 
+#include <QDebug>
+
 #include <algorithm>
 
 namespace plotrix {
@@ -15,11 +17,23 @@ std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> color
     return out;
 }
 
+bool SkinFontsInRange(std::span<const platform::LOGFONTW> fonts)
+{
+    QString why;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (!platform::isFontInRange(fonts[i], &why)) {
+            qWarning().noquote() << QStringLiteral("skin refused: %1 (font %2)").arg(why).arg(i);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platform::COLORREF>& colors,
                            std::vector<platform::LOGFONTW>& fonts)
 {
     ByteReader in(payload);
-    if (!readList(in, colors) || !readList(in, fonts))
+    if (!readList(in, colors) || !readList(in, fonts) || !SkinFontsInRange(fonts))
         return false;
     for (platform::LOGFONTW& lf : fonts)
         lf.lfFaceName[31] = u'\0';

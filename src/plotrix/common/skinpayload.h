@@ -15,8 +15,12 @@ namespace plotrix {
 std::vector<uint8_t> ColourFontPayload(std::span<const platform::COLORREF> colors,
                                        std::span<const platform::LOGFONTW> fonts);
 
-// False for a payload whose counts are negative or run past its end; face names are cut to
-// their 31 characters.
+// True when every font of a skin is within what a font can be (platform::isFontInRange);
+// otherwise a warning names the first that is not, and the skin is to be refused whole.
+bool SkinFontsInRange(std::span<const platform::LOGFONTW> fonts);
+
+// False for a payload whose counts are negative or run past its end, or with a font beyond what
+// a font can be; face names are cut to their 31 characters.
 bool ReadColourFontPayload(std::span<const uint8_t> payload, std::vector<platform::COLORREF>& colors,
                            std::vector<platform::LOGFONTW>& fonts);
 

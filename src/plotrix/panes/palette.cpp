@@ -1,6 +1,7 @@
 #include "plotrix/panes/palette.h"
 
 #include "plotrix/common/colfontfile.h"
+#include "plotrix/common/skinpayload.h"
 
 #include "platform/dc_shapes.h"
 
@@ -99,6 +100,8 @@ std::optional<ColFontPayload> decodeColFont(std::span<const uint8_t> payload)
     out.fonts.resize(size_t(f));
     for (platform::LOGFONTW& lf : out.fonts)
         in.read(lf);
+    if (!SkinFontsInRange(out.fonts))
+        return std::nullopt;
     return out;
 }
 

@@ -14,6 +14,17 @@ using platform::rgb;
 
 namespace {
 
+// A font value of the changed fonts: times its factor and rounded as stored, within what a
+// record holds (the factors are the caller's; platform::toQFont takes any record). A factor
+// that is not a number keeps the value.
+int32_t scaledFontValue(int32_t value, float factor)
+{
+    const double scaled = double(value) * factor + 0.5;
+    if (std::isnan(scaled))
+        return value;
+    return int32_t(std::clamp(scaled, double(INT32_MIN), double(INT32_MAX)));
+}
+
 // The panel's texts: English, simplified, traditional (Taiwan), traditional (Hong Kong).
 struct PanelText {
     const char16_t* en;
@@ -86,9 +97,9 @@ void QuoteListEngine::makeFonts()
     for (const platform::LOGFONTW& lf : logFonts_) {
         fonts_.push_back(platform::toQFont(lf));
         platform::LOGFONTW changed = lf;
-        changed.lfHeight = int32_t(lf.lfHeight * fontFactors[0] + 0.5f);
-        changed.lfWidth = int32_t(lf.lfWidth * fontFactors[1] + 0.5f);
-        changed.lfWeight = int32_t(lf.lfWeight * fontFactors[2] + 0.5f);
+        changed.lfHeight = scaledFontValue(lf.lfHeight, fontFactors[0]);
+        changed.lfWidth = scaledFontValue(lf.lfWidth, fontFactors[1]);
+        changed.lfWeight = scaledFontValue(lf.lfWeight, fontFactors[2]);
         changedFonts_.push_back(platform::toQFont(changed));
     }
     spacing_.clear();

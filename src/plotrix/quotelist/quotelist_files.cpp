@@ -4,11 +4,15 @@
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "plotrix/common/colfontfile.h"
+#include "plotrix/common/skinpayload.h"
 
 #include "platform/chinese.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace plotrix {
 
@@ -16,6 +20,9 @@ namespace {
 
 // Column files hold a few hundred columns at most; anything larger is not one.
 constexpr qint64 kMaxColumnFile = 4 << 20;
+// A column is at most this wide (wider than any screen): the widths of all the columns a
+// file can hold add up within int.
+constexpr int32_t kMaxColumnWidth = 8192;
 
 QString qPath(const std::u16string& p)
 {
@@ -65,7 +72,7 @@ bool QuoteListEngine::LoadColFont(const std::u16string& path)
     std::vector<platform::COLORREF> colors;
     std::vector<_DCOLOR> pairs;
     std::vector<platform::LOGFONTW> fonts;
-    if (!readList(in, colors) || !readList(in, pairs) || !readList(in, fonts))
+    if (!readList(in, colors) || !readList(in, pairs) || !readList(in, fonts) || !SkinFontsInRange(fonts))
         return false;
     if (fonts.empty()) // every column needs font 0
         fonts.push_back(logFonts_.empty() ? platform::LOGFONTW{} : logFonts_[0]);
@@ -104,6 +111,14 @@ bool QuoteListEngine::LoadField(const std::u16string& path)
     // A file may end after its left columns, or after its centre column.
     if (in.remaining() > 0 && (!in.read(centre) || (in.remaining() > 0 && !readList(in, right))))
         return false;
+    // The header and the rows are laid out by adding up the widths.
+    const auto outOfReach = [](const _FIELDN& c) { return c.width < 0 || c.width > kMaxColumnWidth; };
+    if (std::any_of(left.begin(), left.end(), outOfReach) || std::any_of(right.begin(), right.end(), outOfReach) ||
+        outOfReach(centre)) {
+        qWarning().noquote() << QStringLiteral("column file %1 refused: a column is not 0 to %2 pixels wide")
+                                    .arg(qPath(path)).arg(kMaxColumnWidth);
+        return false;
+    }
     if (!ClearAll())
         return false;
     const bool traditional = texts_.IsTraditional();

@@ -212,6 +212,17 @@ TEST_F(IntensityTest, SkinsRoundTripAndShortOnesAreRefused)
     EXPECT_FALSE(engine().LoadColFont(shortSkin));
     EXPECT_EQ(engine().colors().size(), 9u);
     EXPECT_EQ(engine().fonts().size(), 2u);
+
+    // A font height of INT_MIN (its pixel size was once negated in int): the whole skin is
+    // refused, colours too.
+    std::vector<platform::LOGFONTW> damaged = engine().fonts();
+    damaged[1].lfHeight = INT32_MIN;
+    std::vector<platform::COLORREF> otherColors = engine().colors();
+    otherColors[IntensityEngine::RiseRight] = platform::rgb(1, 1, 1);
+    ASSERT_TRUE(ColFontFile::Save(shortSkin, ColourFontPayload(otherColors, damaged)));
+    EXPECT_FALSE(engine().LoadColFont(shortSkin));
+    EXPECT_EQ(engine().colors()[IntensityEngine::RiseRight], platform::rgb(200, 0, 200));
+    EXPECT_NE(engine().fonts()[1].lfHeight, INT32_MIN);
 }
 
 TEST_F(IntensityTest, TheSkinEditorsEditsComeBackThroughAPrivateFile)

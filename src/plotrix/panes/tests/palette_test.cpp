@@ -111,14 +111,14 @@ TEST(PanePalette, APayloadThatCannotBeAppliedWholeChangesNothing)
     Chart chart;
     const plotrix::ColorGroups colours = *chart.frame.m_ColList;
     const auto fontCount = chart.frame.m_FontList->size();
-    const auto build = [](int32_t n, int32_t declaredFonts, int32_t fonts) {
+    const auto build = [](int32_t n, int32_t declaredFonts, int32_t fonts, platform::LOGFONTW font = {}) {
         std::vector<uint8_t> bytes;
         plotrix::appendBytes(bytes, n);
         for (int32_t i = 0; i < n; ++i)
             plotrix::appendBytes(bytes, uint32_t(0x123456));
         plotrix::appendBytes(bytes, declaredFonts);
         for (int32_t i = 0; i < fonts; ++i)
-            plotrix::appendBytes(bytes, platform::LOGFONTW{});
+            plotrix::appendBytes(bytes, font);
         return bytes;
     };
     const struct {
@@ -130,6 +130,9 @@ TEST(PanePalette, APayloadThatCannotBeAppliedWholeChangesNothing)
         {"more fonts declared than given", build(44, 3, 2)},
         {"fewer fonts declared than given", build(44, 1, 2)},
         {"colour count past the end", build(44, 1, 1)},
+        // A width whose times 100 leaves int, and a height taller than a font can be.
+        {"a font 21474837 pixels wide", build(44, 1, 1, [] { platform::LOGFONTW lf; lf.lfWidth = 21474837; return lf; }())},
+        {"a font INT_MIN pixels high", build(44, 1, 1, [] { platform::LOGFONTW lf; lf.lfHeight = INT32_MIN; return lf; }())},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);

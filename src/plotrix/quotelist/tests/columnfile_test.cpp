@@ -41,6 +41,13 @@ QByteArray int32Bytes(int32_t v)
     return bytesOf(v);
 }
 
+// A copy of a column file with the 32-bit width at `offset` (a record's width is its byte 88).
+QByteArray withWidth(QByteArray file, int offset, int32_t width)
+{
+    file.replace(offset, 4, int32Bytes(width));
+    return file;
+}
+
 class ColumnFiles : public ::testing::Test {
 protected:
     void SetUp() override
@@ -97,6 +104,10 @@ TEST_F(ColumnFiles, ShortOrAbsurdColumnFilesAreRefusedAndThePanelKeepsItsColumns
         {"absurd left count", [&] { QByteArray b = original; b.replace(0, 4, int32Bytes(0x7FFFFFFF)); return b; }},
         {"negative left count", [&] { QByteArray b = original; b.replace(0, 4, int32Bytes(-1)); return b; }},
         {"only part of a count", [] { return QByteArray("\x01\x00", 2); }},
+        // Column widths beyond a screen's reach (the header's x once overflowed adding them up).
+        {"a left column INT_MAX wide", [&] { return withWidth(original, 4 + 96 + 88, INT32_MAX); }},
+        {"the centre column 8193 wide", [&] { return withWidth(original, 4 + 3 * 96 + 88, 8193); }},
+        {"a right column -1 wide", [&] { return withWidth(original, 4 + 4 * 96 + 4 + 88, -1); }},
     };
     QuoteListEngine target;
     target.AddColumn(column(u"Kept", 4, kPriceCell));
@@ -107,6 +118,10 @@ TEST_F(ColumnFiles, ShortOrAbsurdColumnFilesAreRefusedAndThePanelKeepsItsColumns
         ASSERT_EQ(target.columns(1).size(), 1u) << c.what;
         EXPECT_EQ(fieldText(target.columns(1)[0].title), u"Kept");
     }
+    // The widest a column can be loads.
+    ASSERT_TRUE(writeAll(path, withWidth(original, 4 + 96 + 88, 8192)));
+    EXPECT_TRUE(target.LoadField(path));
+    EXPECT_EQ(target.columns(1)[1].width, 8192);
     // A file may end right after its left columns: no centre and no right part.
     ASSERT_TRUE(writeAll(path, original.left(4 + 3 * 96)));
     EXPECT_TRUE(target.LoadField(path));

@@ -283,6 +283,39 @@ TEST_F(ListFixture, SkinRoundTripsAndADamagedSkinIsRefused)
     EXPECT_FALSE(other.LoadColFont(path));
 }
 
+// Skins whose fonts are beyond what a font can be (the changed fonts were once scaled from them
+// into int unchecked): refused whole, the panel keeps its colours and fonts.
+TEST_F(ListFixture, ASkinWithAFontBeyondWhatAFontCanBeIsRefusedWhole)
+{
+    const std::u16string path = (scratchDir() + "/QuoteListBadFont.dat").toStdU16String();
+    const std::vector<platform::LOGFONTW> kept = engine.logFonts();
+    const std::vector<platform::COLORREF> keptColors = engine.textColors();
+    const struct {
+        const char* what;
+        int32_t height, width, weight;
+    } cases[] = {
+        {"height INT_MAX", INT32_MAX, 0, 400},
+        {"height 4097", 4097, 0, 400},
+        {"width INT_MIN", -16, INT32_MIN, 400},
+        {"weight INT_MAX", -16, 0, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        std::vector<platform::LOGFONTW> fonts = kept;
+        fonts[0].lfHeight = c.height;
+        fonts[0].lfWidth = c.width;
+        fonts[0].lfWeight = c.weight;
+        std::vector<uint8_t> payload;
+        plotrix::appendList(payload, std::vector<platform::COLORREF>{rgb(1, 2, 3)});
+        plotrix::appendList(payload, engine.pairs());
+        plotrix::appendList(payload, fonts);
+        ASSERT_TRUE(plotrix::ColFontFile::Save(path, payload));
+        EXPECT_FALSE(engine.LoadColFont(path)) << c.what;
+        EXPECT_EQ(engine.textColors(), keptColors) << c.what;
+        ASSERT_EQ(engine.logFonts().size(), kept.size());
+        EXPECT_EQ(engine.logFonts()[0].lfHeight, kept[0].lfHeight) << c.what;
+    }
+}
+
 TEST(QuoteListT, StrikesCentreOnTheNearestStrikeByTrueDistance)
 {
     platform::testing::ensureGuiApp();

@@ -429,6 +429,19 @@ bool SegLayout::Load(const QString& path)
             error_ = QStringLiteral("%1: record %2 has id %3, not above the id before it").arg(path).arg(i).arg(r.id);
             return false;
         }
+        // A cell lies in a splitter's grid and a splitter has at most the grid's rows and
+        // columns; the pane ids of the splitters are counted from them.
+        constexpr int grid = basic::KtSplitter::kMaxGrid;
+        if (r.row < 0 || r.row >= grid || r.column < 0 || r.column >= grid) {
+            error_ = QStringLiteral("%1: record %2 (id %3) lies in row %4, column %5, outside a splitter's %6 x %6 grid")
+                         .arg(path).arg(i).arg(r.id).arg(r.row).arg(r.column).arg(grid);
+            return false;
+        }
+        if (r.rows < 0 || r.rows > grid || r.cols < 0 || r.cols > grid) {
+            error_ = QStringLiteral("%1: record %2 (id %3) splits into %4 x %5, beyond a splitter's %6 x %6 grid")
+                         .arg(path).arg(i).arg(r.id).arg(r.rows).arg(r.cols).arg(grid);
+            return false;
+        }
         loaded.push_back(fromRecord(r));
     }
     clear();
@@ -455,12 +468,21 @@ bool SegLayout::LoadProportions(const QString& path)
     int count = 0;
     if (!readFile(path, sizeof(SegProRecord), records, count, error_))
         return false;
-    proportions_.clear();
+    std::vector<_SEGPROITEM> loaded;
+    loaded.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         SegProRecord r;
         std::memcpy(&r, records.constData() + i * sizeof r, sizeof r);
-        proportions_.push_back({r.id, r.widthShare, r.heightShare});
+        // A share is a part of the root's client area: 0 to 100 per cent.
+        const auto isShare = [](double share) { return share >= 0 && share <= 100; };
+        if (!isShare(r.widthShare) || !isShare(r.heightShare)) {
+            error_ = QStringLiteral("%1: record %2 (id %3) has shares %4 %, %5 %, not 0 to 100")
+                         .arg(path).arg(i).arg(r.id).arg(r.widthShare).arg(r.heightShare);
+            return false;
+        }
+        loaded.push_back({r.id, r.widthShare, r.heightShare});
     }
+    proportions_ = std::move(loaded);
     return true;
 }
 

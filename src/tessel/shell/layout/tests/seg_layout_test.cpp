@@ -52,6 +52,14 @@ QByteArray withHeader(QByteArray file, const SegFileHeader& h)
     return file;
 }
 
+// A copy of a file with one 32-bit field of one record (at its byte offset) set.
+QByteArray withField(QByteArray file, int record, int offset, std::int32_t value)
+{
+    std::memcpy(file.data() + 24 + record * 48 + offset, &value, 4);
+    return file;
+}
+constexpr int kColumnAt = 12, kRowAt = 16, kRowsAt = 40, kColsAt = 44;
+
 // The widget application comes before the fixture's widgets.
 struct GuiFirst {
     GuiFirst() { platform::testing::ensureGuiApp(); }
@@ -207,6 +215,13 @@ TEST_F(SegLayoutTest, DamagedFilesAreRefusedAndTheTableStays)
         {"empty", QByteArray()},
         {"ids out of order", unordered},
         {"a proportion file", readAll(sharesPath)},
+        // Pane 5 of the first band's splitter and that splitter (record 4) out of the grid.
+        {"a cell in row 16", withField(good, 5, kRowAt, 16)},
+        {"a cell in row 2^27 (its pane id overflows)", withField(good, 5, kRowAt, 1 << 27)},
+        {"a cell in column -1", withField(good, 5, kColumnAt, -1)},
+        {"a band in column INT_MAX", withField(good, 1, kColumnAt, INT32_MAX)},
+        {"a splitter of 17 rows", withField(good, 4, kRowsAt, 17)},
+        {"a splitter of -3 columns", withField(good, 4, kColsAt, -3)},
     };
     const QString damaged = dir.filePath(QStringLiteral("damaged.dat"));
     for (const auto& c : cases) {
@@ -222,6 +237,39 @@ TEST_F(SegLayoutTest, DamagedFilesAreRefusedAndTheTableStays)
     }
     SegLayout layout;
     EXPECT_FALSE(layout.Load(dir.filePath(QStringLiteral("missing.dat"))));
+
+    // The grid's last row and column and a splitter of the grid's size are a layout's own.
+    writeAll(damaged, withField(withField(withField(good, 5, kRowAt, 15), 5, kColumnAt, 15), 4, kRowsAt, 16));
+    ASSERT_TRUE(layout.Load(damaged)) << layout.lastError();
+    EXPECT_EQ(layout.GetCellPos(5), std::make_pair(15, 15));
+}
+
+TEST_F(SegLayoutTest, SharesOutsideZeroToHundredAreRefusedAndTheSharesStay)
+{
+    const auto shareFile = [](double width, double height) {
+        SegFileHeader h{kSegFirstMark, 24 + 2 * 24, 2, kSegSecondMark};
+        const SegProRecord records[] = {{1, 0, 100.0, 50.0}, {2, 0, width, height}};
+        QByteArray bytes(reinterpret_cast<const char*>(&h), sizeof h);
+        bytes.append(reinterpret_cast<const char*>(records), sizeof records);
+        return bytes;
+    };
+    const QString pt = path + QStringLiteral(".pt");
+    writeAll(pt, shareFile(0, 100));
+    SegLayout layout;
+    ASSERT_TRUE(layout.LoadProportions(pt)) << layout.lastError();
+    ASSERT_EQ(layout.proportions().size(), 2u);
+
+    const struct {
+        double width, height;
+    } cases[] = {{100.5, 50}, {-0.5, 50}, {50, 1e300}, {50, std::nan("")}, {-INFINITY, 50}};
+    for (const auto& c : cases) {
+        writeAll(pt, shareFile(c.width, c.height));
+        EXPECT_FALSE(layout.LoadProportions(pt)) << c.width << " " << c.height;
+        EXPECT_TRUE(layout.lastError().contains(QStringLiteral("not 0 to 100"))) << layout.lastError();
+        ASSERT_EQ(layout.proportions().size(), 2u);
+        EXPECT_EQ(layout.proportions()[1].widthShare, 0);
+        EXPECT_EQ(layout.proportions()[1].heightShare, 100);
+    }
 }
 
 TEST_F(SegLayoutTest, FailedWriteReportsAndCreatesNothing)
