@@ -2,7 +2,7 @@
 NPROC := $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps test run-tests build-test run build-run bench check-clang install clean
+.PHONY: deps test run-tests build-test run build-run bench check-clang fuzz install clean
 
 deps:
 	@scripts/setup-deps
@@ -41,6 +41,19 @@ check-clang: deps
 	@scripts/setup-deps clang
 	cmake -S . -B build/clang $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DTESSEL_BENCH=ON -DCMAKE_CXX_FLAGS_DEBUG="-O0"
 	cmake --build build/clang -j $(NPROC)
+
+# Builds the fuzz targets of fuzz/ with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
+# (float-to-int and implicit integer checks on) and runs each for FUZZ_SECONDS, FUZZ_JOBS targets at a
+# time; FUZZ_TARGETS picks some (e.g. FUZZ_TARGETS="seg_layout skin_quotelist"). See fuzz/README.md.
+FUZZ_SECONDS ?= 180
+FUZZ_JOBS ?= 3
+FUZZ_TARGETS ?=
+fuzz: deps
+	@scripts/setup-deps clang libclang-rt-14-dev
+	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTESSEL_TESTS=OFF -DTESSEL_FUZZ=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only"
+	cmake --build build/fuzz -j $(FUZZ_JOBS) --target fuzz_targets
+	fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # Installs the program, its libraries, the demo servers, the logo and a desktop entry below
 # PREFIX (default /usr/local), e.g. `make install PREFIX=~/.local`.
