@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -74,6 +75,9 @@ TESSEL_FUZZ_TARGET(json_requests)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         std::abort();
+    // A service that stops answering fails the input instead of holding it up for ever.
+    const timeval patience{20, 0};
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     // The greeting first: the service has taken the client on, so it is counted below.
     char greeting[64];
     if (::recv(socket, greeting, sizeof greeting, 0) <= 0)
