@@ -1,4 +1,5 @@
 #include "platform/logfont.h"
+#include "platform/logfont_range.h"
 
 #include <algorithm>
 #include <cstdint>

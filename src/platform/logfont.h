@@ -36,17 +36,8 @@ QString faceNameOf(const LOGFONTW& lf);
 // Sets the face name, cut to 31 characters.
 void setFaceName(LOGFONTW& lf, const QString& face);
 
-// What a font can be: a height or width of at most kMaxFontPixels either way (taller than any
-// screen) and a weight of 0 to kMaxFontWeight.
-constexpr std::int32_t kMaxFontPixels = 4096;
-constexpr std::int32_t kMaxFontWeight = 1000;
-// True when the record's height, width and weight are within that. Readers of skins refuse a
-// file with a font that is not; `why`, when given, then names the field and its value.
-bool isFontInRange(const LOGFONTW& lf, QString* why = nullptr);
-
 // The font a record describes. A width other than 0 stretches the font against the face's
-// average character width (half the height). Any record converts: heights, widths and weights
-// beyond what a font can be are taken at the nearest that is.
+// average character width (half the height).
 QFont toQFont(const LOGFONTW& lf);
 // The record of a font (height as a negative pixel size).
 LOGFONTW fromQFont(const QFont& font);

@@ -13,7 +13,7 @@ KtSplitter::KtSplitter(QWidget* parent) : QWidget(parent) {}
 
 bool KtSplitter::CreateStatic(QWidget* parent, int rows, int cols, int id)
 {
-    if (rows < 1 || rows > kMaxGrid || cols < 1 || cols > kMaxGrid || !rows_.empty())
+    if (rows < 1 || rows > 16 || cols < 1 || cols > 16 || !rows_.empty())
         return false;
     if (parent)
         setParent(parent);

@@ -20,13 +20,11 @@ public:
 
     // Control id of the first pane; the pane at (row, col) is this + row * 16 + col.
     static constexpr int kFirstPaneId = 0xE900;
-    // A grid has at most this many rows and columns.
-    static constexpr int kMaxGrid = 16;
 
     explicit KtSplitter(QWidget* parent = nullptr);
 
     // Makes the grid of rows x cols empty panes inside `parent` (null keeps the current
-    // parent). False when rows or cols is not 1 to kMaxGrid or the grid was already made.
+    // parent). False when rows or cols is not 1 to 16 or the grid was already made.
     bool CreateStatic(QWidget* parent, int rows, int cols, int id = kFirstPaneId);
     int GetRowCount() const { return int(rows_.size()); }
     int GetColumnCount() const { return int(cols_.size()); }

@@ -1,5 +1,6 @@
 // The stored font record and the fonts made from it.
 #include "platform/logfont.h"
+#include "platform/logfont_range.h"
 
 #include "platform/tests/gui_test_app.h"
 

@@ -2,6 +2,8 @@
 
 #include "plotrix/common/colfontfile.h"
 
+#include "platform/logfont_range.h"
+
 #include <QDebug>
 
 #include <algorithm>

@@ -431,7 +431,7 @@ bool SegLayout::Load(const QString& path)
         }
         // A cell lies in a splitter's grid and a splitter has at most the grid's rows and
         // columns; the pane ids of the splitters are counted from them.
-        constexpr int grid = basic::KtSplitter::kMaxGrid;
+        constexpr int grid = 16; // KtSplitter::CreateStatic makes grids of 1 to 16 rows and columns
         if (r.row < 0 || r.row >= grid || r.column < 0 || r.column >= grid) {
             error_ = QStringLiteral("%1: record %2 (id %3) lies in row %4, column %5, outside a splitter's %6 x %6 grid")
                          .arg(path).arg(i).arg(r.id).arg(r.row).arg(r.column).arg(grid);
