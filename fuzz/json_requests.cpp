@@ -14,6 +14,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -79,17 +80,23 @@ TESSEL_FUZZ_TARGET(json_requests)
     const timeval patience{20, 0};
     ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     // The greeting first: the service has taken the client on, so it is counted below.
+    // (A blocking call returns early when the fuzzer's timer signal comes in: it is made again.)
     char greeting[64];
-    if (::recv(socket, greeting, sizeof greeting, 0) <= 0)
+    ssize_t got;
+    while ((got = ::recv(socket, greeting, sizeof greeting, 0)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0)
         std::abort();
     // The replies are read as they come, so that the service's queue to this client drains.
     std::thread reader([socket] {
         char buffer[4096];
-        while (::recv(socket, buffer, sizeof buffer, 0) > 0) {
-        }
+        for (ssize_t n = 1; n > 0 || (n < 0 && errno == EINTR);)
+            n = ::recv(socket, buffer, sizeof buffer, 0);
     });
     for (std::size_t sent = 0; sent < size;) {
         const ssize_t n = ::send(socket, data + sent, size - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             break;
         sent += std::size_t(n);
