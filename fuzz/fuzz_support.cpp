@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -47,9 +49,15 @@ void setUp()
     // library) are those built beside this program.
     std::error_code ec;
     const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
-    for (const char* library : {"libWardex.so", "libLogrell.so"})
-        if (std::filesystem::exists(built / library, ec))
+    // They stay loaded for the whole run: the fuzzer keeps the coverage counters of every
+    // instrumented library it saw, and one unloaded when a control goes would leave it counters
+    // that are no longer there.
+    for (const char* library : {"libWardex.so", "libLogrell.so"}) {
+        if (std::filesystem::exists(built / library, ec)) {
             std::filesystem::create_symlink(built / library, program + "/" + library, ec);
+            dlopen((program + "/" + library).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        }
+    }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_DATA_HOME", (scratchFolder() + "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratchFolder() + "config").c_str(), 1);
