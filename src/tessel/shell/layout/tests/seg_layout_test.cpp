@@ -240,7 +240,7 @@ TEST_F(SegLayoutTest, DamagedFilesAreRefusedAndTheTableStays)
 
     // The grid's last row and column and a splitter of the grid's size are a layout's own.
     writeAll(damaged, withField(withField(withField(good, 5, kRowAt, 15), 5, kColumnAt, 15), 4, kRowsAt, 16));
-    ASSERT_TRUE(layout.Load(damaged)) << layout.lastError();
+    ASSERT_TRUE(layout.Load(damaged)) << layout.lastError().toStdString();
     EXPECT_EQ(layout.GetCellPos(5), std::make_pair(15, 15));
 }
 
@@ -256,7 +256,7 @@ TEST_F(SegLayoutTest, SharesOutsideZeroToHundredAreRefusedAndTheSharesStay)
     const QString pt = path + QStringLiteral(".pt");
     writeAll(pt, shareFile(0, 100));
     SegLayout layout;
-    ASSERT_TRUE(layout.LoadProportions(pt)) << layout.lastError();
+    ASSERT_TRUE(layout.LoadProportions(pt)) << layout.lastError().toStdString();
     ASSERT_EQ(layout.proportions().size(), 2u);
 
     const struct {
@@ -265,7 +265,7 @@ TEST_F(SegLayoutTest, SharesOutsideZeroToHundredAreRefusedAndTheSharesStay)
     for (const auto& c : cases) {
         writeAll(pt, shareFile(c.width, c.height));
         EXPECT_FALSE(layout.LoadProportions(pt)) << c.width << " " << c.height;
-        EXPECT_TRUE(layout.lastError().contains(QStringLiteral("not 0 to 100"))) << layout.lastError();
+        EXPECT_TRUE(layout.lastError().contains(QStringLiteral("not 0 to 100"))) << layout.lastError().toStdString();
         ASSERT_EQ(layout.proportions().size(), 2u);
         EXPECT_EQ(layout.proportions()[1].widthShare, 0);
         EXPECT_EQ(layout.proportions()[1].heightShare, 100);
