@@ -51,6 +51,18 @@ void CQuondaCtrl::bindFindSymbol()
     bindMethod(36, u"FindCommoditySym", &CQuondaCtrl::FindCommoditySym);
     bindMethod(37, u"AddFindSymbolDlg", &CQuondaCtrl::AddFindSymbolDlg);
     bindMethod(38, u"DelFindSymbolDlg", &CQuondaCtrl::DelFindSymbolDlg);
+    // ShowFindSymbolDlg(I8 hWnd) -> I4: opens the pop-up for a registered host window as a key
+    // typed into it would, with an empty edit; 1, or 0 when the window is not registered.
+    addMethod(59, u"ShowFindSymbolDlg", 1, [this](Args args) -> Variant {
+        bool ok = false;
+        const int64_t hWnd = args[0].toInt64(&ok);
+        const auto host = std::find_if(findHosts_.begin(), findHosts_.end(),
+                                       [hWnd](const FindSymbolHost& h) { return h.window == hWnd; });
+        if (!ok || host == findHosts_.end() || !findDlg_)
+            return Variant(int32_t(0));
+        findDlg_->ShowFor(host->valueName, host->window);
+        return Variant(int32_t(1));
+    });
     bindMethod(41, u"PauseHook", &CQuondaCtrl::PauseHook);
     bindMethod(42, u"KtPreTranslateMessage", &CQuondaCtrl::KtPreTranslateMessage);
 }

@@ -6,6 +6,7 @@
 #include "tessel/frame/fade_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/menu_table.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/shell/layout/view_commands.h"
 #include "platform/message_bus.h"
@@ -49,57 +50,38 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
     };
     auto* docs = new QuoteDocuments(app, std::move(host));
     frame.documentCommand = [docs = QPointer<QuoteDocuments>(docs)](int id) { return docs && docs->OnCommand(id); };
+    // The layout and page items can be chosen from now on.
+    frame.updateCommandStates();
     return docs;
 }
 
 QuoteDocuments::QuoteDocuments(TesselApp& app, DocumentHost host) : QObject(host.window), app_(app), host_(std::move(host))
 {
-    menu_ = host_.window->menuBar()->addMenu(QStringLiteral("&Layout"));
-    menu_->setObjectName(QStringLiteral("menuLayout"));
-    const auto add = [this](int id, const QString& text) {
-        QAction* a = menu_->addAction(text);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { host_.command(id); });
-        return a;
-    };
-    add(ID_LAYOUT_EDIT, QStringLiteral("Edit layout..."));
-    menu_->addSeparator();
-    auto* radio = new QActionGroup(menu_);
-    for (int n = 1; n <= 4; ++n) {
-        QAction* a = add(kUserLayoutCommands[n - 1], QStringLiteral("Layout %1").arg(n));
-        a->setCheckable(true);
-        radio->addAction(a);
-    }
-    menu_->addSeparator();
-    add(ID_LAYOUT_AUTO, QStringLiteral("Fit panes"));
-    add(ID_LAYOUT_REBUILD, QStringLiteral("Rebuild quote window"));
-    add(ID_LAYOUT_RESTORE, QStringLiteral("Restore default layout"));
-    updateRadio();
-
-    // Paging goes to the active view of the active quote window (OnCommand below).
-    pageMenu_ = host_.window->menuBar()->addMenu(QStringLiteral("&Page"));
-    pageMenu_->setObjectName(QStringLiteral("menuPage"));
-    for (const auto& [id, text] : {std::pair{ID_VIEW_PAGE_UP, "Prev"}, std::pair{ID_VIEW_PAGE_DOWN, "Next"},
-                                   std::pair{ID_VIEW_PREV_LINE, "Prev line"}, std::pair{ID_VIEW_NEXT_LINE, "Next line"}}) {
-        QAction* a = pageMenu_->addAction(QString::fromLatin1(text));
-        a->setData(int(id));
-        connect(a, &QAction::triggered, this, [this, id = int(id)] { host_.command(id); });
-    }
-
-    // The menu bar goes while a quote window is active; the toolbar keeps both menus.
-    // (The frame's second toolbar is its edition bar.)
-    auto* bar = host_.window->findChild<QToolBar*>(QStringLiteral("toolBarEdition"));
-    if (!bar)
-        bar = host_.window->findChild<QToolBar*>(QStringLiteral("toolBar2"));
-    if (bar) {
-        for (const auto& [menu, text] : {std::pair{menu_, "Layout"}, std::pair{pageMenu_, "Page"}}) {
-            auto* button = new QToolButton(bar);
-            button->setText(QString::fromLatin1(text));
-            button->setMenu(menu);
-            button->setPopupMode(QToolButton::InstantPopup);
-            bar->addWidget(button);
+    // The frame's layout and page menus are its own (made from its menu table, dropped from
+    // its toolbars while a quote window hides the menu bar). A host window without them gets
+    // both, and a button for each on its second toolbar.
+    QMenuBar* bar = host_.window->menuBar();
+    menu_ = bar->findChild<QMenu*>(QStringLiteral("menuLayout"));
+    pageMenu_ = bar->findChild<QMenu*>(QStringLiteral("menuPage"));
+    if (!menu_ || !pageMenu_) {
+        const auto command = [this](int id) { host_.command(id); };
+        menu_ = bar->addMenu(QString());
+        menu_->setObjectName(QStringLiteral("menuLayout"));
+        fillMenuFromTable(menu_, MenuPlace::Layout, command);
+        pageMenu_ = bar->addMenu(QString());
+        pageMenu_->setObjectName(QStringLiteral("menuPage"));
+        fillMenuFromTable(pageMenu_, MenuPlace::Page, command);
+        if (auto* tools = host_.window->findChild<QToolBar*>(QStringLiteral("toolBar2"))) {
+            for (QMenu* menu : {menu_, pageMenu_}) {
+                auto* button = new QToolButton(tools);
+                button->setText(menu->title().remove(u'&'));
+                button->setMenu(menu);
+                button->setPopupMode(QToolButton::InstantPopup);
+                tools->addWidget(button);
+            }
         }
     }
+    updateRadio();
 }
 
 QAction* QuoteDocuments::action(int id) const

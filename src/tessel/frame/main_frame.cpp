@@ -116,8 +116,6 @@ int CMainFrame::OnCreate()
 
     editionType_ = platform::profile::readString(KtRegistry::ConfigIniPath(), u"MenuInfo", u"Type", u"", 261);
     setProperty("editionType", q(editionType_));
-    buildMenus();
-    buildPopups141();
     // The outside-program interfaces stay closed until the quote server tells the account's level.
     app_.purview().SetLevel(std::nullopt);
     if (!buildStatusBar())
@@ -125,6 +123,8 @@ int CMainFrame::OnCreate()
     buildToolBars();
     if (!toolBars_)
         return -1;
+    buildMenus();
+    addMenuButtons();
     buildBars();
 
     createControls();
@@ -214,39 +214,6 @@ int CMainFrame::OnCreate()
     qApp->installEventFilter(this);
     created_ = true;
     return 0;
-}
-
-void CMainFrame::buildMenus()
-{
-    const auto add = [this](QMenu* menu, int id, const QString& text, const QKeySequence& key = {}) {
-        QAction* action = menu->addAction(text);
-        action->setShortcut(key);
-        action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        actions_[id] = action;
-        return action;
-    };
-    const auto text = [this](int n) { return q(menuText_.GetText(n)); };
-    QMenu* system = menuBar()->addMenu(text(MENU_SYSTEM));
-    system->setObjectName(QStringLiteral("menuSystem"));
-    add(system, ID_QUOTE_LOGIN, text(MENU_QUOTE_LOGIN), QKeySequence(Qt::Key_F2));
-    add(system, ID_QUOTE_LOGOUT, text(MENU_QUOTE_LOGOUT), QKeySequence(Qt::Key_F4));
-    system->addSeparator();
-    add(system, ID_SETTINGS_EXPORT, text(MENU_SETTINGS_EXPORT));
-    add(system, ID_SETTINGS_IMPORT, text(MENU_SETTINGS_IMPORT));
-    system->addSeparator();
-    add(system, ID_APP_EXIT_TRAY, text(MENU_EXIT));
-    // The trading menu exists only in editions that trade and while trading is switched on.
-    if (!orderOff_) {
-        QMenu* order = menuBar()->addMenu(text(MENU_ORDER));
-        order->setObjectName(QStringLiteral("menuOrder"));
-        add(order, ID_TRADE_LOGIN, text(MENU_TRADE_LOGIN), QKeySequence(Qt::Key_F3));
-        add(order, ID_TRADE_LOGOUT, text(MENU_TRADE_LOGOUT), QKeySequence(Qt::Key_F5));
-    }
-    QMenu* window = menuBar()->addMenu(text(MENU_WINDOW));
-    window->setObjectName(QStringLiteral("menuWindow"));
-    add(window, ID_SHOW_MAIN, q(msgText_.GetText(32)));
-    buildBarMenu(system);
 }
 
 bool CMainFrame::buildStatusBar()
@@ -447,12 +414,6 @@ QString CMainFrame::paneText(unsigned paneId) const
 {
     const int index = statusBar_ ? statusBar_->CommandToIndex(paneId) : -1;
     return index < 0 ? QString() : statusBar_->GetPaneText(index);
-}
-
-QAction* CMainFrame::action(int id) const
-{
-    const auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
 }
 
 void CMainFrame::SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top,

@@ -14,6 +14,7 @@
 #include "tessel/classtree/class_tree.h"
 #include "tessel/classtree/row_prices.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/menu_table.h"
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
@@ -149,7 +150,11 @@ public:
     QDockWidget* listBar() const { return listBar_; }
     QDockWidget* optBar() const { return optBar_; }
     QTreeWidget* listControl() const { return list_; }
+    // The first item of a command (the menu bar's before the popups'), and all of them.
     QAction* action(int id) const;
+    std::vector<QAction*> commandActions(int id) const;
+    // A menu of the menu table (null for Bar and Keys).
+    QMenu* menuAt(MenuPlace place) const;
     const std::u16string& editionType() const { return editionType_; }
     std::uint8_t orderOff() const { return orderOff_; }
     bool quoteLoggedIn() const { return quoteLoggedIn_ != 0; }
@@ -171,6 +176,11 @@ public:
     // True when the frame carries out the command now; commands whose window does not exist
     // yet are shown disabled.
     bool commandAvailable(int id) const;
+    // Items and buttons follow what can be done now (also when a menu shows).
+    void updateCommandStates();
+    // The order menu in the edition that adds its size items: both pairs are shown the first
+    // time it opens, however it opens.
+    void prepareOrderMenu();
     bool barOShown() const { return showBarO_; }
     bool barTShown() const { return showBarT_; }
     ClassTree& classTree() { return classTree_; }
@@ -205,6 +215,8 @@ private:
     // Creation steps.
     void loadTitle();
     void buildMenus();
+    QString menuCaption(const MenuRow& row);
+    void addMenuButtons();
     bool buildStatusBar();
     int paneWidth(unsigned paneId);
     void buildBars();
@@ -218,9 +230,6 @@ private:
     // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
     bool OnFrameCommand(int id);
     void buildToolBars();
-    void buildPopups141();
-    void buildBarMenu(QMenu* system);
-    void updateCommandStates();
     void showBarO(bool show);
     void showBarT(bool show);
     void toggleFullScreen();
@@ -308,6 +317,8 @@ private:
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;
     std::vector<QMenu*> popups141_;
+    std::vector<QMenu*> auxLink_;            // popup 7's seven popups
+    std::vector<QMenu*> menus_;              // by MenuPlace
     bool orderMenuPending_ = true;
 
     std::uint8_t orderOff_ = 0;
@@ -360,7 +371,7 @@ private:
     QTreeWidget* list_ = nullptr;
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
-    std::map<int, QAction*> actions_;
+    std::multimap<int, QAction*> actions_;
 };
 
 } // namespace tessel

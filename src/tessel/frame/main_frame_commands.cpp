@@ -56,11 +56,20 @@ enum Command : int {
     ID_WINDOW_MENU = 50016,
     ID_TECH_WINDOW_1 = 33166,
     ID_TECH_WINDOW_5 = 33170,
-    ID_FOREIGN_DEF = 50005,
-    ID_FOREIGN_BIG = 50006,
-    ID_QUICK_DEF = 50007,
-    ID_QUICK_BIG = 50008,
+    ID_LAYOUT_MENU = 504,
+    ID_LINK_MENU = 505,
+    ID_AUTO_ORDER = 33188,
+    ID_USER_SERVICE = 33207,
+    ID_MULTI_ACCOUNT = 33270,
+    ID_SYMBOL_SEARCH = 32996,
 };
+
+// Methods of the trading control's order object.
+constexpr platform::DISPID kDlgMAccountSet = 10, kDlgUserService = 13, kDlgAutoSendOrderDlg = 19;
+
+// The quote windows' commands: the layout menu's and the page menu's.
+constexpr int kDocumentCommands[] = {32779, 32783, 32784, 32785, 33243, 33015, 33037, 33196,
+                                     32819, 32820, 32826, 32827};
 
 // Menu 141's popups.
 enum Popup : int {
@@ -68,10 +77,6 @@ enum Popup : int {
     P_LIST_QUOTE, P_EDIT_LINE, P_PRINT, P_SKIN, P_ORDER_TYPE, P_QUICK_ORDER, P_SHOW_TECH, P_KLINE_TIME,
     P_FINANCIAL, P_INVESTMENT, P_PLUS_OC, kPopupCount
 };
-constexpr const char* kPopupNames[kPopupCount] = {
-    "Icon", "ZoomOut", "Link", "UserCom", "User/Radar", "Order", "Base", "AuxLink", "Intensity", "ListQuote",
-    "EditLine", "Print", "Skin", "OrderType", "QuickOrder", "ShowTech", "KLineTime", "FinancialAnalysis",
-    "Investment Info", "PlusOc"};
 
 // Drop-downs: command -> popup of menu 141 (and the sub-popup of AuxLink, or -1), and the
 // button it opens under when that is not the command's own.
@@ -85,25 +90,10 @@ constexpr DropDown kDropDowns[] = {
     {ID_SHOW_TECH_MENU, P_SHOW_TECH, -1, 0}, {502, P_SKIN, -1, 0},        {503, P_PRINT, -1, 35000},
     {511, P_INVESTMENT, -1, 0},             {40010, P_AUX_LINK, 4, 0},    {32977, P_AUX_LINK, 2, 0},
     {40013, P_AUX_LINK, 3, 0},              {50011, P_AUX_LINK, 6, 0},    {50012, P_FINANCIAL, -1, 0},
-    {50019, P_PLUS_OC, -1, 0},
+    {50019, P_PLUS_OC, -1, 0},              {ID_LINK_MENU, P_LINK, -1, 0},
 };
 
-// The popup itself, or its sub-popup when one is named.
-QMenu* dropDownMenu(QMenu* popup, int subPopup)
-{
-    if (!popup || subPopup < 0)
-        return popup;
-    const auto subs = popup->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-    return subPopup < subs.size() ? subs[subPopup] : nullptr;
-}
-
-// Skin menu texts and the folders of the program's skin files.
-const TextRow kSkinTexts[] = {
-    {u"White", u"白色", u"白色"}, {u"Deep blue", u"深蓝", u"深藍"}, {u"Black", u"黑色", u"黑色"}};
-// The technical-analysis windows' menu text, followed by the window's number.
-const TextRow kTechWindowText[] = {{u"K Chart", u"技术分析", u"技術分析"}};
-// The print menu: print and print preview of the active view's picture.
-const TextRow kPrintTexts[] = {{u"Print", u"打印", u"列印"}, {u"Print Preview", u"打印预览", u"預覽列印"}};
+// The folders of the program's skin files.
 constexpr const char* kSkinFolders[] = {"Skin/LightSkin/", "Skin/DarkSkin/", "Skin/BlackSkin/"};
 
 // Default addresses when the registry names none.
@@ -116,6 +106,15 @@ constexpr std::uint32_t kUrlBytes = 2048;
 constexpr std::int16_t kShortWait = 50, kLongWait = 80;
 
 QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
+
+// The top-level widget of the window behind a handle, or null.
+QWidget* topLevelOfHandle(std::int64_t handle)
+{
+    QObject* o = platform::Wnd::fromHandle(platform::intToHandle(handle));
+    while (o && !o->isWidgetType())
+        o = o->parent();
+    return o ? static_cast<QWidget*>(o)->window() : nullptr;
+}
 
 
 } // namespace
@@ -135,84 +134,17 @@ void CMainFrame::buildToolBars()
                 [this](unsigned id) { OnCommand(int(id)); });
 }
 
-void CMainFrame::buildPopups141()
+// The popup itself, or its sub-popup of AuxLink when one is named.
+static QMenu* dropDownMenu(QMenu* popup, int subPopup, const std::vector<QMenu*>& auxLink)
 {
-    menu141_ = new QMenu(this);
-    menu141_->setObjectName(QStringLiteral("menu141"));
-    for (int i = 0; i < kPopupCount; ++i) {
-        QMenu* popup = menu141_->addMenu(QLatin1String(kPopupNames[i]));
-        popup->setObjectName(QStringLiteral("popup141_%1").arg(i));
-        popups141_.push_back(popup);
-    }
-    app_.listQuoteMenu = popups141_[P_LIST_QUOTE];
-    // AuxLink holds seven sub-popups of its own.
-    for (int i = 0; i < 7; ++i)
-        popups141_[P_AUX_LINK]->addMenu(QStringLiteral("%1").arg(i))->setObjectName(QStringLiteral("auxLink_%1").arg(i));
-
-    const auto item = [this](QMenu* menu, int id, const QString& text) {
-        QAction* a = menu->addAction(text);
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        return a;
-    };
-    QAction* showMain = item(popups141_[P_ICON], ID_SHOW_MAIN, q(msgText_.GetText(32)));
-    showMain->setCheckable(true);
-    showMain->setChecked(true);
-    item(popups141_[P_ICON], ID_SHOW_COMPACT, q(menuText_.GetText(MENU_COMPACT)))->setCheckable(true);
-    popups141_[P_ICON]->addSeparator();
-    item(popups141_[P_ICON], ID_APP_EXIT_TRAY, q(menuText_.GetText(MENU_TRAY_EXIT)));
-    item(popups141_[P_LINK], ID_QUOTE_LOGIN, q(menuText_.GetText(MENU_QUOTE_LOGIN)));
-    item(popups141_[P_LINK], ID_QUOTE_LOGOUT, q(menuText_.GetText(MENU_QUOTE_LOGOUT)));
-    if (!orderOff_) {
-        item(popups141_[P_ORDER], ID_TRADE_LOGIN, q(menuText_.GetText(MENU_TRADE_LOGIN)));
-        item(popups141_[P_ORDER], ID_TRADE_LOGOUT, q(menuText_.GetText(MENU_TRADE_LOGOUT)));
-    }
-    KtLangText skins;
-    fillTextTable(skins, kSkinTexts);
-    auto* skinGroup = new QActionGroup(popups141_[P_SKIN]);
-    for (int n = 0; n < 3; ++n) {
-        QAction* a = item(popups141_[P_SKIN], ID_SKIN_LIGHT + n, q(skins.GetText(n)));
-        a->setCheckable(true);
-        skinGroup->addAction(a);
-    }
-    KtLangText tech;
-    fillTextTable(tech, kTechWindowText);
-    for (int id = ID_TECH_WINDOW_1; id <= ID_TECH_WINDOW_5; ++id)
-        item(popups141_[P_SHOW_TECH], id, QStringLiteral("%1 - %2").arg(q(tech.GetText(0))).arg(id - ID_TECH_WINDOW_1 + 1));
-    KtLangText print;
-    fillTextTable(print, kPrintTexts);
-    item(popups141_[P_PRINT], ID_PRINT_SNAPSHOT, q(print.GetText(0)));
-    item(popups141_[P_PRINT], ID_PREVIEW_SNAPSHOT, q(print.GetText(1)));
+    if (!popup || subPopup < 0)
+        return popup;
+    return subPopup < int(auxLink.size()) ? auxLink[std::size_t(subPopup)] : nullptr;
 }
 
 QMenu* CMainFrame::popup141(int n) const
 {
     return n >= 0 && n < int(popups141_.size()) ? popups141_[std::size_t(n)] : nullptr;
-}
-
-// The system menu's bar items: hide or show the first toolbar, hide or show the second, and
-// the version information.
-void CMainFrame::buildBarMenu(QMenu* system)
-{
-    const auto item = [this, system](int id, int text, QActionGroup* group) {
-        QAction* a = system->addAction(q(funcText_.GetText(text)));
-        a->setData(id);
-        a->setCheckable(group != nullptr);
-        if (group)
-            group->addAction(a);
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
-        actions_[id] = a;
-    };
-    system->addSeparator();
-    auto* barO = new QActionGroup(system);
-    item(ID_BAR_O_HIDE, 19, barO);
-    item(ID_BAR_O_SHOW, 21, barO);
-    system->addSeparator();
-    auto* barT = new QActionGroup(system);
-    item(ID_BAR_T_HIDE, 20, barT);
-    item(ID_BAR_T_SHOW, 22, barT);
-    system->addSeparator();
-    item(ID_VERSION_INFO, 25, nullptr);
 }
 
 bool CMainFrame::commandAvailable(int id) const
@@ -221,7 +153,8 @@ bool CMainFrame::commandAvailable(int id) const
         ID_QUOTE_LOGIN,  ID_QUOTE_LOGOUT, ID_APP_EXIT_TRAY, ID_SHOW_MAIN, ID_SHOW_COMPACT,   ID_TREE_AND_LIST, ID_FONT_ZOOM_IN,
         ID_FONT_ZOOM_OUT, ID_FONT_DEFAULT, ID_BAR_O_SHOW,   ID_BAR_O_HIDE,  ID_BAR_T_SHOW,    ID_BAR_T_HIDE,
         ID_FULL_SCREEN,  ID_SKIN_LIGHT,   ID_SKIN_LIGHT + 1, ID_SKIN_BLACK, ID_HOME_PAGE,     ID_SOCIAL_PAGE,
-        ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU, ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT, ID_VERSION_INFO};
+        ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU, ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT, ID_VERSION_INFO,
+        ID_LINK_MENU};
     if (own.count(id))
         return true;
     // The class tree's watch-list popup and the option bar's sets.
@@ -229,14 +162,23 @@ bool CMainFrame::commandAvailable(int id) const
         return true;
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
         return !orderOff_;
+    // Windows of the trading control: they need its window.
+    if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT)
+        return !orderOff_ && order_ && order_->control();
+    if (id == ID_SYMBOL_SEARCH)
+        return quote_ && quote_->control();
     if (id >= ID_TECH_WINDOW_1 && id <= ID_TECH_WINDOW_5)
         return app_.techFrames().createFrame != nullptr;
     if (id == ID_PRINT_SNAPSHOT || id == ID_PREVIEW_SNAPSHOT || id == ID_FILE_PRINT_SETUP)
         return true;
+    if (std::find(std::begin(kDocumentCommands), std::end(kDocumentCommands), id) != std::end(kDocumentCommands))
+        return documentCommand != nullptr;
+    if (id == ID_LAYOUT_MENU)
+        return documentCommand != nullptr && menuAt(MenuPlace::Layout) && !menuAt(MenuPlace::Layout)->isEmpty();
     for (const DropDown& d : kDropDowns) {
         if (d.command != id)
             continue;
-        const QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup);
+        const QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup, auxLink_);
         return menu && !menu->isEmpty();
     }
     return false;
@@ -249,10 +191,13 @@ void CMainFrame::updateCommandStates()
         for (int b = 0; b < ToolBarConfig::kBarCount; ++b) {
             basic::Wn_ImageToolBar* bar = toolBars_->toolBar(ToolBarConfig::Bar(b));
             for (int i = 0; i < bar->buttonCount(); ++i)
-                if (QAction* button = bar->buttonAt(i); button && !button->isSeparator())
+                // The drop-down buttons of the bar's menus carry no command and stay enabled.
+                if (QAction* button = bar->buttonAt(i); button && !button->isSeparator() && bar->commandOf(button))
                     button->setEnabled(commandAvailable(int(bar->commandOf(button))));
         }
     }
+    for (const auto& [id, item] : actions_)
+        item->setEnabled(commandAvailable(id));
     const auto check = [this](int id, bool on) {
         if (QAction* a = action(id))
             a->setChecked(on);
@@ -317,8 +262,33 @@ bool CMainFrame::OnFrameCommand(int id)
         OnFilePrintSetup(app_, this);
         return true;
     case ID_WINDOW_MENU:
-        if (QMenu* window = menuBar()->findChild<QMenu*>(QStringLiteral("menuWindow")); window && toolBars_)
-            ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, window);
+        if (toolBars_) {
+            app_.windowMenu().RemoveClosedWindows();
+            ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, &app_.windowMenu());
+        }
+        return true;
+    case ID_LAYOUT_MENU:
+        if (toolBars_)
+            ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Edition), this, menuAt(MenuPlace::Layout));
+        return true;
+    case ID_AUTO_ORDER:
+    case ID_MULTI_ACCOUNT: {
+        if (!commandAvailable(id))
+            return true;
+        // The window the order object made (none when it refused) is listed in the window menu.
+        std::int64_t window = 0;
+        comOrder_.method(id == ID_AUTO_ORDER ? kDlgAutoSendOrderDlg : kDlgMAccountSet, {platform::Variant::byRef(&window)});
+        if (id == ID_AUTO_ORDER && window)
+            app_.EnterWindowMenu(topLevelOfHandle(window));
+        return true;
+    }
+    case ID_USER_SERVICE:
+        if (commandAvailable(id))
+            comOrder_.method(kDlgUserService);
+        return true;
+    case ID_SYMBOL_SEARCH:
+        if (quote_ && quote_->control())
+            quote_->ShowFindSymbolDlg(platform::handleToInt(wnd_.handle()));
         return true;
     default:
         return dropDown(id);
@@ -406,28 +376,13 @@ void CMainFrame::copySkinFiles(int n)
     }
 }
 
-// The order menus drop popup 5 down. One edition adds the size items of the foreign and quick
-// order windows to it the first time.
+// The order menus drop popup 5 down; one edition shows the size items of its foreign and
+// quick order windows in it from the first time.
 void CMainFrame::orderMenu(int id)
 {
-    QMenu* order = popup141(P_ORDER);
-    if (editionType_ == u"BRYX" && orderMenuPending_) {
-        const bool quick = id == ID_QUICK_ORDER_MENU;
-        auto* group = new QActionGroup(order);
-        for (int k = 0; k < 2; ++k) {
-            const int command = (quick ? ID_QUICK_DEF : ID_FOREIGN_DEF) + k;
-            QAction* a = order->addAction(q(funcText_.GetText(32 + k)));
-            a->setData(command);
-            a->setCheckable(true);
-            a->setChecked(k == 0);
-            a->setEnabled(commandAvailable(command));
-            group->addAction(a);
-            connect(a, &QAction::triggered, this, [this, command] { OnCommand(command); });
-        }
-        orderMenuPending_ = false;
-    }
+    prepareOrderMenu();
     if (toolBars_)
-        ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, order);
+        ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, popup141(P_ORDER));
 }
 
 bool CMainFrame::dropDown(int id)
@@ -435,7 +390,7 @@ bool CMainFrame::dropDown(int id)
     for (const DropDown& d : kDropDowns) {
         if (d.command != id)
             continue;
-        QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup);
+        QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup, auxLink_);
         const int button = d.button ? d.button : id;
         basic::Wn_ImageToolBar* bar = nullptr;
         for (int b = 0; toolBars_ && b < ToolBarConfig::kBarCount && !bar; ++b)

@@ -41,6 +41,7 @@ TesselApp::TesselApp(Stages stages) : stages_(std::move(stages)), state_([this] 
 
 TesselApp::~TesselApp()
 {
+    windowMenu_.reset();
     errorReporter_.reset();
     instance_.reset();
     if (ownsRun_)
@@ -172,6 +173,25 @@ bool TesselApp::OpenCopyWindow()
         return slot != nullptr;
     }
     return false;
+}
+
+basic::ViewMenu& TesselApp::windowMenu()
+{
+    if (!windowMenu_) {
+        windowMenu_ = std::make_unique<basic::ViewMenu>();
+        windowMenu_->setObjectName(QStringLiteral("menuWindow"));
+    }
+    return *windowMenu_;
+}
+
+bool TesselApp::EnterWindowMenu(QWidget* window)
+{
+    if (!window)
+        return false;
+    basic::ViewMenu& menu = windowMenu();
+    if (const unsigned listed = menu.commandOf(window); listed && menu.windowOf(listed))
+        return true;
+    return menu.AddWindowItem(window, menu.NextCommandId());
 }
 
 } // namespace tessel

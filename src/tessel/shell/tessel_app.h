@@ -8,6 +8,7 @@
 // belong to the main program, which hands them in as start-up stages; a stage left empty is not
 // part of the start.
 
+#include "basic/controls/view_menu.h"
 #include "basic/langtext.h"
 #include "platform/dispatch.h"
 #include "platform/message_bus.h"
@@ -153,6 +154,13 @@ public:
     // The main frame's destruction: the technical-analysis windows close and their slots go.
     void CloseAuxWindows() { techFrames_.CloseAll(); }
 
+    // The main window's window menu: the windows that list themselves there enter through it,
+    // each under the menu's next command id. Made when first asked for.
+    basic::ViewMenu& windowMenu();
+    // Lists a window in the window menu under the next command id (a window listed already
+    // keeps its entry); false without a window.
+    bool EnterWindowMenu(QWidget* window);
+
 private:
     void raiseMainWindow();
 
@@ -172,6 +180,7 @@ private:
     bool uncleanStart_ = false;
     std::vector<QPointer<QWidget>> copySlots_;
     TechFrames techFrames_{*this};
+    std::unique_ptr<basic::ViewMenu> windowMenu_;
 };
 
 } // namespace tessel

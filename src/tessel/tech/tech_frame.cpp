@@ -91,6 +91,8 @@ bool TechnicalAnalysisFrm::OnCreate()
     connect(fullScreen, &QAction::triggered, this, [this] { OnCommand(ID_TECH_FULLSCREEN); });
     addAction(fullScreen);
     buildSystemMenu();
+    // The main window's window menu lists the window under its next command id.
+    app_.EnterWindowMenu(this);
     return OnCreateClient();
 }
 

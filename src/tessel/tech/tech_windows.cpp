@@ -19,6 +19,9 @@ void InstallTechFrames(TesselApp& app, CMainFrame* mainFrame)
         window->show();
         return window;
     };
+    // The technical-analysis items can be chosen from now on.
+    if (mainFrame)
+        mainFrame->updateCommandStates();
 }
 
 } // namespace tessel

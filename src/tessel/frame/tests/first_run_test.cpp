@@ -31,8 +31,9 @@ QStringList captions(CMainFrame& frame)
     QStringList all;
     for (QAction* menu : frame.menuBar()->actions()) {
         all << menu->text();
+        // Names of outside services stay as they are in every language.
         for (QAction* item : menu->menu()->actions())
-            if (!item->isSeparator())
+            if (!item->isSeparator() && item->text() != QLatin1String("FaceBook"))
                 all << item->text();
     }
     for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
@@ -80,7 +81,7 @@ TEST_F(MainFrameTest, MenusToolbarsAndTrayFollowTheInterfaceLanguage)
         ASSERT_NE(system, nullptr);
         EXPECT_EQ(system->title(), c.system);
         EXPECT_EQ(frame->action(ID_APP_EXIT_TRAY)->text(), c.exit);
-        EXPECT_EQ(frame->menuBar()->findChild<QMenu*>(QStringLiteral("menuWindow"))->title(), c.window);
+        EXPECT_EQ(frame->menuAt(MenuPlace::Window)->title(), c.window);
         closeFrame();
         delete frame.data();
         app.reset();

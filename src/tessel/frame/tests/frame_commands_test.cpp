@@ -211,7 +211,7 @@ TEST_F(FrameCommandsTest, DarkSkinStoresReplacesSkinFilesRecoloursAndTellsTheBus
     EXPECT_TRUE(frame->popup141(12)->actions().at(0)->isChecked());
 }
 
-TEST_F(FrameCommandsTest, OrderMenuGetsTheEditionsSizeItemsOnceAndDropsDownUnderItsButton)
+TEST_F(FrameCommandsTest, OrderMenuShowsTheEditionsSizeItemsFromItsFirstDropAndDropsDownUnderItsButton)
 {
     writeConfigIni("[MenuInfo]\r\nType=BRYX\r\n");
     KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 0);
@@ -219,14 +219,19 @@ TEST_F(FrameCommandsTest, OrderMenuGetsTheEditionsSizeItemsOnceAndDropsDownUnder
     frame->show();
     advance(50);
     QMenu* order = frame->popup141(5);
-    const int before = int(order->actions().size());
+    EXPECT_EQ(order, frame->menuAt(MenuPlace::Order));   // the bar's Order menu is popup 5
+    // The foreign and quick order size pairs sit in popups 13 and 14, hidden until the menu
+    // first opens.
+    for (int id : {50005, 50006, 50007, 50008})
+        EXPECT_FALSE(frame->action(id)->isVisible()) << id;
     frame->OnCommand(32967);
     frame->OnCommand(32968);
-    ASSERT_EQ(int(order->actions().size()), before + 2);
-    EXPECT_EQ(order->actions().at(before)->data().toInt(), 50005);
-    EXPECT_EQ(order->actions().at(before)->text(), "FOrder Def");
-    EXPECT_TRUE(order->actions().at(before)->isChecked());
-    EXPECT_EQ(order->actions().at(before + 1)->text(), "FOrder Big");
+    for (int id : {50005, 50006, 50007, 50008})
+        EXPECT_TRUE(frame->action(id)->isVisible()) << id;
+    EXPECT_EQ(frame->action(50005)->text(), "FOrder Def");
+    EXPECT_EQ(frame->action(50006)->text(), "FOrder Big");
+    EXPECT_TRUE(frame->popup141(13)->actions().contains(frame->action(50005)));
+    EXPECT_TRUE(frame->popup141(14)->actions().contains(frame->action(50008)));
     EXPECT_TRUE(order->isVisible());
     basic::Wn_ImageToolBar* main = frame->toolBars()->toolBar(ToolBarConfig::Main);
     const QRect button = main->GetItemRect(main->CommandToIndex(32967));

@@ -42,7 +42,7 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
     CMainFrame& f = *frame;
     EXPECT_EQ(f.editionType(), u"ZQ-Prime");
     EXPECT_NE(f.menuBar()->findChild<QMenu*>(QStringLiteral("menuSystem")), nullptr);
-    EXPECT_EQ(f.menuBar()->findChild<QMenu*>(QStringLiteral("menuOrder")), nullptr);   // trading is off
+    EXPECT_FALSE(f.menuAt(MenuPlace::Order)->menuAction()->isVisible());   // trading is off
 
     basic::KT_StatusBar* bar = f.statusPanes();
     const unsigned ids[] = {PANE_QUOTE_LINK, PANE_TRADE_LINK, PANE_NOTICE, PANE_TRAFFIC, PANE_SUPPLIER, PANE_CLOCK};

@@ -89,6 +89,11 @@ std::int32_t CDQuonda::DelFindSymbolDlg(std::int64_t window)
     return static_cast<std::int32_t>(invokeMethod(38, {Variant(window)}).toInt64());
 }
 
+std::int32_t CDQuonda::ShowFindSymbolDlg(std::int64_t window)
+{
+    return static_cast<std::int32_t>(invokeMethod(59, {Variant(window)}).toInt64());
+}
+
 bool CDQuonda::OpenServerCmdToFile(const Bstr& file, bool append, std::uint32_t kind)
 {
     return invokeMethod(39, {Variant(file), Variant(append), Variant(kind)}).toBool();

@@ -34,6 +34,7 @@ public:
     std::int32_t FindCommoditySym(const Bstr& text, std::int32_t expected, std::int64_t handleArray);
     std::int32_t AddFindSymbolDlg(const Bstr& valueName, std::int64_t window);
     std::int32_t DelFindSymbolDlg(std::int64_t window);
+    std::int32_t ShowFindSymbolDlg(std::int64_t window);
     bool OpenServerCmdToFile(const Bstr& file, bool append, std::uint32_t kind);
     bool PauseHook(bool pause);
     void KtPreTranslateMessage(std::uint64_t messageAddress);
