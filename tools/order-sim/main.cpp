@@ -11,7 +11,11 @@
 //   price <symbol> <p>   sets a symbol's price and fills what became marketable
 //   match [lot]          fills marketable orders now, at most lot per order (default: all)
 //   exchange <m> <state> sends market m's exchange state (1 trading, 3 reservation, 9 suspended)
-//   risk <m> <symbol>    sends a risk notice for a symbol of market m
+//   risk <m> <symbol> [grade|- [utype [unit]]]
+//                        sends a risk notice for a symbol of market m (default grade 3, "P", 1;
+//                        "-": a notice without a grade)
+//   risk-answer <grade|-> [utype [unit]]
+//                        the values risk queries are answered with from now on (default 2 P 1)
 //   branch               sends the branch notices
 //   notice first-login <account> | notice removed <account> | notice message <text>
 //                        sends an account notice (9-4, 9-22, or 9-9 with the text)
@@ -33,6 +37,17 @@ namespace {
 int usage() {
     std::cerr << "usage: order-sim [--port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]\n";
     return 2;
+}
+
+// Optional grade ("-": none), unit type and unit, each a plain word.
+void readRiskValues(std::istream& fields, ordersim::RiskValues& values) {
+    auto plain = [](const std::string& word) {
+        return !word.empty() && word.find_first_of(";=") == std::string::npos;
+    };
+    std::string word;
+    if (fields >> word && (word == "-" || plain(word))) values.risk = word == "-" ? std::nullopt : std::optional(word);
+    if (fields >> word && plain(word)) values.unitType = word;
+    if (fields >> word && plain(word)) values.unit = word;
 }
 
 bool parseNumber(const char* text, long low, long high, long& value) {
@@ -100,7 +115,22 @@ int main(int argc, char** argv) {
             server.sendBody(ordersim::exchangeStateBody(market, market == 1 ? 1 : 2, market == 1 ? 'C' : 'T',
                                                         static_cast<int>(value), "ALL"));
         } else if (command == "risk" && parseNumber(argument.c_str(), 1, 30, value) && !extra.empty()) {
-            server.sendBody(ordersim::riskNoticeBody(static_cast<int>(value), extra, 3));
+            // extra: the symbol, then the optional values.
+            std::string rest;
+            std::getline(words, rest);
+            std::istringstream fields(extra + rest);
+            std::string symbol;
+            fields >> symbol;
+            ordersim::RiskValues values{"3", "P", "1"};
+            readRiskValues(fields, values);
+            server.sendBody(ordersim::riskNoticeBody(static_cast<int>(value), symbol, values));
+        } else if (command == "risk-answer" && !argument.empty()) {
+            std::string rest;
+            std::getline(words, rest);
+            std::istringstream fields(argument + " " + extra + rest);
+            ordersim::RiskValues values;
+            readRiskValues(fields, values);
+            server.setRiskAnswer(values);
         } else if (command == "notice" && (argument == "first-login" || argument == "removed") &&
                    ordersim::findDemoAccount(extra)) {
             server.sendBody(ordersim::accountNoticeBody(argument == "removed" ? ordersim::AccountNotice::Removed

@@ -160,10 +160,10 @@ std::vector<std::string> tickClasses(const brokel::wire::TagTable& query) {
 
 } // namespace
 
-std::vector<std::string> answerReference(const brokel::wire::TagTable& query) {
+std::vector<std::string> answerReference(const brokel::wire::TagTable& query, const RiskValues& risk) {
     if (query.number(1) != 2) return {};
     switch (query.number(2)) {
-    case 2: return {riskNoticeBody(static_cast<int>(query.number(51)), query.text(13), 2)};
+    case 2: return {riskNoticeBody(static_cast<int>(query.number(51)), query.text(13), risk)};
     case 4: return classTable(query);
     case 5: return symbolTable(query);
     case 10: return {branchNoticeBody("9A95", "DEMO"), branchNoticeBody("F000000", "DEMO")};
@@ -188,8 +188,10 @@ std::vector<std::string> exchangeStatesAfterLogin() {
     return {exchangeStateBody(1, 1, 'C', 1, "ALL"), exchangeStateBody(2, 2, 'T', 1, "ALL")};
 }
 
-std::string riskNoticeBody(int market, const std::string& symbol, int risk) {
-    return text("1=2;2=2;51=%d;52=0;13=%s;262=%d;191=P;189=1;", market, symbol.c_str(), risk);
+std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values) {
+    std::string body = text("1=2;2=2;51=%d;52=0;13=%s;", market, symbol.c_str());
+    if (values.risk) body += "262=" + *values.risk + ";";
+    return body + "191=" + values.unitType + ";189=" + values.unit + ";";
 }
 
 std::string branchNoticeBody(const std::string& branch, const std::string& company) {

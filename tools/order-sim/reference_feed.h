@@ -6,6 +6,7 @@
 
 #include "brokel/wire/tag_table.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,15 +16,24 @@ namespace ordersim {
 inline constexpr const char* kReferenceStamp = "20240102090000";
 inline constexpr int kClassDate = 20240102;
 
-// The bodies that answer one reference query (class 2), in order; none for other queries.
-std::vector<std::string> answerReference(const brokel::wire::TagTable& query);
+// The values of a risk notice (2-2): the grade ("Risk", tag 262; none: the notice carries no
+// grade), the unit type ("UType", 191) and the unit ("Unit", 189).
+struct RiskValues {
+    std::optional<std::string> risk = "2";
+    std::string unitType = "P";
+    std::string unit = "1";
+};
+
+// The bodies that answer one reference query (class 2), in order; none for other queries. A risk
+// query is answered with `risk`.
+std::vector<std::string> answerReference(const brokel::wire::TagTable& query, const RiskValues& risk = {});
 
 // An exchange state (21-1): market, kind, TranType letter (0: none), state, commodity or "ALL".
 std::string exchangeStateBody(int market, int kind, char tranType, int state, const std::string& extraType,
                               const std::string& message = {});
 // The exchange states the server sends after a login: both markets trading.
 std::vector<std::string> exchangeStatesAfterLogin();
-std::string riskNoticeBody(int market, const std::string& symbol, int risk);
+std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values);
 std::string branchNoticeBody(const std::string& branch, const std::string& company);
 
 // The symbol table of a market as the frames of a compressed symbol file: gzip bytes, no ','

@@ -250,6 +250,10 @@ void OrderSimServer::matchNow(int maxLot) {
     });
 }
 
+void OrderSimServer::setRiskAnswer(RiskValues values) {
+    post([this, values = std::move(values)] { riskAnswer_ = values; });
+}
+
 void OrderSimServer::failNextOrder(std::string message) {
     post([this, message = std::move(message)] { nextOrderError_ = message; });
 }
@@ -340,7 +344,7 @@ void OrderSimServer::handleBody(Connection& c, std::string body) {
     const long sub = tags.number(2);
     if (cls == 9 && sub == 1) answerLogin(c, tags);
     if (cls == 2)
-        for (auto& answer : answerReference(tags)) queueBody(c, std::move(answer));
+        for (auto& answer : answerReference(tags, riskAnswer_)) queueBody(c, std::move(answer));
     if (cls == 1 && (sub == 1 || sub == 2 || sub == 20)) answerOrder(c, tags);
     if (cls == 2 && sub == 8) answerReports(c, tags);
     if (cls == 2 && (sub == 6 || sub == 34)) answerPositions(c, tags);

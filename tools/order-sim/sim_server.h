@@ -9,6 +9,7 @@
 #include "brokel/wire/tag_table.h"
 #include "order_book.h"
 #include "price_feed.h"
+#include "reference_feed.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -70,6 +71,8 @@ public:
     // The next new order of a logged account is refused by the exchange gateway: it gets an
     // entrust error (8-7) naming the order's serial and this message instead of a report.
     void failNextOrder(std::string message);
+    // The values a risk query (2-2) is answered with (by default grade 2, "P", 1).
+    void setRiskAnswer(RiskValues values);
 
     // Plain bodies received so far, in arrival order over all connections.
     std::vector<std::string> receivedBodies() const;
@@ -126,6 +129,7 @@ private:
     std::map<std::string, std::vector<Report>> history_; // the reports of each order, as sent
     int64_t lastStamp_ = 0;
     std::optional<std::string> nextOrderError_;
+    RiskValues riskAnswer_;
     PriceFeed feed_;
     OrderBook book_{feed_};
 };

@@ -71,6 +71,7 @@ CCOMOrder::~CCOMOrder()
 {
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
+    settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();
 }
@@ -208,8 +209,25 @@ void CCOMOrder::DlgNReport(std::int64_t, std::int64_t* rWnd)
 
 void CCOMOrder::DlgOrderSet(std::int64_t* hWnd)
 {
-    if (loggedInOrRefuse(hWnd) && hWnd)
+    if (!loggedInOrRefuse(hWnd))
+        return;
+    // A new dialog every time: the one opened before goes, open or closed.
+    settingsWindow_.reset();
+    if (hWnd)
         *hWnd = 0;
+    const OrderDialogFactory& make = control_->windowFactories().orderSettings;
+    if (!make)
+        return;
+    settingsWindow_ = make(*control_);
+    if (!settingsWindow_)
+        return;
+    settingsWindow_->adjustSize();
+    if (QScreen* screen = QApplication::primaryScreen())
+        settingsWindow_->move(screen->availableGeometry().center() - settingsWindow_->rect().center());
+    settingsWindow_->show();
+    if (hWnd)
+        if (auto* window = settingsWindow_->findChild<platform::Wnd*>(QString(), Qt::FindDirectChildrenOnly))
+            *hWnd = platform::handleToInt(window->handle());
 }
 
 void CCOMOrder::DlgAutoSendOrderDlg(std::int64_t* rWnd)
@@ -239,6 +257,7 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 
 void CCOMOrder::ControlGone()
 {
+    settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();
     control_ = nullptr;
@@ -250,6 +269,8 @@ void CCOMOrder::EnableWindows(bool enable)
         autoOrderWindow_->setEnabled(enable);
     if (accountWindow_)
         accountWindow_->setEnabled(enable);
+    if (settingsWindow_)
+        settingsWindow_->setEnabled(enable);
 }
 
 } // namespace ordaxis

@@ -3,7 +3,8 @@
 // control through OcxHandle, and asks it for the login dialog, the multi-account list and the
 // other order windows; a member whose window needs a login answers with the login refusal and a
 // 0 handle while nobody is logged in. Windows of order-entry subsystems that this program does
-// not have yet answer a 0 handle as well.
+// not have yet answer a 0 handle as well. Windows of the order-entry and accounts folders come
+// from the control's window factories.
 
 #include "basic/langtext.h"
 
@@ -56,6 +57,8 @@ public:
     bool checksLogin() const { return checkLogin_; }
     Dlg_MAccountSet* accountWindow() const { return accountWindow_.get(); }
     CAutoSendOrderDlg* autoOrderWindow() const { return autoOrderWindow_.get(); }
+    // The order settings dialog DlgOrderSet opened last (null before).
+    QWidget* settingsWindow() const { return settingsWindow_.get(); }
     // The control is going: its windows go first, and nothing refers to it any more.
     void ControlGone();
     // Enables or disables every window this object keeps open (around the control's messages).
@@ -71,6 +74,7 @@ private:
     bool checkLogin_ = true;
     std::unique_ptr<Dlg_MAccountSet> accountWindow_;
     std::unique_ptr<CAutoSendOrderDlg> autoOrderWindow_;
+    std::unique_ptr<QWidget> settingsWindow_;
 };
 
 } // namespace ordaxis

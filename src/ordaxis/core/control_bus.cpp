@@ -67,8 +67,10 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
         break;
     case BUS_ORD_CONNECT:
         if (const auto* connect = static_cast<const ConnectRecord*>(record.Data)) {
-            if (connect->code == 0)
+            if (connect->code == 0) {
                 deleteOldDatedFiles();
+                repeatOrders_.RemoveAll(true);
+            }
             else if (connect->code == -1)
                 module_.loggedIn = false;
         }
@@ -90,8 +92,8 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
 
 void COrdaxisCtrl::onMarketState(const tagSETEXCHINFOEVENT& record)
 {
-    if (!exchInfoWindow_ && exchInfoFactory_)
-        exchInfoWindow_ = exchInfoFactory_(*this);
+    if (!exchInfoWindow_ && windows_.exchInfo)
+        exchInfoWindow_ = windows_.exchInfo(*this);
     if (exchInfoWindow_) {
         exchInfoWindow_->SetExchInfo(record);
         // Shown without taking the activation from the window the user works in.
@@ -161,10 +163,27 @@ void COrdaxisCtrl::announcePositionSymbols()
                   static_cast<std::int32_t>(handles.size()));
 }
 
+void COrdaxisCtrl::QueryConfirmationRisk(std::uint16_t mExch, std::uint16_t sExch, const char* symbol)
+{
+    // Entered before the query: a cached answer comes back during the call.
+    confirmationRiskQueries_.push_back(std::to_string(mExch) + "|" + (symbol ? symbol : ""));
+    MV_GetRiskData(mExch, sExch, symbol ? symbol : "");
+}
+
 void COrdaxisCtrl::applyRiskAnswer(std::string_view text)
 {
     TradeKernel& k = kernel_;
-    if (const std::optional<Json::Value> answer = readObject(text)) {
+    const std::optional<Json::Value> answer = readObject(text);
+    if (answer && !confirmationRiskQueries_.empty()) {
+        // The answer to a confirmation's query is the confirmation's, not the positions'.
+        const std::string key = member(*answer, "mExch") + "|" + member(*answer, "Symbol");
+        const auto asked = std::find(confirmationRiskQueries_.begin(), confirmationRiskQueries_.end(), key);
+        if (asked != confirmationRiskQueries_.end()) {
+            confirmationRiskQueries_.erase(asked);
+            return;
+        }
+    }
+    if (answer) {
         const int mExch = std::atoi(member(*answer, "mExch").c_str());
         const std::string symbol = member(*answer, "Symbol");
         const std::string risk = member(*answer, "Risk");

@@ -6,6 +6,7 @@
 #include "ordaxis/core/control_texts.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/nm_message_box.h"
+#include "quonda/drivers/dispids.h"
 
 #include "platform/appdata.h"
 #include "platform/classtable.h"
@@ -23,9 +24,11 @@ namespace {
 COrdaxisCtrl* g_control = nullptr;
 
 // Data-centre members the control forwards (DISPIDs of the data centre).
-constexpr platform::DISPID kQuoteGetHandle = 24, kQuoteGetHInfo = 18, kQuoteCloseSymbol = 20,
-                           kQuoteRegSymbol2 = 21, kQuoteRegClassify = 31, kQuoteFindCommoditySym = 36,
-                           kQuoteDelFindSymbolDlg = 38;
+using namespace quonda::dispid;
+constexpr platform::DISPID kQuoteGetHandle = kCtrlGetHandle, kQuoteGetHInfo = kCtrlGetHInfo,
+                           kQuoteCloseSymbol = kCtrlCloseSymbol, kQuoteRegSymbol2 = kCtrlRegSymbol2,
+                           kQuoteRegClassify = kCtrlRegClassify, kQuoteFindCommoditySym = kCtrlFindCommoditySym,
+                           kQuoteDelFindSymbolDlg = kCtrlDelFindSymbolDlg;
 
 std::string baseNameOf(const std::string& programPath)
 {
@@ -46,6 +49,7 @@ COrdaxisCtrl::COrdaxisCtrl() : bus_(), kernel_(*this)
     std::int32_t senB = 0;
     senB_ = KtRegistry(u"Order\\PreSet").ReadInt(u"m_SenB", senB) && senB ? 1 : 0;
     NMMessageBox_Create(&noticeBox_, handle());
+    makeNoticePopups();
 }
 
 COrdaxisCtrl::~COrdaxisCtrl()
@@ -57,6 +61,8 @@ COrdaxisCtrl::~COrdaxisCtrl()
         comOrder_->ControlGone();
     loginDialog_.reset();
     exchInfoWindow_.reset();
+    dealPopup_.reset();
+    reportPopup_.reset();
     NMMessageBox_Destroy(&noticeBox_);
     quoteAux_.reset();
     qtegrpAux_.reset();

@@ -10,6 +10,7 @@
 #include "ordaxis/core/maccount_info.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/order_send.h"
+#include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/core/trading_records.h"
@@ -140,7 +141,7 @@ public:
 
     // The market-status window (made at the first market-state notice) and the money-query
     // window (null while it is closed).
-    void setExchInfoFactory(ExchInfoFactory factory) { exchInfoFactory_ = std::move(factory); }
+    void setExchInfoFactory(ExchInfoFactory factory) { windows_.exchInfo = std::move(factory); }
     ExchInfoWindow* exchInfoWindow() const { return exchInfoWindow_.get(); }
     void setMoneyQueryWindow(MoneyQueryWindow* window) { moneyQuery_ = window; }
     MoneyQueryWindow* moneyQueryWindow() const { return moneyQuery_; }
@@ -153,12 +154,41 @@ public:
     // Around every message box of the send paths: the open confirmations and the COM order
     // object's windows are disabled, then enabled again. Only with a COM order object.
     void EnableOrderWindows(bool enable);
-    void setConfirmationFactory(ConfirmationFactory factory) { confirmationFactory_ = std::move(factory); }
+    // The confirmation of every kind, or of one kind.
+    void setConfirmationFactory(ConfirmationFactory factory)
+    {
+        for (int kind = kConfirmStock; kind <= kConfirmForeign; ++kind)
+            setConfirmationFactory(static_cast<ConfirmationKind>(kind), factory);
+    }
+    void setConfirmationFactory(ConfirmationKind kind, ConfirmationFactory factory)
+    {
+        windows_.confirmations[kind] = factory ? ConfirmationMaker([factory](COrdaxisCtrl&, ConfirmationKind k,
+                                                                             const OrderStrRecordEx& order) {
+            return factory(k, order);
+        })
+                                               : ConfirmationMaker();
+    }
+    // The fill and report pop-ups: made at once (hidden), replacing those made before.
+    void setNoticePopupFactories(NoticePopupFactory deal, NoticePopupFactory report);
+    NoticePopup* dealPopup() const { return dealPopup_.get(); }
+    NoticePopup* reportPopup() const { return reportPopup_.get(); }
+    // The window factories this control makes its windows with.
+    const OrderWindowFactories& windowFactories() const { return windows_; }
+    void setOrderSettingsFactory(OrderDialogFactory factory) { windows_.orderSettings = std::move(factory); }
+    // The confirmation variant: 1 standard, 2 large print; a window sets it before a send and
+    // back to 1 after it.
+    void setConfirmationVariant(std::int32_t variant) { layoutSelector_ = variant; }
+    std::int32_t confirmationVariant() const { return layoutSelector_; }
+    // Asks the order library for a symbol's risk data for a confirmation: its answer is then
+    // not counted against the position queries.
+    void QueryConfirmationRisk(std::uint16_t mExch, std::uint16_t sExch, const char* symbol);
     void addOrderSentListener(OrderSentListener* l) { orderSentListeners_.push_back(l); }
     void removeOrderSentListener(OrderSentListener* l) { std::erase(orderSentListeners_, l); }
     // The clock of order tags and sent rows (tests inject one).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     std::size_t openConfirmations() const { return confirmations_.size(); }
+    // The open confirmation of a kind (null when none).
+    OrderConfirmation* confirmationOf(ConfirmationKind kind) const { return currentConfirmation_[kind]; }
     // Set after every send; a window that sends several orders in a row clears it first, so
     // that a second confirmation may open while one is open.
     std::uint8_t singleConfirmation = 1;
@@ -187,6 +217,9 @@ public:
     ListBase<_COLUMNEDITOR>& notList() { return notList_; }
     ListBase<_COLUMNEDITOR>& yesList() { return yesList_; }
     ListBase<tagORDERREPORT>& sentOrders() { return sentOrders_; }
+    // The repeat-order list: orders a window sends repeatedly, counted down by confirmations;
+    // emptied when the order server connects.
+    ListBase<tagSENDORDER>& repeatOrders() { return repeatOrders_; }
     const std::string& dataRoot() const { return dataRoot_; }
     const std::string& orderPath() const { return orderPath_; }
     // The daily confirmation logs.
@@ -222,6 +255,7 @@ private:
     template <class T>
     static std::int64_t address(T* p) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p)); }
     void bindMembers();
+    void makeNoticePopups();
     void fillTexts();
     void buildPaths();
     std::unique_ptr<platform::Dispatch> makeAux(const char16_t* clsid, platform::DISPID ocxHandle);
@@ -271,7 +305,10 @@ private:
     ListBase<_COLUMNEDITOR> notList_, yesList_;
     ListBase<_KT_MACCOUNTINFO> mAccounts_;
     ListBase<tagORDERREPORT> sentOrders_;
-    ConfirmationFactory confirmationFactory_;
+    OrderWindowFactories windows_ = OrderWindowFactories::process();
+    std::unique_ptr<NoticePopup> dealPopup_, reportPopup_;
+    ListBase<tagSENDORDER> repeatOrders_;
+    std::vector<std::string> confirmationRiskQueries_;   // "<mExch>|<symbol>" asked, not answered
     std::vector<std::unique_ptr<OrderConfirmation>> confirmations_;   // in opening order
     OrderConfirmation* currentConfirmation_[4] = {};
     std::vector<OrderSentListener*> orderSentListeners_;
@@ -281,7 +318,6 @@ private:
     QPointer<QWidget> dlgUser_;   // the customer-service window, made once
     std::int32_t layoutSelector_ = 1;
     std::string certPath_, certPassword_;
-    ExchInfoFactory exchInfoFactory_;
     std::unique_ptr<ExchInfoWindow> exchInfoWindow_;
     MoneyQueryWindow* moneyQuery_ = nullptr;
     std::unique_ptr<DlgLogIn> loginDialog_;

@@ -42,6 +42,13 @@ struct OrderStrRecordEx {
     CharBuf StopPrc, RecoverPrc;
 };
 
+// An order a window sends repeatedly: confirmations count it down (the repeat-order list).
+struct tagSENDORDER {
+    CharBuf BranchNo, Account, Symbol;
+    std::uint16_t mExch = 0, sExch = 0;
+    std::int32_t count = 0;
+};
+
 // lParam of WM_ORDER_CONFIRMED: the address of this block inside the confirmation.
 struct ConfirmedOrder {
     std::int64_t record;   // address of the confirmation's OrderStrRecordEx

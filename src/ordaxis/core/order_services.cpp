@@ -216,7 +216,8 @@ bool COrdaxisCtrl::confirmationBlocked()
 
 bool COrdaxisCtrl::openConfirmation(ConfirmationKind kind, const OrderStrRecordEx& order)
 {
-    std::unique_ptr<OrderConfirmation> window = confirmationFactory_ ? confirmationFactory_(kind, order) : nullptr;
+    const ConfirmationMaker& make = windows_.confirmations[kind];
+    std::unique_ptr<OrderConfirmation> window = make ? make(*this, kind, order) : nullptr;
     if (!window) {
         qWarning("no confirmation window for order kind %d: the order was not sent", static_cast<int>(kind));
         return false;

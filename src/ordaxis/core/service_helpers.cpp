@@ -1,5 +1,7 @@
 #include "ordaxis/core/service_helpers.h"
 
+#include "basic/numberformat.h"
+
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "basic/ktregistry.h"
@@ -173,6 +175,11 @@ std::u16string AddThousandSep(std::u16string_view text)
 std::u16string AddThousandSep2(std::u16string_view text)
 {
     return insertSeparators(text, reversedDot(text));
+}
+
+std::u16string FormatNumber(int decimals, std::u16string_view number)
+{
+    return FormatNumberGrouped(decimals, 3, number);
 }
 
 void FitFontToRect(const QRect& rect, QFont& font, QPainter& painter, const QString& text, int flags)

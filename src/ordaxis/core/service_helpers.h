@@ -33,6 +33,9 @@ void RestoreDlgPlacement(QWidget* window, std::u16string_view name);
 // groups a number followed by a blank and a word in its number part.
 std::u16string AddThousandSep(std::u16string_view text);
 std::u16string AddThousandSep2(std::u16string_view text);
+// The number text with that many decimals, "," every three digits, "." as decimal point, a
+// zero before the point and a leading "-"; empty when the text is not a number.
+std::u16string FormatNumber(int decimals, std::u16string_view number);
 
 // Shrinks the font (never below one point or pixel) until the text fits inside the rectangle
 // less one pixel, draws it with the given Qt alignment and text flags, and gives the painter its

@@ -1,6 +1,7 @@
 #include "ordaxis/core/text_helpers.h"
 
 #include "basic/ktregistry.h"
+#include "platform/codepage.h"
 
 #include <QDateTime>
 #include <QString>
@@ -34,6 +35,38 @@ std::u16string FormatDate8(std::uint32_t date)
     std::snprintf(digits, sizeof digits, "%.8u", date);
     const std::string_view d(digits, 8);
     return ascii(d.substr(0, 4)) + u"/" + ascii(d.substr(4, 2)) + u"/" + ascii(d.substr(6, 2));
+}
+
+std::string CutNarrow(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return std::string(text);
+    // Characters are dropped from the end until the converted text fits.
+    std::u16string wide = platform::toWide(text);
+    std::string narrow = platform::toNarrow(wide);
+    while (narrow.size() > maxBytes && !wide.empty()) {
+        const std::size_t drop = wide.size() >= 2 && QChar::isLowSurrogate(wide.back()) ? 2 : 1;
+        wide.resize(wide.size() - drop);
+        narrow = platform::toNarrow(wide);
+    }
+    return narrow.size() <= maxBytes ? narrow : std::string();
+}
+
+std::u16string FormatHHMMSS(std::uint32_t time)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%.6u", time);
+    const std::string_view d(digits, 6);
+    return ascii(d.substr(0, 2)) + u":" + ascii(d.substr(2, 2)) + u":" + ascii(d.substr(4, 2));
+}
+
+std::u16string FormatTimeHmsMs(std::uint32_t time)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%.9u", time);
+    const std::string_view d(digits, 9);
+    return ascii(d.substr(0, 2)) + u":" + ascii(d.substr(2, 2)) + u":" + ascii(d.substr(4, 2)) + u"\"" +
+           ascii(d.substr(6, 3));
 }
 
 std::u16string FormatTime64(const char16_t* format, std::int64_t time)

@@ -2,6 +2,7 @@
 // Small text helpers of the trading control and its order windows: dates and times, joined
 // texts, and the formatters of account web-page links.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,16 @@ std::u16string ReadKeyText(KtRegistry& key, const char16_t* name, std::uint32_t 
 
 // yyyymmdd -> "YYYY/MM/DD": the date printed as at least eight digits and cut to eight.
 std::u16string FormatDate8(std::uint32_t date);
+
+// The narrow text cut to at most maxBytes bytes without splitting a character of the system
+// code page.
+std::string CutNarrow(std::string_view text, std::size_t maxBytes);
+
+// A time hhmmss as "hh:mm:ss": printed with at least six digits, the first six kept.
+std::u16string FormatHHMMSS(std::uint32_t time);
+
+// A time hhmmssmmm as "hh:mm:ss\"mmm": printed with at least nine digits, the first nine kept.
+std::u16string FormatTimeHmsMs(std::uint32_t time);
 // The time (seconds since 1970) as local time through a strftime format; empty for a null
 // format, a time that does not convert or an empty print.
 std::u16string FormatTime64(const char16_t* format, std::int64_t time);

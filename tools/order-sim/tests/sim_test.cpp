@@ -189,3 +189,20 @@ TEST_F(SimTest, DamagedFramesAreWhatTheirNameSays) {
         EXPECT_EQ(refusals, 1) << name;
     }
 }
+
+TEST_F(SimTest, RiskQueriesAreAnsweredWithTheValuesSet) {
+    loginStock();
+    client->send("1=2;2=2;51=1;52=0;13=2330;");
+    auto answer = fields(client->next("1=2;2=2;"));
+    EXPECT_EQ(answer["262"], "2");
+    EXPECT_EQ(answer["191"], "P");
+    EXPECT_EQ(answer["189"], "1");
+
+    sim.setRiskAnswer({std::nullopt, "S", "1000"});
+    client->send("1=2;2=2;51=1;52=0;13=2317;");
+    answer = fields(client->next("1=2;2=2;51=1;52=0;13=2317;"));
+    EXPECT_EQ(answer.count("262"), 0u);   // a notice without a grade
+    EXPECT_EQ(answer["191"], "S");
+    EXPECT_EQ(answer["189"], "1000");
+    EXPECT_EQ(riskNoticeBody(2, "TXF", {"3", "P", "1"}), "1=2;2=2;51=2;52=0;13=TXF;262=3;191=P;189=1;");
+}

@@ -132,6 +132,13 @@ TEST(TextHelpers, DatesAndJoinedTexts)
     EXPECT_EQ(FormatDate8(20240105), u"2024/01/05");
     EXPECT_EQ(FormatDate8(305), u"0000/03/05");
     EXPECT_EQ(FormatDate8(1234567890), u"1234/56/78");   // more than eight digits: the first eight
+    // Nine digits: a one-digit hour gets its zero; a number past nine digits keeps its first nine
+    // (the unsigned form of -999 is 4294966297).
+    EXPECT_EQ(FormatTimeHmsMs(93015123), u"09:30:15\"123");
+    EXPECT_EQ(FormatTimeHmsMs(0), u"00:00:00\"000");
+    EXPECT_EQ(FormatTimeHmsMs(static_cast<std::uint32_t>(-999)), u"42:94:96\"629");
+    EXPECT_EQ(FormatHHMMSS(0), u"00:00:00");
+    EXPECT_EQ(FormatHHMMSS(93005), u"09:30:05");
     EXPECT_EQ(FormatTime64(nullptr, 0), u"");
     EXPECT_EQ(FormatTime64(u"", 0), u"");
     EXPECT_EQ(FormatTime64(u"%Y", 86400 * 365), u"1971");

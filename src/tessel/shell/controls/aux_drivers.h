@@ -1,6 +1,7 @@
 #pragma once
 // The shell's calls on the Aux and COM objects of the controls, one small driver per interface.
 
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 
 #include <cstdint>
@@ -10,38 +11,9 @@ namespace tessel {
 
 using platform::Bstr;
 
-// The data centre's classification groups.
-class QtegrpAuxDriver : public DispatchDriver {
-public:
-    using DispatchDriver::DispatchDriver;
-    Bstr EnumClassify(bool moveFirst, const Bstr& setKey, std::int64_t* classifyHandle) const;
-    void put_Handle(std::int64_t classifyHandle) const;
-    void UpDate() const;
-    std::int32_t get_SymCount() const;
-    std::int64_t get_hInfoPtr() const;
-    std::uint16_t GetGrptp(std::int64_t classifyHandle) const;
-    std::int32_t GetGrpID(std::int64_t classifyHandle) const;
-    std::int32_t GetSgrp(std::int64_t classifyHandle) const;
-    std::int32_t GetFcode(std::int64_t classifyHandle) const;
-    std::uint16_t GetExch(std::int64_t classifyHandle) const;
-    // The members UpDate read for the group in Handle (owned by the Aux object).
-    std::vector<std::int64_t> members() const;
-};
-
-// The data centre's symbol records (also reads `iType` of the detail-quote Aux object).
-class SymbolAuxDriver : public DispatchDriver {
-public:
-    using DispatchDriver::DispatchDriver;
-    std::uint16_t get_Exch() const;
-    void put_Handle(std::int64_t symbolHandle) const;
-    Bstr get_Symbol() const;
-    Bstr get_Name() const;
-    std::int32_t get_Setm() const;
-    std::int32_t get_SetmAux() const;
-    std::uint16_t get_sExch() const;
-    Bstr get_Poc() const;
-    std::uint32_t get_Unit() const;
-};
+// The data centre's drivers.
+using quonda::QtegrpAuxDriver;
+using quonda::SymbolAuxDriver;
 
 // The chart Aux objects with ItemChange and LoadColFont.
 class DetailQuoteAuxDriver : public DispatchDriver {

@@ -1,11 +1,20 @@
-#include "tessel/shell/controls/dispatch_driver.h"
+#include "quonda/drivers/dispatch_driver.h"
+
+#include "platform/classtable.h"
 
 #include <vector>
 
-namespace tessel {
+namespace quonda {
 
 using platform::InvokeKind;
 using platform::Variant;
+
+bool DispatchDriver::create(const char16_t* clsid)
+{
+    owned_ = platform::ClassTable::process().create(clsid);
+    object_ = owned_.get();
+    return object_ != nullptr;
+}
 
 Variant DispatchDriver::method(platform::DISPID id, std::initializer_list<Variant> args) const
 {
@@ -30,4 +39,4 @@ bool DispatchDriver::put(platform::DISPID id, const Variant& value) const
     return object_ && object_->invoke(id, InvokeKind::PropertyPut, {&value, 1}, nullptr) == platform::S_OK;
 }
 
-} // namespace tessel
+} // namespace quonda

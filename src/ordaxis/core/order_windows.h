@@ -1,0 +1,45 @@
+#pragma once
+// The control's table of window factories, keyed by window kind: the confirmations (one per
+// order kind), the market-status notice, the fill and report pop-ups and the order settings.
+// The core never includes a window folder: the program fills the process's table at start-up
+// (as it fills the class table), every control copies it when it is made, and tests fill a
+// control's own copy with stand-ins.
+
+#include "ordaxis/core/account_windows.h"
+#include "ordaxis/core/order_send.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace ordaxis {
+
+class COrdaxisCtrl;
+
+// A notice pop-up the control owns for its whole life (the fill and the report pop-ups): made
+// hidden with the control, it registers itself on the control's bus and shows what it gets.
+class NoticePopup {
+public:
+    virtual ~NoticePopup() = default;
+    virtual QWidget* widget() = 0;
+};
+
+// Makes the confirmation of a kind for an order of the control (read during the call only).
+using ConfirmationMaker = std::function<std::unique_ptr<OrderConfirmation>(COrdaxisCtrl& owner, ConfirmationKind kind,
+                                                                         const OrderStrRecordEx& order)>;
+using NoticePopupFactory = std::function<std::unique_ptr<NoticePopup>(COrdaxisCtrl& owner)>;
+// A modeless window of the COM order object, made with the control as its owner.
+using OrderDialogFactory = std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner)>;
+
+struct OrderWindowFactories {
+    ConfirmationMaker confirmations[4];   // by ConfirmationKind
+    ExchInfoFactory exchInfo;
+    NoticePopupFactory dealInfo, reportInfo;
+    OrderDialogFactory orderSettings;
+
+    // The table every new control copies.
+    static OrderWindowFactories& process();
+};
+
+} // namespace ordaxis

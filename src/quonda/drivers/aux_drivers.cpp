@@ -1,0 +1,274 @@
+#include "quonda/drivers/aux_drivers.h"
+
+#include "quonda/drivers/dispids.h"
+
+#include <cmath>
+#include <limits>
+
+namespace quonda {
+
+using platform::Variant;
+using namespace dispid;
+
+namespace {
+
+platform::Variant call(platform::Dispatch* ctrl, platform::DISPID id, std::initializer_list<Variant> args)
+{
+    return DispatchDriver(ctrl).method(id, args);
+}
+
+// Binds a driver's object: created when it holds none, then OcxHandle from the control.
+bool bindAux(DispatchDriver& driver, const char16_t* clsid, platform::Dispatch* quoteCtrl, platform::DISPID ocx)
+{
+    if (!quoteCtrl)
+        return false;
+    if (!driver.object() && !driver.create(clsid))
+        return false;
+    driver.put(ocx, Variant(QuoteCtrlGetHandle(quoteCtrl)));
+    return true;
+}
+
+} // namespace
+
+std::int64_t QuoteCtrlGetHandle(platform::Dispatch* quoteCtrl)
+{
+    return call(quoteCtrl, kCtrlGetHandle, {}).toInt64();
+}
+
+std::int64_t QuoteCtrlGetHInfo(platform::Dispatch* quoteCtrl, std::uint16_t mExc, std::uint16_t sExc,
+                               const Bstr& symbol, std::int32_t* index)
+{
+    return call(quoteCtrl, kCtrlGetHInfo, {Variant(mExc), Variant(sExc), Variant(symbol), Variant::byRef(index)})
+        .toInt64();
+}
+
+std::int64_t QuoteCtrlRegSymbol(platform::Dispatch* quoteCtrl, std::uint16_t mExc, const Bstr& symbol)
+{
+    return call(quoteCtrl, kCtrlRegSymbol, {Variant(mExc), Variant(std::uint16_t{0xFFFF}), Variant(symbol),
+                                            Variant(std::uint16_t{0})})
+        .toInt64();
+}
+
+std::int64_t QuoteCtrlRegSymbol2(platform::Dispatch* quoteCtrl, std::int64_t hInfo, std::uint16_t rType)
+{
+    return call(quoteCtrl, kCtrlRegSymbol2, {Variant(hInfo), Variant(rType)}).toInt64();
+}
+
+bool QuoteCtrlCloseSymbol(platform::Dispatch* quoteCtrl, std::int64_t hSym, std::uint16_t rType)
+{
+    return call(quoteCtrl, kCtrlCloseSymbol, {Variant(hSym), Variant(rType)}).toBool();
+}
+
+bool SymbolAuxDriver::bind(platform::Dispatch* quoteCtrl)
+{
+    return bindAux(*this, kClsid, quoteCtrl, kSymOcxHandle);
+}
+
+void SymbolAuxDriver::put_OcxHandle(std::int64_t quoteCtrlHandle) const
+{
+    put(kSymOcxHandle, Variant(quoteCtrlHandle));
+}
+
+void SymbolAuxDriver::put_Handle(std::int64_t symbolHandle) const
+{
+    put(kSymHandle, Variant(symbolHandle));
+}
+
+std::uint16_t SymbolAuxDriver::get_Exch() const
+{
+    return static_cast<std::uint16_t>(get(kSymExch).toInt64());
+}
+
+std::uint16_t SymbolAuxDriver::get_sExch() const
+{
+    return static_cast<std::uint16_t>(get(kSymsExch).toInt64());
+}
+
+Bstr SymbolAuxDriver::get_Symbol() const
+{
+    return get(kSymSymbol).toBstr();
+}
+
+Bstr SymbolAuxDriver::get_Name() const
+{
+    return get(kSymName).toBstr();
+}
+
+Bstr SymbolAuxDriver::get_Poc() const
+{
+    return get(kSymPoc).toBstr();
+}
+
+std::int32_t SymbolAuxDriver::get_Setm() const
+{
+    return static_cast<std::int32_t>(get(kSymSetm).toInt64());
+}
+
+std::int32_t SymbolAuxDriver::get_SetmAux() const
+{
+    return static_cast<std::int32_t>(get(kSymSetmAux).toInt64());
+}
+
+std::int64_t SymbolAuxDriver::get_Ldate() const
+{
+    return get(kSymLdate).toInt64();
+}
+
+std::uint32_t SymbolAuxDriver::get_Unit() const
+{
+    return static_cast<std::uint32_t>(get(kSymUnit).toInt64());
+}
+
+double SymbolAuxDriver::get_Eprc() const
+{
+    return get(kSymEprc).toDouble();
+}
+
+Bstr SymbolAuxDriver::get_Comn() const
+{
+    return get(kSymComn).toBstr();
+}
+
+std::int16_t SymbolAuxDriver::get_DeciamlPoint() const
+{
+    return static_cast<std::int16_t>(get(kSymDeciamlPoint).toInt64());
+}
+
+std::uint16_t SymbolAuxDriver::get_fpDeciamlPoint() const
+{
+    return static_cast<std::uint16_t>(get(kSymfpDeciamlPoint).toInt64());
+}
+
+double SymbolAuxDriver::get_Bet() const
+{
+    const Variant v = get(kSymBet);
+    return v.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
+}
+
+Bstr SymbolAuxDriver::get_Curr() const
+{
+    return get(kSymCurr).toBstr();
+}
+
+std::int32_t SymbolAuxDriver::get_Decp() const
+{
+    return static_cast<std::int32_t>(get(kSymDecp).toInt64());
+}
+
+std::uint16_t SymbolAuxDriver::get_FmtDeciamlPoint() const
+{
+    return static_cast<std::uint16_t>(get(kSymFmtDeciamlPoint).toInt64());
+}
+
+std::vector<double> SymbolAuxDriver::GetFmtprc() const
+{
+    std::int64_t table = 0;
+    const auto count = static_cast<std::int32_t>(
+        method(kSymGetFmtprc, {Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&table)))}).toInt64());
+    const auto* values = reinterpret_cast<const double*>(static_cast<std::intptr_t>(table));
+    if (count <= 0 || !values)
+        return {};
+    return std::vector<double>(values, values + count);
+}
+
+std::int64_t SymbolAuxDriver::get_ServerTime64() const
+{
+    return get(kSymGetServerTime64).toInt64();
+}
+
+bool QuoteAuxDriver::bind(platform::Dispatch* quoteCtrl)
+{
+    return bindAux(*this, kClsid, quoteCtrl, kQuoteOcxHandle);
+}
+
+void QuoteAuxDriver::put_OcxHandle(std::int64_t quoteCtrlHandle) const
+{
+    put(kQuoteOcxHandle, Variant(quoteCtrlHandle));
+}
+
+void QuoteAuxDriver::put_Handle(std::int64_t quoteRegistration) const
+{
+    put(kQuoteHandle, Variant(quoteRegistration));
+}
+
+double QuoteAuxDriver::GetData(std::int16_t field) const
+{
+    const Variant v = method(kQuoteGetData, {Variant(field)});
+    return v.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
+}
+
+std::int16_t QuoteAuxDriver::get_DeciamlPoint() const
+{
+    return static_cast<std::int16_t>(get(kQuoteDeciamlPoint).toInt64());
+}
+
+bool QtegrpAuxDriver::bind(platform::Dispatch* quoteCtrl)
+{
+    return bindAux(*this, kClsid, quoteCtrl, kGrpOcxHandle);
+}
+
+void QtegrpAuxDriver::put_OcxHandle(std::int64_t quoteCtrlHandle) const
+{
+    put(kGrpOcxHandle, Variant(quoteCtrlHandle));
+}
+
+Bstr QtegrpAuxDriver::EnumClassify(bool moveFirst, const Bstr& setKey, std::int64_t* classifyHandle) const
+{
+    return method(kGrpEnumClassify, {Variant(moveFirst), Variant(setKey), Variant::byRef(classifyHandle)}).toBstr();
+}
+
+void QtegrpAuxDriver::put_Handle(std::int64_t classifyHandle) const
+{
+    put(kGrpHandle, Variant(classifyHandle));
+}
+
+void QtegrpAuxDriver::UpDate() const
+{
+    method(kGrpUpDate);
+}
+
+std::int32_t QtegrpAuxDriver::get_SymCount() const
+{
+    return static_cast<std::int32_t>(get(kGrpSymCount).toInt64());
+}
+
+std::int64_t QtegrpAuxDriver::get_hInfoPtr() const
+{
+    return get(kGrphInfoPtr).toInt64();
+}
+
+std::uint16_t QtegrpAuxDriver::GetGrptp(std::int64_t classifyHandle) const
+{
+    return static_cast<std::uint16_t>(method(kGrpGetGrptp, {Variant(classifyHandle)}).toInt64());
+}
+
+std::int32_t QtegrpAuxDriver::GetGrpID(std::int64_t classifyHandle) const
+{
+    return static_cast<std::int32_t>(method(kGrpGetGrpID, {Variant(classifyHandle)}).toInt64());
+}
+
+std::int32_t QtegrpAuxDriver::GetSgrp(std::int64_t classifyHandle) const
+{
+    return static_cast<std::int32_t>(method(kGrpGetSgrp, {Variant(classifyHandle)}).toInt64());
+}
+
+std::int32_t QtegrpAuxDriver::GetFcode(std::int64_t classifyHandle) const
+{
+    return static_cast<std::int32_t>(method(kGrpGetFcode, {Variant(classifyHandle)}).toInt64());
+}
+
+std::uint16_t QtegrpAuxDriver::GetExch(std::int64_t classifyHandle) const
+{
+    return static_cast<std::uint16_t>(method(kGrpGetExch, {Variant(classifyHandle)}).toInt64());
+}
+
+std::vector<std::int64_t> QtegrpAuxDriver::members() const
+{
+    const std::int32_t count = get_SymCount();
+    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(get_hInfoPtr()));
+    if (count <= 0 || !handles)
+        return {};
+    return std::vector<std::int64_t>(handles, handles + count);
+}
+
+} // namespace quonda

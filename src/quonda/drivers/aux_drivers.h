@@ -1,0 +1,90 @@
+#pragma once
+// Drivers of the data centre's Aux objects and the calls on the data-centre control itself.
+// A window binds an Aux object once (create, then OcxHandle from the control's GetHandle), puts
+// a record's handle and reads that record's members until the next put.
+
+#include "quonda/drivers/dispatch_driver.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace quonda {
+
+using platform::Bstr;
+
+// The calls on the data-centre control (null: every call answers 0).
+std::int64_t QuoteCtrlGetHandle(platform::Dispatch* quoteCtrl);
+std::int64_t QuoteCtrlGetHInfo(platform::Dispatch* quoteCtrl, std::uint16_t mExc, std::uint16_t sExc,
+                               const Bstr& symbol, std::int32_t* index = nullptr);
+// RegSymbol with sub exchange 0xFFFF and the plain quote (rType 0).
+std::int64_t QuoteCtrlRegSymbol(platform::Dispatch* quoteCtrl, std::uint16_t mExc, const Bstr& symbol);
+std::int64_t QuoteCtrlRegSymbol2(platform::Dispatch* quoteCtrl, std::int64_t hInfo, std::uint16_t rType);
+bool QuoteCtrlCloseSymbol(platform::Dispatch* quoteCtrl, std::int64_t hSym, std::uint16_t rType);
+
+// One symbol record of the data centre.
+class SymbolAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    static constexpr char16_t kClsid[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+    // Creates the object (when the driver holds none) and binds it to the data centre; false
+    // without a data centre or without the class.
+    bool bind(platform::Dispatch* quoteCtrl);
+    void put_OcxHandle(std::int64_t quoteCtrlHandle) const;
+    void put_Handle(std::int64_t symbolHandle) const;
+    std::uint16_t get_Exch() const;
+    std::uint16_t get_sExch() const;
+    Bstr get_Symbol() const;
+    Bstr get_Name() const;
+    Bstr get_Poc() const;
+    std::int32_t get_Setm() const;
+    std::int32_t get_SetmAux() const;
+    std::int64_t get_Ldate() const;
+    std::uint32_t get_Unit() const;
+    double get_Eprc() const;
+    Bstr get_Comn() const;
+    std::int16_t get_DeciamlPoint() const;
+    std::uint16_t get_fpDeciamlPoint() const;
+    double get_Bet() const;
+    Bstr get_Curr() const;
+    std::int32_t get_Decp() const;
+    std::uint16_t get_FmtDeciamlPoint() const;
+    // The symbol's price-step table (lower bound, upper bound, step per entry).
+    std::vector<double> GetFmtprc() const;
+    std::int64_t get_ServerTime64() const;
+};
+
+// One quote registration of the data centre.
+class QuoteAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    static constexpr char16_t kClsid[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+    bool bind(platform::Dispatch* quoteCtrl);
+    void put_OcxHandle(std::int64_t quoteCtrlHandle) const;
+    void put_Handle(std::int64_t quoteRegistration) const;
+    // A field of the registration; not a number when it has no value.
+    double GetData(std::int16_t field) const;
+    std::int16_t get_DeciamlPoint() const;
+};
+
+// The data centre's classification groups.
+class QtegrpAuxDriver : public DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    static constexpr char16_t kClsid[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
+    bool bind(platform::Dispatch* quoteCtrl);
+    void put_OcxHandle(std::int64_t quoteCtrlHandle) const;
+    Bstr EnumClassify(bool moveFirst, const Bstr& setKey, std::int64_t* classifyHandle) const;
+    void put_Handle(std::int64_t classifyHandle) const;
+    void UpDate() const;
+    std::int32_t get_SymCount() const;
+    std::int64_t get_hInfoPtr() const;
+    std::uint16_t GetGrptp(std::int64_t classifyHandle) const;
+    std::int32_t GetGrpID(std::int64_t classifyHandle) const;
+    std::int32_t GetSgrp(std::int64_t classifyHandle) const;
+    std::int32_t GetFcode(std::int64_t classifyHandle) const;
+    std::uint16_t GetExch(std::int64_t classifyHandle) const;
+    // The members UpDate read for the group in Handle (owned by the Aux object).
+    std::vector<std::int64_t> members() const;
+};
+
+} // namespace quonda

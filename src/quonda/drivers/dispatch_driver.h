@@ -1,0 +1,39 @@
+#pragma once
+// Automation calls on a dispatch object the caller holds: method calls with the method flag,
+// property reads and writes. Every call on a missing object gives an empty result, so a window
+// without a data centre stays usable without quotes.
+
+#include "platform/dispatch.h"
+
+#include <initializer_list>
+#include <memory>
+
+namespace quonda {
+
+class DispatchDriver {
+public:
+    explicit DispatchDriver(platform::Dispatch* object = nullptr) : object_(object) {}
+
+    // Drives an object held elsewhere.
+    void attach(platform::Dispatch* object)
+    {
+        owned_.reset();
+        object_ = object;
+    }
+    // Creates an object of the process's class table and holds it; false when no class has the
+    // id (the driver then holds nothing).
+    bool create(const char16_t* clsid);
+    // Lets go of the object (deleting the one it created).
+    void release() { attach(nullptr); }
+    platform::Dispatch* object() const { return object_; }
+
+    platform::Variant method(platform::DISPID id, std::initializer_list<platform::Variant> args = {}) const;
+    platform::Variant get(platform::DISPID id) const;
+    bool put(platform::DISPID id, const platform::Variant& value) const;
+
+private:
+    platform::Dispatch* object_;
+    std::unique_ptr<platform::Dispatch> owned_;
+};
+
+} // namespace quonda
