@@ -1,0 +1,409 @@
+#include "ordaxis/order-entry/confirmation_form.h"
+
+#include "basic/controls/draw_helpers.h"
+#include "basic/langtext_rows.h"
+#include "brokel/brokel.h"
+#include "ordaxis/core/dialog_window.h"
+#include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/service_helpers.h"
+#include "ordaxis/core/text_helpers.h"
+#include "ordaxis/order-entry/confirm_log.h"
+#include "ordaxis/windows/dialog_frame.h"
+
+#include "platform/codepage.h"
+#include "platform/gdi.h"
+#include "platform/messagebox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimerEvent>
+
+#include <cstring>
+
+namespace ordaxis {
+
+namespace {
+
+// The 12-point templates are the 8-point layouts scaled by their font.
+QRect scaled(const QRect& du, bool large)
+{
+    const QRect px = dialogUnits(du.x(), du.y(), du.width(), du.height());
+    if (!large)
+        return px;
+    return QRect(px.x() * 3 / 2, px.y() * 3 / 2, px.width() * 3 / 2, px.height() * 3 / 2);
+}
+
+} // namespace
+
+ConfirmationForm::ConfirmationForm(COrdaxisCtrl& control, ConfirmationKind kind, const OrderStrRecordEx& order)
+    : control_(control), kind_(kind), order_(order), record_()
+{
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    window_ = std::make_unique<DialogWindow>(
+        this, [this](platform::UINT msg, platform::WPARAM w, platform::LPARAM l) { return onMessage(msg, w, l); });
+}
+
+ConfirmationForm::~ConfirmationForm()
+{
+    // Whether or not it registered: a window gone from the registry receives nothing more.
+    control_.DelHWnd(platform::handleToInt(window_->handle()));
+}
+
+platform::HWND ConfirmationForm::handle() const
+{
+    return window_->handle();
+}
+
+QString ConfirmationForm::okText() const
+{
+    const std::u16string_view lang(const_cast<KtLangText&>(texts_).GetText(1));
+    return lang == u"Sell" ? QStringLiteral("Enter") : lang == u"卖出" ? QStringLiteral("确定(ENTER)")
+                                                                         : QStringLiteral("確定(ENTER)");
+}
+
+QString ConfirmationForm::cancelText() const
+{
+    const std::u16string_view lang(const_cast<KtLangText&>(texts_).GetText(1));
+    return lang == u"Sell" ? QStringLiteral("Esc") : QStringLiteral("取消(ESC)");
+}
+
+void ConfirmationForm::Open(int dialogId, int layoutFlag)
+{
+    large_ = layoutFlag != 0 || dialogId != templateOf(false).id;
+    KtFillTexts(texts_, textRows());
+    buildControls();
+    applyLogoIcon(this);
+    sideColour_ = order_.BuySell == 'B' ? platform::rgb(255, 0, 0) : platform::rgb(136, 216, 108);
+    if (!symbolAux_.object())
+        symbolAux_.bind(control_.quoteSite());
+    initForm();
+    timerId_ = startTimer(kStartDelayMs);
+    // Centred on the screen, shown and active.
+    if (const QScreen* screen = QApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    show();
+    raise();
+    activateWindow();
+}
+
+void ConfirmationForm::buildControls()
+{
+    const Template& t = templateOf(large_);
+    setWindowTitle(caption());
+    setFixedSize(scaled(QRect(0, 0, t.width, t.height), large_).size());
+    QFont font = this->font();
+    if (large_)
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+    auto label = [&](const QRect& du) -> QLabel* {
+        if (du.isEmpty())
+            return nullptr;
+        auto* l = new QLabel(this);
+        l->setFont(font);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        l->setGeometry(scaled(du, large_));
+        return l;
+    };
+    notice_ = label(t.notice);
+    notice_->setText(qtext(0));
+    risk_ = label(t.risk);
+    warning_ = label(t.warning);
+    for (QLabel* red : {risk_, warning_})
+        if (red) {
+            QPalette p = red->palette();
+            p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+            red->setPalette(p);
+        }
+    ok_ = new QPushButton(okText(), this);
+    ok_->setFont(font);
+    ok_->setGeometry(scaled(t.ok, large_));
+    ok_->setAutoDefault(false);
+    cancel_ = new QPushButton(cancelText(), this);
+    cancel_->setFont(font);
+    cancel_->setGeometry(scaled(t.cancel, large_));
+    cancel_->setAutoDefault(false);
+    connect(ok_, &QPushButton::clicked, this, [this] { OnConfirm(); });
+    connect(cancel_, &QPushButton::clicked, this, [this] { OnReject(); });
+}
+
+void ConfirmationForm::SetTopmost(bool topmost)
+{
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    if (visible)
+        show();
+}
+
+void ConfirmationForm::SetEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+void ConfirmationForm::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == timerId_) {
+        confirmEnabled_ = true;
+        killTimer(timerId_);
+        timerId_ = 0;
+        return;
+    }
+    QDialog::timerEvent(event);
+}
+
+platform::LRESULT ConfirmationForm::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    if (msg == WM_COMMAND) {
+        const auto id = static_cast<std::uint32_t>(wParam & 0xFFFF);
+        if (id == COrdaxisApp::kCmdEnter)
+            OnConfirm();
+        else if (id == COrdaxisApp::kCmdEscape)
+            OnReject();
+    } else if (msg == platform::WM_BUSEVENT) {
+        if (const auto* record = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+            onBusEvent(*record);
+    }
+    return 0;
+}
+
+void ConfirmationForm::copyRecord()
+{
+    // A text goes over only when it is not empty; the record's own text stays "--" otherwise.
+    auto copy = [](CharBuf& to, const CharBuf& from) {
+        if (from.text() && *from.text())
+            to.Assign(from.text());
+    };
+    for (auto field : {&OrderStrRecordEx::BranchNo, &OrderStrRecordEx::Account, &OrderStrRecordEx::Symbol,
+                       &OrderStrRecordEx::Price, &OrderStrRecordEx::OrderInfo, &OrderStrRecordEx::Info,
+                       &OrderStrRecordEx::StockFordt, &OrderStrRecordEx::StockPrcml, &OrderStrRecordEx::Fordt,
+                       &OrderStrRecordEx::Prcml, &OrderStrRecordEx::Symbol2})
+        copy(record_.*field, order_.*field);
+    record_.lType = order_.lType;
+    record_.mExch = order_.mExch;
+    record_.sExch = order_.sExch;
+    record_.Tran = order_.Tran;
+    record_.oType = order_.oType;
+    record_.BuySell = order_.BuySell;
+    record_.Qty = order_.Qty;
+    record_.DayTrade = order_.DayTrade;
+    record_.BuySell2 = order_.BuySell2;
+    record_.MtType = order_.MtType;
+    record_.FTimes = order_.FTimes;
+}
+
+void ConfirmationForm::OnConfirm()
+{
+    if (!confirmEnabled_ || handedOver_)
+        return;
+    copyRecord();
+    block_ = ConfirmedOrder{static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&record_)), kind_};
+    int date = 0, time = 0;
+    MV_GetDateTime(&date, &time);
+    if (date == 0 || time == 0)
+        return;   // no heartbeat yet: the user may try again or cancel
+    // The form hands its order over once: nothing after this takes input.
+    handedOver_ = true;
+    ok_->setEnabled(false);
+    cancel_->setEnabled(false);
+    std::string why;
+    if (!AppendConfirmLog(control_.sendDataFolder(), date, order_.BranchNo.view(), order_.Account.view(),
+                          logLine(date, time), &why))
+        platform::messageBox(this, u"The order confirmation log could not be written (" + platform::toWide(why) +
+                                       u"); the order is sent all the same.",
+                             COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption), platform::MB_OK);
+    control_.postMessage(WM_ORDER_CONFIRMED, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&block_)));
+    releasePending();
+}
+
+void ConfirmationForm::OnReject()
+{
+    if (handedOver_)
+        return;
+    handedOver_ = true;
+    ok_->setEnabled(false);
+    cancel_->setEnabled(false);
+    control_.postMessage(WM_PROXY_CLOSED, static_cast<platform::WPARAM>(kind_), 0);
+    releasePending();
+}
+
+void ConfirmationForm::reject()
+{
+    OnReject();
+}
+
+void ConfirmationForm::closeEvent(QCloseEvent* event)
+{
+    // The control destroys the form; closing only says so.
+    event->ignore();
+    OnReject();
+}
+
+void ConfirmationForm::releasePending()
+{
+    ListBase<tagSENDORDER>& list = control_.repeatOrders();
+    for (int i = 0; i < list.GetCount(); ++i) {
+        tagSENDORDER* e = list.GetAt(i);
+        if (e->Account.view() == order_.Account.view() && e->BranchNo.view() == order_.BranchNo.view() &&
+            e->Symbol.view() == order_.Symbol.view() && e->mExch == order_.mExch && e->sExch == order_.sExch &&
+            e->count > 0)
+            --e->count;
+    }
+    for (int i = 0; i < list.GetCount();) {
+        if (list.GetAt(i)->count == 0)
+            list.RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+void ConfirmationForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    platform::Dc dc(painter);
+    dc.setBkMode(platform::BkMode::Transparent);
+    paintForm(dc, rect());
+}
+
+QImage ConfirmationForm::grabForm()
+{
+    return grab().toImage();
+}
+
+std::int64_t ConfirmationForm::lookUp(std::string_view symbol)
+{
+    const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), order_.mExch, 0xFFFF,
+                                                         platform::Bstr(platform::toWide(symbol)));
+    if (hInfo)
+        symbolAux_.put_Handle(hInfo);
+    return hInfo;
+}
+
+std::string ConfirmationForm::symbolName()
+{
+    return platform::toNarrow(std::u16string_view(symbolAux_.get_Name()));
+}
+
+std::string ConfirmationForm::lastDate()
+{
+    const std::int64_t ldate = symbolAux_.get_Ldate();
+    return ldate ? platform::toNarrow(FormatTime64(u"%Y/%m/%d", ldate)) : std::string("--");
+}
+
+bool ConfirmationForm::holderName(std::string_view kinds, std::string& name) const
+{
+    const AccountEventList& accounts = control_.kernel().AccountList;
+    for (int i = 0; i < accounts.GetCount(); ++i) {
+        const tagSETACCOUNTEVENT* a = accounts.GetAt(i);
+        if (kinds.find(a->AccountType) != std::string_view::npos) {
+            name = std::string(a->Name.view());
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string ConfirmationForm::tradingDate() const
+{
+    const ListBase<tagSETEXCHINFOEVENT>& list = control_.kernel().ExchInfoList;
+    std::string date;
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (list.GetAt(i)->TranType == order_.Tran) {
+            date = std::to_string(list.GetAt(i)->TradeDate);
+            break;
+        }
+    date.insert(std::min<std::size_t>(4, date.size()), "/");
+    date.insert(std::min<std::size_t>(7, date.size()), "/");
+    return date;
+}
+
+std::string ConfirmationForm::tradingHours(std::string_view commodity) const
+{
+    const ListBase<tagSETEXCHINFOEVENT>& list = control_.kernel().ExchInfoList;
+    std::string hours;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const tagSETEXCHINFOEVENT* e = list.GetAt(i);
+        if (e->TranType != order_.Tran || e->mExch != order_.mExch)
+            continue;
+        if (!commodity.empty() && e->ExtraType.view() == commodity)
+            return std::string(e->ExchTime.view());
+        if (e->ExtraType.view() == "ALL")
+            hours = std::string(e->ExchTime.view());
+    }
+    return hours;
+}
+
+std::string ConfirmationForm::grouped(const std::string& price)
+{
+    if (!price.empty() && ((price[0] >= '0' && price[0] <= '9') || price[0] == '-'))
+        return platform::toNarrow(AddThousandSep2(platform::toWide(price)));
+    return price;
+}
+
+QFont ConfirmationForm::mainFont() const
+{
+    QFont f(QStringLiteral("arial"));
+    f.setPixelSize(large_ ? 50 : 30);
+    f.setWeight(QFont::Medium);
+    return f;
+}
+
+QFont ConfirmationForm::titleFont() const
+{
+    QFont f(QStringLiteral("arial"));
+    f.setPixelSize(large_ ? 72 : 60);
+    f.setWeight(QFont::Black);   // the heaviest there is
+    return f;
+}
+
+void ConfirmationForm::fitted(platform::Dc& dc, const QRect& rect, QFont font, platform::COLORREF colour,
+                              const QString& text, int flags)
+{
+    if (rect.width() <= 0 || rect.height() <= 0)
+        return;
+    dc.painter().setPen(platform::toQColor(colour));
+    FitFontToRect(rect, font, dc.painter(), text, flags);
+}
+
+void ConfirmationForm::headerBand(platform::Dc& dc, int fw, int top, int bottom, const QString (&labels)[3],
+                                  const QString (&values)[3])
+{
+    const int a = r(fw / 3.0) + 10, k = r(a * 0.5);
+    const QFont font = mainFont();
+    const int lefts[3] = {10, a, 4 * k};
+    for (int i = 0; i < 3; ++i) {
+        fitted(dc, ltrb(lefts[i], top, (2 * i + 1) * k, bottom), font, platform::rgb(0, 0, 0), labels[i],
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine);
+        fitted(dc, ltrb((2 * i + 1) * k, top, (2 * i + 2) * k, bottom), font, platform::rgb(0, 0, 255), values[i],
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+    }
+}
+
+void ConfirmationForm::sheet(platform::Dc& dc, const QRect& rect)
+{
+    basic::FillGradientV(rect, dc, platform::rgb(255, 255, 255), platform::rgb(255, 255, 255));
+    dc.draw3dRect(rect, platform::fromQColor(palette().color(QPalette::Light)),
+                  platform::fromQColor(palette().color(QPalette::Dark)));
+}
+
+void ConfirmationForm::setDisplay(std::size_t index, const std::string& text)
+{
+    if (display_.size() <= index)
+        display_.resize(index + 1);
+    display_[index] = CutNarrow(text, 199);   // a 200-byte text
+}
+
+QString ConfirmationForm::wide(std::string_view narrow)
+{
+    return QString::fromStdU16String(platform::toWide(narrow));
+}
+
+std::string ConfirmationForm::narrow(const QString& text)
+{
+    return platform::toNarrow(text.toStdU16String());
+}
+
+} // namespace ordaxis

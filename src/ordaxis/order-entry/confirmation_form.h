@@ -1,0 +1,163 @@
+#pragma once
+// What the three order forms (stock, futures, options) share: the order parameters the control
+// copied in, the 100 ms start-up delay that swallows the Enter release which sent the order, the
+// one hand-over (OK, Enter or Esc, after which the form takes no further input), the daily log
+// line, the pending-order count-down, the warning statics and the two buttons, and the painting
+// helpers of the form. Each form paints its own sheet and builds its own log line.
+
+#include "basic/langtext.h"
+#include "basic/langtext_rows.h"
+#include "ordaxis/core/order_send.h"
+#include "quonda/drivers/aux_drivers.h"
+
+#include "platform/dc.h"
+#include "platform/message_bus.h"
+#include "platform/wnd.h"
+
+#include <QDialog>
+#include <QFont>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class QLabel;
+class QPushButton;
+
+namespace ordaxis {
+
+class COrdaxisCtrl;
+class DialogWindow;
+
+// Win32-style rectangle (right and bottom excluded) as a QRect.
+inline QRect ltrb(int left, int top, int right, int bottom)
+{
+    return QRect(left, top, right - left, bottom - top);
+}
+// v + 0.5 truncated toward zero.
+inline int r(double v)
+{
+    return static_cast<int>(v + 0.5);
+}
+
+class ConfirmationForm : public QDialog, public OrderConfirmation {
+public:
+    // Where the form's statics and buttons sit in one template, in dialog units.
+    struct Template {
+        int id;
+        int width, height;
+        QRect notice, ok, cancel, risk, warning;   // an empty rectangle: no such control
+    };
+
+    ConfirmationForm(COrdaxisCtrl& control, ConfirmationKind kind, const OrderStrRecordEx& order);
+    ~ConfirmationForm() override;
+
+    // OrderConfirmation.
+    void Open(int dialogId, int layoutFlag) override;
+    void SetTopmost(bool topmost) override;
+    void SetEnabled(bool enabled) override;
+
+    // OK or Enter: logs the order and hands it to the control (after the start-up delay, once).
+    void OnConfirm();
+    // Cancel, Esc or the close box: tells the control, nothing is sent.
+    void OnReject();
+
+    bool confirmEnabled() const { return confirmEnabled_; }
+    bool handedOver() const { return handedOver_; }
+    bool largeLayout() const { return large_; }
+    platform::HWND handle() const;
+    const OrderStrRecordEx& order() const { return order_; }
+    const OrderStrRecordEx& record() const { return record_; }
+    QLabel* warningStatic() const { return warning_; }
+    QLabel* riskStatic() const { return risk_; }
+    QPushButton* okButton() const { return ok_; }
+    // The display texts of the last paint (narrow, system code page), by the form's own order.
+    const std::vector<std::string>& displayTexts() const { return display_; }
+    // Renders the whole window (for screenshots and pixel checks).
+    QImage grabForm();
+
+protected:
+    // The start-up timer's id and the confirm delay.
+    static constexpr int kStartTimer = 1;
+    static constexpr int kStartDelayMs = 100;
+
+    virtual const Template& templateOf(bool large) const = 0;
+    virtual std::span<const ::KtTextRow> textRows() const = 0;
+    virtual QString caption() const = 0;
+    virtual QString okText() const;
+    virtual QString cancelText() const;
+    // Initialisation after the statics exist (registration, risk notice, warning font).
+    virtual void initForm() {}
+    virtual void paintForm(platform::Dc& dc, const QRect& client) = 0;
+    // The form's line of the daily log (ends in CR LF).
+    virtual std::string logLine(std::int32_t date, std::int32_t time) const = 0;
+    // The form's bus messages (only the stock form registers).
+    virtual void onBusEvent(const platform::BusEvent&) {}
+
+    const char16_t* text(int n) { return texts_.GetText(n); }
+    QString qtext(int n) { return QString::fromUtf16(texts_.GetText(n)); }
+    // Reads the symbol's record; 0 when the data centre does not know it.
+    std::int64_t lookUp(std::string_view symbol);
+    std::string symbolName();   // of the record put last
+    std::string lastDate();     // "%Y/%m/%d" of the record put last, "--" when none
+    // The holder name of the first account whose kind is one of `kinds`; false when none.
+    bool holderName(std::string_view kinds, std::string& name) const;
+    // The trading date of the first exchange entry of the order's trade code, "YYYY/MM/DD" ("//"
+    // when none).
+    std::string tradingDate() const;
+    // The opening hours of the order's market and commodity (empty when none match).
+    std::string tradingHours(std::string_view commodity) const;
+    // The price text with thousands separators when it starts with a digit or '-'.
+    static std::string grouped(const std::string& price);
+
+    // Painting: black text fitted to the rectangle (the font keeps the fitted size).
+    void fitted(platform::Dc& dc, const QRect& rect, QFont font, platform::COLORREF colour, const QString& text,
+                int flags);
+    // The header band of the futures and options sheets: three label and value pairs between
+    // top and bottom (labels black and right-aligned, values blue and left-aligned).
+    void headerBand(platform::Dc& dc, int fw, int top, int bottom, const QString (&labels)[3],
+                    const QString (&values)[3]);
+    // The frame of the sheet and its 3-D border.
+    void sheet(platform::Dc& dc, const QRect& rect);
+    QFont mainFont() const;
+    QFont titleFont() const;
+
+    void setDisplay(std::size_t index, const std::string& text);
+    static QString wide(std::string_view narrow);
+    static std::string narrow(const QString& text);
+
+    COrdaxisCtrl& control_;
+    const ConfirmationKind kind_;
+    OrderStrRecordEx order_;
+    quonda::SymbolAuxDriver symbolAux_;
+    std::vector<std::string> display_;
+    std::string principal_;   // kept from paint to paint while no account is found
+    platform::COLORREF sideColour_ = 0;
+
+private:
+    void buildControls();
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    void copyRecord();
+    void releasePending();
+
+    KtLangText texts_;
+    std::unique_ptr<DialogWindow> window_;
+    OrderStrRecordEx record_;
+    ConfirmedOrder block_{};
+    bool large_ = false;
+    bool confirmEnabled_ = false;
+    bool handedOver_ = false;
+    int timerId_ = 0;
+    QLabel* notice_ = nullptr;
+    QLabel* risk_ = nullptr;
+    QLabel* warning_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace ordaxis

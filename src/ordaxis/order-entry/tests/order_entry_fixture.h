@@ -1,0 +1,124 @@
+#pragma once
+// The order forms against the demo servers: one demo quote server and data centre for the whole
+// test binary, and per test a trading control bound to the data centre and logged in to its own
+// demo order server, with the server's date and time set by a heartbeat.
+
+#include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/tests/control_fixture.h"
+#include "plotrix/common/tests/live_market.h"
+
+#include "basic/ktregistry.h"
+#include "brokel/brokel.h"
+#include "demo_accounts.h"
+#include "sim_server.h"
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <QDir>
+#include <QPushButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace ordertest {
+
+using namespace ordaxistest;
+
+inline std::string scratchFolder(const std::string& name)
+{
+    const std::string folder =
+        qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()).toStdString() + "/" + name;
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+inline std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class LiveOrders : public ::testing::Test {
+public:
+    static void SetUpTestSuite()
+    {
+        setenv("TESSEL_UI_LANGUAGE", "1028", 1);
+        market = new plotrixtest::LiveMarket(40, 11);
+        ASSERT_TRUE(market->start({}, "registry-order-entry.dat"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete market;
+        market = nullptr;
+    }
+
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(market, nullptr);
+        useEdition("");
+        KtRegistry(u"Order").DeleteKey(u"PreSet");
+        control = std::make_unique<ordaxis::COrdaxisCtrl>();
+        control->SetQuoteOcxHandle(market->dataCentreWindow());
+        control->SetOrderPath(scratchFolder("orders").c_str());
+        control->Init();
+        control->AddHWnd(platform::handleToInt(window.handle()));
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0;
+        options.matchMs = 0;
+        sim = std::make_unique<ordersim::OrderSimServer>(options);
+        const std::uint16_t port = sim->start();
+        ASSERT_NE(port, 0);
+        const std::string id(ordersim::kDemoLoginId);
+        ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port), 0);
+        ASSERT_TRUE(pump([this] { return control->kernel().AccountList.GetCount() == 3; }));
+        ASSERT_TRUE(pump([this] { return control->kernel().ExchInfoList.GetCount() >= 2; }));
+    }
+    void TearDown() override
+    {
+        control.reset();
+        sim.reset();
+    }
+    bool pump(const std::function<bool()>& done, int timeoutMs = 30000) { return market->pump(done, timeoutMs); }
+    // The server's date and time as the next heartbeat says them.
+    bool serverClock(int date, int time)
+    {
+        sim->sendBody("1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;");
+        return pump([&] {
+            int d = 0, t = 0;
+            MV_GetDateTime(&d, &t);
+            return d == date && t == time;
+        });
+    }
+    // New orders the server received.
+    int ordersReceived() const
+    {
+        const auto bodies = sim->receivedBodies();
+        return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](const std::string& b) {
+            return b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
+        }));
+    }
+    // The first live symbol of a kind on an exchange: its code and name (as stored).
+    static const quotesim::USymbol& symbolOf(quotesim::SymbolKind kind, std::uint16_t exch)
+    {
+        for (const quotesim::USymbol& u : market->market.symbols())
+            if (u.kind == kind && u.exch == exch && !u.deleted)
+                return u;
+        throw std::runtime_error("no such symbol in the demo market");
+    }
+    std::string logPath(const std::string& name) const { return control->sendDataFolder() + "/" + name; }
+
+    static inline plotrixtest::LiveMarket* market = nullptr;
+    BusWindow window;
+    std::unique_ptr<ordaxis::COrdaxisCtrl> control;
+    std::unique_ptr<ordersim::OrderSimServer> sim;
+    platform::MessageBoxRecorder boxes;
+};
+
+} // namespace ordertest

@@ -1,0 +1,231 @@
+// The stock order form against the demo servers: the start-up delay, the log line, the one
+// hand-over, the refusals, the risk warning and the pending-order count-down.
+#include "order_entry_fixture.h"
+
+#include "ordaxis/order-entry/dlg_stock_proxy.h"
+#include "ordaxis/order-entry/proxy_texts.h"
+#include "ordaxis/order-entry/register_order_entry.h"
+
+#include <QLabel>
+
+using namespace ordaxis;
+using namespace ordertest;
+
+namespace {
+
+std::u16string proxyText(int n)
+{
+    return proxytexts::kStock[n].traditional;
+}
+
+// The last trading date as the form shows it, "--" when the symbol has none.
+std::string lastDateOf(const quotesim::USymbol& u)
+{
+    if (u.ldate == 0)
+        return "--";
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", u.ldate / 10000, u.ldate / 100 % 100, u.ldate % 100);
+    return text;
+}
+
+class StockForm : public LiveOrders {
+protected:
+    void SetUp() override
+    {
+        // As the program does at start: every control made from now on has the forms.
+        RegisterOrderEntryWindows(OrderWindowFactories::process());
+        LiveOrders::SetUp();
+        stock = &symbolOf(quotesim::SymbolKind::Stock, 1);
+    }
+    // Sends a stock order of the demo account and gives its form.
+    DlgStockProxy* send(char oType = '0', const char* price = "590", const char* prcml = "LMT", char tran = 'C',
+                        const char* fordt = "ROD", const char* orderInfo = "H")
+    {
+        const std::int32_t result = control->SendStockOrder('T', "9A95", "0012345", 1, 0, stock->code.constData(),
+                                                            tran, oType, 'B', price, 1000, fordt, prcml, orderInfo,
+                                                            "AT");
+        EXPECT_EQ(result, 0);
+        return dynamic_cast<DlgStockProxy*>(control->confirmationOf(kConfirmStock));
+    }
+    bool closed() { return pump([this] { return control->openConfirmations() == 0; }); }
+    void enter(DlgStockProxy* form) { platform::sendMessage(form->handle(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0); }
+    void escape(DlgStockProxy* form) { platform::sendMessage(form->handle(), WM_COMMAND, COrdaxisApp::kCmdEscape, 0); }
+    std::string big5(const char16_t* t) { return platform::toNarrow(t); }
+
+    const quotesim::USymbol* stock = nullptr;
+};
+
+TEST_F(StockForm, EnterWaitsForTheStartThenLogsTheLineAndHandsTheOrderOverOnce)
+{
+    ASSERT_TRUE(serverClock(20240115, 93005));
+    const std::string file = logPath("20240115-9A95-0012345.txt");
+    std::filesystem::remove(file);
+    DlgStockProxy* form = send();
+    ASSERT_NE(form, nullptr);
+    enter(form);   // the release of the Enter key that sent the order
+    EXPECT_FALSE(form->handedOver());
+    ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
+    const QImage shot = form->grabForm();
+    shot.save(QString::fromStdString(scratchFolder("shots") + "/stock-form-standard.png"));
+
+    // A double click on OK, then a held Enter: one order.
+    form->okButton()->click();
+    form->okButton()->click();
+    enter(form);
+    ASSERT_TRUE(closed());
+    ASSERT_TRUE(pump([this] { return ordersReceived() == 1; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ordersReceived(), 1);
+
+    // One line, in the system code page, with one CR LF.
+    const std::u16string name = platform::toWide(std::string_view(stock->name.constData(), stock->name.size()));
+    const std::string expected = "T 2024011593005 " + big5(u"Demo Stock") + " 2024/01/02 9A95-0012345 B " +
+                                 stock->code.toStdString() + platform::toNarrow(name) + " " + big5(u"普通現股") +
+                                 " 1000 ROD 590 " + lastDateOf(*stock) + " \r\n";
+    const std::string written = readFile(file);
+    EXPECT_EQ(written.substr(0, 16), "T 2024011593005 ");
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(StockForm, RefusalsCancelAndAStoppedClockSendNothing)
+{
+    ASSERT_TRUE(serverClock(20240115, 0));
+    DlgStockProxy* form = send();
+    ASSERT_NE(form, nullptr);
+    // A second order while a form is open: refused with the control's message.
+    EXPECT_EQ(control->SendStockOrder('T', "9A95", "0012345", 1, 0, stock->code.constData(), 'C', '0', 'B', "591", 1000,
+                                      "ROD", "LMT", "H", "AT"),
+              -1);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, control->texts().GetText(44));
+
+    // No server time yet: OK does nothing and the form stays.
+    ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
+    form->okButton()->click();
+    EXPECT_FALSE(form->handedOver());
+    EXPECT_EQ(control->openConfirmations(), 1u);
+
+    // Esc closes it without sending; it takes nothing after that.
+    escape(form);
+    enter(form);
+    ASSERT_TRUE(closed());
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ordersReceived(), 0);
+    EXPECT_FALSE(std::filesystem::exists(logPath("20240115-9A95-0012345.txt")));
+}
+
+TEST_F(StockForm, PriceAndKindTexts)
+{
+    struct Case {
+        const char* price;
+        const char* prcml;
+        char tran;
+        const char16_t* shown;
+        const char16_t* kind;
+    };
+    const Case cases[] = {
+        {"S0", "LMT", 'F', u"定盤價", u"定盤現股"}, {"S0", "MKT", 'C', u"市價", u"普通現股"},
+        {"M0", "LMT", 'D', u"漲停價", u"零股現股"}, {"D0", "LMT", 'C', u"跌停價", u"普通現股"},
+        {"12.5", "LMT", 'X', u"12.5", u"現股"},    {"1234.5", "LMT", 'C', u"1,234.5", u"普通現股"},
+    };
+    for (const Case& c : cases) {
+        DlgStockProxy* form = send('0', c.price, c.prcml, c.tran);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->priceText().toStdU16String(), c.shown) << c.price << " " << c.prcml;
+        EXPECT_EQ(form->kindText().toStdU16String(), c.kind) << c.tran;
+        form->OnReject();
+        ASSERT_TRUE(closed());
+    }
+}
+
+TEST_F(StockForm, RiskAnswersChooseTheWarning)
+{
+    // The answer as the order library puts it on the bus, by order kind.
+    struct Case {
+        char oType;
+        const char* answer;   // nullptr: an answer without "Risk"
+        int text;             // -1: the warning stays empty
+    };
+    const Case cases[] = {
+        {'0', "0", 23}, {'0', "1", 22}, {'0', nullptr, 23},
+        {'7', "0", 23}, {'7', "1", 24}, {'7', nullptr, 23},
+        {'1', "0", -1}, {'1', "1", -1}, {'1', nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        DlgStockProxy* form = send(c.oType);
+        ASSERT_NE(form, nullptr);
+        form->grabForm();   // the first paint asks
+        ASSERT_TRUE(form->riskQuerySent());
+        // Whatever the server answered to the form's own query is replaced by the case's answer.
+        pump([] { return false; }, 300);
+        form->warningStatic()->clear();
+        ActiveEventRecord active;
+        active.Type = 520;
+        const std::string msg = c.answer ? std::string("{\"Risk\":\"") + c.answer + "\",\"mExch\":\"1\"}"
+                                         : std::string("{\"mExch\":\"1\"}");
+        active.Msg.Assign(msg.c_str());
+        platform::BusEvent e{BUS_ORD_ACTIVE, sizeof active, &active};
+        platform::sendMessage(form->handle(), platform::WM_BUSEVENT, 0,
+                              static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+        const std::u16string shown = form->warningStatic()->text().toStdU16String();
+        if (c.text < 0)
+            EXPECT_EQ(shown, u"") << c.oType << " " << (c.answer ? c.answer : "none");
+        else
+            EXPECT_EQ(shown, proxyText(c.text)) << c.oType << " " << (c.answer ? c.answer : "none");
+        form->OnReject();
+        ASSERT_TRUE(closed());
+    }
+}
+
+TEST_F(StockForm, TheServersRiskAnswerReachesTheFormAndNotThePositionCount)
+{
+    // The positions wait for one risk answer of their own.
+    control->kernel().RiskAnswersDue = 1;
+    window.clear();
+    DlgStockProxy* form = send('0');
+    ASSERT_NE(form, nullptr);
+    form->grabForm();
+    // The demo server grades every queried symbol 2: a cash order gets the day-trade warning.
+    ASSERT_TRUE(pump([form] { return !form->warningStatic()->text().isEmpty(); }));
+    EXPECT_EQ(form->warningStatic()->text().toStdU16String(), proxyText(22));
+    EXPECT_EQ(control->kernel().RiskAnswersDue, 1);
+    EXPECT_EQ(std::count(window.codes.begin(), window.codes.end(), BUS_ORD_RISKLIST1), 0);
+    form->OnReject();
+    ASSERT_TRUE(closed());
+}
+
+TEST_F(StockForm, AConfirmationCountsDownTheRepeatOrdersAndTheLargeLayout)
+{
+    ASSERT_TRUE(serverClock(20240115, 93005));
+    for (int count : {1, 2}) {
+        tagSENDORDER* e = control->repeatOrders().Add();
+        e->BranchNo.Assign("9A95");
+        e->Account.Assign("0012345");
+        e->Symbol.Assign(stock->code.constData());
+        e->mExch = 1;
+        e->count = count;
+    }
+    tagSENDORDER* other = control->repeatOrders().Add();
+    other->BranchNo.Assign("9A95");
+    other->Account.Assign("0012345");
+    other->Symbol.Assign("9999");
+    other->mExch = 1;
+    other->count = 3;
+
+    control->setConfirmationVariant(2);
+    DlgStockProxy* form = send();
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->largeLayout());
+    EXPECT_EQ(form->warningStatic()->font().pixelSize(), 35);
+    ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
+    form->grabForm().save(QString::fromStdString(scratchFolder("shots") + "/stock-form-large.png"));
+    enter(form);
+    ASSERT_TRUE(closed());
+    ASSERT_EQ(control->repeatOrders().GetCount(), 2);
+    EXPECT_EQ(control->repeatOrders().GetAt(0)->count, 1);
+    EXPECT_EQ(control->repeatOrders().GetAt(1)->count, 3);   // another symbol: untouched
+}
+
+} // namespace
