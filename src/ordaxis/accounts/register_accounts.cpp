@@ -1,0 +1,22 @@
+#include "ordaxis/accounts/register_accounts.h"
+
+#include "ordaxis/accounts/dlg_deal_info.h"
+#include "ordaxis/accounts/dlg_exch_info.h"
+#include "ordaxis/accounts/dlg_report_info.h"
+
+namespace ordaxis {
+
+void RegisterAccountWindows(OrderWindowFactories& table)
+{
+    table.exchInfo = [](COrdaxisCtrl& owner) {
+        return std::unique_ptr<ExchInfoWindow>(std::make_unique<Dlg_ExchInfo>(owner));
+    };
+    table.dealInfo = [](COrdaxisCtrl& owner) {
+        return std::unique_ptr<NoticePopup>(std::make_unique<Dlg_DealInfo>(owner));
+    };
+    table.reportInfo = [](COrdaxisCtrl& owner) {
+        return std::unique_ptr<NoticePopup>(std::make_unique<Dlg_ReportInfo>(owner));
+    };
+}
+
+} // namespace ordaxis
