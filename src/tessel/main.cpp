@@ -1,7 +1,9 @@
 // tessel: the main program. Registers the classes of the libraries it hosts, then lets the
 // application object run the start-up stages: loading splash, logo video, main frame.
 #include "faultry/error_manage_object.h"
+#include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/order-entry/register_order_entry.h"
 #include "platform/classtable.h"
 #include "platform/webengine/web_engine_browser.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -38,6 +40,8 @@ int main(int argc, char** argv)
     quonda::QuondaRegisterClasses(classes);
     faultry::registerFaultryClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
+    ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
+    ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);
     tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
 
