@@ -50,7 +50,7 @@ COrdaxisCtrl& control()
         const std::string folder = QDir::tempPath().toStdString() + "/bench-order-entry";
         QDir().mkpath(QString::fromStdString(folder));
         setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
-        KtRegistry(u"Order").DeleteKey(u"PreSet");
+        KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
         platform::ClassTable::process().add(
             {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
         RegisterOrderEntryWindows(OrderWindowFactories::process());

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(market, nullptr);
-        KtRegistry(u"Order").DeleteKey(u"PreSet");
+        KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
         useEdition("");
         makeControl();
     }

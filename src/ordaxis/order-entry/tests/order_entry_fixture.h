@@ -63,7 +63,7 @@ protected:
     {
         ASSERT_NE(market, nullptr);
         useEdition("");
-        KtRegistry(u"Order").DeleteKey(u"PreSet");
+        KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
         control = std::make_unique<ordaxis::COrdaxisCtrl>();
         control->SetQuoteOcxHandle(market->dataCentreWindow());
         control->SetOrderPath(scratchFolder("orders").c_str());

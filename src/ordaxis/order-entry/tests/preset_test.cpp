@@ -45,9 +45,10 @@ class OrderSettings : public ControlTest {
 protected:
     void SetUp() override
     {
-        KtRegistry(u"Order").DeleteKey(u"PreSet");
+        KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
         makeControl();
     }
+    ScopedUiLanguage traditional{"1028"};
     KtRegistry key{u"Order\\PreSet"};
     platform::MessageBoxRecorder boxes;
 };
