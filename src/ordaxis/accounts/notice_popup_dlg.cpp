@@ -143,7 +143,7 @@ void NoticePopupDlg::showEvent(QShowEvent* event)
 void NoticePopupDlg::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
-    setCaption();
+    // The caption keeps the 0 of the tick that hid it; the countdown runs on after a close box.
     window_->setTimer(kCountdownTimer, 1000);
 }
 

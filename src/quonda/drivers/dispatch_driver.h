@@ -33,7 +33,7 @@ public:
 
 private:
     platform::Dispatch* object_;
-    std::unique_ptr<platform::Dispatch> owned_;
+    std::shared_ptr<platform::Dispatch> owned_;   // copies of the driver share it
 };
 
 } // namespace quonda

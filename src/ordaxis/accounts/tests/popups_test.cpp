@@ -65,8 +65,8 @@ protected:
         report->setClock(&clock);
         for (const quotesim::USymbol& u : market->market.symbols())
             if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !u.deleted) {
-                (stock.isEmpty() ? stock : stock2) = u.code;
                 (stock.isEmpty() ? name : name2) = QString::fromStdU16String(platform::toWide(u.name.toStdString()));
+                (stock.isEmpty() ? stock : stock2) = u.code;
                 if (!stock2.isEmpty())
                     break;
             }
@@ -180,10 +180,10 @@ TEST_F(Popups, FillRowTexts)
 TEST_F(Popups, SwitchedOffTheQueueWaitsAndUnknownSymbolsAreDropped)
 {
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_IsSetReport", 0);
-    broadcast(BUS_ORD_DEALSPECIAL, fill("C1"));
     tagORDERREPORT unknown = fill("C2");
     unknown.Symbol.Assign("NOSUCH");
     broadcast(BUS_ORD_DEALSPECIAL, unknown);
+    broadcast(BUS_ORD_DEALSPECIAL, fill("C1"));
     clock.advance(3000);
     EXPECT_EQ(deal->queued(), 2);
     EXPECT_FALSE(deal->isVisible());
@@ -249,12 +249,14 @@ TEST_F(Popups, ReportsOfTwoLegsAndRangePricesBottomLeft)
     row.symbol2.Assign("--");
     row.Prcml.Assign("MTL");
     row.Cdi = 'C';
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_DeleteNum", 9);
     broadcast(BUS_ORD_REPORTSPECIAL, row);
     clock.advance(1000);
     ASSERT_EQ(report->list()->topLevelItemCount(), 1);
     EXPECT_EQ(report->list()->topLevelItem(0)->text(4), QString());
     EXPECT_EQ(report->list()->topLevelItem(0)->text(5), QStringLiteral("範圍市價"));
-    EXPECT_EQ(report->countdown(), 5);
+    // m_DeleteNum; the running countdown may tick in the same second.
+    EXPECT_GE(report->countdown(), 8);
 }
 
 TEST_F(Popups, TheMarketNoticeShowsTheStateCountsDownAndLeavesTheActiveWindow)

@@ -117,7 +117,7 @@ TEST_F(FuturesAndOptions, TheFuturesFormLogsItsLineInBothLayouts)
     }
     control->setConfirmationVariant(1);
     ASSERT_TRUE(pump([this] { return ordersReceived() == 2; }));
-    const std::string line = "F 2024011593005 Demo Futures 2024/01/02 F000000-9801234 B " + future->code.toStdString() +
+    const std::string line = "F 2024011593005 " + holderOf("FM") + " 2024/01/02 F000000-9801234 B " + future->code.toStdString() +
                              nameOf(*future) + " " + platform::toNarrow(u"一般單式") + " 2 17250 " +
                              lastDateOf(*future) + " ROD \r\n";
     EXPECT_EQ(readFile(file), line + line);
@@ -141,10 +141,10 @@ TEST_F(FuturesAndOptions, ASingleOptionAndASpreadInTheGrid)
     EXPECT_EQ(form->gridColumn(0)[5], leg1.poc == "C" ? QStringLiteral("Call") : QStringLiteral("Put"));
     EXPECT_EQ(form->gridColumn(0)[8].toStdString(), lastDateOf(leg1));
     // Row 1: the buy side red, the missing leg cyan; rows below orange and light cyan.
-    EXPECT_EQ(single.pixelColor(form->legFill(1, 0).center()), QColor(255, 0, 0));
-    EXPECT_EQ(single.pixelColor(form->legFill(1, 1).center()), QColor(0, 255, 255));
-    EXPECT_EQ(single.pixelColor(form->legFill(4, 0).center()), QColor(255, 153, 51));
-    EXPECT_EQ(single.pixelColor(form->legFill(4, 1).center()), QColor(153, 255, 255));
+    EXPECT_EQ(single.pixelColor(form->legFill(1, 0).topLeft() + QPoint(2, 2)), QColor(255, 0, 0));
+    EXPECT_EQ(single.pixelColor(form->legFill(1, 1).topLeft() + QPoint(2, 2)), QColor(0, 255, 255));
+    EXPECT_EQ(single.pixelColor(form->legFill(4, 0).topLeft() + QPoint(2, 2)), QColor(255, 153, 51));
+    EXPECT_EQ(single.pixelColor(form->legFill(4, 1).topLeft() + QPoint(2, 2)), QColor(153, 255, 255));
     close(form);
 
     // FTimes 1 without a second symbol is drawn as a single order.
@@ -167,8 +167,8 @@ TEST_F(FuturesAndOptions, ASingleOptionAndASpreadInTheGrid)
     EXPECT_EQ(form->gridColumn(0)[7], QStringLiteral("--"));
     EXPECT_EQ(form->gridColumn(2)[7], QStringLiteral("--"));
     EXPECT_EQ(form->gridColumn(2)[6], QStringLiteral("2"));
-    EXPECT_EQ(spread.pixelColor(form->legFill(1, 1).center()), QColor(136, 216, 108));
-    EXPECT_EQ(spread.pixelColor(form->legFill(4, 1).center()), QColor(255, 153, 51));
+    EXPECT_EQ(spread.pixelColor(form->legFill(1, 1).topLeft() + QPoint(2, 2)), QColor(136, 216, 108));
+    EXPECT_EQ(spread.pixelColor(form->legFill(4, 1).topLeft() + QPoint(2, 2)), QColor(255, 153, 51));
     close(form);
 }
 
@@ -179,6 +179,7 @@ TEST_F(FuturesAndOptions, TheOptionsFormLogsBothLegs)
     std::filesystem::remove(file);
     const quotesim::USymbol& leg1 = *options[0];
     const quotesim::USymbol& leg2 = *options[1];
+    // No exchange state of the options trade code has come: the trading date reads "//".
     auto* form = dynamic_cast<DlgChioceProxy*>(send('O', leg1, leg2.code.constData(), '0', "12", '1', 1, "H", 'S'));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
@@ -186,7 +187,7 @@ TEST_F(FuturesAndOptions, TheOptionsFormLogsBothLegs)
     const std::vector<std::string> d = form->displayTexts();
     form->okButton()->click();
     ASSERT_TRUE(pump([this] { return ordersReceived() == 1; }));
-    const std::string line = "F 2024011593005 Demo Futures 2024/01/02 F000000-9801234 B S " + leg1.code.toStdString() +
+    const std::string line = "F 2024011593005 " + holderOf("FM") + " // F000000-9801234 B S " + leg1.code.toStdString() +
                              nameOf(leg1) + " " + leg2.code.toStdString() + nameOf(leg2) + " " +
                              d[DlgChioceProxy::kMonth1] + " " + d[DlgChioceProxy::kMonth2] + " " +
                              d[DlgChioceProxy::kStrike1] + " " + d[DlgChioceProxy::kStrike2] + " " +

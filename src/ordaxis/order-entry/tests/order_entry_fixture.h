@@ -44,18 +44,26 @@ inline std::string readFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// One demo market for every suite of the program, closed after the last.
+inline plotrixtest::LiveMarket* market = nullptr;
+struct MarketEnvironment : ::testing::Environment {
+    void TearDown() override
+    {
+        delete market;
+        market = nullptr;
+    }
+};
+inline const bool marketEnvironment = (::testing::AddGlobalTestEnvironment(new MarketEnvironment), true);
+
 class LiveOrders : public ::testing::Test {
 public:
     static void SetUpTestSuite()
     {
         setenv("TESSEL_UI_LANGUAGE", "1028", 1);
+        if (market)
+            return;
         market = new plotrixtest::LiveMarket(40, 11);
         ASSERT_TRUE(market->start({}, "registry-order-entry.dat"));
-    }
-    static void TearDownTestSuite()
-    {
-        delete market;
-        market = nullptr;
     }
 
 protected:
@@ -114,7 +122,16 @@ protected:
     }
     std::string logPath(const std::string& name) const { return control->sendDataFolder() + "/" + name; }
 
-    static inline plotrixtest::LiveMarket* market = nullptr;
+    // The holder name the forms show: of the first account of one of these kinds.
+    std::string holderOf(std::string_view kinds) const
+    {
+        const ordaxis::AccountEventList& accounts = control->kernel().AccountList;
+        for (int i = 0; i < accounts.GetCount(); ++i)
+            if (kinds.find(accounts.GetAt(i)->AccountType) != std::string_view::npos)
+                return std::string(accounts.GetAt(i)->Name.view());
+        return {};
+    }
+
     BusWindow window;
     std::unique_ptr<ordaxis::COrdaxisCtrl> control;
     std::unique_ptr<ordersim::OrderSimServer> sim;
