@@ -365,7 +365,7 @@ void ConfirmationForm::fitted(platform::Dc& dc, const QRect& rect, QFont font, p
     if (rect.width() <= 0 || rect.height() <= 0)
         return;
     dc.painter().setPen(platform::toQColor(colour));
-    FitFontToRect(rect, font, dc.painter(), text, flags);
+    FitFontToRect(rect, font, dc.painter(), text, flags | Qt::TextExpandTabs);
 }
 
 void ConfirmationForm::headerBand(platform::Dc& dc, int fw, int top, int bottom, const QString (&labels)[3],
