@@ -12,9 +12,13 @@ namespace basic {
 class Wn_ImageToolBar;
 }
 
+namespace quonda {
+class DispatchDriver;
+}
+
 namespace tessel {
 
-class DispatchDriver;
+using quonda::DispatchDriver;
 
 // The index of the first button of the toolbar with the command, or -1.
 int ToolBarFindButton(const basic::Wn_ImageToolBar* toolBar, unsigned commandId);
