@@ -99,8 +99,8 @@ endfunction()
 # tessel_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>]
 #             [ENV <VAR=value...>])
 # One GoogleTest binary, registered with CTest as one test. Tests run offscreen, in their
-# own scratch folder, with the user's data and config folders moved into it. ENV entries
-# come last and so override the defaults.
+# own scratch folder, with the user's data and config folders moved into it, and see only the
+# fonts of src/platform/tests/test-fonts.conf. ENV entries come last and so override the defaults.
 function(tessel_test name)
   if(NOT TESSEL_TESTS)
     return()
@@ -117,7 +117,7 @@ function(tessel_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${T_TIMEOUT}
     LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/src/platform/tests/test-fonts.conf;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
 endfunction()
 
 # The environment of a test program that runs the real page engine (pass as ENV). The engine
