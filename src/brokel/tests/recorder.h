@@ -4,6 +4,8 @@
 #include "brokel/brokel.h"
 #include "brokel/login_account.h"
 
+#include "platform/tests/wait.h"
+
 #include <QCoreApplication>
 
 #include <chrono>
@@ -106,14 +108,6 @@ inline void ensureCoreApplication() {
 }
 
 // Runs the host's event loop until the condition holds or the time is up.
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done()) return true;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-}
+using platform::testing::pumpUntil;
 
 } // namespace brokeltest

@@ -1,9 +1,10 @@
 // Screen-saver and sleep inhibition against stand-in desktop services on a private bus.
 #include "platform/power_inhibit.h"
 
-#include "platform/tests/gui_test_app.h"
 #include "platform/tests/desktop_services.h"
+#include "platform/tests/gui_test_app.h"
 #include "platform/tests/private_bus.h"
+#include "platform/tests/wait.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
@@ -16,16 +17,7 @@
 namespace platform {
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testing::pumpUntil;
 
 class PowerInhibitTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include "simprocess.h"
 
 #include "basic/ktregistry.h"
+#include "platform/tests/wait.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -85,18 +86,7 @@ protected:
     // real-time too), until cond holds or timeoutMs passed.
     bool pumpRealTime(const std::function<bool()>& cond, int timeoutMs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        qint64 last = 0;
-        while (!cond()) {
-            if (timer.elapsed() > timeoutMs) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const qint64 now = timer.elapsed();
-            clock.advance(static_cast<int>(now - last));
-            last = now;
-            QThread::msleep(1);
-        }
-        return true;
+        return platform::testing::pumpUntil(cond, timeoutMs, [this](int ms) { clock.advance(ms); });
     }
 
     SimProcess sim;

@@ -1,5 +1,7 @@
 #include "quondafixture.h"
 
+#include "platform/tests/wait.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -64,15 +66,9 @@ void ControlTest::advance(int ms)
 
 bool ControlTest::pump(const std::function<bool()>& cond, int step)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-        if (timer.elapsed() > 5000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this, step](int) {
         if (step > 0) clock.advance(step);
-        QThread::msleep(1);
-    }
-    return true;
+    });
 }
 
 bool ControlTest::sawNotice(const Notice& n) const

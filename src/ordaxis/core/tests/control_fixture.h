@@ -6,6 +6,7 @@
 
 #include "platform/classtable.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/tests/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -32,15 +33,7 @@ inline QApplication& app()
     return *qApp;
 }
 
-// Runs the event loop until done() holds or the time is up; the last answer of done().
-inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    return done();
-}
+using platform::testing::pumpUntil;
 
 // The interface language of the texts the control makes from now on, put back afterwards.
 class ScopedUiLanguage {

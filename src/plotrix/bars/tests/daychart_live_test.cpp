@@ -13,6 +13,7 @@
 #include "quonda/quondactrl.h"
 
 #include "platform/messagebox.h"
+#include "platform/tests/wait.h"
 #include "platform/timerclock.h"
 
 #include "simprocess.h"
@@ -70,20 +71,9 @@ protected:
         std::filesystem::remove_all(root + "Quote/Basics");
         std::filesystem::remove_all(root + "Quote/HistData");
     }
-    bool pump(const std::function<bool()>& cond, int timeoutMs = 15000)
+    bool pump(const std::function<bool()>& cond, int timeoutMs = platform::testing::kPatienceMs)
     {
-        QElapsedTimer timer;
-        timer.start();
-        int64_t advanced = 0;
-        while (!cond()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            clock.advance(int(timer.elapsed() - advanced));
-            advanced = timer.elapsed();
-            QThread::msleep(1);
-        }
-        return true;
+        return platform::testing::pumpUntil(cond, timeoutMs, [this](int ms) { clock.advance(ms); });
     }
     // The host's OnHistory handler: a full load when the registration completes, the record
     // on the last bar while it is live (the record is valid only during the call).

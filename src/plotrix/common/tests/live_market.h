@@ -9,6 +9,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/tests/wait.h"
 #include "platform/timerclock.h"
 
 #include "simprocess.h"
@@ -81,26 +82,14 @@ struct LiveMarket {
         return pump([&] { return loggedIn && quonda->basicsTables().sinfo.GetCount() == symbols; }, 20000);
     }
 
-    bool pump(const std::function<bool()>& cond, int timeoutMs = 10000)
+    bool pump(const std::function<bool()>& cond, int timeoutMs = platform::testing::kPatienceMs)
     {
         // The data centre's clock follows the wall clock, so its link time-outs mean what they say.
-        QElapsedTimer timer;
-        timer.start();
-        int64_t advanced = 0;
-        while (!cond()) {
-            if (timer.elapsed() > timeoutMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            const int64_t now = timer.elapsed();
-            if (now > advanced) {
-                clock.advance(int(now - advanced));
-                if (flashClock != nullptr)
-                    flashClock->advance(int(now - advanced));
-                advanced = now;
-            }
-            QThread::msleep(1);
-        }
-        return true;
+        return platform::testing::pumpUntil(cond, timeoutMs, [this](int ms) {
+            clock.advance(ms);
+            if (flashClock != nullptr)
+                flashClock->advance(ms);
+        });
     }
     int64_t dataCentreWindow() { return int64_t(reinterpret_cast<intptr_t>(static_cast<platform::Dispatch*>(quonda.get()))); }
     int64_t handleOf(const QByteArray& code, uint16_t exch)

@@ -1,6 +1,7 @@
 #include "windowsfixture.h"
 
 #include "platform/tests/gui_test_app.h"
+#include "platform/tests/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -48,16 +49,7 @@ bool WindowsTest::waitLong(const std::function<bool()>& cond)
 {
     // The login and the basics download, on a loaded machine: 30 s of real time at the most,
     // the control's clock moving 20 ms a turn (its watchdog wants frames every 10 s).
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-        if (timer.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        clock.advance(20);
-        QThread::msleep(1);
-    }
-    return true;
+    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this](int) { clock.advance(20); });
 }
 
 void WindowsTest::press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods)

@@ -2,6 +2,8 @@
 
 #include "tessel/frame/login_dialog.h"
 
+#include "platform/tests/wait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -45,16 +47,7 @@ bool MainFrameTest::startFrame()
 
 bool MainFrameTest::pump(const std::function<bool()>& cond)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!cond()) {
-        if (timer.elapsed() > 10000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        clock.advance(20);
-        QThread::msleep(1);
-    }
-    return true;
+    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this](int) { clock.advance(20); });
 }
 
 void MainFrameTest::advance(int ms)

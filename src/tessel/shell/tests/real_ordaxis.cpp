@@ -7,6 +7,7 @@
 #include "platform/classtable.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "platform/tests/wait.h"
 #include "quonda/quondaregister.h"
 #include "sim_server.h"
 #include "tessel/shell/controls/cdordaxis.h"
@@ -27,14 +28,7 @@ using namespace tessel;
 
 namespace {
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 8000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
+using platform::testing::pumpUntil;
 
 // An order window as the bus shows it: every record's code, and the connect record's content.
 class OrderWindow : public platform::Wnd {
