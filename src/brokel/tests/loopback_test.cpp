@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 using brokeltest::pumpUntil;
 using brokeltest::Recorder;
@@ -326,8 +327,13 @@ TEST_F(Loopback, PartialSendsContinueUntilTheWholeFrameIsOut) {
         sent.push_back("1=2;2=8;101=" + std::to_string(i) + std::string(30000, 'x') + ";94=AMVR;");
         ASSERT_TRUE(c.buildFrame(sent.back(), true));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::size_t stuck = c.link().sendQueueSize();
+    // The sender fills the socket buffers and meets would-block: the queue stops shrinking.
+    std::size_t stuck = c.link().sendQueueSize();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (std::size_t was = stuck + 1; stuck != was && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        was = std::exchange(stuck, c.link().sendQueueSize());
+    }
     EXPECT_GT(stuck, 0u);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(c.link().sendQueueSize(), stuck) << "a frame that would block stays queued";

@@ -179,26 +179,30 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     EXPECT_STREQ(c->reference().findSymbolRow(2, 65535, "TXO17800M4")->rec.Name, "TXO01-17800Put");
 
     // Let the last saves finish, then start again.
-    ASSERT_TRUE(pumpUntil([&] { return fs::exists(folder + "Order/Symbols/Exchange02.dat"); }));
+    const auto allSaved = [&] {
+        const auto files = referenceFiles(folder);
+        for (const char* name : {"Versions.ini", "ExchCate.ini", "FieldRef.ini", "Relation.dat", "Exchange01.dat", "Exchange02.dat"})
+            if (!files.count(name))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(pumpUntil(allSaved)) << "every reference file is saved";
     brokeltest::pumpUntil([] { return false; }, 300);
     const auto saved = referenceFiles(folder);
-    for (const char* name : {"Versions.ini", "ExchCate.ini", "FieldRef.ini", "Relation.dat", "Exchange01.dat", "Exchange02.dat"})
-        EXPECT_TRUE(saved.count(name)) << name;
     MV_OrderClose();
     const std::size_t before = sim->receivedBodies().size();
 
     start();
     ASSERT_TRUE(waitBody("1=2;2=5;51=2;52=7;123=GZ;21=20240102;62=20240102090000;"));
-    brokeltest::pumpUntil([] { return false; }, 500);
-    const auto bodies = sim->receivedBodies();
-    std::vector<std::string> second(bodies.begin() + static_cast<std::ptrdiff_t>(before), bodies.end());
     const auto sent = [&](const std::string& prefix) {
-        return std::any_of(second.begin(), second.end(), [&](const std::string& b) { return startsWith(b, prefix); });
+        const auto bodies = sim->receivedBodies();
+        return std::any_of(bodies.begin() + static_cast<std::ptrdiff_t>(before), bodies.end(),
+                           [&](const std::string& b) { return startsWith(b, prefix); });
     };
-    EXPECT_TRUE(sent("1=2;2=26;62=20240102090000;"));
-    EXPECT_TRUE(sent("1=2;2=4;51=2;58=20240102;123=GZ;"));
-    EXPECT_TRUE(sent("1=2;2=5;51=1;123=GZ;21=20240102;62=20240102090000;"));
-    EXPECT_TRUE(sent("1=2;2=14;62=0;")) << "merged tick sizes live in memory only";
+    EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=26;62=20240102090000;"); }));
+    EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=4;51=2;58=20240102;123=GZ;"); }));
+    EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=5;51=1;123=GZ;21=20240102;62=20240102090000;"); }));
+    EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=14;62=0;"); })) << "merged tick sizes live in memory only";
     EXPECT_FALSE(sent("1=2;2=5;51=1;123=GZ;21=20030101;"));
     c = brokel::client();
     EXPECT_EQ(c->reference().symbols(1).size(), 12u) << "reloaded from the files";

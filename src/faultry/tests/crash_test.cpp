@@ -117,7 +117,7 @@ protected:
 
     bool waitFor(const fs::path& file)
     {
-        for (int i = 0; i < 500 && !fs::exists(file); ++i)
+        for (int i = 0; i < 3000 && !fs::exists(file); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return fs::exists(file);
     }

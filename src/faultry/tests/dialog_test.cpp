@@ -76,7 +76,7 @@ TEST(CrashDialog, RestartStartsTheProgramFromItsFolderWithRerun)
     dialog.show();
     dialog.restartButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    for (int i = 0; i < 300 && !fs::exists(marker); ++i)
+    for (int i = 0; i < 3000 && !fs::exists(marker); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(marker);
     std::string line;

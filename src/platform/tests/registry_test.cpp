@@ -189,13 +189,18 @@ TEST_F(RegistryStore, AWriterKilledAtAnyMomentLeavesAReadableTree)
     ASSERT_TRUE(registry::createKey(u"Crash"));
     const uint32_t first = 0;
     ASSERT_TRUE(registry::setValue(u"Crash", u"n", REG_BINARY, &first, sizeof first));
+    const fs::file_time_type written = fs::last_write_time(file_);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        for (uint32_t i = 0;; ++i)
+        for (uint32_t i = 1;; ++i)
             registry::setValue(u"Crash", u"n", REG_BINARY, &i, sizeof i);
     }
-    usleep(60000);
+    // Killed while it writes on and on: once its first write is in, and a little later.
+    std::error_code ec;
+    for (int i = 0; i < 30000 && fs::last_write_time(file_, ec) == written; ++i)
+        usleep(1000);
+    usleep(20000);
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -37,7 +37,7 @@ std::string frame(int mainType, int subType, const std::string& body, const std:
 // True once a file has appeared in folder (the log library may write on a thread of its own).
 bool pumpUntilFile(const std::filesystem::path& folder)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         std::error_code ec;
         if (std::filesystem::is_directory(folder, ec) && !std::filesystem::is_empty(folder, ec)) return true;
         QCoreApplication::processEvents();

@@ -85,9 +85,11 @@ TEST(ReceiveRing, AFullRingHoldsTheWriterUntilTheReaderMakesRoom)
             ring.commitWrite(room.size());
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ring.writerWaits() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_GE(ring.writerWaits(), 1u) << "the writer waits for room";
     EXPECT_FALSE(gotRoom) << "the writer went on into a full ring";
-    EXPECT_GE(ring.writerWaits(), 1u);
     while (!gotRoom) {
         if (!ring.front().empty())
             ring.popFront();

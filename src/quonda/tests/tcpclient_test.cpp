@@ -46,7 +46,7 @@ TEST(QuoteTcpClient, ResolvesConnectsAndReportsAFailedSendAsALostLink)
     // receive blocked on the other handle ends as well.
     peer->abort();
     int error = 0;
-    for (int i = 0; i < 100 && error == 0; ++i) {
+    for (int i = 0; i < 6000 && error == 0; ++i) {
         error = client.send("0123456789", 10);
         if (error == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

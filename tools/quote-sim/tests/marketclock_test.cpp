@@ -1,6 +1,7 @@
 // The demo market's one clock: its time of day, its speed, and the times it accepts.
 #include "marketclock.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -28,10 +29,14 @@ TEST(MarketClock, RunsAtItsSpeedFromWhereItWasSet)
     QThread::msleep(50);
     EXPECT_EQ(c.now(), t) << "speed 0 stands still";
     EXPECT_EQ(c.hhmmss(), 103000u);
+    QElapsedTimer wall;
+    wall.start();
     c.setSpeed(1000); // keeps the time reached, then runs a thousand times faster
     QThread::msleep(30);
-    EXPECT_GE(c.now() - t, 20);
-    EXPECT_LT(c.now() - t, 600);
+    const int64_t ran = c.now() - t;
+    // A market second a wall millisecond, however long the sleep took on a loaded machine.
+    EXPECT_GE(ran, 20);
+    EXPECT_LE(ran, wall.elapsed() + 1);
 }
 
 } // namespace

@@ -212,11 +212,12 @@ TEST(ChartFacadeLive, FiveMinuteChartFromTicksOpensFlatBarsAndMatchesAReload)
     market.sim.command("quotes start");
     ASSERT_TRUE(market.pump([&] { return k.series().count() > 0 && host.ticks > 20; }, 20000));
     const int32_t early = k.series().curBarCount;
-    market.pump([] { return false; }, 12000); // about twelve minutes of trading
+    // Two more five-minute bars of trading, however slowly the server runs on a loaded machine.
+    ASSERT_TRUE(market.pump([&] { return k.series().curBarCount >= early + 2; }, 30000))
+        << "bars opened as the market clock ran: " << k.series().curBarCount << " from " << early;
 
     // The current bar closes at the last trade, and the bars between trades are flat.
     const BarSeries& s = k.series();
-    EXPECT_GT(s.curBarCount, early) << "bars opened as the market clock ran";
     EXPECT_EQ(k.ctrl->m_CurBarCount, s.curBarCount);
     const plotrix::_KLINEDATA& current = s.bars()[size_t(s.curBarCount - 1)];
     EXPECT_EQ(current.Close, host.lastTick.Close);

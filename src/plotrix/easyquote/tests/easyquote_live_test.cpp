@@ -49,7 +49,8 @@ TEST_F(LiveEasyQuote, TilesFillFromTheStreamAndAReplacedBoardClosesItsRegistrati
     int32_t cx = 0, cy = 0;
     aux->GetSize(&cx, &cy);
     ctrl->resize(cx, cy);
-    market->pump([] { return false; }, 1500);
+    const int quotes = market->quotes;
+    ASSERT_TRUE(market->pump([&] { return market->quotes >= quotes + 5; }, 30000)); // a few more for the picture
     const QImage shot = ctrl->grab().toImage();
     shot.save(plotrixtest::scratchPath("easyquote_live.png"));
     EXPECT_EQ(shot.height(), 4 * e.tile(0).size().height());

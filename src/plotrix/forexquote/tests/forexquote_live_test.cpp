@@ -34,7 +34,8 @@ TEST(LiveForex, TheNamedSymbolsBookAndTimeReachTheButtonsAndTheTitle)
     // The demo book is a tick either side of the last price: two ticks of 0.01, 0.2 pips at 2 decimals.
     EXPECT_NEAR(e.spread(), (e.price(ForExcQuoteEngine::kSell) - e.price(ForExcQuoteEngine::kBuy)) * 10, 1e-9);
     EXPECT_TRUE(ctrl.flashTimerArmed());
-    market.pump([] { return false; }, 1500);
+    const int quotes = market.quotes;
+    ASSERT_TRUE(market.pump([&] { return market.quotes >= quotes + 5; }, 30000)); // a few more for the picture
     ctrl.grab().save(plotrixtest::scratchPath("forexquote_live.png"));
     market.onQuote = nullptr;
     timers.advance(1000);

@@ -14,7 +14,7 @@ namespace {
 TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
 {
     plotrixtest::LiveMarket market(20, 7);
-    // Two market minutes a second, so a few seconds make a morning's line.
+    // Two market minutes a wall second, so a few seconds make a morning's line.
     ASSERT_TRUE(market.start({"--quote-rate", "20", "--clock-speed", "120"}, "registry-intraday.dat"));
     const int64_t hInfo = market.stocks(1).at(0);
     std::vector<std::pair<int64_t, int64_t>> ticks;
@@ -23,6 +23,7 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
     std::unique_ptr<FullChart> chart;
     int applied = 0;
     _HISDATA lastTick{};
+    int64_t firstTime = 0, lastTime = 0; // of the live ticks, in market seconds
     market.sink.on(quonda::kEventTick, [&](platform::Args a) {
         if (a[0].toInt64() != reg)
             return;
@@ -30,11 +31,14 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
             completed = true;
             return;
         }
+        // The record lives only during the call.
+        lastTick = *reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(a[1].toInt64()));
+        lastTime = lastTick.Time;
+        if (firstTime == 0)
+            firstTime = lastTime;
         if (!chart)
             return;
-        // The facade's live path: the trade onto the current minute (the record lives only
-        // during the call).
-        lastTick = *reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(a[1].toInt64()));
+        // The facade's live path: the trade onto the current minute.
         chart->main.UpdateLastMinute(lastTick);
         ++applied;
     });
@@ -42,8 +46,9 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
     ASSERT_NE(reg, 0);
     market.sim.command("quotes start");
     ASSERT_TRUE(market.pump([&] { return completed; }, 20000));
-    ASSERT_TRUE(market.pump([&] { return market.quotes > 20; }, 20000));
-    market.pump([] { return false; }, 6000); // about twelve minutes of trading
+    // Trades over six market minutes, however slowly the server runs on a loaded machine.
+    ASSERT_TRUE(market.pump([&] { return market.quotes > 20 && lastTime - firstTime >= 6 * 60; }, 30000))
+        << market.quotes << " quotes, " << lastTime - firstTime << " market seconds of ticks";
 
     // The full load: the TickAux's minutes and averages into the main pane, as the facade does.
     chart = std::make_unique<FullChart>(QSize(1100, 600));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 using namespace plotrix;
@@ -57,7 +58,10 @@ protected:
         aux = std::make_unique<CQuoteListAux>();
         aux->PutOcxHandle(ctrl->GetHandle());
         aux->SetFieldFile((config + "/Field.dat").toStdU16String(), (config + "/FieldT.dat").toStdU16String());
-        session->onQuote = [a = aux.get()](uint64_t reg) { a->ItemChange(reg); };
+        session->onQuote = [this, a = aux.get()](uint64_t reg) {
+            ++updates[int64_t(reg)];
+            a->ItemChange(reg);
+        };
         session->flashClock = &flashClock;
         session->sim.command("quotes start");
     }
@@ -72,6 +76,16 @@ protected:
     }
 
     std::vector<int64_t> stocks(int n) { return session->stocks(n); }
+    // Runs the stream until every symbol of the shown page has had `rounds` updates.
+    bool pumpUntilThePageIsQuoted(int rounds)
+    {
+        return session->pump([&] {
+            for (int64_t reg : aux->shownRegistrations())
+                if (reg != 0 && updates[reg] < rounds)
+                    return false;
+            return !aux->shownRegistrations().empty();
+        }, 30000);
+    }
     QuoteListEngine& engine() { return *ctrl->quoteList(); }
     std::set<QByteArray> shownCodes()
     {
@@ -89,6 +103,7 @@ protected:
     }
 
     platform::ManualClock flashClock;
+    std::map<int64_t, int> updates; // quote updates by registration
     std::unique_ptr<CPlotrixCtrl> ctrl;
     std::unique_ptr<CQuoteListAux> aux;
 };
@@ -132,7 +147,7 @@ TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
     aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), int32_t(list.size()), false, false);
     ctrl->repaint();
     session->sim.command("quotes start");
-    session->pump([] { return false; }, 10000); // ten seconds of quotes
+    ASSERT_TRUE(pumpUntilThePageIsQuoted(5));
     session->flashClock = nullptr;
     ctrl->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/quotelist_streaming.png");
     // The grab painted the whole panel plain: updates taken in after it are the ones left
@@ -265,11 +280,11 @@ TEST_F(LiveList, AnUpdateRepaintsOnlyItsChangedCells)
     std::vector<int64_t> list = stocks(30);
     aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), 30, false, false);
     ctrl->repaint();
-    session->pump([] { return false; }, 3000); // the columns take the width of their values
+    ASSERT_TRUE(pumpUntilThePageIsQuoted(3)); // the columns take the width of their values
     ctrl->repaint();
     platform::testing::PaintProbe probe(ctrl.get());
     probe.settle();
-    session->pump([&] { return probe.regions.size() >= 10; }, 5000);
+    ASSERT_TRUE(session->pump([&] { return probe.regions.size() >= 10; }, 30000));
     const std::vector<QRegion> regions = probe.regions;
     ASSERT_FALSE(regions.empty());
     // An update repaints its changed cells; only a value wider than its column repaints all.

@@ -45,8 +45,9 @@ TEST(LiveLadder, TheBookStreamsIntoTheRowsAroundTheCentredLastPrice)
     const double bid = l.price(l.bidRow());
     aux->SetSize(bid, 5, true);
     EXPECT_EQ(l.sizes(l.FindRow(bid))[PriceLadder::kOwnBuy], 5u);
-    market->pump([] { return false; }, 1500);
-    EXPECT_EQ(list().topRow(), top);
+    const int quotes = market->quotes;
+    ASSERT_TRUE(market->pump([&] { return market->quotes >= quotes + 5; }, 30000));
+    EXPECT_EQ(list().topRow(), top) << "still where it was after five more quotes";
     ctrl->grab().save(plotrixtest::scratchPath("snatchprice_live.png"));
 
     // Another symbol: the old registration is closed first.

@@ -52,8 +52,9 @@ TEST(DrawTickAuxLiveMarket, ALiveStockChartWithTheIndexLineFollowsTheTicksAndRol
 
     // The minute rolls over on the exchange clock while the ticks keep coming.
     const int minute = main.m_CurMinute;
-    ASSERT_TRUE(market.pump([&] { return main.m_CurMinute > minute + 1; }, 20000));
-    market.pump([] { return false; }, 2000); // a few more minutes for the picture
+    ASSERT_TRUE(market.pump([&] { return main.m_CurMinute > minute + 1; }, 30000));
+    // A few more minutes for the picture.
+    ASSERT_TRUE(market.pump([&] { return main.m_CurMinute >= minute + 4; }, 30000));
     const int c = main.m_CurMinute;
     EXPECT_FALSE(std::isnan(main.m_MinData[c - 1].Close));
     EXPECT_EQ(ctrl.m_BarCopy[size_t(c - 1)].Close, main.m_MinData[c - 1].Close);

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 using jsonsvc::JsonIOService;
@@ -195,11 +196,19 @@ TEST_F(Service, AClientThatStopsReadingIsEndedWithoutHoldingUpTheOthers)
     ASSERT_EQ(::connect(stalled, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     const std::string request = R"({"Cmd[1]":{"Exc":1,"sExc":65535,"Type":1,"Symbol":"2330"}})";
     ASSERT_EQ(::send(stalled, request.data(), request.size(), 0), ssize_t(request.size()));
-    for (int i = 0; i < 500 && service->ClientCount() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    for (int i = 0; i < 200; ++i) { // until the subscription ran
+    // Until the subscription ran: its answer waits, unread, in the stalled client's socket.
+    const auto subscribed = [&] {
+        char seen[512];
+        const ssize_t n = ::recv(stalled, seen, sizeof seen, MSG_PEEK | MSG_DONTWAIT);
+        return n > 0 && std::string_view(seen, size_t(n)).find("1-65535-2330") != std::string_view::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!subscribed() && std::chrono::steady_clock::now() < deadline) {
         runOwner();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    ASSERT_TRUE(subscribed());
+    ASSERT_EQ(service->ClientCount(), 2);
 
     std::atomic<uint64_t> lines{0};
     std::thread drain([&] {
@@ -213,7 +222,7 @@ TEST_F(Service, AClientThatStopsReadingIsEndedWithoutHoldingUpTheOthers)
     for (int i = 0; i < kPushes; ++i) service->PushQuote(7);
     drain.join();
     EXPECT_EQ(lines.load(), uint64_t{kPushes});
-    for (int i = 0; i < 500 && service->ClientCount() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && service->ClientCount() != 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(service->ClientCount(), 1) << "the stalled client is ended";
     ::close(stalled);
 }

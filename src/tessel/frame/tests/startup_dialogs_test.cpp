@@ -103,7 +103,7 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
         EXPECT_TRUE(check.report().contains(QStringLiteral("data-centre control: created and released")));
         EXPECT_TRUE(check.report().contains(QStringLiteral("chart control: cannot be created")));
     }
-    for (int i = 0; i < 100 && !fs::exists(programFolder_ / "diagnose.args"); ++i)
+    for (int i = 0; i < 600 && !fs::exists(programFolder_ / "diagnose.args"); ++i)
         QThread::msleep(50);
     std::ifstream args(programFolder_ / "diagnose.args");
     std::string line;

@@ -163,7 +163,7 @@ TEST_F(AppBasicsTest, UpdaterComesOnlyFromTheProgramFolder)
         fs::permissions(script, fs::perms::owner_all);
     }
     auto waitFor = [](const fs::path& p) {
-        for (int i = 0; i < 300 && !fs::exists(p); ++i)
+        for (int i = 0; i < 3000 && !fs::exists(p); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return fs::exists(p);
     };
