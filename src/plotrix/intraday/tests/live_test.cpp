@@ -71,11 +71,15 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
     main.CopyMinutes(count, minutes);
     main.CopyAverages(count, averages);
     main.m_BarCount = count;
-    int current = 0;
-    while (current + 1 < count && !std::isnan(minutes[current + 1].Close))
-        ++current;
+    // The live ticks begin wherever the market clock stood when the server was ready (later on
+    // a loaded machine): the minutes before have no price, and the current one is the last that has.
+    int first = 0, current = count - 1;
+    while (first < count && std::isnan(minutes[first].Close))
+        ++first;
+    while (current > first && std::isnan(minutes[current].Close))
+        --current;
     main.m_CurMinute = current;
-    ASSERT_GE(current, 5) << "the day has traded for some minutes";
+    ASSERT_GE(current - first, 5) << "the day has traded for some minutes";
     for (plotrix::DrawTickBase* pane : chart->panes()) {
         chart->share(plotrix::tickcmd::GetMainTick, plotrix::tickcmd::SetMainTick, pane);
         chart->feed(*pane);
