@@ -19,7 +19,8 @@ TESSEL_FUZZ_TARGET(notice_page)
     const unsigned codePage = in.take<std::uint8_t>() % 2 == 0 ? 950 : 936;
     const std::string_view bytes = in.rest();
     std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    if (!text.empty())
+        std::memcpy(text.data(), bytes.data(), text.size() * 2);
     const std::string narrow = platform::toNarrow(text, codePage);
     const QString path = QString::fromStdString(fuzz::scratch()) + QStringLiteral("Msg.html");
     QSaveFile file(path);
