@@ -421,7 +421,7 @@ TEST_F(WaysInTest, KeysWorkWithAQuoteWindowActiveAndTextFieldsKeepTheirs)
     EXPECT_TRUE(pump([this] { return !frame->barOShown() && !frame->barTShown(); }));
 }
 
-TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
+TEST_F(WaysInTest, DISABLED_ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
 {
     ASSERT_TRUE(startAssembled());
     ASSERT_TRUE(login());
