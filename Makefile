@@ -8,9 +8,9 @@ deps:
 	@scripts/setup-deps
 
 # The sanitizer build of the tests: line tables only as debug information (enough for the
-# sanitizers' reports) and -O1, which keeps the tests quick.
+# sanitizers' reports) and -O1, which keeps the tests quick. Warnings are errors.
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
 	cmake --build build/test -j $(NPROC)
 
 # Prints the total time (install, build and tests) at the end, also when something failed.

@@ -1,9 +1,15 @@
 # Project-wide helpers for components, their tests and benchmarks.
 
 set(TESSEL_WARNINGS -Wall -Wextra)
+# `make test` turns warnings into errors, so that no new one lands.
+option(TESSEL_WERROR "Treat compiler warnings as errors" OFF)
+if(TESSEL_WERROR)
+  list(APPEND TESSEL_WARNINGS -Werror)
+endif()
 
-# A build means that changes no result: precompiled headers shared by every target (`make test`
-# turns it on; a build tree of one's own may leave it off, which keeps ccache hits across trees).
+# A build means that changes no result: precompiled headers shared by every target. Off by
+# default: a precompiled header differs from build to build, so with ccache it would make every
+# source that uses it a cache miss; it pays on a build without a cache.
 option(TESSEL_PCH "Precompile the standard and Qt headers most sources include, once for all targets" OFF)
 
 # The two precompiled headers: one for the libraries and programs, one with GoogleTest for the
