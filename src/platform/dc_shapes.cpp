@@ -1,4 +1,5 @@
 #include "platform/dc_shapes.h"
+#include "platform/rop2.h"
 
 #include <QFontMetricsF>
 
@@ -129,6 +130,16 @@ void invertRect(Dc& dc, const QRect& r)
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     p.fillRect(r, Qt::white);
     p.setCompositionMode(mode);
+}
+
+int setRop2(Dc& dc, int rop)
+{
+    QPainter& p = dc.painter();
+    const int previous =
+        p.compositionMode() == QPainter::RasterOp_NotSourceXorDestination ? R2_NOTXORPEN : R2_COPYPEN;
+    p.setCompositionMode(rop == R2_NOTXORPEN ? QPainter::RasterOp_NotSourceXorDestination
+                                             : QPainter::CompositionMode_SourceOver);
+    return previous;
 }
 
 } // namespace platform

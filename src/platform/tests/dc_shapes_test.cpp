@@ -1,5 +1,6 @@
 // Pens, ellipses, polylines, rectangle copies and narrowed fonts over a Dc.
 #include "platform/dc_shapes.h"
+#include "platform/rop2.h"
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
@@ -63,6 +64,25 @@ TEST_F(DcShapes, CopyRectPutsBackARectangleOfAnotherImagePixelForPixel)
     }
     EXPECT_EQ(image.pixel(20, 20), qRgb(1, 2, 3));
     EXPECT_EQ(inkBounds(image, image.rect(), kWhite, 0), QRect(15, 15, 10, 10).united(QRect(190, 90, 10, 10)));
+}
+
+TEST_F(DcShapes, NotXorPenShowsTheComplementOnBlackAndASecondDrawingErasesIt)
+{
+    image.fill(Qt::black);
+    image.setPixel(30, 50, qRgb(0, 0, 255)); // a blue pixel the line crosses
+    Dc dc(&image);
+    dc.setPen(kRed);
+    EXPECT_EQ(setRop2(dc, R2_NOTXORPEN), R2_COPYPEN);
+    dc.line(QPoint(10, 50), QPoint(60, 50));
+    // NOT (red XOR black) is cyan; NOT (red XOR blue) is green.
+    EXPECT_EQ(image.pixel(20, 50) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(image.pixel(30, 50) & 0xFFFFFF, 0x00FF00u);
+    dc.line(QPoint(10, 50), QPoint(60, 50));
+    EXPECT_EQ(image.pixel(20, 50) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(30, 50) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(setRop2(dc, R2_COPYPEN), R2_NOTXORPEN);
+    dc.line(QPoint(10, 60), QPoint(60, 60));
+    EXPECT_EQ(image.pixel(20, 60) & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST(DcShapesFont, AGivenCharacterWidthNarrowsTheFontToIt)

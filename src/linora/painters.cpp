@@ -1,0 +1,112 @@
+#include "linora/painters.h"
+
+#include "linora/library.h"
+
+#include "platform/rop2.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+
+namespace linora {
+
+void PaintCall::drawLine(QLine line, COLORREF color, std::int32_t width, bool rubber)
+{
+    QPainter& p = dc.painter();
+    const COLORREF c = rubber ? Library::instance().rubberBandColor(color) : color;
+    const int previous = platform::setRop2(dc, rubber ? platform::R2_NOTXORPEN : platform::R2_COPYPEN);
+    QPen pen(platform::toQColor(c), std::max(width, 1));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(line);
+    platform::setRop2(dc, previous);
+    if (!isPaint())
+        markDrawn(QRect(line.p1(), line.p2()).normalized().adjusted(-width, -width, width + 1, width + 1));
+}
+
+void PaintCall::markDrawn(QRect r)
+{
+    RectI& d = c.drawn;
+    const RectI& clip = c.plot;
+    r = r.intersected(QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)));
+    if (r.isEmpty())
+        return;
+    if (d.left > d.right) {
+        d = {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+        return;
+    }
+    d.left = std::min(d.left, r.left());
+    d.top = std::min(d.top, r.top());
+    d.right = std::max(d.right, r.right() + 1);
+    d.bottom = std::max(d.bottom, r.bottom() + 1);
+}
+
+void PaintCall::drawLabel(QPoint at, const char16_t* text, COLORREF color)
+{
+    QPainter& p = dc.painter();
+    p.setPen(platform::toQColor(color));
+    const QString s = QString::fromUtf16(text);
+    p.drawText(QRect(at, QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
+}
+
+void PaintCall::drawHandle(QPoint at)
+{
+    const QRect r(at, QSize(12, 12));
+    dc.fillGradient(r, platform::rgb(255, 255, 255), platform::rgb(255, 255, 255), true);
+    QPainter& p = dc.painter();
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(0, 0, -1, -1), 2.5, 2.5);
+}
+
+void PaintCall::drawFocusFrame(QRect r)
+{
+    QPainter& p = dc.painter();
+    const QPainter::CompositionMode mode = p.compositionMode();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(Qt::white, 1, Qt::DotLine);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setCompositionMode(mode);
+    if (!isPaint())
+        markDrawn(r);
+}
+
+PolygonRegion& resetRegion(LineHeader& h)
+{
+    Handles::process().set(h.hRgn, PolygonRegion{});
+    return *Handles::process().get<PolygonRegion>(h.hRgn);
+}
+
+PolygonRegion* regionOf(const LineHeader& h)
+{
+    return Handles::process().get<PolygonRegion>(h.hRgn);
+}
+
+int paintLine(DrawContext& c, void* record)
+{
+    auto* h = static_cast<LineHeader*>(record);
+    PaintCall call(c);
+    const RectI& r = h->state == kIdle ? c.outer : c.plot;
+    c.dc->saveDc();
+    c.dc->intersectClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+    int result = kNoCursor;
+    switch (h->type) {
+    case kText: result = paintText(call, *static_cast<TextLine*>(record)); break;
+    case kSegment:
+    case kStraight:
+    case kRay:
+    case kArrow: result = paintSegment(call, *static_cast<Line*>(record)); break;
+    case kParallel:
+    case kDoubleParallel: result = paintParallel(call, *static_cast<ParallelLine*>(record)); break;
+    case kGannFan: result = paintGannFan(call, *static_cast<GannLine*>(record)); break;
+    case kFibonacci: result = paintFibonacci(call, *static_cast<FibonacciLine*>(record)); break;
+    default: break;
+    }
+    c.dc->restoreDc();
+    return result;
+}
+
+} // namespace linora

@@ -1,0 +1,211 @@
+// The library's records, defaults and texts through its operations, and the rubber band's
+// colour on a chart background.
+#include "linora/library.h"
+
+#include "linora/handles.h"
+
+#include "platform/dc.h"
+#include "platform/tests/gui_test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace linora;
+
+namespace {
+
+struct UiLanguage {
+    explicit UiLanguage(const char* id) { setenv("TESSEL_UI_LANGUAGE", id, 1); }
+    ~UiLanguage() { unsetenv("TESSEL_UI_LANGUAGE"); }
+};
+
+struct LibraryTest : ::testing::Test {
+    void SetUp() override { platform::testing::ensureGuiApp(); }
+    void TearDown() override
+    {
+        lib.deleteLine();
+        lib.setWidthCol(1, 0xFF0000);
+        lib.setTypeCol(0, 0);
+    }
+    Library& lib = Library::instance();
+};
+
+TEST_F(LibraryTest, ANewArrowLineHasItsTypeSizeStateAndTheDefaults)
+{
+    lib.createLine(4);
+    auto* l = static_cast<Line*>(lib.getInfo());
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(lib.getInfoSize(), 96);
+    EXPECT_EQ(l->h.type, 5u);
+    EXPECT_EQ(l->h.state, kPlacing);
+    EXPECT_EQ(l->h.ready, 1);
+    EXPECT_EQ(l->width, 1);
+    EXPECT_EQ(l->color, 0xFF0000u);
+    EXPECT_NE(Handles::process().get<Pen>(l->hPen), nullptr);
+    EXPECT_EQ(l->grabX, -1);
+    EXPECT_EQ(l->rb[0], -1);
+    const std::size_t before = Handles::process().live();
+    lib.deleteLine();
+    EXPECT_EQ(lib.getInfo(), nullptr);
+    EXPECT_EQ(lib.getInfoSize(), 0);
+    EXPECT_EQ(Handles::process().live(), before - 1) << "the pen goes with the line";
+}
+
+TEST_F(LibraryTest, EveryToolMakesARecordOfItsSizeAndOutOfRangeMakesNone)
+{
+    const int sizes[] = {256, 96, 96, 96, 96, 168, 168, 344, 512};
+    for (int i = 0; i < 9; ++i) {
+        lib.createLine(i);
+        EXPECT_EQ(lib.getInfoSize(), sizes[i]) << i;
+        EXPECT_EQ(static_cast<LineHeader*>(lib.getInfo())->type, std::uint32_t(i + 1));
+        lib.deleteLine();
+    }
+    lib.createLine(2);
+    void* kept = lib.getInfo();
+    lib.createLine(9);
+    lib.createLine(-1);
+    EXPECT_EQ(lib.getInfo(), kept) << "an index outside 0..8 leaves the current line";
+    lib.setInfo(nullptr);
+    EXPECT_EQ(lib.getInfoSize(), 0);
+    lib.setInfo(kept);
+    EXPECT_EQ(lib.getInfoSize(), 96);
+}
+
+TEST_F(LibraryTest, ANewTextSaysHowToChangeItInTheUiLanguage)
+{
+    struct Case {
+        const char* language;
+        const char16_t* text;
+    };
+    for (const Case c : {Case{"1033", u"Click to change the text"}, Case{"2052", u"点击可改变文字"},
+                         Case{"1028", u"點擊可改變文字"}, Case{"1031", u"Click to change the text"}}) {
+        UiLanguage ui(c.language);
+        lib.createLine(0);
+        auto* t = static_cast<TextLine*>(lib.getInfo());
+        EXPECT_EQ(std::u16string(t->text), std::u16string(c.text)) << c.language;
+        EXPECT_EQ(t->focusX, -1);
+        EXPECT_GT(t->extentCx, 0);
+        EXPECT_EQ(QString::fromUtf16(t->font.lfFaceName), QStringLiteral("arial"));
+        EXPECT_EQ(t->font.lfHeight, 16);
+        EXPECT_EQ(t->font.lfCharSet, 100);
+        lib.deleteLine();
+    }
+    UiLanguage chinese("2052");
+    EXPECT_EQ(std::u16string(lib.getLineName(7)), u"江恩线");
+    EXPECT_EQ(std::u16string(lib.getLineName(8)), u"黄金分割线");
+    EXPECT_EQ(lib.getLineName(9), nullptr);
+}
+
+TEST_F(LibraryTest, RestoringAStoredRecordClearsItsHandlesAndMakesFreshOnes)
+{
+    lib.createLine(1);
+    auto* made = static_cast<Line*>(lib.getInfo());
+    made->time1 = 1234;
+    made->h.hRgn = 77;
+    std::vector<std::uint8_t> stored(96);
+    std::memcpy(stored.data(), made, 96);
+    lib.deleteLine();
+
+    // A stored record from another run carries stale ids in its slots.
+    stored[4] = 0x55;
+    stored[10] = 1;
+    auto* restored = static_cast<Line*>(lib.initDrawRes(stored.data()));
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(stored[4] | stored[5] | stored[6] | stored[7], 0);
+    EXPECT_EQ(stored[10], 0);
+    EXPECT_EQ(lib.getInfo(), restored);
+    EXPECT_EQ(restored->time1, 1234);
+    EXPECT_EQ(restored->h.ready, 1);
+    EXPECT_NE(Handles::process().get<Pen>(restored->hPen), nullptr);
+
+    // SetInfo on a ready record creates nothing.
+    const std::size_t live = Handles::process().live();
+    lib.setInfo(restored);
+    EXPECT_EQ(Handles::process().live(), live);
+
+    std::uint32_t badType = 12;
+    EXPECT_EQ(lib.initDrawRes(&badType), nullptr);
+}
+
+TEST_F(LibraryTest, DefaultsAreKeptForNewLines)
+{
+    lib.setWidthCol(3, 0x00FF00);
+    std::int32_t width = 0;
+    COLORREF color = 0;
+    lib.getWidthCol(&width, &color);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(color, 0x00FF00u);
+    lib.createLine(2);
+    EXPECT_EQ(static_cast<Line*>(lib.getInfo())->width, 3);
+    lib.deleteLine();
+
+    platform::LOGFONTW font{};
+    font.lfHeight = 22;
+    platform::setFaceName(font, QStringLiteral("Noto Sans"));
+    lib.setFont(font, 0x0000FF);
+    platform::LOGFONTW back{};
+    lib.getFont(&back, &color);
+    EXPECT_EQ(std::memcmp(&back, &font, sizeof font), 0);
+    EXPECT_EQ(color, 0x0000FFu);
+    lib.createLine(0);
+    EXPECT_EQ(static_cast<TextLine*>(lib.getInfo())->textColor, 0x0000FFu);
+    lib.setFont(Library::instance().defaults().font, 0);
+}
+
+TEST_F(LibraryTest, ARubberBandShowsTheLineColourOnTheChartBackground)
+{
+    constexpr COLORREF kPureRed = 0x0000FF, kCyan = 0xFFFF00;
+    EXPECT_EQ(lib.rubberBandColor(kPureRed), kPureRed) << "kind 0: the line colour unchanged";
+    lib.setTypeCol(1, 0x000000);
+    EXPECT_EQ(lib.rubberBandColor(kPureRed), kCyan);
+
+    // Placed on a black chart, the red line's rubber band shows red.
+    std::vector<BarRecord> bars;
+    for (int i = 0; i < 10; ++i)
+        bars.push_back({1, 1, 1, 1, 1000 + i});
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    platform::Dc dc(&image);
+    lib.setWidthCol(1, kPureRed);
+    lib.createLine(1);
+    DrawContext c{};
+    c.dc = &dc;
+    c.plot = c.outer = {0, 0, 200, 100};
+    c.pitch = 20;
+    c.bars = bars.data();
+    c.count = 10;
+    c.top = 2;
+    c.bottom = 0;
+    c.drawn = {0, 0, -1, -1};
+    const auto send = [&](std::uint32_t message, int x, int y) {
+        c.message = message;
+        c.x = x;
+        c.y = y;
+        return lib.drawLine(&c);
+    };
+    EXPECT_EQ(send(WM_MOUSEMOVE, 10, 50), 3);
+    EXPECT_EQ(send(WM_LBUTTONUP, 10, 50), 3);
+    EXPECT_EQ(send(WM_MOUSEMOVE, 150, 50), 3);
+    EXPECT_EQ(image.pixel(100, 50) & 0xFFFFFF, 0xFF0000u) << "red on screen";
+    EXPECT_LE(c.drawn.left, 10);
+    EXPECT_GE(c.drawn.right, 150);
+    EXPECT_EQ(send(WM_MOUSEMOVE, 150, 90), 3);
+    EXPECT_EQ(image.pixel(100, 50) & 0xFFFFFF, 0x000000u) << "the old band erased";
+    EXPECT_EQ(image.pixel(80, 70) & 0xFFFFFF, 0xFF0000u) << "the new band, from (10, 50) to (150, 90)";
+
+    // Kind 0: NOT-XOR of red on black shows cyan.
+    lib.setTypeCol(0, 0);
+    lib.deleteLine();
+    lib.createLine(1);
+    image.fill(Qt::black);
+    send(WM_LBUTTONUP, 10, 50);
+    send(WM_MOUSEMOVE, 150, 50);
+    EXPECT_EQ(image.pixel(100, 50) & 0xFFFFFF, 0x00FFFFu);
+}
+
+} // namespace
