@@ -3,8 +3,11 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/buycursor.h"
 #include "plotrix/datawin/drawdatadlg.h"
+#include "plotrix/intraday/drawtick.h"
+#include "plotrix/panes/drawforeg.h"
 
 #include "platform/messagebox.h"
+#include "platform/picture_window.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -45,6 +48,29 @@ private:
     CPlotrixCtrl* ctrl_;
 };
 
+// The chart's picture for those who draw over it between paints (the drawing lines' rubber
+// bands): the price frame's (or the intraday chart's) memory image, which every paint copies
+// from. A panel control has none. Redrawing it is the control's Invalidate.
+class ChartPicture : public QObject, public platform::PictureWindow {
+public:
+    explicit ChartPicture(CPlotrixCtrl* ctrl) : QObject(ctrl), ctrl_(ctrl)
+    {
+        setObjectName(QLatin1String(platform::kPictureWindowName));
+    }
+    platform::Dc* pictureDc() override
+    {
+        ChartPanes& charts = ctrl_->charts();
+        for (DrawKLine* master : {static_cast<DrawKLine*>(charts.foreg()), static_cast<DrawKLine*>(charts.tick())})
+            if (master && master->m_MemDC)
+                return &master->m_MemDC->dc();
+        return nullptr;
+    }
+    void redrawPicture() override { ctrl_->Invalidate(); }
+
+private:
+    CPlotrixCtrl* ctrl_;
+};
+
 // The mouse-key flags of an event as the window messages carry them.
 unsigned keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 {
@@ -67,6 +93,7 @@ unsigned keyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
 CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make_unique<TimerWindow>(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the panel's bitmap
+    new ChartPicture(this);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     listPaintTimer_.setSingleShot(true);
