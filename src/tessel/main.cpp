@@ -4,6 +4,7 @@
 #include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/webengine/web_engine_browser.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);
+    penlet::RegisterPenletClasses(classes);
     tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
 
     // SIGTERM (logout), SIGINT (Ctrl+C) and SIGHUP close the program as Exit does, without the

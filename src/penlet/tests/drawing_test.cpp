@@ -209,6 +209,40 @@ TEST_F(Drawing, ADoubleParallelMirrorsItsParallelAcrossTheBase)
     EXPECT_FALSE(lineAt(screen, QPoint(x, p1.y() - below / 2)));
 }
 
+TEST_F(Drawing, AParallelsHandlesMoveItsFirstPointOrItsParallel)
+{
+    t.place(5, {at(100, 80), at(220, 80), at(220, 120)});
+    const QPoint p1 = t.snapped(at(100, 80)), p2 = t.snapped(at(220, 80)), p4 = t.snapped(at(220, 120));
+    t.paint();
+    t.click((p1 + p2) / 2);
+    ASSERT_EQ(t.state(0), linora::kSelected);
+    t.paint();
+    const auto* l = reinterpret_cast<const linora::ParallelLine*>(t.tool->GetInfo(0, 3).toInt64());
+
+    // P4's handle carries the parallel: dropped 20 pixels lower, the base stays.
+    t.click(p4 + QPoint(6, 6));
+    EXPECT_EQ(l->l.grabX, linora::kGrabThird);
+    t.move(p4 + QPoint(0, 20));
+    t.click(p4 + QPoint(0, 20));
+    QImage screen = t.paint();
+    const int x = (p1.x() + p2.x()) / 2;
+    EXPECT_TRUE(lineAt(screen, QPoint(x, p1.y())));
+    EXPECT_TRUE(lineAt(screen, QPoint(x, t.snapped(p4 + QPoint(0, 20)).y())));
+    EXPECT_FALSE(lineAt(screen, QPoint(x, p4.y())));
+
+    // P1's handle moves the first point and the parallel's first point with it.
+    t.click((p1 + p2) / 2);
+    t.paint();
+    t.click(p1 + QPoint(6, 6));
+    EXPECT_EQ(l->l.grabX, linora::kGrabFirst);
+    t.move(p1 + QPoint(0, -30));
+    t.click(p1 + QPoint(0, -30));
+    EXPECT_EQ(t.state(0), linora::kIdle);
+    screen = t.paint();
+    const QPoint moved1 = t.snapped(p1 + QPoint(0, -30));
+    EXPECT_TRUE(lineAt(screen, (moved1 + p2) / 2)) << "the base now rises to P2";
+}
+
 TEST_F(Drawing, ATextLabelIsPlacedAndSelectedWithTheTextBeam)
 {
     t.tool->CreatLine(0);

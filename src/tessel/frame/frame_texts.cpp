@@ -193,6 +193,8 @@ void loadFrameMenuTexts(KtLangText& table)
         {u"White", u"白色", u"白色"},
         {u"Deep blue", u"深蓝", u"深藍"},
         {u"Black", u"黑色", u"黑色"},
+        {u"Edit", u"修改", u"修改"},
+        {u"Delete\tDelete", u"删除\tDelete", u"刪除\tDelete"},
     };
     fillTextTable(table, rows);
 }

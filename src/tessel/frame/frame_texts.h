@@ -108,6 +108,8 @@ enum MenuText {
     MENU_PAGE_PREV_LINE = 54,
     MENU_PAGE_NEXT_LINE = 55,
     MENU_SKIN_FIRST = 56,         // light, deep blue, black
+    MENU_LINE_EDIT = 59,
+    MENU_LINE_DELETE = 60,
 };
 
 // Captions of the wait and connection-settings dialogs.

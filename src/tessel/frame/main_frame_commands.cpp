@@ -62,6 +62,7 @@ enum Command : int {
     ID_USER_SERVICE = 33207,
     ID_MULTI_ACCOUNT = 33270,
     ID_SYMBOL_SEARCH = 32996,
+    ID_LINE_DELETE = 33017,
 };
 
 // Methods of the trading control's order object.
@@ -167,6 +168,9 @@ bool CMainFrame::commandAvailable(int id) const
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH)
         return quote_ && quote_->control();
+    // The line menu's Delete: the chart view that opens the menu deletes its selected lines.
+    if (id == ID_LINE_DELETE)
+        return true;
     if (id >= ID_TECH_WINDOW_1 && id <= ID_TECH_WINDOW_5)
         return app_.techFrames().createFrame != nullptr;
     if (id == ID_PRINT_SNAPSHOT || id == ID_PREVIEW_SNAPSHOT || id == ID_FILE_PRINT_SETUP)

@@ -43,7 +43,7 @@ constexpr struct {
     MenuPlace place;
     int popup;
 } kPopupPlaces[] = {{P::Tray, 0},        {P::Link, 2},        {P::PortRadar, 4},   {P::Order, 5},
-                    {P::Print, 11},      {P::Skin, 12},       {P::OrderPanel, 13}, {P::QuickOrder, 14},
+                    {P::EditLine, 10},   {P::Print, 11},      {P::Skin, 12},       {P::OrderPanel, 13}, {P::QuickOrder, 14},
                     {P::ShowTech, 15},   {P::Information, 18}, {P::Interfaces, 19}};
 constexpr struct {
     MenuPlace place;

@@ -164,6 +164,10 @@ const MenuRow kRows[] = {
     {P::ShowTech, 33169, T::Tool, 5, 0, E::All, P::Keys, 0, 4},
     {P::ShowTech, 33170, T::Tool, 5, 0, E::All, P::Keys, 0, 5},
 
+    // The line menu: the chart view that opens it runs the chosen command on its own lines.
+    {P::EditLine, 33023, T::Menu, MENU_LINE_EDIT},
+    {P::EditLine, 33017, T::Menu, MENU_LINE_DELETE},
+
     {P::Tray, 32843, T::Msg, MSG_PRINT_TITLE, 0, E::All, P::Keys, ROW_CHECKABLE | ROW_CHECKED},
     {P::Tray, 32845, T::Menu, MENU_COMPACT, 0, E::All, P::Keys, ROW_CHECKABLE},
     sep(P::Tray),

@@ -45,6 +45,7 @@ enum class MenuPlace : std::uint8_t {
     Link,         // popup 2
     Tray,         // popup 0
     ShowTech,     // popup 15
+    EditLine,     // popup 10: the line menu a chart view opens over a selected line
     Keys,         // no menu: a key of the window
     kCount
 };

@@ -52,7 +52,8 @@ const std::set<int> kLanded = {
     32843, 32845,                                               // Window
     32779, 32783, 32784, 32785, 33243, 33015, 33037, 33196,     // Layout
     32819, 32820, 32826, 32827,                                 // Page
-    33166, 33167, 33168, 33169, 33170, 32954, 32955};
+    33166, 33167, 33168, 33169, 33170, 32954, 32955,
+    33017};                                                     // the line menu's Delete
 // Commands that only trading reaches.
 const std::set<int> kTrading = {32964, 32965, 32966, 33131, 33132, 33116, 33117, 33153, 33203, 33270, 33188,
                                 50005, 50006, 50007, 50008};
@@ -90,6 +91,7 @@ const Caption kCaptions[] = {
     {MenuPlace::StockInfo, 32958, {u"Maj. Holdert", u"大股东", u"董監持股"}},
     {MenuPlace::ShowTech, 33168, {u"K Chart - 3", u"技术分析 - 3", u"技術分析 - 3"}},
     {MenuPlace::Layout, 32783, {u"Layout 1", u"版面1", u"版面1"}},
+    {MenuPlace::EditLine, 33017, {u"Delete\tDelete", u"删除\tDelete", u"刪除\tDelete"}},
 };
 
 int languageColumn(const char* language)

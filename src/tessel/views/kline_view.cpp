@@ -46,6 +46,8 @@ KLineView::~KLineView()
         saveSetting(u"IsShowDlg", riskLightShown_);
     }
     release();
+    lines_.attach(nullptr);
+    tool_.reset();
 }
 
 void KLineView::OnInitialUpdate()
@@ -54,6 +56,7 @@ void KLineView::OnInitialUpdate()
     if (!aux_)
         return;
     sinkEvents();
+    createDrawingTool();
     chooseStartSymbol(true);
     // The ex-rights button is the technical-analysis window's (a quote window has no such bar).
     if (windowNumber() != -1)
@@ -96,6 +99,8 @@ void KLineView::OnInitialUpdate()
     funcBar_.CheckMenuItem(ChartFuncBar::KLineChartMenu, ID_CHART_SHOW_DOWN, showDown_);
     loadSetting(u"IsShowDlg", riskLightShown_);
 
+    renewAuxRecord();
+    applyDrawingDefaults();
     maximiseFrame();
     initialised_ = true;
 }
@@ -107,7 +112,7 @@ void KLineView::sinkEvents()
     events.on(plotrix::CPlotrixCtrl::kMouseDown, [this](platform::Args a) {
         // (button, shift, x, y): the right button opens the chart menu where it was pressed.
         if (a.size() >= 4 && a[0].toInt64() == 2)
-            OnContextMenu(chart()->mapToGlobal(QPoint(int(a[2].toInt64()), int(a[3].toInt64()))));
+            OnChartRightButton(QPoint(int(a[2].toInt64()), int(a[3].toInt64())));
     });
     events.on(plotrix::CPlotrixCtrl::kOnLButtonDownData, [this](platform::Args a) {
         const auto* p = a.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(static_cast<std::intptr_t>(a[0].toInt64()));
@@ -149,7 +154,7 @@ bool KLineView::OnCommand(int id)
             break;
         case ID_CHART_HAND_OVER: handOver(); break;
         case ID_CHART_IND_PARAMS: kline_.SetInd(true); break;
-        default: return false;
+        default: return OnDrawingCommand(id);
         }
     }
     return true;
@@ -166,6 +171,8 @@ void KLineView::runPeriodCommand(int id)
         platform::sendMessage(topWindow(), WM_PERIODBUTTON, platform::WPARAM(id));
     ChartPeriodRecord r{to.cycle, to.sub};
     sendLinked(platform::BUS_CHARTDATA2, &r, sizeof r);
+    if (initialised_)
+        renewAuxRecord();
 }
 
 void KLineView::markPeriod()
@@ -219,6 +226,7 @@ void KLineView::onSymbolChange(platform::WPARAM wParam, const platform::BusEvent
         return;
     }
     kline_.SetSymList(symbolAddress(), 1);
+    renewAuxRecord();
 }
 
 void KLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
@@ -230,23 +238,33 @@ void KLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& ev
     switch (event.Type) {
     case platform::BUS_TICK:
         if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
-            kline_.SetDrawDef(true);
+            drawDef_ = lines_.PutIsDef();
+            kline_.SetDrawDef(drawDef_);
             kline_.DataChange(r->hRegHis, r->pData);
         }
         break;
     case platform::BUS_SYMBOLCHANGE:
         onSymbolChange(wParam, event);
         break;
-    case platform::BUS_HISTORY:
-        kline_.SetDrawDef(true);
+    case platform::BUS_HISTORY: {
+        const auto* r = static_cast<const HisRecord*>(event.Data);
+        drawDef_ = r && r->pData != 0 ? lines_.PutIsDef() : true;
+        kline_.SetDrawDef(drawDef_);
         applyHistory(event);
         break;
+    }
     case platform::BUS_CHARTDATA2:
-        if (applyLinkedPeriod(wParam, event, kDefaultIndicators))
+        if (applyLinkedPeriod(wParam, event, kDefaultIndicators)) {
             markPeriod();
+            renewAuxRecord();
+        }
+        break;
+    case platform::BUS_DRAWLINESET:
+        applyDrawingDefaults();
         break;
     case platform::BUS_SKIN:
         kline_.LoadColFont(configFile(u"KLSkinDef.dat"));
+        applyLineSkin();
         break;
     default:
         break;

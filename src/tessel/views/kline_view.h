@@ -6,13 +6,26 @@
 // shared with the other charts of the window. Per position it keeps its symbol, period, style,
 // indicator, deduction-value display and skin, and per period its indicator parameters.
 //
+// Drawing lines: the view binds a drawing-line tool to its chart window and tells it, on every
+// symbol and period change, which chart the lines belong to; the drawing commands start the
+// tools (at most 50 lines a chart) and delete lines, the Delete key deletes the selected ones and
+// a right click on a selected line opens the line menu.
+//
 // Command 50074 hands the window's period, styles and indicator parameters over to the easy
 // K-line views of the quote windows.
 
 #include "basic/langtext.h"
+#include "penlet/drivers/linora_tool_driver.h"
 #include "tessel/views/bar_chart_view.h"
+#include "tessel/views/drawline_aux_record.h"
+
+#include <QPoint>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+
+class QMenu;
 
 namespace tessel {
 
@@ -22,6 +35,15 @@ public:
     // The last period command any K-line view ran (0 before the first): a new indicator view
     // starts in that period.
     static inline int lastPeriodCommand = 0;
+    // The line list dialog shown when a chart has too many lines; none: the message alone.
+    static inline std::function<void(KLineView&)> lineEditDialog;
+
+    // Drawing-line commands.
+    enum : int {
+        ID_LINE_TEXT = 50007, ID_LINE_DELETE_ALL = 50008, ID_LINE_TOOL_FIRST = 50045, ID_LINE_TOOL_LAST = 50052,
+        ID_LINE_DELETE_LINES = 50053, ID_LINE_DELETE_TEXTS = 50054, ID_LINE_CLEAN_UP = 50055,
+        ID_LINE_DELETE_ALL2 = 50127, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
+    };
 
     KLineView(QWidget* parent, const ViewContext& context);
     ~KLineView() override;
@@ -33,6 +55,11 @@ public:
 
     bool showDown() const { return showDown_; }
     const DrawKLineAuxDriver& driver() const { return kline_; }
+    const penlet::LinoraToolDriver& lines() const { return lines_; }
+    // The tool's last idle answer, handed to the chart with each tick and history record.
+    bool drawDef() const { return drawDef_; }
+    // A right-button press on the chart at `at` (client coordinates).
+    void OnChartRightButton(QPoint at);
     // The chart's right-click menu with its items marked; the chosen command is run.
     void OnContextMenu(const QPoint& globalPos);
 
@@ -49,11 +76,28 @@ private:
     void toggleShowDown();
     void handOver();
 
+    // Drawing lines (kline_drawing.cpp).
+    void createDrawingTool();
+    void applyDrawingDefaults();
+    void applyLineSkin();
+    void renewAuxRecord();
+    bool OnDrawingCommand(int id);
+    void startDrawing(int id);
+    void deleteSelectedLines();
+    void deleteAllLines();
+    std::uint16_t lineState(std::uint32_t index) const;
+    std::uint32_t lineType(std::uint32_t index) const;
+    QMenu* lineMenu();
+
     DrawKLineAuxDriver kline_;
     KtLangText texts_;
     bool showDown_ = false;
     // The risk light's stored shown state, written back as it was read.
     std::int32_t riskLightShown_ = 0;
+    std::unique_ptr<platform::Dispatch> tool_;
+    penlet::LinoraToolDriver lines_;
+    DrawLineAuxRecord auxRecord_;
+    bool drawDef_ = true;
 };
 
 } // namespace tessel

@@ -45,7 +45,7 @@ void FrameTest::SetUp()
     programFolder_ = install.programFolder;
     appData_ = install.appData;
     const fs::path bin = std::getenv("TESSEL_BIN_DIR");
-    for (const char* lib : {"libWardex.so", "libLogrell.so"})
+    for (const char* lib : {"libWardex.so", "libLogrell.so", "libLinora.so"})
         fs::create_symlink(bin / lib, programFolder_ / lib);
     writeConfigIni();
 }

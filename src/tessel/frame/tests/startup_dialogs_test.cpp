@@ -59,7 +59,7 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
 {
     // Classes of this test only: a counted error reporter and trading control, the real data
     // centre, a chart control that is not registered until the end.
-    static Lives reporter, trading, chart;
+    static Lives tool, reporter, trading, chart;
     constexpr char16_t kReporter[] = u"{5E1F0001-0000-4000-8000-000000000001}";
     constexpr char16_t kTrading[] = u"{5E1F0001-0000-4000-8000-000000000002}";
     constexpr char16_t kChart[] = u"{5E1F0001-0000-4000-8000-000000000003}";
@@ -70,6 +70,7 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
         {u"trading control", kTrading, 61697, true},
         {u"chart control", kChart, 61442, true},
     };
+    ASSERT_TRUE(registerCounted(kStartupComponents[0].clsid, tool));
     ASSERT_TRUE(registerCounted(kReporter, reporter));
     ASSERT_TRUE(registerCounted(kTrading, trading));
 
@@ -83,9 +84,10 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
         EXPECT_EQ(boxes.calls()[0].text, u"I'm sorry system appear serious mistakes, please reinstall.");
         EXPECT_EQ(boxes.calls()[0].type, platform::MB_OK | platform::MB_ICONERROR);
     }
+    EXPECT_EQ(tool.created, 1) << "the drawing-line tool is checked";
     EXPECT_EQ(reporter.created, 1);
     EXPECT_EQ(trading.created, 1);
-    EXPECT_EQ(reporter.alive + trading.alive, 0) << "everything the check created is released";
+    EXPECT_EQ(tool.alive + reporter.alive + trading.alive, 0) << "everything the check created is released";
 
     // With it: started by path with "reg" in the program folder, and the start goes on 2 s later.
     const fs::path diagnose = programFolder_ / SystemInit::kDiagnoseProgram;
@@ -99,7 +101,7 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
         EXPECT_EQ(check.exec(), QDialog::Accepted);
         EXPECT_GE(clock.elapsed(), SystemInit::kDiagnoseWaitMs - 20);
         EXPECT_TRUE(boxes.calls().empty());
-        EXPECT_EQ(check.report().front(), QStringLiteral("drawing-line tool: not part of this program yet; not checked"));
+        EXPECT_EQ(check.report().front(), QStringLiteral("drawing-line tool: created and released"));
         EXPECT_TRUE(check.report().contains(QStringLiteral("data-centre control: created and released")));
         EXPECT_TRUE(check.report().contains(QStringLiteral("chart control: cannot be created")));
     }

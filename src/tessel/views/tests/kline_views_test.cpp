@@ -18,11 +18,14 @@
 #include "tessel/views/easy_kline_view.h"
 #include "tessel/views/ind_view.h"
 #include "tessel/views/kline_view.h"
+#include "linora/lineinfo.h"
+#include "tessel/views/drawline_aux_record.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <cstdlib>
@@ -424,4 +427,183 @@ TEST_F(KLineViewsTest, TheViewsAreEnteredInTheirWindowsViewTypes)
                  {quoteWindow, VT_DETAIL_BOTH, &DetailQuote::create}};
     for (const auto& c : cases)
         EXPECT_EQ(ViewClassForType(1, c.type, c.context), c.want) << c.type;
+}
+
+namespace {
+
+// The shown lines' records of a K-line view's tool.
+const linora::LineHeader* shownLine(const KLineView& view, std::uint32_t i)
+{
+    return reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(view.lines().GetInfo(i, 3)));
+}
+
+// Marks every shown line placed, as the mouse would have left it.
+void placeAll(const KLineView& view)
+{
+    for (std::uint32_t i = 0; std::int32_t(i) < view.lines().GetLineCount(3); ++i)
+        const_cast<linora::LineHeader*>(shownLine(view, i))->state = linora::kIdle;
+}
+
+} // namespace
+
+TEST_F(KLineViewsTest, TheDrawingCommandsStartTheirToolsAndDeleteLines)
+{
+    platform::Wnd top;
+    auto* view = open<KLineView>(techContext(0, top), QSize(1000, 560));
+    ASSERT_TRUE(loaded(view));
+    const penlet::LinoraToolDriver& lines = view->lines();
+    ASSERT_EQ(lines.GetLineCount(1), 9) << "the tool binds the program folder's library";
+    // The line menu the view opens over a selected line: Edit waits for the line dialogs.
+    QMenu* lineMenu = frame->popup141(10);
+    ASSERT_NE(lineMenu, nullptr);
+    ASSERT_EQ(lineMenu->actions().size(), 2);
+    EXPECT_EQ(lineMenu->actions()[0]->data().toInt(), 33023);
+    EXPECT_EQ(lineMenu->actions()[1]->data().toInt(), 33017);
+    EXPECT_FALSE(lineMenu->actions()[0]->isEnabled());
+    EXPECT_TRUE(lineMenu->actions()[1]->isEnabled());
+
+    // 50051 is the Fibonacci tool, 50052 the Gann fan; a new tool replaces a line still placed.
+    view->OnCommand(50051);
+    ASSERT_EQ(lines.GetLineCount(3), 1);
+    EXPECT_EQ(shownLine(*view, 0)->type, 9u);
+    EXPECT_FALSE(lines.PutIsDef());
+    view->OnCommand(50052);
+    ASSERT_EQ(lines.GetLineCount(3), 1);
+    EXPECT_EQ(shownLine(*view, 0)->type, 8u);
+    view->OnCommand(50055);
+    EXPECT_EQ(lines.GetLineCount(3), 0) << "50055 only clears the line being placed";
+
+    // 50053 removes every line but the texts, 50054 the texts.
+    for (int command : {50007, 50045, 50007, 50049}) {
+        view->OnCommand(command);
+        placeAll(*view);
+    }
+    ASSERT_EQ(lines.GetLineCount(3), 4);
+    view->OnCommand(50053);
+    ASSERT_EQ(lines.GetLineCount(3), 2);
+    EXPECT_EQ(shownLine(*view, 0)->type, 1u);
+    EXPECT_EQ(shownLine(*view, 1)->type, 1u);
+    view->OnCommand(50054);
+    EXPECT_EQ(lines.GetLineCount(3), 0);
+
+    // The Delete command removes the selected lines, 50008 and 50127 all of them.
+    for (int command : {50045, 50046, 50047}) {
+        view->OnCommand(command);
+        placeAll(*view);
+    }
+    const_cast<linora::LineHeader*>(shownLine(*view, 0))->state = linora::kSelected;
+    const_cast<linora::LineHeader*>(shownLine(*view, 1))->state = linora::kSelected;
+    view->OnCommand(33017);
+    ASSERT_EQ(lines.GetLineCount(3), 1);
+    EXPECT_EQ(shownLine(*view, 0)->type, 4u);
+    view->OnCommand(50127);
+    EXPECT_EQ(lines.GetLineCount(3), 0);
+    EXPECT_TRUE(lines.PutIsDef());
+    delete view;
+}
+
+TEST_F(KLineViewsTest, AtFiftyLinesNoToolStartsAndAPeriodShowsOnlyItsOwnLines)
+{
+    platform::Wnd top;
+    auto* view = open<KLineView>(techContext(0, top), QSize(1000, 560));
+    ASSERT_TRUE(loaded(view));
+    const penlet::LinoraToolDriver& lines = view->lines();
+    for (int i = 0; i < 50; ++i) {
+        view->OnCommand(50046);
+        placeAll(*view);
+    }
+    ASSERT_EQ(lines.GetLineCount(3), 50);
+    int dialogs = 0;
+    KLineView::lineEditDialog = [&dialogs](KLineView&) { ++dialogs; };
+    {
+        platform::MessageBoxRecorder boxes;
+        view->OnCommand(50050);
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].text, u"Limit up, Please delete some saved line");
+    }
+    KLineView::lineEditDialog = nullptr;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(lines.GetLineCount(3), 50) << "no tool started";
+    EXPECT_EQ(lines.GetLineCount(2), 50);
+
+    // The lines belong to the day chart: the week chart has none, the day chart all of them.
+    view->OnCommand(50008);
+    view->OnCommand(50045);
+    placeAll(*view);
+    ASSERT_EQ(lines.GetLineCount(3), 1);
+    view->OnCommand(50043);
+    EXPECT_EQ(lines.GetLineCount(3), 0);
+    view->OnCommand(50046);
+    placeAll(*view);
+    EXPECT_EQ(lines.GetLineCount(3), 1);
+    EXPECT_EQ(shownLine(*view, 0)->type, 3u);
+    view->OnCommand(50042);
+    ASSERT_EQ(lines.GetLineCount(3), 1);
+    EXPECT_EQ(shownLine(*view, 0)->type, 2u);
+    const auto* aux = reinterpret_cast<const DrawLineAuxRecord*>(
+        static_cast<std::intptr_t>(lines.tool()->call(penlet::kGetItemAuxInfo, {platform::Variant(0u), platform::Variant(3u)}).toInt64()));
+    ASSERT_NE(aux, nullptr);
+    EXPECT_EQ(std::u16string(aux->code), u"999999");
+    EXPECT_EQ(aux->periodKind, kCycleDay);
+    EXPECT_EQ(aux->multiplier, 1);
+    EXPECT_EQ(aux->exch, 1);
+    delete view;
+}
+
+TEST_F(KLineViewsTest, LinesAreDrawnWithTheMouseOnTheLiveChart)
+{
+    platform::Wnd top;
+    auto* view = open<KLineView>(techContext(0, top), QSize(1200, 640));
+    ASSERT_TRUE(loaded(view));
+    advance(100);
+    plotrix::CPlotrixCtrl& chart = control(view->chart());
+    chart.grab(); // the first full paint hands the tool its geometry
+    const plotrix::RectL& r = chartView(view->chart()).PlotRect;
+    const QRect plot(r.left, r.top + 16, r.right - r.left, r.bottom - r.top - 16);
+    ASSERT_GT(plot.width(), 400);
+    const auto at = [&plot](int x, int y) { return plot.topLeft() + QPoint(plot.width() * x / 100, plot.height() * y / 100); };
+    const auto send = [&chart](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(type, QPointF(p), QPointF(chart.mapToGlobal(p)), b, bs, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &e);
+    };
+    const auto click = [&send](QPoint p) {
+        send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    };
+    struct Placing {
+        int command;
+        std::vector<QPoint> points;
+    };
+    const Placing lines[] = {
+        {50007, {at(4, 6)}},
+        {50045, {at(5, 80), at(20, 60)}},
+        {50046, {at(25, 85), at(35, 75)}},
+        {50047, {at(40, 10), at(50, 20)}},
+        {50048, {at(45, 90), at(60, 70)}},
+        {50049, {at(8, 30), at(20, 22), at(20, 40)}},
+        {50050, {at(65, 55), at(78, 50), at(78, 62)}},
+        {50052, {at(55, 95), at(70, 75)}},
+        {50051, {at(82, 15), at(82, 45)}},
+    };
+    for (const Placing& p : lines) {
+        view->OnCommand(p.command);
+        for (QPoint point : p.points)
+            click(point);
+        send(QEvent::MouseMove, p.points.back() + QPoint(1, 1), Qt::NoButton, Qt::NoButton);
+    }
+    const penlet::LinoraToolDriver& tool = view->lines();
+    ASSERT_EQ(tool.GetLineCount(3), 9);
+    for (std::uint32_t i = 0; i < 9; ++i)
+        EXPECT_EQ(shownLine(*view, i)->state, linora::kIdle) << i;
+    EXPECT_TRUE(tool.PutIsDef());
+    save(view, "kline_view_lines.png");
+
+    // A click on the segment selects it; the Delete key removes it.
+    const QPoint middle = (at(5, 80) + at(20, 60)) / 2;
+    click(middle);
+    EXPECT_EQ(shownLine(*view, 1)->state, linora::kSelected);
+    view->OnCommand(33017);
+    EXPECT_EQ(tool.GetLineCount(3), 8);
+    delete view;
 }

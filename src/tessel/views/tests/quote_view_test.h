@@ -5,6 +5,7 @@
 
 #include "main_frame_fixture.h"
 
+#include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "tessel/child/quote_documents.h"
@@ -33,6 +34,7 @@ protected:
         MainFrameTest::SetUp();
         static const bool registered = [] {
             plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
+            penlet::RegisterPenletClasses(platform::ClassTable::process());
             tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());
             return true;
         }();
