@@ -13,14 +13,11 @@ namespace linora {
 
 void PaintCall::drawLine(QLine line, COLORREF color, std::int32_t width, bool rubber)
 {
-    QPainter& p = dc.painter();
-    const COLORREF c = rubber ? Library::instance().rubberBandColor(color) : color;
-    const int previous = platform::setRop2(dc, rubber ? platform::R2_NOTXORPEN : platform::R2_COPYPEN);
-    QPen pen(platform::toQColor(c), std::max(width, 1));
-    pen.setCapStyle(Qt::FlatCap);
-    p.setPen(pen);
-    p.drawLine(line);
-    platform::setRop2(dc, previous);
+    if (rubber)
+        platform::ropLine(dc, line.p1(), line.p2(), Library::instance().rubberBandColor(color), width,
+                          platform::R2_NOTXORPEN);
+    else
+        platform::ropLine(dc, line.p1(), line.p2(), color, width, platform::R2_COPYPEN);
     if (!isPaint())
         markDrawn(QRect(line.p1(), line.p2()).normalized().adjusted(-width, -width, width + 1, width + 1));
 }
@@ -46,8 +43,8 @@ void PaintCall::drawLabel(QPoint at, const char16_t* text, COLORREF color)
 {
     QPainter& p = dc.painter();
     p.setPen(platform::toQColor(color));
-    const QString s = QString::fromUtf16(text);
-    p.drawText(QRect(at, QSize(4000, 4000)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s);
+    // At the baseline below the top-left corner: no layout, the plain glyph run.
+    p.drawText(QPoint(at.x(), at.y() + p.fontMetrics().ascent()), QString::fromUtf16(text));
 }
 
 void PaintCall::drawHandle(QPoint at)
@@ -89,9 +86,14 @@ int paintLine(DrawContext& c, void* record)
 {
     auto* h = static_cast<LineHeader*>(record);
     PaintCall call(c);
+    // An idle line draws nothing on a mouse message (it only answers whether it is hit): the
+    // clip, a saved painter state each time, is spared for the many idle lines of a chart.
+    const bool draws = call.isPaint() || h->state != kIdle;
     const RectI& r = h->state == kIdle ? c.outer : c.plot;
-    c.dc->saveDc();
-    c.dc->intersectClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+    if (draws) {
+        c.dc->saveDc();
+        c.dc->intersectClipRect(QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)));
+    }
     int result = kNoCursor;
     switch (h->type) {
     case kText: result = paintText(call, *static_cast<TextLine*>(record)); break;
@@ -105,7 +107,8 @@ int paintLine(DrawContext& c, void* record)
     case kFibonacci: result = paintFibonacci(call, *static_cast<FibonacciLine*>(record)); break;
     default: break;
     }
-    c.dc->restoreDc();
+    if (draws)
+        c.dc->restoreDc();
     return result;
 }
 

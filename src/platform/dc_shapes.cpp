@@ -142,4 +142,92 @@ int setRop2(Dc& dc, int rop)
     return previous;
 }
 
+namespace {
+
+// Liang-Barsky: the part of the segment inside r (inclusive); false when none.
+bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - r.left(), r.right() - a.x(), a.y() - r.top(), r.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF a0 = a;
+    a = a0 + t0 * QPointF(dx, dy);
+    b = a0 + t1 * QPointF(dx, dy);
+    return true;
+}
+
+} // namespace
+
+void ropLine(Dc& dc, QPoint from, QPoint to, COLORREF c, int width, int rop)
+{
+    QPainter& p = dc.painter();
+    auto* image = dynamic_cast<QImage*>(p.device());
+    const bool direct = image && (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32 ||
+                                  image->format() == QImage::Format_ARGB32_Premultiplied) &&
+                        p.transform().isIdentity() && image->devicePixelRatio() == 1.0;
+    const bool notXor = rop == R2_NOTXORPEN;
+    if (!direct) {
+        const int previous = setRop2(dc, notXor ? R2_NOTXORPEN : R2_COPYPEN);
+        QPen pen(toQColor(c), std::max(width, 1));
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(from, to);
+        setRop2(dc, previous);
+        return;
+    }
+    QRect bounds = image->rect();
+    if (p.hasClipping())
+        bounds &= p.clipBoundingRect().toAlignedRect();
+    if (bounds.isEmpty())
+        return;
+    const int w = std::max(width, 1);
+    const bool xMajor = std::abs(to.x() - from.x()) >= std::abs(to.y() - from.y());
+    const QRgb ink = qRgb(redOf(c), greenOf(c), blueOf(c)) & 0xFFFFFF;
+    uchar* bits = image->bits(); // one detach check, not one per pixel
+    const qsizetype stride = image->bytesPerLine();
+    for (int k = -(w - 1) / 2; k <= w / 2; ++k) {
+        const QPoint shift = xMajor ? QPoint(0, k) : QPoint(k, 0);
+        QPointF a = QPointF(from + shift), b = QPointF(to + shift);
+        if (!clipSegment(a, b, QRectF(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1)))
+            continue;
+        int x0 = int(std::lround(a.x())), y0 = int(std::lround(a.y()));
+        const int x1 = int(std::lround(b.x())), y1 = int(std::lround(b.y()));
+        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+        int err = dx + dy;
+        for (;;) {
+            if (bounds.contains(x0, y0)) {
+                auto* line = reinterpret_cast<QRgb*>(bits + y0 * stride);
+                line[x0] = 0xFF000000u | (notXor ? ~(ink ^ line[x0]) & 0xFFFFFFu : ink);
+            }
+            if (x0 == x1 && y0 == y1)
+                break;
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y0 += sy;
+            }
+        }
+    }
+}
+
 } // namespace platform

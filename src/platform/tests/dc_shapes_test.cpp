@@ -85,6 +85,30 @@ TEST_F(DcShapes, NotXorPenShowsTheComplementOnBlackAndASecondDrawingErasesIt)
     EXPECT_EQ(image.pixel(20, 60) & 0xFFFFFF, 0xFF0000u);
 }
 
+TEST_F(DcShapes, ANotXorLineOnAnImageInvertsAgainstThePenAndASecondOneErasesIt)
+{
+    image.fill(Qt::black);
+    image.setPixel(30, 50, qRgb(0, 0, 255));
+    const QImage before = image.copy();
+    Dc dc(&image);
+    dc.intersectClipRect(QRect(0, 0, 150, 100));
+    // Far beyond the image on both sides, 3 pixels wide: clipped, and every pixel once.
+    notXorLine(dc, QPoint(-5000, 50), QPoint(9000, 50), kRed, 3);
+    EXPECT_EQ(image.pixel(20, 50) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(image.pixel(20, 49) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(image.pixel(20, 51) & 0xFFFFFF, 0x00FFFFu);
+    EXPECT_EQ(image.pixel(20, 52) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(30, 50) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(image.pixel(160, 50) & 0xFFFFFF, 0x000000u) << "outside the clip";
+    notXorLine(dc, QPoint(10, 90), QPoint(140, 5), kBlue);
+    notXorLine(dc, QPoint(10, 90), QPoint(140, 5), kBlue);
+    notXorLine(dc, QPoint(-5000, 50), QPoint(9000, 50), kRed, 3);
+    EXPECT_EQ(image, before);
+    ropLine(dc, QPoint(10, 10), QPoint(10, 40), kRed, 1, R2_COPYPEN);
+    EXPECT_EQ(image.pixel(10, 25) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(11, 25) & 0xFFFFFF, 0x000000u);
+}
+
 TEST(DcShapesFont, AGivenCharacterWidthNarrowsTheFontToIt)
 {
     platform::testing::ensureGuiApp();
