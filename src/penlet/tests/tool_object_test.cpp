@@ -33,7 +33,7 @@ TEST(LinoraToolObject, ItOffersTheNineToolsOfTheLibraryInTheUiLanguage)
 TEST(LinoraToolObject, ALibraryMissingAnExportOrAbsentBindsNoTools)
 {
     const std::string folder = platform::programFolder();
-    for (const std::string path : {folder + "libpenlet_partial_linora.so", folder + "no-such-library.so"}) {
+    for (const std::string& path : {folder + "libpenlet_partial_linora.so", folder + "no-such-library.so"}) {
         LinoraTool tool(path);
         EXPECT_FALSE(tool.bound()) << path;
         EXPECT_EQ(tool.GetLineCount(1), 0);
