@@ -4,10 +4,14 @@
 
 #include "platform/rop2.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPen>
+#include <QStaticText>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace linora {
 
@@ -39,12 +43,50 @@ void PaintCall::markDrawn(QRect r)
     d.bottom = std::max(d.bottom, r.bottom() + 1);
 }
 
+namespace {
+
+// The labels of a chart's lines are few and drawn on every paint: each keeps its glyph run,
+// laid out once for its font. Only texts of printable ASCII letters the font has are laid out
+// ahead (a static text breaks lines, and sets the baseline of a text in several fonts lower,
+// where the plain glyph run does neither); the others are drawn as they come.
+const QStaticText* laidOutLabel(const char16_t* text, const QFont& font)
+{
+    struct Laid {
+        QString text;
+        QFont font;
+        std::optional<QStaticText> glyphs;
+    };
+    static std::vector<Laid> laid;
+    const QStringView view(text);
+    for (const Laid& l : laid)
+        if (l.text == view && l.font == font)
+            return l.glyphs ? &*l.glyphs : nullptr;
+    if (laid.size() >= 64)
+        laid.clear();
+    Laid& l = laid.emplace_back(Laid{view.toString(), font, std::nullopt});
+    const QFontMetrics metrics(font);
+    const bool plain = std::all_of(view.begin(), view.end(), [&metrics](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() < 0x7F && metrics.inFont(c);
+    });
+    if (plain) {
+        l.glyphs.emplace(l.text);
+        l.glyphs->setTextFormat(Qt::PlainText);
+        l.glyphs->prepare(QTransform(), font);
+    }
+    return l.glyphs ? &*l.glyphs : nullptr;
+}
+
+} // namespace
+
 void PaintCall::drawLabel(QPoint at, const char16_t* text, COLORREF color)
 {
     QPainter& p = dc.painter();
     p.setPen(platform::toQColor(color));
-    // At the baseline below the top-left corner: no layout, the plain glyph run.
-    p.drawText(QPoint(at.x(), at.y() + p.fontMetrics().ascent()), QString::fromUtf16(text));
+    // Its top-left corner on the point, the baseline the font's ascent below.
+    if (const QStaticText* glyphs = laidOutLabel(text, p.font()))
+        p.drawStaticText(at, *glyphs);
+    else
+        p.drawText(QPoint(at.x(), at.y() + p.fontMetrics().ascent()), QString::fromUtf16(text));
 }
 
 void PaintCall::drawHandle(QPoint at)

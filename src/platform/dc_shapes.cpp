@@ -173,6 +173,49 @@ bool clipSegment(QPointF& a, QPointF& b, const QRectF& r)
 
 } // namespace
 
+namespace {
+
+// The pixels of one line from (x0, y0) to (x1, y1), both on the image, in Bresenham's order
+// from the first point; `put` sets each. Rows and columns take their pixels in one run.
+template <typename Put>
+void walkLine(uchar* bits, qsizetype stride, int x0, int y0, int x1, int y1, Put put)
+{
+    auto* px = reinterpret_cast<QRgb*>(bits + y0 * stride) + x0;
+    if (y0 == y1) {
+        QRgb* from = x0 <= x1 ? px : px - (x0 - x1);
+        for (QRgb* end = from + std::abs(x1 - x0); from <= end; ++from)
+            put(*from);
+        return;
+    }
+    const qsizetype rowStep = (y0 < y1 ? stride : -stride) / qsizetype(sizeof(QRgb));
+    if (x0 == x1) {
+        for (int n = std::abs(y1 - y0); n >= 0; --n, px += rowStep)
+            put(*px);
+        return;
+    }
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0);
+    int err = dx + dy;
+    for (int x = x0, y = y0;;) {
+        put(*px);
+        if (x == x1 && y == y1)
+            break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+            px += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += y0 < y1 ? 1 : -1;
+            px += rowStep;
+        }
+    }
+}
+
+} // namespace
+
 void ropLine(Dc& dc, QPoint from, QPoint to, COLORREF c, int width, int rop)
 {
     QPainter& p = dc.painter();
@@ -200,33 +243,20 @@ void ropLine(Dc& dc, QPoint from, QPoint to, COLORREF c, int width, int rop)
     const QRgb ink = qRgb(redOf(c), greenOf(c), blueOf(c)) & 0xFFFFFF;
     uchar* bits = image->bits(); // one detach check, not one per pixel
     const qsizetype stride = image->bytesPerLine();
+    const QRectF inside(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1);
     for (int k = -(w - 1) / 2; k <= w / 2; ++k) {
         const QPoint shift = xMajor ? QPoint(0, k) : QPoint(k, 0);
         QPointF a = QPointF(from + shift), b = QPointF(to + shift);
-        if (!clipSegment(a, b, QRectF(bounds.left(), bounds.top(), bounds.width() - 1, bounds.height() - 1)))
+        if (!clipSegment(a, b, inside))
             continue;
-        int x0 = int(std::lround(a.x())), y0 = int(std::lround(a.y()));
-        const int x1 = int(std::lround(b.x())), y1 = int(std::lround(b.y()));
-        const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-        const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-        int err = dx + dy;
-        for (;;) {
-            if (bounds.contains(x0, y0)) {
-                auto* line = reinterpret_cast<QRgb*>(bits + y0 * stride);
-                line[x0] = 0xFF000000u | (notXor ? ~(ink ^ line[x0]) & 0xFFFFFFu : ink);
-            }
-            if (x0 == x1 && y0 == y1)
-                break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x0 += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y0 += sy;
-            }
-        }
+        // The clipped ends lie inside; rounding keeps them there, and so every pixel between.
+        const auto column = [&](double v) { return std::clamp(int(std::lround(v)), bounds.left(), bounds.right()); };
+        const auto row = [&](double v) { return std::clamp(int(std::lround(v)), bounds.top(), bounds.bottom()); };
+        const int x0 = column(a.x()), y0 = row(a.y()), x1 = column(b.x()), y1 = row(b.y());
+        if (notXor)
+            walkLine(bits, stride, x0, y0, x1, y1, [ink](QRgb& px) { px = 0xFF000000u | (~(ink ^ px) & 0xFFFFFFu); });
+        else
+            walkLine(bits, stride, x0, y0, x1, y1, [solid = 0xFF000000u | ink](QRgb& px) { px = solid; });
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QFontMetricsF>
 
+#include <map>
+
 using namespace platform;
 using platform::testing::inkBounds;
 using platform::testing::near;
@@ -107,6 +109,55 @@ TEST_F(DcShapes, ANotXorLineOnAnImageInvertsAgainstThePenAndASecondOneErasesIt)
     ropLine(dc, QPoint(10, 10), QPoint(10, 40), kRed, 1, R2_COPYPEN);
     EXPECT_EQ(image.pixel(10, 25) & 0xFFFFFF, 0xFF0000u);
     EXPECT_EQ(image.pixel(11, 25) & 0xFFFFFF, 0x000000u);
+}
+
+TEST_F(DcShapes, ACopiedLineOnAnImageSetsWidthPixelsAtEveryStepInEveryDirection)
+{
+    const struct {
+        QPoint from, to;
+        int width;
+        QRect clip;        // empty: the whole image
+        int steps;         // pixels along the major axis
+    } cases[] = {
+        {{10, 20}, {150, 20}, 1, {}, 141},      // a row, left to right
+        {{150, 30}, {10, 30}, 1, {}, 141},      // and right to left
+        {{20, 5}, {20, 95}, 2, {}, 91},         // a column, down
+        {{30, 95}, {30, 5}, 1, {}, 91},         // and up
+        {{10, 10}, {190, 60}, 1, {}, 181},      // shallow
+        {{190, 60}, {10, 10}, 3, {}, 181},
+        {{40, 90}, {70, 10}, 1, {}, 81},        // steep, upwards
+        {{100, 90}, {180, 10}, 1, {}, 81},      // diagonal
+        {{-5000, 40}, {9000, 40}, 3, {0, 0, 150, 100}, 150},
+        {{120, -400}, {60, 700}, 1, {50, 20, 100, 60}, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.from.x() << "," << c.from.y() << " to " << c.to.x() << "," << c.to.y());
+        image.fill(Qt::black);
+        Dc dc(&image);
+        if (!c.clip.isEmpty())
+            dc.intersectClipRect(c.clip);
+        ropLine(dc, c.from, c.to, kRed, c.width, R2_COPYPEN);
+        const bool xMajor = std::abs(c.to.x() - c.from.x()) >= std::abs(c.to.y() - c.from.y());
+        std::map<int, int> perStep;
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0xFF0000u) {
+                    ++inked;
+                    ++perStep[xMajor ? x : y];
+                    if (!c.clip.isEmpty()) {
+                        EXPECT_TRUE(c.clip.contains(x, y)) << x << "," << y;
+                    }
+                }
+        EXPECT_EQ(inked, c.steps * c.width);
+        EXPECT_EQ(int(perStep.size()), c.steps);
+        for (const auto& [at, count] : perStep)
+            EXPECT_EQ(count, c.width) << at;
+        if (c.clip.isEmpty()) {
+            EXPECT_EQ(image.pixel(c.from) & 0xFFFFFF, 0xFF0000u);
+            EXPECT_EQ(image.pixel(c.to) & 0xFFFFFF, 0xFF0000u);
+        }
+    }
 }
 
 TEST(DcShapesFont, AGivenCharacterWidthNarrowsTheFontToIt)
