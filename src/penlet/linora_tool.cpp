@@ -86,6 +86,8 @@ void LinoraTool::bindMembers()
     bindMethod(kPtInLine, u"PtInLine", &LinoraTool::PtInLine);
     bindMethod(kEditLine, u"EditLine", &LinoraTool::EditLine);
     bindMethod(kSetTypeCol, u"SetTypeCol", &LinoraTool::SetTypeCol);
+    bindMethod(kLoadFile, u"LoadFile", &LinoraTool::LoadFile);
+    bindMethod(kSaveFile, u"SaveFile", &LinoraTool::SaveFile);
 }
 
 void LinoraTool::destroy(DrawLineItem& item)

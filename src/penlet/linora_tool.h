@@ -63,6 +63,10 @@ public:
     bool PtInLine();
     void EditLine();
     void SetTypeCol(std::uint8_t kind, std::uint32_t color);
+    // The line file: saves every live line (false, and no file, when there is none); loads a
+    // file's lines after those there are (false, and nothing loaded, for an unsound file).
+    bool SaveFile(const platform::Bstr& fileName);
+    bool LoadFile(const platform::Bstr& fileName);
 
     // What the chart window's subclass uses.
     void linePass(ChartSubclass* window, platform::Dc* dc, std::uint32_t message, std::uint32_t keys);
