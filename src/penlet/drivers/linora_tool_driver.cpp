@@ -85,4 +85,14 @@ void LinoraToolDriver::SetTypeCol(std::uint8_t kind, platform::COLORREF color) c
     call(kSetTypeCol, {Variant(kind), Variant(color)});
 }
 
+bool LinoraToolDriver::LoadFile(const std::u16string& file) const
+{
+    return call(kLoadFile, {Variant(file)}).toBool();
+}
+
+bool LinoraToolDriver::SaveFile(const std::u16string& file) const
+{
+    return call(kSaveFile, {Variant(file)}).toBool();
+}
+
 } // namespace penlet

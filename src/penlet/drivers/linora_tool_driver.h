@@ -37,6 +37,8 @@ public:
     bool PtInLine() const;
     void EditLine() const;
     void SetTypeCol(std::uint8_t kind, platform::COLORREF color) const;
+    bool LoadFile(const std::u16string& file) const;
+    bool SaveFile(const std::u16string& file) const;
 
 private:
     platform::Variant call(platform::DISPID id, std::initializer_list<platform::Variant> args) const;

@@ -43,6 +43,7 @@ KLineView::~KLineView()
         saveSetting(u"KLineType", kline_.GetKLineType());
         saveSetting(u"IndLineType", kline_.GetIndLineType());
         saveSetting(u"IsShowDown", std::int32_t(kline_.get_IsShowDown() ? 1 : 0));
+        lines_.SaveFile(positionFile(u"KLineDraw"));
         saveSetting(u"IsShowDlg", riskLightShown_);
     }
     release();
@@ -63,6 +64,7 @@ void KLineView::OnInitialUpdate()
         ChartFuncBar::UpdateDrdButton(window(), context_.symbolAux, symbol_.hInfo);
     registerOnBus();
     loadSkin(u"KL");
+    lines_.LoadFile(positionFile(u"KLineDraw"));
     counts_.Read();
 
     bool periodRead = false;

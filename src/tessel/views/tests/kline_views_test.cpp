@@ -550,6 +550,32 @@ TEST_F(KLineViewsTest, AtFiftyLinesNoToolStartsAndAPeriodShowsOnlyItsOwnLines)
     delete view;
 }
 
+TEST_F(KLineViewsTest, TheLinesOfAPositionComeBackWhenAViewOpensThereAgain)
+{
+    platform::Wnd top;
+    auto* view = open<KLineView>(techContext(0, top), QSize(1000, 560));
+    ASSERT_TRUE(loaded(view));
+    for (int command : {50046, 50051}) {
+        view->OnCommand(command);
+        placeAll(*view);
+    }
+    ASSERT_EQ(view->lines().GetLineCount(3), 2);
+    const QString file = QString::fromStdU16String(view->positionFile(u"KLineDraw"));
+    EXPECT_TRUE(file.endsWith(QStringLiteral("Quote/Config/KLineDraw[0-1].dat"))) << file.toStdString();
+    delete view;
+    EXPECT_TRUE(QFile::exists(file));
+
+    view = open<KLineView>(techContext(0, top), QSize(1000, 560));
+    ASSERT_TRUE(loaded(view));
+    ASSERT_EQ(view->lines().GetLineCount(3), 2);
+    EXPECT_EQ(shownLine(*view, 0)->type, 3u);
+    EXPECT_EQ(shownLine(*view, 1)->type, 9u);
+    // With every line deleted the file goes too.
+    view->OnCommand(50008);
+    delete view;
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(KLineViewsTest, LinesAreDrawnWithTheMouseOnTheLiveChart)
 {
     platform::Wnd top;
