@@ -18,11 +18,6 @@ constexpr std::u16string_view kRoot = u"Software\\Morvanta\\";
 constexpr size_t kPathChars = 260;
 constexpr size_t kDeletePathLimit = 2047;
 
-QString fileName(std::u16string_view path)
-{
-    return QString::fromUtf16(path.data(), qsizetype(path.size()));
-}
-
 } // namespace
 
 KtRegistry::KtRegistry()
@@ -184,12 +179,12 @@ bool KtRegistry::ExportToFile(std::u16string_view path)
     lastError.clear();
     if (!open)
         return failWith("no key is open");
-    narrowPath = fileName(path).toStdString();
+    narrowPath = QStringView(path).toString().toStdString();
     std::vector<RegFileKey> keys = registry::collectTree(keyPath);
     if (keys.empty())
         return failWith("the open key no longer exists");
     std::vector<uint8_t> bytes = encodeRegFile(keys);
-    QSaveFile out(fileName(path));
+    QSaveFile out(QStringView(path).toString());
     if (!out.open(QIODevice::WriteOnly) ||
         out.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) !=
             qint64(bytes.size()) ||
@@ -201,8 +196,8 @@ bool KtRegistry::ExportToFile(std::u16string_view path)
 bool KtRegistry::ImportFromFile(std::u16string_view path)
 {
     lastError.clear();
-    narrowPath = fileName(path).toStdString();
-    QFile in(fileName(path));
+    narrowPath = QStringView(path).toString().toStdString();
+    QFile in(QStringView(path).toString());
     if (!in.open(QIODevice::ReadOnly))
         return failWith("the file cannot be opened");
     QByteArray raw = in.readAll();

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString fileName(std::u16string_view path)
-{
-    return QString::fromUtf16(path.data(), qsizetype(path.size()));
-}
-
 bool isSpecial(std::u16string_view name)
 {
     return name == u"?" || name == u"!--" || name == u"!";
@@ -68,7 +63,7 @@ bool KtXmlDocument::LoadFile(std::u16string_view path)
 {
     lastError.clear();
     codePage = platform::ansiCodePage();
-    QFile file(fileName(path));
+    QFile file(QStringView(path).toString());
     if (!file.open(QIODevice::ReadOnly)) {
         lastError = "the file cannot be opened";
         return false;
@@ -182,7 +177,7 @@ bool KtXmlDocument::SaveFile(std::u16string_view path)
     textLength = int32_t(text.size());
 
     const std::string utf8 = lang.ToNarrow(text, platform::CP_UTF8);
-    QSaveFile file(fileName(path));
+    QSaveFile file(QStringView(path).toString());
     if (!file.open(QIODevice::WriteOnly) || file.write("\xEF\xBB\xBF", 3) != 3 ||
         file.write(utf8.data(), qint64(utf8.size())) != qint64(utf8.size()) || !file.commit()) {
         lastError = "the file cannot be written";

@@ -1,6 +1,7 @@
 // Query bodies (class 2) and the queries behind the exports: reports, details, positions with
 // their holder counts, risk data, server data and branches.
 #include "brokel/order_client.h"
+#include "brokel/tag_pairs.h"
 
 #include <json/json.h>
 
@@ -10,10 +11,6 @@
 namespace brokel {
 
 namespace {
-
-void appendPair(std::string& body, const char* tag, const std::string& value) {
-    body.append(tag).append("=").append(value).append(";");
-}
 
 std::string accountPairs(const LoginAccount& a) {
     std::string body;

@@ -2,6 +2,7 @@
 #include "brokel/clock.h"
 #include "brokel/order_client.h"
 #include "brokel/secrets.h"
+#include "brokel/tag_pairs.h"
 
 #include <cstring>
 
@@ -11,11 +12,6 @@ namespace {
 
 constexpr char kLoginTypes[] = {' ', 'T', 'F', 'M', 'S'};
 constexpr uint32_t kHeartbeatMaxLagMs = 100;
-
-void appendPair(std::string& body, const char* tag, std::string_view value) {
-    body.append(tag).push_back('=');
-    body.append(value).push_back(';');
-}
 
 // A value that would end its pair or the frame early cannot be sent as it stands.
 bool safeValue(std::string_view value) { return value.find_first_of(";,") == std::string_view::npos; }

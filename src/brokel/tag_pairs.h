@@ -3,9 +3,16 @@
 // table keeps it).
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace brokel {
+
+// Appends one "tag=value;" pair.
+inline void appendPair(std::string& body, const char* tag, std::string_view value) {
+    body.append(tag).push_back('=');
+    body.append(value).push_back(';');
+}
 
 // Calls onPair(tag, value) for each pair in order. The tag is a decimal number up to 100000;
 // a pair without "=" or with any other tag is skipped. A value may be empty, and holds

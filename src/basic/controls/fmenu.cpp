@@ -1,4 +1,5 @@
 #include "basic/controls/fmenu.h"
+#include "basic/controls/control_messages.h"
 
 #include <QAction>
 #include <QFontMetrics>
@@ -15,8 +16,6 @@ using platform::sysColor;
 namespace dt = platform::dt;
 
 namespace {
-
-constexpr char kCommandProperty[] = "commandId";
 
 // Hands the menu's item sizes to FMenu::MeasureItem and removes the frame and margins, so
 // the items fill the menu.

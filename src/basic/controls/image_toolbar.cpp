@@ -1,4 +1,5 @@
 #include "basic/controls/image_toolbar.h"
+#include "basic/controls/control_messages.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -9,7 +10,6 @@
 namespace basic {
 
 namespace {
-constexpr char kCommandProperty[] = "commandId";
 constexpr char kImageProperty[] = "imageIndex";
 } // namespace
 

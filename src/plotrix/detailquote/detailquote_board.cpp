@@ -54,7 +54,6 @@ constexpr Feed kFeeds[] = {
     {4, 11, 20}, {4, 12, 21}, {4, 8, 22},  {4, 10, 23},
     {5, 2, 24},  {5, 3, 25},  {5, 8, 26},  {5, 10, 27}, {5, 1, 28},  {5, 4, 29},
 };
-constexpr int16_t kGroupFields[12] = {31, 32, 22, 30, 2, 3, 8, 10, 1, 4, 55, 56};
 
 } // namespace
 
@@ -89,7 +88,7 @@ void DetailQuoteEngine::ReadMarketCells(const std::function<double(int, int16_t)
         if (marketRegs[size_t(slot)] == 0)
             continue;
         for (int j = 0; j < 12; ++j)
-            store(32 + 12 * (slot - 7) + j, read(slot, kGroupFields[j]));
+            store(32 + 12 * (slot - 7) + j, read(slot, kDetailGroupFields[j]));
     }
 }
 

@@ -104,7 +104,6 @@ static_assert(std::size(kTexts) == 58);
 // The market cells' field codes: both markets' cells, then ten groups of twelve.
 constexpr int16_t kMarketHead[44] = {5,  4, 19, 11, 12, 11, 12, 8, 10, 2, 3,  8,  10, 1,  4,  5,  4,  19, 11, 12, 11, 12,
                                      8, 10, 2,  3,  8,  10, 1,  4, 8,  8, 31, 32, 22, 30, 2, 3, 8, 10, 1, 4, 55, 56};
-constexpr int16_t kGroupFields[12] = {31, 32, 22, 30, 2, 3, 8, 10, 1, 4, 55, 56};
 
 } // namespace
 
@@ -136,7 +135,7 @@ DetailQuoteEngine::DetailQuoteEngine()
     }
     market.resize(kMarketCellCount);
     for (int i = 0; i < kMarketCellCount; ++i)
-        market[size_t(i)].nFieldID = i < 44 ? kMarketHead[i] : kGroupFields[(i - 44) % 12];
+        market[size_t(i)].nFieldID = i < 44 ? kMarketHead[i] : kDetailGroupFields[(i - 44) % 12];
     market[30].kind = market[31].kind = kIntegerCell;
     tickFormat_.nFieldID = 4;
     tickFormat_.decimals = 2;

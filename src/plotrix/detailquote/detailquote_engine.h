@@ -35,6 +35,9 @@
 
 namespace plotrix {
 
+// The field codes of one group of twelve market cells.
+inline constexpr int16_t kDetailGroupFields[12] = {31, 32, 22, 30, 2, 3, 8, 10, 1, 4, 55, 56};
+
 // One traded price of the price-volume list.
 struct PriceItem {
     double price = 0;

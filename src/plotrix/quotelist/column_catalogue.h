@@ -11,6 +11,9 @@
 
 namespace plotrix {
 
+// Column files hold a few hundred columns at most; anything larger is not one.
+inline constexpr int64_t kMaxColumnFile = 4 << 20;
+
 // Every column, titled in the language (1033 English, 2052 simplified, 1028 or 3076 traditional).
 std::vector<_FIELDN> ColumnCatalogue(uint16_t lcid);
 // The default columns of the list layout and of the T layout (a subset of the catalogue).

@@ -27,8 +27,6 @@ namespace {
 enum Text { kAllTitle = 0, kShownTitle, kTooFew, kNoneAvailable, kNoneShown, kRestoreFailed, kRestoreAsk, kRestored };
 enum Caption { kCaption = 0, kAdd, kRemove, kUp, kDown, kRestore, kApply, kCancel };
 
-// Column files hold a few hundred columns at most; anything larger is not one.
-constexpr qint64 kMaxColumnFile = 4 << 20;
 
 bool sameColumn(const _FIELDN& a, const _FIELDN& b)
 {

@@ -4,6 +4,7 @@
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "plotrix/common/colfontfile.h"
+#include "plotrix/quotelist/column_catalogue.h"
 #include "plotrix/common/skinpayload.h"
 
 #include "platform/chinese.h"
@@ -18,8 +19,6 @@ namespace plotrix {
 
 namespace {
 
-// Column files hold a few hundred columns at most; anything larger is not one.
-constexpr qint64 kMaxColumnFile = 4 << 20;
 // A column is at most this wide (wider than any screen): the widths of all the columns a
 // file can hold add up within int.
 constexpr int32_t kMaxColumnWidth = 8192;

@@ -22,7 +22,6 @@ namespace {
 
 constexpr platform::UINT_PTR kPollTimer = 1;
 constexpr platform::DISPID kTickOcxHandle = 1, kTickAutoExp = 23;
-constexpr int16_t kFieldLast = 4;
 
 // A boolean argument: true when its low 16 bits are not 0.
 bool lowWord(const Variant& v) { return (v.toInt64() & 0xFFFF) != 0; }
@@ -159,7 +158,7 @@ void CDrawTickAux::SetSymList(int64_t list, int32_t)
         dataDlg->m_NotIndex = 0;
     ctrl_->m_DrawDef = 1;
     ctrl_->m_RefActive = 0;
-    if (std::isnan(m->m_MainTick.GetData(kFieldLast)))
+    if (std::isnan(m->m_MainTick.GetData(kTickFieldLast)))
         poll_->setTimer(kPollTimer, kPollMs);
     TickChange(m->m_hRegTick, 0);
 }
@@ -173,7 +172,7 @@ void CDrawTickAux::onPoll()
         poll_->killTimer(kPollTimer);
         return;
     }
-    if (std::isnan(m->m_MainTick.GetData(kFieldLast)))
+    if (std::isnan(m->m_MainTick.GetData(kTickFieldLast)))
         return; // not traded yet: poll on
     ctrl_->Invalidate();
     poll_->killTimer(kPollTimer);

@@ -21,6 +21,9 @@
 
 namespace plotrix {
 
+// The tick fields of the last price and the reference price.
+inline constexpr int16_t kTickFieldLast = 4, kTickFieldReference = 5;
+
 class DrawTick;
 class DrawTickBase;
 

@@ -19,7 +19,6 @@ namespace plotrix {
 
 namespace {
 
-constexpr int16_t kFieldLast = 4, kFieldReference = 5;
 constexpr int64_t kMinute = 60;
 constexpr int kRefLead = 15; // minutes a reference that opens earlier (futures) leads by
 // Whole-market indexes: their chart has no volume pane.
@@ -30,8 +29,8 @@ constexpr std::array<std::u16string_view, 14> kNoVolumeCodes = {
 // The reference price, else the last price, of a symbol.
 double referenceOrLast(const TickAuxDriver& t)
 {
-    const double reference = t.GetData(kFieldReference);
-    return std::isnan(reference) ? t.GetData(kFieldLast) : reference;
+    const double reference = t.GetData(kTickFieldReference);
+    return std::isnan(reference) ? t.GetData(kTickFieldLast) : reference;
 }
 
 } // namespace
@@ -104,7 +103,7 @@ bool CDrawTickAux::loadMain(DrawTick& m)
     _HISDATA& first = m.m_MinData[0];
     m.m_FirstClose = first.Close;
     m.m_FirstTime = first.Time;
-    const double reference = t.GetData(kFieldReference);
+    const double reference = t.GetData(kTickFieldReference);
     if (std::isnan(first.Close)) {
         first.Open = first.High = first.Low = first.Close = reference;
         first.Volume = 0;
@@ -183,7 +182,7 @@ bool CDrawTickAux::loadReference(DrawTick& m, DrawTick& ref, int64_t registratio
     if (m.m_MinData != nullptr && m.m_BarCount > 0) {
         const double base = m.m_RefMinData[0].Close;
         if (std::isnan(m.m_MinData[0].Close))
-            m.m_MinData[0].Close = m.m_MainTick.GetData(kFieldReference);
+            m.m_MinData[0].Close = m.m_MainTick.GetData(kTickFieldReference);
         m.m_RefRatio = ref.m_RefRatio = m.m_MinData[0].Close / base;
     }
     return true;

@@ -1,5 +1,6 @@
 // Construction and creation of the main frame.
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/qtext.h"
 #include "tessel/shell/controls/quonda_lookup.h"
 
 #include "tessel/frame/syn_msg.h"
@@ -55,8 +56,6 @@ constexpr platform::DISPID kQuoteAuxOcxHandle = 2;
 constexpr platform::DISPID kCloudsHostAddress = 4;
 constexpr platform::DISPID kCloudsHostPort = 5;
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
-QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // editions that add items to it, and the home and help pages. Commands whose window another
 // part of the program provides and that does not exist yet are shown disabled.
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/qtext.h"
 
 #include "basic/ktregistry.h"
 #include "platform/language.h"
@@ -105,8 +106,6 @@ constexpr std::uint32_t kUrlBytes = 2048;
 
 // The wait cover's fade steps.
 constexpr std::int16_t kShortWait = 50, kLongWait = 80;
-
-QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
 // The top-level widget of the window behind a handle, or null.
 QWidget* topLevelOfHandle(std::int64_t handle)

@@ -4,6 +4,7 @@
 // Keys are the window's own: they work with the bar hidden, and a disabled command's key does
 // nothing.
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/qtext.h"
 
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/tool_bar_config.h"
@@ -53,8 +54,6 @@ constexpr struct {
 // Menus the frame appends to its edition toolbar as drop-down buttons: the bar's menus that
 // no built-in button drops.
 constexpr MenuPlace kButtonMenus[] = {P::System, P::PortRadar, P::Page};
-
-QString q(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
 // A menu title as a button caption: without its access key.
 QString buttonCaption(QString title)

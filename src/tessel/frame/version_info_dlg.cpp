@@ -1,4 +1,5 @@
 #include "tessel/frame/version_info_dlg.h"
+#include "tessel/frame/qtext.h"
 
 #include "platform/language.h"
 #include "platform/profile.h"
@@ -34,11 +35,6 @@ Labels labelsFor(std::uint16_t language)
     if (platform::isTraditionalChinese(language))
         return {u"交易版本:", u"當前版本:", u"更新時間:", u"說　　明:", u"版本資訊"};
     return {u"Trading:", u"Version:", u"Date:", u"Explain:", u"Version Information"};
-}
-
-QString q(const std::u16string& text)
-{
-    return QString::fromStdU16String(text);
 }
 
 QLineEdit* readOnlyLine(int id, QWidget* parent)
