@@ -9,6 +9,7 @@
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/maccount_dlg.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
@@ -159,6 +160,9 @@ protected:
         KtRegistry login(u"Order\\Login");
         login.WriteBinary(u"ID", id, sizeof id);
         login.WriteInt(u"IsSaveID", 1);
+        // The trading module is loaded once per process and reads its server at load; each test is
+        // a fresh start against its own order server, so the module starts again as on a load.
+        ordaxis::COrdaxisApp::instance().InitInstance();
     }
     void TearDown() override
     {
@@ -423,7 +427,7 @@ TEST_F(WaysInTest, KeysWorkWithAQuoteWindowActiveAndTextFieldsKeepTheirs)
     EXPECT_TRUE(pump([this] { return !frame->barOShown() && !frame->barTShown(); }));
 }
 
-TEST_F(WaysInTest, DISABLED_ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
+TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
 {
     ASSERT_TRUE(startAssembled());
     ASSERT_TRUE(login());
