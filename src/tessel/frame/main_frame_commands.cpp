@@ -62,12 +62,13 @@ enum Command : int {
     ID_AUTO_ORDER = 33188,
     ID_USER_SERVICE = 33207,
     ID_MULTI_ACCOUNT = 33270,
+    ID_ORDER_SETTING = 33153,
     ID_SYMBOL_SEARCH = 32996,
     ID_LINE_DELETE = 33017,
 };
 
 // Methods of the trading control's order object.
-constexpr platform::DISPID kDlgMAccountSet = 10, kDlgUserService = 13, kDlgAutoSendOrderDlg = 19;
+constexpr platform::DISPID kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // The quote windows' commands: the layout menu's and the page menu's.
 constexpr int kDocumentCommands[] = {32779, 32783, 32784, 32785, 33243, 33015, 33037, 33196,
@@ -163,7 +164,7 @@ bool CMainFrame::commandAvailable(int id) const
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
         return !orderOff_;
     // Windows of the trading control: they need its window.
-    if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT)
+    if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING)
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH)
         return quote_ && quote_->control();
@@ -275,12 +276,16 @@ bool CMainFrame::OnFrameCommand(int id)
             ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Edition), this, menuAt(MenuPlace::Layout));
         return true;
     case ID_AUTO_ORDER:
-    case ID_MULTI_ACCOUNT: {
+    case ID_MULTI_ACCOUNT:
+    case ID_ORDER_SETTING: {
         if (!commandAvailable(id))
             return true;
         // The window the order object made (none when it refused) is listed in the window menu.
         std::int64_t window = 0;
-        comOrder_.method(id == ID_AUTO_ORDER ? kDlgAutoSendOrderDlg : kDlgMAccountSet, {platform::Variant::byRef(&window)});
+        const platform::DISPID method = id == ID_AUTO_ORDER ? kDlgAutoSendOrderDlg
+                                        : id == ID_ORDER_SETTING ? kDlgOrderSet
+                                                                 : kDlgMAccountSet;
+        comOrder_.method(method, {platform::Variant::byRef(&window)});
         if (id == ID_AUTO_ORDER && window)
             app_.EnterWindowMenu(topLevelOfHandle(window));
         return true;

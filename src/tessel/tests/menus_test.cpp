@@ -13,6 +13,7 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/order-entry/register_order_entry.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
 #include "quonda/quondactrl.h"
@@ -47,7 +48,7 @@ namespace {
 const std::set<int> kLanded = {
     32773, 32774, 33210, 33211, 35000, 35001, 57606, 33045, 33046, 33047, 33000, 40005, 5010, 50018, 507, 32841,
     40001, 40002, 40003, 40004, 40008,                          // System
-    32964, 32965, 33270,                                        // Order
+    32964, 32965, 33270, 33153,                                 // Order
     32996,                                                      // Information
     33188,                                                      // Interfaces
     32843, 32845,                                               // Window
@@ -137,6 +138,7 @@ protected:
     {
         static const bool registered = [] {
             ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
+            ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
             return true;
         }();
         (void)registered;
@@ -445,6 +447,10 @@ TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSet
 
     itemIn(frame->menuAt(MenuPlace::Order), 33270)->trigger();
     ASSERT_TRUE(pump([orders] { return orders->accountWindow() && orders->accountWindow()->isVisible(); }));
+
+    // The order settings, through the order object's DlgOrderSet.
+    itemIn(frame->menuAt(MenuPlace::Order), 33153)->trigger();
+    ASSERT_TRUE(pump([orders] { return orders->settingsWindow() && orders->settingsWindow()->isVisible(); }));
 
     auto* quote = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote()->control());
     ASSERT_NE(quote, nullptr);
