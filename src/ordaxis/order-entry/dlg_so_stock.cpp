@@ -1,0 +1,291 @@
+#include "ordaxis/order-entry/dlg_so_stock.h"
+
+#include "basic/ktregistry.h"
+#include "basic/langtext_rows.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/service_helpers.h"
+#include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/windows/dialog_frame.h"
+
+#include "platform/messagebox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace ordaxis {
+
+namespace {
+
+enum Text : int { kLots = 1, kIncomplete = 2, kBuy = 3, kSell = 4 };
+enum Caption : int { kOrderTypes, kCondition, kQuery, kCommodity, kPrice, kDetail, kSide, kConfirm, kClear };
+
+// The field of each focus index.
+constexpr int kFieldIds[9] = {DlgSOStock::IDC_TRADE_MODE, DlgSOStock::IDC_ORDER_KIND,
+                              DlgSOStock::IDC_TIME_IN_FORCE, DlgSOStock::IDC_SYMBOL, DlgSOStock::IDC_PRICE,
+                              DlgSOStock::IDC_QUANTITY, DlgSOStock::IDC_SIDE, DlgSOStock::IDC_CONFIRM,
+                              DlgSOStock::IDC_CLEAR};
+
+int indexOfField(int id)
+{
+    for (int i = 0; i < 9; ++i)
+        if (kFieldIds[i] == id)
+            return i;
+    return -1;
+}
+
+std::int32_t readLot(KtRegistry& key, const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return key.ReadInt(name, value) ? value : fallback;
+}
+
+int dataOf(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
+}
+
+} // namespace
+
+DlgSOStock::DlgSOStock(QWidget* parent, int templateId) : InputBar(parent)
+{
+    KtFillTexts(texts_, {
+        {u"", u"", u""},
+        {u"Lots", u"张数", u"張數"},
+        {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
+        {u"Buy", u"买", u"買"},
+        {u"Sell", u"卖", u"賣"},
+    });
+    KtFillTexts(captions_, {
+        {u"Order Types", u"交易模式", u"交易模式"},
+        {u"TIF", u"下单条件", u"下單條件"},
+        {u"Query", u"查询", u"查詢"},
+        {u"Commodity", u"商品代码", u"商品代碼"},
+        {u"Price", u"价格", u"價格"},
+        {u"Q", u"查", u"查"},
+        {u"B/S", u"买卖别", u"買賣別"},
+        {u"Confirm", u"下单", u"下單"},
+        {u"Clear", u"清除", u"清除"},
+    });
+    layOut(templateId);
+    OnInitDialog();
+}
+
+DlgSOStock::~DlgSOStock() = default;
+
+void DlgSOStock::layOut(int templateId)
+{
+    // The large-print template is the standard one at one and a half times the size.
+    const bool large = templateId == kTemplateLarge;
+    if (large) {
+        QFont bigger = font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+        setFont(bigger);
+    }
+    auto at = [large](int x, int y, int w, int h) {
+        const QRect r = dialogUnits(x, y, w, h);
+        return large ? QRect(r.x() * 3 / 2, r.y() * 3 / 2, r.width() * 3 / 2, r.height() * 3 / 2) : r;
+    };
+    auto caption = [this](int n) { return QString::fromUtf16(captions_.GetText(n)); };
+    // A group's caption over its fields.
+    auto group = [&](const QString& title, QRect r) {
+        auto* g = new QLabel(title, this);
+        g->setGeometry(r.x() + 2, r.y(), r.width() - 4, at(0, 0, 0, 11).height());
+        return g;
+    };
+    auto list = [&](int id, QRect r, bool editable = false) {
+        auto* c = new basic::KtComboBox(this);
+        c->setObjectName(QString::number(id));
+        c->setEditable(editable);
+        if (editable)
+            c->setInsertPolicy(QComboBox::NoInsert);
+        c->setGeometry(r);
+        return c;
+    };
+    auto button = [&](int id, const QString& text, QRect r) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::number(id));
+        b->setAutoDefault(false);
+        b->setGeometry(r);
+        return b;
+    };
+    // Group boxes first: the fields lie above them as siblings.
+    group(caption(kOrderTypes), at(2, 1, 104, 34));
+    group(caption(kCondition), at(108, 1, 46, 34));
+    group(caption(kCommodity), at(156, 1, 98, 34));
+    group(caption(kPrice), at(254, 1, 62, 34));
+    lotLabel_ = group(QString(), at(318, 1, 56, 34));
+    lotLabel_->setObjectName(QString::number(IDC_LOT_LABEL));
+    group(caption(kSide), at(376, 1, 40, 34));
+
+    tradeMode_ = list(IDC_TRADE_MODE, at(6, 14, 48, 14));
+    orderKind_ = list(IDC_ORDER_KIND, at(56, 14, 46, 14));
+    timeInForce_ = list(IDC_TIME_IN_FORCE, at(111, 14, 40, 14));
+    query_ = button(IDC_QUERY, caption(kQuery), at(157, 14, 24, 14));
+    symbol_ = list(IDC_SYMBOL, at(183, 14, 68, 14), true);
+    price_ = new QLineEdit(this);
+    price_->setObjectName(QString::number(IDC_PRICE));
+    price_->setGeometry(at(257, 14, 40, 14));
+    detail_ = button(IDC_DETAIL, caption(kDetail), at(298, 14, 15, 14));
+    quantity_ = new QLineEdit(this);
+    quantity_->setObjectName(QString::number(IDC_QUANTITY));
+    quantity_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), quantity_));
+    quantity_->setGeometry(at(321, 14, 40, 14));
+    stepper_ = new LotStepper(quantity_, this);
+    stepper_->setObjectName(QString::number(IDC_STEPPER));
+    stepper_->setGeometry(at(361, 14, 10, 14));
+    side_ = list(IDC_SIDE, at(379, 14, 34, 14));
+    confirm_ = button(IDC_CONFIRM, caption(kConfirm), at(419, 12, 36, 17));
+    clear_ = button(IDC_CLEAR, caption(kClear), at(458, 12, 36, 17));
+    const QRect all = at(0, 0, 498, 37);
+    resize(all.size());
+
+    for (int id : kFieldIds)
+        watch(fieldOfIndex(indexOfField(id)), id);
+
+    connect(tradeMode_, &QComboBox::activated, this, [this] { sendToHost(WM_BAR_KINDCHANGE); });
+    connect(orderKind_, &QComboBox::activated, this, [this] { CheckSideForKind(); });
+    connect(symbol_, &QComboBox::activated, this, [this] { sendToHost(WM_BAR_STOCKMODE); });
+    connect(symbol_->lineEdit(), &QLineEdit::textEdited, this, [this] { sendToHost(WM_BAR_SYMTEXT); });
+    connect(price_, &QLineEdit::textChanged, this, [this] {
+        sendToHost(WM_BAR_PRICEEDIT, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(price_)));
+    });
+    connect(side_, &QComboBox::activated, this, [this] { UpdateSideColor(); });
+    connect(confirm_, &QPushButton::clicked, this, [this] { onConfirm(); });
+    connect(clear_, &QPushButton::clicked, this, [this] { ClearInput(); });
+    connect(query_, &QPushButton::clicked, this, [this] { sendToHost(WM_BAR_SYMTREE); });
+    connect(detail_, &QPushButton::clicked, this, [this] { sendToHost(WM_BAR_DETAIL); });
+}
+
+void DlgSOStock::OnInitDialog()
+{
+    side_->addItem(QString::fromUtf16(texts_.GetText(kBuy)), int('B'));
+    side_->addItem(QString::fromUtf16(texts_.GetText(kSell)), int('S'));
+    side_->setCurrentIndex(0);
+    readLotRange();
+    showLotRange();
+    stepper_->setRange(lotMin_, lotMax_);
+    stepper_->setPosition(lotMin_);
+    tradeMode_->setFocus();
+    setSurfaceColor(QColor(side_->currentIndex() == 0 ? kBuyColor : kSellColor));
+    timeInForce_->addItem(QStringLiteral("ROD"), int('R'));
+    timeInForce_->addItem(QStringLiteral("IOC"), int('I'));
+    timeInForce_->addItem(QStringLiteral("FOK"), int('F'));
+    timeInForce_->setCurrentIndex(0);
+}
+
+void DlgSOStock::readLotRange()
+{
+    KtRegistry key(u"Order\\PreSet");
+    lotMin_ = readLot(key, u"m_SNumUp", 1);
+    lotMax_ = readLot(key, u"m_SNumDown", 499);
+}
+
+void DlgSOStock::showLotRange()
+{
+    lotLabel_->setText(QStringLiteral("%1%2~%3").arg(QString::fromUtf16(texts_.GetText(kLots))).arg(lotMin_).arg(lotMax_));
+}
+
+QWidget* DlgSOStock::fieldOfIndex(int index) const
+{
+    switch (index) {
+    case 0: return tradeMode_;
+    case 1: return orderKind_;
+    case 2: return timeInForce_;
+    case 3: return symbol_;
+    case 4: return price_;
+    case 5: return quantity_;
+    case 6: return side_;
+    case 7: return confirm_;
+    case 8: return clear_;
+    default: return nullptr;
+    }
+}
+
+void DlgSOStock::onFieldFocus(int id, bool gained)
+{
+    const int index = indexOfField(id);
+    if (gained) {
+        if (id == IDC_SYMBOL)
+            symbol_->lineEdit()->selectAll();
+        if (id == IDC_PRICE || id == IDC_QUANTITY) {
+            auto* edit = id == IDC_PRICE ? price_ : quantity_;
+            edit->selectAll();
+        }
+        setFrameIndex(index);
+        if (id == IDC_PRICE)
+            sendToHost(WM_BAR_PRICEFOCUS);
+        return;
+    }
+    if (id == IDC_SYMBOL || id == IDC_PRICE)
+        sendToHost(WM_BAR_ENDFIND);
+    if (id == IDC_QUANTITY) {
+        // The quantity's frame stays until another field takes the focus.
+        sendToHost(WM_BAR_STOCKMODE2);
+        return;
+    }
+    DrawFocusFrame(fieldOfIndex(index));
+}
+
+void DlgSOStock::onSurfacePressed()
+{
+    sendToHost(WM_BAR_ENDFIND);
+}
+
+void DlgSOStock::onConfirm()
+{
+    const bool complete = ready() != 0 && tradeMode_->currentIndex() >= 0 && orderKind_->currentIndex() >= 0 &&
+                          side_->currentIndex() >= 0 && FindComboText(symbol_) >= 0 &&
+                          !quantity_->text().isEmpty() && !price_->text().isEmpty();
+    if (complete) {
+        postToHost(WM_BAR_SEND);
+        return;
+    }
+    platform::messageBox(this, texts_.GetText(kIncomplete), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+}
+
+void DlgSOStock::UpdateSideColor()
+{
+    const int kind = orderKind_->currentIndex();
+    setSurfaceColor(QColor(side_->currentIndex() == 0 ? kBuyColor : kSellColor));
+    side_->setFocus();
+    orderKind_->setCurrentIndex(kind == 3 && side_->currentIndex() == 0 ? 0 : kind);
+}
+
+void DlgSOStock::CheckSideForKind()
+{
+    if (side_->currentIndex() < 0 || orderKind_->currentIndex() < 0)
+        return;
+    if (dataOf(side_) == 'B' && dataOf(orderKind_) == '7') {
+        side_->setCurrentIndex(1);
+        UpdateSideColor();
+    }
+}
+
+void DlgSOStock::ClearInput()
+{
+    if (tradeMode_->currentIndex() == 1) {
+        price_->setEnabled(true);
+        detail_->setEnabled(true);
+    }
+    if (tradeMode_->currentIndex() == 2) {
+        readLotRange();
+        orderKind_->setEnabled(true);
+        showLotRange();
+        stepper_->setRange(lotMin_, lotMax_);
+    }
+    tradeMode_->setCurrentIndex(0);
+    orderKind_->setCurrentIndex(0);
+    if (const int found = FindComboText(symbol_); found >= 0)
+        symbol_->removeItem(found);
+    symbol_->setEditText(QString());
+    stepper_->setPosition(lotMin_);
+    price_->clear();
+    side_->setCurrentIndex(0);
+    UpdateSideColor();
+    tradeMode_->setFocus();
+}
+
+} // namespace ordaxis

@@ -1,0 +1,78 @@
+#pragma once
+// What the stock, futures and options input bars share: a one-line child strip that never sends
+// an order itself. Its host writes the host window and the ready byte, fills some lists and reads
+// the fields when the bar posts WM_BAR_SEND. The bar paints its surface in the side's colour and
+// keeps one inverted frame around the field that has the focus: a field taking the focus erases
+// the frame of the remembered field and frames itself, a full repaint shows the current frame
+// again. Shown, the bar is enabled; hidden, disabled.
+
+#include "platform/wnd.h"
+
+#include <QColor>
+#include <QRect>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+
+namespace ordaxis {
+
+class InputBar : public QWidget {
+public:
+    // The side colours: buy, and any other side.
+    static constexpr QRgb kBuyColor = qRgb(246, 164, 164);
+    static constexpr QRgb kSellColor = qRgb(136, 216, 108);
+
+    explicit InputBar(QWidget* parent = nullptr);
+    ~InputBar() override;
+
+    void setHostWindow(platform::HWND host) { host_ = host; }
+    platform::HWND hostWindow() const { return host_; }
+    void setReady(std::uint8_t ready) { ready_ = ready; }
+    std::uint8_t ready() const { return ready_; }
+
+    // With a field: erases the frame around it. Without: frames the field that has the focus
+    // (nothing when the focus is not inside the bar).
+    void DrawFocusFrame(QWidget* field = nullptr);
+    // Erases the frame around the field of the remembered focus index.
+    void MarkFocusField();
+
+    int focusIndex() const { return focusIndex_; }
+    // The frame shown now, in bar coordinates; empty when none.
+    QRect focusFrame() const { return framed_ ? frame_ : QRect(); }
+    QColor surfaceColor() const { return surface_; }
+
+protected:
+    // The control of a focus index, or null.
+    virtual QWidget* fieldOfIndex(int index) const = 0;
+    // A watched control (by its id) took or lost the keyboard focus.
+    virtual void onFieldFocus(int id, bool gained) = 0;
+    // The left button went down on the bar's own surface.
+    virtual void onSurfacePressed() {}
+
+    // Takes the focus events of a control under its id.
+    void watch(QWidget* control, int id);
+    // Erases the remembered frame, remembers n and frames the focused field.
+    void setFrameIndex(int n);
+    // A new surface colour; the bar repaints.
+    void setSurfaceColor(QColor color);
+    platform::LRESULT sendToHost(platform::UINT msg, platform::LPARAM lParam = 0) const;
+    void postToHost(platform::UINT msg) const;
+
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    platform::HWND host_ = nullptr;
+    std::uint8_t ready_ = 0;
+    int focusIndex_ = -1;
+    QRect frame_;
+    bool framed_ = false;
+    QColor surface_{kBuyColor};
+    std::map<QObject*, int> watched_;
+};
+
+} // namespace ordaxis
