@@ -27,6 +27,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -451,6 +453,16 @@ TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSet
     // The order settings, through the order object's DlgOrderSet.
     itemIn(frame->menuAt(MenuPlace::Order), 33153)->trigger();
     ASSERT_TRUE(pump([orders] { return orders->settingsWindow() && orders->settingsWindow()->isVisible(); }));
+    orders->settingsWindow()->hide();
+
+    // After the trading login an order sent with confirmation on (the default) shows its form,
+    // made by the window factories the program registers; Cancel sends nothing.
+    trading()->SendStockOrder('T', "9A95", "0012345", 1, 0, "2330", 'C', '0', 'B', "590", 1000, "ROD", "LMT", "H", "AT");
+    auto form = [this] { return dynamic_cast<QDialog*>(trading()->confirmationOf(ordaxis::kConfirmStock)); };
+    ASSERT_TRUE(pump([&] { return form() && form()->isVisible(); }));
+    form()->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/frame-stock-form.png");
+    form()->reject();
+    ASSERT_TRUE(pump([&] { return !form(); }));
 
     auto* quote = dynamic_cast<quonda::CQuondaCtrl*>(frame->quote()->control());
     ASSERT_NE(quote, nullptr);
