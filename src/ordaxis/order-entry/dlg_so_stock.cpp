@@ -1,19 +1,16 @@
 #include "ordaxis/order-entry/dlg_so_stock.h"
 
-#include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/lot_stepper.h"
-#include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/messagebox.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace ordaxis {
 
@@ -34,12 +31,6 @@ int indexOfField(int id)
         if (kFieldIds[i] == id)
             return i;
     return -1;
-}
-
-std::int32_t readLot(KtRegistry& key, const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return key.ReadInt(name, value) ? value : fallback;
 }
 
 int dataOf(const QComboBox* list)
@@ -77,70 +68,29 @@ DlgSOStock::~DlgSOStock() = default;
 
 void DlgSOStock::layOut(int templateId)
 {
-    // The large-print template is the standard one at one and a half times the size.
-    const bool large = templateId == kTemplateLarge;
-    if (large) {
-        QFont bigger = font();
-        bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
-        setFont(bigger);
-    }
-    auto at = [large](int x, int y, int w, int h) {
-        const QRect r = dialogUnits(x, y, w, h);
-        return large ? QRect(r.x() * 3 / 2, r.y() * 3 / 2, r.width() * 3 / 2, r.height() * 3 / 2) : r;
-    };
+    beginLayout(templateId == kTemplateLarge);
     auto caption = [this](int n) { return QString::fromUtf16(captions_.GetText(n)); };
-    // A group's caption over its fields.
-    auto group = [&](const QString& title, QRect r) {
-        auto* g = new QLabel(title, this);
-        g->setGeometry(r.x() + 2, r.y(), r.width() - 4, at(0, 0, 0, 11).height());
-        return g;
-    };
-    auto list = [&](int id, QRect r, bool editable = false) {
-        auto* c = new basic::KtComboBox(this);
-        c->setObjectName(QString::number(id));
-        c->setEditable(editable);
-        if (editable)
-            c->setInsertPolicy(QComboBox::NoInsert);
-        c->setGeometry(r);
-        return c;
-    };
-    auto button = [&](int id, const QString& text, QRect r) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::number(id));
-        b->setAutoDefault(false);
-        b->setGeometry(r);
-        return b;
-    };
-    // Group boxes first: the fields lie above them as siblings.
-    group(caption(kOrderTypes), at(2, 1, 104, 34));
-    group(caption(kCondition), at(108, 1, 46, 34));
-    group(caption(kCommodity), at(156, 1, 98, 34));
-    group(caption(kPrice), at(254, 1, 62, 34));
-    lotLabel_ = group(QString(), at(318, 1, 56, 34));
+    addCaption(caption(kOrderTypes), at(2, 1, 104, 34));
+    addCaption(caption(kCondition), at(108, 1, 46, 34));
+    addCaption(caption(kCommodity), at(156, 1, 98, 34));
+    addCaption(caption(kPrice), at(254, 1, 62, 34));
+    lotLabel_ = addCaption(QString(), at(318, 1, 56, 34));
     lotLabel_->setObjectName(QString::number(IDC_LOT_LABEL));
-    group(caption(kSide), at(376, 1, 40, 34));
+    addCaption(caption(kSide), at(376, 1, 40, 34));
 
-    tradeMode_ = list(IDC_TRADE_MODE, at(6, 14, 48, 14));
-    orderKind_ = list(IDC_ORDER_KIND, at(56, 14, 46, 14));
-    timeInForce_ = list(IDC_TIME_IN_FORCE, at(111, 14, 40, 14));
-    query_ = button(IDC_QUERY, caption(kQuery), at(157, 14, 24, 14));
-    symbol_ = list(IDC_SYMBOL, at(183, 14, 68, 14), true);
-    price_ = new QLineEdit(this);
-    price_->setObjectName(QString::number(IDC_PRICE));
-    price_->setGeometry(at(257, 14, 40, 14));
-    detail_ = button(IDC_DETAIL, caption(kDetail), at(298, 14, 15, 14));
-    quantity_ = new QLineEdit(this);
-    quantity_->setObjectName(QString::number(IDC_QUANTITY));
-    quantity_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), quantity_));
-    quantity_->setGeometry(at(321, 14, 40, 14));
-    stepper_ = new LotStepper(quantity_, this);
-    stepper_->setObjectName(QString::number(IDC_STEPPER));
-    stepper_->setGeometry(at(361, 14, 10, 14));
-    side_ = list(IDC_SIDE, at(379, 14, 34, 14));
-    confirm_ = button(IDC_CONFIRM, caption(kConfirm), at(419, 12, 36, 17));
-    clear_ = button(IDC_CLEAR, caption(kClear), at(458, 12, 36, 17));
-    const QRect all = at(0, 0, 498, 37);
-    resize(all.size());
+    tradeMode_ = addList(IDC_TRADE_MODE, at(6, 14, 48, 14));
+    orderKind_ = addList(IDC_ORDER_KIND, at(56, 14, 46, 14));
+    timeInForce_ = addList(IDC_TIME_IN_FORCE, at(111, 14, 40, 14));
+    query_ = addButton(IDC_QUERY, caption(kQuery), at(157, 14, 24, 14));
+    symbol_ = addList(IDC_SYMBOL, at(183, 14, 68, 14), true);
+    price_ = addEdit(IDC_PRICE, at(257, 14, 40, 14));
+    detail_ = addButton(IDC_DETAIL, caption(kDetail), at(298, 14, 15, 14));
+    quantity_ = addEdit(IDC_QUANTITY, at(321, 14, 40, 14), true);
+    stepper_ = addStepper(IDC_STEPPER, quantity_, at(361, 14, 10, 14));
+    side_ = addList(IDC_SIDE, at(379, 14, 34, 14));
+    confirm_ = addButton(IDC_CONFIRM, caption(kConfirm), at(419, 12, 36, 17));
+    clear_ = addButton(IDC_CLEAR, caption(kClear), at(458, 12, 36, 17));
+    resize(at(0, 0, 498, 37).size());
 
     for (int id : kFieldIds)
         watch(fieldOfIndex(indexOfField(id)), id);
@@ -178,9 +128,8 @@ void DlgSOStock::OnInitDialog()
 
 void DlgSOStock::readLotRange()
 {
-    KtRegistry key(u"Order\\PreSet");
-    lotMin_ = readLot(key, u"m_SNumUp", 1);
-    lotMax_ = readLot(key, u"m_SNumDown", 499);
+    lotMin_ = readLot(u"m_SNumUp", 1);
+    lotMax_ = readLot(u"m_SNumDown", 499);
 }
 
 void DlgSOStock::showLotRange()

@@ -1,17 +1,92 @@
 #include "ordaxis/order-entry/input_bar.h"
 
+#include "basic/ktregistry.h"
+#include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/windows/dialog_frame.h"
+
 #include "platform/dc.h"
 #include "platform/dc_shapes.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 
 namespace ordaxis {
 
 InputBar::InputBar(QWidget* parent) : QWidget(parent) {}
 
 InputBar::~InputBar() = default;
+
+void InputBar::beginLayout(bool largePrint)
+{
+    large_ = largePrint;
+    if (large_) {
+        QFont bigger = font();
+        bigger.setPointSizeF(bigger.pointSizeF() * 1.5);
+        setFont(bigger);
+    }
+}
+
+QRect InputBar::at(int x, int y, int width, int height) const
+{
+    const QRect r = dialogUnits(x, y, width, height);
+    return large_ ? QRect(r.x() * 3 / 2, r.y() * 3 / 2, r.width() * 3 / 2, r.height() * 3 / 2) : r;
+}
+
+QLabel* InputBar::addCaption(const QString& text, QRect group)
+{
+    auto* label = new QLabel(text, this);
+    label->setGeometry(group.x() + 2, group.y(), group.width() - 4, at(0, 0, 0, 11).height());
+    return label;
+}
+
+basic::KtComboBox* InputBar::addList(int id, QRect r, bool editable)
+{
+    auto* list = new basic::KtComboBox(this);
+    list->setObjectName(QString::number(id));
+    list->setEditable(editable);
+    if (editable)
+        list->setInsertPolicy(QComboBox::NoInsert);
+    list->setGeometry(r);
+    return list;
+}
+
+QPushButton* InputBar::addButton(int id, const QString& text, QRect r)
+{
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::number(id));
+    button->setAutoDefault(false);
+    button->setGeometry(r);
+    return button;
+}
+
+QLineEdit* InputBar::addEdit(int id, QRect r, bool digitsOnly)
+{
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName(QString::number(id));
+    if (digitsOnly)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->setGeometry(r);
+    return edit;
+}
+
+LotStepper* InputBar::addStepper(int id, QLineEdit* buddy, QRect r)
+{
+    auto* stepper = new LotStepper(buddy, this);
+    stepper->setObjectName(QString::number(id));
+    stepper->setGeometry(r);
+    return stepper;
+}
+
+std::int32_t InputBar::readLot(const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
+}
 
 void InputBar::watch(QWidget* control, int id)
 {

@@ -6,6 +6,8 @@
 // the frame of the remembered field and frames itself, a full repaint shows the current frame
 // again. Shown, the bar is enabled; hidden, disabled.
 
+#include "basic/controls/kt_combobox.h"
+
 #include "platform/wnd.h"
 
 #include <QColor>
@@ -15,7 +17,13 @@
 #include <cstdint>
 #include <map>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace ordaxis {
+
+class LotStepper;
 
 class InputBar : public QWidget {
 public:
@@ -50,6 +58,20 @@ protected:
     // The left button went down on the bar's own surface.
     virtual void onSurfacePressed() {}
 
+    // Lays the bar out from its template, the large-print one at one and a half times the size
+    // (with a font as much larger).
+    void beginLayout(bool largePrint);
+    // A rectangle of the template in dialog units, in pixels.
+    QRect at(int x, int y, int width, int height) const;
+    // A group's caption over its fields, and the bar's controls, each named by its id.
+    QLabel* addCaption(const QString& text, QRect group);
+    basic::KtComboBox* addList(int id, QRect r, bool editable = false);
+    QPushButton* addButton(int id, const QString& text, QRect r);
+    QLineEdit* addEdit(int id, QRect r, bool digitsOnly = false);
+    LotStepper* addStepper(int id, QLineEdit* buddy, QRect r);
+    // A lot value of Order\PreSet: a missing value, or one not of 4 bytes, gives the fallback.
+    static std::int32_t readLot(const char16_t* name, std::int32_t fallback);
+
     // Takes the focus events of a control under its id.
     void watch(QWidget* control, int id);
     // Erases the remembered frame, remembers n and frames the focused field.
@@ -73,6 +95,7 @@ private:
     bool framed_ = false;
     QColor surface_{kBuyColor};
     std::map<QObject*, int> watched_;
+    bool large_ = false;
 };
 
 } // namespace ordaxis
