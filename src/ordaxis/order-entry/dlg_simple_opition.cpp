@@ -2,9 +2,9 @@
 
 #include "basic/langtext_rows.h"
 #include "ordaxis/core/ordaxis_app.h"
-#include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/sym_info.h"
 
@@ -206,14 +206,7 @@ void DlgSimpleOpition::onSymbolChosen()
     const _SYMINFO* chosen = symInfoAt(symbol_, symbol_->currentIndex());
     if (chosen == nullptr)
         return;
-    if (control_) {
-        if (!symbolAux_.object())
-            symbolAux_.bind(control_->quoteSite());
-        const std::int64_t handle = quonda::QuoteCtrlGetHInfo(control_->quoteSite(), chosen->Exch, chosen->sExch,
-                                                              chosen->Symbol);
-        symbolAux_.put_Handle(handle);
-        control_->FireMainEvent(4132, 0, 0, static_cast<std::int32_t>(static_cast<std::uint32_t>(handle)));
-    }
+    AnnounceSymbol(control_, symbolAux_, *chosen);
     const bool spread = calendarSpread(*chosen);
     spread_->setCurrentIndex(spread ? 1 : 0);
     priceLabel_->setText(QString::fromUtf16(text(spread ? kDiff : kPrice)));
@@ -224,16 +217,7 @@ void DlgSimpleOpition::checkRange()
     if (openClose_->currentIndex() < 0 || openClose_->currentData().toInt() == '1')
         return;
     readLotRange();
-    const std::int32_t quantity = quantity_->text().toInt();   // not a number: 0
-    if (quantity >= lotMin_ && quantity <= lotMax_)
-        return;
-    COrdaxisApp::instance().sendMessageFlag = 1;
-    const QString message =
-        QStringLiteral("%1%2~%3").arg(QString::fromUtf16(text(kOutOfRange))).arg(lotMin_).arg(lotMax_);
-    platform::messageBox(this, message.toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
-    quantity_->setFocus();
-    quantity_->setText(QString::number(lotMin_));
-    quantity_->selectAll();
+    CheckLotRange(this, quantity_, lotMin_, lotMax_, QString::fromUtf16(text(kOutOfRange)));
 }
 
 void DlgSimpleOpition::onConfirm()
