@@ -16,6 +16,7 @@
 #include "platform/messagebox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <memory>
 
@@ -98,14 +99,30 @@ void BM_EnterToTheSocket(benchmark::State& state)
         return;
     }
     sim.sendBody("1=8;2=8;19=20240115;20=93005;263=order-sim;");
-    benchsupport::waitFor([] { return false; }, 300);
+    // The queries the login starts leave one by one at the library's pace: let them all go
+    // (nothing new for half a second) before the first order.
+    std::size_t seen = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    benchsupport::waitFor([&] {
+        if (sim.receivedBodies().size() != seen) {
+            seen = sim.receivedBodies().size();
+            quiet.restart();
+        }
+        return quiet.elapsed() > 500;
+    }, 30000);
     int sent = 0;
     for (auto _ : state) {
         state.PauseTiming();
         c.SendStockOrder('T', "9A95", "0012345", 1, 0, "2330", 'C', '0', 'B', "590", 1000, "ROD", "LMT", "H", "AT");
         auto* form = dynamic_cast<DlgStockProxy*>(c.confirmationOf(kConfirmStock));
         benchsupport::waitFor([form] { return form->confirmEnabled(); }, 5000);
+        // The first paint asks the server for the risk; the library then holds the next frame
+        // for its send pause (frames leave at least 110 ms apart). Both stay out of the figure.
+        const std::size_t before = sim.receivedBodies().size();
         form->grabForm();
+        benchsupport::waitFor([&sim, before] { return sim.receivedBodies().size() > before; }, 5000);
+        benchsupport::waitFor([] { return false; }, 250);
         ++sent;
         state.ResumeTiming();
         platform::sendMessage(form->handle(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0);
