@@ -173,7 +173,11 @@ void DrawTickLBar::drawLimitBoxes(Dc& dc, const RectL& cell, int cy)
 
 std::u16string DrawTickRBar::percentText(double ratio)
 {
-    return std::isnan(ratio) ? u"--" : formatText(u"%0.2f%%", std::fabs(ratio * 100));
+    if (std::isnan(ratio))
+        return u"--";
+    // Below the reference the change is negative and reads so; a change that rounds to zero has no sign.
+    const std::u16string text = formatText(u"%0.2f%%", ratio * 100);
+    return text == u"-0.00%" ? std::u16string(u"0.00%") : text;
 }
 
 void DrawTickRBar::DrawPane(bool erase)
@@ -215,7 +219,7 @@ void DrawTickRBar::DrawPane(bool erase)
             label(dc, std::isnan(m_RefPrice) ? u"--" : percentText(0), r, color(3, 2), kRight);
     }
     const double d = min + (cell.bottom - refY + m_GridStep) * span / h - ref;
-    const FontRestore restore(dc, selectNarrowFont(dc, {percentText(d / ref)}, cell.width()));
+    const FontRestore restore(dc, selectNarrowFont(dc, {percentText(-std::fabs(d / ref))}, cell.width()));
     if (max < min || !(m_GridStep > 0))
         return;
     for (int k = 1; k * m_GridStep < cell.bottom; ++k) {
@@ -227,13 +231,13 @@ void DrawTickRBar::DrawPane(bool erase)
                 label(dc, percentText((v - ref) / ref), r, c, kRight);
             continue;
         }
-        const std::u16string text = percentText(k * d / ref);
+        const double ratio = k * d / ref;
         const QRect up = gridLabel(cell.left + 2, cell.right, refY - k * step, cy);
         if (inside(up, cell))
-            label(dc, text, up, color(3, 1), kRight);
+            label(dc, percentText(ratio), up, color(3, 1), kRight);
         const QRect down = gridLabel(cell.left + 2, cell.right, refY + k * step, cy);
         if (inside(down, cell))
-            label(dc, std::isnan(k * d / ref) ? u"--%" : text, down, color(3, 3), kRight);
+            label(dc, std::isnan(ratio) ? u"--%" : percentText(-ratio), down, color(3, 3), kRight);
     }
 }
 

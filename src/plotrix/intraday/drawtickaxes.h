@@ -52,7 +52,7 @@ public:
     RectL m_LabelRect;
 
 private:
-    // The percentage text of a ratio (not a number: "--").
+    // The signed percentage text of a ratio (not a number: "--").
     static std::u16string percentText(double ratio);
 };
 

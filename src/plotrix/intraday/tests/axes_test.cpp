@@ -108,12 +108,15 @@ TEST(IntradayAxes, ReferenceLabellingCentresOnTheReferenceRow)
                           colours.at(2), 0, plotrix::ltrb(l.left + 1, refY - cy / 2 - 3, l.right - 1, refY + cy / 2)));
     EXPECT_TRUE(showsText(image, chart.font(), u"0.00%", plotrix::ltrb(r.left, refY - cy / 2 - 4, r.right, refY + cy), kRight,
                           colours.at(2), 0, plotrix::ltrb(r.left + 1, refY - cy / 2 - 4, r.right - 1, refY + cy / 2)));
-    // One grid step up on the right axis is the step's change in percent of the reference.
+    // One grid step up on the right axis is the step's change in percent of the reference; one step
+    // down is the same change below it, with its minus sign.
     const int step = int(chart.right.m_GridStep);
     const double d = 10.00 + (l.bottom - refY + chart.right.m_GridStep) * 0.60 / h - 10.20;
     const std::u16string up = plotrix::formatText(u"%0.2f%%", d / 10.20 * 100);
     EXPECT_TRUE(showsText(image, chart.font(), up, plotrix::ltrb(r.left + 2, refY - step - cy / 2, r.right, refY - step - cy / 2 + cy),
                           kRight, colours.at(1)));
+    EXPECT_TRUE(showsText(image, chart.font(), u"-" + up,
+                          plotrix::ltrb(r.left + 2, refY + step - cy / 2, r.right, refY + step - cy / 2 + cy), kRight, colours.at(3)));
 }
 
 TEST(IntradayAxes, PlainLabelsRunFromTheTopColouredAgainstTheReference)
