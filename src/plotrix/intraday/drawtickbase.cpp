@@ -1,5 +1,6 @@
 #include "plotrix/intraday/drawtickbase.h"
 
+#include "plotrix/panes/palette.h"
 #include "plotrix/panes/pane_pointer.h"
 #include "plotrix/panes/pane_text.h"
 #include "plotrix/common/quotetext.h"
@@ -329,6 +330,19 @@ std::optional<QRect> DrawTickBase::newestStrip(int back) const
 std::optional<RectL> DrawTickBase::nested(int row, int column) const
 {
     return m_CellGrid ? m_CellGrid->nestedCell(row, column) : std::nullopt;
+}
+
+bool DrawTickBase::CreateMemDC()
+{
+    const bool created = DrawKLine::CreateMemDC();
+    if (m_ColList && m_ColList->size() == std::size(kColorGroupSizes)) {
+        ColorGroups& c = *m_ColList;
+        c[3][5] = 0xC0C0C0; // reference-price line: silver
+        c[5][3] = 0xC0C0C0; // time labels: silver
+        c[6][0] = 0x00FFFF; // volume bars: yellow
+        RebuildPens();
+    }
+    return created;
 }
 
 void DrawTickBase::paintCell(platform::Dc& dc, const RectL& cell, bool erase)

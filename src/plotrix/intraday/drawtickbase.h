@@ -42,6 +42,10 @@ public:
     ~DrawTickBase() override;
 
     int16_t DoCommand(uint32_t command, int64_t in, int64_t out) override;
+    // The chart's resources, with the intraday chart's own default entries: the reference-price
+    // line (3, 5), the time labels (5, 3) and the volume bars (6, 0), which the K-line family
+    // leaves black, are drawn visibly on the black background. A loaded skin replaces them.
+    bool CreateMemDC() override;
 
     // Applies a trade to the main symbol's current minute, its average and the ranges.
     void UpdateLastMinute(const _HISDATA& tick);

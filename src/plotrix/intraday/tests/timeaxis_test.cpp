@@ -15,12 +15,11 @@ namespace dt = platform::dt;
 namespace {
 
 constexpr platform::COLORREF kAverage = 0xFFFFFF; // pen (6, 1)
-constexpr platform::COLORREF kLabel = 0xC0C0C0;   // a skin's time labels (5, 3): the default is the black background
+constexpr platform::COLORREF kLabel = 0xC0C0C0;   // the default time labels (5, 3): silver on the black strip
 
-// A time strip on a chart whose labels show on its background.
 struct TimeChart : Chart {
     plotrix::DrawTickDateBar bar;
-    explicit TimeChart(QSize client) : Chart(client) { main.m_ColList->at(5).at(3) = kLabel; }
+    explicit TimeChart(QSize client) : Chart(client) {}
 };
 
 std::u16string hhmm(int64_t t)

@@ -15,7 +15,7 @@ namespace dt = platform::dt;
 
 namespace {
 
-constexpr platform::COLORREF kBar = 0x00C0FF; // a skin's bar colour (6, 0) over the black wall
+constexpr platform::COLORREF kBar = 0x00FFFF; // the default bar colour (6, 0): yellow over the black wall
 constexpr uint32_t kMissing = 0xFFFFFFFF;
 
 struct VolumeChart : Chart {
@@ -33,8 +33,6 @@ struct VolumeChart : Chart {
                 break;
         }
         load(minutes(240, current + 1), current, kOpen + current * 60 + 5);
-        main.m_ColList->at(6).at(0) = kBar;
-        main.RebuildPens();
         for (plotrix::DrawTickBase* pane : std::initializer_list<plotrix::DrawTickBase*>{&wall, &vol, &left, &right})
             attach(*pane);
         left.m_PricePane = right.m_PricePane = &main;

@@ -96,15 +96,14 @@ TEST(IntradayWall, TheWallDrawsGridAndAThickReferenceLine)
     chart.loadWall(minutes(240, 60), 59, kOpen + 59 * 60 + 5);
     chart.wall.m_LineType = DrawTickWall::RangeSymmetric;
     chart.wall.CalcRange(false);
-    chart.wall.m_ColList->at(3).at(5) = 0x00C0C0; // a visible reference line
-    chart.wall.RebuildPens();
     chart.wall.DrawPane(true);
     const QImage& image = chart.main.m_MemDC->image();
     const plotrix::RectL cell = chart.priceCell();
     // Symmetric around the reference: its line runs through the middle, two pixels thick.
     const int mid = cell.bottom - int((10.0 - chart.wall.m_Range->Min) * cell.height() /
                                       (chart.wall.m_Range->Max - chart.wall.m_Range->Min));
-    const QRect line = platform::testing::colourBounds(image, QRect(cell.left + 5, cell.top, 1, cell.height()), 0x00C0C0);
+    // The default reference line is silver on the black wall.
+    const QRect line = platform::testing::colourBounds(image, QRect(cell.left + 5, cell.top, 1, cell.height()), 0xC0C0C0);
     EXPECT_EQ(line.height(), 2);
     EXPECT_EQ(line.top(), mid);
 }
