@@ -30,7 +30,8 @@ void CPlotrixCtrl::paintCharts(QPainter& p, const QRegion& region)
     p.setClipping(false);
     {
         platform::Dc screen(p);
-        charts_.DrawOverlay(screen, lastMouse_, tickCross_);
+        // The intraday cross follows the pointer only while the data window shows its minute.
+        charts_.DrawOverlay(screen, lastMouse_, tickCross_ && tickFollow_);
         drawZoomRect(screen);
         if (markBlink_ && charts_.tick()) {
             markBlink_ = false;

@@ -85,22 +85,37 @@ struct IntradayControl {
 
 } // namespace
 
-TEST(IntradayControl, ADayOfMinutesIsDrawnWithTheCrossFollowingThePointer)
+TEST(IntradayControl, ADayOfMinutesIsDrawnWithTheCrossFollowingThePointerWhileTheDataWindowShows)
 {
     IntradayControl c(QSize(1280, 720), 270, 200);
-    const QImage before = c.ctrl->grab().toImage();
-    QMouseEvent move(QEvent::MouseMove, QPointF(500, 250), QPointF(500, 250), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(c.ctrl.get(), &move);
-    const QImage shot = c.ctrl->grab().toImage();
-    panetest::saveArtefact(shot, "intraday_control_day.png");
+    const auto moveTo = [&](int x, int y) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.ctrl.get(), &move);
+        return c.ctrl->grab().toImage();
+    };
     // The base is the price pane's memory image; the cross inverts it along the pointer's lines.
     const QImage& base = c.ctrl->charts().tick()->m_MemDC->image();
     const RectL cell = *c.ctrl->charts().tick()->m_CellGrid->nestedCell(0, 1);
-    const auto inverted = [&](int x, int y) { return (shot.pixel(x, y) ^ base.pixel(x, y)) == 0x00FFFFFFu; };
-    EXPECT_TRUE(inverted(500, cell.top + 10) && inverted(cell.left + 20, 250));
+    const auto crossAt = [&](const QImage& shot, int x, int y) {
+        const auto inverted = [&](int px, int py) { return (shot.pixel(px, py) ^ base.pixel(px, py)) == 0x00FFFFFFu; };
+        return inverted(x, cell.top + 10) && inverted(cell.left + 20, y);
+    };
+    const auto clean = [&](const QImage& shot, int x) { return shot.pixel(x, cell.top + 10) == base.pixel(x, cell.top + 10); };
+
+    // Without the data window the pointer moves over the chart and no cross follows it.
+    QImage shot = moveTo(500, 250);
+    EXPECT_TRUE(clean(shot, 500)) << "no cross while the data window is closed";
+
+    c.ctrl->OnLButtonDblClk(500, 250);
+    shot = moveTo(520, 260);
+    panetest::saveArtefact(shot, "intraday_control_day.png");
+    EXPECT_TRUE(crossAt(shot, 520, 260));
     EXPECT_EQ(shot.pixel(cell.left + 20, cell.top + 10), base.pixel(cell.left + 20, cell.top + 10));
-    EXPECT_EQ(before.pixel(500, cell.top + 10), base.pixel(500, cell.top + 10)) << "no cross before the pointer came";
+
+    // Closing the window takes the cross away.
+    c.ctrl->OnLButtonDblClk(520, 260);
+    shot = moveTo(540, 270);
+    EXPECT_TRUE(clean(shot, 540) && clean(shot, 520));
 }
 
 TEST(IntradayControl, TheMinuteRollOverCarriesTheLastCloseIntoEmptyMinutes)
