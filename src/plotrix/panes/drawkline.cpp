@@ -537,18 +537,26 @@ platform::Dc* DrawKLine::DrawCaption(platform::Dc* target)
     if (shown < 0 || shown >= m_BarCount)
         return dcp;
     const _KLINEDATA& bar = m_BarData[shown];
-    // A missing volume or amount shows as "--", not as the marker's value.
-    const double volume = bar.Volume == kMissingVolume ? NAN : double(bar.Volume);
-    const double values[6] = {bar.Open, bar.High, bar.Low, bar.Close, volume, bar.Amount};
     int x = plot.left + titleSize.width();
     for (int item = 0; item < 6; ++item) {
-        const std::u16string text = std::u16string(m_LangText.GetText(item)) + priceText(values[item]);
+        const std::u16string text = captionItem(item, bar);
         const int width = dc.textExtent(qs(text)).width();
         if (x + width < plot.right)
             textOut(dc, x, plot.top + 1, text);
         x += width + 2;
     }
     return dcp;
+}
+
+std::u16string DrawKLine::captionItem(int item, const _KLINEDATA& bar)
+{
+    std::u16string text(m_LangText.GetText(item));
+    // A missing volume or amount shows as "--", not as the marker's value.
+    const double volume = bar.Volume == kMissingVolume ? NAN : double(bar.Volume);
+    const double values[6] = {bar.Open, bar.High, bar.Low, bar.Close, volume, bar.Amount};
+    if (item < 0 || item >= 6)
+        return text;
+    return text + (item < 4 ? priceText(values[item]) : KtNumberFormat::FormatFixed(0, values[item]));
 }
 
 QSize DrawKLine::FormatVolume(QSize* size, double value, char16_t* text)

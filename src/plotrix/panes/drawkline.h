@@ -53,6 +53,9 @@ public:
     virtual void DrawBar(_KLINEDATA* bar);
     // The caption strip of the bar under the cursor; null draws into the memory DC.
     virtual platform::Dc* DrawCaption(platform::Dc* dc);
+    // Caption item 0..5 of a bar: its label and the open, high, low or close in the price
+    // format, or the volume or amount as a grouped whole number ("--" when missing).
+    std::u16string captionItem(int item, const _KLINEDATA& bar);
     virtual int16_t DoCommand(uint32_t command, int64_t in, int64_t out);
     virtual void DrawCursorMark() {}
     // The volume text with its unit into `text` (64 characters), and its extent.

@@ -64,7 +64,8 @@ std::vector<Indicators::CaptionItem> Indicators::volumeCaption(double lo, double
     if (m_LineType == ScAMO)
         lead = u"AMO:" + formatText(u"%.2f", b.Amount);
     else if (GetIndexSymbolType(m_SymbolCode) == 2)
-        lead = u"VOL:" + priceText(m_CycleType == 15 ? b.Amount : double(b.Volume) * 1000);
+        // A volume or turnover is a whole amount, whatever decimals the prices show.
+        lead = u"VOL:" + KtNumberFormat::FormatFixed(0, m_CycleType == 15 ? b.Amount : double(b.Volume) * 1000);
     else
         lead = u"VOL:" + (b.Volume == kMissingVolume ? std::u16string(u"--") : number(b.Volume));
     std::vector<CaptionItem> items{{lead, color(0, 2)}};
@@ -74,7 +75,7 @@ std::vector<Indicators::CaptionItem> Indicators::volumeCaption(double lo, double
         const bool shown = v >= lo && v <= hi && bar >= m_P[k] - 1;
         const int label = m_Calc.m_NameBase + k;
         items.push_back({u" " + std::u16string(label < int(kLabels.size()) ? kLabels[label] : u"") + number(m_P[k]) +
-                             u":" + (shown ? priceText(toNotation(v)) : u"--"),
+                             u":" + (shown ? KtNumberFormat::FormatFixed(0, v) : u"--"),
                          color(2, k)});
     }
     return items;

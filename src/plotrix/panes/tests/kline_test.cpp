@@ -333,6 +333,25 @@ TEST(KLineVolumeText, UnitsFollowTheLanguage)
     }
 }
 
+TEST(KLineCaption, PricesTakeThePriceFormatAndVolumeAndAmountAreWholeAmounts)
+{
+    UiLanguage language("1033");
+    Chart chart;
+    chart.view().PriceFormat.valueRecord.decimals = 2;
+    _KLINEDATA bar{};
+    bar.Open = 32.5;
+    bar.Close = 32.3;
+    bar.Volume = 32300;
+    bar.Amount = 1043290.0;
+    const std::u16string label4(chart.kline.m_LangText.GetText(4)), label5(chart.kline.m_LangText.GetText(5));
+    const std::u16string label3(chart.kline.m_LangText.GetText(3));
+    EXPECT_EQ(chart.kline.captionItem(3, bar), label3 + u"32.30");
+    EXPECT_EQ(chart.kline.captionItem(4, bar), label4 + u"32,300");
+    EXPECT_EQ(chart.kline.captionItem(5, bar), label5 + u"1,043,290");
+    bar.Volume = 0xFFFFFFFF; // no volume
+    EXPECT_EQ(chart.kline.captionItem(4, bar), label4 + u"--");
+}
+
 } // namespace
 
 namespace {

@@ -202,6 +202,16 @@ TEST_F(Plot, CaptionShowsTitleParametersAndValuesOrDashes)
     EXPECT_NE(items[1].text, u" VOL5:--");
     EXPECT_EQ(items[2].text, u" VOL10:--");
     EXPECT_GT(sc.pane.m_CaptionRight, 0);
+    // An index's volume (in thousands) and its averages are whole amounts, grouped, whatever
+    // decimals its prices show.
+    sc.view().PriceFormat.valueRecord.decimals = 2;
+    std::u16string_view index = u"999999";
+    std::copy(index.begin(), index.end(), sc.pane.m_SymbolCode);
+    items = sc.pane.captionItems();
+    EXPECT_EQ(items[0].text, u"VOL:" + KtNumberFormat::FormatFixed(0, double(data[7].Volume) * 1000));
+    EXPECT_EQ(items[0].text.find(u'.'), std::u16string::npos);
+    EXPECT_EQ(items[1].text.substr(0, 6), u" VOL5:");
+    EXPECT_EQ(items[1].text.find(u'.'), std::u16string::npos) << QString::fromStdU16String(items[1].text).toStdString();
     EXPECT_TRUE(ink(0xFFFFFF, QRect(0, 0, 600, 20)).isValid());
 }
 
