@@ -99,19 +99,19 @@ void CQuoteListAux::attached()
         engine()->setPaintHook(&CQuoteListAux::PaintHook, this);
 }
 
-bool CQuoteListAux::SaveReport(const platform::Bstr& path)
+int32_t CQuoteListAux::SaveReport(const platform::Bstr& path)
 {
-    return engine() != nullptr && engine()->SaveReport(path);
+    return engine() != nullptr && engine()->SaveReport(path) ? 1 : 0;
 }
 
-bool CQuoteListAux::LoadField(const platform::Bstr& path)
+int32_t CQuoteListAux::LoadField(const platform::Bstr& path)
 {
-    return engine() != nullptr && engine()->LoadField(path);
+    return engine() != nullptr && engine()->LoadField(path) ? 1 : 0;
 }
 
-bool CQuoteListAux::SaveField(const platform::Bstr& path)
+int32_t CQuoteListAux::SaveField(const platform::Bstr& path)
 {
-    return engine() != nullptr && engine()->SaveField(path);
+    return engine() != nullptr && engine()->SaveField(path) ? 1 : 0;
 }
 
 bool CQuoteListAux::EditField(const platform::Bstr& fieldDb, const platform::Bstr& field, const platform::Bstr& fieldDef,
@@ -138,9 +138,9 @@ void CQuoteListAux::EditSkin(const platform::Bstr&, int64_t parent, int32_t show
     ctrl_->Invalidate();
 }
 
-bool CQuoteListAux::GetIsTQuote() const
+int32_t CQuoteListAux::GetIsTQuote() const
 {
-    return engine() != nullptr && engine()->sw.tLayout;
+    return engine() != nullptr && engine()->sw.tLayout ? 1 : 0;
 }
 
 void CQuoteListAux::PutIsTQuote(bool on)

@@ -24,10 +24,11 @@ public:
     CQuoteListAux();
     ~CQuoteListAux() override;
 
-    bool SaveReport(const platform::Bstr& path);
-    bool LoadField(const platform::Bstr& path);
-    bool SaveField(const platform::Bstr& path);
-    bool GetIsTQuote() const;
+    // These answer a BOOL of 1 or 0 (not the VARIANT_BOOL -1).
+    int32_t SaveReport(const platform::Bstr& path);
+    int32_t LoadField(const platform::Bstr& path);
+    int32_t SaveField(const platform::Bstr& path);
+    int32_t GetIsTQuote() const;
     void PutIsTQuote(bool on);
     void SetFieldFile(const std::optional<platform::Bstr>& field, const std::optional<platform::Bstr>& fieldT);
     // list: the address of `count` 64-bit symbol handles; duplicates in it are set to 0.

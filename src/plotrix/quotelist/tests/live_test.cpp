@@ -216,6 +216,24 @@ TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
     session->sim.command("quotes start");
 }
 
+TEST_F(LiveList, TheFileMembersAnswerOneOrZero)
+{
+    const QString dir = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
+    const std::u16string report = (dir + "/dispatch_report.txt").toStdU16String();
+    const std::u16string fields = (dir + "/dispatch_field.dat").toStdU16String();
+    const std::u16string nowhere = (dir + "/no-such-folder/x.dat").toStdU16String();
+    struct Case {
+        platform::DISPID id;
+        std::u16string path;
+        int32_t answer;
+    } cases[] = {{3, report, 1}, {5, fields, 1}, {4, fields, 1}, {3, nowhere, 0}, {5, nowhere, 0}, {4, nowhere, 0}};
+    for (const Case& c : cases) {
+        const platform::Variant v = aux->call(c.id, {platform::Variant(c.path)});
+        EXPECT_EQ(v.toInt64(), c.answer) << c.id << " " << QString::fromStdU16String(c.path).toStdString();
+    }
+    EXPECT_EQ(aux->get(6).toInt64(), 0);
+}
+
 TEST_F(LiveList, AHandleListedThreeTimesGivesOneRow)
 {
     std::vector<int64_t> list = stocks(2);
