@@ -1,5 +1,7 @@
 #include "plotrix/bars/datacentrequotes.h"
 
+#include "plotrix/common/datacentre.h"
+
 #include <limits>
 
 namespace plotrix {
@@ -26,7 +28,7 @@ bool DataCentreQuotes::isTrueVol(int64_t time)
 
 int64_t DataCentreQuotes::exchangeTime()
 {
-    return symbol_ == nullptr ? 0 : symbol_->get(kSymbolExchangeTime).toInt64();
+    return symbol_ == nullptr ? 0 : symbol_->get(datacentre::symbolaux::kGetExchangeTime64).toInt64();
 }
 
 } // namespace plotrix

@@ -13,8 +13,7 @@ namespace plotrix {
 class DataCentreQuotes : public BarQuoteSource {
 public:
     // DISPIDs of the Aux objects' members used here.
-    static constexpr platform::DISPID kHistoryGetData = 12, kHistoryIsTrueVol = 18, kTickGetData = 16,
-                                      kSymbolExchangeTime = 44;
+    static constexpr platform::DISPID kHistoryGetData = 12, kHistoryIsTrueVol = 18, kTickGetData = 16;
 
     // `fields` is a HistoryAux (fieldId kHistoryGetData) or a TickAux (kTickGetData); a null
     // object answers NaN, true and 0.

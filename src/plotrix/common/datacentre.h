@@ -30,7 +30,8 @@ constexpr platform::DISPID kHandle = 1, kOcxHandle = 2, kGetData = 3, kGetDataSt
 namespace symbolaux {
 constexpr platform::DISPID kOcxHandle = 1, kHandle = 2, kExch = 4, kSExch = 5, kSymbol = 6, kName = 7, kPoc = 11,
                            kSetm = 12, kEprc = 16, kDeciamlPoint = 24, kGetFmtprc = 25, kSetmAux = 28,
-                           kFpDeciamlPoint = 32, kGetRsno2 = 39, kDecp = 41, kFmtDeciamlPoint = 43;
+                           kFpDeciamlPoint = 32, kGetRsno2 = 39, kDecp = 41, kFmtDeciamlPoint = 43,
+                           kGetExchangeTime64 = 44; // a read-only property, not a method
 }
 
 // A registration of hInfo's quotes of the given kind; 0 without a data centre or symbol.

@@ -5,6 +5,7 @@
 
 #include "plotrix/control/plotrixctrl.h"
 
+#include "plotrix/common/datacentre.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/panes/drawforeg.h"
 
@@ -15,7 +16,6 @@ namespace plotrix {
 
 namespace {
 
-constexpr platform::DISPID kGetExchangeTime64 = 44;
 constexpr int16_t kFieldReference = 5;
 constexpr int64_t kMinute = 60;
 
@@ -42,7 +42,7 @@ void putBarCopy(std::vector<DrawLineBar>& copy, size_t index, const DrawLineBar&
 
 int64_t CPlotrixCtrl::exchangeTime() const
 {
-    return symbolAux_ ? symbolAux_->call(kGetExchangeTime64).toInt64() : 0;
+    return symbolAux_ ? symbolAux_->get(datacentre::symbolaux::kGetExchangeTime64).toInt64() : 0;
 }
 
 void CPlotrixCtrl::StartChartTimer(platform::UINT_PTR id)

@@ -21,7 +21,7 @@ public:
     ClockSymbolAux()
     {
         using namespace plotrix::datacentre::symbolaux;
-        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(exchangeTime); });
+        addProperty(kGetExchangeTime64, u"GetExchangeTime64", [] { return platform::Variant(exchangeTime); }, nullptr);
         addProperty(kHandle, u"Handle", [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
         addProperty(kDeciamlPoint, u"DeciamlPoint", [] { return platform::Variant(int32_t(2)); }, nullptr);
         addProperty(kDecp, u"Decp", [] { return platform::Variant(int32_t(10)); }, nullptr);

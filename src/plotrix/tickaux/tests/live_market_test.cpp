@@ -50,6 +50,12 @@ TEST(DrawTickAuxLiveMarket, ALiveStockChartWithTheIndexLineFollowsTheTicksAndRol
         << ticks << " ticks, minutes " << (main.m_MinData != nullptr) << " at " << main.m_CurMinute << " of "
         << main.m_BarCount;
 
+    // The control reads the exchange clock from the data centre's own SymbolAux: a time of the
+    // chart's day, not 0.
+    const int64_t now = ctrl.exchangeTime();
+    EXPECT_GE(now, main.m_MinData[0].Time);
+    EXPECT_LT(now, main.m_MinData[0].Time + 24 * 3600);
+
     // The minute rolls over on the exchange clock while the ticks keep coming.
     const int minute = main.m_CurMinute;
     ASSERT_TRUE(market.pump([&] { return main.m_CurMinute > minute + 1; }, 30000));
