@@ -115,7 +115,8 @@ void KT_StatusBar::DrawItem(const StatusDrawItem& item)
         FillGradientV(item.rcItem, dc, sysColor(SysColor::Menu, palette()), sysColor(SysColor::Menu, palette()));
         dc.setTextColor(sysColor(SysColor::WindowText, palette()));
     }
-    dc.drawText(item.itemData, item.rcItem, dt::Left | dt::SingleLine | dt::VCenter);
+    // A text longer than its pane ends in an ellipsis.
+    dc.drawText(item.itemData, item.rcItem, dt::Left | dt::SingleLine | dt::VCenter | dt::EndEllipsis);
     dc.setBkMode(oldMode);
 }
 

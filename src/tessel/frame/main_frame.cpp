@@ -236,10 +236,10 @@ bool CMainFrame::buildStatusBar()
     statusBar_->AddPaneColor(3, face, face, text);
     statusBar_->AddPaneColor(4, face, face, text);
     statusBar_->SetPaneText(4, q(msgText_.GetText(MSG_SUPPLIER)));
-    // Without the trading control nothing would ever write the trading pane.
-    if (orderOff_)
-        statusBar_->SetPaneText(1, q(msgText_.GetText(MSG_ORDER_OFF)));
-    // The rotating texts are never cut: the bar is at least as wide as all panes together.
+    // Without the trading control nothing would ever write the trading pane; with it, the pane
+    // says the link is down (it is red) until the first trading login.
+    statusBar_->SetPaneText(1, q(msgText_.GetText(orderOff_ ? MSG_ORDER_OFF : MSG_ORDER_DISCONNECT)));
+    // The bar is at least as wide as all panes at their least widths.
     statusBar_->setMinimumWidth(statusBar_->sizeHint().width());
     auto* holder = new QStatusBar(this);
     holder->setSizeGripEnabled(false);
@@ -260,7 +260,9 @@ int CMainFrame::paneWidth(unsigned paneId)
         break;
     case PANE_TRADE_LINK: texts = {MSG_ORDER_LOGIN, MSG_ORDER_DISCONNECT, MSG_ORDER_TIMEOUT, MSG_ORDER_OFF}; break;
     case PANE_NOTICE: texts = {MSG_NOTICE_IDLE, MSG_NOTICE_NEW}; break;
-    case PANE_SUPPLIER: texts = {MSG_SUPPLIER, MSG_DATA_FEED, MSG_DISCLAIMER}; break;
+    // The rotating pane stretches; its least width holds the supplier's name, and a longer
+    // text is elided rather than holding the whole window wide.
+    case PANE_SUPPLIER: texts = {MSG_SUPPLIER}; break;
     default: break;
     }
     std::vector<QString> shown;

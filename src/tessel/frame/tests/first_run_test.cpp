@@ -90,7 +90,7 @@ TEST_F(MainFrameTest, MenusToolbarsAndTrayFollowTheInterfaceLanguage)
     installQtTexts(1033);
 }
 
-TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheSwitchedOffTradingPaneSaysSo)
+TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheRotatingPaneElidesItsLongerOnes)
 {
     ASSERT_TRUE(startFrame());
     frame->resize(1280, 800);
@@ -107,21 +107,22 @@ TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheSwitchedOffTradingPan
         EXPECT_TRUE(fits(0, text)) << text;
     for (int text : {MSG_ORDER_LOGIN, MSG_ORDER_DISCONNECT, MSG_ORDER_TIMEOUT, MSG_ORDER_OFF})
         EXPECT_TRUE(fits(1, text)) << text;
-    for (int text : {MSG_SUPPLIER, MSG_DATA_FEED, MSG_DISCLAIMER})   // the rotating pane, stretched
-        EXPECT_TRUE(fits(4, text)) << text;
+    EXPECT_TRUE(fits(4, MSG_SUPPLIER));   // the rotating pane, stretched over what the others leave
     EXPECT_GE(bar->GetItemRect(5).width() - 2, metrics.horizontalAdvance(QStringLiteral("23:59:59")));
 
     // Trading is off in these tests: the pane keeps the red gradient and says why it is red.
     EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Off"));
     EXPECT_EQ(bar->FindPaneColor(1)->bottomColor, kRed);
 
-    // The rotating pane at its longest text, the window at its least width: nothing is cut.
+    // The rotating pane's long disclaimer does not hold the window wide: at the window's least
+    // width the pane still holds the supplier's name and elides the disclaimer.
     frame->resize(frame->minimumSizeHint().width(), 600);
     advance(3000 * 3);
     for (int tick = 0; tick < 3 && !frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("All realtime")); ++tick)
         advance(3000);
     ASSERT_TRUE(frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("All realtime")));
-    EXPECT_TRUE(fits(4, MSG_DISCLAIMER));
+    EXPECT_TRUE(fits(4, MSG_SUPPLIER));
+    EXPECT_FALSE(fits(4, MSG_DISCLAIMER));
     const QImage shot = bar->grab().toImage();
     EXPECT_TRUE(shot.save(QString::fromStdString(std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/status_panes.png")));
 }

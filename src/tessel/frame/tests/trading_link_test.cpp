@@ -112,6 +112,9 @@ TEST_F(TradingLinkTest, TradingControlIsSetUpWithTheDataCentreAndItsResultsShowI
     EXPECT_EQ(FakeOrdaxis::quoteWindow, frame->quote()->address());
     EXPECT_EQ(FakeComOrder::ocxHandle, 0x4242);
 
+    // Before any trading login the red pane says the link is down.
+    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Disconnect"));
+    EXPECT_EQ(frame->statusPanes()->FindPaneColor(1)->bottomColor, kRed);
     const struct {
         std::int32_t code;
         const char* text;
