@@ -8,6 +8,7 @@
 
 #include "basic/langtext_rows.h"
 #include "platform/classtable.h"
+#include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"
 
 #include <QMenu>
@@ -26,6 +27,8 @@ constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 // SymbolAux members and the data centre's GetHandle.
 constexpr platform::DISPID kSymbolOcxHandle = 1, kSymbolHandle = 2, kSymbolSinf = 18, kGetRsno2 = 39;
 constexpr platform::DISPID kCentreGetHandle = 24;
+// The data centre's notice that the second symbol records arrived.
+constexpr std::int32_t kNoticeSymbols = 9, kNoticeSecondSymbols = 17;
 constexpr char16_t kReferenceName[] = u"MaKetChSym";
 constexpr char16_t kOpenCaption[] = u">>", kClosedCaption[] = u"<<";
 
@@ -262,6 +265,12 @@ void TickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& eve
         break;
     case platform::BUS_SYMBOLCHANGE:
         onSymbolChange(event, wParam);
+        break;
+    case platform::BUS_QUOTENOTICE:
+        // The second symbol records (the trading notes) may arrive after the list opened.
+        if (const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
+            n && n->MainType == kNoticeSymbols && n->SubType == kNoticeSecondSymbols)
+            fillSideList();
         break;
     case platform::BUS_SKIN:
         loadDefaultSkins();

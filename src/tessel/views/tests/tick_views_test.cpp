@@ -123,6 +123,11 @@ TEST_F(TickViewsTest, TheStripHoldsTheContestGaugeOnlyInItsEditionAndTheButtonOp
         const QStringList rows = view->sideList()->rows();
         ASSERT_EQ(rows.size(), 3) << rows.join('|').toStdString();
         EXPECT_TRUE(rows[1].contains("200")) << rows[1].toStdString();
+        // A list filled before the second symbol records came fills again when they arrive.
+        view->sideList()->fill(u"");
+        ASSERT_EQ(view->sideList()->rows(), QStringList{"--"});
+        sendNotice(9, 17, 0);
+        EXPECT_EQ(view->sideList()->rows(), rows);
 
         view->sideButton()->click();
         EXPECT_EQ(view->sideList(), nullptr);
