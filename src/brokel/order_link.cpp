@@ -111,8 +111,9 @@ void OrderLink::linkLost(int code, const char* text) {
     if (!closeSocket()) return;
     // Nothing queued for the lost link is left once the host hears of the loss.
     clearQueues();
-    owner_.fireConnectEvent(code, text);
+    // Reported after the reset: a listener never sees the lost link with the old session.
     owner_.resetSession();
+    owner_.fireConnectEvent(code, text);
 }
 
 int OrderLink::connect(const std::string& host, uint16_t port) {

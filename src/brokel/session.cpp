@@ -71,9 +71,10 @@ int OrderClient::sendLogin(const LoginRequest& r) {
 int OrderClient::logout() {
     link_->setCloseReason(OrderLink::kCloseLogout);
     link_->closeSocket();
-    fireConnectEvent(-1, "Socket Disconnect.");
+    // Reported after the reset: a listener never sees the lost link with the old session.
     resetSession();
     link_->dropPendingLogins();
+    fireConnectEvent(-1, "Socket Disconnect.");
     return 0;
 }
 

@@ -252,6 +252,7 @@ TEST_F(Loopback, ServerDropAndLogoutResetTheSession) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].text, "Socket Disconnect.");
     EXPECT_EQ(events[0].thread, hostThread);
+    EXPECT_EQ(events[0].a, 0) << "the session was reset before the logout was reported";
     EXPECT_TRUE(brokel::client()->accounts().empty());
     EXPECT_EQ(brokel::client()->link().closeReason(), brokel::OrderLink::kCloseLogout);
 }

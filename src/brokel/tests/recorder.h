@@ -3,10 +3,12 @@
 
 #include "brokel/brokel.h"
 #include "brokel/login_account.h"
+#include "brokel/order_client.h"
 
 #include "platform/tests/wait.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include <chrono>
 #include <functional>
@@ -58,7 +60,13 @@ public:
     }
 
     static void onDebug(int level, const char* text) { instance().add({"debug", level, 0, 0, text, {}}); }
-    static void onConnect(int code, const char* text) { instance().add({"connect", code, 0, 0, text, {}}); }
+    // A connect event on the host thread keeps in `a` how many logged-in accounts the session
+    // still held when it came (-1 on another thread, which must not read them).
+    static void onConnect(int code, const char* text) {
+        const bool host = QCoreApplication::instance() && QCoreApplication::instance()->thread() == QThread::currentThread();
+        const int accounts = host && brokel::client() ? int(brokel::client()->accounts().size()) : -1;
+        instance().add({"connect", code, accounts, 0, text, {}});
+    }
     static void onActive(int code, int a, int b, const char* text) { instance().add({"active", code, a, b, text, {}}); }
     static void onAccount(char type, const char* branch, const char* account, const char*, const char*, int) {
         instance().add({"account", type, 0, 0, std::string(branch) + "/" + account, {}});
