@@ -46,6 +46,10 @@ bool ChartFuncBar::LayoutViews(unsigned commandId)
             split->SetRowInfo(row, rounded(double(lower) / (n - 1)), kRowMinimum);
         split->SetRowInfo(n - 1, lower, kRowMinimum);
     }
+    // The rows beyond the chosen ones are hidden (an ideal height below their minimum), so
+    // their shares stay 0 and no sliver of them shows when the window grows later.
+    for (int row = n; row < split->GetRowCount(); ++row)
+        split->SetRowInfo(row, 0, kRowMinimum);
     split->RecalcLayout();
     visibleRows_ = n;
     segmentRect_ = split->rect();

@@ -459,6 +459,22 @@ TEST_F(ChartRowsTest, FourRowsSplitWhatTheBoundariesLeave)
     EXPECT_EQ(rows()[4], 56);
 }
 
+TEST_F(ChartRowsTest, RowsBeyondTheChosenOnesStayHiddenWhenTheWindowGrows)
+{
+    build(600);
+    ASSERT_TRUE(bar.LayoutViews(50109));
+    layout.ComputeProportions(0);
+    // The window grows after its first division: the shares are applied to the new height.
+    frame.resize(400, 1000);
+    layout.root()->setGeometry(0, 0, 400, 1000);
+    layout.ApplyProportions();
+    const std::vector<int> r = rows();
+    EXPECT_EQ(r[4], 0);
+    EXPECT_EQ(r[5], 0);
+    EXPECT_GT(r[3], 10);
+    EXPECT_GT(r[0], 400);
+}
+
 TEST_F(ChartRowsTest, OtherCommandsAndAMissingSplitterChangeNothing)
 {
     build(300);
