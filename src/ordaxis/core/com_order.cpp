@@ -20,9 +20,9 @@ namespace {
 constexpr KtTextRow kTexts[] = {
     {u"Please login order!", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
     {u"System Message", u"系统信息", u"系統信息"},
-    {u"", u"策略抢价功能最多只能出现五个视窗", u"策略搶價功能最多只能出現五個視窗"},
-    {u"", u"该账号无此权限！", u"該帳號無此權限！"},
-    {u"", u"已开启之视窗达最大上限5组，请关闭其中任一视窗再开启！", u"已開啟之視窗達最大上限5組，請關閉其中任一視窗再開啟！"},
+    {u"The strategy snatch function allows at most five windows", u"策略抢价功能最多只能出现五个视窗", u"策略搶價功能最多只能出現五個視窗"},
+    {u"This account has no such permission!", u"该账号无此权限！", u"該帳號無此權限！"},
+    {u"Five windows, the most allowed, are open: close one of them, then open again!", u"已开启之视窗达最大上限5组，请关闭其中任一视窗再开启！", u"已開啟之視窗達最大上限5組，請關閉其中任一視窗再開啟！"},
 };
 enum : int { kLoginFirst, kCaption, kNoRight = 3 };
 

@@ -28,9 +28,9 @@ DrawTickCapBar::DrawTickCapBar()
         {u"%.2f", u"%.2f万", u"%.2f萬"},
         {u"Estimated Volume:", u"预估量:", u"預估量:"},
         {u"", u"亿", u"億"},
-        {u"", u"总量:", u"總量:"},
-        {u"", u"(暂缓-趋涨)", u"(暫緩-趨漲)"},
-        {u"", u"(暂缓-趋跌)", u"(暫緩-趨跌)"},
+        {u"Vol:", u"总量:", u"總量:"},
+        {u"(Halted-Rising)", u"(暂缓-趋涨)", u"(暫緩-趨漲)"},
+        {u"(Halted-Falling)", u"(暂缓-趋跌)", u"(暫緩-趨跌)"},
     });
 }
 

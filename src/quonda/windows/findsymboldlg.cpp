@@ -3,6 +3,7 @@
 #include "quonda/quondactrl.h"
 
 #include "quonda/windows/windowplace.h"
+#include "basic/langtext_rows.h"
 #include "platform/gdi.h"
 
 #include <QEvent>
@@ -25,7 +26,9 @@ Dlg_FindSymbol::Dlg_FindSymbol(CQuondaCtrl& ctrl)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), ctrl_(ctrl),
       edit_(new QLineEdit(this)), list_(new QTreeView(this))
 {
-    setWindowTitle(QString::fromUtf16(u"商品检索"));
+    KtLangText caption;
+    KtFillTexts(caption, {{u"Symbol Search", u"商品检索", u"商品檢索"}});
+    setWindowTitle(QString::fromUtf16(caption.GetText(0)));
     resize(kWidth, kHeight);
     edit_->setObjectName(QStringLiteral("edit505"));
     list_->setObjectName(QStringLiteral("list506"));

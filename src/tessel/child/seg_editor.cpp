@@ -127,7 +127,7 @@ Dlg_SegMen::Dlg_SegMen(TesselApp& app, const DocumentHost& host, QWidget* parent
     static const char16_t* const rows[][3] = {
         {u"Edit", u"没有设定内容", u"沒有設定內容"},
         {u"Save the change ？", u"是否保存对自定画面的设置？", u"是否保存對自定畫面的設定？"},
-        {u"________", u"删除选定", u"刪除選定"},
+        {u"Delete Selected", u"删除选定", u"刪除選定"},
         {u"Auto resizing？", u"是否需要自动调整布局？", u"是否需要自動調整布局？"},
         {u"--？", u"您确定要恢复默认布局吗？", u"您確定要恢復預設布局嗎？"},
         {u"Error!", u"恢复默认布局失败！", u"恢復預設布局失敗！"},

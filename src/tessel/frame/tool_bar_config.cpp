@@ -34,7 +34,7 @@ const TextRow kButtonTexts[ToolBarConfig::kTextCount] = {
     {u"FaceBook", u"粉丝群(脸书)", u"FaceBook"},
     {u"PWB", u"Harvo首页", u"Harvo首頁"},
     {u"SERVICE", u"客服中心", u"客服中心"},
-    {u"------", u"抢价策略", u"搶價策略"},
+    {u"Snatch Strategy", u"抢价策略", u"搶價策略"},
     {u"Zoom in", u"字体放大", u"字體放大"},
     {u"Zoom out", u"字体缩小", u"字體縮小"},
     {u"Reset", u"字体恢复", u"字體恢復"},
@@ -61,12 +61,12 @@ const TextRow kButtonTexts[ToolBarConfig::kTextCount] = {
     {u"financial analysis", u"财务选股", u"財務選股"},
     {u"Quote API", u"报价接口", u"報價接口"},
     {u"Brokel", u"下单接口", u"下單接口"},
-    {u"ViewMenu", u"窗口", u"視窗"},
+    {u"Window", u"窗口", u"視窗"},
     {u"OVEALGO", u"程序交易", u"程式下单"},
-    {u"------", u"投资情报", u"投資情報"},
-    {u"------", u"公告", u"公告"},
-    {u"------", u"增值接口", u"加值接口"},
-    {u"------", u"指定选股", u"指定選股"},
+    {u"Investment Info", u"投资情报", u"投資情報"},
+    {u"Notices", u"公告", u"公告"},
+    {u"Value-added API", u"增值接口", u"加值接口"},
+    {u"Stock Picks", u"指定选股", u"指定選股"},
 };
 constexpr int kAlgoText = 47;
 

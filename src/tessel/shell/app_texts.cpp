@@ -19,7 +19,10 @@ constexpr std::uint16_t kLanguages[] = {1033, 2052, 1028, 3076};
 
 void loadViewTitles(KtLangText& table)
 {
-    // English has only placeholders, and no entry 13.
+    static const char16_t* const english[] = {u"Quote List ",  u"Best Five",     u"Trade Details", u"Price Volume",
+                                              u"Quick Order",  u"Easy Order",    u"Live Reports",  u"Trial Match Details",
+                                              u"Intraday",     u"Easy K-line",   u"Stock News",    u"Sector Strength",
+                                              u"Market Overview", u"Index Trend"};
     static const char16_t* const simplified[] = {u"表列报价", u"五档报价", u"成交明细", u"成交价量", u"快速下单",
                                                  u"简易下单", u"即时回报", u"试撮明细", u"分时图",   u"简易K线",
                                                  u"个股新闻", u"板块强弱", u"大盘概况", u"指数走势"};
@@ -29,8 +32,7 @@ void loadViewTitles(KtLangText& table)
     for (std::uint16_t lang : kLanguages)
         table.AddLanguage(lang);
     for (int i = 0; i < 14; ++i) {
-        if (i < 13)
-            table.AddText(1033, i == 0 ? u"________ " : u"________");
+        table.AddText(1033, english[i]);
         table.AddText(2052, simplified[i]);
         table.AddText(1028, traditional[i]);
         table.AddText(3076, traditional[i]);
@@ -41,8 +43,8 @@ void loadAppTexts(KtLangText& table)
 {
     static const KtTextRow rows[] = {
         {u"Close the print preview can change settings!", u"关闭打印预览才可更改设置!", u"關閉打印預覽才可更改設定!"},
-        {u"--", u"对不起，配置导入失败，可能由于软件类型不匹配。", u"對不起，設定匯入失敗，可能由于軟體類型不匹配。"},
-        {u"--", u"注意：重启后导入的设置才能生效，请尽快重启软件。", u"注意：重啟后匯入的設定才能生效，請盡快重啟軟體。"},
+        {u"Sorry, the settings could not be imported, perhaps because the program type does not match.", u"对不起，配置导入失败，可能由于软件类型不匹配。", u"對不起，設定匯入失敗，可能由于軟體類型不匹配。"},
+        {u"Note: the imported settings take effect after a restart; please restart the program soon.", u"注意：重启后导入的设置才能生效，请尽快重启软件。", u"注意：重啟后匯入的設定才能生效，請盡快重啟軟體。"},
         {u"The program is already running but does not answer. Close it, then start it again.",
          u"软件已在运行但没有响应，请关闭后再启动。", u"軟體已在執行但沒有回應，請關閉後再啟動。"},
         {u"Another copy of the program is running with the same user data folder. Close it, then start again.",

@@ -8,7 +8,7 @@ namespace tessel {
 Purview::Purview()
 {
     static const KtTextRow rows[] = {
-        {u"---", u"请联系您的服务人员/客户经理，来处理开放此功能权限使用。", u"請通知您的服務人員、營業員來處理開放此功能權限使用。"},
+        {u"Please contact your service representative or account manager to open this function for you.", u"请联系您的服务人员/客户经理，来处理开放此功能权限使用。", u"請通知您的服務人員、營業員來處理開放此功能權限使用。"},
     };
     KtFillTexts(texts_, rows);
 }

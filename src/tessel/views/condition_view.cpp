@@ -17,17 +17,20 @@ namespace {
 constexpr const char16_t* kAuxClsid = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
 constexpr platform::DISPID kItemChange = 3, kIType = 4, kZoomIn = 11, kZoomOut = 12, kSaveColFont = 13,
                            kLoadColFont = 14, kSubType = 26;
-// The list's entries in simplified and traditional Chinese; headings stand at 0 and 6.
+// The list's entries in English, simplified and traditional Chinese; headings stand at 0 and 6.
 struct Entry {
+    const char16_t* english;
     const char16_t* simplified;
     const char16_t* traditional;
     std::int32_t subType; // -1: a heading
 };
 constexpr Entry kEntries[] = {
-    {u"-----上市-----", u"-----上市-----", -1}, {u"上市-整体", u"上市-整體", 0}, {u"上市-基金", u"上市-基金", 1},
-    {u"上市-股票", u"上市-股票", 2},           {u"上市-认购", u"上市-認購", 3}, {u"上市-认售", u"上市-認售", 4},
-    {u"-----柜买-----", u"-----櫃買-----", -1}, {u"柜买-整体", u"櫃買-整體", 5}, {u"柜买-基金", u"櫃買-基金", 6},
-    {u"柜买-股票", u"櫃買-股票", 7},           {u"柜买-认购", u"櫃買-認購", 8}, {u"柜买-认售", u"櫃買-認售", 9},
+    {u"-----Listed-----", u"-----上市-----", u"-----上市-----", -1}, {u"Listed-All", u"上市-整体", u"上市-整體", 0},
+    {u"Listed-Funds", u"上市-基金", u"上市-基金", 1},                  {u"Listed-Stocks", u"上市-股票", u"上市-股票", 2},
+    {u"Listed-Calls", u"上市-认购", u"上市-認購", 3},                  {u"Listed-Puts", u"上市-认售", u"上市-認售", 4},
+    {u"-----OTC-----", u"-----柜买-----", u"-----櫃買-----", -1},     {u"OTC-All", u"柜买-整体", u"櫃買-整體", 5},
+    {u"OTC-Funds", u"柜买-基金", u"櫃買-基金", 6},                     {u"OTC-Stocks", u"柜买-股票", u"櫃買-股票", 7},
+    {u"OTC-Calls", u"柜买-认购", u"櫃買-認購", 8},                     {u"OTC-Puts", u"柜买-认售", u"櫃買-認售", 9},
 };
 constexpr int kDefaultEntry = 3;
 // The board of each command 500 to 503.
@@ -83,12 +86,12 @@ void ConditionView::OnInitialUpdate()
     list_ = new QComboBox(this);
     list_->setObjectName(QStringLiteral("500"));
     list_->setGeometry(0, 0, 150, kBandHeight - 2);
-    // English has no names for the segments; every other language but Chinese gets English.
+    // Every language but Chinese gets English.
     const std::uint16_t language = platform::userUiLanguage();
     for (const Entry& e : kEntries)
         list_->addItem(QString::fromUtf16(language == 2052   ? e.simplified
                                           : language == 1028 ? e.traditional
-                                                             : u"---"));
+                                                             : e.english));
     std::int32_t index = kDefaultEntry;
     if (app() && !app()->state().loadAuxData(4, u"DetailQuoteSubType", 0, 0, &index))
         index = kDefaultEntry;

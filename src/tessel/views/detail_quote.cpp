@@ -56,8 +56,8 @@ DetailQuote::DetailQuote(QWidget* parent, const ViewContext& context) : ChartVie
         {u"You didn’t get the correct type, we already help you to pick up the right, you just click again and send order!",
          u"刚才您没有正确选择商品类型，目前已经帮您选好，再次点击价格即可下单!",
          u"剛才您沒有正確選擇商品類型，目前已經幫您選好，再次點擊價格即可下單!"},
-        {u"--", u"成交明细", u"成交明細"},
-        {u"--", u"试撮明细", u"試撮明細"},
+        {u"Trade Details", u"成交明细", u"成交明細"},
+        {u"Trial Match Details", u"试撮明细", u"試撮明細"},
     });
 }
 
