@@ -3,7 +3,7 @@
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
 //             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X] [--market-day]
-//             [--ranking-refresh MS] [--time-every S]
+//             [--ranking-refresh MS] [--time-every S] [--session] [--today]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
 // requests are answered, the ranking catalogue and ranking lists (refreshed every MS
@@ -14,6 +14,11 @@
 // time: it starts at --clock (09:00:00 by default; "now" takes the wall clock's time of day)
 // and runs at --clock-speed market seconds per wall second (1 by default, 0 stands still),
 // on today's date, or with --market-day on the served market's trading date.
+// With --session the clock stays inside the trading session whatever the hour (an evening
+// start begins two thirds into it, the close loops back to the open) and every symbol comes
+// with its trades from the open up to the clock. With --today the generated market trades on
+// today's date (the last weekday on a weekend): its bars run up to it, its futures and options
+// expire in the months after it.
 // With --time-every it sends every client the server time each S seconds, as a live server
 // does: the terminal takes a link that stays silent for ten seconds for dead, and with nothing
 // registered (or the market closed) nothing else would be sent.
@@ -126,6 +131,7 @@ int main(int argc, char** argv)
     double clockSpeed = 1;
     bool marketDay = false;
     bool serveMarket = false;
+    bool session = false;
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == "--port" && i + 1 < args.size()) {
@@ -154,6 +160,10 @@ int main(int argc, char** argv)
             }
         } else if (args[i] == "--market-day") {
             marketDay = true;
+        } else if (args[i] == "--session") {
+            session = true;
+        } else if (args[i] == "--today") {
+            market.start = TimeOfDate(LastWeekday(QDate::currentDate()));
         } else if (args[i] == "--no-login-answer") {
             answerLogins = false;
         } else if (args[i] == "--market") {
@@ -176,6 +186,8 @@ int main(int argc, char** argv)
     server.setAnswerLogins(answerLogins);
     server.clock().setSpeed(clockSpeed);
     server.clock().set(clockStart);
+    if (session)
+        server.clock().keepInSession();
     Universe universe(market);
     // With --market-day a served market's clock runs on its universe's date, so trades, minute
     // bars and the server time agree with the trading date its basics announce (otherwise the
@@ -199,6 +211,7 @@ int main(int argc, char** argv)
         });
     }
     QuoteStream stream(server);
+    stream.fillFromOpen(session);
     HistoryServer history; // the same seed as the live quotes
     history.attach(server, stream);
     stream.setRate(quoteRate);

@@ -14,6 +14,8 @@ MarketClock::MarketClock()
 
 void MarketClock::set(int secondOfDay)
 {
+    if (session_ && (secondOfDay < kOpening || secondOfDay >= kClosing))
+        secondOfDay = sessionStart(secondOfDay);
     midnight_ = QDateTime(day_.isValid() ? day_ : QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch();
     base_ = midnight_ + secondOfDay;
     wall_.start();
@@ -38,7 +40,25 @@ void MarketClock::setSpeed(double marketSecondsPerSecond)
 
 int64_t MarketClock::now() const
 {
-    return base_ + static_cast<int64_t>(std::floor(double(wall_.elapsed()) * speed_ / 1000.0));
+    const int64_t t = base_ + static_cast<int64_t>(std::floor(double(wall_.elapsed()) * speed_ / 1000.0));
+    if (!session_ || t - midnight_ < kClosing)
+        return t;
+    // Past the close the session starts again at the open, on the same day.
+    return midnight_ + kOpening + (t - midnight_ - kOpening) % (kClosing - kOpening);
+}
+
+void MarketClock::keepInSession()
+{
+    session_ = true;
+    set(sessionStart(int(now() - midnight_)));
+}
+
+int MarketClock::sessionStart(int wallSecondOfDay)
+{
+    constexpr int kLastHalfHour = kClosing - 30 * 60;
+    if (wallSecondOfDay >= kOpening && wallSecondOfDay < kLastHalfHour)
+        return wallSecondOfDay;
+    return kOpening + (kClosing - kOpening) * 2 / 3;
 }
 
 uint32_t MarketClock::hhmmss() const

@@ -18,6 +18,7 @@ namespace quotesim {
 class MarketClock {
 public:
     static constexpr int kOpening = 9 * 3600;
+    static constexpr int kClosing = 13 * 3600 + 30 * 60;
 
     MarketClock();
 
@@ -38,12 +39,23 @@ public:
     // "HH:MM:SS" or "now" (the wall clock's time of day); nothing for anything else.
     static std::optional<int> parseTimeOfDay(const QByteArray& text);
 
+    // Keeps the clock inside the trading session whatever the wall clock says: from now on a
+    // time at or past the close starts again at the open (the session loops), and a time set
+    // outside the session is moved into it (see sessionStart).
+    void keepInSession();
+    bool inSession() const { return session_; }
+    // Where a session clock starts for a wall time of day: that time while the session is open
+    // (short of its last half hour), else two thirds into the session, so that a day of trades
+    // is there at first look.
+    static int sessionStart(int wallSecondOfDay);
+
 private:
     int64_t midnight_ = 0; // start of the market's day
     QDate day_;            // the market's day; invalid: today
     int64_t base_ = 0;     // market time when the wall timer last started
     QElapsedTimer wall_;
     double speed_ = 1;
+    bool session_ = false;
 };
 
 } // namespace quotesim

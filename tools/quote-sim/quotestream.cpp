@@ -180,8 +180,20 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     }
     s.currentPrice = s.averagePrice = s.last;
     previousDay(s);
+    if (fillFromOpen_)
+        fillDay(s);
     dayNotes(s, s.time);
     return s;
+}
+
+void QuoteStream::fillDay(Symbol& s)
+{
+    // O(minutes of the day so far) per symbol, once, when it is first streamed.
+    const uint32_t now = server_.clock().hhmmss();
+    const int until = int(now / 10000) * 3600 + int(now / 100 % 100) * 60 + int(now % 100);
+    for (int t = MarketClock::kOpening; t < until; t += 15 + int(random_() % 31))
+        step(s, uint32_t(t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60));
+    s.time = now;
 }
 
 void QuoteStream::previousDay(Symbol& s)

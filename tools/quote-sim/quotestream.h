@@ -102,6 +102,10 @@ public:
     explicit QuoteStream(QuoteServer& server, uint32_t seed = 1);
 
     void setRate(int perSecond);
+    // With this on, a symbol streamed for the first time gets the day's trades from the open up
+    // to the market clock (about two a minute), so its intraday chart, tick list and
+    // price-volume list are full at first look.
+    void fillFromOpen(bool on) { fillFromOpen_ = on; }
     int rate() const { return rate_; }
     // Stops or restarts the updates (registrations are still answered).
     void setRunning(bool running);
@@ -192,6 +196,7 @@ private:
     void step(Symbol& s, uint32_t now);
     // The previous trading day from the symbol's day bars.
     void previousDay(Symbol& s);
+    void fillDay(Symbol& s);
     // The day's notes that follow the trading: the trend of an interval-matched symbol and
     // the estimated volume of a whole-market index.
     void dayNotes(Symbol& s, uint32_t now);
@@ -210,6 +215,7 @@ private:
     QTimer timer_;
     int rate_ = 4;
     bool running_ = true;
+    bool fillFromOpen_ = false;
     uint64_t framesSent_ = 0;
     uint64_t round_ = 0;
     QElapsedTimer timeSent_;    // since the server time was last sent on a clock that is not the wall's pace

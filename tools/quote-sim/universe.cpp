@@ -82,6 +82,12 @@ int DateOf(int64_t t)
     return d.year() * 10000 + d.month() * 100 + d.day();
 }
 
+int LastWeekday(const QDate& date)
+{
+    const QDate d = date.addDays(-std::max(0, date.dayOfWeek() - 5));
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
 int64_t TimeOfDate(int yyyymmdd)
 {
     const QDate d(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);

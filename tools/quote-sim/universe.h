@@ -19,6 +19,7 @@
 // Texts are kept as the server sends them: 8-bit, names in code page 950 (Big5).
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 
@@ -190,6 +191,8 @@ private:
 
 // yyyymmdd of a time (UTC) and the time of yyyymmdd 00:00 UTC.
 int DateOf(int64_t t);
+// The date itself on a weekday, else the Friday before it (yyyymmdd).
+int LastWeekday(const QDate& date);
 int64_t TimeOfDate(int yyyymmdd);
 // A text in code page 950.
 QByteArray Big5(const QString& text);

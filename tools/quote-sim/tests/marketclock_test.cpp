@@ -39,4 +39,37 @@ TEST(MarketClock, RunsAtItsSpeedFromWhereItWasSet)
     EXPECT_LE(ran, wall.elapsed() + 1);
 }
 
+TEST(MarketClock, ASessionClockStartsInsideTheSessionAndLoopsBackToTheOpen)
+{
+    const struct {
+        int wall, start;
+    } starts[] = {
+        {10 * 3600, 10 * 3600},                   // in the session: the wall's time
+        {13 * 3600 + 10 * 60, 12 * 3600},         // its last half hour: two thirds in
+        {18 * 3600, 12 * 3600},                   // the evening
+        {8 * 3600, 12 * 3600},                    // before the open
+    };
+    for (const auto& s : starts)
+        EXPECT_EQ(MarketClock::sessionStart(s.wall), s.start) << s.wall;
+
+    MarketClock c;
+    c.setSpeed(0);
+    c.set(20 * 3600);
+    c.keepInSession();
+    EXPECT_EQ(c.hhmmss(), 120000u) << "an evening start is moved into the session";
+    c.set(19 * 3600);
+    EXPECT_EQ(c.hhmmss(), 120000u) << "so is a later setting";
+
+    // Ten market seconds before the close, run fast: past the close it is the open again.
+    c.set(13 * 3600 + 29 * 60 + 50);
+    QElapsedTimer wall;
+    wall.start();
+    c.setSpeed(1000);
+    while (wall.elapsed() < 30)
+        QThread::msleep(5);
+    EXPECT_GE(c.hhmmss(), 90000u);
+    EXPECT_LT(c.hhmmss(), 100000u);
+    EXPECT_EQ(c.yyyymmdd(), uint32_t(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt())) << "the same day";
+}
+
 } // namespace

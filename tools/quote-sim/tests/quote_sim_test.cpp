@@ -360,6 +360,38 @@ TEST(MarketClock, TradesAndTheServerTimeFollowTheOptionAndTheCommand)
     EXPECT_FALSE(sim.waitForLine("bad clock").isEmpty());
 }
 
+TEST(MarketClock, AnEveningSessionRunStartsInsideTheSessionWithTheDaysTradesFromTheOpen)
+{
+    app();
+    SimProcess sim;
+    ASSERT_TRUE(sim.start({"--session", "--clock", "20:15:00", "--clock-speed", "0", "--quote-rate", "20"}));
+    sim.command("quotes stop");
+    ASSERT_FALSE(sim.waitForLine("quotes stop").isEmpty());
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", sim.port());
+    ASSERT_TRUE(client.waitForConnected(3000));
+    client.write(loginFrame("demo", "demo"));
+    client.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE"));
+    ASSERT_FALSE(sim.waitForLine("quotes registered").isEmpty());
+
+    // With the stream stopped, the day's ticks are those from the open to the clock: some
+    // hundred trades.
+    const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    client.write("\xFF\x02\x01" "2330,10,1," + today + ",000000," + today + ",240000,65535,rdkarg=2,tckflag=1,\xEF\xFE");
+    QByteArray received;
+    ASSERT_TRUE(SimProcess::waitUntil([&] {
+        received.append(client.readAll());
+        return received.count(QByteArray("\x07\xF2", 2)) >= 2; // the two end frames
+    }, 5000));
+    EXPECT_GT(received.count(QByteArray("\xEF\xFE", 2)), 4) << "more than one frame of trades";
+    EXPECT_GT(received.size(), 3000) << "some hundred trades";
+
+    // The clock stands two thirds into the session.
+    sim.command("quotes start");
+    ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) != 0; }));
+    EXPECT_EQ(lastTradeTime(sim), 120000u);
+}
+
 // The stream's frames must not change with the engine: the same numbers as the standard engine
 // from every seed, through many regenerations of the state (624 words each), including the
 // seeds at the ends of the range.
