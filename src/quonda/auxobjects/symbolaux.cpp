@@ -63,6 +63,7 @@ CSymbolAux::CSymbolAux()
     addProperty(24, u"DeciamlPoint", [this] { return info() != nullptr ? Variant(DeciamlPoint()) : Variant(); },
                 nullptr);
     bindMethod(25, u"GetFmtprc", &CSymbolAux::GetFmtprc);
+    bindMethod(26, u"FindCommodity", &CSymbolAux::FindCommodity);
     bindMethod(27, u"GetHInfo", &CSymbolAux::GetHInfo);
     symbolGetter(28, u"SetmAux", [this](const _SINFO&) {
         const auto pairs = setm();
@@ -153,6 +154,17 @@ void CSymbolAux::EnumSymbol(uint16_t exch, uint16_t sExch, bool moveFirst, int64
     }
     if (hInfo != nullptr)
         *hInfo = found;
+}
+
+int32_t CSymbolAux::FindCommodity(const platform::Bstr& symbol, int32_t expected, int64_t* hInfoPtr)
+{
+    int64_t found = 0;
+    const int32_t count =
+        control() != nullptr ? control()->FindCommoditySym(symbol, expected, static_cast<int64_t>(reinterpret_cast<intptr_t>(&found)))
+                             : 0;
+    if (hInfoPtr != nullptr)
+        *hInfoPtr = count > 0 ? found : 0;
+    return count;
 }
 
 int64_t CSymbolAux::GetRsno(int32_t* count)

@@ -28,6 +28,10 @@ public:
     int16_t DeciamlPoint();
     int32_t GetFmtprc(int64_t fmtprcPtr);
     int64_t GetHInfo(uint16_t mExc, uint16_t sExc, const platform::Bstr& symbol, int32_t* index);
+    // The control's symbol search by code or name beginning (at most `expected` symbols):
+    // `hInfoPtr` receives the address of the control's array of symbol handles (replaced by its
+    // next search), the result is their number.
+    int32_t FindCommodity(const platform::Bstr& symbol, int32_t expected, int64_t* hInfoPtr);
     int32_t GetSetmItem(int32_t index);
     int32_t GetSetmAuxItem(int32_t index);
     int32_t GetRsno2(int64_t hInfoPtr, int64_t propPtr);

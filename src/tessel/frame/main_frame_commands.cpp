@@ -155,7 +155,7 @@ bool CMainFrame::commandAvailable(int id) const
         ID_FONT_ZOOM_OUT, ID_FONT_DEFAULT, ID_BAR_O_SHOW,   ID_BAR_O_HIDE,  ID_BAR_T_SHOW,    ID_BAR_T_HIDE,
         ID_FULL_SCREEN,  ID_SKIN_LIGHT,   ID_SKIN_LIGHT + 1, ID_SKIN_BLACK, ID_HOME_PAGE,     ID_SOCIAL_PAGE,
         ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU, ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT, ID_VERSION_INFO,
-        ID_LINK_MENU};
+        ID_APP_ABOUT,    ID_LINK_MENU};
     if (own.count(id))
         return true;
     // The class tree's watch-list popup and the option bar's sets.

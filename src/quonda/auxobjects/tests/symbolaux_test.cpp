@@ -126,6 +126,32 @@ TEST_F(SymbolAuxTest, EnumerationWalksTheSymbolTable)
     EXPECT_EQ(index, 2);
 }
 
+TEST_F(SymbolAuxTest, FindCommoditySearchesByCodeOrNameBeginning)
+{
+    struct Case {
+        const char16_t* text;
+        int32_t expected;
+        std::vector<int64_t> found;
+    } cases[] = {
+        {u"TXF", 10, {ToHandle(future)}},
+        {u"Cem", 10, {ToHandle(cement)}},
+        {u"1", 10, {ToHandle(cement)}},
+        {u"", 10, {}},
+        {u"ZZZ", 10, {}},
+    };
+    for (const Case& c : cases) {
+        int64_t array = -1;
+        const int32_t count = int32_t(aux->call(26, {Variant(std::u16string(c.text)), Variant(c.expected), Variant::byRef(&array)}).toInt64());
+        ASSERT_EQ(count, int32_t(c.found.size())) << QString::fromStdU16String(c.text).toStdString();
+        if (count == 0) {
+            EXPECT_EQ(array, 0);
+            continue;
+        }
+        const auto* handles = reinterpret_cast<const int64_t*>(static_cast<intptr_t>(array));
+        EXPECT_EQ(std::vector<int64_t>(handles, handles + count), c.found);
+    }
+}
+
 TEST_F(SymbolAuxTest, PriceTableInForceAndItsSteps)
 {
     _EXCINFODATE* e = tables().excInfo.Add();

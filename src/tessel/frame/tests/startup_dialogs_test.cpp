@@ -4,6 +4,7 @@
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/system_init.h"
+#include "tessel/frame/about_dlg.h"
 #include "tessel/frame/version_info_dlg.h"
 
 #include <QElapsedTimer>
@@ -186,6 +187,17 @@ TEST_F(VersionDialogTest, TheExplanationFollowsTheSystemLanguage)
     CVersionInfoDlg dialog(ini(), dataRoot(), 2052);
     EXPECT_EQ(dialog.explanation(), QString());
     EXPECT_EQ(dialog.orderVersion(), QStringLiteral("5.20260101"));
+}
+
+TEST_F(VersionDialogTest, TheAboutDialogShowsTheVersionAsTheVersionDialogReadsIt)
+{
+    writeVersionInfo("Count=0\r\n");
+    CAboutDlg about(ini());
+    CVersionInfoDlg version(ini(), dataRoot(), 1033);
+    EXPECT_TRUE(about.versionLine().contains(version.version())) << about.versionLine().toStdString();
+    EXPECT_TRUE(about.versionLine().contains(version.date())) << about.versionLine().toStdString();
+    EXPECT_FALSE(version.version().isEmpty());
+    saveShot(about, "about.png");
 }
 
 TEST_F(VersionDialogTest, Screenshot)
