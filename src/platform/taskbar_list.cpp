@@ -1,6 +1,27 @@
 #include "platform/taskbar_list.h"
 
+#include <QDBusMessage>
+#include <QVariantMap>
+
+#include <algorithm>
+
 namespace platform {
+
+TaskbarList::TaskbarList(QDBusConnection bus) : bus_(std::move(bus)) {}
+
+void TaskbarList::announce(const Button& b)
+{
+    if (!bus_.isConnected())
+        return;
+    const bool shown = b.state != TaskbarState::NoProgress && (b.total > 0 || b.state == TaskbarState::Indeterminate);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("progress"), b.total > 0 ? double(std::min(b.completed, b.total)) / double(b.total) : 0.0);
+    properties.insert(QStringLiteral("progress-visible"), shown);
+    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/tessel"),
+                                                     QString::fromLatin1(kLauncherEntry), QStringLiteral("Update"));
+    signal << QString::fromLatin1(kApplicationUri) << properties;
+    bus_.send(signal);
+}
 
 TaskbarList::Button& TaskbarList::entryOf(const QWidget* window)
 {
@@ -19,6 +40,7 @@ bool TaskbarList::setProgressValue(const QWidget* window, std::uint64_t complete
     Button& b = entryOf(window);
     b.completed = completed;
     b.total = total;
+    announce(b);
     return true;
 }
 
@@ -26,7 +48,9 @@ bool TaskbarList::setProgressState(const QWidget* window, TaskbarState state)
 {
     if (!window)
         return false;
-    entryOf(window).state = state;
+    Button& b = entryOf(window);
+    b.state = state;
+    announce(b);
     return true;
 }
 

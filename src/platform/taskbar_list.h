@@ -2,9 +2,13 @@
 // The taskbar button state of windows: a progress value, a progress state and an overlay icon
 // with its description.
 //
-// Linux desktops have no common place to show these, so the state is kept here, per window,
-// for whoever asks, and shown nowhere.
+// The state is kept here, per window, for whoever asks. Docks and task managers of Linux
+// desktops show a program's progress from the launcher-entry signal (interface
+// com.canonical.Unity.LauncherEntry, signal Update, for application://tessel.desktop): every
+// change of a progress value or state is sent there as "progress" (0 to 1) and
+// "progress-visible". Overlay icons have no such place and are shown nowhere.
 
+#include <QDBusConnection>
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -19,6 +23,12 @@ enum class TaskbarState { NoProgress = 0, Indeterminate = 1, Normal = 2, Error =
 
 class TaskbarList {
 public:
+    // The bus the launcher-entry signal goes to (the session bus unless told otherwise); a bus
+    // that is not connected gets nothing.
+    explicit TaskbarList(QDBusConnection bus = QDBusConnection::sessionBus());
+    static constexpr const char* kLauncherEntry = "com.canonical.Unity.LauncherEntry";
+    static constexpr const char* kApplicationUri = "application://tessel.desktop";
+
     struct Button {
         std::uint64_t completed = 0;
         std::uint64_t total = 0;
@@ -43,6 +53,10 @@ private:
     // The entry of a live window, made when missing; an entry left by a window that died is
     // started afresh.
     Button& entryOf(const QWidget* window);
+    // Sends a window's progress to the desktop's launcher entry.
+    void announce(const Button& button);
+
+    QDBusConnection bus_;
 
     QHash<const QWidget*, Entry> buttons_;
 };

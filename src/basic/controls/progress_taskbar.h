@@ -3,7 +3,8 @@
 // window while the program starts. The owner changes `progress`, `overlayIcon` and
 // `overlayText` and then sends the matching message.
 //
-// The button state lives in a platform::TaskbarList; no Linux taskbar shows it.
+// The button state lives in a platform::TaskbarList, which sends the progress to the desktop's
+// launcher entry (docks and task managers show it); the overlay icon is shown nowhere.
 
 #include "platform/taskbar_list.h"
 #include "platform/wnd.h"
