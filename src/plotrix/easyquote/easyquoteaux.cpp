@@ -1,6 +1,7 @@
 #include "plotrix/easyquote/easyquoteaux.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
 
 namespace plotrix {
 
@@ -37,6 +38,7 @@ void CEasyQuoteAux::bind()
     bindMethod(10, u"Previous", &CEasyQuoteAux::Previous);
     bindMethod(11, u"LoadColFont", &CEasyQuoteAux::LoadColFont);
     bindMethod(12, u"SaveColFont", &CEasyQuoteAux::SaveColFont);
+    bindMethod(13, u"EditSkin", &CEasyQuoteAux::EditSkin);
 }
 
 EasyQuoteEngine* CEasyQuoteAux::engine() const
@@ -160,6 +162,30 @@ bool CEasyQuoteAux::LoadColFont(const platform::Bstr& path)
 bool CEasyQuoteAux::SaveColFont(const platform::Bstr& path)
 {
     return engine() != nullptr && engine()->SaveColFont(path);
+}
+
+void CEasyQuoteAux::EditSkin(int64_t parent)
+{
+    EditSkinWith(parent, [](Dlg_DefSkinEdit& dlg) { return dlg.exec(); });
+}
+
+void CEasyQuoteAux::EditSkinWith(int64_t parent, const std::function<int(Dlg_DefSkinEdit&)>& run)
+{
+    EasyQuoteEngine* e = engine();
+    if (e == nullptr || e->count() == 0)
+        return;
+    EasyQuote& first = e->tile(0);
+    SkinAccess skin;
+    skin.colors.assign(first.colors.begin(), first.colors.end());
+    skin.fonts = first.fonts;
+    skin.apply = [&first](const std::vector<platform::COLORREF>& colors, const std::vector<platform::LOGFONTW>& fonts) {
+        std::copy_n(colors.begin(), std::min(colors.size(), first.colors.size()), first.colors.begin());
+        first.fonts = fonts;
+    };
+    skin.save = [e](const std::u16string& file) { return e->SaveColFont(file); };
+    skin.load = [e](const std::u16string& file) { return e->LoadColFont(file); };
+    if (EditSkinRoundTrip(windowOf(parent), skin, run))
+        ctrl_->Invalidate();
 }
 
 } // namespace plotrix

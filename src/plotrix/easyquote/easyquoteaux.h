@@ -8,9 +8,12 @@
 #include "plotrix/control/panelaux.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace plotrix {
+
+class Dlg_DefSkinEdit;
 
 class CEasyQuoteAux : public PanelAux {
 public:
@@ -33,6 +36,11 @@ public:
     void Previous();
     bool LoadColFont(const platform::Bstr& path);
     bool SaveColFont(const platform::Bstr& path);
+    // The colour and font editor over `parent` with the first tile's skin; on OK the first tile
+    // takes the edits (through a checked file) and the board repaints. Nothing without tiles.
+    void EditSkin(int64_t parent);
+    // The same with the editor run by `run` (it shows it modally in EditSkin).
+    void EditSkinWith(int64_t parent, const std::function<int(Dlg_DefSkinEdit&)>& run);
 
 private:
     void bind();

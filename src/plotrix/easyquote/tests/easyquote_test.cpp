@@ -2,6 +2,7 @@
 // and skins, with tiles filled from a table of values.
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/easyquote/easyquoteaux.h"
+#include "plotrix/skinedit/def_skin_edit_dlg.h"
 
 #include "plotrix/common/colfontfile.h"
 #include "plotrix/common/quotetext.h"
@@ -13,6 +14,7 @@
 #include "platform/tests/image_probe.h"
 #include "platform/tests/paint_probe.h"
 
+#include <QFile>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
@@ -227,6 +229,36 @@ TEST_F(EasyQuoteTest, SkinsRoundTripAndShortOnesAreRefused)
         EXPECT_EQ(engine().tile(0).colors[13], platform::rgb(1, 2, 3)) << c.name;
     }
     EXPECT_FALSE(aux.LoadColFont((dir + "/missing.dat").toStdU16String()));
+}
+
+TEST_F(EasyQuoteTest, EditSkinTakesTheEditedColoursOnOkOnly)
+{
+    CEasyQuoteAux aux;
+    aux.PutOcxHandle(ctrl.GetHandle());
+    fill(2);
+    const auto before = engine().tile(0).colors;
+    constexpr platform::COLORREF kEdited = platform::rgb(30, 60, 90);
+    const auto edit = [&](bool ok) {
+        return [ok](Dlg_DefSkinEdit& dlg) {
+            dlg.choosers.color = [](QWidget*, platform::COLORREF& c) { return c = kEdited, true; };
+            dlg.colorList()->clearSelection();
+            dlg.colorList()->item(0)->setSelected(true);
+            dlg.ChangeColor();
+            return int(ok ? QDialog::Accepted : QDialog::Rejected);
+        };
+    };
+    aux.EditSkinWith(0, edit(false));
+    EXPECT_EQ(engine().tile(0).colors, before);
+    aux.EditSkinWith(0, edit(true));
+    EXPECT_EQ(engine().tile(0).colors[0], kEdited);
+    EXPECT_TRUE(std::equal(before.begin() + 1, before.end(), engine().tile(0).colors.begin() + 1));
+    EXPECT_FALSE(QFile::exists(QStringLiteral("EasyQuoteAuxEditSkin.tmp"))) << "no file in the current folder";
+    // Without tiles no editor opens.
+    CEasyQuoteAux empty;
+    empty.EditSkinWith(0, [](Dlg_DefSkinEdit&) -> int {
+        ADD_FAILURE() << "no editor without tiles";
+        return QDialog::Rejected;
+    });
 }
 
 TEST_F(EasyQuoteTest, TheDispatchInterfaceReadsTheButtonStyleAsFalse)
