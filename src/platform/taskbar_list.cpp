@@ -1,5 +1,6 @@
 #include "platform/taskbar_list.h"
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QVariantMap>
 
@@ -7,11 +8,15 @@
 
 namespace platform {
 
-TaskbarList::TaskbarList(QDBusConnection bus) : bus_(std::move(bus)) {}
+TaskbarList::TaskbarList() : bus_(std::make_unique<QDBusConnection>(QDBusConnection::sessionBus())) {}
+
+TaskbarList::TaskbarList(const QDBusConnection& bus) : bus_(std::make_unique<QDBusConnection>(bus)) {}
+
+TaskbarList::~TaskbarList() = default;
 
 void TaskbarList::announce(const Button& b)
 {
-    if (!bus_.isConnected())
+    if (!bus_->isConnected())
         return;
     const bool shown = b.state != TaskbarState::NoProgress && (b.total > 0 || b.state == TaskbarState::Indeterminate);
     QVariantMap properties;
@@ -20,7 +25,7 @@ void TaskbarList::announce(const Button& b)
     QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/canonical/unity/launcherentry/tessel"),
                                                      QString::fromLatin1(kLauncherEntry), QStringLiteral("Update"));
     signal << QString::fromLatin1(kApplicationUri) << properties;
-    bus_.send(signal);
+    bus_->send(signal);
 }
 
 TaskbarList::Button& TaskbarList::entryOf(const QWidget* window)

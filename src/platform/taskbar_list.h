@@ -8,7 +8,6 @@
 // change of a progress value or state is sent there as "progress" (0 to 1) and
 // "progress-visible". Overlay icons have no such place and are shown nowhere.
 
-#include <QDBusConnection>
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -16,6 +15,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+
+class QDBusConnection;
 
 namespace platform {
 
@@ -25,7 +27,11 @@ class TaskbarList {
 public:
     // The bus the launcher-entry signal goes to (the session bus unless told otherwise); a bus
     // that is not connected gets nothing.
-    explicit TaskbarList(QDBusConnection bus = QDBusConnection::sessionBus());
+    TaskbarList();
+    explicit TaskbarList(const QDBusConnection& bus);
+    ~TaskbarList();
+    TaskbarList(const TaskbarList&) = delete;
+    TaskbarList& operator=(const TaskbarList&) = delete;
     static constexpr const char* kLauncherEntry = "com.canonical.Unity.LauncherEntry";
     static constexpr const char* kApplicationUri = "application://tessel.desktop";
 
@@ -56,7 +62,7 @@ private:
     // Sends a window's progress to the desktop's launcher entry.
     void announce(const Button& button);
 
-    QDBusConnection bus_;
+    std::unique_ptr<QDBusConnection> bus_;
 
     QHash<const QWidget*, Entry> buttons_;
 };

@@ -49,8 +49,9 @@ int64_t MarketClock::now() const
 
 void MarketClock::keepInSession()
 {
+    const int secondOfDay = int(now() - midnight_); // read before the session wraps it
     session_ = true;
-    set(sessionStart(int(now() - midnight_)));
+    set(sessionStart(secondOfDay));
 }
 
 int MarketClock::sessionStart(int wallSecondOfDay)

@@ -231,7 +231,10 @@ TEST_F(LiveList, TheFileMembersAnswerOneOrZero)
         const platform::Variant v = aux->call(c.id, {platform::Variant(c.path)});
         EXPECT_EQ(v.toInt64(), c.answer) << c.id << " " << QString::fromStdU16String(c.path).toStdString();
     }
-    EXPECT_EQ(aux->get(6).toInt64(), 0);
+    for (const bool on : {true, false}) {
+        aux->put(6, platform::Variant(on));
+        EXPECT_EQ(aux->get(6).toInt64(), on ? 1 : 0);
+    }
 }
 
 TEST_F(LiveList, AHandleListedThreeTimesGivesOneRow)

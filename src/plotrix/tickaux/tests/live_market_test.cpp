@@ -18,8 +18,9 @@ namespace {
 TEST(DrawTickAuxLiveMarket, ALiveStockChartWithTheIndexLineFollowsTheTicksAndRollsItsMinute)
 {
     plotrixtest::LiveMarket market(20, 11);
-    // Two market minutes a second, so a few seconds make a morning's line.
-    ASSERT_TRUE(market.start({"--quote-rate", "20", "--clock-speed", "120"}, "registry-tickaux.dat"));
+    // Two market minutes a second, so a few seconds make a morning's line; the clock runs on the
+    // market's trading date, as the demo's does.
+    ASSERT_TRUE(market.start({"--quote-rate", "20", "--clock-speed", "120", "--market-day"}, "registry-tickaux.dat"));
     const int64_t stock = market.stocks(1).at(0);
     const int64_t index = market.handleOf("999999", 1);
     ASSERT_NE(index, 0);
