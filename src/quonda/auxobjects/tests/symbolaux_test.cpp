@@ -126,7 +126,7 @@ TEST_F(SymbolAuxTest, EnumerationWalksTheSymbolTable)
     EXPECT_EQ(index, 2);
 }
 
-TEST_F(SymbolAuxTest, FindCommoditySearchesByCodeOrNameBeginning)
+TEST_F(SymbolAuxTest, FindCommodityHandsOutTheControlsSearchResult)
 {
     struct Case {
         const char16_t* text;
@@ -134,10 +134,10 @@ TEST_F(SymbolAuxTest, FindCommoditySearchesByCodeOrNameBeginning)
         std::vector<int64_t> found;
     } cases[] = {
         {u"TXF", 10, {ToHandle(future)}},
-        {u"Cem", 10, {ToHandle(cement)}},
         {u"1", 10, {ToHandle(cement)}},
         {u"", 10, {}},
         {u"ZZZ", 10, {}},
+        {u"TXF", 0, {}}, // no room for any
     };
     for (const Case& c : cases) {
         int64_t array = -1;
