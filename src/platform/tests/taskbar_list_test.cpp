@@ -6,6 +6,7 @@
 #include "platform/tests/private_bus.h"
 #include "platform/tests/wait.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
