@@ -55,8 +55,9 @@ TEST(EnglishTexts, EveryNamedChineseTextHasAnEnglishName)
     tessel::ToolBarConfig bars;
     for (int n = 0; n < tessel::ToolBarConfig::kTextCount; ++n) {
         const QString name = bars.text(n, 2052);
-        if (!placeholder(name) && n != tessel::ToolBarConfig::kSeparatorText)
+        if (!placeholder(name) && n != tessel::ToolBarConfig::kSeparatorText) {
             EXPECT_FALSE(placeholder(bars.text(n, 1033))) << "toolbar text " << n << " (" << name.toStdString() << ")";
+        }
     }
     EXPECT_EQ(bars.text(46, 1033), QStringLiteral("Window")) << "the window menu's button reads as a word";
 }
