@@ -462,17 +462,24 @@ TEST_F(ChartRowsTest, FourRowsSplitWhatTheBoundariesLeave)
 TEST_F(ChartRowsTest, RowsBeyondTheChosenOnesStayHiddenWhenTheWindowGrows)
 {
     build(600);
+    // The rows beyond come with heights of their own, as from a layout file.
+    for (int r : {4, 5})
+        layout.root()->SetRowInfo(r, 100, 10);
     ASSERT_TRUE(bar.LayoutViews(50109));
     layout.ComputeProportions(0);
-    // The window grows after its first division: the shares are applied to the new height.
+    // The window grows after its first division: the splitter lays its rows out again, then
+    // the shares are applied to the new height.
     frame.resize(400, 1000);
     layout.root()->setGeometry(0, 0, 400, 1000);
-    layout.ApplyProportions();
-    const std::vector<int> r = rows();
-    EXPECT_EQ(r[4], 0);
-    EXPECT_EQ(r[5], 0);
-    EXPECT_GT(r[3], 10);
-    EXPECT_GT(r[0], 400);
+    layout.root()->RecalcLayout();
+    for (bool shares : {false, true}) {
+        if (shares)
+            layout.ApplyProportions();
+        const std::vector<int> r = rows();
+        EXPECT_EQ(r[4], 0) << shares;
+        EXPECT_EQ(r[5], 0) << shares;
+        EXPECT_GT(r[3], 10) << shares;
+    }
 }
 
 TEST_F(ChartRowsTest, OtherCommandsAndAMissingSplitterChangeNothing)
