@@ -290,7 +290,7 @@ TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
     ASSERT_TRUE(QDir().mkpath(dataFile("Msg.html")));
     sim.command("frame 12 13 cnt=0,msgtp=1,msg=<p>second</p>,cnt=-1,");
     ASSERT_TRUE(pump([&] { return !boxes.calls().empty(); }));
-    EXPECT_EQ(boxes.calls().back().text, u"") << "the no-notice text, empty in English";
+    EXPECT_EQ(boxes.calls().back().text, u"  No notices") << "the no-notice text";
     EXPECT_FALSE(notice->isVisible());
 }
 

@@ -127,9 +127,9 @@ TEST_F(TradingLinkTest, TradingControlIsSetUpWithTheDataCentreAndItsResultsShowI
         EXPECT_EQ(frame->tradeLoginReady(), r.code);
     }
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "RequestStoryHinfo"), g_log.end());
-    // Status text 519 comes from the control, followed by the link suffix (empty in English).
+    // Status text 519 comes from the control, followed by the link suffix.
     FakeOrdaxis::live->mainEvent(519);
-    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Broker A"));
+    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Broker A  connected"));
 }
 
 TEST_F(TradingLinkTest, ServerOfferedTradingLoginAsksBeforeUsingTheQuotePassword)
