@@ -231,7 +231,8 @@ void DrawTickRBar::DrawPane(bool erase)
                 label(dc, percentText((v - ref) / ref), r, c, kRight);
             continue;
         }
-        const double ratio = k * d / ref;
+        // The rows above the reference read the step's change, those below it the same with a minus.
+        const double ratio = std::fabs(k * d / ref);
         const QRect up = gridLabel(cell.left + 2, cell.right, refY - k * step, cy);
         if (inside(up, cell))
             label(dc, percentText(ratio), up, color(3, 1), kRight);
