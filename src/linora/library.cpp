@@ -73,7 +73,7 @@ void setLineDialogs(LineDialogs* dialogs)
 
 LineDialogs* lineDialogs()
 {
-    return g_dialogs;
+    return g_dialogs ? g_dialogs : ownLineDialogs();
 }
 
 void createResources(void* record)

@@ -17,9 +17,10 @@ public:
     virtual bool editLine(std::int32_t& width, COLORREF& color, void* owner) = 0;
     virtual bool editText(TextLine& copy, void* owner) = 0;
 };
-// The dialogs the painters open on an edit request; none: the request changes nothing.
+// The dialogs the painters open on an edit request; none installed: the library's own.
 void setLineDialogs(LineDialogs* dialogs);
 LineDialogs* lineDialogs();
+LineDialogs* ownLineDialogs();
 
 struct Defaults {
     std::int32_t width = 1;

@@ -65,6 +65,7 @@ enum Command : int {
     ID_ORDER_SETTING = 33153,
     ID_SYMBOL_SEARCH = 32996,
     ID_LINE_DELETE = 33017,
+    ID_LINE_EDIT = 33023,
 };
 
 // Methods of the trading control's order object.
@@ -168,8 +169,8 @@ bool CMainFrame::commandAvailable(int id) const
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH)
         return quote_ && quote_->control();
-    // The line menu's Delete: the chart view that opens the menu deletes its selected lines.
-    if (id == ID_LINE_DELETE)
+    // The line menu: the chart view that opens it deletes or edits its selected line.
+    if (id == ID_LINE_DELETE || id == ID_LINE_EDIT)
         return true;
     if (id >= ID_TECH_WINDOW_1 && id <= ID_TECH_WINDOW_5)
         return app_.techFrames().createFrame != nullptr;

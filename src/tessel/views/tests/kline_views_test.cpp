@@ -453,13 +453,13 @@ TEST_F(KLineViewsTest, TheDrawingCommandsStartTheirToolsAndDeleteLines)
     ASSERT_TRUE(loaded(view));
     const penlet::LinoraToolDriver& lines = view->lines();
     ASSERT_EQ(lines.GetLineCount(1), 9) << "the tool binds the program folder's library";
-    // The line menu the view opens over a selected line: Edit waits for the line dialogs.
+    // The line menu the view opens over a selected line.
     QMenu* lineMenu = frame->popup141(10);
     ASSERT_NE(lineMenu, nullptr);
     ASSERT_EQ(lineMenu->actions().size(), 2);
     EXPECT_EQ(lineMenu->actions()[0]->data().toInt(), 33023);
     EXPECT_EQ(lineMenu->actions()[1]->data().toInt(), 33017);
-    EXPECT_FALSE(lineMenu->actions()[0]->isEnabled());
+    EXPECT_TRUE(lineMenu->actions()[0]->isEnabled());
     EXPECT_TRUE(lineMenu->actions()[1]->isEnabled());
 
     // 50051 is the Fibonacci tool, 50052 the Gann fan; a new tool replaces a line still placed.
