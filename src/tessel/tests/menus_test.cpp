@@ -431,9 +431,7 @@ TEST_F(WaysInTest, KeysWorkWithAQuoteWindowActiveAndTextFieldsKeepTheirs)
     EXPECT_TRUE(pump([this] { return !frame->barOShown() && !frame->barTShown(); }));
 }
 
-// Disabled: run after the keys test in the same program, its trading login does not come up
-// (alone it passes).
-TEST_F(WaysInTest, DISABLED_ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
+TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
 {
     ASSERT_TRUE(startAssembled());
     ASSERT_TRUE(login());
