@@ -60,7 +60,7 @@ protected:
         ASSERT_EQ(ctrl->put(3, platform::Variant(u"127.0.0.1")), platform::S_OK);
         ASSERT_EQ(ctrl->put(4, platform::Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        ASSERT_TRUE(pump([&] { return sawNotice({quonda::kNoticeLogin, 25, 0, -1}); }, 100));
+        ASSERT_TRUE(pump([&] { return sawNotice({quonda::kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     }
     int liveSymbols(const quotesim::Universe& u) const
     {
@@ -85,8 +85,8 @@ TEST_F(BasicsLoopback, FirstLoginFetchesAllThenTheCacheAndTheChangesServe)
 {
     quotesim::Universe market({.seed = kSeed, .stocks = kStocks});
     login();
-    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, 100));
-    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().stkr.GetCount() == market.contracts().size(); }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, Clock::FollowsWall));
+    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().stkr.GetCount() == market.contracts().size(); }, Clock::FollowsWall));
     EXPECT_TRUE(sawNotice({9, 16, 0, 0})) << "the host is told the symbols are complete";
     EXPECT_EQ(ctrl->exchangeInfo().Exchanges().size(), 3u);
     EXPECT_EQ(ctrl->basicsTables().qtegrp.GetCount(), market.groups().size());
@@ -98,7 +98,7 @@ TEST_F(BasicsLoopback, FirstLoginFetchesAllThenTheCacheAndTheChangesServe)
     const _QTEGRP* group = ctrl->basicsTables().qtegrp.GetAt(0);
     const int64_t h = reinterpret_cast<int64_t>(group);
     EXPECT_EQ(ctrl->call(31, {platform::Variant(h)}).toInt64(), h);
-    ASSERT_TRUE(pump([&] { return sawNotice({12, 14, h, group->Exch}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({12, 14, h, group->Exch}); }, Clock::FollowsWall));
     const _CLASSIFY* members = ctrl->classify().Find(*group);
     ASSERT_NE(members, nullptr);
     EXPECT_GT(members->Symbols.length, 24);
@@ -121,7 +121,7 @@ TEST_F(BasicsLoopback, FirstLoginFetchesAllThenTheCacheAndTheChangesServe)
     EXPECT_TRUE(pump([&] {
         return symbolsInState(basics::kAdded) == 4 && symbolsInState(basics::kToDelete) == 2
                && symbolsInState(basics::kUpdated) == 3;
-    }, 100)) << symbolsInState(basics::kAdded) << " added, " << symbolsInState(basics::kToDelete) << " deleted, "
+    }, Clock::FollowsWall)) << symbolsInState(basics::kAdded) << " added, " << symbolsInState(basics::kToDelete) << " deleted, "
              << symbolsInState(basics::kUpdated) << " updated";
     // The requests of this login come after the "advanced" line.
     for (int board = 0; board < 2; ++board) {
@@ -139,7 +139,7 @@ TEST_F(BasicsLoopback, ADamagedSymbolCacheIsFetchedAgainWhole)
 {
     login();
     quotesim::Universe market({.seed = kSeed, .stocks = kStocks});
-    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, Clock::FollowsWall));
     ctrl.reset();
     {
         std::fstream f(basicsFolder + "SInfo.dat", std::ios::in | std::ios::out | std::ios::binary);
@@ -152,14 +152,14 @@ TEST_F(BasicsLoopback, ADamagedSymbolCacheIsFetchedAgainWhole)
     EXPECT_EQ(ctrl->basicsTables().sinfo.GetCount(), 0);
     EXPECT_GT(ctrl->basicsTables().stkr.GetCount(), 0) << "the other tables load";
     login();
-    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, Clock::FollowsWall));
 }
 
 TEST_F(BasicsLoopback, TheThirtySeventhLoginDayFetchesEverythingAgain)
 {
     quotesim::Universe market({.seed = kSeed, .stocks = kStocks});
     login();
-    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, Clock::FollowsWall));
     remake();
     {
         KtRegistry reg(u"QuondaOCX\\LastLink");
@@ -167,7 +167,7 @@ TEST_F(BasicsLoopback, TheThirtySeventhLoginDayFetchesEverythingAgain)
     }
     login();
     // Every record was marked and the server sent each again: all of them are updated ones.
-    EXPECT_TRUE(pump([&] { return symbolsInState(basics::kUpdated) == liveSymbols(market); }, 100))
+    EXPECT_TRUE(pump([&] { return symbolsInState(basics::kUpdated) == liveSymbols(market); }, Clock::FollowsWall))
         << symbolsInState(basics::kUpdated) << " of " << liveSymbols(market);
     uint8_t count = 99;
     KtRegistry reg(u"QuondaOCX\\LastLink");

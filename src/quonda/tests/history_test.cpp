@@ -45,7 +45,7 @@ protected:
         sink.on(kEventTick, [this](platform::Args a) { ticks.emplace_back(a[0].toInt64(), a[1].toInt64()); });
         ctrl->ConnectServer(u"127.0.0.1", sim.port());
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     }
     void TearDown() override
     {
@@ -72,7 +72,7 @@ TEST_F(HistoryLink, YearsOfDayBarsArriveAndMeetTheLiveQuotes)
 {
     const int64_t days = ctrl->RegHistoryData(u"2330", 1, -1, 16, 1, -1);
     ASSERT_NE(days, 0);
-    ASSERT_TRUE(pump([&] { return completed(history, days); }, 100));
+    ASSERT_TRUE(pump([&] { return completed(history, days); }, Clock::FollowsWall));
 
     CHistoryAux aux;
     aux.SetOcxHandle(ctrl->GetHandle());
@@ -86,13 +86,13 @@ TEST_F(HistoryLink, YearsOfDayBarsArriveAndMeetTheLiveQuotes)
     for (int i = 1; i < aux.Count(); ++i)
         ASSERT_LT(bars[i - 1].Time, bars[i].Time);
     // The newest bar closes at the price the live quotes start from.
-    ASSERT_TRUE(pump([&] { return !quotes::IsEmptyValue(aux.GetData(5)); }, 100));
+    ASSERT_TRUE(pump([&] { return !quotes::IsEmptyValue(aux.GetData(5)); }, Clock::FollowsWall));
     EXPECT_DOUBLE_EQ(newest.Close, aux.GetData(5));
 
     // Registering again asks for nothing more: the file is current up to the day before.
     // Weeks are made of the same days.
     const int64_t weeks = ctrl->RegHistoryData(u"2330", 1, -1, 17, 1, -1);
-    ASSERT_TRUE(pump([&] { return completed(history, weeks); }, 100));
+    ASSERT_TRUE(pump([&] { return completed(history, weeks); }, Clock::FollowsWall));
     CHistoryAux weekAux;
     weekAux.SetOcxHandle(ctrl->GetHandle());
     weekAux.put(2, Variant(weeks));
@@ -108,7 +108,7 @@ TEST_F(HistoryLink, TicksOfTheDayThenLiveTicks)
 {
     const int64_t reg = ctrl->RegTick(u"2330", 1, -1);
     ASSERT_NE(reg, 0);
-    ASSERT_TRUE(pump([&] { return completed(ticks, reg); }, 100));
+    ASSERT_TRUE(pump([&] { return completed(ticks, reg); }, Clock::FollowsWall));
     // Live trades come as ticks with their records.
     auto live = [&] {
         int n = 0;
@@ -116,7 +116,7 @@ TEST_F(HistoryLink, TicksOfTheDayThenLiveTicks)
             n += h == reg && data != 0 ? 1 : 0;
         return n;
     };
-    ASSERT_TRUE(pump([&] { return live() >= 5; }, 100));
+    ASSERT_TRUE(pump([&] { return live() >= 5; }, Clock::FollowsWall));
     CTickAux aux;
     aux.put(2, Variant(reg));
     aux.UpDate(); // writes the buffered ticks first
@@ -127,7 +127,7 @@ TEST_F(HistoryLink, TicksOfTheDayThenLiveTicks)
     // record per trade, in time and volume order.
     ticks.clear();
     ctrl->RegTick(u"2330", 1, -1);
-    ASSERT_TRUE(pump([&] { return completed(ticks, reg); }, 100));
+    ASSERT_TRUE(pump([&] { return completed(ticks, reg); }, Clock::FollowsWall));
     aux.UpDate();
     ASSERT_GE(aux.TickCount(), first);
     const _HISDATA* t = aux.Ticks();
@@ -169,7 +169,7 @@ TEST_F(HistoryLink, AnOptionsUnderlyingGetsItsHistoricalVolatilityFromItsDailyBa
     auto* daily = quotes::FromHandle<_REGHIS>(key.hRegHis);
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(daily->Period, history::kPeriodDay);
-    ASSERT_TRUE(pump([&] { return completed(history, key.hRegHis); }, 100));
+    ASSERT_TRUE(pump([&] { return completed(history, key.hRegHis); }, Clock::FollowsWall));
 
     // The last 21 closes the file now holds: 20 daily log returns, annualised.
     HisTable bars;

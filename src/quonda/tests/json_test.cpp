@@ -43,7 +43,7 @@ protected:
         sim.command("quotes rate 20");
         ctrl->ConnectServer(u"127.0.0.1", sim.port());
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     }
 
     // The control writes its basics cache (with these registrations) when it goes: later tests

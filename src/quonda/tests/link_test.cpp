@@ -37,7 +37,7 @@ protected:
     {
         connect();
         login();
-        return pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100);
+        return pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall);
     }
 
     SimProcess sim;
@@ -113,7 +113,7 @@ TEST_F(LinkTest, ALoginOnALinkMadeWithinFourSecondsOfTheLastIsHeldNotLost)
 {
     ASSERT_TRUE(loggedIn());
     sim.command("drop");
-    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, Clock::FollowsWall));
     notices.clear();
     // The host reconnects and logs in at once, well inside the 4 s since the first login.
     connect();
@@ -121,7 +121,7 @@ TEST_F(LinkTest, ALoginOnALinkMadeWithinFourSecondsOfTheLastIsHeldNotLost)
     advance(100);
     EXPECT_FALSE(sawNotice({kNoticeLogin, 25, 0, -1}));
     advance(4000);
-    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     EXPECT_TRUE(ctrl->loggedIn());
 }
 
@@ -129,13 +129,13 @@ TEST_F(LinkTest, AWrongPasswordGivesTheLoginFailedNoticeAndText)
 {
     connect();
     login(u"demo", u"wrong");
-    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLogin).empty(); }, 100));
+    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLogin).empty(); }, Clock::FollowsWall));
     const Notice n = noticesOf(kNoticeLogin)[0];
     EXPECT_NE(n.sub, 25);
     EXPECT_EQ(n.flag, -1);
     EXPECT_NE(n.text.find("Login failed"), std::string::npos);
     // The control closes a refused link.
-    EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
+    EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, Clock::FollowsWall));
     EXPECT_FALSE(sim.waitForLine("login refused user=demo").isEmpty());
 }
 
@@ -145,9 +145,9 @@ TEST_F(LinkTest, TheSameHostAgainUsesTheStoredPortWhileTheFailoverTableHoldsIt)
     ctrl->setFailoverPorts({sim.port()});
     ctrl->ConnectServer(u"127.0.0.1", refusedPort());
     login();
-    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     ctrl->Disconnect();
-    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLink, 4, 0, 0}); }, Clock::FollowsWall));
     notices.clear();
     ctrl->ConnectServer(u"127.0.0.1", refusedPort()); // the stored port is tried first
     advance(100);
@@ -171,7 +171,7 @@ TEST_F(LinkTest, SettingsChangedBetweenTwoStartsReachTheServerTheyName)
 
     ctrl->ConnectServer(u"127.0.0.1", moved.port());
     login();
-    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     EXPECT_EQ(ctrl->HostPort(), moved.port());
     EXPECT_FALSE(moved.waitForLine("login ok user=demo").isEmpty());
 }
@@ -204,7 +204,7 @@ TEST_F(LinkTest, WatchdogClosesASilentLink)
     advance(10000);
     EXPECT_TRUE(noticesOf(kNoticeLink).empty());
     advance(10000);
-    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLink).empty(); }, 100));
+    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLink).empty(); }, Clock::FollowsWall));
     EXPECT_EQ(noticesOf(kNoticeLink)[0], (Notice{kNoticeLink, 4, 1, 0})); // closed by the watchdog
 
     // The host reconnects; the server answers again.
@@ -212,7 +212,7 @@ TEST_F(LinkTest, WatchdogClosesASilentLink)
     notices.clear();
     connect();
     login();
-    EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
 }
 
 TEST_F(LinkTest, AnUnansweredLoginIsRetriedByTheReconnectTimer)
@@ -227,7 +227,7 @@ TEST_F(LinkTest, AnUnansweredLoginIsRetriedByTheReconnectTimer)
     ASSERT_FALSE(sim.waitForLine("logins on").isEmpty());
     notices.clear();
     advance(5000); // the reconnect timer: close, reconnect, log in again
-    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+    ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     EXPECT_TRUE(sawNotice({kNoticeLink, 1, 0, 0}));
     EXPECT_TRUE(sawNotice({kNoticeLink, 2, 0, 0}));
     EXPECT_FALSE(sim.waitForLine("login ok user=demo").isEmpty());

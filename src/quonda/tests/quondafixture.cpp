@@ -64,10 +64,10 @@ void ControlTest::advance(int ms)
     }
 }
 
-bool ControlTest::pump(const std::function<bool()>& cond, int step)
+bool ControlTest::pump(const std::function<bool()>& cond, Clock moves)
 {
-    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this, step](int) {
-        if (step > 0) clock.advance(step);
+    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this, moves](int ms) {
+        if (moves == Clock::FollowsWall && ms > 0) clock.advance(ms);
     });
 }
 

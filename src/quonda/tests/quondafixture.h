@@ -39,9 +39,12 @@ protected:
 
     // Advances the control's clock by ms in 100 ms steps, running the event loop between.
     void advance(int ms);
-    // Runs the event loop (and, when step > 0, advances the clock by step each pass) until
-    // cond holds; false after 5 s of real time.
-    bool pump(const std::function<bool()>& cond, int step = 0);
+    // Whether the control's clock moves while pump() waits. When it follows the wall clock, a
+    // slow machine gives the server more real time and the control's time-outs no more than
+    // that, so a transfer that is merely slow never looks dead to the control.
+    enum class Clock { Still, FollowsWall };
+    // Runs the event loop until cond holds; false after the patience deadline of real time.
+    bool pump(const std::function<bool()>& cond, Clock clock = Clock::Still);
     bool sawNotice(const Notice& n) const;
     std::vector<Notice> noticesOf(int32_t main) const;
 

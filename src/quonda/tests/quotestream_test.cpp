@@ -43,7 +43,7 @@ protected:
         });
         ctrl->ConnectServer(u"127.0.0.1", sim.port());
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, 100));
+        ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     }
 
     // Registers every symbol for kind 0, the first ten for kind 1 too; waits for the server.
@@ -56,7 +56,7 @@ protected:
             handles.push_back(ctrl->RegSymbol(1, 0xFFFF, code, i < 10 ? quotes::kBothKinds : 0));
         }
         // The send queue goes out on the control's timer.
-        pump([&] { return serverLines("quotes registered") >= kSymbols + 10; }, 100);
+        pump([&] { return serverLines("quotes registered") >= kSymbols + 10; }, Clock::FollowsWall);
         registered = serverLines("quotes registered");
         return handles;
     }
@@ -66,7 +66,7 @@ protected:
         sim.command("quotes stop");
         const QByteArray line = sim.waitForLine("quotes stop");
         const uint64_t sent = line.split(' ').value(2).toULongLong();
-        pump([&] { return ctrl->quoteResolver().Resolved() >= sent; }, 100);
+        pump([&] { return ctrl->quoteResolver().Resolved() >= sent; }, Clock::FollowsWall);
         return sent;
     }
 
@@ -89,7 +89,7 @@ TEST_F(LiveQuotes, HundredSymbolsStreamWithoutLosingAnUpdate)
     const std::vector<int64_t> handles = registerAll();
     ASSERT_EQ(registered, kSymbols + 10);
     sim.command("quotes rate 0"); // as fast as the link takes
-    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > 20000; }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > 20000; }, Clock::FollowsWall));
     const uint64_t sent = stopAndDrain();
     EXPECT_EQ(ctrl->quoteResolver().Resolved(), sent);
     EXPECT_EQ(ctrl->quoteResolver().Dropped(), 0u);
@@ -136,9 +136,9 @@ TEST_F(LiveQuotes, PricesStayInsideTheDaysLimitsAndClosingStopsTheStream)
     const std::vector<int64_t> handles = registerAll();
     ASSERT_EQ(registered, kSymbols + 10);
     // A few updates per second: every symbol gets its first frames.
-    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > 2 * (kSymbols + 10); }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > 2 * (kSymbols + 10); }, Clock::FollowsWall));
     sim.command("quotes rate 0");
-    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > 5000; }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > 5000; }, Clock::FollowsWall));
     CQuoteAux aux;
     aux.SetOcxHandle(ctrl->GetHandle());
     for (int64_t h : handles) {
@@ -154,12 +154,12 @@ TEST_F(LiveQuotes, PricesStayInsideTheDaysLimitsAndClosingStopsTheStream)
     // Closing a symbol's only holder sends the closing frame: its quotes stop.
     _REGQUOTE* first = quotes::FromHandle<_REGQUOTE>(handles[20]);
     ASSERT_TRUE(ctrl->CloseSymbol(handles[20], 0));
-    ASSERT_TRUE(pump([&] { return serverLines("quotes closed 1 S1020 0") == 1; }, 100));
+    ASSERT_TRUE(pump([&] { return serverLines("quotes closed 1 S1020 0") == 1; }, Clock::FollowsWall));
     const uint64_t closedAt = ctrl->quoteResolver().Resolved();
-    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > closedAt + 1000; }, 100)); // in flight
+    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > closedAt + 1000; }, Clock::FollowsWall)); // in flight
     const double volume = quotes::GetFieldValue(first, 8);
     const uint64_t before = ctrl->quoteResolver().Resolved();
-    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > before + 2000; }, 100));
+    ASSERT_TRUE(pump([&] { return ctrl->quoteResolver().Resolved() > before + 2000; }, Clock::FollowsWall));
     EXPECT_EQ(quotes::GetFieldValue(first, 8), volume);
     EXPECT_GT(quotes::GetFieldValue(quotes::FromHandle<_REGQUOTE>(handles[21]), 8), 0);
 }

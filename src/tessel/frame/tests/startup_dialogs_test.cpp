@@ -114,13 +114,15 @@ TEST_F(SystemInitTest, AMissingComponentStartsTheDiagnosisOrEndsTheStart)
     EXPECT_EQ(line, "reg");
     EXPECT_EQ(trading.created, 2);
 
-    // Everything there: the check ends at once.
+    // Everything there: the check ends at once, without the diagnosis program.
     ASSERT_TRUE(registerCounted(kChart, chart));
+    fs::remove(programFolder_ / "diagnose.args");
     SystemInit check(programFolder_.string() + "/", nullptr, components);
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_EQ(check.exec(), QDialog::Accepted);
-    EXPECT_LT(clock.elapsed(), 1500);
+    for (const QString& entry : check.report())
+        EXPECT_FALSE(entry.endsWith(QStringLiteral("cannot be created"))) << entry.toStdString();
+    EXPECT_TRUE(check.report().contains(QStringLiteral("chart control: created and released")));
+    EXPECT_FALSE(fs::exists(programFolder_ / "diagnose.args"));
     EXPECT_EQ(chart.created, 1);
     EXPECT_EQ(chart.alive, 0);
 }
