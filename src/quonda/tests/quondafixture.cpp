@@ -10,6 +10,9 @@
 
 namespace quondatest {
 
+// The period of the control's command and send timers.
+constexpr int kQueueTickMs = 100;
+
 QCoreApplication& app()
 {
     // A program whose tests open windows has made its QApplication already.
@@ -67,7 +70,15 @@ void ControlTest::advance(int ms)
 bool ControlTest::pump(const std::function<bool()>& cond, Clock moves)
 {
     return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this, moves](int ms) {
-        if (moves == Clock::FollowsWall && ms > 0) clock.advance(ms);
+        if (moves == Clock::Still)
+            return;
+        // Commands and sends the control holds run at its next queue tick, which need not wait
+        // for the wall clock; otherwise the clock follows the wall, so the control's time-outs
+        // give a slow server the real time they name.
+        if (ctrl && (ctrl->commandQueueCount() > 0 || ctrl->sendQueueCount() > 0))
+            clock.advance(kQueueTickMs);
+        else if (ms > 0)
+            clock.advance(ms);
     });
 }
 
