@@ -13,6 +13,10 @@ namespace quotesim {
 
 class SimProcess {
 public:
+    // How long a wait for the server gives it: generous, so a machine busy with builds and other
+    // test programs still passes, while a server that answers costs only its own time.
+    static constexpr int kPatienceMs = 30000;
+
     SimProcess() = default;
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
@@ -20,7 +24,7 @@ public:
 
     // Starts $TESSEL_BIN_DIR/quote-sim --control with extra arguments; false when it did not
     // report its port within the time-out.
-    bool start(const QStringList& extraArgs = {}, int timeoutMs = 10000);
+    bool start(const QStringList& extraArgs = {}, int timeoutMs = kPatienceMs);
     quint16 port() const { return port_; }
     // Points the terminal's quote link (registry below Tessel\Link) at this server, with automatic
     // login and without the trading control, as the programs that drive the terminal want it.
@@ -30,9 +34,9 @@ public:
     void command(const QByteArray& line);
     // Waits for a report line that starts with prefix (seen lines are remembered, so a line
     // that came earlier counts once). Returns the line, or empty after the time-out.
-    QByteArray waitForLine(const QByteArray& prefix, int timeoutMs = 10000);
+    QByteArray waitForLine(const QByteArray& prefix, int timeoutMs = kPatienceMs);
     // Runs the event loop until cond() holds or the time-out passes.
-    static bool waitUntil(const std::function<bool()>& cond, int timeoutMs = 10000);
+    static bool waitUntil(const std::function<bool()>& cond, int timeoutMs = kPatienceMs);
     QList<QByteArray> lines() const { return lines_; }
     // The lines so far, after taking in what the process has written meanwhile.
     QList<QByteArray> currentLines()

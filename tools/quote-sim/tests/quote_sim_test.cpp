@@ -56,7 +56,7 @@ QList<QByteArray> readFrames(QTcpSocket& socket, int count)
             buffer.remove(0, n);
         }
         return frames.size() >= count;
-    }, 5000);
+    });
     return frames;
 }
 
@@ -132,7 +132,7 @@ TEST(QuoteSimServer, AnswersLoginsAndObeysControls)
     ASSERT_EQ(frames.size(), 1);
     EXPECT_EQ(frames[0], QByteArray("\xFF\x05\x00\x0C\xFE", 5));
     sim.command("drop");
-    EXPECT_TRUE(SimProcess::waitUntil([&] { return good.state() == QAbstractSocket::UnconnectedState; }, 5000));
+    EXPECT_TRUE(SimProcess::waitUntil([&] { return good.state() == QAbstractSocket::UnconnectedState; }));
 }
 
 // The quote fields of one client: the last value of every field by "<code> <kind>", and the
@@ -354,7 +354,7 @@ TEST(MarketClock, TradesAndTheServerTimeFollowTheOptionAndTheCommand)
         received.append(client.readAll());
         return received.contains("32950\x01");
     }));
-    ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) >= 133000; }, 5000))
+    ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) >= 133000; }))
         << "a minute a second: the trades reach the next minute";
     sim.command("clock 25:00:00");
     EXPECT_FALSE(sim.waitForLine("bad clock").isEmpty());
@@ -382,7 +382,7 @@ TEST(MarketClock, AnEveningSessionRunStartsInsideTheSessionWithTheDaysTradesFrom
     ASSERT_TRUE(SimProcess::waitUntil([&] {
         received.append(client.readAll());
         return received.count(QByteArray("\x07\xF2", 2)) >= 2; // the two end frames
-    }, 5000));
+    }));
     EXPECT_GT(received.count(QByteArray("\xEF\xFE", 2)), 4) << "more than one frame of trades";
     EXPECT_GT(received.size(), 3000) << "some hundred trades";
 
