@@ -52,6 +52,15 @@ PowerInhibit::PowerInhibit(Kind kind, const QString& busName, InhibitErrorSink o
 
 PowerInhibit::~PowerInhibit()
 {
+    // An inhibition asked for and not answered yet would outlive the program: its answer is
+    // awaited, and what it granted is given back at once. Nobody hears errors any more.
+    if (pending_ != nullptr) {
+        onError_ = nullptr;
+        wanted_ = false;
+        QDBusPendingCallWatcher* call = pending_;
+        call->waitForFinished();   // hands the answer to onReply
+        if (pending_ == call) onReply(call);
+    }
     release();
 }
 
@@ -64,7 +73,7 @@ void PowerInhibit::setInhibited(bool on)
 {
     if (on == wanted_) return;
     wanted_ = on;
-    if (pending_) return;   // the answer decides: onReply gives it back at once when no longer wanted
+    if (pending_ != nullptr) return;   // the answer decides: onReply gives it back at once when no longer wanted
     if (on) {
         request();
     } else {
@@ -93,15 +102,14 @@ void PowerInhibit::request()
         call << QStringLiteral("sleep") << QString::fromLatin1(kWho) << QString::fromLatin1(kWhy)
              << QStringLiteral("block");
     }
-    pending_ = true;
-    auto* watch = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, &PowerInhibit::onReply);
+    pending_ = new QDBusPendingCallWatcher(bus_->asyncCall(call), this);
+    connect(pending_, &QDBusPendingCallWatcher::finished, this, &PowerInhibit::onReply);
 }
 
 void PowerInhibit::onReply(QDBusPendingCallWatcher* call)
 {
     call->deleteLater();
-    pending_ = false;
+    pending_ = nullptr;
     const QDBusMessage reply = call->reply();
     if (reply.type() == QDBusMessage::ErrorMessage) {
         fail(reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage());

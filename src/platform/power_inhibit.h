@@ -58,7 +58,7 @@ private:
     InhibitErrorSink onError_;
     QDBusServiceWatcher* watcher_ = nullptr;
     bool wanted_ = false;
-    bool pending_ = false;                             // an Inhibit call awaits its answer
+    QDBusPendingCallWatcher* pending_ = nullptr;       // an Inhibit call that awaits its answer
     std::optional<uint32_t> cookie_;                  // screen saver
     int lock_ = -1;                                   // sleep: our duplicate of the lock's descriptor
 };

@@ -82,6 +82,21 @@ TEST_F(PowerInhibitTest, ScreenSaverOnOffOnAgainAndTheServiceGoingAway)
     EXPECT_EQ(calls.size(), 5);
 }
 
+TEST_F(PowerInhibitTest, AnInhibitionStillUnansweredWhenItsOwnerGoesIsGivenBack)
+{
+    ASSERT_TRUE(desktop.publish(service));
+    QStringList& calls = desktop.calls;
+    {
+        PowerInhibit inhibit(PowerInhibit::Kind::ScreenSaver, QStringLiteral("client"), sink());
+        inhibit.setInhibited(true);
+        // The service has granted it; the owner goes before (or as) the answer comes back.
+        ASSERT_TRUE(pumpUntil([&] { return calls.size() == 1; }));
+    }
+    ASSERT_TRUE(pumpUntil([&] { return calls.size() == 2; })) << calls.join(", ").toStdString();
+    EXPECT_EQ(calls, (QStringList{"Inhibit Tessel", "UnInhibit 42"}));
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PowerInhibitTest, SleepLockIsHeldAsAnOpenDescriptorAndEndsWhenClosed)
 {
     ASSERT_TRUE(desktop.publish(service));
