@@ -2,7 +2,7 @@
 // the six-market intraday view shows beside the two board indexes, with trading notes for the
 // intraday view's side list. The continuous future names the market index as its related
 // symbol, so an intraday chart of it can overlay the index. The sector indexes have no trading
-// unit: they cannot be ordered.
+// unit: they cannot be ordered; the order windows' index class lists them beside the others.
 
 #include "universe.h"
 
@@ -37,6 +37,10 @@ void Universe::makeMarketSymbols()
         s.updated = options_.start;
         symbols_.push_back(s);
         seconds_.push_back({s.code, s.exch, s.sexc, 0, Big5(QString::fromUtf16(notes)), {}, options_.start});
+        for (UGroup& g : groups_)
+            if (g.sset.contains("TWX_O4TGRP|") && g.grpid != -1 && !g.members.isEmpty() &&
+                symbols_[g.members.front()].kind == SymbolKind::Index)
+                g.members.push_back(static_cast<int>(symbols_.size()) - 1);
     }
 
     // The continuous future: always the nearest month, a commodity of its own on sub exchange 2.

@@ -1,6 +1,8 @@
 // The classes that the trading windows' quick-symbol editor browses: the strategy window's
 // futures, options and listed-stock sets (copies of the quote classes under the trading set
-// keys, each set with a sub-group of its own) and the foreign windows' overseas set.
+// keys, each set with a sub-group of its own), the listed and concept classes again under the
+// order windows' own stock set (its index class has only untraded symbols), and the foreign
+// windows' overseas set.
 #include "universe.h"
 
 #include <QString>
@@ -17,7 +19,8 @@ void Universe::makeTradeClassSets()
         int sgrp;
     } sets[] = {{"TWFX_QG_QFUT|", "TWFX_TG_QFUT|", 40}, {"TWFX_QG_SFUT|", "TWFX_TG_SFUT|", 41},
                 {"TWFX_QG_QOPT|", "TWFX_TG_QOPT|", 42}, {"TWFX_QG_SOPT|", "TWFX_TG_SOPT|", 43},
-                {"TWTGRP|", "TWX_TGRP|", 44}};
+                {"TWTGRP|", "TWX_TGRP|", 44},
+                {"TWTGRP|", "TWX_O4TGRP|", 46}, {"MVRA_CGRP|", "TWX_O4TGRP|", 47}};
     const QList<UGroup> quoteGroups = groups_;
     int seq = static_cast<int>(groups_.size()) + 1;
     const auto copyInto = [&](const UGroup& g, const QByteArray& set, int sgrp) {
