@@ -1,5 +1,7 @@
 #include "brokel/order_request.h"
 
+#include "brokel/tag_pairs.h"
+
 #include <strings.h>
 
 namespace brokel {
@@ -37,7 +39,7 @@ const std::string& BodyTemplate::byTag(int tag) const {
 std::string BodyTemplate::pairs() const {
     std::string body;
     for (const auto& s : slots_)
-        if (s.tag != -1 && !s.value.empty()) body.append(std::to_string(s.tag)).append("=").append(s.value).append(";");
+        if (s.tag != -1 && !s.value.empty()) appendPair(body, std::to_string(s.tag), s.value);
     return body;
 }
 

@@ -9,7 +9,7 @@
 namespace brokel {
 
 // Appends one "tag=value;" pair.
-inline void appendPair(std::string& body, const char* tag, std::string_view value) {
+inline void appendPair(std::string& body, std::string_view tag, std::string_view value) {
     body.append(tag).push_back('=');
     body.append(value).push_back(';');
 }

@@ -1,4 +1,5 @@
 #include "faultry/dialog/crash_dialog.h"
+#include "basic/qtext.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,10 +31,7 @@ const Texts kSimplified = {
     u"    非常抱歉，本软件出现了未知错误，以下错误模块或错误信息将自动上报。我们会尽快分析并解决此问题。给您带来的不便深表歉意！",
     u"重启软件", u"关闭软件"};
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+using basic::q;
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // The problem report's progress window.
 #include "ordaxis/report/question_report_dlg.h"
 
+#include "basic/qtext.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/report/report_texts.h"
 
@@ -29,10 +30,7 @@ namespace {
 enum : std::uint16_t { kFileNotOpened = 2, kConnectFailed = 7, kUploadFirst = 8, kUploadData = 9,
                        kUploadLast = 10, kServerError = 14, kBusy = 15 };
 
-QString q(const char16_t* text)
-{
-    return QString::fromStdU16String(text ? std::u16string(text) : std::u16string());
-}
+using basic::q;
 
 QLabel* addLabel(QWidget* parent, QVBoxLayout* layout, int id, const QString& text)
 {

@@ -1,6 +1,7 @@
 // The quick-symbol editor: class tree, symbol lists, the quick groups and their file.
 #include "ordaxis/windows/quick_sym_dlg.h"
 
+#include "basic/qtext.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quick_sym_texts.h"
@@ -49,10 +50,7 @@ constexpr int kMaxGroupNameChars = 20;
 constexpr int kStrategyLimit = 20, kForeignLimit = 12;
 constexpr int kFullSearch = 1000000;
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text ? text : u"");
-}
+using basic::q;
 
 // A local date as the number YYYYMMDD; 0 for no time.
 int dateNumber(std::int64_t seconds)

@@ -1,5 +1,6 @@
 #include "plotrix/quotelist/field_edit_dlg.h"
 
+#include "basic/qtext.h"
 #include "plotrix/common/colfontfile.h"
 #include "plotrix/quotelist/column_catalogue.h"
 
@@ -33,10 +34,7 @@ bool sameColumn(const _FIELDN& a, const _FIELDN& b)
     return std::memcmp(&a, &b, sizeof(_FIELDN)) == 0;
 }
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text ? text : u"");
-}
+using basic::q;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "plotrix/skinedit/edit_skin_dlg.h"
 
+#include "basic/qtext.h"
 #include "plotrix/skinedit/input_dlg.h"
 #include "plotrix/skinedit/skin_dialog_parts.h"
 #include "plotrix/quotelist/quotelist_engine.h"
@@ -30,10 +31,7 @@ enum Text { kSelectFirst = 0, kNameTaken, kSaved, kFontText, kBadName };
 // something is stuck, and the edit is not applied.
 constexpr int kBusyWaitMs = 2000;
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text ? text : u"");
-}
+using basic::q;
 
 } // namespace
 

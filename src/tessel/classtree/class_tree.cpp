@@ -1,5 +1,6 @@
 #include "tessel/classtree/class_tree.h"
 
+#include "basic/qtext.h"
 #include "tessel/classtree/commodity_list.h"
 
 #include "platform/message_bus.h"
@@ -47,7 +48,7 @@ constexpr MarketSet kMarketSets[] = {
     {kBuildOptions, u"TWFX_QG_SOPT", 18, kOptionSet, false, 4},
 };
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 } // namespace
 

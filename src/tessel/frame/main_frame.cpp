@@ -1,6 +1,6 @@
 // Construction and creation of the main frame.
 #include "tessel/frame/main_frame.h"
-#include "tessel/frame/qtext.h"
+#include "basic/qtext.h"
 #include "tessel/shell/controls/quonda_lookup.h"
 
 #include "tessel/frame/syn_msg.h"
@@ -40,6 +40,8 @@
 #include <filesystem>
 
 namespace tessel {
+
+using basic::q;
 
 namespace {
 

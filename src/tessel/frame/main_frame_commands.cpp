@@ -3,7 +3,7 @@
 // editions that add items to it, and the home and help pages. Commands whose window another
 // part of the program provides and that does not exist yet are shown disabled.
 #include "tessel/frame/main_frame.h"
-#include "tessel/frame/qtext.h"
+#include "basic/qtext.h"
 
 #include "basic/ktregistry.h"
 #include "platform/language.h"
@@ -32,6 +32,8 @@
 #include <set>
 
 namespace tessel {
+
+using basic::q;
 
 namespace {
 

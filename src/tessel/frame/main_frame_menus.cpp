@@ -4,7 +4,7 @@
 // Keys are the window's own: they work with the bar hidden, and a disabled command's key does
 // nothing.
 #include "tessel/frame/main_frame.h"
-#include "tessel/frame/qtext.h"
+#include "basic/qtext.h"
 
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/tool_bar_config.h"
@@ -17,6 +17,8 @@
 #include <QToolButton>
 
 namespace tessel {
+
+using basic::q;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tessel/frame/menu_table.h"
 
+#include "basic/controls/control_messages.h"
 #include "tessel/frame/frame_texts.h"
 
 #include <QAction>
@@ -227,7 +228,7 @@ std::multimap<int, QAction*> buildMenusFromTable(const MenuBuild& build, std::sp
         auto* action = new QAction(build.caption(row), build.window ? static_cast<QObject*>(build.window) : menu);
         const int id = row.id;
         action->setData(id);
-        action->setProperty("commandId", unsigned(id));   // an owner-drawn menu's item id
+        action->setProperty(basic::kCommandProperty, unsigned(id));   // an owner-drawn menu's item id
         if (row.key) {
             action->setShortcut(rowKey(row));
             action->setShortcutContext(Qt::WindowShortcut);

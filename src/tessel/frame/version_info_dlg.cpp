@@ -1,5 +1,5 @@
 #include "tessel/frame/version_info_dlg.h"
-#include "tessel/frame/qtext.h"
+#include "basic/qtext.h"
 
 #include "platform/language.h"
 #include "platform/profile.h"
@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 namespace tessel {
+
+using basic::q;
 
 namespace {
 

@@ -2,6 +2,7 @@
 // keeping the shares while resizing, and saving everything when it closes.
 #include "tessel/tech/tech_frame.h"
 
+#include "basic/qtext.h"
 #include "basic/ktregistry.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
@@ -30,10 +31,7 @@ constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 constexpr char16_t kQuoteAux[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
 constexpr platform::DISPID kOcxHandle = 1, kQuoteAuxOcxHandle = 2;
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+using basic::q;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tessel/views/exp_tick_view.h"
 
+#include "basic/controls/control_messages.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/langtext_rows.h"
@@ -69,7 +70,7 @@ void ExpTickView::OnInitialUpdate()
         const int w = n == kWideButton ? kWideButtonWidth : kButtonWidth;
         button->setGeometry(left, 0, w, kBand);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setProperty("commandId", ID_TICK_SIDE_LIST + n);
+        button->setProperty(basic::kCommandProperty, ID_TICK_SIDE_LIST + n);
         connect(button, &QPushButton::clicked, this, [this, n] { OnCommand(ID_TICK_SIDE_LIST + n); });
         button->show();
         buttons_[std::size_t(n)] = button;

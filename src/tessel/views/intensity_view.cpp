@@ -1,5 +1,6 @@
 #include "tessel/views/intensity_view.h"
 
+#include "basic/controls/control_messages.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -90,7 +91,7 @@ void Intensity::OnInitialUpdate()
         auto* button = new QRadioButton(QString::fromUtf16(texts_.GetText(text)), this);
         // 45 pixels at the least, wider where the caption needs it.
         button->setGeometry(left, 0, std::max(45, button->sizeHint().width()), kBand);
-        button->setProperty("commandId", id);
+        button->setProperty(basic::kCommandProperty, id);
         connect(button, &QRadioButton::clicked, this, [this, id] { OnCommand(id); });
         button->show();
         return button;

@@ -1,5 +1,6 @@
 #include "tessel/views/list_quote.h"
 
+#include "basic/qtext.h"
 #include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
 #include "tessel/classtree/class_node.h"
@@ -28,10 +29,7 @@ std::int64_t argInt(platform::Args a, std::size_t i)
     return i < a.size() ? a[i].toInt64() : 0;
 }
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+using basic::q;
 
 } // namespace
 

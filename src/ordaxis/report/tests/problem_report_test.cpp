@@ -3,6 +3,7 @@
 // through the data centre's cloud-sync object to the demo sync server, and the progress window
 // driven by the cloud-sync steps that the host relays through the trading control.
 #include "ordaxis/report/dlg_user.h"
+#include "basic/qtext.h"
 #include "ordaxis/report/question_report_dlg.h"
 #include "ordaxis/report/report_link.h"
 
@@ -37,10 +38,7 @@ using platform::Variant;
 
 const char kPassword[] = "Demo#Pass-7731";
 
-QString q(const char16_t* text)
-{
-    return QString::fromStdU16String(text);
-}
+using basic::q;
 
 // The data centre as the trading control sees it: its handle is the real data centre's.
 class DataCentreSite : public platform::Dispatch {

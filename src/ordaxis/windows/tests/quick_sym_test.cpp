@@ -4,6 +4,7 @@
 // group limits, renaming, moving and deleting, and what closing tells the other windows.
 #include "ordaxis/windows/quick_sym_dlg.h"
 
+#include "basic/qtext.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "plotrix/common/tests/live_market.h"
 
@@ -27,10 +28,7 @@ namespace {
 using ordaxis::CSetQuickSym;
 using platform::Variant;
 
-QString q(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
+using basic::q;
 
 QStringList topLevelTexts(const QTreeWidget* tree)
 {
