@@ -71,6 +71,7 @@ CCOMOrder::~CCOMOrder()
 {
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
+    simpleOrderWindow_.reset();
     settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();
@@ -104,9 +105,22 @@ bool CCOMOrder::loggedInOrRefuse(std::int64_t* handle)
     return false;
 }
 
+// Made once, shown on every call, kept until this object goes.
 void CCOMOrder::DlgSOrder()
 {
-    // The simple-order window belongs to the order-entry windows, not built here.
+    if (!control_)
+        return;
+    if (!simpleOrderWindow_) {
+        const OrderDialogFactory& make = control_->windowFactories().simpleOrder;
+        if (!make)
+            return;
+        simpleOrderWindow_ = make(*control_);
+        if (!simpleOrderWindow_)
+            return;
+    }
+    simpleOrderWindow_->show();
+    simpleOrderWindow_->raise();
+    simpleOrderWindow_->activateWindow();
 }
 
 void CCOMOrder::Login(std::int64_t parent, const platform::Bstr& account, const platform::Bstr& password,
@@ -257,6 +271,7 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 
 void CCOMOrder::ControlGone()
 {
+    simpleOrderWindow_.reset();
     settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();
@@ -271,6 +286,8 @@ void CCOMOrder::EnableWindows(bool enable)
         accountWindow_->setEnabled(enable);
     if (settingsWindow_)
         settingsWindow_->setEnabled(enable);
+    if (simpleOrderWindow_)
+        simpleOrderWindow_->setEnabled(enable);
 }
 
 } // namespace ordaxis

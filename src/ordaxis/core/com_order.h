@@ -59,6 +59,8 @@ public:
     CAutoSendOrderDlg* autoOrderWindow() const { return autoOrderWindow_.get(); }
     // The order settings dialog DlgOrderSet opened last (null before).
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
+    // The simple-order window, made by the first DlgSOrder (null before).
+    QWidget* simpleOrderWindow() const { return simpleOrderWindow_.get(); }
     // The control is going: its windows go first, and nothing refers to it any more.
     void ControlGone();
     // Enables or disables every window this object keeps open (around the control's messages).
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Dlg_MAccountSet> accountWindow_;
     std::unique_ptr<CAutoSendOrderDlg> autoOrderWindow_;
     std::unique_ptr<QWidget> settingsWindow_;
+    std::unique_ptr<QWidget> simpleOrderWindow_;
 };
 
 } // namespace ordaxis

@@ -195,6 +195,10 @@ bool COrdaxisApp::KeyboardHookProc(int code, platform::UINT, const platform::KBD
     const auto* event = reinterpret_cast<const QKeyEvent*>(static_cast<std::uintptr_t>(record.dwExtraInfo));
     const Qt::KeyboardModifiers modifiers = event ? event->modifiers() : QApplication::queryKeyboardModifiers();
     const bool up = (record.flags & platform::LLKHF_UP) != 0;
+    // A held key repeats its press only: the releases the desktop adds between the repeats
+    // are not commands, so a held Enter counts once.
+    if (up && event && event->isAutoRepeat())
+        return false;
     const bool alt = (record.flags & platform::LLKHF_ALTDOWN) != 0;
     const std::optional<std::uint32_t> command = KeyCommand(record.vkCode, up, alt, modifiers.testFlag(Qt::ControlModifier),
                                                             modifiers.testFlag(Qt::AltModifier));

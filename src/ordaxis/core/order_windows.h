@@ -37,6 +37,7 @@ struct OrderWindowFactories {
     ExchInfoFactory exchInfo;
     NoticePopupFactory dealInfo, reportInfo;
     OrderDialogFactory orderSettings;
+    OrderDialogFactory simpleOrder;   // the simple-order window of the COM order object
 
     // The table every new control copies.
     static OrderWindowFactories& process();

@@ -78,8 +78,8 @@ void DlgSOStock::layOut(int templateId)
     lotLabel_->setObjectName(QString::number(IDC_LOT_LABEL));
     addCaption(caption(kSide), at(376, 1, 40, 34));
 
-    tradeMode_ = addList(IDC_TRADE_MODE, at(6, 14, 48, 14));
-    orderKind_ = addList(IDC_ORDER_KIND, at(56, 14, 46, 14));
+    tradeMode_ = addList(IDC_TRADE_MODE, at(4, 14, 52, 14));
+    orderKind_ = addList(IDC_ORDER_KIND, at(58, 14, 46, 14));
     timeInForce_ = addList(IDC_TIME_IN_FORCE, at(111, 14, 40, 14));
     query_ = addButton(IDC_QUERY, caption(kQuery), at(157, 14, 24, 14));
     symbol_ = addList(IDC_SYMBOL, at(183, 14, 68, 14), true);

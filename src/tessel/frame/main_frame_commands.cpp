@@ -65,13 +65,14 @@ enum Command : int {
     ID_USER_SERVICE = 33207,
     ID_MULTI_ACCOUNT = 33270,
     ID_ORDER_SETTING = 33153,
+    ID_SIMPLE_ORDER = 32966,
     ID_SYMBOL_SEARCH = 32996,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
 
 // Methods of the trading control's order object.
-constexpr platform::DISPID kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
+constexpr platform::DISPID kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // The quote windows' commands: the layout menu's and the page menu's.
 constexpr int kDocumentCommands[] = {32779, 32783, 32784, 32785, 33243, 33015, 33037, 33196,
@@ -167,7 +168,8 @@ bool CMainFrame::commandAvailable(int id) const
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
         return !orderOff_;
     // Windows of the trading control: they need its window.
-    if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING)
+    if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
+        id == ID_SIMPLE_ORDER)
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH)
         return quote_ && quote_->control();
@@ -296,6 +298,10 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_USER_SERVICE:
         if (commandAvailable(id))
             comOrder_.method(kDlgUserService);
+        return true;
+    case ID_SIMPLE_ORDER:
+        if (commandAvailable(id))
+            comOrder_.method(kDlgSOrder);
         return true;
     case ID_SYMBOL_SEARCH:
         if (quote_ && quote_->control())

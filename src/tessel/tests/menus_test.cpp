@@ -50,7 +50,7 @@ namespace {
 const std::set<int> kLanded = {
     32773, 32774, 33210, 33211, 35000, 35001, 57606, 33045, 33046, 33047, 33000, 40005, 5010, 50018, 507, 32841,
     40001, 40002, 40003, 40004, 40008,                          // System
-    32964, 32965, 33270, 33153,                                 // Order
+    32964, 32965, 32966, 33270, 33153,                          // Order
     32996,                                                      // Information
     33188,                                                      // Interfaces
     32843, 32845,                                               // Window
@@ -431,7 +431,7 @@ TEST_F(WaysInTest, KeysWorkWithAQuoteWindowActiveAndTextFieldsKeepTheirs)
     EXPECT_TRUE(pump([this] { return !frame->barOShown() && !frame->barTShown(); }));
 }
 
-TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSetupWindows)
+TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchAndPrintSetupWindows)
 {
     ASSERT_TRUE(startAssembled());
     ASSERT_TRUE(login());
@@ -449,6 +449,17 @@ TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSymbolSearchAndPrintSet
 
     itemIn(frame->menuAt(MenuPlace::Order), 33270)->trigger();
     ASSERT_TRUE(pump([orders] { return orders->accountWindow() && orders->accountWindow()->isVisible(); }));
+
+    // The simple-order window, through the order object's DlgSOrder: made once, shown again.
+    itemIn(frame->menuAt(MenuPlace::Order), 32966)->trigger();
+    ASSERT_TRUE(pump([orders] { return orders->simpleOrderWindow() && orders->simpleOrderWindow()->isVisible(); }));
+    QWidget* simple = orders->simpleOrderWindow();
+    simple->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/frame-simple-order.png");
+    simple->hide();
+    itemIn(frame->menuAt(MenuPlace::Order), 32966)->trigger();
+    ASSERT_TRUE(pump([simple] { return simple->isVisible(); }));
+    EXPECT_EQ(orders->simpleOrderWindow(), simple);
+    simple->hide();
 
     // The order settings, through the order object's DlgOrderSet.
     itemIn(frame->menuAt(MenuPlace::Order), 33153)->trigger();

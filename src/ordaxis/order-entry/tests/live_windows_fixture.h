@@ -5,6 +5,8 @@
 
 #include "order_entry_fixture.h"
 
+#include "ordaxis/order-entry/register_order_entry.h"
+
 #include "quonda/quondamsg.h"
 
 #include "platform/quote_notice_record.h"
@@ -20,6 +22,8 @@ class LiveWindows : public LiveOrders {
 protected:
     void SetUp() override
     {
+        // As the program does at start: every control made from now on has the order windows.
+        ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
         LiveOrders::SetUp();
         host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
             platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),

@@ -2,6 +2,7 @@
 // send, the side colour and the sell-only order kind, the one focus frame, and Clear.
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/dlg_simple_order.h"
 #include "ordaxis/order-entry/dlg_so_stock.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 
@@ -58,12 +59,8 @@ protected:
         auto bar = std::make_unique<DlgSOStock>(window.get(), templateId);
         window->resize(bar->size());
         bar->setHostWindow(host.handle());
-        for (auto [text, data] : {std::pair{u"普通", 'C'}, {u"定盤", 'F'}, {u"零股", 'D'}})
-            bar->tradeModeList()->addItem(QString::fromUtf16(text), int(data));
-        for (auto [text, data] : {std::pair{u"現股", '0'}, {u"融資", '1'}, {u"融券", '2'}, {u"券賣", '7'}})
-            bar->orderKindList()->addItem(QString::fromUtf16(text), int(data));
-        bar->tradeModeList()->setCurrentIndex(0);
-        bar->orderKindList()->setCurrentIndex(0);
+        DlgSimpleOrder::FillStockLists(*bar);
+        bar->orderKindList()->addItem(QString::fromUtf16(u"券賣"), int('7'));   // a sell-only kind
         bar->symbolCombo()->addItem(QString::fromUtf16(u"2330 台積電"));
         bar->symbolCombo()->addItem(QString::fromUtf16(u"2317 鴻海"));
         window->show();

@@ -1,0 +1,183 @@
+// The simple-order window's sends (the bars' Confirm and the limit buttons) and its Enter walk
+// through the current bar's fields.
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/order-entry/dlg_simple_chioce.h"
+#include "ordaxis/order-entry/dlg_simple_opition.h"
+#include "ordaxis/order-entry/dlg_simple_order.h"
+#include "ordaxis/order-entry/dlg_so_stock.h"
+
+#include "platform/codepage.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+
+namespace ordaxis {
+
+namespace {
+
+enum : int { kNotTradable = 117, kIncomplete = 120 };
+
+// The fields of the Enter walk, by position, per bar; the last two are pressed, not focused.
+constexpr int kStockWalk[] = {221, 222, 223, 225, 205, 229, 230, 231};
+constexpr int kFuturesWalk[] = {221, 222, 204, 219, 225, 205, 229, 230, 231};
+constexpr int kOptionsWalk[] = {221, 222, 223, 219, 225, 205, 229, 230, 231};
+
+std::string formatPrice(double price, int decimals)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*lf", std::max(0, decimals), price);
+    return text;
+}
+
+char listText(const QComboBox* list, char fallback)
+{
+    return list->currentIndex() < 0 ? fallback : static_cast<char>(list->currentData().toInt());
+}
+
+} // namespace
+
+const _SYMINFO* DlgSimpleOrder::chosenSymbol() const
+{
+    switch (marketIndex()) {
+    case kFutures: return symInfoAt(futures_->symbolCombo(), futures_->symbolCombo()->currentIndex());
+    case kOptions: return symInfoAt(options_->symbolList(), options_->symbolList()->currentIndex());
+    default: return symInfoAt(stock_->symbolCombo(), stock_->symbolCombo()->currentIndex());
+    }
+}
+
+// priceCode: the limit buttons' price code ("M0" or "D0") in place of the bar's price.
+void DlgSimpleOrder::onSend(const char* priceCode)
+{
+    const int market = marketIndex();
+    const _SYMINFO* symbol = chosenSymbol();
+    if (!symbol) {
+        if (priceCode)
+            message(kIncomplete);
+        return;
+    }
+    const std::int64_t hInfo = control_.VQGetHInfo(symbol->Exch, 0xFFFF, symbol->Symbol, nullptr);
+    if (hInfo == 0)
+        return;
+    symbolAux_.put_Handle(hInfo);
+    const std::uint32_t unit = symbolAux_.get_Unit();
+    const int decimals = symbolAux_.get_DeciamlPoint();
+    if (unit == 0) {
+        message(kNotTradable);
+        return;
+    }
+    const std::string code = platform::toNarrow(symbol->Symbol).substr(0, 29);
+
+    const QLineEdit* priceEdit = market == kFutures  ? futures_->priceEdit()
+                                 : market == kOptions ? options_->priceEdit()
+                                                      : stock_->priceEdit();
+    const bool block = market == kStocks && stock_->tradeModeList()->currentIndex() == 1;
+    std::string price;
+    if (priceCode) {
+        price = priceCode;
+    } else if (block) {
+        price = "S0";
+    } else {
+        // A price that is not a number is refused: it is never sent as 0.
+        bool number = false;
+        const double value = priceEdit->text().trimmed().toDouble(&number);
+        if (!number) {
+            message(kIncomplete);
+            return;
+        }
+        lastPrice_ = value;
+        price = formatPrice(value, decimals);
+    }
+
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (!account)
+        return;
+    const std::string_view kinds = market == kStocks ? "TM" : "FM";
+    if (kinds.find(account->AccountType) == std::string_view::npos)
+        return;
+    accountIndex_ = accounts_->currentIndex();
+    const std::string branch(account->BranchNo.view()), number(account->Account.view());
+
+    if (market == kStocks) {
+        const int mode = std::max(0, stock_->tradeModeList()->currentIndex());
+        const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
+        const std::int32_t qty = mode == 2 ? quantity : quantity * static_cast<std::int32_t>(unit);
+        const char oType = "012"[std::clamp(stock_->orderKindList()->currentIndex(), 0, 2)];
+        control_.SendStockOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
+                                code.c_str(), "CFD"[mode], oType, stock_->sideList()->currentIndex() == 0 ? 'B' : 'S',
+                                price.c_str(), qty, "ROD", "LMT", "H", "AT");
+        return;
+    }
+    if (market == kFutures) {
+        const char oType = listText(futures_->openCloseList(), '9');
+        const std::string fordt = futures_->timeInForceList()->currentText().toStdString();
+        control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
+                                 code.c_str(), 'T', oType, futures_->sideList()->currentIndex() == 0 ? 'B' : 'S',
+                                 fordt.c_str(), "LMT", oType == '2' ? 'Y' : 'N', price.c_str(),
+                                 futures_->quantityEdit()->text().toInt(), "", ' ', ' ', 0, "H", "AT");
+        return;
+    }
+    const char oType = "901"[std::clamp(options_->openCloseList()->currentIndex(), 0, 2)];
+    const std::string fordt = options_->timeInForceList()->currentText().toStdString();
+    control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
+                             code.c_str(), 'O', oType, options_->sideList()->currentIndex() == 0 ? 'B' : 'S',
+                             fordt.c_str(), "LMT", 'N', price.c_str(), options_->quantityEdit()->text().toInt(), "",
+                             ' ', ' ', 0, "H", "AT");
+}
+
+// One step of the walk through the current bar's fields (Enter forward, Right arrow back).
+void DlgSimpleOrder::onWalk(bool back)
+{
+    const int market = marketIndex();
+    if (!holdsAccountOf(market == kStocks ? "TM" : "FM"))
+        return;
+    InputBar* bar = currentBar();
+    const int* table = market == kStocks ? kStockWalk : market == kFutures ? kFuturesWalk : kOptionsWalk;
+    const int last = market == kStocks ? 7 : 8;
+    std::int32_t& position = walk_[market];
+    if (position > last - 1) {
+        position = -1;
+    } else if (QWidget* focused = QApplication::focusWidget(); focused && bar->isAncestorOf(focused)) {
+        bool ok = false;
+        const int id = focused->objectName().toInt(&ok);
+        for (int row = 0; ok && row < last; ++row)   // the Clear button leaves the position
+            if (table[row] == id)
+                position = row;
+    }
+    position += back ? -1 : 1;
+    if (back)
+        stepBack_ = false;
+    if (position < 0 || position > last) {
+        position = -1;
+        return;
+    }
+    auto* field = bar->findChild<QWidget*>(QString::number(table[position]));
+    if (!field)
+        return;
+    if (position >= last - 1) {
+        field->setFocus();
+        QMetaObject::invokeMethod(static_cast<QPushButton*>(field), &QPushButton::click, Qt::QueuedConnection);
+        return;
+    }
+    if (auto* list = qobject_cast<QComboBox*>(field)) {
+        // The hidden spread list takes no focus.
+        if (!list->isVisible())
+            return;
+        list->setCurrentIndex(list->count() > 0 ? 0 : -1);
+        if (table[position] == DlgSOStock::IDC_SIDE) {
+            if (market == kStocks)
+                stock_->UpdateSideColor();
+            else if (market == kFutures)
+                futures_->UpdateSideColor();
+            else
+                options_->UpdateSideColor();
+        }
+    }
+    field->setFocus();
+}
+
+} // namespace ordaxis

@@ -1,0 +1,362 @@
+// The simple-order window against the demo servers: its lists and the market-account coupling
+// (each market with an account of its kind), the send table for the three bars, the order form
+// first when confirmations are on, the Enter walk, the window's position and the lot ranges.
+#include "live_windows_fixture.h"
+
+#include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/dlg_simple_chioce.h"
+#include "ordaxis/order-entry/dlg_simple_opition.h"
+#include "ordaxis/order-entry/dlg_simple_order.h"
+#include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-entry/lot_stepper.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <map>
+
+using namespace ordaxis;
+using namespace ordertest;
+
+namespace {
+
+// The tags of an order body ("tag=value;" pairs).
+std::map<int, std::string> tagsOf(const std::string& body)
+{
+    std::map<int, std::string> tags;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        const std::size_t end = body.find(';', at);
+        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
+            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return tags;
+}
+
+class SimpleOrder : public LiveWindows {
+protected:
+    void SetUp() override
+    {
+        LiveWindows::SetUp();
+        KtRegistry(u"Order").DeleteKey(u"Order\\SimpleOrder");
+        COrdaxisApp::instance().loggedIn = true;   // as the login dialog leaves it
+    }
+    void TearDown() override
+    {
+        window.reset();
+        LiveWindows::TearDown();
+    }
+    void sendDirectly(bool direct)
+    {
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", direct ? 1 : 0);
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
+    }
+    DlgSimpleOrder& open()
+    {
+        window = std::make_unique<DlgSimpleOrder>(*control);
+        window->show();
+        return *window;
+    }
+    // The market chosen as the user does.
+    void chooseMarket(int index)
+    {
+        window->marketList()->setCurrentIndex(index);
+        emit window->marketList()->activated(index);
+    }
+    void chooseAccount(int index)
+    {
+        window->accountList()->setCurrentIndex(index);
+        emit window->accountList()->activated(index);
+    }
+    const tagSETACCOUNTEVENT& accountOf(char kind) const
+    {
+        const AccountEventList& list = control->kernel().AccountList;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetAt(i)->AccountType == kind)
+                return *list.GetAt(i);
+        throw std::runtime_error("no such account");
+    }
+    // The quote window names a symbol for this window.
+    void symbolFromQuotes(const quotesim::USymbol& u)
+    {
+        const std::int64_t hInfo = control->VQGetHInfo(std::uint16_t(u.exch), 0xFFFF,
+                                                      QString::fromLatin1(u.code).toStdU16String(), nullptr);
+        ASSERT_NE(hInfo, 0);
+        struct {
+            std::int64_t hInfo;
+            std::int32_t window;
+        } change{hInfo, static_cast<std::int32_t>(platform::handleToInt(window->messageWindow()))};
+        platform::BusEvent e{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
+        platform::sendMessage(window->messageWindow(), platform::WM_BUSEVENT, 0,
+                              static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+    }
+    // The last new order the server received, by tag.
+    std::map<int, std::string> lastOrder() const
+    {
+        const auto bodies = sim->receivedBodies();
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+            if (it->rfind("1=1;", 0) == 0 && it->find(";6=I;") != std::string::npos)
+                return tagsOf(*it);
+        return {};
+    }
+    bool sent(int orders) { return pump([&] { return ordersReceived() == orders; }); }
+    void enter() { platform::sendMessage(window->messageWindow(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0); }
+
+    std::unique_ptr<DlgSimpleOrder> window;
+    _SYMINFO option;   // an option the test puts into the options bar, as a picker would
+};
+
+TEST_F(SimpleOrder, EachMarketTakesTheFirstAccountOfItsKindAndEmptiesTheOtherBars)
+{
+    DlgSimpleOrder& w = open();
+    ASSERT_EQ(w.marketList()->count(), 3);
+    EXPECT_EQ(w.marketList()->itemText(2), QString::fromUtf16(u"選擇權"));
+    // The securities and the futures accounts; the foreign one is not listed.
+    ASSERT_EQ(w.accountList()->count(), 2);
+    EXPECT_EQ(w.accountList()->itemText(0), QString::fromUtf16(u"證劵9A95-0012345"));
+    EXPECT_EQ(w.accountList()->itemText(1), QString::fromUtf16(u"期貨F000000-9801234"));
+    EXPECT_TRUE(w.stockBar()->isVisible());
+    EXPECT_EQ(w.stockBar()->ready(), 1);
+    EXPECT_EQ(w.stockBar()->tradeModeList()->itemText(1), QString::fromUtf16(u"定盤"));
+    EXPECT_EQ(w.stockBar()->orderKindList()->itemText(2), QString::fromUtf16(u"融券"));
+    shoot(&w, "simple_order_stock.png");
+
+    w.stockBar()->priceEdit()->setText("12");
+    w.stockBar()->quantityEdit()->setText("7");
+    chooseMarket(DlgSimpleOrder::kOptions);
+    EXPECT_EQ(w.accountList()->currentIndex(), 1);
+    EXPECT_TRUE(w.optionsBar()->isVisible());
+    EXPECT_FALSE(w.stockBar()->isVisible());
+    EXPECT_FALSE(w.futuresBar()->isVisible());
+    EXPECT_TRUE(w.stockBar()->priceEdit()->text().isEmpty());
+    EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "1");
+    EXPECT_EQ(w.optionsBar()->ready(), 1);
+    shoot(&w, "simple_order_options.png");
+
+    chooseMarket(DlgSimpleOrder::kStocks);
+    EXPECT_EQ(w.accountList()->currentIndex(), 0);
+    chooseAccount(1);
+    EXPECT_EQ(w.marketList()->currentIndex(), DlgSimpleOrder::kFutures);
+    EXPECT_TRUE(w.futuresBar()->isVisible());
+    shoot(&w, "simple_order_futures.png");
+
+    // Two securities accounts and no futures account: the futures market keeps no account of
+    // its own, its bar is not ready and nothing goes with a securities account.
+    AccountEventList& accounts = control->kernel().AccountList;
+    for (int i = accounts.GetCount() - 1; i >= 0; --i)
+        if (accounts.GetAt(i)->AccountType == 'F')
+            accounts.RemoveAt(i);
+    tagSETACCOUNTEVENT second = accountOf('T');
+    second.Account.Assign("0099999");
+    *accounts.Add() = second;
+    w.RefreshAccounts();
+    ASSERT_EQ(w.accountList()->count(), 2);
+    chooseMarket(DlgSimpleOrder::kFutures);
+    EXPECT_EQ(w.futuresBar()->ready(), 0);
+    symbolFromQuotes(symbolOf(quotesim::SymbolKind::Future, 2));
+    w.futuresBar()->priceEdit()->setText("100");
+    w.futuresBar()->confirmButton()->click();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+    platform::sendMessage(w.messageWindow(), WM_BAR_SEND);   // even when asked directly
+    w.limitUpButton()->click();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
+TEST_F(SimpleOrder, TheBarsSendTheArgumentsOfTheSendTable)
+{
+    sendDirectly(true);
+    DlgSimpleOrder& w = open();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    symbolFromQuotes(stock);
+    ASSERT_EQ(w.stockBar()->symbolCombo()->count(), 1);
+    EXPECT_EQ(w.stockBar()->symbolCombo()->currentText(),
+              QString::fromLatin1(stock.code) + " " + nameOf(stock.name));
+
+    struct StockCase {
+        int mode, kind, side;
+        const char* price;
+        const char* quantity;
+        const char* tran;
+        const char* oType;
+        const char* sidetag;
+        std::string sentPrice;   // as the order library writes it
+        int qty;
+    };
+    const StockCase stockCases[] = {
+        {0, 1, 0, "12.5", "3", "C", "1", "B", "S12.50", 3 * stock.unit},
+        {1, 0, 1, "", "2", "F", "0", "S", " 0", 2 * stock.unit},   // block: "S0" and lots
+        {2, 2, 0, "13", "150", "D", "0", "B", "S13.00", 150},          // odd lots: shares, kind 0
+    };
+    int orders = 0;
+    for (const StockCase& c : stockCases) {
+        w.stockBar()->tradeModeList()->setCurrentIndex(c.mode);
+        emit w.stockBar()->tradeModeList()->activated(c.mode);
+        if (c.mode != 2)
+            w.stockBar()->orderKindList()->setCurrentIndex(c.kind);
+        w.stockBar()->sideList()->setCurrentIndex(c.side);
+        if (c.mode != 1)
+            w.stockBar()->priceEdit()->setText(c.price);
+        w.stockBar()->quantityEdit()->setText(c.quantity);
+        w.stockBar()->confirmButton()->click();
+        ASSERT_TRUE(sent(++orders)) << c.mode;
+        const auto tags = lastOrder();
+        EXPECT_EQ(tags.at(13), stock.code.toStdString());
+        EXPECT_EQ(tags.at(12), c.tran);
+        EXPECT_EQ(tags.at(11), c.oType);
+        EXPECT_EQ(tags.at(17), c.sidetag);
+        EXPECT_EQ(tags.at(16), c.sentPrice) << c.mode;
+        EXPECT_EQ(std::atoi(tags.at(14).c_str()), c.qty) << c.mode;
+        EXPECT_EQ(tags.at(181), "LMT");
+    }
+    EXPECT_EQ(w.lastAccountIndex(), 0);
+    // The limit-up button sends "M0" in place of the price; a price that is no number sends
+    // nothing.
+    w.stockBar()->tradeModeList()->setCurrentIndex(0);
+    emit w.stockBar()->tradeModeList()->activated(0);
+    w.limitUpButton()->click();
+    ASSERT_TRUE(sent(++orders));
+    EXPECT_EQ(lastOrder().at(16), "M0");
+    w.stockBar()->priceEdit()->setText("abc");
+    w.stockBar()->confirmButton()->click();
+    ASSERT_TRUE(pump([this] { return !boxes.calls().empty(); }));
+    EXPECT_EQ(ordersReceived(), orders);
+
+    // Futures: the open-or-close item's data, day trade with 'Y', the time in force by name.
+    chooseMarket(DlgSimpleOrder::kFutures);
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    symbolFromQuotes(future);
+    struct FuturesCase {
+        int openClose;
+        const char* oType;
+    };
+    for (const FuturesCase& c : {FuturesCase{1, "1"}, FuturesCase{2, "0"}, FuturesCase{3, "2"}, FuturesCase{0, "9"}}) {
+        w.futuresBar()->openCloseList()->setCurrentIndex(c.openClose);
+        w.futuresBar()->timeInForceList()->setCurrentIndex(1);
+        w.futuresBar()->priceEdit()->setText("17000");
+        w.futuresBar()->quantityEdit()->setText("2");
+        w.futuresBar()->confirmButton()->click();
+        ASSERT_TRUE(sent(++orders)) << c.oType;
+        const auto tags = lastOrder();
+        EXPECT_EQ(tags.at(13), future.code.toStdString());
+        EXPECT_EQ(tags.at(12), "T");
+        EXPECT_EQ(tags.at(11), c.oType);
+        EXPECT_EQ(tags.at(14), "2");
+    }
+    EXPECT_EQ(w.lastAccountIndex(), 1);
+
+    // Options: open-or-close by index.
+    chooseMarket(DlgSimpleOrder::kOptions);
+    const quotesim::USymbol& opt = symbolOf(quotesim::SymbolKind::Option, 2);
+    option.Symbol = QString::fromLatin1(opt.code).toStdU16String();
+    option.Exch = std::uint16_t(opt.exch);
+    option.sExch = std::uint16_t(opt.sexc);
+    w.optionsBar()->symbolList()->insertItem(0, QString::fromLatin1(opt.code), symInfoData(&option));
+    w.optionsBar()->descriptionList()->insertItem(0, nameOf(opt.name));
+    w.optionsBar()->symbolList()->setCurrentIndex(0);
+    w.optionsBar()->descriptionList()->setCurrentIndex(0);
+    w.optionsBar()->openCloseList()->setCurrentIndex(1);
+    w.optionsBar()->priceEdit()->setText("55");
+    w.optionsBar()->quantityEdit()->setText("4");
+    w.optionsBar()->confirmButton()->click();
+    ASSERT_TRUE(sent(++orders));
+    const auto tags = lastOrder();
+    EXPECT_EQ(tags.at(13), opt.code.toStdString());
+    EXPECT_EQ(tags.at(12), "O");
+    EXPECT_EQ(tags.at(11), "0");
+    EXPECT_EQ(tags.at(14), "4");
+}
+
+TEST_F(SimpleOrder, WithConfirmationsOnTheOrderFormOpensFirst)
+{
+    sendDirectly(false);
+    DlgSimpleOrder& w = open();
+    symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+    w.stockBar()->priceEdit()->setText("20");
+    w.stockBar()->confirmButton()->click();
+    ASSERT_TRUE(pump([this] { return control->confirmationOf(kConfirmStock) != nullptr; }));
+    EXPECT_EQ(ordersReceived(), 0);
+}
+
+TEST_F(SimpleOrder, EnterWalksTheFieldsPressesConfirmThenClearAndStartsOver)
+{
+    sendDirectly(true);
+    DlgSimpleOrder& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(pump([&] { return QApplication::activeWindow() == &w; }));
+    symbolFromQuotes(symbolOf(quotesim::SymbolKind::Stock, 1));
+
+    w.stockBar()->tradeModeList()->setFocus();
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->orderKindList());
+    w.stockBar()->priceEdit()->setText("21");
+    w.stockBar()->sideList()->setFocus();
+    enter();   // Confirm
+    ASSERT_TRUE(sent(1));
+    enter();   // Clear
+    ASSERT_TRUE(pump([&] { return w.stockBar()->symbolCombo()->currentText().isEmpty(); }));
+    enter();   // and from the start
+    EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->tradeModeList());
+
+    // The Right arrow steps back; a held Enter (its repeated releases) counts once.
+    w.stockBar()->priceEdit()->setFocus();
+    platform::sendMessage(w.messageWindow(), WM_COMMAND, COrdaxisApp::kCmdRight, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->symbolCombo());
+    w.stockBar()->tradeModeList()->setFocus();
+    QWindow* native = w.windowHandle();
+    ASSERT_NE(native, nullptr);
+    for (const bool repeat : {true, true, false}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(native, &release);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->orderKindList());
+}
+
+TEST_F(SimpleOrder, PositionRoundTripAndLotRangesAgain)
+{
+    DlgSimpleOrder& w = open();
+    w.move(40, 50);
+    w.hide();
+    std::int32_t stored[4] = {};
+    ASSERT_TRUE(KtRegistry(u"Order\\SimpleOrder").ReadBinary(u"Position", stored, sizeof stored));
+    EXPECT_EQ(stored[0], w.frameGeometry().left());
+    EXPECT_EQ(stored[3] - stored[1], w.frameGeometry().height());
+    const std::int32_t moved[4] = {70, 80, 70 + stored[2] - stored[0], 80 + stored[3] - stored[1]};
+    KtRegistry(u"Order\\SimpleOrder").WriteBinary(u"Position", moved, sizeof moved);
+    w.show();
+    EXPECT_EQ(w.pos(), QPoint(70, 80));
+    w.hide();
+    KtRegistry(u"Order\\SimpleOrder").WriteBinary(u"Position", moved, 12);   // not 16 bytes: centred
+    w.show();
+    EXPECT_NEAR(w.frameGeometry().center().x(), QApplication::primaryScreen()->availableGeometry().center().x(), 2);
+
+    KtRegistry preset(u"Order\\PreSet");
+    for (auto [name, value] : {std::pair{u"m_SNumUp", 2}, {u"m_SNumDown", 9}, {u"m_FNumUp", 3}, {u"m_FNumDown", 30},
+                               {u"m_ONumUp", 4}})
+        preset.WriteInt(name, value);
+    preset.WriteWord(u"m_ONumDown", 40);   // the wrong size: the default
+    platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);
+    EXPECT_EQ(w.stockBar()->lotLabel()->text(), QString::fromUtf16(u"張數2~9"));
+    EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "2");
+    EXPECT_EQ(w.futuresBar()->lotLabel()->text(), QString::fromUtf16(u"口數3~30"));
+    EXPECT_EQ(w.futuresBar()->quantityEdit()->text(), "3");
+    EXPECT_EQ(w.optionsBar()->lotLabel()->text(), QString::fromUtf16(u"口數4~200"));
+    EXPECT_EQ(w.optionsBar()->quantityEdit()->text(), "4");
+    w.stockBar()->stepper()->step(20);
+    EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "9");
+}
+
+} // namespace
