@@ -10,6 +10,8 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/dlg_chioce_tree.h"
+#include "ordaxis/order-entry/dlg_detail.h"
 #include "ordaxis/order-entry/dlg_preset.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -32,6 +34,8 @@
 #include <QScreen>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 namespace ordaxis {
 
@@ -452,6 +456,9 @@ platform::LRESULT DlgSimpleOrder::onMessage(platform::UINT msg, platform::WPARAM
     case WM_BAR_SYMTREE:
         onSymbolTree();
         return 0;
+    case WM_BAR_DETAIL:
+        onDetail();
+        return 0;
     case WM_BAR_SEND:
         onSend(nullptr);
         return 0;
@@ -550,7 +557,50 @@ void DlgSimpleOrder::onSymbolTree()
         combo->insertItem(0, picker->m_PickedSymbol + QLatin1Char(' ') + picker->m_PickedName, symInfoData(&record));
         combo->setCurrentIndex(0);
         combo->setFocus();
+        return;
     }
+    DlgChioceTree picker(control_, DlgChioceTree::kTemplate, this);
+    picker.exec();
+    if (picker.m_PickedSymbol.isEmpty())
+        return;
+    _SYMINFO& record = keepSymbol(market, {picker.m_PickedSymbol.toStdU16String(), picker.m_PickedExch,
+                                           picker.m_PickedsExch, picker.m_PickedName.toStdU16String(), {},
+                                           picker.m_PickedUnit, picker.m_hPicked});
+    options_->symbolList()->insertItem(0, picker.m_PickedSymbol, symInfoData(&record));
+    options_->descriptionList()->insertItem(0, picker.m_PickedName);
+    options_->symbolList()->setCurrentIndex(0);
+    options_->descriptionList()->setCurrentIndex(0);
+    options_->symbolList()->setFocus();
+}
+
+// The price picker for the current bar's symbol; its price goes into the bar with the
+// symbol's decimals, and no pick empties the price.
+void DlgSimpleOrder::onDetail()
+{
+    const int market = marketIndex();
+    QLineEdit* price = market == kFutures  ? futures_->priceEdit()
+                       : market == kOptions ? options_->priceEdit()
+                                            : stock_->priceEdit();
+    const _SYMINFO* symbol = chosenSymbol();
+    if (!symbol) {
+        message(kChooseFirst);
+        return;
+    }
+    const std::int64_t hInfo = control_.VQGetHInfo(symbol->Exch, 0xFFFF, symbol->Symbol, nullptr);
+    if (hInfo != 0) {
+        DlgDetail detail(control_, hInfo, this);
+        detail.exec();
+        lastPrice_ = detail.m_PickedPrice;
+        pickerDecimals_ = detail.m_PickedDecimals;
+    }
+    if (std::isnan(lastPrice_) || lastPrice_ < 0) {
+        price->clear();
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*lf", std::max(0, int(pickerDecimals_)), lastPrice_);
+        price->setText(QString::fromLatin1(text));
+    }
+    price->setFocus();
 }
 
 void DlgSimpleOrder::onBus(const platform::BusEvent& record)

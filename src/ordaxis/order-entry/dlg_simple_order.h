@@ -1,8 +1,8 @@
 #pragma once
 // DlgSimpleOrder: the small stand-alone order window. An account list, a market list and the
 // settings button on top, one input bar below (stock, futures or options, by market), and the
-// limit-up and limit-down buttons. It answers the bars' requests (symbol picker, send, trade
-// mode), hands orders to the trading control, which confirms or sends them as the order
+// limit-up and limit-down buttons. It answers the bars' requests (symbol and price pickers,
+// send, trade mode), hands orders to the trading control, which confirms or sends them as the order
 // settings say, and walks the bar's fields on Enter.
 //
 // Each market sends with the first account of its kind ('T' or 'M' for securities, 'F' or 'M'
@@ -93,6 +93,7 @@ private:
     bool holdsAccountOf(std::string_view kinds) const;
     void onKindChange();
     void onSymbolTree();
+    void onDetail();
     void onSend(const char* priceCode);
     void onWalk(bool back);
     void onLotRanges();
@@ -124,6 +125,7 @@ private:
     std::unique_ptr<DlgPreSet> preset_;
     std::int32_t stockLots_[2] = {1, 499};   // the stock lot label's minimum and maximum
     double lastPrice_ = 0;
+    std::int16_t pickerDecimals_ = 0;   // of the last price taken from the price picker
     std::deque<_SYMINFO> picked_[3];   // records the bars' symbol items point at, per bar
     std::int32_t walk_[3] = {-1, -1, -1};
     std::int32_t accountIndex_ = -1;

@@ -1,4 +1,5 @@
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -31,7 +32,7 @@ void PanelAux::bindOcxHandle(bool readable)
     std::function<Variant()> getter;
     if (readable)
         getter = [this] { return Variant(GetOcxHandle()); };
-    addProperty(1, u"OcxHandle", getter, [this](const Variant& v) {
+    addProperty(kAuxOcxHandle, u"OcxHandle", getter, [this](const Variant& v) {
         bool ok = false;
         const int64_t address = v.toInt64(&ok);
         if (ok)

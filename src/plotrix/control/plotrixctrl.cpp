@@ -1,4 +1,5 @@
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/buycursor.h"
@@ -136,15 +137,15 @@ void CPlotrixCtrl::bindMembers()
                     return ok;
                 });
     bindMethod(3, u"Get_AppType", &CPlotrixCtrl::GetAppType);
-    bindMethod(4, u"SetAppType", &CPlotrixCtrl::SetAppType);
+    bindMethod(kChartSetAppType, u"SetAppType", &CPlotrixCtrl::SetAppType);
     bindMethod(5, u"SendCommand", &CPlotrixCtrl::SendCommand);
-    bindMethod(6, u"GetHandle", &CPlotrixCtrl::GetHandle);
-    bindMethod(7, u"SetQuoteOcxHandle", &CPlotrixCtrl::SetQuoteOcxHandle);
+    bindMethod(kChartGetHandle, u"GetHandle", &CPlotrixCtrl::GetHandle);
+    bindMethod(kChartSetQuoteOcxHandle, u"SetQuoteOcxHandle", &CPlotrixCtrl::SetQuoteOcxHandle);
     addMethod(8, u"TickChange", 2, [](platform::Args) { return Variant(); });
     addMethod(9, u"SetQuoteOcx", 1, [](platform::Args) { return Variant(); });
     bindMethod(10, u"AddHandle", &CPlotrixCtrl::AddHandle);
     bindMethod(11, u"DeleteHandle", &CPlotrixCtrl::DeleteHandle);
-    bindMethod(12, u"GetBkColor", &CPlotrixCtrl::GetBkColor);
+    bindMethod(kChartGetBkColor, u"GetBkColor", &CPlotrixCtrl::GetBkColor);
     // DISPID 13 (SetWnQuoteHandle) is declared in the type library only: calls fail as unknown.
     addEvent(kSymbolChange, u"SymbolChange");
     addEvent(kItemCheck, u"ItemCheck");

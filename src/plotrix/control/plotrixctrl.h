@@ -10,6 +10,7 @@
 // the engine happens only when the control is invalidated or resized.
 
 #include "plotrix/contest/contest_engine.h"
+#include "plotrix/drivers/plotrix_dispids.h"
 #include "plotrix/control/chartpanes.h"
 #include "plotrix/distinct/distinct_engine.h"
 #include "plotrix/detailquote/detailquote_engine.h"
@@ -69,7 +70,7 @@ public:
 
     // Events (DISPIDs).
     enum Event : platform::DISPID {
-        kSymbolChange = 1, kItemCheck = 2, kItemDbCheck = 3, kOnData = 4, kOnKeyDownData = 5,
+        kSymbolChange = kChartEventSymbolChange, kItemCheck = 2, kItemDbCheck = kChartEventItemDbCheck, kOnData = 4, kOnKeyDownData = 5,
         kOnLButtonDownData = 6, kOnDrawLineData = 7, kOnInterValBig = 8, kOnCommand = 9, kOnDDETrading = 10,
         kOnDrawItem = 11, kMouseDown = -605, kMouseMove = -606, kMouseUp = -607,
     };

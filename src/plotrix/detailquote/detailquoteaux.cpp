@@ -1,4 +1,5 @@
 #include "plotrix/detailquote/detailquoteaux.h"
+#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -38,9 +39,9 @@ CDetailQuoteAux::~CDetailQuoteAux()
 void CDetailQuoteAux::bind()
 {
     bindOcxHandle(true);
-    bindMethod(2, u"SetSymList", &CDetailQuoteAux::SetSymList);
-    bindMethod(3, u"ItemChange", &CDetailQuoteAux::ItemChange);
-    addProperty(4, u"iType", [this] { return Variant(GetIType()); }, [this](const Variant& v) {
+    bindMethod(kDetailSetSymList, u"SetSymList", &CDetailQuoteAux::SetSymList);
+    bindMethod(kDetailItemChange, u"ItemChange", &CDetailQuoteAux::ItemChange);
+    addProperty(kDetailIType, u"iType", [this] { return Variant(GetIType()); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t type = v.toInt64(&ok);
         if (ok)

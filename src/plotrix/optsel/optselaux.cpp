@@ -1,4 +1,5 @@
 #include "plotrix/optsel/optselaux.h"
+#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/control/plotrixctrl.h"
 
@@ -10,7 +11,7 @@ using namespace datacentre;
 COPTSelAux::COPTSelAux() : PanelAux(kSymbolAuxOnly)
 {
     bindOcxHandle(false);
-    bindMethod(2, u"SetSymList", &COPTSelAux::SetSymList);
+    bindMethod(kOptSelSetSymList, u"SetSymList", &COPTSelAux::SetSymList);
 }
 
 void COPTSelAux::SetSymList(int64_t list, int32_t count)

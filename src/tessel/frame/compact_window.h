@@ -12,6 +12,8 @@
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/shell/controls/aux_drivers.h"
 
+#include "tessel/shell/controls/cdplotrix.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -23,7 +25,6 @@ class QMenu;
 
 namespace tessel {
 
-class CDPlotrix;
 class CMainFrame;
 class DlgZoomOutSetup;
 

@@ -1,11 +1,15 @@
 #pragma once
 // The order windows against the demo servers, as the program runs them: the fixture of the
 // order forms, and the host's relay of the data centre's notices to the trading control as bus
-// records (the class member lists the pickers wait for arrive that way).
+// records (the class member lists the pickers wait for arrive that way, and the quotes), and the chart control's
+// classes registered as the program registers them.
 
 #include "order_entry_fixture.h"
 
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "plotrix/control/plotrixctrl.h"
+
+#include "platform/classtable.h"
 
 #include "quonda/quondamsg.h"
 
@@ -24,6 +28,7 @@ protected:
     {
         // As the program does at start: every control made from now on has the order windows.
         ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
+        plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
         LiveOrders::SetUp();
         host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
             platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),
@@ -32,6 +37,17 @@ protected:
             if (r.MainType == 12 && r.SubType == 14)
                 classesReady.insert(r.ObjHandle);
             platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
+            if (control)
+                control->sendMessage(platform::WM_BUSEVENT, 0,
+                                     static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+        });
+        // Quote updates: the registration's handle at byte 8 of the record.
+        host.on(quonda::kEventQuote, [this](platform::Args a) {
+            struct {
+                std::int16_t kind, field;
+                std::int64_t registration;
+            } r{static_cast<std::int16_t>(a[1].toInt64()), static_cast<std::int16_t>(a[2].toInt64()), a[0].toInt64()};
+            platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
             if (control)
                 control->sendMessage(platform::WM_BUSEVENT, 0,
                                      static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));

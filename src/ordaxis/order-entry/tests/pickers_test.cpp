@@ -1,8 +1,12 @@
-// The stock and futures class-tree pickers over the demo market's classes: the tree of each set,
-// the symbol list of a chosen class (untraded symbols never listed), picking, and closing.
+// The three symbol pickers over the demo market's classes: the tree of each set, the symbol
+// list of a chosen class (untraded symbols never listed), the options picker's chart, picking,
+// and closing.
 #include "live_windows_fixture.h"
 
+#include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/cdplotrix.h"
 
 #include <QListWidget>
 
@@ -149,6 +153,66 @@ TEST_F(Pickers, ClosingTheStockPickerForgetsThePickTheFuturesPickerKeepsIt)
     futures.show();
     futures.close();
     EXPECT_EQ(futures.m_hPicked, picked);
+}
+
+TEST_F(Pickers, OptionsPickerListsTheOptionClassesAndTakesATradableOptionFromTheChart)
+{
+    DlgChioceTree dlg(*control);
+    dlg.show();
+    // Each top-level class as a separator row (also one without members), then its members.
+    QStringList expected;
+    std::vector<const quotesim::UGroup*> classes = classesOf("TWFX_TG_QOPT|");
+    for (const quotesim::UGroup* g : classesOf("TWFX_TG_SOPT|"))
+        classes.push_back(g);
+    std::sort(classes.begin(), classes.end(), [](const quotesim::UGroup* a, const quotesim::UGroup* b) { return a->seq < b->seq; });
+    bool emptyTop = false;
+    for (const quotesim::UGroup* top : classes) {
+        if (top->grpid != -1)
+            continue;
+        expected << "-------" + nameOf(top->name) + "-------";
+        int members = 0;
+        for (const quotesim::UGroup* m : classes)
+            if (m->grpid != -1 && m->sgrp == top->sgrp && m->exch == top->exch && m->grptp == top->grptp) {
+                expected << nameOf(m->name);
+                ++members;
+            }
+        emptyTop |= members == 0;
+    }
+    EXPECT_TRUE(emptyTop);
+    EXPECT_EQ(rows(dlg.classList()), expected);
+    EXPECT_EQ(dlg.rowClasses().size(), std::size_t(expected.size()));
+
+    // A member class: the chart lists its options.
+    auto* chart = dynamic_cast<plotrix::CPlotrixCtrl*>(dlg.chart()->control());
+    ASSERT_NE(chart, nullptr);
+    dlg.classList()->setCurrentRow(1);
+    ASSERT_TRUE(pump([&] { return chart->optSel()->list().seriesCount() > 0; }));
+    shoot(&dlg, "picker_options.png");
+
+    // An untraded symbol changes nothing; an option is picked and the picker closes.
+    const quotesim::USymbol* untraded = nullptr;
+    for (const quotesim::USymbol& u : market->market.symbols())
+        if (u.unit == 0 && !u.deleted)
+            untraded = &u;
+    ASSERT_NE(untraded, nullptr);
+    chart->FireSymbolChange(control->VQGetHInfo(std::uint16_t(untraded->exch), 0xFFFF,
+                                                QString::fromLatin1(untraded->code).toStdU16String(), nullptr),
+                            true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dlg.m_hPicked, 0);
+    EXPECT_TRUE(dlg.isVisible());
+    std::int64_t option = 0;
+    const auto& list = chart->optSel()->list();
+    for (int r = 0; r < int(list.strikes().size()) && option == 0; ++r)
+        for (int c = 0; c < 2 * list.seriesCount() && option == 0; ++c)
+            option = list.cell(r, c);
+    ASSERT_NE(option, 0);
+    chart->FireSymbolChange(option, true);
+    EXPECT_EQ(dlg.m_hPicked, option);
+    EXPECT_EQ(dlg.m_PickedExch, 2);
+    EXPECT_FALSE(dlg.m_PickedSymbol.isEmpty());
+    EXPECT_NE(dlg.m_PickedUnit, 0);
+    EXPECT_TRUE(pump([&] { return !dlg.isVisible(); }));
 }
 
 } // namespace

@@ -1,30 +1,49 @@
 // The simple-order window against the demo servers: its lists and the market-account coupling
 // (each market with an account of its kind), the send table for the three bars, the order form
-// first when confirmations are on, the Enter walk, the window's position and the lot ranges.
+// first when confirmations are on, the pickers, the Enter walk, the window's position and the
+// lot ranges.
 #include "live_windows_fixture.h"
 
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/dlg_chioce_tree.h"
+#include "ordaxis/order-entry/dlg_detail.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
 #include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-entry/dlg_symbol_tree.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "plotrix/drivers/cdplotrix.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QScreen>
+#include <QTimer>
 
+#include <functional>
 #include <map>
 
 using namespace ordaxis;
 using namespace ordertest;
 
 namespace {
+
+// The first option the chart's option list shows.
+std::int64_t firstOption(plotrix::CPlotrixCtrl& chart)
+{
+    const auto& list = chart.optSel()->list();
+    for (int r = 0; r < int(list.strikes().size()); ++r)
+        for (int c = 0; c < 2 * list.seriesCount(); ++c)
+            if (list.cell(r, c) != 0)
+                return list.cell(r, c);
+    return 0;
+}
 
 // The tags of an order body ("tag=value;" pairs).
 std::map<int, std::string> tagsOf(const std::string& body)
@@ -110,6 +129,24 @@ protected:
         return {};
     }
     bool sent(int orders) { return pump([&] { return ordersReceived() == orders; }); }
+    // Runs act on the modal dialog of type T as soon as it is up; whatever act did, the dialog
+    // is closed afterwards, so a failing check never leaves the test waiting on it.
+    template <class T>
+    void onModal(std::function<void(T&)> act)
+    {
+        auto* poll = new QTimer(window.get());
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+            auto* dialog = dynamic_cast<T*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            poll->deleteLater();
+            poll->stop();
+            act(*dialog);
+            if (dialog->isVisible())
+                QMetaObject::invokeMethod(dialog, &QDialog::close, Qt::QueuedConnection);
+        });
+        poll->start(10);
+    }
     void enter() { platform::sendMessage(window->messageWindow(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0); }
 
     std::unique_ptr<DlgSimpleOrder> window;
@@ -357,6 +394,68 @@ TEST_F(SimpleOrder, PositionRoundTripAndLotRangesAgain)
     EXPECT_EQ(w.optionsBar()->quantityEdit()->text(), "4");
     w.stockBar()->stepper()->step(20);
     EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "9");
+}
+
+TEST_F(SimpleOrder, PickersFillTheBarsAndAPickedPriceComesWithTheSymbolsDecimals)
+{
+    DlgSimpleOrder& w = open();
+    platform::sendMessage(w.messageWindow(), WM_BAR_DETAIL);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"請先選擇商品");
+
+    // The stock picker from the bar's query button: a class, then a double-click on a row.
+    QString pickedName;
+    onModal<DlgStockTree>([&](DlgStockTree& dlg) {
+        DlgStockTree* picker = &dlg;
+        picker->classTree()->setCurrentItem(picker->classTree()->topLevelItem(0)->child(0));
+        ASSERT_TRUE(pump([&] { return picker->symbolList()->count() > 0; }));
+        picker->symbolList()->setCurrentRow(0);
+        pickedName = picker->symbolList()->item(0)->text();
+        picker->OnPickRow();
+    });
+    w.stockBar()->queryButton()->click();
+    ASSERT_EQ(w.stockBar()->symbolCombo()->count(), 1);
+    EXPECT_TRUE(w.stockBar()->symbolCombo()->currentText().endsWith(" " + pickedName));
+
+    // The price picker: a double-clicked price, with the symbol's decimals.
+    std::int16_t decimals = -1;
+    onModal<DlgDetail>([&](DlgDetail& dlg) {
+        DlgDetail* detail = &dlg;
+        auto* chart = dynamic_cast<plotrix::CPlotrixCtrl*>(detail->chart()->control());
+        ASSERT_NE(chart, nullptr);
+        pump([] { return false; }, 300);   // the panel paints its first quote
+        shoot(detail, "price_picker.png");
+        const _SYMINFO* s = symInfoAt(w.stockBar()->symbolCombo(), 0);
+        const std::int64_t hInfo = control->VQGetHInfo(s->Exch, 0xFFFF, s->Symbol, nullptr);
+        chart->FireItemCheckEx(hInfo, 0, true, 12.3456, plotrix::CPlotrixCtrl::kItemDbCheck);
+        decimals = detail->m_PickedDecimals;
+    });
+    w.stockBar()->detailButton()->click();
+    ASSERT_GE(decimals, 0);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.*lf", std::clamp(int(decimals), 0, 9), 12.3456);
+    EXPECT_EQ(w.stockBar()->priceEdit()->text(), QString::fromLatin1(expected));
+
+    // Closed without a pick: the price is emptied.
+    onModal<DlgDetail>([](DlgDetail&) {});
+    w.stockBar()->detailButton()->click();
+    EXPECT_TRUE(w.stockBar()->priceEdit()->text().isEmpty());
+
+    // The options picker fills the option and its description, side by side.
+    chooseMarket(DlgSimpleOrder::kOptions);
+    QString optionCode;
+    onModal<DlgChioceTree>([&](DlgChioceTree& dlg) {
+        DlgChioceTree* picker = &dlg;
+        auto* chart = dynamic_cast<plotrix::CPlotrixCtrl*>(picker->chart()->control());
+        picker->classList()->setCurrentRow(1);
+        ASSERT_TRUE(pump([&] { return chart->optSel()->list().seriesCount() > 0; }));
+        chart->FireSymbolChange(firstOption(*chart), true);
+        optionCode = picker->m_PickedSymbol;
+    });
+    w.optionsBar()->queryButton()->click();
+    ASSERT_FALSE(optionCode.isEmpty());
+    EXPECT_EQ(w.optionsBar()->symbolList()->currentText(), optionCode);
+    EXPECT_FALSE(w.optionsBar()->descriptionList()->currentText().isEmpty());
 }
 
 } // namespace

@@ -1,12 +1,12 @@
-#include "tessel/shell/controls/control_wrapper.h"
+#include "plotrix/drivers/control_wrapper.h"
 
 #include "platform/classtable.h"
-#include "tessel/shell/controls/dispatch_driver.h"
 
 #include <QVBoxLayout>
 
+#include <vector>
 
-namespace tessel {
+namespace plotrix {
 
 using platform::Variant;
 
@@ -50,7 +50,12 @@ std::int64_t ControlWrapper::address()
 
 Variant ControlWrapper::invokeMethod(platform::DISPID id, std::initializer_list<Variant> args) const
 {
-    return DispatchDriver(control_.get()).method(id, args);
+    Variant result;
+    if (control_) {
+        const std::vector<Variant> list(args);
+        control_->invoke(id, platform::InvokeKind::Method, list, &result);
+    }
+    return result;
 }
 
 void ControlWrapper::forwardMethods(std::initializer_list<Forward> methods)
@@ -65,4 +70,4 @@ void ControlWrapper::forwardMethods(std::initializer_list<Forward> methods)
     }
 }
 
-} // namespace tessel
+} // namespace plotrix

@@ -1,0 +1,78 @@
+#include "ordaxis/order-entry/dlg_detail.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/windows/dialog_frame.h"
+#include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/plotrix_dispids.h"
+
+#include "platform/msg_wnd.h"
+
+#include <cstring>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr std::int32_t kDetailQuoteApp = 4;
+
+} // namespace
+
+DlgDetail::DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      control_(control),
+      hInfo_(hInfo),
+      wnd_(std::make_unique<platform::MsgWnd>(nullptr, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
+          if (msg != platform::WM_BUSEVENT || !lParam)
+              return platform::LRESULT{0};
+          // A quote of a registration: its handle is the 64-bit value at byte 8 of the data.
+          const auto& record = *reinterpret_cast<const platform::BusEvent*>(lParam);
+          if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
+              std::int64_t registration = 0;
+              std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
+              detail_.method(plotrix::kDetailItemChange, {platform::Variant(registration)});
+          }
+          return platform::LRESULT{0};
+      }))
+{
+    setFixedSize(dialogUnits(0, 0, 204, 187).size());
+    control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+    chart_ = new plotrix::CDPlotrix(this);
+    if (chart_->Create(u"A0001", true, QRect(QPoint(5, 5), QPoint(300, 300)), this, kChartId)) {
+        chart_->SetAppType(kDetailQuoteApp);
+        chart_->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(control_.quoteSite())));
+        chart_->events().on(plotrix::kChartEventItemDbCheck, [this](platform::Args a) {
+            if (a.size() >= 2)
+                OnItemDbCheck(a[0].toInt64(), a[1].toDouble());
+        });
+    }
+    symbolAux_.bind(control_.quoteSite());
+    if (detail_.create(kDetailQuoteClsid)) {
+        detail_.put(plotrix::kAuxOcxHandle, platform::Variant(chart_->GetHandle()));
+        detail_.put(plotrix::kDetailIType, platform::Variant(kPriceListType));
+        detail_.method(plotrix::kDetailSetSymList,
+                       {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&hInfo_))),
+                        platform::Variant(std::int32_t(1))});
+    }
+}
+
+DlgDetail::~DlgDetail()
+{
+    detail_.release();
+    delete chart_;
+    control_.DelHWnd(platform::handleToInt(wnd_->handle()));
+}
+
+platform::HWND DlgDetail::messageWindow() const
+{
+    return wnd_->handle();
+}
+
+void DlgDetail::OnItemDbCheck(std::int64_t hInfo, double price)
+{
+    symbolAux_.put_Handle(hInfo);
+    m_PickedDecimals = symbolAux_.get_DeciamlPoint();
+    m_PickedPrice = price;
+    QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
+}
+
+} // namespace ordaxis

@@ -1,0 +1,25 @@
+#pragma once
+// A chart control's window: every view and chart window creates one or more (window name
+// "A0001" or "A0002", ids from 61442 on), and the order windows' option list and detail quote.
+
+#include "plotrix/drivers/control_wrapper.h"
+
+#include <cstdint>
+
+namespace plotrix {
+
+class CDPlotrix : public ControlWrapper {
+public:
+    static constexpr char16_t kClsid[] = u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}";
+    static constexpr int kFirstControlId = 61442;
+
+    explicit CDPlotrix(QWidget* parent = nullptr);
+
+    void SetAppType(std::int32_t appTypeBits);
+    std::int64_t GetHandle();
+    // The address of the host's data-centre window (its dispatch site, see ControlWrapper).
+    void SetQuoteOcxHandle(std::int64_t quondaWindow);
+    std::uint32_t GetBkColor();
+};
+
+} // namespace plotrix

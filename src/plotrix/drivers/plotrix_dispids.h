@@ -1,0 +1,20 @@
+#pragma once
+// The member numbers of the chart control and of its Aux objects that hosts call: the control's
+// dispatch table, the Aux objects' tables and every driver use these.
+
+#include "platform/dispatch.h"
+
+namespace plotrix {
+
+// The chart control.
+constexpr platform::DISPID kChartSetAppType = 4, kChartGetHandle = 6, kChartSetQuoteOcxHandle = 7,
+                           kChartGetBkColor = 12;
+// Its events.
+constexpr platform::DISPID kChartEventSymbolChange = 1, kChartEventItemDbCheck = 3;
+// Every Aux object: the chart control's handle it works on.
+constexpr platform::DISPID kAuxOcxHandle = 1;
+// The option list (OPTSelAux) and the detail quote panel (DetailQuoteAux).
+constexpr platform::DISPID kOptSelSetSymList = 2;
+constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailIType = 4;
+
+} // namespace plotrix
