@@ -5,6 +5,7 @@
 
 #include "platform/message_bus.h"
 #include "tessel/classtree/class_tree_texts.h"
+#include "tessel/classtree/request_ids.h"
 #include "tessel/classtree/settlement.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/watchlist/top_req_key_list.h"
@@ -21,10 +22,6 @@
 namespace tessel {
 
 namespace {
-
-// Request ids of rankings: all of seven digits (see the header).
-constexpr std::uint32_t kFirstRequestId = 1000000;
-constexpr std::uint32_t kRequestIds = 9000000;
 
 // The market sets of a build, in the order they appear.
 struct MarketSet {
@@ -381,7 +378,7 @@ std::uint32_t ClassTree::RequestId(const _CLASSTREE* node)
     for (const auto& [id, n] : requests_)
         if (n == node)
             return id;
-    const std::uint32_t id = kFirstRequestId + nextRequest_++ % kRequestIds;
+    const std::uint32_t id = NextRequestId();
     requests_[id] = node;
     return id;
 }

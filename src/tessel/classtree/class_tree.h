@@ -9,11 +9,10 @@
 // the store flag before Attach. Without a host window or tree control every operation does
 // nothing.
 //
-// Ranking requests are identified by a request id from a table of the tree's own rather than
-// by the node's address (which does not fit the data centre's 32-bit id): notices of a
-// ranking's lists carry that id and the table maps it back to the node. Ids all have the same
-// number of decimal digits, since the data centre finds a ranking's lists by key prefix and
-// "7" would otherwise also find the lists of "70".
+// Ranking requests are identified by a request id rather than by the node's address (which
+// does not fit the data centre's 32-bit id): the ids come from the program's one source
+// (request_ids.h), so no two trees' live rankings share one, and the tree's own table maps an
+// id back to its node for the notices of the ranking's lists.
 
 #include "basic/langtext.h"
 #include "tessel/classtree/class_node.h"
@@ -133,7 +132,6 @@ private:
     KtLangText texts_;
     QMenu* menu_;
     std::map<std::uint32_t, const _CLASSTREE*> requests_;
-    std::uint32_t nextRequest_ = 0;
 };
 
 } // namespace tessel

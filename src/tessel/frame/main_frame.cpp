@@ -170,6 +170,7 @@ int CMainFrame::OnCreate()
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     app_.addHWnd(wnd_.handle());
+    app_.watchHost = this;
 
     wnd_.setTimer(TIMER_TRAFFIC, 1000);
     wnd_.setTimer(TIMER_SUPPLIER, 3000);

@@ -22,10 +22,12 @@
 #include "tessel/shell/controls/cdordaxis.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/controls/dispatch_driver.h"
+#include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/user_com.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -35,6 +37,7 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
 class QDockWidget;
 class QMdiArea;
 class QMenu;
@@ -101,7 +104,7 @@ constexpr platform::COLORREF kWhite = platform::rgb(255, 255, 255), kRed = platf
                              kGreen = platform::rgb(0, 255, 0), kYellow = platform::rgb(255, 255, 0),
                              kBlue = platform::rgb(0, 0, 255), kBlack = platform::rgb(0, 0, 0);
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public WatchListHost {
 public:
     explicit CMainFrame(TesselApp& app);
     ~CMainFrame() override;
@@ -191,6 +194,19 @@ public:
     std::int32_t userComIndex() const { return userComIndex_; }
     const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
     const RowPrices* rowPrices() const { return rowPrices_.get(); }
+    // What the watch-list windows reach through the application object.
+    CDQuonda* watchQuonda() override { return quote_ && quote_->control() ? quote_.get() : nullptr; }
+    platform::Dispatch* watchSymbolAux() override { return symbolAux_.object(); }
+    UserCom& watchUserCom() override { return userCom_; }
+    TopReqKeyList& watchTopReqKeys() override { return topReqKeys_; }
+    std::int32_t& watchUserComIndex() override { return userComIndex_; }
+    bool watchQuoteLoggedIn() const override { return quoteLoggedIn_ != 0; }
+    std::u16string watchQuoteUser() const override { return login_.lastUser; }
+    bool& watchAutoSync() override { return autoSync_; }
+    bool watchDownloadApplied() const override { return syncDownload_; }
+    std::int64_t watchCurrentCommodity() const override { return currentCommodity_; }
+    // Runs the add-to-watch-list dialog modally for the commodity (0: none proposed).
+    void ShowAddUserComDlg(std::int64_t hInfo) override;
     // Shows watch-list group userComIndex() in the list bar as a group record of this kind.
     void ShowUserComGroup(std::uint8_t kind);
     // Writes the watch lists of the logged-in user when they changed; then, with mode 0 or
@@ -275,6 +291,8 @@ private:
     std::u16string userComFile(const std::u16string& user) const;
     void onPositions(const std::int64_t* handles, std::int32_t count);
     bool classTreeCommand(int id);
+    // The watch-list windows' commands (main_frame_watch.cpp); false for another command.
+    bool watchListCommand(int id);
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
@@ -315,6 +333,7 @@ private:
     Dlg_ZoomOut* zoomOutDlg_ = nullptr;
     Dlg_NoticeHtml* noticeHtml_ = nullptr;
     Dlg_NoticeMsg* noticeMsg_ = nullptr;
+    QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;
     std::vector<QMenu*> popups141_;

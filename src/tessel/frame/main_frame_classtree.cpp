@@ -92,10 +92,6 @@ void CMainFrame::onClassifyAnswer(std::int64_t classHandle)
 void CMainFrame::rebuildClassTree(unsigned flags)
 {
     classTree_.Build(flags);
-    // The watch-list editor is not part of this program yet.
-    for (QAction* a : classTree_.PopupMenu()->actions())
-        if (a->data().toInt() == ID_USERCOM_EDIT)
-            a->setEnabled(false);
     // Nodes of rebuilt branches are gone; the frame's own group records stay.
     const auto own = [this](const _CLASSTREE* n) { return n == &userComNode_ || n == &emptyNode_ || n == &optionNode_; };
     if (expandNode_ && !own(expandNode_) && !classTree_.Contains(expandNode_))

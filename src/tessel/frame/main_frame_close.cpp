@@ -75,6 +75,10 @@ void CMainFrame::OnDestroy()
     destroyed_ = true;
     qApp->removeEventFilter(this);
     app_.delHWnd(wnd_.handle());
+    if (app_.watchHost == this)
+        app_.watchHost = nullptr;
+    // The screener closes its requests while the data centre still serves them.
+    delete sockPlusDlg_.data();
     for (platform::UINT_PTR id : {TIMER_TRAFFIC, TIMER_RECONNECT, TIMER_NOTICE_PANE, TIMER_SUPPLIER, TIMER_IDLE, TIMER_CLOCK})
         wnd_.killTimer(id);
     if (quote_ && quote_->control())

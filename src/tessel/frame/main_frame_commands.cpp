@@ -162,8 +162,8 @@ bool CMainFrame::commandAvailable(int id) const
         ID_APP_ABOUT,    ID_LINK_MENU};
     if (own.count(id))
         return true;
-    // The class tree's watch-list popup and the option bar's sets.
-    if (id == ID_USERCOM_POPUP || id == ID_OPTSET_FUTURES || id == ID_OPTSET_WARRANT || id == ID_OPTSET_FUTURES_T1)
+    // The class tree's watch-list popup, the watch-list editor and the option bar's sets.
+    if (id == ID_USERCOM_POPUP || id == ID_USERCOM_EDIT || id == ID_OPTSET_FUTURES || id == ID_OPTSET_WARRANT || id == ID_OPTSET_FUTURES_T1)
         return true;
     if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
         return !orderOff_;

@@ -69,7 +69,7 @@ void CMainFrame::OnCommand(int id)
         return;
     if (documentCommand && documentCommand(id))
         return;
-    if (classTreeCommand(id))
+    if (classTreeCommand(id) || watchListCommand(id))
         return;
     switch (id) {
     case ID_QUOTE_LOGIN:

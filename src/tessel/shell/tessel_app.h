@@ -17,6 +17,7 @@
 #include "tessel/shell/purview.h"
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/tech_frames.h"
+#include "tessel/shell/watch_list_host.h"
 #include "tessel/shell/window_state.h"
 
 #include <QImage>
@@ -130,6 +131,8 @@ public:
     // chosen symbol right before it opens, cleared right after. Its K-line and indicator views
     // take it in place of their stored symbol. 0: none.
     std::int64_t pendingTechSymbol = 0;
+    // The main frame's watch lists and what goes with them (null without a frame).
+    WatchListHost* watchHost = nullptr;
     // The default indicator of an indicator view in segment S is entry S - 2.
     static constexpr std::array<std::uint8_t, 30> kDefaultIndicators = {
         0, 12, 11, 3, 4, 5, 6, 7, 8, 9, 10, 2, 1, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};

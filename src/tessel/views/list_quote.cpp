@@ -5,6 +5,8 @@
 #include "platform/messagebox.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/watchlist/user_com.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
 
@@ -246,6 +248,11 @@ QMenu* ListQuote::PrepareContextMenu()
         item(menu, ID_LIST_NEXT, u"Next line");
         menu->addSeparator();
         item(menu, ID_LIST_COLUMNS, u"Select Columns");
+        menu->addSeparator();
+        item(menu, ID_LIST_USERCOM_EDIT, u"Port. setting")->setShortcut(QKeySequence(Qt::Key_F6));
+        item(menu, ID_LIST_USERCOM_ADD, u"Add to port.\tInsert");
+        item(menu, ID_LIST_USERCOM_DEL, u"Del   From Port.");
+        menu->addSeparator();
         item(menu, ID_LIST_KCHART, u"K Chart");
         QMenu* change = menu->addMenu(QStringLiteral("Price Chg Setting"));
         change->setObjectName(QStringLiteral("priceChgSetting"));
@@ -258,6 +265,19 @@ QMenu* ListQuote::PrepareContextMenu()
             a->setCheckable(true);
             group->addAction(a);
         }
+    }
+    // The watch-list items by the current watch-list group g: with none (-1) a commodity can be
+    // added, from the positions group (the last) nothing, from any other it can be removed.
+    WatchListHost* host = app() ? app()->watchHost : nullptr;
+    const std::int32_t g = host ? host->watchUserComIndex() : -1;
+    const int last = host ? host->watchUserCom().GroupCount() - 1 : -1;
+    for (QAction* a : menu->actions()) {
+        if (a->data().toInt() == ID_LIST_USERCOM_ADD)
+            a->setEnabled(host && g == -1);
+        else if (a->data().toInt() == ID_LIST_USERCOM_DEL)
+            a->setEnabled(host && g != -1 && g != last);
+        else if (a->data().toInt() == ID_LIST_USERCOM_EDIT)
+            a->setEnabled(host != nullptr);
     }
     QMenu* change = menu->findChild<QMenu*>(QStringLiteral("priceChgSetting"));
     for (QAction* a : change->actions()) {
@@ -300,6 +320,33 @@ void ListQuote::editColumns()
     driver_.SetSymList(list_.empty() ? nullptr : list_.data(), std::int32_t(list_.size()), tLayout_, !list_.empty());
 }
 
+void ListQuote::removeFromUserCom()
+{
+    const std::int64_t h = driver_.HotSelhInfo();
+    WatchListHost* host = app() ? app()->watchHost : nullptr;
+    if (!h || !host)
+        return;
+    UserCom& lists = host->watchUserCom();
+    const std::int32_t g = host->watchUserComIndex();
+    if (g < 0 || g >= lists.GroupCount())
+        return;
+    SymbolAuxDriver symbols(host->watchSymbolAux());
+    symbols.put_Handle(h);
+    const std::uint16_t exch = symbols.get_Exch(), sub = symbols.get_sExch();
+    const std::u16string code = symbols.get_Symbol();
+    const std::vector<SymBaseW>& items = lists.Symbols(g);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].mExch == exch && items[i].sExch == sub && items[i].symbol() == code) {
+            lists.DeleteSymbol(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(g));
+            break;
+        }
+    // Found or not, the windows hear of a change and the frame saves the lists.
+    platform::BusEvent changed{platform::BUS_USERCOMCHANGED, 0, nullptr};
+    app()->sendBusEvent(&changed, static_cast<platform::WPARAM>(platform::handleToInt(handle())), nullptr);
+    platform::BusEvent saved{platform::BUS_USERCOMSAVED, 0, nullptr};
+    app()->sendBusEvent(&saved, 0, nullptr);
+}
+
 bool ListQuote::OnCommand(int id)
 {
     switch (id) {
@@ -317,6 +364,17 @@ bool ListQuote::OnCommand(int id)
         break;
     case ID_LIST_COLUMNS:
         editColumns();
+        break;
+    case ID_LIST_USERCOM_EDIT:
+        if (auto* frame = app() ? dynamic_cast<CMainFrame*>(app()->mainWindow()) : nullptr)
+            frame->OnCommand(id);
+        break;
+    case ID_LIST_USERCOM_ADD:
+        if (const std::int64_t h = driver_.HotSelhInfo(); h && app() && app()->watchHost)
+            app()->watchHost->ShowAddUserComDlg(h);
+        break;
+    case ID_LIST_USERCOM_DEL:
+        removeFromUserCom();
         break;
     case ID_LIST_KCHART:
         if (app())

@@ -28,6 +28,9 @@ enum ListQuoteCommand : int {
     ID_LIST_PREV = ID_VIEW_PREV_LINE,
     ID_LIST_NEXT = ID_VIEW_NEXT_LINE,
     ID_LIST_COLUMNS = 32992,
+    ID_LIST_USERCOM_EDIT = 32833,
+    ID_LIST_USERCOM_ADD = 32998,
+    ID_LIST_USERCOM_DEL = 32999,
     ID_LIST_KCHART = 33006,
     ID_LIST_BOLD = 33007,
     ID_LIST_NO_MARK = 33008,
@@ -55,6 +58,8 @@ public:
     QMenu* PrepareContextMenu();
 
     const std::vector<std::int64_t>& symbols() const { return list_; }
+    // The commodity of the list's hot (selected) row; 0 without one.
+    std::int64_t HotSelhInfo() const { return driver_.HotSelhInfo(); }
     bool tLayout() const { return tLayout_; }
     bool changeBar() const { return changeBar_; }
     bool noFlash() const { return noFlash_; }
@@ -72,6 +77,8 @@ private:
     void orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field);
     void showContextMenu();
     void editColumns();
+    // Removes the hot commodity from the watch list shown (32999).
+    void removeFromUserCom();
     void loadSettings();
     void saveSettings();
     std::u16string skinFile() const { return positionFile(u"QLSkin"); }

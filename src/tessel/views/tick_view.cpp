@@ -36,8 +36,10 @@ bool hasOverlayExchange(std::uint16_t exch) { return exch == 1 || exch == 2; }
 
 const TickChartView::SwitchCommands kSwitches{ID_TICK_SYMMETRIC, ID_TICK_ZOOMED, ID_TICK_LIMIT, ID_TICK_BLOCK,
                                               ID_TICK_AVERAGE,   ID_TICK_OHLC,   ID_TICK_LINE};
-// Items of the tick menu this program does not offer: the drawing lines and the watch lists.
-constexpr unsigned kUnavailable[] = {32998, 33017, 50122, 50123, 50124, 50125, 50126, 50127, 50128};
+// Items of the tick menu this program does not offer: the drawing lines.
+constexpr unsigned kUnavailable[] = {33017, 50122, 50123, 50124, 50125, 50126, 50127, 50128};
+// "Add to Portfolio": the add-to-watch-list dialog with no commodity proposed.
+constexpr int ID_TICK_ADD_USERCOM = 32998;
 
 } // namespace
 
@@ -211,6 +213,10 @@ bool TickView::OnCommand(int id)
             app()->techFrames().OpenOn(commodity());
         break;
     case ID_TICK_SIDE_LIST: toggleSideList(); break;
+    case ID_TICK_ADD_USERCOM:
+        if (app() && app()->watchHost)
+            app()->watchHost->ShowAddUserComDlg(0);
+        break;
     default: return false;
     }
     return true;

@@ -267,6 +267,22 @@ TEST_F(ClassTreeFrameTest, AnOptionGroupSplitsIntoMonthNodesWhenExpanded)
     EXPECT_TRUE(list()->topLevelItem(0)->text(0).contains("W2"));
 }
 
+// Two windows' trees (the frame's and an editor's, say) rank at the same time: their requests
+// must not share an id, or the data centre would mix their lists.
+TEST(ClassTreeRequests, EveryTreeDrawsItsIdsFromOneSource)
+{
+    ClassTree first, second;
+    _CLASSTREE a, b, c;
+    const std::uint32_t ids[] = {first.RequestId(&a), second.RequestId(&b), first.RequestId(&c)};
+    EXPECT_EQ(std::set<std::uint32_t>(std::begin(ids), std::end(ids)).size(), 3u);
+    for (std::uint32_t id : ids)
+        EXPECT_TRUE(id >= 1000000 && id <= 9999999) << id;
+    EXPECT_EQ(first.RequestId(&a), ids[0]) << "a node keeps its id";
+    EXPECT_EQ(first.RequestNode(ids[0]), &a);
+    EXPECT_EQ(first.RequestNode(ids[1]), nullptr) << "the other tree's id is not this tree's";
+    EXPECT_EQ(second.RequestNode(ids[1]), &b);
+}
+
 TEST(ClassTreeTexts, MonthLabelsPerLanguage)
 {
     const struct {
@@ -302,8 +318,10 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
     EXPECT_EQ(frame->topReqKeys().GetAt(rankingIndexOf(node->key)).key(), u"009-013-1-1-101");
 
     tree()->setCurrentItem(gainers);
+    const QByteArray id = QByteArray::number(frame->classTree().RequestId(node));
+    EXPECT_EQ(id.size(), 7);
     EXPECT_EQ(nextRankingFrame(),
-              QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=1000000,xtime=0,qte=N,reg=1,\xEF\xFE"));
+              QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=" + id + ",xtime=0,qte=N,reg=1,\xEF\xFE"));
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 20; }));
     const QStringList first = listCodes(list());
     ASSERT_TRUE(waitLong([this, &first] { return list()->topLevelItemCount() == 20 && listCodes(list()) != first; }))
@@ -311,8 +329,12 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
 
     // Another ranking gets another id; leaving the first closes it.
     tree()->setCurrentItem(rankings->child(1)->child(0));
-    EXPECT_EQ(nextRankingFrame(), QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=1000000,xtime=0,reg=0,\xEF\xFE"));
-    EXPECT_TRUE(nextRankingFrame().contains("cid=301,hid=1000001,"));
+    EXPECT_EQ(nextRankingFrame(), QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=" + id + ",xtime=0,reg=0,\xEF\xFE"));
+    const _CLASSTREE* volume = frame->classTree().FindItem(rankings->child(1)->child(0));
+    ASSERT_NE(volume, nullptr);
+    const std::uint32_t second = frame->classTree().RequestId(volume);
+    EXPECT_NE(second, frame->classTree().RequestId(node));
+    EXPECT_TRUE(nextRankingFrame().contains("cid=301,hid=" + QByteArray::number(second) + ","));
 }
 
 TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTheLinkIsLost)
@@ -335,7 +357,7 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     QStringList menu;
     for (QAction* a : frame->classTree().PopupMenu()->actions())
         menu << (a->isSeparator() ? QStringLiteral("|") : QString::number(a->data().toInt()) + (a->isEnabled() ? "" : "-"));
-    EXPECT_EQ(menu, QStringList({"39000", "39001", "39002", "|", "32833-"}));
+    EXPECT_EQ(menu, QStringList({"39000", "39001", "39002", "|", "32833"}));
 
     // The popup's command shows the group and selects it in the tree.
     frame->OnCommand(39000);

@@ -13,6 +13,8 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/classtree/class_node.h"
+#include "tessel/classtree/commodity_list.h"
+#include "tessel/watchlist/user_com.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/list_quote.h"
@@ -29,8 +31,10 @@
 #include <QTimer>
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include <cmath>
+#include <map>
 #include <cstring>
 #include <QFile>
 
@@ -363,6 +367,73 @@ TEST_F(ListQuoteTest, TheContextMenuMarksThePriceChangeDisplayAndHandsItToThePan
     EXPECT_TRUE(engine(view).sw.foChFontCh) << "the flag reaches the panel only with the menu";
     view->PrepareContextMenu();
     EXPECT_FALSE(engine(view).sw.foChFontCh);
+}
+
+TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(app->watchHost, static_cast<WatchListHost*>(frame.data()));
+    UserCom& lists = frame->userCom();
+    ASSERT_EQ(lists.GroupCount(), 4);
+    const std::vector<std::int64_t> shown = stocks(3);
+    sendGroup(shown, kWatchGroup, frame->busWindow());
+    advance(100);
+
+    // By the current group g: none, the positions (last) group, another group.
+    const struct {
+        std::int32_t group;
+        bool add, remove;
+    } cases[] = {{-1, true, false}, {3, false, false}, {1, false, true}};
+    for (const auto& c : cases) {
+        frame->watchUserComIndex() = c.group;
+        QMenu* menu = view->PrepareContextMenu();
+        std::map<int, bool> enabled;
+        for (QAction* a : menu->actions())
+            enabled[a->data().toInt()] = a->isEnabled();
+        EXPECT_EQ(enabled.at(ID_LIST_USERCOM_ADD), c.add) << c.group;
+        EXPECT_EQ(enabled.at(ID_LIST_USERCOM_DEL), c.remove) << c.group;
+        EXPECT_TRUE(enabled.at(ID_LIST_USERCOM_EDIT)) << c.group;
+    }
+
+    // 32999 removes the hot row's commodity from group g (the first such item only) and says so.
+    // The mouse over the list's rows makes one the hot row.
+    auto* chart = static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
+    ASSERT_TRUE(pump([&] {
+        for (int y = 10; y < 120 && !view->HotSelhInfo(); y += 10) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(40, y), chart->mapToGlobal(QPointF(40, y)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart, &move);
+        }
+        return view->HotSelhInfo() != 0;
+    }));
+    const std::int64_t hot = view->HotSelhInfo();
+    ASSERT_TRUE(std::find(shown.begin(), shown.end(), hot) != shown.end());
+    const std::int64_t notHot = hot == shown[0] ? shown[1] : shown[0];
+    SymbolAuxDriver symbols(frame->auxObject(u"SymbolAux"));
+    const SymBaseW ref = SymbolsOfHandles(symbols, &hot, 1).front();
+    const SymBaseW other = SymbolsOfHandles(symbols, &notHot, 1).front();
+    for (const SymBaseW* s : {&ref, &other, &ref})
+        lists.AddSymbol(s, 1, true);
+    ASSERT_EQ(lists.Symbols(1).size(), 2u) << "no duplicate is added";
+    BusRecorder bus;
+    app->addHWnd(bus.handle());
+    view->OnCommand(ID_LIST_USERCOM_DEL);
+    app->delHWnd(bus.handle());
+    ASSERT_EQ(lists.Symbols(1).size(), 1u);
+    EXPECT_EQ(lists.Symbols(1)[0].symbol(), other.symbol());
+    std::vector<std::pair<std::int32_t, platform::WPARAM>> records;
+    for (const BusRecorder::Seen& seen : bus.seen)
+        if (seen.event.Type == platform::BUS_USERCOMCHANGED || seen.event.Type == platform::BUS_USERCOMSAVED)
+            records.emplace_back(seen.event.Type, seen.wParam);
+    const std::vector<std::pair<std::int32_t, platform::WPARAM>> expected = {
+        {platform::BUS_USERCOMCHANGED, static_cast<platform::WPARAM>(platform::handleToInt(view->handle()))},
+        {platform::BUS_USERCOMSAVED, 0}};
+    EXPECT_EQ(records, expected);
+    // Not in the group: nothing removed, the records all the same.
+    frame->watchUserComIndex() = 2;
+    view->OnCommand(ID_LIST_USERCOM_DEL);
+    EXPECT_EQ(lists.Symbols(1).size(), 1u);
 }
 
 TEST_F(ListQuoteTest, EditedColumnsShowAtOnce)

@@ -187,7 +187,7 @@ TEST_F(TickViewsTest, TheTickViewFollowsOnlyItsOwnWindowAndComesBackWithItsSwitc
     EXPECT_FALSE(marked(ID_TICK_OHLC));
     EXPECT_TRUE(marked(ID_TICK_OVERLAY));
     EXPECT_EQ(marked(ID_TICK_AVERAGE), view->showAverage());
-    EXPECT_FALSE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, 32998)->isEnabled()) << "Add to Portfolio";
+    EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, 32998)->isEnabled()) << "Add to Portfolio";
     EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, ID_TICK_BUY)->isEnabled());
 
     // A right click pops the menu up at the click; a left click does not.

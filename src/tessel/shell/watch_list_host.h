@@ -1,0 +1,43 @@
+#pragma once
+// What the main frame shares with the watch-list windows (the editors, the add dialog, the
+// screener) and with the quote list views: its data-centre control, the application's SymbolAux
+// object, the user's watch lists, the ranking catalogue, the current watch-list group, the
+// quote login and the cloud-sync flags. The frame implements it and hands itself to the
+// application object while it lives; the windows reach it there.
+
+#include "platform/dispatch.h"
+
+#include <cstdint>
+#include <string>
+
+namespace tessel {
+
+class CDQuonda;
+class TopReqKeyList;
+class UserCom;
+
+class WatchListHost {
+public:
+    virtual ~WatchListHost() = default;
+
+    // Null while the data centre does not exist.
+    virtual CDQuonda* watchQuonda() = 0;
+    virtual platform::Dispatch* watchSymbolAux() = 0;
+    virtual UserCom& watchUserCom() = 0;
+    virtual TopReqKeyList& watchTopReqKeys() = 0;
+    // The current watch-list group; -1: none (a screen's result, a market group).
+    virtual std::int32_t& watchUserComIndex() = 0;
+    virtual bool watchQuoteLoggedIn() const = 0;
+    // The quote login user name (empty when nobody is logged in).
+    virtual std::u16string watchQuoteUser() const = 0;
+    // The user's automatic cloud sync of the watch lists.
+    virtual bool& watchAutoSync() = 0;
+    // Whether the last watch-list download was taken over the user's lists.
+    virtual bool watchDownloadApplied() const = 0;
+    // The commodity the user looks at (0: none).
+    virtual std::int64_t watchCurrentCommodity() const = 0;
+    // Runs the add-to-watch-list dialog for the commodity (0: none proposed).
+    virtual void ShowAddUserComDlg(std::int64_t hInfo) = 0;
+};
+
+} // namespace tessel
