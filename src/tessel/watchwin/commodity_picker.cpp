@@ -230,6 +230,8 @@ void CommodityPicker::Search(int limit)
     list_->clear();
     nodeRows_.clear();
     if (!text.empty()) {
+        // Hidden while it fills; a list that had the focus keeps it.
+        const bool focused = list_->hasFocus();
         list_->hide();
         CDQuonda* quonda = classTree_.quonda;
         const std::int64_t* handles = nullptr;
@@ -245,6 +247,8 @@ void CommodityPicker::Search(int limit)
             list_->topLevelItem(0)->setSelected(true);
         }
         list_->show();
+        if (focused)
+            list_->setFocus();
     }
     list_->header()->resizeSections(QHeaderView::ResizeToContents);
 }
