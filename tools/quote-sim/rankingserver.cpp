@@ -37,6 +37,8 @@ QString timerName(quint32 hid) { return QStringLiteral("ranking-%1").arg(hid); }
 const QList<URanking>& RankingServer::catalogue()
 {
     static const QList<URanking> entries = {
+        {5, -1, u"條件選股", 9},    {5, kScreenA, u"法人連買", 10}, {5, kScreenB, u"量增價漲", 11},
+        {5, 503, u"停用選股", 12, 0}, {2, 201, u"其他排行", 13},
         {1, -1, u"漲跌排行", 1},    {1, 101, u"漲幅前二十", 2},   {1, 102, u"跌幅前二十", 3},
         {1, 103, u"振幅前二十", 4}, {3, -1, u"成交排行", 5},      {3, 301, u"成交量前二十", 6},
         {3, 302, u"成交值前二十", 7}, {3, 303, u"週轉率前二十", 8},
@@ -52,7 +54,7 @@ QList<QByteArray> RankingServer::catalogueAnswer(const ClientFrame& request) con
     QList<QByteArray> out;
     for (const URanking& r : catalogue()) {
         const QByteArray body = item("exc", 1) + item("ctype", r.ctype) + item("cid", r.cid) +
-                                item("cn", Big5(QString::fromUtf16(r.name))) + item("seq", r.seq) + item("enable", 1);
+                                item("cn", Big5(QString::fromUtf16(r.name))) + item("seq", r.seq) + item("enable", r.enable);
         out.push_back(serverFrame(kCatalogueType, kCatalogueSub, body, {}, 1));
     }
     out.push_back(serverFrame(kCatalogueType, kCatalogueSub, item("xtime", BasicsServer::formatTime(universe_.version())), {}, 1));
@@ -72,8 +74,12 @@ QList<QByteArray> RankingServer::listFrames(int exch, quint32 hid, int cid, int 
     const QByteArray head = item("hid", hid);
     QByteArray entries;
     int frame = 0;
+    // The two screens take neighbouring stretches that overlap by kSharedScreenSymbols.
+    const bool screen = cid == kScreenA || cid == kScreenB;
+    const qsizetype screenStart = round * 3 + (cid == kScreenB ? kListSize - kSharedScreenSymbols : 0);
     for (int i = 0; i < kListSize; ++i) {
-        const USymbol& s = *stocks[(cid * 7 + round * 3 + i * 11) % stocks.size()];
+        const qsizetype at = screen ? screenStart + i : cid * 7 + round * 3 + i * 11;
+        const USymbol& s = *stocks[at % stocks.size()];
         entries += QByteArray::number(s.exch) + ':' + QByteArray::number(s.sexc < 0 ? 65535 : s.sexc) + ':' + s.code + ":|";
         if ((i + 1) % kEntriesPerFrame == 0 || i + 1 == kListSize) {
             out.push_back(serverFrame(kRankingType, 12, head + item("cnt", ++frame) + item("sno", entries), {}, exch));

@@ -20,6 +20,7 @@ struct URanking {
     int cid;            // -1: the heading of a class
     const char16_t* name;
     int seq;
+    int enable = 1;     // 0: not offered to the user
 };
 
 class RankingServer {
@@ -29,8 +30,13 @@ public:
     explicit RankingServer(const Universe& universe, int refreshMs = 3000)
         : universe_(universe), refreshMs_(refreshMs) {}
 
-    // Two classes with three rankings each.
+    // Two classes with three rankings each; a class of two screens whose lists share exactly
+    // kSharedScreenSymbols symbols in every round, with a third screen not offered; and a
+    // ranking of a class the terminal does not show (ctype 2). The screens come first in the
+    // answer though their seq puts them last.
     static const QList<URanking>& catalogue();
+    static constexpr int kScreenA = 501, kScreenB = 502;
+    static constexpr int kSharedScreenSymbols = 5;
 
     // The catalogue frames for a client frame of main type 9, sub type 13; empty otherwise.
     QList<QByteArray> catalogueAnswer(const ClientFrame& request) const;

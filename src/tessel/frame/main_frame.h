@@ -26,6 +26,7 @@
 #include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/user_com.h"
 
+#include <QDialog>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -37,7 +38,7 @@
 
 class QAction;
 class QComboBox;
-class QDialog;
+
 class QDockWidget;
 class QMdiArea;
 class QMenu;
@@ -89,6 +90,7 @@ enum FrameCommand : int {
     ID_APP_ABOUT = 57664,
     ID_FILE_NEW = 57600,
     ID_FILE_CLOSE = 57602,
+    ID_SCREENER = 50020,
 };
 
 // Bus record types the frame's commands send.
@@ -175,6 +177,8 @@ public:
     Dlg_NoticeHtml* noticeHtml() const { return noticeHtml_; }
     Dlg_NoticeMsg* noticeMsg() const { return noticeMsg_; }
     ToolBarConfig* toolBars() const { return toolBars_.get(); }
+    // The screener once command 50020 made it.
+    QDialog* screener() const { return sockPlusDlg_; }
     // Menu resource 141: popup n (0 Icon ... 19 PlusOc); null when out of range.
     QMenu* popup141(int n) const;
     // True when the frame carries out the command now; commands whose window does not exist

@@ -4,17 +4,29 @@
 
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchwin/add_user_com.h"
+#include "tessel/watchwin/dlg_sock_plus.h"
 #include "tessel/watchwin/dlg_user_com.h"
 
 namespace tessel {
 
 bool CMainFrame::watchListCommand(int id)
 {
-    if (id != ID_USERCOM_EDIT)
-        return false;
-    Dlg_UserCom editor(app_, this);
-    editor.exec();
-    return true;
+    if (id == ID_USERCOM_EDIT) {
+        Dlg_UserCom editor(app_, this);
+        editor.exec();
+        return true;
+    }
+    if (id == ID_SCREENER) {
+        // Made once, with this window as the owner whose quote lists take its results.
+        if (!sockPlusDlg_ && watchQuonda())
+            sockPlusDlg_ = new Dlg_SockPlus(app_, wnd_.handle(), this);
+        if (sockPlusDlg_) {
+            sockPlusDlg_->show();
+            sockPlusDlg_->raise();
+        }
+        return true;
+    }
+    return false;
 }
 
 void CMainFrame::ShowAddUserComDlg(std::int64_t hInfo)

@@ -96,7 +96,7 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
     layout->addLayout(buttons);
     connect(start_, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(620, 460);
+    resize(620, 560);   // a screen's twenty rows show whole
 
     app_.addHWnd(wnd_.handle());
     FillClasses();

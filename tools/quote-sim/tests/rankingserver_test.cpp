@@ -56,28 +56,63 @@ TEST(UniverseSets, AnOptionGroupSpansThreeMonthsAndAWeeklySeries)
     EXPECT_EQ(weeks.size(), 1);
 }
 
-TEST(RankingServer, CatalogueHasTwoClassesOfThreeAndEndsWithItsTime)
+TEST(RankingServer, CatalogueHasItsClassesAScreenNotOfferedAndAForeignClassAndEndsWithItsTime)
 {
     const Universe u;
     const RankingServer server(u);
     const QList<QByteArray> frames = server.catalogueAnswer(ClientFrame{9, 1, QByteArray(1, char(13)) + "xtime=0,"});
-    ASSERT_EQ(frames.size(), 9);
+    const qsizetype entries = RankingServer::catalogue().size();
+    ASSERT_EQ(frames.size(), entries + 1);
     QMap<QByteArray, int> perType;
-    int classes = 0;
-    for (int i = 0; i < 8; ++i) {
+    int classes = 0, disabled = 0;
+    for (qsizetype i = 0; i < entries; ++i) {
         const QByteArray body = bodyOf(frames[i]);
-        EXPECT_TRUE(body.contains("enable=1,") && body.contains("seq=") && body.contains("cn=")) << body.constData();
+        EXPECT_TRUE(body.contains("enable=") && body.contains("seq=") && body.contains("cn=")) << body.constData();
+        disabled += body.contains("enable=0,") ? 1 : 0;
         if (body.contains("cid=-1,"))
             ++classes;
         else
             ++perType[body.mid(body.indexOf("ctype="), 8)];
     }
-    EXPECT_EQ(classes, 2);
-    EXPECT_EQ(perType.size(), 2);
-    for (int n : perType)
-        EXPECT_EQ(n, 3);
-    EXPECT_TRUE(bodyOf(frames[8]).startsWith("xtime="));
+    EXPECT_EQ(classes, 3);
+    EXPECT_EQ(disabled, 1);
+    const QMap<QByteArray, int> expected = {{"ctype=1,", 3}, {"ctype=2,", 1}, {"ctype=3,", 3}, {"ctype=5,", 3}};
+    EXPECT_EQ(perType, expected);
+    EXPECT_TRUE(bodyOf(frames[entries]).startsWith("xtime="));
     EXPECT_TRUE(server.catalogueAnswer(ClientFrame{9, 1, QByteArray(1, char(14))}).isEmpty());
+}
+
+// The symbols of one list of a ranking, as "exch:sub:code" entries.
+QList<QByteArray> listOf(const RankingServer& server, int cid, int round)
+{
+    QList<QByteArray> out;
+    const QList<QByteArray> frames = server.listFrames(1, 7, cid, round);
+    for (const QByteArray& f : frames.mid(0, frames.size() - 1)) {
+        const QByteArray body = bodyOf(f);
+        const QByteArray sno = body.mid(body.indexOf("sno=") + 4).chopped(1);
+        for (const QByteArray& entry : sno.split('|'))
+            if (!entry.isEmpty())
+                out.push_back(entry);
+    }
+    return out;
+}
+
+TEST(RankingServer, TheTwoScreensShareExactlyFiveSymbolsInEveryRound)
+{
+    const Universe u;
+    const RankingServer server(u);
+    for (int round = 0; round < 4; ++round) {
+        const QList<QByteArray> a = listOf(server, RankingServer::kScreenA, round);
+        const QList<QByteArray> b = listOf(server, RankingServer::kScreenB, round);
+        ASSERT_EQ(a.size(), RankingServer::kListSize);
+        ASSERT_EQ(b.size(), RankingServer::kListSize);
+        const QSet<QByteArray> setA(a.begin(), a.end()), setB(b.begin(), b.end());
+        EXPECT_EQ(setA.size(), RankingServer::kListSize) << round;
+        EXPECT_EQ(QSet<QByteArray>(setA).intersect(setB).size(), RankingServer::kSharedScreenSymbols) << round;
+        if (round > 0) {
+            EXPECT_NE(a, listOf(server, RankingServer::kScreenA, round - 1));
+        }
+    }
 }
 
 TEST(RankingServer, AListHasTwentySymbolsAndChangesFromRoundToRound)

@@ -107,7 +107,7 @@ protected:
             QTreeWidgetItem* ranking = root("熱門選股");
             QTreeWidgetItem* options = root("期指選擇權");
             QTreeWidgetItem* stocks = root("證交所");
-            return ranking && ranking->childCount() == 2 && options && options->childCount() == 1 && stocks &&
+            return ranking && ranking->childCount() == 3 && options && options->childCount() == 1 && stocks &&
                    stocks->childCount() > 0 && lastBasics.elapsed() > 3000;
         });
         app->delHWnd(basics.handle());
@@ -304,7 +304,7 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(loginAndBuild());
     QTreeWidgetItem* rankings = root("熱門選股");
-    ASSERT_EQ(rankings->childCount(), 2);
+    ASSERT_EQ(rankings->childCount(), 3) << "two rankings and the screens, by seq";
     EXPECT_EQ(rankings->child(0)->text(0), QStringLiteral("漲跌排行"));
     ASSERT_EQ(rankings->child(0)->childCount(), 3);
     EXPECT_EQ(rankings->child(1)->childCount(), 3);

@@ -43,7 +43,7 @@ protected:
         const bool built = realTime([this, &lastBasics] {
             QTreeWidgetItem* ranking = rootOf(w->tree(), u"熱門選股");
             QTreeWidgetItem* stocks = rootOf(w->tree(), u"證交所");
-            return ranking && ranking->childCount() == 2 && stocks && stocks->childCount() > 0 &&
+            return ranking && ranking->childCount() == 3 && stocks && stocks->childCount() > 0 &&
                    lastBasics.elapsed() > 3000;
         });
         app->delHWnd(basics.handle());
@@ -122,7 +122,7 @@ TEST_F(RankingTest, ChoosingAnotherRankingClosesTheFirstRequestBeforeRegistering
 {
     QTreeWidgetItem* rankings = rootOf(w->tree(), u"熱門選股");
     ASSERT_NE(rankings, nullptr);
-    ASSERT_EQ(rankings->childCount(), 2);
+    ASSERT_EQ(rankings->childCount(), 3);
     ASSERT_GT(rankings->child(1)->childCount(), 0);
 
     w->tree()->setCurrentItem(rankings->child(1)->child(0));
