@@ -211,6 +211,8 @@ public:
     std::int64_t watchCurrentCommodity() const override { return currentCommodity_; }
     // Runs the add-to-watch-list dialog modally for the commodity (0: none proposed).
     void ShowAddUserComDlg(std::int64_t hInfo) override;
+    // Runs the watch-list editor modally (command 32833).
+    void ShowUserComDlg() override;
     // Shows watch-list group userComIndex() in the list bar as a group record of this kind.
     void ShowUserComGroup(std::uint8_t kind);
     // Writes the watch lists of the logged-in user when they changed; then, with mode 0 or

@@ -12,8 +12,7 @@ namespace tessel {
 bool CMainFrame::watchListCommand(int id)
 {
     if (id == ID_USERCOM_EDIT) {
-        Dlg_UserCom editor(app_, this);
-        editor.exec();
+        ShowUserComDlg();
         return true;
     }
     if (id == ID_SCREENER) {
@@ -27,6 +26,12 @@ bool CMainFrame::watchListCommand(int id)
         return true;
     }
     return false;
+}
+
+void CMainFrame::ShowUserComDlg()
+{
+    Dlg_UserCom editor(app_, this);
+    editor.exec();
 }
 
 void CMainFrame::ShowAddUserComDlg(std::int64_t hInfo)

@@ -38,6 +38,8 @@ public:
     virtual std::int64_t watchCurrentCommodity() const = 0;
     // Runs the add-to-watch-list dialog for the commodity (0: none proposed).
     virtual void ShowAddUserComDlg(std::int64_t hInfo) = 0;
+    // Runs the watch-list editor.
+    virtual void ShowUserComDlg() = 0;
 };
 
 } // namespace tessel

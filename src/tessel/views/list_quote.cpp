@@ -5,7 +5,7 @@
 #include "platform/messagebox.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
-#include "tessel/frame/main_frame.h"
+#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/watchlist/user_com.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
@@ -330,10 +330,10 @@ void ListQuote::removeFromUserCom()
     const std::int32_t g = host->watchUserComIndex();
     if (g < 0 || g >= lists.GroupCount())
         return;
-    SymbolAuxDriver symbols(host->watchSymbolAux());
-    symbols.put_Handle(h);
-    const std::uint16_t exch = symbols.get_Exch(), sub = symbols.get_sExch();
-    const std::u16string code = symbols.get_Symbol();
+    SymbolAuxDriver aux(host->watchSymbolAux());
+    aux.put_Handle(h);
+    const std::uint16_t exch = aux.get_Exch(), sub = aux.get_sExch();
+    const std::u16string code = aux.get_Symbol();
     const std::vector<SymBaseW>& items = lists.Symbols(g);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].mExch == exch && items[i].sExch == sub && items[i].symbol() == code) {
@@ -366,8 +366,8 @@ bool ListQuote::OnCommand(int id)
         editColumns();
         break;
     case ID_LIST_USERCOM_EDIT:
-        if (auto* frame = app() ? dynamic_cast<CMainFrame*>(app()->mainWindow()) : nullptr)
-            frame->OnCommand(id);
+        if (app() && app()->watchHost)
+            app()->watchHost->ShowUserComDlg();
         break;
     case ID_LIST_USERCOM_ADD:
         if (const std::int64_t h = driver_.HotSelhInfo(); h && app() && app()->watchHost)

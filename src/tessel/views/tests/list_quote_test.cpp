@@ -15,6 +15,9 @@
 #include "tessel/classtree/class_node.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/watchlist/user_com.h"
+#include "tessel/watchwin/add_user_com.h"
+#include "tessel/watchwin/dlg_user_com.h"
+#include <QComboBox>
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/list_quote.h"
@@ -434,6 +437,32 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
     frame->watchUserComIndex() = 2;
     view->OnCommand(ID_LIST_USERCOM_DEL);
     EXPECT_EQ(lists.Symbols(1).size(), 1u);
+
+    // 32833 opens the editor, 32998 the add dialog proposing the hot commodity; both modal.
+    QString proposed;
+    const auto closeModal = [&proposed] {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, &proposed] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* add = dynamic_cast<AddUserCom*>(modal))
+                proposed = add->commodityCombo()->currentText();
+            else if (!dynamic_cast<Dlg_UserCom*>(modal))
+                return;
+            proposed += "|" + modal->objectName();
+            modal->close();
+            poll->deleteLater();
+        });
+        poll->start(10);
+    };
+    closeModal();
+    view->OnCommand(ID_LIST_USERCOM_EDIT);
+    EXPECT_EQ(proposed, QStringLiteral("|138")) << "the editor";
+    proposed.clear();
+    closeModal();
+    const std::int64_t hotNow = view->HotSelhInfo();
+    view->OnCommand(ID_LIST_USERCOM_ADD);
+    symbols.put_Handle(hotNow);
+    EXPECT_EQ(proposed, QString::fromStdU16String(symbols.get_Symbol() + u"  " + symbols.get_Name()) + "|114");
 }
 
 TEST_F(ListQuoteTest, EditedColumnsShowAtOnce)

@@ -1,6 +1,7 @@
 // The two intraday views inside a real main frame logged in to the demo quote server: the strip
 // and the side list, the commodity they follow, the switches and the commodity they keep per
 // position, ordering at the last price, and the six markets of the market view.
+#include "tessel/watchwin/add_user_com.h"
 #include "quote_view_test.h"
 #include "recording_com_order.h"
 
@@ -188,6 +189,19 @@ TEST_F(TickViewsTest, TheTickViewFollowsOnlyItsOwnWindowAndComesBackWithItsSwitc
     EXPECT_TRUE(marked(ID_TICK_OVERLAY));
     EXPECT_EQ(marked(ID_TICK_AVERAGE), view->showAverage());
     EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, 32998)->isEnabled()) << "Add to Portfolio";
+    // It opens the add-to-watch-list dialog, modally.
+    bool added = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [poll, &added] {
+        if (auto* add = dynamic_cast<AddUserCom*>(QApplication::activeModalWidget())) {
+            added = true;
+            add->close();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+    EXPECT_TRUE(view->OnCommand(32998));
+    EXPECT_TRUE(added);
     EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, ID_TICK_BUY)->isEnabled());
 
     // A right click pops the menu up at the click; a left click does not.
