@@ -59,7 +59,8 @@ void CommodityPicker::SetUpList(QTreeWidget* list, const std::u16string& code, c
     list->setUniformRowHeights(true);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setHeaderLabels({q(code), q(name)});
-    list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to the rows once after each fill, not by the header on every row added.
+    list->header()->setSectionResizeMode(QHeaderView::Interactive);
 }
 
 void CommodityPicker::InitPicker()
