@@ -47,7 +47,7 @@ protected:
     // is photographed first. Returns whether it showed.
     void onTreaty(const char* button, bool* shown, const QString& shot = {})
     {
-        auto* poll = new QTimer;
+        auto* poll = new QTimer(frame.data());   // one that never matched goes with the frame
         QObject::connect(poll, &QTimer::timeout, [poll, button, shown, shot] {
             auto* treaty = dynamic_cast<Dlg_Treaty*>(QApplication::activeModalWidget());
             if (!treaty)
