@@ -9,6 +9,7 @@ const std::vector<DemoAccount>& demoAccounts() {
         {'T', "9A95", "0012345", "Demo Stock", 131072},   // may send automatic orders
         {'F', "F000000", "9801234", "Demo Futures", 2},
         {'S', "F000000", "9805678", "Demo Foreign", 4},
+        {'M', "9A95", "0077777", "Demo Both", 2, kDemoBothLoginId},
     };
     return accounts;
 }
@@ -21,7 +22,7 @@ const DemoAccount* findDemoAccount(std::string_view account) {
 
 std::string accountNoticeBody(AccountNotice kind, const DemoAccount& a, std::string_view text) {
     std::string body = "1=9;2=" + std::to_string(static_cast<int>(kind)) + ";4=" + a.branch + ";5=" + a.account +
-                       ";48=" + std::string(1, a.type) + ";28=" + std::string(kDemoLoginId) + ";";
+                       ";48=" + std::string(1, a.type) + ";28=" + std::string(a.loginId) + ";";
     if (kind == AccountNotice::FirstLogin) body += "26=First login: please change your password.;";
     if (kind == AccountNotice::Message && !text.empty()) body += "26=" + std::string(text) + ";";
     return body;
@@ -37,7 +38,8 @@ std::vector<DemoAccount> matchLogin(char type, std::string_view idOrAccount, std
     std::vector<DemoAccount> found;
     if (password != expectedPassword) return found;
     if (type == ' ') {
-        if (idOrAccount == kDemoLoginId) found = demoAccounts();
+        for (const auto& a : demoAccounts())
+            if (a.loginId == idOrAccount) found.push_back(a);
         return found;
     }
     for (const auto& a : demoAccounts())

@@ -1,6 +1,7 @@
 #pragma once
 // The demo server's accounts: one stock, one futures and one foreign futures account under one
-// login id. The password is a setting (see README.md), the same for all three.
+// login id, and an account for both stocks and futures under a second id. The password is a
+// setting (see README.md), the same for all of them.
 
 #include <string>
 #include <string_view>
@@ -8,15 +9,17 @@
 
 namespace ordersim {
 
+inline constexpr std::string_view kDemoLoginId = "A123456789";
+inline constexpr std::string_view kDemoBothLoginId = "B123456789";
+
 struct DemoAccount {
-    char type;          // 'T' stock, 'F' futures, 'S' foreign futures
+    char type;          // 'T' stock, 'F' futures, 'S' foreign futures, 'M' stock and futures
     std::string branch;
     std::string account;
     std::string name;
     int idCmt = 0;      // the account's flags (tag 31 of its login answer)
+    std::string_view loginId = kDemoLoginId;
 };
-
-inline constexpr std::string_view kDemoLoginId = "A123456789";
 inline constexpr std::string_view kDefaultPassword = "demo1234";
 inline constexpr const char* kPasswordVariable = "TESSEL_ORDER_SIM_PASSWORD";
 

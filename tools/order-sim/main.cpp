@@ -2,7 +2,8 @@
 //
 //   order-sim [--port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]
 //
-// Prints "port=<N>" once it listens, then reads commands, one per line, from its input:
+// Prints "port=<N>" once it listens and "cancel <branch>-<account> <key number> ok|refused" for
+// each cancellation it takes, then reads commands, one per line, from its input:
 //   drop                 closes every client link
 //   stall <ms>           neither reads nor writes for that long
 //   damage <kind>        sends one damaged frame (checksum, frame-length, body-length,
@@ -29,6 +30,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <string>
 
@@ -82,6 +84,12 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    // The server's own lines (one per cancellation) and the answers to commands share the output.
+    std::mutex output;
+    options.onCancel = [&output](const std::string& line) {
+        std::lock_guard<std::mutex> lock(output);
+        std::cout << line << std::endl;
+    };
     ordersim::OrderSimServer server(options);
     const uint16_t port = server.start();
     if (port == 0) {
@@ -151,6 +159,7 @@ int main(int argc, char** argv) {
             std::cerr << "order-sim: unknown command: " << line << "\n";
             continue;
         }
+        std::lock_guard<std::mutex> lock(output);
         std::cout << "ok " << command << std::endl;
     }
     server.stop();

@@ -77,6 +77,7 @@ std::string dealReportBody(const Report& r, int date, const std::string& time, b
     const BookOrder& o = r.order;
     return std::string(history ? "1=1;2=4;" : "1=1;2=2;") + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
            pair("38", r.dealQty) + pair("16", priceText(r.dealPrice)) + pair("39", time.substr(0, 6)) + pair("34", 1) +
+           pair("122", o.working() ? 'Y' : 'N') +
            pair("19", date) + pair("20", time) + pair("21", date) +
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));
 }

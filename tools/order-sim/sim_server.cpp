@@ -366,7 +366,7 @@ void OrderSimServer::answerLogin(Connection& c, const brokel::wire::TagTable& ta
     }
     for (const auto& a : accounts) {
         queueBody(c, "1=9;2=1;4=" + a.branch + ";5=" + a.account + ";48=" + std::string(1, a.type) + ";28=" +
-                         std::string(kDemoLoginId) + ";29=" + a.name + ";31=" + std::to_string(a.idCmt) + ";");
+                         std::string(a.loginId) + ";29=" + a.name + ";31=" + std::to_string(a.idCmt) + ";");
         c.accounts.push_back(a);
     }
     queueBody(c, "1=9;2=1;59=" + std::to_string(accounts.size()) + ";");
@@ -486,6 +486,9 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report = book_.change(account, tags.text(9), price, static_cast<int>(tags.number(14)));
     } else if (action == 'D') {
         report = book_.cancel(account, tags.text(9));
+        if (options_.onCancel)
+            options_.onCancel("cancel " + account.branch + "-" + account.account + " " + std::string(tags.text(9)) +
+                              (report.ok ? " ok" : " refused"));
     } else {
         report = book_.place(newOrderOf(tags));
     }

@@ -41,6 +41,9 @@ struct SimOptions {
     int maxLot = 0;            // most lots one order fills per pass; 0: all that remains
     uint32_t seed = 20240102;  // of the price feed
     std::string hostName = "order-sim";
+    // Told of every cancellation the server takes, on the server's thread:
+    // "cancel <branch>-<account> <key number> ok|refused".
+    std::function<void(const std::string&)> onCancel;
 };
 
 class OrderSimServer {
