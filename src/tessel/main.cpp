@@ -4,6 +4,7 @@
 #include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/webengine/web_engine_browser.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     ordaxis::OrdaxisRegisterClasses(classes);
     ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
+    ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);
     penlet::RegisterPenletClasses(classes);
     tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());

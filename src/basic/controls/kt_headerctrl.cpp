@@ -37,6 +37,13 @@ int KtHeaderCtrl::InsertItem(int index, const QString& text, int width, unsigned
     return index;
 }
 
+void KtHeaderCtrl::DeleteAllItems()
+{
+    items_.clear();
+    resizing_ = pressed_ = -1;
+    update();
+}
+
 QString KtHeaderCtrl::GetItemText(int index) const
 {
     return index < 0 || index >= GetItemCount() ? QString() : items_[std::size_t(index)].text;

@@ -55,6 +55,7 @@ public:
 
     int InsertItem(int index, const QString& text, int width, unsigned format = hdf::Left);
     int GetItemCount() const { return int(items_.size()); }
+    void DeleteAllItems();
     QString GetItemText(int index) const;
     unsigned GetItemFormat(int index) const;
     void SetItemFormat(int index, unsigned format);

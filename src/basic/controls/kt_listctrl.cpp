@@ -62,6 +62,19 @@ int KtListCtrl::InsertColumn(int index, const QString& text, unsigned format, in
     return index;
 }
 
+void KtListCtrl::DeleteAllColumns()
+{
+    header_->DeleteAllItems();
+    for (Row& row : rows_) {
+        row.texts.clear();
+        if (row.style)
+            row.style->cells.RemoveAll(true);
+    }
+    pressedCell_ = nullptr;
+    updateGeometries();
+    viewport()->update();
+}
+
 int KtListCtrl::InsertItem(int index, const QString& text)
 {
     index = std::clamp(index, 0, GetItemCount());

@@ -82,6 +82,8 @@ public:
     // Columns and rows.
     int InsertColumn(int index, const QString& text, unsigned format = hdf::Left, int width = 80);
     int GetColumnCount() const { return header_->GetItemCount(); }
+    // Removes every column with the rows' texts and cell styles; the rows and their data stay.
+    void DeleteAllColumns();
     int InsertItem(int index, const QString& text);
     // Appends `count` rows with empty texts; returns the first new index.
     int AddRows(int count);

@@ -72,6 +72,7 @@ CCOMOrder::~CCOMOrder()
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
     simpleOrderWindow_.reset();
+    delete reportWindow_.data();
     settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();
@@ -215,10 +216,24 @@ void CCOMOrder::DlgNOrder(std::int64_t, std::int64_t* rWnd)
         *rWnd = 0;
 }
 
-void CCOMOrder::DlgNReport(std::int64_t, std::int64_t* rWnd)
+void CCOMOrder::DlgNReport(std::int64_t parent, std::int64_t* rWnd)
 {
     if (rWnd)
         *rWnd = 0;
+    delete reportWindow_.data();   // the window made before goes first
+    if (!control_ || !control_->windowFactories().reportWindow)
+        return;
+    // The parent names a window of the host: the widget it belongs to takes the report window.
+    QWidget* owner = nullptr;
+    if (platform::Wnd* wnd = platform::Wnd::fromHandle(platform::intToHandle(parent)))
+        owner = qobject_cast<QWidget*>(wnd->parent());
+    reportWindow_ = control_->windowFactories().reportWindow(*control_, owner);
+    if (!reportWindow_)
+        return;
+    reportWindow_->show();
+    if (rWnd)
+        if (auto* window = reportWindow_->findChild<platform::Wnd*>(QString(), Qt::FindDirectChildrenOnly))
+            *rWnd = platform::handleToInt(window->handle());
 }
 
 void CCOMOrder::DlgOrderSet(std::int64_t* hWnd)
@@ -272,6 +287,7 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 void CCOMOrder::ControlGone()
 {
     simpleOrderWindow_.reset();
+    delete reportWindow_.data();
     settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();

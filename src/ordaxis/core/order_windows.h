@@ -16,6 +16,7 @@ class QWidget;
 namespace ordaxis {
 
 class COrdaxisCtrl;
+struct tagORDERREPORT;
 
 // A notice pop-up the control owns for its whole life (the fill and the report pop-ups): made
 // hidden with the control, it registers itself on the control's bus and shows what it gets.
@@ -32,12 +33,24 @@ using NoticePopupFactory = std::function<std::unique_ptr<NoticePopup>(COrdaxisCt
 // A modeless window of the COM order object, made with the control as its owner.
 using OrderDialogFactory = std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner)>;
 
+// The report window of the COM order object, a child of the given widget (none: a window of
+// its own); its parent or the COM object deletes it.
+using ReportWindowFactory = std::function<QWidget*(COrdaxisCtrl& owner, QWidget* parent)>;
+// Runs a modal dialog on one report of a report list (the report's row in that list).
+using ReportDialogRunner =
+    std::function<void(COrdaxisCtrl& owner, QWidget* parent, tagORDERREPORT& report, int row)>;
+
 struct OrderWindowFactories {
     ConfirmationMaker confirmations[4];   // by ConfirmationKind
     ExchInfoFactory exchInfo;
     NoticePopupFactory dealInfo, reportInfo;
     OrderDialogFactory orderSettings;
     OrderDialogFactory simpleOrder;   // the simple-order window of the COM order object
+    ReportWindowFactory reportWindow;
+    // The price change and the order detail of a report, and the column chooser of the report
+    // lists (absent until those dialogs exist).
+    ReportDialogRunner changePrice, reportDetail;
+    std::function<void(COrdaxisCtrl& owner, QWidget* opener)> columnEditor;
 
     // The table every new control copies.
     static OrderWindowFactories& process();

@@ -21,7 +21,13 @@ public:
     RecordingComOrder()
     {
         addMethod(16, u"DlgNOrder", 1, [this](platform::Args a) { return open("DlgNOrder", a[0].toInt64()); });
-        addMethod(17, u"DlgNReport", 1, [this](platform::Args a) { return open("DlgNReport", a[0].toInt64()); });
+        // The report window's handle goes back through the second argument.
+        addMethod(17, u"DlgNReport", 2, [this](platform::Args a) {
+            bool ok = false;
+            if (auto* out = static_cast<std::int64_t*>(a[1].toPointer(&ok)); ok && out)
+                *out = open("DlgNReport", a[0].toInt64()).toInt64();
+            return Variant();
+        });
     }
     ~RecordingComOrder() override { qDeleteAll(windows); }
 

@@ -98,7 +98,10 @@ std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
 
 std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const
 {
-    return method(17, {Variant(parentWindow)}).toInt64();
+    // The window's handle comes back through the second argument.
+    std::int64_t window = 0;
+    method(17, {Variant(parentWindow), Variant::byRef(&window)});
+    return window;
 }
 
 } // namespace tessel

@@ -1,0 +1,227 @@
+#pragma once
+// COrderReportDlg: the order report window. A child of the window its host names, it shows for
+// one trading account at a time the immediate reports of the trading control (the report list
+// with its filters and mass cancels), follows logins, account refreshes and order reports
+// through the control's bus, and zooms and changes skin with the host's bus records. Its
+// background, zoom level and skin are kept under Order\NineDlgConfig.
+
+#include "basic/controls/kt_listctrl.h"
+#include "basic/langtext.h"
+#include "ordaxis/core/trading_records.h"
+#include "quonda/drivers/aux_drivers.h"
+
+#include "platform/dc.h"
+#include "platform/message_bus.h"
+#include "platform/wnd.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace basic {
+class WnButton;
+}
+
+namespace platform {
+class TimerClock;
+}
+
+namespace ordaxis {
+
+class COrdaxisCtrl;
+class DialogWindow;
+
+class COrderReportDlg : public QWidget {
+public:
+    // Control ids.
+    enum : int {
+        IDC_ACCOUNT = 203,
+        IDC_MARKET = 645,
+        IDC_PAGE_REPORTS = 243,
+        IDC_PAGE_POSITIONS = 244,
+        IDC_PAGE_ACCOUNT = 226,
+        IDC_PAGE_PROFIT = 240,
+        IDC_CANCEL_BUY = 264,
+        IDC_CANCEL_ALL = 239,
+        IDC_CANCEL_SELL = 2002,
+        IDC_CANCEL_CHECKED = 245,
+        IDC_FILLED = 385,
+        IDC_UNFILLED = 210,
+        IDC_ORDERS = 542,
+        IDC_ERRORS = 212,
+        IDC_ORDER_KIND = 550,
+        IDC_REPORT_LIST = 522,
+        IDC_POSITION_LIST = 1369,
+        IDC_LOADING = 598,
+        IDC_LOGIN_NOTICE = 541,
+        IDC_NOTES = 539,
+        IDC_STOCK_ACCOUNTS = 1012,
+        IDC_FUTURES_ACCOUNTS = 1013,
+        IDC_LABEL = -1,
+    };
+    static constexpr platform::UINT_PTR kLoadingTimer = 0;
+    static constexpr platform::COLORREF kBuyFill = 0xF2EEFD;
+    static constexpr platform::COLORREF kSellFill = 0xFFF4EB;
+
+    // One account of the account combo: a copy of the control's record.
+    struct AccountEntry {
+        std::string branchNo, account, name, id;
+        char kind = ' ';
+        std::int32_t idCmt = 0, typeOrder = 0;
+    };
+
+    // The window and its initialisation; a null parent makes it a window of its own.
+    COrderReportDlg(COrdaxisCtrl& control, QWidget* parent, platform::TimerClock* clock = nullptr);
+    // Saves the background, zoom and skin (and the column order when it changed), then leaves
+    // the control's bus.
+    ~COrderReportDlg() override;
+
+    // The handle the host embeds: the window's message window.
+    platform::HWND handle() const;
+    // A control by its id (null for an unknown id).
+    QWidget* control(int id) const;
+    basic::KtListCtrl& reportList() const { return *reportList_; }
+    QComboBox& accountCombo() const { return *accountCombo_; }
+    QComboBox& marketCombo() const { return *marketCombo_; }
+    QComboBox& orderKindCombo() const { return *orderKindCombo_; }
+    basic::WnButton& filterBox(int id) const;
+    const std::vector<AccountEntry>& accounts() const { return accounts_; }
+    // The records of the list's rows, top to bottom.
+    const tagORDERREPORT* rowReport(int row) const;
+
+    // The pages and the combos.
+    void ShowReportsPage();
+    void OnAccountSelect();
+    void OnMarketSelect();
+    int CurrentPage() const;
+    // Fills the account and market combos from the control's accounts, selects item 0 of both
+    // and runs the account change.
+    void FillAccounts();
+
+    // The report list.
+    void BuildReportColumns();
+    void ReloadReports();
+    void AddReportRow(const tagORDERREPORT& report);
+    bool IsReportShown(const tagORDERREPORT& report);
+    void RestoreColumnOrder();
+    void SaveColumnOrder();
+    // The right click on the list: the column editor, then the column order counts as changed.
+    void OnColumnEditor();
+    bool columnOrderChanged() const { return columnOrderChanged_; }
+    // The column type shown in a list column (-1 for the closing column).
+    int columnType(int listColumn) const;
+    // The list column of a column type (-1 when it is not shown).
+    int listColumnOf(int type) const;
+
+    // The mass cancels and the list's button cells.
+    void OnCancelAllBuy() { CancelAllOfSide('B', IDC_CANCEL_BUY); }
+    void OnCancelAllSell() { CancelAllOfSide('S', IDC_CANCEL_SELL); }
+    void OnCancelAll() { CancelAllOfSide(' ', IDC_CANCEL_ALL); }
+    void OnCancelChecked();
+    void OnListCommand(int row, int column);
+
+    // Zoom and skin.
+    void ZoomLayout(int step);
+    void ApplySkin(int skin);
+    int zoomLevel() const { return zoom_; }
+    int skin() const { return skin_; }
+    platform::COLORREF background() const { return background_; }
+    const QFont& listFont() const { return listFont_; }
+    // The timer's clock (tests give a manual one).
+    void setClock(platform::TimerClock* clock);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    void onBus(const platform::BusEvent& record);
+    void onHostRecord(const platform::BusEvent& record);
+    void createControls();
+    void readConfig();
+    void writeConfig();
+    void addMarket(char kind, int text);
+    void selectMarket(char kind);
+    void addAccount(const tagSETACCOUNTEVENT& account, int kindText);
+    const AccountEntry* selectedAccount() const;
+    char selectedMarket() const;
+    void setRadioVisible(bool visible);
+    void enableReportControls(bool enable);
+    void onLoadingTimer();
+    void onConnect(std::int32_t code);
+    void layOutPage();
+    void applyTextColours();
+    void CancelAllOfSide(char side, int command);
+    bool confirm(int text, unsigned buttons);
+    // Row writing.
+    struct Commodity {
+        bool found = false;
+        QString name;
+        int decimals = 0;
+    };
+    const Commodity& lookUp(const tagORDERREPORT& report, std::string_view symbol);
+    bool passesCombos(const tagORDERREPORT& report) const;
+    // Whether the report gets rows, with its commodities looked up.
+    bool wanted(const tagORDERREPORT& report, const Commodity*& main, const Commodity*& leg);
+    void writeRow(int row, const tagORDERREPORT& report, bool secondLeg, const Commodity& commodity);
+    void setCell(int row, int column, const QString& text);
+    void clearRows();
+    void fitColumns();
+    void fitColumn(int column);
+    int measure(const QString& text);
+    QString text(int n);
+    QString wide(std::string_view narrow);
+
+    COrdaxisCtrl& control_;
+    std::unique_ptr<DialogWindow> window_;
+    KtLangText texts_, titles_;
+    std::map<int, QWidget*> controls_;
+    std::vector<AccountEntry> accounts_;
+    quonda::SymbolAuxDriver symbolAux_;
+    quonda::QuoteAuxDriver quoteAux_;
+
+    QComboBox* accountCombo_ = nullptr;
+    QComboBox* marketCombo_ = nullptr;
+    QComboBox* orderKindCombo_ = nullptr;
+    basic::KtListCtrl* reportList_ = nullptr;
+    basic::KtListCtrl* positionList_ = nullptr;
+    QLabel* loading_ = nullptr;
+    QLabel* loginNotice_ = nullptr;
+
+    // The rows' records from the bottom row up (rows go in at the top), and for each record
+    // its place in that order: the row of a record is rowCount - 1 - place.
+    std::vector<const tagORDERREPORT*> rowsFromBottom_;
+    std::unordered_map<const tagORDERREPORT*, int> placeOf_;
+    // The list column of each column type, -1 when not shown.
+    int columnOfType_[18];
+    std::vector<int> typeOfColumn_;
+    // The widest text written into each column since the columns were built.
+    std::vector<int> contentWidth_;
+    // Text widths by text with its digits made '0' (digits are equally wide); texts outside
+    // ASCII converted once; commodities looked up once per rebuild.
+    std::unordered_map<std::u16string, int> widths_;
+    std::unordered_map<std::string, QString> wideTexts_;
+    std::unordered_map<std::string, Commodity> commodities_;
+
+    int skin_ = 0;
+    platform::COLORREF background_ = 0xFFFFFF;
+    int zoom_ = 0;
+    bool filters_[4] = {true, true, true, true};   // filled, unfilled, error, orders
+    char marketKind_ = 0;
+    bool columnOrderChanged_ = false;
+    QFont listFont_, noticeFont_;
+};
+
+} // namespace ordaxis

@@ -1,0 +1,398 @@
+// The report list of the order report window: its columns from the control's column list, its
+// rows from the control's merged reports, the filters and the cell texts.
+#include "ordaxis/core/maccount_info.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/text_helpers.h"
+#include "ordaxis/order-report/order_report_dlg.h"
+#include "ordaxis/order-report/report_cells.h"
+#include "ordaxis/order-report/report_texts.h"
+
+#include "basic/controls/draw_helpers.h"
+#include "basic/controls/wn_button.h"
+
+#include "platform/codepage.h"
+
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ordaxis {
+
+namespace {
+
+enum ColumnType : int {
+    kCheck, kChange, kStatus, kSymbol, kCombination, kSheet, kSide, kFordt, kPrice, kLots, kCancelled, kFillPrice,
+    kFilled, kSource, kSendTime, kMatchTime, kExpire, kKeyNo
+};
+
+// A column list entry: {type; display position; list column index}.
+struct ColumnEntry {
+    std::int32_t type, position, column;
+};
+
+ColumnEntry entryOf(const _COLUMNEDITOR& e)
+{
+    ColumnEntry c;
+    std::memcpy(&c, e.bytes, sizeof c);
+    return c;
+}
+
+void store(_COLUMNEDITOR& e, const ColumnEntry& c)
+{
+    std::memcpy(e.bytes, &c, sizeof c);
+}
+
+std::vector<ColumnEntry> entries(const ListBase<_COLUMNEDITOR>& list)
+{
+    std::vector<ColumnEntry> all;
+    for (int i = 0; i < list.GetCount(); ++i)
+        all.push_back(entryOf(*list.GetAt(i)));
+    return all;
+}
+
+void replace(ListBase<_COLUMNEDITOR>& list, const std::vector<ColumnEntry>& all)
+{
+    list.RemoveAll(true);
+    for (const ColumnEntry& c : all)
+        store(*list.Add(), c);
+}
+
+unsigned alignmentOf(int type)
+{
+    return type >= kFordt && type <= kFilled ? basic::hdf::Right : type == kCheck ? basic::hdf::Center : basic::hdf::Left;
+}
+
+bool isRejected(std::int32_t status)
+{
+    return status == 1040 || status == 1056 || status == 1088;
+}
+
+constexpr int kPadding = 12;
+constexpr int kClosingWidth = 10;
+
+} // namespace
+
+QString COrderReportDlg::wide(std::string_view narrow)
+{
+    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(narrow.data(), static_cast<qsizetype>(narrow.size()));
+    const std::string key(narrow);
+    auto it = wideTexts_.find(key);
+    if (it == wideTexts_.end())
+        it = wideTexts_.emplace(key, QString::fromStdU16String(platform::toWide(key.c_str()))).first;
+    return it->second;
+}
+
+int COrderReportDlg::columnType(int listColumn) const
+{
+    return listColumn >= 0 && listColumn < static_cast<int>(typeOfColumn_.size())
+               ? typeOfColumn_[static_cast<std::size_t>(listColumn)]
+               : -1;
+}
+
+int COrderReportDlg::listColumnOf(int type) const
+{
+    return type >= 0 && type < reporttext::kColumnTypes ? columnOfType_[type] : -1;
+}
+
+const tagORDERREPORT* COrderReportDlg::rowReport(int row) const
+{
+    const int count = static_cast<int>(rowsFromBottom_.size());
+    return row >= 0 && row < count ? rowsFromBottom_[static_cast<std::size_t>(count - 1 - row)] : nullptr;
+}
+
+void COrderReportDlg::BuildReportColumns()
+{
+    ListBase<_COLUMNEDITOR>& list = control_.yesList();
+    // Before the column editor was ever used both lists are empty: every column is shown, in
+    // type order, as the editor itself starts.
+    if (list.GetCount() == 0 && control_.notList().GetCount() == 0) {
+        std::vector<ColumnEntry> all;
+        for (int type = 0; type < reporttext::kColumnTypes; ++type)
+            all.push_back({type, type, type});
+        replace(list, all);
+    }
+    std::vector<ColumnEntry> all = entries(list);
+    std::erase_if(all, [](const ColumnEntry& c) { return c.type < 0 || c.type >= reporttext::kColumnTypes; });
+    // The list has no column order of its own: the columns go in in display order, so that
+    // each entry's list column is its place on screen.
+    std::stable_sort(all.begin(), all.end(), [](const ColumnEntry& a, const ColumnEntry& b) { return a.position < b.position; });
+    reportList_->DeleteAllColumns();
+    std::fill(std::begin(columnOfType_), std::end(columnOfType_), -1);
+    typeOfColumn_.clear();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i].column = static_cast<std::int32_t>(i);
+        columnOfType_[all[i].type] = static_cast<int>(i);
+        typeOfColumn_.push_back(all[i].type);
+        reportList_->InsertColumn(static_cast<int>(i), QString::fromUtf16(titles_.GetText(all[i].type)),
+                                  alignmentOf(all[i].type));
+    }
+    reportList_->InsertColumn(static_cast<int>(all.size()), QString(), basic::hdf::Left, kClosingWidth);
+    typeOfColumn_.push_back(-1);
+    std::stable_sort(all.begin(), all.end(), [](const ColumnEntry& a, const ColumnEntry& b) { return a.type < b.type; });
+    replace(list, all);
+    contentWidth_.assign(typeOfColumn_.size(), 0);
+    fitColumns();
+}
+
+void COrderReportDlg::RestoreColumnOrder()
+{
+    // The columns were built in display order: each entry's list column is its place.
+    std::vector<ColumnEntry> all = entries(control_.yesList());
+    std::stable_sort(all.begin(), all.end(), [](const ColumnEntry& a, const ColumnEntry& b) { return a.type < b.type; });
+    replace(control_.yesList(), all);
+    reportList_->viewport()->update();
+}
+
+void COrderReportDlg::SaveColumnOrder()
+{
+    // Kept by column type, not by title: the English titles of types 9 and 10 are equal and
+    // that of type 5 is empty.
+    std::vector<ColumnEntry> all;
+    for (int c = 0; c < reportList_->GetColumnCount(); ++c) {
+        const int type = columnType(c);
+        if (type >= 0)
+            all.push_back({type, static_cast<std::int32_t>(all.size()), c});
+    }
+    replace(control_.yesList(), all);
+}
+
+void COrderReportDlg::clearRows()
+{
+    rowsFromBottom_.clear();
+    placeOf_.clear();
+    reportList_->DeleteAllItems();
+}
+
+void COrderReportDlg::ReloadReports()
+{
+    reportList_->hide();
+    loading_->show();
+    loading_->raise();
+    loading_->repaint();
+    clearRows();
+    commodities_.clear();
+    std::fill(contentWidth_.begin(), contentWidth_.end(), 0);
+    const ListBase<tagORDERREPORT>& reports = control_.kernel().ReportRows;
+    if (reports.GetCount() == 0)
+        return;
+    // Every report would go in at the top in turn: the rows are made at once and filled from
+    // the bottom up, the newest on top.
+    struct Shown {
+        const tagORDERREPORT* report;
+        const Commodity* main;
+        const Commodity* leg;
+    };
+    std::vector<Shown> shown;
+    int rows = 0;
+    for (int i = 0; i < reports.GetCount(); ++i) {
+        const tagORDERREPORT* r = reports.GetAt(i);
+        Shown s{r, nullptr, nullptr};
+        if (!wanted(*r, s.main, s.leg))
+            continue;
+        shown.push_back(s);
+        rows += s.leg ? 2 : 1;
+    }
+    reportList_->AddRows(rows);
+    rowsFromBottom_.reserve(static_cast<std::size_t>(rows));
+    placeOf_.reserve(shown.size());
+    for (const Shown& s : shown) {
+        if (s.leg) {
+            rowsFromBottom_.push_back(s.report);
+            writeRow(rows - static_cast<int>(rowsFromBottom_.size()), *s.report, true, *s.leg);
+        }
+        rowsFromBottom_.push_back(s.report);
+        placeOf_[s.report] = static_cast<int>(rowsFromBottom_.size()) - 1;
+        writeRow(rows - static_cast<int>(rowsFromBottom_.size()), *s.report, false, *s.main);
+    }
+    fitColumns();
+}
+
+bool COrderReportDlg::passesCombos(const tagORDERREPORT& r) const
+{
+    const char kind = static_cast<char>(orderKindCombo_->currentIndex() < 0 ? 'A' : orderKindCombo_->currentData().toInt());
+    const char info = r.OrderInfo.view().empty() ? 0 : r.OrderInfo.view().front();
+    if ((kind == 'G' && info != 'H') || (kind == 'T' && info != 'A'))
+        return false;
+    const AccountEntry* account = selectedAccount();
+    if (!account || r.Account.view() != account->account)
+        return false;
+    switch (selectedMarket()) {
+    case 'S': case 'E': return r.lType != 'F';
+    case 'T': case 'F': return r.lType != 'T';
+    default: return false;
+    }
+}
+
+bool COrderReportDlg::IsReportShown(const tagORDERREPORT& r)
+{
+    filters_[0] = filterBox(IDC_FILLED).GetCheck() != 0;
+    filters_[1] = filterBox(IDC_UNFILLED).GetCheck() != 0;
+    filters_[2] = filterBox(IDC_ERRORS).GetCheck() != 0;
+    filters_[3] = filterBox(IDC_ORDERS).GetCheck() != 0;
+    const std::int32_t status = r.reporttype;
+    return (filters_[0] && status == 8) || (filters_[2] && isRejected(status)) ||
+           (filters_[3] && status != 8 && !isRejected(status)) || (filters_[1] && control_.CanChangeOrder(r));
+}
+
+const COrderReportDlg::Commodity& COrderReportDlg::lookUp(const tagORDERREPORT& r, std::string_view symbol)
+{
+    std::string key = std::to_string(r.mExch) + '|' + std::to_string(r.sExch) + '|';
+    key += symbol;
+    auto it = commodities_.find(key);
+    if (it != commodities_.end())
+        return it->second;
+    Commodity c;
+    platform::Dispatch* site = control_.quoteSite();
+    if (site && (symbolAux_.object() || symbolAux_.bind(site))) {
+        const std::int64_t hInfo =
+            quonda::QuoteCtrlGetHInfo(site, static_cast<std::uint16_t>(r.mExch), static_cast<std::uint16_t>(r.sExch),
+                                      platform::Bstr(platform::toWide(std::string(symbol).c_str())));
+        if (hInfo) {
+            symbolAux_.put_Handle(hInfo);
+            c.found = true;
+            c.name = QString::fromStdU16String(std::u16string(std::u16string_view(symbolAux_.get_Name())));
+            c.decimals = symbolAux_.get_DeciamlPoint();
+        }
+    }
+    if (!c.found)
+        c.name = QStringLiteral("NULL");
+    return commodities_.emplace(std::move(key), std::move(c)).first->second;
+}
+
+bool COrderReportDlg::wanted(const tagORDERREPORT& r, const Commodity*& main, const Commodity*& leg)
+{
+    if (!passesCombos(r) || !IsReportShown(r))
+        return false;
+    main = &lookUp(r, r.Symbol.view());
+    leg = nullptr;
+    if (r.symbol2.view() != "--") {
+        leg = &lookUp(r, r.symbol2.view());
+        if (!leg->found)
+            return false;   // an unknown second leg keeps the whole report out
+    }
+    return true;
+}
+
+void COrderReportDlg::AddReportRow(const tagORDERREPORT& r)
+{
+    const Commodity* main = nullptr;
+    const Commodity* leg = nullptr;
+    if (!wanted(r, main, leg))
+        return;
+    int row = 0;
+    if (const auto it = placeOf_.find(&r); it != placeOf_.end()) {
+        row = static_cast<int>(rowsFromBottom_.size()) - 1 - it->second;
+    } else {
+        if (leg) {
+            reportList_->InsertItem(0, QString());
+            rowsFromBottom_.push_back(&r);
+        }
+        reportList_->InsertItem(0, QString());
+        rowsFromBottom_.push_back(&r);
+        placeOf_[&r] = static_cast<int>(rowsFromBottom_.size()) - 1;
+    }
+    writeRow(row, r, false, *main);
+    if (leg)
+        writeRow(row + 1, r, true, *leg);
+    // The commodity column follows what it now holds.
+    fitColumn(listColumnOf(kSymbol));
+}
+
+void COrderReportDlg::setCell(int row, int column, const QString& t)
+{
+    reportList_->SetItemText(row, column, t);
+    int& widest = contentWidth_[static_cast<std::size_t>(column)];
+    if (!t.isEmpty())
+        widest = std::max(widest, measure(t));
+}
+
+void COrderReportDlg::writeRow(int row, const tagORDERREPORT& r, bool secondLeg, const Commodity& commodity)
+{
+    using namespace reportcell;
+    basic::KtListCtrl& list = *reportList_;
+    list.SetRowData(row, const_cast<tagORDERREPORT*>(&r));
+    const bool changeable = !secondLeg && control_.CanChangeOrder(r);
+    const char side = secondLeg ? r.buysell2 : r.BuySell;
+    for (int type = 0; type < reporttext::kColumnTypes; ++type) {
+        const int c = columnOfType_[type];
+        if (c < 0)
+            continue;
+        QString t;
+        int flags = 0;
+        switch (type) {
+        case kCheck:
+            flags = changeable ? basic::cellflag::CheckBox : 0;
+            break;
+        case kChange:
+            if (changeable) {
+                flags = basic::cellflag::Button;
+                t = text(reporttext::kDeleteChange);
+            }
+            break;
+        case kStatus:
+            if (!secondLeg) {
+                flags = basic::cellflag::Button;
+                t = wide(r.statustext.view());
+            }
+            break;
+        case kSymbol: t = wide(secondLeg ? r.symbol2.view() : r.Symbol.view()) + commodity.name; break;
+        case kCombination: t = Combination(texts_, r.mttype); break;
+        case kSheet: t = wide(r.OrderSheet.view()); break;
+        case kSide: t = SideText(texts_, r.TranType, side, r.oType, r.DayTrade); break;
+        case kFordt: t = wide(r.Fordt.view()); break;
+        case kPrice: t = Price(texts_, r); break;
+        case kLots: t = Quantity(secondLeg ? r.tqty2 : r.uqty); break;
+        case kCancelled: t = Quantity(r.cqty); break;
+        case kFillPrice: t = secondLeg ? GroupedIfNumber(wide(r.price2.view())) : FillPrice(r, commodity.decimals); break;
+        case kFilled: t = Quantity(r.mqty); break;
+        case kSource: t = wide(r.scoden.view()); break;
+        case kSendTime: t = QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ktime))); break;
+        case kMatchTime:
+            t = r.mqty != 0 && r.ttime != 0 ? QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ttime)))
+                                            : QStringLiteral("--");
+            break;
+        case kExpire: t = Date(static_cast<std::uint32_t>(r.bdate)); break;
+        case kKeyNo: t = wide(r.KeyNo.view()); break;
+        default: break;
+        }
+        if (type <= kStatus)
+            list.SetCellStyle(row, c, flags);
+        setCell(row, c, t);
+    }
+    const platform::COLORREF fill = side == 'B' ? kBuyFill : kSellFill;
+    list.SetCellColors(row, -1, fill, fill, 0);
+}
+
+int COrderReportDlg::measure(const QString& t)
+{
+    std::u16string key(reinterpret_cast<const char16_t*>(t.utf16()), static_cast<std::size_t>(t.size()));
+    for (char16_t& ch : key)
+        if (ch >= u'1' && ch <= u'9')
+            ch = u'0';
+    auto it = widths_.find(key);
+    if (it == widths_.end())
+        it = widths_.emplace(std::move(key), QFontMetrics(listFont_).horizontalAdvance(t)).first;
+    return it->second;
+}
+
+void COrderReportDlg::fitColumn(int column)
+{
+    if (column < 0 || column >= static_cast<int>(contentWidth_.size()) || columnType(column) < 0)
+        return;
+    const int header = measure(reportList_->header().GetItemText(column));
+    const int width = std::max(header, contentWidth_[static_cast<std::size_t>(column)]) + kPadding;
+    if (reportList_->header().GetItemWidth(column) != width)   // an unchanged width repaints nothing
+        reportList_->header().SetItemWidth(column, width);
+}
+
+void COrderReportDlg::fitColumns()
+{
+    for (int c = 0; c < reportList_->GetColumnCount(); ++c)
+        fitColumn(c);
+}
+
+} // namespace ordaxis

@@ -1,0 +1,151 @@
+// The order report window as a whole: login state, account and market choice, its saved
+// settings, zoom and skin.
+#include "report_window_fixture.h"
+
+#include "basic/controls/wn_button.h"
+#include "ordaxis/core/trading_bus.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+using namespace ordaxis;
+using namespace ordaxistest;
+
+namespace {
+
+bool hasRedText(const QImage& image, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+    return false;
+}
+
+class ReportWindowStart : public ReportWindowTest {
+protected:
+    ScopedUiLanguage traditional{"1028"};
+};
+
+} // namespace
+
+TEST_F(ReportWindowStart, LoggedOutItIsDisabledWithTheRedNoticeAndFollowsTheConnectNotices)
+{
+    account('T', "9A95", "0012345");
+    control->module().loggedIn = false;
+    open();
+    EXPECT_FALSE(window->isEnabled());
+    auto* notice = static_cast<QLabel*>(window->control(COrderReportDlg::IDC_LOGIN_NOTICE));
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(notice->text(), QStringLiteral("登入交易後可使用該功能"));
+    EXPECT_EQ(window->accountCombo().count(), 0);
+    EXPECT_TRUE(hasRedText(shot("report_window_logged_out.png"), notice->geometry()));
+
+    connect(0);
+    EXPECT_TRUE(control->module().loggedIn);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_EQ(window->accountCombo().count(), 0) << "the combos wait for the account refresh";
+    control->BroadcastBus(BUS_ORD_REFRESH, 0, 0);
+    EXPECT_EQ(comboTexts(window->accountCombo()), QStringList{QStringLiteral("證券9A95-0012345")});
+
+    report("A0001", 'B');
+    window->ShowReportsPage();
+    EXPECT_EQ(list().GetItemCount(), 1);
+    connect(-1);
+    EXPECT_FALSE(control->module().loggedIn);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_FALSE(notice->isHidden());
+    EXPECT_EQ(window->accountCombo().count(), 0);
+    EXPECT_EQ(window->marketCombo().count(), 0);
+    EXPECT_EQ(list().GetItemCount(), 0);
+}
+
+TEST_F(ReportWindowStart, EachAccountKindGivesItsTextAndMarkets)
+{
+    struct Case {
+        std::string kinds;
+        QStringList accounts, markets;
+        bool profitRadio;
+    };
+    const Case cases[] = {
+        {"T", {"證券9A95-0012345"}, {"證券", "興櫃"}, true},
+        {"F", {"期貨/選擇權F000000-9801234"}, {"期貨", "選擇權"}, false},
+        {"M", {"證期9A95-0077777"}, {"證券", "興櫃", "期貨", "選擇權"}, true},
+        {"FT", {"期貨/選擇權F000000-9801234", "證券9A95-0012345"}, {"期貨", "選擇權", "證券", "興櫃"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        control->kernel().AccountList.RemoveAll(true);
+        for (char kind : c.kinds) {
+            if (kind == 'T')
+                account('T', "9A95", "0012345");
+            else if (kind == 'F')
+                account('F', "F000000", "9801234");
+            else
+                account('M', "9A95", "0077777");
+        }
+        open();
+        EXPECT_EQ(comboTexts(window->accountCombo()), c.accounts);
+        EXPECT_EQ(comboTexts(window->marketCombo()), c.markets);
+        EXPECT_EQ(window->accountCombo().currentIndex(), 0);
+        EXPECT_EQ(!window->control(COrderReportDlg::IDC_PAGE_PROFIT)->isHidden(), c.profitRadio);
+        window.reset();
+    }
+}
+
+TEST_F(ReportWindowStart, ChoosingFuturesKeepsABothMarketsAccountAndMovesAStockOne)
+{
+    account('M', "9A95", "0077777");
+    open();
+    window->marketCombo().setCurrentIndex(window->marketCombo().findData(QVariant(int('T'))));
+    window->OnMarketSelect();
+    EXPECT_EQ(window->accountCombo().currentIndex(), 0);
+    EXPECT_TRUE(window->control(COrderReportDlg::IDC_PAGE_PROFIT)->isHidden());
+    window.reset();
+
+    control->kernel().AccountList.RemoveAll(true);
+    account('T', "9A95", "0012345");
+    account('F', "F000000", "9801234");
+    open();
+    ASSERT_EQ(window->accounts()[0].kind, 'T');
+    window->marketCombo().setCurrentIndex(window->marketCombo().findData(QVariant(int('T'))));
+    window->OnMarketSelect();
+    EXPECT_EQ(window->accountCombo().currentIndex(), 1) << "a futures market takes the first futures account";
+}
+
+TEST_F(ReportWindowStart, SavedSettingsAreTakenOnlyWhenFourBytesLongAndWrittenBackAtTheEnd)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t size;
+        platform::COLORREF background;
+        int skin;
+    };
+    const Case cases[] = {
+        {"four bytes", 4, 0x341F06, 1},
+        {"two bytes", 2, 0xFFFFFF, 0},
+        {"eight bytes", 8, 0xFFFFFF, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KtRegistry key(u"Order\\NineDlgConfig");
+        const std::int64_t background = 0x341F06, skin = 1;
+        key.WriteBinary(u"BkColorRGB", &background, c.size);
+        key.WriteBinary(u"SkinType", &skin, c.size);
+        open();
+        EXPECT_EQ(window->background(), c.background);
+        EXPECT_EQ(window->skin(), c.skin);
+        window->ApplySkin(2);
+        window.reset();
+        std::int32_t value = -1;
+        EXPECT_TRUE(key.ReadInt(u"BkColorRGB", value));
+        EXPECT_EQ(value, 0);
+        EXPECT_TRUE(key.ReadInt(u"SkinType", value));
+        EXPECT_EQ(value, 2);
+        EXPECT_TRUE(key.ReadInt(u"DlgSizeIndex", value));
+        EXPECT_EQ(value, 0);
+    }
+}
