@@ -245,6 +245,8 @@ void COrderReportDlg::createControls()
     auto* futures = new QPushButton(templateText(u"期貨&&選擇權", u"期货&&选择权"), this);
     place(IDC_STOCK_ACCOUNTS, stocks, {2, 110, 50, 18})->hide();
     place(IDC_FUTURES_ACCOUNTS, futures, {0, 128, 80, 18})->hide();
+    QObject::connect(stocks, &QPushButton::clicked, this, [this] { ShowAccountsOfKind('T'); });
+    QObject::connect(futures, &QPushButton::clicked, this, [this] { ShowAccountsOfKind('F'); });
 }
 
 void COrderReportDlg::readConfig()
@@ -318,6 +320,20 @@ void COrderReportDlg::FillAccounts()
     accountCombo_->setCurrentIndex(accountCombo_->count() ? 0 : -1);
     marketCombo_->setCurrentIndex(marketCombo_->count() ? 0 : -1);
     OnAccountSelect();
+}
+
+void COrderReportDlg::ShowAccountsOfKind(char kind)
+{
+    accounts_.clear();
+    accountCombo_->clear();
+    if (control_.module().loggedIn) {
+        const AccountEventList& list = control_.kernel().AccountList;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetAt(i)->AccountType == kind)
+                addAccount(*list.GetAt(i), kind == 'T' ? reporttext::kStock : reporttext::kFutures);
+    }
+    accountCombo_->setCurrentIndex(accountCombo_->count() ? 0 : -1);
+    ShowReportsPage();
 }
 
 const COrderReportDlg::AccountEntry* COrderReportDlg::selectedAccount() const

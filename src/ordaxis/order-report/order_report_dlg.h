@@ -106,6 +106,9 @@ public:
     // Fills the account and market combos from the control's accounts, selects item 0 of both
     // and runs the account change.
     void FillAccounts();
+    // The securities-accounts (1012, kind 'T') and futures-accounts (1013, kind 'F') commands:
+    // the account combo gets the accounts of that kind only.
+    void ShowAccountsOfKind(char kind);
 
     // The report list.
     void BuildReportColumns();
@@ -180,6 +183,7 @@ private:
     void clearRows();
     void fitColumns();
     void fitColumn(int column);
+    void remeasureColumns();
     int measure(const QString& text);
     QString text(int n);
     QString wide(std::string_view narrow);

@@ -389,6 +389,18 @@ void COrderReportDlg::fitColumn(int column)
         reportList_->header().SetItemWidth(column, width);
 }
 
+void COrderReportDlg::remeasureColumns()
+{
+    std::fill(contentWidth_.begin(), contentWidth_.end(), 0);
+    for (int row = 0; row < reportList_->GetItemCount(); ++row)
+        for (std::size_t c = 0; c < contentWidth_.size(); ++c) {
+            const QString t = reportList_->GetItemText(row, static_cast<int>(c));
+            if (!t.isEmpty())
+                contentWidth_[c] = std::max(contentWidth_[c], measure(t));
+        }
+    fitColumns();
+}
+
 void COrderReportDlg::fitColumns()
 {
     for (int c = 0; c < reportList_->GetColumnCount(); ++c)

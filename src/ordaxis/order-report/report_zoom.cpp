@@ -71,6 +71,7 @@ void COrderReportDlg::ZoomLayout(int step)
         widths_.clear();
         reportList_->setFont(listFont_);
         positionList_->setFont(listFont_);
+        remeasureColumns();   // the texts take another width in the new font
         update();
     }
     if (shown)

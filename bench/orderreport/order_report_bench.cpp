@@ -1,0 +1,177 @@
+// The order report window's list: a rebuild from 10,000 merged reports against the trading
+// control's own merge of the same stream, one live report rewriting its row in a 10,000-row
+// list, and a full-screen repaint of that list.
+#include "../gui_bench_main.h"
+
+#include "basic/ktregistry.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/order-report/order_report_dlg.h"
+
+#include "platform/classtable.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ordaxis;
+
+// The data centre as the list uses it: every symbol is known and named.
+class QuoteSite : public platform::Dispatch {
+public:
+    QuoteSite()
+    {
+        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{1}); });
+        addMethod(18, u"GetHInfo", 4, [](platform::Args) { return platform::Variant(std::int64_t{0x2330}); });
+    }
+};
+
+class SymbolAux : public platform::Dispatch {
+public:
+    SymbolAux()
+    {
+        auto none = [](const platform::Variant&) { return true; };
+        addProperty(1, u"OcxHandle", [] { return platform::Variant(std::int64_t{1}); }, none);
+        addProperty(2, u"Handle", [] { return platform::Variant(std::int64_t{0x2330}); }, none);
+        addProperty(7, u"Name", [] { return platform::Variant(std::u16string(u"Demo Electronics")); }, nullptr);
+        addProperty(24, u"DeciamlPoint", [] { return platform::Variant(std::int16_t{2}); }, nullptr);
+    }
+};
+
+// The order library's texts for n orders, each accepted and then partly filled.
+std::vector<std::pair<std::string, bool>> dayOfOrders(int n)
+{
+    std::vector<std::pair<std::string, bool>> texts;
+    for (int i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i);
+        const std::string head = "BranchNo@B1;Account@A1;lType@T;TranType@C;KeyNo@K" + id + ";OrderSheet@S" + id +
+                                 ";OrderNo@N" + id + ";Symbol@2330;mExch@1;sExch@0;BuySell@" + (i % 2 ? "S" : "B") +
+                                 ";bdate@20240102;";
+        texts.emplace_back(head + "Status@Y;Cdi@I;tqty@10;mqty@0;uqty@10;tprice@600;ReportFlag@3;OrderInfo@H" + id +
+                               ";ktime@" + std::to_string(90000000 + i) + ";Msg@OK;",
+                           true);
+        texts.emplace_back(head + "tqty@10;mqty@4;sqty@4;uqty@6;aprice@600;ReportFlag@4;tmno@-1;tseno@T" + id + ";",
+                           false);
+    }
+    return texts;
+}
+
+void merge(TradeKernel& k, const std::vector<std::pair<std::string, bool>>& texts)
+{
+    for (const auto& [text, report] : texts) {
+        if (report)
+            k.OnOrderReport(text.c_str());
+        else
+            k.OnOrderDeal(text.c_str());
+    }
+}
+
+void setUpOnce()
+{
+    static const bool done = [] {
+        const std::string folder = QDir::tempPath().toStdString() + "/bench-order-report";
+        QDir().mkpath(QString::fromStdString(folder));
+        setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
+        platform::ClassTable::process().add(
+            {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
+        return true;
+    }();
+    (void)done;
+}
+
+// A control holding n merged orders of the stock account A1, logged in, its market open.
+std::unique_ptr<COrdaxisCtrl> tradingControl(int n)
+{
+    setUpOnce();
+    static QuoteSite site;
+    auto control = std::make_unique<COrdaxisCtrl>();
+    control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    control->module().loggedIn = true;
+    TradeKernel& k = control->kernel();
+    tagSETACCOUNTEVENT* account = k.AccountList.Add();
+    account->AccountType = 'T';
+    account->BranchNo.Assign("B1");
+    account->Account.Assign("A1");
+    tagSETEXCHINFOEVENT* market = k.ExchInfoList.Add();
+    market->mExch = 1;
+    market->TranType = 'C';
+    market->ExtraType.Assign("ALL");
+    market->ExchState = 1;
+    merge(k, dayOfOrders(n));
+    return control;
+}
+
+void BM_ControlMerge(benchmark::State& state)
+{
+    const auto texts = dayOfOrders(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto control = std::make_unique<COrdaxisCtrl>();
+        state.ResumeTiming();
+        merge(control->kernel(), texts);
+        benchmark::DoNotOptimize(control->kernel().ReportRows.GetCount());
+        state.PauseTiming();
+        control.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ControlMerge)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadReports(benchmark::State& state)
+{
+    auto control = tradingControl(static_cast<int>(state.range(0)));
+    COrderReportDlg window(*control, nullptr);
+    for (auto _ : state) {
+        window.ReloadReports();
+        benchmark::DoNotOptimize(window.reportList().GetItemCount());
+    }
+    state.counters["rows"] = window.reportList().GetItemCount();
+}
+BENCHMARK(BM_ReloadReports)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_OneLiveReport(benchmark::State& state)
+{
+    auto control = tradingControl(10000);
+    COrderReportDlg window(*control, nullptr);
+    window.resize(1920, 1080);
+    window.show();
+    const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+    int i = 0;
+    for (auto _ : state) {
+        tagORDERREPORT& r = *rows.GetAt(i++ % rows.GetCount());
+        r.mqty = r.mqty == 4 ? 5 : 4;   // a new fill each time
+        control->BroadcastBus(BUS_ORD_REPORT, sizeof r, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&r)));
+    }
+    state.counters["rows"] = window.reportList().GetItemCount();
+}
+BENCHMARK(BM_OneLiveReport)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintScreen(benchmark::State& state)
+{
+    auto control = tradingControl(10000);
+    COrderReportDlg window(*control, nullptr);
+    window.resize(1920, 1080);
+    window.show();
+    basic::KtListCtrl& list = window.reportList();
+    list.show();
+    QImage image(list.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        list.viewport()->render(&painter);
+    }
+    state.counters["rows"] = list.GetItemCount();
+}
+BENCHMARK(BM_RepaintScreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
+}
