@@ -11,6 +11,9 @@
 #include "platform/codepage.h"
 
 #include <QLabel>
+#include <QTest>
+
+#include <algorithm>
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -270,4 +273,33 @@ TEST_F(ReportList, ColumnsFollowTheColumnListAndTheirOrderIsKeptByType)
         saved.push_back(entry[1]);
     }
     EXPECT_EQ(saved, (std::vector<std::int32_t>{9, 0, 5, 1, 10, 2, 17, 3}));
+}
+
+TEST_F(ReportList, AColumnEditorRunFromTheListsRightClickSendsTheColumnsCodeWhenTheWindowCloses)
+{
+    OrderWindowFactories& table = OrderWindowFactories::process();
+    const OrderWindowFactories saved = table;
+    int edits = 0;
+    table.columnEditor = [&edits](COrdaxisCtrl&, QWidget*) { ++edits; };
+    window.reset();
+    control.reset();
+    makeControl();   // the control takes the process's window table when it is made
+    control->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    control->module().loggedIn = true;
+    account('T', "9A95", "0012345");
+    BusWindow bus;
+    control->AddHWnd(platform::handleToInt(bus.handle()));
+    open();
+    QTest::mouseClick(list().viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(edits, 1);
+    EXPECT_TRUE(window->columnOrderChanged());
+    window.reset();
+    EXPECT_NE(std::find(bus.codes.begin(), bus.codes.end(), BUS_ORD_DLGCLOSED), bus.codes.end());
+
+    // Without a change nothing goes out.
+    bus.clear();
+    open();
+    window.reset();
+    EXPECT_EQ(std::find(bus.codes.begin(), bus.codes.end(), BUS_ORD_DLGCLOSED), bus.codes.end());
+    table = saved;
 }
