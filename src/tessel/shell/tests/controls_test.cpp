@@ -236,11 +236,17 @@ TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
 
 TEST_F(ControlsTest, AuxDriversCallTheirDispids)
 {
-    FakeObject aux({{2, 3}, {3, 1}, {6, 0}, {8, 2}, {14, 1}, {15, 1}, {16, 1}, {17, 1}}, {4, 5, 7, 9, 13, 19});
+    FakeObject aux({{2, 3}, {3, 1}, {6, 0}, {8, 2}, {14, 1}, {15, 1}, {16, 1}, {17, 2}}, {4, 5, 7, 9, 13, 19});
     aux.results[2] = Variant(Bstr(u"Sector"));
     aux.results[7] = Variant(int32_t(12));
     aux.results[13] = Variant(true);
     aux.results[16] = Variant(int64_t(0x77));
+    // The report window's handle comes back through DlgNReport's second argument.
+    aux.actions[17] = [](platform::Args a) {
+        bool ok = false;
+        if (auto* out = static_cast<std::int64_t*>(a[1].toPointer(&ok)); ok && out)
+            *out = 0x88;
+    };
     std::int64_t classify = 0;
     const struct {
         std::function<void()> call;
@@ -259,7 +265,7 @@ TEST_F(ControlsTest, AuxDriversCallTheirDispids)
         {[&] { EXPECT_TRUE(DrawTickAuxDriver(&aux).get_IsShowAve()); }, 13, InvokeKind::PropertyGet},
         {[&] { DrawTickAuxDriver(&aux).get_AutoExp(); }, 19, InvokeKind::PropertyGet},
         {[&] { EXPECT_EQ(ComOrderDriver(&aux).DlgNOrder(0x40), 0x77); }, 16, InvokeKind::Method},
-        {[&] { ComOrderDriver(&aux).DlgNReport(0x40); }, 17, InvokeKind::Method},
+        {[&] { EXPECT_EQ(ComOrderDriver(&aux).DlgNReport(0x40), 0x88); }, 17, InvokeKind::Method},
     };
     for (const auto& c : cases) {
         aux.calls.clear();
