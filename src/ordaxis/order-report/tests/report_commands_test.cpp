@@ -4,6 +4,7 @@
 
 #include "basic/controls/draw_helpers.h"
 #include "demo_accounts.h"
+#include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trading_bus.h"
 #include "sim_server.h"
 
@@ -28,7 +29,8 @@ protected:
     void SetUp() override
     {
         ReportWindowTest::SetUp();
-        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // orders go without a confirmation
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
         const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
         const std::string folder = std::string(scratch ? scratch : "/tmp/ordaxis-tests") + "/orders";
         std::filesystem::create_directories(folder);
