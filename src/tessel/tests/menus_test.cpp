@@ -153,18 +153,7 @@ protected:
         const std::string port = std::to_string(orderSim->start());
         ASSERT_NE(port, "0");
         setTrading(true);
-        KtRegistry link(u"Order\\Link");
-        link.WriteString(u"Host0", u"127.0.0.1");
-        link.WriteString(u"Port0", std::u16string(port.begin(), port.end()));
-        link.WriteString(u"Bran0", u"");
-        link.WriteString(u"Type0", u"0");
-        link.WriteInt(u"CAType0", 0);
-        link.WriteInt(u"CA0", 0);
-        char16_t id[20] = {};
-        std::u16string(u"A123456789").copy(id, 19);
-        KtRegistry login(u"Order\\Login");
-        login.WriteBinary(u"ID", id, sizeof id);
-        login.WriteInt(u"IsSaveID", 1);
+        pointTradingAt(port);
         // The trading module is loaded once per process and reads its server at load; each test is
         // a fresh start against its own order server, so the module starts again as on a load.
         ordaxis::COrdaxisApp::instance().InitInstance();

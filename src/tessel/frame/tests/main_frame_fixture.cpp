@@ -1,5 +1,6 @@
 #include "main_frame_fixture.h"
 
+#include "basic/ktregistry.h"
 #include "tessel/frame/login_dialog.h"
 
 #include "platform/tests/wait.h"
@@ -43,6 +44,22 @@ bool MainFrameTest::startFrame()
     };
     app = std::make_unique<TesselApp>(stages);
     return app->initInstance({}) && frame;
+}
+
+void MainFrameTest::pointTradingAt(const std::string& port)
+{
+    KtRegistry link(u"Order\\Link");
+    link.WriteString(u"Host0", u"127.0.0.1");
+    link.WriteString(u"Port0", std::u16string(port.begin(), port.end()));
+    link.WriteString(u"Bran0", u"");
+    link.WriteString(u"Type0", u"0");
+    link.WriteInt(u"CAType0", 0);
+    link.WriteInt(u"CA0", 0);
+    char16_t id[20] = {};
+    std::u16string(u"A123456789").copy(id, 19);
+    KtRegistry login(u"Order\\Login");
+    login.WriteBinary(u"ID", id, sizeof id);
+    login.WriteInt(u"IsSaveID", 1);
 }
 
 bool MainFrameTest::pump(const std::function<bool()>& cond)

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class MainFrameTest : public FrameTest {
 protected:
@@ -25,8 +26,8 @@ protected:
 
     // Starts the application and its frame; false when the frame could not be made.
     bool startFrame();
-    // Processes events and moves the clock on in 20 ms steps until cond() holds (10 s at most
-    // of real time).
+    // Processes events and moves the clock on in 20 ms steps until cond() holds (the tests'
+    // patience at most, of real time).
     bool pump(const std::function<bool()>& cond);
     // Moves the clock on by ms, processing events between the steps.
     void advance(int ms);
@@ -36,6 +37,9 @@ protected:
     bool login(const char* user = "demo", const char* password = "demo");
     // Closes the frame without asking.
     void closeFrame();
+    // Sets the trading control's server 0 to a demo order server on this machine's port, with
+    // the login ID remembered.
+    static void pointTradingAt(const std::string& port);
 
     platform::ManualClock clock;
     quotesim::SimProcess sim;

@@ -51,18 +51,7 @@ protected:
         ASSERT_NE(port, "0");
         KtRegistry config(u"Tessel\\Config");
         platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
-        KtRegistry link(u"Order\\Link");
-        link.WriteString(u"Host0", u"127.0.0.1");
-        link.WriteString(u"Port0", std::u16string(port.begin(), port.end()));
-        link.WriteString(u"Bran0", u"");
-        link.WriteString(u"Type0", u"0");
-        link.WriteInt(u"CAType0", 0);
-        link.WriteInt(u"CA0", 0);
-        char16_t id[20] = {};
-        std::u16string(u"A123456789").copy(id, 19);
-        KtRegistry login(u"Order\\Login");
-        login.WriteBinary(u"ID", id, sizeof id);
-        login.WriteInt(u"IsSaveID", 1);
+        pointTradingAt(port);
         // The demo's second layout: charts beside the order panes.
         KtRegistry(u"Tessel\\UserData").WriteString(u"SegFileName", u"Quote\\Config\\UserSeg2.dat");
     }

@@ -54,18 +54,7 @@ protected:
         // The trading control on, its server set 0 the demo order server, the ID remembered.
         KtRegistry config(u"Tessel\\Config");
         platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
-        KtRegistry link(u"Order\\Link");
-        link.WriteString(u"Host0", u"127.0.0.1");
-        link.WriteString(u"Port0", std::u16string(port.begin(), port.end()));
-        link.WriteString(u"Bran0", u"");
-        link.WriteString(u"Type0", u"0");
-        link.WriteInt(u"CAType0", 0);
-        link.WriteInt(u"CA0", 0);
-        char16_t id[20] = {};
-        std::u16string(u"A123456789").copy(id, 19);
-        KtRegistry login(u"Order\\Login");
-        login.WriteBinary(u"ID", id, sizeof id);
-        login.WriteInt(u"IsSaveID", 1);
+        pointTradingAt(port);
     }
     void TearDown() override
     {
