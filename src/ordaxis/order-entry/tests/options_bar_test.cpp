@@ -121,7 +121,7 @@ TEST_F(OptionsBar, ConfirmNeedsAChosenOptionAndTheQuantityStaysInRangeUnlessFlat
         ASSERT_TRUE(pumpUntil([this] { return bar->quantityEdit()->hasFocus(); }));
         bar->quantityEdit()->setText("201");
         bar->sideList()->setFocus();
-        ASSERT_TRUE(pumpUntil([&] { return warns ? bar->quantityEdit()->hasFocus() : bar->sideList()->hasFocus(); }));
+        ASSERT_TRUE(pumpUntil([&, warns = warns] { return warns ? bar->quantityEdit()->hasFocus() : bar->sideList()->hasFocus(); }));
         ASSERT_EQ(boxes.calls().size(), before + (warns ? 1 : 0));
         if (warns) {
             EXPECT_EQ(boxes.calls().back().text, u"口數必須在設定範圍內1~200");

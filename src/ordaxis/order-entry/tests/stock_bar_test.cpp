@@ -204,7 +204,7 @@ TEST_F(StockBar, AFullRepaintShowsOneInvertedFrameAroundTheFocusedField)
     for (auto [field, id] : walk) {
         SCOPED_TRACE(id);
         field->setFocus();
-        EXPECT_TRUE(pumpUntil([&] { return framed() == std::vector<int>{id}; }));
+        EXPECT_TRUE(pumpUntil([&, id = id] { return framed() == std::vector<int>{id}; }));
     }
     // A side change repaints the whole bar: still one frame, around the side list that took the
     // focus.
