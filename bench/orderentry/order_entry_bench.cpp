@@ -1,6 +1,7 @@
 // Order entry: Enter on a stock form to the order on the demo server's socket, a form's first
 // paint, queueing fills in the fill pop-up and one tick draining 50 of them.
 #include "../gui_bench_main.h"
+#include "../ordaxis/quote_stand_ins.h"
 
 #include "ordaxis/accounts/dlg_deal_info.h"
 #include "ordaxis/core/nm_message_box.h"
@@ -24,26 +25,8 @@ namespace {
 
 using namespace ordaxis;
 
-// The data centre as the pop-ups use it: every symbol is known and named.
-class QuoteSite : public platform::Dispatch {
-public:
-    QuoteSite()
-    {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{1}); });
-        addMethod(18, u"GetHInfo", 4, [](platform::Args) { return platform::Variant(std::int64_t{0x2330}); });
-    }
-};
-
-class SymbolAux : public platform::Dispatch {
-public:
-    SymbolAux()
-    {
-        auto none = [](const platform::Variant&) { return true; };
-        addProperty(1, u"OcxHandle", [] { return platform::Variant(std::int64_t{1}); }, none);
-        addProperty(2, u"Handle", [] { return platform::Variant(std::int64_t{0x2330}); }, none);
-        addProperty(7, u"Name", [] { return platform::Variant(std::u16string(u"Demo Electronics")); }, nullptr);
-    }
-};
+using benchquotes::QuoteSite;
+using benchquotes::SymbolAux;
 
 COrdaxisCtrl& control()
 {

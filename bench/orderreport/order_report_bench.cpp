@@ -2,6 +2,7 @@
 // control's own merge of the same stream, one live report rewriting its row in a 10,000-row
 // list, and a full-screen repaint of that list.
 #include "../gui_bench_main.h"
+#include "../ordaxis/quote_stand_ins.h"
 
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -22,27 +23,8 @@ namespace {
 
 using namespace ordaxis;
 
-// The data centre as the list uses it: every symbol is known and named.
-class QuoteSite : public platform::Dispatch {
-public:
-    QuoteSite()
-    {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{1}); });
-        addMethod(18, u"GetHInfo", 4, [](platform::Args) { return platform::Variant(std::int64_t{0x2330}); });
-    }
-};
-
-class SymbolAux : public platform::Dispatch {
-public:
-    SymbolAux()
-    {
-        auto none = [](const platform::Variant&) { return true; };
-        addProperty(1, u"OcxHandle", [] { return platform::Variant(std::int64_t{1}); }, none);
-        addProperty(2, u"Handle", [] { return platform::Variant(std::int64_t{0x2330}); }, none);
-        addProperty(7, u"Name", [] { return platform::Variant(std::u16string(u"Demo Electronics")); }, nullptr);
-        addProperty(24, u"DeciamlPoint", [] { return platform::Variant(std::int16_t{2}); }, nullptr);
-    }
-};
+using benchquotes::QuoteSite;
+using benchquotes::SymbolAux;
 
 // The order library's texts for n orders, each accepted and then partly filled.
 std::vector<std::pair<std::string, bool>> dayOfOrders(int n)
@@ -79,7 +61,7 @@ void setUpOnce()
         QDir().mkpath(QString::fromStdString(folder));
         setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
         platform::ClassTable::process().add(
-            {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
+            {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(std::int16_t{2}); }, {}});
         return true;
     }();
     (void)done;
