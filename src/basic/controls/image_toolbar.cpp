@@ -1,5 +1,6 @@
 #include "basic/controls/image_toolbar.h"
 #include "basic/controls/control_messages.h"
+#include "basic/controls/tooltip_ctrl.h"
 
 #include <QAction>
 #include <QHelpEvent>
@@ -107,6 +108,33 @@ bool Wn_ImageToolBar::OnGetInfoTip(unsigned commandId, QString& tip) const
     return true;
 }
 
+void Wn_ImageToolBar::SetToolTips(ToolTipCtrl* tips)
+{
+    tips_ = tips;
+    setAttribute(Qt::WA_AlwaysShowToolTips, tips && tips->alwaysTip());
+}
+
+ToolTipCtrl* Wn_ImageToolBar::GetToolTips() const
+{
+    return tips_.data();
+}
+
+bool Wn_ImageToolBar::tipFor(const QWidget* tool, unsigned commandId, QString& tip) const
+{
+    if (tips_ && tips_->GetText(tool, tip))
+        return true;
+    return OnGetInfoTip(commandId, tip);
+}
+
+QString Wn_ImageToolBar::tipOf(int index) const
+{
+    QAction* button = buttonAt(index);
+    QString tip;
+    if (button && !button->isSeparator() && !tipFor(widgetForAction(button), commandOf(button), tip))
+        tip.clear();
+    return tip;
+}
+
 void Wn_ImageToolBar::SetButtonSize(const QSize& size)
 {
     buttonSize_ = size;
@@ -157,7 +185,7 @@ bool Wn_ImageToolBar::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         auto* tool = qobject_cast<QToolButton*>(watched);
         QString tip;
-        if (tool && OnGetInfoTip(commandOf(tool->defaultAction()), tip))
+        if (tool && tipFor(tool, commandOf(tool->defaultAction()), tip))
             QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, tool);
         else
             QToolTip::hideText();

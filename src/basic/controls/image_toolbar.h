@@ -5,6 +5,7 @@
 #include "platform/image_list.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QToolBar>
 
@@ -13,6 +14,8 @@
 class QAction;
 
 namespace basic {
+
+class ToolTipCtrl;
 
 class Wn_ImageToolBar : public QToolBar {
     Q_OBJECT
@@ -35,6 +38,13 @@ public:
     int AddButton(int imageIndex, const QString& text, unsigned commandId, const QString& tooltip = QString());
     // The tooltip of a command: false when none is kept.
     bool OnGetInfoTip(unsigned commandId, QString& tip) const;
+    // Hands the buttons' tips to a tooltip control (null: back to the bar's own table). A button
+    // the control has no tool for keeps the bar's own tip. An "always tip" control's tips show
+    // also while the window is inactive.
+    void SetToolTips(ToolTipCtrl* tips);
+    ToolTipCtrl* GetToolTips() const;
+    // What the button at `index` shows as its tip; empty for none.
+    QString tipOf(int index) const;
     // Every button, those added later too, is at least this large.
     void SetButtonSize(const QSize& size);
     QSize buttonSize() const { return buttonSize_; }
@@ -63,7 +73,10 @@ protected:
 private:
     void applyImages(QAction* button);
 
+    bool tipFor(const QWidget* tool, unsigned commandId, QString& tip) const;
+
     QHash<unsigned, QString> tooltips_;
+    QPointer<ToolTipCtrl> tips_;
     QSize buttonSize_;
     std::array<platform::ImageList, 3> lists_;
     bool hasImages_ = false;

@@ -1,4 +1,5 @@
 #include "basic/controls/image_toolbar.h"
+#include "basic/controls/tooltip_ctrl.h"
 
 #include "platform/tests/gui_test_app.h"
 
@@ -87,4 +88,28 @@ TEST_F(ImageToolBarTest, TooltipsAreAnsweredOnlyForCommandsThatHaveOne)
     tip = "unchanged";
     EXPECT_FALSE(bar->OnGetInfoTip(40002, tip));
     EXPECT_EQ(tip, "unchanged");
+}
+
+TEST_F(ImageToolBarTest, AToolTipControlHandedToTheBarSpeaksForTheButtonsItHasToolsFor)
+{
+    bar->AddButton(0, "Quote", 40001, "Open quotes");
+    bar->AddButton(1, "Chart", 40002, "Open charts");
+    bar->AddButton(2, "News", 40003);
+    basic::ToolTipCtrl tips;
+    tips.AddTool(bar->widgetForAction(bar->buttonAt(0)), "first");
+    tips.AddTool(bar->widgetForAction(bar->buttonAt(2)), "old");
+    tips.AddTool(bar->widgetForAction(bar->buttonAt(2)), "third");
+    EXPECT_EQ(tips.GetToolCount(), 2);
+    bar->SetToolTips(&tips);
+    EXPECT_TRUE(bar->testAttribute(Qt::WA_AlwaysShowToolTips));
+    EXPECT_EQ(bar->tipOf(0), "first");
+    EXPECT_EQ(bar->tipOf(1), "Open charts") << "no tool: the bar's own tip";
+    EXPECT_EQ(bar->tipOf(2), "third");
+    EXPECT_EQ(bar->tipOf(7), "");
+    bar->SetToolTips(nullptr);
+    EXPECT_EQ(bar->tipOf(0), "Open quotes");
+    EXPECT_FALSE(bar->testAttribute(Qt::WA_AlwaysShowToolTips));
+    // A tool that goes away leaves the control.
+    bar.reset();
+    EXPECT_EQ(tips.GetToolCount(), 0);
 }

@@ -77,17 +77,15 @@ bool TechnicalAnalysisFrm::OnCreate()
 {
     createFuncBar();
     createSideBars();
+    createToolTips();
     attachCatalog();
     std::int32_t skin = 0;
     KtRegistry(u"Tessel\\UserData").ReadInt(u"SkinType", skin);
     applySkin(skin);
     app_.addHWnd(wnd_.handle());
-
-    auto* fullScreen = new QAction(this);
-    fullScreen->setShortcut(QKeySequence(Qt::Key_Space));
-    fullScreen->setShortcutContext(Qt::WindowShortcut);
-    connect(fullScreen, &QAction::triggered, this, [this] { OnCommand(ID_TECH_FULLSCREEN); });
-    addAction(fullScreen);
+    // Its ticks do nothing of their own; the window keeps it while it lives.
+    wnd_.setTimer(kTechTimer, kTechTimerMs);
+    loadAccelerators();
     buildSystemMenu();
     // The main window's window menu lists the window under its next command id.
     app_.EnterWindowMenu(this);
@@ -207,6 +205,7 @@ void TechnicalAnalysisFrm::ActivateFrame()
     showBarO_ = barOVisible() ? 1 : 0;
     showBarT_ = barTVisible() ? 1 : 0;
     updateRadioMarks();
+    registerPeriodTips();
 }
 
 void TechnicalAnalysisFrm::resizeEvent(QResizeEvent* event)
@@ -244,6 +243,7 @@ void TechnicalAnalysisFrm::OnDestroy()
         return;
     destroyed_ = true;
     closeTopRequest();
+    wnd_.killTimer(kTechTimer);
     app_.delHWnd(wnd_.handle());
     if (main_ && main_->quote() && main_->quote()->control())
         main_->quote()->DelFindSymbolDlg(platform::handleToInt(wnd_.handle()));

@@ -19,9 +19,15 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+namespace basic {
+class ToolTipCtrl;
+}
 
 class QDockWidget;
 class QLabel;
@@ -60,6 +66,8 @@ enum TechCommand : int {
 };
 
 constexpr int kTechMinWidth = 640, kTechMinHeight = 480;
+constexpr platform::UINT_PTR kTechTimer = 65281;   // the window's one-second timer
+constexpr unsigned kTechTimerMs = 1000;
 constexpr int kCatalogBarId = 103, kListBarId = 132, kListControlId = 1015;
 
 class TechnicalAnalysisFrm : public QMainWindow {
@@ -73,6 +81,9 @@ public:
     bool OnCreate();
     // Runs a command of the window; false for one it does not know.
     bool OnCommand(int id);
+    // A key of the window's accelerator table: Space is the window's own full screen; any
+    // other command goes to the active chart view. False when nobody took it.
+    bool OnAccelerator(int id);
     // The bus record handler (WM_BUSEVENT).
     void OnBusMessage(const platform::BusEvent& event, platform::WPARAM sender);
 
@@ -102,6 +113,9 @@ public:
     KtLangText& texts() { return texts_; }
     QMenu* systemMenu() const { return systemMenu_; }
     ChartFuncBar& funcBar() { return funcBar_; }
+    // The tooltip controls of the tool bar, the style bar and the period bar.
+    basic::ToolTipCtrl* toolTips(int n) const { return n >= 0 && n < 3 ? tips_[std::size_t(n)] : nullptr; }
+    const MsgWnd& messageWindow() const { return wnd_; }
     // The commodity whose name the caption shows (0 before one was chosen).
     std::int64_t commodity() const { return commodity_; }
 
@@ -111,6 +125,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* e) override;
 
 private:
     // Creation and persistence (tech_frame.cpp).
@@ -123,6 +138,11 @@ private:
     std::u16string barStateName() const;
     void placeRoot();
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+
+    // Keys and tips (tech_frame_keys.cpp).
+    void loadAccelerators();
+    void createToolTips();
+    void registerPeriodTips();
 
     // Bars (tech_frame_bars.cpp).
     void setBarO(bool show);
@@ -187,6 +207,7 @@ private:
     QTreeWidget* list_ = nullptr;
     QLabel* waitText_ = nullptr;
     QMenu* systemMenu_ = nullptr;
+    std::array<basic::ToolTipCtrl*, 3> tips_{};
     MsgWnd wnd_;
 };
 

@@ -1,6 +1,7 @@
 // The function bars, side bars and chart rows of a technical-analysis window.
 #include "tech_fixture.h"
 
+#include "basic/controls/tooltip_ctrl.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QApplication>
@@ -124,4 +125,54 @@ TEST_F(BarsTest, PeriodAndStyleButtonsReachTheActiveChartViewAndWindowButtonsDoN
     }
     EXPECT_EQ(receivers, 1) << "one view, the active one, takes the bar's commands";
     EXPECT_EQ(passed, (std::vector<int>{50043, 50011}));
+}
+
+TEST_F(BarsTest, TheWindowsKeysGoToTheActiveChartViewItsTipsAreTheBarsTextsAndItsTimerRuns)
+{
+    const struct {
+        QKeySequence key;
+        int command;
+    } keys[] = {{QKeySequence(Qt::Key_F8), 33015},          {QKeySequence(Qt::CTRL | Qt::Key_O), 33037},
+                {QKeySequence(Qt::CTRL | Qt::Key_1), 32783}, {QKeySequence(Qt::CTRL | Qt::Key_4), 33243},
+                {QKeySequence(Qt::ALT | Qt::Key_Z), 32845},  {QKeySequence(Qt::ALT | Qt::Key_Plus), 32954},
+                {QKeySequence(Qt::ALT | Qt::Key_Asterisk), 33000}, {QKeySequence(Qt::ALT | Qt::Key_Minus), 32955},
+                {QKeySequence(Qt::Key_F7), 33196}};
+    w->activateWindow();
+    for (const auto& k : keys) {
+        QAction* found = nullptr;
+        for (QAction* a : w->actions())
+            if (a->shortcut() == k.key)
+                found = a;
+        ASSERT_NE(found, nullptr) << k.command;
+        EXPECT_EQ(found->shortcutContext(), Qt::WindowShortcut);
+        found->trigger();
+    }
+    std::vector<int> passed;
+    for (RecordingView* v : views(w))
+        passed.insert(passed.end(), v->commands.begin(), v->commands.end());
+    std::vector<int> expected;
+    for (const auto& k : keys)
+        expected.push_back(k.command);
+    EXPECT_EQ(passed, expected) << "every key but Space is the active view's";
+    EXPECT_TRUE(w->barOShown()) << "no key hid the bars";
+
+    // The tips: the tool bar's by its text numbers, the style bar's from text 10, the period
+    // bar's from text 15 but for its last two buttons.
+    const auto tip = [this](ChartFuncBar::Bar b, int i) { return w->funcBar().toolBar(b)->tipOf(i).toStdString(); };
+    EXPECT_EQ(tip(ChartFuncBar::ToolBar, 0), "Commodity");
+    EXPECT_EQ(tip(ChartFuncBar::ToolBar, 4), "XD/XR");
+    EXPECT_EQ(tip(ChartFuncBar::ToolBar, 5), "Crosshair");
+    EXPECT_EQ(tip(ChartFuncBar::ToolBar, 10), "Print");
+    EXPECT_EQ(tip(ChartFuncBar::StyleBar, 0), "Candlestick1");
+    EXPECT_EQ(tip(ChartFuncBar::PeriodBar, 0), "00--59");
+    EXPECT_EQ(tip(ChartFuncBar::PeriodBar, 6), "Day");
+    EXPECT_EQ(w->toolTips(0)->GetToolCount(), 11);
+    EXPECT_EQ(w->toolTips(1)->GetToolCount(), 5);
+    EXPECT_EQ(w->toolTips(2)->GetToolCount(), 7);
+    for (ChartFuncBar::Bar b : {ChartFuncBar::ToolBar, ChartFuncBar::StyleBar, ChartFuncBar::PeriodBar}) {
+        EXPECT_EQ(w->funcBar().toolBar(b)->GetToolTips(), w->toolTips(int(b)));
+        EXPECT_TRUE(w->funcBar().toolBar(b)->testAttribute(Qt::WA_AlwaysShowToolTips)) << "always-tip controls";
+    }
+
+    EXPECT_EQ(w->messageWindow().timerInterval(kTechTimer), kTechTimerMs);
 }
