@@ -2,8 +2,10 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 
 #include "basic/langtext_rows.h"
+#include "basic/rtf_reader.h"
 #include "brokel/brokel.h"
 #include "ordaxis/core/com_order.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trade_script.h"
 
@@ -11,6 +13,7 @@
 #include "platform/dlg_item.h"
 #include "platform/filedialog.h"
 #include "platform/messagebox.h"
+#include "platform/programdir.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -20,8 +23,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextEdit>
 #include <QTimerEvent>
 
 #include <sys/stat.h>
@@ -30,6 +35,8 @@
 namespace ordaxis {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcAutoTrade, "tessel.ordaxis.autotrade")
 
 constexpr KtTextRow kTexts[] = {
     {u"Auto trade files (*.txt)|*.txt", u"自动交易文件(*.txt)|*.txt", u"自動交易文件(*.txt)|*.txt"},
@@ -64,7 +71,7 @@ enum : int { kFilter, kChooseFile, kTestOnly, kSent, kIllegal, kNoRight, kFailed
              kCannotTrade, kCertError, kCertExpired, kTooLate, kTitle, kChooseButton, kFileLabel, kPathPrompt,
              kStartButton, kStopButton, kNoSendLabel, kRunningLabel, kUnsafeFile, kRewriteFailed };
 
-QString text(KtLangText& table, int n)
+QString text(DlgTextTable& table, int n)
 {
     const char16_t* t = table.GetText(n);
     return t ? QString::fromStdU16String(t) : QString();
@@ -77,7 +84,7 @@ constexpr int kTickMs = 1000;
 
 CAutoSendOrderDlg::CAutoSendOrderDlg(COrdaxisCtrl* owner, QWidget* parent) : QDialog(parent), owner_(owner)
 {
-    KtFillTexts(texts_, kTexts);
+    KtFillTexts(texts_.table, kTexts);
     setWindowTitle(text(texts_, kTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
@@ -107,6 +114,12 @@ CAutoSendOrderDlg::CAutoSendOrderDlg(COrdaxisCtrl* owner, QWidget* parent) : QDi
     platform::setDlgCtrlId(start_, IDC_START);
     platform::setDlgCtrlId(stop_, IDC_STOP);
     platform::setDlgCtrlId(noSend_, IDC_NOSEND);
+    help_ = new QTextEdit(this);
+    help_->setReadOnly(true);
+    help_->setMinimumSize(420, 220);
+    platform::setDlgCtrlId(help_, IDC_HELP);
+    grid->addWidget(help_, 4, 0, 1, 3);
+    loadHelp();
     connect(choose_, &QPushButton::clicked, this, [this] { OnChoose(); });
     connect(start_, &QPushButton::clicked, this, [this] { OnStart(); });
     connect(stop_, &QPushButton::clicked, this, [this] { OnStop(); });
@@ -116,6 +129,25 @@ CAutoSendOrderDlg::~CAutoSendOrderDlg()
 {
     if (timer_)
         killTimer(timer_);
+}
+
+// The help beside the window: "Auto Trade.rtf" of the program folder, shown as its text. A
+// damaged file shows what could be read, and the log says why.
+void CAutoSendOrderDlg::loadHelp()
+{
+    const QString path = QString::fromStdString(platform::programFolder()) + QStringLiteral("Auto Trade.rtf");
+    QFile file(path);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcAutoTrade, "%s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const basic::RtfText read = basic::ReadRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!read.error.empty())
+        qCWarning(lcAutoTrade, "%s: %s", qPrintable(path), read.error.c_str());
+    help_->setPlainText(QString::fromStdU16String(read.text));
 }
 
 void CAutoSendOrderDlg::setCommandPath(const std::string& path)
@@ -165,7 +197,7 @@ void CAutoSendOrderDlg::timerEvent(QTimerEvent* event)
 void CAutoSendOrderDlg::stopWith(int n)
 {
     OnStop();
-    platform::messageBox(this, texts_.GetText(n), COrdaxisApp::instance().Text(COrdaxisApp::kNoticeCaption),
+    platform::messageBox(this, texts_.GetText(n), texts_.app->Text(COrdaxisApp::kNoticeCaption),
                          platform::MB_OK);
 }
 
@@ -229,7 +261,7 @@ void CAutoSendOrderDlg::Tick()
             state_ = kNotPermitted;
     }
     if (state_ == kBeforeSend) {
-        const int send = noSend_->isChecked() ? 0 : 1;
+        const int send = IsButtonChecked(noSend_) ? 0 : 1;
         const AutoOrder& o = order_;
         if (o.Tran == 'C' || o.Tran == 'D' || o.Tran == 'F')
             state_ = MV_SendStockOrder(o.lType, o.BranchNo.c_str(), o.Account.c_str(), o.mExch, o.sExch,

@@ -8,6 +8,7 @@
 #include "basic/langtext.h"
 #include "ordaxis/core/auto_order.h"
 #include "ordaxis/core/dialog_window.h"
+#include "ordaxis/core/window_helpers.h"
 
 #include <QDialog>
 
@@ -17,6 +18,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTextEdit;
 
 namespace ordaxis {
 
@@ -25,7 +27,7 @@ class COrdaxisCtrl;
 class CAutoSendOrderDlg : public QDialog {
 public:
     static constexpr int IDD = 383;
-    enum : int { IDC_CHOOSE = 543, IDC_PATH = 544, IDC_START = 545, IDC_STOP = 546, IDC_NOSEND = 209 };
+    enum : int { IDC_CHOOSE = 543, IDC_PATH = 544, IDC_START = 545, IDC_STOP = 546, IDC_NOSEND = 209, IDC_HELP = 549 };
     // States besides the order library's results.
     enum : int { kBeforeSend = -1, kInvalid = -2, kNotPermitted = -7 };
 
@@ -44,23 +46,26 @@ public:
     const AutoOrder& order() const { return order_; }
     const std::string& resultPath() const { return resultPath_; }
     QCheckBox* noSendBox() const { return noSend_; }
+    QTextEdit* helpBox() const { return help_; }
     platform::HWND window() const { return window_.handle(); }
 
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void loadHelp();
     void writeResult(const std::string& line);
     std::string explain();
     void stopWith(int text);
 
     COrdaxisCtrl* owner_;
-    KtLangText texts_;
+    DlgTextTable texts_;
     DialogWindow window_{this, {}};
     QLineEdit* path_;
     QPushButton *choose_, *start_, *stop_;
     QCheckBox* noSend_;
     QLabel* running_;
+    QTextEdit* help_;
     std::string commandPath_, resultPath_;
     AutoOrder order_;
     std::string badItem_;
