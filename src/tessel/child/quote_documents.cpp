@@ -1,5 +1,6 @@
 #include "tessel/child/quote_documents.h"
 
+#include "basic/ktregistry.h"
 #include "platform/messagebox.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/seg_editor.h"
@@ -39,6 +40,7 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
     host.mdi = frame.mdiArea();
     host.busWindow = frame.busWindow();
     host.command = [&frame](int id) { frame.OnCommand(id); };
+    host.userComIndex = [&frame] { return frame.userComIndex(); };
     host.viewContext = [&frame] {
         ViewContext context;
         context.tradingControl = frame.order() && frame.order()->control();
@@ -122,11 +124,12 @@ CChildFrame* QuoteDocuments::OnFileNew()
         return nullptr;
     auto* child = new CChildFrame(app_, viewContext(), host_.window);
     child->setAttribute(Qt::WA_DeleteOnClose);
+    // The document's own title first: a view that opens on a commodity names the window after it.
+    child->setWindowTitle(quoteDocumentTitle());
     if (!child->OnCreateClient()) {
         delete child;
         return nullptr;
     }
-    child->setWindowTitle(quoteDocumentTitle());
     mdi->addSubWindow(child);
     child->showMaximized();
     mdi->setActiveSubWindow(child);
@@ -174,8 +177,8 @@ bool QuoteDocuments::OnCommand(int id)
     case ID_LAYOUT_AUTO:
         autoLayout();
         return true;
-    case ID_LAYOUT_REBUILD:
-        rebuild();
+    case ID_ORDER_MODE:
+        openOrderMode();
         return true;
     default: {
         // As the frame's other commands, the active quote window's view sees it first.
@@ -202,6 +205,9 @@ void QuoteDocuments::switchLayout(int n)
     OnFileClose();
     app_.settings().layoutFile = userLayoutPath(app_.paths().dataRoot, n).toStdString();
     app_.settings().saveLayoutFile(app_.paths().dataRoot);
+    // The group shown goes with the layout switched to, as closing the program keeps it.
+    if (host_.userComIndex)
+        KtRegistry(u"Tessel\\UserData").WriteInt(lastUserIndexName(app_.settings().layoutFile), host_.userComIndex());
     OnFileNew();
     updateRadio();
     endWait();
@@ -236,9 +242,12 @@ void QuoteDocuments::autoLayout()
     endWait();
 }
 
-void QuoteDocuments::rebuild()
+// The quote window is made again as the order-mode window: one order view in place of the
+// panes, until that view closes and clears the mark.
+void QuoteDocuments::openOrderMode()
 {
     OnFileClose();
+    app_.settings().dedIndex = 1;
     OnFileNew();
 }
 

@@ -2,7 +2,7 @@
 // The quote-window document of the main frame: opens quote windows (ID_FILE_NEW), closes the
 // active one (ID_FILE_CLOSE), and runs the frame's layout commands: the layout editor,
 // switching between the user layouts 1 to 4, restoring a layout from its default copy,
-// fitting the panes, and rebuilding the quote window. Every other command goes first to the
+// fitting the panes, and reopening the quote window in order mode. Every other command goes first to the
 // active quote window's active view (the page menu's paging, for one).
 
 #include "platform/wnd.h"
@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -33,7 +34,7 @@ enum LayoutCommand : int {
     ID_LAYOUT_USER4 = 33243,
     ID_LAYOUT_RESTORE = 33196,
     ID_LAYOUT_AUTO = 33015,
-    ID_LAYOUT_REBUILD = 33037,
+    ID_ORDER_MODE = 33037,
 };
 
 // What the quote windows need of the main frame.
@@ -45,6 +46,8 @@ struct DocumentHost {
     std::function<void(int)> command;
     // The trading control as the panes see it.
     std::function<ViewContext()> viewContext;
+    // The watch-list group shown (-1: none), kept with the layout switched to.
+    std::function<std::int32_t()> userComIndex;
 };
 
 // A new quote document is titled so.
@@ -74,7 +77,7 @@ private:
     void switchLayout(int n);
     void restoreDefault();
     void autoLayout();
-    void rebuild();
+    void openOrderMode();
     void updateRadio();
     // The short fade over the frame while a quote window is rebuilt.
     void beginWait();

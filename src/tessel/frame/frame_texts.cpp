@@ -183,7 +183,7 @@ void loadFrameMenuTexts(KtLangText& table)
         {u"Layout 3", u"版面3", u"版面3"},
         {u"Layout 4", u"版面4", u"版面4"},
         {u"Fit panes", u"自动排版", u"自動排版"},
-        {u"Rebuild quote window", u"重建报价窗口", u"重建報價視窗"},
+        {u"Order mode", u"下单模式", u"下單模式"},
         {u"Restore default layout", u"恢复默认版面", u"恢復預設版面"},
         {u"&Page", u"翻页(&P)", u"翻頁(&P)"},
         {u"Prev", u"上一页", u"上一頁"},

@@ -19,6 +19,7 @@
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/clean_shutdown.h"
+#include "tessel/shell/layout/layout_files.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/shell/version_info.h"
 
@@ -187,7 +188,7 @@ int CMainFrame::OnCreate()
                 cloudsSyn_.put(kCloudsHostPort, platform::Variant(port));
         }
         KtRegistry user(u"Tessel\\UserData");
-        user.ReadInt(u"LastUserIndex{" + layoutFileName() + u"}", userComIndex_);
+        user.ReadInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
     }
 
     zoomOutDlg_ = new Dlg_ZoomOut(*this);
@@ -196,7 +197,7 @@ int CMainFrame::OnCreate()
     loginDlg_->hide();
 
     createTray();
-    currentCommodity_ = app_.state().loadHInfo(0, 0, u"");
+    app_.currentCommodity = app_.state().loadHInfo(0, 0, u"");
 
     {
         KtRegistry bars(u"Tessel\\UserData");
@@ -231,8 +232,8 @@ bool CMainFrame::buildStatusBar()
         statusBar_->SetPaneInfo(i, panes[i], style, paneWidth(panes[i]));
     }
     using platform::SysColor;
-    const platform::COLORREF face = platform::sysColor(SysColor::ButtonFace);
-    const platform::COLORREF text = platform::sysColor(SysColor::ButtonText);
+    const platform::COLORREF face = paneColour(SysColor::ButtonFace);
+    const platform::COLORREF text = paneColour(SysColor::ButtonText);
     statusBar_->AddPaneColor(0, kWhite, kRed, kBlack);
     statusBar_->AddPaneColor(1, kWhite, kRed, kBlack);
     statusBar_->AddPaneColor(2, face, face, text);
@@ -388,11 +389,11 @@ void CMainFrame::applySkin()
     setSkinColours();
 }
 
-// Dark and black skins colour the class tree and the list; the light skin takes the system's
-// window colours.
+// Dark and black skins colour the class tree and the list; the light skin takes the window
+// colours of the frame's own palette.
 void CMainFrame::setSkinColours()
 {
-    QPalette palette = QApplication::palette(tree_);
+    QPalette palette = this->palette();
     if (skinType_ == 1 || skinType_ == 2) {
         const platform::COLORREF back = skinType_ == 1 ? platform::rgb(8, 39, 65) : platform::rgb(0, 0, 0);
         const platform::COLORREF text = skinType_ == 1 ? platform::rgb(200, 202, 204) : platform::rgb(255, 255, 255);
@@ -403,10 +404,9 @@ void CMainFrame::setSkinColours()
     list_->setPalette(palette);
 }
 
-std::u16string CMainFrame::layoutFileName() const
+std::int64_t CMainFrame::currentCommodity() const
 {
-    const QString path = QString::fromStdString(app_.settings().layoutFile);
-    return path.mid(path.lastIndexOf(u'/') + 1).toStdU16String();
+    return app_.currentCommodity;
 }
 
 std::u16string CMainFrame::barStateName() const
@@ -420,11 +420,17 @@ QString CMainFrame::paneText(unsigned paneId) const
     return index < 0 ? QString() : statusBar_->GetPaneText(index);
 }
 
+// The status bar's own colours: a palette given to the bar reaches its panes.
+platform::COLORREF CMainFrame::paneColour(platform::SysColor which) const
+{
+    return statusBar_ ? platform::sysColor(which, statusBar_->palette()) : platform::sysColor(which);
+}
+
 void CMainFrame::SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top,
                               platform::COLORREF bottom, platform::COLORREF textColor)
 {
-    PaneUpdateBlock* block = makePaneUpdate(text, paneId, top, bottom, textColor);
-    wnd_.sendMessage(WM_PANEUPDATE, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(block)));
+    if (statusBar_)
+        SetPane(*statusBar_, paneId, text, top, bottom, textColor);
 }
 
 } // namespace tessel

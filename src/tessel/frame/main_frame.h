@@ -9,6 +9,7 @@
 #include "basic/controls/kt_statusbar.h"
 #include "basic/langtext.h"
 #include "platform/dispatch.h"
+#include "platform/gdi.h"
 #include "platform/host_msg.h"
 #include "platform/message_bus.h"
 #include "tessel/classtree/class_tree.h"
@@ -121,7 +122,9 @@ public:
     }
     platform::Wnd& messageWindow() { return wnd_; }
 
-    // Changes a pane's colours and, unless text is null, its text (through WM_PANEUPDATE).
+    // A system colour of the status bar's own palette.
+    platform::COLORREF paneColour(platform::SysColor which) const;
+    // Changes a pane's colours and, unless text is null, its text.
     void SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top, platform::COLORREF bottom,
                       platform::COLORREF textColor);
     // Runs a menu, toolbar or tray command.
@@ -167,7 +170,8 @@ public:
     std::int32_t linkState() const { return linkState_; }
     std::int32_t tradeLoginReady() const { return tradeLoginReady_; }
     bool autoTradeLogin() const { return autoTradeLogin_ != 0; }
-    std::int64_t currentCommodity() const { return currentCommodity_; }
+    // The application's current commodity (0: none).
+    std::int64_t currentCommodity() const;
     std::int32_t skinType() const { return skinType_; }
     void setConfirmOnClose(bool ask) { confirmOnClose_ = ask ? 1 : 0; }
     KtLangText& msgText() { return msgText_; }
@@ -208,7 +212,7 @@ public:
     std::u16string watchQuoteUser() const override { return login_.lastUser; }
     bool& watchAutoSync() override { return autoSync_; }
     bool watchDownloadApplied() const override { return syncDownload_; }
-    std::int64_t watchCurrentCommodity() const override { return currentCommodity_; }
+    std::int64_t watchCurrentCommodity() const override { return currentCommodity(); }
     // Runs the add-to-watch-list dialog modally for the commodity (0: none proposed).
     void ShowAddUserComDlg(std::int64_t hInfo) override;
     // Runs the watch-list editor modally (command 32833).
@@ -322,7 +326,6 @@ private:
     void reapplySkinAfterFallback();
     void tradeLogin();
 
-    std::u16string layoutFileName() const;
     std::u16string barStateName() const;
     void connectQuote();
 
@@ -361,7 +364,6 @@ private:
     std::int32_t linkState_ = 0;
     std::uint8_t riskExpert_ = 0;
     std::int32_t skinType_ = 0;
-    std::int64_t currentCommodity_ = 0;
     std::u16string editionType_;
     std::u16string title_;
     std::u16string langSuffix_;

@@ -9,6 +9,7 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/shell/layout/layout_files.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -29,13 +30,13 @@ bool CMainFrame::OnClose()
         platform::messageBox(this, msgText_.GetText(MSG_EXIT_ASK), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
             platform::IDYES)
         return false;
-    app_.state().saveHInfo(0, 0, u"", currentCommodity_);
+    app_.state().saveHInfo(0, 0, u"", app_.currentCommodity);
     // Set first, so the link loss that follows is not reconnected.
     login_.userQuoteLogout = 1;
     if (quote_)
         quote_->Disconnect();
     KtRegistry user(u"Tessel\\UserData");
-    user.WriteInt(u"LastUserIndex{" + layoutFileName() + u"}", userComIndex_);
+    user.WriteInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
     return true;

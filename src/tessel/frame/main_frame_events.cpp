@@ -176,10 +176,10 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
     case platform::BUS_SYMBOLCHANGE:
         if (event.Data) {
             const auto* r = static_cast<const SymbolChangeRecord*>(event.Data);
-            currentCommodity_ = r->firstHandle;
+            app_.currentCommodity = r->firstHandle;
             if (wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())) && mdi_ &&
                 mdi_->activeSubWindow() && symbolAux_.object()) {
-                symbolAux_.put(kSymbolAuxHandle, platform::Variant(currentCommodity_));
+                symbolAux_.put(kSymbolAuxHandle, platform::Variant(app_.currentCommodity));
                 mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get(kSymbolAuxName).toBstr()));
             }
         }
@@ -307,8 +307,8 @@ void CMainFrame::connectQuote()
 void CMainFrame::resetTrafficPane()
 {
     using platform::SysColor;
-    const platform::COLORREF face = platform::sysColor(SysColor::ButtonFace);
-    SetPaneState(nullptr, PANE_TRAFFIC, face, face, platform::sysColor(SysColor::ButtonText));
+    const platform::COLORREF face = paneColour(SysColor::ButtonFace);
+    SetPaneState(nullptr, PANE_TRAFFIC, face, face, paneColour(SysColor::ButtonText));
     if (statusBar_)
         statusBar_->repaint();
 }
@@ -319,8 +319,8 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
         login_.userQuoteLogout = 0;
         SetPaneState(msgText_.GetText(MSG_QUOTE_LOGIN), PANE_QUOTE_LINK, kWhite, kGreen, kBlack);
         using platform::SysColor;
-        const platform::COLORREF caption = platform::sysColor(SysColor::Highlight);
-        SetPaneState(nullptr, PANE_TRAFFIC, caption, caption, platform::sysColor(SysColor::HighlightText));
+        const platform::COLORREF caption = paneColour(SysColor::Highlight);
+        SetPaneState(nullptr, PANE_TRAFFIC, caption, caption, paneColour(SysColor::HighlightText));
         quoteLoggedIn_ = 1;
         login_.lastUser = login_.username;
         loadUserCom();

@@ -37,16 +37,6 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
         if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
             OnBusEvent(wParam, *event);
         return 1;
-    case WM_PANEUPDATE: {
-        auto* block = reinterpret_cast<PaneUpdateBlock*>(static_cast<std::intptr_t>(lParam));
-        if (statusBar_) {
-            applyPaneUpdate(*statusBar_, block);
-        } else if (block) {
-            delete block->data;
-            delete block;
-        }
-        return 1;
-    }
     case WM_TRADELOGIN:
         OnCommand(ID_TRADE_LOGIN);
         return 1;

@@ -34,8 +34,8 @@ void CMainFrame::OnTimer(platform::UINT_PTR id)
         }
         break;
     case TIMER_NOTICE_PANE: {
-        const platform::COLORREF face = platform::sysColor(SysColor::ButtonFace);
-        SetPaneState(msgText_.GetText(MSG_NOTICE_IDLE), PANE_NOTICE, face, face, platform::sysColor(SysColor::ButtonText));
+        const platform::COLORREF face = paneColour(SysColor::ButtonFace);
+        SetPaneState(msgText_.GetText(MSG_NOTICE_IDLE), PANE_NOTICE, face, face, paneColour(SysColor::ButtonText));
         wnd_.killTimer(TIMER_NOTICE_PANE);
         break;
     }

@@ -146,7 +146,7 @@ const MenuRow kRows[] = {
     {P::Layout, 33243, T::Menu, MENU_LAYOUT_USER_FIRST + 3, key(Qt::Key_4, Qt::ControlModifier), E::All, P::Keys, ROW_RADIO},
     sep(P::Layout),
     {P::Layout, 33015, T::Menu, MENU_LAYOUT_FIT, key(Qt::Key_F8)},
-    {P::Layout, 33037, T::Menu, MENU_LAYOUT_REBUILD, key(Qt::Key_O, Qt::ControlModifier)},
+    {P::Layout, 33037, T::Menu, MENU_ORDER_MODE, key(Qt::Key_O, Qt::ControlModifier)},
     {P::Layout, 33196, T::Menu, MENU_LAYOUT_RESTORE, key(Qt::Key_F7)},
 
     // Page: paging of the active quote window's view.

@@ -119,6 +119,9 @@ public:
     std::int32_t lastPrintCommand = 0;    // the last command that reached the print frame
     std::int32_t quoteListMode = -1;
     bool layoutSaveArmed = true;          // the child frame stores its layout only while set
+    // The commodity last chosen anywhere (every commodity-change record sets it, whoever sent
+    // it); the main frame loads it at start and keeps it when it closes. 0 for none.
+    std::int64_t currentCommodity = 0;
     // Raised by a view whose own skin file failed to load; the main frame re-applies the skin
     // set at its next activation and clears it.
     bool skinFallback = false;

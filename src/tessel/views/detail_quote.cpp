@@ -3,6 +3,7 @@
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/views/bar_chart_view.h"
 #include "tessel/views/book_order.h"
 
 #include "basic/langtext_rows.h"
@@ -108,8 +109,15 @@ void DetailQuote::OnInitialUpdate()
     tradingMode_ = trading != 0;
     applySegmentMode(segType_);
     if (app())
-        if (const std::int64_t saved = app()->state().loadHInfo(w, s, u""); saved != 0)
+        if (const std::int64_t saved = app()->state().loadHInfo(w, s, u""); saved != 0) {
             setCommodity(saved);
+            // The quote window is titled with the commodity's name.
+            if (context_.symbolAux) {
+                SymbolAuxDriver symbols(context_.symbolAux);
+                symbols.put_Handle(saved);
+                ShowSymbolTitle(this, false, symbols);
+            }
+        }
     maximiseFrame();
     if (!skinFile_.empty() && aux_ && !aux_->call(kLoadColFont, {platform::Variant(skinFile_)}).toBool()) {
         if (app())
@@ -249,9 +257,15 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         }
         break;
     case platform::BUS_SYMBOLCHANGE:
-        if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data);
-            r && fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_)
-            setCommodity(r->firstHandle);
+        if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data)) {
+            // Whoever chose it, it is now the application's current commodity.
+            if (app())
+                app()->currentCommodity = r->firstHandle;
+            if (fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_) {
+                setCommodity(r->firstHandle);
+                SymbolAuxDriver(context_.symbolAux).put_Handle(r->firstHandle);
+            }
+        }
         break;
     default: PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile_); break;
     }

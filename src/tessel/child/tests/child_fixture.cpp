@@ -41,6 +41,7 @@ void ChildTest::SetUp()
     host.mdi = mdi;
     host.command = [this](int id) { docs->OnCommand(id); };
     host.viewContext = [this] { return trading ? trading() : ViewContext(); };
+    host.userComIndex = [this] { return userComIndex; };
     docs = new QuoteDocuments(*app, std::move(host));
     QDir().mkpath(QString::fromStdString(app->paths().dataRoot) + QStringLiteral("Quote/Config"));
 }

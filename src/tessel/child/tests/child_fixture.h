@@ -45,4 +45,6 @@ protected:
     platform::MessageBoxRecorder boxes{platform::IDYES};
     // The trading control as the panes see it; tests set it before opening a window.
     std::function<tessel::ViewContext()> trading;
+    // The watch-list group the main window shows.
+    std::int32_t userComIndex = -1;
 };

@@ -142,6 +142,34 @@ TEST_F(ChildTest, OrderModeShowsOneDedicatedViewAndLeavesTheLayoutAlone)
     ViewTypeTable::process().dedicatedView = nullptr;
 }
 
+TEST_F(ChildTest, ALayoutSwitchKeepsTheGroupShownWithTheNewLayoutAndCtrlOReopensInOrderMode)
+{
+    writeLayout(1);
+    writeLayout(2);
+    ASSERT_NE(openNew(), nullptr);
+    userComIndex = 3;
+    command(ID_LAYOUT_USER2);
+    settle();
+    KtRegistry user(u"Tessel\\UserData");
+    std::int32_t kept = -1;
+    EXPECT_TRUE(user.ReadInt(u"LastUserIndex{UserSeg2.dat}", kept));
+    EXPECT_EQ(kept, 3);
+    EXPECT_FALSE(platform::registry::getValue(user.KeyPath(), u"LastUserIndex{UserSeg1.dat}"));
+    ASSERT_NE(active(), nullptr);
+    EXPECT_FALSE(active()->orderMode());
+
+    // Ctrl+O: the quote window is made again as the order-mode window.
+    ViewTypeTable::process().dedicatedView = &RecordingView::create;
+    command(ID_ORDER_MODE);
+    settle();
+    ASSERT_NE(active(), nullptr);
+    EXPECT_TRUE(active()->orderMode());
+    EXPECT_EQ(mdi->subWindowList().size(), 1);
+    EXPECT_EQ(active()->client()->findChildren<RecordingView*>().size(), 1);
+    EXPECT_TRUE(active()->layout().splitters().empty());
+    ViewTypeTable::process().dedicatedView = nullptr;
+}
+
 TEST_F(ChildTest, DraggedSharesComeBackWhenTheWindowIsReopened)
 {
     writeLayout(1);

@@ -206,8 +206,13 @@ TEST_F(FrameCommandsTest, DarkSkinStoresReplacesSkinFilesRecoloursAndTellsTheBus
         EXPECT_EQ(shot.pixelColor(inside), QColor(8, 39, 65)) << view->objectName().toStdString();
     }
     shoot(frame, "main_frame_dark_skin.png");
+    // The light skin gives the tree and the list the window colours of the frame's own palette.
+    QPalette own = frame->palette();
+    own.setColor(QPalette::Base, QColor(250, 240, 200));
+    frame->setPalette(own);
     frame->OnCommand(33045);
     EXPECT_EQ(frame->skinType(), 0);
+    EXPECT_EQ(frame->listControl()->palette().color(QPalette::Base), QColor(250, 240, 200));
     EXPECT_TRUE(frame->popup141(12)->actions().at(0)->isChecked());
 }
 

@@ -54,32 +54,32 @@ protected:
     basic::KT_StatusBar bar;
 };
 
-TEST_F(PaneUpdateTest, ColoursAndTextChangeAndTheMarkerKeepsTheText)
+TEST_F(PaneUpdateTest, ColoursAndTextChangeAndNoTextKeepsTheText)
 {
-    applyPaneUpdate(bar, makePaneUpdate(u"Quote: Login", PANE_QUOTE_LINK, 0xFFFFFF, 0x00FF00, 0));
+    SetPane(bar, PANE_QUOTE_LINK, u"Quote: Login", 0xFFFFFF, 0x00FF00, 0);
     EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("Quote: Login"));
     const basic::_KT_PANEITEM* colours = bar.FindPaneColor(0);
     ASSERT_NE(colours, nullptr);
     EXPECT_EQ(colours->bottomColor, 0x00FF00u);
 
-    applyPaneUpdate(bar, makePaneUpdate(nullptr, PANE_QUOTE_LINK, 0xFFFFFF, 0x0000FF, 0));
+    SetPane(bar, PANE_QUOTE_LINK, nullptr, 0xFFFFFF, 0x0000FF, 0);
     EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("Quote: Login"));
     EXPECT_EQ(bar.FindPaneColor(0)->bottomColor, 0x0000FFu);
 
     // A pane without a colour record gets one.
-    applyPaneUpdate(bar, makePaneUpdate(u"x", PANE_TRAFFIC, 7, 8, 9));
+    SetPane(bar, PANE_TRAFFIC, u"x", 7, 8, 9);
     ASSERT_NE(bar.FindPaneColor(1), nullptr);
     EXPECT_EQ(bar.FindPaneColor(1)->textColor, 9u);
 }
 
 TEST_F(PaneUpdateTest, UnknownPaneChangesNothingAndLongTextsAreCut)
 {
-    applyPaneUpdate(bar, makePaneUpdate(u"other", 999, 1, 1, 1));   // freed; checked by the sanitizer
+    SetPane(bar, 999, u"other", 1, 1, 1);
     EXPECT_EQ(bar.GetPaneText(0), QStringLiteral("before"));
     EXPECT_EQ(bar.FindPaneColor(0)->topColor, 1u);
 
     const std::u16string longText(300, u'a');
-    applyPaneUpdate(bar, makePaneUpdate(longText.c_str(), PANE_QUOTE_LINK, 1, 2, 3));
+    SetPane(bar, PANE_QUOTE_LINK, longText.c_str(), 1, 2, 3);
     EXPECT_EQ(bar.GetPaneText(0).size(), 199);
 }
 

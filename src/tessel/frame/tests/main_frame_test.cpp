@@ -377,8 +377,12 @@ TEST_F(MainFrameTest, NewServerNoticeLightsPane104ForOneSecond)
     const int index = frame->statusPanes()->CommandToIndex(PANE_NOTICE);
     EXPECT_EQ(frame->statusPanes()->FindPaneColor(index)->bottomColor, kGreen);
     EXPECT_TRUE(frame->messageWindow().hasTimer(TIMER_NOTICE_PANE));
+    // The pane goes back to the status bar's own face colour, not the application's.
+    QPalette own = frame->statusPanes()->palette();
+    own.setColor(QPalette::Button, QColor(1, 2, 3));
+    frame->statusPanes()->setPalette(own);
     advance(1000);
-    EXPECT_NE(frame->statusPanes()->FindPaneColor(index)->bottomColor, kGreen);
+    EXPECT_EQ(frame->statusPanes()->FindPaneColor(index)->bottomColor, platform::rgb(1, 2, 3));
     EXPECT_FALSE(frame->messageWindow().hasTimer(TIMER_NOTICE_PANE));
     notice(*frame, 15, 10);
     EXPECT_EQ(frame->statusPanes()->FindPaneColor(index)->bottomColor, kRed);

@@ -23,6 +23,12 @@ int userLayoutIndex(const std::string& dataRoot, const QString& path)
     return 0;
 }
 
+std::u16string lastUserIndexName(const std::string& layoutFile)
+{
+    const QString path = QString::fromStdString(layoutFile);
+    return u"LastUserIndex{" + path.mid(path.lastIndexOf(u'/') + 1).toStdU16String() + u"}";
+}
+
 bool restoreDefaultLayout(const QString& layoutPath, QString* error)
 {
     const QString targets[] = {layoutPath, layoutPath + QStringLiteral(".pt")};

@@ -15,6 +15,9 @@ namespace tessel {
 QString userLayoutPath(const std::string& dataRoot, int n);
 // 1 to 4 when `path` is one of the user layouts below the data root, else 0.
 int userLayoutIndex(const std::string& dataRoot, const QString& path);
+// The value below Tessel\UserData that keeps the watch-list group shown with a layout:
+// "LastUserIndex{<the layout file's name>}".
+std::u16string lastUserIndexName(const std::string& layoutFile);
 
 // Copies the default copies over the layout file and its proportion file. Both copies are
 // made first and then put in place, so a missing or unreadable copy changes nothing; false

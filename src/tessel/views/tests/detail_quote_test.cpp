@@ -10,6 +10,7 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/condition_view.h"
 #include "tessel/views/detail_quote.h"
@@ -158,6 +159,7 @@ TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)
     EXPECT_EQ(engine(ticks).hInfo, h);
     select(stock(4), nullptr);
     EXPECT_EQ(engine(book).hInfo, h) << "another window's selection";
+    EXPECT_EQ(app->currentCommodity, stock(4)) << "is still the application's current commodity";
     // The day's average price lies within the day's range (statistics cells 7 high, 10 low).
     const auto& cells = engine(book).cells;
     ASSERT_TRUE(pump([&] { return !std::isnan(cells[5].value.price) && cells[5].value.price > 0; }));
@@ -188,6 +190,27 @@ TEST_F(DetailViewTest, EachSegmentTypeHasItsModeControlsAndSkinFiles)
     advance(500);
     const QImage shot = frame->grab().toImage();
     ASSERT_TRUE(shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/detail_views.png"));
+}
+
+TEST_F(DetailViewTest, AReopenedQuoteWindowIsTitledWithTheCommodityItsDetailViewsKept)
+{
+    openWindow();
+    const std::int64_t h = stock(5);
+    select(h, frame->busWindow());
+    EXPECT_EQ(app->currentCommodity, h);
+    frame->OnCommand(ID_FILE_CLOSE);
+    advance(100);
+    select(stock(6), nullptr);
+    ASSERT_EQ(app->currentCommodity, stock(6));
+
+    openWindow();
+    CChildFrame* child = docs->activeChild();
+    ASSERT_NE(child, nullptr);
+    SymbolAuxDriver symbols(frame->auxObject(u"SymbolAux"));
+    symbols.put_Handle(h);
+    const QString name = QString::fromStdU16String(symbols.get_Name());
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(child->windowTitle(), name) << "not the document's default title";
 }
 
 TEST_F(DetailViewTest, ADoubleClickOnTheBookOrdersWithTheSideOfItsField)
