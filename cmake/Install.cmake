@@ -15,6 +15,12 @@ foreach(target IN LISTS _tessel_installed)
   endif()
 endforeach()
 
+install(FILES "${CMAKE_SOURCE_DIR}/src/ordaxis/core/help/Auto Trade.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
+# The toolbar pictures drawn at build time (tools/toolbar-pictures).
+if(TARGET toolbar_pictures)
+  install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ToolBarBmp DESTINATION ${TESSEL_PROGRAM_FOLDER})
+endif()
+
 install(CODE "
   set(_bin \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   file(MAKE_DIRECTORY \"\${_bin}\")
