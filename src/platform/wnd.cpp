@@ -59,6 +59,16 @@ Wnd::~Wnd()
     timers_.clear();
 }
 
+HWND MessageWindowOf(const QObject* object)
+{
+    if (!object)
+        return nullptr;
+    for (QObject* child : object->children())
+        if (auto* wnd = dynamic_cast<Wnd*>(child))
+            return wnd->handle();
+    return nullptr;
+}
+
 Wnd* Wnd::fromHandle(HWND hwnd)
 {
     Registry& r = registry();

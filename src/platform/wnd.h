@@ -82,4 +82,8 @@ LRESULT sendMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 bool postMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 bool isWindow(HWND hwnd);
 
+// The handle of the first message window among the object's direct children; null for none.
+// (Wnd has no meta-object of its own, so findChild<Wnd*> would take any child for one.)
+HWND MessageWindowOf(const QObject* object);
+
 } // namespace platform

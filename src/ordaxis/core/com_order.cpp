@@ -232,8 +232,7 @@ void CCOMOrder::DlgNReport(std::int64_t parent, std::int64_t* rWnd)
         return;
     reportWindow_->show();
     if (rWnd)
-        if (auto* window = reportWindow_->findChild<platform::Wnd*>(QString(), Qt::FindDirectChildrenOnly))
-            *rWnd = platform::handleToInt(window->handle());
+        *rWnd = platform::handleToInt(platform::MessageWindowOf(reportWindow_.data()));
 }
 
 void CCOMOrder::DlgOrderSet(std::int64_t* hWnd)
@@ -255,8 +254,7 @@ void CCOMOrder::DlgOrderSet(std::int64_t* hWnd)
         settingsWindow_->move(screen->availableGeometry().center() - settingsWindow_->rect().center());
     settingsWindow_->show();
     if (hWnd)
-        if (auto* window = settingsWindow_->findChild<platform::Wnd*>(QString(), Qt::FindDirectChildrenOnly))
-            *hWnd = platform::handleToInt(window->handle());
+        *hWnd = platform::handleToInt(platform::MessageWindowOf(settingsWindow_.get()));
 }
 
 void CCOMOrder::DlgAutoSendOrderDlg(std::int64_t* rWnd)

@@ -38,9 +38,7 @@ platform::HWND windowOf(QWidget* widget)
         return nullptr;
     if (auto* own = dynamic_cast<platform::Wnd*>(static_cast<QObject*>(widget)))
         return own->handle();
-    if (auto* child = widget->findChild<platform::Wnd*>(QString(), Qt::FindDirectChildrenOnly))
-        return child->handle();
-    return nullptr;
+    return platform::MessageWindowOf(widget);
 }
 
 } // namespace

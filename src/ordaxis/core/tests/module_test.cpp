@@ -5,7 +5,10 @@
 #include "ordaxis/core/nm_message_box.h"
 
 #include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QWidget>
 
 #include <fstream>
@@ -96,6 +99,24 @@ TEST(OrdaxisModule, TheHookSendsTypedKeysToTheTargetWindow)
     type(native, QEvent::KeyPress, Qt::Key_Z);
     EXPECT_EQ(module.keyFlags[0] + module.keyFlags[1], 0);
     COrdaxisApp::keyboardTarget = nullptr;
+}
+
+TEST(OrdaxisModule, WithoutATargetTheActiveWindowsOwnMessageWindowGetsTheKeys)
+{
+    app();
+    COrdaxisApp::instance();
+    QMainWindow window;   // its layout is a child that comes before the message window
+    RecordingWindow target(&window);
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::activeWindow() != &window && waited.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    click(window.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(target.commands, (std::vector<std::uint64_t>{0xFFF1}));
 }
 
 TEST_F(ControlTest, TheServerSetIsDrawnFromTheStoredSets)
