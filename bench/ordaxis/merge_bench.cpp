@@ -4,6 +4,7 @@
 #include "../gui_bench_main.h"
 
 #include "basic/ktregistry.h"
+#include "day_of_orders.h"
 #include "demo_accounts.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "sim_server.h"
@@ -17,39 +18,15 @@
 
 namespace {
 
-// The order library's texts for n orders, each accepted and then filled once. Unnumbered: the
-// exchange has given them no order sheet and no order number yet (reserve orders before the open).
-std::vector<std::pair<std::string, bool>> dayOfOrders(int n, bool unnumbered = false)
-{
-    std::vector<std::pair<std::string, bool>> texts;
-    for (int i = 0; i < n; ++i) {
-        const std::string id = std::to_string(i);
-        const std::string numbers = unnumbered ? std::string() : ";OrderSheet@S" + id + ";OrderNo@N" + id;
-        const std::string head = "BranchNo@B1;Account@A1;lType@T;TranType@C;KeyNo@K" + id + numbers +
-                                 ";Symbol@2330;mExch@1;sExch@0;BuySell@B;bdate@20240102;";
-        texts.emplace_back(head + "Status@Y;Cdi@I;tqty@10;mqty@0;uqty@10;tprice@600;ReportFlag@3;OrderInfo@H" + id +
-                               ";ktime@" + std::to_string(90000000 + i) + ";Msg@OK;",
-                           true);
-        texts.emplace_back(head + "tqty@10;mqty@4;sqty@4;uqty@6;aprice@600;ReportFlag@4;tmno@-1;tseno@T" + id + ";",
-                           false);
-    }
-    return texts;
-}
-
 void BM_MergeReportsAndDeals(benchmark::State& state)
 {
-    const auto texts = dayOfOrders(static_cast<int>(state.range(0)), state.range(1) != 0);
+    const auto texts = benchorders::dayOfOrders(static_cast<int>(state.range(0)), {.unnumbered = state.range(1) != 0});
     for (auto _ : state) {
         state.PauseTiming();
         auto control = std::make_unique<ordaxis::COrdaxisCtrl>();
         ordaxis::TradeKernel& k = control->kernel();
         state.ResumeTiming();
-        for (const auto& [text, report] : texts) {
-            if (report)
-                k.OnOrderReport(text.c_str());
-            else
-                k.OnOrderDeal(text.c_str());
-        }
+        benchorders::mergeInto(k, texts);
         benchmark::DoNotOptimize(k.ReportRows.GetCount());
         state.PauseTiming();
         control.reset();

@@ -2,6 +2,7 @@
 // control's own merge of the same stream, one live report rewriting its row in a 10,000-row
 // list, and a full-screen repaint of that list.
 #include "../gui_bench_main.h"
+#include "../ordaxis/day_of_orders.h"
 #include "../ordaxis/quote_stand_ins.h"
 
 #include "basic/ktregistry.h"
@@ -25,34 +26,6 @@ using namespace ordaxis;
 
 using benchquotes::QuoteSite;
 using benchquotes::SymbolAux;
-
-// The order library's texts for n orders, each accepted and then partly filled.
-std::vector<std::pair<std::string, bool>> dayOfOrders(int n)
-{
-    std::vector<std::pair<std::string, bool>> texts;
-    for (int i = 0; i < n; ++i) {
-        const std::string id = std::to_string(i);
-        const std::string head = "BranchNo@B1;Account@A1;lType@T;TranType@C;KeyNo@K" + id + ";OrderSheet@S" + id +
-                                 ";OrderNo@N" + id + ";Symbol@2330;mExch@1;sExch@0;BuySell@" + (i % 2 ? "S" : "B") +
-                                 ";bdate@20240102;";
-        texts.emplace_back(head + "Status@Y;Cdi@I;tqty@10;mqty@0;uqty@10;tprice@600;ReportFlag@3;OrderInfo@H" + id +
-                               ";ktime@" + std::to_string(90000000 + i) + ";Msg@OK;",
-                           true);
-        texts.emplace_back(head + "tqty@10;mqty@4;sqty@4;uqty@6;aprice@600;ReportFlag@4;tmno@-1;tseno@T" + id + ";",
-                           false);
-    }
-    return texts;
-}
-
-void merge(TradeKernel& k, const std::vector<std::pair<std::string, bool>>& texts)
-{
-    for (const auto& [text, report] : texts) {
-        if (report)
-            k.OnOrderReport(text.c_str());
-        else
-            k.OnOrderDeal(text.c_str());
-    }
-}
 
 void setUpOnce()
 {
@@ -85,18 +58,18 @@ std::unique_ptr<COrdaxisCtrl> tradingControl(int n)
     market->TranType = 'C';
     market->ExtraType.Assign("ALL");
     market->ExchState = 1;
-    merge(k, dayOfOrders(n));
+    benchorders::mergeInto(k, benchorders::dayOfOrders(n, {.alternateSides = true}));
     return control;
 }
 
 void BM_ControlMerge(benchmark::State& state)
 {
-    const auto texts = dayOfOrders(static_cast<int>(state.range(0)));
+    const auto texts = benchorders::dayOfOrders(static_cast<int>(state.range(0)), {.alternateSides = true});
     for (auto _ : state) {
         state.PauseTiming();
         auto control = std::make_unique<COrdaxisCtrl>();
         state.ResumeTiming();
-        merge(control->kernel(), texts);
+        benchorders::mergeInto(control->kernel(), texts);
         benchmark::DoNotOptimize(control->kernel().ReportRows.GetCount());
         state.PauseTiming();
         control.reset();

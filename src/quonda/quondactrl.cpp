@@ -111,8 +111,8 @@ CQuondaCtrl::CQuondaCtrl(TimerClock* clock)
     initBasics();
 
     // The window's life: the command and send queues are served every 100 ms.
-    wnd_->setTimer(kTimerCommands, 100);
-    wnd_->setTimer(kTimerSend, 100);
+    wnd_->setTimer(kTimerCommands, kQueueTickMs);
+    wnd_->setTimer(kTimerSend, kQueueTickMs);
 }
 
 CQuondaCtrl::~CQuondaCtrl()
@@ -516,11 +516,11 @@ void CQuondaCtrl::sendTick()
     lastSeenReceived_ = received;
 
     if (waiting > 500 && !slowMode_) {
-        wnd_->setTimer(kTimerSend, 1500);
+        wnd_->setTimer(kTimerSend, kSlowSendTickMs);
         slowMode_ = true;
         fireNotice(kNoticeSend, 1, waiting, 0);
     } else if (waiting <= 500 && slowMode_ && waiting == 0) {
-        wnd_->setTimer(kTimerSend, 100);
+        wnd_->setTimer(kTimerSend, kQueueTickMs);
         slowMode_ = false;
         fireNotice(kNoticeSend, 3, 0, 0);
     }

@@ -36,6 +36,10 @@ constexpr platform::UINT_PTR kTimerCommands = 4099;  // 100 ms
 constexpr platform::UINT_PTR kTimerSend = 4100;      // 100 ms, 1,500 ms in slow mode
 constexpr platform::UINT_PTR kTimerPacedLogin = 4101; // a login held back by the 4 s pacing
 
+// Periods of the command and send timers (the send timer slows down when the server lags).
+constexpr UINT kQueueTickMs = 100;
+constexpr UINT kSlowSendTickMs = 1500;
+
 // OnQuoteNotice main types of the link and the send queue.
 constexpr int kNoticeLink = 4097;   // 1 connecting, 2 connected, 3 connect failed, 4 link lost
 constexpr int kNoticeSend = 4098;   // 1 slow sending, 2 slow tick, 3 normal again

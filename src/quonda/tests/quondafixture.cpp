@@ -10,9 +10,6 @@
 
 namespace quondatest {
 
-// The period of the control's command and send timers.
-constexpr int kQueueTickMs = 100;
-
 QCoreApplication& app()
 {
     // A program whose tests open windows has made its QApplication already.
@@ -76,7 +73,7 @@ bool ControlTest::pump(const std::function<bool()>& cond, Clock moves)
         // for the wall clock; otherwise the clock follows the wall, so the control's time-outs
         // give a slow server the real time they name.
         if (ctrl && (ctrl->commandQueueCount() > 0 || ctrl->sendQueueCount() > 0))
-            clock.advance(kQueueTickMs);
+            clock.advance(quonda::kQueueTickMs);
         else if (ms > 0)
             clock.advance(ms);
     });
