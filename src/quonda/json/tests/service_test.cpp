@@ -2,6 +2,8 @@
 // service and every client running, and integer fields are written exactly when they fit.
 #include "quonda/json/jsonioservice.h"
 
+#include "platform/tests/wait.h"
+
 #include <gtest/gtest.h>
 #include <json/reader.h>
 
@@ -25,6 +27,8 @@ using jsonsvc::JsonIOService;
 
 namespace {
 
+using platform::testing::kPatienceMs;
+
 // A loopback client reading whole lines.
 class LineClient {
 public:
@@ -43,7 +47,7 @@ public:
 
     // The next piece of text ending in '}' or '\n' (the greeting and the answers end in '}'
     // without a line feed), "" when nothing came within the time; meanwhile runs idle().
-    std::string next(const std::function<void()>& idle, int timeoutMs = 5000)
+    std::string next(const std::function<void()>& idle, int timeoutMs = kPatienceMs)
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
@@ -211,14 +215,15 @@ TEST_F(Service, AClientThatStopsReadingIsEndedWithoutHoldingUpTheOthers)
     ASSERT_EQ(service->ClientCount(), 2);
 
     std::atomic<uint64_t> lines{0};
+    constexpr int kPushes = 200000; // megabytes: far more than the stalled link holds
     std::thread drain([&] {
-        for (;;) {
-            const std::string line = reader.next([] {}, 3000);
-            if (line.empty()) return;
+        // Every push reaches the reader; a loaded machine may keep the sender from running for
+        // a while, so only a long silence ends the count early.
+        while (lines.load() < uint64_t{kPushes}) {
+            if (reader.next([] {}, kPatienceMs).empty()) return;
             lines.fetch_add(1);
         }
     });
-    constexpr int kPushes = 200000; // megabytes: far more than the stalled link holds
     for (int i = 0; i < kPushes; ++i) service->PushQuote(7);
     drain.join();
     EXPECT_EQ(lines.load(), uint64_t{kPushes});

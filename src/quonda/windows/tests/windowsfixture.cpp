@@ -1,7 +1,6 @@
 #include "windowsfixture.h"
 
 #include "platform/tests/gui_test_app.h"
-#include "platform/tests/wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,9 +46,10 @@ void WindowsTest::loginToMarket()
 
 bool WindowsTest::waitLong(const std::function<bool()>& cond)
 {
-    // The login and the basics download, on a loaded machine: 30 s of real time at the most,
-    // the control's clock moving 20 ms a turn (its watchdog wants frames every 10 s).
-    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this](int) { clock.advance(20); });
+    // The login and the basics download: queued work runs at once, otherwise the control's
+    // clock keeps to the wall clock, so a loaded machine slows the download without its
+    // watchdog (10 s without frames) or reconnect ever running ahead of the server.
+    return pump(cond, Clock::FollowsWall);
 }
 
 void WindowsTest::press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods)

@@ -18,7 +18,8 @@ protected:
     void SetUp() override;
     // Starts the demo server and logs in; the symbol table is complete on return.
     void loginToMarket();
-    // Runs the event loop until cond holds; false after 30 s.
+    // Runs the event loop, the control's clock following the wall, until cond holds; false
+    // after the patience deadline.
     bool waitLong(const std::function<bool()>& cond);
     // A press and a release typed into the window of w, as the desktop delivers them.
     static void type(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QThread>
 
+#include <algorithm>
+
 using namespace tessel;
 
 void MainFrameTest::SetUp()
@@ -64,7 +66,10 @@ void MainFrameTest::pointTradingAt(const std::string& port)
 
 bool MainFrameTest::pump(const std::function<bool()>& cond)
 {
-    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this](int) { clock.advance(20); });
+    // At least 20 ms a turn, and never behind the wall clock: on a loaded machine a turn takes
+    // longer, and the data centre's queues (run every 100 ms) must not slow down with it.
+    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs,
+                                        [this](int ms) { clock.advance(std::max(20, ms)); });
 }
 
 void MainFrameTest::advance(int ms)

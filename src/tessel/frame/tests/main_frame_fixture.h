@@ -26,8 +26,8 @@ protected:
 
     // Starts the application and its frame; false when the frame could not be made.
     bool startFrame();
-    // Processes events and moves the clock on in 20 ms steps until cond() holds (the tests'
-    // patience at most, of real time).
+    // Processes events and moves the clock on, 20 ms a turn or the wall time the turn took if
+    // longer, until cond() holds (the tests' patience at most, of real time).
     bool pump(const std::function<bool()>& cond);
     // Moves the clock on by ms, processing events between the steps.
     void advance(int ms);
