@@ -90,6 +90,10 @@ bool strikeOf(const QByteArray& code, double& strike, bool& call)
 
 PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
 {
+    // A calendar spread ("<commodity><month>/<month>") trades the small difference of its two
+    // months, 10 to 70 points, in whole points.
+    if (exchange == 2 && code.contains('/'))
+        return {hundredths(10 + 60 * draw(seed, code), 1), 100};
     const Found found = classify(exchange, code);
     double strike = 0;
     bool call = true;

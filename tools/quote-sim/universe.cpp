@@ -117,6 +117,7 @@ Universe::Universe(const UniverseOptions& options)
     makeTradeClassSets();
     makeIndexSets();
     makeMarketSymbols();
+    makeSpreadFutures();
 }
 
 void Universe::makeExchanges()

@@ -170,6 +170,7 @@ private:
     void makeTradeClassSets();  // universe_trade_sets.cpp
     void makeIndexSets();       // universe_index_sets.cpp
     void makeMarketSymbols();   // universe_market_symbols.cpp
+    void makeSpreadFutures();   // universe_spreads.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

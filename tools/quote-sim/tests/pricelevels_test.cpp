@@ -33,7 +33,12 @@ TEST(PriceLevels, FuturesTradeNearTheirIndexAndTheOptionsAreStruckAroundIt)
         std::map<QByteArray, std::map<double, uint32_t>> calls, puts;
         for (const USymbol& s : u.symbols()) {
             const PriceLevel p = PriceLevelOf(kSeed, s.exch, s.code);
-            if (s.kind == SymbolKind::Future && s.comn == f.future) {
+            if (s.kind == SymbolKind::Future && s.comn == f.future && s.code.contains('/')) {
+                // A calendar spread trades the difference of its months, in whole points.
+                EXPECT_GE(p.reference, 1000u) << s.code.constData();
+                EXPECT_LE(p.reference, 7000u) << s.code.constData();
+                EXPECT_EQ(p.move, 100u);
+            } else if (s.kind == SymbolKind::Future && s.comn == f.future) {
                 ++futures;
                 EXPECT_NEAR(p.reference, index, index * 0.004) << s.code.constData();
                 EXPECT_EQ(p.reference % 100, 0u) << "whole points";

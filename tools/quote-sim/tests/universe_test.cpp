@@ -31,7 +31,8 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
     EXPECT_TRUE(std::any_of(u.symbols().begin(), u.symbols().end(), [](const USymbol& s) {
         return s.code == "999999" && s.kind == SymbolKind::Index && s.exch == 1;
     })) << "the whole market is listed under the code charts treat as an index";
-    EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4 + 1) << "four index futures, four months each, and the continuous one";
+    EXPECT_EQ(count(u, SymbolKind::Future, 2), 4 * 4 + 2)
+        << "four index futures, four months each, the continuous one and a calendar spread";
     EXPECT_EQ(count(u, SymbolKind::Option, 2), 4 * 4 * 17 * 2 + 5 * 2)
         << "calls and puts on 17 strikes per month, and a weekly series of five strikes";
 

@@ -1,0 +1,51 @@
+// The calendar spread of the demo market: the near month of the first index future against the
+// month after it, of the same commodity, on sub exchange 5 (the futures exchange's spread book).
+// Its price is the small difference of the two months. It is listed in the futures classes of
+// its commodity, so the order windows' futures picker offers it beside the months.
+#include "universe.h"
+
+#include <QString>
+
+namespace quotesim {
+
+namespace {
+
+constexpr int kSpreadSubExchange = 5;
+
+int nextMonth(int yyyymm)
+{
+    return yyyymm % 100 == 12 ? (yyyymm / 100 + 1) * 100 + 1 : yyyymm + 1;
+}
+
+} // namespace
+
+void Universe::makeSpreadFutures()
+{
+    const USymbol* near = nullptr;
+    for (const USymbol& s : symbols_)
+        if (s.kind == SymbolKind::Future && s.sexc < 0) {
+            near = &s;
+            break;
+        }
+    if (near == nullptr)
+        return;
+    const int month = near->setm.left(6).toInt();
+    const int next = nextMonth(month);
+    USymbol spread = *near;
+    spread.sexc = kSpreadSubExchange;
+    spread.code = near->comn + QByteArray::number(month) + '/' + QByteArray::number(next % 100).rightJustified(2, '0');
+    spread.name = Big5(QString::fromUtf16(u"%1價差%2/%3")
+                           .arg(QString::fromLatin1(near->comn))
+                           .arg(month % 100, 2, 10, QLatin1Char('0'))
+                           .arg(next % 100, 2, 10, QLatin1Char('0')));
+    spread.updated = options_.start;
+    const QByteArray comn = near->comn;
+    symbols_.push_back(spread);
+    const int index = static_cast<int>(symbols_.size()) - 1;
+    for (UGroup& g : groups_)
+        if (g.grpid != -1 && g.exch == 2 && !g.members.isEmpty() && symbols_[g.members.front()].kind == SymbolKind::Future &&
+            symbols_[g.members.front()].comn == comn)
+            g.members.push_back(index);
+}
+
+} // namespace quotesim
