@@ -224,6 +224,49 @@ bool ReadMarginAnswer(std::string_view answer, std::string& result)
     return readKey(answer, "optpremium", result) || readKey(answer, "cogtamt", result);
 }
 
+bool ReadMarginAnswer(std::string_view answer, std::string& name, std::string& value)
+{
+    bool named = false;
+    for (std::string_view key : {std::string_view("optpremium"), std::string_view("cogtamt")}) {
+        const std::size_t at = answer.find(key);
+        if (at == std::string_view::npos)
+            continue;
+        std::string_view entry = answer.substr(at);
+        entry = entry.substr(0, entry.find(';'));
+        const std::size_t eq = entry.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        name.assign(entry.substr(0, eq));
+        named = true;
+        if (hasNonzeroValue(entry.substr(eq + 1))) {
+            value.assign(entry.substr(eq + 1));
+            return true;
+        }
+    }
+    return named;
+}
+
+bool ReadBoundedAnswer(QNetworkReply* reply, QByteArray& body)
+{
+    body += reply->read(kMarginAnswerLimit + 1 - body.size());
+    if (body.size() <= kMarginAnswerLimit)
+        return true;
+    reply->abort();
+    return false;
+}
+
+bool StoreMarginAnswer(const std::string& answerFile, const QByteArray& body)
+{
+    const QString path = QString::fromStdString(answerFile);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
+        qWarning("margin query: cannot write %s", qUtf8Printable(path));
+        return false;
+    }
+    return true;
+}
+
 bool GetMarginFromUrl(std::string& result, const std::string& answerFile, std::u16string_view url, int timeoutMs)
 {
     const QUrl address(QString::fromUtf16(url.data(), static_cast<qsizetype>(url.size())));
@@ -239,6 +282,10 @@ bool GetMarginFromUrl(std::string& result, const std::string& answerFile, std::u
     request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = manager.get(request);
+    // The answer is read as it comes, never beyond kMarginAnswerLimit bytes.
+    QByteArray body;
+    bool bounded = true;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] { bounded = bounded && ReadBoundedAnswer(reply, body); });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
@@ -246,21 +293,14 @@ bool GetMarginFromUrl(std::string& result, const std::string& answerFile, std::u
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!reply->isFinished())
         reply->abort();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    const QByteArray body = ok ? reply->readAll() : QByteArray();
+    bool ok = bounded && reply->error() == QNetworkReply::NoError;
+    if (ok)
+        ok = ReadBoundedAnswer(reply, body);
     if (!ok)
-        qWarning("margin query failed: %s", qUtf8Printable(reply->errorString()));
+        qWarning("margin query failed: %s", bounded ? qUtf8Printable(reply->errorString()) : "answer too long");
     delete reply;
-    if (!ok)
+    if (!ok || !StoreMarginAnswer(answerFile, body))
         return false;
-
-    const QString path = QString::fromStdString(answerFile);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        qWarning("margin query: cannot write %s", qUtf8Printable(path));
-        return false;
-    }
     if (body.isEmpty())
         return false;
     return ReadMarginAnswer(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), result);

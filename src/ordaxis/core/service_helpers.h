@@ -7,14 +7,17 @@
 #include "platform/variant.h"
 
 #include <QRect>
+#include <QtGlobal>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+class QByteArray;
 class QComboBox;
 class QFont;
+class QNetworkReply;
 class QPainter;
 class QWidget;
 
@@ -50,6 +53,17 @@ void DrawCellButton(QWidget* window, QPainter& painter, const QString& text, con
 // (up to the next ';') has a nonzero integer value; that text is stored into `result`, which
 // is otherwise left as it was. True when a value was found.
 bool ReadMarginAnswer(std::string_view answer, std::string& result);
+// The keyed form: looks for "optpremium", then for "cogtamt". An entry found (cut at the next
+// ';', with a '=') gives its name; when its value is a nonzero integer, that text goes into
+// `value` and the search stops. So "optpremium=0;cogtamt=8000;" gives "cogtamt" and "8000",
+// and "optpremium=0;" alone "optpremium" with `value` left as it was. True when a name was found.
+bool ReadMarginAnswer(std::string_view answer, std::string& name, std::string& value);
+// The longest margin answer read; a longer one counts as no answer.
+inline constexpr qint64 kMarginAnswerLimit = 64 * 1024;
+// Appends what the reply has to `body`; false (the reply aborted) once it passed the limit.
+bool ReadBoundedAnswer(QNetworkReply* reply, QByteArray& body);
+// Replaces the answer file whole with the answer; false when it cannot be written.
+bool StoreMarginAnswer(const std::string& answerFile, const QByteArray& body);
 // Downloads the margin-trial URL (http or https only, never from a cache) into `answerFile`
 // (replaced whole), then reads it as ReadMarginAnswer does. A failed download leaves the file
 // and `result` as they were. `timeoutMs` bounds the wait.

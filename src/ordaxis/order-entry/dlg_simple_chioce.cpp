@@ -2,9 +2,12 @@
 
 #include "basic/langtext_rows.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/bar_services.h"
+#include "ordaxis/order-entry/dlg_double_order.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/order-entry/sym_info.h"
 
 #include "platform/messagebox.h"
@@ -22,20 +25,6 @@ enum Text : int { kAuto, kOpen, kRod, kIoc, kFok, kFlatten, kLots, kIncomplete, 
 enum Caption : int { kOrderType, kMultiLeg, kCommodity, kQuery, kPrice, kDetail, kSide, kTrialButton, kConfirm,
                      kClear };
 
-constexpr int kFieldIds[9] = {DlgSimpleChioce::IDC_OPEN_CLOSE, DlgSimpleChioce::IDC_TIME_IN_FORCE,
-                              DlgSimpleChioce::IDC_SYMBOL,     DlgSimpleChioce::IDC_DESCRIPTION,
-                              DlgSimpleChioce::IDC_PRICE,      DlgSimpleChioce::IDC_QUANTITY,
-                              DlgSimpleChioce::IDC_SIDE,       DlgSimpleChioce::IDC_CONFIRM,
-                              DlgSimpleChioce::IDC_CLEAR};
-
-int indexOfField(int id)
-{
-    for (int i = 0; i < 9; ++i)
-        if (kFieldIds[i] == id)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 DlgSimpleChioce::DlgSimpleChioce(QWidget* parent, int templateId) : InputBar(parent)
@@ -52,9 +41,11 @@ DlgSimpleChioce::DlgSimpleChioce(QWidget* parent, int templateId) : InputBar(par
         {u"Buy", u"买", u"買"},
         {u"Sell", u"卖", u"賣"},
         {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
-        {u"", u"资料输入不全", u"資料輸入不全"},
-        {u"", u"权利金试算", u"權利金試算"},
-        {u"", u"保证金试算", u"保證金試算"},
+        // English has no text of its own for 11-13: it shows the nearest English rather than
+        // an empty message and label.
+        {u"Incomplete input", u"资料输入不全", u"資料輸入不全"},
+        {u"Premium", u"权利金试算", u"權利金試算"},
+        {u"Margin", u"保证金试算", u"保證金試算"},
     });
     KtFillTexts(captions_, {
         {u"Order Type", u"交易模式", u"交易模式"},
@@ -84,13 +75,12 @@ void DlgSimpleChioce::layOut(int templateId)
     lotLabel_ = addCaption(QString(), at(292, 1, 48, 34));
     lotLabel_->setObjectName(QString::number(IDC_LOT_LABEL));
     addCaption(caption(kSide), at(337, 1, 34, 34));
-    auto* trialLabel = addCaption(QString::fromUtf16(text(kMargin)), at(371, 1, 48, 34));
-    trialLabel->setObjectName(QString::number(IDC_TRIAL_LABEL));
+    trialLabel_ = addCaption(QString::fromUtf16(text(kMargin)), at(371, 1, 48, 34));
+    trialLabel_->setObjectName(QString::number(IDC_TRIAL_LABEL));
 
     openClose_ = addList(IDC_OPEN_CLOSE, at(4, 14, 34, 14));
     timeInForce_ = addList(IDC_TIME_IN_FORCE, at(40, 14, 36, 14));
     multiLeg_ = addButton(IDC_MULTI_LEG, caption(kMultiLeg), at(78, 14, 34, 14));
-    multiLeg_->setEnabled(false);   // the multi-leg window is not offered yet
     query_ = addButton(IDC_QUERY, caption(kQuery), at(114, 14, 20, 14));
     symbol_ = addList(IDC_SYMBOL, at(135, 14, 66, 14));
     description_ = addList(IDC_DESCRIPTION, at(202, 14, 36, 14));
@@ -100,7 +90,6 @@ void DlgSimpleChioce::layOut(int templateId)
     stepper_ = addStepper(IDC_STEPPER, quantity_, at(326, 14, 10, 14));
     side_ = addList(IDC_SIDE, at(339, 14, 31, 14));
     trial_ = addButton(IDC_TRIAL, caption(kTrialButton), at(373, 14, 12, 14));
-    trial_->setEnabled(false);   // the premium query is not offered yet
     trialResult_ = addEdit(IDC_TRIAL_RESULT, at(386, 14, 30, 14));
     trialResult_->setReadOnly(true);
     trialResult_->setFocusPolicy(Qt::NoFocus);
@@ -108,8 +97,11 @@ void DlgSimpleChioce::layOut(int templateId)
     clear_ = addButton(IDC_CLEAR, caption(kClear), at(459, 12, 37, 17));
     resize(at(0, 0, 498, 37).size());
 
-    for (int id : kFieldIds)
-        watch(fieldOfIndex(indexOfField(id)), id);
+    setFocusFields({{IDC_OPEN_CLOSE, openClose_}, {IDC_TIME_IN_FORCE, timeInForce_}, {IDC_SYMBOL, symbol_},
+                    {IDC_DESCRIPTION, description_}, {IDC_PRICE, price_}, {IDC_QUANTITY, quantity_}, {IDC_SIDE, side_},
+                    {IDC_CONFIRM, confirm_}, {IDC_CLEAR, clear_}});
+    marginTrial_ = std::make_unique<MarginTrial>(trialLabel_, trialResult_, QString::fromUtf16(text(kPremium)),
+                                                 QString::fromUtf16(text(kMargin)));
 
     connect(symbol_, &QComboBox::activated, this, [this](int index) {
         description_->setCurrentIndex(index);
@@ -125,6 +117,8 @@ void DlgSimpleChioce::layOut(int templateId)
     connect(clear_, &QPushButton::clicked, this, [this] { ClearInput(); });
     connect(query_, &QPushButton::clicked, this, [this] { sendToHost(WM_BAR_SYMTREE); });
     connect(detail_, &QPushButton::clicked, this, [this] { sendToHost(WM_BAR_DETAIL); });
+    connect(trial_, &QPushButton::clicked, this, [this] { OnTrial(); });
+    connect(multiLeg_, &QPushButton::clicked, this, [this] { OnMultiLeg(); });
 }
 
 void DlgSimpleChioce::OnInitDialog()
@@ -133,73 +127,82 @@ void DlgSimpleChioce::OnInitDialog()
         openClose_->addItem(QString::fromUtf16(text(n)), int(data));
     for (int n : {kRod, kIoc, kFok})
         timeInForce_->addItem(QString::fromUtf16(text(n)));
-    side_->addItem(QString::fromUtf16(text(kBuy)));
-    side_->addItem(QString::fromUtf16(text(kSell)));
-    for (QComboBox* list : {openClose_, timeInForce_, side_})
+    fillSides(side_, QString::fromUtf16(text(kBuy)), QString::fromUtf16(text(kSell)));
+    for (QComboBox* list : {openClose_, timeInForce_})
         list->setCurrentIndex(0);
-    readLotRange();
-    lotLabel_->setText(QStringLiteral("%1%2~%3").arg(QString::fromUtf16(text(kLots))).arg(lotMin_).arg(lotMax_));
-    stepper_->setRange(lotMin_, lotMax_);
-    stepper_->setPosition(lotMin_);
+    setLotKeys(u"m_ONumUp", 1, u"m_ONumDown", 200);
+    showLotRange(lotLabel_, QString::fromUtf16(text(kLots)), stepper_);
     openClose_->setFocus();
-    setSurfaceColor(QColor(kBuyColor));
-}
-
-void DlgSimpleChioce::readLotRange()
-{
-    lotMin_ = readLot(u"m_ONumUp", 1);
-    lotMax_ = readLot(u"m_ONumDown", 200);
-}
-
-QWidget* DlgSimpleChioce::fieldOfIndex(int index) const
-{
-    switch (index) {
-    case 0: return openClose_;
-    case 1: return timeInForce_;
-    case 2: return symbol_;
-    case 3: return description_;
-    case 4: return price_;
-    case 5: return quantity_;
-    case 6: return side_;
-    case 7: return confirm_;
-    case 8: return clear_;
-    default: return nullptr;
-    }
+    colourBySide(side_);
 }
 
 void DlgSimpleChioce::onFieldFocus(int id, bool gained)
 {
     const int index = indexOfField(id);
     if (gained) {
-        if (id == IDC_PRICE || id == IDC_QUANTITY)
-            (id == IDC_PRICE ? price_ : quantity_)->selectAll();
-        setFrameIndex(index);
+        frameField(id);
         return;
     }
     if (id == IDC_PRICE)
         sendToHost(WM_BAR_ENDFIND);
-    if (id == IDC_QUANTITY && openClose_->currentIndex() >= 0 && openClose_->currentData().toInt() != '1') {
-        readLotRange();
-        CheckLotRange(this, quantity_, lotMin_, lotMax_, QString::fromUtf16(text(kOutOfRange)));
-    }
+    if (id == IDC_QUANTITY && openClose_->currentIndex() >= 0 && openClose_->currentData().toInt() != '1')
+        checkQuantity(quantity_, QString::fromUtf16(text(kOutOfRange)));
     DrawFocusFrame(fieldOfIndex(index));
 }
 
 void DlgSimpleChioce::onConfirm()
 {
-    const bool complete = ready() != 0 && openClose_->currentIndex() >= 0 && timeInForce_->currentIndex() >= 0 &&
+    confirmIfComplete(openClose_->currentIndex() >= 0 && timeInForce_->currentIndex() >= 0 &&
                           symbol_->currentIndex() >= 0 && description_->currentIndex() >= 0 &&
-                          side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty();
-    if (complete) {
-        postToHost(WM_BAR_SEND);
-        return;
-    }
-    platform::messageBox(this, text(kIncomplete), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+                          side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty(),
+                      text(kIncomplete));
 }
 
 void DlgSimpleChioce::UpdateSideColor()
 {
-    setSurfaceColor(QColor(side_->currentIndex() == 0 ? kBuyColor : kSellColor));
+    colourBySide(side_);
+}
+
+// The premium or margin of the option order on the bar, asked of the margin gateway.
+void DlgSimpleChioce::OnTrial()
+{
+    const _SYMINFO* chosen = symInfoAt(symbol_, symbol_->currentIndex());
+    if (chosen == nullptr) {
+        platform::messageBox(this, text(kNoSymbol), COrdaxisApp::instance().Text(COrdaxisApp::kNoticeCaption));
+        return;
+    }
+    if (control_) {
+        if (!symbolAux_.object())
+            symbolAux_.bind(control_->quoteSite());
+        symbolAux_.put_Handle(quonda::QuoteCtrlGetHInfo(control_->quoteSite(), chosen->Exch, chosen->sExch, chosen->Symbol));
+    }
+    MarginRequest request;
+    request.add("&ftype=", QStringLiteral("2"));
+    request.add("&comn=", QString::fromStdU16String(symbolAux_.get_Comn()));
+    request.add("&gdtype=", QStringLiteral("0"));
+    request.add("&price=", price_->text());
+    request.add("&qty=", quantity_->text());
+    request.add("&bs1=", side_->currentIndex() == 1 ? QStringLiteral("S") : QStringLiteral("B"));
+    request.add("&poc1=", QString::fromStdU16String(symbolAux_.get_Poc()));
+    request.add("&eprc1=", QString::number(symbolAux_.get_Eprc(), 'f', symbolAux_.get_fpDeciamlPoint()));
+    request.add("&setm1=", QString::number(symbolAux_.get_Setm()));
+    marginTrial_->ask(request, control_);
+}
+
+// Opens the multi-leg window, replacing one opened before, centred over the host window.
+void DlgSimpleChioce::OnMultiLeg()
+{
+    multiLegWindow_.reset();
+    if (!control_)
+        return;
+    const bool standard = control_->bus().orderPanel() != 0;
+    multiLegWindow_ = std::make_unique<DlgDoubleOrder>(*control_, accountHost_,
+                                                       standard ? DlgDoubleOrder::kTemplate : DlgDoubleOrder::kTemplateLarge,
+                                                       this);
+    const QWidget* over = parentWidget() ? parentWidget() : this;
+    const QPoint centre = over->mapToGlobal(over->rect().center());
+    multiLegWindow_->move(centre - QPoint(multiLegWindow_->width() / 2, multiLegWindow_->height() / 2));
+    multiLegWindow_->show();
 }
 
 void DlgSimpleChioce::ClearInput()
@@ -214,7 +217,7 @@ void DlgSimpleChioce::ClearInput()
         description_->setCurrentIndex(-1);
     }
     price_->clear();
-    stepper_->setPosition(lotMin_);
+    stepper_->setPosition(lotMinimum());
     side_->setCurrentIndex(0);
     UpdateSideColor();
     openClose_->setFocus();

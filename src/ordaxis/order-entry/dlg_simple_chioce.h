@@ -2,17 +2,23 @@
 // DlgSimpleChioce: the options input bar. Open or close, time in force, the option symbol with
 // its description beside it (both lists kept at the same index), price, quantity and side on one
 // line, like the stock bar. Choosing an option tells the trading control (event 4132); leaving
-// the quantity checks it against the options lot range unless the order flattens.
+// the quantity checks it against the options lot range unless the order flattens. Its trial
+// button asks the margin gateway for the order's premium or margin; its multi-leg button opens
+// the multi-leg window (one at a time, destroyed with the bar).
 
 #include "basic/langtext.h"
 #include "ordaxis/order-entry/input_bar.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ordaxis {
 
+class AccountHost;
 class COrdaxisCtrl;
+class DlgDoubleOrder;
+class MarginTrial;
 
 class DlgSimpleChioce : public InputBar {
 public:
@@ -44,17 +50,22 @@ public:
     QPushButton* detailButton() const { return detail_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* clearButton() const { return clear_; }
-    std::int32_t lotMinimum() const { return lotMin_; }
-    std::int32_t lotMaximum() const { return lotMax_; }
+    QLabel* trialLabel() const { return trialLabel_; }
+    QPushButton* trialButton() const { return trial_; }
+    QPushButton* multiLegButton() const { return multiLeg_; }
+    // The host whose selected account the multi-leg window sends with, written by the host.
+    void setAccountHost(const AccountHost* host) { accountHost_ = host; }
+    // The premium or margin trial (button 556) and the multi-leg window (button 310).
+    void OnTrial();
+    void OnMultiLeg();
+    DlgDoubleOrder* multiLegWindow() const { return multiLegWindow_.get(); }
 
 protected:
-    QWidget* fieldOfIndex(int index) const override;
     void onFieldFocus(int id, bool gained) override;
 
 private:
     void layOut(int templateId);
     void OnInitDialog();
-    void readLotRange();
     void onConfirm();
     const char16_t* text(int n) { return texts_.GetText(n); }
 
@@ -78,8 +89,10 @@ private:
     QPushButton* trial_ = nullptr;
     QPushButton* confirm_ = nullptr;
     QPushButton* clear_ = nullptr;
-    std::int32_t lotMin_ = 1;
-    std::int32_t lotMax_ = 200;
+    QLabel* trialLabel_ = nullptr;
+    const AccountHost* accountHost_ = nullptr;
+    std::unique_ptr<MarginTrial> marginTrial_;
+    std::unique_ptr<DlgDoubleOrder> multiLegWindow_;   // destroyed with the bar
 };
 
 } // namespace ordaxis

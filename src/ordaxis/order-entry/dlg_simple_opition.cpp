@@ -2,10 +2,12 @@
 
 #include "basic/langtext_rows.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/order-entry/sym_info.h"
 
 #include "platform/messagebox.h"
@@ -21,20 +23,6 @@ namespace {
 enum Text : int { kStandard, kTimeSpread, kAuto, kOpen, kFlatten, kDayTrade, kRod, kIoc, kFok, kBuy, kSell, kLots,
                   kIncomplete, kOutOfRange, kDiff, kPrice, kNoSymbol, kUnused17, kPremium, kMargin };
 enum Caption : int { kOrderType, kCommodity, kQuery, kDetail, kSide, kTrial, kTrialButton, kConfirm, kClear };
-
-// The field of each focus index (the spread list is hidden and never takes the focus).
-constexpr int kFieldIds[8] = {DlgSimpleOpition::IDC_OPEN_CLOSE, DlgSimpleOpition::IDC_TIME_IN_FORCE,
-                              DlgSimpleOpition::IDC_SYMBOL, DlgSimpleOpition::IDC_PRICE,
-                              DlgSimpleOpition::IDC_QUANTITY, DlgSimpleOpition::IDC_SIDE,
-                              DlgSimpleOpition::IDC_CONFIRM, DlgSimpleOpition::IDC_CLEAR};
-
-int indexOfField(int id)
-{
-    for (int i = 0; i < 8; ++i)
-        if (kFieldIds[i] == id)
-            return i;
-    return -1;
-}
 
 bool calendarSpread(const _SYMINFO& s)
 {
@@ -62,10 +50,12 @@ DlgSimpleOpition::DlgSimpleOpition(QWidget* parent, int templateId) : InputBar(p
         {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
         {u"Diff", u"差/和", u"差/和"},
         {u"Price", u"价格", u"價格"},
-        {u"", u"资料输入不全", u"資料輸入不全"},
+        // English has no text of its own for 16, 18 and 19: it shows the nearest English
+        // rather than an empty message and label.
+        {u"Incomplete input", u"资料输入不全", u"資料輸入不全"},
         {u"", u"", u""},
-        {u"", u"权利金试算", u"權利金試算"},
-        {u"", u"保证金试算", u"保證金試算"},
+        {u"Premium", u"权利金试算", u"權利金試算"},
+        {u"Margin", u"保证金试算", u"保證金試算"},
     });
     KtFillTexts(captions_, {
         {u"Order Type", u"交易模式", u"交易模式"},
@@ -111,7 +101,6 @@ void DlgSimpleOpition::layOut(int templateId)
     stepper_ = addStepper(IDC_STEPPER, quantity_, at(304, 14, 10, 14));
     side_ = addList(IDC_SIDE, at(320, 14, 34, 14));
     trial_ = addButton(IDC_TRIAL, caption(kTrialButton), at(360, 14, 15, 14));
-    trial_->setEnabled(false);   // the margin query is not offered yet
     trialResult_ = addEdit(IDC_TRIAL_RESULT, at(376, 14, 44, 14));
     trialResult_->setReadOnly(true);
     trialResult_->setFocusPolicy(Qt::NoFocus);
@@ -119,8 +108,12 @@ void DlgSimpleOpition::layOut(int templateId)
     clear_ = addButton(IDC_CLEAR, caption(kClear), at(460, 12, 35, 17));
     resize(at(0, 0, 498, 37).size());
 
-    for (int id : kFieldIds)
-        watch(fieldOfIndex(indexOfField(id)), id);
+    // The spread list is hidden and never takes the focus: it has no index.
+    setFocusFields({{IDC_OPEN_CLOSE, openClose_}, {IDC_TIME_IN_FORCE, timeInForce_}, {IDC_SYMBOL, symbol_},
+                    {IDC_PRICE, price_}, {IDC_QUANTITY, quantity_}, {IDC_SIDE, side_}, {IDC_CONFIRM, confirm_},
+                    {IDC_CLEAR, clear_}});
+    marginTrial_ = std::make_unique<MarginTrial>(trialLabel_, trialResult_, QString::fromUtf16(text(kPremium)),
+                                                 QString::fromUtf16(text(kMargin)));
 
     connect(symbol_, &QComboBox::activated, this, [this] { onSymbolChosen(); });
     connect(symbol_->lineEdit(), &QLineEdit::textEdited, this, [this] { sendToHost(WM_BAR_SYMTEXT); });
@@ -132,6 +125,7 @@ void DlgSimpleOpition::layOut(int templateId)
     connect(clear_, &QPushButton::clicked, this, [this] { ClearInput(); });
     connect(query_, &QPushButton::clicked, this, [this] { sendToHost(WM_BAR_SYMTREE); });
     connect(detail_, &QPushButton::clicked, this, [this] { sendToHost(WM_BAR_DETAIL); });
+    connect(trial_, &QPushButton::clicked, this, [this] { OnTrial(); });
 }
 
 void DlgSimpleOpition::OnInitDialog()
@@ -142,48 +136,20 @@ void DlgSimpleOpition::OnInitDialog()
         openClose_->addItem(QString::fromUtf16(text(n)), int(data));
     for (int n : {kRod, kIoc, kFok})
         timeInForce_->addItem(QString::fromUtf16(text(n)));
-    side_->addItem(QString::fromUtf16(text(kBuy)));
-    side_->addItem(QString::fromUtf16(text(kSell)));
-    for (QComboBox* list : {spread_, openClose_, timeInForce_, side_})
+    fillSides(side_, QString::fromUtf16(text(kBuy)), QString::fromUtf16(text(kSell)));
+    for (QComboBox* list : {spread_, openClose_, timeInForce_})
         list->setCurrentIndex(0);
-    readLotRange();
-    lotLabel_->setText(QStringLiteral("%1%2~%3").arg(QString::fromUtf16(text(kLots))).arg(lotMin_).arg(lotMax_));
-    stepper_->setRange(lotMin_, lotMax_);
-    stepper_->setPosition(lotMin_);
+    setLotKeys(u"m_FNumUp", 1, u"m_FNumDown", 100);
+    showLotRange(lotLabel_, QString::fromUtf16(text(kLots)), stepper_);
     openClose_->setFocus();
-    setSurfaceColor(QColor(kBuyColor));
-}
-
-void DlgSimpleOpition::readLotRange()
-{
-    lotMin_ = readLot(u"m_FNumUp", 1);
-    lotMax_ = readLot(u"m_FNumDown", 100);
-}
-
-QWidget* DlgSimpleOpition::fieldOfIndex(int index) const
-{
-    switch (index) {
-    case 0: return openClose_;
-    case 1: return timeInForce_;
-    case 2: return symbol_;
-    case 3: return price_;
-    case 4: return quantity_;
-    case 5: return side_;
-    case 6: return confirm_;
-    case 7: return clear_;
-    default: return nullptr;
-    }
+    colourBySide(side_);
 }
 
 void DlgSimpleOpition::onFieldFocus(int id, bool gained)
 {
     const int index = indexOfField(id);
     if (gained) {
-        if (id == IDC_SYMBOL)
-            symbol_->lineEdit()->selectAll();
-        if (id == IDC_PRICE || id == IDC_QUANTITY)
-            (id == IDC_PRICE ? price_ : quantity_)->selectAll();
-        setFrameIndex(index);
+        frameField(id);
         return;
     }
     if (id == IDC_SYMBOL || id == IDC_PRICE)
@@ -216,25 +182,43 @@ void DlgSimpleOpition::checkRange()
 {
     if (openClose_->currentIndex() < 0 || openClose_->currentData().toInt() == '1')
         return;
-    readLotRange();
-    CheckLotRange(this, quantity_, lotMin_, lotMax_, QString::fromUtf16(text(kOutOfRange)));
+    checkQuantity(quantity_, QString::fromUtf16(text(kOutOfRange)));
 }
 
 void DlgSimpleOpition::onConfirm()
 {
-    const bool complete = ready() != 0 && spread_->currentIndex() >= 0 && openClose_->currentIndex() >= 0 &&
+    confirmIfComplete(spread_->currentIndex() >= 0 && openClose_->currentIndex() >= 0 &&
                           timeInForce_->currentIndex() >= 0 && FindComboText(symbol_) >= 0 &&
-                          side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty();
-    if (complete) {
-        postToHost(WM_BAR_SEND);
-        return;
-    }
-    platform::messageBox(this, text(kIncomplete), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+                          side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty(),
+                      text(kIncomplete));
 }
 
 void DlgSimpleOpition::UpdateSideColor()
 {
-    setSurfaceColor(QColor(side_->currentIndex() == 0 ? kBuyColor : kSellColor));
+    colourBySide(side_);
+}
+
+// The margin of the order on the bar, asked of the margin gateway.
+void DlgSimpleOpition::OnTrial()
+{
+    const _SYMINFO* chosen = symbol_->currentText().isEmpty() ? nullptr : symInfoAt(symbol_, symbol_->currentIndex());
+    if (chosen == nullptr) {
+        platform::messageBox(this, text(kNoSymbol), COrdaxisApp::instance().Text(COrdaxisApp::kNoticeCaption));
+        return;
+    }
+    if (control_) {
+        if (!symbolAux_.object())
+            symbolAux_.bind(control_->quoteSite());
+        symbolAux_.put_Handle(quonda::QuoteCtrlGetHInfo(control_->quoteSite(), chosen->Exch, chosen->sExch, chosen->Symbol));
+    }
+    MarginRequest request;
+    request.add("&ftype=", QStringLiteral("1"));
+    request.add("&comn=", QString::fromStdU16String(symbolAux_.get_Comn()));
+    request.add("&gdtype=", spread_->currentIndex() == 1 ? QStringLiteral("2") : QStringLiteral("0"));
+    request.add("&price=", price_->text());
+    request.add("&qty=", quantity_->text());
+    request.add("&bs1=", side_->currentIndex() == 1 ? QStringLiteral("S") : QStringLiteral("B"));
+    marginTrial_->ask(request, control_);
 }
 
 void DlgSimpleOpition::ClearInput()
@@ -242,7 +226,7 @@ void DlgSimpleOpition::ClearInput()
     for (QComboBox* list : {spread_, openClose_, timeInForce_})
         list->setCurrentIndex(0);
     price_->clear();
-    stepper_->setPosition(lotMin_);
+    stepper_->setPosition(lotMinimum());
     side_->setCurrentIndex(0);
     UpdateSideColor();
     const int found = FindComboText(symbol_);

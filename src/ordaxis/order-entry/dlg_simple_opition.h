@@ -3,17 +3,20 @@
 // quantity and side on one line, like the stock bar. Choosing a symbol tells the trading
 // control (event 4132 with the symbol's handle) and switches the hidden spread list and the
 // price label for a calendar spread; leaving the quantity checks it against the futures lot
-// range unless the order flattens.
+// range unless the order flattens. Its trial button asks the margin gateway for the order's
+// margin.
 
 #include "basic/langtext.h"
 #include "ordaxis/order-entry/input_bar.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace ordaxis {
 
 class COrdaxisCtrl;
+class MarginTrial;
 
 class DlgSimpleOpition : public InputBar {
 public:
@@ -47,18 +50,18 @@ public:
     QPushButton* detailButton() const { return detail_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* clearButton() const { return clear_; }
-    std::int32_t lotMinimum() const { return lotMin_; }
-    std::int32_t lotMaximum() const { return lotMax_; }
+    QLabel* trialLabel() const { return trialLabel_; }
+    QPushButton* trialButton() const { return trial_; }
+    // The margin trial (button 556).
+    void OnTrial();
 
 protected:
-    QWidget* fieldOfIndex(int index) const override;
     void onFieldFocus(int id, bool gained) override;
     void onSurfacePressed() override;
 
 private:
     void layOut(int templateId);
     void OnInitDialog();
-    void readLotRange();
     void onSymbolChosen();
     void checkRange();
     void onConfirm();
@@ -85,8 +88,7 @@ private:
     QPushButton* trial_ = nullptr;
     QPushButton* confirm_ = nullptr;
     QPushButton* clear_ = nullptr;
-    std::int32_t lotMin_ = 1;
-    std::int32_t lotMax_ = 100;
+    std::unique_ptr<MarginTrial> marginTrial_;
 };
 
 } // namespace ordaxis

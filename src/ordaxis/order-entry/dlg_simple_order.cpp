@@ -235,6 +235,7 @@ void DlgSimpleOrder::OnInitDialog()
     futures_ = new DlgSimpleOpition(this);
     futures_->setControl(&control_);
     options_->setControl(&control_);
+    options_->setAccountHost(this);
     for (InputBar* bar : std::initializer_list<InputBar*>{options_, stock_, futures_}) {
         bar->setHostWindow(wnd_->handle());
         bar->setGeometry(0, 48, width(), 60);

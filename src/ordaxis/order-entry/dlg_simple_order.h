@@ -10,6 +10,7 @@
 // no such account is not ready and sends nothing.
 
 #include "ordaxis/core/trading_records.h"
+#include "ordaxis/order-entry/account_host.h"
 #include "ordaxis/order-entry/sym_info.h"
 
 #include "quonda/drivers/aux_drivers.h"
@@ -42,7 +43,7 @@ class DlgSimpleChioce;
 class DlgSimpleOpition;
 class InputBar;
 
-class DlgSimpleOrder : public QDialog {
+class DlgSimpleOrder : public QDialog, public AccountHost {
 public:
     enum : int { IDD = 232, IDC_ACCOUNT = 203, IDC_MARKET = 218, IDC_SETTINGS = 220, IDC_LIMIT_UP = 337,
                  IDC_LIMIT_DOWN = 339 };
@@ -70,6 +71,9 @@ public:
     int lastAccountIndex() const { return accountIndex_; }
     double lastPrice() const { return lastPrice_; }
 
+    // The selected account (the multi-leg window of the options bar sends with it).
+    const tagSETACCOUNTEVENT* selectedAccount() const override;
+
     // Rebuilds both lists from the control's accounts (when shown or hidden, on the account
     // refresh notice and on a successful connect).
     void RefreshAccounts();
@@ -89,7 +93,6 @@ private:
     void updateReady();
     // The index in the account list of the first account of one of these kinds, or -1.
     int firstAccountOf(std::string_view kinds) const;
-    const tagSETACCOUNTEVENT* selectedAccount() const;
     bool holdsAccountOf(std::string_view kinds) const;
     void onKindChange();
     void onSymbolTree();

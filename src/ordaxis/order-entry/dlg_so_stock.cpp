@@ -6,8 +6,6 @@
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 
-#include "platform/messagebox.h"
-
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,20 +16,6 @@ namespace {
 
 enum Text : int { kLots = 1, kIncomplete = 2, kBuy = 3, kSell = 4 };
 enum Caption : int { kOrderTypes, kCondition, kQuery, kCommodity, kPrice, kDetail, kSide, kConfirm, kClear };
-
-// The field of each focus index.
-constexpr int kFieldIds[9] = {DlgSOStock::IDC_TRADE_MODE, DlgSOStock::IDC_ORDER_KIND,
-                              DlgSOStock::IDC_TIME_IN_FORCE, DlgSOStock::IDC_SYMBOL, DlgSOStock::IDC_PRICE,
-                              DlgSOStock::IDC_QUANTITY, DlgSOStock::IDC_SIDE, DlgSOStock::IDC_CONFIRM,
-                              DlgSOStock::IDC_CLEAR};
-
-int indexOfField(int id)
-{
-    for (int i = 0; i < 9; ++i)
-        if (kFieldIds[i] == id)
-            return i;
-    return -1;
-}
 
 int dataOf(const QComboBox* list)
 {
@@ -92,8 +76,9 @@ void DlgSOStock::layOut(int templateId)
     clear_ = addButton(IDC_CLEAR, caption(kClear), at(458, 12, 36, 17));
     resize(at(0, 0, 498, 37).size());
 
-    for (int id : kFieldIds)
-        watch(fieldOfIndex(indexOfField(id)), id);
+    setFocusFields({{IDC_TRADE_MODE, tradeMode_}, {IDC_ORDER_KIND, orderKind_}, {IDC_TIME_IN_FORCE, timeInForce_},
+                    {IDC_SYMBOL, symbol_}, {IDC_PRICE, price_}, {IDC_QUANTITY, quantity_}, {IDC_SIDE, side_},
+                    {IDC_CONFIRM, confirm_}, {IDC_CLEAR, clear_}});
 
     connect(tradeMode_, &QComboBox::activated, this, [this] { sendToHost(WM_BAR_KINDCHANGE); });
     connect(orderKind_, &QComboBox::activated, this, [this] { CheckSideForKind(); });
@@ -111,59 +96,23 @@ void DlgSOStock::layOut(int templateId)
 
 void DlgSOStock::OnInitDialog()
 {
-    side_->addItem(QString::fromUtf16(texts_.GetText(kBuy)), int('B'));
-    side_->addItem(QString::fromUtf16(texts_.GetText(kSell)), int('S'));
-    side_->setCurrentIndex(0);
-    readLotRange();
-    showLotRange();
-    stepper_->setRange(lotMin_, lotMax_);
-    stepper_->setPosition(lotMin_);
+    fillSides(side_, QString::fromUtf16(texts_.GetText(kBuy)), QString::fromUtf16(texts_.GetText(kSell)), int('B'),
+              int('S'));
+    setLotKeys(u"m_SNumUp", 1, u"m_SNumDown", 499);
+    showLotRange(lotLabel_, QString::fromUtf16(texts_.GetText(kLots)), stepper_);
     tradeMode_->setFocus();
-    setSurfaceColor(QColor(side_->currentIndex() == 0 ? kBuyColor : kSellColor));
+    colourBySide(side_);
     timeInForce_->addItem(QStringLiteral("ROD"), int('R'));
     timeInForce_->addItem(QStringLiteral("IOC"), int('I'));
     timeInForce_->addItem(QStringLiteral("FOK"), int('F'));
     timeInForce_->setCurrentIndex(0);
 }
 
-void DlgSOStock::readLotRange()
-{
-    lotMin_ = readLot(u"m_SNumUp", 1);
-    lotMax_ = readLot(u"m_SNumDown", 499);
-}
-
-void DlgSOStock::showLotRange()
-{
-    lotLabel_->setText(QStringLiteral("%1%2~%3").arg(QString::fromUtf16(texts_.GetText(kLots))).arg(lotMin_).arg(lotMax_));
-}
-
-QWidget* DlgSOStock::fieldOfIndex(int index) const
-{
-    switch (index) {
-    case 0: return tradeMode_;
-    case 1: return orderKind_;
-    case 2: return timeInForce_;
-    case 3: return symbol_;
-    case 4: return price_;
-    case 5: return quantity_;
-    case 6: return side_;
-    case 7: return confirm_;
-    case 8: return clear_;
-    default: return nullptr;
-    }
-}
-
 void DlgSOStock::onFieldFocus(int id, bool gained)
 {
     const int index = indexOfField(id);
     if (gained) {
-        if (id == IDC_SYMBOL)
-            symbol_->lineEdit()->selectAll();
-        if (id == IDC_PRICE || id == IDC_QUANTITY) {
-            auto* edit = id == IDC_PRICE ? price_ : quantity_;
-            edit->selectAll();
-        }
-        setFrameIndex(index);
+        frameField(id);
         if (id == IDC_PRICE)
             sendToHost(WM_BAR_PRICEFOCUS);
         return;
@@ -185,20 +134,16 @@ void DlgSOStock::onSurfacePressed()
 
 void DlgSOStock::onConfirm()
 {
-    const bool complete = ready() != 0 && tradeMode_->currentIndex() >= 0 && orderKind_->currentIndex() >= 0 &&
+    confirmIfComplete(tradeMode_->currentIndex() >= 0 && orderKind_->currentIndex() >= 0 &&
                           side_->currentIndex() >= 0 && FindComboText(symbol_) >= 0 &&
-                          !quantity_->text().isEmpty() && !price_->text().isEmpty();
-    if (complete) {
-        postToHost(WM_BAR_SEND);
-        return;
-    }
-    platform::messageBox(this, texts_.GetText(kIncomplete), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+                          !quantity_->text().isEmpty() && !price_->text().isEmpty(),
+                      texts_.GetText(kIncomplete));
 }
 
 void DlgSOStock::UpdateSideColor()
 {
     const int kind = orderKind_->currentIndex();
-    setSurfaceColor(QColor(side_->currentIndex() == 0 ? kBuyColor : kSellColor));
+    colourBySide(side_);
     side_->setFocus();
     orderKind_->setCurrentIndex(kind == 3 && side_->currentIndex() == 0 ? 0 : kind);
 }
@@ -220,17 +165,15 @@ void DlgSOStock::ClearInput()
         detail_->setEnabled(true);
     }
     if (tradeMode_->currentIndex() == 2) {
-        readLotRange();
         orderKind_->setEnabled(true);
-        showLotRange();
-        stepper_->setRange(lotMin_, lotMax_);
+        showLotRange(lotLabel_, QString::fromUtf16(texts_.GetText(kLots)), stepper_);
     }
     tradeMode_->setCurrentIndex(0);
     orderKind_->setCurrentIndex(0);
     if (const int found = FindComboText(symbol_); found >= 0)
         symbol_->removeItem(found);
     symbol_->setEditText(QString());
-    stepper_->setPosition(lotMin_);
+    stepper_->setPosition(lotMinimum());
     price_->clear();
     side_->setCurrentIndex(0);
     UpdateSideColor();

@@ -48,19 +48,14 @@ public:
     QPushButton* queryButton() const { return query_; }
     QPushButton* confirmButton() const { return confirm_; }
     QPushButton* clearButton() const { return clear_; }
-    std::int32_t lotMinimum() const { return lotMin_; }
-    std::int32_t lotMaximum() const { return lotMax_; }
 
 protected:
-    QWidget* fieldOfIndex(int index) const override;
     void onFieldFocus(int id, bool gained) override;
     void onSurfacePressed() override;
 
 private:
     void layOut(int templateId);
     void OnInitDialog();
-    void readLotRange();
-    void showLotRange();
     void onConfirm();
 
     KtLangText texts_;
@@ -78,8 +73,6 @@ private:
     QPushButton* detail_ = nullptr;
     QPushButton* confirm_ = nullptr;
     QPushButton* clear_ = nullptr;
-    std::int32_t lotMin_ = 1;
-    std::int32_t lotMax_ = 499;
 };
 
 } // namespace ordaxis

@@ -1,13 +1,18 @@
 #include "ordaxis/order-entry/input_bar.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/order-entry/bar_messages.h"
+#include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/dc.h"
 #include "platform/dc_shapes.h"
+#include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -88,11 +93,90 @@ std::int32_t InputBar::readLot(const char16_t* name, std::int32_t fallback)
     return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
 }
 
-void InputBar::watch(QWidget* control, int id)
+void InputBar::setFocusFields(std::initializer_list<std::pair<int, QWidget*>> fields)
 {
-    // A combo with an edit field keeps the focus itself (its edit's focus proxy).
-    control->installEventFilter(this);
-    watched_[control] = id;
+    fields_.assign(fields.begin(), fields.end());
+    for (const auto& [id, control] : fields_) {
+        // A combo with an edit field keeps the focus itself (its edit's focus proxy).
+        control->installEventFilter(this);
+        watched_[control] = id;
+    }
+}
+
+QWidget* InputBar::fieldOfIndex(int index) const
+{
+    return index >= 0 && index < int(fields_.size()) ? fields_[std::size_t(index)].second : nullptr;
+}
+
+int InputBar::indexOfField(int id) const
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (fields_[i].first == id)
+            return int(i);
+    return -1;
+}
+
+void InputBar::frameField(int id)
+{
+    QWidget* field = fieldOfIndex(indexOfField(id));
+    if (auto* edit = qobject_cast<QLineEdit*>(field))
+        edit->selectAll();
+    else if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit())
+        list->lineEdit()->selectAll();
+    setFrameIndex(indexOfField(id));
+}
+
+void InputBar::setLotKeys(const char16_t* minName, std::int32_t minDefault, const char16_t* maxName,
+                          std::int32_t maxDefault)
+{
+    lotMinName_ = minName;
+    lotMaxName_ = maxName;
+    lotMinDefault_ = minDefault;
+    lotMaxDefault_ = maxDefault;
+    lotMin_ = minDefault;
+    lotMax_ = maxDefault;
+}
+
+void InputBar::readLotRange()
+{
+    lotMin_ = readLot(lotMinName_, lotMinDefault_);
+    lotMax_ = readLot(lotMaxName_, lotMaxDefault_);
+}
+
+void InputBar::showLotRange(QLabel* label, const QString& lots, LotStepper* stepper)
+{
+    readLotRange();
+    label->setText(QStringLiteral("%1%2~%3").arg(lots).arg(lotMin_).arg(lotMax_));
+    stepper->setRange(lotMin_, lotMax_);
+    stepper->setPosition(lotMin_);
+}
+
+void InputBar::checkQuantity(QLineEdit* quantity, const QString& outOfRange)
+{
+    readLotRange();
+    CheckLotRange(this, quantity, lotMin_, lotMax_, outOfRange);
+}
+
+void InputBar::confirmIfComplete(bool complete, const char16_t* incomplete)
+{
+    if (ready_ != 0 && complete) {
+        postToHost(WM_BAR_SEND);
+        return;
+    }
+    platform::messageBox(this, incomplete, COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption));
+}
+
+void InputBar::fillSides(QComboBox* side, const QString& buy, const QString& sell, const QVariant& buyData,
+                         const QVariant& sellData)
+{
+    side->addItem(buy, buyData);
+    side->addItem(sell, sellData);
+    side->setCurrentIndex(0);
+}
+
+void InputBar::colourBySide(const QComboBox* side)
+{
+    setSurfaceColor(QColor(side->currentIndex() == 0 ? kBuyColor : kSellColor));
 }
 
 bool InputBar::eventFilter(QObject* watched, QEvent* event)

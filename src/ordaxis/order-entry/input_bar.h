@@ -5,6 +5,10 @@
 // keeps one inverted frame around the field that has the focus: a field taking the focus erases
 // the frame of the remembered field and frames itself, a full repaint shows the current frame
 // again. Shown, the bar is enabled; hidden, disabled.
+//
+// The base also holds what every bar does alike: the focus fields by index and id, the lot
+// range read from Order\PreSet with its label and stepper, the side list's items and colour,
+// the quantity's range check and the send check that posts WM_BAR_SEND or shows why not.
 
 #include "basic/controls/kt_combobox.h"
 
@@ -15,8 +19,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
+#include <utility>
+#include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,12 +57,41 @@ public:
     // The frame shown now, in bar coordinates; empty when none.
     QRect focusFrame() const { return framed_ ? frame_ : QRect(); }
     QColor surfaceColor() const { return surface_; }
+    // The lot range last read from Order\PreSet.
+    std::int32_t lotMinimum() const { return lotMin_; }
+    std::int32_t lotMaximum() const { return lotMax_; }
 
 protected:
-    // The control of a focus index, or null.
-    virtual QWidget* fieldOfIndex(int index) const = 0;
-    // A watched control (by its id) took or lost the keyboard focus.
+    // A focus field (by its id) took or lost the keyboard focus.
     virtual void onFieldFocus(int id, bool gained) = 0;
+
+    // The focus fields in focus-index order, each with its id; their focus events reach
+    // onFieldFocus.
+    void setFocusFields(std::initializer_list<std::pair<int, QWidget*>> fields);
+    // The control of a focus index, or null; the index of an id, or -1.
+    QWidget* fieldOfIndex(int index) const;
+    int indexOfField(int id) const;
+    // A field took the focus: its text is selected (edits and editable lists) and it is framed.
+    void frameField(int id);
+
+    // The names and defaults of the bar's lot range in Order\PreSet.
+    void setLotKeys(const char16_t* minName, std::int32_t minDefault, const char16_t* maxName, std::int32_t maxDefault);
+    // Reads the range again.
+    void readLotRange();
+    // Reads the range and shows it: "<lots><min>~<max>" on the label, the stepper's range, the
+    // quantity at the minimum.
+    void showLotRange(QLabel* label, const QString& lots, LotStepper* stepper);
+    // The quantity was left: read the range again, and an out-of-range quantity gets the
+    // message "<outOfRange><min>~<max>" and the minimum.
+    void checkQuantity(QLineEdit* quantity, const QString& outOfRange);
+    // Confirm: posts WM_BAR_SEND when the bar is ready and the order complete, else shows the
+    // incomplete-order message.
+    void confirmIfComplete(bool complete, const char16_t* incomplete);
+    // The side list's two items (with optional item data) and the first selected.
+    static void fillSides(QComboBox* side, const QString& buy, const QString& sell, const QVariant& buyData = {},
+                          const QVariant& sellData = {});
+    // The surface in the colour of the side list's choice (index 0 buys).
+    void colourBySide(const QComboBox* side);
     // The left button went down on the bar's own surface.
     virtual void onSurfacePressed() {}
 
@@ -71,9 +108,6 @@ protected:
     LotStepper* addStepper(int id, QLineEdit* buddy, QRect r);
     // A lot value of Order\PreSet: a missing value, or one not of 4 bytes, gives the fallback.
     static std::int32_t readLot(const char16_t* name, std::int32_t fallback);
-
-    // Takes the focus events of a control under its id.
-    void watch(QWidget* control, int id);
     // Erases the remembered frame, remembers n and frames the focused field.
     void setFrameIndex(int n);
     // A new surface colour; the bar repaints.
@@ -95,7 +129,14 @@ private:
     bool framed_ = false;
     QColor surface_{kBuyColor};
     std::map<QObject*, int> watched_;
+    std::vector<std::pair<int, QWidget*>> fields_;
     bool large_ = false;
+    const char16_t* lotMinName_ = u"";
+    const char16_t* lotMaxName_ = u"";
+    std::int32_t lotMinDefault_ = 1;
+    std::int32_t lotMaxDefault_ = 100;
+    std::int32_t lotMin_ = 1;
+    std::int32_t lotMax_ = 100;
 };
 
 } // namespace ordaxis

@@ -35,6 +35,13 @@ void LotStepper::setPosition(std::int32_t value)
     buddy_->setText(QString::number(value));
 }
 
+std::int32_t LotStepper::position() const
+{
+    bool number = false;
+    const std::int32_t now = buddy_->text().toInt(&number);
+    return !number ? low_ : low_ <= high_ ? std::clamp(now, low_, high_) : now;
+}
+
 void LotStepper::step(int delta)
 {
     bool number = false;

@@ -21,6 +21,8 @@ public:
     std::int32_t high() const { return high_; }
     // Writes the value, held inside the range, into the field.
     void setPosition(std::int32_t value);
+    // The field's integer held inside the range (the low end when it is not a number).
+    std::int32_t position() const;
     // One step up (+1) or down (-1) from the field's value.
     void step(int delta);
 

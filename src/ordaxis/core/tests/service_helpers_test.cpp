@@ -1,5 +1,6 @@
 // The control's service helpers: placements, separators, fitting and button cells, the
 // margin-trial answer, the link check text, the combo search and script argument texts.
+#include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/service_helpers.h"
 
 #include "basic/ktregistry.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -136,6 +138,82 @@ TEST(MarginAnswer, DownloadsIntoTheAnswerFileAndReadsIt)
         EXPECT_FALSE(GetMarginFromUrl(result, file, url, 1000));
         EXPECT_EQ(result, "1500");
     }
+}
+
+TEST(MarginAnswer, TheKeyedFormNamesTheEntryItFound)
+{
+    struct Case {
+        const char* answer;
+        const char* name;    // "" when none was found
+        const char* value;   // "keep" when the value stays as it was
+    };
+    const Case cases[] = {
+        {"optpremium=3500;", "optpremium", "3500"},
+        {"cogtamt=12000;", "cogtamt", "12000"},
+        {"optpremium=0;cogtamt=8000;", "cogtamt", "8000"},
+        {"optpremium=0;", "optpremium", "keep"},   // the premium named, with no value
+        {"optpremium;cogtamt=0", "cogtamt", "keep"},
+        {"nothing=1;", "", "keep"},
+        {"", "", "keep"},
+    };
+    for (const Case& c : cases) {
+        std::string name, value = "keep";
+        EXPECT_EQ(ReadMarginAnswer(c.answer, name, value), *c.name != 0) << c.answer;
+        EXPECT_EQ(name, c.name) << c.answer;
+        EXPECT_EQ(value, c.value) << c.answer;
+    }
+}
+
+TEST(MarginAnswer, AnAnswerPastTheLimitCountsAsNone)
+{
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("URL.txt").toStdString();
+    OneShotHttp big("200 OK", "cogtamt=5;" + QByteArray(kMarginAnswerLimit, 'x'));
+    std::string result = "keep";
+    EXPECT_FALSE(GetMarginFromUrl(result, file, big.url(), 5000));
+    EXPECT_EQ(result, "keep");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(file)));
+
+    OneShotHttp fits("200 OK", "cogtamt=5;" + QByteArray(kMarginAnswerLimit - 10, 'x'));
+    EXPECT_TRUE(GetMarginFromUrl(result, file, fits.url(), 5000));
+    EXPECT_EQ(result, "5");
+
+    // The same bound for the query that does not wait.
+    MarginQuery query(file);
+    std::string name = "none";
+    bool answered = false;
+    query.ask(QUrl(QString::fromStdU16String(big.url())), [&](const std::string& n, const std::string&) {
+        name = n;
+        answered = true;
+    });
+    EXPECT_TRUE(query.waiting());
+    QElapsedTimer timer;
+    timer.start();
+    while (!answered && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(name, "");
+}
+
+TEST(MarginAnswer, TheRequestEncodesItsValuesAndChecksTheRawOnes)
+{
+    MarginRequest request;
+    request.add("&ftype=", "1");
+    request.add("&price=", "1&qty=9");
+    request.add("&bs1=", "B");
+    const QUrl url = request.url("http://127.0.0.1:8080/");
+    EXPECT_EQ(url.toString(QUrl::FullyEncoded),
+              "http://127.0.0.1:8080/gateway/index.phtml?GetMargin&ftype=1&price=1%26qty%3D9&bs1=B&chksum=" +
+                  QString::fromStdU16String(MakeLinkChksum(u"11&qty=9B")));
+    EXPECT_EQ(request.checkText(), "11&qty=9B");
+    // Only web gateways are asked, and none when no gateway is set.
+    for (const char* gateway : {"file:///etc", "ftp://host", "", "not an address"})
+        EXPECT_FALSE(request.url(gateway).isValid()) << gateway;
+    KtRegistry(u"Order\\Link").WriteString(u"MarginGateway", u"");
+    MarginQuery query;
+    std::string name = "untouched";
+    EXPECT_FALSE(query.ask(request, [&](const std::string& n, const std::string&) { name = n; }));
+    EXPECT_EQ(name, "");
 }
 
 TEST(LinkChecksum, SumsCodeUnitsTimesTheFactor)

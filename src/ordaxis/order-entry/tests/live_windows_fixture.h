@@ -41,12 +41,13 @@ protected:
                 control->sendMessage(platform::WM_BUSEVENT, 0,
                                      static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
         });
-        // Quote updates: the registration's handle at byte 8 of the record.
+        // Quote updates as the host relays them: the kind and sub kind in 32 bits each, the
+        // registration's handle at byte 8.
         host.on(quonda::kEventQuote, [this](platform::Args a) {
             struct {
-                std::int16_t kind, field;
+                std::int32_t kind, field;
                 std::int64_t registration;
-            } r{static_cast<std::int16_t>(a[1].toInt64()), static_cast<std::int16_t>(a[2].toInt64()), a[0].toInt64()};
+            } r{static_cast<std::int32_t>(a[1].toInt64()), static_cast<std::int32_t>(a[2].toInt64()), a[0].toInt64()};
             platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
             if (control)
                 control->sendMessage(platform::WM_BUSEVENT, 0,

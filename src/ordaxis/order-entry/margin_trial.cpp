@@ -1,0 +1,37 @@
+#include "ordaxis/order-entry/margin_trial.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ordaxis {
+
+MarginTrial::MarginTrial(QLabel* label, QLineEdit* result, QString premium, QString margin)
+    : label_(label), result_(result), premium_(std::move(premium)), margin_(std::move(margin))
+{
+}
+
+void MarginTrial::ask(const MarginRequest& request, const COrdaxisCtrl* control)
+{
+    query_.setAnswerFile(control ? MarginQuery::answerFileOf(*control) : std::string());
+    if (result_)
+        result_->setText(QString::fromLatin1(kWaiting));
+    query_.ask(request, [this](const std::string& name, const std::string& value) { show(name, value); });
+}
+
+void MarginTrial::show(const std::string& name, const std::string& value)
+{
+    if (!result_)
+        return;
+    const bool premium = name == "optpremium";
+    if (!premium && name != "cogtamt") {
+        result_->setText(QString::fromLatin1(kNoAnswer));
+        return;
+    }
+    if (label_)
+        label_->setText(premium ? premium_ : margin_);
+    result_->setText(QString::fromStdString(value));
+}
+
+} // namespace ordaxis
