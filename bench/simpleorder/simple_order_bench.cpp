@@ -1,0 +1,282 @@
+// The simple-order window's hot paths: Confirm on the stock bar to the order frame on the demo
+// order server's socket (orders sent without a confirmation), the stock picker's class tree of
+// the demo market and the filling of a class of about 2,000 symbols (a real data centre logged
+// in to quote-sim), and the multi-leg window's chain of 2,000 options laid out with its month
+// and strike lists.
+#include "../gui_bench_main.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/order_send.h"
+#include "ordaxis/order-entry/dlg_simple_order.h"
+#include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-entry/dlg_symbol_tree.h"
+#include "ordaxis/order-entry/option_chain.h"
+#include "ordaxis/order-entry/sym_info.h"
+
+#include "basic/ktregistry.h"
+#include "demo_accounts.h"
+#include "sim_server.h"
+#include "simprocess.h"
+
+#include "platform/classtable.h"
+#include "platform/dispatch.h"
+#include "platform/messagebox.h"
+#include "platform/quote_notice_record.h"
+#include "quonda/auxobjects/auxobject.h"
+#include "quonda/quondactrl.h"
+#include "quonda/quondamsg.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+using namespace ordaxis;
+
+// The data centre as the send path reads it: every symbol is 2330, a lot of 1,000 shares with
+// two decimals.
+class QuoteSite : public platform::Dispatch {
+public:
+    QuoteSite()
+    {
+        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{1}); });
+        addMethod(18, u"GetHInfo", 4, [](platform::Args) { return platform::Variant(std::int64_t{0x2330}); });
+    }
+};
+class SymbolAux : public platform::Dispatch {
+public:
+    SymbolAux()
+    {
+        auto none = [](const platform::Variant&) { return true; };
+        addProperty(1, u"OcxHandle", [] { return platform::Variant(std::int64_t{1}); }, none);
+        addProperty(2, u"Handle", [] { return platform::Variant(std::int64_t{0x2330}); }, none);
+        addProperty(15, u"Unit", [] { return platform::Variant(std::uint32_t{1000}); }, nullptr);
+        addProperty(24, u"DeciamlPoint", [] { return platform::Variant(std::int16_t{2}); }, nullptr);
+    }
+};
+
+int newOrders(const ordersim::OrderSimServer& sim)
+{
+    int n = 0;
+    for (const std::string& b : sim.receivedBodies())
+        n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
+    return n;
+}
+
+void BM_BarConfirmToTheSocket(benchmark::State& state)
+{
+    const std::string folder = QDir::tempPath().toStdString() + "/bench-simple-order";
+    QDir().mkpath(QString::fromStdString(folder));
+    setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
+    platform::MessageBoxRecorder boxes;
+    platform::ClassTable::process().add(
+        {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
+    KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+    QuoteSite site;
+    COrdaxisCtrl control;
+    control.SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    control.SetOrderPath(folder.c_str());
+    control.Init();
+    ordersim::SimOptions options;
+    options.heartbeatMs = 0;
+    options.matchMs = 0;
+    ordersim::OrderSimServer sim(options);
+    const std::uint16_t port = sim.start();
+    const std::string id(ordersim::kDemoLoginId);
+    control.PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port);
+    if (!benchsupport::waitFor([&control] { return control.kernel().AccountList.GetCount() == 3; }, 30000)) {
+        state.SkipWithError("no login");
+        return;
+    }
+    control.sendMessage(WM_ORDER_PRESETCHANGED);
+    sim.sendBody("1=8;2=8;19=20240115;20=93005;263=order-sim;");
+    // The queries of the login leave at the library's pace: let them go before the first order.
+    std::size_t seen = 0;
+    QElapsedTimer quiet;
+    quiet.start();
+    benchsupport::waitFor([&] {
+        if (sim.receivedBodies().size() != seen) {
+            seen = sim.receivedBodies().size();
+            quiet.restart();
+        }
+        return quiet.elapsed() > 500;
+    }, 30000);
+
+    COrdaxisApp::instance().loggedIn = true;
+    DlgSimpleOrder window(control);
+    window.show();
+    DlgSOStock& bar = *window.stockBar();
+    const _SYMINFO stock{u"2330", 1, 0, u"Demo Electronics", {}, 1000, 0x2330};
+    bar.symbolCombo()->addItem(QStringLiteral("2330"), symInfoData(&stock));
+    bar.symbolCombo()->setCurrentIndex(0);
+    bar.priceEdit()->setText("590");
+    bar.quantityEdit()->setText("1");
+    int sent = newOrders(sim);
+    for (auto _ : state) {
+        // The library holds each frame at least 110 ms after the one before: wait that out
+        // of the figure.
+        state.PauseTiming();
+        benchsupport::waitFor([] { return false; }, 250);
+        ++sent;
+        state.ResumeTiming();
+        bar.confirmButton()->click();
+        if (!benchsupport::waitFor([&] { return newOrders(sim) >= sent; }, 5000)) {
+            state.SkipWithError("the order did not reach the server");
+            break;
+        }
+    }
+    control.LognOut();
+}
+BENCHMARK(BM_BarConfirmToTheSocket)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// One data centre on quote-sim for the picker's two benchmarks, its notices relayed to the
+// trading control as the program relays them.
+struct DemoMarket {
+    // Listed stocks fall into ten industries of about 6.4% of the market each: 31,250 stocks
+    // make an industry of about 2,000.
+    static constexpr int kStocks = 31250;
+
+    bool start()
+    {
+        const std::filesystem::path root = std::filesystem::temp_directory_path() / "bench-stock-picker";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        setenv("TESSEL_REGISTRY_FILE", (root / "registry.dat").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        if (!std::getenv("TESSEL_BIN_DIR"))
+            setenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit().constData(), 1);
+        quonda::RegisterAuxClasses(platform::ClassTable::process());
+        if (!sim.start({"--stocks", QString::number(kStocks), "--seed", "3"}))
+            return false;
+        quote = std::make_unique<quonda::CQuondaCtrl>();
+        control = std::make_unique<COrdaxisCtrl>();
+        host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+            platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),
+                                          static_cast<std::int32_t>(a[1].toInt64()), a[2].toInt64(),
+                                          static_cast<std::int32_t>(a[3].toInt64())};
+            if (r.MainType == quonda::kNoticeLogin && r.SubType == 25)
+                loggedIn = true;
+            platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
+            control->sendMessage(platform::WM_BUSEVENT, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+        });
+        cookie = quote->advise(&host);
+        quote->put(3, platform::Variant(u"127.0.0.1"));
+        quote->put(4, platform::Variant(std::uint32_t(sim.port())));
+        quote->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+        control->SetQuoteOcxHandle(
+            static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<platform::Dispatch*>(quote.get()))));
+        return benchsupport::waitFor([this] { return loggedIn && quote->basicsTables().sinfo.GetCount() >= kStocks; },
+                                     180000);
+    }
+    ~DemoMarket()
+    {
+        if (quote)
+            quote->unadvise(cookie);
+    }
+
+    quotesim::SimProcess sim;
+    platform::MessageBoxRecorder boxes;
+    std::unique_ptr<quonda::CQuondaCtrl> quote;
+    std::unique_ptr<COrdaxisCtrl> control;
+    platform::EventSinkMap host;
+    std::uint32_t cookie = 0;
+    bool loggedIn = false;
+};
+
+DemoMarket* demoMarket()
+{
+    static DemoMarket* market = [] {
+        auto* m = new DemoMarket;
+        if (!m->start()) {
+            delete m;
+            return static_cast<DemoMarket*>(nullptr);
+        }
+        return m;
+    }();
+    return market;
+}
+
+void BM_StockClassTree(benchmark::State& state)
+{
+    DemoMarket* market = demoMarket();
+    if (!market) {
+        state.SkipWithError("the demo market did not load");
+        return;
+    }
+    DlgStockTree picker(*market->control);
+    for (auto _ : state)
+        picker.BuildTree(u"TWX_O4TGRP");
+    state.counters["nodes"] = double(picker.nodes().size());
+}
+BENCHMARK(BM_StockClassTree)->Unit(benchmark::kMillisecond);
+
+void BM_FillStockClassOf2000(benchmark::State& state)
+{
+    DemoMarket* market = demoMarket();
+    if (!market) {
+        state.SkipWithError("the demo market did not load");
+        return;
+    }
+    DlgStockTree picker(*market->control);
+    picker.BuildTree(u"TWX_O4TGRP");
+    QTreeWidgetItem* top = picker.classTree()->topLevelItem(0);
+    QTreeWidgetItem* industry = top ? top->child(0) : nullptr;
+    if (!industry) {
+        state.SkipWithError("no industry class");
+        return;
+    }
+    picker.OnSelectClass(industry);   // the first pick waits for the server's answer
+    benchsupport::waitFor([&] { return picker.symbolList()->count() > 0; }, 30000);
+    const int rows = picker.symbolList()->count();
+    for (auto _ : state) {
+        picker.OnSelectClass(top);   // a top-level class lists nothing
+        picker.OnSelectClass(industry);
+        if (!benchsupport::waitFor([&] { return picker.symbolList()->count() == rows; }, 10000)) {
+            state.SkipWithError("the class did not fill");
+            break;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BM_FillStockClassOf2000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Ten months (with a weekly series) of 100 strikes, calls and puts: 2,000 options.
+void BM_MultiLegChainOf2000(benchmark::State& state)
+{
+    std::vector<ChainOption> options;
+    std::int64_t handle = 1;
+    for (int m = 0; m < 10; ++m)
+        for (int k = 0; k < 100; ++k)
+            for (bool put : {false, true})
+                options.push_back({handle++, 15000.0 + 50 * ((k * 37) % 100), 202401 + m / 2, m % 2 == 0 ? 2 : 0, put});
+    QComboBox months, strikes;
+    for (auto _ : state) {
+        OptionChain chain;
+        chain.build(options);
+        months.clear();
+        for (std::size_t m = 0; m < chain.months().size(); ++m)
+            months.addItem(OptionChain::monthText(chain.months()[m]), int(m));
+        strikes.clear();
+        for (int row = 0; row < int(chain.strikes().size()); ++row)
+            if (chain.at(row, 0, false) != 0)
+                strikes.addItem(QString::number(chain.strikes()[std::size_t(row)], 'f', 0), row);
+        benchmark::DoNotOptimize(strikes.count());
+    }
+    state.counters["options"] = double(options.size());
+}
+BENCHMARK(BM_MultiLegChainOf2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return benchsupport::runOffscreenBenchmarks(argc, argv);
+}
