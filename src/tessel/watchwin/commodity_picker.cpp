@@ -3,6 +3,7 @@
 #include "platform/message_bus.h"
 #include "platform/quote_notice_record.h"
 #include "tessel/classtree/commodity_list.h"
+#include "tessel/watchwin/commodity_rows.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/top_req_key_list.h"
@@ -214,8 +215,8 @@ void CommodityPicker::fillFromNode(const _CLASSTREE* node)
 void CommodityPicker::fillList(const std::vector<std::int64_t>& handles)
 {
     const QSignalBlocker quiet(list_);
-    nodeRows_ = FillCommodityList(*list_, handles, symbolAux_);
-    list_->header()->resizeSections(QHeaderView::ResizeToContents);
+    nodeRows_ = FillCommodityRows(*list_, handles, symbolAux_);
+    SizeCommodityColumns(*list_);
     list_->show();
 }
 
@@ -241,7 +242,7 @@ void CommodityPicker::Search(int limit)
                                       : 0;
         if (n > 0 && handles) {
             const QSignalBlocker quiet(list_);
-            found_ = FillCommodityList(*list_, std::vector<std::int64_t>(handles, handles + n), symbolAux_);
+            found_ = FillCommodityRows(*list_, std::vector<std::int64_t>(handles, handles + n), symbolAux_);
         }
         if (list_->topLevelItemCount() > 0) {
             list_->setCurrentItem(list_->topLevelItem(0));
@@ -251,7 +252,7 @@ void CommodityPicker::Search(int limit)
         if (focused)
             list_->setFocus();
     }
-    list_->header()->resizeSections(QHeaderView::ResizeToContents);
+    SizeCommodityColumns(*list_);
 }
 
 std::vector<std::int64_t> CommodityPicker::SelectedCommodities() const

@@ -2,6 +2,7 @@
 
 #include "platform/language.h"
 #include "tessel/classtree/commodity_list.h"
+#include "tessel/watchwin/commodity_rows.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchwin/watch_texts.h"
@@ -78,7 +79,7 @@ void Dlg_SymbolChg::Search(int limit)
                : 0;
     if (n > 0 && handles) {
         const QSignalBlocker quiet(list_);
-        matches_ = FillCommodityList(*list_, std::vector<std::int64_t>(handles, handles + n), symbolAux_);
+        matches_ = FillCommodityRows(*list_, std::vector<std::int64_t>(handles, handles + n), symbolAux_);
     }
     if (list_->topLevelItemCount() > 0) {
         list_->setCurrentItem(list_->topLevelItem(0));
@@ -87,7 +88,7 @@ void Dlg_SymbolChg::Search(int limit)
     list_->show();
     if (focused)
         list_->setFocus();
-    list_->header()->resizeSections(QHeaderView::ResizeToContents);
+    SizeCommodityColumns(*list_);
 }
 
 void Dlg_SymbolChg::Choose()

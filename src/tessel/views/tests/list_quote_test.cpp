@@ -17,7 +17,11 @@
 #include "tessel/watchlist/user_com.h"
 #include "tessel/watchwin/add_user_com.h"
 #include "tessel/watchwin/dlg_user_com.h"
+#include "tessel/watchwin/dlg_sock_plus.h"
+#include "tessel/watchlist/top_req_key_list.h"
+#include "rankingserver.h"
 #include <QComboBox>
+#include <QTreeWidget>
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/list_quote.h"
@@ -486,4 +490,34 @@ TEST_F(ListQuoteTest, EditedColumnsShowAtOnce)
     ASSERT_TRUE(edited);
     EXPECT_EQ(engine(view).columns(1).size(), before + 1);
     EXPECT_EQ(engine(view).rowCount(), 3);
+}
+
+TEST_F(ListQuoteTest, TheScreenersStartListsTheCommoditiesBothScreensShare)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(pump([this] { return frame->topReqKeys().GetCount() > 0; }));
+    frame->OnCommand(ID_SCREENER);
+    auto* dlg = dynamic_cast<Dlg_SockPlus*>(frame->screener());
+    ASSERT_NE(dlg, nullptr);
+    // The demo server's screen class is the third heading; its two screens share a fixed few.
+    for (const auto& [side, screen] : {std::pair{Dlg_SockPlus::kLeft, 0}, std::pair{Dlg_SockPlus::kRight, 1}}) {
+        dlg->classCombo(side)->setCurrentIndex(2);
+        dlg->OnClassChange(side);
+        dlg->screenCombo(side)->setCurrentIndex(screen);
+        dlg->OnKeySelChange(side);
+    }
+    ASSERT_TRUE(pump([dlg] {
+        return dlg->resultList(Dlg_SockPlus::kLeft)->topLevelItemCount() == quotesim::RankingServer::kListSize &&
+               dlg->resultList(Dlg_SockPlus::kRight)->topLevelItemCount() == quotesim::RankingServer::kListSize;
+    }));
+    std::vector<std::int64_t> common = CommonCommodities(dlg->rows(Dlg_SockPlus::kLeft), dlg->rows(Dlg_SockPlus::kRight));
+    ASSERT_EQ(common.size(), std::size_t(quotesim::RankingServer::kSharedScreenSymbols));
+    dlg->OnStart();
+    dlg->hide();
+    EXPECT_EQ(view->symbols(), common);
+    EXPECT_EQ(engine(view).rowCount(), quotesim::RankingServer::kSharedScreenSymbols);
+    advance(200);
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
+    frame->grab().save(folder + "/screener_result_list_en.png");
 }

@@ -15,10 +15,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -174,6 +179,95 @@ TEST_F(WatchSyncTest, EachResultCodeHasItsReport)
         EXPECT_EQ(asked[0].text, c.text) << c.code;
         EXPECT_EQ(asked[0].type & 0xF0u, c.icon) << c.code;
     }
+}
+
+// Two installations of the program for one user, both pointed at the demo cloud-sync server.
+class TwoInstallationsTest : public WatchSyncTest {
+protected:
+    void SetUp() override
+    {
+        WatchSyncTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        syncSim.start(QString::fromLocal8Bit(qgetenv("TESSEL_BIN_DIR")) + "/sync-sim",
+                      {"--root", QString::fromStdString((root_ / "sync-server").string())});
+        ASSERT_TRUE(syncSim.waitForReadyRead(10000));
+        const QByteArray line = syncSim.readLine().trimmed();
+        ASSERT_TRUE(line.startsWith("port "));
+        syncPort = static_cast<std::uint16_t>(line.mid(5).toUInt());
+        pointAtSyncServer();
+    }
+    void TearDown() override
+    {
+        WatchSyncTest::TearDown();
+        syncSim.kill();
+        syncSim.waitForFinished();
+    }
+    // The sync server, the agreement accepted, no automatic sync.
+    void pointAtSyncServer()
+    {
+        KtRegistry cloud(u"Tessel\\CloSyn\\");
+        cloud.WriteString(u"HostAddress", u"127.0.0.1");
+        cloud.WriteWord(u"HostPort", syncPort);
+        cloud.WriteByte(u"demo_yes", 1);
+        cloud.WriteByte(u"demo_AutoSyn", 0);
+    }
+    // Ends the program and moves to a second installation: its own program folder, user data
+    // and settings store, the same quote and sync servers.
+    void moveToSecondInstallation()
+    {
+        namespace fs = std::filesystem;
+        closeFrame();
+        delete frame.data();
+        app.reset();
+        const fs::path second = root_ / "second";
+        fs::create_directories(second / "program");
+        fs::create_directories(second / "data");
+        const fs::path bin = std::getenv("TESSEL_BIN_DIR");
+        for (const char* lib : {"libWardex.so", "libLogrell.so", "libLinora.so"})
+            fs::create_symlink(bin / lib, second / "program" / lib);
+        std::ofstream(second / "program" / "Config.ini") << "[Registry]\r\nDefPath=Demo\\\r\n";
+        ::setenv("TESSEL_REGISTRY_FILE", (second / "registry.dat").c_str(), 1);
+        ::setenv("TESSEL_PROGRAM_DIR", (second / "program").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (second / "data").c_str(), 1);
+        sim.writeTerminalSettings();
+        pointAtSyncServer();
+    }
+
+    QProcess syncSim;
+    std::uint16_t syncPort = 0;
+};
+
+TEST_F(TwoInstallationsTest, ListsEditedInOneInstallationAppearInTheOtherAfterItsSync)
+{
+    ASSERT_TRUE(startWith({{u"Tech", codes(1101, 2)}}));
+    {
+        Dlg_UserCom dlg(*app, frame);
+        dlg.show();
+        dlg.searchEdit()->setText("1301");
+        ASSERT_GE(dlg.commodityList()->topLevelItemCount(), 1);
+        ASSERT_EQ(dlg.commodityList()->topLevelItem(0)->text(0), QStringLiteral("1301"));
+        dlg.AddSelected();
+        dlg.Rename();
+        dlg.nameEdit()->setText("Shared");
+        dlg.Rename();
+        ASSERT_EQ(symbols(frame->userCom(), 0), QStringList({"1301", "1101", "1102"}));
+        dlg.OnManualSync();   // changed: up to the server, which has answered when this returns
+    }
+    const QStringList edited = symbols(frame->userCom(), 0);
+
+    moveToSecondInstallation();
+    ASSERT_TRUE(startWith({{u"Old", codes(1105, 1)}}));
+    ASSERT_EQ(frame->userCom().GroupName(0), u"Old");
+    Dlg_UserCom dlg(*app, frame);
+    dlg.show();
+    dlg.OnManualSync();   // unchanged: down from the server
+    ASSERT_TRUE(pump([this] { return frame->userCom().GroupCount() > 0 && frame->userCom().GroupName(0) == u"Shared"; }));
+    EXPECT_EQ(symbols(frame->userCom(), 0), edited);
+    UserCom saved;
+    ASSERT_TRUE(saved.LoadFile(QString::fromStdString(app->paths().dataRoot + "Quote/Config/demo.ucd").toStdU16String()));
+    EXPECT_EQ(saved.GroupName(0), u"Shared");
+    EXPECT_EQ(symbols(saved, 0), edited);
 }
 
 } // namespace
