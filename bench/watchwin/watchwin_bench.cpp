@@ -1,7 +1,9 @@
 // The watch-list windows over the demo market of 20,000 stocks, with a real data centre logged
 // in to quote-sim: the editor's search by code with the refill of its commodity list (at most
 // 100 rows), the same search without a limit (as when the list takes the focus), and the
-// screener's intersection of two 2,000-row screens.
+// screener's intersection of two 2,000-row screens; and the alerts over 10,000 commodities: their
+// registration with the index, and the check of one quote for a commodity not watched and for
+// one whose six conditions are evaluated.
 #include "../gui_bench_main.h"
 #include "platform/classtable.h"
 #include "quonda/quondaregister.h"
@@ -9,12 +11,15 @@
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/data_centre_alert_feed.h"
 #include "tessel/watchlist/user_com.h"
+#include "tessel/watchlist/user_com_radar.h"
 #include "tessel/watchwin/dlg_sock_plus.h"
 #include "tessel/watchwin/dlg_user_com.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -129,6 +134,132 @@ void BM_IntersectTwoScreens(benchmark::State& state)
     state.counters["common"] = static_cast<double>(tessel::CommonCommodities(left, right).size());
 }
 BENCHMARK(BM_IntersectTwoScreens)->Unit(benchmark::kMicrosecond);
+
+// 10,000 stocks of the market in one alert group, each with the six standard conditions set so
+// that none is ever reached. Written as a file and loaded: a group of a file may hold any number.
+struct AlertMarket {
+    static constexpr int kCommodities = 10000;
+    tessel::DataCentreAlertFeed feed;
+    tessel::UserComRadar radar;
+    bool ready = false;
+
+    static void append(QByteArray& out, std::int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+
+    explicit AlertMarket(Market& m)
+    {
+        if (!m.ready || !feed.bind(m.quonda.get()))
+            return;
+        QByteArray ucd, ucr;
+        append(ucd, 1);
+        ucd.append(QByteArray(42, '\0'));
+        append(ucd, kCommodities);
+        append(ucr, 1);
+        append(ucr, kCommodities);
+        std::vector<tessel::_USRADAR> six = tessel::UserComRadar::StandardConditions(1033);
+        for (tessel::_USRADAR& r : six)
+            r.Threshold = r.Compare == tessel::kCompareBelow ? -1e12 : 1e12;
+        tessel::SymbolAuxDriver aux;
+        if (!aux.bind(m.quonda->control()))
+            return;
+        for (int code = 1101, n = 0; n < kCommodities && code < 1101 + 40000; ++code) {
+            const std::u16string text = QString::number(code).toStdU16String();
+            const std::int64_t h = m.quonda->GetHInfo(1, 65535, text, nullptr);
+            if (!h)
+                continue;   // the second board, unknown to this lookup
+            aux.put_Handle(h);
+            tessel::SymBaseW s;
+            s.setSymbol(text);
+            s.mExch = aux.get_Exch();
+            s.sExch = aux.get_sExch();
+            ucd.append(reinterpret_cast<const char*>(&s), sizeof s);
+            append(ucr, 6);
+            ucr.append(reinterpret_cast<const char*>(six.data()), int(six.size() * sizeof(tessel::_USRADAR)));
+            ++n;
+        }
+        append(ucr, 0);
+        if (int(ucd.size()) != 4 + 42 + 4 + kCommodities * 84)
+            return;   // fewer stocks than asked
+        const QString folder = QDir::tempPath() + "/bench_watchwin";
+        QDir().mkpath(folder);
+        for (const auto& [name, bytes] : {std::pair{QString("/alerts.dat"), ucd}, std::pair{QString("/alerts.dat.ucr"), ucr}}) {
+            QFile f(folder + name);
+            if (!f.open(QIODevice::WriteOnly))
+                return;
+            f.write(bytes);
+        }
+        radar.SetFeed(&feed);
+        ready = radar.LoadFile((folder + "/alerts.dat").toStdU16String());
+    }
+};
+
+AlertMarket& alertMarket()
+{
+    static AlertMarket* a = new AlertMarket(market());
+    return *a;
+}
+
+void BM_AlertsRegisterAndIndex(benchmark::State& state)
+{
+    AlertMarket& a = alertMarket();
+    if (!a.ready) {
+        state.SkipWithError("no logged-in market or no alert file");
+        return;
+    }
+    int registered = 0;
+    for (auto _ : state) {
+        registered = a.radar.RegisterSymbols(a.feed);
+        state.PauseTiming();
+        a.radar.CloseRegSymbols(a.feed);
+        state.ResumeTiming();
+    }
+    state.counters["registered"] = registered;
+}
+BENCHMARK(BM_AlertsRegisterAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The real feed, with the total volume read one higher on every quote: every check then
+// evaluates the conditions, as a quote that moved the volume does.
+struct MovingVolume : tessel::AlertFeed {
+    tessel::AlertFeed& real;
+    double bump = 0;
+    long reads = 0;
+    explicit MovingVolume(tessel::AlertFeed& r) : real(r) {}
+    std::int64_t RegSymbol(const tessel::SymBaseW& s) override { return real.RegSymbol(s); }
+    void CloseSymbol(std::int64_t h) override { real.CloseSymbol(h); }
+    void SetHandle(std::int64_t h) override { real.SetHandle(h); }
+    double GetData(std::int16_t field) override
+    {
+        ++reads;
+        const double v = real.GetData(field);
+        return field == tessel::kAlertTotalVolume ? v + bump : v;
+    }
+    std::u16string GetName() override { return real.GetName(); }
+};
+
+void BM_CheckAlerts(benchmark::State& state)
+{
+    AlertMarket& a = alertMarket();
+    if (!a.ready) {
+        state.SkipWithError("no logged-in market or no alert file");
+        return;
+    }
+    MovingVolume moving(a.feed);
+    a.radar.SetFeed(&moving);
+    a.radar.RegisterSymbols(moving);
+    a.radar.SetPower(true);
+    const bool watched = state.range(0) != 0;
+    // A handle in the middle of the index, or one next to it that no entry holds.
+    const std::int64_t handle = a.radar.Index()[a.radar.Index().size() / 2].handle + (watched ? 0 : 1);
+    moving.reads = 0;
+    for (auto _ : state) {
+        moving.bump += 1;
+        benchmark::DoNotOptimize(a.radar.CheckAlerts(handle));
+    }
+    state.counters["field reads"] = double(moving.reads) / double(state.iterations());
+    a.radar.SetPower(false);
+    a.radar.CloseRegSymbols(moving);
+    a.radar.SetFeed(&a.feed);
+}
+BENCHMARK(BM_CheckAlerts)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

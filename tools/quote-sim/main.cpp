@@ -36,6 +36,8 @@
 //   quotes rate <n> updates per second of each registered symbol (0: as fast as the link takes)
 //   quotes stop / quotes start   pause or resume the quote stream
 //   quotes last     report the last value sent of every field ("last ..." lines, "last end N")
+//   quotes push <exchange> <code> [dec=N] <id>=<value> ...   one real-time frame with these
+//                   fields (wire values; 20=2 unless given) to the symbol's registered clients
 //   advance C D A   the next version of the market: C symbols renamed, D deleted, A listed
 //   quit
 #include "accounts.h"

@@ -490,6 +490,45 @@ void QuoteStream::reportLast() const
     QuoteServer::report("last end " + QByteArray::number(framesSent_));
 }
 
+void QuoteStream::push(const QList<QByteArray>& words)
+{
+    const int exchange = words.value(0).toInt();
+    const QByteArray code = words.value(1);
+    const auto found = symbolIndex_.constFind(symbolKey(exchange, code));
+    if (code.isEmpty() || found == symbolIndex_.constEnd()) {
+        QuoteServer::report("quotes push: unknown symbol");
+        return;
+    }
+    const Symbol& s = symbols_[*found];
+    int decimals = s.decimals;
+    QByteArray fields;
+    bool mark = false;
+    for (const QByteArray& word : words.mid(2)) {
+        const qsizetype eq = word.indexOf('=');
+        if (eq <= 0)
+            continue;
+        const QByteArray name = word.left(eq);
+        const qint64 value = word.mid(eq + 1).toLongLong();
+        if (name == "dec") {
+            decimals = static_cast<int>(value);
+            continue;
+        }
+        mark = mark || name.toInt() == 20;
+        appendCompactField(fields, name.toInt(), static_cast<uint32_t>(value));
+    }
+    if (!mark)
+        appendCompactField(fields, 20, 2);
+    const QByteArray frame = quoteFrame(exchange, code, 1, decimals, fields);
+    int clients = 0;
+    for (Link& link : links_) {
+        if (link.session.isNull() || frame.isEmpty() || !link.byKey.count(s.number * 2))
+            continue;
+        link.session->send(frame.constData(), frame.size());
+        ++clients;
+    }
+    QuoteServer::report("quotes pushed " + QByteArray::number(clients));
+}
+
 bool QuoteStream::command(const QList<QByteArray>& words)
 {
     if (words.value(0) != "quotes")
@@ -503,6 +542,8 @@ bool QuoteStream::command(const QList<QByteArray>& words)
         QuoteServer::report("quotes " + what + " " + QByteArray::number(framesSent_));
     } else if (what == "last") {
         reportLast();
+    } else if (what == "push") {
+        push(words.mid(2));
     } else {
         QuoteServer::report("unknown command quotes " + what);
     }

@@ -113,10 +113,14 @@ public:
     // The last value sent of every field of every symbol ("last <exch> <code> <kind> id=value
     // ..."), one report line per symbol and kind, then "last end <frames sent>".
     void reportLast() const;
+    // "quotes push <exchange> <code> [dec=N] <id>=<value> ...": one real-time frame with exactly
+    // these fields (values as the wire carries them; 20=2, the trade mark, unless given) to
+    // every client that registered the symbol. Reports "quotes pushed <clients>".
+    void push(const QList<QByteArray>& words);
     uint64_t framesSent() const { return framesSent_; }
 
-    // Handles the control commands "quotes rate <n>", "quotes stop", "quotes start" and
-    // "quotes last"; false for other words.
+    // Handles the control commands "quotes rate <n>", "quotes stop", "quotes start",
+    // "quotes last" and "quotes push"; false for other words.
     bool command(const QList<QByteArray>& words);
 
     // Where trades go: the tape, and the number a symbol has on it (asked once per symbol, when

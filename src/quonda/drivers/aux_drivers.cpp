@@ -197,6 +197,11 @@ double QuoteAuxDriver::GetData(std::int16_t field) const
     return v.isEmpty() ? std::numeric_limits<double>::quiet_NaN() : v.toDouble();
 }
 
+Bstr QuoteAuxDriver::GetName() const
+{
+    return method(kQuoteGetName).toBstr();
+}
+
 std::int16_t QuoteAuxDriver::get_DeciamlPoint() const
 {
     return static_cast<std::int16_t>(get(kQuoteDeciamlPoint).toInt64());

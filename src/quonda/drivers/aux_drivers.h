@@ -63,6 +63,8 @@ public:
     void put_Handle(std::int64_t quoteRegistration) const;
     // A field of the registration; not a number when it has no value.
     double GetData(std::int16_t field) const;
+    // The registration's commodity name.
+    Bstr GetName() const;
     std::int16_t get_DeciamlPoint() const;
 };
 

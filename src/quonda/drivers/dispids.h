@@ -19,7 +19,8 @@ constexpr platform::DISPID kSymOcxHandle = 1, kSymHandle = 2, kSymExch = 4, kSym
                            kSymFmtDeciamlPoint = 43, kSymGetServerTime64 = 45;
 
 // QuoteAux.
-constexpr platform::DISPID kQuoteHandle = 1, kQuoteOcxHandle = 2, kQuoteGetData = 3, kQuoteDeciamlPoint = 7;
+constexpr platform::DISPID kQuoteHandle = 1, kQuoteOcxHandle = 2, kQuoteGetData = 3, kQuoteGetName = 6,
+                           kQuoteDeciamlPoint = 7;
 
 // QtegrpAux.
 constexpr platform::DISPID kGrpOcxHandle = 1, kGrpEnumClassify = 2, kGrpGetGrpID = 3, kGrpGetSgrp = 4,

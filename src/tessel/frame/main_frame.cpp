@@ -172,6 +172,8 @@ int CMainFrame::OnCreate()
 
     app_.addHWnd(wnd_.handle());
     app_.watchHost = this;
+    loadRadar();
+    createRadarWindow();
 
     wnd_.setTimer(TIMER_TRAFFIC, 1000);
     wnd_.setTimer(TIMER_SUPPLIER, 3000);

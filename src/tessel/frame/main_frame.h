@@ -24,8 +24,10 @@
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/watch_list_host.h"
+#include "tessel/watchlist/data_centre_alert_feed.h"
 #include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/user_com.h"
+#include "tessel/watchlist/user_com_radar.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -92,6 +94,8 @@ enum FrameCommand : int {
     ID_FILE_NEW = 57600,
     ID_FILE_CLOSE = 57602,
     ID_SCREENER = 50020,
+    ID_RADAR_SETTING = 32835,
+    ID_RADAR = 32837,
 };
 
 // Bus record types the frame's commands send.
@@ -183,6 +187,9 @@ public:
     ToolBarConfig* toolBars() const { return toolBars_.get(); }
     // The screener once command 50020 made it.
     QDialog* screener() const { return sockPlusDlg_; }
+    // The alert message window, made hidden with the frame.
+    QDialog* radarWindow() const { return radarMsgDlg_; }
+    UserComRadar& userComRadar() { return radar_; }
     // Menu resource 141: popup n (0 Icon ... 19 PlusOc); null when out of range.
     QMenu* popup141(int n) const;
     // True when the frame carries out the command now; commands whose window does not exist
@@ -213,6 +220,8 @@ public:
     bool& watchAutoSync() override { return autoSync_; }
     bool watchDownloadApplied() const override { return syncDownload_; }
     std::int64_t watchCurrentCommodity() const override { return currentCommodity(); }
+    UserComRadar* watchRadar() override { return &radar_; }
+    AlertFeed* watchAlertFeed() override { return alertFeed_.bound() ? &alertFeed_ : nullptr; }
     // Runs the add-to-watch-list dialog modally for the commodity (0: none proposed).
     void ShowAddUserComDlg(std::int64_t hInfo) override;
     // Runs the watch-list editor modally (command 32833).
@@ -303,6 +312,14 @@ private:
     bool classTreeCommand(int id);
     // The watch-list windows' commands (main_frame_watch.cpp); false for another command.
     bool watchListCommand(int id);
+    // The alerts (main_frame_radar.cpp): the store's file, the window, a firing.
+    std::u16string radarFile() const;
+    void loadRadar();
+    void createRadarWindow();
+    void showRadarWindow();
+    void onAlert(const _USRADAR& fired);
+    void closeRadar();
+    void saveRadar();
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
@@ -343,6 +360,7 @@ private:
     Dlg_NoticeHtml* noticeHtml_ = nullptr;
     Dlg_NoticeMsg* noticeMsg_ = nullptr;
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
+    QPointer<QDialog> radarMsgDlg_;   // the alert message window
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;
     std::vector<QMenu*> popups141_;
@@ -380,6 +398,8 @@ private:
     std::uint32_t topRequest_ = 0;        // the ranking request open, by its id
     std::u16string topRequestKey_;
     UserCom userCom_;
+    UserComRadar radar_;
+    DataCentreAlertFeed alertFeed_;
     std::unique_ptr<QuondaRecords> records_;
     TopReqKeyList topReqKeys_;
     ClassTreeNodes classNodes_;

@@ -39,6 +39,7 @@ bool CMainFrame::OnClose()
     user.WriteInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
+    closeRadar();
     return true;
 }
 
@@ -80,6 +81,9 @@ void CMainFrame::OnDestroy()
         app_.watchHost = nullptr;
     // The screener closes its requests while the data centre still serves them.
     delete sockPlusDlg_.data();
+    // The alert window keeps its placement; the alert lists go to their file.
+    delete radarMsgDlg_.data();
+    saveRadar();
     for (platform::UINT_PTR id : {TIMER_TRAFFIC, TIMER_RECONNECT, TIMER_NOTICE_PANE, TIMER_SUPPLIER, TIMER_IDLE, TIMER_CLOCK})
         wnd_.killTimer(id);
     if (quote_ && quote_->control())
@@ -112,6 +116,8 @@ void CMainFrame::OnDestroy()
     }
     for (DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_, &nmessage_})
         driver->attach(nullptr);
+    radar_.SetFeed(nullptr);
+    alertFeed_.release();
     if (order_)
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))
             app_.delHWnd(window->handle());

@@ -171,7 +171,7 @@ bool CMainFrame::commandAvailable(int id) const
     if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
         id == ID_SIMPLE_ORDER)
         return !orderOff_ && order_ && order_->control();
-    if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER)
+    if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR)
         return quote_ && quote_->control();
     // The line menu: the chart view that opens it deletes or edits its selected line.
     if (id == ID_LINE_DELETE || id == ID_LINE_EDIT)

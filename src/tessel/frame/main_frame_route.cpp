@@ -135,6 +135,9 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
             showNormal();
         }
         break;
+    case 0x405:   // the balloon of an alert was clicked
+        showRadarWindow();
+        break;
     case 0x205:   // right button up: the tray menu at the cursor
         updateTrayChecks();
         raise();

@@ -12,9 +12,11 @@
 
 namespace tessel {
 
+class AlertFeed;
 class CDQuonda;
 class TopReqKeyList;
 class UserCom;
+class UserComRadar;
 
 class WatchListHost {
 public:
@@ -40,6 +42,9 @@ public:
     virtual void ShowAddUserComDlg(std::int64_t hInfo) = 0;
     // Runs the watch-list editor.
     virtual void ShowUserComDlg() = 0;
+    // The alert watch lists and the data-centre feed of their registrations (null without).
+    virtual UserComRadar* watchRadar() { return nullptr; }
+    virtual AlertFeed* watchAlertFeed() { return nullptr; }
 };
 
 } // namespace tessel
