@@ -1,7 +1,7 @@
 // The calendar spread of the demo market: the near month of the first index future against the
 // month after it, of the same commodity, on sub exchange 5 (the futures exchange's spread book).
-// Its price is the small difference of the two months. It is listed in the futures classes of
-// its commodity, so the order windows' futures picker offers it beside the months.
+// Its price is the small difference of the two months. It is listed in the trading futures
+// class of its commodity, so the order windows' futures picker offers it beside the months.
 #include "universe.h"
 
 #include <QString>
@@ -42,9 +42,11 @@ void Universe::makeSpreadFutures()
     const QByteArray comn = near->comn;
     symbols_.push_back(spread);
     const int index = static_cast<int>(symbols_.size()) - 1;
+    // Only the trading windows' futures set lists it: the quote windows' futures classes keep
+    // the plain months.
     for (UGroup& g : groups_)
-        if (g.grpid != -1 && g.exch == 2 && !g.members.isEmpty() && symbols_[g.members.front()].kind == SymbolKind::Future &&
-            symbols_[g.members.front()].comn == comn)
+        if (g.grpid != -1 && g.sset.contains("TWFX_TG_QFUT|") && !g.members.isEmpty() &&
+            symbols_[g.members.front()].kind == SymbolKind::Future && symbols_[g.members.front()].comn == comn)
             g.members.push_back(index);
 }
 
