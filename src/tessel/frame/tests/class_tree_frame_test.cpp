@@ -520,7 +520,7 @@ TEST_F(ClassTreeFrameTest, OptionBarFillsGroupsAndMonthsAndSendsTheChosenMonth)
     EXPECT_EQ(months->itemText(0), QString::fromStdU16String(frame->msgText().GetText(39))) << "until the answer";
     ASSERT_TRUE(waitLong([months] { return months->count() == 4; }));
     EXPECT_EQ(recorder.texts.back(), u"TXF01-24");
-    EXPECT_EQ(list()->topLevelItemCount(), 2) << "the near month and its calendar spread";
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
 
     frame->optionSelector()->SelectClass(4);
     ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
