@@ -5,9 +5,9 @@
 
 #include "basic/ktregistry.h"
 #include "day_of_orders.h"
+#include "order_sim_login.h"
 #include "demo_accounts.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
-#include "sim_server.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,26 +50,6 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
     return done();
 }
 
-// Pumps events until the server has received nothing new for the given time: the frames the
-// library queued (paced 110 ms apart) have all gone out.
-bool pumpUntilQuiet(const ordersim::OrderSimServer& sim, int quietMs, int timeoutMs = 10000)
-{
-    QElapsedTimer total;
-    total.start();
-    QElapsedTimer quiet;
-    quiet.start();
-    std::size_t seen = sim.receivedBodies().size();
-    while (quiet.elapsed() < quietMs && total.elapsed() < timeoutMs) {
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
-        const std::size_t now = sim.receivedBodies().size();
-        if (now != seen) {
-            seen = now;
-            quiet.restart();
-        }
-    }
-    return quiet.elapsed() >= quietMs;
-}
-
 // From the send call to the accepted report on the bus. The library pauses 100 ms after each
 // frame it writes and re-queries positions after each report; those pauses lie outside the
 // measured time: the queries that follow the login go out before the first order, and orders
@@ -87,13 +67,11 @@ void BM_OrderPlacedToAccepted(benchmark::State& state)
     QDir().mkpath(QString::fromStdString(folder));
     control->SetOrderPath(folder.c_str());
     control->Init();
-    const std::string id(ordersim::kDemoLoginId);
-    control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port);
-    if (!pumpUntil([&] { return control->kernel().AccountList.GetCount() == 3; })) {
+    if (!benchorders::logInToOrderSim(*control, port)) {
         state.SkipWithError("no login to the demo order server");
         return;
     }
-    if (!pumpUntilQuiet(sim, 300)) {
+    if (!benchorders::waitUntilQuiet(sim, 300, 10000)) {
         state.SkipWithError("the library kept sending after the login");
         return;
     }

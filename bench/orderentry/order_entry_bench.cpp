@@ -1,6 +1,7 @@
 // Order entry: Enter on a stock form to the order on the demo server's socket, a form's first
 // paint, queueing fills in the fill pop-up and one tick draining 50 of them.
 #include "../gui_bench_main.h"
+#include "../ordaxis/order_sim_login.h"
 #include "../ordaxis/quote_stand_ins.h"
 
 #include "ordaxis/accounts/dlg_deal_info.h"
@@ -11,13 +12,11 @@
 
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
-#include "sim_server.h"
 
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 
 #include <memory>
 
@@ -75,25 +74,12 @@ void BM_EnterToTheSocket(benchmark::State& state)
     options.matchMs = 0;
     ordersim::OrderSimServer sim(options);
     const std::uint16_t port = sim.start();
-    const std::string id(ordersim::kDemoLoginId);
-    c.PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port);
-    if (!benchsupport::waitFor([&c] { return c.kernel().AccountList.GetCount() == 3; }, 30000)) {
+    if (!benchorders::logInToOrderSim(c, port)) {
         state.SkipWithError("no login");
         return;
     }
     sim.sendBody("1=8;2=8;19=20240115;20=93005;263=order-sim;");
-    // The queries the login starts leave one by one at the library's pace: let them all go
-    // (nothing new for half a second) before the first order.
-    std::size_t seen = 0;
-    QElapsedTimer quiet;
-    quiet.start();
-    benchsupport::waitFor([&] {
-        if (sim.receivedBodies().size() != seen) {
-            seen = sim.receivedBodies().size();
-            quiet.restart();
-        }
-        return quiet.elapsed() > 500;
-    }, 30000);
+    benchorders::waitUntilQuiet(sim);
     int sent = 0;
     for (auto _ : state) {
         state.PauseTiming();

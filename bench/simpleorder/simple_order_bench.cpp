@@ -4,6 +4,8 @@
 // in to quote-sim), and the multi-leg window's chain of 2,000 options laid out with its month
 // and strike lists.
 #include "../gui_bench_main.h"
+#include "../ordaxis/order_sim_login.h"
+#include "../ordaxis/quote_stand_ins.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/order_send.h"
@@ -15,7 +17,6 @@
 
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
-#include "sim_server.h"
 #include "simprocess.h"
 
 #include "platform/classtable.h"
@@ -28,7 +29,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,27 +40,8 @@ namespace {
 
 using namespace ordaxis;
 
-// The data centre as the send path reads it: every symbol is 2330, a lot of 1,000 shares with
-// two decimals.
-class QuoteSite : public platform::Dispatch {
-public:
-    QuoteSite()
-    {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{1}); });
-        addMethod(18, u"GetHInfo", 4, [](platform::Args) { return platform::Variant(std::int64_t{0x2330}); });
-    }
-};
-class SymbolAux : public platform::Dispatch {
-public:
-    SymbolAux()
-    {
-        auto none = [](const platform::Variant&) { return true; };
-        addProperty(1, u"OcxHandle", [] { return platform::Variant(std::int64_t{1}); }, none);
-        addProperty(2, u"Handle", [] { return platform::Variant(std::int64_t{0x2330}); }, none);
-        addProperty(15, u"Unit", [] { return platform::Variant(std::uint32_t{1000}); }, nullptr);
-        addProperty(24, u"DeciamlPoint", [] { return platform::Variant(std::int16_t{2}); }, nullptr);
-    }
-};
+using benchquotes::QuoteSite;
+using benchquotes::SymbolAux;
 
 int newOrders(const ordersim::OrderSimServer& sim)
 {
@@ -77,7 +58,7 @@ void BM_BarConfirmToTheSocket(benchmark::State& state)
     setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
     platform::MessageBoxRecorder boxes;
     platform::ClassTable::process().add(
-        {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
+        {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(std::int16_t{2}, std::uint32_t{1000}); }, {}});
     KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
     QuoteSite site;
@@ -90,25 +71,13 @@ void BM_BarConfirmToTheSocket(benchmark::State& state)
     options.matchMs = 0;
     ordersim::OrderSimServer sim(options);
     const std::uint16_t port = sim.start();
-    const std::string id(ordersim::kDemoLoginId);
-    control.PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port);
-    if (!benchsupport::waitFor([&control] { return control.kernel().AccountList.GetCount() == 3; }, 30000)) {
+    if (!benchorders::logInToOrderSim(control, port)) {
         state.SkipWithError("no login");
         return;
     }
     control.sendMessage(WM_ORDER_PRESETCHANGED);
     sim.sendBody("1=8;2=8;19=20240115;20=93005;263=order-sim;");
-    // The queries of the login leave at the library's pace: let them go before the first order.
-    std::size_t seen = 0;
-    QElapsedTimer quiet;
-    quiet.start();
-    benchsupport::waitFor([&] {
-        if (sim.receivedBodies().size() != seen) {
-            seen = sim.receivedBodies().size();
-            quiet.restart();
-        }
-        return quiet.elapsed() > 500;
-    }, 30000);
+    benchorders::waitUntilQuiet(sim);
 
     COrdaxisApp::instance().loggedIn = true;
     DlgSimpleOrder window(control);
