@@ -1,5 +1,7 @@
 #include "tessel/shell/controls/cdquonda.h"
 
+#include "quonda/drivers/dispids.h"
+
 namespace tessel {
 
 using platform::Variant;
@@ -10,7 +12,11 @@ CDQuonda::CDQuonda(QWidget* parent) : ControlWrapper(kClsid, parent)
     forwardMethods({{24, u"GetHandle", 0}, {18, u"GetHInfo", 4}, {19, u"RegSymbol", 4}, {21, u"RegSymbol2", 2},
                     {20, u"CloseSymbol", 2}, {28, u"RegTick2", 1}, {26, u"RegHistoryData2", 4},
                     {29, u"CloseHistoryData", 1},
-                    {11, u"GetServerTime64", 0}, {31, u"RegClassify", 1}});
+                    {11, u"GetServerTime64", 0}, {31, u"RegClassify", 1},
+                    // The trading control's symbol search and its hook pause pass through here too.
+                    {quonda::dispid::kCtrlFindCommoditySym, u"FindCommoditySym", 3},
+                    {quonda::dispid::kCtrlDelFindSymbolDlg, u"DelFindSymbolDlg", 1},
+                    {quonda::dispid::kCtrlPauseHook, u"PauseHook", 1}});
 }
 
 bool CDQuonda::ConnectServer(const Bstr& host, std::uint32_t port)

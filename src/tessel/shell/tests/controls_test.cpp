@@ -88,7 +88,7 @@ protected:
     {
         registerFake(CDOrdaxis::kClsid, u"Test.Ordaxis", {{1, 0}, {13, 0}, {17, 1}, {21, 9}, {22, 1}, {24, 0}, {25, 1}, {26, 1}, {32, 1}});
         registerFake(CDPlotrix::kClsid, u"Test.Plotrix", {{4, 1}, {6, 0}, {7, 1}, {12, 0}});
-        registerFake(CDQuonda::kClsid, u"Test.Quonda", {{1, 2}, {11, 0}, {18, 4}, {20, 2}, {21, 2}, {24, 0}, {53, 4}});
+        registerFake(CDQuonda::kClsid, u"Test.Quonda", {{1, 2}, {11, 0}, {18, 4}, {20, 2}, {21, 2}, {24, 0}, {36, 3}, {38, 1}, {41, 1}, {53, 4}});
     }
 };
 
@@ -199,6 +199,40 @@ TEST_F(ControlsTest, AChartControlReachesTheDataCentreThroughTheHostsWindow)
     };
     chart.SetQuoteOcxHandle(quonda.address());
     EXPECT_EQ(dataCentre, 0xD0C0);
+}
+
+TEST_F(ControlsTest, TheSymbolSearchAndTheHookPauseReachTheDataCentreThroughTheHostsWindow)
+{
+    CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    FakeObject& q = *g_lastCreated;
+    q.results[36] = Variant(int32_t(3));
+    q.results[38] = Variant(int32_t(1));
+    q.results[41] = Variant(true);
+    // What the trading control does with the address it is given.
+    auto* site = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(quonda.address()));
+    std::int64_t* found = nullptr;
+    const struct {
+        DISPID id;
+        std::vector<Variant> args;
+        Variant result;
+    } cases[] = {
+        {36, {Variant(Bstr(u"TX")), Variant(int32_t(100)), Variant(int64_t(reinterpret_cast<std::intptr_t>(&found)))},
+         Variant(int32_t(3))},
+        {38, {Variant(int64_t(0x4242))}, Variant(int32_t(1))},
+        {41, {Variant(true)}, Variant(true)},
+    };
+    for (const auto& c : cases) {
+        q.calls.clear();
+        Variant result;
+        ASSERT_EQ(site->invoke(c.id, InvokeKind::Method, c.args, &result), platform::S_OK) << c.id;
+        EXPECT_TRUE(result == c.result) << c.id;
+        ASSERT_EQ(q.calls.size(), 1u) << c.id;
+        EXPECT_EQ(q.calls[0].id, c.id);
+        ASSERT_EQ(q.calls[0].args.size(), c.args.size());
+        for (std::size_t i = 0; i < c.args.size(); ++i)
+            EXPECT_TRUE(q.calls[0].args[i] == c.args[i]) << c.id << " argument " << i;
+    }
 }
 
 TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
