@@ -1,7 +1,8 @@
 // The library's own property dialogs, opened when no others are installed: dialog 102 for the
-// width and colour of a line. A label's text dialog is not offered yet: its edit changes nothing.
+// width and colour of a line, dialog 201 for the text, colour and font of a label.
 #include "linora/library.h"
 #include "linora/line_width_dialog.h"
+#include "linora/text_dialog.h"
 
 #include <QApplication>
 
@@ -20,7 +21,14 @@ public:
         color = dialog.color();
         return true;
     }
-    bool editText(TextLine&, void*) override { return false; }
+    bool editText(TextLine& copy, void*) override
+    {
+        TextDialog dialog(copy, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        copy = dialog.record();
+        return true;
+    }
 };
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <utility>
 
 namespace linora {
 
@@ -39,30 +38,13 @@ QString text(int n)
     return QString::fromUtf16(t ? t : table.GetTextOf(platform::kLangEnglish, n));
 }
 
-ColorChooser& chooserHook()
-{
-    static ColorChooser hook;
-    return hook;
-}
-
 } // namespace
-
-ColorChooser setColorChooser(ColorChooser chooser)
-{
-    return std::exchange(chooserHook(), std::move(chooser));
-}
 
 std::optional<platform::COLORREF> chooseColor(platform::COLORREF initial, QWidget* owner)
 {
-    if (chooserHook())
-        return chooserHook()(initial, owner);
-    // Sixteen custom colours, all white, for every choice.
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, Qt::white);
-    const QColor chosen = QColorDialog::getColor(platform::toQColor(initial), owner);
-    if (!chosen.isValid())
-        return std::nullopt;
-    return platform::rgb(std::uint8_t(chosen.red()), std::uint8_t(chosen.green()), std::uint8_t(chosen.blue()));
+    return platform::chooseColor(initial, owner);
 }
 
 LineWidthDialog::LineWidthDialog(std::int32_t width, platform::COLORREF color, QWidget* parent)

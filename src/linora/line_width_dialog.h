@@ -2,22 +2,22 @@
 // Dialog 102: the width (1 to 50) and colour of a line of types 2 to 9, edited on a copy. The
 // colour comes from the colour chooser, which tests replace.
 
+#include "platform/choosers.h"
 #include "platform/gdi.h"
 
 #include <QDialog>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 class QLineEdit;
 
 namespace linora {
 
-// Chooses a colour starting from `initial`; nothing when the user cancels.
-using ColorChooser = std::function<std::optional<platform::COLORREF>(platform::COLORREF initial, QWidget* owner)>;
-// Installs a chooser (null: the system's colour dialog) and returns the previous one.
-ColorChooser setColorChooser(ColorChooser chooser);
+using platform::ColorChooser;
+using platform::setColorChooser;
+// The chooser of the line dialogs: the system's colour dialog offers sixteen white custom
+// colours, fresh for every choice.
 std::optional<platform::COLORREF> chooseColor(platform::COLORREF initial, QWidget* owner);
 
 class LineWidthDialog : public QDialog {
