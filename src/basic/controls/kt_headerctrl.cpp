@@ -221,15 +221,25 @@ void KtHeaderCtrl::OnPaint(Dc& dc)
         const _WNHITEM& record = *GetAt(int(k));
         if (record.firstColumn == record.column)
             continue;
-        QRect caption = GetItemRect(record.firstColumn);
+        const QRect caption = RecordRect(record);
         if (caption.isNull())
             continue;
-        if (record.spanColumns != 0) {
-            const QRect last = GetItemRect(std::min(record.firstColumn + record.spanColumns, GetItemCount() - 1));
-            caption.setRight(last.right());
-        }
-        drawRecordCell(dc, reshape(caption, record), captionOf(record), record, dt::Center | dt::SingleLine | dt::VCenter);
+        drawRecordCell(dc, caption, captionOf(record), record, dt::Center | dt::SingleLine | dt::VCenter);
     }
+}
+
+QRect KtHeaderCtrl::RecordRect(const _WNHITEM& record) const
+{
+    if (record.firstColumn == record.column)
+        return reshape(GetItemRect(record.column), record);
+    QRect caption = GetItemRect(record.firstColumn);
+    if (caption.isNull())
+        return {};
+    if (record.spanColumns != 0) {
+        const QRect last = GetItemRect(std::min(record.firstColumn + record.spanColumns, GetItemCount() - 1));
+        caption.setRight(last.right());
+    }
+    return reshape(caption, record);
 }
 
 void KtHeaderCtrl::paintEvent(QPaintEvent* event)

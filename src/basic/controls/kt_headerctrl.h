@@ -75,6 +75,9 @@ public:
     bool SetItem(const _WNHITEM& item);
     // The record of an item, or null.
     const _WNHITEM* FindRecord(int column) const;
+    // Where a record's cell is drawn: an item's own cell moved into its rows, or a group
+    // caption over its columns (null when its first column is gone).
+    QRect RecordRect(const _WNHITEM& record) const;
 
     // Records are used only when set; -1 is the standard height.
     bool customDraw = false;

@@ -36,6 +36,10 @@ void keepOwnFields(Position& stored, const Position& update)
     kept.hInfo = hInfo;
     kept.listIndex = listIndex;
     kept.listState = listState;
+    kept.hQuote = stored.hQuote;
+    kept.lastPrice = stored.lastPrice;
+    if constexpr (requires { stored.groupHead; })
+        kept.groupHead = stored.groupHead;
     if constexpr (requires { stored.pendingqty; })
         kept.pendingqty = stored.pendingqty;
     stored = kept;

@@ -59,6 +59,9 @@ struct tagSETOPENINTERESTEVENTSTOCK {
                  SecuBalanceToday = 0, SecuTrustBuy = 0, SecuTrustSell = 0, SecuMatchBuy = 0, SecuMatchSell = 0;
     double BitsMatchPrice = 0, StockMatchPrice = 0, FinaMatchPrice = 0, SecuMatchPrice = 0;
     CharBuf BranchNo, Account, Symbol, Currency, Name;
+    // Kept by the order report window: its quote registration (0: none) and the last price read.
+    std::int64_t hQuote = 0;
+    double lastPrice = 0;
 };
 
 struct tagSETOPENINTERESTEVENTOPTION {
@@ -78,6 +81,11 @@ struct tagSETOPENINTERESTEVENTOPTION {
                  MatchLong = 0, MatchShort = 0, OILongToday = 0, OIShortToday = 0;
     double MatchLongPrice = 0, MatchShortPrice = 0, MatchLongValue = 0, MatchShortValue = 0;
     CharBuf BranchNo, Account, Symbol, Currency, Name;
+    // Kept by the order report window: its quote registration (0: none), the last price read
+    // and whether the row is the first of its combination group.
+    std::int64_t hQuote = 0;
+    double lastPrice = 0;
+    std::int32_t groupHead = 0;
 };
 
 struct tagSETEXCHINFOEVENT {

@@ -3,6 +3,7 @@
 #include "ordaxis/order-report/order_report_dlg.h"
 
 #include "basic/controls/wn_button.h"
+#include "basic/controls/wn_static.h"
 #include "basic/ktregistry.h"
 #include "ordaxis/core/dialog_window.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -10,12 +11,16 @@
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/codepage.h"
 #include "platform/language.h"
+#include "platform/quote_notice_record.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+
+#include <cstring>
 
 namespace ordaxis {
 
@@ -43,6 +48,7 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
 {
     reporttext::FillWindowTexts(texts_);
     reporttext::FillColumnTitles(titles_);
+    positionheader::FillHeaderTexts(headerTexts_);
     std::fill(std::begin(columnOfType_), std::end(columnOfType_), -1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     window_ = std::make_unique<DialogWindow>(
@@ -81,7 +87,11 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
     BuildReportColumns();
     reportList_->show();
     RestoreColumnOrder();
+    positionList_->setFont(listFont_);
     positionList_->SetRowHeight(35);
+    positionList_->notifyWindow = window_->handle();
+    positionList_->controlId = IDC_POSITION_LIST;
+    buildPositionHeader(positionheader::Layout::StockPositions);
     positionList_->hide();
 
     const int saved = zoom_;
@@ -106,6 +116,11 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
 
     control(IDC_NOTES)->hide();
     static_cast<QLabel*>(control(IDC_NOTES))->setText(text(reporttext::kNotes));
+    for (int id : {IDC_TOTAL_ODD_TEXT, IDC_TOTAL_STOCK_TEXT, IDC_TOTAL_MARGIN_TEXT, IDC_TOTAL_SHORT_TEXT})
+        static_cast<QLabel*>(control(id))->setText(text(reporttext::kSubtotal));
+    static_cast<QLabel*>(control(IDC_GRAND_TOTAL_TEXT))->setText(text(reporttext::kGrandTotal));
+    static_cast<QPushButton*>(control(IDC_EXPORT))->setText(text(reporttext::kExport));
+    showTotals(false);
     layOutPage();
     loading_->setFont(noticeFont_);
     loading_->hide();
@@ -183,10 +198,13 @@ void COrderReportDlg::createControls()
     }
     QObject::connect(static_cast<QPushButton*>(control(IDC_PAGE_REPORTS)), &QPushButton::clicked, this,
                      [this] { ShowReportsPage(); });
-    // The positions, account and profit pages come with the position lists and the account
-    // page: until then their radios are shown and cannot be chosen.
-    for (int id : {IDC_PAGE_POSITIONS, IDC_PAGE_ACCOUNT, IDC_PAGE_PROFIT})
-        control(id)->setEnabled(false);
+    QObject::connect(static_cast<QPushButton*>(control(IDC_PAGE_POSITIONS)), &QPushButton::clicked, this,
+                     [this] { ShowPositionsPage(); });
+    QObject::connect(static_cast<QPushButton*>(control(IDC_PAGE_PROFIT)), &QPushButton::clicked, this,
+                     [this] { ShowProfitPage(); });
+    // The account page comes with the broker page: until then its radio is shown and cannot be
+    // chosen.
+    control(IDC_PAGE_ACCOUNT)->setEnabled(false);
 
     const Push cancels[] = {
         {IDC_CANCEL_BUY, u"買單全刪", u"买单全删", 59, 34},
@@ -241,6 +259,17 @@ void COrderReportDlg::createControls()
     loginNotice_->setWordWrap(true);
     loginNotice_->setAutoFillBackground(true);   // it covers the controls beneath it
     place(IDC_NOTES, new QLabel(this), {164, 108, 42, 27});
+    static_cast<QLabel*>(control(IDC_NOTES))->setWordWrap(true);
+    for (int id : {IDC_TOTAL_BLANK, IDC_TOTAL_ODD_TEXT, IDC_TOTAL_ODD, IDC_TOTAL_STOCK_TEXT, IDC_TOTAL_STOCK,
+                   IDC_TOTAL_MARGIN_TEXT, IDC_TOTAL_MARGIN, IDC_TOTAL_SHORT_TEXT, IDC_TOTAL_SHORT,
+                   IDC_GRAND_TOTAL_TEXT, IDC_GRAND_TOTAL, IDC_TOTAL_END}) {
+        auto* total = new basic::CWnStatic(this);
+        total->setText(QStringLiteral("--"));
+        place(id, total, {160, 130, 20, 10});
+    }
+    for (int id : {IDC_TOTAL_BLANK, IDC_TOTAL_END})
+        static_cast<QLabel*>(control(id))->clear();
+    place(IDC_EXPORT, new QPushButton(this), {72, 118, 43, 12});
     auto* stocks = new QPushButton(templateText(u"證券", u"证券"), this);
     auto* futures = new QPushButton(templateText(u"期貨&&選擇權", u"期货&&选择权"), this);
     place(IDC_STOCK_ACCOUNTS, stocks, {2, 110, 50, 18})->hide();
@@ -388,8 +417,29 @@ void COrderReportDlg::OnMarketSelect()
     setRadioVisible(securities);
     if (!selectedAccount())
         return;
-    if (CurrentPage() == IDC_PAGE_REPORTS)
+    switch (CurrentPage()) {
+    case IDC_PAGE_PROFIT:
+        if (selectedAccount()->kind == 'T') {
+            positionList_->setEnabled(true);
+            positionList_->hide();
+            clearPositionRows();
+            ShowProfitPage();
+        } else {
+            static_cast<QPushButton*>(control(IDC_PAGE_REPORTS))->setChecked(true);
+            ShowReportsPage();
+        }
+        break;
+    case IDC_PAGE_REPORTS:
         ShowReportsPage();
+        break;
+    case IDC_PAGE_POSITIONS:
+        reportList_->setEnabled(true);
+        reportList_->hide();
+        ShowPositionsPage();
+        break;
+    default:
+        break;
+    }
 }
 
 int COrderReportDlg::CurrentPage() const
@@ -411,6 +461,7 @@ void COrderReportDlg::ShowReportsPage()
 {
     window_->setTimer(kLoadingTimer, 1000);
     enableReportControls(true);
+    showTotals(false);
     control(IDC_NOTES)->hide();
     positionList_->hide();
     BuildReportColumns();
@@ -418,17 +469,8 @@ void COrderReportDlg::ShowReportsPage()
     RestoreColumnOrder();
     fitColumns();
     reportList_->setEnabled(true);
+    closeRegistrations(true, true);
     layOutPage();
-}
-
-void COrderReportDlg::layOutPage()
-{
-    // The report list reaches from its own left and top edges to 5 pixels short of the
-    // client's right and bottom edges.
-    const QRect list = reportList_->geometry();
-    reportList_->setGeometry(QRect(list.topLeft(), QPoint(width() - 6, height() - 6)));
-    QWidget* notes = control(IDC_NOTES);
-    notes->setGeometry(notes->x(), height() - 70, std::max(width() - 5 - notes->x(), 0), 65);
 }
 
 void COrderReportDlg::resizeEvent(QResizeEvent* event)
@@ -503,6 +545,33 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
 {
     const int page = CurrentPage();
     switch (record.Type) {
+    case platform::BUS_QUOTENOTICE:
+        if (record.Data && record.Size >= static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord))) {
+            const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+            if (notice.MainType == 9 && notice.SubType == 16) {
+                ListBase<tagSETOPENINTERESTEVENTOPTION>& futures = control_.kernel().FuturesPositions;
+                for (int i = 0; i < futures.GetCount(); ++i) {
+                    tagSETOPENINTERESTEVENTOPTION& r = *futures.GetAt(i);
+                    if (r.hInfo == 0)
+                        r.hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r.mExch, 0xFFFF,
+                                                            platform::Bstr(platform::toWide(std::string(r.Symbol.view()))));
+                }
+                if (page == IDC_PAGE_POSITIONS)
+                    ShowPositionsPage();
+            }
+        }
+        break;
+    case platform::BUS_QUOTE:
+        if (record.Data && record.Size >= 16) {
+            std::int32_t kind = 0;
+            std::memcpy(&kind, record.Data, sizeof kind);
+            if (kind == 1) {
+                std::memcpy(&lastQuote_, static_cast<const char*>(record.Data) + 8, sizeof lastQuote_);
+                if (selectedAccount())
+                    OnPositionQuote(lastQuote_);
+            }
+        }
+        break;
     case 12: ZoomLayout(1); break;
     case 13: ZoomLayout(-1); break;
     case 15: ZoomLayout(-zoom_); break;
@@ -542,10 +611,20 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
         break;
     case BUS_ORD_RISKLIST1:
     case BUS_ORD_RISKLIST2:
-        if (page == IDC_PAGE_ACCOUNT)
+        if (page == IDC_PAGE_ACCOUNT) {
             reportList_->setEnabled(false);
-        else if (page == IDC_PAGE_REPORTS)
+        } else if (page == IDC_PAGE_REPORTS) {
             reportList_->setEnabled(true);
+        } else if (page == IDC_PAGE_PROFIT && record.Type == BUS_ORD_RISKLIST1) {
+            positionList_->setEnabled(true);
+            positionList_->hide();
+            clearPositionRows();
+            ShowProfitPage();
+        } else if (page == IDC_PAGE_POSITIONS) {
+            reportList_->setEnabled(true);
+            reportList_->hide();
+            ShowPositionsPage();
+        }
         break;
     case BUS_ORD_REFRESH:
         FillAccounts();

@@ -8,6 +8,8 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/langtext.h"
 #include "ordaxis/core/trading_records.h"
+#include "ordaxis/order-report/position_cells.h"
+#include "ordaxis/order-report/position_header.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include "platform/dc.h"
@@ -17,6 +19,7 @@
 #include <QFont>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -66,6 +69,20 @@ public:
         IDC_NOTES = 539,
         IDC_STOCK_ACCOUNTS = 1012,
         IDC_FUTURES_ACCOUNTS = 1013,
+        IDC_EXPORT = 565,
+        // The totals under the profit page.
+        IDC_TOTAL_BLANK = 564,
+        IDC_TOTAL_ODD_TEXT = 566,
+        IDC_TOTAL_ODD = 562,
+        IDC_TOTAL_STOCK_TEXT = 567,
+        IDC_TOTAL_STOCK = 576,
+        IDC_TOTAL_MARGIN_TEXT = 568,
+        IDC_TOTAL_MARGIN = 569,
+        IDC_TOTAL_SHORT_TEXT = 570,
+        IDC_TOTAL_SHORT = 571,
+        IDC_GRAND_TOTAL_TEXT = 572,
+        IDC_GRAND_TOTAL = 573,
+        IDC_TOTAL_END = 574,
         IDC_LABEL = -1,
     };
     static constexpr platform::UINT_PTR kLoadingTimer = 0;
@@ -125,6 +142,20 @@ public:
     // The list column of a column type (-1 when it is not shown).
     int listColumnOf(int type) const;
 
+    // The positions and profit pages (position_pages.cpp).
+    void ShowPositionsPage();
+    void ShowProfitPage();
+    basic::KtListCtrl& positionList() const { return *positionList_; }
+    positionheader::Layout positionLayout() const { return positionLayout_; }
+    // The record of a position list row (a stock or a futures position record, by the layout).
+    void* positionRecord(int row) const;
+    // The profit page's totals of columns 3, 7, 10 and 13 and their sum, as last laid out.
+    double profitTotal(int which) const { return totals_[which]; }
+    // A quote of a registration: the rows of its position record are rewritten.
+    void OnPositionQuote(std::int64_t registration);
+    // The page layout: the lists, the totals cells and the notes.
+    void LayOutPages();
+
     // The mass cancels and the list's button cells.
     void OnCancelAllBuy() { CancelAllOfSide('B', IDC_CANCEL_BUY); }
     void OnCancelAllSell() { CancelAllOfSide('S', IDC_CANCEL_SELL); }
@@ -165,6 +196,25 @@ private:
     void onLoadingTimer();
     void onConnect(std::int32_t code);
     void layOutPage();
+    // Position rows.
+    void buildPositionHeader(positionheader::Layout layout);
+    void clearPositionRows();
+    bool accountMatches(const CharBuf& branch, const CharBuf& account) const;
+    bool prepareRegistration(std::int64_t& hQuote, std::int64_t& hInfo, std::uint16_t mExch, const CharBuf& symbol);
+    bool readSymbol(std::int64_t hInfo, positioncell::SymbolInfo& symbol);
+    double readPrice(std::int64_t hQuote, bool futures);
+    void FillStockRow(tagSETOPENINTERESTEVENTSTOCK& record);
+    void FillFuturesRow(tagSETOPENINTERESTEVENTOPTION& record, bool allShown);
+    void FillProfitRow(tagSETOPENINTERESTEVENTSTOCK& record);
+    int placeStockRow(void* record);
+    void shadeRow(int row);
+    template <int N> void writeRow(int row, const positioncell::Row<N>& cells);
+    void closeRegistrations(bool stock, bool futures);
+    void sortLookUps(bool stock);
+    void fitPositionColumns();
+    void computeTotals();
+    void showTotals(bool visible);
+    int placeTotal(int id, int left, int width);
     void applyTextColours();
     void CancelAllOfSide(char side, int command);
     bool confirm(int text, unsigned buttons);
@@ -218,6 +268,16 @@ private:
     std::unordered_map<std::u16string, int> widths_;
     std::unordered_map<std::string, QString> wideTexts_;
     std::unordered_map<std::string, Commodity> commodities_;
+
+    positionheader::Layout positionLayout_ = positionheader::Layout::StockPositions;
+    KtLangText headerTexts_;
+    // Entry i is the record of position row i; the profit values of row i's columns 3, 7, 10
+    // and 13 beside it.
+    std::vector<void*> positionRows_;
+    std::vector<std::array<double, 4>> profitValues_;
+    double totals_[5] = {0, 0, 0, 0, 0};
+    bool rowShade_ = true;
+    std::int64_t lastQuote_ = 0;
 
     int skin_ = 0;
     platform::COLORREF background_ = 0xFFFFFF;
