@@ -46,6 +46,9 @@ void CQuondaCtrl::initBasics()
     });
     resolvers_.set(ResolverTable::TradingDay, [this](const ResolverTable::Frame& f) {
         exchangeInfo_->ResolveTradingDay(f.frame, f.type, f.length);
+        // A known exchange's trading date moved: the views drop what belongs to the day before.
+        if (f.type[0] == 10 && (f.type[1] == 1 || f.type[1] == 2) && exchangeInfo_->Find(f.frame[2]))
+            fireNotice(10, f.type[1], 0, f.frame[2]);
     });
     resolvers_.set(ResolverTable::Classify, [this](const ResolverTable::Frame& f) {
         classify_->ResolveClassify(f.frame, f.type, f.length);

@@ -60,6 +60,16 @@ std::int64_t LinoraToolDriver::GetInfo(std::uint32_t index, std::uint32_t list) 
     return call(kGetInfo, {Variant(index), Variant(list)}).toInt64();
 }
 
+std::int64_t LinoraToolDriver::GetItemAuxInfo(std::uint32_t index, std::uint32_t list) const
+{
+    return call(kGetItemAuxInfo, {Variant(index), Variant(list)}).toInt64();
+}
+
+std::u16string LinoraToolDriver::GetLineName(std::uint32_t index, std::uint32_t list) const
+{
+    return call(kGetLineName, {Variant(index), Variant(list)}).toBstr();
+}
+
 void LinoraToolDriver::SetWidthCol(std::uint32_t width, platform::COLORREF color) const
 {
     call(kSetWidthCol, {Variant(width), Variant(color)});

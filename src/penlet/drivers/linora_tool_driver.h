@@ -32,6 +32,9 @@ public:
     bool PutIsDef() const;
     // The line record's address; 0 when there is no such line.
     std::int64_t GetInfo(std::uint32_t index, std::uint32_t list) const;
+    // The line's chart record's address; 0 when there is no such line or it has none.
+    std::int64_t GetItemAuxInfo(std::uint32_t index, std::uint32_t list) const;
+    std::u16string GetLineName(std::uint32_t index, std::uint32_t list) const;
     void SetWidthCol(std::uint32_t width, platform::COLORREF color) const;
     void SetFontCol(const platform::LOGFONTW* font, platform::COLORREF color) const;
     bool PtInLine() const;

@@ -47,8 +47,7 @@ KLineView::~KLineView()
         saveSetting(u"IsShowDlg", riskLightShown_);
     }
     release();
-    lines_.attach(nullptr);
-    tool_.reset();
+    drawing_.release();
 }
 
 void KLineView::OnInitialUpdate()

@@ -15,8 +15,8 @@
 // K-line views of the quote windows.
 
 #include "basic/langtext.h"
-#include "penlet/drivers/linora_tool_driver.h"
 #include "tessel/views/bar_chart_view.h"
+#include "tessel/views/chart_lines.h"
 #include "tessel/views/drawline_aux_record.h"
 
 #include <QPoint>
@@ -83,19 +83,14 @@ private:
     void renewAuxRecord();
     bool OnDrawingCommand(int id);
     void startDrawing(int id);
-    void deleteSelectedLines();
-    void deleteAllLines();
-    std::uint16_t lineState(std::uint32_t index) const;
-    std::uint32_t lineType(std::uint32_t index) const;
-    QMenu* lineMenu();
 
     DrawKLineAuxDriver kline_;
     KtLangText texts_;
     bool showDown_ = false;
     // The risk light's stored shown state, written back as it was read.
     std::int32_t riskLightShown_ = 0;
-    std::unique_ptr<platform::Dispatch> tool_;
-    penlet::LinoraToolDriver lines_;
+    ChartLines drawing_;
+    const penlet::LinoraToolDriver& lines_ = drawing_.driver();
     DrawLineAuxRecord auxRecord_;
     bool drawDef_ = true;
 };

@@ -301,7 +301,7 @@ void TickChartView::titleWithCommodity() const
 void TickChartView::popUpMenuOnRightClick()
 {
     chart()->events().on(kMouseDown, [this](platform::Args a) {
-        if (a.size() < 4 || a[0].toInt64() != kRightButton)
+        if (a.size() < 4 || a[0].toInt64() != kRightButton || OnChartRightClick())
             return;
         QMenu* menu = PrepareContextMenu();
         const QPoint at = chart()->mapToGlobal(QPoint(int(a[2].toInt64()), int(a[3].toInt64())));

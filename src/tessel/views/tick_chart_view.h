@@ -112,8 +112,10 @@ protected:
     // Titles the view's quote window with the commodity's name.
     void titleWithCommodity() const;
 
-    // A right click on the chart pops the context menu up at the click and runs its command.
+    // A right click on the chart pops the context menu up at the click and runs its command,
+    // unless the view handles the click itself.
     void popUpMenuOnRightClick();
+    virtual bool OnChartRightClick() { return false; }
     // Marks the switches in `menu`: the axis modes (their commands in the order symmetric,
     // zoomed, limit), the block, average and overlay checks and the bars/line pair.
     void markSwitches(ChartFuncBar::Menu menu, const SwitchCommands& ids, int overlay);

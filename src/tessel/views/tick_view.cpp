@@ -5,8 +5,11 @@
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
 #include "tessel/views/tick_side_list.h"
+#include "tessel/shell/controls/aux_drivers.h"
 
 #include "basic/langtext_rows.h"
+#include "linora/lineinfo.h"
+#include "penlet/linora_tool_ids.h"
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"
@@ -36,8 +39,19 @@ bool hasOverlayExchange(std::uint16_t exch) { return exch == 1 || exch == 2; }
 
 const TickChartView::SwitchCommands kSwitches{ID_TICK_SYMMETRIC, ID_TICK_ZOOMED, ID_TICK_LIMIT, ID_TICK_BLOCK,
                                               ID_TICK_AVERAGE,   ID_TICK_OHLC,   ID_TICK_LINE};
-// Items of the tick menu this program does not offer: the drawing lines.
-constexpr unsigned kUnavailable[] = {33017, 50122, 50123, 50124, 50125, 50126, 50127, 50128};
+// Items of the tick menu this program does not offer.
+constexpr unsigned kUnavailable[] = {50126, 50128};
+// The drawing commands.
+enum : int {
+    ID_LINE_STRAIGHT = 50122, ID_LINE_DELETE_LINES = 50123, ID_LINE_TEXT = 50124, ID_LINE_DELETE_TEXTS = 50125,
+    ID_LINE_DELETE_ALL = 50127, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
+};
+// The tools of a text label and of a straight line.
+constexpr std::uint32_t kTextTool = 0, kStraightTool = 2;
+constexpr std::uint32_t kShown = penlet::kShownLines;
+// The quote notice of a new trading date of an exchange.
+constexpr std::int32_t kNoticeTradingDate = 10;
+constexpr std::int16_t kTickPeriod = 10;
 // "Add to Portfolio": the add-to-watch-list dialog with no commodity proposed.
 constexpr int ID_TICK_ADD_USERCOM = 32998;
 
@@ -52,7 +66,10 @@ TickView::TickView(QWidget* parent, const ViewContext& context) : TickChartView(
 TickView::~TickView()
 {
     saveState(kReferenceName);
+    if (initialised_)
+        drawing_.driver().SaveFile(positionFile(u"TickDraw"));
     unregisterFromBus();
+    drawing_.release();
     symbol_.reset();
 }
 
@@ -64,6 +81,7 @@ void TickView::OnInitialUpdate()
         symbol_->put(kSymbolOcxHandle, centre->call(kCentreGetHandle));
     if (!tickAux())
         return;
+    drawing_.create(chart(), this, [this] { OnCommand(ID_LINE_DELETE); });
 
     std::int64_t hInfo = app() ? app()->state().loadHInfo(windowNumber(), segmentNumber(), u"") : 0;
     if (hInfo == 0 && mainFrame())
@@ -88,6 +106,12 @@ void TickView::OnInitialUpdate()
     registerOnBus();
     loadSkins();
     loadSettings(kReferenceName, hasOverlayExchange(mainExchangeOf(commodity())));
+    drawing_.driver().LoadFile(positionFile(u"TickDraw"));
+    renewAuxRecord();
+    purgeEarlierDays();
+    if (app())
+        drawing_.applyDefaults(app()->settings().drawing);
+    drawing_.applySkin(skinType(), chart()->GetBkColor());
     maximiseFrame(true);
     layoutChildren();
     initialised_ = true;
@@ -190,6 +214,56 @@ void TickView::refresh()
     showReference();
 }
 
+void TickView::renewAuxRecord()
+{
+    auxRecord_ = DrawLineAuxRecord{};
+    if (commodity() != 0) {
+        SymbolAuxDriver symbols(context_.symbolAux);
+        symbols.put_Handle(commodity());
+        const std::u16string code = symbols.get_Symbol();
+        std::copy_n(code.begin(), std::min<std::size_t>(code.size(), 39), auxRecord_.code);
+        auxRecord_.exch = symbols.get_Exch();
+        auxRecord_.sExch = symbols.get_sExch();
+        if (CDQuonda* centre = dataCentre())
+            auxRecord_.appDate = centre->GetAppDate(commodity());
+    }
+    auxRecord_.periodKind = kTickPeriod;
+    auxRecord_.multiplier = 1;
+    drawing_.driver().SetAuxInfo(&auxRecord_, sizeof auxRecord_);
+}
+
+void TickView::purgeEarlierDays()
+{
+    CDQuonda* centre = dataCentre();
+    if (commodity() != 0 && centre)
+        drawing_.purgeOtherDates(centre->GetAppDate(commodity()));
+}
+
+bool TickView::OnDrawingCommand(int id)
+{
+    const penlet::LinoraToolDriver& lines = drawing_.driver();
+    switch (id) {
+    case ID_LINE_STRAIGHT: lines.CreatLine(kStraightTool); break;
+    case ID_LINE_TEXT: lines.CreatLine(kTextTool); break;
+    case ID_LINE_DELETE_LINES:
+    case ID_LINE_DELETE_TEXTS: {
+        const std::uint32_t type = id == ID_LINE_DELETE_LINES ? linora::kStraight : linora::kText;
+        drawing_.deleteShownIf([this, type](std::uint32_t i) { return drawing_.type(i) == type; });
+        break;
+    }
+    case ID_LINE_DELETE: drawing_.deleteSelected(); break;
+    case ID_LINE_DELETE_ALL: drawing_.deleteAll(); break;
+    case ID_LINE_EDIT: lines.EditLine(); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool TickView::OnChartRightClick()
+{
+    return drawing_.popUpLineMenu(mainFrame(), [this](int id) { OnCommand(id); });
+}
+
 bool TickView::OnCommand(int id)
 {
     if (!tickAux())
@@ -217,7 +291,7 @@ bool TickView::OnCommand(int id)
         if (app() && app()->watchHost)
             app()->watchHost->ShowAddUserComDlg(0);
         break;
-    default: return false;
+    default: return OnDrawingCommand(id);
     }
     return true;
 }
@@ -231,8 +305,6 @@ QMenu* TickView::PrepareContextMenu()
     for (unsigned id : kUnavailable)
         if (QAction* item = bar.menuItem(ChartFuncBar::TickChartMenu, id))
             item->setEnabled(false);
-    if (QMenu* drawing = bar.menu(ChartFuncBar::TickDrawingMenu))
-        drawing->menuAction()->setEnabled(false);
     return bar.menu(ChartFuncBar::TickChartMenu);
 }
 
@@ -251,6 +323,8 @@ void TickView::onSymbolChange(const platform::BusEvent& event, platform::WPARAM 
     if (symbol_)
         symbol_->put(kSymbolHandle, platform::Variant(r.firstHandle));
     fillSideList();
+    renewAuxRecord();
+    purgeEarlierDays();
     if (showOverlay() && hasOverlayExchange(mainExchangeOf(commodity()))) {
         setReference(chooseReference());
         showReference();
@@ -264,8 +338,8 @@ void TickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& eve
     switch (event.Type) {
     case platform::BUS_TICK:
         if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
-            // Without drawing lines the chart always draws its own default.
-            setDrawDef(true);
+            // The chart draws its own idle picture unless a line is being placed or edited.
+            setDrawDef(r->pData != 0 ? drawing_.driver().PutIsDef() : true);
             tickChange(*r);
         }
         break;
@@ -277,11 +351,24 @@ void TickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& eve
         if (const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
             n && n->MainType == kNoticeSymbols && n->SubType == kNoticeSecondSymbols)
             fillSideList();
+        else if (n && n->MainType == kNoticeTradingDate) {
+            // The purge runs against the old record (the tool keeps the shown chart's lines
+            // in its full list); the new lines then carry the new date.
+            purgeEarlierDays();
+            renewAuxRecord();
+            if (auto* window = dynamic_cast<QWidget*>(chart()->control()))
+                window->update();
+        }
+        break;
+    case platform::BUS_DRAWLINESET:
+        if (app())
+            drawing_.applyDefaults(app()->settings().drawing);
         break;
     case platform::BUS_SKIN:
         loadDefaultSkins();
         if (list_)
             list_->colour(skinType());
+        drawing_.applySkin(skinType(), chart()->GetBkColor());
         break;
     default:
         break;

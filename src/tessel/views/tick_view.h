@@ -5,7 +5,13 @@
 // 140-pixel "Trading Info" list at the right edge. The view follows the commodity chosen in its
 // own window, can overlay a reference commodity (the first related one, else the market
 // index), and orders at the last price from its menu.
+//
+// Drawing lines: the view binds a drawing-line tool to the intraday chart and keeps its lines
+// per position; lines of an earlier trading day are dropped when the commodity or the
+// exchange's trading date changes.
 
+#include "tessel/views/chart_lines.h"
+#include "tessel/views/drawline_aux_record.h"
 #include "tessel/views/tick_chart_view.h"
 
 #include "basic/langtext.h"
@@ -36,10 +42,12 @@ public:
     QPushButton* sideButton() const { return button_; }
     // The side list while it is shown, else null.
     TickSideList* sideList() const { return list_; }
+    const penlet::LinoraToolDriver& lines() const { return drawing_.driver(); }
 
 protected:
     void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool OnChartRightClick() override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -54,11 +62,18 @@ private:
     void order(std::uint32_t side);
     void refresh();
     std::int32_t skinType() const;
+    bool OnDrawingCommand(int id);
+    // The chart record for the tool (the shown commodity's tick chart and trading date).
+    void renewAuxRecord();
+    // Drops the lines of other trading days than the commodity's current one.
+    void purgeEarlierDays();
 
     std::unique_ptr<platform::Dispatch> symbol_;
     QPushButton* button_ = nullptr;
     TickSideList* list_ = nullptr;
     KtLangText texts_;
+    ChartLines drawing_;
+    DrawLineAuxRecord auxRecord_;
 };
 
 } // namespace tessel

@@ -14,10 +14,14 @@
 #include "tessel/views/tick_side_list.h"
 #include "tessel/views/tick_view.h"
 
+#include "linora/lineinfo.h"
 #include "platform/gdi.h"
+#include "tessel/views/drawline_aux_record.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -356,4 +360,151 @@ TEST_F(TickViewsTest, TheDemoLayoutOpensWithALiveTickPane)
     ASSERT_TRUE(live(ticks[0], 30));
     advance(300);
     frame->grab().save(scratch("demo_layout.png"));
+}
+
+namespace {
+
+const linora::LineHeader* shownLine(const TickView& view, std::uint32_t i)
+{
+    return reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(view.lines().GetInfo(i, 3)));
+}
+
+// The trading date a line's chart record carries.
+std::int64_t dateOf(const TickView& view, std::uint32_t i, std::uint32_t list)
+{
+    const auto* aux = reinterpret_cast<const DrawLineAuxRecord*>(static_cast<std::intptr_t>(view.lines().GetItemAuxInfo(i, list)));
+    return aux ? aux->appDate : -1;
+}
+
+} // namespace
+
+TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheTradingDateChanges)
+{
+    // New lines and labels take the application's drawing defaults.
+    app->settings().drawing.lineWidth = 2;
+    app->settings().drawing.textColor = platform::rgb(255, 255, 0);
+    auto* view = open<TickView>();
+    ASSERT_EQ(view->commodity(), find(1, 0, u"999999"));
+    ASSERT_TRUE(live(view, 30));
+    sim.command("quotes stop");
+    plotrix::CPlotrixCtrl& chart = *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
+    chart.grab(); // the full paint hands the tool its geometry
+    const penlet::LinoraToolDriver& lines = view->lines();
+    ASSERT_EQ(lines.GetLineCount(1), 9);
+    const QRect plot = chart.rect().adjusted(80, 40, -80, -60);
+    const auto at = [&plot](int x, int y) { return plot.topLeft() + QPoint(plot.width() * x / 100, plot.height() * y / 100); };
+    const auto send = [&chart](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons bs) {
+        QMouseEvent e(type, QPointF(p), QPointF(chart.mapToGlobal(p)), b, bs, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart, &e);
+    };
+    const auto click = [&send](QPoint p) {
+        send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+    };
+    const auto draw = [&](int command, std::vector<QPoint> points) {
+        EXPECT_TRUE(view->OnCommand(command));
+        for (QPoint p : points)
+            click(p);
+        send(QEvent::MouseMove, points.back() + QPoint(1, 1), Qt::NoButton, Qt::NoButton);
+    };
+
+    // 50124 places a label, 50122 a straight line.
+    // Within the first half hour of the morning, where the chart has minutes.
+    draw(50124, {at(3, 10)});
+    draw(50122, {at(3, 60), at(13, 40)});
+    draw(50122, {at(5, 80), at(15, 75)});
+    draw(50124, {at(5, 25)});
+    ASSERT_EQ(lines.GetLineCount(3), 4);
+    const std::uint32_t types[] = {1, 3, 3, 1};
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(shownLine(*view, i)->type, types[i]) << i;
+        EXPECT_EQ(shownLine(*view, i)->state, linora::kIdle) << i;
+    }
+    EXPECT_TRUE(lines.PutIsDef());
+    EXPECT_EQ(reinterpret_cast<const linora::TextLine*>(shownLine(*view, 0))->textColor, platform::rgb(255, 255, 0));
+    EXPECT_EQ(reinterpret_cast<const linora::Line*>(shownLine(*view, 1))->width, 2);
+    EXPECT_TRUE(view->grab().save(scratch("tick_view_lines.png")));
+
+    // A right click on a selected line opens the line menu, elsewhere the tick menu.
+    // The point of the line near the middle of its two clicks (they snapped to minutes).
+    QPoint onLine = at(8, 50);
+    for (int dy = 0; dy <= 10; dy = dy > 0 ? -dy : 1 - dy) {
+        send(QEvent::MouseMove, at(8, 50) + QPoint(0, dy), Qt::NoButton, Qt::NoButton);
+        if (lines.PtInLine()) {
+            onLine = at(8, 50) + QPoint(0, dy);
+            break;
+        }
+    }
+    click(onLine);
+    ASSERT_EQ(shownLine(*view, 1)->state, linora::kSelected);
+    QWidget* shown = nullptr;
+    const auto rightClick = [&](QPoint p) {
+        shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = QApplication::activePopupWidget();
+            if (shown)
+                shown->close();
+        });
+        send(QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        send(QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
+        QCoreApplication::processEvents();
+    };
+    rightClick(onLine);
+    EXPECT_EQ(shown, frame->popup141(10));
+    rightClick(at(90, 95));
+    EXPECT_EQ(shown, view->funcBar().menu(ChartFuncBar::TickChartMenu));
+    EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, 50122)->isEnabled());
+    EXPECT_TRUE(view->funcBar().menu(ChartFuncBar::TickDrawingMenu)->menuAction()->isEnabled());
+
+    // 33017 deletes the selected line, 50123 the straight lines only, 50125 the labels only.
+    view->OnCommand(33017);
+    ASSERT_EQ(lines.GetLineCount(3), 3);
+    EXPECT_EQ(shownLine(*view, 1)->type, 3u);
+    view->OnCommand(50123);
+    ASSERT_EQ(lines.GetLineCount(3), 2);
+    EXPECT_EQ(shownLine(*view, 0)->type, 1u);
+    EXPECT_EQ(shownLine(*view, 1)->type, 1u);
+    view->OnCommand(50125);
+    EXPECT_EQ(lines.GetLineCount(3), 0);
+
+    // The lines of a position come back with its next view.
+    draw(50122, {at(3, 60), at(13, 40)});
+    ASSERT_EQ(lines.GetLineCount(3), 1);
+    const QString file = QString::fromStdU16String(view->positionFile(u"TickDraw"));
+    delete view;
+    EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
+    view = open<TickView>();
+    ASSERT_EQ(view->lines().GetLineCount(3), 1);
+    const std::int64_t yesterday = dateOf(*view, 0, 3);
+    EXPECT_NE(yesterday, 0);
+    // A line of another commodity of the same day, kept in the full list.
+    const std::int64_t sector = find(1, 0, u"2300");
+    sendSymbol(sector, frame->busWindow());
+    ASSERT_EQ(view->commodity(), sector);
+    view->lines().CreatLine(2);
+    const_cast<linora::LineHeader*>(shownLine(*view, 0))->state = linora::kIdle;
+    sendSymbol(find(1, 0, u"999999"), frame->busWindow());
+    ASSERT_EQ(view->lines().GetLineCount(3), 1);
+    ASSERT_EQ(view->lines().GetLineCount(2), 2);
+
+    // The exchange moves to a new trading date: both lines of the day before go from the
+    // chart; the shown commodity's is declined in the full list (its record is still the
+    // chart's), the other commodity's is deleted there.
+    const QByteArray body = "xxxx20301231rundate=20301231,clr=n,";
+    QByteArray day;
+    day.append(char(0xFF)).append(char(6 + body.size())).append(char(1)).append(char(10)).append(char(1)).append(body).append(char(0xFE));
+    sim.command("raw " + day.toHex());
+    ASSERT_TRUE(pump([&] { return view->lines().GetLineCount(3) == 0; }));
+    EXPECT_EQ(view->lines().GetLineCount(2), 1);
+    // A line of the new day carries it and stays through the next notice.
+    view->lines().CreatLine(2);
+    const_cast<linora::LineHeader*>(shownLine(*view, 0))->state = linora::kIdle;
+    const std::int64_t today = dateOf(*view, 0, 3);
+    EXPECT_NE(today, yesterday);
+    EXPECT_EQ(today, frame->quote()->GetAppDate(view->commodity()));
+    sendNotice(10, 1, 0);
+    EXPECT_EQ(view->lines().GetLineCount(3), 1);
+    delete view;
 }
