@@ -6,6 +6,7 @@
 // control's own copy with stand-ins.
 
 #include "ordaxis/core/account_windows.h"
+#include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/order_send.h"
 
 #include <functional>
@@ -51,6 +52,11 @@ struct OrderWindowFactories {
     // lists (absent until those dialogs exist).
     ReportDialogRunner changePrice, reportDetail;
     std::function<void(COrdaxisCtrl& owner, QWidget* opener)> columnEditor;
+    // The grid order window of the control's COM object, or null when none is open.
+    std::function<GridOrderPanels*(COrdaxisCtrl& owner)> gridOrderWindow;
+    // The COM object's order and account window: the one it holds, or a new one made with the
+    // control (from its wide dialog when `widePanel`); null until that window exists.
+    std::function<MoneyQueryPositionForm*(COrdaxisCtrl& owner, bool widePanel)> moneyQuery;
 
     // The table every new control copies.
     static OrderWindowFactories& process();

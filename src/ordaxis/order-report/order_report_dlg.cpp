@@ -91,6 +91,8 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
     positionList_->SetRowHeight(35);
     positionList_->notifyWindow = window_->handle();
     positionList_->controlId = IDC_POSITION_LIST;
+    QObject::connect(positionList_, &basic::KtListCtrl::cellCommand, this,
+                     [this](int row, int column) { OnPositionCommand(row, column); });
     buildPositionHeader(positionheader::Layout::StockPositions);
     positionList_->hide();
 

@@ -7,6 +7,7 @@
 
 #include "basic/controls/kt_listctrl.h"
 #include "basic/langtext.h"
+#include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-report/position_cells.h"
 #include "ordaxis/order-report/position_header.h"
@@ -156,6 +157,15 @@ public:
     // The page layout: the lists, the totals cells and the notes.
     void LayOutPages();
 
+    // The position list's button cells (position_commands.cpp): the position goes to an order
+    // panel of the grid order window, or to the order and account window without one.
+    void OnPositionCommand(int row, int column);
+    void FillStockPanel(GridOrderPanels& grid, int column, int row);
+    void FillFuturesPanel(GridOrderPanels& grid, int column, int row);
+    // The commodity of a symbol handle; false for a handle of 0.
+    bool ReadCommodity(std::int64_t hInfo, PanelCommodity& commodity);
+    void PutCommodityInPanel(GridOrderPanels& grid, PanelKind panel, const PanelCommodity& commodity);
+
     // The mass cancels and the list's button cells.
     void OnCancelAllBuy() { CancelAllOfSide('B', IDC_CANCEL_BUY); }
     void OnCancelAllSell() { CancelAllOfSide('S', IDC_CANCEL_SELL); }
@@ -196,6 +206,9 @@ private:
     void onLoadingTimer();
     void onConnect(std::int32_t code);
     void layOutPage();
+    // Whether a position's commodity can be handed to a panel: the symbol look-up exists and the
+    // commodity was found (else the box "not tradable").
+    bool commodityTradable(std::int64_t hInfo);
     // Position rows.
     void buildPositionHeader(positionheader::Layout layout);
     void clearPositionRows();

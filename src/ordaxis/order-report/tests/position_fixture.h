@@ -35,11 +35,12 @@ namespace positiontest {
 
 struct Symbol {
     std::uint16_t mExch = 1, sExch = 0;
-    std::u16string code, name, currency;
+    std::u16string code = {}, name = {}, currency = {};
     std::int64_t unit = 1000;
     std::int64_t decimals = 2;
     double bet = 0;
     std::int64_t lastDay = 0;   // seconds since 1970
+    std::u16string poc = {};    // call or put of an option
 };
 
 // The market the stand-ins answer from; one per process, reset by each test.
@@ -97,10 +98,9 @@ public:
         addMethod(18, u"GetHInfo", 4, [](platform::Args a) {
             return platform::Variant(market().handleOf(a[2].toBstr()));
         });
+        // A symbol the market does not know yet is registered too, waiting for it.
         addMethod(19, u"RegSymbol", 4, [](platform::Args a) {
             const std::int64_t h = market().handleOf(a[2].toBstr());
-            if (h == 0)
-                return platform::Variant(std::int64_t{0});
             const std::int64_t reg = market().nextRegistration++;
             market().registrations[reg] = h;
             return platform::Variant(reg);
@@ -132,6 +132,7 @@ public:
         field(5, u"sExch", [](const Symbol& s) { return V(std::int64_t{s.sExch}); });
         field(6, u"Symbol", [](const Symbol& s) { return V(s.code); });
         field(7, u"Name", [](const Symbol& s) { return V(s.name); });
+        field(11, u"Poc", [](const Symbol& s) { return V(s.poc); });
         field(14, u"Ldate", [](const Symbol& s) { return V(s.lastDay); });
         field(15, u"Unit", [](const Symbol& s) { return V(s.unit); });
         field(24, u"DeciamlPoint", [](const Symbol& s) { return V(s.decimals); });
@@ -220,6 +221,8 @@ protected:
         r->Symbol.Assign(symbol);
         r->Name.Assign("--");
         r->mExch = 1;
+        r->kind = 2;
+        r->AccountType = 'T';
         return *r;
     }
     ordaxis::tagSETOPENINTERESTEVENTOPTION& futures(const char* symbol, const char* branch = "F001",
@@ -232,6 +235,8 @@ protected:
         r->Symbol.Assign(symbol);
         r->Name.Assign("--");
         r->mExch = 2;
+        r->kind = 3;
+        r->AccountType = 'F';
         r->serno = -1;
         r->mttype = static_cast<char>(0xFF);
         return *r;
