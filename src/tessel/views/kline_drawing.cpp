@@ -5,6 +5,8 @@
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/controls/cdquonda.h"
+#include "tessel/shell/set_draw_line_dialog.h"
+#include "tessel/views/draw_line_edit.h"
 
 #include "linora/lineinfo.h"
 #include "penlet/linora_tool_ids.h"
@@ -67,8 +69,14 @@ void KLineView::startDrawing(int id)
 {
     if (lines_.GetLineCount(kShown) >= kMaxLines) {
         platform::messageBox(this, texts_.GetText(0), {}, platform::MB_OK);
-        if (lineEditDialog)
+        if (lineEditDialog) {
             lineEditDialog(*this);
+        } else {
+            auto* centre = dynamic_cast<CDQuonda*>(
+                reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
+            DrawLineEditSheet sheet(lines_, {centre, context_.symbolAux}, this);
+            sheet.exec();
+        }
         return;
     }
     // A line still being placed gives way to the new one.
@@ -94,6 +102,9 @@ bool KLineView::OnDrawingCommand(int id)
         drawing_.deleteSelected();
     } else if (id == ID_LINE_EDIT) {
         lines_.EditLine();
+    } else if (id == ID_LINE_SETTINGS) {
+        if (app())
+            ShowSetDrawLineDlg(*app());
     } else {
         return false;
     }

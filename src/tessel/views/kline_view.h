@@ -35,14 +35,14 @@ public:
     // The last period command any K-line view ran (0 before the first): a new indicator view
     // starts in that period.
     static inline int lastPeriodCommand = 0;
-    // The line list dialog shown when a chart has too many lines; none: the message alone.
+    // Replaces the line list opened when a chart has too many lines (tests).
     static inline std::function<void(KLineView&)> lineEditDialog;
 
     // Drawing-line commands.
     enum : int {
         ID_LINE_TEXT = 50007, ID_LINE_DELETE_ALL = 50008, ID_LINE_TOOL_FIRST = 50045, ID_LINE_TOOL_LAST = 50052,
         ID_LINE_DELETE_LINES = 50053, ID_LINE_DELETE_TEXTS = 50054, ID_LINE_CLEAN_UP = 50055,
-        ID_LINE_DELETE_ALL2 = 50127, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
+        ID_LINE_DELETE_ALL2 = 50127, ID_LINE_SETTINGS = 50128, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
     };
 
     KLineView(QWidget* parent, const ViewContext& context);

@@ -2,6 +2,7 @@
 
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/controls/cdquonda.h"
+#include "tessel/shell/set_draw_line_dialog.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
 #include "tessel/views/tick_side_list.h"
@@ -40,11 +41,11 @@ bool hasOverlayExchange(std::uint16_t exch) { return exch == 1 || exch == 2; }
 const TickChartView::SwitchCommands kSwitches{ID_TICK_SYMMETRIC, ID_TICK_ZOOMED, ID_TICK_LIMIT, ID_TICK_BLOCK,
                                               ID_TICK_AVERAGE,   ID_TICK_OHLC,   ID_TICK_LINE};
 // Items of the tick menu this program does not offer.
-constexpr unsigned kUnavailable[] = {50126, 50128};
+constexpr unsigned kUnavailable[] = {50126};
 // The drawing commands.
 enum : int {
     ID_LINE_STRAIGHT = 50122, ID_LINE_DELETE_LINES = 50123, ID_LINE_TEXT = 50124, ID_LINE_DELETE_TEXTS = 50125,
-    ID_LINE_DELETE_ALL = 50127, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
+    ID_LINE_DELETE_ALL = 50127, ID_LINE_SETTINGS = 50128, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
 };
 // The tools of a text label and of a straight line.
 constexpr std::uint32_t kTextTool = 0, kStraightTool = 2;
@@ -254,6 +255,10 @@ bool TickView::OnDrawingCommand(int id)
     case ID_LINE_DELETE: drawing_.deleteSelected(); break;
     case ID_LINE_DELETE_ALL: drawing_.deleteAll(); break;
     case ID_LINE_EDIT: lines.EditLine(); break;
+    case ID_LINE_SETTINGS:
+        if (app())
+            ShowSetDrawLineDlg(*app());
+        break;
     default: return false;
     }
     return true;
