@@ -26,20 +26,26 @@ T get(const std::vector<std::uint8_t>& in, std::size_t at)
 
 } // namespace
 
-bool writeLineFile(const std::string& path, std::span<const std::uint8_t> payload, std::int64_t saveTime,
+std::vector<std::uint8_t> lineFileBuffer(std::size_t payloadSize)
+{
+    const std::uint64_t total = std::uint64_t(kLineFileHeader) + payloadSize + kLineFileTrailer + kLineFileClosing;
+    if (total > UINT32_MAX)
+        return {};
+    return std::vector<std::uint8_t>(std::size_t(total), 0);
+}
+
+bool writeLineFile(const std::string& path, std::vector<std::uint8_t>& file, std::int64_t saveTime,
                    std::int64_t checkValue)
 {
-    const std::size_t n = payload.size();
-    const std::size_t total = kLineFileHeader + n + kLineFileTrailer + kLineFileClosing;
-    if (total > UINT32_MAX)
+    const std::size_t total = file.size();
+    if (total < kLineFileHeader + kLineFileTrailer + kLineFileClosing || total > UINT32_MAX)
         return false;
-    std::vector<std::uint8_t> file(total, 0);
+    const std::size_t n = total - kLineFileHeader - kLineFileTrailer - kLineFileClosing;
     put(file, 0, std::uint32_t(total));
     put(file, 4, std::uint32_t(n));
     put(file, 8, saveTime);
     put(file, 16, checkValue);
     std::memcpy(file.data() + 32, kLineFileVersion, sizeof kLineFileVersion);
-    std::copy(payload.begin(), payload.end(), file.begin() + kLineFileHeader);
     const std::size_t trailer = kLineFileHeader + n;
     put(file, trailer, checkValue);
     put(file, trailer + 8, std::uint32_t(kLineFileClosing));

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,8 +18,12 @@ inline constexpr std::size_t kLineFileHeader = 64, kLineFileTrailer = 16, kLineF
 inline constexpr char kLineFileVersion[] = "v1.0";
 inline constexpr char kLineFileClosingText[kLineFileClosing] = "Default Save...";
 
-// Writes the framed payload to `path` (UTF-8); false when it could not be written.
-bool writeLineFile(const std::string& path, std::span<const std::uint8_t> payload, std::int64_t saveTime,
+// A whole file's bytes with room for a payload of `payloadSize` bytes, which the caller writes
+// from kLineFileHeader on; empty when the file would be too large.
+std::vector<std::uint8_t> lineFileBuffer(std::size_t payloadSize);
+// Frames the payload written into `file` (from lineFileBuffer) and writes the file to `path`
+// (UTF-8); false when it could not be written.
+bool writeLineFile(const std::string& path, std::vector<std::uint8_t>& file, std::int64_t saveTime,
                    std::int64_t checkValue);
 
 // The payload of the file at `path`, or nothing when it cannot be read or its frame is unsound.

@@ -21,16 +21,18 @@ namespace {
 constexpr std::size_t kLineHead = 4 + 4 + 40 + 4;
 constexpr std::uint32_t kMaxAux = 65'536;
 
-void append(std::vector<std::uint8_t>& out, const void* data, std::size_t size)
+// Writes at the cursor and moves it on.
+void store(std::uint8_t*& at, const void* data, std::size_t size)
 {
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out.insert(out.end(), bytes, bytes + size);
+    if (size != 0)
+        std::memcpy(at, data, size);
+    at += size;
 }
 
 template <class T>
-void append(std::vector<std::uint8_t>& out, T value)
+void store(std::uint8_t*& at, T value)
 {
-    append(out, &value, sizeof value);
+    store(at, &value, sizeof value);
 }
 
 template <class T>
@@ -57,28 +59,37 @@ struct StoredLine {
 bool LinoraTool::SaveFile(const platform::Bstr& fileName)
 {
     const std::string path = KtFilePath(fileName.c_str());
-    std::vector<std::uint8_t> payload;
+    const auto live = [](const std::unique_ptr<DrawLineItem>& line) { return line->flag == 0xFF && line->record; };
+    // The file is laid out once, in one buffer of its exact size.
     std::uint32_t count = 0;
-    append(payload, count);
-    for (const auto& line : lines_) {
-        if (line->flag != 0xFF || !line->record)
-            continue;
-        ++count;
-        append(payload, line->libraryIndex);
-        append(payload, line->toolIndex);
-        append(payload, line->name, sizeof line->name);
-        append(payload, std::uint32_t(line->size));
-        append(payload, line->record, std::size_t(line->size));
-        append(payload, std::uint32_t(line->aux.size()));
-        append(payload, line->aux.data(), line->aux.size());
-    }
+    std::size_t payloadSize = 4;
+    for (const auto& line : lines_)
+        if (live(line)) {
+            ++count;
+            payloadSize += kLineHead + std::size_t(line->size) + 4 + line->aux.size();
+        }
     if (count == 0) {
         std::remove(path.c_str());
         return false;
     }
-    std::memcpy(payload.data(), &count, sizeof count);
+    std::vector<std::uint8_t> file = lineFileBuffer(payloadSize);
+    if (file.empty())
+        return false;
+    std::uint8_t* at = file.data() + kLineFileHeader;
+    store(at, count);
+    for (const auto& line : lines_) {
+        if (!live(line))
+            continue;
+        store(at, line->libraryIndex);
+        store(at, line->toolIndex);
+        store(at, line->name, sizeof line->name);
+        store(at, std::uint32_t(line->size));
+        store(at, line->record, std::size_t(line->size));
+        store(at, std::uint32_t(line->aux.size()));
+        store(at, line->aux.data(), line->aux.size());
+    }
     const std::int64_t now = std::int64_t(std::time(nullptr));
-    return writeLineFile(path, payload, now, now / (1 + std::rand() % 8));
+    return writeLineFile(path, file, now, now / (1 + std::rand() % 8));
 }
 
 bool LinoraTool::LoadFile(const platform::Bstr& fileName)
