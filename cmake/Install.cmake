@@ -6,7 +6,7 @@
 include(GNUInstallDirs)
 set(TESSEL_PROGRAM_FOLDER ${CMAKE_INSTALL_LIBDIR}/tessel)
 
-set(_tessel_installed tessel restorix wardex Logrell Brokel FaultryDialog quote-sim order-sim demo-settings)
+set(_tessel_installed tessel restorix wardex Logrell Linora Brokel FaultryDialog quote-sim order-sim demo-settings)
 foreach(target IN LISTS _tessel_installed)
   if(TARGET ${target})
     install(TARGETS ${target}
