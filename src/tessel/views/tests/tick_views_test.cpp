@@ -385,7 +385,8 @@ TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheT
     app->settings().drawing.textColor = platform::rgb(255, 255, 0);
     auto* view = open<TickView>();
     ASSERT_EQ(view->commodity(), find(1, 0, u"999999"));
-    ASSERT_TRUE(live(view, 30));
+    // An hour of minutes: every point placed below lies on a minute that has a bar.
+    ASSERT_TRUE(live(view, 60));
     sim.command("quotes stop");
     plotrix::CPlotrixCtrl& chart = *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control());
     chart.grab(); // the full paint hands the tool its geometry
@@ -410,7 +411,7 @@ TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheT
     };
 
     // 50124 places a label, 50122 a straight line.
-    // Within the first half hour of the morning, where the chart has minutes.
+    // Within the first hour of the morning.
     draw(50124, {at(3, 10)});
     draw(50122, {at(3, 60), at(13, 40)});
     draw(50122, {at(5, 80), at(15, 75)});
@@ -429,7 +430,7 @@ TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheT
     // A right click on a selected line opens the line menu, elsewhere the tick menu.
     // The point of the line near the middle of its two clicks (they snapped to minutes).
     QPoint onLine = at(8, 50);
-    for (int dy = 0; dy <= 10; dy = dy > 0 ? -dy : 1 - dy) {
+    for (int dy = 0; dy <= 40; dy = dy > 0 ? -dy : 1 - dy) {
         send(QEvent::MouseMove, at(8, 50) + QPoint(0, dy), Qt::NoButton, Qt::NoButton);
         if (lines.PtInLine()) {
             onLine = at(8, 50) + QPoint(0, dy);
