@@ -9,6 +9,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+#include <iterator>
+
 namespace linora {
 
 namespace {
@@ -165,18 +168,24 @@ private:
 
     void editText()
     {
-        LineDialogs* dialogs = lineDialogs();
-        TextLine copy = t_;
-        if (!dialogs || !dialogs->editText(copy, call_.c.window))
-            return;
-        t_ = copy;
-        Handles::process().set(t_.hFont, platform::toQFont(t_.font));
-        const QFontMetrics metrics(platform::toQFont(t_.font));
-        t_.extentCx = metrics.horizontalAdvance(QString::fromUtf16(t_.text));
-        t_.extentCy = metrics.height();
-        setFocus({-1, -1});
-        t_.h.state = kIdle;
-        call_.invalidate();
+        call_.defer([&t = t_, window = call_.c.window, invalidate = call_.invalidater()] {
+            LineDialogs* dialogs = lineDialogs();
+            TextLine copy = t;
+            if (!dialogs || !dialogs->editText(copy, window))
+                return;
+            t = copy;
+            Handles::process().set(t.hFont, platform::toQFont(t.font));
+            const QFontMetrics metrics(platform::toQFont(t.font));
+            t.extentCx = metrics.horizontalAdvance(QString::fromUtf16(t.text, textLength(t)));
+            t.extentCy = metrics.height();
+            t.focusX = t.focusY = -1;
+            t.h.state = kIdle;
+            invalidate();
+        });
+    }
+    static qsizetype textLength(const TextLine& t)
+    {
+        return std::find(std::begin(t.text), std::end(t.text), u'\0') - std::begin(t.text);
     }
 
     PaintCall& call_;

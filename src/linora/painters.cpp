@@ -151,6 +151,8 @@ int paintLine(DrawContext& c, void* record)
     }
     if (draws)
         c.dc->restoreDc();
+    if (call.deferred)
+        call.deferred();
     return result;
 }
 

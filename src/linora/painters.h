@@ -16,6 +16,7 @@
 #include <QRect>
 
 #include <cstdint>
+#include <functional>
 
 namespace linora {
 
@@ -54,6 +55,18 @@ public:
     void drawFocusFrame(QRect r);
     // Adds a rectangle drawn outside a paint message to the context's record of it.
     void markDrawn(QRect r);
+    // Work that opens a modal dialog: run once the painter's drawing state is restored, since
+    // the chart paints itself (on the same DC) while the dialog is open.
+    void defer(std::function<void()> work) { deferred = std::move(work); }
+    std::function<void()> deferred;
+    // Invalidates the caller's window later, with the window and callback of this call.
+    std::function<void()> invalidater() const
+    {
+        return [window = c.window, invalidate = c.invalidate] {
+            if (invalidate)
+                invalidate(window);
+        };
+    }
 };
 
 // Makes the record's hit region the given polygons (replacing the old).

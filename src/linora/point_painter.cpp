@@ -136,14 +136,16 @@ int PointPainter::mouseSelected()
             l_.grabY = m.y();
             call_.invalidate();
         } else if (call_.editRequest()) {
-            std::int32_t width = l_.width;
-            COLORREF color = l_.color;
-            if (LineDialogs* dialogs = lineDialogs(); dialogs && dialogs->editLine(width, color, call_.c.window)) {
-                l_.width = width;
-                l_.color = color;
-                Handles::process().set(l_.hPen, Pen{color, width});
-                call_.invalidate();
-            }
+            call_.defer([&l = l_, window = call_.c.window, invalidate = call_.invalidater()] {
+                std::int32_t width = l.width;
+                COLORREF color = l.color;
+                if (LineDialogs* dialogs = lineDialogs(); dialogs && dialogs->editLine(width, color, window)) {
+                    l.width = width;
+                    l.color = color;
+                    Handles::process().set(l.hPen, Pen{color, width});
+                    invalidate();
+                }
+            });
         }
     }
     for (const auto& [at, grab] : handles(stored())) {

@@ -312,11 +312,22 @@ void LinoraTool::EditLine()
 
 void LinoraTool::linePass(ChartSubclass* window, platform::Dc* dc, std::uint32_t message, std::uint32_t keys)
 {
+    // A line's property dialog runs inside a pass, and the chart paints meanwhile: those paints
+    // leave the lines alone (the edited line's window is drawn again after the dialog).
+    if (inPass_)
+        return;
+    inPass_ = true;
+    const struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inPass_};
     context_.drawn = {0, 0, -1, -1};
     if (!dc)
         return;
     const bool paint = message == linora::WM_PAINT || message == linora::WM_DRAWLINE_REPAINT;
-    for (DrawLineItem* item : shown_) {
+    // By index: the shown list may change while a dialog is open.
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        DrawLineItem* item = shown_[i];
         LineLibrary& lib = *item->binding;
         lib.SetInfo(item->record);
         context_.window = window;

@@ -101,6 +101,7 @@ private:
     int cursorKind_ = -1;
     QPoint remembered_{-1, -1};
     QPoint lastMouse_{0, 0};
+    bool inPass_ = false;
     std::unique_ptr<ChartSubclass> subclass_;
 };
 

@@ -119,12 +119,17 @@ TEST(TextDialog, TheChoosersEditTheCopyOnlyWhenTheyAreAnsweredWithOk)
     EXPECT_EQ(d.record().font.lfWeight, 700);
 }
 
-// Answers an edit request as a user of dialog 201 would: new text and font, OK.
+// Answers an edit request as a user of dialog 201 would: new text and font, OK. It notes
+// whether the pass's DC still had the painter's clip while the dialog was open: the chart paints
+// itself on that DC then.
 class Edits : public LineDialogs {
 public:
+    platform::Dc* dc = nullptr;
+    bool clipped = true;
     bool editLine(std::int32_t&, COLORREF&, void*) override { return false; }
     bool editText(TextLine& copy, void*) override
     {
+        clipped = dc->painter().hasClipping();
         std::memset(copy.text, 0, sizeof copy.text);
         std::memcpy(copy.text, u"a much longer label", 19 * sizeof(char16_t));
         copy.font = bigFont();
@@ -177,6 +182,7 @@ TEST(TextDialog, AfterOkTheLabelsHitAreaAndPictureFollowTheNewTextExtent)
     ASSERT_NE(regionOf(t->h), nullptr);
 
     Edits edits;
+    edits.dc = &dc;
     setLineDialogs(&edits);
     t->h.state = kSelected;
     c.message = WM_DRAWLINE_EDIT;
@@ -185,6 +191,7 @@ TEST(TextDialog, AfterOkTheLabelsHitAreaAndPictureFollowTheNewTextExtent)
     c.y = at.y() + 4;
     paintLine(c, t);
     setLineDialogs(nullptr);
+    EXPECT_FALSE(edits.clipped) << "the dialog opens after the painter's state is restored";
     EXPECT_EQ(t->h.state, kIdle);
     EXPECT_EQ(QString::fromUtf16(t->text), QStringLiteral("a much longer label"));
     const QFontMetrics big(platform::toQFont(bigFont()));
