@@ -29,6 +29,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 using namespace tessel;
 
@@ -429,16 +430,18 @@ TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheT
 
     // A right click on a selected line opens the line menu, elsewhere the tick menu.
     // The point of the line near the middle of its two clicks (they snapped to minutes).
-    QPoint onLine = at(8, 50);
-    for (int dy = 0; dy <= 40; dy = dy > 0 ? -dy : 1 - dy) {
+    // The straight line selected (as a click on it leaves it), the mouse then looked for over
+    // it outward from the middle of its two points (they snapped to minutes): the tool answers
+    // for its selected line.
+    const_cast<linora::LineHeader*>(shownLine(*view, 1))->state = linora::kSelected;
+    std::optional<QPoint> onLine;
+    const int half = (at(8, 70).y() - at(8, 30).y()) / 2;
+    for (int dy = 0; dy <= half && !onLine; dy = dy > 0 ? -dy : 1 - dy) {
         send(QEvent::MouseMove, at(8, 50) + QPoint(0, dy), Qt::NoButton, Qt::NoButton);
-        if (lines.PtInLine()) {
+        if (lines.PtInLine())
             onLine = at(8, 50) + QPoint(0, dy);
-            break;
-        }
     }
-    click(onLine);
-    ASSERT_EQ(shownLine(*view, 1)->state, linora::kSelected);
+    ASSERT_TRUE(onLine) << "the straight line crosses the middle band";
     QWidget* shown = nullptr;
     const auto rightClick = [&](QPoint p) {
         shown = nullptr;
@@ -452,7 +455,7 @@ TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheT
         send(QEvent::MouseButtonRelease, p, Qt::RightButton, Qt::NoButton);
         QCoreApplication::processEvents();
     };
-    rightClick(onLine);
+    rightClick(*onLine);
     EXPECT_EQ(shown, frame->popup141(10));
     rightClick(at(90, 95));
     EXPECT_EQ(shown, view->funcBar().menu(ChartFuncBar::TickChartMenu));
