@@ -588,11 +588,15 @@ void DrawKLine::SetCursor(int32_t x, int32_t y, int mode)
         return;
     _CHARTVIEW& v = *m_View;
     const double slot = slotWidth();
-    if (v.CursorX < v.PlotRect.right && slot > 0)
-        v.CursorIndex = truncToInt(v.CursorX / slot) + v.StartIndex;
+    // A move puts the cursor on the bar under the new position (the labels and the data window
+    // name that bar); a drag keeps the bar where it started.
     if (mode == 0) {
         v.CursorX = x;
         v.CursorY = y;
+    }
+    if (v.CursorX < v.PlotRect.right && slot > 0)
+        v.CursorIndex = truncToInt((v.CursorX - v.PlotRect.left) / slot) + v.StartIndex;
+    if (mode == 0) {
         m_DragStart = v.StartIndex;
         if (v.CursorIndex >= m_TotalCount)
             v.CursorIndex = m_TotalCount - 1;

@@ -146,6 +146,27 @@ TEST(ChartInput, PointerMovesReportTheCursorUnlessTheyCarryNoPosition)
     EXPECT_EQ(record[4], 100) << "the first visible bar, which another chart's SetData reads";
 }
 
+TEST(ChartInput, EachPointerMoveNamesTheBarUnderThePointer)
+{
+    // Moves in no order, as a trader's pointer jumps: after each one the cursor bar (which the
+    // date label and the data window show) is the bar drawn under the pointer, not the one
+    // under the pointer's previous position.
+    KLineControl k;
+    k.load(300, 100, 50);
+    k.paint();
+    const RectL& plot = k.view().PlotRect;
+    const double slot = double(plot.width()) / 50;
+    for (const int x : {700, 30, 400, 5, 650, 200, 201}) {
+        k.events.events.clear();
+        move(*k.ctrl, QPoint(x, 120));
+        const int want = 100 + int((x - plot.left) / slot);
+        EXPECT_EQ(k.view().CursorIndex, want) << x;
+        const auto bars = k.events.of(CPlotrixCtrl::kOnData);
+        ASSERT_EQ(bars.size(), 2u) << x;
+        EXPECT_EQ(bars[1].args[2].toInt64(), want) << x;
+    }
+}
+
 TEST(ChartInput, ADragZoomSelectsTheDraggedBarsUnlessTooNarrowOrLeftwards)
 {
     struct Case {

@@ -300,7 +300,6 @@ TEST_F(PlotFixture, ADragByOneBarWidthMovesTheWindowByOneBarAndStopsAtTheFirst)
     // The cursor index follows the cursor and stops at the last bar that may be reached.
     kline.m_TotalCount = 24;
     kline.SetCursor(390, 100, 0);
-    kline.SetCursor(390, 100, 0);
     EXPECT_EQ(chart.view().CursorIndex, 9);
     chart.view().StartIndex = 20;
     kline.SetCursor(390, 100, 0);
