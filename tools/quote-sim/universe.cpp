@@ -301,9 +301,12 @@ void Universe::makeTables()
     sessions_ = {
         {1, 1, "", "", "900:1330|", "regular", sd, ed, options_.start},
         {1, 2, "", "", "900:1330|", "index", sd, ed, options_.start},
-        {2, 3, "", "", "845:1345|1500:500|adjtd=99|", "day and night", sd, ed, options_.start},
-        {2, 5, "", "", "845:1345|1500:500|adjtd=99|", "day and night", sd, ed, options_.start},
-        {3, 4, "", "", "2230:500|adjtd=99|", "overseas", sd, ed, options_.start},
+        // The night session runs past midnight: its part after midnight is a period of its own,
+        // moved to the next day (adjtd=n: the two times before it lie n days after the trading
+        // date), so that the periods stay in time order.
+        {2, 3, "", "", "845:1345|1500:2400|0:500|adjtd=1|", "day and night", sd, ed, options_.start},
+        {2, 5, "", "", "845:1345|1500:2400|0:500|adjtd=1|", "day and night", sd, ed, options_.start},
+        {3, 4, "", "", "2230:2400|0:500|adjtd=1|", "overseas", sd, ed, options_.start},
     };
 }
 

@@ -15,6 +15,10 @@ bool MakeMinuteBars(std::vector<int64_t> b, const _HISDATA* ticks, int32_t tickC
         return false;
     if (autoExtend && tickCount > 0 && ticks[tickCount - 1].Time > b.back())
         b.back() = ticks[tickCount - 1].Time;
+    // A damaged session table (a period ending before it starts) would give a negative or an
+    // endless slot count: no bars from it.
+    if (!std::is_sorted(b.begin(), b.end()))
+        return false;
 
     size_t count = 0;
     for (size_t k = 1; k < n; ++k) {

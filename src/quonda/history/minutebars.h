@@ -19,7 +19,7 @@ struct MinuteBars {
 // bounds: local times in seconds, pairs (start, end) of the trading periods, ascending (the
 // last may be moved to the last tick by autoExtend). second: the bar length (> 0); sSecond:
 // the grid offset, used when below second. Returns false (out untouched) when there are no
-// bounds or the bar length is not positive.
+// bounds, when they are out of time order or when the bar length is not positive.
 bool MakeMinuteBars(std::vector<int64_t> bounds, const _HISDATA* ticks, int32_t tickCount, int16_t second,
                     int16_t sSecond, bool autoExtend, MinuteBars& out);
 

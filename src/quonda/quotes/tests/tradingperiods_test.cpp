@@ -1,6 +1,9 @@
 #include "quotesfixture.h"
 
+#include "quonda/basics/recordfields.h"
 #include "quonda/quotes/tradingperiods.h"
+
+#include "universe.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,32 @@ TEST_F(TradingPeriods, SessionAndDateChoice)
     EXPECT_TRUE(quotes::GetTradingPeriods(tables, 5, 4).empty()); // no session
     e->RunDate = e->TDate = e->AppDate = 0;
     EXPECT_TRUE(quotes::GetTradingPeriods(tables, 1, 4).empty());
+}
+
+TEST_F(TradingPeriods, EveryDemoSessionGivesPeriodsInTimeOrderWithinADay)
+{
+    // The demo market's session table as the data centre reads it: each exchange's periods
+    // must follow one another (the intraday chart lays its minutes out over them), night
+    // sessions past midnight included.
+    const quotesim::Universe u({.seed = 2, .stocks = 20});
+    ASSERT_FALSE(u.sessions().isEmpty());
+    const int64_t day = local(2026, 12, 14, 0, 0);
+    for (int16_t exch = 1; exch <= 4; ++exch)
+        quotestest::AddExchangeInfo(tables, exch, day);
+    for (const quotesim::USession& s : u.sessions()) {
+        tables.excts.RemoveAll(true);
+        session(int16_t(s.exch), s.prctp, basics::ParseTrdtm(s.trdtm.toStdString()));
+        const std::vector<int64_t> b = quotes::GetTradingPeriods(tables, s.exch, s.prctp);
+        const std::string name = s.trdtm.toStdString();
+        ASSERT_GE(b.size(), 2u) << name;
+        EXPECT_EQ(b.size() % 2, 0u) << name;
+        for (size_t i = 0; i + 1 < b.size(); ++i)
+            EXPECT_LE(b[i], b[i + 1]) << name << " at " << i;
+        for (size_t i = 0; i + 1 < b.size(); i += 2)
+            EXPECT_LT(b[i], b[i + 1]) << name << " period " << i / 2;
+        EXPECT_GE(b.front(), day) << name;
+        EXPECT_LE(b.back() - b.front(), 24 * 3600) << name;
+    }
 }
 
 TEST(InTradingPeriod, StartCountsEndDoesNot)
