@@ -26,8 +26,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace tessel;
@@ -631,5 +634,60 @@ TEST_F(KLineViewsTest, LinesAreDrawnWithTheMouseOnTheLiveChart)
     EXPECT_EQ(shownLine(*view, 1)->state, linora::kSelected);
     view->OnCommand(33017);
     EXPECT_EQ(tool.GetLineCount(3), 8);
+    delete view;
+}
+
+TEST_F(KLineViewsTest, ClicksTheWindowDeliversDrawALineAndTheChartKeepsFollowingThePointer)
+{
+    // The mouse as a trader's hand gives it: events reach the window, which hands them to the
+    // widget under the pointer (not sent to the chart itself).
+    platform::Wnd top;
+    auto* view = open<KLineView>(techContext(0, top), QSize(760, 520));
+    ASSERT_TRUE(loaded(view));
+    advance(100);
+    view->raise();
+    plotrix::CPlotrixCtrl& chart = control(view->chart());
+    chart.grab();
+    QWidget* top_level = chart.window();
+    QWindow* window = top_level->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const plotrix::RectL& r = chartView(view->chart()).PlotRect;
+    const QRect plot(r.left, r.top + 16, r.right - r.left, r.bottom - r.top - 16);
+    const auto at = [&](int x, int y) {
+        return chart.mapTo(top_level, plot.topLeft() + QPoint(plot.width() * x / 100, plot.height() * y / 100));
+    };
+    ASSERT_EQ(top_level->childAt(at(10, 70)), &chart) << "the chart is the widget under the pointer";
+    const auto click = [&](QPoint p) {
+        QTest::mouseMove(window, p);
+        QTest::mouseClick(window, Qt::LeftButton, {}, p);
+    };
+
+    const penlet::LinoraToolDriver& tool = view->lines();
+    for (int command : {50045, 50007}) {
+        const std::int32_t before = tool.GetLineCount(3);
+        view->OnCommand(command);
+        if (command == 50045) {
+            click(at(10, 70));
+            QTest::mouseMove(window, at(25, 50));
+            click(at(40, 30));
+        } else {
+            click(at(60, 20));
+        }
+        QTest::mouseMove(window, at(70, 60));
+        ASSERT_EQ(tool.GetLineCount(3), before + 1) << command;
+        EXPECT_EQ(shownLine(*view, std::uint32_t(before))->state, linora::kIdle) << command;
+        // Afterwards the chart still follows the pointer: the cursor bar is the one under it.
+        const plotrix::_CHARTVIEW& v = chartView(view->chart());
+        for (int x : {20, 60}) {
+            const QPoint p = at(x, 50);
+            QTest::mouseMove(window, p);
+            // Past the last bar the cursor stays on it.
+            const int want = std::min(v.StartIndex + int((chart.mapFrom(top_level, p).x() - v.PlotRect.left) /
+                                                         (double(v.PlotRect.width()) / v.Length)),
+                                      chart.charts().foreg()->m_TotalCount - 1);
+            EXPECT_EQ(v.CursorIndex, want) << command << " at " << x;
+        }
+    }
+    save(view, "kline_view_window_clicks.png");
     delete view;
 }
