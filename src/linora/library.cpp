@@ -274,6 +274,12 @@ void Library::setTypeCol(std::uint8_t kind, COLORREF color)
     defaults_.background = color;
 }
 
+COLORREF Library::labelColor(COLORREF color) const
+{
+    color &= 0xFFFFFFu;
+    return color == (defaults_.background & 0xFFFFFFu) ? color ^ 0xFFFFFFu : color;
+}
+
 COLORREF Library::rubberBandColor(COLORREF lineColor) const
 {
     if (defaults_.colorKind == 0)

@@ -54,6 +54,9 @@ public:
     // The pen colour of rubber-band drawing for a line colour: unchanged with kind 0, else
     // compensated against the chart's background so NOT-XOR drawing shows the line colour.
     COLORREF rubberBandColor(COLORREF lineColor) const;
+    // The colour a label (a text line, a level's caption) is drawn in: its own, unless that is
+    // the chart's background, where it would not show; then the opposite colour.
+    COLORREF labelColor(COLORREF color) const;
 
 private:
     Library();

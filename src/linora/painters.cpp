@@ -81,7 +81,7 @@ const QStaticText* laidOutLabel(const char16_t* text, const QFont& font)
 void PaintCall::drawLabel(QPoint at, const char16_t* text, COLORREF color)
 {
     QPainter& p = dc.painter();
-    p.setPen(platform::toQColor(color));
+    p.setPen(platform::toQColor(Library::instance().labelColor(color)));
     // Its top-left corner on the point, the baseline the font's ascent below.
     if (const QStaticText* glyphs = laidOutLabel(text, p.font()))
         p.drawStaticText(at, *glyphs);

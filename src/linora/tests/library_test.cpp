@@ -208,4 +208,46 @@ TEST_F(LibraryTest, ARubberBandShowsTheLineColourOnTheChartBackground)
     EXPECT_EQ(image.pixel(100, 50) & 0xFFFFFF, 0x00FFFFu);
 }
 
+TEST_F(LibraryTest, ATextInTheChartsBackgroundColourIsDrawnInTheOppositeOne)
+{
+    // The default text colour is black: on the black chart it would not show at all.
+    std::vector<BarRecord> bars;
+    for (int i = 0; i < 10; ++i)
+        bars.push_back({1, 1, 1, 1, 1000 + i});
+    for (const COLORREF background : {COLORREF(0x000000), COLORREF(0xFFFFFF)}) {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(platform::toQColor(background));
+        platform::Dc dc(&image);
+        lib.setTypeCol(0, background);
+        lib.setFont(lib.defaults().font, background);
+        lib.createLine(0);
+        DrawContext c{};
+        c.dc = &dc;
+        c.plot = c.outer = {0, 0, 200, 100};
+        c.pitch = 20;
+        c.bars = bars.data();
+        c.count = 10;
+        c.top = 2;
+        c.bottom = 0;
+        c.drawn = {0, 0, -1, -1};
+        c.message = WM_LBUTTONUP;
+        c.x = 20;
+        c.y = 20;
+        lib.drawLine(&c);
+        ASSERT_EQ(static_cast<TextLine*>(lib.getInfo())->h.state, kIdle);
+        image.fill(platform::toQColor(background)); // the placing's focus frame gone: the text alone
+        c.message = WM_PAINT;
+        c.x = c.y = -1;
+        lib.drawLine(&c);
+        int ink = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 200; ++x)
+                ink += (image.pixel(x, y) & 0xFFFFFF) == (background ^ 0xFFFFFF);
+        EXPECT_GT(ink, 20) << std::hex << background;
+        lib.deleteLine();
+    }
+    lib.setFont(lib.defaults().font, 0);
+    EXPECT_EQ(lib.labelColor(0x0000FF), 0x0000FFu) << "any other colour stays";
+}
+
 } // namespace
