@@ -224,7 +224,8 @@ TEST_F(Plot, CursorLabelGoesOnTheScreenAndComesBackFromMemory)
     {
         platform::Dc dc(&screen);
         sc.pane.DrawCursorInfo(dc, 300, 100, 0);
-        EXPECT_EQ(sc.view().CursorIndex, 40);
+        // The bar under the pointer.
+        EXPECT_EQ(sc.view().CursorIndex, sc.view().StartIndex + int(300 / (540.0 / sc.view().Length)));
         ASSERT_FALSE(sc.pane.m_CursorLabel.empty());
         EXPECT_EQ(sc.pane.m_CursorLabel.left, 540);
         EXPECT_EQ(sc.pane.m_CursorLabel.bottom, 101);
