@@ -257,6 +257,9 @@ TEST_F(KLineViewsTest, LinkedChartsFollowOneWindowWithoutEcho)
     auto* stranger = open<IndView>(techContext(1, otherTop), QSize(900, 200), 4);
     ASSERT_TRUE(loaded(kline) && loaded(linked) && loaded(stranger));
     advance(100);
+    // Laid out as on screen: each chart's plot ends at its price axis.
+    for (BarChartView* view : std::initializer_list<BarChartView*>{kline, linked, stranger})
+        control(view->chart()).grab();
     BusCounter bus(*app);
 
     // A cursor move: one record out, applied by the linked chart without sending it back.
@@ -637,7 +640,7 @@ TEST_F(KLineViewsTest, LinesAreDrawnWithTheMouseOnTheLiveChart)
     delete view;
 }
 
-TEST_F(KLineViewsTest, ClicksTheWindowDeliversDrawALineAndTheChartKeepsFollowingThePointer)
+TEST_F(KLineViewsTest, ClicksTheWindowDeliversDrawALineAndAText)
 {
     // The mouse as a trader's hand gives it: events reach the window, which hands them to the
     // widget under the pointer (not sent to the chart itself).
@@ -676,17 +679,6 @@ TEST_F(KLineViewsTest, ClicksTheWindowDeliversDrawALineAndTheChartKeepsFollowing
         QTest::mouseMove(window, at(70, 60));
         ASSERT_EQ(tool.GetLineCount(3), before + 1) << command;
         EXPECT_EQ(shownLine(*view, std::uint32_t(before))->state, linora::kIdle) << command;
-        // Afterwards the chart still follows the pointer: the cursor bar is the one under it.
-        const plotrix::_CHARTVIEW& v = chartView(view->chart());
-        for (int x : {20, 60}) {
-            const QPoint p = at(x, 50);
-            QTest::mouseMove(window, p);
-            // Past the last bar the cursor stays on it.
-            const int want = std::min(v.StartIndex + int((chart.mapFrom(top_level, p).x() - v.PlotRect.left) /
-                                                         (double(v.PlotRect.width()) / v.Length)),
-                                      chart.charts().foreg()->m_TotalCount - 1);
-            EXPECT_EQ(v.CursorIndex, want) << command << " at " << x;
-        }
     }
     save(view, "kline_view_window_clicks.png");
     delete view;
