@@ -71,6 +71,7 @@ CCOMOrder::~CCOMOrder()
 {
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
+    quickOrderWindow_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
     settingsWindow_.reset();
@@ -168,10 +169,25 @@ void CCOMOrder::DlgMQuery(std::int64_t* hWnd)
         *hWnd = 0;   // the money-query window belongs to the accounts windows, not built here
 }
 
+// A new window every time: the one opened before goes first. The window takes its layout
+// from the control's quick-panel flag and registers itself.
 void CCOMOrder::DlgQOrder(std::int64_t* hWnd)
 {
-    if (loggedInOrRefuse(hWnd) && hWnd)
+    if (!loggedInOrRefuse(hWnd))
+        return;
+    if (hWnd)
         *hWnd = 0;
+    quickOrderWindow_.reset();
+    const OrderDialogFactory& make = control_->windowFactories().quickOrder;
+    if (!make)
+        return;
+    quickOrderWindow_ = make(*control_);
+    if (!quickOrderWindow_)
+        return;
+    control_->setQuickOrderWindow(quickOrderWindow_.get());
+    quickOrderWindow_->show();
+    if (hWnd)
+        *hWnd = platform::handleToInt(platform::MessageWindowOf(quickOrderWindow_.get()));
 }
 
 void CCOMOrder::DlgMAccountSet(std::int64_t* hWnd)
@@ -284,6 +300,7 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 
 void CCOMOrder::ControlGone()
 {
+    quickOrderWindow_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
     settingsWindow_.reset();
@@ -302,6 +319,8 @@ void CCOMOrder::EnableWindows(bool enable)
         settingsWindow_->setEnabled(enable);
     if (simpleOrderWindow_)
         simpleOrderWindow_->setEnabled(enable);
+    if (quickOrderWindow_)
+        quickOrderWindow_->setEnabled(enable);
 }
 
 } // namespace ordaxis

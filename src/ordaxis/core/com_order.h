@@ -61,6 +61,8 @@ public:
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
     // The simple-order window, made by the first DlgSOrder (null before).
     QWidget* simpleOrderWindow() const { return simpleOrderWindow_.get(); }
+    // The quick-order window DlgQOrder made last (null before and after it went).
+    QWidget* quickOrderWindow() const { return quickOrderWindow_.get(); }
     // The report window DlgNReport made last (null when none or gone with its parent).
     QWidget* reportWindow() const { return reportWindow_.data(); }
     // The control is going: its windows go first, and nothing refers to it any more.
@@ -80,6 +82,7 @@ private:
     std::unique_ptr<CAutoSendOrderDlg> autoOrderWindow_;
     std::unique_ptr<QWidget> settingsWindow_;
     std::unique_ptr<QWidget> simpleOrderWindow_;
+    std::unique_ptr<QWidget> quickOrderWindow_;
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
 };
 

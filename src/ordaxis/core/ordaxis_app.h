@@ -61,6 +61,9 @@ public:
     static platform::HWND keyboardTarget;
 
     bool loggedIn = false;
+    // The message window of the quick-order window that initialised last (null when none): the
+    // order panels send their symbol-search and lot-check requests to it.
+    platform::HWND quickOrderWindow = nullptr;
     bool connected = false;
     std::int32_t sendMessageFlag = 0;
     std::uint8_t keyFlags[2] = {0, 0};

@@ -144,6 +144,9 @@ public:
     void setExchInfoFactory(ExchInfoFactory factory) { windows_.exchInfo = std::move(factory); }
     ExchInfoWindow* exchInfoWindow() const { return exchInfoWindow_.get(); }
     void setMoneyQueryWindow(MoneyQueryWindow* window) { moneyQuery_ = window; }
+    // The quick-order window: set by its creator and when it is activated, cleared when it goes.
+    void setQuickOrderWindow(QWidget* window) { quickOrder_ = window; }
+    QWidget* quickOrderWindow() const { return quickOrder_.data(); }
     MoneyQueryWindow* moneyQueryWindow() const { return moneyQuery_; }
     // The login dialog (one at a time; a new one replaces the old), opened centred.
     DlgLogIn* openLoginDialog(const std::u16string& account, const std::u16string& password, bool autoLogin);
@@ -187,6 +190,8 @@ public:
     // The clock of order tags and sent rows (tests inject one).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     std::size_t openConfirmations() const { return confirmations_.size(); }
+    // The confirmation opened last that is still open (null when none).
+    OrderConfirmation* newestConfirmation() const { return confirmations_.empty() ? nullptr : confirmations_.back().get(); }
     // The open confirmation of a kind (null when none).
     OrderConfirmation* confirmationOf(ConfirmationKind kind) const { return currentConfirmation_[kind]; }
     // Set after every send; a window that sends several orders in a row clears it first, so
@@ -320,6 +325,7 @@ private:
     std::string certPath_, certPassword_;
     std::unique_ptr<ExchInfoWindow> exchInfoWindow_;
     MoneyQueryWindow* moneyQuery_ = nullptr;
+    QPointer<QWidget> quickOrder_;
     std::unique_ptr<DlgLogIn> loginDialog_;
     CCOMOrder* comOrder_ = nullptr;
     OrderStrRecordEx pointOrder_;   // the foreign order of PointValueOrder

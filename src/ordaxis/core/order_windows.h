@@ -47,6 +47,7 @@ struct OrderWindowFactories {
     NoticePopupFactory dealInfo, reportInfo;
     OrderDialogFactory orderSettings;
     OrderDialogFactory simpleOrder;   // the simple-order window of the COM order object
+    OrderDialogFactory quickOrder;    // the quick-order window of the COM order object
     ReportWindowFactory reportWindow;
     // The price change and the order detail of a report, and the column chooser of the report
     // lists (absent until those dialogs exist).

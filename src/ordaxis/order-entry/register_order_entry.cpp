@@ -3,6 +3,7 @@
 #include "ordaxis/order-entry/dlg_chioce_proxy.h"
 #include "ordaxis/order-entry/dlg_option_proxy.h"
 #include "ordaxis/order-entry/dlg_preset.h"
+#include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
 #include "ordaxis/order-entry/dlg_stock_proxy.h"
 
@@ -24,6 +25,9 @@ void RegisterOrderEntryWindows(OrderWindowFactories& table)
     };
     table.simpleOrder = [](COrdaxisCtrl& owner) {
         return std::unique_ptr<QWidget>(std::make_unique<DlgSimpleOrder>(owner));
+    };
+    table.quickOrder = [](COrdaxisCtrl& owner) {
+        return std::unique_ptr<QWidget>(std::make_unique<DlgQuickOrder>(owner));
     };
 }
 

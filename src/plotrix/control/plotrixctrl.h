@@ -70,7 +70,7 @@ public:
 
     // Events (DISPIDs).
     enum Event : platform::DISPID {
-        kSymbolChange = kChartEventSymbolChange, kItemCheck = 2, kItemDbCheck = kChartEventItemDbCheck, kOnData = 4, kOnKeyDownData = 5,
+        kSymbolChange = kChartEventSymbolChange, kItemCheck = kChartEventItemCheck, kItemDbCheck = kChartEventItemDbCheck, kOnData = 4, kOnKeyDownData = 5,
         kOnLButtonDownData = 6, kOnDrawLineData = 7, kOnInterValBig = 8, kOnCommand = 9, kOnDDETrading = 10,
         kOnDrawItem = 11, kMouseDown = -605, kMouseMove = -606, kMouseUp = -607,
     };

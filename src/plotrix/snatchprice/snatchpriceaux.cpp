@@ -1,6 +1,7 @@
 #include "plotrix/snatchprice/snatchpriceaux.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/plotrix_dispids.h"
 
 namespace plotrix {
 
@@ -15,13 +16,13 @@ CSnatchPriceAux::CSnatchPriceAux() : PanelAux(kQuoteAndSymbolAux)
 void CSnatchPriceAux::bind()
 {
     bindOcxHandle(false);
-    bindMethod(2, u"SetSymList", &CSnatchPriceAux::SetSymList);
-    bindMethod(3, u"ItemChange", &CSnatchPriceAux::ItemChange);
-    addProperty(4, u"AutoRoll", [this] { return Variant(GetAutoRoll()); }, [this](const Variant& v) {
+    bindMethod(kSnatchSetSymList, u"SetSymList", &CSnatchPriceAux::SetSymList);
+    bindMethod(kSnatchItemChange, u"ItemChange", &CSnatchPriceAux::ItemChange);
+    addProperty(kSnatchAutoRoll, u"AutoRoll", [this] { return Variant(GetAutoRoll()); }, [this](const Variant& v) {
         PutAutoRoll(v.toBool());
         return true;
     });
-    bindMethod(5, u"SetSize", &CSnatchPriceAux::SetSize);
+    bindMethod(kSnatchSetSize, u"SetSize", &CSnatchPriceAux::SetSize);
     bindMethod(6, u"GetData", &CSnatchPriceAux::GetData);
 }
 

@@ -66,13 +66,22 @@ enum Command : int {
     ID_MULTI_ACCOUNT = 33270,
     ID_ORDER_SETTING = 33153,
     ID_SIMPLE_ORDER = 32966,
+    ID_ORDER_PANEL_BIG = 33116,
+    ID_ORDER_PANEL_STANDARD = 33117,
+    ID_ORDER_PANEL_THIRD = 33118,
+    ID_QUICK_STANDARD = 33131,
+    ID_QUICK_BIG = 33132,
+    ID_QUICK_THIRD = 33133,
     ID_SYMBOL_SEARCH = 32996,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
 
 // Methods of the trading control's order object.
-constexpr platform::DISPID kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
+constexpr platform::DISPID kDlgQOrder = 4, kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
+
+// Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
+constexpr std::int32_t kBusOrderPanel = 29, kBusQuickPanel = 30;
 
 // The quote windows' commands: the layout menu's and the page menu's.
 constexpr int kDocumentCommands[] = {32779, 32783, 32784, 32785, 33243, 33015, 33037, 33196,
@@ -169,7 +178,8 @@ bool CMainFrame::commandAvailable(int id) const
         return !orderOff_;
     // Windows of the trading control: they need its window.
     if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
-        id == ID_SIMPLE_ORDER)
+        id == ID_SIMPLE_ORDER || (id >= ID_ORDER_PANEL_BIG && id <= ID_ORDER_PANEL_THIRD) ||
+        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD))
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR)
         return quote_ && quote_->control();
@@ -303,6 +313,17 @@ bool CMainFrame::OnFrameCommand(int id)
         if (commandAvailable(id))
             comOrder_.method(kDlgSOrder);
         return true;
+    case ID_ORDER_PANEL_BIG:
+    case ID_ORDER_PANEL_STANDARD:
+    case ID_QUICK_STANDARD:
+    case ID_QUICK_BIG:
+        openQuickOrder(id);
+        return true;
+    case ID_ORDER_PANEL_THIRD:
+    case ID_QUICK_THIRD:
+        if (QAction* item = action(id))
+            item->setChecked(true);
+        return true;
     case ID_SYMBOL_SEARCH:
         if (quote_ && quote_->control())
             quote_->ShowFindSymbolDlg(platform::handleToInt(wnd_.handle()));
@@ -391,6 +412,23 @@ void CMainFrame::copySkinFiles(int n)
         if (!QFile::exists(target))
             QFile::copy(source.filePath(name), target);
     }
+}
+
+// The size items of the order panels and of the quick-order window: the size goes to the
+// trading control as a host bus record, then the order object opens the quick-order window
+// anew in it, and the window enters the window list.
+void CMainFrame::openQuickOrder(int id)
+{
+    if (!commandAvailable(id))
+        return;
+    if (QAction* item = action(id))
+        item->setChecked(true);
+    std::uint8_t standard = id == ID_ORDER_PANEL_STANDARD || id == ID_QUICK_STANDARD ? 1 : 0;
+    sendBus(id < ID_QUICK_STANDARD ? kBusOrderPanel : kBusQuickPanel, sizeof standard, &standard);
+    std::int64_t window = 0;
+    comOrder_.method(kDlgQOrder, {platform::Variant::byRef(&window)});
+    if (window)
+        app_.EnterWindowMenu(topLevelOfHandle(window));
 }
 
 // The order menus drop popup 5 down; one edition shows the size items of its foreign and

@@ -236,7 +236,6 @@ std::multimap<int, QAction*> buildMenusFromTable(const MenuBuild& build, std::sp
                 build.window->addAction(action);
         }
         action->setCheckable(row.flags & (ROW_CHECKABLE | ROW_RADIO));
-        action->setChecked(row.flags & ROW_CHECKED);
         if (row.flags & ROW_RADIO) {
             if (!group)
                 group = new QActionGroup(action);
@@ -244,6 +243,8 @@ std::multimap<int, QAction*> buildMenusFromTable(const MenuBuild& build, std::sp
         } else {
             group = nullptr;
         }
+        // Checked once in its group: the group then knows it as the one to clear.
+        action->setChecked(row.flags & ROW_CHECKED);
         action->setVisible(visible);
         QObject::connect(action, &QAction::triggered, action, [command = build.command, id] { command(id); });
         if (menu)

@@ -13,7 +13,9 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "ordaxis/order-entry/ticket_panel.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
 #include "quonda/quondactrl.h"
@@ -26,6 +28,7 @@
 #include "tessel/tech/tech_windows.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -33,6 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -50,7 +54,7 @@ namespace {
 const std::set<int> kLanded = {
     32773, 32774, 33210, 33211, 35000, 35001, 57606, 33045, 33046, 33047, 33000, 40005, 5010, 50018, 507, 32841,
     40001, 40002, 40003, 40004, 40008,                          // System
-    32964, 32965, 32966, 33270, 33153,                          // Order
+    32964, 32965, 32966, 33270, 33153, 33131, 33132, 33116, 33117,   // Order
     32996,                                                      // Information
     33188,                                                      // Interfaces
     32833, 32835, 32837,                                        // Port./Radar
@@ -419,6 +423,47 @@ TEST_F(WaysInTest, KeysWorkWithAQuoteWindowActiveAndTextFieldsKeepTheirs)
     docs->activeChild()->setFocus();
     QTest::keyClick(docs->activeChild(), Qt::Key_Space);
     EXPECT_TRUE(pump([this] { return !frame->barOShown() && !frame->barTShown(); }));
+}
+
+TEST_F(WaysInTest, TheSizeItemsOpenTheQuickOrderWindowInTheirSize)
+{
+    ASSERT_TRUE(startAssembled());
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(tradingLogin());
+    ordaxis::CCOMOrder* orders = trading()->comOrder();
+    ASSERT_NE(orders, nullptr);
+    const auto quickWindow = [orders] { return dynamic_cast<ordaxis::DlgQuickOrder*>(orders->quickOrderWindow()); };
+
+    // Big: the control learns the size from the host's record, the window opens in it and
+    // enters the window list; the radio mark moves.
+    QAction* big = itemIn(frame->menuAt(MenuPlace::QuickOrder), 33132);
+    QAction* standard = itemIn(frame->menuAt(MenuPlace::QuickOrder), 33131);
+    ASSERT_TRUE(big->isEnabled());
+    big->trigger();
+    ASSERT_TRUE(pump([&] { return quickWindow() && quickWindow()->isVisible(); }));
+    EXPECT_EQ(trading()->bus().quickPanel(), 0);
+    EXPECT_FALSE(quickWindow()->standardLayout());
+    EXPECT_TRUE(big->isChecked());
+    EXPECT_FALSE(standard->isChecked());
+    EXPECT_NE(app->windowMenu().commandOf(quickWindow()), 0u);
+    QPointer<QWidget> first = quickWindow();
+
+    // Standard: a new window takes the place of the one before.
+    standard->trigger();
+    ASSERT_TRUE(pump([&] { return !first && quickWindow() && quickWindow()->isVisible(); }));
+    EXPECT_EQ(trading()->bus().quickPanel(), 1);
+    EXPECT_TRUE(quickWindow()->standardLayout());
+    EXPECT_TRUE(standard->isChecked() && !big->isChecked());
+
+    // The order-panel items switch the order-panel size and open the window as well.
+    itemIn(frame->menuAt(MenuPlace::OrderPanel), 33116)->trigger();
+    ASSERT_TRUE(pump([&] { return trading()->bus().orderPanel() == 0 && quickWindow(); }));
+    itemIn(frame->menuAt(MenuPlace::OrderPanel), 33117)->trigger();
+    ASSERT_TRUE(pump([&] { return trading()->bus().orderPanel() == 1 && quickWindow(); }));
+    EXPECT_TRUE(itemIn(frame->menuAt(MenuPlace::OrderPanel), 33117)->isChecked());
+
+    ordaxis::DlgQuickOrder* quick = quickWindow();
+    quick->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/frame-quick-order.png");
 }
 
 TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchAndPrintSetupWindows)

@@ -1,0 +1,493 @@
+// The quick-order window, its panels and the two symbol pop-ups against the demo servers: the
+// data centre on quote-sim, the trading control logged in to order-sim.
+#include "live_windows_fixture.h"
+
+#include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/order-entry/dlg_quick_order.h"
+#include "ordaxis/order-entry/dlg_sym_bid_ask.h"
+#include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/order-entry/ticket_panel.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/snatchprice/ktsnatchpricelist.h"
+
+#include "platform/msg_wnd.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <map>
+
+namespace ordertest {
+
+using namespace ordaxis;
+
+namespace {
+
+std::map<int, std::string> tagsOf(const std::string& body)
+{
+    std::map<int, std::string> tags;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        const std::size_t end = body.find(';', at);
+        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
+            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return tags;
+}
+
+// Messages a window received, by number.
+struct Recorder {
+    std::vector<platform::UINT> seen;
+    platform::MsgWnd wnd{nullptr, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM) {
+                             seen.push_back(msg);
+                             return platform::LRESULT{0};
+                         }};
+    int count(platform::UINT msg) const { return int(std::count(seen.begin(), seen.end(), msg)); }
+};
+
+} // namespace
+
+class QuickOrder : public LiveWindows {
+protected:
+    void SetUp() override
+    {
+        LiveWindows::SetUp();
+        COrdaxisApp::instance().loggedIn = true;
+        market->sim.command("quotes start");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        LiveWindows::TearDown();
+    }
+    void sendDirectly(bool direct)
+    {
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", direct ? 1 : 0);
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
+    }
+    DlgQuickOrder& open()
+    {
+        window = std::make_unique<DlgQuickOrder>(*control);
+        window->show();
+        return *window;
+    }
+    // Typed into a panel's symbol box as the user types.
+    void type(TicketPanel* panel, const QByteArray& text)
+    {
+        QLineEdit* edit = panel->symbolBox()->lineEdit();
+        edit->setText(QString::fromLatin1(text));
+        emit edit->textEdited(edit->text());
+    }
+    // The stock of the demo market chosen from the symbol list (one match is taken at once).
+    const quotesim::USymbol& chooseStock()
+    {
+        const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+        type(window->stockPanel(), stock.code);
+        EXPECT_TRUE(pump([&] { return window->stockPanel()->symbolBox()->count() > 0 && !window->ladderPrices().empty(); }));
+        return stock;
+    }
+    std::vector<std::map<int, std::string>> bodies(const char* action, std::size_t from = 0) const
+    {
+        std::vector<std::map<int, std::string>> out;
+        const auto all = sim->receivedBodies();
+        for (std::size_t i = from; i < all.size(); ++i)
+            if (all[i].rfind("1=1;", 0) == 0 && all[i].find(std::string(";6=") + action + ";") != std::string::npos)
+                out.push_back(tagsOf(all[i]));
+        return out;
+    }
+    plotrix::KtSnatchPriceList& ladderOf(TicketPanel* panel)
+    {
+        return *dynamic_cast<plotrix::CPlotrixCtrl*>(panel->chart()->control())->snatchPrice();
+    }
+    // A click on the panel's ladder as the chart control reports it, and the post handled.
+    void click(TicketPanel* panel, double price, std::uint16_t flags, std::int64_t handle = 0)
+    {
+        panel->OnItemCheck(handle, price, flags);
+        QCoreApplication::processEvents();
+    }
+
+    // The message boxes shown since the last mark.
+    void markBoxes() { boxMark = boxes.calls().size(); }
+    std::vector<platform::MessageBoxCall> newBoxes() const
+    {
+        const auto all = boxes.calls();
+        return std::vector<platform::MessageBoxCall>(all.begin() + std::ptrdiff_t(std::min(boxMark, all.size())), all.end());
+    }
+
+    std::unique_ptr<DlgQuickOrder> window;
+    std::size_t boxMark = 0;
+};
+
+TEST_F(QuickOrder, TheSymbolListListsOneMarketKindAndHandsOverASingleMatchAtOnce)
+{
+    Recorder owner;
+    QWidget anchor;
+    anchor.setGeometry(100, 100, 120, 24);
+    anchor.show();
+    Dlg_SymInfo list(*control, false, nullptr);
+    list.notifyWindow = owner.wnd.handle();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+
+    // A prefix, typed in lower case where the code has letters: upper-cased in place, stocks only.
+    std::u16string typed = QString::fromLatin1(stock.code.left(2)).toLower().toStdU16String();
+    list.PlaceUnder(&anchor);
+    list.show();
+    list.FindSymbols(typed, 'S');
+    EXPECT_EQ(typed, QString::fromLatin1(stock.code.left(2)).toUpper().toStdU16String());
+    ASSERT_GT(list.list()->topLevelItemCount(), 1);
+    for (int i = 0; i < list.list()->topLevelItemCount(); ++i)
+        EXPECT_EQ(list.GetMarketKind(list.list()->topLevelItem(i)->data(0, Qt::UserRole).toLongLong()), 'S');
+    EXPECT_EQ(list.list()->currentItem(), list.list()->topLevelItem(0));
+    EXPECT_EQ(owner.count(WM_SYM_PICKED), 0);
+    EXPECT_EQ(list.pos(), anchor.mapToGlobal(QPoint(0, anchor.height())));
+    shoot(&list, "quick_symbol_list.png");
+
+    // The whole code: one row, handed over before the user presses anything.
+    std::u16string code = QString::fromLatin1(stock.code).toStdU16String();
+    list.FindSymbols(code, 'S');
+    ASSERT_EQ(list.list()->topLevelItemCount(), 1);
+    EXPECT_EQ(owner.count(WM_SYM_PICKED), 1);
+    _SYMINFO picked;
+    ASSERT_TRUE(list.GetSelSymbol(picked));
+    EXPECT_EQ(picked.Symbol, code);
+    EXPECT_EQ(picked.Exch, 1);
+    EXPECT_GT(picked.Unit, 0);
+
+    // Matches of another kind only: an empty list that stays up, nothing handed over.
+    list.FindSymbols(code, 'T');
+    EXPECT_EQ(list.list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(list.isVisible());
+    EXPECT_EQ(list.GetSelHandle(), 0);
+    EXPECT_FALSE(list.GetSelSymbol(picked));
+    EXPECT_EQ(owner.count(WM_SYM_PICKED), 1);
+    // An empty text hides it.
+    std::u16string none;
+    list.FindSymbols(none, 'S');
+    EXPECT_FALSE(list.isVisible());
+}
+
+TEST_F(QuickOrder, TheBidAskPopUpHoldsItsBookRegistrationOnlyWhileShownAndHandsOverThePickedText)
+{
+    Recorder owner;
+    QWidget anchor;
+    anchor.setGeometry(100, 100, 120, 24);
+    anchor.show();
+    Dlg_SymBidAsk book(*control, false, nullptr);
+    book.notifyWindow = owner.wnd.handle();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    const qsizetype from = market->sim.currentLines().size();
+    book.m_hInfo = market->handleOf(stock.code, stock.exch);
+    book.PlaceUnder(&anchor);
+    book.show();
+    EXPECT_EQ(owner.count(WM_BIDASK_SHOWN), 1);
+    ASSERT_NE(book.registration(), 0);
+    const QByteArray registered = "quotes registered " + QByteArray::number(stock.exch) + " " + stock.code;
+    ASSERT_TRUE(pump([&] { return !market->lines(registered, from).isEmpty(); }));
+    // Five asks above five bids, each row with a price once the book arrived.
+    ASSERT_TRUE(pump([&] {
+        return book.list()->item(4, 1)->text() != QStringLiteral("--") && book.list()->item(5, 1)->text() != QStringLiteral("--") &&
+               !book.list()->item(5, 1)->text().isEmpty();
+    }));
+    EXPECT_EQ(book.list()->item(0, 0)->text(), QString::fromUtf16(u"賣五"));
+    EXPECT_EQ(book.list()->item(9, 0)->text(), QString::fromUtf16(u"買五"));
+    EXPECT_GT(book.list()->item(4, 1)->text().toDouble(), book.list()->item(5, 1)->text().toDouble());
+    shoot(&book, "quick_bid_ask.png");
+
+    // A closed market shows no number, though quotes arrive.
+    book.m_MarketState = 3;
+    book.RefreshBook();
+    for (int row = 0; row < Dlg_SymBidAsk::kRows; ++row) {
+        EXPECT_EQ(book.list()->item(row, 1)->text(), QStringLiteral("--")) << row;
+        EXPECT_EQ(book.list()->item(row, 2)->text(), QStringLiteral("--")) << row;
+    }
+    book.m_MarketState = 1;
+    book.RefreshBook();
+
+    // A pick hands the row's text over and hides the pop-up, which closes the registration.
+    const QString bid = book.list()->item(5, 1)->text();
+    const qsizetype beforePick = market->sim.currentLines().size();
+    book.list()->selectRow(5);
+    book.Pick();
+    EXPECT_EQ(owner.count(WM_PRICE_PICKED), 1);
+    EXPECT_EQ(QString::fromStdU16String(book.GetPickedPrice()), bid);
+    EXPECT_FALSE(book.isVisible());
+    EXPECT_EQ(book.registration(), 0);
+    EXPECT_TRUE(pump([&] { return !market->lines("quotes closed " + QByteArray::number(stock.exch) + " " + stock.code, beforePick).isEmpty(); }));
+}
+
+TEST_F(QuickOrder, TheWindowListsTheTradingAccountsBuildsTheLadderFromLimitUpAndColoursTheHeader)
+{
+    DlgQuickOrder& w = open();
+    ASSERT_EQ(w.accountBox()->count(), 2);
+    EXPECT_EQ(w.accountBox()->itemText(0), QString::fromUtf16(u"證劵9A95-0012345"));
+    EXPECT_EQ(w.accountBox()->itemText(1), QString::fromUtf16(u"期貨/選擇權F000000-9801234"));
+    EXPECT_EQ(w.tabs()->currentIndex(), 0);
+    EXPECT_EQ(w.tabs()->tabText(2), QString::fromUtf16(u"選擇權"));
+    EXPECT_EQ(w.stockPanel()->rangeLabel()->text(), QString::fromUtf16(u"張數1~499"));
+    EXPECT_EQ(w.futuresPanel()->rangeLabel()->text(), QString::fromUtf16(u"口數1~100"));
+    EXPECT_EQ(w.optionsPanel()->rangeLabel()->text(), QString::fromUtf16(u"口數1~200"));
+
+    const quotesim::USymbol& stock = chooseStock();
+    EXPECT_TRUE(w.symbolCaption()->text().startsWith(QString::fromLatin1(stock.code)));
+    // From limit-up down to limit-down, one step of the table apart.
+    quonda::QuoteAuxDriver quote;
+    ASSERT_TRUE(quote.bind(control->quoteSite()));
+    const std::int64_t registration = control->RegSymbol2(w.boundSymbol(), 0xFFFF);
+    quote.put_Handle(registration);
+    const double limitUp = quote.GetData(43), limitDown = quote.GetData(44), reference = quote.GetData(4);
+    const std::vector<double>& prices = w.ladderPrices();
+    ASSERT_GT(prices.size(), 10u);
+    EXPECT_NEAR(prices.front(), limitUp, 1e-6);
+    EXPECT_GE(prices.back() + 1e-6, limitDown);
+    EXPECT_TRUE(std::any_of(prices.begin(), prices.end(), [&](double p) { return std::fabs(p - reference) < 1e-6; }));
+    for (std::size_t i = 1; i < prices.size(); ++i)
+        ASSERT_LT(prices[i], prices[i - 1]) << i;
+
+    // Open, high and low in red above the comparison price, green below, black at it.
+    ASSERT_TRUE(pump([&] { return w.stockPanel()->valueStatic(TicketPanel::IDC_OPEN)->text() != QStringLiteral("-"); }));
+    const double comparison = quote.GetData(5);
+    const int ids[] = {TicketPanel::IDC_OPEN, TicketPanel::IDC_HIGH, TicketPanel::IDC_LOW};
+    const double values[] = {quote.GetData(1), quote.GetData(2), quote.GetData(3)};
+    for (int i = 0; i < 3; ++i) {
+        const QColor shown = w.stockPanel()->valueStatic(ids[i])->palette().color(QPalette::WindowText);
+        const QColor expected = std::fabs(values[i] - comparison) < 1e-4 ? QColor(0, 0, 0)
+                                : values[i] > comparison                 ? QColor(255, 0, 0)
+                                                                         : QColor(1, 107, 6);
+        EXPECT_EQ(shown, expected) << ids[i];
+    }
+    control->CloseSymbol(registration, 0xFFFF);
+    shoot(&w, "quick_order_stock.png");
+}
+
+TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCancelThemByPriceOrSide)
+{
+    sendDirectly(true);
+    DlgQuickOrder& w = open();
+    chooseStock();
+    TicketPanel* stock = w.stockPanel();
+    const std::vector<double> prices = w.ladderPrices();
+    // Below the best bid and above the best ask, where the ladder shows them (order-sim fills
+    // nothing unless told).
+    plotrix::KtSnatchPriceList& ladder = ladderOf(stock);
+    ASSERT_TRUE(pump([&] { return ladder.ladder().bidRow() > 0 && ladder.ladder().askRow() > 2; }));
+    const double low = ladder.ladder().price(ladder.ladder().bidRow() + 1);
+    const double next = ladder.ladder().price(ladder.ladder().bidRow() + 2);
+    const double high = ladder.ladder().price(ladder.ladder().askRow() - 1);
+    quonda::SymbolAuxDriver aux;
+    ASSERT_TRUE(aux.bind(control->quoteSite()));
+    aux.put_Handle(w.boundSymbol());
+    const int decimals = aux.get_DeciamlPoint();
+    const int unit = static_cast<int>(aux.get_Unit());
+    const auto text = [decimals](double p) {
+        char t[32];
+        std::snprintf(t, sizeof t, "%.*lf", decimals, p);
+        return std::string(t);
+    };
+    stock->lotSpin()->setPosition(2);
+
+    // Only a left press in the bid or the ask column sends.
+    const struct {
+        std::uint16_t flags;
+        const char* side;   // nullptr: nothing is sent
+    } cases[] = {{0x44, "B"}, {0x104, "S"}, {0x84, nullptr}, {0x48, nullptr}, {0x24, nullptr}, {0x204, nullptr}};
+    for (const auto& c : cases) {
+        const std::size_t from = sim->receivedBodies().size();
+        const double at = c.flags == 0x104 ? high : low;
+        click(stock, at, c.flags);
+        if (!c.side) {
+            pump([] { return false; }, 300);
+            EXPECT_TRUE(bodies("I", from).empty()) << c.flags;
+            continue;
+        }
+        ASSERT_TRUE(pump([&] { return bodies("I", from).size() == 1; })) << c.flags;
+        const auto tags = bodies("I", from)[0];
+        EXPECT_EQ(tags.at(16), "S" + text(at)) << c.flags;
+        EXPECT_EQ(tags.at(17), c.side) << c.flags;
+        EXPECT_EQ(std::atoi(tags.at(14).c_str()), 2 * unit) << c.flags;
+        EXPECT_EQ(tags.at(181), "LMT");
+        EXPECT_EQ(tags.at(195).substr(0, 1), "H");
+        EXPECT_EQ(control->confirmationVariant(), 1);
+    }
+
+    // Two more buys at the lowest price: the reports mark five lots there, the sell its own row.
+    for (int i = 0; i < 2; ++i) {
+        stock->lotSpin()->setPosition(i == 0 ? 1 : 2);
+        click(stock, low, 0x44);
+    }
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 4; }));
+    ASSERT_TRUE(pump([&] {
+        const auto& marks = w.orderMarks();
+        return std::any_of(marks.begin(), marks.end(), [&](const tagQUICKORDERNUMBER& m) {
+            return m.side == 'B' && m.qty == 5 * unit;
+        });
+    }));
+    ASSERT_GE(ladder.ladder().FindRow(low), 0);
+    EXPECT_EQ(ladder.ladder().sizes(ladder.ladder().FindRow(low))[plotrix::PriceLadder::kOwnBuy], 5u);
+    EXPECT_EQ(ladder.ladder().sizes(ladder.ladder().FindRow(high))[plotrix::PriceLadder::kOwnSell], 2u);
+    shoot(&w, "quick_order_marks.png");
+
+    // A right click on the bid column cancels only with right-click cancel on; a left click on
+    // the buy marker always does, at that price only.
+    std::size_t from = sim->receivedBodies().size();
+    click(stock, low, 0x48);
+    pump([] { return false; }, 300);
+    EXPECT_TRUE(bodies("D", from).empty());
+    click(stock, next, 0x15, 5);
+    pump([] { return false; }, 300);
+    EXPECT_TRUE(bodies("D", from).empty());
+    click(stock, low, 0x15, 5);
+    ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 3; }));
+    for (const auto& tags : bodies("D", from))
+        EXPECT_EQ(tags.at(16), text(low));
+
+    // Once those are gone, the buy side's button cancels the buy still working at the next price.
+    ASSERT_TRUE(pump([&] {
+        const auto& rows = control->kernel().ReportRows;
+        int live = 0;
+        for (int i = 0; i < rows.GetCount(); ++i)
+            live += rows.GetAt(i)->BuySell == 'B' && rows.GetAt(i)->valid == 'Y' ? 1 : 0;
+        return rows.GetCount() >= 4 && live == 0;
+    }));
+    click(stock, next, 0x44);
+    ASSERT_TRUE(pump([&] {
+        const auto& rows = control->kernel().ReportRows;
+        return rows.GetCount() >= 5 && rows.GetAt(rows.GetCount() - 1)->valid == 'Y';
+    }));
+    from = sim->receivedBodies().size();
+    stock->button(TicketPanel::IDC_CANCEL_BUY)->click();
+    ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 1; }));
+    EXPECT_EQ(bodies("D", from)[0].at(16), text(next));
+}
+
+TEST_F(QuickOrder, SpreadingSendsEveryGapStepAndStopsAtTheEndOfTheLadder)
+{
+    sendDirectly(true);
+    DlgQuickOrder& w = open();
+    chooseStock();
+    TicketPanel* stock = w.stockPanel();
+    const std::vector<double> prices = w.ladderPrices();
+    ASSERT_GT(prices.size(), 20u);
+    stock->spreadCheck()->click();
+    stock->levelsEdit()->setText("3");
+    stock->gapEdit()->setText("2");
+    EXPECT_TRUE(w.m_SpreadOn);
+    EXPECT_EQ(w.m_SpreadLevels, 3);
+    EXPECT_EQ(w.m_SpreadGap, 2);
+    // A buy at index 10 sends at 10, 12 and 14.
+    click(stock, prices[10], 0x44);
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 3; }));
+    const auto sent = bodies("I");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(std::atof(sent[std::size_t(i)].at(16).c_str() + 1), prices[std::size_t(10 + 2 * i)], 1e-6) << i;
+    // A sell at index 3 sends at 3 and 1, then meets the end of the ladder.
+    markBoxes();
+    click(stock, prices[3], 0x104);
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 5; }));
+    EXPECT_NEAR(std::atof(bodies("I")[4].at(16).c_str() + 1), prices[1], 1e-6);
+    ASSERT_TRUE(pump([&] { return !newBoxes().empty(); }));
+    EXPECT_EQ(newBoxes().back().text, w.text(18).toStdU16String());
+    // Out of range values fall back to 1.
+    stock->levelsEdit()->setText("51");
+    EXPECT_EQ(stock->levelsEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(w.m_SpreadLevels, 1);
+}
+
+TEST_F(QuickOrder, LoggedOutClicksWarnWithThePanelsRowAndPostNothingButTheOptionsSellButton)
+{
+    DlgQuickOrder& w = open();
+    chooseStock();
+    COrdaxisApp::instance().loggedIn = false;
+    const struct {
+        TicketPanel* panel;
+        const char16_t* row;
+    } cases[] = {{w.stockPanel(), u"請先登錄!"}, {w.futuresPanel(), u"請先登錄!"}, {w.optionsPanel(), u"請先登錄!"}};
+    for (const auto& c : cases) {
+        markBoxes();
+        c.panel->OnItemCheck(0, 10, 0x44);
+        ASSERT_EQ(newBoxes().size(), 1u);
+        EXPECT_EQ(newBoxes()[0].text, c.row);
+    }
+    // The options market sell goes past the login check to the conditions (no symbol chosen).
+    w.tabs()->setCurrentIndex(2);
+    markBoxes();
+    w.optionsPanel()->button(TicketPanel::IDC_BUTTON306)->click();
+    ASSERT_EQ(newBoxes().size(), 1u);
+    EXPECT_EQ(newBoxes()[0].text, u"送單條件不全,請檢查");
+    EXPECT_FALSE(w.optionsPanel()->m_MarketBuy);
+    // The futures sell checks the login first and leaves the side as it was.
+    w.tabs()->setCurrentIndex(1);
+    markBoxes();
+    w.futuresPanel()->button(TicketPanel::IDC_BUTTON306)->click();
+    ASSERT_EQ(newBoxes().size(), 1u);
+    EXPECT_EQ(newBoxes()[0].text, u"請先登錄!");
+    EXPECT_TRUE(w.futuresPanel()->m_MarketBuy);
+    COrdaxisApp::instance().loggedIn = true;
+    w.tabs()->setCurrentIndex(0);
+
+    // Lots out of range: the message names the range and the send stops.
+    sendDirectly(true);
+    w.stockPanel()->lotEdit()->setText("600");
+    markBoxes();
+    const std::size_t from = sim->receivedBodies().size();
+    click(w.stockPanel(), w.ladderPrices().back(), 0x44);
+    ASSERT_FALSE(newBoxes().empty());
+    EXPECT_EQ(newBoxes()[0].text, u"張數必須在設定範圍內1~499");
+    EXPECT_EQ(w.stockPanel()->m_LotRangeError, 1);
+    EXPECT_EQ(w.stockPanel()->lotEdit()->text(), QStringLiteral("1"));
+    pump([] { return false; }, 300);
+    EXPECT_TRUE(bodies("I", from).empty());
+
+    // New ranges relabel all three panels.
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_FNumDown", 30);
+    platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);
+    EXPECT_EQ(w.futuresPanel()->rangeLabel()->text(), QString::fromUtf16(u"口數1~30"));
+    EXPECT_EQ(w.futuresPanel()->lotSpin()->high(), 30);
+}
+
+TEST_F(QuickOrder, TheFuturesAndOptionsTabsTakeTheFuturesAccountAndBothLayoutsShow)
+{
+    DlgQuickOrder& w = open();
+    w.tabs()->setCurrentIndex(1);
+    EXPECT_EQ(w.accountBox()->currentIndex(), 1);
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    type(w.futuresPanel(), future.code);
+    ASSERT_TRUE(pump([&] { return w.futuresPanel()->symbolBox()->count() > 0 || w.symbolList()->list()->topLevelItemCount() > 1; }));
+    if (w.futuresPanel()->symbolBox()->count() == 0) {
+        w.symbolList()->list()->setCurrentItem(w.symbolList()->list()->topLevelItem(0));
+        platform::sendMessage(w.messageWindow(), WM_SYM_PICKED);
+    }
+    ASSERT_TRUE(pump([&] { return !w.ladderPrices().empty(); }));
+    ASSERT_TRUE(pump([&] { return ladderOf(w.futuresPanel()).ladder().rowCount() > 0; }));
+    shoot(&w, "quick_order_futures.png");
+    w.tabs()->setCurrentIndex(2);
+    EXPECT_EQ(w.accountBox()->currentIndex(), 1);
+    shoot(&w, "quick_order_options.png");
+    w.tabs()->setCurrentIndex(0);
+    EXPECT_EQ(w.accountBox()->currentIndex(), 0);
+
+    // Large print: the window of the host's big size.
+    platform::BusEvent big{30, 1, nullptr};
+    std::uint8_t size = 0;
+    big.Data = &size;
+    control->sendMessage(platform::WM_BUSEVENT, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&big)));
+    ASSERT_EQ(control->bus().quickPanel(), 0);
+    window.reset();
+    DlgQuickOrder& large = open();
+    EXPECT_FALSE(large.standardLayout());
+    chooseStock();
+    shoot(&large, "quick_order_large.png");
+}
+
+} // namespace ordertest
