@@ -38,6 +38,8 @@
 //   quotes last     report the last value sent of every field ("last ..." lines, "last end N")
 //   quotes push <exchange> <code> [dec=N] <id>=<value> ...   one real-time frame with these
 //                   fields (wire values; 20=2 unless given) to the symbol's registered clients
+//   quotes limits <exchange> <code> <upper> <lower> [flags=N]   the symbol's limit prices
+//                   (hundredths) from now on, and its flag word 38 fixed at N
 //   advance C D A   the next version of the market: C symbols renamed, D deleted, A listed
 //   quit
 #include "accounts.h"

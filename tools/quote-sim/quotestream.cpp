@@ -320,6 +320,8 @@ void QuoteStream::step(Symbol& s, uint32_t now)
         s.marketOrderFlags = 0;
         s.marketOrderSize = 0;
     }
+    if (s.fixedFlags >= 0)
+        s.marketOrderFlags = static_cast<uint32_t>(s.fixedFlags);
     // The book: a tick apart below the best bid and above the best ask, within the limits.
     uint32_t* bids[] = {&s.bid2, &s.bid3, &s.bid4, &s.bid5};
     uint32_t* asks[] = {&s.ask2, &s.ask3, &s.ask4, &s.ask5};
@@ -529,6 +531,35 @@ void QuoteStream::push(const QList<QByteArray>& words)
     QuoteServer::report("quotes pushed " + QByteArray::number(clients));
 }
 
+void QuoteStream::setLimits(const QList<QByteArray>& words)
+{
+    const int exchange = words.value(0).toInt();
+    const QByteArray code = words.value(1);
+    const auto found = symbolIndex_.constFind(symbolKey(exchange, code));
+    bool upperOk = false, lowerOk = false;
+    const uint32_t upper = words.value(2).toUInt(&upperOk);
+    const uint32_t lower = words.value(3).toUInt(&lowerOk);
+    if (code.isEmpty() || found == symbolIndex_.constEnd()) {
+        QuoteServer::report("quotes limits: unknown symbol");
+        return;
+    }
+    if (!upperOk || !lowerOk || lower > upper) {
+        QuoteServer::report("quotes limits: bad prices");
+        return;
+    }
+    Symbol& s = symbols_[*found];
+    s.upper = upper;
+    s.lower = lower;
+    s.last = std::clamp(s.last, lower, upper);
+    s.bid = std::max(s.lower, s.last - std::min(s.move, s.last));
+    s.ask = std::min(s.upper, s.last + s.move);
+    s.fixedFlags = -1;
+    for (const QByteArray& word : words.mid(4))
+        if (word.startsWith("flags="))
+            s.fixedFlags = word.mid(6).toLongLong();
+    QuoteServer::report("quotes limits " + QByteArray::number(exchange) + " " + code);
+}
+
 bool QuoteStream::command(const QList<QByteArray>& words)
 {
     if (words.value(0) != "quotes")
@@ -544,6 +575,8 @@ bool QuoteStream::command(const QList<QByteArray>& words)
         reportLast();
     } else if (what == "push") {
         push(words.mid(2));
+    } else if (what == "limits") {
+        setLimits(words.mid(2));
     } else {
         QuoteServer::report("unknown command quotes " + what);
     }

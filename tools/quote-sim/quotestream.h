@@ -117,10 +117,16 @@ public:
     // these fields (values as the wire carries them; 20=2, the trade mark, unless given) to
     // every client that registered the symbol. Reports "quotes pushed <clients>".
     void push(const QList<QByteArray>& words);
+    // "quotes limits <exchange> <code> <upper> <lower> [flags=<n>]": the symbol's limit prices
+    // (hundredths, as the wire carries them) from now on, its last price and book held inside
+    // them, and with flags its flag word 38 fixed at that value in every update. Reports
+    // "quotes limits <exchange> <code>", or "quotes limits: unknown symbol" for a symbol that
+    // nobody registered yet.
+    void setLimits(const QList<QByteArray>& words);
     uint64_t framesSent() const { return framesSent_; }
 
     // Handles the control commands "quotes rate <n>", "quotes stop", "quotes start",
-    // "quotes last" and "quotes push"; false for other words.
+    // "quotes last", "quotes push" and "quotes limits"; false for other words.
     bool command(const QList<QByteArray>& words);
 
     // Where trades go: the tape, and the number a symbol has on it (asked once per symbol, when
@@ -145,6 +151,7 @@ public:
         uint32_t bidSize = 0, askSize = 0;
         uint32_t marketOrderSize = 0;  // in hundredths, as a price field
         uint32_t marketOrderFlags = 0; // kMarketBid or kMarketAsk
+        int64_t fixedFlags = -1;       // set by "quotes limits": flag word 38 of every update
         uint32_t delayFlags = 0;
         // The previous trading day's high, low (hundredths) and volume; for the two
         // whole-market indexes the day's estimated volume, in hundredths of a hundred million.

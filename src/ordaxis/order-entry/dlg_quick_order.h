@@ -119,8 +119,6 @@ private:
     void SelectSymbol(const _KT_SYMINFO& row, TicketPanel* panel);
     std::int64_t GetHInfo(const _KT_SYMINFO& row, bool anySubExchange) const;
     void RefreshHeader();
-    void BuildPricesBelow(double p, std::vector<double>& out) const;
-    void BuildPricesAbove(double p, std::vector<double>& out) const;
     // The panel of a symbol's market: stock for market 1, options when it has a Poc.
     TicketPanel* panelOfMarket(std::int64_t hInfo);
     void message(int n);

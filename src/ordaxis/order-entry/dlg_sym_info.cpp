@@ -110,6 +110,7 @@ char Dlg_SymInfo::GetMarketKind(std::int64_t hInfo)
 void Dlg_SymInfo::FindSymbols(std::u16string& text, char kind)
 {
     kind_ = kind;
+    list_->setUpdatesEnabled(false);
     list_->clear();
     handles_.clear();
     text_ = text;
@@ -122,14 +123,17 @@ void Dlg_SymInfo::FindSymbols(std::u16string& text, char kind)
         std::int64_t* found = nullptr;
         const std::int64_t count = control_.FindCommoditySym(
             text, limit_, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&found)));
+        // The rows go in at once; GetMarketKind leaves the symbol record on the handle.
+        QList<QTreeWidgetItem*> rows;
         for (std::int64_t i = 0; found && i < count; ++i)
             if (GetMarketKind(found[i]) == kind) {
                 handles_.push_back(found[i]);
-                symbolAux_.put_Handle(found[i]);
-                auto* row = new QTreeWidgetItem(list_, {QString::fromStdU16String(symbolAux_.get_Symbol()),
-                                                        QString::fromStdU16String(symbolAux_.get_Name())});
+                auto* row = new QTreeWidgetItem({QString::fromStdU16String(symbolAux_.get_Symbol()),
+                                                 QString::fromStdU16String(symbolAux_.get_Name())});
                 row->setData(0, Qt::UserRole, qlonglong(found[i]));
+                rows.push_back(row);
             }
+        list_->addTopLevelItems(rows);
         if (count > 0 && list_->topLevelItemCount() > 0) {
             list_->setCurrentItem(list_->topLevelItem(0));
             list_->topLevelItem(0)->setSelected(true);
@@ -140,6 +144,7 @@ void Dlg_SymInfo::FindSymbols(std::u16string& text, char kind)
     }
     list_->resizeColumnToContents(0);
     list_->resizeColumnToContents(1);
+    list_->setUpdatesEnabled(true);
     if (list_->topLevelItemCount() == 1)
         notifyPicked();
 }

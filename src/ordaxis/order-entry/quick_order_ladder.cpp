@@ -3,6 +3,7 @@
 // with their colours, and the marks of the account's working orders on the panels' ladders.
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
+#include "ordaxis/order-entry/ladder_prices.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/ticket_panel.h"
 #include "platform/codepage.h"
@@ -14,6 +15,8 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <charconv>
+#include <unordered_map>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,7 +25,6 @@ namespace ordaxis {
 namespace {
 
 constexpr std::uint16_t kBothKinds = 0xFFFF;
-constexpr int kMaxSteps = 9999;
 constexpr std::int16_t kOpen = 1, kHigh = 2, kLow = 3, kReference = 4, kComparison = 5, kVolume = 8, kLimitUp = 43,
                        kLimitDown = 44;
 constexpr platform::COLORREF kBlack = 0, kRed = 0x0000FF, kGreen = 0x066B01;   // RGB(1, 107, 6)
@@ -43,50 +45,11 @@ bool countedState(std::int32_t state)
 
 } // namespace
 
-void DlgQuickOrder::BuildPricesBelow(double p, std::vector<double>& out) const
-{
-    const std::size_t groups = m_PriceSteps.size() / 3;
-    for (int n = 0; n < kMaxSteps && groups > 0; ++n) {
-        std::size_t g = 0;
-        for (std::size_t i = groups; i-- > 0;)
-            if (m_PriceSteps[3 * i] < p && !IsPriceEqual(m_PriceSteps[3 * i], p, m_Decimals)) {
-                g = i;
-                break;
-            }
-        out.push_back(p);
-        p = p - m_PriceSteps[3 * g + 2] + 1e-14;
-        if (hasValue(m_LimitDown) && m_LimitDown > p)
-            break;
-    }
-}
-
-void DlgQuickOrder::BuildPricesAbove(double p, std::vector<double>& out) const
-{
-    if (hasValue(m_LimitUp) && !(m_LimitUp > p))
-        return;
-    const std::size_t groups = m_PriceSteps.size() / 3;
-    std::vector<double> kept;
-    for (int n = 0; n < kMaxSteps; ++n) {
-        std::size_t g = groups;
-        for (std::size_t i = 0; i < groups; ++i)
-            if (!(m_PriceSteps[3 * i + 1] < p) && !IsPriceEqual(m_PriceSteps[3 * i + 1], p, m_Decimals)) {
-                g = i;
-                break;
-            }
-        if (g == groups)
-            break;
-        p += m_PriceSteps[3 * g + 2];
-        kept.push_back(p);
-        p += 1e-14;
-        if (hasValue(m_LimitUp) && m_LimitUp < p)
-            break;
-    }
-    out.insert(out.end(), kept.rbegin(), kept.rend());
-}
-
 std::int32_t DlgQuickOrder::BindSymbol(std::int64_t hInfo)
 {
     m_LadderPrices.clear();
+    // The symbol bound is the one a quote notice binds again while its limits are unknown.
+    m_hInfo = hInfo;
     symbolAux_.put_Handle(hInfo);
     if (m_hRegQuote != 0)
         control_.CloseSymbol(m_hRegQuote, kBothKinds);
@@ -104,13 +67,7 @@ std::int32_t DlgQuickOrder::BindSymbol(std::int64_t hInfo)
     if (!hasValue(reference))
         return -1;
     m_PriceSteps = steps;
-    std::vector<double> above, below;
-    BuildPricesBelow(reference, below);
-    BuildPricesAbove(reference, above);
-    if (!above.empty() || !below.empty()) {
-        m_LadderPrices = std::move(above);
-        m_LadderPrices.insert(m_LadderPrices.end(), below.begin(), below.end());
-    }
+    m_LadderPrices = BuildLadderPrices(m_PriceSteps, reference, {m_LimitUp, m_LimitDown, m_Decimals});
     RefreshHeader();
     return 0;
 }
@@ -187,6 +144,10 @@ void DlgQuickOrder::ShowMarks(const _KT_SYMINFO* row)
     std::int64_t walkRegistration = 0;
     symbolAux_.put_Handle(hInfo);
     m_Unit = static_cast<std::int32_t>(symbolAux_.get_Unit());
+    // The marks are summed first and each is set on the ladder once, with its total: the sizes
+    // shown are those of one SetSize per report, without a ladder refresh per report.
+    std::unordered_map<std::string_view, std::size_t> markOf[2];   // price text -> mark, by side
+    std::vector<double> markPrices;
     for (int i = 0; i < group.GetCount(); ++i) {
         const tagORDERREPORT& report = **group.GetAt(i);
         if (report.symbol2.view() != "--")
@@ -198,22 +159,31 @@ void DlgQuickOrder::ShowMarks(const _KT_SYMINFO* row)
                 p->m_hRegQuote = walkRegistration;
             quoteAux_.put_Handle(walkRegistration);
         }
-        const std::string_view priceText = report.tprice.view();
-        const double price = priceText == "D0"   ? quoteAux_.GetData(kLimitDown)
-                             : priceText == "M0" ? quoteAux_.GetData(kLimitUp)
-                                                 : std::strtod(std::string(priceText).c_str(), nullptr);
         if (!countedState(report.reporttype))
             continue;
-        auto mark = std::find_if(m_OrderMarks.begin(), m_OrderMarks.end(), [&](const tagQUICKORDERNUMBER& m) {
-            return m.side == side && m.price == priceText;
-        });
-        if (mark == m_OrderMarks.end())
-            mark = m_OrderMarks.insert(m_OrderMarks.end(), tagQUICKORDERNUMBER{std::string(priceText), 0, side});
-        mark->qty += report.tqty;
-        const std::int32_t lots = m_Unit > 0 ? mark->qty / m_Unit : mark->qty;
-        panel->SetSize(price, lots, side == 'B');
+        const std::string_view priceText = report.tprice.view();
+        auto& index = markOf[side == 'B' ? 0 : 1];
+        auto at = index.find(priceText);
+        if (at == index.end()) {
+            double price = 0;
+            if (priceText == "D0")
+                price = quoteAux_.GetData(kLimitDown);
+            else if (priceText == "M0")
+                price = quoteAux_.GetData(kLimitUp);
+            else
+                std::from_chars(priceText.data(), priceText.data() + priceText.size(), price);
+            m_OrderMarks.push_back({std::string(priceText), 0, side});
+            markPrices.push_back(price);
+            at = index.emplace(priceText, m_OrderMarks.size() - 1).first;   // the report's text outlives the walk
+        }
+        m_OrderMarks[at->second].qty += report.tqty;
+    }
+    for (std::size_t m = 0; m < m_OrderMarks.size(); ++m) {
+        const tagQUICKORDERNUMBER& mark = m_OrderMarks[m];
+        const std::int32_t lots = m_Unit > 0 ? mark.qty / m_Unit : mark.qty;
+        panel->SetSize(markPrices[m], lots, mark.side == 'B');
         if (lots != 0)
-            panel->m_Marks.push_back({price, side == 'B'});
+            panel->m_Marks.push_back({markPrices[m], mark.side == 'B'});
     }
     if (walkRegistration != 0)
         control_.CloseSymbol(walkRegistration, kBothKinds);

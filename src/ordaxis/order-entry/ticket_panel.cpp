@@ -569,8 +569,11 @@ void TicketPanel::OnSymbolSelect()
 {
     m_SymIndex = symbol_->currentIndex();
     _KT_SYMINFO* row = symRowAt(symbol_, m_SymIndex);
-    if (!row)
+    if (!row) {
+        // A notice that found no symbol leaves the next selection binding as usual.
+        m_Rebind = true;
         return;
+    }
     if (kind_ == kFutures)
         combo290_->setCurrentIndex(row->Exch == 2 && (row->sExch == 5 || row->sExch == 7) ? 1 : 0);
     if (m_Rebind) {

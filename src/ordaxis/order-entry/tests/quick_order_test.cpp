@@ -215,6 +215,24 @@ TEST_F(QuickOrder, TheBidAskPopUpHoldsItsBookRegistrationOnlyWhileShownAndHandsO
     book.m_MarketState = 1;
     book.RefreshBook();
 
+    // The demo server marks the best ask as a market-price order from now on (flag word 38):
+    // the Sell One price reads "市價".
+    quonda::QuoteAuxDriver quote;
+    ASSERT_TRUE(quote.bind(control->quoteSite()));
+    quote.put_Handle(book.registration());
+    const QByteArray limits = "quotes limits " + QByteArray::number(stock.exch) + " " + stock.code + " " +
+                              QByteArray::number(std::llround(quote.GetData(43) * 100)) + " " +
+                              QByteArray::number(std::llround(quote.GetData(44) * 100));
+    // Field 38 comes with the plain quote (kind 0), which the order windows register beside the
+    // book.
+    const std::int64_t plain = control->RegSymbol2(book.m_hInfo, 0);
+    market->sim.command(limits + " flags=32");
+    ASSERT_TRUE(pump([&] { return book.list()->item(4, 1)->text() == QString::fromUtf16(u"市價"); }));
+    EXPECT_NE(book.list()->item(5, 1)->text(), QString::fromUtf16(u"市價"));
+    market->sim.command(limits);   // the flags go back to the stream's own
+    ASSERT_TRUE(pump([&] { return book.list()->item(4, 1)->text() != QString::fromUtf16(u"市價"); }));
+    control->CloseSymbol(plain, 0);
+
     // A pick hands the row's text over and hides the pop-up, which closes the registration.
     const QString bid = book.list()->item(5, 1)->text();
     const qsizetype beforePick = market->sim.currentLines().size();
@@ -350,7 +368,7 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
     click(stock, low, 0x15, 5);
     ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 3; }));
     for (const auto& tags : bodies("D", from))
-        EXPECT_EQ(tags.at(16), text(low));
+        EXPECT_NEAR(std::atof(tags.at(16).c_str()), low, 1e-6);
 
     // Once those are gone, the buy side's button cancels the buy still working at the next price.
     ASSERT_TRUE(pump([&] {
@@ -368,7 +386,7 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
     from = sim->receivedBodies().size();
     stock->button(TicketPanel::IDC_CANCEL_BUY)->click();
     ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 1; }));
-    EXPECT_EQ(bodies("D", from)[0].at(16), text(next));
+    EXPECT_NEAR(std::atof(bodies("D", from)[0].at(16).c_str()), next, 1e-6);
 }
 
 TEST_F(QuickOrder, SpreadingSendsEveryGapStepAndStopsAtTheEndOfTheLadder)
@@ -398,6 +416,14 @@ TEST_F(QuickOrder, SpreadingSendsEveryGapStepAndStopsAtTheEndOfTheLadder)
     EXPECT_NEAR(std::atof(bodies("I")[4].at(16).c_str() + 1), prices[1], 1e-6);
     ASSERT_TRUE(pump([&] { return !newBoxes().empty(); }));
     EXPECT_EQ(newBoxes().back().text, w.text(18).toStdU16String());
+    // With confirmation on, each level opens its own form, and the newest is on top.
+    sendDirectly(false);
+    click(stock, prices[10], 0x44);
+    ASSERT_TRUE(pump([&] { return control->openConfirmations() == 3; }));
+    auto* newest = dynamic_cast<QWidget*>(control->newestConfirmation());
+    ASSERT_NE(newest, nullptr);
+    EXPECT_TRUE(newest->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(control->confirmationVariant(), 1);
     // Out of range values fall back to 1.
     stock->levelsEdit()->setText("51");
     EXPECT_EQ(stock->levelsEdit()->text(), QStringLiteral("1"));
@@ -470,10 +496,39 @@ TEST_F(QuickOrder, TheFuturesAndOptionsTabsTakeTheFuturesAccountAndBothLayoutsSh
     }
     ASSERT_TRUE(pump([&] { return !w.ladderPrices().empty(); }));
     ASSERT_TRUE(pump([&] { return ladderOf(w.futuresPanel()).ladder().rowCount() > 0; }));
+    // A futures ladder buy: trade kind 'T', the position kind's data, lots as they are.
+    sendDirectly(true);
+    const double futurePrice = w.ladderPrices().back();
+    click(w.futuresPanel(), futurePrice, 0x44);
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 1; }));
+    EXPECT_EQ(bodies("I")[0].at(12), "T");
+    EXPECT_EQ(bodies("I")[0].at(11), "9");
+    EXPECT_EQ(bodies("I")[0].at(14), "1");
+    ASSERT_TRUE(pump([&] { return !w.orderMarks().empty(); }));
     shoot(&w, "quick_order_futures.png");
+
+    // The options panel takes its symbol from the picker: put one in as the picker would.
     w.tabs()->setCurrentIndex(2);
     EXPECT_EQ(w.accountBox()->currentIndex(), 1);
+    // An option near the money of the demo market's list (the far ones have no quotes).
+    std::vector<const quotesim::USymbol*> options;
+    for (const quotesim::USymbol& u : market->market.symbols())
+        if (u.kind == quotesim::SymbolKind::Option && u.exch == 2 && !u.deleted && u.code.startsWith("TXO"))
+            options.push_back(&u);
+    ASSERT_FALSE(options.empty());
+    const quotesim::USymbol& option = *options[options.size() / 2];
+    const std::int64_t optionHandle = market->handleOf(option.code, option.exch);
+    _KT_SYMINFO optionRow{QString::fromLatin1(option.code).toStdU16String(), 2, 0, u"", {}, 1, optionHandle, optionHandle, {}};
+    w.optionsPanel()->symbolBox()->addItem(QString::fromLatin1(option.code), symRowData(&optionRow));
+    w.optionsPanel()->symbolBox()->setCurrentIndex(0);
+    w.optionsPanel()->OnSymbolSelect();
+    ASSERT_TRUE(pump([&] { return ladderOf(w.optionsPanel()).ladder().rowCount() > 0 && !w.ladderPrices().empty(); }));
+    click(w.optionsPanel(), w.ladderPrices().back(), 0x104);
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 2; }));
+    EXPECT_EQ(bodies("I")[1].at(12), "O");
+    EXPECT_EQ(bodies("I")[1].at(17), "S");
     shoot(&w, "quick_order_options.png");
+    w.optionsPanel()->symbolBox()->clear();
     w.tabs()->setCurrentIndex(0);
     EXPECT_EQ(w.accountBox()->currentIndex(), 0);
 

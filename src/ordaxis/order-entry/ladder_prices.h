@@ -1,0 +1,29 @@
+#pragma once
+// The prices of a symbol's ladder from its price-step table: from the limit-up price (or as far
+// as the steps go) down to the limit-down price, one step of the band the price lies in apart.
+// The quick-order window spreads orders over these prices. Each side stops after 9,999 steps.
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace ordaxis {
+
+struct LadderLimits {
+    double up = std::numeric_limits<double>::quiet_NaN();     // not a number: no limit
+    double down = std::numeric_limits<double>::quiet_NaN();
+    std::int32_t decimals = 0;
+};
+
+// steps: groups of three values (lower bound, upper bound, step), ascending. The reference
+// price and the prices below it, down to the last one not below the limit-down price.
+void BuildPricesBelow(const std::vector<double>& steps, double reference, const LadderLimits& limits,
+                      std::vector<double>& out);
+// The prices above the reference up to the first one at or past the limit-up price, highest
+// first; none when the limit-up price is not above the reference.
+void BuildPricesAbove(const std::vector<double>& steps, double reference, const LadderLimits& limits,
+                      std::vector<double>& out);
+// The whole ladder: the prices above, highest first, then the reference and those below.
+std::vector<double> BuildLadderPrices(const std::vector<double>& steps, double reference, const LadderLimits& limits);
+
+} // namespace ordaxis
