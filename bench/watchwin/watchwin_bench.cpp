@@ -25,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -224,6 +225,10 @@ struct MovingVolume : tessel::AlertFeed {
     long reads = 0;
     explicit MovingVolume(tessel::AlertFeed& r) : real(r) {}
     std::int64_t RegSymbol(const tessel::SymBaseW& s) override { return real.RegSymbol(s); }
+    void RegSymbols(const std::vector<const tessel::SymBaseW*>& s, std::int64_t* handles) override
+    {
+        real.RegSymbols(s, handles);
+    }
     void CloseSymbol(std::int64_t h) override { real.CloseSymbol(h); }
     void SetHandle(std::int64_t h) override { real.SetHandle(h); }
     double GetData(std::int16_t field) override
@@ -245,10 +250,22 @@ void BM_CheckAlerts(benchmark::State& state)
     MovingVolume moving(a.feed);
     a.radar.SetFeed(&moving);
     a.radar.RegisterSymbols(moving);
-    a.radar.SetPower(true);
     const bool watched = state.range(0) != 0;
     // A handle in the middle of the index, or one next to it that no entry holds.
-    const std::int64_t handle = a.radar.Index()[a.radar.Index().size() / 2].handle + (watched ? 0 : 1);
+    const std::int64_t middle = a.radar.Index()[a.radar.Index().size() / 2].handle;
+    const std::int64_t handle = middle + (watched ? 0 : 1);
+    // Until its first quote a registration has no volume, and every check only takes a baseline.
+    const bool quoted = waitFor([&] {
+        a.feed.SetHandle(middle);
+        return !std::isnan(a.feed.GetData(tessel::kAlertTotalVolume));
+    }, 60000);
+    if (!quoted) {
+        state.SkipWithError("no quote for the watched commodity");
+        a.radar.CloseRegSymbols(moving);
+        a.radar.SetFeed(&a.feed);
+        return;
+    }
+    a.radar.SetPower(true);
     moving.reads = 0;
     for (auto _ : state) {
         moving.bump += 1;

@@ -178,6 +178,17 @@ public:
                   [&compare](const T* a, const T* b) { return compare(*a, *b) < 0; });
         RebuildMirrors();
     }
+    // Moves the last record to position i, the records from i on one place back; the mirrors
+    // follow. A record added to a table sorted by code goes to its place this way without a sort.
+    void MoveLastTo(int i)
+    {
+        const int n = Base::GetCount();
+        if (i < 0 || i >= n - 1)
+            return;
+        T** entries = this->Entries();
+        std::rotate(entries + i, entries + n - 1, entries + n);
+        moveLastMirrorTo(i);
+    }
     // Sorts by the text of part 0 (byte-wise, as strcmp).
     void SortByCode()
     {

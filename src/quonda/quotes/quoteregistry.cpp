@@ -104,7 +104,10 @@ _REGQUOTE* QuoteRegistry::RegSymbol2(_SINFO* info, uint16_t rType)
         reg = addRegistration(info);
         if (reg == nullptr)
             return nullptr;
-        table.SortByCode();
+        // The table is sorted by code up to the new last record, which moves to its place.
+        const int last = table.GetCount() - 1;
+        const char* code = reg->Code();
+        table.MoveLastTo(PartitionPoint(last, [&](int i) { return std::strcmp(table.GetAt(i)->Code(), code) <= 0; }));
         tableChanged();
     }
     stampRegistration(reg, info);

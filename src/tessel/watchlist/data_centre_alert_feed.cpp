@@ -2,7 +2,10 @@
 
 #include "tessel/shell/controls/cdquonda.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace tessel {
 
@@ -29,6 +32,24 @@ void DataCentreAlertFeed::release()
 std::int64_t DataCentreAlertFeed::RegSymbol(const SymBaseW& symbol)
 {
     return quonda_ ? quonda_->RegSymbol(symbol.mExch, symbol.sExch, symbol.symbol(), kRealTimeQuote) : 0;
+}
+
+void DataCentreAlertFeed::RegSymbols(const std::vector<const SymBaseW*>& symbols, std::int64_t* handles)
+{
+    std::fill(handles, handles + symbols.size(), 0);
+    if (!quonda_ || symbols.empty())
+        return;
+    // The control reads and writes arrays of record addresses.
+    const auto address = [](const void* p) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p)); };
+    std::vector<void*> infos(symbols.size());
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        infos[i] = reinterpret_cast<void*>(static_cast<std::intptr_t>(
+            quonda_->GetHInfo(symbols[i]->mExch, symbols[i]->sExch, symbols[i]->symbol(), nullptr)));
+    std::vector<void*> registrations(symbols.size(), nullptr);
+    quonda_->RegSymbolS(address(infos.data()), static_cast<std::int32_t>(infos.size()), kRealTimeQuote,
+                        address(registrations.data()));
+    for (std::size_t i = 0; i < symbols.size(); ++i)
+        handles[i] = address(registrations[i]);
 }
 
 void DataCentreAlertFeed::CloseSymbol(std::int64_t handle)

@@ -17,6 +17,8 @@ public:
     void release();
 
     std::int64_t RegSymbol(const SymBaseW& symbol) override;
+    // The symbol handles first, then one batch registration.
+    void RegSymbols(const std::vector<const SymBaseW*>& symbols, std::int64_t* handles) override;
     void CloseSymbol(std::int64_t handle) override;
     void SetHandle(std::int64_t handle) override;
     double GetData(std::int16_t field) override;

@@ -322,12 +322,23 @@ void UserComRadar::SetPower(bool on)
 
 int UserComRadar::RegisterSymbols(AlertFeed& dataCentre)
 {
-    int count = 0;
+    // One call for every commodity of every group: the data centre places them all at once.
+    std::vector<const SymBaseW*> symbols;
     for (std::size_t g = 0; g < registrations_.size(); ++g) {
-        const std::vector<SymBaseW>& symbols = Symbols(static_cast<int>(g));
-        for (std::size_t i = 0; i < registrations_[g].size() && i < symbols.size(); ++i) {
-            registrations_[g][i] = dataCentre.RegSymbol(symbols[i]);
-            count += registrations_[g][i] != 0 ? 1 : 0;
+        const std::vector<SymBaseW>& group = Symbols(static_cast<int>(g));
+        for (std::size_t i = 0; i < registrations_[g].size() && i < group.size(); ++i)
+            symbols.push_back(&group[i]);
+    }
+    std::vector<std::int64_t> handles(symbols.size(), 0);
+    if (!symbols.empty())
+        dataCentre.RegSymbols(symbols, handles.data());
+    int count = 0;
+    std::size_t at = 0;
+    for (std::size_t g = 0; g < registrations_.size(); ++g) {
+        const std::size_t n = std::min(registrations_[g].size(), Symbols(static_cast<int>(g)).size());
+        for (std::size_t i = 0; i < n; ++i, ++at) {
+            registrations_[g][i] = handles[at];
+            count += handles[at] != 0 ? 1 : 0;
         }
     }
     BuildIndex();

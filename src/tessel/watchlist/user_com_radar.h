@@ -86,6 +86,13 @@ public:
     virtual ~AlertFeed() = default;
     // The registration handle, 0 when it failed.
     virtual std::int64_t RegSymbol(const SymBaseW& symbol) = 0;
+    // Registers every symbol, handles[i] for symbols[i] (0 when it failed): one RegSymbol each
+    // unless the feed has a batch call.
+    virtual void RegSymbols(const std::vector<const SymBaseW*>& symbols, std::int64_t* handles)
+    {
+        for (std::size_t i = 0; i < symbols.size(); ++i)
+            handles[i] = RegSymbol(*symbols[i]);
+    }
     virtual void CloseSymbol(std::int64_t handle) = 0;
     // Points the field reads at a registration.
     virtual void SetHandle(std::int64_t handle) = 0;

@@ -312,3 +312,32 @@ TEST_F(Registry, FramesLookedUpAheadResolveAsWithoutThroughChangesAndReusedBuffe
 }
 
 } // namespace
+
+// One registration at a time, codes of every length in no order: each new record goes to its
+// place by code, and the saved table (whose part sizes come from the mirrors) loads them all back.
+TEST_F(Registry, RegistrationsOneByOneKeepTheCodeOrderAndTheSavedSizes)
+{
+    std::vector<std::string> codes;
+    for (int i = 0; i < 60; ++i)
+        codes.push_back(std::to_string((i * 7919) % 1000) + std::string(i % 4, 'A'));
+    std::vector<_SINFO*> infos;
+    for (const std::string& code : codes)
+        infos.push_back(AddSymbol(tables, code.c_str(), 1, 0xFFFF, "Stock"));
+    for (_SINFO* info : infos)
+        ASSERT_NE(registry.RegSymbol2(info, 0), nullptr);
+    const auto& table = registry.Table();
+    ASSERT_EQ(table.GetCount(), static_cast<int>(codes.size()));
+    for (int i = 1; i < table.GetCount(); ++i)
+        EXPECT_LE(std::strcmp(table.GetAt(i - 1)->Code(), table.GetAt(i)->Code()), 0) << i;
+
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    std::filesystem::create_directories(scratch);
+    const std::string path = std::string(scratch) + "/RegOneByOne.dat";
+    ASSERT_TRUE(registry.Save(path));
+    quotestest::RegistryFixture next;
+    ASSERT_TRUE(next.registry.Load(path));
+    ASSERT_EQ(next.registry.Table().GetCount(), table.GetCount());
+    for (const std::string& code : codes)
+        EXPECT_NE(next.registry.FindQuoteReg(1, 0xFFFF, code.c_str(), nullptr, false), nullptr) << code;
+}

@@ -65,6 +65,12 @@ std::int64_t CDQuonda::RegSymbol2(std::int64_t symbolHandle, std::uint16_t kind)
     return invokeMethod(21, {Variant(symbolHandle), Variant(kind)}).toInt64();
 }
 
+std::int32_t CDQuonda::RegSymbolS(std::int64_t infoArray, std::int32_t count, std::uint16_t kind, std::int64_t registrationArray)
+{
+    return static_cast<std::int32_t>(
+        invokeMethod(34, {Variant(infoArray), Variant(count), Variant(kind), Variant(registrationArray)}).toInt64());
+}
+
 std::int64_t CDQuonda::GetHandle()
 {
     return invokeMethod(24).toInt64();

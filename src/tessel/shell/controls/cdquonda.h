@@ -28,6 +28,9 @@ public:
     std::int64_t RegSymbol(std::uint16_t mainExch, std::uint16_t subExch, const Bstr& symbol, std::uint16_t kind);
     bool CloseSymbol(std::int64_t handle, std::uint16_t kind);
     std::int64_t RegSymbol2(std::int64_t symbolHandle, std::uint16_t kind);
+    // count symbol handles at infoArray registered at once; their registrations go to
+    // registrationArray (0 for a null handle). The number registered.
+    std::int32_t RegSymbolS(std::int64_t infoArray, std::int32_t count, std::uint16_t kind, std::int64_t registrationArray);
     std::int64_t GetHandle();
     std::int64_t RegClassify(std::int64_t classifyHandle);
     void ShowSurveillance(std::uint32_t showCommand);
