@@ -199,6 +199,18 @@ AlertMarket& alertMarket()
     return *a;
 }
 
+// The real feed asked one registration at a time, as before the batch call.
+struct OneByOne : tessel::AlertFeed {
+    tessel::AlertFeed& real;
+    explicit OneByOne(tessel::AlertFeed& r) : real(r) {}
+    std::int64_t RegSymbol(const tessel::SymBaseW& s) override { return real.RegSymbol(s); }
+    void CloseSymbol(std::int64_t h) override { real.CloseSymbol(h); }
+    void SetHandle(std::int64_t h) override { real.SetHandle(h); }
+    double GetData(std::int16_t field) override { return real.GetData(field); }
+    std::u16string GetName() override { return real.GetName(); }
+};
+
+// Arg 1: the data centre's batch registration (what the alerts use); 0: one call a commodity.
 void BM_AlertsRegisterAndIndex(benchmark::State& state)
 {
     AlertMarket& a = alertMarket();
@@ -206,16 +218,18 @@ void BM_AlertsRegisterAndIndex(benchmark::State& state)
         state.SkipWithError("no logged-in market or no alert file");
         return;
     }
+    OneByOne single(a.feed);
+    tessel::AlertFeed& feed = state.range(0) != 0 ? static_cast<tessel::AlertFeed&>(a.feed) : single;
     int registered = 0;
     for (auto _ : state) {
-        registered = a.radar.RegisterSymbols(a.feed);
+        registered = a.radar.RegisterSymbols(feed);
         state.PauseTiming();
-        a.radar.CloseRegSymbols(a.feed);
+        a.radar.CloseRegSymbols(feed);
         state.ResumeTiming();
     }
     state.counters["registered"] = registered;
 }
-BENCHMARK(BM_AlertsRegisterAndIndex)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_AlertsRegisterAndIndex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The real feed, with the total volume read one higher on every quote: every check then
 // evaluates the conditions, as a quote that moved the volume does.
