@@ -212,12 +212,16 @@ void BarSeries::fillPassedSlots(int32_t from, int32_t todayFirst, bool fromToday
     while (cur < n && barHasData(bars_[size_t(cur)]))
         ++cur;
     if (cur == 0) {
-        // Nothing traded yet and no earlier bars: today's first slot is the current bar, flat
-        // at the last price (the reference price before the first trade).
-        double price = quotes.field(quotefield::Last);
-        if (std::isnan(price))
-            price = quotes.field(quotefield::Reference);
-        makeFlat(bars_[0], price);
+        // No earlier bars and no trade in today's first slot. When later slots have trades the
+        // first one came before them, flat at the reference price; otherwise nothing has traded
+        // yet and it is the current bar, flat at the last price (the reference price before the
+        // first trade).
+        bool tradedLater = false;
+        for (int32_t j = 1; j < n && !tradedLater; ++j)
+            tradedLater = barHasData(bars_[size_t(j)]);
+        const double last = quotes.field(quotefield::Last), reference = quotes.field(quotefield::Reference);
+        const double first = tradedLater ? reference : last, second = tradedLater ? last : reference;
+        makeFlat(bars_[0], std::isnan(first) ? second : first);
         cur = 1;
     }
     int64_t ref = fromTodayStart && cur == todayFirst ? barStart(todayFirst) : barStart(cur - 1);

@@ -60,9 +60,31 @@ LiveBars::Change LiveBars::applyRecord(const ChartHisRecord& r, BarQuoteSource& 
     return change;
 }
 
+int32_t LiveBars::priceLeadingBars(double fallback, BarQuoteSource& quotes)
+{
+    if (s_.count() < 1 || s_.curBarCount < 1 || !std::isnan(s_.bars()[0].Close))
+        return 0;
+    double price = quotes.field(quotefield::Reference);
+    if (std::isnan(price))
+        price = fallback;
+    if (std::isnan(price))
+        return 0;
+    int32_t n = 0;
+    for (; n < s_.curBarCount; ++n) {
+        _KLINEDATA& b = s_.bars()[size_t(n)];
+        if (!std::isnan(b.Close))
+            break;
+        BarSeries::makeFlat(b, price);
+        s_.syncDrawLine(n);
+    }
+    return n;
+}
+
 LiveBars::Change LiveBars::applyTick(const ChartHisRecord& tick, BarQuoteSource& quotes)
 {
     Change change;
+    if (priceLeadingBars(tick.Close, quotes) > 0)
+        change.first = 0;
     const int64_t t = tick.Time;
     while (s_.count() > 0 && s_.curBarCount > 0) {
         const int32_t i = s_.curBarCount - 1;
@@ -71,6 +93,7 @@ LiveBars::Change LiveBars::applyTick(const ChartHisRecord& tick, BarQuoteSource&
         if (t >= start && t < end) {
             Change merged = mergeTrade(i, tick.Close, tick.TickVolume);
             merged.added = change.added;
+            merged.first = change.first;
             return merged;
         }
         if (t < start) {
@@ -79,6 +102,7 @@ LiveBars::Change LiveBars::applyTick(const ChartHisRecord& tick, BarQuoteSource&
             if (j >= 0) {
                 Change merged = mergeTrade(j, tick.Close, tick.TickVolume);
                 merged.added = change.added;
+                merged.first = change.first;
                 return merged;
             }
             return change;
@@ -90,6 +114,7 @@ LiveBars::Change LiveBars::applyTick(const ChartHisRecord& tick, BarQuoteSource&
             if (t == s_.barStart(last) + s_.period()) {
                 Change merged = mergeTrade(last, tick.Close, tick.TickVolume);
                 merged.added = change.added;
+                merged.first = change.first;
                 return merged;
             }
             return change;

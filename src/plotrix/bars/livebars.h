@@ -21,6 +21,7 @@ public:
         int32_t bar = -1;           // the bar that took the record or tick; -1 none
         bool closeChanged = false;  // that bar's close moved
         int32_t added = 0;          // flat bars the clock opened
+        int32_t first = -1;         // the first of the leading bars that took a price; -1 none
     };
 
     // How a live history record enters the last bar: a K-line chart skips records flagged not
@@ -40,6 +41,10 @@ public:
     Change addEmptyBars(bool force, int64_t exchangeTime);
 
 private:
+    // Bars opened before any price was known (a chart opened before the first quote) are flat
+    // at no price; they take the reference price, or else the given one, once there is one.
+    // The number of bars priced.
+    int32_t priceLeadingBars(double fallback, BarQuoteSource& quotes);
     // Merges a trade into bar i.
     Change mergeTrade(int32_t i, double price, uint32_t volume);
     // The bar before the current one whose period holds `time`, or -1.

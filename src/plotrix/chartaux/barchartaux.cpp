@@ -390,14 +390,16 @@ void BarChartAux::publish(bool fromTicks)
 
 void BarChartAux::applyLive(const LiveBars::Change& change, int32_t before, bool tick)
 {
-    if (change.bar < 0 && change.added == 0)
+    if (change.bar < 0 && change.added == 0 && change.first < 0)
         return;
     CPlotrixCtrl& c = *ctrl();
     _CHARTVIEW& view = *frame()->m_View;
     // Bars the clock opened come into view one by one, as the control's own fill shows them.
     for (int32_t i = before; i < series_.curBarCount; ++i)
         CPlotrixCtrl::ShowNewBar(view, i);
-    const int32_t from = std::max(0, change.bar >= 0 ? std::min(change.bar, before - 1) : before - 1);
+    int32_t from = std::max(0, change.bar >= 0 ? std::min(change.bar, before - 1) : before - 1);
+    if (change.first >= 0)
+        from = std::min(from, change.first);
     const int32_t to = std::max(series_.curBarCount, change.bar + 1);
     const bool ranges = change.added > 0 || (change.closeChanged && rangesFollowClose());
     publisher().sync(series_, from, to, ranges);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace plotrix;
 using namespace plotrix::testing;
 
@@ -235,3 +237,58 @@ TEST(LiveReload, MinuteBarsMatchAFullReloadBarByBar)
 }
 
 } // namespace
+
+// A chart opened before the data centre had a price: the clock opens bars flat at no price. The
+// first tick prices them at the reference price, or at its own when the reference is still
+// unknown; a reload after later trades puts the slots before them at the reference too, not at
+// the newest price.
+TEST(LiveReload, BarsOpenedBeforeTheFirstQuoteTakeTheReferencePrice)
+{
+    for (const bool referenceKnown : {true, false}) {
+        SCOPED_TRACE(referenceKnown ? "reference known" : "no reference");
+        TableQuotes q;
+        q.clock = at(9, 2);
+        BarSeries live;
+        live.setCycle(BarSeries::MinuteCycle, 5);
+        live.setSymbol(1, false);
+        const auto empty = minuteSlots(5, 0);
+        ASSERT_TRUE(live.loadMinutes(empty.data(), int32_t(empty.size()), q));
+        ASSERT_TRUE(std::isnan(live.bars()[0].Close));
+        LiveBars updates(live);
+        updates.addEmptyBars(false, at(9, 11));
+        ASSERT_EQ(live.curBarCount, 3);
+        if (referenceKnown)
+            q.fields[quotefield::Reference] = 50;
+        q.clock = at(9, 12);
+        const LiveBars::Change c = updates.applyTick(tick(at(9, 12), 51, 4), q);
+        EXPECT_EQ(c.first, 0);
+        EXPECT_EQ(c.bar, 2);
+        const double flat = referenceKnown ? 50 : 51;
+        for (int i : {0, 1}) {
+            const _KLINEDATA& b = live.bars()[size_t(i)];
+            EXPECT_EQ(b.Open, flat) << i;
+            EXPECT_EQ(b.High, flat) << i;
+            EXPECT_EQ(b.Low, flat) << i;
+            EXPECT_EQ(b.Close, flat) << i;
+            EXPECT_EQ(b.Volume, 0u) << i;
+        }
+        EXPECT_EQ(live.bars()[2].Open, 51);
+        // Priced once: a later tick leaves them alone.
+        EXPECT_EQ(updates.applyTick(tick(at(9, 13), 52, 1), q).first, -1);
+    }
+
+    TableQuotes q;
+    q.clock = at(9, 14);
+    q.fields[quotefield::Reference] = 50;
+    q.fields[quotefield::Last] = 52;
+    auto recs = minuteSlots(5, 0);
+    recs[2] = record(at(9, 10), 51, 52, 51, 52, 5);
+    BarSeries reload;
+    reload.setCycle(BarSeries::MinuteCycle, 5);
+    reload.setSymbol(1, false);
+    ASSERT_TRUE(reload.loadMinutes(recs.data(), int32_t(recs.size()), q));
+    ASSERT_EQ(reload.curBarCount, 3);
+    EXPECT_EQ(reload.bars()[0].Close, 50);
+    EXPECT_EQ(reload.bars()[1].Close, 50);
+    EXPECT_EQ(reload.bars()[2].Close, 52);
+}
