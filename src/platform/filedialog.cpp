@@ -31,6 +31,8 @@ std::optional<std::string> run(QWidget* owner, const FileDialogCall& call)
     dialog.setNameFilter(qtFileFilter(call.filter));
     if (!call.defaultExt.empty())
         dialog.setDefaultSuffix(QString::fromStdU16String(call.defaultExt));
+    if (!call.defaultName.empty())
+        dialog.selectFile(QString::fromStdU16String(call.defaultName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
@@ -52,14 +54,15 @@ QString qtFileFilter(std::u16string_view filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt)
+std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt,
+                                           std::u16string_view defaultName)
 {
-    return run(owner, {true, std::u16string(filter), std::u16string(defaultExt)});
+    return run(owner, {true, std::u16string(filter), std::u16string(defaultExt), std::u16string(defaultName)});
 }
 
 std::optional<std::string> getOpenFileName(QWidget* owner, std::u16string_view filter)
 {
-    return run(owner, {false, std::u16string(filter), {}});
+    return run(owner, {false, std::u16string(filter), {}, {}});
 }
 
 FileDialogHook setFileDialogHook(FileDialogHook hook)

@@ -16,10 +16,13 @@ struct FileDialogCall {
     bool save = false;
     std::u16string filter;      // as the caller gave it
     std::u16string defaultExt;  // without the dot; save dialogs only
+    std::u16string defaultName; // the file name offered; save dialogs only
 };
 
 // The chosen file's full path, or nothing when the user cancelled.
-std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt);
+// A save dialog asks before it overwrites a file.
+std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt,
+                                           std::u16string_view defaultName = {});
 std::optional<std::string> getOpenFileName(QWidget* owner, std::u16string_view filter);
 
 // "Orvale File (*.osf)|*.osf||" -> "Orvale File (*.osf)"; a description without its patterns in

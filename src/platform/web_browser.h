@@ -47,6 +47,9 @@ public:
     // other local files, no pop-up windows, and a link is never followed inside the window: an
     // http(s) link opens in the user's browser, any other is dropped.
     virtual void setRestricted(bool restricted) = 0;
+    // Pages that carry personal data: the browser keeps no history, cache or cookies on disk
+    // (an off-the-record profile of its own). Set before the first navigation.
+    virtual void setOffTheRecord(bool offTheRecord) = 0;
 
 protected:
     // The engine calls this when a page it was asked for has loaded; fires NavigateComplete2.

@@ -9,7 +9,8 @@
 // server on 127.0.0.1 at that port. With an order port, server set 0 of the order link
 // (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
 // trading control; without one OrderOff = 1. With a news port, the news pages come from the
-// demo news server on 127.0.0.1 at that port (NewsHost).
+// demo news server on 127.0.0.1 at that port (NewsHost), and with an order port too, server set
+// 0 points the account pages (securities, futures, options) at that server's demo broker page.
 // Into Config.ini beside the program, section UpDateBak: the items that `restorix bak` backs up,
 // every file of the demo's Quote/Config and Order/QuickSym folders.
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
@@ -55,6 +56,16 @@ int main(int argc, char** argv)
     if (argc == 5) {
         const std::string news = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));
         orderOk = orderOk && link.WriteString(u"NewsHost", std::u16string(news.begin(), news.end()));
+        if (trading) {
+            KtRegistry order(u"Order\\Link");
+            const std::string page = news + "/account/query.phtml";
+            const std::u16string url(page.begin(), page.end());
+            for (const char16_t* family : {u"SEC", u"FUT", u"OPT"}) {
+                const std::u16string f(family);
+                orderOk = orderOk && order.WriteString(f + u"AccUrl0", url) && order.WriteString(f + u"From0", u"TESSEL") &&
+                          order.WriteString(f + u"Key0", u"DEMO") && order.WriteString(f + u"Chksum0", u"100");
+            }
+        }
     }
     const char* monitors = std::getenv("TESSEL_DEMO_MONITORS");
     const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;

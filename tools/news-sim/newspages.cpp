@@ -1,5 +1,7 @@
 #include "newspages.h"
 
+#include "accountpage.h"
+
 #include "platform/codepage.h"
 
 #include <QDate>
@@ -63,6 +65,8 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     if (method != "GET" && method != "HEAD")
         return {405, "Method Not Allowed", "only GET is served\n", false};
     const qsizetype mark = target.indexOf('?');
+    if (target.left(mark) == kAccountPath)
+        return accountPage(method, mark < 0 ? QByteArray() : target.mid(mark + 1));
     if (target.left(mark) != kPath)
         return {404, "Not Found", "no such page\n", false};
     const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));

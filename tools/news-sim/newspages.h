@@ -3,7 +3,8 @@
 // service answers them: GET /info/stk_rel_file.phtml?sno=<code>&no_search=Y&bgcolor=<word>
 // [&lang=cn|tw]. The page names the commodity of the code and lists a few announcements made
 // up from the code; its colours follow the background word (deep, black, white). Every text
-// from the request is escaped before it goes into the page.
+// from the request is escaped before it goes into the page. The demo broker's account page is
+// served beside them (accountpage.h).
 
 #include "universe.h"
 

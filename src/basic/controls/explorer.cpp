@@ -38,6 +38,7 @@ platform::WebBrowser* CExplorer1::browser()
         browser_ = platform::createWebBrowser(this);
         if (!browser_)
             return nullptr;
+        browser_->setOffTheRecord(offTheRecord_);
         browser_->setRestricted(restricted_);
         browser_->advise(&events_);
         if (QWidget* page = browser_->widget()) {
@@ -95,6 +96,13 @@ void CExplorer1::Refresh()
 {
     if (platform::WebBrowser* b = browser())
         b->call(platform::DISPID_WB_REFRESH);
+}
+
+void CExplorer1::setOffTheRecord(bool offTheRecord)
+{
+    offTheRecord_ = offTheRecord;
+    if (browser_)
+        browser_->setOffTheRecord(offTheRecord);
 }
 
 void CExplorer1::setRestricted(bool restricted)

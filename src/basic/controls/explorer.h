@@ -30,6 +30,8 @@ public:
 
     // See WebBrowser::setRestricted: for pages from outside the program.
     void setRestricted(bool restricted);
+    // See WebBrowser::setOffTheRecord: for pages that carry personal data.
+    void setOffTheRecord(bool offTheRecord);
     // While set, no key press or release reaches the page at all (not only while Ctrl is held).
     void setKeysBlocked(bool blocked) { keysBlocked_ = blocked; }
     // The browser control's events (NavigateComplete2, ...), handled here by DISPID; advised on
@@ -58,6 +60,7 @@ private:
     platform::EventSinkMap events_;
     std::unique_ptr<platform::WebBrowser> browser_;
     bool restricted_ = false;
+    bool offTheRecord_ = false;
     bool keysBlocked_ = false;
 };
 

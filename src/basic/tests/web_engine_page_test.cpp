@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -142,4 +143,18 @@ TEST_F(WebEnginePageTest, RestrictedPagesRunNoScriptAndSendLinksToTheUsersBrowse
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://127.0.0.1:9/news")});
     EXPECT_EQ(explorer->get_LocationURL(), page);
     platform::setWebAddressHook(std::move(previous));
+}
+
+TEST_F(WebEnginePageTest, AnOffTheRecordPageKeepsNothingOnDiskAndStillLoadsLoopbackPages)
+{
+    explorer->setOffTheRecord(true);
+    QWebEngineProfile* profile = view->page()->profile();
+    EXPECT_TRUE(profile->isOffTheRecord());
+    EXPECT_NE(profile, QWebEngineProfile::defaultProfile()) << "nothing shared with the other pages either";
+    EXPECT_EQ(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+    EXPECT_EQ(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+    LoopbackPages server;
+    ASSERT_TRUE(server.isListening());
+    LOAD_OR_SKIP(server.address("/private"));
+    EXPECT_EQ(view->title(), "/private");
 }

@@ -204,9 +204,8 @@ void COrderReportDlg::createControls()
                      [this] { ShowPositionsPage(); });
     QObject::connect(static_cast<QPushButton*>(control(IDC_PAGE_PROFIT)), &QPushButton::clicked, this,
                      [this] { ShowProfitPage(); });
-    // The account page comes with the broker page: until then its radio is shown and cannot be
-    // chosen.
-    control(IDC_PAGE_ACCOUNT)->setEnabled(false);
+    QObject::connect(static_cast<QPushButton*>(control(IDC_PAGE_ACCOUNT)), &QPushButton::clicked, this,
+                     [this] { ShowAccountPage(); });
 
     const Push cancels[] = {
         {IDC_CANCEL_BUY, u"買單全刪", u"买单全删", 59, 34},
@@ -272,6 +271,7 @@ void COrderReportDlg::createControls()
     for (int id : {IDC_TOTAL_BLANK, IDC_TOTAL_END})
         static_cast<QLabel*>(control(id))->clear();
     place(IDC_EXPORT, new QPushButton(this), {72, 118, 43, 12});
+    QObject::connect(static_cast<QPushButton*>(control(IDC_EXPORT)), &QPushButton::clicked, this, [this] { OnExport(); });
     auto* stocks = new QPushButton(templateText(u"證券", u"证券"), this);
     auto* futures = new QPushButton(templateText(u"期貨&&選擇權", u"期货&&选择权"), this);
     place(IDC_STOCK_ACCOUNTS, stocks, {2, 110, 50, 18})->hide();
@@ -420,6 +420,10 @@ void COrderReportDlg::OnMarketSelect()
     if (!selectedAccount())
         return;
     switch (CurrentPage()) {
+    case IDC_PAGE_ACCOUNT:
+        if (accountWindow_)
+            NavigateAccountPage();
+        break;
     case IDC_PAGE_PROFIT:
         if (selectedAccount()->kind == 'T') {
             positionList_->setEnabled(true);

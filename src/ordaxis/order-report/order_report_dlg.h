@@ -11,19 +11,23 @@
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-report/position_cells.h"
 #include "ordaxis/order-report/position_header.h"
+#include "ordaxis/windows/accounting_dlg.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include "platform/dc.h"
+#include "platform/xls_writer.h"
 #include "platform/message_bus.h"
 #include "platform/wnd.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -166,6 +170,21 @@ public:
     bool ReadCommodity(std::int64_t hInfo, PanelCommodity& commodity);
     void PutCommodityInPanel(GridOrderPanels& grid, PanelKind panel, const PanelCommodity& commodity);
 
+    // The export of the profit page (report_export.cpp): the save dialog, then the workbook
+    // written through a temporary file beside the chosen one.
+    void OnExport();
+    // Fills the workbook; false (nothing to save) without a chosen account.
+    bool WriteWorkbook(platform::xls::Workbook& book);
+
+    // The account page (report_account.cpp).
+    void ShowAccountPage();
+    // Navigates the account window to the chosen account's page.
+    void NavigateAccountPage();
+    // The address of an account's page from one family of Order\Link values ("SEC", "OPT");
+    // none when the base address is no http(s) address or the template is unknown.
+    std::optional<QString> BuildAccountLink(const char16_t* family, const tagSETACCOUNTEVENT& account);
+    CAccounting* accountWindow() const { return accountWindow_; }
+
     // The mass cancels and the list's button cells.
     void OnCancelAllBuy() { CancelAllOfSide('B', IDC_CANCEL_BUY); }
     void OnCancelAllSell() { CancelAllOfSide('S', IDC_CANCEL_SELL); }
@@ -209,6 +228,9 @@ private:
     // Whether a position's commodity can be handed to a panel: the symbol look-up exists and the
     // commodity was found (else the box "not tradable").
     bool commodityTradable(std::int64_t hInfo);
+    void writeExportRow(tagSETOPENINTERESTEVENTSTOCK& record, platform::xls::Sheet& sheet);
+    QString headerText(int n);
+    void makeAccountWindow();
     // Position rows.
     void buildPositionHeader(positionheader::Layout layout);
     void clearPositionRows();
@@ -291,6 +313,7 @@ private:
     double totals_[5] = {0, 0, 0, 0, 0};
     bool rowShade_ = true;
     std::int64_t lastQuote_ = 0;
+    QPointer<CAccounting> accountWindow_;
 
     int skin_ = 0;
     platform::COLORREF background_ = 0xFFFFFF;

@@ -58,6 +58,7 @@ constexpr NumberedText kWindowTexts[] = {
     {kSubtotal, {u"", u"小计", u"小計"}},
     {kGrandTotal, {u"", u"总计试算损益", u"總計試算損益"}},
     {kExport, {u"", u"汇出", u"匯出"}},
+    {kExportPrefix, {u"", u"试算损益-", u"試算損益-"}},
     {kConfirmCancelBuy, {u"Delete all buy order!", u"确认要删除所有买单吗!", u"確認要刪除所有買單嗎!"}},
     {kConfirmCancelSell, {u"Delete all sell order!", u"确认要删除所有卖单吗!", u"確認要刪除所有賣單嗎!"}},
     {kConfirmCancelAll, {u"Delete all order!", u"确认要删除所有委托单吗!", u"確認要刪除所有委託單嗎!"}},

@@ -39,6 +39,7 @@ enum : int {
     kSubtotal = 94,
     kGrandTotal = 95,
     kExport = 96,
+    kExportPrefix = 97,
     kConfirmCancelBuy = 98,
     kConfirmCancelSell = 99,
     kConfirmCancelAll = 100,

@@ -46,6 +46,7 @@ public:
     }
     QWidget* widget() const override { return page; }
     void setRestricted(bool r) override { restricted = r; }
+    void setOffTheRecord(bool o) override { offTheRecord = o; }
     // The page last asked for has loaded: fires the navigate-complete event as an engine does.
     void finishLoading() { navigateComplete(locationUrl()); }
 
@@ -54,6 +55,7 @@ public:
     QStringList calls;     // GoBack, GoForward, Stop, Refresh in order
     int zoom = 100;
     bool restricted = false;
+    bool offTheRecord = false;
 
 protected:
     void navigate(const QString& url) override { visited << url; }

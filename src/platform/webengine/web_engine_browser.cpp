@@ -78,6 +78,10 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
+// The interceptor of the default profile when the engine runs without its sandbox unasked;
+// private profiles get it too.
+QWebEngineUrlRequestInterceptor* g_localOnly = nullptr;
+
 class WebEngineBrowser : public WebBrowser {
 public:
     explicit WebEngineBrowser(QWidget* parent) : view_(new QWebEngineView(parent))
@@ -92,9 +96,40 @@ public:
                 navigateComplete(view_->url().toString());
         });
     }
-    ~WebEngineBrowser() override { delete view_.data(); }
+    ~WebEngineBrowser() override
+    {
+        // The pages go before their profile.
+        delete view_.data();
+        delete privateProfile_;
+    }
 
     QWidget* widget() const override { return view_; }
+
+    void setOffTheRecord(bool offTheRecord) override
+    {
+        if (offTheRecord == (privateProfile_ != nullptr))
+            return;
+        const bool restricted = page_->restricted;
+        QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+        if (offTheRecord) {
+            // A profile without a storage name keeps everything in memory only.
+            privateProfile_ = new QWebEngineProfile();
+            privateProfile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+            privateProfile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+            if (g_localOnly)
+                privateProfile_->setUrlRequestInterceptor(g_localOnly);
+            profile = privateProfile_;
+        }
+        auto* page = new GuardedPage(profile, view_);
+        view_->setPage(page);
+        delete page_;
+        page_ = page;
+        setRestricted(restricted);
+        if (!offTheRecord) {
+            delete privateProfile_;
+            privateProfile_ = nullptr;
+        }
+    }
 
     void setRestricted(bool restricted) override
     {
@@ -130,6 +165,7 @@ protected:
 private:
     QPointer<QWebEngineView> view_;
     GuardedPage* page_ = nullptr;
+    QWebEngineProfile* privateProfile_ = nullptr;   // outlives the view's pages
 };
 
 } // namespace
@@ -144,7 +180,8 @@ void useWebEngine()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         // Read when the engine starts, which is below (the default profile starts it).
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(new LocalPagesOnly(QCoreApplication::instance()));
+        g_localOnly = new LocalPagesOnly(QCoreApplication::instance());
+        QWebEngineProfile::defaultProfile()->setUrlRequestInterceptor(g_localOnly);
         qWarning("Running as root: the page engine runs without its sandbox and shows only pages of this machine "
                  "(set QTWEBENGINE_DISABLE_SANDBOX=1 to show other pages too).");
     }

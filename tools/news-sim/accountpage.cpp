@@ -1,0 +1,43 @@
+#include "accountpage.h"
+
+#include "newspages.h"
+
+#include <QUrlQuery>
+
+namespace newssim {
+
+NewsResponse accountPage(const QByteArray& method, const QByteArray& query)
+{
+    if (method != "GET" && method != "HEAD")
+        return {405, "Method Not Allowed", "only GET is served\n", false};
+    // The doubled separators of one address template leave empty items between the values.
+    QUrlQuery values(QString::fromUtf8(query).replace(QStringLiteral("&&"), QStringLiteral("&")));
+    const QString branch = values.queryItemValue(QStringLiteral("bhno"), QUrl::FullyDecoded);
+    const QString account = values.queryItemValue(QStringLiteral("cseq"), QUrl::FullyDecoded);
+    const QString from = values.queryItemValue(QStringLiteral("from"), QUrl::FullyDecoded);
+    if (branch.isEmpty() || account.isEmpty())
+        return {400, "Bad Request", "bhno and cseq are needed\n", false};
+    // A statement that stays the same for an account: the account seeds it.
+    const quint32 seed = quint32(qHash(branch + u'/' + account));
+    const double cash = 500000 + seed % 4500000, held = 100000 + (seed / 7) % 900000, due = (seed / 13) % 50000;
+    auto money = [](double v) { return QLocale(QLocale::English).toString(v, 'f', 0); };
+    QString html = QStringLiteral(
+        "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Demo Broker - Account</title>"
+        "<style>body{margin:12px;font:14px sans-serif;background:#f4f6f8;color:#1b2733}"
+        "h1{font-size:18px;margin:0 0 10px}table{border-collapse:collapse;min-width:420px}"
+        "th,td{padding:6px 10px;border-bottom:1px solid #c8d0d8;text-align:left}td.n{text-align:right}"
+        ".note{color:#5a6672;font-size:12px;margin-top:12px}</style></head><body>"
+        "<h1>帳務查詢 Account statement</h1>"
+        "<table><tr><th>Branch</th><td>%1</td></tr><tr><th>Account</th><td>%2</td></tr>"
+        "<tr><th>Cash balance</th><td class=\"n\">%3</td></tr><tr><th>Stock value held</th><td class=\"n\">%4</td></tr>"
+        "<tr><th>Settlement due</th><td class=\"n\">%5</td></tr></table>"
+        "<p class=\"note\">Demo broker page (asked from %6). Branch and account are shown as received.</p>"
+        "</body></html>")
+                       .arg(branch.toHtmlEscaped(), account.toHtmlEscaped(), money(cash), money(held), money(due),
+                            from.isEmpty() ? QStringLiteral("-") : from.toHtmlEscaped());
+    NewsResponse response;
+    response.body = method == "HEAD" ? QByteArray() : html.toUtf8();
+    return response;
+}
+
+} // namespace newssim
