@@ -1,0 +1,107 @@
+// The positions page over loopback: an order that the demo order server fills becomes, after
+// the position query, a row of the positions page and of the profit page, which the quotes then
+// keep priced.
+#include "position_fixture.h"
+
+#include "demo_accounts.h"
+#include "ordaxis/core/order_send.h"
+#include "sim_server.h"
+
+#include "platform/tests/wait.h"
+
+#include <filesystem>
+
+namespace positiontest {
+namespace {
+
+using ordaxis::COrderReportDlg;
+using platform::testing::pumpUntil;
+
+platform::Variant text(const char* t)
+{
+    return platform::Variant::byRef(const_cast<char*>(t));
+}
+
+class PositionLoopback : public PositionTest {
+protected:
+    void SetUp() override
+    {
+        PositionTest::SetUp();
+        market().add({1, 0, u"2330", u"Demo Electronics", u"", 1000, 2});
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // orders go without a confirmation
+        control->sendMessage(ordaxis::WM_ORDER_PRESETCHANGED);
+        const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+        const std::string folder = std::string(scratch ? scratch : "/tmp/ordaxis-tests") + "/orders";
+        std::filesystem::create_directories(folder);
+        control->SetOrderPath(folder.c_str());
+        control->Init();
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0;
+        options.matchMs = 0;
+        sim = std::make_unique<ordersim::OrderSimServer>(options);
+        const std::uint16_t port = sim->start();
+        ASSERT_NE(port, 0);
+        ASSERT_EQ(control->PraLogIn(0, "", std::string(ordersim::kDemoLoginId).c_str(), "demo1234", "127.0.0.1", port), 0);
+        ASSERT_TRUE(pumpUntil([&] {
+            return control->kernel().AccountList.GetCount() == 3 && control->kernel().ExchInfoList.GetCount() >= 2;
+        }));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        PositionTest::TearDown();
+        sim.reset();
+    }
+    void buy(const char* price, std::uint32_t lots)
+    {
+        ASSERT_EQ(control
+                      ->call(18, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                                  platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
+                                  platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                                  platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(lots)})
+                      .toInt64(),
+                  0);
+    }
+
+    std::unique_ptr<ordersim::OrderSimServer> sim;
+};
+
+TEST_F(PositionLoopback, AFilledBuyBecomesAPricedPositionRow)
+{
+    open();
+    window->show();
+    ASSERT_EQ(window->accountCombo().count(), 2) << "the stock and the futures account";
+    window->accountCombo().setCurrentIndex(0);
+    window->OnAccountSelect();
+    ASSERT_EQ(window->accounts()[0].kind, 'T');
+    page(COrderReportDlg::IDC_PAGE_POSITIONS);
+    EXPECT_EQ(list().GetItemCount(), 0);
+
+    buy("900", 2000);   // 2,000 shares at a marketable price: filled at the next match
+    ASSERT_TRUE(pumpUntil([&] { return control->kernel().ReportRows.GetCount() >= 1; }));
+    sim->matchNow(0);
+    ASSERT_TRUE(pumpUntil([&] { return control->kernel().ReportRows.GetAt(0)->reporttype == 8; }));
+    control->GetOpenInterest('T', "9A95", "0012345");
+    // The answer's 4114 rebuilds the page shown.
+    ASSERT_TRUE(pumpUntil([&] { return list().GetItemCount() == 1; }));
+    const auto* position = static_cast<const ordaxis::tagSETOPENINTERESTEVENTSTOCK*>(window->positionRecord(0));
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->Symbol.view(), "2330");
+    EXPECT_NE(position->hQuote, 0);
+    EXPECT_EQ(position->BuyStockBalanceToday, 2000);
+    EXPECT_EQ(cell(0, 10), "2") << "two lots of 1,000 shares";
+    EXPECT_EQ(cell(0, 12), "--") << "no quote yet";
+
+    market().price(u"2330", 4, 612.5);
+    quote(market().registrationOf(u"2330"));
+    EXPECT_EQ(cell(0, 12), "612.50");
+    EXPECT_EQ(cell(0, 13), "1,225,000");
+    shot("position_loopback.png");
+
+    page(COrderReportDlg::IDC_PAGE_PROFIT);
+    ASSERT_EQ(list().GetItemCount(), 1);
+    EXPECT_NE(cell(0, 0).indexOf("2330Demo Electronics"), -1);
+}
+
+} // namespace
+} // namespace positiontest
