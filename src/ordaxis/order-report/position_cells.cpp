@@ -2,6 +2,8 @@
 
 #include "ordaxis/core/service_helpers.h"
 
+#include "platform/codepage.h"
+
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -96,7 +98,7 @@ QString NameCell(const CharBuf& ownName, const QString& prefix, const std::u16st
 {
     const std::string_view own = ownName.view();
     if (!own.empty() && own != "--")
-        return QString::fromLocal8Bit(own.data(), qsizetype(own.size()));
+        return QString::fromStdU16String(platform::toWide(std::string(own)));   // the system code page
     return prefix + QString::fromStdU16String(symbolName);
 }
 
