@@ -1,8 +1,8 @@
 // The quick-order window's hot paths: binding a symbol whose ladder has about 10,000 prices,
 // marking a symbol with 10,000 reports of one account (through the control's order-group
-// index), a ladder click to the order frame on the demo order server's socket (orders sent
-// without a confirmation), and a keystroke's symbol search with the list refilled over a demo
-// market of 20,000 stocks (a real data centre logged in to quote-sim).
+// index) and a ladder click to the order frame on the demo order server's socket (orders sent
+// without a confirmation). The data centre's objects are stand-ins in the class table; the
+// symbol search against a real data centre is bench_quick_search.
 #include "../gui_bench_main.h"
 #include "../ordaxis/order_sim_login.h"
 
@@ -107,72 +107,6 @@ void registerStandIns()
     platform::ClassTable::process().add(
         {u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}", u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }, {}});
 }
-
-// A data centre on quote-sim with 20,000 listed stocks.
-struct DemoMarket {
-    static constexpr int kStocks = 20000;
-
-    bool start()
-    {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "bench-quick-search";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        setenv("TESSEL_REGISTRY_FILE", (root / "registry.dat").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        if (!std::getenv("TESSEL_BIN_DIR"))
-            setenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit().constData(), 1);
-        quonda::RegisterAuxClasses(platform::ClassTable::process());
-        if (!sim.start({"--stocks", QString::number(kStocks), "--seed", "3"}))
-            return false;
-        quote = std::make_unique<quonda::CQuondaCtrl>();
-        control = std::make_unique<COrdaxisCtrl>();
-        host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
-            if (a[0].toInt64() == quonda::kNoticeLogin && a[1].toInt64() == 25)
-                loggedIn = true;
-        });
-        cookie = quote->advise(&host);
-        quote->put(3, platform::Variant(u"127.0.0.1"));
-        quote->put(4, platform::Variant(std::uint32_t(sim.port())));
-        quote->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        control->SetQuoteOcxHandle(
-            static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<platform::Dispatch*>(quote.get()))));
-        return benchsupport::waitFor([this] { return loggedIn && quote->basicsTables().sinfo.GetCount() >= kStocks; },
-                                     180000);
-    }
-    ~DemoMarket()
-    {
-        if (quote)
-            quote->unadvise(cookie);
-    }
-
-    quotesim::SimProcess sim;
-    platform::MessageBoxRecorder boxes;
-    std::unique_ptr<quonda::CQuondaCtrl> quote;
-    std::unique_ptr<COrdaxisCtrl> control;
-    platform::EventSinkMap host;
-    std::uint32_t cookie = 0;
-    bool loggedIn = false;
-};
-
-void BM_KeystrokeSearchOver20000Stocks(benchmark::State& state)
-{
-    DemoMarket market;
-    if (!market.start()) {
-        state.SkipWithError("the demo market did not load");
-        return;
-    }
-    Dlg_SymInfo list(*market.control, false, nullptr);
-    list.show();
-    const std::u16string typed[] = {u"1", u"12"};
-    int n = 0;
-    for (auto _ : state) {
-        std::u16string text = typed[n++ % 2];
-        list.FindSymbols(text, 'S');
-    }
-    state.counters["rows"] = double(list.list()->topLevelItemCount());
-}
-// First: the others put stand-ins of the data centre's objects into the class table.
-BENCHMARK(BM_KeystrokeSearchOver20000Stocks)->Unit(benchmark::kMillisecond);
 
 // A control bound to the stand-in data centre with one securities account.
 struct StandInWindow {
