@@ -314,7 +314,7 @@ void DlgSurveillance::clockTick()
     const std::time_t now = static_cast<std::time_t>(ctrl_.GetServerTime64());
     std::tm local{};
     localtime_r(&now, &local);
-    char time[16], date[16];
+    char time[40], date[40]; // room for any int the fields could hold
     std::snprintf(time, sizeof time, "%.2d:%.2d:%.2d", local.tm_hour, local.tm_min, local.tm_sec);
     std::snprintf(date, sizeof date, "%.4d-%.2d-%.2d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     const uint64_t received = ctrl_.GetNetworkFlow();
