@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 namespace benchsupport {
@@ -19,6 +21,21 @@ inline bool waitFor(const std::function<bool()>& cond, int ms)
     while (!cond() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return cond();
+}
+
+// A fresh installation for the program's files under the temporary folder (registry file and
+// user data), with the demo servers looked for beside this program unless TESSEL_BIN_DIR says
+// otherwise; the folder.
+inline std::filesystem::path useScratchInstallation(const char* name)
+{
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    setenv("TESSEL_REGISTRY_FILE", (root / "registry.dat").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    if (!std::getenv("TESSEL_BIN_DIR"))
+        setenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit().constData(), 1);
+    return root;
 }
 
 inline int runOffscreenBenchmarks(int argc, char** argv)

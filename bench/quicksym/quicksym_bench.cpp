@@ -36,13 +36,7 @@ bool pump(const std::function<bool()>& done, int timeoutMs = 60000)
 
 void BM_FillClassOf2000(benchmark::State& state)
 {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "bench-quick-symbols";
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root);
-    setenv("TESSEL_REGISTRY_FILE", (root / "registry.dat").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    if (!std::getenv("TESSEL_BIN_DIR"))
-        setenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit().constData(), 1);
+    benchsupport::useScratchInstallation("bench-quick-symbols");
     quonda::RegisterAuxClasses(platform::ClassTable::process());
     platform::MessageBoxRecorder boxes;
 

@@ -4,6 +4,7 @@
 // in to quote-sim), and the multi-leg window's chain of 2,000 options laid out with its month
 // and strike lists.
 #include "../gui_bench_main.h"
+#include "../ordaxis/demo_market.h"
 #include "../ordaxis/order_sim_login.h"
 #include "../ordaxis/quote_stand_ins.h"
 
@@ -107,75 +108,13 @@ void BM_BarConfirmToTheSocket(benchmark::State& state)
 BENCHMARK(BM_BarConfirmToTheSocket)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // One data centre on quote-sim for the picker's two benchmarks, its notices relayed to the
-// trading control as the program relays them.
-struct DemoMarket {
-    // Listed stocks fall into ten industries of about 6.4% of the market each: 31,250 stocks
-    // make an industry of about 2,000.
-    static constexpr int kStocks = 31250;
-
-    bool start()
-    {
-        const std::filesystem::path root = std::filesystem::temp_directory_path() / "bench-stock-picker";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        setenv("TESSEL_REGISTRY_FILE", (root / "registry.dat").c_str(), 1);
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-        if (!std::getenv("TESSEL_BIN_DIR"))
-            setenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toLocal8Bit().constData(), 1);
-        quonda::RegisterAuxClasses(platform::ClassTable::process());
-        if (!sim.start({"--stocks", QString::number(kStocks), "--seed", "3"}))
-            return false;
-        quote = std::make_unique<quonda::CQuondaCtrl>();
-        control = std::make_unique<COrdaxisCtrl>();
-        host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
-            platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),
-                                          static_cast<std::int32_t>(a[1].toInt64()), a[2].toInt64(),
-                                          static_cast<std::int32_t>(a[3].toInt64())};
-            if (r.MainType == quonda::kNoticeLogin && r.SubType == 25)
-                loggedIn = true;
-            platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
-            control->sendMessage(platform::WM_BUSEVENT, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
-        });
-        cookie = quote->advise(&host);
-        quote->put(3, platform::Variant(u"127.0.0.1"));
-        quote->put(4, platform::Variant(std::uint32_t(sim.port())));
-        quote->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
-        control->SetQuoteOcxHandle(
-            static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(static_cast<platform::Dispatch*>(quote.get()))));
-        return benchsupport::waitFor([this] { return loggedIn && quote->basicsTables().sinfo.GetCount() >= kStocks; },
-                                     180000);
-    }
-    ~DemoMarket()
-    {
-        if (quote)
-            quote->unadvise(cookie);
-    }
-
-    quotesim::SimProcess sim;
-    platform::MessageBoxRecorder boxes;
-    std::unique_ptr<quonda::CQuondaCtrl> quote;
-    std::unique_ptr<COrdaxisCtrl> control;
-    platform::EventSinkMap host;
-    std::uint32_t cookie = 0;
-    bool loggedIn = false;
-};
-
-DemoMarket* demoMarket()
-{
-    static DemoMarket* market = [] {
-        auto* m = new DemoMarket;
-        if (!m->start()) {
-            delete m;
-            return static_cast<DemoMarket*>(nullptr);
-        }
-        return m;
-    }();
-    return market;
-}
+// trading control as the program relays them. Listed stocks fall into ten industries of about
+// 6.4% of the market each: 31,250 stocks make an industry of about 2,000.
+benchorders::DemoMarket* demoMarket() { return benchorders::demoMarket("bench-stock-picker", 31250, true); }
 
 void BM_StockClassTree(benchmark::State& state)
 {
-    DemoMarket* market = demoMarket();
+    benchorders::DemoMarket* market = demoMarket();
     if (!market) {
         state.SkipWithError("the demo market did not load");
         return;
@@ -189,7 +128,7 @@ BENCHMARK(BM_StockClassTree)->Unit(benchmark::kMillisecond);
 
 void BM_FillStockClassOf2000(benchmark::State& state)
 {
-    DemoMarket* market = demoMarket();
+    benchorders::DemoMarket* market = demoMarket();
     if (!market) {
         state.SkipWithError("the demo market did not load");
         return;
