@@ -8,9 +8,11 @@ deps:
 	@scripts/setup-deps
 
 # The sanitizer build of the tests: line tables only as debug information (enough for the
-# sanitizers' reports) and -O1, which keeps the tests quick. Warnings are errors.
+# sanitizers' reports) and -O1, which keeps the tests quick. Warnings are errors. A test
+# program's sources compile in batches of 16 (TESSEL_UNITY=0 compiles them one by one).
+TESSEL_UNITY ?= 16
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1"
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTESSEL_UNITY=$(TESSEL_UNITY)
 	cmake --build build/test -j $(NPROC)
 
 # Prints the total time (install, build and tests) at the end, also when something failed.

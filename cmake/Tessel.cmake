@@ -86,6 +86,12 @@ if(TESSEL_PCH)
   endif()
 endif()
 
+# A build means that changes no result: a test program's sources compiled in batches of this
+# many, one compiler run a batch, so the Qt, standard and GoogleTest headers (two thirds of the
+# build's time goes to the tests) are read once a batch rather than once a file. 0 compiles every
+# source on its own, the quickest rebuild of one file.
+set(TESSEL_UNITY 0 CACHE STRING "Sources a test program compiles together in one unit (0: one unit a source)")
+
 # tessel_component(<target> [<pch target>]): warnings, include root and build means for a
 # project target.
 function(tessel_component target)
@@ -114,6 +120,12 @@ function(tessel_test name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   tessel_component(${name} tessel_test_pch)
+  if(TESSEL_UNITY GREATER 0)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSEL_UNITY})
+    # A batch includes its sources, so GCC takes them for headers and warns that a test's class
+    # derives from a fixture in that source's unnamed namespace: true of the batch, not of the code.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})

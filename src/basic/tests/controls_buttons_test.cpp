@@ -11,6 +11,7 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -32,11 +33,11 @@ using platform::testing::colourBounds;
 using platform::testing::inkBounds;
 using platform::testing::near;
 
+using namespace platform::testing::colours;
+
 namespace {
 
-constexpr COLORREF kRed = rgb(255, 0, 0);
-constexpr COLORREF kGreen = rgb(0, 200, 0);
-constexpr COLORREF kBlue = rgb(0, 0, 255);
+constexpr COLORREF kButtonGreen = rgb(0, 200, 0);
 constexpr COLORREF kSentinel = rgb(255, 0, 255);  // what no control paints
 
 QImage render(QWidget& widget)
@@ -124,7 +125,7 @@ TEST_F(ButtonsTest, APictureShowsItsFrameForNormalPressedAndDisabled)
 {
     QTemporaryDir folder;
     QImage strip(30, 10, QImage::Format_RGB32);
-    const COLORREF frames[3] = {kRed, kGreen, kBlue};
+    const COLORREF frames[3] = {kRed, kButtonGreen, kBlue};
     for (int f = 0; f < 3; ++f)
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x)
@@ -138,7 +139,7 @@ TEST_F(ButtonsTest, APictureShowsItsFrameForNormalPressedAndDisabled)
     const QPoint probe(4, 4);  // clear of the centred text
     EXPECT_TRUE(near(render(push).pixel(probe), kRed, 0));
     push.setDown(true);
-    EXPECT_TRUE(near(render(push).pixel(probe), kGreen, 0));
+    EXPECT_TRUE(near(render(push).pixel(probe), kButtonGreen, 0));
     push.setDown(false);
     push.setEnabled(false);
     EXPECT_TRUE(near(render(push).pixel(probe), kBlue, 0));
@@ -147,7 +148,7 @@ TEST_F(ButtonsTest, APictureShowsItsFrameForNormalPressedAndDisabled)
     check.resize(60, 24);
     ASSERT_TRUE(check.SetBitmap(file));
     check.SetCheck(1);
-    EXPECT_TRUE(near(render(check).pixel(probe), kGreen, 0)) << "checked shows frame 1";
+    EXPECT_TRUE(near(render(check).pixel(probe), kButtonGreen, 0)) << "checked shows frame 1";
 
     EXPECT_FALSE(push.SetBitmap(folder.filePath("missing.png")));
     EXPECT_FALSE(push.hasBitmap());

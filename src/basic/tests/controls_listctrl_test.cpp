@@ -4,6 +4,7 @@
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
 #include "platform/tests/paint_probe.h"
+#include "platform/tests/colours.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -21,11 +22,10 @@ using platform::sysColor;
 using platform::testing::colourBounds;
 using platform::testing::near;
 
+using namespace platform::testing::colours;
+
 namespace {
 
-constexpr COLORREF kRed = rgb(255, 0, 0);
-constexpr COLORREF kGreen = rgb(0, 170, 0);
-constexpr COLORREF kBlue = rgb(0, 0, 255);
 
 // Records the commands a list sends to its owner.
 class CommandSink : public platform::Wnd {
@@ -174,7 +174,7 @@ TEST_F(ListCtrlTest, RowRecordsCarryTheCallersPointerAndGoWithTheirRow)
 
 TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
 {
-    list->SetCellColors(1, 1, kGreen, kGreen, 1);
+    list->SetCellColors(1, 1, kDarkGreen, kDarkGreen, 1);
     list->SetCellTextColor(1, 0, kRed);
     list->SetCellStyle(2, 1, cellflag::LowBand);
     list->SetCellFillColors(2, 1, kBlue, kBlue, 0);
@@ -184,7 +184,7 @@ TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
 
     const COLORREF window = sysColor(SysColor::Window);
     const QRect price = cell(1, 1);
-    EXPECT_TRUE(near(image.pixel(price.left() + 3, price.top() + 2), kGreen, 0));
+    EXPECT_TRUE(near(image.pixel(price.left() + 3, price.top() + 2), kDarkGreen, 0));
     EXPECT_FALSE(colourBounds(image, cell(1, 0), kRed, 60).isEmpty()) << "red text in its cell only";
     EXPECT_TRUE(colourBounds(image, cell(0, 0), kRed, 60).isEmpty());
     const QRect banded = cell(2, 1);
@@ -421,7 +421,7 @@ TEST_F(ListPaintTest, TwoCellsFarApartRepaintOnlyThoseCells)
 
 TEST_F(ListPaintTest, ScrollingByOneRowMovesThePixelsAndPaintsOneRow)
 {
-    list->SetCellColors(7, -1, kGreen, kGreen, 1);
+    list->SetCellColors(7, -1, kDarkGreen, kDarkGreen, 1);
     probe->settle();
     list->drawn.clear();
     platform::testing::PaintProbe header(&list->header());

@@ -2,6 +2,7 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,9 @@ using platform::sysColor;
 using platform::testing::colourBounds;
 using platform::testing::near;
 
-namespace {
+using namespace platform::testing::colours;
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kRed = 0x0000FF;
-constexpr COLORREF kBlack = 0;
+namespace {
 
 // The main frame's panes: link states, notice, traffic, a stretched rotating text, clock.
 class StatusBarTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #include "basic/langtext.h"
 
 #include "platform/codepage.h"
+#include "basic/tests/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,9 @@
 
 #include <cstdlib>
 
-namespace {
+using basic::testing::utf8;
 
-std::string utf8(const char16_t *s)
-{
-    return s ? QString::fromUtf16(s).toStdString() : std::string("(null)");
-}
+namespace {
 
 std::u16string wide(const char *utf8Text)
 {

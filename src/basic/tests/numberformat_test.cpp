@@ -1,4 +1,5 @@
 #include "basic/numberformat.h"
+#include "basic/tests/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +11,9 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
+using basic::testing::utf8;
 
-std::string utf8(const std::u16string &s)
-{
-    return QString::fromStdU16String(s).toStdString();
-}
+namespace {
 
 std::string formatted(const KtFormatValue &r)
 {

@@ -1,6 +1,7 @@
 #include "basic/xmldocument.h"
 
 #include "platform/codepage.h"
+#include "basic/tests/utf8_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,9 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+using basic::testing::utf8;
 
-std::string utf8(const char16_t *s)
-{
-    return s ? QString::fromUtf16(s).toStdString() : std::string("(null)");
-}
+namespace {
 
 class XmlTest : public ::testing::Test {
 protected:

@@ -26,7 +26,7 @@ using namespace linora;
 
 namespace {
 
-void click(QDialog& d, const char* button) { d.findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
+void clickButton(QDialog& d, const char* button) { d.findChild<QPushButton*>(QString::fromLatin1(button))->click(); }
 QLineEdit* field(QDialog& d) { return d.findChild<QLineEdit*>(QStringLiteral("edit201")); }
 
 TextLine label(const char16_t* text)
@@ -77,14 +77,14 @@ TEST(TextDialog, OkKeepsTheFirst49CharactersAndCancelNothing)
     EXPECT_EQ(field(d)->text(), QStringLiteral("old"));
     const QString sixty = QString(60, QLatin1Char('x')).replace(0, 2, QStringLiteral("点击"));
     field(d)->setText(sixty);
-    click(d, "button1");
+    clickButton(d, "button1");
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(QString::fromUtf16(d.record().text), sixty.left(49));
     EXPECT_EQ(d.record().text[49], u'\0');
 
     TextDialog cancelled(before);
     field(cancelled)->setText(QStringLiteral("new"));
-    click(cancelled, "button2");
+    clickButton(cancelled, "button2");
     EXPECT_EQ(cancelled.result(), QDialog::Rejected);
     EXPECT_EQ(std::memcmp(&cancelled.record(), &before, sizeof before), 0);
 }
@@ -96,24 +96,24 @@ TEST(TextDialog, TheChoosersEditTheCopyOnlyWhenTheyAreAnsweredWithOk)
     {
         Choosers declined(std::nullopt, std::nullopt);
         TextDialog d(before);
-        click(d, "button202");
-        click(d, "button203");
+        clickButton(d, "button202");
+        clickButton(d, "button203");
         ASSERT_TRUE(declined.offered);
         EXPECT_EQ(std::memcmp(&*declined.offered, &before.font, sizeof before.font), 0) << "the chooser starts from the label's font";
-        click(d, "button1");
+        clickButton(d, "button1");
         EXPECT_EQ(d.record().textColor, before.textColor);
         EXPECT_EQ(std::memcmp(&d.record().font, &before.font, sizeof before.font), 0);
     }
     Choosers chosen(0x00FF00u, bigFont());
     TextDialog chosenThenCancel(before);
-    click(chosenThenCancel, "button203");
-    click(chosenThenCancel, "button2");
+    clickButton(chosenThenCancel, "button203");
+    clickButton(chosenThenCancel, "button2");
     EXPECT_EQ(chosenThenCancel.result(), QDialog::Rejected) << "the caller keeps its own record";
 
     TextDialog d(before);
-    click(d, "button202");
-    click(d, "button203");
-    click(d, "button1");
+    clickButton(d, "button202");
+    clickButton(d, "button203");
+    clickButton(d, "button1");
     EXPECT_EQ(d.record().textColor, 0x00FF00u);
     EXPECT_EQ(d.record().font.lfHeight, -24);
     EXPECT_EQ(d.record().font.lfWeight, 700);

@@ -4,6 +4,7 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,9 @@ using namespace platform;
 using platform::testing::inkBounds;
 using platform::testing::near;
 
-namespace {
+using namespace platform::testing::colours;
 
-constexpr COLORREF kRed = rgb(255, 0, 0);
-constexpr COLORREF kBlue = rgb(0, 0, 255);
-constexpr COLORREF kWhite = rgb(255, 255, 255);
+namespace {
 
 struct DcShapes : ::testing::Test {
     void SetUp() override

@@ -3,6 +3,7 @@
 
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 using namespace platform;
 using platform::testing::inkBounds;
 using platform::testing::near;
+
+using namespace platform::testing::colours;
 
 namespace {
 
@@ -25,10 +28,6 @@ protected:
     QImage image;
 };
 
-constexpr COLORREF kRed = rgb(255, 0, 0);
-constexpr COLORREF kBlue = rgb(0, 0, 255);
-constexpr COLORREF kWhite = rgb(255, 255, 255);
-constexpr COLORREF kBlack = rgb(0, 0, 0);
 
 } // namespace
 

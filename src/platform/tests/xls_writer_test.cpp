@@ -17,7 +17,7 @@ namespace {
 
 using namespace platform::xls;
 
-QString scratch(const char* name)
+QString scratchFile(const char* name)
 {
     const QString dir = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/xls";
     QDir().mkpath(dir);
@@ -42,7 +42,7 @@ TEST(XlsWriter, LabelsAlignmentsBoxesAndMergesReadBackAsWritten)
     Sheet& second = book.AddSheet(QStringLiteral("second"));
     second.Label(5, 7, QStringLiteral("other"));
 
-    const QString path = scratch("writer.xls");
+    const QString path = scratchFile("writer.xls");
     QString error;
     ASSERT_TRUE(book.Save(path, &error)) << error.toStdString();
     const auto seen = xlstest::readBack(path, &error);
@@ -91,7 +91,7 @@ TEST(XlsWriter, ManyLongTextsGoOnAcrossSharedStringRecords)
         texts.push_back(QStringLiteral("商品%1-").arg(i).repeated(1 + i % 7));
         sheet.Label(i, i % 3, texts.back());
     }
-    const QString path = scratch("many.xls");
+    const QString path = scratchFile("many.xls");
     ASSERT_TRUE(book.Save(path));
     QString error;
     const auto seen = xlstest::readBack(path, &error);

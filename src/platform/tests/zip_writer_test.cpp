@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path scratch(const char* name)
+fs::path scratchDir(const char* name)
 {
     const char* root = std::getenv("TESSEL_TEST_SCRATCH");
     const fs::path dir = fs::path(root ? root : "/tmp") / name;
@@ -47,7 +47,7 @@ QString outsideListing(const fs::path& archive)
 
 TEST(ZipWriterTest, WritesFolderAndFileEntriesUnderTheirNames)
 {
-    const fs::path dir = scratch("zip_writer_entries");
+    const fs::path dir = scratchDir("zip_writer_entries");
     std::ofstream(dir / "a.log", std::ios::binary) << std::string(100000, 'x') << "end";
     std::ofstream(dir / "日誌.txt", std::ios::binary) << "";
 
@@ -64,7 +64,7 @@ TEST(ZipWriterTest, WritesFolderAndFileEntriesUnderTheirNames)
 
 TEST(ZipWriterTest, AFileThatCannotBeReadLeavesNoArchiveAndKeepsAnOldOne)
 {
-    const fs::path dir = scratch("zip_writer_failure");
+    const fs::path dir = scratchDir("zip_writer_failure");
     std::ofstream(dir / "old.zip", std::ios::binary) << "previous archive";
 
     platform::ZipWriter writer;

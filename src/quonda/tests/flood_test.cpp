@@ -27,7 +27,7 @@ using namespace quondatest;
 
 namespace {
 
-constexpr int kSymbols = 1000;
+constexpr int kFloodSymbols = 1000;
 constexpr int kSeqBase = 0x1000000; // sequence values always take the 4-byte compact form
 
 std::string codeOf(int s)
@@ -54,7 +54,7 @@ std::vector<Recorded> recording()
     std::mt19937 random(11);
     for (int n = 0; n < 20000; ++n) {
         Recorded r;
-        r.symbol = static_cast<int>(random() % kSymbols);
+        r.symbol = static_cast<int>(random() % kFloodSymbols);
         r.kind = random() % 8 == 0 ? 1 : 0;
         const uint32_t price = 1000 + static_cast<uint32_t>(random() % 90000);
         if (r.kind == 0)
@@ -87,8 +87,8 @@ public:
     uint64_t framesSent() const { return sent_; }
 
     // Last values sent, by symbol and kind: field id -> value (0 when never sent).
-    std::array<uint32_t, 64> last[kSymbols][2] = {};
-    bool seen[kSymbols][2] = {};
+    std::array<uint32_t, 64> last[kFloodSymbols][2] = {};
+    bool seen[kFloodSymbols][2] = {};
 
 private:
     // On the feed's thread, once the last batch has been sent in full.
@@ -149,14 +149,14 @@ TEST_F(QuoteFlood, WindowThreadKeepsTurningMemoryStaysBoundedAndNothingIsLost)
 {
     FloodServer server;
     basics::BasicsTables& t = ctrl->basicsTables();
-    for (int i = 0; i < kSymbols; ++i) {
+    for (int i = 0; i < kFloodSymbols; ++i) {
         _SINFO* s = t.sinfo.Add();
         t.sinfo.SetPart(-1, 0, 0, codeOf(i).c_str());
         s->Exch = 1, s->sExch = 0xFFFF;
     }
     t.sinfo.SortByCode();
     std::vector<_REGQUOTE*> regs;
-    for (int i = 0; i < kSymbols; ++i) {
+    for (int i = 0; i < kFloodSymbols; ++i) {
         const std::string code = codeOf(i);
         regs.push_back(quotes::FromHandle<_REGQUOTE>(
             ctrl->RegSymbol(1, 0xFFFF, std::u16string(code.begin(), code.end()), quotes::kBothKinds)));
@@ -168,7 +168,7 @@ TEST_F(QuoteFlood, WindowThreadKeepsTurningMemoryStaysBoundedAndNothingIsLost)
 
     // Every symbol's sequence numbers arrive rising: nothing reordered.
     uint64_t outOfOrder = 0;
-    std::vector<double> lastSeq(static_cast<size_t>(kSymbols) * 2, 0);
+    std::vector<double> lastSeq(static_cast<size_t>(kFloodSymbols) * 2, 0);
     sink.on(kEventQuote, [&](platform::Args a) {
         auto* reg = quotes::FromHandle<_REGQUOTE>(a[0].toInt64());
         const int kind = a[1].toInt64() == 1 ? 0 : 1;
@@ -230,7 +230,7 @@ TEST_F(QuoteFlood, WindowThreadKeepsTurningMemoryStaysBoundedAndNothingIsLost)
 
     // The last value of every field is the one sent last.
     int compared = 0;
-    for (int s = 0; s < kSymbols; ++s) {
+    for (int s = 0; s < kFloodSymbols; ++s) {
         for (int kind = 0; kind < 2; ++kind) {
             if (!server.seen[s][kind]) continue;
             for (int id = 0; id < 64; ++id) {
@@ -244,7 +244,7 @@ TEST_F(QuoteFlood, WindowThreadKeepsTurningMemoryStaysBoundedAndNothingIsLost)
             }
         }
     }
-    EXPECT_GT(compared, kSymbols * 6);
+    EXPECT_GT(compared, kFloodSymbols * 6);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 
 namespace {
 
-const quotesim::Universe& market()
+const quotesim::Universe& smallMarket()
 {
     static const quotesim::Universe universe({.seed = 11, .stocks = 5});
     return universe;
@@ -15,7 +15,7 @@ const quotesim::Universe& market()
 
 TEST(AccountPage, BothTemplatesGiveTheStatementOfTheAccountReceived)
 {
-    const newssim::NewsPages pages(market());
+    const newssim::NewsPages pages(smallMarket());
     const newssim::NewsResponse first =
         pages.answer("GET", "/account/query.phtml?from=TS&&bhno=JA&&cseq=KBCD&&idno=SECRETID&&key=K1&&chksum=412");
     ASSERT_EQ(first.status, 200);
@@ -31,7 +31,7 @@ TEST(AccountPage, BothTemplatesGiveTheStatementOfTheAccountReceived)
 
 TEST(AccountPage, ValuesAreEscapedAndARequestWithoutAnAccountIsRefused)
 {
-    const newssim::NewsPages pages(market());
+    const newssim::NewsPages pages(smallMarket());
     const QString page =
         QString::fromUtf8(pages.answer("GET", "/account/query.phtml?bhno=%3Cb%3E&cseq=1&from=%3Cscript%3E").body);
     EXPECT_FALSE(page.contains("<script>"));

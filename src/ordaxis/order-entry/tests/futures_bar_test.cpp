@@ -28,7 +28,7 @@ _SYMINFO sym(std::u16string code, int exch, int sExch)
     return s;
 }
 
-class Host : public platform::Wnd {
+class FuturesHost : public platform::Wnd {
 public:
     int sends = 0;
 
@@ -74,7 +74,7 @@ protected:
     ScopedUiLanguage traditional{"1028"};
     platform::MessageBoxRecorder boxes;
     QuoteSiteStandIn site;
-    Host host;
+    FuturesHost host;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<DlgSimpleOpition> bar;
 };

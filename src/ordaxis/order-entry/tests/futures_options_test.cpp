@@ -14,15 +14,6 @@ using namespace ordertest;
 
 namespace {
 
-std::string lastDateOf(const quotesim::USymbol& u)
-{
-    if (u.ldate == 0)
-        return "--";
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", u.ldate / 10000, u.ldate / 100 % 100, u.ldate % 100);
-    return text;
-}
-
 std::string nameOf(const quotesim::USymbol& u)
 {
     return platform::toNarrow(platform::toWide(std::string_view(u.name.constData(), u.name.size())));

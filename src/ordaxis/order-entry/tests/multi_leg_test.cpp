@@ -26,7 +26,7 @@ using namespace ordertest;
 
 namespace {
 
-struct Host : AccountHost {
+struct LegHost : AccountHost {
     const tagSETACCOUNTEVENT* account = nullptr;
     const tagSETACCOUNTEVENT* selectedAccount() const override { return account; }
 };
@@ -118,7 +118,7 @@ protected:
     QLineEdit* lots() const { return window->item<QLineEdit>(DlgDoubleOrder::IDC_LOTS); }
     void press(int id) const { window->item<QPushButton>(id)->click(); }
 
-    Host host;
+    LegHost host;
     quonda::SymbolAuxDriver symbols;
     quonda::QuoteAuxDriver quote;
     std::unique_ptr<DlgDoubleOrder> window;

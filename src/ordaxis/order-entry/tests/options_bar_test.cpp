@@ -19,7 +19,7 @@ using namespace ordaxistest;
 
 namespace {
 
-class Host : public platform::Wnd {
+class OptionsHost : public platform::Wnd {
 public:
     int sends = 0;
 
@@ -68,7 +68,7 @@ protected:
     platform::MessageBoxRecorder boxes;
     QuoteSiteStandIn site;
     _SYMINFO options[3];
-    Host host;
+    OptionsHost host;
     std::unique_ptr<QWidget> window;
     std::unique_ptr<DlgSimpleChioce> bar;
 };

@@ -20,6 +20,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,16 @@
 #include <string>
 
 namespace ordertest {
+
+// The last trading date as the form shows it, "--" when the symbol has none.
+inline std::string lastDateOf(const quotesim::USymbol& u)
+{
+    if (u.ldate == 0)
+        return "--";
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", u.ldate / 10000, u.ldate / 100 % 100, u.ldate % 100);
+    return text;
+}
 
 using namespace ordaxistest;
 

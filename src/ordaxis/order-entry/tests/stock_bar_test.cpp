@@ -22,7 +22,7 @@ using namespace ordaxistest;
 namespace {
 
 // The host window: every bar message it got, in order.
-class Host : public platform::Wnd {
+class StockHost : public platform::Wnd {
 public:
     std::vector<platform::UINT> got;
     int count(platform::UINT msg) const { return int(std::count(got.begin(), got.end(), msg)); }
@@ -80,7 +80,7 @@ protected:
 
     ScopedUiLanguage traditional{"1028"};
     platform::MessageBoxRecorder boxes;
-    Host host;
+    StockHost host;
     std::unique_ptr<QWidget> window;
 };
 

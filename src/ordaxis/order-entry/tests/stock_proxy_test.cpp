@@ -18,16 +18,6 @@ std::u16string proxyText(int n)
     return proxytexts::kStock[n].traditional;
 }
 
-// The last trading date as the form shows it, "--" when the symbol has none.
-std::string lastDateOf(const quotesim::USymbol& u)
-{
-    if (u.ldate == 0)
-        return "--";
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d", u.ldate / 10000, u.ldate / 100 % 100, u.ldate % 100);
-    return text;
-}
-
 class StockForm : public LiveOrders {
 protected:
     void SetUp() override

@@ -36,7 +36,7 @@ using ordaxis::CDlgQuestionReport;
 using ordaxis::DlgUser;
 using platform::Variant;
 
-const char kPassword[] = "Demo#Pass-7731";
+const char kReportPassword[] = "Demo#Pass-7731";
 
 using basic::q;
 
@@ -72,7 +72,7 @@ protected:
             if (entry.path().extension() == ".zip")
                 fs::remove(entry.path());
         write("Order/Log/Routine/Sent/20160519-093000.log", "09:30:00 sent 2330 B 1 @ 101.5\n");
-        write("Order/QuickSym/MAccountData.dat", std::string("9800 A000777 ") + kPassword);
+        write("Order/QuickSym/MAccountData.dat", std::string("9800 A000777 ") + kReportPassword);
         fs::create_directories(root + "Order/SendData");
 
         // The host: every cloud-sync step of the data centre goes to the trading control as a
@@ -130,7 +130,7 @@ protected:
     {
         dlg->setServerClock([date, time] { return std::pair{date, time}; });
     }
-    QStringList readBack(const fs::path& archive) { return ordaxistest::zipReadBack(archive, kPassword); }
+    QStringList readBack(const fs::path& archive) { return ordaxistest::zipReadBack(archive, kReportPassword); }
     // Feeds one cloud-sync step to the control as the host does.
     void step(std::uint16_t msg, std::int64_t value)
     {

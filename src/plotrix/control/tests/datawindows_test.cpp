@@ -25,7 +25,7 @@ void doubleClick(CPlotrixCtrl& c, QPoint at)
     QCoreApplication::sendEvent(&c, &e);
 }
 
-void move(CPlotrixCtrl& c, QPoint at)
+void hover(CPlotrixCtrl& c, QPoint at)
 {
     QMouseEvent e(QEvent::MouseMove, at, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&c, &e);
@@ -115,7 +115,7 @@ TEST(KLineDataWindow, ItShowsTheCursorBarWithItsChangeAndFollowsKeysAndPointer)
     // follows.
     const RectL& plot = k.view().PlotRect;
     for (int i = 0; i < 2; ++i)
-        move(*k.ctrl, QPoint(plot.left + plot.width() * 3 / 4, plot.top + 40));
+        hover(*k.ctrl, QPoint(plot.left + plot.width() * 3 / 4, plot.top + 40));
     ASSERT_NE(k.view().CursorIndex, 48);
     expectBar(k.view().CursorIndex);
     panetest::saveArtefact(dlg->grab().toImage(), "kline_data_window.png");

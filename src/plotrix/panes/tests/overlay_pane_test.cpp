@@ -8,6 +8,7 @@
 
 #include "platform/dc_shapes.h"
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,9 @@ using platform::testing::colourBounds;
 using platform::testing::near;
 using plotrix::DrawInd;
 
-namespace {
+using namespace platform::testing::colours;
 
-constexpr platform::COLORREF kWhite = 0xFFFFFF, kYellow = 0x00FFFF, kRed = 0x0000FF, kGreen = 0x00FF00;
+namespace {
 
 // An overlay pane wired to a chart's master as the control wires it.
 struct OverlayChart {

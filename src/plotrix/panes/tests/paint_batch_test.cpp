@@ -11,12 +11,12 @@ using plotrix::PaintBatch;
 
 namespace {
 
-constexpr QRgb kBlack = 0xFF000000;
+constexpr QRgb kOpaqueBlack = 0xFF000000;
 
 QImage canvas()
 {
     QImage image(40, 40, QImage::Format_RGB32);
-    image.fill(kBlack);
+    image.fill(kOpaqueBlack);
     return image;
 }
 
@@ -50,25 +50,25 @@ TEST(PaintBatch, ALineAcrossBarsCoversTheSamePixelsAsItsSegmentsBarByBar)
     const auto inkNear = [](const QImage& image, int x, int y) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != kBlack)
+                if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) != kOpaqueBlack)
                     return true;
         return false;
     };
     int inked = 0;
     for (int y = 0; y < 40; ++y) {
         for (int x = 0; x < 40; ++x) {
-            if (batched.pixel(x, y) != kBlack) {
+            if (batched.pixel(x, y) != kOpaqueBlack) {
                 ++inked;
                 EXPECT_TRUE(inkNear(single, x, y)) << x << "," << y;
             }
-            if (single.pixel(x, y) != kBlack) {
+            if (single.pixel(x, y) != kOpaqueBlack) {
                 EXPECT_TRUE(inkNear(batched, x, y)) << x << "," << y;
             }
         }
     }
     EXPECT_GT(inked, 50);
-    EXPECT_NE(batched.pixel(2, 30), kBlack); // both ends
-    EXPECT_NE(batched.pixel(7, 5), kBlack);
+    EXPECT_NE(batched.pixel(2, 30), kOpaqueBlack); // both ends
+    EXPECT_NE(batched.pixel(7, 5), kOpaqueBlack);
 }
 
 TEST(PaintBatch, LoneAndZeroLengthSegmentsStillMarkTheirPixels)
@@ -83,7 +83,7 @@ TEST(PaintBatch, LoneAndZeroLengthSegmentsStillMarkTheirPixels)
     p.end();
     EXPECT_EQ(image.pixel(10, 20), QColor(Qt::green).rgb());
     EXPECT_EQ(image.pixel(12, 14), QColor(Qt::green).rgb());
-    EXPECT_EQ(image.pixel(11, 20), kBlack);
+    EXPECT_EQ(image.pixel(11, 20), kOpaqueBlack);
 }
 
 TEST(PaintBatch, FillsGoUnderLinesAndHigherLayersOnTopWhateverTheOrderOfUse)
@@ -95,7 +95,7 @@ TEST(PaintBatch, FillsGoUnderLinesAndHigherLayersOnTopWhateverTheOrderOfUse)
     batch.line(p, cosmetic(Qt::red), QLine(5, 10, 5, 30), 1);      // first used, layer 1
     batch.line(p, cosmetic(Qt::white), QLine(0, 20, 39, 20));      // crosses it, layer 0
     batch.fill(p, QRect(0, 0, 40, 40), QColor(Qt::blue));          // last, under everything
-    EXPECT_EQ(image.pixel(5, 20), kBlack);                          // nothing drawn yet
+    EXPECT_EQ(image.pixel(5, 20), kOpaqueBlack);                          // nothing drawn yet
     batch.end(p);
     p.end();
     EXPECT_EQ(image.pixel(5, 20), QColor(Qt::red).rgb());
@@ -128,9 +128,9 @@ TEST(PaintBatch, AClippedPainterKeepsItsClipForBatchedPieces)
     batch.end(p);
     p.end();
     EXPECT_EQ(image.pixel(15, 12), QColor(Qt::red).rgb());
-    EXPECT_EQ(image.pixel(25, 12), kBlack);
+    EXPECT_EQ(image.pixel(25, 12), kOpaqueBlack);
     EXPECT_EQ(image.pixel(19, 30), QColor(Qt::white).rgb());
-    EXPECT_EQ(image.pixel(20, 30), kBlack);
+    EXPECT_EQ(image.pixel(20, 30), kOpaqueBlack);
 }
 
 TEST(PaintBatch, PiecesOffTheImageAreClippedAndAFarValueStillDrawsItsVisiblePart)

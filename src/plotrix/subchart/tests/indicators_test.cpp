@@ -4,6 +4,7 @@
 #include "subchart_fixture.h"
 
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ using platform::testing::inkBounds;
 using platform::testing::near;
 using plotrix::Indicators;
 
-namespace {
+using namespace platform::testing::colours;
 
-constexpr platform::COLORREF kWhite = 0xFFFFFF, kRed = 0x0000FF, kCyan = 0xFFFF00, kGreen = 0x00FF00;
+namespace {
 
 TEST(SubChartPane, OffersTwentyEightIndicatorsInTheUiLanguage)
 {

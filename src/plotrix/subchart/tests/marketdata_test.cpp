@@ -7,6 +7,7 @@
 #include "plotrix/subchart/risklight.h"
 
 #include "platform/tests/image_probe.h"
+#include "platform/tests/colours.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +17,11 @@ using namespace subtest;
 using platform::testing::colourBounds;
 using plotrix::kNoStatValue;
 
+using namespace platform::testing::colours;
+
 namespace {
 
-constexpr platform::COLORREF kWhite = 0xFFFFFF, kRise = 0x0000FF, kFall = 0xFFFF00;
+constexpr platform::COLORREF kRise = 0x0000FF, kFall = 0xFFFF00;
 
 _NHISDATA stats(int day)
 {

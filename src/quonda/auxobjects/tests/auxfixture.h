@@ -6,9 +6,20 @@
 
 #include "platform/classtable.h"
 
+#include <ctime>
+#include <cstdint>
 #include <memory>
 
 namespace auxtest {
+
+// The time_t of a local date and time.
+inline int64_t local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    std::tm t{};
+    t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_sec = s;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
 
 class AuxTest : public quondatest::ControlTest {
 protected:

@@ -14,13 +14,7 @@ using quotes::ToHandle;
 
 namespace {
 
-int64_t local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    std::tm t{};
-    t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_sec = s;
-    t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using auxtest::local;
 
 class HisAuxTest : public auxtest::AuxTest {
 protected:

@@ -14,12 +14,7 @@ using quotes::ToHandle;
 
 namespace {
 
-int64_t local(int y, int mo, int d, int h, int mi)
-{
-    std::tm t{};
-    t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_isdst = -1;
-    return std::mktime(&t);
-}
+using auxtest::local;
 
 class SymbolAuxTest : public auxtest::AuxTest {
 protected:

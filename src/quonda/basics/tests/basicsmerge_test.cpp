@@ -12,7 +12,7 @@ namespace {
 
 using namespace basics;
 
-void addSymbol(Kt_InfoSave<_SINFO>& t, const char* code, const char* name, int32_t flag = 0, uint16_t sexc = 0xFFFF)
+void addMerged(Kt_InfoSave<_SINFO>& t, const char* code, const char* name, int32_t flag = 0, uint16_t sexc = 0xFFFF)
 {
     _SINFO* s = t.Add();
     s->Exch = 1;
@@ -26,16 +26,16 @@ void addSymbol(Kt_InfoSave<_SINFO>& t, const char* code, const char* name, int32
 TEST(BasicsMerge, SymbolsReplaceKnownAppendNewAndMarkDeletions)
 {
     Kt_InfoSave<_SINFO> working;
-    addSymbol(working, "2330", "old name");
-    addSymbol(working, "2603", "shipping");
+    addMerged(working, "2330", "old name");
+    addMerged(working, "2603", "shipping");
     working.SortByCode();
     _SINFO* known = working.GetAt(0);
 
     Kt_InfoSave<_SINFO> incoming;
-    addSymbol(incoming, "2330", "new name");
-    addSymbol(incoming, "1101", "cement");
-    addSymbol(incoming, "2603", "ignored", -1);
-    addSymbol(incoming, "", ""); // the closing record
+    addMerged(incoming, "2330", "new name");
+    addMerged(incoming, "1101", "cement");
+    addMerged(incoming, "2603", "ignored", -1);
+    addMerged(incoming, "", ""); // the closing record
     EXPECT_EQ(MergeSymbols(working, incoming), 1);
 
     ASSERT_EQ(working.GetCount(), 3);

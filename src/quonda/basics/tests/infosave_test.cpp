@@ -34,7 +34,7 @@ void writeAll(const std::string& path, const std::vector<uint8_t>& bytes)
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-void addSymbol(Kt_InfoSave<_SINFO>& t, const char* code, const char* name, uint16_t exch)
+void addInfo(Kt_InfoSave<_SINFO>& t, const char* code, const char* name, uint16_t exch)
 {
     _SINFO* r = t.Add();
     r->Exch = exch;
@@ -62,8 +62,8 @@ TEST(InfoSave, HeaderSizesFollowAddsPartsAndRemovals)
     EXPECT_EQ(t.Header().Version, kInfoSaveVersion);
     EXPECT_EQ(t.Header().Parts, 10);
 
-    addSymbol(t, "ab", "x", 1);
-    addSymbol(t, "2330", "name", 1);
+    addInfo(t, "ab", "x", 1);
+    addInfo(t, "2330", "name", 1);
     expectSizesDescribeTheFile(t);
     EXPECT_EQ(t.Header().TextSize, 2 * 10 * 4 + 3 + 2 + 5 + 5);
 
@@ -86,7 +86,7 @@ TEST(InfoSave, HeaderSizesFollowAddsPartsAndRemovals)
 TEST(InfoSave, InsertKeepsEachPartWithItsRecord)
 {
     Kt_InfoSave<_SINFO> t;
-    addSymbol(t, "B", "second", 1);
+    addInfo(t, "B", "second", 1);
     t.InsertAt(0);
     t.SetPart(0, 0, 0, "A");
     t.SetPart(0, 1, 0, "first, longer");
@@ -104,8 +104,8 @@ TEST(InfoSave, InsertKeepsEachPartWithItsRecord)
 TEST(InfoSave, RoundTripRestoresRecordsPartsAndWriteTime)
 {
     Kt_InfoSave<_SINFO> t;
-    addSymbol(t, "2330", "\xA5\x78\xBF\x6E", 1); // 8-bit text as the server sends it
-    addSymbol(t, "TXF", "", 2);
+    addInfo(t, "2330", "\xA5\x78\xBF\x6E", 1); // 8-bit text as the server sends it
+    addInfo(t, "TXF", "", 2);
     const _KTSETM months[2] = {{202403, 0, {}}, {202406, 3, {}}};
     t.SetPart(1, 7, sizeof months, months); // a binary part with zero bytes inside
     t.GetAt(1)->State = basics::kAdded;
@@ -120,7 +120,7 @@ TEST(InfoSave, RoundTripRestoresRecordsPartsAndWriteTime)
         ASSERT_EQ(file[52 + k], 0) << "slot images are not written as addresses";
 
     Kt_InfoSave<_SINFO> back;
-    addSymbol(back, "OLD", "gone", 9); // a read replaces what the table held
+    addInfo(back, "OLD", "gone", 9); // a read replaces what the table held
     ASSERT_TRUE(back.ReadFile(path)) << back.LastError();
     ASSERT_EQ(back.GetCount(), 2);
     EXPECT_FALSE(back.IsChanged());
@@ -175,8 +175,8 @@ TEST(InfoSave, EmptyTableFileIsHeaderAndDescriptorOnly)
 TEST(InfoSave, RefusedFilesLeaveTheTableUnchanged)
 {
     Kt_InfoSave<_SINFO> source;
-    addSymbol(source, "2330", "name", 1);
-    addSymbol(source, "2331", "other", 1);
+    addInfo(source, "2330", "name", 1);
+    addInfo(source, "2331", "other", 1);
     source.SetChanged();
     const std::string good = scratch("good.dat");
     ASSERT_TRUE(source.WriteFile(good));
@@ -213,7 +213,7 @@ TEST(InfoSave, RefusedFilesLeaveTheTableUnchanged)
         const std::string path = scratch("bad.dat");
         writeAll(path, c.bytes);
         Kt_InfoSave<_SINFO> t;
-        addSymbol(t, "KEEP", "kept", 3);
+        addInfo(t, "KEEP", "kept", 3);
         EXPECT_FALSE(t.ReadFile(path)) << c.what;
         EXPECT_FALSE(t.LastError().empty()) << c.what;
         ASSERT_EQ(t.GetCount(), 1) << c.what;
@@ -241,10 +241,10 @@ TEST(InfoSave, FailedWriteKeepsThePreviousFile)
 TEST(InfoSave, SortByCodeOrdersBytesUnsignedAndKeepsParts)
 {
     Kt_InfoSave<_SINFO> t;
-    addSymbol(t, "\xA4\x40", "high byte", 1);
-    addSymbol(t, "B", "b", 1);
-    addSymbol(t, "AB", "ab", 1);
-    addSymbol(t, "A", "a", 1);
+    addInfo(t, "\xA4\x40", "high byte", 1);
+    addInfo(t, "B", "b", 1);
+    addInfo(t, "AB", "ab", 1);
+    addInfo(t, "A", "a", 1);
     t.SortByCode();
     const char* order[] = {"A", "AB", "B", "\xA4\x40"};
     for (int i = 0; i < 4; ++i)

@@ -12,7 +12,7 @@ namespace {
 
 using namespace basics;
 
-void addSymbol(Kt_InfoSave<_SINFO>& t, const char* code, uint16_t m, uint16_t s, const char* name = nullptr)
+void addListed(Kt_InfoSave<_SINFO>& t, const char* code, uint16_t m, uint16_t s, const char* name = nullptr)
 {
     _SINFO* r = t.Add();
     r->Exch = m;
@@ -30,10 +30,10 @@ TEST(Lookups, SymbolByCodeAndExchanges)
     EXPECT_EQ(pos, 42) << "an empty table leaves the position";
 
     for (const char* code : {"1101", "2317", "2454", "2603", "9999"})
-        addSymbol(t, code, 1, 0xFFFF);
-    addSymbol(t, "2330", 1, 2);
-    addSymbol(t, "2330", 1, 4);
-    addSymbol(t, "2330", 2, 0xFFFF);
+        addListed(t, code, 1, 0xFFFF);
+    addListed(t, "2330", 1, 2);
+    addListed(t, "2330", 1, 4);
+    addListed(t, "2330", 2, 0xFFFF);
     t.SortByCode();
 
     _SINFO* any = FindSymbolInfo(t, "2330", 1, kAnySubExchange, &pos);
@@ -112,10 +112,10 @@ TEST(NameIndex, NamesFollowTheUserLanguageAndSortForPrefixSearch)
     platform::setAnsiCodePage(950);
     const std::string taiwan = platform::toNarrow(u"\u81FA\u7063\u6307\u6578", 950); // Big5 of the traditional name
     Kt_InfoSave<_SINFO> t;
-    addSymbol(t, "TWII", 1, 0xFFFF, taiwan.c_str());
-    addSymbol(t, "AAPL", 3, 0xFFFF, "Apple");
-    addSymbol(t, "NONAME", 1, 0xFFFF);
-    addSymbol(t, "AMZN", 3, 0xFFFF, "Amazon");
+    addListed(t, "TWII", 1, 0xFFFF, taiwan.c_str());
+    addListed(t, "AAPL", 3, 0xFFFF, "Apple");
+    addListed(t, "NONAME", 1, 0xFFFF);
+    addListed(t, "AMZN", 3, 0xFFFF, "Amazon");
 
     NameIndex traditional;
     traditional.Build(t, 1028);
@@ -136,7 +136,7 @@ TEST(NameIndex, NamesFollowTheUserLanguageAndSortForPrefixSearch)
     EXPECT_STREQ(simplified.GetAt(simplified.FindPrefix(u"\u53F0\u6E7E"))->Info->Symbol.Text(), "TWII");
 
     t.GetAt(1)->Exch = 9; // not stale: no rebuild
-    addSymbol(t, "MSFT", 3, 0xFFFF, "Microsoft");
+    addListed(t, "MSFT", 3, 0xFFFF, "Microsoft");
     simplified.Build(t, 2052);
     EXPECT_EQ(simplified.GetCount(), 4);
     simplified.MarkStale();

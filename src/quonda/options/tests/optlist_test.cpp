@@ -5,6 +5,7 @@
 #include "../../quotes/tests/quotesfixture.h"
 #include "quonda/quotes/quoteresolver.h"
 #include "quotefields.h"
+#include "quonda/options/tests/normal_cdf.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 constexpr int64_t kNow = 1765500000;
 constexpr int64_t kDay = 86400;
 
-double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+using optiontest::N;
 
 class OptionList : public ::testing::Test, protected quotestest::RegistryFixture {
 protected:

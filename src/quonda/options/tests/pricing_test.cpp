@@ -1,5 +1,6 @@
 // The pricing model against values computed here with the exact normal distribution.
 #include "quonda/options/optauxlist.h"
+#include "quonda/options/tests/normal_cdf.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ using KtOPTAux::OPTAuxInfoList;
 
 namespace {
 
-double N(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+using optiontest::N;
 double phi(double x) { return std::exp(-x * x / 2) / std::sqrt(2 * M_PI); }
 
 // X = K = 100, T = 1, sigma = 0.1, r = 0.01875, q = 0: d1 = 0.2375, d2 = 0.1375.

@@ -7,6 +7,7 @@
 #include "tessel/child/frm_view.h"
 #include "tessel/child/view_types.h"
 #include "tessel/shell/layout/noset_view.h"
+#include "platform/tests/text_files.h"
 
 #include <QFile>
 #include <QMenuBar>
@@ -19,11 +20,7 @@ using namespace tessel;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using platform::testing::readAll;
 
 // Stands in for a view whose component registers it (the dedicated order view).
 class RecordingView : public SegView {

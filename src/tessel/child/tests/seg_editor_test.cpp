@@ -4,6 +4,7 @@
 
 #include "tessel/child/frm_view.h"
 #include "tessel/child/seg_editor.h"
+#include "platform/tests/text_files.h"
 
 #include <QFile>
 #include <QMouseEvent>
@@ -22,11 +23,7 @@ void click(QWidget* w, QPoint p, Qt::MouseButton button = Qt::LeftButton)
         QCoreApplication::sendEvent(w, &release);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using platform::testing::readAll;
 
 bool barEnabled(QToolBar* bar, int id)
 {

@@ -21,7 +21,7 @@ using namespace tessel;
 
 namespace {
 
-quonda::CQuondaCtrl* control(CMainFrame& frame)
+quonda::CQuondaCtrl* quoteControl(CMainFrame& frame)
 {
     return dynamic_cast<quonda::CQuondaCtrl*>(frame.quote() ? frame.quote()->control() : nullptr);
 }
@@ -43,7 +43,7 @@ TEST_F(SymbolEntry, TypingInTheFrameAndEnterMakeTheChosenSymbolCurrent)
 {
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
-    quonda::CQuondaCtrl* ctrl = control(*frame);
+    quonda::CQuondaCtrl* ctrl = quoteControl(*frame);
     ASSERT_NE(ctrl, nullptr);
     ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() >= 300 && ctrl->findSymbolDlg(); }));
     quonda::Dlg_FindSymbol* popup = ctrl->findSymbolDlg();

@@ -5,6 +5,7 @@
 #include "platform/classtable.h"
 #include "tessel/shell/single_instance.h"
 #include "tessel/shell/tessel_app.h"
+#include "platform/tests/text_files.h"
 
 #include <QDir>
 #include <QLockFile>
@@ -18,14 +19,9 @@
 
 namespace fs = std::filesystem;
 using namespace tessel;
+using platform::testing::readText;
 
 namespace {
-
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::uint8_t offOk()
 {

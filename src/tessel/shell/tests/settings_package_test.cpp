@@ -9,6 +9,7 @@
 #include "tessel/shell/app_texts.h"
 #include "tessel/shell/settings_package.h"
 #include "tessel/shell/tessel_app.h"
+#include "platform/tests/text_files.h"
 
 #include <QString>
 
@@ -19,20 +20,11 @@
 namespace fs = std::filesystem;
 using namespace tessel;
 using basic::pathBelow;
+using platform::testing::readText;
+using platform::testing::writeText;
 
 namespace {
 
-std::string readText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeText(const fs::path& file, const std::string& text)
-{
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 std::u16string readString(std::u16string_view key, std::u16string_view name)
 {

@@ -30,8 +30,8 @@ using namespace tessel;
 
 namespace {
 
-constexpr int kStocks = 200;
-constexpr std::uint32_t kSeed = 11;
+constexpr int kStocks6 = 200;
+constexpr std::uint32_t kSeed6 = 11;
 
 // Segment id -> view type of the test layout.
 const std::map<int, int> kPanes = {{5, VT_DETAIL_TRADES}, {6, VT_DETAIL_DERIVATIVE}, {7, VT_DETAIL_BOTH},
@@ -42,7 +42,7 @@ const std::map<int, int> kPanes = {{5, VT_DETAIL_TRADES}, {6, VT_DETAIL_DERIVATI
 
 class DetailViewTest : public QuoteViewTest {
 protected:
-    DetailViewTest() : QuoteViewTest(kStocks, kSeed) {}
+    DetailViewTest() : QuoteViewTest(kStocks6, kSeed6) {}
 
     void SetUp() override
     {

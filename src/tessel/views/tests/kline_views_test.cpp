@@ -37,8 +37,8 @@ using namespace tessel;
 
 namespace {
 
-constexpr int kStocks = 30;
-constexpr std::uint32_t kSeed = 34;
+constexpr int kStocks5 = 30;
+constexpr std::uint32_t kSeed5 = 34;
 
 // The application's SymbolAux with the sub exchange of one handle replaced: a symbol the data
 // centre keeps no K-line data for.
@@ -79,7 +79,7 @@ struct BusCounter {
 
 class KLineViewsTest : public QuoteViewTest {
 protected:
-    KLineViewsTest() : QuoteViewTest(kStocks, kSeed) {}
+    KLineViewsTest() : QuoteViewTest(kStocks5, kSeed5) {}
 
     void SetUp() override
     {

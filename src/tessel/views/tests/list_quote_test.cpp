@@ -49,21 +49,21 @@ using namespace tessel;
 
 namespace {
 
-constexpr int kStocks = 3000;
-constexpr std::uint32_t kSeed = 7;
+constexpr int kStocks1 = 3000;
+constexpr std::uint32_t kSeed1 = 7;
 
 } // namespace
 
 class ListQuoteTest : public QuoteViewTest {
 protected:
-    ListQuoteTest() : QuoteViewTest(kStocks, kSeed) {}
+    ListQuoteTest() : QuoteViewTest(kStocks1, kSeed1) {}
 
     void SetUp() override
     {
         QuoteViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(pump([this] { return !stocks(kStocks).empty() && stocks(kStocks).back() != 0; }));
+        ASSERT_TRUE(pump([this] { return !stocks(kStocks1).empty() && stocks(kStocks1).back() != 0; }));
         const std::string config = app->paths().dataRoot + "Quote/Config/";
         QDir().mkpath(QString::fromStdString(config));
         ASSERT_TRUE(plotrix::WriteColumnFiles(QString::fromStdString(config).toStdU16String(), 1033));
@@ -141,11 +141,11 @@ TEST_F(ListQuoteTest, AGroupOfThreeThousandFillsTheListAndPricesMove)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->windowNumber(), -1);
     EXPECT_EQ(view->segmentNumber(), 5);
-    const std::vector<std::int64_t> all = stocks(kStocks);
-    ASSERT_EQ(int(all.size()), kStocks);
+    const std::vector<std::int64_t> all = stocks(kStocks1);
+    ASSERT_EQ(int(all.size()), kStocks1);
     sim.command("quotes start");
     sendGroup(all, kMarketGroup, frame->busWindow());
-    EXPECT_EQ(engine(view).rowCount(), kStocks);
+    EXPECT_EQ(engine(view).rowCount(), kStocks1);
     EXPECT_FALSE(view->tLayout());
 
     // Quotes of the shown rows arrive and change their cells.

@@ -30,14 +30,14 @@ using namespace tessel;
 namespace {
 
 // A small market: a class of a few dozen members.
-constexpr int kStocks = 40;
-constexpr std::uint32_t kSeed = 19;
+constexpr int kStocks2 = 40;
+constexpr std::uint32_t kSeed2 = 19;
 
 } // namespace
 
 class QuoteBoardViewsTest : public QuoteViewTest {
 protected:
-    QuoteBoardViewsTest() : QuoteViewTest(kStocks, kSeed) {}
+    QuoteBoardViewsTest() : QuoteViewTest(kStocks2, kSeed2) {}
 
     void SetUp() override
     {

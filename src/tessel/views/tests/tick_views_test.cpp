@@ -35,8 +35,8 @@ using namespace tessel;
 
 namespace {
 
-constexpr int kStocks = 30;
-constexpr std::uint32_t kSeed = 23;
+constexpr int kStocks4 = 30;
+constexpr std::uint32_t kSeed4 = 23;
 
 QString scratch(const char* name) { return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name; }
 
@@ -44,7 +44,7 @@ QString scratch(const char* name) { return QString::fromLocal8Bit(std::getenv("T
 
 class TickViewsTest : public QuoteViewTest {
 protected:
-    TickViewsTest() : QuoteViewTest(kStocks, kSeed) {}
+    TickViewsTest() : QuoteViewTest(kStocks4, kSeed4) {}
 
     // Ten market minutes a second, so a few seconds of quotes draw a morning's line.
     QStringList simArguments() const override

@@ -24,8 +24,8 @@ using platform::testing::RecordingBrowserEngine;
 
 namespace {
 
-constexpr int kStocks = 30;
-constexpr std::uint32_t kSeed = 23;
+constexpr int kStocks3 = 30;
+constexpr std::uint32_t kSeed3 = 23;
 const QString kHost = QStringLiteral("http://127.0.0.1:8123");
 
 QString newsPage(const QString& code, const char* background)
@@ -63,7 +63,7 @@ TEST(NewsPageAddress, KeepsTheHostsSchemeAndPortEncodesTheCodeAndNamesTheBackgro
 
 class WebViewsTest : public QuoteViewTest {
 protected:
-    WebViewsTest() : QuoteViewTest(kStocks, kSeed) {}
+    WebViewsTest() : QuoteViewTest(kStocks3, kSeed3) {}
 
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // script, damaged alert files, the mirror of the portfolio, and the evaluation of conditions on
 // quotes read through a scripted feed.
 #include "tessel/watchlist/user_com_radar.h"
+#include "tessel/watchlist/tests/commodity.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -18,13 +19,7 @@
 namespace tessel {
 namespace {
 
-SymBaseW commodity(std::u16string_view code)
-{
-    SymBaseW r;
-    r.setSymbol(code);
-    r.mExch = 1;
-    return r;
-}
+using watchtest::commodity;
 
 QString scratch(const QString& name)
 {

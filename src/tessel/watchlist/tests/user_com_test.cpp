@@ -1,4 +1,5 @@
 #include "tessel/watchlist/user_com.h"
+#include "tessel/watchlist/tests/commodity.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -9,14 +10,7 @@
 namespace tessel {
 namespace {
 
-SymBaseW commodity(std::u16string_view code, std::uint16_t m = 1, std::uint16_t s = 0)
-{
-    SymBaseW r;
-    r.setSymbol(code);
-    r.mExch = m;
-    r.sExch = s;
-    return r;
-}
+using watchtest::commodity;
 
 std::u16string scratchFile(const char* name)
 {
