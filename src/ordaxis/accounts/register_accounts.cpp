@@ -2,6 +2,7 @@
 
 #include "ordaxis/accounts/dlg_deal_info.h"
 #include "ordaxis/accounts/dlg_exch_info.h"
+#include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/accounts/dlg_report_info.h"
 
 namespace ordaxis {
@@ -16,6 +17,9 @@ void RegisterAccountWindows(OrderWindowFactories& table)
     };
     table.reportInfo = [](COrdaxisCtrl& owner) {
         return std::unique_ptr<NoticePopup>(std::make_unique<Dlg_ReportInfo>(owner));
+    };
+    table.orderAndAccount = [](COrdaxisCtrl& owner, bool standard) {
+        return std::unique_ptr<QWidget>(std::make_unique<DlgMoneyQuery>(owner, standard));
     };
 }
 

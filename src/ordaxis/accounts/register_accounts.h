@@ -1,6 +1,6 @@
 #pragma once
-// The accounts windows the control makes through its window factories: the market-state notice
-// and the fill and report pop-ups.
+// The accounts windows the control makes through its window factories: the market-state notice,
+// the fill and report pop-ups and the order-and-account window.
 
 #include "ordaxis/core/order_windows.h"
 

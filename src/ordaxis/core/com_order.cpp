@@ -7,6 +7,7 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include "platform/messagebox.h"
 
@@ -71,6 +72,7 @@ CCOMOrder::~CCOMOrder()
 {
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
+    moneyQueryWindow_.reset();
     quickOrderWindow_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
@@ -151,22 +153,71 @@ void CCOMOrder::LogOut()
     MV_OrderLogout();
 }
 
+// A clicked price for the order-and-account window (type bits 1 buy, 2 sell; 4 asks for that
+// window, 8 for the grid order window, 0x10 for both). The grid order window takes no price
+// here, and a symbol of another market belongs to the foreign ticket.
 void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
 {
     if (!loggedInOrRefuse(nullptr))
         return;
     const std::int32_t side = (type & 1) ? 1 : (type & 2) ? 2 : 0;
-    // Of the domestic windows only the money-query window can take a point here.
-    if (MoneyQueryWindow* money = control_->moneyQueryWindow())
-        money->PointValueOrder(hInfo, (type & 16) || (type & 4) ? side : static_cast<std::int32_t>(type), price);
+    const bool standard = control_->bus().orderPanel() != 0;
+    if (type & 0x10) {
+        if (!moneyQueryWindow_ && !makeMoneyQuery(true))
+            return;
+        moneyQueryWindow_->show();
+        if (MoneyQueryWindow* money = control_->moneyQueryWindow())
+            money->PointValueOrder(hInfo, side, price);
+        return;
+    }
+    quonda::SymbolAuxDriver symbolAux(control_->symbolAux());
+    symbolAux.put_Handle(hInfo);
+    const std::uint16_t market = symbolAux.get_Exch();
+    if (market != 0 && market != 1 && market != 2 && market != 12)
+        return;
+    if ((type & 8) && !(type & 4))
+        return;
+    const bool existed = moneyQueryWindow_ != nullptr;
+    if (!existed && !makeMoneyQuery(standard))
+        return;
+    QWidget* window = moneyQueryWindow_.get();
+    if (!window->isVisible())
+        window->show();
+    MoneyQueryWindow* money = control_->moneyQueryWindow();
+    if (!money)
+        return;
+    if (type & 4) {
+        money->PointValueOrder(hInfo, side, price);
+        return;
+    }
+    money->PointValueOrder(hInfo, static_cast<std::int32_t>(type), price);
+    if (existed && (window->isMinimized() || window->isMaximized()))
+        window->showNormal();
 }
 
+QWidget* CCOMOrder::makeMoneyQuery(bool standard)
+{
+    moneyQueryWindow_.reset();
+    const auto& make = control_->windowFactories().orderAndAccount;
+    if (!make)
+        return nullptr;
+    moneyQueryWindow_ = make(*control_, standard);
+    return moneyQueryWindow_.get();
+}
+
+// A new window every time, in the layout of the control's order-panel flag; the one opened
+// before goes first.
 void CCOMOrder::DlgMQuery(std::int64_t* hWnd)
 {
     if (checkLogin_ && !loggedInOrRefuse(hWnd))
         return;
     if (hWnd)
-        *hWnd = 0;   // the money-query window belongs to the accounts windows, not built here
+        *hWnd = 0;
+    if (!control_ || !makeMoneyQuery(control_->bus().orderPanel() != 0))
+        return;
+    moneyQueryWindow_->show();
+    if (hWnd)
+        *hWnd = platform::handleToInt(platform::MessageWindowOf(moneyQueryWindow_.get()));
 }
 
 // A new window every time: the one opened before goes first. The window takes its layout
@@ -300,6 +351,7 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 
 void CCOMOrder::ControlGone()
 {
+    moneyQueryWindow_.reset();
     quickOrderWindow_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
@@ -321,6 +373,8 @@ void CCOMOrder::EnableWindows(bool enable)
         simpleOrderWindow_->setEnabled(enable);
     if (quickOrderWindow_)
         quickOrderWindow_->setEnabled(enable);
+    if (moneyQueryWindow_)
+        moneyQueryWindow_->setEnabled(enable);
 }
 
 } // namespace ordaxis

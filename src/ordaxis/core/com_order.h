@@ -63,6 +63,8 @@ public:
     QWidget* simpleOrderWindow() const { return simpleOrderWindow_.get(); }
     // The quick-order window DlgQOrder made last (null before and after it went).
     QWidget* quickOrderWindow() const { return quickOrderWindow_.get(); }
+    // The order-and-account window DlgMQuery or PointValue made last (null before).
+    QWidget* moneyQueryWindow() const { return moneyQueryWindow_.get(); }
     // The report window DlgNReport made last (null when none or gone with its parent).
     QWidget* reportWindow() const { return reportWindow_.data(); }
     // The control is going: its windows go first, and nothing refers to it any more.
@@ -74,6 +76,8 @@ private:
     // The login refusal: false (and *handle 0) while nobody is logged in.
     bool loggedInOrRefuse(std::int64_t* handle);
     bool loggedIn() const;
+    // A new order-and-account window in place of the one before (null without its factory).
+    QWidget* makeMoneyQuery(bool standard);
 
     COrdaxisCtrl* control_ = nullptr;
     KtLangText texts_;
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<QWidget> settingsWindow_;
     std::unique_ptr<QWidget> simpleOrderWindow_;
     std::unique_ptr<QWidget> quickOrderWindow_;
+    std::unique_ptr<QWidget> moneyQueryWindow_;
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
 };
 

@@ -48,6 +48,9 @@ struct OrderWindowFactories {
     OrderDialogFactory orderSettings;
     OrderDialogFactory simpleOrder;   // the simple-order window of the COM order object
     OrderDialogFactory quickOrder;    // the quick-order window of the COM order object
+    // The order-and-account window of the COM order object, in its standard layout when
+    // `standard` (else large print); it registers itself as the control's money-query window.
+    std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner, bool standard)> orderAndAccount;
     ReportWindowFactory reportWindow;
     // The price change and the order detail of a report, and the column chooser of the report
     // lists (absent until those dialogs exist).

@@ -18,6 +18,7 @@
 #include "ordaxis/order-entry/dlg_so_stock.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
 #include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/order-entry/price_button.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/language.h"
@@ -100,30 +101,6 @@ struct SymbolChangeData {
     std::int32_t window;
 };
 
-// An owner-drawn limit button: the cell face and bold text in the button's colour.
-class LimitButton : public QPushButton {
-public:
-    LimitButton(const QString& text, QColor color, QWidget* parent) : QPushButton(text, parent), color_(color)
-    {
-        setAutoDefault(false);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        DrawCellButton(this, painter, QString(), rect(), isDown());
-        QFont bold = font();
-        bold.setBold(true);
-        painter.setFont(bold);
-        painter.setPen(isEnabled() ? color_ : palette().color(QPalette::Disabled, QPalette::ButtonText));
-        painter.drawText(rect().translated(isDown() ? 1 : 0, isDown() ? 1 : 0), Qt::AlignCenter | Qt::TextSingleLine, text());
-    }
-
-private:
-    QColor color_;
-};
-
 QString windowCaption()
 {
     switch (platform::userUiLanguage()) {
@@ -189,10 +166,10 @@ DlgSimpleOrder::DlgSimpleOrder(COrdaxisCtrl& control, QWidget* parent)
     settings_->setObjectName(QString::number(IDC_SETTINGS));
     settings_->setAutoDefault(false);
     settings_->setGeometry(dialogUnits(260, 10, 40, 16));
-    limitUp_ = new LimitButton(limitCaption(true), QColor(245, 3, 52), this);
+    limitUp_ = new PriceButton(limitCaption(true), QColor(245, 3, 52), this);
     limitUp_->setObjectName(QString::number(IDC_LIMIT_UP));
     limitUp_->setGeometry(dialogUnits(414, 10, 38, 16));
-    limitDown_ = new LimitButton(limitCaption(false), QColor(1, 107, 6), this);
+    limitDown_ = new PriceButton(limitCaption(false), QColor(1, 107, 6), this);
     limitDown_->setObjectName(QString::number(IDC_LIMIT_DOWN));
     limitDown_->setGeometry(dialogUnits(456, 10, 38, 16));
     setFixedSize(dialogUnits(0, 0, 498, 86).size());

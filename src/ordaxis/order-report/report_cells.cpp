@@ -1,5 +1,8 @@
 #include "ordaxis/order-report/report_cells.h"
 
+#include "basic/controls/draw_helpers.h"
+#include "basic/controls/kt_headerctrl.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-report/report_texts.h"
@@ -126,6 +129,81 @@ QString Combination(KtLangText& texts, char mttype)
         if (kKinds[i] == mttype)
             return text(texts, reporttext::kCombinationFirst + i);
     return {};
+}
+
+CellContent Cell(KtLangText& texts, int type, const tagORDERREPORT& r, bool secondLeg, bool changeable,
+                 const QString& name, int decimals, const QString& changeText, const WideText& wide)
+{
+    CellContent c;
+    switch (type) {
+    case kCheck:
+        c.flags = changeable ? basic::cellflag::CheckBox : 0;
+        break;
+    case kChange:
+        if (changeable) {
+            c.flags = basic::cellflag::Button;
+            c.text = changeText;
+        }
+        break;
+    case kStatus:
+        if (!secondLeg) {
+            c.flags = basic::cellflag::Button;
+            c.text = wide(r.statustext.view());
+        }
+        break;
+    case kSymbol: c.text = wide(secondLeg ? r.symbol2.view() : r.Symbol.view()) + name; break;
+    case kCombination: c.text = Combination(texts, r.mttype); break;
+    case kSheet: c.text = wide(r.OrderSheet.view()); break;
+    case kSide: c.text = SideText(texts, r.TranType, secondLeg ? r.buysell2 : r.BuySell, r.oType, r.DayTrade); break;
+    case kFordt: c.text = wide(r.Fordt.view()); break;
+    case kPrice: c.text = Price(texts, r); break;
+    case kLots: c.text = Quantity(secondLeg ? r.tqty2 : r.uqty); break;
+    case kCancelled: c.text = Quantity(r.cqty); break;
+    case kFillPrice: c.text = secondLeg ? GroupedIfNumber(wide(r.price2.view())) : FillPrice(r, decimals); break;
+    case kFilled: c.text = Quantity(r.mqty); break;
+    case kSource: c.text = wide(r.scoden.view()); break;
+    case kSendTime: c.text = QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ktime))); break;
+    case kMatchTime:
+        c.text = r.mqty != 0 && r.ttime != 0 ? QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ttime)))
+                                             : QStringLiteral("--");
+        break;
+    case kExpire: c.text = Date(static_cast<std::uint32_t>(r.bdate)); break;
+    case kKeyNo: c.text = wide(r.KeyNo.view()); break;
+    default: break;
+    }
+    return c;
+}
+
+unsigned Alignment(int type)
+{
+    return type >= kFordt && type <= kFilled ? basic::hdf::Right : type == kCheck ? basic::hdf::Center : basic::hdf::Left;
+}
+
+bool IsRejected(std::int32_t state)
+{
+    return state == 1040 || state == 1056 || state == 1088;
+}
+
+bool PassesStateFilter(const COrdaxisCtrl& control, const tagORDERREPORT& r, bool filled, bool unfilled, bool errors,
+                       bool orders)
+{
+    const std::int32_t state = r.reporttype;
+    return (filled && state == 8) || (errors && IsRejected(state)) || (orders && state != 8 && !IsRejected(state)) ||
+           (unfilled && control.CanChangeOrder(r));
+}
+
+bool PassesOrderClass(char orderClass, const tagORDERREPORT& r)
+{
+    const char info = r.OrderInfo.view().empty() ? 0 : r.OrderInfo.view().front();
+    return !((orderClass == 'G' && info != 'H') || (orderClass == 'T' && info != 'A'));
+}
+
+void CancelReported(COrdaxisCtrl& control, const tagORDERREPORT& r)
+{
+    const std::string branch(r.BranchNo.view()), account(r.Account.view()), keyNo(r.KeyNo.view()),
+        sheet(r.OrderSheet.view()), orderNo(r.OrderNo.view());
+    control.CancelOrder(static_cast<std::int8_t>(r.lType), branch.c_str(), account.c_str(), keyNo.c_str(), sheet.c_str(),
+                        orderNo.c_str(), static_cast<std::uint32_t>(r.bdate));
 }
 
 } // namespace ordaxis::reportcell

@@ -9,8 +9,48 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace ordaxis {
+class COrdaxisCtrl;
+}
 
 namespace ordaxis::reportcell {
+
+// The columns of a report list by type, the numbers of the control's column lists.
+enum ColumnType : int {
+    kCheck, kChange, kStatus, kSymbol, kCombination, kSheet, kSide, kFordt, kPrice, kLots, kCancelled, kFillPrice,
+    kFilled, kSource, kSendTime, kMatchTime, kExpire, kKeyNo, kColumnTypes
+};
+
+// What a cell of a report row shows: its text and its cell flags (the first three types).
+struct CellContent {
+    QString text;
+    int flags = 0;
+};
+
+// A narrow text of the control's records as shown (system code page).
+using WideText = std::function<QString(std::string_view)>;
+
+// The cell of one column type of a report's first row, or of its second-leg row. `changeable`
+// is the control's CanChangeOrder for the report; `name` and `decimals` are of the row's
+// commodity; `changeText` is the delete/change button's text.
+CellContent Cell(KtLangText& texts, int type, const tagORDERREPORT& report, bool secondLeg, bool changeable,
+                 const QString& name, int decimals, const QString& changeText, const WideText& wide);
+// The column's alignment (basic::hdf): centred check box, right-aligned figures.
+unsigned Alignment(int type);
+// A rejected new order, change or cancel.
+bool IsRejected(std::int32_t state);
+// The state filter boxes: filled (8), unfilled (still changeable), errors, other orders.
+bool PassesStateFilter(const COrdaxisCtrl& control, const tagORDERREPORT& report, bool filled, bool unfilled,
+                       bool errors, bool orders);
+// The order-class choice: 'G' general orders (orderinfo "H..."), 'T' automatic ("A..."),
+// anything else every order.
+bool PassesOrderClass(char orderClass, const tagORDERREPORT& report);
+// Cancels the report's order through the control (its values copied first: the call may merge
+// reports into the list the report is in).
+void CancelReported(COrdaxisCtrl& control, const tagORDERREPORT& report);
 
 // "%d" grouped by thousands; 0 gives "--".
 QString Quantity(std::int32_t value);

@@ -4,6 +4,7 @@
 #include "basic/controls/draw_helpers.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/order-report/order_report_dlg.h"
+#include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/order-report/report_texts.h"
 
 #include "platform/messagebox.h"
@@ -12,18 +13,6 @@
 
 namespace ordaxis {
 
-namespace {
-
-void cancel(COrdaxisCtrl& control, const tagORDERREPORT& r)
-{
-    // The values are copied first: the call may merge reports into the list they came from.
-    const std::string branch(r.BranchNo.view()), account(r.Account.view()), keyNo(r.KeyNo.view()),
-        sheet(r.OrderSheet.view()), orderNo(r.OrderNo.view());
-    control.CancelOrder(static_cast<std::int8_t>(r.lType), branch.c_str(), account.c_str(), keyNo.c_str(), sheet.c_str(),
-                        orderNo.c_str(), static_cast<std::uint32_t>(r.bdate));
-}
-
-} // namespace
 
 bool COrderReportDlg::confirm(int textNo, unsigned buttons)
 {
@@ -52,7 +41,7 @@ void COrderReportDlg::CancelAllOfSide(char side, int command)
         if (r.lType == skipped || r.Account.view() != account.account)
             continue;
         if ((side == ' ' || r.BuySell == side) && control_.CanChangeOrder(r))
-            cancel(control_, r);
+            reportcell::CancelReported(control_, r);
     }
 }
 
@@ -70,7 +59,7 @@ void COrderReportDlg::OnCancelChecked()
     }
     for (const tagORDERREPORT* r : checked)
         if (control_.CanChangeOrder(*r))
-            cancel(control_, *r);
+            reportcell::CancelReported(control_, *r);
 }
 
 void COrderReportDlg::OnListCommand(int row, int column)

@@ -5,6 +5,7 @@
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 #include "ordaxis/order-report/report_cells.h"
+#include "ordaxis/order-report/report_columns.h"
 #include "ordaxis/order-report/report_texts.h"
 
 #include "basic/controls/draw_helpers.h"
@@ -23,52 +24,7 @@ namespace ordaxis {
 
 namespace {
 
-enum ColumnType : int {
-    kCheck, kChange, kStatus, kSymbol, kCombination, kSheet, kSide, kFordt, kPrice, kLots, kCancelled, kFillPrice,
-    kFilled, kSource, kSendTime, kMatchTime, kExpire, kKeyNo
-};
-
-// A column list entry: {type; display position; list column index}.
-struct ColumnEntry {
-    std::int32_t type, position, column;
-};
-
-ColumnEntry entryOf(const _COLUMNEDITOR& e)
-{
-    ColumnEntry c;
-    std::memcpy(&c, e.bytes, sizeof c);
-    return c;
-}
-
-void store(_COLUMNEDITOR& e, const ColumnEntry& c)
-{
-    std::memcpy(e.bytes, &c, sizeof c);
-}
-
-std::vector<ColumnEntry> entries(const ListBase<_COLUMNEDITOR>& list)
-{
-    std::vector<ColumnEntry> all;
-    for (int i = 0; i < list.GetCount(); ++i)
-        all.push_back(entryOf(*list.GetAt(i)));
-    return all;
-}
-
-void replace(ListBase<_COLUMNEDITOR>& list, const std::vector<ColumnEntry>& all)
-{
-    list.RemoveAll(true);
-    for (const ColumnEntry& c : all)
-        store(*list.Add(), c);
-}
-
-unsigned alignmentOf(int type)
-{
-    return type >= kFordt && type <= kFilled ? basic::hdf::Right : type == kCheck ? basic::hdf::Center : basic::hdf::Left;
-}
-
-bool isRejected(std::int32_t status)
-{
-    return status == 1040 || status == 1056 || status == 1088;
-}
+using reportcell::kSymbol;
 
 constexpr int kPadding = 12;
 constexpr int kClosingWidth = 10;
@@ -106,34 +62,11 @@ const tagORDERREPORT* COrderReportDlg::rowReport(int row) const
 
 void COrderReportDlg::BuildReportColumns()
 {
-    ListBase<_COLUMNEDITOR>& list = control_.yesList();
-    // Before the column editor was ever used both lists are empty: every column is shown, in
-    // type order, as the editor itself starts.
-    if (list.GetCount() == 0 && control_.notList().GetCount() == 0) {
-        std::vector<ColumnEntry> all;
-        for (int type = 0; type < reporttext::kColumnTypes; ++type)
-            all.push_back({type, type, type});
-        replace(list, all);
-    }
-    std::vector<ColumnEntry> all = entries(list);
-    std::erase_if(all, [](const ColumnEntry& c) { return c.type < 0 || c.type >= reporttext::kColumnTypes; });
-    // The list has no column order of its own: the columns go in in display order, so that
-    // each entry's list column is its place on screen.
-    std::stable_sort(all.begin(), all.end(), [](const ColumnEntry& a, const ColumnEntry& b) { return a.position < b.position; });
-    reportList_->DeleteAllColumns();
+    typeOfColumn_ = reportcolumns::Build(control_.yesList(), control_.notList(), *reportList_, titles_, kClosingWidth);
     std::fill(std::begin(columnOfType_), std::end(columnOfType_), -1);
-    typeOfColumn_.clear();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        all[i].column = static_cast<std::int32_t>(i);
-        columnOfType_[all[i].type] = static_cast<int>(i);
-        typeOfColumn_.push_back(all[i].type);
-        reportList_->InsertColumn(static_cast<int>(i), QString::fromUtf16(titles_.GetText(all[i].type)),
-                                  alignmentOf(all[i].type));
-    }
-    reportList_->InsertColumn(static_cast<int>(all.size()), QString(), basic::hdf::Left, kClosingWidth);
-    typeOfColumn_.push_back(-1);
-    std::stable_sort(all.begin(), all.end(), [](const ColumnEntry& a, const ColumnEntry& b) { return a.type < b.type; });
-    replace(list, all);
+    for (std::size_t c = 0; c < typeOfColumn_.size(); ++c)
+        if (typeOfColumn_[c] >= 0)
+            columnOfType_[typeOfColumn_[c]] = static_cast<int>(c);
     contentWidth_.assign(typeOfColumn_.size(), 0);
     fitColumns();
 }
@@ -141,23 +74,13 @@ void COrderReportDlg::BuildReportColumns()
 void COrderReportDlg::RestoreColumnOrder()
 {
     // The columns were built in display order: each entry's list column is its place.
-    std::vector<ColumnEntry> all = entries(control_.yesList());
-    std::stable_sort(all.begin(), all.end(), [](const ColumnEntry& a, const ColumnEntry& b) { return a.type < b.type; });
-    replace(control_.yesList(), all);
+    reportcolumns::SortByType(control_.yesList());
     reportList_->viewport()->update();
 }
 
 void COrderReportDlg::SaveColumnOrder()
 {
-    // Kept by column type, not by title: the English titles of types 9 and 10 are equal and
-    // that of type 5 is empty.
-    std::vector<ColumnEntry> all;
-    for (int c = 0; c < reportList_->GetColumnCount(); ++c) {
-        const int type = columnType(c);
-        if (type >= 0)
-            all.push_back({type, static_cast<std::int32_t>(all.size()), c});
-    }
-    replace(control_.yesList(), all);
+    reportcolumns::Capture(control_.yesList(), typeOfColumn_);
 }
 
 void COrderReportDlg::clearRows()
@@ -214,8 +137,7 @@ void COrderReportDlg::ReloadReports()
 bool COrderReportDlg::passesCombos(const tagORDERREPORT& r) const
 {
     const char kind = static_cast<char>(orderKindCombo_->currentIndex() < 0 ? 'A' : orderKindCombo_->currentData().toInt());
-    const char info = r.OrderInfo.view().empty() ? 0 : r.OrderInfo.view().front();
-    if ((kind == 'G' && info != 'H') || (kind == 'T' && info != 'A'))
+    if (!reportcell::PassesOrderClass(kind, r))
         return false;
     const AccountEntry* account = selectedAccount();
     if (!account || r.Account.view() != account->account)
@@ -233,9 +155,7 @@ bool COrderReportDlg::IsReportShown(const tagORDERREPORT& r)
     filters_[1] = filterBox(IDC_UNFILLED).GetCheck() != 0;
     filters_[2] = filterBox(IDC_ERRORS).GetCheck() != 0;
     filters_[3] = filterBox(IDC_ORDERS).GetCheck() != 0;
-    const std::int32_t status = r.reporttype;
-    return (filters_[0] && status == 8) || (filters_[2] && isRejected(status)) ||
-           (filters_[3] && status != 8 && !isRejected(status)) || (filters_[1] && control_.CanChangeOrder(r));
+    return reportcell::PassesStateFilter(control_, r, filters_[0], filters_[1], filters_[2], filters_[3]);
 }
 
 const COrderReportDlg::Commodity& COrderReportDlg::lookUp(const tagORDERREPORT& r, std::string_view symbol)
@@ -312,56 +232,21 @@ void COrderReportDlg::setCell(int row, int column, const QString& t)
 
 void COrderReportDlg::writeRow(int row, const tagORDERREPORT& r, bool secondLeg, const Commodity& commodity)
 {
-    using namespace reportcell;
     basic::KtListCtrl& list = *reportList_;
     list.SetRowData(row, const_cast<tagORDERREPORT*>(&r));
     const bool changeable = !secondLeg && control_.CanChangeOrder(r);
     const char side = secondLeg ? r.buysell2 : r.BuySell;
+    const QString changeText = text(reporttext::kDeleteChange);
+    const reportcell::WideText toWide = [this](std::string_view narrow) { return wide(narrow); };
     for (int type = 0; type < reporttext::kColumnTypes; ++type) {
         const int c = columnOfType_[type];
         if (c < 0)
             continue;
-        QString t;
-        int flags = 0;
-        switch (type) {
-        case kCheck:
-            flags = changeable ? basic::cellflag::CheckBox : 0;
-            break;
-        case kChange:
-            if (changeable) {
-                flags = basic::cellflag::Button;
-                t = text(reporttext::kDeleteChange);
-            }
-            break;
-        case kStatus:
-            if (!secondLeg) {
-                flags = basic::cellflag::Button;
-                t = wide(r.statustext.view());
-            }
-            break;
-        case kSymbol: t = wide(secondLeg ? r.symbol2.view() : r.Symbol.view()) + commodity.name; break;
-        case kCombination: t = Combination(texts_, r.mttype); break;
-        case kSheet: t = wide(r.OrderSheet.view()); break;
-        case kSide: t = SideText(texts_, r.TranType, side, r.oType, r.DayTrade); break;
-        case kFordt: t = wide(r.Fordt.view()); break;
-        case kPrice: t = Price(texts_, r); break;
-        case kLots: t = Quantity(secondLeg ? r.tqty2 : r.uqty); break;
-        case kCancelled: t = Quantity(r.cqty); break;
-        case kFillPrice: t = secondLeg ? GroupedIfNumber(wide(r.price2.view())) : FillPrice(r, commodity.decimals); break;
-        case kFilled: t = Quantity(r.mqty); break;
-        case kSource: t = wide(r.scoden.view()); break;
-        case kSendTime: t = QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ktime))); break;
-        case kMatchTime:
-            t = r.mqty != 0 && r.ttime != 0 ? QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ttime)))
-                                            : QStringLiteral("--");
-            break;
-        case kExpire: t = Date(static_cast<std::uint32_t>(r.bdate)); break;
-        case kKeyNo: t = wide(r.KeyNo.view()); break;
-        default: break;
-        }
-        if (type <= kStatus)
-            list.SetCellStyle(row, c, flags);
-        setCell(row, c, t);
+        const reportcell::CellContent cell =
+            reportcell::Cell(texts_, type, r, secondLeg, changeable, commodity.name, commodity.decimals, changeText, toWide);
+        if (type <= reportcell::kStatus)
+            list.SetCellStyle(row, c, cell.flags);
+        setCell(row, c, cell.text);
     }
     const platform::COLORREF fill = side == 'B' ? kBuyFill : kSellFill;
     list.SetCellColors(row, -1, fill, fill, 0);

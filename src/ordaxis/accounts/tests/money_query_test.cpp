@@ -1,0 +1,515 @@
+// The order-and-account window against the demo servers: the account and market selectors, the
+// send table checked at the order server, the keyboard, the bus, the clicked price, the report
+// page with its filters and mass cancels, and the account web page.
+#include "../../order-entry/tests/live_windows_fixture.h"
+
+#include "ordaxis/accounts/dlg_money_query.h"
+#include "ordaxis/accounts/money_query_texts.h"
+#include "ordaxis/accounts/register_accounts.h"
+#include "ordaxis/core/account_web_link.h"
+#include "ordaxis/core/com_order.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/order-entry/dlg_simple_chioce.h"
+#include "ordaxis/order-entry/dlg_simple_opition.h"
+#include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-report/report_cells.h"
+
+#include "basic/controls/draw_helpers.h"
+#include "basic/controls/explorer.h"
+#include "platform/tests/recording_browser.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+
+using namespace ordaxis;
+using namespace ordertest;
+
+namespace {
+
+std::map<int, std::string> tagsOf(const std::string& body)
+{
+    std::map<int, std::string> tags;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        const std::size_t end = body.find(';', at);
+        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
+            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return tags;
+}
+
+class MoneyQuery : public LiveWindows {
+protected:
+    void SetUp() override
+    {
+        RegisterAccountWindows(OrderWindowFactories::process());
+        LiveWindows::SetUp();
+        KtRegistry(u"Order").DeleteKey(u"Order\\DlgSize");
+        COrdaxisApp::instance().loggedIn = true;
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        LiveWindows::TearDown();
+    }
+    DlgMoneyQuery& open(bool standard = true)
+    {
+        window = std::make_unique<DlgMoneyQuery>(*control, standard);
+        window->show();
+        return *window;
+    }
+    void chooseMarket(char code)
+    {
+        window->marketList()->setCurrentIndex(window->marketList()->findData(int(code)));
+        window->OnMarketChange();
+    }
+    std::int64_t handleOf(const quotesim::USymbol& u)
+    {
+        return control->VQGetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), nullptr);
+    }
+    std::map<int, std::string> lastOrder() const
+    {
+        const auto bodies = sim->receivedBodies();
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+            if (it->rfind("1=1;", 0) == 0 && it->find(";6=I;") != std::string::npos)
+                return tagsOf(*it);
+        return {};
+    }
+    int cancelsReceived() const
+    {
+        const auto bodies = sim->receivedBodies();
+        return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), [](const std::string& b) {
+            return b.rfind("1=1;", 0) == 0 && b.find(";6=D;") != std::string::npos;
+        }));
+    }
+    bool sent(int orders) { return pump([&] { return ordersReceived() == orders; }); }
+    void settle()
+    {
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+    }
+    void bus(std::int32_t code, std::int32_t size, const void* data)
+    {
+        platform::BusEvent e{code, size, const_cast<void*>(data)};
+        platform::sendMessage(window->messageWindow(), platform::WM_BUSEVENT, 0,
+                              static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+    }
+    // Places a limit order directly through the control (the account of a kind), as another
+    // window would, and waits for its report.
+    void placeStock(const quotesim::USymbol& u, char side, const char* price)
+    {
+        const tagSETACCOUNTEVENT& a = accountOf('T');
+        const std::string branch(a.BranchNo.view()), number(a.Account.view());
+        const int before = control->kernel().ReportRows.GetCount();
+        control->SendStockOrder('T', branch.c_str(), number.c_str(), std::uint16_t(u.exch), std::uint16_t(u.sexc),
+                                u.code.constData(), 'C', '0', side, price, 1000, "ROD", "LMT", "H", "AT");
+        const bool placed = pump([&] { return control->kernel().ReportRows.GetCount() > before &&
+                                      control->kernel().ReportRows.GetAt(before)->merged == 1 &&
+                                      control->CanChangeOrder(*control->kernel().ReportRows.GetAt(before)); }, 5000);
+        if (!placed) {
+            const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+            for (int i = 0; i < rows.GetCount(); ++i)
+                std::fprintf(stderr, "row %d merged %d state %d status %c cdi %c uqty %d\n", i, rows.GetAt(i)->merged,
+                             rows.GetAt(i)->reporttype, rows.GetAt(i)->Status, rows.GetAt(i)->Cdi, rows.GetAt(i)->uqty);
+        }
+        ASSERT_TRUE(placed);
+    }
+    const tagSETACCOUNTEVENT& accountOf(char kind) const
+    {
+        const AccountEventList& list = control->kernel().AccountList;
+        for (int i = 0; i < list.GetCount(); ++i)
+            if (list.GetAt(i)->AccountType == kind)
+                return *list.GetAt(i);
+        throw std::runtime_error("no such account");
+    }
+
+    std::unique_ptr<DlgMoneyQuery> window;
+};
+
+TEST_F(MoneyQuery, SelectorsListTheAccountsAndTheirMarketsAndEachMarketShowsItsBar)
+{
+    DlgMoneyQuery& w = open();
+    ASSERT_EQ(w.accountList()->count(), 2);   // the foreign account is not listed
+    EXPECT_EQ(w.accountList()->itemText(0), QString::fromUtf16(u"證劵9A95-0012345"));
+    const QStringList markets = {QString::fromUtf16(u"證劵"), QString::fromUtf16(u"興櫃"), QString::fromUtf16(u"期貨"),
+                                 QString::fromUtf16(u"選擇權")};
+    ASSERT_EQ(w.marketList()->count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.marketList()->itemText(i), markets[i]);
+    EXPECT_EQ(w.marketCode(), 'S');
+    EXPECT_TRUE(w.stockBar()->isVisible());
+    EXPECT_EQ(w.stockBar()->ready(), 1);
+    EXPECT_TRUE(w.button(DlgMoneyQuery::IDC_LIMIT_UP)->isVisible());
+    EXPECT_FALSE(w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->isVisible());
+    shoot(&w, "money_query_stock.png");
+
+    chooseMarket('T');
+    EXPECT_TRUE(w.futuresBar()->isVisible());
+    EXPECT_FALSE(w.stockBar()->isVisible());
+    EXPECT_EQ(w.accountList()->currentIndex(), 1) << "the futures market takes the futures account";
+    EXPECT_TRUE(w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->isVisible());
+    EXPECT_FALSE(w.button(DlgMoneyQuery::IDC_LIMIT_UP)->isVisible());
+    shoot(&w, "money_query_futures.png");
+    chooseMarket('F');
+    EXPECT_TRUE(w.optionsBar()->isVisible());
+    shoot(&w, "money_query_options.png");
+
+    // The large-print layout: the same controls at twice the size.
+    window.reset();
+    DlgMoneyQuery& large = open(false);
+    EXPECT_GT(large.stockBar()->geometry().top(), 90);
+    shoot(&large, "money_query_stock_large.png");
+    chooseMarket('T');
+    shoot(&large, "money_query_futures_large.png");
+    chooseMarket('F');
+    shoot(&large, "money_query_options_large.png");
+
+    // A login without accounts: both selectors stay empty and no bar is ready.
+    window.reset();
+    control->kernel().AccountList.RemoveAll(true);
+    DlgMoneyQuery& empty = open();
+    EXPECT_EQ(empty.accountList()->count(), 0);
+    EXPECT_EQ(empty.marketList()->count(), 0);
+    EXPECT_EQ(empty.stockBar()->ready(), 0);
+    EXPECT_EQ(empty.futuresBar()->ready(), 0);
+}
+
+TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)
+{
+    DlgMoneyQuery& w = open();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 12.5), 0);
+    EXPECT_EQ(w.stockBar()->symbolCombo()->currentText(), QString::fromLatin1(stock.code) + " " + nameOf(stock.name));
+    EXPECT_EQ(w.stockBar()->priceEdit()->text(), "12.50");
+
+    struct Case {
+        const char* price;
+        const char* quantity;
+        std::string sentPrice;   // as the order library writes it
+        const char* prcml;
+    };
+    int orders = 0;
+    for (const Case& c : {Case{"12.5", "3", "S12.50", "LMT"}, Case{"漲停", "1", "M0", "LMT"},
+                          Case{"跌停", "1", "D0", "LMT"}, Case{"市價", "2", "S0", "MKT"}}) {
+        w.stockBar()->priceEdit()->setText(QString::fromUtf8(c.price));
+        w.stockBar()->quantityEdit()->setText(c.quantity);
+        w.OnSendOrder();
+        ASSERT_TRUE(sent(++orders)) << c.price;
+        const auto tags = lastOrder();
+        EXPECT_EQ(tags.at(13), stock.code.toStdString());
+        EXPECT_EQ(tags.at(16), c.sentPrice) << c.price;
+        EXPECT_EQ(tags.at(181), c.prcml) << c.price;
+        EXPECT_EQ(std::atoi(tags.at(14).c_str()), std::atoi(c.quantity) * stock.unit) << c.price;
+    }
+    EXPECT_EQ(control->confirmationVariant(), 1);
+
+    // One-click stock buttons.
+    w.button(DlgMoneyQuery::IDC_LIMIT_UP)->click();
+    ASSERT_TRUE(sent(++orders));
+    EXPECT_EQ(lastOrder().at(16), "M0");
+
+    // The futures market button goes "IOC" even when "FOK" shows; the range button "T0"/"MTL".
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    ASSERT_EQ(w.PointValueOrder(handleOf(future), 2, 17000), 0);
+    EXPECT_EQ(w.marketCode(), 'T');
+    EXPECT_EQ(w.futuresBar()->sideList()->currentIndex(), 1);
+    w.futuresBar()->timeInForceList()->setCurrentIndex(2);
+    w.futuresBar()->quantityEdit()->setText("2");
+    w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->click();
+    ASSERT_TRUE(sent(++orders));
+    auto tags = lastOrder();
+    EXPECT_EQ(tags.at(13), future.code.toStdString());
+    EXPECT_EQ(tags.at(181), "MKT");
+    EXPECT_NE(sim->receivedBodies().back().find("IOC"), std::string::npos) << sim->receivedBodies().back();
+    w.button(DlgMoneyQuery::IDC_RANGE)->click();
+    ASSERT_TRUE(sent(++orders));
+    EXPECT_EQ(lastOrder().at(181), "MTL");
+
+    // The options market button keeps "FOK".
+    const quotesim::USymbol& opt = symbolOf(quotesim::SymbolKind::Option, 2);
+    ASSERT_EQ(w.PointValueOrder(handleOf(opt), 1, 55), 0);
+    EXPECT_EQ(w.marketCode(), 'F');
+    w.optionsBar()->timeInForceList()->setCurrentIndex(2);
+    w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->click();
+    ASSERT_TRUE(sent(++orders));
+    EXPECT_EQ(lastOrder().at(13), opt.code.toStdString());
+    EXPECT_NE(sim->receivedBodies().back().find("FOK"), std::string::npos) << sim->receivedBodies().back();
+
+    // Logged out: text 87 and nothing sent.
+    COrdaxisApp::instance().loggedIn = false;
+    w.OnSendOrder();
+    w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->click();
+    settle();
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, u"請先登錄!");
+    EXPECT_EQ(ordersReceived(), orders);
+}
+
+TEST_F(MoneyQuery, AMarketOrderOutsideContinuousTradingAsksFirst)
+{
+    DlgMoneyQuery& w = open();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, DlgMoneyQuery::kMarketPrice), 0);
+    EXPECT_EQ(w.stockBar()->priceEdit()->text(), QString::fromUtf16(u"市價"));
+    // The securities market in state 9 (suspension).
+    tagSETEXCHINFOEVENT* state = control->kernel().ExchInfoList.Add();
+    state->ExtraType.Assign("ALL");
+    state->mExch = 1;
+    state->TranType = 'C';
+    state->ExchState = 9;
+    boxes.setAnswer(platform::IDCANCEL);
+    w.OnSendOrder();
+    settle();
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text.substr(0, 8), u"非逐筆交易時間，");
+    EXPECT_EQ(ordersReceived(), 0);
+    boxes.setAnswer(platform::IDOK);
+    w.OnSendOrder();
+    ASSERT_TRUE(sent(1));
+    EXPECT_EQ(lastOrder().at(181), "MKT");
+}
+
+TEST_F(MoneyQuery, OneEnterOnConfirmSendsOneOrderAndEnterWalksTheFields)
+{
+    DlgMoneyQuery& w = open();
+    w.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 30000);
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
+    // Enter in the symbol field moves on to the price.
+    w.stockBar()->symbolCombo()->setFocus();
+    platform::sendMessage(w.messageWindow(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->priceEdit());
+    platform::sendMessage(w.messageWindow(), WM_COMMAND, COrdaxisApp::kCmdLeft, 0);
+    EXPECT_EQ(QApplication::focusWidget(), w.stockBar()->symbolCombo());
+
+    // A press and a release of Enter on Confirm, through the keyboard hook as the user types it.
+    COrdaxisApp& module = COrdaxisApp::instance();   // its hook turns key releases into commands
+    COrdaxisApp::keyboardTarget = w.messageWindow();
+    w.stockBar()->confirmButton()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.stockBar()->confirmButton());
+    QTest::keyPress(w.windowHandle(), Qt::Key_Return);
+    QTest::keyRelease(w.windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(sent(1));
+    // A held Enter: repeated presses, the desktop's releases between them, one last release.
+    w.stockBar()->confirmButton()->setFocus();
+    module.keyFlags[0] = 0;
+    for (int i = 0; i < 3; ++i) {
+        QTest::sendKeyEvent(QTest::Press, w.windowHandle(), Qt::Key_Return, QString(), Qt::NoModifier);
+        if (i < 2) {   // the desktop's release between two repeats is marked as a repeat
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w.windowHandle(), &release);
+        } else {
+            QTest::sendKeyEvent(QTest::Release, w.windowHandle(), Qt::Key_Return, QString(), Qt::NoModifier);
+        }
+    }
+    ASSERT_TRUE(sent(2));
+    for (int i = 0; i < 50; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ordersReceived(), 2) << "each Enter sends one order";
+    COrdaxisApp::keyboardTarget = nullptr;
+}
+
+TEST_F(MoneyQuery, BusRefillsTheSelectorsSetsTheCaTextAndAClickedPriceCanBeDeclined)
+{
+    DlgMoneyQuery& w = open();
+    const ConnectRecord lost{-1, {}};
+    bus(BUS_ORD_CONNECT, sizeof lost, &lost);
+    EXPECT_EQ(w.accountList()->count(), 0);
+    EXPECT_EQ(w.marketList()->count(), 0);
+    EXPECT_TRUE(w.caLabel()->text().isEmpty());
+    const ConnectRecord back{0, {}};
+    bus(BUS_ORD_CONNECT, sizeof back, &back);
+    bus(BUS_ORD_REFRESH, 0, nullptr);
+    EXPECT_EQ(w.accountList()->count(), 2);
+    EXPECT_EQ(w.marketList()->count(), 4);
+    EXPECT_EQ(w.stockBar()->ready(), 1);
+
+    control->kernel().CertExpiry[0] = 20240105;
+    control->kernel().CertExpiry[1] = 93005;
+    bus(BUS_ORD_CERTEXPIRY, 0, nullptr);
+    EXPECT_EQ(w.caLabel()->text(), QString::fromUtf16(u"CA到期時間：2024/01/05 09:30:05"));
+
+    // Off hours: the user's No keeps the price out of the bar and the control sends nothing.
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    tagSETEXCHINFOEVENT* state = control->kernel().ExchInfoList.Add();
+    state->ExtraType.Assign("ALL");
+    state->mExch = 1;
+    state->TranType = 'C';
+    state->ExchState = 9;
+    boxes.setAnswer(platform::IDNO);
+    EXPECT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), -1);
+    EXPECT_EQ(w.stockBar()->symbolCombo()->count(), 0);
+    EXPECT_EQ(w.PointValueOrder(0, 1, 20), -1);
+}
+
+TEST_F(MoneyQuery, ReportPageFiltersColoursAndCancels)
+{
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    placeStock(stock, 'B', "10");
+    placeStock(stock, 'B', "11");
+    placeStock(stock, 'B', "12");
+    placeStock(stock, 'S', "9990");
+    placeStock(stock, 'S', "9995");
+    DlgMoneyQuery& w = open();
+    EXPECT_TRUE(w.ReloadsOnMarketState());
+    ASSERT_EQ(w.reportList().GetItemCount(), 5);
+    // Newest on top; buy rows pink, the others blue.
+    EXPECT_EQ(w.rowReport(0)->BuySell, 'S');
+    EXPECT_EQ(w.rowReport(4)->BuySell, 'B');
+    const int priceColumn = w.columnOfType(reportcell::kPrice);
+    ASSERT_GE(priceColumn, 0);
+    EXPECT_EQ(w.reportList().GetItemText(0, priceColumn), "9,995");
+    const basic::_KTLCITEMTYPE* buy = w.reportList().GetCellInfo(4, priceColumn, false);
+    const basic::_KTLCITEMTYPE* sell = w.reportList().GetCellInfo(0, priceColumn, false);
+    ASSERT_TRUE(buy && sell);
+    EXPECT_EQ(buy->backTop, DlgMoneyQuery::kBuyRow);
+    EXPECT_EQ(sell->backTop, DlgMoneyQuery::kOtherRow);
+    QTRY_VERIFY_WITH_TIMEOUT(w.reportList().isVisible(), 30000);
+    shoot(&w, "money_query_reports.png");
+
+    // The filter table: a working order shows under "委托" and "未成交", not under "成交".
+    struct Filter {
+        bool filled, unfilled, orders, errors;
+        int rows;
+    };
+    for (const Filter& f : {Filter{true, false, false, false, 0}, Filter{false, true, false, false, 5},
+                            Filter{false, false, true, false, 5}, Filter{false, false, false, true, 0}}) {
+        w.filterBox(DlgMoneyQuery::IDC_FILLED)->setChecked(f.filled);
+        w.filterBox(DlgMoneyQuery::IDC_UNFILLED)->setChecked(f.unfilled);
+        w.filterBox(DlgMoneyQuery::IDC_ORDERS)->setChecked(f.orders);
+        w.filterBox(DlgMoneyQuery::IDC_ERRORS)->setChecked(f.errors);
+        w.ReloadReports();
+        EXPECT_EQ(w.reportList().GetItemCount(), f.rows) << f.filled << f.unfilled << f.orders << f.errors;
+    }
+    for (int id : {DlgMoneyQuery::IDC_FILLED, DlgMoneyQuery::IDC_UNFILLED, DlgMoneyQuery::IDC_ORDERS,
+                   DlgMoneyQuery::IDC_ERRORS})
+        w.filterBox(id)->setChecked(true);
+    // Class 'G' keeps general orders only: an 'A' order is hidden.
+    tagORDERREPORT& automatic = *control->kernel().ReportRows.GetAt(0);
+    automatic.OrderInfo.Assign("A1");
+    w.orderClassList()->setCurrentIndex(1);
+    w.ReloadReports();
+    EXPECT_EQ(w.reportList().GetItemCount(), 4);
+    automatic.OrderInfo.Assign("H");
+    w.orderClassList()->setCurrentIndex(0);
+    w.ReloadReports();
+
+    // The ticked rows cancel only themselves.
+    const int check = w.columnOfType(reportcell::kCheck);
+    w.reportList().SetCellStyle(1, check, basic::cellflag::CheckBox | basic::cellflag::Checked);
+    boxes.setAnswer(platform::IDOK);
+    w.button(DlgMoneyQuery::IDC_CANCEL_CHECKED)->click();
+    ASSERT_TRUE(pump([&] { return cancelsReceived() == 1; }));
+    // Pull Bids: the three working buys.
+    boxes.setAnswer(platform::IDYES);
+    const int before = cancelsReceived();
+    w.button(DlgMoneyQuery::IDC_CANCEL_BUYS)->click();
+    ASSERT_TRUE(pump([&] { return cancelsReceived() == before + 3; }));
+    settle();
+    EXPECT_EQ(cancelsReceived(), before + 3);
+}
+
+TEST_F(MoneyQuery, AnAccountForBothMarketsCancelsTheChosenMarketOnly)
+{
+    // The control's reports of an 'M' account: two stock orders and one futures order.
+    DlgMoneyQuery& w = open();
+    // The 'M' account carries the futures account's number, so that the order library takes
+    // its cancellations; the stock orders are given that number too.
+    tagSETACCOUNTEVENT both = accountOf('F');
+    both.AccountType = 'M';
+    *control->kernel().AccountList.Add() = both;
+    bus(BUS_ORD_REFRESH, 0, nullptr);
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    placeStock(stock, 'B', "10");
+    placeStock(stock, 'S', "9990");
+    const tagSETACCOUNTEVENT& futures = accountOf('F');
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    const std::string branch(futures.BranchNo.view()), number(futures.Account.view());
+    control->SendFutureOrder('F', branch.c_str(), number.c_str(), std::uint16_t(future.exch), std::uint16_t(future.sexc),
+                             future.code.constData(), 'T', '0', 'B', "ROD", "LMT", 'N', "100", 1, "", ' ', ' ', 0, "H",
+                             "AT");
+    ASSERT_TRUE(pump([&] { return control->kernel().ReportRows.GetCount() == 3 &&
+                                  control->CanChangeOrder(*control->kernel().ReportRows.GetAt(2)); }));
+    for (int i = 0; i < 2; ++i)
+        control->kernel().ReportRows.GetAt(i)->Account.Assign(std::string(both.Account.view()).c_str());
+    w.accountList()->setCurrentIndex(w.accountList()->count() - 1);
+    chooseMarket('F');
+    w.accountList()->setCurrentIndex(w.accountList()->count() - 1);
+    ASSERT_EQ(w.selectedAccount()->AccountType, 'M');
+    w.MassCancel(' ');
+    pump([&] { return cancelsReceived() >= 1; }, 5000);
+    settle();
+    EXPECT_EQ(cancelsReceived(), 1) << "only the futures order";
+}
+
+TEST_F(MoneyQuery, TheAccountPageNavigatesToTheAccountsLink)
+{
+    platform::testing::RecordingBrowserEngine engine;
+    KtRegistry link(u"Order\\Link");
+    link.WriteString(u"SECAccUrl", u"https://broker.example/sec");
+    link.WriteString(u"SECFrom", u"TS");
+    link.WriteString(u"SECKey", u"K1");
+    link.WriteString(u"SECChksum", u"1000");
+    link.WriteString(u"FUTAccUrl", u"https://broker.example/fut");
+    link.WriteString(u"FUTKey", u"K3");
+    for (int template_ : {0, 1}) {
+        link.WriteInt(u"CAWabType", template_);
+        window.reset();
+        DlgMoneyQuery& w = open();
+        w.button(DlgMoneyQuery::IDC_PAGE_ACCOUNT)->click();
+        ASSERT_TRUE(engine.last);
+        ASSERT_FALSE(engine.last->visited.isEmpty());
+        const QString expected = *BuildAccountWebLink(u"SEC", accountOf('T'));
+        EXPECT_EQ(engine.last->visited.back(), expected);
+        EXPECT_TRUE(expected.startsWith("https://broker.example/sec?"));
+        EXPECT_EQ(expected.endsWith("&salesid="), template_ == 1);
+        EXPECT_TRUE(w.browser()->isVisible());
+        EXPECT_FALSE(w.reportList().isVisible());
+        EXPECT_FALSE(w.windowTitle().contains(QString::fromLatin1(accountOf('T').Id.view().data())));
+        chooseMarket('T');
+        EXPECT_TRUE(engine.last->visited.back().startsWith("https://broker.example/fut?"));
+    }
+    link.DeleteKey(u"Order\\Link");
+}
+
+TEST_F(MoneyQuery, TheComObjectOpensTheWindowAndHandsItClickedPrices)
+{
+    auto owner = std::make_unique<CCOMOrder>();
+    CCOMOrder& com = *owner;
+    com.put_OcxHandle(control->GetHandle());
+    std::int64_t handle = 0;
+    com.DlgMQuery(&handle);
+    ASSERT_NE(handle, 0);
+    ASSERT_TRUE(com.moneyQueryWindow());
+    EXPECT_EQ(control->moneyQueryWindow(), dynamic_cast<DlgMoneyQuery*>(com.moneyQueryWindow()));
+    // A price from a quote view: the open window shows it, hidden or not.
+    com.moneyQueryWindow()->hide();
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    com.PointValue(handleOf(future), 17000, 2);
+    EXPECT_TRUE(com.moneyQueryWindow()->isVisible());
+    auto* money = static_cast<DlgMoneyQuery*>(com.moneyQueryWindow());
+    EXPECT_EQ(money->marketCode(), 'T');
+    EXPECT_EQ(money->futuresBar()->priceEdit()->text(), "17000");
+    // The control's own point-value order sends at once through the window.
+    const std::string price = "17010";
+    EXPECT_EQ(control->PointValueOrder(handleOf(future), 'T', '0', 'B', price.c_str(), 0, "ROD", "LMT", 'N'), 1);
+    ASSERT_TRUE(sent(1));
+    owner.reset();
+    EXPECT_EQ(control->moneyQueryWindow(), nullptr) << "the window leaves the control when it goes";
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The broker's account web page of one account: its address from one family of Order\Link
+// values ("SEC", "FUT", "OPT": <family>AccUrl, From, Key, Chksum) with the branch, account and
+// identity numbers scrambled, in the template CAWabType names. The address carries the identity
+// number: callers hand it to a browser only, never to a log or a caption.
+
+#include "ordaxis/core/trading_records.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace ordaxis {
+
+// None when the base address is no http(s) address or CAWabType names no template.
+std::optional<QString> BuildAccountWebLink(const char16_t* family, const tagSETACCOUNTEVENT& account);
+
+} // namespace ordaxis
