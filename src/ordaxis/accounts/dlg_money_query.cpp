@@ -68,12 +68,15 @@ DlgMoneyQuery::DlgMoneyQuery(COrdaxisCtrl& control, bool standard, QWidget* pare
     reporttext::FillColumnTitles(columnTitles_);
     setWindowTitle(Caption(0));
     applyLogoIcon(this);
+    buildControls();
     if (!standard_) {
+        // The window's own controls in large print; the bars bring their own large templates.
         QFont large = font();
         large.setPointSizeF(large.pointSizeF() * 2);
-        setFont(large);
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != busy_)
+                child->setFont(large);
     }
-    buildControls();
     OnInitDialog();
 }
 
