@@ -27,12 +27,16 @@
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 
+#include "platform/codepage.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +52,11 @@ struct Layout {
     int k;
     QRect at(int x, int y, int w, int h) const { return QRect(x * k, y * k, w * k, h * k); }
 };
+
+char dataOf(const QComboBox* list)
+{
+    return list->currentIndex() < 0 ? 0 : static_cast<char>(list->currentData().toInt());
+}
 
 constexpr int kPages[] = {DlgMoneyQuery::IDC_PAGE_REPORTS, DlgMoneyQuery::IDC_PAGE_POSITIONS,
                           DlgMoneyQuery::IDC_PAGE_ACCOUNT, DlgMoneyQuery::IDC_PAGE_ESTIMATE,
@@ -274,6 +283,8 @@ void DlgMoneyQuery::OnInitDialog()
     for (auto [n, data] : {std::pair{kAllOrders, 'A'}, {kGeneralOrders, 'G'}, {kAutoOrders, 'T'}})
         orderClass_->addItem(Main(n), int(data));
     orderClass_->setCurrentIndex(0);
+    stock_->unitLabel()->setText(Main(kTradeUnit).replace(QLatin1String("%s"), QString()));
+    stock_->unitLabel()->show();
     LayoutAndTotals();
 
     if (const tagSETACCOUNTEVENT* account = selectedAccount())
@@ -850,12 +861,42 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
     case BUS_ORD_CERTEXPIRY:
         setCaText();
         return;
+    case BUS_ORD_ACTIVE:
+        if (record.Data && static_cast<const ActiveEventRecord*>(record.Data)->Type == 520)
+            OnUnitNotice(*static_cast<const ActiveEventRecord*>(record.Data));
+        return;
     case BUS_ORD_DLGCLOSED:
         if (CurrentPage() == IDC_PAGE_REPORTS)
             OnReportPage();
         return;
     default: return;
     }
+}
+
+// The trading unit of the stock bar's symbol, from the order library's JSON notice (in the
+// system code page): {"Symbol", "mExch", "sExch", "UType", "Unit"}. The unit word is the fifth
+// character of UType; a shorter UType gives the shares word.
+void DlgMoneyQuery::OnUnitNotice(const ActiveEventRecord& record)
+{
+    const _SYMINFO* symbol = symInfoAt(stock_->symbolCombo(), stock_->symbolCombo()->currentIndex());
+    if (!symbol)
+        return;
+    const std::string narrow(record.Msg.view());
+    const QJsonDocument doc = QJsonDocument::fromJson(QString::fromStdU16String(platform::toWide(narrow)).toUtf8());
+    if (!doc.isObject())
+        return;
+    const QJsonObject o = doc.object();
+    const auto text = [&o](const char* key) {
+        const QJsonValue v = o.value(QLatin1String(key));
+        return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
+    };
+    if (text("Symbol") != QString::fromStdU16String(symbol->Symbol) || text("mExch") != QString::number(symbol->Exch) ||
+        text("sExch") != QString::number(symbol->sExch))
+        return;
+    const QString type = text("UType");
+    const QString word = type.size() >= 5 ? type.mid(4, 1) : Main(kShares);
+    const QString amount = dataOf(stock_->tradeModeList()) == 'D' ? QStringLiteral("1") : text("Unit");
+    stock_->unitLabel()->setText(Main(kTradeUnit).replace(QLatin1String("%s"), amount) + word);
 }
 
 // The ring of the focused field (or of the combo box whose edit has the focus); null when none.

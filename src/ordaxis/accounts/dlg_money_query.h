@@ -164,6 +164,7 @@ private:
     void enableReportControls(bool enable);
     void LayoutAndTotals();
     void OnBusEvent(const platform::BusEvent& record);
+    void OnUnitNotice(const ActiveEventRecord& record);
     void OnTimer();
     void message(int textNo, unsigned buttons = 0);
     int ask(int textNo, unsigned buttons);

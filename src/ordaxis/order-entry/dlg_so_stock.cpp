@@ -61,6 +61,9 @@ void DlgSOStock::layOut(int templateId)
     lotLabel_ = addCaption(QString(), at(318, 1, 56, 34));
     lotLabel_->setObjectName(QString::number(IDC_LOT_LABEL));
     addCaption(caption(kSide), at(376, 1, 40, 34));
+    unitLabel_ = addCaption(QString(), at(183, 28, 130, 9));
+    unitLabel_->setObjectName(QString::number(IDC_UNIT_LABEL));
+    unitLabel_->hide();   // a host that shows the trading unit shows it
 
     tradeMode_ = addList(IDC_TRADE_MODE, at(4, 14, 52, 14));
     orderKind_ = addList(IDC_ORDER_KIND, at(58, 14, 46, 14));

@@ -23,7 +23,7 @@ public:
     // Control ids; the focus indexes 0-8 follow the fields from the trade mode to Clear.
     enum : int { IDC_TRADE_MODE = 221, IDC_ORDER_KIND = 222, IDC_TIME_IN_FORCE = 711, IDC_QUERY = 298,
                  IDC_SYMBOL = 223, IDC_PRICE = 225, IDC_DETAIL = 306, IDC_QUANTITY = 205, IDC_STEPPER = 254,
-                 IDC_LOT_LABEL = 324, IDC_SIDE = 229, IDC_CONFIRM = 230, IDC_CLEAR = 231 };
+                 IDC_LOT_LABEL = 324, IDC_UNIT_LABEL = 577, IDC_SIDE = 229, IDC_CONFIRM = 230, IDC_CLEAR = 231 };
     // Template 231, and its large-print twin 305 with the same controls.
     enum : int { kTemplate = 231, kTemplateLarge = 305 };
 
@@ -44,6 +44,8 @@ public:
     QLineEdit* quantityEdit() const { return quantity_; }
     LotStepper* stepper() const { return stepper_; }
     QLabel* lotLabel() const { return lotLabel_; }
+    // The trading unit's label under the symbol, hidden unless the host shows it.
+    QLabel* unitLabel() const { return unitLabel_; }
     QPushButton* detailButton() const { return detail_; }
     QPushButton* queryButton() const { return query_; }
     QPushButton* confirmButton() const { return confirm_; }
@@ -69,6 +71,7 @@ private:
     QLineEdit* quantity_ = nullptr;
     LotStepper* stepper_ = nullptr;
     QLabel* lotLabel_ = nullptr;
+    QLabel* unitLabel_ = nullptr;
     QPushButton* query_ = nullptr;
     QPushButton* detail_ = nullptr;
     QPushButton* confirm_ = nullptr;

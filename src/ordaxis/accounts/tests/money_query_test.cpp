@@ -423,6 +423,70 @@ TEST_F(MoneyQuery, ReportPageFiltersColoursAndCancels)
     EXPECT_EQ(cancelsReceived(), before + 3);
 }
 
+TEST_F(MoneyQuery, ACombinationTakesTwoRowsRefilledInPlace)
+{
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    placeStock(stock, 'B', "10");
+    DlgMoneyQuery& w = open();
+    ASSERT_EQ(w.reportList().GetItemCount(), 1);
+    // A two-leg order of the same account, as the control merges it.
+    const quotesim::USymbol& other = market->market.symbols().at(1);
+    tagORDERREPORT& combination = *control->kernel().ReportRows.Add();
+    combination = *control->kernel().ReportRows.GetAt(0);
+    combination.symbol2.Assign(other.code.constData());
+    combination.buysell2 = 'S';
+    combination.tqty2 = 2000;
+    w.AddReportRow(combination);
+    ASSERT_EQ(w.reportList().GetItemCount(), 3);
+    EXPECT_EQ(w.rowReport(0), &combination);
+    EXPECT_EQ(w.rowReport(1), &combination);
+    const int symbolColumn = w.columnOfType(reportcell::kSymbol), lots = w.columnOfType(reportcell::kLots),
+              status = w.columnOfType(reportcell::kStatus);
+    EXPECT_TRUE(w.reportList().GetItemText(1, symbolColumn).startsWith(QString::fromLatin1(other.code)));
+    EXPECT_EQ(w.reportList().GetItemText(1, lots), "2,000");
+    EXPECT_TRUE(w.reportList().GetItemText(1, status).isEmpty());
+    EXPECT_FALSE(w.reportList().GetItemText(0, status).isEmpty());
+    const basic::_KTLCITEMTYPE* leg = w.reportList().GetCellInfo(1, lots, false);
+    ASSERT_TRUE(leg);
+    EXPECT_EQ(leg->backTop, DlgMoneyQuery::kOtherRow) << "the second leg sells";
+    // The same report again: both rows refilled where they are.
+    combination.tqty2 = 3000;
+    w.AddReportRow(combination);
+    ASSERT_EQ(w.reportList().GetItemCount(), 3);
+    EXPECT_EQ(w.reportList().GetItemText(1, lots), "3,000");
+}
+
+TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)
+{
+    DlgMoneyQuery& w = open();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
+    const _SYMINFO* chosen = symInfoAt(w.stockBar()->symbolCombo(), 0);
+    ASSERT_TRUE(chosen);
+    struct Case {
+        std::u16string type;
+        const char16_t* shown;
+    };
+    for (const Case& c : {Case{u"整股單位張", u"交易單位：1000張"}, Case{u"股", u"交易單位：1000股"},
+                          Case{u"", u"交易單位：1000股"}}) {
+        ActiveEventRecord active;
+        active.Type = 520;
+        const std::u16string json = u"{\"Symbol\":\"" + QString::fromLatin1(stock.code).toStdU16String() +
+                                    u"\",\"mExch\":\"" + QString::number(chosen->Exch).toStdU16String() +
+                                    u"\",\"sExch\":" + QString::number(chosen->sExch).toStdU16String() +
+                                    u",\"UType\":\"" + c.type + u"\",\"Unit\":\"1000\"}";
+        active.Msg.Assign(platform::toNarrow(json).c_str());
+        bus(BUS_ORD_ACTIVE, 0, &active);
+        EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), c.shown);
+    }
+    // Another symbol's notice changes nothing.
+    ActiveEventRecord other;
+    other.Type = 520;
+    other.Msg.Assign("{\"Symbol\":\"9999\",\"mExch\":\"1\",\"sExch\":\"0\",\"UType\":\"\",\"Unit\":\"5\"}");
+    bus(BUS_ORD_ACTIVE, 0, &other);
+    EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), u"交易單位：1000股");
+}
+
 TEST_F(MoneyQuery, AnAccountForBothMarketsCancelsTheChosenMarketOnly)
 {
     // The control's reports of an 'M' account: two stock orders and one futures order.
