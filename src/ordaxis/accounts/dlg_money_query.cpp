@@ -611,16 +611,22 @@ void DlgMoneyQuery::OnReportPage()
     notes_->hide();
 }
 
+bool DlgMoneyQuery::leaveReportsPage()
+{
+    wnd_->killTimer(0);
+    busy_->hide();
+    if (COrdaxisApp::instance().loggedIn)
+        return true;
+    message(kPleaseLogin, platform::MB_ICONWARNING);
+    return false;
+}
+
 // The positions are the next part's page: here it only refuses without a login and shows the
 // empty list with its notes.
 void DlgMoneyQuery::OnPositionPage()
 {
-    wnd_->killTimer(0);
-    busy_->hide();
-    if (!COrdaxisApp::instance().loggedIn) {
-        message(kPleaseLogin, platform::MB_ICONWARNING);
+    if (!leaveReportsPage())
         return;
-    }
     LayoutAndTotals();
     enableReportControls(false);
     browser_->hide();
@@ -661,12 +667,8 @@ QString DlgMoneyQuery::accountPageAddress() const
 
 void DlgMoneyQuery::OnAccountPage()
 {
-    wnd_->killTimer(0);
-    busy_->hide();
-    if (!COrdaxisApp::instance().loggedIn) {
-        message(kPleaseLogin, platform::MB_ICONWARNING);
+    if (!leaveReportsPage())
         return;
-    }
     enableReportControls(false);
     button(IDC_PAGE_ACCOUNT)->setChecked(true);
     if (accounts_->currentIndex() < 0 || markets_->currentIndex() < 0)

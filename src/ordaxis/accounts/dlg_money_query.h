@@ -169,6 +169,14 @@ private:
     void message(int textNo, unsigned buttons = 0);
     int ask(int textNo, unsigned buttons);
     void withVariant(const std::function<void()>& send);
+    void sendStock(const _SYMINFO& symbol, char tran, char oType, char side, const char* price, std::int32_t quantity,
+                   const char* fordt, const char* prcml);
+    void sendFutures(const _SYMINFO& symbol, char tran, char oType, char side, const char* fordt, const char* prcml,
+                     char dayTrade, const char* price, std::int32_t quantity, char side2, char mtType,
+                     std::int32_t fTimes);
+    static void spreadLegs(const _SYMINFO& symbol, char side, char& side2, std::int32_t& fTimes);
+    // Leaving the reports page: the timer stops; false (and the login message) without a login.
+    bool leaveReportsPage();
 
     // Report page (money_query_reports.cpp).
     void SetupReportColumns();

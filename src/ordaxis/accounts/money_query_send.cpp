@@ -113,6 +113,48 @@ void DlgMoneyQuery::withVariant(const std::function<void()>& send)
     control_.setConfirmationVariant(1);
 }
 
+// Sends a stock order with the selected account, in the window's confirmation variant.
+void DlgMoneyQuery::sendStock(const _SYMINFO& symbol, char tran, char oType, char side, const char* price,
+                              std::int32_t quantity, const char* fordt, const char* prcml)
+{
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (!account)
+        return;
+    const std::string branch(account->BranchNo.view()), number(account->Account.view()),
+        code = platform::toNarrow(symbol.Symbol);
+    withVariant([&] {
+        control_.SendStockOrder(account->AccountType, branch.c_str(), number.c_str(), symbol.Exch, symbol.sExch,
+                                code.c_str(), tran, oType, side, price, quantity, fordt, prcml, "H", "AT");
+    });
+}
+
+// Sends a futures ('T') or options ('O') order with the selected account, in the window's
+// confirmation variant.
+void DlgMoneyQuery::sendFutures(const _SYMINFO& symbol, char tran, char oType, char side, const char* fordt,
+                                const char* prcml, char dayTrade, const char* price, std::int32_t quantity,
+                                char side2, char mtType, std::int32_t fTimes)
+{
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (!account)
+        return;
+    const std::string branch(account->BranchNo.view()), number(account->Account.view()),
+        code = platform::toNarrow(symbol.Symbol);
+    withVariant([&] {
+        control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol.Exch, symbol.sExch,
+                                 code.c_str(), tran, oType, side, fordt, prcml, dayTrade, price, quantity, "", side2,
+                                 mtType, fTimes, "H", "AT");
+    });
+}
+
+// A futures order of a calendar spread (market 2, sub-market 5 or 7) goes as two legs, the
+// second on the other side; any other one has no second side.
+void DlgMoneyQuery::spreadLegs(const _SYMINFO& symbol, char side, char& side2, std::int32_t& fTimes)
+{
+    const bool spread = symbol.Exch == 2 && (symbol.sExch == 5 || symbol.sExch == 7);
+    side2 = spread ? (side == 'B' ? 'S' : 'B') : ' ';
+    fTimes = spread ? 1 : 0;
+}
+
 void DlgMoneyQuery::OnSendOrder()
 {
     COrdaxisApp& module = COrdaxisApp::instance();
@@ -169,17 +211,10 @@ void DlgMoneyQuery::OnSendOrder()
         }
         const char oType = dataOf(stock_->orderKindList());
         const char side = stock_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-        const tagSETACCOUNTEVENT* account = selectedAccount();
-        if (!account)
+        if (!selectedAccount())
             return;
         OnPositionFocus();
-        const std::string branch(account->BranchNo.view()), number(account->Account.view()),
-            code = platform::toNarrow(symbol->Symbol);
-        withVariant([&] {
-            control_.SendStockOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                    code.c_str(), tran, oType, side, price.c_str(), quantity, fordt, prcml.c_str(), "H",
-                                    "AT");
-        });
+        sendStock(*symbol, tran, oType, side, price.c_str(), quantity, fordt, prcml.c_str());
         return;
     }
     case 'T': {
@@ -190,28 +225,18 @@ void DlgMoneyQuery::OnSendOrder()
         const char dayTrade = openClose == 3 ? 'Y' : 'N';
         const char* fordt = fordtAt(futures_->timeInForceList()->currentIndex());
         const char side = futures_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-        char side2 = side == 'B' ? 'S' : 'B';
         if (futures_->spreadList()->currentIndex() < 0)
             return;
         const char mtType = dataOf(futures_->spreadList());
         const std::int32_t quantity = futures_->quantityEdit()->text().toInt();
         const std::string price = futures_->priceEdit()->text().toStdString();
+        char side2 = ' ';
         std::int32_t fTimes = 0;
-        if (symbol->Exch == 2 && (symbol->sExch == 5 || symbol->sExch == 7))
-            fTimes = 1;
-        else
-            side2 = ' ';
-        const tagSETACCOUNTEVENT* account = selectedAccount();
-        if (!account)
+        spreadLegs(*symbol, side, side2, fTimes);
+        if (!selectedAccount())
             return;
         OnPositionFocus();
-        const std::string branch(account->BranchNo.view()), number(account->Account.view()),
-            code = platform::toNarrow(symbol->Symbol);
-        withVariant([&] {
-            control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                     code.c_str(), 'T', oType, side, fordt, "LMT", dayTrade, price.c_str(), quantity, "",
-                                     side2, mtType, fTimes, "H", "AT");
-        });
+        sendFutures(*symbol, 'T', oType, side, fordt, "LMT", dayTrade, price.c_str(), quantity, side2, mtType, fTimes);
         return;
     }
     case 'F': {
@@ -223,17 +248,10 @@ void DlgMoneyQuery::OnSendOrder()
         const char side = options_->sideList()->currentIndex() == 1 ? 'S' : 'B';
         const std::string price = formatPrice(options_->priceEdit()->text().trimmed().toDouble(), decimals);
         const std::int32_t quantity = options_->quantityEdit()->text().toInt();
-        const tagSETACCOUNTEVENT* account = selectedAccount();
-        if (!account)
+        if (!selectedAccount())
             return;
         OnPositionFocus();
-        const std::string branch(account->BranchNo.view()), number(account->Account.view()),
-            code = platform::toNarrow(symbol->Symbol);
-        withVariant([&] {
-            control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                     code.c_str(), 'O', oType, side, fordt, "LMT", 'N', price.c_str(), quantity, "", ' ',
-                                     ' ', 0, "H", "AT");
-        });
+        sendFutures(*symbol, 'O', oType, side, fordt, "LMT", 'N', price.c_str(), quantity, ' ', ' ', 0);
         return;
     }
     default: return;
@@ -282,15 +300,7 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
     if (stock_->timeInForceList()->currentIndex() < 0)
         return;
     const char* fordt = fordtOf(dataOf(stock_->timeInForceList()));
-    const tagSETACCOUNTEVENT* account = selectedAccount();
-    if (!account)
-        return;
-    const std::string branch(account->BranchNo.view()), number(account->Account.view()),
-        code = platform::toNarrow(symbol->Symbol);
-    withVariant([&] {
-        control_.SendStockOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                code.c_str(), tran, oType, side, price, quantity, fordt, prcml, "H", "AT");
-    });
+    sendStock(*symbol, tran, oType, side, price, quantity, fordt, prcml);
 }
 
 // 395 market, 1069 range market: the futures or options bar's order at that price. The futures
@@ -314,45 +324,25 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
     }
     if (barSymbolHandle(symbol) == 0)
         return;
-    const tagSETACCOUNTEVENT* account = selectedAccount();
-    const std::string code = platform::toNarrow(symbol->Symbol);
     if (marketCode_ == 'T') {
         static constexpr char kOType[] = {'9', '1', '0', '2'};
         const int openClose = std::clamp(futures_->openCloseList()->currentIndex(), 0, 3);
         const char side = futures_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-        char side2 = side == 'B' ? 'S' : 'B';
         const int tif = futures_->timeInForceList()->currentIndex();
         const char* fordt = tif >= 0 && tif <= 2 ? "IOC" : "";
         const std::int32_t quantity = futures_->quantityEdit()->text().toInt();
-        if (!account)
-            return;
-        const char mtType = dataOf(futures_->spreadList());
+        char side2 = ' ';
         std::int32_t fTimes = 0;
-        if (symbol->Exch == 2 && (symbol->sExch == 5 || symbol->sExch == 7))
-            fTimes = 1;
-        else
-            side2 = ' ';
-        const std::string branch(account->BranchNo.view()), number(account->Account.view());
-        withVariant([&] {
-            control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                     code.c_str(), 'T', kOType[openClose], side, fordt, prcml, openClose == 3 ? 'Y' : 'N',
-                                     price, quantity, "", side2, mtType, fTimes, "H", "AT");
-        });
+        spreadLegs(*symbol, side, side2, fTimes);
+        sendFutures(*symbol, 'T', kOType[openClose], side, fordt, prcml, openClose == 3 ? 'Y' : 'N', price, quantity,
+                    side2, dataOf(futures_->spreadList()), fTimes);
         return;
     }
     const char oType = "901"[std::clamp(options_->openCloseList()->currentIndex(), 0, 2)];
     const char side = options_->sideList()->currentIndex() == 1 ? 'S' : 'B';
     const int tif = options_->timeInForceList()->currentIndex();
     const char* fordt = tif == 0 || tif == 1 ? "IOC" : tif == 2 ? "FOK" : "";
-    const std::int32_t quantity = options_->quantityEdit()->text().toInt();
-    if (!account)
-        return;
-    const std::string branch(account->BranchNo.view()), number(account->Account.view());
-    withVariant([&] {
-        control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                 code.c_str(), 'O', oType, side, fordt, prcml, 'N', price, quantity, "", ' ', ' ', 0, "H",
-                                 "AT");
-    });
+    sendFutures(*symbol, 'O', oType, side, fordt, prcml, 'N', price, options_->quantityEdit()->text().toInt(), ' ', ' ', 0);
 }
 
 } // namespace ordaxis

@@ -1,4 +1,5 @@
 // The account web-page link of AccQuery.
+#include "ordaxis/core/account_web_link.h"
 #include "ordaxis/core/link_scrambler.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/text_helpers.h"
@@ -29,20 +30,6 @@ std::u16string readText(KtRegistry& link, const char16_t* name)
     return link.ReadString(name, buffer, 201) ? std::u16string(buffer) : std::u16string();
 }
 
-std::int32_t byteSum(const std::string& text)
-{
-    std::int32_t sum = 0;
-    for (const char c : text)
-        sum += static_cast<signed char>(c);
-    return sum;
-}
-
-std::u16string scrambled(const std::string& key, std::string text)
-{
-    ScrambleLinkValue(key.c_str(), text.data());
-    return platform::toWide(text);
-}
-
 } // namespace
 
 Bstr COrdaxisCtrl::AccQuery(std::int8_t accountType)
@@ -68,11 +55,11 @@ Bstr COrdaxisCtrl::AccQuery(std::int8_t accountType)
         key = readText(link, group->key);
         chksum = std::atoi(platform::toNarrow(readText(link, group->chksum)).c_str());
         const std::string branch(a->BranchNo.view()), account(a->Account.view()), id(a->Id.view());
-        chksum += byteSum(branch) + byteSum(account) + byteSum(id);
+        chksum += LinkByteSum(branch) + LinkByteSum(account) + LinkByteSum(id);
         const std::string narrowKey = platform::toNarrow(key);
-        bhno = scrambled(narrowKey, branch);
-        cseq = scrambled(narrowKey, account);
-        idno = scrambled(narrowKey, id);
+        bhno = ScrambledLinkValue(narrowKey, branch);
+        cseq = ScrambledLinkValue(narrowKey, account);
+        idno = ScrambledLinkValue(narrowKey, id);
     }
     return FormatAccountLinkFrom(url, from, bhno, cseq, idno, key, chksum);
 }

@@ -33,7 +33,9 @@ std::string eightBit(std::string_view text)
     return std::string(text.substr(0, kMaxValueBytes));
 }
 
-std::int32_t signedByteSum(const std::string& text)
+} // namespace
+
+std::int32_t LinkByteSum(const std::string& text)
 {
     std::int32_t sum = 0;
     for (const char c : text)
@@ -41,13 +43,11 @@ std::int32_t signedByteSum(const std::string& text)
     return sum;
 }
 
-std::u16string scrambled(const std::string& key, std::string text)
+std::u16string ScrambledLinkValue(const std::string& key, std::string text)
 {
     ScrambleLinkValue(key.c_str(), text.data());
     return platform::toWide(text);
 }
-
-} // namespace
 
 std::optional<QString> BuildAccountWebLink(const char16_t* family, const tagSETACCOUNTEVENT& account)
 {
@@ -59,7 +59,7 @@ std::optional<QString> BuildAccountWebLink(const char16_t* family, const tagSETA
     std::int32_t chksum = std::atoi(platform::toNarrow(linkText(link, prefix + u"Chksum")).c_str());
     const std::string branch = eightBit(account.BranchNo.view()), number = eightBit(account.Account.view()),
                       id = eightBit(account.Id.view()), narrowKey = eightBit(platform::toNarrow(key));
-    chksum += signedByteSum(branch) + signedByteSum(number) + signedByteSum(id);
+    chksum += LinkByteSum(branch) + LinkByteSum(number) + LinkByteSum(id);
     std::int32_t template_ = 0;
     if (!link.ReadInt(u"CAWabType", template_))
         template_ = 0;
@@ -72,8 +72,8 @@ std::optional<QString> BuildAccountWebLink(const char16_t* family, const tagSETA
                   qPrintable(QString::fromStdU16String(prefix)));
         return std::nullopt;
     }
-    const std::u16string bhno = scrambled(narrowKey, branch), cseq = scrambled(narrowKey, number),
-                         idno = scrambled(narrowKey, id);
+    const std::u16string bhno = ScrambledLinkValue(narrowKey, branch), cseq = ScrambledLinkValue(narrowKey, number),
+                         idno = ScrambledLinkValue(narrowKey, id);
     const std::u16string address = template_ == 0 ? FormatAccountLinkFrom(base, from, bhno, cseq, idno, key, chksum)
                                                   : FormatAccountLinkBhno(base, from, bhno, cseq, idno, key, chksum);
     return QString::fromStdU16String(address);

@@ -33,22 +33,6 @@ using namespace ordertest;
 
 namespace {
 
-std::map<int, std::string> tagsOf(const std::string& body)
-{
-    std::map<int, std::string> tags;
-    std::size_t at = 0;
-    while (at < body.size()) {
-        const std::size_t end = body.find(';', at);
-        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
-            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return tags;
-}
-
 class MoneyQuery : public LiveWindows {
 protected:
     void SetUp() override
@@ -79,14 +63,6 @@ protected:
     std::int64_t handleOf(const quotesim::USymbol& u)
     {
         return control->VQGetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), nullptr);
-    }
-    std::map<int, std::string> lastOrder() const
-    {
-        const auto bodies = sim->receivedBodies();
-        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
-            if (it->rfind("1=1;", 0) == 0 && it->find(";6=I;") != std::string::npos)
-                return tagsOf(*it);
-        return {};
     }
     int cancelsReceived() const
     {

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,23 @@ inline std::string scratchFolder(const std::string& name)
         qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()).toStdString() + "/" + name;
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+// The tags of an order body ("tag=value;" pairs).
+inline std::map<int, std::string> tagsOf(const std::string& body)
+{
+    std::map<int, std::string> tags;
+    std::size_t at = 0;
+    while (at < body.size()) {
+        const std::size_t end = body.find(';', at);
+        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
+            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
+        if (end == std::string::npos)
+            break;
+        at = end + 1;
+    }
+    return tags;
 }
 
 inline std::string readFile(const std::string& path)
@@ -130,6 +148,15 @@ protected:
             if (u.kind == kind && u.exch == exch && !u.deleted)
                 return u;
         throw std::runtime_error("no such symbol in the demo market");
+    }
+    // The last new order the server received, by tag.
+    std::map<int, std::string> lastOrder() const
+    {
+        const auto bodies = sim->receivedBodies();
+        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
+            if (it->rfind("1=1;", 0) == 0 && it->find(";6=I;") != std::string::npos)
+                return tagsOf(*it);
+        return {};
     }
     std::string logPath(const std::string& name) const { return control->sendDataFolder() + "/" + name; }
 

@@ -31,22 +31,6 @@ using namespace ordaxis;
 
 namespace {
 
-std::map<int, std::string> tagsOf(const std::string& body)
-{
-    std::map<int, std::string> tags;
-    std::size_t at = 0;
-    while (at < body.size()) {
-        const std::size_t end = body.find(';', at);
-        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
-            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return tags;
-}
-
 // Messages a window received, by number.
 struct Recorder {
     std::vector<platform::UINT> seen;

@@ -45,23 +45,6 @@ std::int64_t firstOption(plotrix::CPlotrixCtrl& chart)
     return 0;
 }
 
-// The tags of an order body ("tag=value;" pairs).
-std::map<int, std::string> tagsOf(const std::string& body)
-{
-    std::map<int, std::string> tags;
-    std::size_t at = 0;
-    while (at < body.size()) {
-        const std::size_t end = body.find(';', at);
-        const std::string pair = body.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        if (const std::size_t eq = pair.find('='); eq != std::string::npos)
-            tags[std::atoi(pair.substr(0, eq).c_str())] = pair.substr(eq + 1);
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return tags;
-}
-
 class SimpleOrder : public LiveWindows {
 protected:
     void SetUp() override
@@ -118,15 +101,6 @@ protected:
         platform::BusEvent e{platform::BUS_SYMBOLCHANGE, sizeof change, &change};
         platform::sendMessage(window->messageWindow(), platform::WM_BUSEVENT, 0,
                               static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
-    }
-    // The last new order the server received, by tag.
-    std::map<int, std::string> lastOrder() const
-    {
-        const auto bodies = sim->receivedBodies();
-        for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
-            if (it->rfind("1=1;", 0) == 0 && it->find(";6=I;") != std::string::npos)
-                return tagsOf(*it);
-        return {};
     }
     bool sent(int orders) { return pump([&] { return ordersReceived() == orders; }); }
     // Runs act on the modal dialog of type T as soon as it is up; whatever act did, the dialog
