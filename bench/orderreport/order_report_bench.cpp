@@ -1,6 +1,6 @@
-// The order report window's list: a rebuild from 10,000 merged reports against the trading
-// control's own merge of the same stream, one live report rewriting its row in a 10,000-row
-// list, and a full-screen repaint of that list.
+// The report lists of the order report window and of the order-and-account window: a rebuild
+// from 10,000 merged reports against the trading control's own merge of the same stream, one
+// live report rewriting its row in a 10,000-row list, and a full-screen repaint of that list.
 #include "../gui_bench_main.h"
 #include "../ordaxis/day_of_orders.h"
 #include "../ordaxis/quote_stand_ins.h"
@@ -8,6 +8,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 
 #include "platform/classtable.h"
@@ -123,6 +124,53 @@ void BM_RepaintScreen(benchmark::State& state)
     state.counters["rows"] = list.GetItemCount();
 }
 BENCHMARK(BM_RepaintScreen)->Unit(benchmark::kMillisecond);
+
+// The order-and-account window on the same control: its account 'T' and market 'S' chosen.
+void BM_MoneyQueryReload(benchmark::State& state)
+{
+    auto control = tradingControl(static_cast<int>(state.range(0)));
+    DlgMoneyQuery window(*control, true);
+    for (auto _ : state) {
+        window.ReloadReports();
+        benchmark::DoNotOptimize(window.reportList().GetItemCount());
+    }
+    state.counters["rows"] = window.reportList().GetItemCount();
+}
+BENCHMARK(BM_MoneyQueryReload)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_MoneyQueryOneReport(benchmark::State& state)
+{
+    auto control = tradingControl(10000);
+    DlgMoneyQuery window(*control, true);
+    window.resize(1920, 1080);
+    window.show();
+    const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+    int i = 0;
+    for (auto _ : state) {
+        tagORDERREPORT& r = *rows.GetAt(i++ % rows.GetCount());
+        r.mqty = r.mqty == 4 ? 5 : 4;
+        control->BroadcastBus(BUS_ORD_REPORT, sizeof r, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&r)));
+    }
+    state.counters["rows"] = window.reportList().GetItemCount();
+}
+BENCHMARK(BM_MoneyQueryOneReport)->Unit(benchmark::kMicrosecond);
+
+void BM_MoneyQueryRepaint(benchmark::State& state)
+{
+    auto control = tradingControl(10000);
+    DlgMoneyQuery window(*control, true);
+    window.resize(1920, 1080);
+    window.show();
+    basic::KtListCtrl& list = window.reportList();
+    list.show();
+    QImage image(list.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        list.viewport()->render(&painter);
+    }
+    state.counters["rows"] = list.GetItemCount();
+}
+BENCHMARK(BM_MoneyQueryRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/price_button.h"
 #include "ordaxis/order-entry/quick_records.h"
+#include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
 
@@ -848,7 +849,7 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
             const auto* report = static_cast<const tagORDERREPORT*>(record.Data);
             if (report && report->lType != 'S') {
                 AddReportRow(*report);
-                AutoSizeColumns();
+                fitColumn(columnOfType(reportcell::kSymbol));   // the commodity column follows its texts
             }
         } else if (page == IDC_PAGE_POSITIONS) {
             browser_->setEnabled(false);

@@ -181,6 +181,8 @@ private:
     // Report page (money_query_reports.cpp).
     void SetupReportColumns();
     void AutoSizeColumns();
+    void fitColumn(int column);
+    int textWidth(const QString& text);
     void CaptureColumnOrder();
     bool passesFilters(const tagORDERREPORT& report);
     void writeReportRow(int row, const tagORDERREPORT& report, bool secondLeg);
@@ -260,6 +262,8 @@ private:
     std::vector<int> typeOfColumn_;
     int columnOfType_[18];
     std::unordered_map<std::string, Commodity> commodities_;
+    std::vector<int> widest_;   // the widest text of each column since the last reload
+    std::unordered_map<QString, int> widths_;
     bool columnDragged_ = false;
     int lastReportCount_ = 0;
 

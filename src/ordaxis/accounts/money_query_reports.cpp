@@ -42,6 +42,7 @@ QString wide(std::string_view narrow)
 
 void DlgMoneyQuery::SetupReportColumns()
 {
+    widest_.clear();
     typeOfColumn_ = reportcolumns::Build(control_.yesList(), control_.notList(), *reportList_, columnTitles_, kClosingWidth);
     std::fill(std::begin(columnOfType_), std::end(columnOfType_), -1);
     for (std::size_t c = 0; c < typeOfColumn_.size(); ++c)
@@ -56,23 +57,35 @@ void DlgMoneyQuery::CaptureColumnOrder()
     reportcolumns::Capture(control_.yesList(), typeOfColumn_);
 }
 
-// Every column as wide as its title or its widest text.
+// A text's width in the list's font; texts with the same digits' places are as wide (digits
+// are equally wide), so one measure serves them all.
+int DlgMoneyQuery::textWidth(const QString& t)
+{
+    QString key = t;
+    for (QChar& c : key)
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            c = QLatin1Char('0');
+    auto it = widths_.find(key);
+    if (it == widths_.end())
+        it = widths_.emplace(key, QFontMetrics(reportList_->font()).horizontalAdvance(t)).first;
+    return it->second;
+}
+
+void DlgMoneyQuery::fitColumn(int column)
+{
+    if (column < 0 || column + 1 >= reportList_->GetColumnCount() || column >= static_cast<int>(widest_.size()))
+        return;
+    const int width = std::max(textWidth(reportList_->header().GetItemText(column)), widest_[std::size_t(column)]) + kPadding;
+    if (reportList_->header().GetItemWidth(column) != width)
+        reportList_->header().SetItemWidth(column, width);
+}
+
+// Every column as wide as its title or the widest text written into it since the last reload.
 void DlgMoneyQuery::AutoSizeColumns()
 {
-    const QFontMetrics metrics(reportList_->font());
-    std::unordered_map<QString, int> widths;
-    const auto width = [&](const QString& t) {
-        auto it = widths.find(t);
-        if (it == widths.end())
-            it = widths.emplace(t, metrics.horizontalAdvance(t)).first;
-        return it->second;
-    };
-    for (int c = 0; c + 1 < reportList_->GetColumnCount(); ++c) {
-        int widest = width(reportList_->header().GetItemText(c));
-        for (int row = 0; row < reportList_->GetItemCount(); ++row)
-            widest = std::max(widest, width(reportList_->GetItemText(row, c)));
-        reportList_->header().SetItemWidth(c, widest + kPadding);
-    }
+    widest_.resize(static_cast<std::size_t>(reportList_->GetColumnCount()), 0);
+    for (int c = 0; c + 1 < reportList_->GetColumnCount(); ++c)
+        fitColumn(c);
 }
 
 const tagORDERREPORT* DlgMoneyQuery::rowReport(int row) const
@@ -96,6 +109,7 @@ void DlgMoneyQuery::ReloadReports()
     rowsFromBottom_.clear();
     placeOf_.clear();
     reportList_->DeleteAllItems();
+    widest_.assign(static_cast<std::size_t>(reportList_->GetColumnCount()), 0);
     const ListBase<tagORDERREPORT>& reports = control_.kernel().ReportRows;
     // Each report would go in at the top in turn: the rows are made at once and written from
     // the bottom up, the newest on top.
@@ -214,6 +228,8 @@ void DlgMoneyQuery::writeReportRow(int row, const tagORDERREPORT& r, bool second
         if (type <= kStatus)
             list.SetCellStyle(row, c, cell.flags);
         list.SetItemText(row, c, cell.text);
+        if (!cell.text.isEmpty() && c < static_cast<int>(widest_.size()))
+            widest_[std::size_t(c)] = std::max(widest_[std::size_t(c)], textWidth(cell.text));
     }
     const platform::COLORREF fill = (secondLeg ? r.buysell2 : r.BuySell) == 'B' ? kBuyRow : kOtherRow;
     list.SetCellColors(row, -1, fill, fill, 0);
