@@ -79,24 +79,42 @@ void BM_ControlMerge(benchmark::State& state)
 }
 BENCHMARK(BM_ControlMerge)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The two windows over the same control: the order report window, and the order-and-account
+// window with its account 'T' and market 'S' chosen.
+template <class Window>
+std::unique_ptr<Window> windowOn(COrdaxisCtrl& control);
+template <>
+std::unique_ptr<COrderReportDlg> windowOn(COrdaxisCtrl& control)
+{
+    return std::make_unique<COrderReportDlg>(control, nullptr);
+}
+template <>
+std::unique_ptr<DlgMoneyQuery> windowOn(COrdaxisCtrl& control)
+{
+    return std::make_unique<DlgMoneyQuery>(control, true);
+}
+
+template <class Window>
 void BM_ReloadReports(benchmark::State& state)
 {
     auto control = tradingControl(static_cast<int>(state.range(0)));
-    COrderReportDlg window(*control, nullptr);
+    auto window = windowOn<Window>(*control);
     for (auto _ : state) {
-        window.ReloadReports();
-        benchmark::DoNotOptimize(window.reportList().GetItemCount());
+        window->ReloadReports();
+        benchmark::DoNotOptimize(window->reportList().GetItemCount());
     }
-    state.counters["rows"] = window.reportList().GetItemCount();
+    state.counters["rows"] = window->reportList().GetItemCount();
 }
-BENCHMARK(BM_ReloadReports)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadReports<COrderReportDlg>)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadReports<DlgMoneyQuery>)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+template <class Window>
 void BM_OneLiveReport(benchmark::State& state)
 {
     auto control = tradingControl(10000);
-    COrderReportDlg window(*control, nullptr);
-    window.resize(1920, 1080);
-    window.show();
+    auto window = windowOn<Window>(*control);
+    window->resize(1920, 1080);
+    window->show();
     const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
     int i = 0;
     for (auto _ : state) {
@@ -104,17 +122,19 @@ void BM_OneLiveReport(benchmark::State& state)
         r.mqty = r.mqty == 4 ? 5 : 4;   // a new fill each time
         control->BroadcastBus(BUS_ORD_REPORT, sizeof r, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&r)));
     }
-    state.counters["rows"] = window.reportList().GetItemCount();
+    state.counters["rows"] = window->reportList().GetItemCount();
 }
-BENCHMARK(BM_OneLiveReport)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneLiveReport<COrderReportDlg>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneLiveReport<DlgMoneyQuery>)->Unit(benchmark::kMicrosecond);
 
+template <class Window>
 void BM_RepaintScreen(benchmark::State& state)
 {
     auto control = tradingControl(10000);
-    COrderReportDlg window(*control, nullptr);
-    window.resize(1920, 1080);
-    window.show();
-    basic::KtListCtrl& list = window.reportList();
+    auto window = windowOn<Window>(*control);
+    window->resize(1920, 1080);
+    window->show();
+    basic::KtListCtrl& list = window->reportList();
     list.show();
     QImage image(list.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
@@ -123,54 +143,8 @@ void BM_RepaintScreen(benchmark::State& state)
     }
     state.counters["rows"] = list.GetItemCount();
 }
-BENCHMARK(BM_RepaintScreen)->Unit(benchmark::kMillisecond);
-
-// The order-and-account window on the same control: its account 'T' and market 'S' chosen.
-void BM_MoneyQueryReload(benchmark::State& state)
-{
-    auto control = tradingControl(static_cast<int>(state.range(0)));
-    DlgMoneyQuery window(*control, true);
-    for (auto _ : state) {
-        window.ReloadReports();
-        benchmark::DoNotOptimize(window.reportList().GetItemCount());
-    }
-    state.counters["rows"] = window.reportList().GetItemCount();
-}
-BENCHMARK(BM_MoneyQueryReload)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void BM_MoneyQueryOneReport(benchmark::State& state)
-{
-    auto control = tradingControl(10000);
-    DlgMoneyQuery window(*control, true);
-    window.resize(1920, 1080);
-    window.show();
-    const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
-    int i = 0;
-    for (auto _ : state) {
-        tagORDERREPORT& r = *rows.GetAt(i++ % rows.GetCount());
-        r.mqty = r.mqty == 4 ? 5 : 4;
-        control->BroadcastBus(BUS_ORD_REPORT, sizeof r, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&r)));
-    }
-    state.counters["rows"] = window.reportList().GetItemCount();
-}
-BENCHMARK(BM_MoneyQueryOneReport)->Unit(benchmark::kMicrosecond);
-
-void BM_MoneyQueryRepaint(benchmark::State& state)
-{
-    auto control = tradingControl(10000);
-    DlgMoneyQuery window(*control, true);
-    window.resize(1920, 1080);
-    window.show();
-    basic::KtListCtrl& list = window.reportList();
-    list.show();
-    QImage image(list.viewport()->size(), QImage::Format_RGB32);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        list.viewport()->render(&painter);
-    }
-    state.counters["rows"] = list.GetItemCount();
-}
-BENCHMARK(BM_MoneyQueryRepaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintScreen<COrderReportDlg>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintScreen<DlgMoneyQuery>)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
