@@ -120,8 +120,9 @@ int main(int argc, char** argv) {
         } else if (command == "exchange" && parseNumber(argument.c_str(), 1, 30, value)) {
             const int market = static_cast<int>(value);
             if (!parseNumber(extra.c_str(), 0, 99, value)) value = 1;
-            server.sendBody(ordersim::exchangeStateBody(market, market == 1 ? 1 : 2, market == 1 ? 'C' : 'T',
-                                                        static_cast<int>(value), "ALL"));
+            const char tran = market == 1 ? 'C' : market == ordersim::kForeignMarket ? 'S' : 'T';
+            server.sendBody(
+                ordersim::exchangeStateBody(market, market == 1 ? 1 : 2, tran, static_cast<int>(value), "ALL"));
         } else if (command == "risk" && parseNumber(argument.c_str(), 1, 30, value) && !extra.empty()) {
             // extra: the symbol, then the optional values.
             std::string rest;

@@ -44,6 +44,9 @@ Report OrderBook::place(const NewOrder& order) {
     if (order.side != 'B' && order.side != 'S') return refuse('I', "Order refused: side must be B or S.", &placed);
     if (order.qty <= 0) return refuse('I', "Order refused: quantity must be above 0.", &placed);
     if (!order.market && order.price == 0) return refuse('I', "Order refused: a limit order needs a price.", &placed);
+    if (order.fordt == "STI" && order.stopPrice <= 0)
+        return refuse('I', "Order refused: a trigger order needs a stop price.", &placed);
+    placed.armed = order.fordt != "STI";
     placed.keyNo = numbered("K%07d", nextKey_);
     placed.orderNo = numbered("%06d", nextKey_);
     ++nextKey_;
@@ -98,6 +101,11 @@ std::vector<Report> OrderBook::match(int maxLot) {
     for (auto& [key, order] : orders_) {
         if (!order.working()) continue;
         const double last = feed_.last(order.request.symbol);
+        if (!order.armed) {
+            const double stop = order.request.stopPrice;
+            order.armed = order.request.side == 'B' ? last >= stop : last <= stop;
+            if (!order.armed) continue;
+        }
         const bool marketable = order.request.market || (order.request.side == 'B' ? order.price >= last : order.price <= last);
         if (!marketable) continue;
         const int qty = maxLot > 0 ? std::min(maxLot, order.remaining()) : order.remaining();
@@ -111,6 +119,10 @@ std::vector<Report> OrderBook::match(int maxLot) {
         deals.push_back(r);
     }
     return deals;
+}
+
+bool OrderBook::Immediate(const NewOrder& order) {
+    return order.fordt == "IOC" || order.fordt == "FOK" || order.fordt == "FAK";
 }
 
 } // namespace ordersim

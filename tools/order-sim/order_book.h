@@ -30,6 +30,8 @@ struct NewOrder {
     char oType = 0;
     std::string priceKind;  // "LMT", "MKT" ...
     std::string orderInfo;  // the client's own serial (tag 195)
+    std::string fordt;      // the condition (tag 101): "ROD", "IOC", "FOK", "OCO", "STI", "FAK"
+    double stopPrice = 0;   // the trigger of an "STI" order (tag 216)
 };
 
 struct BookOrder {
@@ -40,6 +42,7 @@ struct BookOrder {
     int qty = 0;          // order quantity after changes
     int matched = 0;
     int cancelled = 0;
+    bool armed = true;    // false: an "STI" order waiting for its trigger
     int remaining() const { return qty - matched - cancelled; }
     bool working() const { return remaining() > 0; }
 };
@@ -66,7 +69,10 @@ public:
     Report change(const OrderAccount& account, const std::string& keyNo, double newPrice, int reduceQty);
     Report cancel(const OrderAccount& account, const std::string& keyNo);
     // Fills marketable orders at the feed's prices, at most maxLot each per pass (0: no limit).
+    // A trigger order ("STI") takes part from the pass in which the price reaches its trigger.
     std::vector<Report> match(int maxLot = 0);
+    // Whether what an order leaves after its first pass is cancelled ("IOC", "FOK", "FAK").
+    static bool Immediate(const NewOrder& order);
 
     const BookOrder* find(const std::string& keyNo) const;
     const std::map<std::string, BookOrder>& orders() const { return orders_; }

@@ -1,6 +1,7 @@
 #include "order_wire.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <strings.h>
 
@@ -32,11 +33,29 @@ std::string priceText(double price) {
     return out;
 }
 
-double requestPrice(const char* text, const char* priceKind, bool& market) {
+double requestPrice(const char* text, const char* priceKind, bool& market, int denominator) {
     market = strcasecmp(priceKind, "MKT") == 0 || strcasecmp(priceKind, "MTL") == 0;
-    const char* number = text;
-    if (*number == 'S' || *number == 'M' || *number == 'D' || *number == ' ') ++number;
-    const double price = std::strtod(number, nullptr);
+    std::string number = text;
+    if (!number.empty() && (number[0] == 'S' || number[0] == 'M' || number[0] == 'D' || number[0] == ' '))
+        number.erase(0, 1);
+    double price = 0;
+    const std::size_t slash = number.find('/');
+    if (slash != std::string::npos) {
+        // "W N/D": the whole part, then the fraction.
+        const std::size_t blank = number.rfind(' ', slash);
+        const double whole = blank == std::string::npos ? 0 : std::strtod(number.c_str(), nullptr);
+        const double n = std::strtod(number.c_str() + (blank == std::string::npos ? 0 : blank + 1), nullptr);
+        const double d = std::strtod(number.c_str() + slash + 1, nullptr);
+        price = d > 0 ? whole + (whole < 0 ? -n : n) / d : whole;
+    } else {
+        price = std::strtod(number.c_str(), nullptr);
+        if (denominator > 0) {
+            // The numerator sits in the decimal digits: one digit up to 9ths, two above.
+            const double whole = std::trunc(price);
+            const double h = denominator <= 9 ? 10 : 100;
+            price = whole + std::round((price - whole) * h) / denominator;
+        }
+    }
     if (price == 0) market = true;
     return market ? 0 : price;
 }
@@ -52,12 +71,18 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     order.mExch = static_cast<int>(tags.number(51));
     order.sExch = static_cast<int>(tags.number(52));
     order.side = first(tags.text(17));
-    order.price = requestPrice(tags.text(16), tags.text(181), order.market);
+    const int denominator = tags.has(54) ? static_cast<int>(tags.number(54)) : 0;
+    order.price = requestPrice(tags.text(16), tags.text(181), order.market, denominator);
     order.qty = static_cast<int>(tags.number(14));
     order.tran = first(tags.text(12));
     order.oType = first(tags.text(11));
     order.priceKind = tags.text(181);
     order.orderInfo = tags.text(195);
+    order.fordt = tags.text(101);
+    if (tags.has(216)) {
+        bool market = false;
+        order.stopPrice = requestPrice(tags.text(216), "", market, denominator);
+    }
     return order;
 }
 

@@ -10,8 +10,9 @@
 namespace ordersim {
 
 // The price of a request: "S15.5" is 15.5; "S0", "M0", "00" and price kinds MKT and MTL are
-// market orders.
-double requestPrice(const char* text, const char* priceKind, bool& market);
+// market orders. A fractional price is "W N/D", or, with a denominator (tag 54), a decimal text
+// whose digits after the point are the numerator ("112.05" over 32 is 112 5/32).
+double requestPrice(const char* text, const char* priceKind, bool& market, int denominator = 0);
 
 OrderAccount requestAccount(const brokel::wire::TagTable& tags);
 NewOrder newOrderOf(const brokel::wire::TagTable& tags);

@@ -28,6 +28,9 @@ constexpr Market kMarkets[] = {
     {1, 4, 1, 4, "", "ODD", "Odd lots", "", "ROD"},
     {2, -1, 2, 65535, "", "FUT", "Futures", "L|M|P", "ROD|IOC|FOK"},
     {2, 3, 2, 3, "TXO", "OPT", "Index options", "L|M", "ROD|IOC|FOK"},
+    // Foreign futures: its trade types (open, flatten, automatic) and its six conditions.
+    {kForeignMarket, kForeignSub, kForeignMarket, kForeignSub, "", "FFT", "Foreign futures", "0|1|9",
+     "ROD|IOC|FOK|OCO|STI|FAK"},
 };
 
 struct Field {
@@ -38,7 +41,9 @@ struct Field {
 };
 constexpr Field kFields[] = {
     {101, 7, "", "ROD", "Rest of day"}, {101, -1, "", "IOC", "Immediate or cancel"},
-    {101, -1, "", "FOK", "Fill or kill"}, {7, -1, "", "A", "Auto"}, {7, -1, "", "M", "Manual"},
+ {101, -1, "", "FOK", "Fill or kill"},
+    {101, -1, "", "OCO", "One cancels other"}, {101, -1, "", "STI", "Stop trigger"}, {101, -1, "", "FAK", "Fill and kill"},
+    {7, -1, "", "A", "Auto"}, {7, -1, "", "M", "Manual"},
     {11, -1, "", "L", "Limit"}, {11, -1, "", "M", "Market"}, {11, -1, "FUT", "P", "Range market"},
 };
 
@@ -57,6 +62,9 @@ constexpr Symbol kStocks[] = {
 constexpr Symbol kFutures[] = {
     {"TXFA4", "TXF01", "202401", 17853}, {"TXFB4", "TXF02", "202402", 17870}, {"TXFC4", "TXF03", "202403", 17881},
 };
+// The foreign futures of the demo quote server, by the same codes: a decimal index future and a
+// note future in 32nds (its reference 112.05 is 112 5/32).
+constexpr Symbol kForeign[] = {{"OEI2612", "OEI Dec", "202612", 4500.25}, {"OTN2612", "OTN Dec", "202612", 112.05}};
 constexpr Symbol kOptions[] = {
     {"TXO17800A4", "", "202401", 120}, {"TXO17900A4", "", "202401", 78},
     {"TXO17800M4", "", "202401", 95},  {"TXO17900M4", "", "202401", 140},
@@ -108,6 +116,12 @@ std::vector<std::string> classTable(const brokel::wire::TagTable& query) {
         bodies.push_back(text("1=2;2=4;51=2;52=3;13=TXO;53=TXO;54=0;55=0;169=1;183=0;56=2;72=50;58=%d;"
                               "125=Futures exchange;79=TWD;60=2;57=1:1:TXF:1.0;57=2:1:TXF:0.5;",
                               kClassDate));
+        bodies.push_back(text("1=2;2=4;51=30;52=2;13=OEI;53=Overseas Equity Index;54=0;55=0;169=2;183=0;56=1;72=50;"
+                              "58=%d;125=Overseas Futures Exchange;79=USD;",
+                              kClassDate));
+        bodies.push_back(text("1=2;2=4;51=30;52=2;13=OTN;53=Overseas Ten-Year Note;54=32;55=0;169=3;183=0;56=1;"
+                              "72=1000;58=%d;125=Overseas Futures Exchange;79=USD;",
+                              kClassDate));
     }
     bodies.push_back(text("1=2;2=4;59=1;58=%d;", kClassDate));
     return bodies;
@@ -141,6 +155,7 @@ std::vector<std::string> symbolTable(const brokel::wire::TagTable& query) {
             add(2, kFutures, std::size(kFutures));
             add(3, kOptions, std::size(kOptions));
         }
+        if (market == kForeignMarket && sub == -1) add(kForeignSub, kForeign, std::size(kForeign));
     }
     // Each query body of a download is ended on its own.
     bodies.push_back(text("1=2;2=5;51=%ld;59=1;62=%s;", market, kReferenceStamp));
@@ -153,6 +168,8 @@ std::vector<std::string> tickClasses(const brokel::wire::TagTable& query) {
         bodies.push_back("1=2;2=14;51=1;168=0;169=2;170=20200101;171=99991231;54=0;183=0;184=2;"
                          "172=0.01:10:0.01|10:50:0.05|50:100:0.1|100:500:0.5|500:1000:1|1000:9999:5|;");
         bodies.push_back("1=2;2=14;51=2;168=1;169=0;170=20200101;171=99991231;54=0;183=0;184=0;172=0:99999:1|;");
+        bodies.push_back("1=2;2=14;51=30;168=2;169=2;170=20200101;171=99991231;54=0;183=0;184=2;172=0:999999:0.25|;");
+        bodies.push_back("1=2;2=14;51=30;168=3;169=2;170=20200101;171=99991231;54=32;183=0;184=2;172=0:999999:0.01|;");
     }
     bodies.push_back(text("1=2;2=14;51=0;59=1;62=%s;", kReferenceStamp));
     return bodies;
@@ -178,14 +195,15 @@ std::string exchangeStateBody(int market, int kind, char tranType, int state, co
                               const std::string& message) {
     std::string body = text("1=21;2=1;51=%d;32=%d;", market, kind);
     if (tranType) body += text("12=%c;", tranType);
-    body += text("42=%d;21=%d;167=;110=%s;109=%s;194=%d090000;", state, kClassDate, market == 1 ? "Stocks" : "Futures",
+    body += text("42=%d;21=%d;167=;110=%s;109=%s;194=%d090000;", state, kClassDate, market == 1 ? "Stocks" : market == kForeignMarket ? "Foreign futures" : "Futures",
                  extraType.c_str(), kClassDate);
     if (!message.empty()) body += text("261=%zu;26=", message.size()) + message + ";";
     return body;
 }
 
 std::vector<std::string> exchangeStatesAfterLogin() {
-    return {exchangeStateBody(1, 1, 'C', 1, "ALL"), exchangeStateBody(2, 2, 'T', 1, "ALL")};
+    return {exchangeStateBody(1, 1, 'C', 1, "ALL"), exchangeStateBody(2, 2, 'T', 1, "ALL"),
+            exchangeStateBody(kForeignMarket, 2, 'S', 1, "ALL")};
 }
 
 std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values) {

@@ -15,6 +15,8 @@ namespace ordersim {
 // The serial every demo table carries; a query with this serial or a later one gets no rows.
 inline constexpr const char* kReferenceStamp = "20240102090000";
 inline constexpr int kClassDate = 20240102;
+// The foreign futures market and its sub exchange.
+inline constexpr int kForeignMarket = 30, kForeignSub = 2;
 
 // The values of a risk notice (2-2): the grade ("Risk", tag 262; none: the notice carries no
 // grade), the unit type ("UType", 191) and the unit ("Unit", 189).

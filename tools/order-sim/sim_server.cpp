@@ -499,8 +499,17 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
     report.stamp = stamp();
     if (report.ok) history_[report.order.keyNo].push_back(report);
     send(c, report, false);
-    if (report.ok && action == 'I')
+    if (report.ok && action == 'I') {
         for (const auto& r : book_.match(options_.maxLot)) deliver(r);
+        // What an immediate order ("IOC", "FOK", "FAK") leaves after its first pass is cancelled.
+        const BookOrder* placed = book_.find(report.order.keyNo);
+        if (placed && placed->working() && OrderBook::Immediate(placed->request)) {
+            Report expired = book_.cancel(account, report.order.keyNo);
+            expired.stamp = stamp();
+            if (expired.ok) history_[expired.order.keyNo].push_back(expired);
+            send(c, expired, false);
+        }
+    }
 }
 
 void OrderSimServer::run() {

@@ -1,4 +1,5 @@
 #include "pricelevels.h"
+#include "universe.h"
 
 #include <QHash>
 
@@ -94,6 +95,13 @@ PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
     // months, 10 to 70 points, in whole points.
     if (exchange == 2 && code.contains('/'))
         return {hundredths(10 + 60 * draw(seed, code), 1), 100};
+    // The foreign futures: the index future in quarter points near 4,500; the note future in
+    // 32nds near 112, whose hundredths are the numerator (below 32) and move one 32nd a step.
+    if (exchange == kForeignExchange) {
+        if (code.startsWith(kForeignDecimalComn))
+            return {hundredths(4400 + 200 * draw(seed, code), 0.25), 25};
+        return {static_cast<uint32_t>(11200 + static_cast<int>(draw(seed, code) * 24) + 4), 1};
+    }
     const Found found = classify(exchange, code);
     double strike = 0;
     bool call = true;

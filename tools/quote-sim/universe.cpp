@@ -118,6 +118,7 @@ Universe::Universe(const UniverseOptions& options)
     makeIndexSets();
     makeMarketSymbols();
     makeSpreadFutures();
+    makeForeignFutures();
 }
 
 void Universe::makeExchanges()

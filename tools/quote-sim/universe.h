@@ -28,6 +28,10 @@
 
 namespace quotesim {
 
+// The foreign futures market: its exchange and sub exchange, and its two commodities.
+constexpr int kForeignExchange = 30, kForeignSubExchange = 2;
+constexpr char kForeignDecimalComn[] = "OEI", kForeignFractionComn[] = "OTN";
+
 struct UniverseOptions {
     uint32_t seed = 1;
     int stocks = 3000;         // listed stocks of exchanges 1 and 3 together
@@ -171,6 +175,7 @@ private:
     void makeIndexSets();       // universe_index_sets.cpp
     void makeMarketSymbols();   // universe_market_symbols.cpp
     void makeSpreadFutures();   // universe_spreads.cpp
+    void makeForeignFutures();  // universe_foreign.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

@@ -74,6 +74,7 @@ CCOMOrder::~CCOMOrder()
         control_->setComOrder(nullptr);
     moneyQueryWindow_.reset();
     quickOrderWindow_.reset();
+    foreignTicket_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
     settingsWindow_.reset();
@@ -173,8 +174,12 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
     quonda::SymbolAuxDriver symbolAux(control_->symbolAux());
     symbolAux.put_Handle(hInfo);
     const std::uint16_t market = symbolAux.get_Exch();
-    if (market != 0 && market != 1 && market != 2 && market != 12)
+    if (market > 2 && market != 12) {
+        // A foreign symbol goes to a new foreign futures ticket.
+        if (ForeignTicket* ticket = recreateForeignTicket())
+            ticket->SetPointValue(hInfo, static_cast<std::int32_t>(type), price);
         return;
+    }
     if ((type & 8) && !(type & 4))
         return;
     const bool existed = moneyQueryWindow_ != nullptr;
@@ -253,10 +258,23 @@ void CCOMOrder::DlgMAccountSet(std::int64_t* hWnd)
         *hWnd = platform::handleToInt(accountWindow_->window());
 }
 
+ForeignTicket* CCOMOrder::recreateForeignTicket()
+{
+    foreignTicket_.reset();
+    const auto& make = control_->windowFactories().foreignTicket;
+    if (!make)
+        return nullptr;
+    foreignTicket_ = make(*control_, control_->bus().orderPanel() != 0);
+    return foreignTicket_.get();
+}
+
 void CCOMOrder::DlgForeign(std::int64_t* hWnd)
 {
-    if (loggedInOrRefuse(hWnd) && hWnd)
-        *hWnd = 0;
+    if (!loggedInOrRefuse(hWnd))
+        return;
+    ForeignTicket* ticket = recreateForeignTicket();
+    if (hWnd)
+        *hWnd = ticket ? platform::handleToInt(platform::MessageWindowOf(ticket->widget())) : 0;
 }
 
 void CCOMOrder::FuturesOrderDlg()
@@ -353,6 +371,7 @@ void CCOMOrder::ControlGone()
 {
     moneyQueryWindow_.reset();
     quickOrderWindow_.reset();
+    foreignTicket_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
     settingsWindow_.reset();
@@ -375,6 +394,8 @@ void CCOMOrder::EnableWindows(bool enable)
         quickOrderWindow_->setEnabled(enable);
     if (moneyQueryWindow_)
         moneyQueryWindow_->setEnabled(enable);
+    if (foreignTicket_)
+        foreignTicket_->widget()->setEnabled(enable);
 }
 
 } // namespace ordaxis

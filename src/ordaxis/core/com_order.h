@@ -7,6 +7,7 @@
 // from the control's window factories.
 
 #include "basic/langtext.h"
+#include "ordaxis/core/order_windows.h"
 
 #include "platform/dispatch.h"
 
@@ -65,6 +66,8 @@ public:
     QWidget* quickOrderWindow() const { return quickOrderWindow_.get(); }
     // The order-and-account window DlgMQuery or PointValue made last (null before).
     QWidget* moneyQueryWindow() const { return moneyQueryWindow_.get(); }
+    // The foreign futures ticket DlgForeign or a foreign PointValue made last (null before).
+    ForeignTicket* foreignTicket() const { return foreignTicket_.get(); }
     // The report window DlgNReport made last (null when none or gone with its parent).
     QWidget* reportWindow() const { return reportWindow_.data(); }
     // The control is going: its windows go first, and nothing refers to it any more.
@@ -73,6 +76,8 @@ public:
     void EnableWindows(bool enable);
 
 private:
+    // Destroys the foreign ticket held and makes a new one by the order-panel switch.
+    ForeignTicket* recreateForeignTicket();
     // The login refusal: false (and *handle 0) while nobody is logged in.
     bool loggedInOrRefuse(std::int64_t* handle);
     bool loggedIn() const;
@@ -88,6 +93,7 @@ private:
     std::unique_ptr<QWidget> simpleOrderWindow_;
     std::unique_ptr<QWidget> quickOrderWindow_;
     std::unique_ptr<QWidget> moneyQueryWindow_;
+    std::unique_ptr<ForeignTicket> foreignTicket_;
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
 };
 

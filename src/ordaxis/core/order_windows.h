@@ -9,6 +9,7 @@
 #include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/order_send.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,6 +26,15 @@ class NoticePopup {
 public:
     virtual ~NoticePopup() = default;
     virtual QWidget* widget() = 0;
+};
+
+// The foreign futures ticket of the COM order object.
+class ForeignTicket {
+public:
+    virtual ~ForeignTicket() = default;
+    virtual QWidget* widget() = 0;
+    // A commodity and a price clicked elsewhere: type 1 takes the sell side, 2 the buy side.
+    virtual void SetPointValue(std::int64_t hInfo, std::int32_t type, double price) = 0;
 };
 
 // Makes the confirmation of a kind for an order of the control (read during the call only).
@@ -61,6 +71,8 @@ struct OrderWindowFactories {
     // The COM object's order and account window: the one it holds, or a new one made with the
     // control (from its wide dialog when `widePanel`); null until that window exists.
     std::function<MoneyQueryPositionForm*(COrdaxisCtrl& owner, bool widePanel)> moneyQuery;
+    // A new foreign futures ticket, shown, in its normal size (else its large one).
+    std::function<std::unique_ptr<ForeignTicket>(COrdaxisCtrl& owner, bool normalSize)> foreignTicket;
 
     // The table every new control copies.
     static OrderWindowFactories& process();

@@ -193,6 +193,7 @@ void ConfirmationForm::copyRecord()
     record_.BuySell2 = order_.BuySell2;
     record_.MtType = order_.MtType;
     record_.FTimes = order_.FTimes;
+    completeRecord(record_);
 }
 
 void ConfirmationForm::OnConfirm()
@@ -209,14 +210,18 @@ void ConfirmationForm::OnConfirm()
     handedOver_ = true;
     ok_->setEnabled(false);
     cancel_->setEnabled(false);
+    writeLog(date, logLine(date, time));
+    control_.postMessage(WM_ORDER_CONFIRMED, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&block_)));
+    releasePending();
+}
+
+void ConfirmationForm::writeLog(std::int32_t date, const std::string& line)
+{
     std::string why;
-    if (!AppendConfirmLog(control_.sendDataFolder(), date, order_.BranchNo.view(), order_.Account.view(),
-                          logLine(date, time), &why))
+    if (!AppendConfirmLog(control_.sendDataFolder(), date, order_.BranchNo.view(), order_.Account.view(), line, &why))
         platform::messageBox(this, u"The order confirmation log could not be written (" + platform::toWide(why) +
                                        u"); the order is sent all the same.",
                              COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption), platform::MB_OK);
-    control_.postMessage(WM_ORDER_CONFIRMED, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&block_)));
-    releasePending();
 }
 
 void ConfirmationForm::OnReject()

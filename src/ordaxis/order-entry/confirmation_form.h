@@ -94,6 +94,11 @@ protected:
     virtual std::string logLine(std::int32_t date, std::int32_t time) const = 0;
     // The form's bus messages (only the stock form registers).
     virtual void onBusEvent(const platform::BusEvent&) {}
+    // Appends the line to the day's log; by default the file of the order's date, branch and
+    // account, telling the user when it cannot be written (the order is sent all the same).
+    virtual void writeLog(std::int32_t date, const std::string& line);
+    // The fields of the confirmed record beyond what every form copies.
+    virtual void completeRecord(OrderStrRecordEx&) const {}
 
     const char16_t* text(int n) { return texts_.GetText(n); }
     QString qtext(int n) { return QString::fromUtf16(texts_.GetText(n)); }

@@ -155,6 +155,11 @@ std::int32_t SymbolAuxDriver::get_Decp() const
     return static_cast<std::int32_t>(get(kSymDecp).toInt64());
 }
 
+Bstr SymbolAuxDriver::get_ExcName() const
+{
+    return get(kSymExcName).toBstr();
+}
+
 std::uint16_t SymbolAuxDriver::get_FmtDeciamlPoint() const
 {
     return static_cast<std::uint16_t>(get(kSymFmtDeciamlPoint).toInt64());

@@ -48,6 +48,8 @@ public:
     Bstr get_Curr() const;
     std::int32_t get_Decp() const;
     std::uint16_t get_FmtDeciamlPoint() const;
+    // The name of the symbol's exchange.
+    Bstr get_ExcName() const;
     // The symbol's price-step table (lower bound, upper bound, step per entry).
     std::vector<double> GetFmtprc() const;
     std::int64_t get_ServerTime64() const;

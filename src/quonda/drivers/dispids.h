@@ -16,7 +16,7 @@ constexpr platform::DISPID kSymOcxHandle = 1, kSymHandle = 2, kSymExch = 4, kSym
                            kSymName = 7, kSymPoc = 11, kSymSetm = 12, kSymLdate = 14, kSymUnit = 15, kSymEprc = 16,
                            kSymComn = 17, kSymDeciamlPoint = 24, kSymGetFmtprc = 25, kSymSetmAux = 28,
                            kSymfpDeciamlPoint = 32, kSymBet = 34, kSymCurr = 38, kSymDecp = 41,
-                           kSymFmtDeciamlPoint = 43, kSymGetServerTime64 = 45;
+                           kSymFmtDeciamlPoint = 43, kSymGetServerTime64 = 45, kSymExcName = 47;
 
 // QuoteAux.
 constexpr platform::DISPID kQuoteHandle = 1, kQuoteOcxHandle = 2, kQuoteGetData = 3, kQuoteGetName = 6,

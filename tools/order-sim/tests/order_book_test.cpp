@@ -1,5 +1,6 @@
 // The demo server's order book: acceptance, changes, cancels, full and partial fills.
 #include "order_book.h"
+#include "order_wire.h"
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,37 @@ TEST(PriceFeed, WalksOnTheTickGridAndStaysPositive) {
     const double moved = feed.last("2330");
     const double ticks = (moved - start) / PriceFeed::tickSize(start);
     EXPECT_NEAR(ticks, std::round(ticks), 1e-6);
+}
+
+TEST_F(BookTest, TriggerOrdersWaitForTheirStopPriceThenWorkAsLimits) {
+    feed.set("2330", 600);
+    NewOrder stop = order('B', 612, 2);
+    stop.fordt = "STI";
+    stop.stopPrice = 610;
+    ASSERT_TRUE(book.place(stop).ok);
+    feed.set("2330", 605);   // marketable as a limit, but the trigger is not reached
+    EXPECT_TRUE(book.match().empty());
+    feed.set("2330", 611);
+    const auto deals = book.match();
+    ASSERT_EQ(deals.size(), 1u);
+    EXPECT_EQ(deals[0].dealQty, 2);
+    NewOrder noStop = order('S', 590, 1);
+    noStop.fordt = "STI";
+    EXPECT_FALSE(book.place(noStop).ok);
+    EXPECT_TRUE(OrderBook::Immediate([] { NewOrder o; o.fordt = "FAK"; return o; }()));
+    EXPECT_FALSE(OrderBook::Immediate([] { NewOrder o; o.fordt = "OCO"; return o; }()));
+}
+
+TEST(OrderWire, ReadsDecimalAndFractionalPrices) {
+    const struct {
+        const char* text;
+        int denominator;
+        double price;
+    } cases[] = {{"S4500.25", 0, 4500.25}, {"S112 5/32", 0, 112.15625}, {"S112.05", 32, 112.15625},
+                 {"S350.3", 4, 350.75},     {"S3/4", 0, 0.75},          {"S112.16", 32, 112.5}};
+    for (const auto& c : cases) {
+        bool market = true;
+        EXPECT_DOUBLE_EQ(requestPrice(c.text, "LMT", market, c.denominator), c.price) << c.text;
+        EXPECT_FALSE(market) << c.text;
+    }
 }

@@ -48,7 +48,7 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
         }
     }
     EXPECT_TRUE(secondBoard);
-    EXPECT_EQ(u.exchanges().size(), 4);
+    EXPECT_EQ(u.exchanges().size(), 5);   // with the foreign futures exchange
     EXPECT_FALSE(u.contracts().isEmpty());
     EXPECT_FALSE(u.priceTables().isEmpty());
     EXPECT_FALSE(u.sessions().isEmpty());
@@ -166,3 +166,36 @@ TEST(Universe, AdvanceStampsOnlyWhatChanged)
 }
 
 } // namespace
+
+TEST(Universe, ForeignFuturesHaveADecimalAndAFractionalContractUnderTheirOwnRoot)
+{
+    const Universe u({.seed = 3, .stocks = 100});
+    int decimal = -1, fraction = -1;
+    for (int i = 0; i < u.symbols().size(); ++i) {
+        const USymbol& s = u.symbols()[i];
+        if (s.exch == kForeignExchange && s.sexc == kForeignSubExchange)
+            (s.comn == kForeignDecimalComn ? decimal : fraction) = i;
+    }
+    ASSERT_GE(decimal, 0);
+    ASSERT_GE(fraction, 0);
+    EXPECT_EQ(u.symbols()[decimal].code, "OEI2612");
+    EXPECT_EQ(u.symbols()[fraction].code, "OTN2612");
+    for (const int i : {decimal, fraction}) {
+        const int table = u.symbols()[i].prctp;
+        const auto found = std::find_if(u.priceTables().begin(), u.priceTables().end(), [&](const UPriceTable& t) {
+            return t.exch == kForeignExchange && t.prctp == table;
+        });
+        ASSERT_NE(found, u.priceTables().end());
+        EXPECT_EQ(found->decp, i == decimal ? 10 : 32);
+    }
+    // One root and two classes of the order windows' set, each class holding its contract.
+    int roots = 0;
+    QList<int> members;
+    for (const UGroup& g : u.groups())
+        if (g.exch == kForeignExchange && g.sset == "NAT_QTE|") {
+            roots += g.grpid == -1 ? 1 : 0;
+            members += g.members;
+        }
+    EXPECT_EQ(roots, 1);
+    EXPECT_EQ(members, (QList<int>{decimal, fraction}));
+}

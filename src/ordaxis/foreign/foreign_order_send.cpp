@@ -1,0 +1,277 @@
+// The ticket's entry fields and its send: the limit-price and count checks on every change, the
+// steppers, taking a quote price, the trade condition, filling the order record for the
+// control, and a commodity and price handed over from elsewhere.
+#include "ordaxis/foreign/dlg_foreign_order.h"
+
+#include "basic/controls/draw_button.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/foreign/foreign_record.h"
+#include "ordaxis/foreign/price_rules.h"
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ordaxis {
+
+using foreign::EntryCheck;
+
+namespace {
+
+std::string ansi(const QString& text)
+{
+    return platform::toNarrow(text.toStdU16String());
+}
+
+} // namespace
+
+void DlgForeignOrder::onLimitChanged()
+{
+    if (writing_)
+        return;   // the window's own shortening of a text it has checked
+    if (limit_->hasFocus())
+        warned_ = false;
+    const QString shown = limit_->text();
+    const bool shortened = foreign::IsShortened(shown);
+    const QString full = shortened ? fullPriceText_ : shown;
+    const EntryCheck check = foreign::CheckLimitPrice(full, shown.isEmpty() ? QChar() : shown[0]);
+    if (check == EntryCheck::BadCharacter) {
+        limit_->clear();
+        if (!warned_) {
+            warned_ = true;
+            warn(kBadNumber, false);
+        }
+        return;
+    }
+    if (check == EntryCheck::RejectedLayout) {
+        limit_->clear();
+        warn(kBadNumber, false);
+        return;
+    }
+    fit(IDC_LIMIT, full);   // a text too wide shows its start, and the ticket keeps the whole
+    priceText_ = full;
+    workingPrice_ = std::nan("");
+}
+
+void DlgForeignOrder::onQuantityChanged()
+{
+    if (quantity_->hasFocus())
+        warned_ = false;
+    switch (foreign::CheckCount(quantity_->text())) {
+    case EntryCheck::BadCharacter:
+        quantity_->clear();
+        if (!warned_) {
+            warned_ = true;
+            warn(kBadNumber, false);
+        }
+        break;
+    case EntryCheck::OutOfRange:
+        warn(kCountRange, false);
+        quantity_->setText(QStringLiteral("1"));
+        quantity_->setFocus();
+        break;
+    default: break;
+    }
+}
+
+QString DlgForeignOrder::StepPriceText(int step, const QString& text)
+{
+    const QString full = foreign::IsShortened(text) ? fullPriceText_ : text;
+    bool zeroDenominator = false;
+    const QString result = foreign::StepPrice(full, step, &zeroDenominator);
+    if (zeroDenominator) {
+        warn(kBadPrice, false);
+        limit_->setFocus();
+    }
+    return result;
+}
+
+void DlgForeignOrder::stepLimit(int step)
+{
+    const QString shown = limit_->text();
+    QString next = shown;
+    if (shown != QLatin1String("--")) {
+        workingPrice_ += step;
+        next = StepPriceText(step, shown);
+    }
+    limit_->setText(next);
+    priceText_ = next;
+    fit(IDC_LIMIT, next);
+}
+
+void DlgForeignOrder::stepStop(int step)
+{
+    const QString text = stop_->text();
+    bool ok = text.isEmpty();
+    const double value = ok ? 0 : text.toDouble(&ok);
+    if (!ok || (step < 0 && value < 0))
+        return;
+    priceRecord_.value = value + step;
+    stop_->setText(QString::fromStdU16String(FormatPriceText(numbers_, priceRecord_)));
+}
+
+void DlgForeignOrder::stepQuantity(bool up)
+{
+    const QString text = quantity_->text();
+    const QString next = up ? foreign::CountUp(text, &quantityText_) : foreign::CountDown(text, &quantityText_);
+    quantity_->setText(next);
+}
+
+void DlgForeignOrder::takePrice(int control)
+{
+    if (!takePrice_->isChecked())
+        return;
+    const int index = control == IDC_TAKE_BUY ? 0 : control == IDC_TAKE_SELL ? 1 : 2;
+    const double value = index == 0 ? buyPrice_ : index == 1 ? sellPrice_ : lastPrice_;
+    QString text = prices_[index]->text();
+    if (foreign::IsShortened(text)) {
+        priceRecord_.value = value;
+        text = QString::fromStdU16String(FormatPriceText(numbers_, priceRecord_));
+    }
+    limit_->setText(text);
+    priceText_ = text;
+    fit(IDC_LIMIT, text);
+    workingPrice_ = value;
+}
+
+void DlgForeignOrder::onConditionChanged()
+{
+    const int index = conditions_->currentIndex();
+    if (index < 0)
+        return;
+    const QString code = conditions_->itemData(index).toString();
+    const bool oco = code == QLatin1String("3"), sti = code == QLatin1String("4");
+    ocoButton_->topColor = platform::rgb(224, 224, 224);
+    ocoButton_->bottomColor = platform::rgb(202, 202, 202);
+    ocoButton_->textColor = oco ? platform::rgb(0, 0, 0) : platform::rgb(255, 255, 255);
+    ocoButton_->edgeStyle = oco ? platform::edge::Raised : platform::edge::SunkenInner;
+    ocoButton_->setEnabled(oco);
+    ocoButton_->update();
+    for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(stopLabel_),
+                       static_cast<QWidget*>(steppers_[2]), static_cast<QWidget*>(steppers_[5])})
+        w->setEnabled(sti);
+}
+
+void DlgForeignOrder::OnSend()
+{
+    if (!hInfo_) {
+        warn(kChooseGoods, true);
+        return;
+    }
+    if (limit_->text().isEmpty() || quantity_->text().isEmpty()) {
+        warn(kIncomplete, true);
+        return;
+    }
+    // The order goes with the account the user sees selected; without one nothing is sent.
+    const int entry = accounts_->currentIndex();
+    if (entry < 0) {
+        warn(kNoAccount, true);
+        return;
+    }
+    const tagSETACCOUNTEVENT& account = accountCopies_[static_cast<std::size_t>(accounts_->itemData(entry).toInt())];
+    symbolAux_.put_Handle(hInfo_);
+    const QString tradeType = tradeTypes_->currentData().toString();
+    const int conditionCode = conditions_->currentData().toString().isEmpty()
+                                  ? -1
+                                  : conditions_->currentData().toString()[0].unicode() - u'0';
+    static constexpr const char* kConditions[] = {"ROD", "IOC", "FOK", "OCO", "STI", "FAK"};
+    const std::int32_t decimals = symbolAux_.get_DeciamlPoint();
+    const std::uint8_t denominator = foreign::DenominatorOf(symbolAux_.get_Decp());
+
+    QString price = limit_->text();
+    if (foreign::IsShortened(price))
+        price = fullPriceText_;
+    if (price != QLatin1String("--")) {
+        price = StepPriceText(0, price);
+        if (price.isEmpty())
+            return;   // the stepper has warned
+    }
+    if (price == QLatin1String("--")) {
+        warn(kIncomplete, true);
+        return;
+    }
+    // A trigger order carries its stop price, checked and normalised as the limit price is.
+    QString stopPrice;
+    if (conditionCode == 4) {
+        if (stop_->text().isEmpty()) {
+            warn(kIncomplete, true);
+            return;
+        }
+        stopPrice = StepPriceText(0, stop_->text());
+        if (stopPrice.isEmpty())
+            return;
+    }
+    const std::int32_t qty = quantity_->text().toInt();
+
+    OrderStrRecordEx& r = record_;
+    r.lType = account.AccountType;
+    if (!account.BranchNo.view().empty())
+        r.BranchNo.Assign(account.BranchNo.text());
+    if (!account.Account.view().empty())
+        r.Account.Assign(account.Account.text());
+    const std::string symbol = ansi(QString::fromStdU16String(symbolAux_.get_Symbol()));
+    if (!symbol.empty())
+        r.Symbol.Assign(symbol.c_str());
+    r.mExch = symbolAux_.get_Exch();
+    r.sExch = symbolAux_.get_sExch();
+    const std::string priceText = ansi(price);
+    r.Price.Assign(priceText.c_str());
+    r.Tran = 'S';
+    r.oType = tradeType.isEmpty() ? r.oType : static_cast<char>(tradeType[0].unicode());
+    r.BuySell = buy_ ? 'B' : 'S';
+    r.Qty = r.RevQty = qty;
+    if (conditionCode >= 0 && conditionCode < 6)
+        r.Fordt.Assign(kConditions[conditionCode]);
+    r.Prcml.Assign("LMT");
+    r.DayTrade = 'N';
+    r.BuySell2 = r.MtType = ' ';
+    r.FTimes = 0;
+    r.StopType = 0;
+    r.PriceValue = workingPrice_;
+    r.PriceDecimals = decimals;
+    r.Denominator = static_cast<char>(denominator);
+    // Only a trigger order has a stop price: another order never carries an earlier one.
+    r.StopPrc.Assign(conditionCode == 4 ? ansi(stopPrice).c_str() : "--");
+
+    control_.setConfirmationVariant(normal_ ? 1 : 2);
+    control_.SendForeignOrder(&r);
+    control_.setConfirmationVariant(1);
+}
+
+void DlgForeignOrder::SetPointValue(std::int64_t hInfo, std::int32_t type, double price)
+{
+    hInfo_ = hInfo;
+    symbolAux_.put_Handle(hInfo);
+    const std::uint16_t exch = symbolAux_.get_Exch(), sExch = symbolAux_.get_sExch();
+    fillTradeLists(exch, sExch);
+    symbolAux_.put_Handle(hInfo);
+    const QString name = QString::fromStdU16String(symbolAux_.get_Name());
+    const QString symbol = QString::fromStdU16String(symbolAux_.get_Symbol());
+    const std::string commodity = platform::toNarrow(std::u16string_view(symbolAux_.get_Comn()));
+    if (!control_.IsExchOpen(exch, sExch, commodity) &&
+        platform::messageBox(this, text(kOutOfSession).toStdU16String(), COrdaxisApp::instance().Text(1),
+                             platform::MB_YESNO) != platform::IDYES)
+        return;
+    symbolAux_.put_Handle(hInfo);
+    fit(IDC_CODE, symbol);
+    fit(IDC_NAME, name);
+    setPriceRecord();
+    workingPrice_ = price;
+    priceRecord_.value = price;
+    const QString priceShown = QString::fromStdU16String(FormatPriceText(numbers_, priceRecord_));
+    limit_->setText(priceShown);
+    fit(IDC_LIMIT, priceShown);
+    workingPrice_ = price;   // the check of the new text made it not-a-number
+    if (type == 1)
+        selectSide(false);
+    else if (type == 2)
+        selectSide(true);
+    quantity_->setText(QStringLiteral("1"));
+}
+
+} // namespace ordaxis
