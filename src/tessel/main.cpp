@@ -3,6 +3,7 @@
 #include "faultry/error_manage_object.h"
 #include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 #include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     faultry::registerFaultryClasses(classes);
     ordaxis::OrdaxisRegisterClasses(classes);
     ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
+    ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);

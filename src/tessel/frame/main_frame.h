@@ -275,6 +275,7 @@ private:
     void setSkin(int n);
     void copySkinFiles(int n);
     void orderMenu(int id);
+    void openForeignTicket(int id);
     void openQuickOrder(int id);
     bool dropDown(int id);
     void openSitePage(int id);

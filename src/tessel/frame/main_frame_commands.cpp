@@ -72,12 +72,15 @@ enum Command : int {
     ID_QUICK_STANDARD = 33131,
     ID_QUICK_BIG = 33132,
     ID_QUICK_THIRD = 33133,
+    ID_FOREIGN_STANDARD = 50005,
+    ID_FOREIGN_BIG = 50006,
     ID_SYMBOL_SEARCH = 32996,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
 
 // Methods of the trading control's order object.
+constexpr platform::DISPID kDlgForeign = 11;
 constexpr platform::DISPID kDlgQOrder = 4, kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
@@ -179,7 +182,7 @@ bool CMainFrame::commandAvailable(int id) const
     // Windows of the trading control: they need its window.
     if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
         id == ID_SIMPLE_ORDER || (id >= ID_ORDER_PANEL_BIG && id <= ID_ORDER_PANEL_THIRD) ||
-        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD))
+        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || id == ID_FOREIGN_STANDARD || id == ID_FOREIGN_BIG)
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR)
         return quote_ && quote_->control();
@@ -319,6 +322,10 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_QUICK_BIG:
         openQuickOrder(id);
         return true;
+    case ID_FOREIGN_STANDARD:
+    case ID_FOREIGN_BIG:
+        openForeignTicket(id);
+        return true;
     case ID_ORDER_PANEL_THIRD:
     case ID_QUICK_THIRD:
         if (QAction* item = action(id))
@@ -429,6 +436,20 @@ void CMainFrame::openQuickOrder(int id)
     comOrder_.method(kDlgQOrder, {platform::Variant::byRef(&window)});
     if (window)
         app_.EnterWindowMenu(topLevelOfHandle(window));
+}
+
+// The foreign futures ticket in its size: the radio mark, the control's order-panel switch, then
+// a new ticket from the order object.
+void CMainFrame::openForeignTicket(int id)
+{
+    if (!commandAvailable(id))
+        return;
+    if (QAction* item = action(id))
+        item->setChecked(true);
+    std::uint8_t standard = id == ID_FOREIGN_STANDARD ? 1 : 0;
+    sendBus(kBusOrderPanel, sizeof standard, &standard);
+    std::int64_t window = 0;
+    comOrder_.method(kDlgForeign, {platform::Variant::byRef(&window)});
 }
 
 // The order menus drop popup 5 down; one edition shows the size items of its foreign and

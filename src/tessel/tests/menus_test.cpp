@@ -13,6 +13,8 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/foreign/dlg_foreign_order.h"
+#include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 #include "ordaxis/order-entry/ticket_panel.h"
@@ -54,7 +56,7 @@ namespace {
 const std::set<int> kLanded = {
     32773, 32774, 33210, 33211, 35000, 35001, 57606, 33045, 33046, 33047, 33000, 40005, 5010, 50018, 507, 32841,
     40001, 40002, 40003, 40004, 40008,                          // System
-    32964, 32965, 32966, 33270, 33153, 33131, 33132, 33116, 33117,   // Order
+    32964, 32965, 32966, 33270, 33153, 33131, 33132, 33116, 33117, 50005, 50006,   // Order
     32996,                                                      // Information
     33188,                                                      // Interfaces
     32833, 32835, 32837,                                        // Port./Radar
@@ -146,6 +148,7 @@ protected:
         static const bool registered = [] {
             ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
             ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
+            ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
             return true;
         }();
         (void)registered;
@@ -464,6 +467,31 @@ TEST_F(WaysInTest, TheSizeItemsOpenTheQuickOrderWindowInTheirSize)
 
     ordaxis::DlgQuickOrder* quick = quickWindow();
     quick->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/frame-quick-order.png");
+}
+
+TEST_F(WaysInTest, BryxSizeItemsOpenTheForeignTicketInTheirSize)
+{
+    writeConfigIni("[MenuInfo]\r\nType=BRYX\r\n");
+    ASSERT_TRUE(startAssembled());
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(tradingLogin());
+    ordaxis::CCOMOrder* orders = trading()->comOrder();
+    ASSERT_NE(orders, nullptr);
+    emit frame->menuAt(MenuPlace::Order)->aboutToShow();
+    QAction* big = itemIn(frame->menuAt(MenuPlace::OrderPanel), 50006);
+    QAction* standard = itemIn(frame->menuAt(MenuPlace::OrderPanel), 50005);
+    ASSERT_TRUE(big && standard);
+    ASSERT_TRUE(big->isVisible() && big->isEnabled());
+    const auto ticket = [orders] { return dynamic_cast<ordaxis::DlgForeignOrder*>(orders->foreignTicket()); };
+    big->trigger();
+    ASSERT_TRUE(pump([&] { return ticket() && ticket()->isVisible(); }));
+    EXPECT_EQ(trading()->bus().orderPanel(), 0);
+    EXPECT_FALSE(ticket()->normalSize());
+    EXPECT_TRUE(big->isChecked());
+    standard->trigger();
+    ASSERT_TRUE(pump([&] { return ticket() && ticket()->normalSize(); }));
+    EXPECT_EQ(trading()->bus().orderPanel(), 1);
+    EXPECT_TRUE(standard->isChecked() && !big->isChecked());
 }
 
 TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchAndPrintSetupWindows)
