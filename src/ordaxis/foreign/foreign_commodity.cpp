@@ -38,38 +38,23 @@ void DlgForeignOrder::buildClassTree()
 {
     classTree_->clear();
     classes_.clear();
-    // The set's classes once, in enumeration order; then roots first and the classes under the
-    // first root of their group, exchange and group type.
-    struct Found {
-        std::int64_t handle;
-        QString name;
-    };
-    std::vector<Found> found;
-    const std::u16string set = u"NAT_QTE";
-    std::int64_t handle = 0;
-    qtegrpAux_.EnumClassify(true, set, &handle);
-    for (;;) {
-        handle = 0;
-        const platform::Bstr name = qtegrpAux_.EnumClassify(false, set, &handle);
-        if (handle == 0)
-            break;
-        found.push_back({handle, QString::fromStdU16String(name)});
-    }
-    for (const Found& f : found)
+    // Roots first, then every class under the first root of its group, exchange and type.
+    const std::vector<quonda::QtegrpAuxDriver::ClassEntry> found = qtegrpAux_.classesOf(u"NAT_QTE");
+    for (const auto& f : found)
         if (qtegrpAux_.GetGrpID(f.handle) == -1)
-            classes_.push_back({new QTreeWidgetItem(classTree_, {f.name}), nullptr, f.handle, kRoot});
-    for (const Found& f : found) {
+            classes_.push_back(
+                {new QTreeWidgetItem(classTree_, {QString::fromStdU16String(f.name)}), nullptr, f.handle, kRoot});
+    for (const auto& f : found) {
         if (qtegrpAux_.GetGrpID(f.handle) == -1)
             continue;
         const auto owner = std::find_if(classes_.begin(), classes_.end(), [&](const ClassItem& c) {
-            return c.kind == kRoot && qtegrpAux_.GetSgrp(c.handle) == qtegrpAux_.GetSgrp(f.handle) &&
-                   qtegrpAux_.GetExch(c.handle) == qtegrpAux_.GetExch(f.handle) &&
-                   qtegrpAux_.GetGrptp(c.handle) == qtegrpAux_.GetGrptp(f.handle);
+            return c.kind == kRoot && qtegrpAux_.sameBranch(c.handle, f.handle);
         });
         if (owner == classes_.end())
             continue;   // a class without a root is not offered
         QTreeWidgetItem* rootItem = owner->item;
-        classes_.push_back({new QTreeWidgetItem(rootItem, {f.name}), rootItem, f.handle, kClass});
+        classes_.push_back(
+            {new QTreeWidgetItem(rootItem, {QString::fromStdU16String(f.name)}), rootItem, f.handle, kClass});
     }
     std::sort(classes_.begin(), classes_.end(),
               [](const ClassItem& a, const ClassItem& b) { return a.handle < b.handle; });

@@ -301,36 +301,21 @@ void DlgDoubleOrder::FillProducts()
 {
     QComboBox* products = list(IDC_PRODUCT);
     products->clear();
-    struct Class {
-        std::int64_t handle;
-        QString name;
-    };
-    std::vector<Class> all;
-    std::int64_t handle = 0;
-    qtegrpAux_.EnumClassify(true, std::u16string(), &handle);
-    for (;;) {
-        handle = 0;
-        const platform::Bstr name = qtegrpAux_.EnumClassify(false, kOptionSets, &handle);
-        if (handle == 0)
-            break;
-        all.push_back({handle, QString::fromStdU16String(name)});
-    }
-    const auto sameBranch = [this](std::int64_t a, std::int64_t b) {
-        return qtegrpAux_.GetSgrp(a) == qtegrpAux_.GetSgrp(b) && qtegrpAux_.GetExch(a) == qtegrpAux_.GetExch(b) &&
-               qtegrpAux_.GetGrptp(a) == qtegrpAux_.GetGrptp(b);
-    };
+    using Class = quonda::QtegrpAuxDriver::ClassEntry;
+    const std::vector<Class> all = qtegrpAux_.classesOf(kOptionSets);
+    const auto name = [](const Class& c) { return QString::fromStdU16String(c.name); };
     std::vector<const Class*> groups;
     for (const Class& c : all) {
         if (qtegrpAux_.GetGrpID(c.handle) == -1)
             groups.push_back(&c);
-        else if (sameBranch(c.handle, 0))
-            products->addItem(c.name, QVariant::fromValue<qlonglong>(c.handle));
+        else if (qtegrpAux_.sameBranch(c.handle, 0))
+            products->addItem(name(c), QVariant::fromValue<qlonglong>(c.handle));
     }
     for (const Class* group : groups) {
-        products->addItem(QStringLiteral("-------") + group->name + QStringLiteral("-------"), QVariant::fromValue<qlonglong>(0));
+        products->addItem(QStringLiteral("-------") + name(*group) + QStringLiteral("-------"), QVariant::fromValue<qlonglong>(0));
         for (const Class& c : all)
-            if (qtegrpAux_.GetGrpID(c.handle) != -1 && sameBranch(c.handle, group->handle))
-                products->addItem(c.name, QVariant::fromValue<qlonglong>(c.handle));
+            if (qtegrpAux_.GetGrpID(c.handle) != -1 && qtegrpAux_.sameBranch(c.handle, group->handle))
+                products->addItem(name(c), QVariant::fromValue<qlonglong>(c.handle));
     }
 }
 

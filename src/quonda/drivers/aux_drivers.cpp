@@ -281,4 +281,23 @@ std::vector<std::int64_t> QtegrpAuxDriver::members() const
     return std::vector<std::int64_t>(handles, handles + count);
 }
 
+std::vector<QtegrpAuxDriver::ClassEntry> QtegrpAuxDriver::classesOf(const Bstr& setKey) const
+{
+    std::vector<ClassEntry> all;
+    std::int64_t handle = 0;
+    EnumClassify(true, Bstr(), &handle);
+    for (;;) {
+        handle = 0;
+        Bstr name = EnumClassify(false, setKey, &handle);
+        if (handle == 0)
+            return all;
+        all.push_back({handle, std::move(name)});
+    }
+}
+
+bool QtegrpAuxDriver::sameBranch(std::int64_t a, std::int64_t b) const
+{
+    return GetSgrp(a) == GetSgrp(b) && GetExch(a) == GetExch(b) && GetGrptp(a) == GetGrptp(b);
+}
+
 } // namespace quonda

@@ -89,6 +89,16 @@ public:
     std::uint16_t GetExch(std::int64_t classifyHandle) const;
     // The members UpDate read for the group in Handle (owned by the Aux object).
     std::vector<std::int64_t> members() const;
+
+    struct ClassEntry {
+        std::int64_t handle;
+        Bstr name;
+    };
+    // Every class of a set (a key or keys joined by '|'), in enumeration order, the enumeration
+    // restarted first.
+    std::vector<ClassEntry> classesOf(const Bstr& setKey) const;
+    // Whether two classes share sub-group, exchange and group type: a class and its root.
+    bool sameBranch(std::int64_t a, std::int64_t b) const;
 };
 
 } // namespace quonda
