@@ -26,7 +26,7 @@ void Universe::makeForeignFutures()
     priceTables_.push_back({kForeignExchange, kFractionTable, "32nds", "0:1000000:0.01:", 32, 2, 2, 0, sd, ed,
                             options_.start});
     for (const int table : {kDecimalTable, kFractionTable})
-        sessions_.push_back({kForeignExchange, table, "", "", "0:2400|", "round the clock", sd, ed, options_.start});
+        sessions_.push_back({kForeignExchange, table, "", "", "800:2400|0:500|adjtd=1|", "overseas day and night", sd, ed, options_.start});
 
     // One listed month, the same whatever the demo's date, so that the order server (which
     // knows these contracts by code) and the quote server agree: OEI2612 and OTN2612.

@@ -61,6 +61,23 @@ protected:
             return !buy.isEmpty() && buy != QLatin1String("--");
         }));
     }
+    // The server's clock as a heartbeat sets it; sent again while the library passes over a
+    // heartbeat that waited too long in its queue (a loaded machine).
+    bool clockAt(int date, int time)
+    {
+        for (int attempt = 0; attempt < 30; ++attempt) {
+            sim->sendBody("1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;");
+            if (pump(
+                    [&] {
+                        int d = 0, t = 0;
+                        MV_GetDateTime(&d, &t);
+                        return d == date && t == time;
+                    },
+                    1000))
+                return true;
+        }
+        return false;
+    }
     std::vector<std::u16string> texts() const
     {
         std::vector<std::u16string> out;
@@ -205,7 +222,7 @@ TEST_F(ForeignTicket, AnOrderGoesThroughTheConfirmationToTheOrderServer)
     EXPECT_EQ(form->rowValues().value(8), QStringLiteral("ROD"));
     shoot(form, QStringLiteral("foreign-confirmation-333.png"));
 
-    ASSERT_TRUE(serverClock(20261211, 93005));
+    ASSERT_TRUE(clockAt(20261211, 93005));
     window.clear();
     form->OnConfirm();
     form->OnConfirm();   // a second OK sends nothing
@@ -285,7 +302,7 @@ TEST_F(ForeignTicket, TheConfirmationLogsItsLinePaintsBySideAndWaitsForTheServer
     EXPECT_TRUE(hasColour(sell, qRgb(0, 0, 255)));
     EXPECT_FALSE(hasColour(sell, qRgb(255, 0, 0)));
     shoot(form, QStringLiteral("foreign-confirmation-343.png"));
-    ASSERT_TRUE(serverClock(20261211, 93005));
+    ASSERT_TRUE(clockAt(20261211, 93005));
     ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
     const std::string logFile = form->logFile(20261211);
     form->OnConfirm();
@@ -296,7 +313,7 @@ TEST_F(ForeignTicket, TheConfirmationLogsItsLinePaintsBySideAndWaitsForTheServer
 
     // A heartbeat without a server time: OK does nothing, the form stays open.
     ASSERT_TRUE(pump([&] { return control->openConfirmations() == 0; }));
-    ASSERT_TRUE(serverClock(20261211, 0));
+    ASSERT_TRUE(clockAt(20261211, 0));
     ASSERT_EQ(control->SendForeignOrder(&r), 0);
     form = confirmation();
     ASSERT_NE(form, nullptr);
