@@ -177,7 +177,8 @@ TEST_F(QuickSymTest, ClassTreeOfEachMode)
     EXPECT_EQ(foreign.groups()->count(), CSetQuickSym::kGroups);
     EXPECT_EQ(foreign.groups()->itemText(5), q(foreign.text(2)) + "6");
     EXPECT_EQ(foreign.filePath(), platform::appDataFolder() + "/Haldmere/BRYX/Tessel/Order/QuickSym/QuickSym.dat");
-    pickClass(foreign.classes()->topLevelItem(0)->child(0), membersOf("NAT_QTE|").begin()->second);
+    QTreeWidgetItem* overseas = foreign.classes()->topLevelItem(0)->child(0);
+    pickClass(overseas, membersOf("NAT_QTE|").at(overseas->text(0)));
 }
 
 TEST_F(QuickSymTest, SearchStopsAtOneHundredUntilTheListTakesTheFocus)
