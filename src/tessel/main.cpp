@@ -5,6 +5,7 @@
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "ordaxis/strategy/register_strategy.h"
 #include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv)
     ordaxis::OrdaxisRegisterClasses(classes);
     ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
+    ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);

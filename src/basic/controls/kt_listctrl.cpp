@@ -526,7 +526,7 @@ void KtListCtrl::updateGeometries()
     if (layoutDepth_ >= 4)
         return;
     const QScopedValueRollback<int> depth(layoutDepth_, layoutDepth_ + 1);
-    const int headerHeight = header_->preferredHeight();
+    const int headerHeight = header_->isHidden() ? 0 : header_->preferredHeight();   // an owner may hide it
     setViewportMargins(0, headerHeight, 0, 0);
     const QRect view = viewport()->geometry();
     header_->setGeometry(view.left(), view.top() - headerHeight, view.width(), headerHeight);

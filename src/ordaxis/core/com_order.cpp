@@ -9,6 +9,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "quonda/drivers/aux_drivers.h"
 
+#include "platform/codepage.h"
 #include "platform/messagebox.h"
 
 #include <QApplication>
@@ -25,7 +26,8 @@ constexpr KtTextRow kTexts[] = {
     {u"This account has no such permission!", u"该账号无此权限！", u"該帳號無此權限！"},
     {u"Five windows, the most allowed, are open: close one of them, then open again!", u"已开启之视窗达最大上限5组，请关闭其中任一视窗再开启！", u"已開啟之視窗達最大上限5組，請關閉其中任一視窗再開啟！"},
 };
-enum : int { kLoginFirst, kCaption, kNoRight = 3 };
+enum : int { kLoginFirst, kCaption, kNoRight = 3, kTooManyWindows = 4 };
+constexpr std::size_t kMaxStrategyWindows = 5;
 
 } // namespace
 
@@ -73,6 +75,7 @@ CCOMOrder::~CCOMOrder()
     if (control_ && control_->comOrder() == this)
         control_->setComOrder(nullptr);
     moneyQueryWindow_.reset();
+    strategyWindows_.clear();
     quickOrderWindow_.reset();
     foreignTicket_.reset();
     simpleOrderWindow_.reset();
@@ -289,10 +292,43 @@ void CCOMOrder::DlgUserService()
         control_->call(49);
 }
 
+// A closed strategy window stays hidden until the next request purges it; five open windows
+// are the most. A new window takes the lowest number a closed window gave back, else the count
+// of windows with it, and becomes the control's current strategy window.
 void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
 {
-    if (loggedInOrRefuse(hWnd) && hWnd)
+    if (!loggedInOrRefuse(hWnd))
+        return;
+    if (hWnd)
         *hWnd = 0;
+    std::erase_if(strategyWindows_, [](const std::unique_ptr<QWidget>& w) { return !w || !w->isVisible(); });
+    if (strategyWindows_.size() >= kMaxStrategyWindows) {
+        platform::messageBox(nullptr, texts_.GetText(kTooManyWindows), texts_.GetText(kCaption), platform::MB_OK);
+        return;
+    }
+    const StrategyWindowFactory& make = control_->windowFactories().strategyWindow;
+    if (!make)
+        return;
+    std::u16string number;
+    KtStringListA& free = control_->m_FreeWindowNos;
+    if (free.GetCount() > 0) {
+        number = platform::toWide(free.GetData(0));
+        free.RemoveAt(0);
+    } else {
+        const std::string count = std::to_string(strategyWindows_.size() + 1);
+        number.assign(count.begin(), count.end());
+    }
+    std::unique_ptr<QWidget> window = make(*control_, number);
+    if (!window)
+        return;
+    control_->m_StrategyWnd = window.get();
+    window->setGeometry(0, 0, 700, 850);
+    if (QScreen* screen = QApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    window->show();
+    if (hWnd)
+        *hWnd = platform::handleToInt(platform::MessageWindowOf(window.get()));
+    strategyWindows_.push_back(std::move(window));
 }
 
 void CCOMOrder::DlgNOrder(std::int64_t, std::int64_t* rWnd)
@@ -370,6 +406,7 @@ void CCOMOrder::IsCheckLogin(const platform::Variant& checkLogin)
 void CCOMOrder::ControlGone()
 {
     moneyQueryWindow_.reset();
+    strategyWindows_.clear();
     quickOrderWindow_.reset();
     foreignTicket_.reset();
     simpleOrderWindow_.reset();
@@ -396,6 +433,8 @@ void CCOMOrder::EnableWindows(bool enable)
         moneyQueryWindow_->setEnabled(enable);
     if (foreignTicket_)
         foreignTicket_->widget()->setEnabled(enable);
+    for (const std::unique_ptr<QWidget>& w : strategyWindows_)
+        w->setEnabled(enable);
 }
 
 } // namespace ordaxis

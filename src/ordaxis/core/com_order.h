@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -62,6 +63,8 @@ public:
     QWidget* settingsWindow() const { return settingsWindow_.get(); }
     // The simple-order window, made by the first DlgSOrder (null before).
     QWidget* simpleOrderWindow() const { return simpleOrderWindow_.get(); }
+    // The strategy windows DlgStrategyOrder made and has not purged yet, in opening order.
+    const std::vector<std::unique_ptr<QWidget>>& strategyWindows() const { return strategyWindows_; }
     // The quick-order window DlgQOrder made last (null before and after it went).
     QWidget* quickOrderWindow() const { return quickOrderWindow_.get(); }
     // The order-and-account window DlgMQuery or PointValue made last (null before).
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<QWidget> quickOrderWindow_;
     std::unique_ptr<QWidget> moneyQueryWindow_;
     std::unique_ptr<ForeignTicket> foreignTicket_;
+    std::vector<std::unique_ptr<QWidget>> strategyWindows_;   // at most five
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
 };
 

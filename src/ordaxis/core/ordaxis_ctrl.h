@@ -5,6 +5,7 @@
 // its column and multi-account lists and their files.
 
 #include "basic/langtext.h"
+#include "basic/ktstringlist.h"
 #include "basic/listbase.h"
 #include "ordaxis/core/account_windows.h"
 #include "ordaxis/core/maccount_info.h"
@@ -147,6 +148,12 @@ public:
     // The quick-order window: set by its creator and when it is activated, cleared when it goes.
     void setQuickOrderWindow(QWidget* window) { quickOrder_ = window; }
     QWidget* quickOrderWindow() const { return quickOrder_.data(); }
+    // What the strategy windows share: the numbers that closed windows gave back (one character
+    // each, kept sorted), the current strategy window (set by the window that opened, became
+    // active or sends), and the flag of the one-time notice that the first window shows.
+    KtStringListA m_FreeWindowNos;
+    QPointer<QWidget> m_StrategyWnd;
+    bool m_ShowNotice = true;
     MoneyQueryWindow* moneyQueryWindow() const { return moneyQuery_; }
     // The login dialog (one at a time; a new one replaces the old), opened centred.
     DlgLogIn* openLoginDialog(const std::u16string& account, const std::u16string& password, bool autoLogin);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -44,6 +45,10 @@ using NoticePopupFactory = std::function<std::unique_ptr<NoticePopup>(COrdaxisCt
 // A modeless window of the COM order object, made with the control as its owner.
 using OrderDialogFactory = std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner)>;
 
+// A strategy window of the COM order object with its number ("1" to "5"), made hidden with the
+// control as its owner; the COM object places and shows it.
+using StrategyWindowFactory = std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner, const std::u16string& number)>;
+
 // The report window of the COM order object, a child of the given widget (none: a window of
 // its own); its parent or the COM object deletes it.
 using ReportWindowFactory = std::function<QWidget*(COrdaxisCtrl& owner, QWidget* parent)>;
@@ -61,6 +66,7 @@ struct OrderWindowFactories {
     // The order-and-account window of the COM order object, in its standard layout when
     // `standard` (else large print); it registers itself as the control's money-query window.
     std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner, bool standard)> orderAndAccount;
+    StrategyWindowFactory strategyWindow;
     ReportWindowFactory reportWindow;
     // The price change and the order detail of a report, and the column chooser of the report
     // lists (absent until those dialogs exist).

@@ -34,6 +34,8 @@ void BuildPricesBelow(const std::vector<double>& steps, double p, const LadderLi
                 break;
             }
         out.push_back(p);
+        if (!(steps[3 * g + 2] > 0))
+            break;   // a step of 0 or below would never leave the price
         p = p - steps[3 * g + 2] + kNudge;
         if (hasValue(limits.down) && limits.down > p)
             break;
@@ -54,8 +56,8 @@ void BuildPricesAbove(const std::vector<double>& steps, double p, const LadderLi
                 g = i;
                 break;
             }
-        if (g == groups)
-            break;
+        if (g == groups || !(steps[3 * g + 2] > 0))
+            break;   // past the table's last band, or a step that would never leave the price
         p += steps[3 * g + 2];
         kept.push_back(p);
         p += kNudge;

@@ -1,7 +1,8 @@
 #pragma once
 // The prices of a symbol's ladder from its price-step table: from the limit-up price (or as far
 // as the steps go) down to the limit-down price, one step of the band the price lies in apart.
-// The quick-order window spreads orders over these prices. Each side stops after 9,999 steps.
+// The quick-order window spreads orders over these prices, the strategy window shows them as its
+// ladder. Each side stops after 9,999 prices, at a step of 0 or below, and past the last band.
 
 #include <cstdint>
 #include <limits>

@@ -54,6 +54,11 @@ std::int64_t QuoteCtrlRegSymbol2(platform::Dispatch* quoteCtrl, std::int64_t hIn
     return call(quoteCtrl, kCtrlRegSymbol2, {Variant(hInfo), Variant(rType)}).toInt64();
 }
 
+std::int64_t QuoteCtrlGetServerTime64(platform::Dispatch* quoteCtrl)
+{
+    return call(quoteCtrl, kCtrlGetServerTime64, {}).toInt64();
+}
+
 bool QuoteCtrlCloseSymbol(platform::Dispatch* quoteCtrl, std::int64_t hSym, std::uint16_t rType)
 {
     return call(quoteCtrl, kCtrlCloseSymbol, {Variant(hSym), Variant(rType)}).toBool();
@@ -174,6 +179,11 @@ std::vector<double> SymbolAuxDriver::GetFmtprc() const
     if (count <= 0 || !values)
         return {};
     return std::vector<double>(values, values + count);
+}
+
+bool SymbolAuxDriver::IsInTrading() const
+{
+    return method(kSymIsInTrading, {}).toBool();
 }
 
 std::int64_t SymbolAuxDriver::get_ServerTime64() const

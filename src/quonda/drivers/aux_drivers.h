@@ -20,6 +20,8 @@ std::int64_t QuoteCtrlGetHInfo(platform::Dispatch* quoteCtrl, std::uint16_t mExc
 std::int64_t QuoteCtrlRegSymbol(platform::Dispatch* quoteCtrl, std::uint16_t mExc, const Bstr& symbol);
 std::int64_t QuoteCtrlRegSymbol2(platform::Dispatch* quoteCtrl, std::int64_t hInfo, std::uint16_t rType);
 bool QuoteCtrlCloseSymbol(platform::Dispatch* quoteCtrl, std::int64_t hSym, std::uint16_t rType);
+// The server's time in seconds (0 without a data centre).
+std::int64_t QuoteCtrlGetServerTime64(platform::Dispatch* quoteCtrl);
 
 // One symbol record of the data centre.
 class SymbolAuxDriver : public DispatchDriver {
@@ -53,6 +55,8 @@ public:
     // The symbol's price-step table (lower bound, upper bound, step per entry).
     std::vector<double> GetFmtprc() const;
     std::int64_t get_ServerTime64() const;
+    // Whether the symbol's exchange time lies inside a trading session.
+    bool IsInTrading() const;
 };
 
 // One quote registration of the data centre.

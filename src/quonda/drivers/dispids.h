@@ -7,7 +7,7 @@
 namespace quonda::dispid {
 
 // The data-centre control.
-constexpr platform::DISPID kCtrlGetHInfo = 18, kCtrlRegSymbol = 19, kCtrlCloseSymbol = 20, kCtrlRegSymbol2 = 21,
+constexpr platform::DISPID kCtrlGetServerTime64 = 11, kCtrlGetHInfo = 18, kCtrlRegSymbol = 19, kCtrlCloseSymbol = 20, kCtrlRegSymbol2 = 21,
                            kCtrlGetHandle = 24, kCtrlRegClassify = 31, kCtrlFindCommoditySym = 36,
                            kCtrlDelFindSymbolDlg = 38, kCtrlPauseHook = 41;
 
@@ -16,7 +16,7 @@ constexpr platform::DISPID kSymOcxHandle = 1, kSymHandle = 2, kSymExch = 4, kSym
                            kSymName = 7, kSymPoc = 11, kSymSetm = 12, kSymLdate = 14, kSymUnit = 15, kSymEprc = 16,
                            kSymComn = 17, kSymDeciamlPoint = 24, kSymGetFmtprc = 25, kSymSetmAux = 28,
                            kSymfpDeciamlPoint = 32, kSymBet = 34, kSymCurr = 38, kSymDecp = 41,
-                           kSymFmtDeciamlPoint = 43, kSymGetServerTime64 = 45, kSymExcName = 47;
+                           kSymFmtDeciamlPoint = 43, kSymGetServerTime64 = 45, kSymExcName = 47, kSymIsInTrading = 51;
 
 // QuoteAux.
 constexpr platform::DISPID kQuoteHandle = 1, kQuoteOcxHandle = 2, kQuoteGetData = 3, kQuoteGetName = 6,

@@ -74,13 +74,14 @@ enum Command : int {
     ID_QUICK_THIRD = 33133,
     ID_FOREIGN_STANDARD = 50005,
     ID_FOREIGN_BIG = 50006,
+    ID_STRATEGY_ORDER = 509,
     ID_SYMBOL_SEARCH = 32996,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
 
 // Methods of the trading control's order object.
-constexpr platform::DISPID kDlgForeign = 11;
+constexpr platform::DISPID kDlgForeign = 11, kDlgStrategyOrder = 15;
 constexpr platform::DISPID kDlgQOrder = 4, kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
@@ -182,7 +183,8 @@ bool CMainFrame::commandAvailable(int id) const
     // Windows of the trading control: they need its window.
     if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
         id == ID_SIMPLE_ORDER || (id >= ID_ORDER_PANEL_BIG && id <= ID_ORDER_PANEL_THIRD) ||
-        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || id == ID_FOREIGN_STANDARD || id == ID_FOREIGN_BIG)
+        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || id == ID_FOREIGN_STANDARD || id == ID_FOREIGN_BIG ||
+        id == ID_STRATEGY_ORDER)
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR)
         return quote_ && quote_->control();
@@ -305,6 +307,15 @@ bool CMainFrame::OnFrameCommand(int id)
                                                                  : kDlgMAccountSet;
         comOrder_.method(method, {platform::Variant::byRef(&window)});
         if (id == ID_AUTO_ORDER && window)
+            app_.EnterWindowMenu(topLevelOfHandle(window));
+        return true;
+    }
+    case ID_STRATEGY_ORDER: {
+        // A new strategy window (none when the order object refused) enters the window list.
+        std::int64_t window = 0;
+        if (commandAvailable(id))
+            comOrder_.method(kDlgStrategyOrder, {platform::Variant::byRef(&window)});
+        if (window)
             app_.EnterWindowMenu(topLevelOfHandle(window));
         return true;
     }

@@ -17,6 +17,7 @@
 #include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "ordaxis/strategy/register_strategy.h"
 #include "ordaxis/order-entry/ticket_panel.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
@@ -149,6 +150,7 @@ protected:
             ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
             ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
             ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
+            ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
             return true;
         }();
         (void)registered;
@@ -492,6 +494,25 @@ TEST_F(WaysInTest, BryxSizeItemsOpenTheForeignTicketInTheirSize)
     ASSERT_TRUE(pump([&] { return ticket() && ticket()->normalSize(); }));
     EXPECT_EQ(trading()->bus().orderPanel(), 1);
     EXPECT_TRUE(standard->isChecked() && !big->isChecked());
+}
+
+TEST_F(WaysInTest, TheStrategyButtonOpensNumberedStrategyWindowsThatEnterTheWindowList)
+{
+    ASSERT_TRUE(startAssembled());
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(tradingLogin());
+    ordaxis::CCOMOrder* orders = trading()->comOrder();
+    ASSERT_NE(orders, nullptr);
+    basic::Wn_ImageToolBar* bar = frame->toolBars()->toolBar(ToolBarConfig::Main);
+    ASSERT_TRUE(bar->buttonAt(bar->CommandToIndex(509))->isEnabled());
+    frame->OnCommand(509);
+    frame->OnCommand(509);
+    ASSERT_EQ(orders->strategyWindows().size(), 2u);
+    for (const auto& window : orders->strategyWindows()) {
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_NE(app->windowMenu().commandOf(window.get()), 0u);
+    }
+    EXPECT_EQ(trading()->m_StrategyWnd, orders->strategyWindows().back().get());
 }
 
 TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchAndPrintSetupWindows)

@@ -81,7 +81,8 @@ TEST_F(FrameCommandsTest, ToolbarsInEnglishAndTraditionalChinese)
         // Buttons whose window does not exist yet are disabled; the frame's own work.
         EXPECT_TRUE(buttonEnabled(ToolBarConfig::Main, 32855));
         EXPECT_TRUE(buttonEnabled(ToolBarConfig::Zoom, 32954));
-        EXPECT_FALSE(buttonEnabled(ToolBarConfig::Main, 509));
+        // The strategy window needs the trading control.
+        EXPECT_EQ(buttonEnabled(ToolBarConfig::Main, 509), frame->order() && frame->order()->control());
         EXPECT_FALSE(buttonEnabled(ToolBarConfig::Main, 140));
         EXPECT_FALSE(buttonEnabled(ToolBarConfig::Market, 40007));
         shoot(frame, QString(language) == "1033" ? "main_frame_toolbars_en.png" : "main_frame_toolbars_zh_tw.png");

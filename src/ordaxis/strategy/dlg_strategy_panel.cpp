@@ -1,0 +1,399 @@
+// The strategy window's account, commodity and position panel: the account box, the choice of
+// the commodity (the quick-symbol buttons and the hidden commodity box), the set-up of a new
+// commodity with its ladder, the position with its profit and loss, and the quantity range.
+#include "ordaxis/strategy/dlg_strategy_price.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/quick_info.h"
+#include "ordaxis/windows/quick_sym_dlg.h"
+
+#include "basic/controls/kt_listctrl.h"
+#include "basic/ktregistry.h"
+#include "basic/numberformat.h"
+#include "brokel/brokel.h"
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+#include <filesystem>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr std::int16_t kPreferredPrice = 53, kLast = 4, kReference = 5;
+constexpr int kMaxNameLength = 50;
+constexpr std::int32_t kStockLotMin = 1, kStockLotMax = 499;
+
+std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return preset.ReadInt(name, value) ? value : fallback;
+}
+
+// The account kind a market wants: 'T' securities, 'F' futures and options, 'S' any other.
+char wantedAccountKind(std::uint16_t mExch)
+{
+    return mExch == 1 ? 'T' : (mExch == 2 || mExch == 12) ? 'F' : 'S';
+}
+
+bool fits(char kind, char wanted)
+{
+    return kind == wanted || (kind == 'M' && wanted != 'S');
+}
+
+bool sameText(const CharBuf& a, std::string_view b)
+{
+    return a.view() == b;
+}
+
+} // namespace
+
+QString CDlgStrategyPrice::groupedCount(std::int64_t value) const
+{
+    return QString::fromStdU16String(KtNumberFormat::FormatFixed(0, static_cast<double>(value)));
+}
+
+bool CDlgStrategyPrice::confirmClearStrategies()
+{
+    COrdaxisApp::instance().sendMessageFlag = 1;
+    return platform::messageBox(this, text(36).toStdU16String(), text(37).toStdU16String(), platform::MB_OKCANCEL) ==
+           platform::IDOK;
+}
+
+void CDlgStrategyPrice::OnAccountChange(int index)
+{
+    const int old = m_AccountIndex;
+    {
+        const QSignalBlocker quiet(accounts_);
+        accounts_->setCurrentIndex(old < accounts_->count() ? old : -1);
+    }
+    if (index < 0 || index >= accounts_->count())
+        return;
+    if (!m_Levels.empty() && !confirmClearStrategies())
+        return;
+    accounts_->setCurrentIndex(index);
+    m_AccountIndex = index;
+    m_pAccount = reinterpret_cast<tagSETACCOUNTEVENT*>(accounts_->itemData(index).value<quintptr>());
+    ShowPosition();
+    DeleteAllStrategies();
+    WriteLog(logText(1).replace(QStringLiteral("%s"), accounts_->currentText()).toStdU16String());
+}
+
+void CDlgStrategyPrice::LoadQuickSymbols()
+{
+    for (QAbstractButton* b : quick_)
+        b->setText(QStringLiteral("- -"));
+    const std::string folder = control_.dataRoot() + "Order/QuickSym/";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    m_QuickSymPath = platform::toWide(folder + "QuickSym.dat", platform::CP_UTF8);
+    if (!LoadQuickInfoFile(control_.kernel(), m_QuickSymPath) || !m_SymbolAux.object())
+        return;
+    const ListBase<_KT_QUICKINFO>& records = control_.kernel().QuickList;
+    int button = 0;
+    for (int i = records.GetCount() - 1; i >= 0 && button < kQuickButtons; --i, ++button) {
+        const _KT_QUICKINFO& r = *records.GetAt(i);
+        const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r.mExch, r.sExch, r.Symbol);
+        m_SymbolAux.put_Handle(hInfo);
+        const std::u16string name = hInfo != 0 ? std::u16string(m_SymbolAux.get_Name()) : std::u16string();
+        quick_[button]->setText(name.empty() ? QStringLiteral("- -") : QString::fromStdU16String(name));
+    }
+}
+
+void CDlgStrategyPrice::OnQuickSymbolSetup()
+{
+    m_pSetQuickSym.reset();
+    m_pSetQuickSym = std::make_unique<CSetQuickSym>(control_, CSetQuickSym::IDD, this);
+    m_pSetQuickSym->setStrategyMode(true);
+    m_pSetQuickSym->open();
+}
+
+void CDlgStrategyPrice::OnQuickSymbol(int id)
+{
+    const ListBase<_KT_QUICKINFO>& records = control_.kernel().QuickList;
+    if (!m_Levels.empty() && records.GetCount() > 0 && !confirmClearStrategies())
+        return;
+    DeleteAllStrategies();
+    m_StrategyKind = kNoStrategy;
+    m_StrategyOff = true;
+    ladder_->setStrategyOff(true);
+    const QString caption = button(id) ? button(id)->text().left(kMaxNameLength) : QString();
+    for (int i = 0; i < records.GetCount(); ++i) {
+        const _KT_QUICKINFO& r = *records.GetAt(i);
+        const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r.mExch, r.sExch, r.Symbol);
+        if (hInfo == 0 || !m_SymbolAux.object())
+            continue;
+        m_SymbolAux.put_Handle(hInfo);
+        const std::u16string name = m_SymbolAux.get_Name();
+        if (QString::fromStdU16String(name).left(kMaxNameLength) != caption)
+            continue;
+        _KT_SYMINFO entry;
+        entry.Symbol = r.Symbol;
+        entry.Exch = m_SymbolAux.get_Exch();
+        entry.sExch = m_SymbolAux.get_sExch();
+        entry.Unit = static_cast<std::int32_t>(m_SymbolAux.get_Unit());
+        entry.Name = name;
+        entry.hInfo = hInfo;
+        SelectCommodity(entry);
+        OnCommodityChange();
+        button(523)->setText(text(17));
+        button(262)->setText(text(17));
+        return;
+    }
+}
+
+void CDlgStrategyPrice::SelectCommodity(const _KT_SYMINFO& entry)
+{
+    for (int i = 0; i < commodities_->count(); ++i) {
+        const auto* e = reinterpret_cast<const _KT_SYMINFO*>(commodities_->itemData(i).value<quintptr>());
+        if (e && e->Symbol == entry.Symbol && e->Exch == entry.Exch && e->sExch == entry.sExch) {
+            commodities_->setCurrentIndex(i);
+            return;
+        }
+    }
+    m_Commodities.push_back(std::make_unique<_KT_SYMINFO>(entry));
+    commodities_->insertItem(0, QString::fromStdU16String(entry.Symbol + u" " + entry.Name),
+                             symRowData(m_Commodities.back().get()));
+    commodities_->setCurrentIndex(0);
+}
+
+void CDlgStrategyPrice::setTradeKindLabels(bool securities)
+{
+    label(IDC_QUANTITY_LABEL)->setText(text(securities ? 61 : 60));
+    const int captions[] = {securities ? 54 : 23, securities ? 55 : 21, securities ? 56 : 24};
+    const int radios[] = {600, 601, 602};
+    for (int i = 0; i < 3; ++i) {
+        auto* radio = static_cast<QRadioButton*>(button(radios[i]));
+        radio->setText(text(captions[i]));
+        radio->setAutoExclusive(false);
+        radio->setChecked(i == 0);
+        radio->setAutoExclusive(true);
+    }
+    button(608)->setVisible(securities);
+    label(610)->setVisible(securities);
+    for (int id : {728, 729, 730, 731, 732, 733})
+        label(id)->setVisible(securities);
+    label(482)->setText(securities ? QStringLiteral("--") : text(77));
+    label(483)->setText(securities ? QStringLiteral("--") : text(78));
+    label(611)->setText(text(securities ? 81 : 79));
+    label(612)->setText(text(securities ? 82 : 80));
+}
+
+void CDlgStrategyPrice::OnCommodityChange()
+{
+    const int selected = commodities_->currentIndex();
+    if (selected < 0)
+        return;
+    quantitySpin_->setValue(1);
+    m_pCommodity = reinterpret_cast<_KT_SYMINFO*>(commodities_->itemData(selected).value<quintptr>());
+    m_hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), m_pCommodity->Exch, m_pCommodity->sExch,
+                                        m_pCommodity->Symbol);
+    MV_GetRiskData(m_pCommodity->Exch, m_pCommodity->sExch, platform::toNarrow(m_pCommodity->Symbol).c_str());
+    if (accounts_->currentIndex() < 0)
+        return;
+    const char wanted = wantedAccountKind(m_pCommodity->Exch);
+    if (!m_pAccount || !fits(m_pAccount->AccountType, wanted)) {
+        for (int i = 0; i < accounts_->count(); ++i) {
+            const auto* a = reinterpret_cast<const tagSETACCOUNTEVENT*>(accounts_->itemData(i).value<quintptr>());
+            if (a && a->AccountType == wanted) {
+                accounts_->setCurrentIndex(i);
+                m_AccountIndex = i;
+                break;
+            }
+        }
+    }
+    m_pAccount = reinterpret_cast<tagSETACCOUNTEVENT*>(accounts_->currentData().value<quintptr>());
+    const bool securities = m_pCommodity->Exch == 1;
+    tradeKind_->show();
+    setTradeKindLabels(securities);
+    m_SendPriceKind = 0;
+    if (m_SymbolAux.object()) {
+        m_SymbolAux.put_Handle(m_hInfo);
+        m_IsOption = !std::u16string(m_SymbolAux.get_Poc()).empty();
+        m_Decimals = m_SymbolAux.get_DeciamlPoint();
+        label(IDC_NAME)->setText(QString::fromStdU16String(m_SymbolAux.get_Name()));
+    }
+    LoadLotRanges();
+    m_LotMin = securities ? kStockLotMin : m_IsOption ? m_OptLotMin : m_FutLotMin;
+    m_LotMax = securities ? kStockLotMax : m_IsOption ? m_OptLotMax : m_FutLotMax;
+    quantitySpin_->setRange(m_LotMin, m_LotMax);
+    quantitySpin_->setValue(m_LotMin);
+    quantity_->setText(QString::number(m_LotMin));
+    for (int row = 0; row < list_->GetItemCount(); ++row) {
+        list_->SetItemText(row, StrategyLadder::kBuyOrders, QString());
+        list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
+    }
+    for (int id : {265, 270})
+        button(id)->setText(QStringLiteral("0"));
+    m_Strategies.clear();
+    ladder_->clearLastPriceText();
+    list_->setFocus();
+    BuildLadder(m_hInfo);
+    ladder_->RefreshFiveLevels([this](std::int16_t f) { return quoteField(f); });
+    const QString line = QString::asprintf(logText(2).toUtf8().constData(), int(m_pCommodity->Exch),
+                                           QString::fromStdU16String(m_pCommodity->Symbol + m_pCommodity->Name)
+                                               .toUtf8()
+                                               .constData());
+    WriteLog(line.toStdU16String());
+}
+
+int CDlgStrategyPrice::BuildLadder(std::int64_t hInfo)
+{
+    m_SymbolAux.put_Handle(hInfo);
+    if (m_hRegQuote != 0)
+        control_.CloseSymbol(m_hRegQuote, 0xFFFF);
+    m_hRegQuote = hInfo != 0 ? control_.RegSymbol2(hInfo, 0xFFFF) : 0;
+    m_InTrading = m_SymbolAux.IsInTrading();
+    m_PriceSteps = m_SymbolAux.GetFmtprc();
+    const KtFormatValue format = PriceRecordOf(m_SymbolAux.get_DeciamlPoint(), m_SymbolAux.get_FmtDeciamlPoint(),
+                                               m_SymbolAux.get_Decp());
+    m_Decimals = m_SymbolAux.get_DeciamlPoint();
+    ladder_->setPriceFormat(format, m_Decimals);
+    const int built = ladder_->Build(m_PriceSteps, [this](std::int16_t f) { return quoteField(f); });
+    if (built == 0 && ladder_->rowCount() > 0)
+        ShowPosition();
+    return built;
+}
+
+double CDlgStrategyPrice::currentPrice() const
+{
+    if (m_hRegQuote == 0)
+        return 0;
+    for (std::int16_t field : {kPreferredPrice, kLast, kReference})
+        if (const double v = quoteField(field); !std::isnan(v))
+            return v;
+    return 0;
+}
+
+void CDlgStrategyPrice::ShowPosition()
+{
+    if (accounts_->currentIndex() < 0 || !m_pAccount)
+        return;
+    for (int id : {484, 485, 486, 487, 490, 491})
+        label(id)->setText(QStringLiteral("--"));
+    m_StockPosition.BuyStockBalanceToday = m_StockPosition.SellStockBalanceToday = 0;
+    m_StockPosition.StockMatchPrice = m_StockPosition.lastPrice = 0;
+    m_FuturePosition.OILongToday = m_FuturePosition.OIShortToday = 0;
+    m_FuturePosition.MatchLongPrice = m_FuturePosition.MatchShortPrice = m_FuturePosition.lastPrice = 0;
+    m_FuturePosition.hInfo = 0;
+    if (!m_pCommodity) {
+        applyTextColours();
+        return;
+    }
+    const std::string symbol = platform::toNarrow(m_pCommodity->Symbol);
+    const auto matches = [&](const auto& r) {
+        return sameText(r.Symbol, symbol) && r.mExch == m_pCommodity->Exch && sameText(r.Account, m_pAccount->Account.view()) &&
+               sameText(r.BranchNo, m_pAccount->BranchNo.view()) &&
+               (m_pAccount->AccountType == 'M' || r.AccountType == m_pAccount->AccountType);
+    };
+    const double price = currentPrice();
+    // A count in lots, shown only while its source is not 0 and it makes at least one lot.
+    const auto show = [this](int id, std::int64_t source, std::int64_t lots) {
+        label(id)->setText(source != 0 && lots >= 1 ? groupedCount(lots) : QStringLiteral("--"));
+    };
+    if (m_pCommodity->Exch == 1) {
+        label(482)->setText(QStringLiteral("--"));
+        label(483)->setText(QStringLiteral("--"));
+        ListBase<tagSETOPENINTERESTEVENTSTOCK>& list = control_.kernel().StockPositions;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            tagSETOPENINTERESTEVENTSTOCK& r = *list.GetAt(i);
+            if (!matches(r))
+                continue;
+            r.lastPrice = price;
+            m_StockPosition.lastPrice = price;
+            m_StockPosition.BuyStockBalanceToday = r.BuyStockBalanceToday;
+            m_StockPosition.SellStockBalanceToday = r.SellStockBalanceToday;
+            m_StockPosition.StockMatchPrice = r.StockMatchPrice;
+            show(482, r.BuyStockBalanceToday, (std::int64_t(r.BuyStockBalanceToday) + r.StockMatchSell - r.StockTrustSell) / 1000);
+            show(483, r.SellStockBalanceToday, (std::int64_t(r.SellStockBalanceToday) + r.StockMatchBuy - r.StockTrustBuy) / 1000);
+            show(484, r.FinaBalanceYesterday, (std::int64_t(r.FinaBalanceYesterday) - r.FinaTrustSell) / 1000);
+            show(485, r.FinaMatchBuy, (std::int64_t(r.FinaMatchBuy) - r.SecuTrustSell) / 1000);
+            show(490, r.SecuBalanceYesterday, (std::int64_t(r.SecuBalanceYesterday) - r.SecuTrustBuy) / 1000);
+            show(491, r.SecuMatchSell, (std::int64_t(r.SecuMatchSell) - r.FinaTrustBuy) / 1000);
+            ShowStockProfit(m_StockPosition, label(486), r.BuyStockBalanceToday / 1000 != 0);
+            ShowStockProfit(m_StockPosition, label(487), r.SellStockBalanceToday / 1000 != 0);
+            break;
+        }
+    } else {
+        ListBase<tagSETOPENINTERESTEVENTOPTION>& list = control_.kernel().FuturesPositions;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            tagSETOPENINTERESTEVENTOPTION& r = *list.GetAt(i);
+            if (!matches(r))
+                continue;
+            r.lastPrice = price;
+            m_FuturePosition.lastPrice = price;
+            m_FuturePosition.OILongToday = r.OILongToday;
+            m_FuturePosition.OIShortToday = r.OIShortToday;
+            m_FuturePosition.MatchLongPrice = r.MatchLongPrice;
+            m_FuturePosition.MatchShortPrice = r.MatchShortPrice;
+            m_FuturePosition.hInfo = r.hInfo != 0 ? r.hInfo : m_hInfo;
+            show(484, r.OILongToday, r.OILongToday);
+            show(485, r.OIShortToday, r.OIShortToday);
+            show(490, std::int64_t(r.MatchLongPrice), std::int64_t(r.MatchLongPrice));
+            show(491, std::int64_t(r.MatchShortPrice), std::int64_t(r.MatchShortPrice));
+            ShowFutureProfit(m_FuturePosition, label(486), r.OILongToday != 0);
+            ShowFutureProfit(m_FuturePosition, label(487), r.OIShortToday != 0);
+            break;
+        }
+    }
+    applyTextColours();
+}
+
+void CDlgStrategyPrice::ShowStockProfit(const tagSETOPENINTERESTEVENTSTOCK& r, QLabel* label, bool held)
+{
+    double profit = 0;
+    if (held && r.lastPrice != 0 && r.StockMatchPrice != 0)
+        profit = (r.lastPrice - r.StockMatchPrice) * (double(r.BuyStockBalanceToday) + r.SellStockBalanceToday);
+    label->setText(profit != 0 ? QString::fromStdU16String(KtNumberFormat::FormatFixed(2, profit)) : QStringLiteral("--"));
+}
+
+void CDlgStrategyPrice::ShowFutureProfit(const tagSETOPENINTERESTEVENTOPTION& r, QLabel* label, bool held)
+{
+    if (!m_SymbolAux.object())
+        return;
+    double profit = 0;
+    if (held && r.lastPrice != 0) {
+        m_SymbolAux.put_Handle(r.hInfo);
+        const double bet = m_SymbolAux.get_Bet();
+        profit = ((r.lastPrice - r.MatchLongPrice) * r.OILongToday + (r.MatchShortPrice - r.lastPrice) * r.OIShortToday) * bet;
+        m_SymbolAux.put_Handle(m_hInfo);
+    }
+    label->setText(profit != 0 && !std::isnan(profit) ? QString::fromStdU16String(KtNumberFormat::FormatFixed(2, profit))
+                                                     : QStringLiteral("--"));
+}
+
+void CDlgStrategyPrice::LoadLotRanges()
+{
+    KtRegistry preset(u"Order\\PreSet");
+    m_FutLotMax = presetValue(preset, u"m_FNumDown", 100);
+    m_FutLotMin = presetValue(preset, u"m_FNumUp", 1);
+    m_OptLotMax = presetValue(preset, u"m_ONumDown", 200);
+    m_OptLotMin = presetValue(preset, u"m_ONumUp", 1);
+}
+
+bool CDlgStrategyPrice::CheckQuantityRange(const QString& quantityText)
+{
+    bool ok = false;
+    const int n = quantityText.trimmed().toInt(&ok);
+    if (ok && n >= m_LotMin && n <= m_LotMax)
+        return true;
+    if (m_pCommodity) {
+        const QString head = text(m_pCommodity->Exch == 1 ? 70 : 3);
+        message(head + QStringLiteral("%1~%2").arg(m_LotMin).arg(m_LotMax));
+        quantity_->setFocus();
+        quantity_->setText(QString::number(m_LotMin));
+        quantity_->selectAll();
+    }
+    return false;
+}
+
+} // namespace ordaxis

@@ -1,0 +1,575 @@
+// The strategy window's life: its controls and layout, its creation steps, its timer, its
+// message window on the control's bus, its pages and log viewer, and its close.
+#include "ordaxis/strategy/dlg_strategy_price.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/strategy/strategy_log.h"
+#include "ordaxis/strategy/strategy_texts.h"
+#include "ordaxis/windows/dialog_frame.h"
+#include "ordaxis/windows/quick_sym_dlg.h"
+#include "ordaxis/windows/quota_dlg.h"
+#include "ordaxis/windows/strategy_log_dlg.h"
+
+#include "basic/controls/kt_listctrl.h"
+#include "basic/ktregistry.h"
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+#include "platform/msg_wnd.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimerEvent>
+
+#include <cstring>
+#include <filesystem>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr int kTimerMs = 1000;
+constexpr int kLadderLeft = 94;
+constexpr int kRowGap = 5;
+constexpr int kLineHeight = 22;
+// Where the help pages live: a deployment's own server, company and software code.
+constexpr char16_t kHelpServer[] = u"https://www.tessel-terminal.example";
+constexpr char16_t kCompanyId[] = u"TESSEL";
+constexpr char16_t kSoftwareCode[] = u"TSL";
+
+// Column-head and total buttons, left to right.
+constexpr int kHeadButtons[] = {523, 244, 259, 260, 261, 263, 262};
+constexpr int kTotalButtons[] = {528, 265, 266, 267, 268, 270, 529};
+// Position panel: the values, the row captions and the small side captions.
+constexpr int kValueLabels[] = {482, 483, 484, 485, 490, 491, 486, 487};
+constexpr int kSideLabels[] = {728, 729, 730, 731, 732, 733};
+
+struct PageCommand {
+    int command;
+    int captionText;   // -1: no caption
+    const char16_t* page;
+};
+constexpr PageCommand kPages[] = {{1015, 38, u"datasheet"}, {1016, 39, u"disclaimer"}, {1017, 40, u"risk"},
+                                  {578, 41, u"memo"}, {256, -1, nullptr}};
+
+QString qs(const std::u16string& s)
+{
+    return QString::fromStdU16String(s);
+}
+
+std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return preset.ReadInt(name, value) ? value : fallback;
+}
+
+} // namespace
+
+CDlgStrategyPrice::CDlgStrategyPrice(COrdaxisCtrl& control, std::u16string number, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
+      control_(control),
+      wnd_(std::make_unique<platform::MsgWnd>(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) {
+          return onMessage(m, w, l);
+      })),
+      m_WindowNo(std::move(number))
+{
+    FillStrategyTexts(m_Text);
+    FillStrategyLogTexts(m_LogText);
+    setObjectName(QStringLiteral("CDlgStrategyPrice"));
+    buildControls();
+    OnInitDialog();
+}
+
+CDlgStrategyPrice::~CDlgStrategyPrice()
+{
+    if (timerId_)
+        killTimer(timerId_);
+    m_QuoteAux.release();
+    m_SymbolAux.release();
+    if (m_hRegQuote != 0)
+        control_.CloseSymbol(m_hRegQuote, 0xFFFF);
+    m_hRegQuote = 0;
+    m_pLogDlg.reset();
+    m_pSetQuickSym.reset();
+    m_pWebPage.reset();
+    control_.DelHWnd(platform::handleToInt(wnd_->handle()));
+    if (control_.m_StrategyWnd == this)
+        control_.m_StrategyWnd = nullptr;
+}
+
+platform::HWND CDlgStrategyPrice::messageWindow() const
+{
+    return wnd_->handle();
+}
+
+QString CDlgStrategyPrice::text(int n) const
+{
+    const char16_t* t = const_cast<KtLangText&>(m_Text).GetText(n);
+    return t ? QString::fromUtf16(t) : QString();
+}
+
+QString CDlgStrategyPrice::logText(int n) const
+{
+    const char16_t* t = const_cast<KtLangText&>(m_LogText).GetText(n);
+    return t ? QString::fromUtf16(t) : QString();
+}
+
+QLabel* CDlgStrategyPrice::label(int id) const
+{
+    const auto it = labels_.find(id);
+    return it == labels_.end() ? nullptr : it->second;
+}
+
+QAbstractButton* CDlgStrategyPrice::button(int id) const
+{
+    const auto it = buttons_.find(id);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+void CDlgStrategyPrice::message(const QString& text)
+{
+    COrdaxisApp::instance().sendMessageFlag = 1;
+    platform::messageBox(this, text.toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption),
+                         platform::MB_OK);
+}
+
+bool CDlgStrategyPrice::WriteLog(std::u16string_view text)
+{
+    AppendStrategyLog(m_LogPath, quonda::QuoteCtrlGetServerTime64(control_.quoteSite()), text);
+    return true;
+}
+
+void CDlgStrategyPrice::buildControls()
+{
+    const auto makeLabel = [this](int id, const QString& caption = QString()) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("static%1").arg(id));
+        labels_[id] = l;
+        return l;
+    };
+    const auto makeButton = [this](int id, const QString& caption, auto handler) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QStringLiteral("button%1").arg(id));
+        b->setAutoDefault(false);
+        buttons_[id] = b;
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    accounts_ = new QComboBox(this);
+    accounts_->setObjectName(QStringLiteral("combo472"));
+    connect(accounts_, &QComboBox::activated, this, [this](int index) { OnAccountChange(index); });
+    commodities_ = new QComboBox(this);
+    commodities_->setObjectName(QStringLiteral("combo473"));
+    commodities_->hide();
+    makeLabel(IDC_NAME)->setAlignment(Qt::AlignCenter);
+    for (int id : {610, 611, 612})
+        makeLabel(id);
+    labels_[610]->setText(dialogCaption(QStringLiteral("現"), QStringLiteral("现")));
+    makeLabel(613, dialogCaption(QStringLiteral("損益"), QStringLiteral("损益")));
+    for (int id : kValueLabels)
+        makeLabel(id, QStringLiteral("--"))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const QString sideCaptions[] = {text(25), text(26), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨")),
+                                    text(25), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨")), text(26)};
+    for (int i = 0; i < 6; ++i)
+        makeLabel(kSideLabels[i], sideCaptions[i]);
+    tradeKind_ = new QGroupBox(text(53), this);
+    tradeKind_->setObjectName(QStringLiteral("group718"));
+    for (int id : {600, 601, 602, 608}) {
+        auto* r = new QRadioButton(this);
+        r->setObjectName(QStringLiteral("radio%1").arg(id));
+        buttons_[id] = r;
+    }
+    buttons_[608]->setText(text(51));
+    makeLabel(IDC_QUANTITY_LABEL, text(60));
+    quantity_ = new QLineEdit(QStringLiteral("1"), this);
+    quantity_->setObjectName(QStringLiteral("edit489"));
+    quantitySpin_ = new QSpinBox(this);
+    quantitySpin_->setObjectName(QStringLiteral("spin254"));
+    quantitySpin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    connect(quantitySpin_, &QSpinBox::valueChanged, this,
+            [this](int v) { quantity_->setText(QString::number(v)); });
+
+    const QString headCaptions[] = {text(17), dialogCaption(QStringLiteral("委買"), QStringLiteral("委买")),
+                                    dialogCaption(QStringLiteral("買量"), QStringLiteral("买量")),
+                                    dialogCaption(QStringLiteral("價格"), QStringLiteral("价格")),
+                                    dialogCaption(QStringLiteral("賣量"), QStringLiteral("卖量")),
+                                    dialogCaption(QStringLiteral("委賣"), QStringLiteral("委卖")), text(17)};
+    for (int i = 0; i < 7; ++i) {
+        makeButton(kHeadButtons[i], headCaptions[i], [] {});
+        makeButton(kTotalButtons[i], i == 3 ? QString() : QStringLiteral("0"), [] {});
+    }
+    makeButton(IDC_CENTRE, QStringLiteral("\u25ce"), [this] { ladder_->CentreOnLastPrice(); });
+    centreOnQuote_ = new QCheckBox(dialogCaption(QStringLiteral("成交價置中"), QStringLiteral("成交价置中")), this);
+    centreOnQuote_->setObjectName(QStringLiteral("check515"));
+    buttons_[IDC_CENTRE_ON_QUOTE] = centreOnQuote_;
+    auto* topmost = new QCheckBox(dialogCaption(QStringLiteral("最上層顯示"), QStringLiteral("最上层显示")), this);
+    topmost->setObjectName(QStringLiteral("check579"));
+    buttons_[IDC_TOPMOST] = topmost;
+    connect(topmost, &QCheckBox::toggled, this, [this](bool on) {
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown)
+            show();
+    });
+
+    for (int i = 0; i < kQuickButtons; ++i) {
+        const int id = IDC_FIRST_QUICK + i;
+        quick_[i] = makeButton(id, QStringLiteral("- -"), [this, id] { OnQuickSymbol(id); });
+    }
+    makeButton(IDC_QUICK_SETUP, dialogCaption(QStringLiteral("商品設定"), QStringLiteral("商品设定")),
+               [this] { OnQuickSymbolSetup(); });
+    makeButton(IDC_LOG_VIEWER, dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录")),
+               [this] { openLogViewer(); });
+    for (const PageCommand& page : kPages)
+        if (page.captionText >= 0)
+            makeButton(page.command, text(page.captionText), [this, command = page.command] { openPage(command); });
+
+    list_ = new basic::KtListCtrl(this);
+    list_->setObjectName(QStringLiteral("list492"));
+    list_->controlId = IDC_LADDER;
+    ladder_ = std::make_unique<StrategyLadder>(*list_);
+    ladder_->deleteText = text(5);
+    QLabel* loading = makeLabel(IDC_LOADING, QStringLiteral("Loading..."));
+    loading->setAlignment(Qt::AlignCenter);
+    ladder_->loadingLabel = loading;
+    ladder_->bidTotalButton = button(IDC_BID_TOTAL);
+    ladder_->askTotalButton = button(IDC_ASK_TOTAL);
+    ladder_->buyStrategyTotalButton = button(IDC_BUY_STRATEGY_TOTAL);
+    ladder_->sellStrategyTotalButton = button(IDC_SELL_STRATEGY_TOTAL);
+    ladder_->repaintStrategies = [this] {
+        if (m_QuoteAux.object())
+            ladder_->RepaintStrategyColumns(m_Levels, m_LevelIndex, m_StrategyKind);
+    };
+    ladder_->centreOnQuote = [this] { return centreOnQuote_->isChecked(); };
+    QFont ladderFont(QStringLiteral("arial"));
+    ladderFont.setPixelSize(15);
+    ladderFont.setWeight(QFont::Medium);
+    list_->setFont(ladderFont);
+    QFont loadingFont = ladderFont;
+    loadingFont.setPixelSize(20);
+    ladder_->loadingLabel->setFont(loadingFont);
+    applyTextColours();
+}
+
+// The creation steps: log, registration, accounts, data-centre objects, quantity range, ladder,
+// quick symbols, size, caption and order tag, the first account, the one-time notice, timer.
+void CDlgStrategyPrice::OnInitDialog()
+{
+    applyLogoIcon(this);
+    const std::string folder = StrategyLogFolder(control_.dataRoot());
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);   // that level only: a missing parent stays missing
+    std::u16string nameFormat = m_Text.GetText(42) ? m_Text.GetText(42) : u"";
+    if (nameFormat.empty())
+        nameFormat = u"Record_%s";   // a nameless log file would mix every window's lines
+    m_LogPath = StrategyLogPath(control_.dataRoot(), nameFormat, quonda::QuoteCtrlGetServerTime64(control_.quoteSite()),
+                                m_WindowNo);
+    WriteLog(logText(0).toStdU16String());
+    control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+    if (COrdaxisApp::instance().loggedIn)
+        fillAccounts();
+    m_SymbolAux.bind(control_.quoteSite());
+    m_QuoteAux.bind(control_.quoteSite());
+    KtRegistry preset(u"Order\\PreSet");
+    m_FutLotMax = presetValue(preset, u"m_FNumDown", 100);
+    m_FutLotMin = presetValue(preset, u"m_FNumUp", 1);
+    quantitySpin_->setRange(m_FutLotMin, m_FutLotMax);
+    quantitySpin_->setValue(m_FutLotMin);
+    m_PositionKind = '9';
+    LoadQuickSymbols();
+    resize(kInitialSize);
+    move(0, 0);
+    setWindowTitle(text(43).replace(QStringLiteral("%s"), qs(m_WindowNo)));
+    m_OrderTag = m_WindowNo + u"S";
+    OnAccountChange(accounts_->currentIndex());
+    if (control_.m_ShowNotice) {
+        openPage(578);
+        control_.m_ShowNotice = false;
+    }
+    static_cast<QRadioButton*>(buttons_[600])->setChecked(true);
+    timerId_ = startTimer(kTimerMs);
+}
+
+void CDlgStrategyPrice::fillAccounts()
+{
+    const AccountEventList& list = control_.kernel().AccountList;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const tagSETACCOUNTEVENT& a = *list.GetAt(i);
+        const int prefix = a.AccountType == 'F' ? 0 : (a.AccountType == 'T' || a.AccountType == 'M') ? 46 : -1;
+        if (prefix < 0)
+            continue;
+        m_Accounts.push_back(std::make_unique<tagSETACCOUNTEVENT>(a));
+        accounts_->addItem(text(prefix) + QString::fromLatin1(a.BranchNo.view()) + QStringLiteral("-") +
+                               QString::fromLatin1(a.Account.view()),
+                           QVariant::fromValue(reinterpret_cast<quintptr>(m_Accounts.back().get())));
+    }
+    accounts_->setCurrentIndex(accounts_->count() > 0 ? 0 : -1);
+}
+
+void CDlgStrategyPrice::applyTextColours()
+{
+    const auto colour = [this](int id, const QColor& c) {
+        if (QLabel* l = label(id)) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText, c);
+            l->setPalette(p);
+        }
+    };
+    for (int id : {482, 484, 485, 604, 728, 730, 732})
+        colour(id, QColor(255, 0, 0));
+    for (int id : {483, 490, 491, 729, 731, 733})
+        colour(id, QColor(0, 128, 0));
+    colour(IDC_NAME, QColor(0, 205, 209));
+    colour(735, QColor(0, 0, 255));
+    // Profit and loss: green for a loss, red otherwise; the dashes red on 486 and green on 487.
+    for (int id : {486, 487}) {
+        const QString t = label(id)->text().left(20);
+        colour(id, t == QStringLiteral("--") ? (id == 486 ? QColor(255, 0, 0) : QColor(0, 128, 0))
+                   : t.startsWith(u'-')     ? QColor(0, 128, 0)
+                                            : QColor(255, 0, 0));
+    }
+}
+
+QSize CDlgStrategyPrice::trackedSize(QSize wanted)
+{
+    return wanted.expandedTo(kMinTrackSize);
+}
+
+void CDlgStrategyPrice::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutControls();
+}
+
+void CDlgStrategyPrice::LayoutControls()
+{
+    const int width = this->width();
+    const int height = this->height();
+    const int right = width - 5;
+    // The quick-symbol column left of the ladder, with its setup, page and log buttons below.
+    int y = 5;
+    for (QAbstractButton* b : quick_) {
+        b->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
+        y += kLineHeight + 2;
+    }
+    for (int id : {int(IDC_QUICK_SETUP), int(IDC_LOG_VIEWER), 1015, 1016, 1017, 578}) {
+        y += 4;
+        button(id)->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
+        y += kLineHeight;
+    }
+    // The account box and the position panel above the ladder.
+    accounts_->setGeometry(kLadderLeft, 5, right - kLadderLeft, 24);
+    const int panelTop = 35;
+    const int captionW = 60, valueW = 70, sideW = 22;
+    const int col1 = kLadderLeft + captionW, col2 = col1 + valueW + sideW + 5;
+    const int rows[] = {panelTop, panelTop + kLineHeight, panelTop + 2 * kLineHeight, panelTop + 3 * kLineHeight};
+    label(610)->setGeometry(kLadderLeft, rows[0], captionW, kLineHeight);
+    label(611)->setGeometry(kLadderLeft, rows[1], captionW, kLineHeight);
+    label(612)->setGeometry(kLadderLeft, rows[2], captionW, kLineHeight);
+    label(613)->setGeometry(kLadderLeft, rows[3], captionW, kLineHeight);
+    const int values[4][2] = {{482, 483}, {484, 485}, {490, 491}, {486, 487}};
+    for (int r = 0; r < 4; ++r) {
+        label(values[r][0])->setGeometry(col1, rows[r], valueW, kLineHeight);
+        label(values[r][1])->setGeometry(col2, rows[r], valueW, kLineHeight);
+    }
+    for (int r = 0; r < 3; ++r) {
+        label(kSideLabels[2 * r])->setGeometry(col1 + valueW + 3, rows[r], sideW, kLineHeight);
+        label(kSideLabels[2 * r + 1])->setGeometry(col2 + valueW + 3, rows[r], sideW, kLineHeight);
+    }
+    const int nameLeft = col2 + valueW + sideW + 10;
+    label(IDC_NAME)->setGeometry(nameLeft, panelTop, std::max(right - nameLeft, 40), 2 * kLineHeight);
+    buttons_[IDC_TOPMOST]->setGeometry(nameLeft, panelTop + 2 * kLineHeight, std::max(right - nameLeft, 40), kLineHeight);
+    // The trade-kind group, the quantity row.
+    const int kindTop = rows[3] + kLineHeight + kRowGap;
+    tradeKind_->setGeometry(kLadderLeft, kindTop, right - kLadderLeft, 44);
+    const int radioTop = kindTop + 15;
+    const int radioW = (right - kLadderLeft - 10) / 4;
+    int x = kLadderLeft + 5;
+    for (int id : {600, 601, 602, 608}) {
+        buttons_[id]->setGeometry(x, radioTop, radioW, 44 - 15 - 5);
+        x += radioW;
+    }
+    const int quantityTop = tradeKind_->geometry().bottom() + 1 + kRowGap;
+    label(IDC_QUANTITY_LABEL)->setGeometry(kLadderLeft, quantityTop + 5, 50, kLineHeight);
+    quantity_->setGeometry(kLadderLeft + 55, quantityTop, 80, 24);
+    quantitySpin_->setGeometry(kLadderLeft + 135, quantityTop, 18, 24);
+    // The ladder between its column heads and totals.
+    const int listTop = quantityTop + 24 + 30 + kLineHeight;
+    const int listBottom = std::max(height - 50, listTop + kLineHeight);
+    const int listWidth = right - kLadderLeft;
+    list_->setGeometry(kLadderLeft, listTop, listWidth, listBottom - listTop);
+    const int w = list_->viewport()->width() > 0 ? list_->viewport()->width() : listWidth;
+    const int narrow = w / 35 - 2, wide = 4 * w / 35 - 2, medium = w / 7 - 2;
+    const int widths[] = {narrow, wide, narrow, wide, medium, medium, medium, wide, narrow, wide, narrow};
+    for (int c = 0; c < StrategyLadder::kColumnCount; ++c)
+        list_->header().SetItemWidth(c, widths[c]);
+    const int step = listWidth / 7;
+    for (int i = 0; i < 7; ++i) {
+        button(kHeadButtons[i])->setGeometry(kLadderLeft + i * step, listTop - kLineHeight, step - 1, kLineHeight);
+        button(kTotalButtons[i])->setGeometry(kLadderLeft + i * step, listBottom, step - 1, kLineHeight);
+    }
+    ladder_->loadingLabel->setGeometry(list_->geometry());
+    const QRect total267 = button(267)->geometry();
+    button(IDC_CENTRE)->setGeometry(total267.left() + total267.width() / 3, listBottom + 27, total267.width() / 3, 22);
+    auto* check210 = buttons_.count(210) ? buttons_[210] : nullptr;
+    const int checkRight = check210 ? check210->geometry().left() - 10 : right;
+    centreOnQuote_->setGeometry(checkRight - 120, listBottom + 27, 120, 22);
+    update();
+}
+
+void CDlgStrategyPrice::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        control_.m_StrategyWnd = this;   // the window the user works in is the control's current one
+}
+
+void CDlgStrategyPrice::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == timerId_)
+        OnTimer();
+    else
+        QDialog::timerEvent(event);
+}
+
+void CDlgStrategyPrice::OnTimer()
+{
+    if (!m_SymbolAux.object() || m_hInfo == 0)
+        return;
+    m_SymbolAux.put_Handle(m_hInfo);
+    m_InTrading = m_SymbolAux.IsInTrading();
+}
+
+// Esc and Enter close the window like its close button: a window never hides without giving
+// its number back and clearing its strategies.
+void CDlgStrategyPrice::reject()
+{
+    close();
+}
+
+void CDlgStrategyPrice::accept()
+{
+    close();
+}
+
+void CDlgStrategyPrice::closeEvent(QCloseEvent* event)
+{
+    // Not the dialog's own close, which would only reject (hide) the window.
+    event->accept();
+    OnClose();
+}
+
+void CDlgStrategyPrice::OnClose()
+{
+    if (closing_)
+        return;
+    closing_ = true;
+    hide();
+    WriteLog((logText(16) + logText(7)).toStdU16String());
+    DeleteAllStrategies();
+    WriteLog((logText(16) + logText(8)).toStdU16String());
+    const std::string number = platform::toNarrow(m_WindowNo);
+    control_.m_FreeWindowNos.AddString(number.c_str());
+    control_.m_FreeWindowNos.Sort();
+}
+
+void CDlgStrategyPrice::DeleteAllStrategies()
+{
+    m_Levels.clear();
+    m_LevelIndex.clear();
+    if (ladder_->rowCount() > 0 && m_QuoteAux.object())
+        ladder_->RepaintStrategyColumns(m_Levels, m_LevelIndex, m_StrategyKind);
+}
+
+void CDlgStrategyPrice::openPage(int command)
+{
+    const PageCommand* page = nullptr;
+    for (const PageCommand& p : kPages)
+        if (p.command == command)
+            page = &p;
+    if (!page)
+        return;
+    m_pWebPage.reset();
+    m_pWebPage = std::make_unique<CQuotaDlg>(this);
+    m_pWebPage->setWindowTitle(page->captionText >= 0 ? text(page->captionText) : QString());
+    std::u16string address = kHelpServer;
+    if (page->page)
+        address += u"/help/document.phtml?str=compid=" + std::u16string(kCompanyId) + u",softn=" + kSoftwareCode +
+                   u",page=" + page->page;
+    else
+        address += u"/help/announce/ann_2019100201";
+    m_pWebPage->Navigate(qs(address));
+    m_pWebPage->show();
+    m_pWebPage->move(geometry().center() - m_pWebPage->rect().center());
+}
+
+void CDlgStrategyPrice::openLogViewer()
+{
+    m_pLogDlg.reset();
+    m_pLogDlg = std::make_unique<CStrategyLogDlg>(control_, this);
+    m_pLogDlg->show();
+    m_pLogDlg->move(geometry().center() - m_pLogDlg->rect().center());
+}
+
+platform::LRESULT CDlgStrategyPrice::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
+{
+    if (msg == platform::WM_BUSEVENT && lParam)
+        OnBusEvent(*reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)));
+    else if (msg == CSetQuickSym::WM_RELOAD_QUICKSYM)
+        LoadQuickSymbols();
+    return 0;
+}
+
+void CDlgStrategyPrice::OnBusEvent(const platform::BusEvent& record)
+{
+    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
+        std::int64_t registration = 0;
+        std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
+        if (registration != 0 && registration == m_hRegQuote)
+            OnQuote();
+    } else if (record.Type == BUS_ORD_RISKLIST1 || record.Type == BUS_ORD_RISKLIST2) {
+        ShowPosition();
+    } else if (record.Type == platform::BUS_QUOTENOTICE && record.Data && record.Size >= 8) {
+        std::int32_t kind[2] = {};
+        std::memcpy(kind, record.Data, sizeof kind);
+        if (kind[0] == 9 && kind[1] == 16)
+            LoadQuickSymbols();   // the basics are in: the quick symbols' names can be read
+    }
+}
+
+double CDlgStrategyPrice::quoteField(std::int16_t field) const
+{
+    m_QuoteAux.put_Handle(m_hRegQuote);
+    return m_QuoteAux.GetData(field);
+}
+
+// A quote of the commodity: the five levels always; the marking and the profit and loss only
+// when the last price's text changed.
+void CDlgStrategyPrice::OnQuote()
+{
+    const QuoteFieldReader read = [this](std::int16_t f) { return quoteField(f); };
+    ladder_->RefreshFiveLevels(read);
+    if (!ladder_->ApplyLastPrice(read, m_PriceSteps))
+        return;
+    const double price = currentPrice();
+    if (m_pAccount && m_pAccount->AccountType == 'F') {
+        m_FuturePosition.lastPrice = price;
+        ShowFutureProfit(m_FuturePosition, label(486), m_FuturePosition.OILongToday != 0);
+        ShowFutureProfit(m_FuturePosition, label(487), m_FuturePosition.OIShortToday != 0);
+    } else if (m_pAccount) {
+        m_StockPosition.lastPrice = price;
+        ShowStockProfit(m_StockPosition, label(486), m_StockPosition.BuyStockBalanceToday / 1000 != 0);
+        ShowStockProfit(m_StockPosition, label(487), m_StockPosition.SellStockBalanceToday / 1000 != 0);
+    }
+    if (m_pAccount)
+        applyTextColours();
+}
+
+} // namespace ordaxis

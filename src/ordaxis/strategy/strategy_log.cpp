@@ -1,0 +1,51 @@
+#include "ordaxis/strategy/strategy_log.h"
+
+#include "platform/codepage.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdio>
+
+namespace ordaxis {
+
+std::string StrategyLogFolder(const std::string& dataRoot)
+{
+    return dataRoot + "Order/Record/";
+}
+
+std::u16string ServerTimeText(std::int64_t serverTime, bool date)
+{
+    // Beyond four-digit years the local time has no text of this form.
+    constexpr std::int64_t kLastSecond = 253402300799;   // 9999-12-31 23:59:59 UTC
+    if (serverTime < 0 || serverTime > kLastSecond)
+        return {};
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(serverTime);
+    if (!local.isValid())
+        return {};
+    return local.toString(date ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("HH:mm:ss")).toStdU16String();
+}
+
+std::string StrategyLogPath(const std::string& dataRoot, std::u16string_view nameFormat, std::int64_t serverTime,
+                            std::u16string_view windowNo)
+{
+    std::u16string name(nameFormat);
+    const std::u16string fill = ServerTimeText(serverTime, true) + u"_" + std::u16string(windowNo);
+    if (const std::size_t at = name.find(u"%s"); at != std::u16string::npos)
+        name.replace(at, 2, fill);
+    else
+        name += fill;
+    return StrategyLogFolder(dataRoot) + platform::toNarrow(name + u".txt", platform::CP_UTF8);
+}
+
+void AppendStrategyLog(const std::string& path, std::int64_t serverTime, std::u16string_view text)
+{
+    const std::string line = platform::toNarrow(u"<" + ServerTimeText(serverTime) + u">" + std::u16string(text) + u"\r\n");
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (!file)
+        return;
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+}
+
+} // namespace ordaxis

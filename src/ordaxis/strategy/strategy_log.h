@@ -1,0 +1,26 @@
+#pragma once
+// The strategy window's daily log: one file per window number and server day below the trading
+// control's data folder ("Order/Record/Record_<yyyy-MM-dd>_<number>.txt"), every line
+// "<HH:MM:SS>" + text + CR LF in the system code page. The file is opened and closed for each
+// line, so other windows and the log viewer read it in between; a line that cannot be written
+// is lost without a word and the window goes on.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ordaxis {
+
+// The folder of the logs below a data root that ends with '/'.
+std::string StrategyLogFolder(const std::string& dataRoot);
+// The log file of a window: nameFormat ("Record_%s") filled with the server day, "_" and the
+// window number, then ".txt".
+std::string StrategyLogPath(const std::string& dataRoot, std::u16string_view nameFormat, std::int64_t serverTime,
+                            std::u16string_view windowNo);
+// The server time as local "HH:mm:ss" (or "yyyy-MM-dd"); empty when it cannot be formatted.
+std::u16string ServerTimeText(std::int64_t serverTime, bool date = false);
+// Appends "<time>" + text + CR LF, converted to the system code page (characters it lacks as
+// "?"), to the file, creating it when missing and never truncating it.
+void AppendStrategyLog(const std::string& path, std::int64_t serverTime, std::u16string_view text);
+
+} // namespace ordaxis

@@ -1,0 +1,324 @@
+// The strategy window against the demo servers: how the COM order object opens and numbers
+// the windows, the window's log, the account, commodity and position panel, the quick-symbol
+// buttons and the live ladder.
+#include "../../order-entry/tests/live_windows_fixture.h"
+
+#include "ordaxis/core/com_order.h"
+#include "ordaxis/core/quick_info.h"
+#include "ordaxis/strategy/dlg_strategy_price.h"
+#include "ordaxis/strategy/register_strategy.h"
+#include "ordaxis/strategy/strategy_log.h"
+
+#include "basic/controls/kt_listctrl.h"
+#include "quonda/drivers/aux_drivers.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using namespace ordertest;
+using namespace ordaxis;
+
+class StrategyWindows : public LiveWindows {
+protected:
+    void SetUp() override
+    {
+        RegisterStrategyWindows(OrderWindowFactories::process());
+        LiveWindows::SetUp();
+        COrdaxisApp::instance().loggedIn = true;
+        market->sim.command("quotes start");
+        com.put_OcxHandle(control->GetHandle());
+        std::filesystem::remove(quickSymPath());
+    }
+    void TearDown() override
+    {
+        com.ControlGone();
+        LiveWindows::TearDown();
+    }
+    std::string quickSymPath() const { return control->dataRoot() + "Order/QuickSym/QuickSym.dat"; }
+    // The quick-symbol file of the strategy windows, with these symbols in this order.
+    void writeQuickSymbols(const std::vector<const quotesim::USymbol*>& symbols)
+    {
+        std::filesystem::create_directories(control->dataRoot() + "Order/QuickSym");
+        ListBase<_KT_QUICKINFO> list;
+        for (const quotesim::USymbol* u : symbols) {
+            _KT_QUICKINFO* r = list.Add();
+            const std::u16string code = platform::toWide(u->code.toStdString());
+            std::copy(code.begin(), code.end(), r->Symbol);
+            r->mExch = static_cast<std::uint16_t>(u->exch);
+            r->sExch = static_cast<std::uint16_t>(u->sexc < 0 ? 0xFFFF : u->sexc);   // none: any
+        }
+        ASSERT_TRUE(SaveQuickInfoFile(list, platform::toWide(quickSymPath(), platform::CP_UTF8)));
+    }
+    static std::vector<const quotesim::USymbol*> symbolsOf(quotesim::SymbolKind kind, int exch, std::size_t n)
+    {
+        std::vector<const quotesim::USymbol*> out;
+        for (const quotesim::USymbol& u : market->market.symbols())
+            if (u.kind == kind && u.exch == exch && !u.deleted && out.size() < n)
+                out.push_back(&u);
+        return out;
+    }
+    // A future whose contract the data centre knows (its multiplier is a number).
+    const quotesim::USymbol* futureWithMultiplier() const
+    {
+        quonda::SymbolAuxDriver symbol;
+        symbol.bind(control->quoteSite());
+        for (const quotesim::USymbol* u : symbolsOf(quotesim::SymbolKind::Future, 2, 1000)) {
+            symbol.put_Handle(quonda::QuoteCtrlGetHInfo(control->quoteSite(), u->exch, 0xFFFF,
+                                                        platform::toWide(u->code.toStdString())));
+            if (std::isfinite(symbol.get_Bet()) && symbol.get_Bet() > 0)
+                return u;
+        }
+        return nullptr;
+    }
+    CDlgStrategyPrice* open()
+    {
+        std::int64_t handle = 0;
+        com.DlgStrategyOrder(&handle);
+        if (handle == 0 || com.strategyWindows().empty())
+            return nullptr;
+        return dynamic_cast<CDlgStrategyPrice*>(com.strategyWindows().back().get());
+    }
+    // The window's quick-symbol button that carries a symbol's name.
+    static QAbstractButton* quickButtonOf(CDlgStrategyPrice& w, const quotesim::USymbol& u)
+    {
+        for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
+            if (w.quickButton(i)->text() == nameOf(u.name))
+                return w.quickButton(i);
+        return nullptr;
+    }
+    // Chooses the symbol with its quick-symbol button and waits for its ladder.
+    bool choose(CDlgStrategyPrice& w, const quotesim::USymbol& u)
+    {
+        QAbstractButton* b = quickButtonOf(w, u);
+        if (!b)
+            return false;
+        b->click();
+        return pump([&] { return w.ladder().rowCount() > 0; });
+    }
+    int accountIndexOf(CDlgStrategyPrice& w, char kind) const
+    {
+        for (int i = 0; i < w.accountBox()->count(); ++i)
+            if (reinterpret_cast<const tagSETACCOUNTEVENT*>(w.accountBox()->itemData(i).value<quintptr>())->AccountType == kind)
+                return i;
+        return -1;
+    }
+    std::u16string lastBox() const { return boxes.calls().empty() ? u"" : boxes.calls().back().text; }
+
+    CCOMOrder com;
+};
+
+TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgain)
+{
+    COrdaxisApp::instance().loggedIn = false;
+    std::int64_t handle = -1;
+    com.DlgStrategyOrder(&handle);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(lastBox(), u"登入交易後可使用該功能");
+    COrdaxisApp::instance().loggedIn = true;
+
+    CDlgStrategyPrice* first = open();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(control->m_StrategyWnd, first);
+    EXPECT_EQ(first->size(), QSize(700, 850));
+    CDlgStrategyPrice* second = open();
+    ASSERT_NE(open(), nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->windowNo(), u"2");
+    second->close();
+    EXPECT_EQ(std::string(control->m_FreeWindowNos.GetData(0)), "2");
+
+    CDlgStrategyPrice* again = open();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(com.strategyWindows().size(), 3u);   // the closed window went
+    EXPECT_EQ(again->windowNo(), u"2");
+    EXPECT_EQ(again->windowTitle(), QString::fromUtf16(u"搶價策略（洗價記錄 檔案編號 2）"));
+    EXPECT_EQ(again->orderTag(), u"2S");
+    EXPECT_TRUE(QString::fromStdString(again->logPath()).endsWith("_2.txt"));
+    EXPECT_EQ(control->m_FreeWindowNos.GetCount(), 0u);
+    EXPECT_EQ(open()->windowNo(), u"4");
+    EXPECT_EQ(open()->windowNo(), u"5");
+    const std::size_t shown = boxes.calls().size();
+    handle = -1;
+    com.DlgStrategyOrder(&handle);
+    EXPECT_EQ(handle, 0);
+    ASSERT_EQ(boxes.calls().size(), shown + 1);
+    EXPECT_EQ(lastBox(), u"已開啟之視窗達最大上限5組，請關閉其中任一視窗再開啟！");
+}
+
+TEST_F(StrategyWindows, EscClosesTheWayTheCloseButtonDoesAndTheLogRecordsIt)
+{
+    CDlgStrategyPrice w(*control, u"3");
+    EXPECT_EQ(w.size(), CDlgStrategyPrice::kInitialSize);
+    EXPECT_EQ(CDlgStrategyPrice::trackedSize({600, 500}), QSize(1100, 680));
+    w.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_EQ(control->m_FreeWindowNos.GetCount(), 1u);
+    EXPECT_EQ(std::string(control->m_FreeWindowNos.GetData(0)), "3");
+    const std::string day = platform::toNarrow(ServerTimeText(quonda::QuoteCtrlGetServerTime64(control->quoteSite()), true));
+    EXPECT_EQ(w.logPath(), control->dataRoot() + "Order/Record/Record_" + day + "_3.txt");
+    const std::u16string text = platform::toWide(readFile(w.logPath()), 950);
+    EXPECT_NE(text.find(u"####################<視窗開啟>####################\r\n"), std::u16string::npos);
+    EXPECT_NE(text.find(u"<視窗即將關閉，刪除洗價物件><開始>\r\n"), std::u16string::npos);
+    EXPECT_NE(text.find(u"<視窗即將關閉，刪除洗價物件><結束>\r\n"), std::u16string::npos);
+}
+
+TEST_F(StrategyWindows, TheCommoditysMarketPicksTheAccountAndAnAccountOfBothKindsStays)
+{
+    const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
+    const auto futures = symbolsOf(quotesim::SymbolKind::Future, 2, 1);
+    writeQuickSymbols({stocks[0], futures[0]});
+    tagSETACCOUNTEVENT* both = control->kernel().AccountList.Add();
+    both->AccountType = 'M';
+    both->BranchNo.Assign("9A95");
+    both->Account.Assign("0077777");
+    CDlgStrategyPrice w(*control, u"1");
+    w.show();
+    ASSERT_GE(accountIndexOf(w, 'F'), 0);
+    w.OnAccountChange(accountIndexOf(w, 'F'));
+    ASSERT_TRUE(choose(w, *stocks[0]));
+    EXPECT_EQ(w.account()->AccountType, 'T');
+    EXPECT_EQ(w.accountBox()->currentIndex(), accountIndexOf(w, 'T'));
+    w.OnAccountChange(accountIndexOf(w, 'M'));
+    ASSERT_TRUE(choose(w, *futures[0]));
+    EXPECT_EQ(w.account()->AccountType, 'M');
+    ASSERT_TRUE(choose(w, *stocks[0]));
+    EXPECT_EQ(w.account()->AccountType, 'M');
+    EXPECT_EQ(w.label(CDlgStrategyPrice::IDC_NAME)->text(), nameOf(stocks[0]->name));
+}
+
+TEST_F(StrategyWindows, TheStockPanelCountsLotsOfAThousandShares)
+{
+    const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
+    writeQuickSymbols({stocks[0]});
+    CDlgStrategyPrice w(*control, u"1");
+    w.show();
+    w.OnAccountChange(accountIndexOf(w, 'T'));
+    ASSERT_TRUE(choose(w, *stocks[0]));
+    tagSETOPENINTERESTEVENTSTOCK* r = control->kernel().StockPositions.Add();
+    r->AccountType = 'T';
+    r->mExch = 1;
+    r->BranchNo.Assign(w.account()->BranchNo.text());
+    r->Account.Assign(w.account()->Account.text());
+    r->Symbol.Assign(stocks[0]->code.constData());
+    r->BuyStockBalanceToday = 25000;   // yesterday's balance
+    r->StockMatchSell = 1000;          // bought today
+    r->StockMatchPrice = 1;
+    r->SecuBalanceYesterday = 999;     // under a lot
+    w.ShowPosition();
+    EXPECT_EQ(w.label(482)->text(), "26");
+    EXPECT_EQ(w.label(490)->text(), "--");
+    EXPECT_EQ(w.label(483)->text(), "--");
+    EXPECT_EQ(w.label(487)->text(), "--");
+    EXPECT_NE(w.label(486)->text(), "--");   // (price - cost) x shares while a price is known
+}
+
+TEST_F(StrategyWindows, TheFuturesPanelShowsProfitAndLossTimesTheMultiplier)
+{
+    const std::vector<const quotesim::USymbol*> futures = {futureWithMultiplier()};
+    ASSERT_NE(futures[0], nullptr);
+    writeQuickSymbols({futures[0]});
+    CDlgStrategyPrice w(*control, u"1");
+    w.show();
+    w.OnAccountChange(accountIndexOf(w, 'F'));
+    ASSERT_TRUE(choose(w, *futures[0]));
+    tagSETOPENINTERESTEVENTOPTION* r = control->kernel().FuturesPositions.Add();
+    r->AccountType = 'F';
+    r->mExch = 2;
+    r->BranchNo.Assign(w.account()->BranchNo.text());
+    r->Account.Assign(w.account()->Account.text());
+    r->Symbol.Assign(futures[0]->code.constData());
+    r->hInfo = w.symbolHandle();
+    r->OILongToday = 3;
+    r->OIShortToday = 1;
+    r->MatchLongPrice = 100;
+    r->MatchShortPrice = 120;
+    w.ShowPosition();
+    quonda::SymbolAuxDriver symbol;
+    ASSERT_TRUE(symbol.bind(control->quoteSite()));
+    symbol.put_Handle(w.symbolHandle());
+    const double p = r->lastPrice;
+    ASSERT_GT(p, 0);
+    const double want = ((p - 100) * 3 + (120 - p) * 1) * symbol.get_Bet();
+    ASSERT_TRUE(std::isfinite(want));
+    EXPECT_EQ(w.label(486)->text().toStdU16String(), KtNumberFormat::FormatFixed(2, want));
+    EXPECT_EQ(w.label(487)->text(), w.label(486)->text());   // both show the position's total
+    EXPECT_EQ(w.label(484)->text(), "3");
+    EXPECT_EQ(w.label(485)->text(), "1");
+    EXPECT_EQ(w.label(490)->text(), "100");
+    EXPECT_EQ(w.label(482)->text(), QString::fromUtf16(u"多"));
+}
+
+TEST_F(StrategyWindows, QuantitiesStayInsideTheirRange)
+{
+    const auto futures = symbolsOf(quotesim::SymbolKind::Future, 2, 1);
+    const auto options = symbolsOf(quotesim::SymbolKind::Option, 2, 1);
+    writeQuickSymbols({futures[0], options[0]});
+    const std::uint16_t twoBytes = 300;
+    KtRegistry(u"Order\\PreSet").WriteBinary(u"m_ONumDown", &twoBytes, sizeof twoBytes);   // not 4 bytes: ignored
+    CDlgStrategyPrice w(*control, u"1");
+    w.show();
+    w.OnAccountChange(accountIndexOf(w, 'F'));
+    ASSERT_TRUE(choose(w, *futures[0]));
+    EXPECT_EQ(w.lotMin(), 1);
+    EXPECT_EQ(w.lotMax(), 100);
+    const std::size_t shown = boxes.calls().size();
+    EXPECT_FALSE(w.CheckQuantityRange("0"));
+    ASSERT_EQ(boxes.calls().size(), shown + 1);
+    EXPECT_EQ(lastBox(), u"口數必須在設定範圍內1~100");
+    EXPECT_EQ(w.quantityEdit()->text(), "1");
+    EXPECT_TRUE(w.CheckQuantityRange("100"));
+    ASSERT_TRUE(choose(w, *options[0]));
+    EXPECT_EQ(w.lotMax(), 200);
+}
+
+TEST_F(StrategyWindows, TheLastTwentyQuickRecordsGetButtonsTheLastOnTheFirst)
+{
+    const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 23);
+    ASSERT_EQ(stocks.size(), 23u);
+    writeQuickSymbols(stocks);
+    CDlgStrategyPrice w(*control, u"1");
+    for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
+        EXPECT_EQ(w.quickButton(i)->text(), nameOf(stocks[std::size_t(22 - i)]->name)) << i;
+}
+
+TEST_F(StrategyWindows, ALiveLadderWithAPosition)
+{
+    const auto futures = symbolsOf(quotesim::SymbolKind::Future, 2, 2);
+    const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 2);
+    const quotesim::USymbol* future = futureWithMultiplier();
+    ASSERT_NE(future, nullptr);
+    writeQuickSymbols({stocks[0], stocks[1], futures[0], futures[1], future});
+    CDlgStrategyPrice* w = open();
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 820);
+    w->OnAccountChange(accountIndexOf(*w, 'F'));
+    ASSERT_TRUE(choose(*w, *future));
+    tagSETOPENINTERESTEVENTOPTION* r = control->kernel().FuturesPositions.Add();
+    r->AccountType = 'F';
+    r->mExch = 2;
+    r->BranchNo.Assign(w->account()->BranchNo.text());
+    r->Account.Assign(w->account()->Account.text());
+    r->Symbol.Assign(future->code.constData());
+    r->hInfo = w->symbolHandle();
+    r->OILongToday = 2;
+    r->MatchLongPrice = std::floor(w->ladder().lastPrice()) - 5;
+    w->ShowPosition();
+    // Quotes keep coming: the five levels show on the ladder and the totals count them.
+    ASSERT_TRUE(pump([&] { return !w->ladder().fivePrices().empty() && w->ladder().bidTotal() > 0; }));
+    const int row = w->ladder().RowOfText(w->ladder().lastPriceText());
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w->ladder().markedRow(), row);
+    EXPECT_NE(w->label(486)->text(), "--");
+    const QImage shot = w->grab().toImage();
+    shoot(w, "strategy_window.png");
+    EXPECT_FALSE(shot.isNull());
+}
+
+} // namespace
