@@ -286,7 +286,10 @@ void CDlgStrategyPrice::OnInitDialog()
     LoadQuickSymbols();
     resize(kInitialSize);
     move(0, 0);
-    setWindowTitle(text(43).replace(QStringLiteral("%s"), qs(m_WindowNo)));
+    // The English table has no caption: a window without a title could not be told apart in the
+    // window list, so an English interface gets a caption of its own.
+    const QString caption = text(43).isEmpty() ? QStringLiteral("Strategy order (log no. %s)") : text(43);
+    setWindowTitle(QString(caption).replace(QStringLiteral("%s"), qs(m_WindowNo)));
     m_OrderTag = m_WindowNo + u"S";
     OnAccountChange(accounts_->currentIndex());
     if (control_.m_ShowNotice) {
