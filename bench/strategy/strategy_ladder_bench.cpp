@@ -33,9 +33,7 @@ void BM_BuildLadder(benchmark::State& state)
     basic::KtListCtrl list;
     list.resize(900, 500);
     StrategyLadder ladder(list);
-    ordaxis::PriceTextFormat format;
-    format.decimals = 2;
-    ladder.setPriceFormat(format, 2);
+    ladder.setPriceFormat(ordaxis::PriceRecordOf(2, 0, ordaxis::kDecimalDecp), 2);
     Quote quote;
     quote.fields = {{StrategyLadder::kLast, 100.0}};
     if (limited) {   // 3% each way at 0.01: 600 rows
@@ -55,9 +53,7 @@ void BM_QuoteSameLastPrice(benchmark::State& state)
     list.resize(900, 500);
     list.show();
     StrategyLadder ladder(list);
-    ordaxis::PriceTextFormat format;
-    format.decimals = 2;
-    ladder.setPriceFormat(format, 2);
+    ladder.setPriceFormat(ordaxis::PriceRecordOf(2, 0, ordaxis::kDecimalDecp), 2);
     Quote quote;
     quote.fields = {{StrategyLadder::kLast, 100.0}, {StrategyLadder::kLimitUp, 102.995}, {StrategyLadder::kLimitDown, 97.005}};
     const std::vector<double> steps = {0, 100000, 0.01};

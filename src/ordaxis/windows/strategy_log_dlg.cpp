@@ -1,6 +1,8 @@
 // The strategy log viewer: day, file list, text and layout.
 #include "ordaxis/windows/strategy_log_dlg.h"
 
+#include "quonda/drivers/aux_drivers.h"
+
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/windows/dialog_frame.h"
 
@@ -20,20 +22,14 @@ namespace ordaxis {
 
 namespace {
 
-constexpr platform::DISPID kDispGetServerTime64 = 11;
 constexpr Qt::WindowFlags kFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                    Qt::WindowCloseButtonHint;
 
 QDate serverDay(COrdaxisCtrl& control)
 {
-    if (platform::Dispatch* site = control.quoteSite()) {
-        bool ok = false;
-        const std::int64_t seconds = site->call(kDispGetServerTime64).toInt64(&ok);
-        if (ok && seconds > 0)
-            return QDateTime::fromSecsSinceEpoch(seconds).date();
-    }
-    return QDate::currentDate();
+    const std::int64_t seconds = quonda::QuoteCtrlGetServerTime64(control.quoteSite());
+    return seconds > 0 ? QDateTime::fromSecsSinceEpoch(seconds).date() : QDate::currentDate();
 }
 
 } // namespace
