@@ -55,6 +55,16 @@ bool sameText(const CharBuf& a, std::string_view b)
     return a.view() == b;
 }
 
+// The first position record of a list that matches, or null.
+template <class Record, class Match>
+Record* firstMatch(ListBase<Record>& list, const Match& matches)
+{
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (matches(*list.GetAt(i)))
+            return list.GetAt(i);
+    return nullptr;
+}
+
 } // namespace
 
 QString CDlgStrategyPrice::groupedCount(std::int64_t value) const
@@ -303,11 +313,8 @@ void CDlgStrategyPrice::ShowPosition()
     if (m_pCommodity->Exch == 1) {
         label(482)->setText(QStringLiteral("--"));
         label(483)->setText(QStringLiteral("--"));
-        ListBase<tagSETOPENINTERESTEVENTSTOCK>& list = control_.kernel().StockPositions;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            tagSETOPENINTERESTEVENTSTOCK& r = *list.GetAt(i);
-            if (!matches(r))
-                continue;
+        if (tagSETOPENINTERESTEVENTSTOCK* found = firstMatch(control_.kernel().StockPositions, matches)) {
+            tagSETOPENINTERESTEVENTSTOCK& r = *found;
             r.lastPrice = price;
             m_StockPosition.lastPrice = price;
             m_StockPosition.BuyStockBalanceToday = r.BuyStockBalanceToday;
@@ -321,14 +328,10 @@ void CDlgStrategyPrice::ShowPosition()
             show(491, r.SecuMatchSell, (std::int64_t(r.SecuMatchSell) - r.FinaTrustBuy) / 1000);
             ShowStockProfit(m_StockPosition, label(486), r.BuyStockBalanceToday / 1000 != 0);
             ShowStockProfit(m_StockPosition, label(487), r.SellStockBalanceToday / 1000 != 0);
-            break;
         }
     } else {
-        ListBase<tagSETOPENINTERESTEVENTOPTION>& list = control_.kernel().FuturesPositions;
-        for (int i = 0; i < list.GetCount(); ++i) {
-            tagSETOPENINTERESTEVENTOPTION& r = *list.GetAt(i);
-            if (!matches(r))
-                continue;
+        if (tagSETOPENINTERESTEVENTOPTION* found = firstMatch(control_.kernel().FuturesPositions, matches)) {
+            tagSETOPENINTERESTEVENTOPTION& r = *found;
             r.lastPrice = price;
             m_FuturePosition.lastPrice = price;
             m_FuturePosition.OILongToday = r.OILongToday;
@@ -342,7 +345,6 @@ void CDlgStrategyPrice::ShowPosition()
             show(491, std::int64_t(r.MatchShortPrice), std::int64_t(r.MatchShortPrice));
             ShowFutureProfit(m_FuturePosition, label(486), r.OILongToday != 0);
             ShowFutureProfit(m_FuturePosition, label(487), r.OIShortToday != 0);
-            break;
         }
     }
     applyTextColours();

@@ -11,7 +11,6 @@
 #include "ordaxis/windows/strategy_log_dlg.h"
 
 #include "basic/controls/kt_listctrl.h"
-#include "basic/ktregistry.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -62,12 +61,6 @@ constexpr PageCommand kPages[] = {{1015, 38, u"datasheet"}, {1016, 39, u"disclai
 QString qs(const std::u16string& s)
 {
     return QString::fromStdU16String(s);
-}
-
-std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return preset.ReadInt(name, value) ? value : fallback;
 }
 
 } // namespace
@@ -277,9 +270,7 @@ void CDlgStrategyPrice::OnInitDialog()
         fillAccounts();
     m_SymbolAux.bind(control_.quoteSite());
     m_QuoteAux.bind(control_.quoteSite());
-    KtRegistry preset(u"Order\\PreSet");
-    m_FutLotMax = presetValue(preset, u"m_FNumDown", 100);
-    m_FutLotMin = presetValue(preset, u"m_FNumUp", 1);
+    LoadLotRanges();
     quantitySpin_->setRange(m_FutLotMin, m_FutLotMax);
     quantitySpin_->setValue(m_FutLotMin);
     m_PositionKind = '9';

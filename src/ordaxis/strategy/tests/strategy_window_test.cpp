@@ -107,6 +107,18 @@ protected:
                 return i;
         return -1;
     }
+    // A futures position of the window's account in the window's commodity.
+    tagSETOPENINTERESTEVENTOPTION& addFuturesPosition(const CDlgStrategyPrice& w, const quotesim::USymbol& u)
+    {
+        tagSETOPENINTERESTEVENTOPTION* r = control->kernel().FuturesPositions.Add();
+        r->AccountType = 'F';
+        r->mExch = 2;
+        r->BranchNo.Assign(w.account()->BranchNo.text());
+        r->Account.Assign(w.account()->Account.text());
+        r->Symbol.Assign(u.code.constData());
+        r->hInfo = w.symbolHandle();
+        return *r;
+    }
     std::u16string lastBox() const { return boxes.calls().empty() ? u"" : boxes.calls().back().text; }
 
     CCOMOrder com;
@@ -228,13 +240,7 @@ TEST_F(StrategyWindows, TheFuturesPanelShowsProfitAndLossTimesTheMultiplier)
     w.show();
     w.OnAccountChange(accountIndexOf(w, 'F'));
     ASSERT_TRUE(choose(w, *futures[0]));
-    tagSETOPENINTERESTEVENTOPTION* r = control->kernel().FuturesPositions.Add();
-    r->AccountType = 'F';
-    r->mExch = 2;
-    r->BranchNo.Assign(w.account()->BranchNo.text());
-    r->Account.Assign(w.account()->Account.text());
-    r->Symbol.Assign(futures[0]->code.constData());
-    r->hInfo = w.symbolHandle();
+    tagSETOPENINTERESTEVENTOPTION* r = &addFuturesPosition(w, *futures[0]);
     r->OILongToday = 3;
     r->OIShortToday = 1;
     r->MatchLongPrice = 100;
@@ -300,13 +306,7 @@ TEST_F(StrategyWindows, ALiveLadderWithAPosition)
     w->resize(1100, 820);
     w->OnAccountChange(accountIndexOf(*w, 'F'));
     ASSERT_TRUE(choose(*w, *future));
-    tagSETOPENINTERESTEVENTOPTION* r = control->kernel().FuturesPositions.Add();
-    r->AccountType = 'F';
-    r->mExch = 2;
-    r->BranchNo.Assign(w->account()->BranchNo.text());
-    r->Account.Assign(w->account()->Account.text());
-    r->Symbol.Assign(future->code.constData());
-    r->hInfo = w->symbolHandle();
+    tagSETOPENINTERESTEVENTOPTION* r = &addFuturesPosition(*w, *future);
     r->OILongToday = 2;
     r->MatchLongPrice = std::floor(w->ladder().lastPrice()) - 5;
     w->ShowPosition();
