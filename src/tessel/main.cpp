@@ -6,6 +6,7 @@
 #include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 #include "ordaxis/strategy/register_strategy.h"
+#include "ordaxis/grid/register_grid.h"
 #include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv)
     ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
     ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
+    ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
     plotrix::RegisterPlotrixClasses(classes);
     penlet::RegisterPenletClasses(classes);
     tessel::RegisterQuoteViews(tessel::ViewTypeTable::process());

@@ -202,8 +202,11 @@ std::string exchangeStateBody(int market, int kind, char tranType, int state, co
 }
 
 std::vector<std::string> exchangeStatesAfterLogin() {
+    // Both markets trading, the stock market per trade letter (regular, fixed price, odd shares,
+    // emerging), and the foreign market.
     return {exchangeStateBody(1, 1, 'C', 1, "ALL"), exchangeStateBody(2, 2, 'T', 1, "ALL"),
-            exchangeStateBody(kForeignMarket, 2, 'S', 1, "ALL")};
+            exchangeStateBody(kForeignMarket, 2, 'S', 1, "ALL"), exchangeStateBody(1, 1, 'F', 1, "ALL"),
+            exchangeStateBody(1, 1, 'D', 1, "ALL"), exchangeStateBody(1, 4, 'E', 1, "ALL")};
 }
 
 std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values) {

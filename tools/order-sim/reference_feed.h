@@ -33,7 +33,8 @@ std::vector<std::string> answerReference(const brokel::wire::TagTable& query, co
 // An exchange state (21-1): market, kind, TranType letter (0: none), state, commodity or "ALL".
 std::string exchangeStateBody(int market, int kind, char tranType, int state, const std::string& extraType,
                               const std::string& message = {});
-// The exchange states the server sends after a login: both markets trading.
+// The exchange states the server sends after a login: both markets trading, the stock market
+// for each of its trade letters.
 std::vector<std::string> exchangeStatesAfterLogin();
 std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values);
 std::string branchNoticeBody(const std::string& branch, const std::string& company);

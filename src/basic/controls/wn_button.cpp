@@ -29,13 +29,17 @@ WnButton::~WnButton() = default;
 
 bool WnButton::SetBitmap(const QString& path)
 {
+    return SetBitmap(QImage(path));
+}
+
+bool WnButton::SetBitmap(const QImage& picture)
+{
     bitmap_ = QImage();
-    QImage picture(path);
     if (picture.isNull() || picture.width() < 3) {
         update();
         return false;
     }
-    bitmap_ = std::move(picture);
+    bitmap_ = picture;
     update();
     return true;
 }

@@ -39,6 +39,8 @@ public:
     // Loads a picture strip (a file or a Qt resource such as ":/ordaxis/buy.png") in place of
     // the current one. False when it cannot be loaded: the button then has no picture.
     bool SetBitmap(const QString& path);
+    // The same with a picture made in memory.
+    bool SetBitmap(const QImage& strip);
     bool hasBitmap() const { return !bitmap_.isNull(); }
     // The width of the check or radio box: -1 restores the standard width (and themed drawing),
     // any other value sets it and draws the box classic.

@@ -80,6 +80,7 @@ CCOMOrder::~CCOMOrder()
     foreignTicket_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
+    delete gridWindow_.data();
     settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();
@@ -166,8 +167,13 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
         return;
     const std::int32_t side = (type & 1) ? 1 : (type & 2) ? 2 : 0;
     const bool standard = control_->bus().orderPanel() != 0;
+    auto* grid = dynamic_cast<GridPointTarget*>(gridWindow_.data());
     if (type & 0x10) {
-        if (!moneyQueryWindow_ && !makeMoneyQuery(true))
+        // The open domestic windows: the grid order window, then the money-query window, which
+        // is made only when neither exists.
+        if (grid)
+            grid->SetPointValue(hInfo, side, price);
+        if (!moneyQueryWindow_ && (grid || !makeMoneyQuery(true)))
             return;
         moneyQueryWindow_->show();
         if (MoneyQueryWindow* money = control_->moneyQueryWindow())
@@ -183,8 +189,16 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
             ticket->SetPointValue(hInfo, static_cast<std::int32_t>(type), price);
         return;
     }
-    if ((type & 8) && !(type & 4))
+    if ((type & 8) && !(type & 4)) {
+        // Only an open grid order window takes this point.
+        if (grid)
+            grid->SetPointValue(hInfo, side, price);
         return;
+    }
+    if (!(type & 4) && grid) {
+        grid->SetPointValue(hInfo, static_cast<int>(type), price);
+        return;
+    }
     const bool existed = moneyQueryWindow_ != nullptr;
     if (!existed && !makeMoneyQuery(standard))
         return;
@@ -331,10 +345,24 @@ void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
     strategyWindows_.push_back(std::move(window));
 }
 
-void CCOMOrder::DlgNOrder(std::int64_t, std::int64_t* rWnd)
+// A new window every time, in the host's window; an open report window learns of it through
+// the control's window table.
+void CCOMOrder::DlgNOrder(std::int64_t parent, std::int64_t* rWnd)
 {
     if (rWnd)
         *rWnd = 0;
+    delete gridWindow_.data();   // the window made before goes first
+    if (!control_ || !control_->windowFactories().gridWindow)
+        return;
+    QWidget* owner = nullptr;
+    if (platform::Wnd* wnd = platform::Wnd::fromHandle(platform::intToHandle(parent)))
+        owner = qobject_cast<QWidget*>(wnd->parent());
+    gridWindow_ = control_->windowFactories().gridWindow(*control_, owner);
+    if (!gridWindow_)
+        return;
+    gridWindow_->show();
+    if (rWnd)
+        *rWnd = platform::handleToInt(platform::MessageWindowOf(gridWindow_.data()));
 }
 
 void CCOMOrder::DlgNReport(std::int64_t parent, std::int64_t* rWnd)
@@ -411,6 +439,7 @@ void CCOMOrder::ControlGone()
     foreignTicket_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
+    delete gridWindow_.data();
     settingsWindow_.reset();
     autoOrderWindow_.reset();
     accountWindow_.reset();

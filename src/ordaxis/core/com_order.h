@@ -73,6 +73,8 @@ public:
     ForeignTicket* foreignTicket() const { return foreignTicket_.get(); }
     // The report window DlgNReport made last (null when none or gone with its parent).
     QWidget* reportWindow() const { return reportWindow_.data(); }
+    // The grid order window DlgNOrder made last (null when none or gone with its parent).
+    QWidget* gridWindow() const { return gridWindow_.data(); }
     // The control is going: its windows go first, and nothing refers to it any more.
     void ControlGone();
     // Enables or disables every window this object keeps open (around the control's messages).
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<ForeignTicket> foreignTicket_;
     std::vector<std::unique_ptr<QWidget>> strategyWindows_;   // at most five
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
+    QPointer<QWidget> gridWindow_;     // the same
 };
 
 } // namespace ordaxis

@@ -66,6 +66,8 @@ public:
     platform::HWND quickOrderWindow = nullptr;
     bool connected = false;
     std::int32_t sendMessageFlag = 0;
+    // Set when Enter pressed the button 230 of a grid panel: the next Enter does nothing.
+    std::uint8_t enterOnce = 0;
     std::uint8_t keyFlags[2] = {0, 0};
     std::u16string lastPassword;
     std::u16string lastLoginId;

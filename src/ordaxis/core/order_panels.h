@@ -58,6 +58,14 @@ public:
     virtual void ClearFlag(PanelKind panel) = 0;
 };
 
+// The grid order window as the COM order object hands it a clicked price: the commodity, the
+// side (1 buy, 2 sell, other none) and the price (the smallest normal double: no price).
+class GridPointTarget {
+public:
+    virtual ~GridPointTarget() = default;
+    virtual void SetPointValue(std::int64_t hInfo, int side, double price) = 0;
+};
+
 // The order and account window as the report window hands it a position (beside its
 // MoneyQueryWindow side, account_windows.h).
 class MoneyQueryPositionForm {

@@ -72,6 +72,9 @@ struct OrderWindowFactories {
     // lists (absent until those dialogs exist).
     ReportDialogRunner changePrice, reportDetail;
     std::function<void(COrdaxisCtrl& owner, QWidget* opener)> columnEditor;
+    // The grid order window of the COM object, a child of the given widget; its parent or the
+    // COM object deletes it.
+    std::function<QWidget*(COrdaxisCtrl& owner, QWidget* parent)> gridWindow;
     // The grid order window of the control's COM object, or null when none is open.
     std::function<GridOrderPanels*(COrdaxisCtrl& owner)> gridOrderWindow;
     // The COM object's order and account window: the one it holds, or a new one made with the

@@ -1,0 +1,547 @@
+// The securities panel: its controls, trading types, price words, send path and after-send clearing.
+#include "ordaxis/grid/dlg_nine_check_bond.h"
+
+#include "basic/controls/wn_button.h"
+#include "basic/ktregistry.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/grid/ok_code_dlg.h"
+#include "ordaxis/windows/dialog_frame.h"
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <initializer_list>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace ordaxis::grid {
+
+namespace {
+
+constexpr KtTextRow kTexts[] = {
+    {u"Stock", u"证券", u"證券"},
+    {u"This commodity can’t be traded", u"此商品不可交易", u"此商品不可交易"},
+    {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
+    {u"Limit +", u"涨停", u"漲停"},
+    {u"Limit -", u"跌停", u"跌停"},
+    {u"", u"张数", u"張數"},
+    {u"", u"股数", u"股數"},
+    {u"", u"股数必须在设定范围内", u"股數必須在設定范圍內"},
+    {u"Buy", u"买", u"買"},
+    {u"Sell", u"卖", u"賣"},
+    {u"Send", u"下单", u"下單"},
+    {u"Clear", u"清除", u"清除"},
+    {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
+    {u"", u"证期", u"證期"},
+    // English gets a market-price word of its own: with an empty word an empty price field
+    // would count as a market order.
+    {u"MKT", u"市价", u"市價"},
+    {u"", u"交易单位：%s", u"交易單位：%s"},
+    {u"Odd", u"股", u"股"},
+    {u"--", u"非逐笔交易时间，不提供市价委托。\r\n按\"确定\"继续下单，按\"取消\"修改价格。",
+     u"非逐筆交易時間，不提供市價委托。\r\n按\"確定\"繼續下單，按\"取消\"修改價格。"},
+};
+
+constexpr CellRule kRules[] = {
+    {IDC_STATUS, 0, 16, 24, 18},
+    {IDC_BUY_BIG, 0, 0, 2, 8}, {IDC_SELL_BIG, 0, 8, 2, 16}, {IDC_ACCOUNT_LABEL, 2, 1, 5, 2},
+    {IDC_ACCOUNT, 6, 1, 11, 1}, {CDlgNineCheckBond::IDC_HIDDEN, 12, 1, 15, 2}, {CDlgNineCheckBond::IDC_QUOTA, 16, 1, 24, 2},
+    {CDlgNineCheckBond::IDC_TYPE_LABEL, 2, 2, 5, 4}, {CDlgNineCheckBond::IDC_REGULAR, 6, 2, 10, 4},
+    {CDlgNineCheckBond::IDC_FIXED, 10, 2, 14, 4}, {CDlgNineCheckBond::IDC_ODD, 14, 2, 18, 4},
+    {CDlgNineCheckBond::IDC_KIND_LABEL, 2, 4, 5, 6}, {CDlgNineCheckBond::IDC_CASH, 6, 4, 10, 6},
+    {CDlgNineCheckBond::IDC_MARGIN, 10, 4, 14, 6}, {CDlgNineCheckBond::IDC_SHORT, 14, 4, 18, 6},
+    {CDlgNineCheckBond::IDC_DAYSELL, 18, 4, 22, 6}, {IDC_SIDE_LABEL, 2, 6, 5, 8}, {IDC_BUY, 6, 6, 10, 8},
+    {IDC_SELL, 10, 6, 14, 8}, {IDC_SEND, 3, 16, 9, 18}, {IDC_CLEAR, 9, 16, 15, 18}, {IDC_SYMBOL_LABEL, 2, 8, 5, 10},
+    {IDC_SYMBOL, 6, 8, 11, 10}, {IDC_PICK, 11, 8, 13, 10}, {CDlgNineCheckBond::IDC_NAME, 13, 8, 18, 10},
+    {IDC_UNITS_LABEL, 2, 10, 5, 12}, {IDC_UNITS, 6, 10, 11, 12}, {IDC_UNITS_UP, 11, 10, 13, 12},
+    {IDC_UNITS_DOWN, 13, 10, 15, 12}, {IDC_UNIT_LABEL, 16, 10, 21, 12}, {IDC_PRICE_LABEL, 2, 12, 5, 14},
+    {IDC_PRICE, 6, 12, 11, 14}, {IDC_BIDASK, 11, 12, 13, 14}, {CDlgNineCheckBond::IDC_LAST, 13, 12, 15, 14},
+    {CDlgNineCheckBond::IDC_LIMIT_UP, 15, 12, 17, 14}, {CDlgNineCheckBond::IDC_LIMIT_DOWN, 17, 12, 19, 14},
+    {CDlgNineCheckBond::IDC_MARKET, 19, 12, 21, 14}, {CDlgNineCheckBond::IDC_TIF_LABEL, 2, 14, 5, 16},
+    {CDlgNineCheckBond::IDC_ROD, 6, 14, 10, 16}, {CDlgNineCheckBond::IDC_IOC, 10, 14, 14, 16},
+    {CDlgNineCheckBond::IDC_FOK, 14, 14, 18, 16}, {IDC_LOGIN_TEXT, 2, 4, 22, 10},
+};
+
+const QColor kBuyBands[] = {QColor(255, 255, 255), QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242),
+                            QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242), QColor(247, 191, 205),
+                            QColor(255, 255, 255)};
+const QColor kSellBands[] = {QColor(255, 255, 255), QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255),
+                             QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255), QColor(183, 214, 255),
+                             QColor(255, 255, 255)};
+
+QString tmpl(const char16_t* traditional, const char16_t* simplified)
+{
+    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
+}
+
+std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
+}
+
+} // namespace
+
+QString CDlgNineCheckBond::text(int n)
+{
+    static const GridTexts texts(kTexts);
+    return texts(n);
+}
+
+CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* container, QWidget* parent)
+    : NineCheckPanel(control, container, parent)
+{
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addPush(IDC_BUY_BIG, tmpl(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
+    addPush(IDC_SELL_BIG, tmpl(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addLabel(IDC_ACCOUNT_LABEL, tmpl(u"帳  號", u"帐  号"));
+    addCombo(IDC_ACCOUNT);
+    addPush(IDC_HIDDEN, QString(), 355)->hide();
+    addPush(IDC_QUOTA, tmpl(u"資券現沖配額", u"资券现冲配额"), 355);
+    addLabel(IDC_TYPE_LABEL, tmpl(u"交易型態", u"交易型态"));
+    addRadio(IDC_REGULAR, tmpl(u"普通", u"普通"), true);
+    addRadio(IDC_FIXED, tmpl(u"定盤", u"定盘"), false);
+    addRadio(IDC_ODD, tmpl(u"零股", u"零股"), false);
+    addLabel(IDC_KIND_LABEL, tmpl(u"交易種類", u"交易种类"));
+    addRadio(IDC_CASH, tmpl(u"現股", u"现股"), true);
+    addRadio(IDC_MARGIN, tmpl(u"融資", u"融资"), false);
+    addRadio(IDC_SHORT, tmpl(u"融券", u"融券"), false);
+    addRadio(IDC_DAYSELL, tmpl(u"現沖賣", u"现冲卖"), false);
+    addLabel(IDC_SIDE_LABEL, tmpl(u"買 賣 別", u"买 卖 别"));
+    addRadio(IDC_BUY, tmpl(u"買", u"买"), true, red);
+    addRadio(IDC_SELL, tmpl(u"賣", u"卖"), false, blue);
+    addLabel(IDC_SYMBOL_LABEL, tmpl(u"商  品", u"商  品"));
+    addEdit(IDC_SYMBOL);
+    addPush(IDC_PICK, QString(), 356);
+    addEdit(IDC_NAME)->setReadOnly(true);
+    addLabel(IDC_UNITS_LABEL, tmpl(u"張  數", u"张  数"));
+    addEdit(IDC_UNITS);
+    addPush(IDC_UNITS_UP, QString(), 359);
+    addPush(IDC_UNITS_DOWN, QString(), 354);
+    addLabel(IDC_UNIT_LABEL, QString());
+    addLabel(IDC_PRICE_LABEL, tmpl(u"價  格", u"价  格"));
+    addEdit(IDC_PRICE);
+    addPush(IDC_BIDASK, QString(), 356);
+    addPush(IDC_LAST, tmpl(u"現", u"现"), 353);
+    addPush(IDC_LIMIT_UP, tmpl(u"漲", u"涨"), 353);
+    addPush(IDC_LIMIT_DOWN, tmpl(u"跌", u"跌"), 353);
+    addPush(IDC_MARKET, tmpl(u"市", u"市"), 353);
+    addLabel(IDC_TIF_LABEL, tmpl(u"委託條件", u"委托条件"));
+    addRadio(IDC_ROD, QStringLiteral("ROD"), true);
+    addRadio(IDC_IOC, QStringLiteral("IOC"), false);
+    addRadio(IDC_FOK, QStringLiteral("FOK"), false);
+    addPush(IDC_SEND, tmpl(u"下單", u"下单"), 358);
+    addPush(IDC_CLEAR, tmpl(u"清除", u"清除"), 358);
+    addLabel(IDC_LOGIN_TEXT, tmpl(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    PlaceControls();
+
+    CheckButton(IDC_REGULAR, true);
+    CheckButton(IDC_CASH, true);
+    CheckButton(IDC_BUY, true);
+    CheckButton(IDC_ROD, true);
+    enableItem(IDC_BUY_BIG, false);
+    enableItem(IDC_SELL_BIG, true);
+    InitPanel();
+    if (COrdaxisApp::instance().loggedIn)
+        OnAccountChange();
+    setItemText(IDC_UNITS, QString::number(presetValue(u"m_SNumUp", 1)));
+    showItem(IDC_UNIT_LABEL, true);
+}
+
+CDlgNineCheckBond::~CDlgNineCheckBond() = default;
+
+std::span<const CellRule> CDlgNineCheckBond::cellRules() const
+{
+    return kRules;
+}
+
+std::span<const QColor> CDlgNineCheckBond::bandColors(bool buy) const
+{
+    return buy ? std::span<const QColor>(kBuyBands) : std::span<const QColor>(kSellBands);
+}
+
+QString CDlgNineCheckBond::accountPrefix(char kind) const
+{
+    return text(kind == 'M' ? kPrefixM : kPrefixT);
+}
+
+std::span<const int> CDlgNineCheckBond::hookFields() const
+{
+    static constexpr int kFields[] = {IDC_NAME};
+    return kFields;
+}
+
+// ---- trading type, trade kind and side ----
+
+void CDlgNineCheckBond::ClearTradeKinds()
+{
+    for (int id : std::initializer_list<int>{IDC_CASH, IDC_MARGIN, IDC_SHORT, IDC_DAYSELL})
+        CheckButton(id, false);
+}
+
+void CDlgNineCheckBond::OnRegularLot()
+{
+    ClearTradeKinds();
+    CheckButton(IDC_CASH, true);
+    for (int id : std::initializer_list<int>{IDC_SHORT, IDC_MARGIN, IDC_LIMIT_DOWN, IDC_LIMIT_UP, IDC_LAST, IDC_MARKET, IDC_PRICE, IDC_DAYSELL,
+                   IDC_ROD, IDC_IOC, IDC_FOK})
+        enableItem(id, true);
+    if (!item(IDC_CASH)->isHidden()) {
+        showItem(IDC_IOC, true);
+        showItem(IDC_FOK, true);
+    } else {
+        CheckButton(IDC_ROD, true);
+        CheckButton(IDC_IOC, false);
+        CheckButton(IDC_FOK, false);
+        showItem(IDC_IOC, false);
+        showItem(IDC_FOK, false);
+    }
+    if (!container_ || !container_->emergingTab())
+        showItem(IDC_BIDASK, true);
+    setItemText(IDC_UNITS_LABEL, text(kLotsLabel));
+    setItemText(IDC_UNIT_LABEL, text(kUnitFormat).replace(QStringLiteral("%s"), QStringLiteral("1000")) + text(kUnitWord));
+}
+
+void CDlgNineCheckBond::OnOddLot()
+{
+    ClearTradeKinds();
+    CheckButton(IDC_CASH, true);
+    CheckButton(IDC_ROD, true);
+    CheckButton(IDC_IOC, false);
+    CheckButton(IDC_FOK, false);
+    for (int id : std::initializer_list<int>{IDC_MARGIN, IDC_SHORT, IDC_DAYSELL, IDC_MARKET})
+        enableItem(id, false);
+    for (int id : std::initializer_list<int>{IDC_PRICE, IDC_LAST, IDC_LIMIT_UP, IDC_LIMIT_DOWN})
+        enableItem(id, true);
+    showItem(IDC_IOC, false);
+    showItem(IDC_FOK, false);
+    if (itemText(IDC_PRICE) == text(kMarketWord))
+        setItemText(IDC_PRICE, QString());
+    if (!container_ || !container_->emergingTab())
+        showItem(IDC_BIDASK, true);
+    setItemText(IDC_UNITS_LABEL, text(kSharesLabel));
+    setItemText(IDC_UNIT_LABEL, text(kUnitFormat).replace(QStringLiteral("%s"), QStringLiteral("1")) + text(kUnitWord));
+}
+
+void CDlgNineCheckBond::OnFixedPrice()
+{
+    ClearTradeKinds();
+    CheckButton(IDC_CASH, true);
+    CheckButton(IDC_ROD, true);
+    CheckButton(IDC_IOC, false);
+    CheckButton(IDC_FOK, false);
+    enableItem(IDC_MARGIN, true);
+    enableItem(IDC_SHORT, true);
+    for (int id : std::initializer_list<int>{IDC_PRICE, IDC_MARKET, IDC_LAST, IDC_LIMIT_UP, IDC_LIMIT_DOWN, IDC_ROD, IDC_DAYSELL})
+        enableItem(id, false);
+    for (int id : std::initializer_list<int>{IDC_BIDASK, IDC_IOC, IDC_FOK})
+        showItem(id, false);
+    setItemText(IDC_PRICE, QString());
+    setItemText(IDC_UNITS_LABEL, text(kLotsLabel));
+    setItemText(IDC_UNIT_LABEL, text(kUnitFormat).replace(QStringLiteral("%s"), QStringLiteral("1000")) + text(kUnitWord));
+}
+
+void CDlgNineCheckBond::SelectBuySide()
+{
+    CheckButton(IDC_SELL, false);
+    CheckButton(IDC_BUY, true);
+    if (IsChecked(IDC_DAYSELL)) {
+        CheckButton(IDC_DAYSELL, false);
+        CheckButton(IDC_CASH, true);
+    }
+    enableItem(IDC_BUY_BIG, false);
+    enableItem(IDC_SELL_BIG, true);
+}
+
+void CDlgNineCheckBond::UpdateTradeKinds()
+{
+    if (IsChecked(IDC_FIXED)) {
+        for (int id : std::initializer_list<int>{IDC_CASH, IDC_MARGIN, IDC_SHORT})
+            enableItem(id, true);
+        enableItem(IDC_DAYSELL, false);
+    } else if (IsChecked(IDC_ODD)) {
+        enableItem(IDC_CASH, true);
+        for (int id : std::initializer_list<int>{IDC_MARGIN, IDC_SHORT, IDC_DAYSELL})
+            enableItem(id, false);
+    } else if (IsChecked(IDC_REGULAR)) {
+        for (int id : std::initializer_list<int>{IDC_CASH, IDC_MARGIN, IDC_SHORT, IDC_DAYSELL})
+            enableItem(id, true);
+    }
+    CheckButton(IDC_BUY, false);
+    CheckButton(IDC_SELL, true);
+    enableItem(IDC_BUY_BIG, true);
+    enableItem(IDC_SELL_BIG, false);
+}
+
+// ---- commands ----
+
+void CDlgNineCheckBond::onCommand(int id, int notify)
+{
+    if (id == IDC_PRICE && notify == 0x300) {
+        OnPriceChanged();
+        return;
+    }
+    if (id == IDC_SYMBOL && notify == 0x300) {
+        sendToContainer(WM_GRID_SYMBOLEDIT);
+        return;
+    }
+    if (id == IDC_ACCOUNT && notify == 1) {
+        OnAccountChange();
+        return;
+    }
+    if (notify != 0)
+        return;
+    switch (id) {
+    case IDC_REGULAR: OnRegularLot(); break;
+    case IDC_ODD: OnOddLot(); break;
+    case IDC_FIXED: OnFixedPrice(); break;
+    case IDC_CASH:
+    case IDC_MARGIN:
+    case IDC_SHORT:
+        ClearTradeKinds();
+        CheckButton(id, true);
+        break;
+    case IDC_BUY_BIG:
+    case IDC_BUY:
+        SelectBuySide();
+        update();
+        break;
+    case IDC_SELL_BIG:
+    case IDC_SELL:
+    case IDC_DAYSELL:
+        UpdateTradeKinds();
+        update();
+        break;
+    case IDC_LAST: OnLastPrice(); break;
+    case IDC_LIMIT_UP: setItemText(IDC_PRICE, text(kLimitUp)); break;
+    case IDC_LIMIT_DOWN: setItemText(IDC_PRICE, text(kLimitDown)); break;
+    case IDC_MARKET: setItemText(IDC_PRICE, text(kMarketWord)); break;
+    case IDC_SEND: OnSend(); break;
+    case IDC_CLEAR: OnClear(); break;
+    case IDC_PICK: sendToContainer(WM_GRID_PICKSYMBOL); break;
+    case IDC_BIDASK: sendToContainer(WM_GRID_BIDASK); break;
+    default: NineCheckPanel::onCommand(id, notify); break;
+    }
+}
+
+void CDlgNineCheckBond::onBus(const platform::BusEvent& record)
+{
+    NineCheckPanel::onBus(record);
+    if (record.Type == BUS_ORD_REFRESH && COrdaxisApp::instance().loggedIn)
+        if (QWidget* symbolEdit = item(IDC_SYMBOL))
+            symbolEdit->setFocus();
+}
+
+void CDlgNineCheckBond::OnClear()
+{
+    setItemText(IDC_SYMBOL, QString());
+    setItemText(IDC_NAME, QString());
+    setItemText(IDC_UNITS, QStringLiteral("1"));
+    setItemText(IDC_PRICE, QString());
+}
+
+// ---- price ----
+
+void CDlgNineCheckBond::OnLastPrice()
+{
+    if (quoteRegistration_) {
+        control_.CloseSymbol(quoteRegistration_, 0xFFFF);
+        quoteRegistration_ = 0;
+    }
+    if (symbol.Symbol.isEmpty())
+        return;
+    quoteRegistration_ = control_.RegSymbol2(symbol.hInfo, 0xFFFF);
+    quoteAux_.put_Handle(quoteRegistration_);
+    const double last = quoteAux_.GetData(4);
+    if (std::isnan(last))
+        return;
+    setItemText(IDC_PRICE, FormatPriceOf(symbolAux_, symbol.hInfo, last));
+}
+
+void CDlgNineCheckBond::OnPriceChanged()
+{
+    if (replacing_)
+        return;
+    const QString price = itemText(IDC_PRICE);
+    if (price.isEmpty()) {
+        if (container_)
+            container_->HideBidAsk();
+        return;
+    }
+    // A price word is never replaced again through its own characters ("Limit +").
+    if (price == text(kMarketWord) || price == text(kLimitUp) || price == text(kLimitDown))
+        return;
+    int word = -1;
+    if (price.contains(u'/'))
+        word = kMarketWord;
+    else if (price.contains(u'+'))
+        word = kLimitUp;
+    else if (price.contains(u'-'))
+        word = kLimitDown;
+    if (word < 0)
+        return;
+    replacing_ = true;
+    setItemText(IDC_PRICE, text(word));
+    replacing_ = false;
+}
+
+// ---- quantity ----
+
+namespace {
+
+std::int32_t readUnitOf(const quonda::SymbolAuxDriver& aux, std::int64_t hInfo)
+{
+    if (!aux.object())
+        return 0;
+    aux.put_Handle(hInfo);
+    return static_cast<std::int32_t>(aux.get_Unit());
+}
+
+} // namespace
+
+LotRange CDlgNineCheckBond::readRange() const
+{
+    return {presetValue(u"m_SNumUp", 1), presetValue(u"m_SNumDown", 499)};
+}
+
+LotRange CDlgNineCheckBond::UnitRange(bool forSend) const
+{
+    if (!IsChecked(IDC_ODD))
+        return range_;
+    LotRange odd{1, 999};
+    if (!symbol.Symbol.isEmpty() && symbol.hInfo) {
+        const std::int32_t unit = readUnitOf(symbolAux_, symbol.hInfo);
+        if (unit > 0)
+            odd.max = unit - 1;
+    }
+    if (forSend && symbol.sExch == 4)
+        odd.max = 999;
+    return odd;
+}
+
+bool CDlgNineCheckBond::CheckLotRange(const QString& units)
+{
+    if (units.isEmpty())
+        return true;
+    const LotRange r = UnitRange(true);
+    const std::int32_t n = units.trimmed().toInt();
+    if (n >= r.min && n <= r.max)
+        return true;
+    message(text(IsChecked(IDC_ODD) ? kRangeShares : kRangeUnits) + QStringLiteral("%1~%2").arg(r.min).arg(r.max),
+            platform::MB_OK);
+    if (QWidget* unitsEdit = item(IDC_UNITS))
+        unitsEdit->setFocus();
+    setItemText(IDC_UNITS, QString::number(r.min));
+    return false;
+}
+
+std::int64_t CDlgNineCheckBond::SharesOf(std::int32_t units, char tran, std::int32_t unit) const
+{
+    if (tran == 'D')
+        return units;
+    if (tran == 'C' && symbol.sExch == 4)
+        return std::int64_t(units) * (symbol.Symbol.startsWith(QStringLiteral("AU")) ? 10 : 1000);
+    return std::int64_t(units) * unit;
+}
+
+// ---- send ----
+
+void CDlgNineCheckBond::OnSend()
+{
+    const QString price = itemText(IDC_PRICE).left(50);
+    const char* prcml = "LMT";
+    std::string code;
+    if (price == text(kLimitUp)) {
+        code = "M0";
+    } else if (price == text(kLimitDown)) {
+        code = "D0";
+    } else if (price == text(kMarketWord)) {
+        const auto state = containerWnd_ ? platform::sendMessage(containerWnd_, WM_GRID_MARKETSTATE, 0, 0) : -1;
+        if ((state == 3 || state == 9) &&
+            message(text(kNotContinuous), platform::MB_ICONWARNING | platform::MB_OKCANCEL) != platform::IDOK)
+            return;
+        code = "S0";
+        prcml = "MKT";
+    } else {
+        QString plain = price;
+        plain.remove(u',');
+        code = platform::toNarrow(plain.toStdU16String()).substr(0, 49);
+    }
+    if (IsChecked(IDC_FIXED))
+        code = "S0";
+    const char side = IsChecked(IDC_BUY) ? 'B' : IsChecked(IDC_SELL) ? 'S' : 0;
+    if (side)
+        SendOrder(prcml, code, side);
+}
+
+void CDlgNineCheckBond::SendOrder(const char* prcml, const std::string& price, char side)
+{
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (!account)
+        return;
+    const char* fordt = IsChecked(IDC_ROD) ? "ROD" : IsChecked(IDC_IOC) ? "IOC" : IsChecked(IDC_FOK) ? "FOK" : "";
+    const char tran = IsChecked(IDC_REGULAR) ? 'C' : IsChecked(IDC_FIXED) ? 'F' : IsChecked(IDC_ODD) ? 'D' : 0;
+    const char oType = IsChecked(IDC_CASH) ? '0' : IsChecked(IDC_MARGIN) ? '1' : IsChecked(IDC_SHORT) ? '2'
+                       : IsChecked(IDC_DAYSELL) ? '7' : 0;
+    const std::int32_t unit = readUnitOf(symbolAux_, symbol.hInfo);
+    const QString units = itemText(IDC_UNITS).left(50);
+    if (!CheckLotRange(units))
+        return;
+    // An empty quantity is an incomplete order, never an order of 0 shares.
+    if (price.empty() || itemText(IDC_SYMBOL).isEmpty() || units.trimmed().isEmpty()) {
+        message(text(kIncomplete), platform::MB_OK);
+        return;
+    }
+    const std::int64_t shares = SharesOf(units.trimmed().toInt(), tran, unit);
+    if (shares <= 0 || shares > INT32_MAX) {
+        message(text(kIncomplete), platform::MB_OK);
+        return;
+    }
+    const std::string code = platform::toNarrow(symbol.Symbol.toStdU16String());
+    control_.SendStockOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
+                            std::string(account->Account.view()).c_str(), symbol.Exch, symbol.sExch, code.c_str(), tran,
+                            oType, side, price.c_str(), static_cast<std::int32_t>(shares), fordt, prcml, "H", "AT");
+}
+
+void CDlgNineCheckBond::ApplyPreSetAfterSend()
+{
+    const std::int32_t clearItem = presetValue(u"m_ClearItem", 0);
+    const std::int32_t empB = presetValue(u"m_EmpB", 0);
+    const std::int32_t min = presetValue(u"m_SNumUp", 1);
+    if (empB == 0)
+        return;
+    switch (clearItem) {
+    case 0:
+        setItemText(IDC_SYMBOL, QString());
+        setItemText(IDC_NAME, QString());
+        setItemText(IDC_PRICE, QString());
+        setItemText(IDC_UNITS, QString::number(min));
+        break;
+    case 1:
+        setItemText(IDC_SYMBOL, QString());
+        setItemText(IDC_NAME, QString());
+        break;
+    case 2: setItemText(IDC_PRICE, QString()); break;
+    case 3: setItemText(IDC_UNITS, QString::number(min)); break;
+    default: break;
+    }
+}
+
+// ---- size ----
+
+void CDlgNineCheckBond::ResizeStep(int step)
+{
+    if (sizeIndex_ < -2 && step < 0)
+        return;
+    sizeIndex_ += step;
+    NineCheckPanel::ResizeStep(step);
+    resize(width() + 24 * step, height() + 18 * step);
+}
+
+} // namespace ordaxis::grid

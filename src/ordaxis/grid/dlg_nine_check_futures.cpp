@@ -1,0 +1,439 @@
+// The futures panel: single and spread modes, position kinds, price buttons and the send path.
+#include "ordaxis/grid/dlg_nine_check_futures.h"
+
+#include "basic/controls/wn_button.h"
+#include "basic/ktregistry.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/grid/ok_code_dlg.h"
+#include "ordaxis/windows/dialog_frame.h"
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <initializer_list>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace ordaxis::grid {
+
+namespace {
+
+using F = CDlgNineCheckFutures;
+
+constexpr KtTextRow kTexts[] = {
+    {u"Stock", u"期货", u"期貨"},
+    {u"MKT", u"市价", u"市價"},
+    {u"MTL", u"范围市价", u"範圍市價"},
+    {u"Buy", u"买", u"買"},
+    {u"Sell", u"卖", u"賣"},
+    {u"Send", u"下单", u"下單"},
+    {u"Clear", u"清除", u"清除"},
+    {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
+    {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
+    {u"", u"保证金试算", u"保證金試算"},
+    {u"", u"资料输入不全", u"資料輸入不全"},
+    {u"", u"小", u"小"},
+    {u"", u"保证金", u"保證金"},
+    {u"", u"权利金", u"權利金"},
+    {u"", u"证期", u"證期"},
+};
+
+constexpr CellRule kRules[] = {
+    {IDC_STATUS, 0, 16, 24, 18},
+    {IDC_PRICE, 6, 12, 11, 14}, {IDC_BUY_BIG, 0, 0, 2, 8}, {IDC_SELL_BIG, 0, 8, 2, 16}, {IDC_UNITS, 6, 10, 11, 12},
+    {IDC_CLEAR, 9, 14, 15, 16}, {F::IDC_AUTO, 6, 4, 10, 6}, {IDC_ACCOUNT_LABEL, 2, 1, 5, 2}, {IDC_ACCOUNT, 6, 1, 11, 1},
+    {F::IDC_TYPE_LABEL, 2, 2, 5, 4}, {IDC_SYMBOL_LABEL, 2, 8, 5, 10}, {IDC_SIDE_LABEL, 2, 6, 5, 8},
+    {IDC_SEND, 3, 14, 9, 16}, {IDC_PICK, 11, 8, 13, 10}, {IDC_SYMBOL, 6, 8, 11, 10},
+    {IDC_UNITS_UP, 11, 10, 13, 12}, {IDC_UNITS_DOWN, 13, 10, 15, 12}, {IDC_PRICE_LABEL, 2, 12, 5, 14},
+    {IDC_BUY, 6, 6, 10, 8}, {IDC_SELL, 10, 6, 14, 8}, {IDC_UNITS_LABEL, 2, 10, 5, 12}, {IDC_BIDASK, 11, 12, 13, 14},
+    {F::IDC_SINGLE, 6, 2, 10, 4}, {F::IDC_SPREAD, 10, 2, 14, 4}, {F::IDC_OPEN, 10, 4, 14, 6},
+    {F::IDC_CLOSE, 14, 4, 18, 6}, {F::IDC_DAYTRADE, 18, 4, 22, 6}, {F::IDC_NAME, 13, 8, 18, 10},
+    {F::IDC_SYMBOL2, 6, 6, 11, 8}, {F::IDC_NAME2, 13, 8, 18, 10}, {F::IDC_LEG1_BUY, 18, 8, 20, 10},
+    {F::IDC_LEG1_SELL, 20, 8, 22, 10}, {F::IDC_LEG2_BUY, 18, 8, 20, 10}, {F::IDC_LEG2_SELL, 20, 8, 22, 10},
+    {F::IDC_TIF, 19, 11, 23, 11}, {F::IDC_LIMIT, 13, 12, 15, 14}, {F::IDC_MARKET, 15, 12, 17, 14},
+    {F::IDC_RANGE, 17, 12, 19, 14}, {F::IDC_POSITION_LABEL, 2, 4, 7, 6}, {F::IDC_TIF_LABEL, 15, 11, 19, 12},
+    {IDC_LOGIN_TEXT, 2, 4, 22, 7},
+};
+
+const QColor kBuyBands[] = {QColor(255, 255, 255), QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242),
+                            QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242), QColor(255, 255, 255)};
+const QColor kSellBands[] = {QColor(255, 255, 255), QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255),
+                             QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255), QColor(255, 255, 255)};
+
+QString tmpl(const char16_t* traditional, const char16_t* simplified)
+{
+    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
+}
+
+std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
+}
+
+} // namespace
+
+QString CDlgNineCheckFutures::text(int n)
+{
+    static const GridTexts texts(kTexts);
+    return texts(n);
+}
+
+CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* container, QWidget* parent)
+    : NineCheckPanel(control, container, parent)
+{
+    const QColor red(255, 0, 0), blue(0, 0, 255);
+    addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addPush(IDC_BUY_BIG, tmpl(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
+    addPush(IDC_SELL_BIG, tmpl(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addLabel(IDC_ACCOUNT_LABEL, tmpl(u"期貨帳號", u"期货帐号"));
+    addCombo(IDC_ACCOUNT);
+    addLabel(IDC_TYPE_LABEL, tmpl(u"交易型態", u"交易型态"));
+    addRadio(IDC_SINGLE, tmpl(u"單式", u"单式"), true);
+    addRadio(IDC_SPREAD, tmpl(u"價差", u"价差"), false);
+    addLabel(IDC_POSITION_LABEL, tmpl(u"交易倉別", u"交易仓别"));
+    addRadio(IDC_AUTO, tmpl(u"自動", u"自动"), true);
+    addRadio(IDC_OPEN, tmpl(u"新倉", u"新仓"), false);
+    addRadio(IDC_CLOSE, tmpl(u"平倉", u"平仓"), false);
+    addRadio(IDC_DAYTRADE, tmpl(u"當沖", u"当冲"), false);
+    addLabel(IDC_SIDE_LABEL, tmpl(u"買賣別", u"买卖别"));
+    addRadio(IDC_BUY, tmpl(u"買", u"买"), true, red);
+    addRadio(IDC_SELL, tmpl(u"賣", u"卖"), false, blue);
+    addLabel(IDC_SYMBOL_LABEL, tmpl(u"商  品", u"商  品"));
+    addEdit(IDC_SYMBOL);
+    addPush(IDC_PICK, QString(), 356);
+    addEdit(IDC_NAME)->setReadOnly(true);
+    addEdit(IDC_SYMBOL2)->hide();
+    QLineEdit* name2 = addEdit(IDC_NAME2);
+    name2->setEnabled(false);
+    name2->hide();
+    addRadio(IDC_LEG1_BUY, tmpl(u"買", u"买"), true, red)->hide();
+    addRadio(IDC_LEG1_SELL, tmpl(u"賣", u"卖"), false, blue)->hide();
+    addRadio(IDC_LEG2_BUY, tmpl(u"買", u"买"), true, red)->hide();
+    addRadio(IDC_LEG2_SELL, tmpl(u"賣", u"卖"), false, blue)->hide();
+    addLabel(IDC_UNITS_LABEL, tmpl(u"口  數", u"口  数"));
+    addEdit(IDC_UNITS);
+    addPush(IDC_UNITS_UP, QString(), 359);
+    addPush(IDC_UNITS_DOWN, QString(), 354);
+    addLabel(IDC_TIF_LABEL, tmpl(u"委託條件", u"委托条件"));
+    QComboBox* tif = addCombo(IDC_TIF);
+    tif->addItems({QStringLiteral("ROD"), QStringLiteral("IOC"), QStringLiteral("FOK")});
+    tif->setCurrentIndex(0);
+    addLabel(IDC_PRICE_LABEL, tmpl(u"價  格", u"价  格"));
+    addEdit(IDC_PRICE);
+    addPush(IDC_BIDASK, QString(), 356);
+    addPush(IDC_LIMIT, tmpl(u"限", u"限"), 353);
+    addPush(IDC_MARKET, tmpl(u"市", u"市"), 353);
+    addPush(IDC_RANGE, tmpl(u"範", u"范"), 353);
+    addPush(IDC_SEND, tmpl(u"下  單", u"下  单"), 358);
+    addPush(IDC_CLEAR, tmpl(u"清 除", u"清 除"), 358);
+    addLabel(IDC_LOGIN_TEXT, tmpl(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    PlaceControls();
+
+    enableItem(IDC_BUY_BIG, false);
+    enableItem(IDC_SELL_BIG, true);
+    CheckButton(IDC_SINGLE, true);
+    CheckButton(IDC_AUTO, true);
+    CheckButton(IDC_BUY, true);
+    CheckButton(IDC_LEG1_BUY, true);
+    CheckButton(IDC_LEG2_SELL, true);
+    InitPanel();
+    setItemText(IDC_UNITS, QString::number(range_.min));
+}
+
+CDlgNineCheckFutures::~CDlgNineCheckFutures() = default;
+
+std::span<const CellRule> CDlgNineCheckFutures::cellRules() const
+{
+    return kRules;
+}
+
+std::span<const QColor> CDlgNineCheckFutures::bandColors(bool buy) const
+{
+    return buy ? std::span<const QColor>(kBuyBands) : std::span<const QColor>(kSellBands);
+}
+
+QString CDlgNineCheckFutures::accountPrefix(char kind) const
+{
+    return text(kind == 'M' ? kPrefixM : kPrefixF);
+}
+
+LotRange CDlgNineCheckFutures::readRange() const
+{
+    return {presetValue(u"m_FNumUp", 1), presetValue(u"m_FNumDown", 100)};
+}
+
+std::span<const int> CDlgNineCheckFutures::hookFields() const
+{
+    static constexpr int kFields[] = {IDC_NAME};
+    return kFields;
+}
+
+// ---- modes and sides ----
+
+void CDlgNineCheckFutures::resetMode()
+{
+    showItem(IDC_SIDE_LABEL, true);
+    showItem(IDC_BUY, true);
+    showItem(IDC_SELL, true);
+    setItemText(IDC_SYMBOL, QString());
+    setItemText(IDC_NAME, QString());
+    setItemText(IDC_UNITS, QStringLiteral("1"));
+    setItemText(IDC_PRICE, QString());
+    OnBuySide();
+    combo(IDC_TIF)->setCurrentIndex(0);
+    CheckButton(IDC_AUTO, true);
+    for (int id : std::initializer_list<int>{IDC_OPEN, IDC_CLOSE, IDC_DAYTRADE})
+        CheckButton(id, false);
+    update();
+}
+
+void CDlgNineCheckFutures::OnSingleMode()
+{
+    for (int id : std::initializer_list<int>{IDC_LEG1_BUY, IDC_LEG2_BUY, IDC_LEG1_SELL, IDC_LEG2_SELL, IDC_SYMBOL2, IDC_NAME2})
+        showItem(id, false);
+    resetMode();
+}
+
+void CDlgNineCheckFutures::OnSpreadMode()
+{
+    // The second leg stays hidden: a spread is one spread commodity, which the container also
+    // copies into the second-leg fields.
+    resetMode();
+}
+
+void CDlgNineCheckFutures::OnBuySide()
+{
+    NineCheckPanel::OnBuySide();
+    CheckButton(IDC_LEG1_BUY, true);
+    CheckButton(IDC_LEG1_SELL, false);
+    CheckButton(IDC_LEG2_BUY, false);
+    CheckButton(IDC_LEG2_SELL, true);
+}
+
+void CDlgNineCheckFutures::OnSellSide()
+{
+    NineCheckPanel::OnSellSide();
+    CheckButton(IDC_LEG1_BUY, false);
+    CheckButton(IDC_LEG1_SELL, true);
+    CheckButton(IDC_LEG2_BUY, true);
+    CheckButton(IDC_LEG2_SELL, false);
+}
+
+// ---- commands ----
+
+void CDlgNineCheckFutures::onCommand(int id, int notify)
+{
+    if (notify == 0x300) {
+        if (id == IDC_SYMBOL || id == IDC_SYMBOL2) {
+            legFlag = id == IDC_SYMBOL ? 1 : 0;
+            sendToContainer(WM_GRID_SYMBOLEDIT);
+        } else if (id == IDC_PRICE && itemText(IDC_PRICE).isEmpty() && container_) {
+            container_->HideBidAsk();
+        }
+        return;
+    }
+    if (notify == 1) {
+        if (id == IDC_ACCOUNT)
+            OnAccountChange();
+        else if (id == IDC_TIF)
+            onTimeInForce();
+        return;
+    }
+    if (id == IDC_SINGLE || id == IDC_SPREAD)
+        spreadFlag = id == IDC_SPREAD ? 1 : 0;
+    switch (id) {
+    case IDC_SINGLE: OnSingleMode(); break;
+    case IDC_SPREAD: OnSpreadMode(); break;
+    case IDC_BUY_BIG: OnBuySide(); break;
+    case IDC_SELL_BIG: OnSellSide(); break;
+    case IDC_LEG1_BUY:
+        CheckButton(IDC_BUY, true);
+        CheckButton(IDC_SELL, false);
+        enableItem(IDC_BUY_BIG, false);
+        enableItem(IDC_SELL_BIG, true);
+        update();
+        break;
+    case IDC_LEG1_SELL:
+        CheckButton(IDC_BUY, false);
+        CheckButton(IDC_SELL, true);
+        enableItem(IDC_BUY_BIG, true);
+        enableItem(IDC_SELL_BIG, false);
+        update();
+        break;
+    case IDC_LEG2_BUY:
+        CheckButton(IDC_LEG1_BUY, false);
+        CheckButton(IDC_LEG1_SELL, true);
+        enableItem(IDC_BUY_BIG, true);
+        enableItem(IDC_SELL_BIG, false);
+        update();
+        break;
+    case IDC_LEG2_SELL:
+        CheckButton(IDC_LEG1_BUY, true);
+        CheckButton(IDC_LEG1_SELL, false);
+        enableItem(IDC_BUY_BIG, false);
+        enableItem(IDC_SELL_BIG, true);
+        update();
+        break;
+    case IDC_LIMIT: OnLimitPrice(); break;
+    case IDC_MARKET:
+    case IDC_RANGE:
+        if (!itemText(IDC_SYMBOL).isEmpty()) {
+            combo(IDC_TIF)->setCurrentIndex(2);
+            setItemText(IDC_PRICE, text(id == IDC_MARKET ? kMarketWord : kRangeWord));
+        }
+        break;
+    case IDC_SEND: OnSend(); break;
+    case IDC_CLEAR: OnClear(); break;
+    case IDC_PICK:
+        legFlag = 1;
+        sendToContainer(WM_GRID_PICKSYMBOL);
+        break;
+    case IDC_BIDASK: sendToContainer(WM_GRID_BIDASK); break;
+    default: NineCheckPanel::onCommand(id, notify); break;
+    }
+}
+
+void CDlgNineCheckFutures::onTimeInForce()
+{
+    // A market price never stays with ROD.
+    const QString price = itemText(IDC_PRICE);
+    if (combo(IDC_TIF)->currentIndex() == 0 && (price == text(kMarketWord) || price == text(kRangeWord)))
+        setItemText(IDC_PRICE, QString());
+}
+
+void CDlgNineCheckFutures::OnClear()
+{
+    for (int id : std::initializer_list<int>{IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2, IDC_PRICE})
+        setItemText(id, QString());
+    setItemText(IDC_UNITS, QStringLiteral("1"));
+    combo(IDC_TIF)->setCurrentIndex(0);
+}
+
+void CDlgNineCheckFutures::OnLimitPrice()
+{
+    if (quoteRegistration_) {
+        control_.CloseSymbol(quoteRegistration_, 0xFFFF);
+        quoteRegistration_ = 0;
+    }
+    if (symbol.Symbol.isEmpty())
+        return;
+    quoteRegistration_ = control_.RegSymbol2(symbol.hInfo, 0xFFFF);
+    quoteAux_.put_Handle(quoteRegistration_);
+    const double last = quoteAux_.GetData(4);
+    if (std::isnan(last))
+        return;
+    setItemText(IDC_PRICE, FormatPriceOf(symbolAux_, symbol.hInfo, last));
+}
+
+// ---- send ----
+
+bool CDlgNineCheckFutures::CheckLotRange(const QString& units)
+{
+    if (IsChecked(IDC_CLOSE) || units.isEmpty())
+        return true;
+    const std::int32_t n = units.trimmed().toInt();
+    if (n >= range_.min && n <= range_.max)
+        return true;
+    message(text(kRange) + QStringLiteral("%1~%2").arg(range_.min).arg(range_.max), platform::MB_OK);
+    if (QWidget* unitsEdit = item(IDC_UNITS))
+        unitsEdit->setFocus();
+    setItemText(IDC_UNITS, QString::number(range_.min));
+    return false;
+}
+
+void CDlgNineCheckFutures::OnSend()
+{
+    const QString price = itemText(IDC_PRICE).left(50);
+    const char* prcml = "LMT";
+    std::string code;
+    if (price == text(kMarketWord)) {
+        prcml = "MKT";
+        code = "S0";
+    } else if (price == text(kRangeWord)) {
+        prcml = "MTL";
+        code = "T0";
+    } else {
+        QString plain = price;
+        plain.remove(u',');
+        code = platform::toNarrow(plain.toStdU16String()).substr(0, 49);
+    }
+    if (IsChecked(IDC_BUY))
+        SendOrder(prcml, code, 'B');
+    if (IsChecked(IDC_SELL))
+        SendOrder(prcml, code, 'S');
+}
+
+void CDlgNineCheckFutures::SendOrder(const char* prcml, const std::string& price, char side)
+{
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (!account)
+        return;
+    char oType = '9', dayTrade = 'N';
+    if (IsChecked(IDC_OPEN))
+        oType = '0';
+    else if (IsChecked(IDC_CLOSE))
+        oType = '1';
+    else if (IsChecked(IDC_DAYTRADE))
+        oType = '2', dayTrade = 'Y';
+    static const char* const kFordt[] = {"ROD", "IOC", "FOK"};
+    const int tif = combo(IDC_TIF)->currentIndex();
+    if (tif < 0 || tif > 2)
+        return;
+    const QString units = itemText(IDC_UNITS);
+    if (!CheckLotRange(units))
+        return;
+    const std::int32_t qty = units.trimmed().toInt();
+    // An empty quantity is an incomplete order: quantity 0 never goes out.
+    if (itemText(IDC_SYMBOL).isEmpty() || (spreadFlag == 1 && itemText(IDC_SYMBOL2).isEmpty()) || price.empty() ||
+        qty <= 0) {
+        message(text(kIncomplete), platform::MB_OK);
+        return;
+    }
+    char buySell2 = ' ', mtType = ' ';
+    std::int32_t fTimes = 0;
+    if (spreadFlag == 1) {
+        if (IsChecked(IDC_LEG1_BUY))
+            side = 'B';
+        else if (IsChecked(IDC_LEG1_SELL))
+            side = 'S';
+        if (IsChecked(IDC_LEG2_BUY) || IsChecked(IDC_LEG2_SELL))
+            buySell2 = 'S';
+        mtType = '2';
+        fTimes = 1;
+    }
+    const std::string code = platform::toNarrow(symbol.Symbol.toStdU16String());
+    control_.SendFutureOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
+                             std::string(account->Account.view()).c_str(), symbol.Exch, symbol.sExch, code.c_str(), 'T',
+                             oType, side, kFordt[tif], prcml, dayTrade, price.c_str(), qty, "", buySell2, mtType, fTimes,
+                             "H", "AT");
+}
+
+void CDlgNineCheckFutures::ApplyPreSetAfterSend()
+{
+    const std::int32_t clearItem = presetValue(u"m_ClearItem", 0);
+    const std::int32_t empB = presetValue(u"m_EmpB", 0);
+    const std::int32_t min = presetValue(u"m_FNumUp", 1);
+    if (empB == 0)
+        return;
+    switch (clearItem) {
+    case 0:
+        for (int id : std::initializer_list<int>{IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2, IDC_PRICE})
+            setItemText(id, QString());
+        setItemText(IDC_UNITS, QString::number(min));
+        break;
+    case 1:
+        for (int id : std::initializer_list<int>{IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2})
+            setItemText(id, QString());
+        break;
+    case 2: setItemText(IDC_PRICE, QString()); break;
+    case 3: setItemText(IDC_UNITS, QString::number(min)); break;
+    default: break;
+    }
+}
+
+} // namespace ordaxis::grid

@@ -1,0 +1,641 @@
+// The grid panels' shared mechanics: controls on the cell grid, accounts, the login gate, sides,
+// bands, the focus frame and keyboard-hook target, the quantity range and the size step.
+#include "ordaxis/grid/nine_check_panel.h"
+
+#include "basic/controls/wn_button.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/price_text.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/grid/grid_bitmaps.h"
+#include "ordaxis/grid/ok_code_dlg.h"
+#include "ordaxis/windows/dialog_frame.h"
+#include "quonda/drivers/dispids.h"
+
+#include "platform/dlg_item.h"
+#include "platform/messagebox.h"
+#include "platform/msg_wnd.h"
+
+#include <initializer_list>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ordaxis::grid {
+
+namespace {
+
+constexpr int kFieldHeight = 24;   // edits and lists sit centred in their cell at this height
+constexpr int kBandInset = 16;     // the bands start this far right of the buy button
+
+int cellX(int column) { return static_cast<int>(std::lround(column * double(NineCheckPanel::kWidth) / NineCheckPanel::kColumns)); }
+int cellY(int row) { return static_cast<int>(std::lround(row * double(NineCheckPanel::kHeight) / NineCheckPanel::kRows)); }
+
+} // namespace
+
+int FontPixels(int cellHeight)
+{
+    return std::max(1, (cellHeight * 7 + 4) / 8);
+}
+
+QString FormatPriceOf(const quonda::SymbolAuxDriver& symbolAux, std::int64_t hInfo, double price)
+{
+    static const NumberText format;
+    symbolAux.put_Handle(hInfo);
+    const KtFormatValue record =
+        PriceRecordOf(symbolAux.get_DeciamlPoint(), symbolAux.get_FmtDeciamlPoint(), symbolAux.get_Decp(), price);
+    return QString::fromStdU16String(FormatPriceText(format, record));
+}
+
+NineCheckPanel::NineCheckPanel(COrdaxisCtrl& control, COkCodeDlg* container, QWidget* parent)
+    : QWidget(parent), control_(control), container_(container),
+      containerWnd_(container ? container->messageWindow() : nullptr)
+{
+    wnd_ = new platform::MsgWnd(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+        return onMessage(msg, wParam, lParam);
+    });
+    font_ = QFont(QStringLiteral("Arial"));
+    font_.setPixelSize(FontPixels(16));
+    font_.setWeight(QFont::Normal);
+    setFont(font_);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(kWidth, kHeight);
+}
+
+NineCheckPanel::~NineCheckPanel()
+{
+    if (containerWnd_ && COrdaxisApp::keyboardTarget == containerWnd_)
+        COrdaxisApp::keyboardTarget = nullptr;
+    control_.removeOrderSentListener(this);
+    if (quoteRegistration_)
+        control_.CloseSymbol(quoteRegistration_, 0xFFFF);
+    if (registered_)
+        control_.DelHWnd(platform::handleToInt(messageWindow()));
+}
+
+platform::HWND NineCheckPanel::messageWindow() const
+{
+    return wnd_->handle();
+}
+
+QWidget* NineCheckPanel::item(int id) const
+{
+    const auto it = items_.find(id);
+    return it == items_.end() ? nullptr : it->second;
+}
+
+QLineEdit* NineCheckPanel::edit(int id) const { return qobject_cast<QLineEdit*>(item(id)); }
+QComboBox* NineCheckPanel::combo(int id) const { return qobject_cast<QComboBox*>(item(id)); }
+QLabel* NineCheckPanel::label(int id) const { return qobject_cast<QLabel*>(item(id)); }
+basic::WnButton* NineCheckPanel::button(int id) const { return qobject_cast<basic::WnButton*>(item(id)); }
+
+bool NineCheckPanel::IsChecked(int id) const
+{
+    const basic::WnButton* b = button(id);
+    return b && b->GetCheck() == 1;
+}
+
+void NineCheckPanel::CheckButton(int id, bool checked)
+{
+    if (basic::WnButton* b = button(id))
+        b->SetCheck(checked ? 1 : 0);
+}
+
+QString NineCheckPanel::itemText(int id) const
+{
+    if (const QLineEdit* e = edit(id))
+        return e->text();
+    if (const QLabel* l = label(id))
+        return l->text();
+    if (const QAbstractButton* b = button(id))
+        return b->text();
+    return {};
+}
+
+void NineCheckPanel::setItemText(int id, const QString& text)
+{
+    if (QLineEdit* e = edit(id))
+        e->setText(text);
+    else if (QLabel* l = label(id))
+        l->setText(text);
+    else if (basic::WnButton* b = button(id))
+        b->setText(text);
+}
+
+void NineCheckPanel::showItem(int id, bool show)
+{
+    if (QWidget* w = item(id))
+        w->setVisible(show);
+}
+
+void NineCheckPanel::enableItem(int id, bool enable)
+{
+    if (QWidget* w = item(id))
+        w->setEnabled(enable);
+}
+
+// ---- building ----
+
+void NineCheckPanel::wire(QWidget* control)
+{
+    control->setFont(font_);
+    control->installEventFilter(this);
+}
+
+QLabel* NineCheckPanel::addLabel(int id, const QString& text, Qt::Alignment align)
+{
+    auto* l = new QLabel(text, this);
+    l->setAlignment(align);
+    platform::setDlgCtrlId(l, id);
+    items_[id] = l;
+    wire(l);
+    return l;
+}
+
+basic::WnButton* NineCheckPanel::addPush(int id, const QString& text, int bitmap)
+{
+    auto* b = new basic::WnButton(basic::WnButton::PushButton, this);
+    b->setText(text);
+    b->setFocusPolicy(Qt::StrongFocus);
+    if (bitmap)
+        b->SetBitmap(GridBitmap(bitmap));
+    platform::setDlgCtrlId(b, id);
+    items_[id] = b;
+    wire(b);
+    connect(b, &QAbstractButton::clicked, this, [this, id] { onCommand(id, 0); });
+    return b;
+}
+
+basic::WnButton* NineCheckPanel::addRadio(int id, const QString& text, bool groupStart, QColor color)
+{
+    auto* b = new basic::WnButton(basic::WnButton::RadioButton, this);
+    b->setText(text);
+    b->SetStyle(basic::WnButton::kDefaultBoxWidth);
+    b->setFocusPolicy(Qt::NoFocus);
+    if (color.isValid())
+        b->m_crText = platform::rgb(color.red(), color.green(), color.blue());
+    platform::setDlgCtrlId(b, id);
+    platform::setGroupStart(b, groupStart);
+    items_[id] = b;
+    wire(b);
+    connect(b, &QAbstractButton::clicked, this, [this, id] { onCommand(id, 0); });
+    return b;
+}
+
+QLineEdit* NineCheckPanel::addEdit(int id)
+{
+    auto* e = new QLineEdit(this);
+    platform::setDlgCtrlId(e, id);
+    items_[id] = e;
+    wire(e);
+    connect(e, &QLineEdit::textChanged, this, [this, id] { onCommand(id, 0x300 /* EN_CHANGE */); });
+    return e;
+}
+
+QComboBox* NineCheckPanel::addCombo(int id)
+{
+    auto* c = new QComboBox(this);
+    platform::setDlgCtrlId(c, id);
+    items_[id] = c;
+    wire(c);
+    connect(c, &QComboBox::activated, this, [this, id] { onCommand(id, 1 /* CBN_SELCHANGE */); });
+    return c;
+}
+
+void NineCheckPanel::PlaceControls()
+{
+    for (const CellRule& r : cellRules()) {
+        QWidget* w = item(r.id);
+        if (!w)
+            continue;
+        QRect cell(QPoint(cellX(r.a), cellY(r.b)), QPoint(cellX(r.c) - 1, cellY(r.d) - 1));
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
+            const int h = kFieldHeight;
+            int width = std::max(1, cell.width() - 2);
+            // A list shows its whole item where the row leaves room.
+            if (qobject_cast<QComboBox*>(w))
+                width = std::clamp(w->sizeHint().width(), width, std::max(width, cellX(kColumns - 8) - cell.left()));
+            cell = QRect(cell.left() + 1, cell.top() + std::max(0, (cell.height() - h) / 2), width, h);
+        } else if (cell.height() <= 0) {
+            cell.setHeight(kFieldHeight);
+        }
+        // A label's text may run on under the control to its right.
+        if (qobject_cast<QLabel*>(w) && r.id != IDC_LOGIN_TEXT && r.id != IDC_STATUS)
+            cell.setRight(cell.right() + cellX(2));
+        w->setGeometry(cell);
+    }
+}
+
+void NineCheckPanel::InitPanel()
+{
+    if (QLabel* login = label(IDC_LOGIN_TEXT)) {
+        QPalette p = login->palette();
+        p.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        login->setPalette(p);
+        login->hide();
+    }
+    control_.AddHWnd(platform::handleToInt(messageWindow()));
+    registered_ = true;
+    control_.addOrderSentListener(this);
+    if (control_.quoteSite()) {
+        symbolAux_.bind(control_.quoteSite());
+        quoteAux_.bind(control_.quoteSite());
+    }
+    ReadLotRange();
+    if (COrdaxisApp::instance().loggedIn) {
+        FillAccounts();
+        if (QComboBox* accounts = combo(IDC_ACCOUNT); accounts && accounts->count() > 0)
+            accounts->setCurrentIndex(0);
+    }
+    if (QLineEdit* units = edit(IDC_UNITS)) {
+        units->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        units->setValidator(nullptr);
+    }
+}
+
+// ---- accounts ----
+
+void NineCheckPanel::FillAccounts()
+{
+    QComboBox* accounts = combo(IDC_ACCOUNT);
+    if (!accounts)
+        return;
+    accounts->clear();
+    const AccountEventList& list = control_.kernel().AccountList;
+    std::vector<std::pair<QString, const tagSETACCOUNTEVENT*>> items;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        const tagSETACCOUNTEVENT* a = list.GetAt(i);
+        if (accountKinds().find(a->AccountType) == std::string_view::npos)
+            continue;
+        tagSETACCOUNTEVENT& copy = accounts_.emplace_back();
+        copy.BranchNo.Assign(std::string(a->BranchNo.view()).c_str());
+        copy.Account.Assign(std::string(a->Account.view()).c_str());
+        copy.Name.Assign(std::string(a->Name.view()).c_str());
+        copy.Id.Assign(std::string(a->Id.view()).c_str());
+        copy.AccountType = a->AccountType;
+        copy.id_cmt = a->id_cmt;
+        copy.TypeOrder = a->TypeOrder;
+        items.emplace_back(accountPrefix(a->AccountType) + QString::fromLatin1(a->BranchNo.view()) + u'-' +
+                               QString::fromLatin1(a->Account.view()),
+                           &copy);
+    }
+    // A sorted list: the items stand in label order.
+    std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (const auto& [text, record] : items)
+        accounts->addItem(text, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
+    // Wide enough for its labels where the row leaves room.
+    const int room = cellX(kColumns - 8) - accounts->x();
+    accounts->resize(std::clamp(accounts->sizeHint().width(), accounts->width(), std::max(accounts->width(), room)),
+                     accounts->height());
+}
+
+const tagSETACCOUNTEVENT* NineCheckPanel::selectedAccount() const
+{
+    const QComboBox* accounts = combo(IDC_ACCOUNT);
+    if (!accounts || accounts->currentIndex() < 0)
+        return nullptr;
+    return reinterpret_cast<const tagSETACCOUNTEVENT*>(accounts->currentData().value<quintptr>());
+}
+
+void NineCheckPanel::OnAccountChange()
+{
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (!account)
+        return;
+    platform::sendMessage(control_.handle(), WM_ORD_ACCQUERY, static_cast<platform::WPARAM>(account->AccountType), 0);
+    control_.BroadcastBus(BUS_ORD_GRIDVALUE, 4, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(account)));
+}
+
+// ---- sides ----
+
+void NineCheckPanel::OnBuySide()
+{
+    enableItem(IDC_BUY_BIG, false);
+    enableItem(IDC_SELL_BIG, true);
+    CheckButton(IDC_BUY, true);
+    CheckButton(IDC_SELL, false);
+    update();
+}
+
+void NineCheckPanel::OnSellSide()
+{
+    enableItem(IDC_BUY_BIG, true);
+    enableItem(IDC_SELL_BIG, false);
+    CheckButton(IDC_BUY, false);
+    CheckButton(IDC_SELL, true);
+    update();
+}
+
+// ---- quantity ----
+
+void NineCheckPanel::ReadLotRange()
+{
+    range_ = readRange();
+}
+
+namespace {
+
+bool parseUnits(const QString& text, std::int32_t& value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok, 10);
+    return ok;
+}
+
+} // namespace
+
+void NineCheckPanel::OnUnitsUp()
+{
+    QLineEdit* units = edit(IDC_UNITS);
+    if (!units)
+        return;
+    std::int32_t n = 0;
+    std::int32_t next = range_.min;
+    if (!units->text().isEmpty() && parseUnits(units->text(), n))
+        next = n < range_.max ? (n < range_.min ? range_.min : n + 1) : range_.max;
+    units->setText(QString::number(next));
+}
+
+void NineCheckPanel::OnUnitsDown()
+{
+    QLineEdit* units = edit(IDC_UNITS);
+    if (!units)
+        return;
+    std::int32_t n = 0;
+    std::int32_t next = range_.min;
+    if (!units->text().isEmpty() && parseUnits(units->text(), n))
+        next = n > range_.min ? (n > range_.max ? range_.max : n - 1) : range_.min;
+    units->setText(QString::number(next));
+}
+
+// ---- messages ----
+
+int NineCheckPanel::message(const QString& text, unsigned type)
+{
+    COrdaxisApp& app = COrdaxisApp::instance();
+    app.sendMessageFlag = 1;
+    return platform::messageBox(this, text.toStdU16String(), app.Text(COrdaxisApp::kMessageCaption), type);
+}
+
+void NineCheckPanel::sendToContainer(platform::UINT message)
+{
+    if (containerWnd_)
+        platform::sendMessage(containerWnd_, message, 0, 0);
+}
+
+platform::LRESULT NineCheckPanel::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
+{
+    if (msg == platform::WM_BUSEVENT && lParam) {
+        onBus(*reinterpret_cast<const platform::BusEvent*>(lParam));
+        return 0;
+    }
+    if (msg == WM_ORDER_PRESETCHANGED) {
+        ReadLotRange();
+        setItemText(IDC_UNITS, QString::number(range_.min));
+    }
+    return 0;
+}
+
+void NineCheckPanel::onBus(const platform::BusEvent& record)
+{
+    if (record.Type == BUS_ORD_CONNECT && record.Data) {
+        const std::int32_t code = *static_cast<const std::int32_t*>(record.Data);
+        if (code == -1) {
+            setEnabled(false);
+            showItem(IDC_LOGIN_TEXT, true);
+        } else if (code == 0) {
+            COrdaxisApp::instance().loggedIn = true;
+            setEnabled(true);
+            showItem(IDC_LOGIN_TEXT, false);
+            onLoggedIn();
+        }
+    } else if (record.Type == BUS_ORD_REFRESH && COrdaxisApp::instance().loggedIn) {
+        FillAccounts();
+        if (QComboBox* accounts = combo(IDC_ACCOUNT); accounts && accounts->count() > 0)
+            accounts->setCurrentIndex(0);
+    }
+}
+
+void NineCheckPanel::onLoggedIn()
+{
+    if (QWidget* symbolEdit = item(IDC_SYMBOL))
+        symbolEdit->setFocus();
+}
+
+void NineCheckPanel::onCommand(int id, int notify)
+{
+    if (notify != 0)
+        return;
+    switch (id) {
+    case IDC_BUY_BIG: OnBuySide(); break;
+    case IDC_SELL_BIG: OnSellSide(); break;
+    case IDC_BUY:
+        enableItem(IDC_BUY_BIG, false);
+        enableItem(IDC_SELL_BIG, true);
+        update();
+        break;
+    case IDC_SELL:
+        enableItem(IDC_BUY_BIG, true);
+        enableItem(IDC_SELL_BIG, false);
+        update();
+        break;
+    case IDC_UNITS_UP: OnUnitsUp(); break;
+    case IDC_UNITS_DOWN: OnUnitsDown(); break;
+    default: break;
+    }
+}
+
+void NineCheckPanel::OnOrderSent(std::int32_t, std::string_view, bool)
+{
+    if (isVisible())
+        ApplyPreSetAfterSend();
+}
+
+// ---- focus ----
+
+std::span<const int> NineCheckPanel::frameFields() const
+{
+    static constexpr int kFields[] = {IDC_SYMBOL, IDC_UNITS, IDC_PRICE, IDC_SEND};
+    return kFields;
+}
+
+std::span<const int> NineCheckPanel::hookFields() const
+{
+    return {};
+}
+
+void NineCheckPanel::pauseHook(bool pause)
+{
+    if (platform::Dispatch* quotes = control_.quoteSite())
+        quotes->call(quonda::dispid::kCtrlPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
+}
+
+bool NineCheckPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            if (event->type() == QEvent::FocusIn)
+                onFocusIn(w);
+            else
+                onFocusOut(w);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NineCheckPanel::onFocusIn(QWidget* field)
+{
+    const int id = platform::dlgCtrlId(field);
+    const std::span<const int> framed = frameFields();
+    const auto at = std::find(framed.begin(), framed.end(), id);
+    const std::span<const int> hooked = hookFields();
+    const bool hook = at != framed.end() || std::find(hooked.begin(), hooked.end(), id) != hooked.end();
+    if (at != framed.end())
+        drawFocusFrame(static_cast<int>(at - framed.begin()));
+    if (hook) {
+        pauseHook(true);
+        COrdaxisApp::keyboardTarget = containerWnd_;
+    }
+    if (id == IDC_SYMBOL) {
+        if (container_)
+            container_->typedSymbol = true;
+        if (selectAll)
+            edit(IDC_SYMBOL)->selectAll();
+    } else if (id == IDC_UNITS || id == IDC_PRICE) {
+        // After the click that focused the field has placed the caret.
+        QTimer::singleShot(0, edit(id), [e = QPointer<QLineEdit>(edit(id))] {
+            if (e)
+                e->selectAll();
+        });
+    }
+}
+
+void NineCheckPanel::onFocusOut(QWidget* field)
+{
+    const int id = platform::dlgCtrlId(field);
+    const std::span<const int> framed = frameFields();
+    const std::span<const int> hooked = hookFields();
+    const bool hook = std::find(framed.begin(), framed.end(), id) != framed.end() ||
+                      std::find(hooked.begin(), hooked.end(), id) != hooked.end();
+    if (!hook)
+        return;
+    pauseHook(false);
+    COrdaxisApp::keyboardTarget = nullptr;
+    if (id == IDC_SYMBOL)
+        sendToContainer(WM_GRID_SYMBOLDONE);
+    else if (id == IDC_PRICE)
+        sendToContainer(WM_GRID_PRICEDONE);
+}
+
+void NineCheckPanel::drawFocusFrame(int index)
+{
+    if (!focusRect_.isNull())
+        update(focusRect_.adjusted(-3, -3, 3, 3));
+    focusIndex_ = index;
+    const std::span<const int> framed = frameFields();
+    QWidget* w = index >= 0 && index < int(framed.size()) ? item(framed[static_cast<std::size_t>(index)]) : nullptr;
+    focusRect_ = w ? w->geometry() : QRect();
+    if (!focusRect_.isNull())
+        update(focusRect_.adjusted(-3, -3, 3, 3));
+}
+
+void NineCheckPanel::mousePressEvent(QMouseEvent* event)
+{
+    pauseHook(false);
+    sendToContainer(WM_GRID_PRICEDONE);
+    QWidget::mousePressEvent(event);
+}
+
+// ---- painting ----
+
+QColor NineCheckPanel::BandColor(int k) const
+{
+    const bool buy = IsChecked(IDC_BUY);
+    if (!buy && !IsChecked(IDC_SELL))
+        return {};
+    const std::span<const QColor> colors = bandColors(buy);
+    return k >= 0 && k < int(colors.size()) ? colors[static_cast<std::size_t>(k)] : QColor();
+}
+
+QRect NineCheckPanel::BandRect(int k) const
+{
+    const QWidget* buy = item(IDC_BUY_BIG);
+    const QWidget* sell = item(IDC_SELL_BIG);
+    const QWidget* status = item(IDC_STATUS);
+    if (!buy || !sell || !status)
+        return {};
+    const int top = buy->geometry().top();
+    const int h = (sell->geometry().bottom() + 1 - top) / 8;
+    const int left = buy->geometry().right() + 1 + kBandInset;
+    const int right = status->geometry().right() + 1;
+    return QRect(QPoint(left, top + k * h + 1), QPoint(right - 1, top + (k + 1) * h - 2));
+}
+
+void NineCheckPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    for (int k = 0; k < bandCount(); ++k) {
+        const QColor color = BandColor(k);
+        const QRect band = BandRect(k);
+        if (color.isValid() && !band.isEmpty())
+            p.fillRect(band, color);
+    }
+    if (!focusRect_.isNull()) {
+        // A 2-pixel inverted border around the field with the focus frame.
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
+        const QRect outer = focusRect_.adjusted(-2, -2, 2, 2);
+        p.fillRect(QRect(outer.left(), outer.top(), outer.width(), 2), Qt::black);
+        p.fillRect(QRect(outer.left(), outer.bottom() - 1, outer.width(), 2), Qt::black);
+        p.fillRect(QRect(outer.left(), outer.top() + 2, 2, outer.height() - 4), Qt::black);
+        p.fillRect(QRect(outer.right() - 1, outer.top() + 2, 2, outer.height() - 4), Qt::black);
+    }
+}
+
+// ---- size ----
+
+void NineCheckPanel::ResizeStep(int step)
+{
+    std::map<int, const CellRule*> rules;
+    for (const CellRule& r : cellRules())
+        rules[r.id] = &r;
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || w->isWindow())
+            continue;
+        QRect g = w->geometry();
+        const auto it = rules.find(platform::dlgCtrlId(w));
+        if (it != rules.end()) {
+            const CellRule& r = *it->second;
+            g.setCoords(g.left() + r.a * step, g.top() + r.b * step, g.right() + r.c * step, g.bottom() + r.d * step);
+        } else {
+            g.setCoords(g.left(), g.top(), g.right() + step, g.bottom() + step);
+        }
+        w->setGeometry(g);
+    }
+    if (fontHeight_ + step > 0) {
+        fontHeight_ += step;
+        font_.setPixelSize(FontPixels(fontHeight_));
+        setFont(font_);
+        for (const auto& [id, w] : items_)
+            w->setFont(font_);
+    }
+    // One box size for all radios: the first radio's plus the step; -1 restores the default.
+    int box = -2;
+    for (const auto& [id, w] : items_)
+        if (auto* b = qobject_cast<basic::WnButton*>(w); b && b->kind() == basic::WnButton::RadioButton) {
+            if (box == -2)
+                box = b->boxWidth() + step;
+            b->SetStyle(static_cast<short>(box == -1 ? -1 : box));
+        }
+    drawFocusFrame(focusIndex_);
+    update();
+}
+
+} // namespace ordaxis::grid

@@ -1,0 +1,199 @@
+#pragma once
+// NineCheckPanel: what the grid order window's panels share. A panel is a left column with a
+// big buy and a big sell button and, to their right, labelled rows painted as bands in the
+// colour of the active side; the send and clear buttons sit under the rows. Every control is
+// placed on a grid of 24 columns and 18 rows: its rule (a, b, c, d) gives its cell edges, and
+// one size step s moves the edges by (a s, b s, c s, d s) pixels, so the same table lays the
+// panel out and sizes it.
+//
+// The panel keeps its account copies, the quantity range of Order\PreSet, the focus frame, the
+// keyboard-hook target while a field has the focus, and the login gate of the connect frame.
+// The securities and futures panels add their own controls, rows and send path.
+
+#include "ordaxis/core/order_send.h"
+#include "ordaxis/core/trading_records.h"
+#include "ordaxis/grid/grid_ids.h"
+
+#include "quonda/drivers/aux_drivers.h"
+
+#include "platform/message_bus.h"
+#include "platform/wnd.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <span>
+#include <string_view>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace basic {
+class WnButton;
+}
+namespace platform {
+class MsgWnd;
+}
+
+namespace ordaxis {
+class COrdaxisCtrl;
+}
+
+namespace ordaxis::grid {
+
+class COkCodeDlg;
+
+// A price as the commodity writes it: SymbolAux is pointed at the commodity; Decp 10 gives a
+// decimal price with its DeciamlPoint decimals, any other Decp a fraction of that denominator
+// with FmtDeciamlPoint numerator decimals.
+// The pixel size of a font whose cell (ascent and descent) is cellHeight pixels high.
+int FontPixels(int cellHeight);
+
+QString FormatPriceOf(const quonda::SymbolAuxDriver& symbolAux, std::int64_t hInfo, double price);
+
+// The cell rule of a control: its left, top, right and bottom on the 24 x 18 grid.
+struct CellRule {
+    int id;
+    int a, b, c, d;
+};
+
+// The quantity range of a panel.
+struct LotRange {
+    std::int32_t min = 1, max = 100;
+};
+
+class NineCheckPanel : public QWidget, public OrderSentListener {
+public:
+    static constexpr int kWidth = 450, kHeight = 300, kColumns = 24, kRows = 18;
+
+    NineCheckPanel(COrdaxisCtrl& control, COkCodeDlg* container, QWidget* parent);
+    ~NineCheckPanel() override;
+
+    platform::HWND messageWindow() const;
+    COrdaxisCtrl& control() const { return control_; }
+
+    // Controls by id.
+    QWidget* item(int id) const;
+    QLineEdit* edit(int id) const;
+    QComboBox* combo(int id) const;
+    QLabel* label(int id) const;
+    basic::WnButton* button(int id) const;
+    bool IsChecked(int id) const;
+    void CheckButton(int id, bool checked);
+    QString itemText(int id) const;
+    void setItemText(int id, const QString& text);
+    void showItem(int id, bool show);
+    void enableItem(int id, bool enable);
+
+    // The commodity the container put in (leg 2 for spreads).
+    tagGRIDSYMBOL symbol;
+    // 1 while leg 1's commodity is chosen or typed, 0 for leg 2.
+    int legFlag = 1;
+    // The commodity edit selects its whole text on focus while this is set; the container
+    // clears it while it puts a text into the edit.
+    bool selectAll = true;
+
+    // The side: the same as pressing 247 (buy) or 248 (sell).
+    virtual void OnBuySide();
+    virtual void OnSellSide();
+    // The account change: an account query of its kind and the chosen account on the bus.
+    void OnAccountChange();
+    // Clears fields after a send, as Order\PreSet says.
+    virtual void ApplyPreSetAfterSend() = 0;
+    // One size step of the panel's children, font and radio boxes.
+    virtual void ResizeStep(int step);
+
+    // The quantity range (read from Order\PreSet) and the quantity buttons.
+    const LotRange& lotRange() const { return range_; }
+    void ReadLotRange();
+    void OnUnitsUp();
+    void OnUnitsDown();
+
+    // The accounts listed (copies of the control's records, in the combo's order).
+    const tagSETACCOUNTEVENT* selectedAccount() const;
+    void FillAccounts();
+
+    // Index of the field with the focus frame: 0 commodity, 1 quantity, 2 price, 3 send.
+    int focusIndex() const { return focusIndex_; }
+    QRect focusFrame() const { return focusRect_; }
+    // The font's cell height (what a size step changes).
+    int fontHeight() const { return fontHeight_; }
+
+    // The colour of band k with the side that is checked (invalid: no band is painted).
+    QColor BandColor(int k) const;
+    // The pixel rectangle of band k (empty when a border control is missing).
+    QRect BandRect(int k) const;
+
+protected:
+    // What a panel says about itself.
+    virtual std::span<const CellRule> cellRules() const = 0;
+    virtual int bandCount() const = 0;
+    virtual std::span<const QColor> bandColors(bool buy) const = 0;
+    virtual std::string_view accountKinds() const = 0;
+    virtual QString accountPrefix(char kind) const = 0;
+    virtual LotRange readRange() const = 0;
+    virtual void onCommand(int id, int notify);
+    virtual void onBus(const platform::BusEvent& record);
+    // The connect frame logged the panel in.
+    virtual void onLoggedIn();
+    // Fields that draw the focus frame, in focus-index order.
+    virtual std::span<const int> frameFields() const;
+    // Fields that take the keyboard hook (besides the framed ones).
+    virtual std::span<const int> hookFields() const;
+
+    // Builders: the control is placed by its cell rule.
+    QLabel* addLabel(int id, const QString& text, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter);
+    basic::WnButton* addPush(int id, const QString& text, int bitmap);
+    basic::WnButton* addRadio(int id, const QString& text, bool groupStart, QColor color = QColor());
+    QLineEdit* addEdit(int id);
+    QComboBox* addCombo(int id);
+    // Lays out every control by its rule (after all were added).
+    void PlaceControls();
+    // The common start: bitmaps, login text, range, accounts, aux objects, registrations.
+    void InitPanel();
+
+    // The application's message flag, then a box with the control's prompt caption.
+    int message(const QString& text, unsigned type);
+    // Lets one of its fields report focus changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void OnOrderSent(std::int32_t result, std::string_view info, bool direct) override;
+
+    void onFocusIn(QWidget* field);
+    void onFocusOut(QWidget* field);
+    void pauseHook(bool pause);
+    void drawFocusFrame(int index);
+    void sendToContainer(platform::UINT message);
+
+    COrdaxisCtrl& control_;
+    COkCodeDlg* container_;
+    platform::HWND containerWnd_;   // the container's message window (null without one)
+    quonda::SymbolAuxDriver symbolAux_;
+    quonda::QuoteAuxDriver quoteAux_;
+    std::int64_t quoteRegistration_ = 0;
+    QFont font_;
+    int fontHeight_ = 16;
+    LotRange range_;
+    bool buyColors_ = true;
+
+private:
+    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
+    void wire(QWidget* control);
+
+    platform::MsgWnd* wnd_ = nullptr;
+    std::map<int, QWidget*> items_;
+    std::deque<tagSETACCOUNTEVENT> accounts_;   // the combo items' records (by item data)
+    int focusIndex_ = 0;
+    QRect focusRect_;
+    bool registered_ = false;
+};
+
+} // namespace ordaxis::grid

@@ -1,0 +1,304 @@
+// The grid order window's container against the demo servers: size steps, wheel, skins and the
+// stored configuration, the Enter and arrow walk, and the commodity entry (symbol list, tree
+// dialogs, wrong markets, clicked prices through the COM order object, closed markets and the
+// trading-unit label), with screenshots of every tab, skin and size.
+#include "grid_fixture.h"
+
+#include "ordaxis/core/com_order.h"
+#include "ordaxis/order-entry/class_tree_picker.h"
+#include "ordaxis/order-entry/dlg_sym_info.h"
+#include "reference_feed.h"
+
+#include "platform/msg_wnd.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QWheelEvent>
+
+using namespace gridtest;
+
+namespace {
+
+QColor pixelAt(QWidget* w, QPoint p)
+{
+    return w->grab().toImage().pixelColor(p);
+}
+
+void shootAs(QWidget* w, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/shots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w->grab().save(folder + "/" + name));
+}
+
+void wheel(QWidget* w, int delta, Qt::KeyboardModifiers modifiers)
+{
+    QWheelEvent e(QPointF(10, 10), w->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                  Qt::NoScrollPhase, false);
+    // As a wheel over the window reaches it: through its viewport.
+    QApplication::sendEvent(static_cast<QAbstractScrollArea*>(w)->viewport(), &e);
+}
+
+std::u16string tw(const char16_t* text)
+{
+    return text;
+}
+
+} // namespace
+
+TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
+{
+    struct Case {
+        std::int32_t stored, applied;
+    };
+    for (const Case c : {Case{-3, 0}, Case{-4, -2}, Case{3, 3}, Case{0, 0}}) {
+        KtRegistry(u"Order\\NineDlgConfig").WriteInt(u"DlgSizeIndex", c.stored);
+        COkCodeDlg& w = open();
+        EXPECT_EQ(w.sizeIndex(), c.applied) << c.stored;
+        EXPECT_EQ(w.securitiesPanel()->sizeIndex(), c.applied) << c.stored;
+        close();
+    }
+    KtRegistry(u"Order\\NineDlgConfig").WriteInt(u"DlgSizeIndex", -4);
+    COkCodeDlg& w = open();
+    const QSize small = w.securitiesPanel()->size();
+    toGrid(platform::BUS_ZOOMOUT, 0, nullptr);
+    EXPECT_EQ(w.sizeIndex(), -2) << "zooming out at -2 does nothing";
+    EXPECT_EQ(w.securitiesPanel()->size(), small);
+    shootAs(host.get(), "grid-size-minus2.png");
+    toGrid(platform::BUS_CMD33000, 0, nullptr);
+    EXPECT_EQ(w.sizeIndex(), 0);
+    EXPECT_EQ(w.securitiesPanel()->size(), QSize(NineCheckPanel::kWidth, NineCheckPanel::kHeight));
+    EXPECT_EQ(w.futuresPanel()->size(), w.securitiesPanel()->size());
+
+    wheel(&w, 119, Qt::ControlModifier);
+    EXPECT_EQ(w.sizeIndex(), 0) << "a wheel step below 120 does nothing";
+    wheel(&w, 120, Qt::NoModifier);
+    EXPECT_EQ(w.sizeIndex(), 0) << "without Ctrl the wheel scrolls";
+    wheel(&w, 120, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.sizeIndex(), 0) << "only Ctrl alone sizes";
+    wheel(&w, 240, Qt::ControlModifier);
+    EXPECT_EQ(w.sizeIndex(), 1);
+    wheel(&w, -120, Qt::ControlModifier);
+    EXPECT_EQ(w.sizeIndex(), 0);
+    toGrid(platform::BUS_ZOOMIN, 0, nullptr);
+    toGrid(platform::BUS_ZOOMIN, 0, nullptr);
+    EXPECT_EQ(w.sizeIndex(), 2);
+    EXPECT_EQ(w.securitiesPanel()->size(), QSize(NineCheckPanel::kWidth + 48, NineCheckPanel::kHeight + 36));
+    EXPECT_EQ(w.securitiesPanel()->fontHeight(), 18);
+    shootAs(host.get(), "grid-size-plus2.png");
+}
+
+TEST_F(GridWindow, SkinsPaintTheBackgroundAndTheStoredValuesRoundTrip)
+{
+    COkCodeDlg& w = open();
+    const QPoint below(5, w.content()->height() - 3);   // under the panel, on the window's own background
+    struct Case {
+        std::intptr_t skin;
+        QColor background;
+        int tabBitmap;
+    };
+    for (const Case c : {Case{1, QColor(6, 31, 52), 371}, Case{2, QColor(0, 0, 0), 373}, Case{0, QColor(255, 255, 255), 371}}) {
+        toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(c.skin));
+        EXPECT_EQ(w.skinType(), c.skin);
+        EXPECT_EQ(pixelAt(w.content(), below), c.background) << c.skin;
+        EXPECT_EQ(w.tabBitmap(), c.tabBitmap) << c.skin;
+        shootAs(host.get(), QStringLiteral("grid-skin-%1.png").arg(c.skin));
+    }
+    toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(std::intptr_t(2)));
+    toGrid(platform::BUS_ZOOMIN, 0, nullptr);
+    toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(std::intptr_t(7)));
+    EXPECT_EQ(w.skinType(), 7);
+    EXPECT_EQ(w.backgroundColor(), QColor(0, 0, 0)) << "another index changes only the skin type";
+    close();
+    KtRegistry config(u"Order\\NineDlgConfig");
+    std::int32_t value = 0;
+    ASSERT_TRUE(config.ReadInt(u"BkColorRGB", value));
+    EXPECT_EQ(value, 0);
+    ASSERT_TRUE(config.ReadInt(u"DlgSizeIndex", value));
+    EXPECT_EQ(value, 1);
+    ASSERT_TRUE(config.ReadInt(u"SkinType", value));
+    EXPECT_EQ(value, 7);
+
+    // Values that are not 4 bytes long read as the defaults.
+    config.WriteWord(u"BkColorRGB", 0);
+    config.WriteWord(u"DlgSizeIndex", 2);
+    config.WriteWord(u"SkinType", 2);
+    COkCodeDlg& again = open();
+    EXPECT_EQ(again.sizeIndex(), 0);
+    EXPECT_EQ(again.skinType(), 0);
+    EXPECT_EQ(again.backgroundColor(), QColor(255, 255, 255));
+}
+
+TEST_F(GridWindow, EnterAndArrowsWalkThePanelsRing)
+{
+    COkCodeDlg& w = open();
+    CDlgNineCheckBond& p = *w.securitiesPanel();
+    p.item(IDC_SYMBOL)->setFocus();
+    ASSERT_TRUE(pump([&] { return QApplication::focusWidget() == p.item(IDC_SYMBOL); }));
+    for (int next : {IDC_UNITS, IDC_PRICE, IDC_SEND}) {
+        w.OnEnter();
+        EXPECT_EQ(QApplication::focusWidget(), p.item(next)) << next;
+    }
+    w.OnArrow(true);
+    EXPECT_EQ(QApplication::focusWidget(), p.item(IDC_SYMBOL)) << "Down on the send button wraps";
+    w.OnArrow(false);
+    EXPECT_EQ(QApplication::focusWidget(), p.item(IDC_SEND));
+    // Enter on the send button presses it: with nothing filled in the order is incomplete.
+    w.OnEnter();
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, tw(u"送單條件不全,請檢查"));
+    EXPECT_EQ(boxes.calls()[0].caption, tw(u"提示(AP)"));
+
+    // Enter while the symbol list shows takes its highlighted symbol.
+    const quotesim::USymbol& stock = stockOf(false);
+    p.item(IDC_SYMBOL)->setFocus();
+    type(p, stock.code.left(2));
+    ASSERT_TRUE(w.symbolList()->isVisible());
+    w.OnEnter();
+    EXPECT_FALSE(w.symbolList()->isVisible());
+    EXPECT_FALSE(p.itemText(IDC_SYMBOL).isEmpty());
+    EXPECT_EQ(p.symbol.Symbol, p.itemText(IDC_SYMBOL));
+    EXPECT_EQ(QApplication::focusWidget(), p.item(IDC_SYMBOL));
+}
+
+TEST_F(GridWindow, EmergingPicksAskOnTheSecuritiesTabAndTreePicksNever)
+{
+    COkCodeDlg& w = open();
+    CDlgNineCheckBond& p = *w.securitiesPanel();
+    const quotesim::USymbol& board = stockOf(true);
+    auto pick = [&](const QByteArray& code) {
+        enterSymbol(p, code);
+    };
+    boxes.setAnswer(platform::IDCANCEL);
+    pick(board.code);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, COkCodeDlg::text(COkCodeDlg::kToEmerging).toStdU16String());
+    EXPECT_EQ(w.marketKind(), COkCodeDlg::kSecurities) << "Cancel stays on the tab";
+    EXPECT_TRUE(p.itemText(IDC_SYMBOL).isEmpty());
+
+    boxes.setAnswer(platform::IDOK);
+    pick(board.code);
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(w.marketKind(), COkCodeDlg::kEmerging) << "OK switches to the emerging tab";
+    EXPECT_EQ(p.itemText(IDC_SYMBOL), QString::fromLatin1(board.code));
+    EXPECT_FALSE(p.item(CDlgNineCheckBond::IDC_MARKET)->isVisible());
+    shootAs(host.get(), "grid-tab-emerging.png");
+
+    // The tree dialog's pick goes in without a question, and the first list notice after the
+    // dialog closed is swallowed.
+    w.OnSecuritiesTab();
+    const std::int64_t handle = hInfoOf(board);
+    w.runTree = [&](ClassTreePicker& d) {
+        d.m_hPicked = handle;
+        d.m_PickedSymbol = QString::fromLatin1(board.code);
+        d.m_PickedExch = 1;
+        d.m_PickedsExch = 4;
+        d.m_PickedName = QStringLiteral("board");
+        return 1;
+    };
+    click(p, IDC_PICK);
+    EXPECT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(p.symbol.hInfo, handle);
+    EXPECT_EQ(p.itemText(IDC_SYMBOL), QString::fromLatin1(board.code));
+    EXPECT_TRUE(w.skipNextPick);
+    const QString before = p.itemText(IDC_SYMBOL);
+    platform::sendMessage(w.messageWindow(), WM_SYM_PICKED);
+    EXPECT_FALSE(w.skipNextPick);
+    EXPECT_EQ(p.itemText(IDC_SYMBOL), before);
+    EXPECT_EQ(boxes.calls().size(), 2u);
+}
+
+TEST_F(GridWindow, TheFuturesTabRefusesAnotherMarket)
+{
+    COkCodeDlg& w = open();
+    w.OnFuturesTab();
+    shootAs(host.get(), "grid-tab-futures.png");
+    CDlgNineCheckFutures& f = *w.futuresPanel();
+    // The futures tab lists only futures; a stock can still reach its pick through the list.
+    std::u16string code = QString::fromLatin1(stockOf(false).code).toStdU16String();
+    w.symbolList()->FindSymbols(code, 'S');
+    if (boxes.calls().empty())
+        platform::sendMessage(w.messageWindow(), WM_SYM_PICKED);
+    ASSERT_FALSE(boxes.calls().empty());
+    EXPECT_EQ(boxes.calls().back().text, tw(u"此商品不是期貨商品"));
+    EXPECT_EQ(f.symbol.hInfo, 0);
+    EXPECT_EQ(COrdaxisApp::instance().sendMessageFlag, 1);
+
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    enterSymbol(f, future.code);
+    EXPECT_EQ(f.itemText(IDC_SYMBOL), QString::fromLatin1(future.code));
+    EXPECT_EQ(f.symbol.Exch, 2);
+}
+
+TEST_F(GridWindow, AClickedPriceOpensItsTabThroughTheComObject)
+{
+    CCOMOrder com;
+    com.put_OcxHandle(control->GetHandle());
+    auto paneWidget = std::make_unique<QWidget>();
+    paneWidget->resize(480, 380);
+    platform::MsgWnd paneWnd(paneWidget.get(), [](platform::UINT, platform::WPARAM, platform::LPARAM) { return 0; });
+    std::int64_t handle = 0;
+    com.DlgNOrder(platform::handleToInt(paneWnd.handle()), &handle);
+    ASSERT_NE(handle, 0);
+    auto* w = dynamic_cast<COkCodeDlg*>(com.gridWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->parentWidget(), paneWidget.get());
+    EXPECT_EQ(platform::handleToInt(w->messageWindow()), handle);
+    paneWidget->show();
+
+    const quotesim::USymbol& stock = stockOf(false);
+    com.PointValue(hInfoOf(stock), kNoPrice, 0x11);
+    EXPECT_EQ(w->marketKind(), COkCodeDlg::kSecurities);
+    CDlgNineCheckBond& p = *w->securitiesPanel();
+    EXPECT_EQ(p.itemText(IDC_SYMBOL), QString::fromLatin1(stock.code));
+    EXPECT_TRUE(p.IsChecked(IDC_BUY));
+    EXPECT_EQ(p.itemText(IDC_UNITS), QStringLiteral("1"));
+    EXPECT_EQ(p.itemText(IDC_PRICE), QString::fromUtf16(u"市價"));
+    EXPECT_EQ(paneWidget->focusWidget(), p.item(IDC_SEND));
+    EXPECT_TRUE(boxes.calls().empty());
+    shootAs(paneWidget.get(), "grid-tab-securities.png");
+
+    // A future on the sell side with no price: the price field stays empty.
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    com.PointValue(hInfoOf(future), kNoPrice, 0x12);
+    EXPECT_EQ(w->marketKind(), COkCodeDlg::kFutures);
+    EXPECT_TRUE(w->futuresPanel()->IsChecked(IDC_SELL));
+    EXPECT_EQ(w->futuresPanel()->itemText(IDC_PRICE), QString());
+
+    // A closed market asks first; No keeps the window as it was.
+    sim->sendBody(ordersim::exchangeStateBody(1, 1, 'C', 9, "ALL"));
+    ASSERT_TRUE(pump([&] { return !control->IsExchOpen(1, 0xFFFF, ""); }));
+    boxes.setAnswer(platform::IDNO);
+    com.PointValue(hInfoOf(stock), 12.5, 0x11);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, COkCodeDlg::text(COkCodeDlg::kClosedMarket).toStdU16String());
+    EXPECT_EQ(w->marketKind(), COkCodeDlg::kFutures);
+}
+
+TEST_F(GridWindow, TheRiskAnswerOfTheCommodityWritesTheTradingUnit)
+{
+    COkCodeDlg& w = open();
+    CDlgNineCheckBond& p = *w.securitiesPanel();
+    p.symbol.Symbol = QStringLiteral("2330");
+    p.symbol.Exch = 1;
+    p.symbol.sExch = 0;
+    struct Case {
+        const char* json;
+        const char16_t* label;
+    };
+    const Case cases[] = {
+        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"P000股","Unit":"1000"})", u"交易單位：1000股"},
+        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"","Unit":"500"})", u"交易單位：500股"},
+        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"ab","Unit":"9"})", u"交易單位：9股"},
+        {R"({"Symbol":"2317","mExch":"1","sExch":"0","UType":"P000股","Unit":"77"})", u"交易單位：9股"},
+        {R"({"Symbol":"2330","mExch":"1","sExch":"0","UType":"P000股"})", u"交易單位：9股"},
+        {R"(not json)", u"交易單位：9股"},
+    };
+    for (const Case& c : cases) {
+        ActiveEventRecord active;
+        active.Type = 520;
+        active.Msg.Assign(c.json);
+        toGrid(BUS_ORD_ACTIVE, sizeof active, &active);
+        EXPECT_EQ(p.itemText(IDC_UNIT_LABEL).toStdU16String(), tw(c.label)) << c.json;
+    }
+}
