@@ -8,6 +8,7 @@
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/windows/dialog_frame.h"
+#include "ordaxis/windows/quota_dlg.h"
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -74,17 +75,6 @@ const QColor kSellBands[] = {QColor(255, 255, 255), QColor(183, 214, 255), QColo
                              QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255), QColor(183, 214, 255),
                              QColor(255, 255, 255)};
 
-QString tmpl(const char16_t* traditional, const char16_t* simplified)
-{
-    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
-}
-
-std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
-}
-
 } // namespace
 
 QString CDlgNineCheckBond::text(int n)
@@ -98,47 +88,47 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
 {
     const QColor red(255, 0, 0), blue(0, 0, 255);
     addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    addPush(IDC_BUY_BIG, tmpl(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
-    addPush(IDC_SELL_BIG, tmpl(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
-    addLabel(IDC_ACCOUNT_LABEL, tmpl(u"帳  號", u"帐  号"));
+    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
+    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"帳  號", u"帐  号"));
     addCombo(IDC_ACCOUNT);
     addPush(IDC_HIDDEN, QString(), 355)->hide();
-    addPush(IDC_QUOTA, tmpl(u"資券現沖配額", u"资券现冲配额"), 355);
-    addLabel(IDC_TYPE_LABEL, tmpl(u"交易型態", u"交易型态"));
-    addRadio(IDC_REGULAR, tmpl(u"普通", u"普通"), true);
-    addRadio(IDC_FIXED, tmpl(u"定盤", u"定盘"), false);
-    addRadio(IDC_ODD, tmpl(u"零股", u"零股"), false);
-    addLabel(IDC_KIND_LABEL, tmpl(u"交易種類", u"交易种类"));
-    addRadio(IDC_CASH, tmpl(u"現股", u"现股"), true);
-    addRadio(IDC_MARGIN, tmpl(u"融資", u"融资"), false);
-    addRadio(IDC_SHORT, tmpl(u"融券", u"融券"), false);
-    addRadio(IDC_DAYSELL, tmpl(u"現沖賣", u"现冲卖"), false);
-    addLabel(IDC_SIDE_LABEL, tmpl(u"買 賣 別", u"买 卖 别"));
-    addRadio(IDC_BUY, tmpl(u"買", u"买"), true, red);
-    addRadio(IDC_SELL, tmpl(u"賣", u"卖"), false, blue);
-    addLabel(IDC_SYMBOL_LABEL, tmpl(u"商  品", u"商  品"));
+    addPush(IDC_QUOTA, TemplateText(u"資券現沖配額", u"资券现冲配额"), 355);
+    addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态"));
+    addRadio(IDC_REGULAR, TemplateText(u"普通", u"普通"), true);
+    addRadio(IDC_FIXED, TemplateText(u"定盤", u"定盘"), false);
+    addRadio(IDC_ODD, TemplateText(u"零股", u"零股"), false);
+    addLabel(IDC_KIND_LABEL, TemplateText(u"交易種類", u"交易种类"));
+    addRadio(IDC_CASH, TemplateText(u"現股", u"现股"), true);
+    addRadio(IDC_MARGIN, TemplateText(u"融資", u"融资"), false);
+    addRadio(IDC_SHORT, TemplateText(u"融券", u"融券"), false);
+    addRadio(IDC_DAYSELL, TemplateText(u"現沖賣", u"现冲卖"), false);
+    addLabel(IDC_SIDE_LABEL, TemplateText(u"買 賣 別", u"买 卖 别"));
+    addRadio(IDC_BUY, TemplateText(u"買", u"买"), true, red);
+    addRadio(IDC_SELL, TemplateText(u"賣", u"卖"), false, blue);
+    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品"));
     addEdit(IDC_SYMBOL);
     addPush(IDC_PICK, QString(), 356);
     addEdit(IDC_NAME)->setReadOnly(true);
-    addLabel(IDC_UNITS_LABEL, tmpl(u"張  數", u"张  数"));
+    addLabel(IDC_UNITS_LABEL, TemplateText(u"張  數", u"张  数"));
     addEdit(IDC_UNITS);
     addPush(IDC_UNITS_UP, QString(), 359);
     addPush(IDC_UNITS_DOWN, QString(), 354);
     addLabel(IDC_UNIT_LABEL, QString());
-    addLabel(IDC_PRICE_LABEL, tmpl(u"價  格", u"价  格"));
+    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
     addEdit(IDC_PRICE);
     addPush(IDC_BIDASK, QString(), 356);
-    addPush(IDC_LAST, tmpl(u"現", u"现"), 353);
-    addPush(IDC_LIMIT_UP, tmpl(u"漲", u"涨"), 353);
-    addPush(IDC_LIMIT_DOWN, tmpl(u"跌", u"跌"), 353);
-    addPush(IDC_MARKET, tmpl(u"市", u"市"), 353);
-    addLabel(IDC_TIF_LABEL, tmpl(u"委託條件", u"委托条件"));
+    addPush(IDC_LAST, TemplateText(u"現", u"现"), 353);
+    addPush(IDC_LIMIT_UP, TemplateText(u"漲", u"涨"), 353);
+    addPush(IDC_LIMIT_DOWN, TemplateText(u"跌", u"跌"), 353);
+    addPush(IDC_MARKET, TemplateText(u"市", u"市"), 353);
+    addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件"));
     addRadio(IDC_ROD, QStringLiteral("ROD"), true);
     addRadio(IDC_IOC, QStringLiteral("IOC"), false);
     addRadio(IDC_FOK, QStringLiteral("FOK"), false);
-    addPush(IDC_SEND, tmpl(u"下單", u"下单"), 358);
-    addPush(IDC_CLEAR, tmpl(u"清除", u"清除"), 358);
-    addLabel(IDC_LOGIN_TEXT, tmpl(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    addPush(IDC_SEND, TemplateText(u"下單", u"下单"), 358);
+    addPush(IDC_CLEAR, TemplateText(u"清除", u"清除"), 358);
+    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
     PlaceControls();
 
     CheckButton(IDC_REGULAR, true);
@@ -150,11 +140,14 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
     InitPanel();
     if (COrdaxisApp::instance().loggedIn)
         OnAccountChange();
-    setItemText(IDC_UNITS, QString::number(presetValue(u"m_SNumUp", 1)));
+    setItemText(IDC_UNITS, QString::number(PresetInt(u"m_SNumUp", 1)));
     showItem(IDC_UNIT_LABEL, true);
 }
 
-CDlgNineCheckBond::~CDlgNineCheckBond() = default;
+CDlgNineCheckBond::~CDlgNineCheckBond()
+{
+    delete quota_.data();
+}
 
 std::span<const CellRule> CDlgNineCheckBond::cellRules() const
 {
@@ -318,11 +311,12 @@ void CDlgNineCheckBond::onCommand(int id, int notify)
         UpdateTradeKinds();
         update();
         break;
-    case IDC_LAST: OnLastPrice(); break;
+    case IDC_LAST: TakeLastPrice(); break;
     case IDC_LIMIT_UP: setItemText(IDC_PRICE, text(kLimitUp)); break;
     case IDC_LIMIT_DOWN: setItemText(IDC_PRICE, text(kLimitDown)); break;
     case IDC_MARKET: setItemText(IDC_PRICE, text(kMarketWord)); break;
     case IDC_SEND: OnSend(); break;
+    case IDC_QUOTA: OnQuotaPage(); break;
     case IDC_CLEAR: OnClear(); break;
     case IDC_PICK: sendToContainer(WM_GRID_PICKSYMBOL); break;
     case IDC_BIDASK: sendToContainer(WM_GRID_BIDASK); break;
@@ -347,22 +341,6 @@ void CDlgNineCheckBond::OnClear()
 }
 
 // ---- price ----
-
-void CDlgNineCheckBond::OnLastPrice()
-{
-    if (quoteRegistration_) {
-        control_.CloseSymbol(quoteRegistration_, 0xFFFF);
-        quoteRegistration_ = 0;
-    }
-    if (symbol.Symbol.isEmpty())
-        return;
-    quoteRegistration_ = control_.RegSymbol2(symbol.hInfo, 0xFFFF);
-    quoteAux_.put_Handle(quoteRegistration_);
-    const double last = quoteAux_.GetData(4);
-    if (std::isnan(last))
-        return;
-    setItemText(IDC_PRICE, FormatPriceOf(symbolAux_, symbol.hInfo, last));
-}
 
 void CDlgNineCheckBond::OnPriceChanged()
 {
@@ -407,7 +385,7 @@ std::int32_t readUnitOf(const quonda::SymbolAuxDriver& aux, std::int64_t hInfo)
 
 LotRange CDlgNineCheckBond::readRange() const
 {
-    return {presetValue(u"m_SNumUp", 1), presetValue(u"m_SNumDown", 499)};
+    return {PresetInt(u"m_SNumUp", 1), PresetInt(u"m_SNumDown", 499)};
 }
 
 LotRange CDlgNineCheckBond::UnitRange(bool forSend) const
@@ -511,9 +489,9 @@ void CDlgNineCheckBond::SendOrder(const char* prcml, const std::string& price, c
 
 void CDlgNineCheckBond::ApplyPreSetAfterSend()
 {
-    const std::int32_t clearItem = presetValue(u"m_ClearItem", 0);
-    const std::int32_t empB = presetValue(u"m_EmpB", 0);
-    const std::int32_t min = presetValue(u"m_SNumUp", 1);
+    const std::int32_t clearItem = PresetInt(u"m_ClearItem", 0);
+    const std::int32_t empB = PresetInt(u"m_EmpB", 0);
+    const std::int32_t min = PresetInt(u"m_SNumUp", 1);
     if (empB == 0)
         return;
     switch (clearItem) {
@@ -531,6 +509,37 @@ void CDlgNineCheckBond::ApplyPreSetAfterSend()
     case 3: setItemText(IDC_UNITS, QString::number(min)); break;
     default: break;
     }
+}
+
+// ---- quota page ----
+
+QString CDlgNineCheckBond::QuotaAddress(const std::u16string& edition)
+{
+    const char16_t* key = nullptr;
+    if (edition == u"PWB")
+        key = u"QuotaHost";
+    else if (edition == u"ZQ-PRIME" || edition == u"MVRA" || edition == u"ZQ-Prime")
+        key = u"QuotaDemoHost";
+    if (!key)
+        return {};
+    char16_t host[256] = {};
+    if (!KtRegistry(u"Order\\Link").ReadString(key, host, 256) || host[0] == 0)
+        return {};
+    // The page is served over TLS on port 443; plain HTTP to that port never loads.
+    return QStringLiteral("https://%1:443/app/kestr/stockinfo.phtml").arg(QString::fromUtf16(host));
+}
+
+void CDlgNineCheckBond::OnQuotaPage()
+{
+    delete quota_.data();
+    quota_ = new CQuotaDlg(this);
+    quota_->setAttribute(Qt::WA_DeleteOnClose);
+    quota_->setWindowTitle(TemplateText(u"資券配額", u"资券配额"));
+    quota_->Navigate(QuotaAddress(COrdaxisApp::instance().edition));
+    quota_->adjustSize();
+    if (const QWidget* top = window())
+        quota_->move(top->geometry().center() - quota_->rect().center());
+    quota_->show();
 }
 
 // ---- size ----

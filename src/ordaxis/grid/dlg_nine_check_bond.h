@@ -8,11 +8,11 @@
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/nine_check_panel.h"
 
+#include "ordaxis/windows/quota_dlg.h"
+
 #include <QPointer>
 
-namespace ordaxis {
-class CQuotaDlg;
-}
+#include <string>
 
 namespace ordaxis::grid {
 
@@ -76,9 +76,14 @@ public:
     // The number of shares of n units on this trading type and commodity.
     std::int64_t SharesOf(std::int32_t units, char tran, std::int32_t unit) const;
     // The price buttons and the price field's shortcuts.
-    void OnLastPrice();
     void OnPriceChanged();
     void OnSend();
+    // The quota page of margin purchase, short sale and day trading, in a window of its own.
+    void OnQuotaPage();
+    CQuotaDlg* quotaWindow() const { return quota_.data(); }
+    // Its address for the edition: the broker's or the demonstration host of Order\Link
+    // ("QuotaHost", "QuotaDemoHost"), always https on port 443; empty for other editions.
+    static QString QuotaAddress(const std::u16string& edition);
 
 protected:
     std::span<const CellRule> cellRules() const override;
@@ -99,6 +104,7 @@ private:
 
     int sizeIndex_ = 0;
     bool replacing_ = false;   // the price field is being given a price word
+    QPointer<CQuotaDlg> quota_;
 };
 
 } // namespace ordaxis::grid

@@ -64,17 +64,6 @@ const QColor kBuyBands[] = {QColor(255, 255, 255), QColor(247, 191, 205), QColor
 const QColor kSellBands[] = {QColor(255, 255, 255), QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255),
                              QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255), QColor(255, 255, 255)};
 
-QString tmpl(const char16_t* traditional, const char16_t* simplified)
-{
-    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
-}
-
-std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
-}
-
 } // namespace
 
 QString CDlgNineCheckFutures::text(int n)
@@ -88,22 +77,22 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
 {
     const QColor red(255, 0, 0), blue(0, 0, 255);
     addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    addPush(IDC_BUY_BIG, tmpl(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
-    addPush(IDC_SELL_BIG, tmpl(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
-    addLabel(IDC_ACCOUNT_LABEL, tmpl(u"期貨帳號", u"期货帐号"));
+    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
+    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号"));
     addCombo(IDC_ACCOUNT);
-    addLabel(IDC_TYPE_LABEL, tmpl(u"交易型態", u"交易型态"));
-    addRadio(IDC_SINGLE, tmpl(u"單式", u"单式"), true);
-    addRadio(IDC_SPREAD, tmpl(u"價差", u"价差"), false);
-    addLabel(IDC_POSITION_LABEL, tmpl(u"交易倉別", u"交易仓别"));
-    addRadio(IDC_AUTO, tmpl(u"自動", u"自动"), true);
-    addRadio(IDC_OPEN, tmpl(u"新倉", u"新仓"), false);
-    addRadio(IDC_CLOSE, tmpl(u"平倉", u"平仓"), false);
-    addRadio(IDC_DAYTRADE, tmpl(u"當沖", u"当冲"), false);
-    addLabel(IDC_SIDE_LABEL, tmpl(u"買賣別", u"买卖别"));
-    addRadio(IDC_BUY, tmpl(u"買", u"买"), true, red);
-    addRadio(IDC_SELL, tmpl(u"賣", u"卖"), false, blue);
-    addLabel(IDC_SYMBOL_LABEL, tmpl(u"商  品", u"商  品"));
+    addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态"));
+    addRadio(IDC_SINGLE, TemplateText(u"單式", u"单式"), true);
+    addRadio(IDC_SPREAD, TemplateText(u"價差", u"价差"), false);
+    addLabel(IDC_POSITION_LABEL, TemplateText(u"交易倉別", u"交易仓别"));
+    addRadio(IDC_AUTO, TemplateText(u"自動", u"自动"), true);
+    addRadio(IDC_OPEN, TemplateText(u"新倉", u"新仓"), false);
+    addRadio(IDC_CLOSE, TemplateText(u"平倉", u"平仓"), false);
+    addRadio(IDC_DAYTRADE, TemplateText(u"當沖", u"当冲"), false);
+    addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别"));
+    addRadio(IDC_BUY, TemplateText(u"買", u"买"), true, red);
+    addRadio(IDC_SELL, TemplateText(u"賣", u"卖"), false, blue);
+    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品"));
     addEdit(IDC_SYMBOL);
     addPush(IDC_PICK, QString(), 356);
     addEdit(IDC_NAME)->setReadOnly(true);
@@ -111,27 +100,27 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     QLineEdit* name2 = addEdit(IDC_NAME2);
     name2->setEnabled(false);
     name2->hide();
-    addRadio(IDC_LEG1_BUY, tmpl(u"買", u"买"), true, red)->hide();
-    addRadio(IDC_LEG1_SELL, tmpl(u"賣", u"卖"), false, blue)->hide();
-    addRadio(IDC_LEG2_BUY, tmpl(u"買", u"买"), true, red)->hide();
-    addRadio(IDC_LEG2_SELL, tmpl(u"賣", u"卖"), false, blue)->hide();
-    addLabel(IDC_UNITS_LABEL, tmpl(u"口  數", u"口  数"));
+    addRadio(IDC_LEG1_BUY, TemplateText(u"買", u"买"), true, red)->hide();
+    addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
+    addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买"), true, red)->hide();
+    addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
+    addLabel(IDC_UNITS_LABEL, TemplateText(u"口  數", u"口  数"));
     addEdit(IDC_UNITS);
     addPush(IDC_UNITS_UP, QString(), 359);
     addPush(IDC_UNITS_DOWN, QString(), 354);
-    addLabel(IDC_TIF_LABEL, tmpl(u"委託條件", u"委托条件"));
+    addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件"));
     QComboBox* tif = addCombo(IDC_TIF);
     tif->addItems({QStringLiteral("ROD"), QStringLiteral("IOC"), QStringLiteral("FOK")});
     tif->setCurrentIndex(0);
-    addLabel(IDC_PRICE_LABEL, tmpl(u"價  格", u"价  格"));
+    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
     addEdit(IDC_PRICE);
     addPush(IDC_BIDASK, QString(), 356);
-    addPush(IDC_LIMIT, tmpl(u"限", u"限"), 353);
-    addPush(IDC_MARKET, tmpl(u"市", u"市"), 353);
-    addPush(IDC_RANGE, tmpl(u"範", u"范"), 353);
-    addPush(IDC_SEND, tmpl(u"下  單", u"下  单"), 358);
-    addPush(IDC_CLEAR, tmpl(u"清 除", u"清 除"), 358);
-    addLabel(IDC_LOGIN_TEXT, tmpl(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    addPush(IDC_LIMIT, TemplateText(u"限", u"限"), 353);
+    addPush(IDC_MARKET, TemplateText(u"市", u"市"), 353);
+    addPush(IDC_RANGE, TemplateText(u"範", u"范"), 353);
+    addPush(IDC_SEND, TemplateText(u"下  單", u"下  单"), 358);
+    addPush(IDC_CLEAR, TemplateText(u"清 除", u"清 除"), 358);
+    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
     PlaceControls();
 
     enableItem(IDC_BUY_BIG, false);
@@ -164,7 +153,7 @@ QString CDlgNineCheckFutures::accountPrefix(char kind) const
 
 LotRange CDlgNineCheckFutures::readRange() const
 {
-    return {presetValue(u"m_FNumUp", 1), presetValue(u"m_FNumDown", 100)};
+    return {PresetInt(u"m_FNumUp", 1), PresetInt(u"m_FNumDown", 100)};
 }
 
 std::span<const int> CDlgNineCheckFutures::hookFields() const
@@ -279,7 +268,7 @@ void CDlgNineCheckFutures::onCommand(int id, int notify)
         enableItem(IDC_SELL_BIG, true);
         update();
         break;
-    case IDC_LIMIT: OnLimitPrice(); break;
+    case IDC_LIMIT: TakeLastPrice(); break;
     case IDC_MARKET:
     case IDC_RANGE:
         if (!itemText(IDC_SYMBOL).isEmpty()) {
@@ -312,22 +301,6 @@ void CDlgNineCheckFutures::OnClear()
         setItemText(id, QString());
     setItemText(IDC_UNITS, QStringLiteral("1"));
     combo(IDC_TIF)->setCurrentIndex(0);
-}
-
-void CDlgNineCheckFutures::OnLimitPrice()
-{
-    if (quoteRegistration_) {
-        control_.CloseSymbol(quoteRegistration_, 0xFFFF);
-        quoteRegistration_ = 0;
-    }
-    if (symbol.Symbol.isEmpty())
-        return;
-    quoteRegistration_ = control_.RegSymbol2(symbol.hInfo, 0xFFFF);
-    quoteAux_.put_Handle(quoteRegistration_);
-    const double last = quoteAux_.GetData(4);
-    if (std::isnan(last))
-        return;
-    setItemText(IDC_PRICE, FormatPriceOf(symbolAux_, symbol.hInfo, last));
 }
 
 // ---- send ----
@@ -415,9 +388,9 @@ void CDlgNineCheckFutures::SendOrder(const char* prcml, const std::string& price
 
 void CDlgNineCheckFutures::ApplyPreSetAfterSend()
 {
-    const std::int32_t clearItem = presetValue(u"m_ClearItem", 0);
-    const std::int32_t empB = presetValue(u"m_EmpB", 0);
-    const std::int32_t min = presetValue(u"m_FNumUp", 1);
+    const std::int32_t clearItem = PresetInt(u"m_ClearItem", 0);
+    const std::int32_t empB = PresetInt(u"m_EmpB", 0);
+    const std::int32_t min = PresetInt(u"m_FNumUp", 1);
     if (empB == 0)
         return;
     switch (clearItem) {

@@ -53,7 +53,6 @@ public:
     void OnSellSide() override;
     void ApplyPreSetAfterSend() override;
     void OnSend();
-    void OnLimitPrice();
 
 protected:
     std::span<const CellRule> cellRules() const override;

@@ -1,8 +1,22 @@
 #include "ordaxis/grid/grid_texts.h"
 
+#include "basic/ktregistry.h"
+#include "ordaxis/windows/dialog_frame.h"
+
 #include "platform/language.h"
 
 namespace ordaxis::grid {
+
+QString TemplateText(const char16_t* traditional, const char16_t* simplified)
+{
+    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
+}
+
+std::int32_t PresetInt(const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = 0;
+    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
+}
 
 GridTexts::GridTexts(std::span<const KtTextRow> rows)
 {

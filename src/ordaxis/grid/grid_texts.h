@@ -7,9 +7,16 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <span>
 
 namespace ordaxis::grid {
+
+// A caption of the window's dialog templates: traditional, or simplified for 2052 (the templates
+// exist in Chinese only).
+QString TemplateText(const char16_t* traditional, const char16_t* simplified);
+// A value of Order\PreSet, taken only when it is 4 bytes long; else the fallback.
+std::int32_t PresetInt(const char16_t* name, std::int32_t fallback);
 
 class GridTexts {
 public:

@@ -332,6 +332,24 @@ void NineCheckPanel::OnSellSide()
     update();
 }
 
+// ---- price ----
+
+void NineCheckPanel::TakeLastPrice()
+{
+    if (quoteRegistration_) {
+        control_.CloseSymbol(quoteRegistration_, 0xFFFF);
+        quoteRegistration_ = 0;
+    }
+    if (symbol.Symbol.isEmpty())
+        return;
+    quoteRegistration_ = control_.RegSymbol2(symbol.hInfo, 0xFFFF);
+    quoteAux_.put_Handle(quoteRegistration_);
+    const double last = quoteAux_.GetData(4);
+    if (std::isnan(last))
+        return;
+    setItemText(IDC_PRICE, FormatPriceOf(symbolAux_, symbol.hInfo, last));
+}
+
 // ---- quantity ----
 
 void NineCheckPanel::ReadLotRange()

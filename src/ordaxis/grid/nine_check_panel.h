@@ -110,6 +110,9 @@ public:
     // One size step of the panel's children, font and radio boxes.
     virtual void ResizeStep(int step);
 
+    // The last price of the commodity into the price field: the registration of an earlier
+    // press is closed first; a price that is not a number is not written.
+    void TakeLastPrice();
     // The quantity range (read from Order\PreSet) and the quantity buttons.
     const LotRange& lotRange() const { return range_; }
     void ReadLotRange();

@@ -59,11 +59,6 @@ constexpr TabRule kTabRules[] = {{COkCodeDlg::IDC_SECURITIES, 0, 4}, {COkCodeDlg
 // Initial tab edges in pixels (a size step moves them as the rules say).
 constexpr int kTabEdges[] = {0, 75, 150, 225, 319, 450};
 
-QString tmpl(const char16_t* traditional, const char16_t* simplified)
-{
-    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
-}
-
 // A 4-byte value of Order\NineDlgConfig, or nothing.
 bool readConfig(const char16_t* name, std::int32_t& value)
 {
@@ -102,8 +97,8 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
         skinType_ = value;
     background_ = platform::toQColor(static_cast<platform::COLORREF>(storedColor));
 
-    const QString captions[] = {tmpl(u"證券", u"证券"), tmpl(u"興櫃", u"兴柜"), tmpl(u"期貨", u"期货"),
-                                tmpl(u"選擇權", u"选择权"), QString()};
+    const QString captions[] = {TemplateText(u"證券", u"证券"), TemplateText(u"興櫃", u"兴柜"), TemplateText(u"期貨", u"期货"),
+                                TemplateText(u"選擇權", u"选择权"), QString()};
     const int ids[] = {IDC_SECURITIES, IDC_EMERGING, IDC_FUTURES, IDC_OPTIONS, IDC_BAR};
     for (int i = 0; i < 5; ++i) {
         auto* b = new basic::WnButton(basic::WnButton::RadioButton, content_);

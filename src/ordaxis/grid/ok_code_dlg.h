@@ -44,7 +44,7 @@ namespace ordaxis::grid {
 class CDlgNineCheckBond;
 class CDlgNineCheckFutures;
 
-class COkCodeDlg : public QScrollArea, public GridPointTarget {
+class COkCodeDlg : public QScrollArea, public GridPointTarget, public GridOrderPanels {
 public:
     static constexpr int IDD = 5006;
     static constexpr int IDC_SECURITIES = 1003;
@@ -105,6 +105,20 @@ public:
     QString FormatPrice(double price) const;
     void HideBidAsk();
 
+    // What the order report window fills from a position row (ok_code_panels.cpp).
+    void SelectAccount(PanelKind panel, std::string_view branch, std::string_view account, char kind) override;
+    void SelectAccountNumber(PanelKind panel, std::string_view account) override;
+    void RunCommand(PanelKind panel, int command) override;
+    void ShowTab(int command) override;
+    void SetCheck(PanelKind panel, int control, bool checked) override;
+    void PutCommodity(PanelKind panel, const PanelCommodity& commodity, bool secondLeg) override;
+    void SetPrice(PanelKind panel, const QString& price) override;
+    void SetLots(PanelKind panel, const QString& lots) override;
+    void SetSide(PanelKind panel, char side) override;
+    void FocusPrice(PanelKind panel) override;
+    void FocusSymbol(PanelKind panel) override;
+    void ClearFlag(PanelKind panel) override;
+
     // Set while a commodity edit takes typed text (the container clears it while it writes one).
     bool typedSymbol = true;
     // Set by the closing of a tree dialog: the next symbol-list notification is swallowed.
@@ -149,6 +163,7 @@ private:
     void writeSymbolEdits(NineCheckPanel& panel, int codeId, int nameId, const QString& code, const QString& name);
     void askRiskData(std::uint16_t exch, std::uint16_t sExch, const QString& code);
     void hideSymbolList();
+    NineCheckPanel* panelOf(PanelKind panel) const;
 
     COrdaxisCtrl& control_;
     platform::MsgWnd* wnd_ = nullptr;

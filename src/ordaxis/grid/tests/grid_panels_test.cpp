@@ -314,3 +314,21 @@ TEST_F(GridWindow, OrderSimReceivesTheOrdersOfBothPanels)
     ASSERT_TRUE(pump([&] { return ordersReceived() == expected + 3; }));
     EXPECT_TRUE(boxes.calls().empty());
 }
+
+TEST(GridQuotaPage, TheAddressIsHttpsOnPort443OfTheEditionsHost)
+{
+    KtRegistry link(u"Order\\Link");
+    link.WriteString(u"QuotaHost", u"broker.example");
+    link.WriteString(u"QuotaDemoHost", u"demo.example");
+    struct Case {
+        const char16_t* edition;
+        const char* address;
+    };
+    for (const Case c : {Case{u"PWB", "https://broker.example:443/app/kestr/stockinfo.phtml"},
+                         Case{u"ZQ-Prime", "https://demo.example:443/app/kestr/stockinfo.phtml"},
+                         Case{u"MVRA", "https://demo.example:443/app/kestr/stockinfo.phtml"},
+                         Case{u"Demo", ""}})
+        EXPECT_EQ(CDlgNineCheckBond::QuotaAddress(c.edition), QString::fromLatin1(c.address));
+    link.WriteString(u"QuotaHost", u"");
+    EXPECT_EQ(CDlgNineCheckBond::QuotaAddress(u"PWB"), QString()) << "no host set: no address";
+}

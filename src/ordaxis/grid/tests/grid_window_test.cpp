@@ -244,6 +244,8 @@ TEST_F(GridWindow, AClickedPriceOpensItsTabThroughTheComObject)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->parentWidget(), paneWidget.get());
     EXPECT_EQ(platform::handleToInt(w->messageWindow()), handle);
+    EXPECT_EQ(control->windowFactories().gridOrderWindow(*control), static_cast<GridOrderPanels*>(w))
+        << "the report window finds the grid window through the control";
     paneWidget->show();
 
     const quotesim::USymbol& stock = stockOf(false);
@@ -264,6 +266,19 @@ TEST_F(GridWindow, AClickedPriceOpensItsTabThroughTheComObject)
     EXPECT_EQ(w->marketKind(), COkCodeDlg::kFutures);
     EXPECT_TRUE(w->futuresPanel()->IsChecked(IDC_SELL));
     EXPECT_EQ(w->futuresPanel()->itemText(IDC_PRICE), QString());
+
+    // The report window hands a position to the futures panel.
+    GridOrderPanels& panels = *w;
+    PanelCommodity commodity{hInfoOf(future), 2, 0, QString::fromLatin1(future.code), QStringLiteral("near month")};
+    panels.PutCommodity(PanelKind::Futures, commodity, false);
+    panels.SetCheck(PanelKind::Futures, CDlgNineCheckFutures::IDC_CLOSE, true);
+    panels.SetLots(PanelKind::Futures, QStringLiteral("4"));
+    panels.SetSide(PanelKind::Futures, 'B');
+    EXPECT_EQ(w->futuresPanel()->symbol.hInfo, commodity.handle);
+    EXPECT_EQ(w->futuresPanel()->itemText(CDlgNineCheckFutures::IDC_NAME), QStringLiteral("near month"));
+    EXPECT_TRUE(w->futuresPanel()->IsChecked(CDlgNineCheckFutures::IDC_CLOSE));
+    EXPECT_EQ(w->futuresPanel()->itemText(IDC_UNITS), QStringLiteral("4"));
+    EXPECT_TRUE(w->futuresPanel()->IsChecked(IDC_BUY));
 
     // A closed market asks first; No keeps the window as it was.
     sim->sendBody(ordersim::exchangeStateBody(1, 1, 'C', 9, "ALL"));
