@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 
