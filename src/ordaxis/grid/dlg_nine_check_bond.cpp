@@ -68,13 +68,6 @@ constexpr CellRule kRules[] = {
     {CDlgNineCheckBond::IDC_FOK, 14, 14, 18, 16}, {IDC_LOGIN_TEXT, 2, 4, 22, 10},
 };
 
-const QColor kBuyBands[] = {QColor(255, 255, 255), QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242),
-                            QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242), QColor(247, 191, 205),
-                            QColor(255, 255, 255)};
-const QColor kSellBands[] = {QColor(255, 255, 255), QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255),
-                             QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255), QColor(183, 214, 255),
-                             QColor(255, 255, 255)};
-
 } // namespace
 
 QString CDlgNineCheckBond::text(int n)
@@ -152,11 +145,6 @@ CDlgNineCheckBond::~CDlgNineCheckBond()
 std::span<const CellRule> CDlgNineCheckBond::cellRules() const
 {
     return kRules;
-}
-
-std::span<const QColor> CDlgNineCheckBond::bandColors(bool buy) const
-{
-    return buy ? std::span<const QColor>(kBuyBands) : std::span<const QColor>(kSellBands);
 }
 
 QString CDlgNineCheckBond::accountPrefix(char kind) const

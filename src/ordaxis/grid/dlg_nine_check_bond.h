@@ -88,7 +88,6 @@ public:
 protected:
     std::span<const CellRule> cellRules() const override;
     int bandCount() const override { return 9; }
-    std::span<const QColor> bandColors(bool buy) const override;
     std::string_view accountKinds() const override { return "TM"; }
     QString accountPrefix(char kind) const override;
     LotRange readRange() const override;

@@ -59,11 +59,6 @@ constexpr CellRule kRules[] = {
     {IDC_LOGIN_TEXT, 2, 4, 22, 7},
 };
 
-const QColor kBuyBands[] = {QColor(255, 255, 255), QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242),
-                            QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242), QColor(255, 255, 255)};
-const QColor kSellBands[] = {QColor(255, 255, 255), QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255),
-                             QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255), QColor(255, 255, 255)};
-
 } // namespace
 
 QString CDlgNineCheckFutures::text(int n)
@@ -139,11 +134,6 @@ CDlgNineCheckFutures::~CDlgNineCheckFutures() = default;
 std::span<const CellRule> CDlgNineCheckFutures::cellRules() const
 {
     return kRules;
-}
-
-std::span<const QColor> CDlgNineCheckFutures::bandColors(bool buy) const
-{
-    return buy ? std::span<const QColor>(kBuyBands) : std::span<const QColor>(kSellBands);
 }
 
 QString CDlgNineCheckFutures::accountPrefix(char kind) const

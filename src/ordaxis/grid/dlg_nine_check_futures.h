@@ -57,7 +57,6 @@ public:
 protected:
     std::span<const CellRule> cellRules() const override;
     int bandCount() const override { return 8; }
-    std::span<const QColor> bandColors(bool buy) const override;
     std::string_view accountKinds() const override { return "FM"; }
     QString accountPrefix(char kind) const override;
     LotRange readRange() const override;

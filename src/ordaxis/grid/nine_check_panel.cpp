@@ -142,8 +142,10 @@ void NineCheckPanel::enableItem(int id, bool enable)
 
 // ---- building ----
 
-void NineCheckPanel::wire(QWidget* control)
+void NineCheckPanel::adopt(int id, QWidget* control)
 {
+    platform::setDlgCtrlId(control, id);
+    items_[id] = control;
     control->setFont(font_);
     control->installEventFilter(this);
 }
@@ -152,9 +154,7 @@ QLabel* NineCheckPanel::addLabel(int id, const QString& text, Qt::Alignment alig
 {
     auto* l = new QLabel(text, this);
     l->setAlignment(align);
-    platform::setDlgCtrlId(l, id);
-    items_[id] = l;
-    wire(l);
+    adopt(id, l);
     return l;
 }
 
@@ -165,9 +165,7 @@ basic::WnButton* NineCheckPanel::addPush(int id, const QString& text, int bitmap
     b->setFocusPolicy(Qt::StrongFocus);
     if (bitmap)
         b->SetBitmap(GridBitmap(bitmap));
-    platform::setDlgCtrlId(b, id);
-    items_[id] = b;
-    wire(b);
+    adopt(id, b);
     connect(b, &QAbstractButton::clicked, this, [this, id] { onCommand(id, 0); });
     return b;
 }
@@ -180,10 +178,8 @@ basic::WnButton* NineCheckPanel::addRadio(int id, const QString& text, bool grou
     b->setFocusPolicy(Qt::NoFocus);
     if (color.isValid())
         b->m_crText = platform::rgb(color.red(), color.green(), color.blue());
-    platform::setDlgCtrlId(b, id);
     platform::setGroupStart(b, groupStart);
-    items_[id] = b;
-    wire(b);
+    adopt(id, b);
     connect(b, &QAbstractButton::clicked, this, [this, id] { onCommand(id, 0); });
     return b;
 }
@@ -191,9 +187,7 @@ basic::WnButton* NineCheckPanel::addRadio(int id, const QString& text, bool grou
 QLineEdit* NineCheckPanel::addEdit(int id)
 {
     auto* e = new QLineEdit(this);
-    platform::setDlgCtrlId(e, id);
-    items_[id] = e;
-    wire(e);
+    adopt(id, e);
     connect(e, &QLineEdit::textChanged, this, [this, id] { onCommand(id, 0x300 /* EN_CHANGE */); });
     return e;
 }
@@ -201,9 +195,7 @@ QLineEdit* NineCheckPanel::addEdit(int id)
 QComboBox* NineCheckPanel::addCombo(int id)
 {
     auto* c = new QComboBox(this);
-    platform::setDlgCtrlId(c, id);
-    items_[id] = c;
-    wire(c);
+    adopt(id, c);
     connect(c, &QComboBox::activated, this, [this, id] { onCommand(id, 1 /* CBN_SELCHANGE */); });
     return c;
 }
@@ -574,11 +566,15 @@ void NineCheckPanel::mousePressEvent(QMouseEvent* event)
 
 QColor NineCheckPanel::BandColor(int k) const
 {
+    // White, then the side's three row colours over and over, white again at the end.
+    static const QColor kColors[2][4] = {
+        {QColor(255, 255, 255), QColor(247, 191, 205), QColor(241, 220, 228), QColor(253, 238, 242)},
+        {QColor(255, 255, 255), QColor(183, 214, 255), QColor(215, 232, 255), QColor(235, 244, 255)}};
     const bool buy = IsChecked(IDC_BUY);
-    if (!buy && !IsChecked(IDC_SELL))
+    if (k < 0 || k >= bandCount() || (!buy && !IsChecked(IDC_SELL)))
         return {};
-    const std::span<const QColor> colors = bandColors(buy);
-    return k >= 0 && k < int(colors.size()) ? colors[static_cast<std::size_t>(k)] : QColor();
+    const bool edge = k == 0 || k == bandCount() - 1;
+    return kColors[buy ? 0 : 1][edge ? 0 : 1 + (k - 1) % 3];
 }
 
 QRect NineCheckPanel::BandRect(int k) const

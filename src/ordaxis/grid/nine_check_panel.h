@@ -138,7 +138,6 @@ protected:
     // What a panel says about itself.
     virtual std::span<const CellRule> cellRules() const = 0;
     virtual int bandCount() const = 0;
-    virtual std::span<const QColor> bandColors(bool buy) const = 0;
     virtual std::string_view accountKinds() const = 0;
     virtual QString accountPrefix(char kind) const = 0;
     virtual LotRange readRange() const = 0;
@@ -189,7 +188,7 @@ protected:
 
 private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
-    void wire(QWidget* control);
+    void adopt(int id, QWidget* control);
 
     platform::MsgWnd* wnd_ = nullptr;
     std::map<int, QWidget*> items_;

@@ -26,6 +26,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <cstring>
+
 namespace ordaxis::grid {
 
 namespace {
@@ -234,16 +236,10 @@ void COkCodeDlg::showPanel(int index, int tabId, int kind)
     setTabColors(tabId);
 }
 
-void COkCodeDlg::OnSecuritiesTab()
+// What both securities tabs reset, after each has shown or hidden its controls.
+void COkCodeDlg::resetSecurities()
 {
-    showPanel(0, IDC_SECURITIES, kSecurities);
     CDlgNineCheckBond& p = *bond_;
-    p.enableItem(CDlgNineCheckBond::IDC_ODD, true);
-    for (int id : std::initializer_list<int>{CDlgNineCheckBond::IDC_FIXED, CDlgNineCheckBond::IDC_MARGIN, CDlgNineCheckBond::IDC_SHORT,
-                   CDlgNineCheckBond::IDC_DAYSELL, CDlgNineCheckBond::IDC_CASH, CDlgNineCheckBond::IDC_KIND_LABEL,
-                   CDlgNineCheckBond::IDC_LAST, CDlgNineCheckBond::IDC_LIMIT_UP, CDlgNineCheckBond::IDC_LIMIT_DOWN,
-                   IDC_BIDASK, CDlgNineCheckBond::IDC_MARKET, CDlgNineCheckBond::IDC_IOC, CDlgNineCheckBond::IDC_FOK})
-        p.showItem(id, true);
     for (int id : std::initializer_list<int>{IDC_SYMBOL, CDlgNineCheckBond::IDC_NAME, IDC_PRICE})
         p.setItemText(id, QString());
     p.setItemText(IDC_UNITS, QStringLiteral("1"));
@@ -262,6 +258,19 @@ void COkCodeDlg::OnSecuritiesTab()
     p.update();
 }
 
+void COkCodeDlg::OnSecuritiesTab()
+{
+    showPanel(0, IDC_SECURITIES, kSecurities);
+    CDlgNineCheckBond& p = *bond_;
+    p.enableItem(CDlgNineCheckBond::IDC_ODD, true);
+    for (int id : std::initializer_list<int>{CDlgNineCheckBond::IDC_FIXED, CDlgNineCheckBond::IDC_MARGIN, CDlgNineCheckBond::IDC_SHORT,
+                   CDlgNineCheckBond::IDC_DAYSELL, CDlgNineCheckBond::IDC_CASH, CDlgNineCheckBond::IDC_KIND_LABEL,
+                   CDlgNineCheckBond::IDC_LAST, CDlgNineCheckBond::IDC_LIMIT_UP, CDlgNineCheckBond::IDC_LIMIT_DOWN,
+                   IDC_BIDASK, CDlgNineCheckBond::IDC_MARKET, CDlgNineCheckBond::IDC_IOC, CDlgNineCheckBond::IDC_FOK})
+        p.showItem(id, true);
+    resetSecurities();
+}
+
 void COkCodeDlg::OnEmergingTab()
 {
     showPanel(0, IDC_EMERGING, kEmerging);
@@ -274,22 +283,7 @@ void COkCodeDlg::OnEmergingTab()
     for (int id : std::initializer_list<int>{CDlgNineCheckBond::IDC_LAST, CDlgNineCheckBond::IDC_LIMIT_UP, CDlgNineCheckBond::IDC_LIMIT_DOWN,
                    IDC_BIDASK, CDlgNineCheckBond::IDC_MARKET})
         p.showItem(id, false);
-    for (int id : std::initializer_list<int>{IDC_SYMBOL, CDlgNineCheckBond::IDC_NAME, IDC_PRICE})
-        p.setItemText(id, QString());
-    p.setItemText(IDC_UNITS, QStringLiteral("1"));
-    p.OnAccountChange();
-    if (QWidget* symbolEdit = p.item(IDC_SYMBOL))
-        symbolEdit->setFocus();
-    p.CheckButton(CDlgNineCheckBond::IDC_REGULAR, true);
-    p.CheckButton(CDlgNineCheckBond::IDC_FIXED, false);
-    p.CheckButton(CDlgNineCheckBond::IDC_ODD, false);
-    p.OnRegularLot();
-    p.ClearTradeKinds();
-    p.CheckButton(CDlgNineCheckBond::IDC_CASH, true);
-    p.CheckButton(IDC_BUY, true);
-    p.CheckButton(IDC_SELL, false);
-    p.SelectBuySide();
-    p.update();
+    resetSecurities();
 }
 
 void COkCodeDlg::OnFuturesTab()
@@ -472,10 +466,15 @@ void COkCodeDlg::onBus(const platform::BusEvent& record)
         toOrigin();
         ApplySizeStep(-sizeIndex_);
         break;
-    case platform::BUS_SKIN:
-        // The skin index travels in the data field itself.
-        ApplySkin(static_cast<int>(reinterpret_cast<std::intptr_t>(record.Data)));
+    case platform::BUS_SKIN: {
+        // The main frame sends the index as an int32 behind Data; a record of size 0 carries
+        // it in the data field itself.
+        std::int32_t skin = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(record.Data));
+        if (record.Data && record.Size >= static_cast<std::int32_t>(sizeof skin))
+            std::memcpy(&skin, record.Data, sizeof skin);
+        ApplySkin(skin);
         break;
+    }
     case BUS_ORD_ACTIVE: OnRiskData(record); break;
     default: break;
     }

@@ -146,6 +146,7 @@ private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void onBus(const platform::BusEvent& record);
     void showPanel(int index, int tabId, int kind);
+    void resetSecurities();
     void setTabColors(int current);
     void applyTabBitmaps();
     void applyBackground();

@@ -164,17 +164,22 @@ void COkCodeDlg::OnSymbolPicked()
         hideSymbolList();
         typedSymbol = true;
     };
-    if (marketKind_ == kSecurities || marketKind_ == kEmerging) {
-        if (picked.Exch != 1) {
-            askBox(kNotTradable, platform::MB_OK);
-            return finish();
+    // A commodity of another market ends the pick; a unit of 0 or an empty code stops it.
+    auto refused = [&](std::uint16_t market, int wrongMarketText, NineCheckPanel& panel) {
+        if (picked.Exch != market) {
+            askBox(wrongMarketText, platform::MB_OK);
+            finish();
+            return true;
         }
         if (picked.Unit == 0) {
             askBox(kNotTradable, platform::MB_OK);
-            bond_->item(IDC_SYMBOL)->setFocus();
-            return;
+            panel.item(IDC_SYMBOL)->setFocus();
+            return true;
         }
-        if (code.isEmpty())
+        return code.isEmpty();
+    };
+    if (marketKind_ == kSecurities || marketKind_ == kEmerging) {
+        if (refused(1, kNotTradable, *bond_))
             return;
         putSecurities(code, picked.Exch, picked.sExch, handle);
         if (marketKind_ == kSecurities) {
@@ -203,16 +208,7 @@ void COkCodeDlg::OnSymbolPicked()
         applyEmergingRule(code, picked.sExch);
         askRiskData(picked.Exch, picked.sExch, code);
     } else if (marketKind_ == kFutures) {
-        if (picked.Exch != 2) {
-            askBox(kNotFutures, platform::MB_OK);
-            return finish();
-        }
-        if (picked.Unit == 0) {
-            askBox(kNotTradable, platform::MB_OK);
-            futures_->item(IDC_SYMBOL)->setFocus();
-            return;
-        }
-        if (code.isEmpty())
+        if (refused(2, kNotFutures, *futures_))
             return;
         putFutures(code, picked.Exch, picked.sExch, QString::fromStdU16String(symbolAux_.get_Comn()), handle);
         const QString name = QString::fromStdU16String(picked.Name);

@@ -104,7 +104,9 @@ TEST_F(GridWindow, SkinsPaintTheBackgroundAndTheStoredValuesRoundTrip)
         EXPECT_EQ(w.tabBitmap(), c.tabBitmap) << c.skin;
         shootAs(host.get(), QStringLiteral("grid-skin-%1.png").arg(c.skin));
     }
-    toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(std::intptr_t(2)));
+    std::int32_t fromFrame = 2;   // as the main frame sends it
+    toGrid(platform::BUS_SKIN, sizeof fromFrame, &fromFrame);
+    EXPECT_EQ(w.backgroundColor(), QColor(0, 0, 0));
     toGrid(platform::BUS_ZOOMIN, 0, nullptr);
     toGrid(platform::BUS_SKIN, 0, reinterpret_cast<void*>(std::intptr_t(7)));
     EXPECT_EQ(w.skinType(), 7);
@@ -206,6 +208,21 @@ TEST_F(GridWindow, EmergingPicksAskOnTheSecuritiesTabAndTreePicksNever)
     EXPECT_FALSE(w.skipNextPick);
     EXPECT_EQ(p.itemText(IDC_SYMBOL), before);
     EXPECT_EQ(boxes.calls().size(), 2u);
+    EXPECT_TRUE(p.item(CDlgNineCheckBond::IDC_ODD)->isEnabled());
+
+    // An emerging code beginning "AU" trades regular lots only.
+    click(p, CDlgNineCheckBond::IDC_ODD);
+    w.runTree = [&](ClassTreePicker& d) {
+        d.m_hPicked = handle;
+        d.m_PickedSymbol = QStringLiteral("AU9001");
+        d.m_PickedExch = 1;
+        d.m_PickedsExch = 4;
+        return 1;
+    };
+    click(p, IDC_PICK);
+    EXPECT_TRUE(p.IsChecked(CDlgNineCheckBond::IDC_REGULAR));
+    EXPECT_FALSE(p.IsChecked(CDlgNineCheckBond::IDC_ODD));
+    EXPECT_FALSE(p.item(CDlgNineCheckBond::IDC_ODD)->isEnabled());
 }
 
 TEST_F(GridWindow, TheFuturesTabRefusesAnotherMarket)

@@ -93,7 +93,10 @@ bool DrawTickAuxDriver::get_AutoExp() const
 
 std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
 {
-    return method(16, {Variant(parentWindow)}).toInt64();
+    // The grid window's handle comes back through the second argument.
+    std::int64_t window = 0;
+    method(16, {Variant(parentWindow), Variant::byRef(&window)});
+    return window;
 }
 
 std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const

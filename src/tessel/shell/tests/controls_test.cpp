@@ -270,12 +270,16 @@ TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
 
 TEST_F(ControlsTest, AuxDriversCallTheirDispids)
 {
-    FakeObject aux({{2, 3}, {3, 1}, {6, 0}, {8, 2}, {14, 1}, {15, 1}, {16, 1}, {17, 2}}, {4, 5, 7, 9, 13, 19});
+    FakeObject aux({{2, 3}, {3, 1}, {6, 0}, {8, 2}, {14, 1}, {15, 1}, {16, 2}, {17, 2}}, {4, 5, 7, 9, 13, 19});
     aux.results[2] = Variant(Bstr(u"Sector"));
     aux.results[7] = Variant(int32_t(12));
     aux.results[13] = Variant(true);
-    aux.results[16] = Variant(int64_t(0x77));
-    // The report window's handle comes back through DlgNReport's second argument.
+    // The grid and report windows' handles come back through the second argument.
+    aux.actions[16] = [](platform::Args a) {
+        bool ok = false;
+        if (auto* out = static_cast<std::int64_t*>(a[1].toPointer(&ok)); ok && out)
+            *out = 0x77;
+    };
     aux.actions[17] = [](platform::Args a) {
         bool ok = false;
         if (auto* out = static_cast<std::int64_t*>(a[1].toPointer(&ok)); ok && out)
