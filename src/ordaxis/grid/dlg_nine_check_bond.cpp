@@ -79,10 +79,7 @@ QString CDlgNineCheckBond::text(int n)
 CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* container, QWidget* parent)
     : NineCheckPanel(control, container, parent)
 {
-    const QColor red(255, 0, 0), blue(0, 0, 255);
-    addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
-    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addSideButtons();
     addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"帳  號", u"帐  号"));
     addCombo(IDC_ACCOUNT);
     addPush(IDC_HIDDEN, QString(), 355)->hide();
@@ -97,16 +94,9 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
     addRadio(IDC_SHORT, TemplateText(u"融券", u"融券"), false);
     addRadio(IDC_DAYSELL, TemplateText(u"現沖賣", u"现冲卖"), false);
     addLabel(IDC_SIDE_LABEL, TemplateText(u"買 賣 別", u"买 卖 别"));
-    addRadio(IDC_BUY, TemplateText(u"買", u"买"), true, red);
-    addRadio(IDC_SELL, TemplateText(u"賣", u"卖"), false, blue);
-    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品"));
-    addEdit(IDC_SYMBOL);
-    addPush(IDC_PICK, QString(), 356);
-    addEdit(IDC_NAME)->setReadOnly(true);
-    addLabel(IDC_UNITS_LABEL, TemplateText(u"張  數", u"张  数"));
-    addEdit(IDC_UNITS);
-    addPush(IDC_UNITS_UP, QString(), 359);
-    addPush(IDC_UNITS_DOWN, QString(), 354);
+    addSideRadios();
+    addCommodityRow(IDC_NAME);
+    addUnitsRow(u"張  數", u"张  数");
     addLabel(IDC_UNIT_LABEL, QString());
     addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
     addEdit(IDC_PRICE);
@@ -121,7 +111,7 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
     addRadio(IDC_FOK, QStringLiteral("FOK"), false);
     addPush(IDC_SEND, TemplateText(u"下單", u"下单"), 358);
     addPush(IDC_CLEAR, TemplateText(u"清除", u"清除"), 358);
-    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    addLoginText();
     PlaceControls();
 
     CheckButton(IDC_REGULAR, true);

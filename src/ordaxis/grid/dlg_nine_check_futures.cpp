@@ -71,9 +71,7 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     : NineCheckPanel(control, container, parent)
 {
     const QColor red(255, 0, 0), blue(0, 0, 255);
-    addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
-    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addSideButtons();
     addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号"));
     addCombo(IDC_ACCOUNT);
     addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态"));
@@ -85,12 +83,8 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     addRadio(IDC_CLOSE, TemplateText(u"平倉", u"平仓"), false);
     addRadio(IDC_DAYTRADE, TemplateText(u"當沖", u"当冲"), false);
     addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别"));
-    addRadio(IDC_BUY, TemplateText(u"買", u"买"), true, red);
-    addRadio(IDC_SELL, TemplateText(u"賣", u"卖"), false, blue);
-    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品"));
-    addEdit(IDC_SYMBOL);
-    addPush(IDC_PICK, QString(), 356);
-    addEdit(IDC_NAME)->setReadOnly(true);
+    addSideRadios();
+    addCommodityRow(IDC_NAME);
     addEdit(IDC_SYMBOL2)->hide();
     QLineEdit* name2 = addEdit(IDC_NAME2);
     name2->setEnabled(false);
@@ -99,10 +93,7 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
     addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买"), true, red)->hide();
     addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
-    addLabel(IDC_UNITS_LABEL, TemplateText(u"口  數", u"口  数"));
-    addEdit(IDC_UNITS);
-    addPush(IDC_UNITS_UP, QString(), 359);
-    addPush(IDC_UNITS_DOWN, QString(), 354);
+    addUnitsRow(u"口  數", u"口  数");
     addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件"));
     QComboBox* tif = addCombo(IDC_TIF);
     tif->addItems({QStringLiteral("ROD"), QStringLiteral("IOC"), QStringLiteral("FOK")});
@@ -115,7 +106,7 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     addPush(IDC_RANGE, TemplateText(u"範", u"范"), 353);
     addPush(IDC_SEND, TemplateText(u"下  單", u"下  单"), 358);
     addPush(IDC_CLEAR, TemplateText(u"清 除", u"清 除"), 358);
-    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    addLoginText();
     PlaceControls();
 
     enableItem(IDC_BUY_BIG, false);

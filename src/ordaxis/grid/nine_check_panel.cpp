@@ -8,6 +8,7 @@
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/grid_bitmaps.h"
+#include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "quonda/drivers/dispids.h"
@@ -200,6 +201,40 @@ QComboBox* NineCheckPanel::addCombo(int id)
     return c;
 }
 
+void NineCheckPanel::addSideButtons()
+{
+    addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
+    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
+    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+}
+
+void NineCheckPanel::addSideRadios()
+{
+    addRadio(IDC_BUY, TemplateText(u"買", u"买"), true, QColor(255, 0, 0));
+    addRadio(IDC_SELL, TemplateText(u"賣", u"卖"), false, QColor(0, 0, 255));
+}
+
+void NineCheckPanel::addCommodityRow(int nameId)
+{
+    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品"));
+    addEdit(IDC_SYMBOL);
+    addPush(IDC_PICK, QString(), 356);
+    addEdit(nameId)->setReadOnly(true);
+}
+
+void NineCheckPanel::addUnitsRow(const char16_t* traditional, const char16_t* simplified)
+{
+    addLabel(IDC_UNITS_LABEL, TemplateText(traditional, simplified));
+    addEdit(IDC_UNITS);
+    addPush(IDC_UNITS_UP, QString(), 359);
+    addPush(IDC_UNITS_DOWN, QString(), 354);
+}
+
+void NineCheckPanel::addLoginText()
+{
+    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+}
+
 void NineCheckPanel::PlaceControls()
 {
     for (const CellRule& r : cellRules()) {
@@ -360,27 +395,19 @@ bool parseUnits(const QString& text, std::int32_t& value)
 
 } // namespace
 
-void NineCheckPanel::OnUnitsUp()
+void NineCheckPanel::StepUnits(bool up)
 {
     QLineEdit* units = edit(IDC_UNITS);
     if (!units)
         return;
     std::int32_t n = 0;
     std::int32_t next = range_.min;
-    if (!units->text().isEmpty() && parseUnits(units->text(), n))
-        next = n < range_.max ? (n < range_.min ? range_.min : n + 1) : range_.max;
-    units->setText(QString::number(next));
-}
-
-void NineCheckPanel::OnUnitsDown()
-{
-    QLineEdit* units = edit(IDC_UNITS);
-    if (!units)
-        return;
-    std::int32_t n = 0;
-    std::int32_t next = range_.min;
-    if (!units->text().isEmpty() && parseUnits(units->text(), n))
-        next = n > range_.min ? (n > range_.max ? range_.max : n - 1) : range_.min;
+    if (!units->text().isEmpty() && parseUnits(units->text(), n)) {
+        if (up)
+            next = n < range_.max ? (n < range_.min ? range_.min : n + 1) : range_.max;
+        else
+            next = n > range_.min ? (n > range_.max ? range_.max : n - 1) : range_.min;
+    }
     units->setText(QString::number(next));
 }
 

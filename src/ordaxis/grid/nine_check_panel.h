@@ -116,8 +116,11 @@ public:
     // The quantity range (read from Order\PreSet) and the quantity buttons.
     const LotRange& lotRange() const { return range_; }
     void ReadLotRange();
-    void OnUnitsUp();
-    void OnUnitsDown();
+    void OnUnitsUp() { StepUnits(true); }
+    void OnUnitsDown() { StepUnits(false); }
+    // Up: empty or below the minimum gives the minimum, then one more up to the maximum.
+    // Down: empty or below the minimum gives the minimum, above the maximum the maximum, else one less.
+    void StepUnits(bool up);
 
     // The accounts listed (copies of the control's records, in the combo's order).
     const tagSETACCOUNTEVENT* selectedAccount() const;
@@ -156,6 +159,13 @@ protected:
     basic::WnButton* addRadio(int id, const QString& text, bool groupStart, QColor color = QColor());
     QLineEdit* addEdit(int id);
     QComboBox* addCombo(int id);
+    // The rows every panel has: the status line and the big side buttons, the side radios,
+    // the commodity (code, list button, name), the units with their buttons, the login text.
+    void addSideButtons();
+    void addSideRadios();
+    void addCommodityRow(int nameId);
+    void addUnitsRow(const char16_t* traditional, const char16_t* simplified);
+    void addLoginText();
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
     // The common start: bitmaps, login text, range, accounts, aux objects, registrations.
