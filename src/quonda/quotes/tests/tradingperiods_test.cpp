@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <set>
 
 namespace {
 
@@ -78,8 +79,10 @@ TEST_F(TradingPeriods, EveryDemoSessionGivesPeriodsInTimeOrderWithinADay)
     const quotesim::Universe u({.seed = 2, .stocks = 20});
     ASSERT_FALSE(u.sessions().isEmpty());
     const int64_t day = local(2026, 12, 14, 0, 0);
-    for (int16_t exch = 1; exch <= 4; ++exch)
-        quotestest::AddExchangeInfo(tables, exch, day);
+    std::set<int16_t> exchanges;
+    for (const quotesim::USession& s : u.sessions())
+        if (exchanges.insert(int16_t(s.exch)).second)
+            quotestest::AddExchangeInfo(tables, int16_t(s.exch), day);
     for (const quotesim::USession& s : u.sessions()) {
         tables.excts.RemoveAll(true);
         session(int16_t(s.exch), s.prctp, basics::ParseTrdtm(s.trdtm.toStdString()));

@@ -20,14 +20,9 @@ class RecordingComOrder : public platform::Dispatch {
 public:
     RecordingComOrder()
     {
-        addMethod(16, u"DlgNOrder", 1, [this](platform::Args a) { return open("DlgNOrder", a[0].toInt64()); });
-        // The report window's handle goes back through the second argument.
-        addMethod(17, u"DlgNReport", 2, [this](platform::Args a) {
-            bool ok = false;
-            if (auto* out = static_cast<std::int64_t*>(a[1].toPointer(&ok)); ok && out)
-                *out = open("DlgNReport", a[0].toInt64()).toInt64();
-            return Variant();
-        });
+        // The grid and report windows' handles go back through the second argument.
+        addMethod(16, u"DlgNOrder", 2, [this](platform::Args a) { return openInto("DlgNOrder", a); });
+        addMethod(17, u"DlgNReport", 2, [this](platform::Args a) { return openInto("DlgNReport", a); });
     }
     ~RecordingComOrder() override { qDeleteAll(windows); }
 
@@ -40,6 +35,14 @@ public:
         windows.push_back(window);
         handles.push_back(wnd->handle());
         return Variant(platform::handleToInt(wnd->handle()));
+    }
+
+    Variant openInto(const char* what, platform::Args a)
+    {
+        bool ok = false;
+        if (auto* out = static_cast<std::int64_t*>(a[1].toPointer(&ok)); ok && out)
+            *out = open(what, a[0].toInt64()).toInt64();
+        return Variant();
     }
 
     std::vector<std::string> calls;
