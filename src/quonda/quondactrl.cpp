@@ -393,7 +393,8 @@ void CQuondaCtrl::commandLogin(const _LOGININFO& login)
 
     loggedIn_ = false;
     clearReceiveQueue();
-    sendQueue_.clear();
+    clearSendQueue();
+    lastHeardMs_ = now; // the new login's answers are awaited from here
     reassembler_.discard();
     wnd_->sendMessage(KT_MSG_TIMER, kTimerReconnect, 0);
     SendCmd(reinterpret_cast<const uint8_t*>(frame), static_cast<int16_t>(std::strlen(frame)));
@@ -504,23 +505,64 @@ int32_t CQuondaCtrl::SendCmd(const uint8_t* cmd, int16_t length)
     return 0;
 }
 
+void CQuondaCtrl::queueQuoteFrame(const uint8_t* frame, int length)
+{
+    if (frame == nullptr || length < 0 || length > kMaxClientFrame) return;
+    auto* slot = static_cast<ReceiveSlot*>(std::calloc(1, sizeof(ReceiveSlot)));
+    if (slot == nullptr) return;
+    if (pendingQuoteFrames_.add(frame, length, slot)) {
+        std::free(slot);
+        return;
+    }
+    std::memcpy(slot->data, frame, static_cast<size_t>(length));
+    slot->count = static_cast<uint16_t>(length);
+    sendQueue_.push(KT_CMD_FRAME, slot, sizeof(ReceiveSlot));
+}
+
+void CQuondaCtrl::clearSendQueue()
+{
+    sendQueue_.clear();
+    pendingQuoteFrames_.clear();
+}
+
+// Sends up to 202 frames a tick, every 100 ms. With more than 200 waiting, the queue waits
+// while the server has sent nothing for a second: a server that does not answer gets no more.
+// (A server answers a registration on its next quote round, a few hundred milliseconds on, so
+// silence between two ticks says nothing.) A queue of more than 500 is a long one: the host is
+// told (notices 1, 2 with what is left after each tick, 3 when it is empty). So the two
+// thousand registrations of a first window reach the server within a second or two; a server
+// silent for 1.5 s on a long queue gets the ticks spaced to 1,500 ms until it answers.
 void CQuondaCtrl::sendTick()
 {
     if (!link_.connected()) {
-        sendQueue_.clear();
+        clearSendQueue();
         return;
     }
     const int waiting = sendQueue_.count();
     const uint64_t received = link_.receivedBytes();
-    if (received == lastSeenReceived_ && waiting > 200) return; // the server is not answering
-    lastSeenReceived_ = received;
+    const int64_t now = wnd_->clock().nowMs();
+    const auto pace = [this](UINT period) {
+        if (sendPeriod_ != period) wnd_->setTimer(kTimerSend, period);
+        sendPeriod_ = period;
+    };
+    if (received != lastSeenReceived_ || waiting <= 200) {
+        lastSeenReceived_ = received;
+        lastHeardMs_ = now;
+    }
+    if (now - lastHeardMs_ >= kServerSilentMs) { // the server is not answering
+        if (slowMode_ && now - lastHeardMs_ >= kSlowSendTickMs) pace(kSlowSendTickMs);
+        return;
+    }
+    pace(kQueueTickMs);
 
     if (waiting > 500 && !slowMode_) {
-        wnd_->setTimer(kTimerSend, kSlowSendTickMs);
         slowMode_ = true;
+        // The host may wait in a modal loop inside this notice, until notice 3. A timer does
+        // not fire again while its own handler runs: the send timer is armed anew, so that it
+        // keeps ticking in that loop.
+        wnd_->setTimer(kTimerSend, sendPeriod_);
         fireNotice(kNoticeSend, 1, waiting, 0);
     } else if (waiting <= 500 && slowMode_ && waiting == 0) {
-        wnd_->setTimer(kTimerSend, kQueueTickMs);
         slowMode_ = false;
         fireNotice(kNoticeSend, 3, 0, 0);
     }
@@ -529,8 +571,10 @@ void CQuondaCtrl::sendTick()
     for (int i = 0; i < 202 && sendQueue_.peek(r); ++i) {
         const auto* slot = static_cast<const ReceiveSlot*>(r.data);
         const int n = slot != nullptr && slot->count <= kMaxClientFrame ? slot->count : 0;
+        if (slot != nullptr) pendingQuoteFrames_.taken(*slot);
         // A request repeated before the server sent anything is sent once. Only an equal
         // frame counts: a shorter frame that matches the start of the last one is new.
+        // A frame emptied by the frame that cancelled it (n == 0) is dropped.
         const bool repeat = n == lastSentLength_ && std::memcmp(slot->data, lastSent_, static_cast<size_t>(n)) == 0;
         if (slot != nullptr && n > 0 && !repeat) {
             std::memcpy(lastSent_, slot->data, static_cast<size_t>(n));

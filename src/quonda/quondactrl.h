@@ -13,6 +13,7 @@
 #include "quonda/libraries.h"
 #include "quonda/lockedqueue.h"
 #include "quonda/orvaledatamanage.h"
+#include "quonda/pendingquoteframes.h"
 #include "quonda/quondaconfig.h"
 #include "quonda/quondamsg.h"
 #include "quonda/quotetcpclient.h"
@@ -252,6 +253,10 @@ private:
     void commandLogin(const _LOGININFO& login);
     void commandLinkOff(uint8_t closedByWatchdog);
     void sendTick();
+    // Queues a registration or closing frame of the quote registry, unless it cancels the
+    // opposite frame of the same quotes that still waits.
+    void queueQuoteFrame(const uint8_t* frame, int length);
+    void clearSendQueue();
     void watchdogTick();
     void reconnectTick();
     void pumpReceiveQueue();
@@ -280,9 +285,7 @@ private:
     LogLibrary log_;
     ResolverTable resolvers_;
     basics::BasicsTables basics_;
-    quotes::QuoteRegistry quotes_{basics_, [this](const uint8_t* frame, int length) {
-        SendCmd(frame, static_cast<int16_t>(length));
-    }};
+    quotes::QuoteRegistry quotes_{basics_, [this](const uint8_t* frame, int length) { queueQuoteFrame(frame, length); }};
     quotes::QuoteResolver quoteResolver_{quotes_, nullptr};
     history::HistoryCentre history_{basics_, quotes_, [this](const uint8_t* frame, int length) {
         SendCmd(frame, static_cast<int16_t>(length));
@@ -299,6 +302,7 @@ private:
     FileTransfer download_;
     ReceiveRing receiveQueue_;
     LockedQueue commandQueue_, sendQueue_;
+    PendingQuoteFrames pendingQuoteFrames_; // the registry's frames in sendQueue_
     size_t pieceAt_ = 0;          // bytes of the oldest received chunk already cut into pieces
     uint64_t receiveClears_ = 0;  // times the receive queue was emptied (a pump in progress stops)
     bool pumping_ = false;
@@ -343,6 +347,8 @@ private:
     uint8_t lastSent_[kMaxClientFrame] = {};
     int lastSentLength_ = 0;
     bool slowMode_ = false;
+    UINT sendPeriod_ = kQueueTickMs; // the send timer's period now
+    int64_t lastHeardMs_ = 0;        // the window clock when the server was last heard from
     uint64_t lastSeenReceived_ = 0;
 
     bool echo_ = false;

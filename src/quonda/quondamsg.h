@@ -39,6 +39,8 @@ constexpr platform::UINT_PTR kTimerPacedLogin = 4101; // a login held back by th
 // Periods of the command and send timers (the send timer slows down when the server lags).
 constexpr UINT kQueueTickMs = 100;
 constexpr UINT kSlowSendTickMs = 1500;
+// A long send queue waits while the server has been silent this long.
+constexpr int64_t kServerSilentMs = 1000;
 
 // OnQuoteNotice main types of the link and the send queue.
 constexpr int kNoticeLink = 4097;   // 1 connecting, 2 connected, 3 connect failed, 4 link lost

@@ -238,35 +238,87 @@ TEST_F(LinkTest, ALongSendQueueSlowsDownAndTellsTheHost)
     ASSERT_TRUE(loggedIn());
     advance(200); // the follow-up requests go out
     notices.clear();
-    for (int i = 0; i < 501; ++i) {
+    for (int i = 0; i < 2501; ++i) {
         const std::string frame = "\xFF\x11\x01\x01n=" + std::to_string(i) + ",\xEF\xFE";
         ctrl->SendCmd(reinterpret_cast<const uint8_t*>(frame.data()), static_cast<int16_t>(frame.size()));
     }
-    // The queue only moves while the server is heard from: let it send something.
+    // The queue moves while the server is heard from: let it send something.
     uint64_t before = ctrl->GetNetworkFlow();
     sim.command("time");
     ASSERT_TRUE(pump([&] { return ctrl->GetNetworkFlow() > before; }));
     advance(100);
     std::vector<Notice> sends = noticesOf(kNoticeSend);
     ASSERT_EQ(sends.size(), 2u);
-    EXPECT_EQ(sends[0], (Notice{kNoticeSend, 1, 501, 0}));
-    EXPECT_EQ(sends[1], (Notice{kNoticeSend, 2, 299, 0}));
+    EXPECT_EQ(sends[0], (Notice{kNoticeSend, 1, 2501, 0}));
+    EXPECT_EQ(sends[1], (Notice{kNoticeSend, 2, 2299, 0}));
+    EXPECT_EQ(ctrl->window().timerInterval(kTimerSend), 100u);
+
+    // 202 frames every 100 ms until the server has been silent for a second; then the queue
+    // waits, and after 1.5 s of silence the ticks space out.
+    advance(1000);
+    EXPECT_EQ(ctrl->sendQueueCount(), 2299 - 9 * 202);
+    advance(500);
+    EXPECT_EQ(ctrl->sendQueueCount(), 481);
     EXPECT_EQ(ctrl->window().timerInterval(kTimerSend), 1500u);
 
-    // With 299 waiting and nothing received since, the queue waits for the server.
-    advance(1500);
-    EXPECT_EQ(ctrl->sendQueueCount(), 299);
+    // Heard from again: the next tick sends, and the pace is back to 100 ms.
     before = ctrl->GetNetworkFlow();
     sim.command("time");
     ASSERT_TRUE(pump([&] { return ctrl->GetNetworkFlow() > before; }));
     advance(1500);
-    EXPECT_EQ(noticesOf(kNoticeSend).back(), (Notice{kNoticeSend, 2, 97, 0}));
-    advance(1500);
-    advance(1500);
+    EXPECT_EQ(noticesOf(kNoticeSend).back(), (Notice{kNoticeSend, 2, 279, 0}));
+    EXPECT_EQ(ctrl->window().timerInterval(kTimerSend), 100u);
+    advance(300);
     sends = noticesOf(kNoticeSend);
     EXPECT_EQ(sends.back(), (Notice{kNoticeSend, 3, 0, 0}));
-    EXPECT_EQ(ctrl->window().timerInterval(kTimerSend), 100u);
-    EXPECT_FALSE(sim.waitForLine("request main=17 exc=1 rest=" + QByteArray("\x01n=500,").toHex()).isEmpty());
+    EXPECT_FALSE(sim.waitForLine("request main=17 exc=1 rest=" + QByteArray("\x01n=2500,").toHex()).isEmpty());
+}
+
+// A close and a registration of the same quotes that both wait in the send queue cancel out:
+// the server keeps what it had. Everything else goes out as it was queued, in its order.
+TEST_F(LinkTest, ACloseAndARegistrationOfTheSameQuotesInOneTurnSendNothing)
+{
+    basics::BasicsTables& t = ctrl->basicsTables();
+    for (const char* code : {"2330", "2317", "1101", "2454"}) {
+        _SINFO* s = t.sinfo.Add();
+        t.sinfo.SetPart(-1, 0, 0, code);
+        s->Exch = 1, s->sExch = 0xFFFF;
+    }
+    t.sinfo.SortByCode();
+    const auto reg = [&](const char16_t* code, uint16_t kind) { return ctrl->RegSymbol(1, 0xFFFF, code, kind); };
+    const auto close = [&](int64_t h, uint16_t kind) { ctrl->call(20, {Variant(h), Variant(kind)}); };
+    // The frame of exchange 1 as the server receives it.
+    const auto frame = [](const char* code, const char* marker, int kind) {
+        return std::string("\xFF\x01\x01") + code + "," + marker + ",ba5=" + std::to_string(kind) + ",\xEF\xFE";
+    };
+    ASSERT_TRUE(loggedIn());
+    advance(200); // the follow-up requests go out
+    ctrl->call(7); // OpenServerCmd: echo frames to the host
+    const int64_t a = reg(u"2330", 0);
+    const int64_t b = reg(u"2317", quotes::kBothKinds);
+    advance(100);
+    EXPECT_EQ(sentFrames, (std::vector<std::string>{frame("2330", "0", 0), frame("2317", "0", 0), frame("2317", "0", 1)}));
+
+    sentFrames.clear();
+    close(a, 0); // a window rebuilt: closes and registers again
+    EXPECT_EQ(reg(u"2330", 0), a);
+    close(b, 0); // kind 0 of B closes for good, kind 1 stays
+    const int64_t c = reg(u"1101", 0); // registered and closed before it went out
+    close(c, 0);
+    reg(u"2454", 1);
+    advance(100);
+    EXPECT_EQ(sentFrames, (std::vector<std::string>{frame("2317", "-1", 0), frame("2454", "0", 1)}));
+    EXPECT_EQ(ctrl->sendQueueCount(), 0);
+
+    // The holders still count as before: A, held once, closes and registers again without a
+    // frame; C, closed, registers anew.
+    sentFrames.clear();
+    close(a, 0);
+    reg(u"1101", 0);
+    reg(u"2330", 0);
+    advance(100);
+    EXPECT_EQ(sentFrames, (std::vector<std::string>{frame("1101", "0", 0)}));
+    EXPECT_EQ(quotes::FromHandle<_REGQUOTE>(a)->Holders0, 1);
 }
 
 TEST_F(LinkTest, ARepeatedFrameIsSentOnceButAShorterOneIsNew)

@@ -55,7 +55,8 @@ TEST_F(ControlQuotes, RegisterReceiveAndCloseByDispatchNumber)
 
     EXPECT_FALSE(ctrl->call(20, {Variant(hSym), Variant(uint16_t{0})}).toBool());
     EXPECT_TRUE(ctrl->call(20, {Variant(hSym), Variant(uint16_t{0})}).toBool());
-    EXPECT_EQ(ctrl->sendQueueCount(), 2);
+    // The closing frame cancels the registration that still waits: nothing more is queued.
+    EXPECT_EQ(ctrl->sendQueueCount(), 1);
     EXPECT_EQ(ctrl->call(22).toInt64(), 0);
     EXPECT_EQ(ctrl->call(21, {Variant(int64_t{0}), Variant(uint16_t{0})}).toInt64(), 0);
 }
