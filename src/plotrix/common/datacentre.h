@@ -6,6 +6,7 @@
 #include "basic/numberformat.h"
 #include "platform/dispatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -20,7 +21,7 @@ constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5
 
 // The data-centre control's members used by the panels.
 constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21, kGetHandle = 24, kRegTick2 = 28,
-                           kCloseHistoryData = 29;
+                           kCloseHistoryData = 29, kRegSymbolS = 34;
 // Registration kinds: the main quote fields only, or both kinds of fields.
 constexpr uint16_t kMainKind = 0, kBothKinds = 0xFFFF;
 
@@ -40,6 +41,22 @@ inline int64_t RegSymbol2(platform::Dispatch* dataCentre, int64_t hInfo, uint16_
     if (dataCentre == nullptr || hInfo == 0)
         return 0;
     return dataCentre->call(kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kind)}).toInt64();
+}
+
+// Registrations of `count` symbol handles in one call (one sort of the data centre's table for
+// all of them; the frames go out in the order of the list); out receives one registration per
+// handle, 0 for a handle of 0 or without a data centre.
+inline void RegSymbolS(platform::Dispatch* dataCentre, const int64_t* hInfos, int32_t count, uint16_t kind,
+                       int64_t* out)
+{
+    if (count <= 0)
+        return;
+    std::fill(out, out + count, 0);
+    if (dataCentre == nullptr)
+        return;
+    dataCentre->call(kRegSymbolS, {platform::Variant(int64_t(reinterpret_cast<intptr_t>(hInfos))),
+                                   platform::Variant(count), platform::Variant(kind),
+                                   platform::Variant(int64_t(reinterpret_cast<intptr_t>(out)))});
 }
 
 inline void CloseSymbol(platform::Dispatch* dataCentre, int64_t registration, uint16_t kind)

@@ -55,11 +55,11 @@ void CIntensityAux::SetSymList(int64_t list, int32_t count)
     // and loses a holder in the data centre and sends nothing to the server. A class of two
     // thousand stocks sent again (each new answer, each reload of the class records) would
     // otherwise close and register every member once more, filling the send queue for minutes.
-    std::vector<int64_t> registrations;
-    registrations.reserve(size_t(std::max(count, 0)));
-    for (int32_t i = 0; i < count; ++i)
-        if (const int64_t reg = RegSymbol2(dataCentre, handles[i], kMainKind); reg != 0) // unknown: no column
-            registrations.push_back(reg);
+    // All members in one call: a class of two thousand stocks is one sort of the data centre's
+    // table, not two thousand insertions.
+    std::vector<int64_t> registrations(size_t(std::max(count, 0)));
+    RegSymbolS(dataCentre, handles, count, kMainKind, registrations.data());
+    std::erase(registrations, 0); // unknown: no column
     bool same = int(registrations.size()) == e->count();
     for (int i = 0; same && i < e->count(); ++i)
         same = registrations[size_t(i)] == e->registration(i);

@@ -10,7 +10,7 @@ CDQuonda::CDQuonda(QWidget* parent) : ControlWrapper(kClsid, parent)
 {
     // What the other controls call on the data centre through the host's window.
     forwardMethods({{24, u"GetHandle", 0}, {18, u"GetHInfo", 4}, {19, u"RegSymbol", 4}, {21, u"RegSymbol2", 2},
-                    {20, u"CloseSymbol", 2}, {28, u"RegTick2", 1}, {26, u"RegHistoryData2", 4},
+                    {34, u"RegSymbolS", 4}, {20, u"CloseSymbol", 2}, {28, u"RegTick2", 1}, {26, u"RegHistoryData2", 4},
                     {29, u"CloseHistoryData", 1},
                     {11, u"GetServerTime64", 0}, {31, u"RegClassify", 1},
                     // The trading control's symbol search and its hook pause pass through here too.
