@@ -3,6 +3,7 @@
 #include "plotrix/panes/palette.h"
 #include "plotrix/panes/pane_pointer.h"
 #include "plotrix/panes/pane_text.h"
+#include "plotrix/common/localclock.h"
 #include "plotrix/common/quotetext.h"
 
 #include "platform/dc_shapes.h"
@@ -11,21 +12,16 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 namespace plotrix {
 
 namespace {
 
-std::optional<std::tm> localTime(int64_t time)
+// The window thread's clock: one system conversion per day of minutes labelled.
+LocalClock& localClock()
 {
-    if (time < 0)
-        return std::nullopt;
-    const std::time_t t = static_cast<std::time_t>(time);
-    std::tm out{};
-    if (!localtime_r(&t, &out))
-        return std::nullopt;
-    return out;
+    static thread_local LocalClock clock;
+    return clock;
 }
 
 // Frees `array` and makes it a new copy of `count` elements (null for none).
@@ -220,14 +216,12 @@ void DrawTickBase::ResetGrid()
 
 int DrawTickBase::GetLocalHour(int64_t time)
 {
-    const auto t = localTime(time);
-    return t ? t->tm_hour : -1;
+    return localClock().hour(time);
 }
 
 int DrawTickBase::GetLocalMinute(int64_t time)
 {
-    const auto t = localTime(time);
-    return t ? t->tm_min : -1;
+    return localClock().minute(time);
 }
 
 std::optional<DrawTickBase::Plot> DrawTickBase::plotOf(int row, int column, int points) const
