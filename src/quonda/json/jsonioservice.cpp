@@ -6,6 +6,8 @@
 #include <json/writer.h>
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -200,6 +202,11 @@ void JsonIOService::acceptLoop()
             ::close(socket);
             continue;
         }
+        // The writing thread sends each client's queue as it finds it, often a line or two: with
+        // Nagle's rule on, the tail of every such write waits for the reader's delayed
+        // acknowledgement, which holds a lone client to a few batches a second.
+        const int one = 1;
+        ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto client = std::make_shared<Client>();
         client->id = nextId_++;
         client->socket = socket;
