@@ -74,7 +74,7 @@ def rss_mb(pid):
 
 
 def windows(display, pid, name):
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", name],
+    r = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid), "--name", name],
                        env=dict(os.environ, DISPLAY=display), capture_output=True, text=True)
     return r.stdout.split()
 
@@ -128,7 +128,8 @@ class Demo:
                 break
             time.sleep(0.2)
         else:
-            sys.exit("no login window")
+            self.screenshot("no-login")
+            sys.exit("no login window (screen: build/run/demo-no-login.png)")
         time.sleep(2.0)  # the window settles and takes the focus
         self.follow()
         self.mark = len(self.lines)
@@ -219,6 +220,11 @@ def start_display():
     number = os.read(r, 16).decode().strip()
     os.close(r)
     display = f":{number}"
+    for _ in range(100):  # the server answers before anything is started on it
+        if subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                          capture_output=True).returncode == 0:
+            break
+        time.sleep(0.1)
     wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
                           stderr=subprocess.DEVNULL, start_new_session=True)
     time.sleep(1.0)
@@ -243,6 +249,7 @@ def main():
             demo = Demo(args.tree, display)
             live = demo.until_live(demo.login())
         steady = demo.quiet(args.quiet) if args.quiet > 0 else {}
+        demo.screenshot("live")
         demo.stop()
     finally:
         for p in helpers:

@@ -5,6 +5,8 @@
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -173,6 +175,13 @@ private:
 void prepareWebEngine()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // A page view is composed through Qt Quick. With its OpenGL backend, every repaint of any
+    // widget in a window that holds a page composes the whole window through OpenGL, which on a
+    // machine without a graphics card is a software rasterizer: a quote window with a news pane
+    // spent a third of its time there while its quotes ticked. The pages shown are documents,
+    // which the engine's software compositor draws once; a backend the user chose stands.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 void useWebEngine()

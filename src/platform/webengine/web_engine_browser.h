@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Must run before the QApplication is made: the engine shares GL contexts with the widgets.
+// Must run before the QApplication is made: the engine shares GL contexts with the widgets,
+// and its views compose in software unless QT_QUICK_BACKEND or QSG_RHI_BACKEND names a backend.
 void prepareWebEngine();
 // Makes createWebBrowser() build WebEngine browsers. As root the engine runs only without its
 // sandbox. Unless QTWEBENGINE_DISABLE_SANDBOX says that was chosen, the engine then loads
