@@ -71,7 +71,11 @@ TEST_F(LiveEasyQuote, TilesFillFromTheStreamAndAReplacedBoardClosesItsRegistrati
 TEST_F(LiveEasyQuote, DestroyingTheControlClosesTheTilesRegistrations)
 {
     std::vector<int64_t> symbols = market->stocks(3);
+    const qsizetype sent = market->sim.currentLines().size();
     aux->SetSymList(list(symbols), 3);
+    // Once the server holds the registrations (a close of a registration still waiting to go cancels
+    // it out, and the server hears of neither).
+    ASSERT_TRUE(market->pump([&] { return market->lines("quotes registered 1 ", sent).size() >= 3; }));
     const qsizetype mark = market->sim.currentLines().size();
     aux.reset(); // the Aux object closes nothing
     market->onQuote = nullptr;
