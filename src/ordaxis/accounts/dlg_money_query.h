@@ -262,8 +262,10 @@ private:
     std::vector<int> typeOfColumn_;
     int columnOfType_[18];
     std::unordered_map<std::string, Commodity> commodities_;
+    std::string commodityKey_;   // the look-up key, kept to reuse its storage
     std::vector<int> widest_;   // the widest text of each column since the last reload
     std::unordered_map<QString, int> widths_;
+    QString widthKey_;           // the look-up key, kept to reuse its storage
     bool columnDragged_ = false;
     int lastReportCount_ = 0;
 

@@ -31,13 +31,6 @@ using namespace reportcell;
 constexpr int kClosingWidth = 10;
 constexpr int kPadding = 12;
 
-QString wide(std::string_view narrow)
-{
-    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return QString::fromLatin1(narrow.data(), static_cast<qsizetype>(narrow.size()));
-    return QString::fromStdU16String(platform::toWide(std::string(narrow).c_str()));
-}
-
 } // namespace
 
 void DlgMoneyQuery::SetupReportColumns()
@@ -61,13 +54,12 @@ void DlgMoneyQuery::CaptureColumnOrder()
 // are equally wide), so one measure serves them all.
 int DlgMoneyQuery::textWidth(const QString& t)
 {
-    QString key = t;
-    for (QChar& c : key)
-        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
-            c = QLatin1Char('0');
-    auto it = widths_.find(key);
+    widthKey_.resize(t.size());
+    std::transform(t.begin(), t.end(), widthKey_.begin(),
+                   [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9') ? QLatin1Char('0') : c; });
+    auto it = widths_.find(widthKey_);
     if (it == widths_.end())
-        it = widths_.emplace(key, QFontMetrics(reportList_->font()).horizontalAdvance(t)).first;
+        it = widths_.emplace(widthKey_, QFontMetrics(reportList_->font()).horizontalAdvance(t)).first;
     return it->second;
 }
 
@@ -165,8 +157,9 @@ bool DlgMoneyQuery::passesFilters(const tagORDERREPORT& r)
 
 const DlgMoneyQuery::Commodity& DlgMoneyQuery::commodityOf(const tagORDERREPORT& r, std::string_view symbol)
 {
-    std::string key = std::to_string(r.mExch) + '|' + std::to_string(r.sExch) + '|';
-    key += symbol;
+    std::string& key = commodityKey_;
+    key.clear();
+    key.append(std::to_string(r.mExch)).append(1, '|').append(std::to_string(r.sExch)).append(1, '|').append(symbol);
     auto it = commodities_.find(key);
     if (it != commodities_.end())
         return it->second;
@@ -181,7 +174,7 @@ const DlgMoneyQuery::Commodity& DlgMoneyQuery::commodityOf(const tagORDERREPORT&
             c.decimals = symbolAux_.get_DeciamlPoint();
         }
     }
-    return commodities_.emplace(std::move(key), std::move(c)).first->second;
+    return commodities_.emplace(key, std::move(c)).first->second;
 }
 
 void DlgMoneyQuery::AddReportRow(const tagORDERREPORT& r)
@@ -224,7 +217,7 @@ void DlgMoneyQuery::writeReportRow(int row, const tagORDERREPORT& r, bool second
             continue;
         }
         const CellContent cell =
-            Cell(reportTexts_, type, r, secondLeg, changeable, commodity.name, commodity.decimals, changeText, wide);
+            Cell(reportTexts_, type, r, secondLeg, changeable, commodity.name, commodity.decimals, changeText, ShownText);
         if (type <= kStatus)
             list.SetCellStyle(row, c, cell.flags);
         list.SetItemText(row, c, cell.text);

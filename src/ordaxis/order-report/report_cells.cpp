@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,12 +23,14 @@ QString text(KtLangText& texts, int n)
     return t ? QString::fromUtf16(t) : QString();
 }
 
-QString wide(std::string_view narrow)
+} // namespace
+
+QString ShownText(std::string_view narrow)
 {
+    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(narrow.data(), static_cast<qsizetype>(narrow.size()));
     return QString::fromStdU16String(platform::toWide(std::string(narrow).c_str()));
 }
-
-} // namespace
 
 QString Quantity(std::int32_t value)
 {
@@ -67,7 +70,7 @@ QString Price(KtLangText& texts, const tagORDERREPORT& r)
     else if (price == "T0")
         t = text(texts, kRange);
     else
-        t = wide(price);
+        t = ShownText(price);
     if (r.Prcml.view() == "MTL")
         t = text(texts, kRange);
     return GroupedIfNumber(t);
@@ -76,7 +79,7 @@ QString Price(KtLangText& texts, const tagORDERREPORT& r)
 QString FillPrice(const tagORDERREPORT& r, int decimals)
 {
     if (r.TranType != 'T' || r.ftimes.view() == "00")
-        return GroupedIfNumber(wide(r.aprice.view()));
+        return GroupedIfNumber(ShownText(r.aprice.view()));
     if (r.price2.view() == "--" || r.aprice.view() == "--")
         return QStringLiteral("--");
     const double leg = std::strtod(std::string(r.price2.view()).c_str(), nullptr);

@@ -52,6 +52,9 @@ bool PassesOrderClass(char orderClass, const tagORDERREPORT& report);
 // reports into the list the report is in).
 void CancelReported(COrdaxisCtrl& control, const tagORDERREPORT& report);
 
+// A narrow text of the control's records as shown: ASCII as it stands (no conversion), other
+// texts from the system code page.
+QString ShownText(std::string_view narrow);
 // "%d" grouped by thousands; 0 gives "--".
 QString Quantity(std::int32_t value);
 // The eight-digit date ("%.8u") with "/" after the fourth and the sixth digit.
