@@ -2,9 +2,11 @@
 // class tree with its live prices, the entry rules' messages, an order confirmed on the printed
 // form (one log line, one foreign order at the order server), the one-confirmation guard, a
 // price handed over through the COM order object, and the screenshots of both windows.
-#include "ordaxis/order-entry/tests/live_windows_fixture.h"
+#include "foreign_fixture.h"
 
 #include "ordaxis/core/com_order.h"
+#include "ordaxis/core/quick_info.h"
+#include "platform/appdata.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
 #include "ordaxis/foreign/dlg_fproxy.h"
 #include "ordaxis/foreign/register_foreign.h"
@@ -17,92 +19,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-using namespace ordertest;
-using ordaxis::DlgForeignOrder;
-using ordaxis::DlgFProxy;
+using namespace foreigntest;
 
-namespace {
-
-class ForeignTicket : public LiveWindows {
-protected:
-    void SetUp() override
-    {
-        ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
-        LiveWindows::SetUp();
-        ordaxis::COrdaxisApp::instance().loggedIn = true;   // as the login dialog leaves it
-        comOrder.put_OcxHandle(control->GetHandle());
-        std::filesystem::remove(control->sendDataFolder() + "20261211");   // the day's log starts empty
-    }
-    void TearDown() override
-    {
-        comOrder.ControlGone();
-        LiveWindows::TearDown();
-    }
-    DlgForeignOrder* openTicket()
-    {
-        std::int64_t handle = 0;
-        comOrder.DlgForeign(&handle);
-        EXPECT_NE(handle, 0) << (boxes.calls().empty() ? std::string() : platform::toNarrow(boxes.calls().back().text));
-        return dynamic_cast<DlgForeignOrder*>(comOrder.foreignTicket());
-    }
-    // Chooses the contract of a class of the ticket's tree and waits for its prices.
-    void chooseContract(DlgForeignOrder& t, const QString& className, const QString& code)
-    {
-        const QList<QTreeWidgetItem*> found =
-            t.classTree()->findItems(className, Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1) << className.toStdString();
-        t.classTree()->setCurrentItem(found.front());
-        ASSERT_TRUE(pump([&] {
-            return t.classCommodities().size() == 1 && t.symbolList()->topLevelItem(0)->text(0) == code;
-        }));
-        t.chooseListRow(0);
-        ASSERT_TRUE(pump([&] {
-            const QString buy = t.edit(DlgForeignOrder::IDC_BUY_PRICE)->text();
-            return !buy.isEmpty() && buy != QLatin1String("--");
-        }));
-    }
-    // The server's clock as a heartbeat sets it; sent again while the library passes over a
-    // heartbeat that waited too long in its queue (a loaded machine).
-    bool clockAt(int date, int time)
-    {
-        for (int attempt = 0; attempt < 30; ++attempt) {
-            sim->sendBody("1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;");
-            if (pump(
-                    [&] {
-                        int d = 0, t = 0;
-                        MV_GetDateTime(&d, &t);
-                        return d == date && t == time;
-                    },
-                    1000))
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::u16string> texts() const
-    {
-        std::vector<std::u16string> out;
-        for (const auto& c : boxes.calls())
-            out.push_back(c.text);
-        return out;
-    }
-    DlgFProxy* confirmation() const
-    {
-        return dynamic_cast<DlgFProxy*>(control->confirmationOf(ordaxis::kConfirmForeign));
-    }
-    // Whether the painted sheet (the top four fifths, above the buttons) has the colour.
-    static bool hasColour(const QImage& image, QRgb colour)
-    {
-        for (int y = 0; y < image.height() * 4 / 5; ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
-                    return true;
-        return false;
-    }
-
-    ordaxis::CCOMOrder comOrder;
-};
-
-} // namespace
 
 TEST_F(ForeignTicket, OpensWithTheForeignAccountTheClassTreeAndTheQuickGroups)
 {
@@ -131,6 +49,45 @@ TEST_F(ForeignTicket, OpensWithTheForeignAccountTheClassTreeAndTheQuickGroups)
     EXPECT_EQ(QColor(t->grab().toImage().pixel(image.width() - 3, image.height() - 3)), QColor(255, 204, 255));
     EXPECT_FALSE(t->button(DlgForeignOrder::IDC_SELL)->isEnabled());
     EXPECT_TRUE(t->button(DlgForeignOrder::IDC_BUY)->isEnabled());
+}
+
+TEST_F(ForeignTicket, ThirteenQuickRecordsOfAGroupFillItsTwelveCells)
+{
+    // Thirteen records of group 0 alternating the two contracts, one of group 1.
+    ListBase<ordaxis::_KT_QUICKINFO> records;
+    for (int i = 0; i < 14; ++i) {
+        ordaxis::_KT_QUICKINFO* q = records.Add();
+        const std::u16string group = i < 13 ? u"Mine" : u"Other", code = i % 2 ? u"OTN2612" : u"OEI2612";
+        std::copy(group.begin(), group.end(), q->GroupName);
+        std::copy(code.begin(), code.end(), q->Symbol);
+        q->mExch = 30;
+        q->sExch = 2;
+        q->Group = i < 13 ? 0 : 1;
+    }
+    const std::string folder = platform::appDataFolder() + "/Haldmere/BRYX/Tessel/Order/QuickSym";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(ordaxis::SaveQuickInfoFile(records, platform::toWide(folder + "/QuickSym.dat")));
+    DlgForeignOrder* t = openTicket();
+    std::filesystem::remove(folder + "/QuickSym.dat");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->groups()->itemText(0), QStringLiteral("Mine"));
+    EXPECT_EQ(t->groups()->itemText(1), QStringLiteral("Other"));
+    EXPECT_EQ(t->groups()->itemText(2), QString::fromUtf16(u"快捷3"));
+    ASSERT_EQ(t->quickCommodities().size(), 12u);
+    const std::int64_t decimal = quonda::QuoteCtrlGetHInfo(control->quoteSite(), 30, 2, platform::Bstr(u"OEI2612"));
+    const std::int64_t fractional = quonda::QuoteCtrlGetHInfo(control->quoteSite(), 30, 2, platform::Bstr(u"OTN2612"));
+    for (int cell = 0; cell < 12; ++cell) {
+        EXPECT_EQ(t->quickCommodities()[std::size_t(cell)], cell % 2 ? fractional : decimal) << cell;
+        const QTableWidgetItem* item = t->quickCells()->item(cell / 4, cell % 4);
+        ASSERT_NE(item, nullptr) << cell;
+        EXPECT_FALSE(item->text().isEmpty()) << cell;
+    }
+    // A cell chooses its contract; the other group shows its one record.
+    t->chooseQuickCell(2, 3);
+    EXPECT_EQ(t->commodity(), fractional);
+    t->groups()->setCurrentIndex(1);
+    t->OnQuickSymChange();
+    EXPECT_EQ(t->quickCommodities(), (std::vector<std::int64_t>{fractional}));
 }
 
 TEST_F(ForeignTicket, AContractShowsItsCodeNameLivePricesAndTheMarketsLists)
