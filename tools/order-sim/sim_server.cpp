@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -348,6 +349,7 @@ void OrderSimServer::handleBody(Connection& c, std::string body) {
     if (cls == 1 && (sub == 1 || sub == 2 || sub == 20)) answerOrder(c, tags);
     if (cls == 2 && sub == 8) answerReports(c, tags);
     if (cls == 2 && (sub == 6 || sub == 34)) answerPositions(c, tags);
+    if (cls == 2 && (sub == 19 || sub == 21)) answerHistory(c, tags);
     if (cls == 9 && sub == 11) {
         std::erase_if(c.accounts, [&](const DemoAccount& a) {
             return a.branch == tags.text(4) && a.account == tags.text(5);
@@ -418,6 +420,24 @@ void OrderSimServer::answerReports(Connection& c, const brokel::wire::TagTable& 
     }
 }
 
+void OrderSimServer::answerHistory(Connection& c, const brokel::wire::TagTable& tags) {
+    // The order steps (2-19) or the fills (2-21) of one order of the asking account, oldest first.
+    const OrderAccount account = requestAccount(tags);
+    const auto it = history_.find(std::string(tags.text(9)));
+    if (it == history_.end()) return;
+    const bool fills = tags.number(2) == 21;
+    int date = 0, time = 0;
+    localDateTime(date, time);
+    for (const Report& r : it->second) {
+        const OrderAccount& owner = r.order.request.account;
+        if (owner.branch != account.branch || owner.account != account.account) return;
+        if ((r.kind == Report::Kind::Deal) != fills) continue;
+        std::string body = fills ? dealReportBody(r, date, r.stamp, true) : orderReportBody(r, date, r.stamp, true);
+        body.replace(0, body.find(';', body.find(';') + 1) + 1, fills ? "1=2;2=21;" : "1=2;2=19;");
+        queueBody(c, body);
+    }
+}
+
 void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable& tags) {
     const OrderAccount account = requestAccount(tags);
     const std::string sub = tags.text(2);
@@ -430,6 +450,7 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
         const NewOrder* order = nullptr;
         int bought = 0;
         int sold = 0;
+        double boughtValue = 0, soldValue = 0;   // quantity times fill price, for the costs
     };
     std::map<std::string, Net> nets;
     for (const auto& [key, reports] : history_) {
@@ -440,17 +461,27 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
             Net& n = nets[o.symbol];
             n.order = &o;
             (o.side == 'B' ? n.bought : n.sold) += r.dealQty;
+            (o.side == 'B' ? n.boughtValue : n.soldValue) += r.dealQty * r.dealPrice;
         }
     }
     for (const auto& [symbol, n] : nets) {
         const bool stock = n.order->tran == 'C' || n.order->tran == 'D' || n.order->tran == 'E' || n.order->tran == 'F';
+        // A foreign contract is kept in its own currency, with the average fill price of each side.
+        const bool foreign = n.order->tran == 'S';
         std::string body = head + "51=" + std::to_string(n.order->mExch) + ";52=" + std::to_string(n.order->sExch) +
-                           ";32=" + (stock ? "1" : "7") + ";11=0;13=" + symbol + ";79=TWD;";
+                           ";32=" + (stock ? "1" : "7") + ";11=0;13=" + symbol + (foreign ? ";79=USD;" : ";79=TWD;");
         if (stock) {
             const int net = n.bought - n.sold;
             body += "60=1;64=4;17=" + std::string(net < 0 ? "S" : "B") + ";65=" + std::to_string(net < 0 ? -net : net) + ";";
         } else {
             body += "60=2;64=4;17=B;65=" + std::to_string(n.bought) + ";64=4;17=S;65=" + std::to_string(n.sold) + ";";
+            if (foreign) {
+                char costs[128];
+                std::snprintf(costs, sizeof costs, "64=2;17=B;65=%d;64=2;17=S;65=%d;64=5;17=B;65=%.6g;64=5;17=S;65=%.6g;",
+                              n.bought, n.sold, n.bought ? n.boughtValue / n.bought : 0.0,
+                              n.sold ? n.soldValue / n.sold : 0.0);
+                body += costs;
+            }
         }
         queueBody(c, body);
     }

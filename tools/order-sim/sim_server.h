@@ -100,6 +100,7 @@ private:
     void send(Connection& c, const Report& report, bool history);
     void answerReports(Connection& c, const brokel::wire::TagTable& body);
     void answerPositions(Connection& c, const brokel::wire::TagTable& body);
+    void answerHistory(Connection& c, const brokel::wire::TagTable& body);
     // The time of a report, "HHMMSS.mmm", never the same twice.
     std::string stamp();
     Connection* connectionOf(const OrderAccount& account);

@@ -283,6 +283,15 @@ void TradeKernel::DrainMainEvents()
     }   // the account copy goes with its entry
 }
 
+void TradeKernel::ClearForeignDetails()
+{
+    for (ListBase<tagORDERREPORT>* list : {&OrderDetailRowsS, &DealRowsS, &DealPriceRowsS})
+        list->RemoveAll(true);
+    mergeIndexes_->dealsS.clear();
+    mergeIndexes_->orderDetailsS.clear();
+    mergeIndexes_->dealPricesS.clear();
+}
+
 void TradeKernel::clearSessionLists()
 {
     for (ListBase<tagORDERREPORT>* list : {&ReportRows, &OrderDetailRows, &DealPriceRows, &SpareRows, &DealRows,

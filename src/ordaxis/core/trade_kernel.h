@@ -92,6 +92,9 @@ public:
     std::string OrderStatusText(const tagORDERREPORT& record, std::int32_t& reporttype);
     std::string DealStatusText(std::int32_t& reporttype, const tagORDERREPORT& record);
     void CopyDetailRow(tagORDERREPORT& row, const tagORDERREPORT& record);
+    // Empties the three history lists of the foreign orders (order steps, fills, fill prices)
+    // before an order's history is asked for again.
+    void ClearForeignDetails();
 
     // Certificates (cert_checks.cpp). The description of a certificate component error code
     // (code 6 also announces a certificate path error, 4121).

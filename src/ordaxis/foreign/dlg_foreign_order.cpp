@@ -7,7 +7,10 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/foreign_texts.h"
+#include "ordaxis/foreign/immediate_back.h"
+#include "ordaxis/foreign/oco_order.h"
 #include "ordaxis/foreign/price_rules.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quick_sym_dlg.h"
@@ -40,19 +43,13 @@ enum : std::int16_t { kFieldLast = 4, kFieldReference = 5, kFieldBuy = 6, kField
 // The 10-point and 17-point templates against the 8-point dialog units.
 constexpr double kNormalScale = 1.25, kLargeScale = 2.125;
 
-struct Look {
-    platform::COLORREF top, bottom, text;
-    unsigned edge;
-    bool enabled;
-};
-constexpr Look kChosenSide{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202), platform::rgb(0, 0, 0),
-                           platform::edge::SunkenInner, false};
+using foreign::ButtonLook;
+using foreign::kChosenSide;
+using Look = ButtonLook;
 constexpr Look kBuyOffered{platform::rgb(229, 237, 248), platform::rgb(180, 205, 238), platform::rgb(0, 0, 0),
                            platform::edge::Raised, true};
 constexpr Look kSellOffered{platform::rgb(255, 233, 255), platform::rgb(255, 177, 255), platform::rgb(0, 0, 0),
                             platform::edge::Raised, true};
-constexpr Look kSend{platform::rgb(241, 218, 215), platform::rgb(221, 152, 146), platform::rgb(0, 0, 0),
-                     platform::edge::Raised, true};
 constexpr Look kOcoOn{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202), platform::rgb(0, 0, 0),
                       platform::edge::Raised, true};
 constexpr Look kOcoOff{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202), platform::rgb(255, 255, 255),
@@ -60,12 +57,7 @@ constexpr Look kOcoOff{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202
 
 void apply(basic::DrawButton* button, const Look& look)
 {
-    button->topColor = look.top;
-    button->bottomColor = look.bottom;
-    button->textColor = look.text;
-    button->edgeStyle = look.edge;
-    button->setEnabled(look.enabled);
-    button->update();
+    foreign::ApplyLook(button, look);
 }
 
 } // namespace
@@ -90,7 +82,9 @@ DlgForeignOrder::~DlgForeignOrder()
     if (registration_)
         control_.CloseSymbol(registration_, 0xFFFF);
     registration_ = 0;
+    oco_.reset();
     quickEditor_.reset();
+    immediate_.reset();
 }
 
 platform::HWND DlgForeignOrder::messageWindow() const
@@ -158,6 +152,8 @@ void DlgForeignOrder::buildControls()
     accounts_ = new QComboBox(this);
     place(accounts_, 34, 5, 95, 13);
     keyboard_ = pushButton(ByLanguage(u"Keyboard Set", u"键盘设定", u"鍵盤設定"), 137, 4, 60, 13);
+    reportsButton_ = pushButton(ByLanguage(u"Report", u"即时回报", u"即時回報"), 221, 4, 52, 15);
+    positionsButton_ = pushButton(ByLanguage(u"Position", u"即时部位", u"即時部位"), 274, 4, 52, 15);
     classTree_ = new QTreeWidget(this);
     classTree_->setHeaderHidden(true);
     classTree_->setRootIsDecorated(true);
@@ -249,6 +245,9 @@ void DlgForeignOrder::buildControls()
     connect(buyButton_, &QAbstractButton::clicked, this, [this] { selectSide(true); });
     connect(sellButton_, &QAbstractButton::clicked, this, [this] { selectSide(false); });
     connect(sendButton_, &QAbstractButton::clicked, this, [this] { OnSend(); });
+    connect(ocoButton_, &QAbstractButton::clicked, this, [this] { OnOco(); });
+    connect(reportsButton_, &QPushButton::clicked, this, [this] { OnImmediate(IDC_REPORTS); });
+    connect(positionsButton_, &QPushButton::clicked, this, [this] { OnImmediate(IDC_POSITIONS); });
     connect(conditions_, &QComboBox::currentIndexChanged, this, [this] { onConditionChanged(); });
     connect(quantity_, &QLineEdit::textChanged, this, [this] { onQuantityChanged(); });
     connect(limit_, &QLineEdit::textChanged, this, [this] { onLimitChanged(); });
@@ -284,7 +283,7 @@ void DlgForeignOrder::OnInitDialog()
     keyboard_->setEnabled(false);
     apply(buyButton_, kChosenSide);
     apply(sellButton_, kSellOffered);
-    apply(sendButton_, kSend);
+    apply(sendButton_, foreign::kSendLook);
     apply(ocoButton_, kOcoOff);
     for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(steppers_[2]),
                        static_cast<QWidget*>(steppers_[5])})
@@ -292,6 +291,7 @@ void DlgForeignOrder::OnInitDialog()
     RestoreDlgPlacement(this, normal_ ? u"ForeignOrder1" : u"ForeignOrder2");
     LoadQuickSym();
     OnQuickSymChange();
+    immediate_ = std::make_unique<CImmediateBack>(control_, control_.bus().orderPanel() != 0, this);
 }
 
 void DlgForeignOrder::fillAccounts()

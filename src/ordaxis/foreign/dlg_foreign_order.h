@@ -46,8 +46,10 @@ class DrawButton;
 
 namespace ordaxis {
 
+class CImmediateBack;
 class COrdaxisCtrl;
 class CSetQuickSym;
+class OcoOrder;
 class DialogWindow;
 
 class DlgForeignOrder : public QDialog, public ForeignTicket {
@@ -61,7 +63,7 @@ public:
         IDC_CODE = 440, IDC_NAME = 265, IDC_LIMIT_LABEL = 441, IDC_STOP_LABEL = 442, IDC_QUANTITY = 455,
         IDC_LIMIT = 231, IDC_STOP = 232, IDC_QTY_UP = 254, IDC_QTY_DOWN = 257, IDC_LIMIT_UP = 255,
         IDC_LIMIT_DOWN = 258, IDC_STOP_UP = 256, IDC_STOP_DOWN = 259, IDC_BUY = 252, IDC_SELL = 253, IDC_OCO = 260,
-        IDC_SEND = 261, IDC_GROUP = 434, IDC_SET = 262, IDC_QUICK = 432
+        IDC_SEND = 261, IDC_GROUP = 434, IDC_SET = 262, IDC_QUICK = 432, IDC_REPORTS = 244, IDC_POSITIONS = 263
     };
     // The ticket's texts.
     enum Text : int { kBuyPrice, kSellPrice, kLastPrice, kUpsDowns, kNoAccount, kAuto, kOpen, kFlatten, kCode, kName,
@@ -94,12 +96,22 @@ public:
     void stepQuantity(bool up);
     void selectSide(bool buy);
     void OnSend();
+    // Fills the order record from the ticket's commodity, account, trade type and condition with
+    // this side, quantity and (whole) limit-price text, and hands it to the control's
+    // confirmation; a working price that is a number is the price sent.
+    void sendOrder(bool buy, const QString& quantity, const QString& limitPrice, double workingPrice);
+    // The reports and positions window on its reports (244) or positions (263) page.
+    void OnImmediate(int control);
+    // The OCO form (260), opened window-modal over the ticket.
+    void OnOco();
     // A key command of the control's keyboard hook ('B', 'S', 'C', 'E', 'O', 'P', 'Q', 37, 39).
     void onKeyCommand(std::uint32_t key);
 
     // The price stepper: the normalised text moved by `step`; on a zero denominator the price
     // message, the focus on the limit price and an empty text.
     QString StepPriceText(int step, const QString& text);
+    // The count steppers on a field's text: the new text; the ticket keeps its quantity text.
+    QString StepCount(bool up, const QString& text);
 
     platform::HWND messageWindow() const;
     bool normalSize() const { return normal_; }
@@ -110,6 +122,10 @@ public:
     double workingPrice() const { return workingPrice_; }
     const QString& priceText() const { return priceText_; }
     const QString& quantityText() const { return quantityText_; }
+    const QString& codeText() const { return code_; }
+    const QString& nameText() const { return name_; }
+    CImmediateBack* immediateWindow() const { return immediate_.get(); }
+    OcoOrder* ocoForm() const { return oco_.get(); }
     const OrderStrRecordEx& record() const { return record_; }
     const std::vector<std::int64_t>& classCommodities() const { return commodities_; }
     const std::vector<std::int64_t>& quickCommodities() const { return quickCells_; }
@@ -187,9 +203,13 @@ private:
     bool writing_ = false;   // the window itself writes a field: its check runs all the same
     OrderStrRecordEx record_;
     std::unique_ptr<CSetQuickSym> quickEditor_;
+    std::unique_ptr<CImmediateBack> immediate_;
+    std::unique_ptr<OcoOrder> oco_;
 
     QComboBox* accounts_ = nullptr;
     QPushButton* keyboard_ = nullptr;
+    QPushButton* reportsButton_ = nullptr;
+    QPushButton* positionsButton_ = nullptr;
     QTreeWidget* classTree_ = nullptr;
     QTreeWidget* symbols_ = nullptr;
     QPushButton* takeButtons_[3] = {};

@@ -6,6 +6,8 @@
 #include "basic/controls/draw_button.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/foreign/foreign_record.h"
+#include "ordaxis/foreign/immediate_back.h"
+#include "ordaxis/foreign/oco_order.h"
 #include "ordaxis/foreign/price_rules.h"
 
 #include "platform/codepage.h"
@@ -117,9 +119,7 @@ void DlgForeignOrder::stepStop(int step)
 
 void DlgForeignOrder::stepQuantity(bool up)
 {
-    const QString text = quantity_->text();
-    const QString next = up ? foreign::CountUp(text, &quantityText_) : foreign::CountDown(text, &quantityText_);
-    quantity_->setText(next);
+    quantity_->setText(StepCount(up, quantity_->text()));
 }
 
 void DlgForeignOrder::takePrice(int control)
@@ -155,15 +155,52 @@ void DlgForeignOrder::onConditionChanged()
     for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(stopLabel_),
                        static_cast<QWidget*>(steppers_[2]), static_cast<QWidget*>(steppers_[5])})
         w->setEnabled(sti);
+    if (!oco)
+        oco_.reset();   // the OCO form goes with the condition
+}
+
+void DlgForeignOrder::OnOco()
+{
+    oco_.reset();
+    oco_ = std::make_unique<OcoOrder>(control_, *this, control_.bus().orderPanel() != 0);
+    oco_->setWindowModality(Qt::WindowModal);   // the ticket waits while it is open
+    oco_->show();
+}
+
+void DlgForeignOrder::OnImmediate(int control)
+{
+    if (!immediate_)
+        immediate_ = std::make_unique<CImmediateBack>(control_, control_.bus().orderPanel() != 0, this);
+    const int tab = control == IDC_POSITIONS ? 1 : 0;
+    const int entry = accounts_->currentIndex();
+    if (entry >= 0) {
+        immediate_->setAccount(&accountCopies_[static_cast<std::size_t>(accounts_->itemData(entry).toInt())]);
+        immediate_->selectTab(tab, true);
+    } else {
+        immediate_->selectTab(tab, false);   // shown without loading
+    }
+    immediate_->show();
+    immediate_->raise();
+}
+
+QString DlgForeignOrder::StepCount(bool up, const QString& text)
+{
+    return up ? foreign::CountUp(text, &quantityText_) : foreign::CountDown(text, &quantityText_);
 }
 
 void DlgForeignOrder::OnSend()
+{
+    const QString shown = limit_->text();
+    sendOrder(buy_, quantity_->text(), foreign::IsShortened(shown) ? fullPriceText_ : shown, workingPrice_);
+}
+
+void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString& limitPrice, double workingPrice)
 {
     if (!hInfo_) {
         warn(kChooseGoods, true);
         return;
     }
-    if (limit_->text().isEmpty() || quantity_->text().isEmpty()) {
+    if (limitPrice.isEmpty() || quantity.isEmpty()) {
         warn(kIncomplete, true);
         return;
     }
@@ -183,9 +220,7 @@ void DlgForeignOrder::OnSend()
     const std::int32_t decimals = symbolAux_.get_DeciamlPoint();
     const std::uint8_t denominator = foreign::DenominatorOf(symbolAux_.get_Decp());
 
-    QString price = limit_->text();
-    if (foreign::IsShortened(price))
-        price = fullPriceText_;
+    QString price = limitPrice;
     if (price != QLatin1String("--")) {
         price = StepPriceText(0, price);
         if (price.isEmpty())
@@ -206,7 +241,7 @@ void DlgForeignOrder::OnSend()
         if (stopPrice.isEmpty())
             return;
     }
-    const std::int32_t qty = quantity_->text().toInt();
+    const std::int32_t qty = quantity.toInt();
 
     OrderStrRecordEx& r = record_;
     r.lType = account.AccountType;
@@ -223,7 +258,7 @@ void DlgForeignOrder::OnSend()
     r.Price.Assign(priceText.c_str());
     r.Tran = 'S';
     r.oType = tradeType.isEmpty() ? r.oType : static_cast<char>(tradeType[0].unicode());
-    r.BuySell = buy_ ? 'B' : 'S';
+    r.BuySell = buy ? 'B' : 'S';
     r.Qty = r.RevQty = qty;
     if (conditionCode >= 0 && conditionCode < 6)
         r.Fordt.Assign(kConditions[conditionCode]);
@@ -232,7 +267,7 @@ void DlgForeignOrder::OnSend()
     r.BuySell2 = r.MtType = ' ';
     r.FTimes = 0;
     r.StopType = 0;
-    r.PriceValue = workingPrice_;
+    r.PriceValue = workingPrice;
     r.PriceDecimals = decimals;
     r.Denominator = static_cast<char>(denominator);
     // Only a trigger order has a stop price: another order never carries an earlier one.

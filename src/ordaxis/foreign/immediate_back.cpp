@@ -1,0 +1,308 @@
+// The reports and positions window: its controls and layout, the tabs and filters, the login
+// check, the bus records it follows and the price formatter of its rows.
+#include "ordaxis/foreign/immediate_back.h"
+
+#include "basic/controls/control_messages.h"
+#include "basic/controls/draw_edit_enter.h"
+#include "basic/controls/kt_listctrl.h"
+#include "ordaxis/core/dialog_window.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/foreign/foreign_texts.h"
+#include "ordaxis/windows/dialog_frame.h"
+
+#include "platform/messagebox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr int kPadding = 12;
+
+} // namespace
+
+CImmediateBack::CImmediateBack(COrdaxisCtrl& control, bool normalTemplate, QWidget* parent)
+    : QDialog(parent), control_(control), normal_(normalTemplate)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    KtFillTexts(texts_, foreign::kImmediateTexts);
+    wnd_ = std::make_unique<DialogWindow>(
+        this, [this](platform::UINT msg, platform::WPARAM w, platform::LPARAM l) { return onMessage(msg, w, l); });
+    buildControls();
+    applyLogoIcon(this);
+    quoteAux_.bind(control_.quoteSite());
+    control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+}
+
+CImmediateBack::~CImmediateBack()
+{
+    control_.DelHWnd(platform::handleToInt(wnd_->handle()));
+}
+
+platform::HWND CImmediateBack::messageWindow() const
+{
+    return wnd_->handle();
+}
+
+QString CImmediateBack::text(int n) const
+{
+    return QString::fromUtf16(const_cast<KtLangText&>(texts_).GetText(n));
+}
+
+QRect CImmediateBack::at(int x, int y, int width, int height) const
+{
+    // The 10-point and 16-point templates against the 8-point dialog units.
+    const double k = normal_ ? 1.25 : 2.0;
+    const QRect r = dialogUnits(x, y, width, height);
+    return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
+}
+
+void CImmediateBack::buildControls()
+{
+    setWindowTitle(QString::fromUtf16(u"即時回報/即時部位"));
+    QFont dialogFont = font();
+    dialogFont.setPointSize(normal_ ? 10 : 16);
+    setFont(dialogFont);
+    setMinimumSize(600, 250);
+    resize(at(0, 0, 373, 266).size());
+
+    tabs_ = new QTabBar(this);
+    tabs_->addTab(text(kReportsTab));
+    tabs_->addTab(text(kPositionsTab));
+    tabs_->setExpanding(false);
+    tabs_->setGeometry(at(5, 1, 154, normal_ ? 11 : 10));
+    list_ = new basic::KtListCtrl(this);
+    list_->controlId = IDC_LIST;
+    list_->setGeometry(at(5, normal_ ? 12 : 11, 357, 138));
+    list_->hide();
+
+    const QString filterTexts[3] = {foreign::ByLanguage(u"Fill", u"已成交", u"已成交"),
+                                    foreign::ByLanguage(u"Pending", u"未成交", u"未成交"),
+                                    foreign::ByLanguage(u"Error", u"错误", u"錯誤")};
+    const int filterX[3] = {213, 255, 295};
+    for (int i = 0; i < 3; ++i) {
+        filters_[i] = new QCheckBox(filterTexts[i], this);
+        filters_[i]->setGeometry(at(filterX[i], 249, 40, 10));
+        filters_[i]->setChecked(true);
+    }
+    searchLabel_ = new QLabel(foreign::ByLanguage(u"Search Condition:", u"搜寻条件：", u"搜尋條件："), this);
+    searchLabel_->setGeometry(at(6, 249, 44, 10));
+    searchColumn_ = new QComboBox(this);
+    searchColumn_->setGeometry(at(50, 248, 66, 12));
+    for (int k = 0; k < 10; ++k)
+        searchColumn_->insertItem(k, text(k));
+    searchColumn_->setCurrentIndex(0);
+    equals_ = new QLabel(QStringLiteral("="), this);
+    equals_->setGeometry(at(119, 251, 6, 8));
+    searchEdit_ = new basic::DrawEditEnter(this);
+    searchEdit_->notifyWindow = wnd_->handle();
+    searchEdit_->setGeometry(at(125, 247, 67, 14));
+
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { selectTab(tab); });
+    connect(filters_[0], &QCheckBox::clicked, this, [this] { toggleFilter(IDC_FILLED); });
+    connect(filters_[1], &QCheckBox::clicked, this, [this] { toggleFilter(IDC_PENDING); });
+    connect(filters_[2], &QCheckBox::clicked, this, [this] { toggleFilter(IDC_ERROR); });
+    connect(list_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { onListCommand(row, column); });
+}
+
+QCheckBox* CImmediateBack::filterBox(int control) const
+{
+    switch (control) {
+    case IDC_FILLED: return filters_[0];
+    case IDC_PENDING: return filters_[1];
+    case IDC_ERROR: return filters_[2];
+    default: return nullptr;
+    }
+}
+
+int CImmediateBack::currentTab() const
+{
+    return tabs_->currentIndex();
+}
+
+void CImmediateBack::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (skipFirstSize_) {   // the size the window is made with
+        skipFirstSize_ = false;
+        return;
+    }
+    const int w = event->size().width(), h = event->size().height();
+    list_->setGeometry(list_->x(), list_->y(), w - 38, h - 150);
+    for (QWidget* c : {static_cast<QWidget*>(searchLabel_), static_cast<QWidget*>(searchColumn_),
+                       static_cast<QWidget*>(equals_), static_cast<QWidget*>(searchEdit_)})
+        c->move(c->x(), h - 80);
+    for (QCheckBox* box : filters_)
+        box->move(box->x(), h - 75);
+}
+
+void CImmediateBack::selectTab(int tab, bool load)
+{
+    if (tabs_->currentIndex() != tab) {
+        const QSignalBlocker quiet(tabs_);
+        tabs_->setCurrentIndex(tab);
+    }
+    const bool reports = tab == 0;
+    for (QWidget* c : {static_cast<QWidget*>(filters_[0]), static_cast<QWidget*>(filters_[1]),
+                       static_cast<QWidget*>(filters_[2]), static_cast<QWidget*>(searchLabel_),
+                       static_cast<QWidget*>(equals_), static_cast<QWidget*>(searchColumn_),
+                       static_cast<QWidget*>(searchEdit_)})
+        c->setEnabled(reports);
+    searchColumn_->setCurrentIndex(0);
+    searchEdit_->clear();
+    if (!load)
+        return;
+    if (reports)
+        ShowReports();
+    else
+        ShowPositions();
+}
+
+void CImmediateBack::toggleFilter(int control)
+{
+    bool& filter = control == IDC_FILLED ? filled_ : control == IDC_PENDING ? pending_ : error_;
+    filter = !filter;
+    filterBox(control)->setChecked(filter);
+    clearRows();
+    RefreshReports();
+}
+
+bool CImmediateBack::passesFilters(std::int32_t state) const
+{
+    const bool isFilled = state == 4 || state == 8;
+    const bool isError = state == 0x400 || state == 0x410 || state == 0x420 || state == 0x440;
+    return (filled_ && isFilled) || (error_ && isError) || (pending_ && !isFilled && !isError);
+}
+
+bool CImmediateBack::checkLogin()
+{
+    if (COrdaxisApp::instance().loggedIn)
+        return true;
+    platform::messageBox(this, text(kLogin).toStdU16String(), control_.texts().GetText(14), platform::MB_ICONWARNING);
+    return false;
+}
+
+void CImmediateBack::sizeColumns()
+{
+    // Every column as wide as its widest text, its title included.
+    const QFontMetrics metrics(list_->font());
+    basic::KtHeaderCtrl& header = list_->header();
+    const int columns = header.GetItemCount() - 1;
+    for (int c = 0; c < columns; ++c) {
+        int widest = metrics.horizontalAdvance(header.GetItemText(c));
+        for (int row = 0; row < list_->GetItemCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(list_->GetItemText(row, c)));
+        header.SetItemWidth(c, widest + kPadding);
+    }
+}
+
+void CImmediateBack::clearRows()
+{
+    list_->DeleteAllItems();
+    rows_.clear();
+}
+
+void CImmediateBack::deleteRow(int row)
+{
+    list_->DeleteItem(row);
+    rows_.erase(rows_.begin() + row);
+}
+
+int CImmediateBack::rowOf(const void* record) const
+{
+    const auto it = std::find(rows_.begin(), rows_.end(), record);
+    return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
+}
+
+double CImmediateBack::quotePrice(std::int64_t registration) const
+{
+    // The last price (field 53), else the field 4, else field 5 when that is not a number.
+    quoteAux_.put_Handle(registration);
+    for (const std::int16_t field : {std::int16_t(53), std::int16_t(4), std::int16_t(5)}) {
+        const double v = quoteAux_.GetData(field);
+        if (!std::isnan(v))
+            return v;
+    }
+    return 0;
+}
+
+void CImmediateBack::closeRegistrations(bool stock)
+{
+    TradeKernel& k = control_.kernel();
+    if (stock) {
+        for (int i = 0; i < k.StockPositions.GetCount(); ++i)
+            if (std::int64_t& h = k.StockPositions.GetAt(i)->hQuote; h != 0) {
+                control_.CloseSymbol(h, 0);
+                h = 0;
+            }
+        return;
+    }
+    for (int i = 0; i < k.FuturesPositions.GetCount(); ++i)
+        if (std::int64_t& h = k.FuturesPositions.GetAt(i)->hQuote; h != 0) {
+            control_.CloseSymbol(h, 0);
+            h = 0;
+        }
+}
+
+platform::LRESULT CImmediateBack::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
+{
+    switch (msg) {
+    case WM_REFRESH_REPORTS: RefreshReports(); return 0;
+    case WM_SEARCH: Search(); return 0;   // Enter in the search edit
+    case platform::WM_BUSEVENT:
+        if (lParam)
+            onBus(*reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)));
+        return 0;
+    default: (void)wParam; return 0;
+    }
+}
+
+void CImmediateBack::onBus(const platform::BusEvent& record)
+{
+    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
+        const auto* data = static_cast<const std::uint8_t*>(record.Data);
+        std::int32_t kind = 0;
+        std::int64_t registration = 0;
+        std::memcpy(&kind, data, sizeof kind);
+        std::memcpy(&registration, data + 8, sizeof registration);
+        if (kind == 1 && account_ && account_->AccountType == 'S')
+            onQuote(registration);
+        return;
+    }
+    if (record.Type == BUS_ORD_RISKLIST2) {
+        if (currentTab() == 1) {
+            list_->setEnabled(true);
+            list_->hide();
+            clearRows();
+            ShowPositions();
+        } else {
+            list_->setEnabled(true);
+        }
+        if (owner_)
+            owner_->ShowPosition(owner_->currentSymbol(), owner_->currentExch());
+        return;
+    }
+    if (record.Type == BUS_ORD_REPORTSTOCK && record.Data) {
+        if (currentTab() == 0) {
+            FillReportRow(*static_cast<const tagORDERREPORT*>(record.Data));
+            sizeColumns();
+        } else {
+            list_->setEnabled(true);
+        }
+    }
+}
+
+} // namespace ordaxis
