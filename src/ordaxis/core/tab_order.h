@@ -20,6 +20,12 @@ public:
 
     void Add(QWidget* window) { *windows.Add() = window; }
     int Count() const { return windows.GetCount(); }
+    // Empties the ring (no current window).
+    void Clear()
+    {
+        windows.RemoveAll(true);
+        current = nullptr;
+    }
     QWidget* Current() const { return current; }
 
     // The window's position in the ring, -1 when absent.

@@ -4,6 +4,7 @@
 #include "basic/controls/wn_button.h"
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -56,7 +57,7 @@ constexpr CellRule kRules[] = {
     {F::IDC_LEG1_SELL, 20, 8, 22, 10}, {F::IDC_LEG2_BUY, 18, 8, 20, 10}, {F::IDC_LEG2_SELL, 20, 8, 22, 10},
     {F::IDC_TIF, 19, 11, 23, 11}, {F::IDC_LIMIT, 13, 12, 15, 14}, {F::IDC_MARKET, 15, 12, 17, 14},
     {F::IDC_RANGE, 17, 12, 19, 14}, {F::IDC_POSITION_LABEL, 2, 4, 7, 6}, {F::IDC_TIF_LABEL, 15, 11, 19, 12},
-    {IDC_LOGIN_TEXT, 2, 4, 22, 7},
+    {IDC_LOGIN_TEXT, 2, 4, 22, 7}, {IDC_TRIAL, 19, 12, 22, 14}, {IDC_TRIAL_RESULT, 22, 12, 24, 14},
 };
 
 } // namespace
@@ -104,6 +105,7 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     addPush(IDC_LIMIT, TemplateText(u"限", u"限"), 353);
     addPush(IDC_MARKET, TemplateText(u"市", u"市"), 353);
     addPush(IDC_RANGE, TemplateText(u"範", u"范"), 353);
+    addTrialRow(text(kMarginCaption));
     addPush(IDC_SEND, TemplateText(u"下  單", u"下  单"), 358);
     addPush(IDC_CLEAR, TemplateText(u"清 除", u"清 除"), 358);
     addLoginText();
@@ -259,6 +261,7 @@ void CDlgNineCheckFutures::onCommand(int id, int notify)
         break;
     case IDC_SEND: OnSend(); break;
     case IDC_CLEAR: OnClear(); break;
+    case IDC_TRIAL: OnMarginQuery(); break;
     case IDC_PICK:
         legFlag = 1;
         sendToContainer(WM_GRID_PICKSYMBOL);
@@ -284,21 +287,27 @@ void CDlgNineCheckFutures::OnClear()
     combo(IDC_TIF)->setCurrentIndex(0);
 }
 
-// ---- send ----
+// ---- trial ----
 
-bool CDlgNineCheckFutures::CheckLotRange(const QString& units)
+QString CDlgNineCheckFutures::trialCaption(bool premium) const
 {
-    if (IsChecked(IDC_CLOSE) || units.isEmpty())
-        return true;
-    const std::int32_t n = units.trimmed().toInt();
-    if (n >= range_.min && n <= range_.max)
-        return true;
-    message(text(kRange) + QStringLiteral("%1~%2").arg(range_.min).arg(range_.max), platform::MB_OK);
-    if (QWidget* unitsEdit = item(IDC_UNITS))
-        unitsEdit->setFocus();
-    setItemText(IDC_UNITS, QString::number(range_.min));
-    return false;
+    return text(premium ? kPremiumCaption : kMarginCaption);
 }
+
+bool CDlgNineCheckFutures::buildMarginRequest(MarginRequest& request)
+{
+    symbolAux_.put_Handle(quonda::QuoteCtrlGetHInfo(control_.quoteSite(), symbol.Exch, symbol.sExch,
+                                                    symbol.Symbol.toStdU16String()));
+    request.add("&ftype=", QStringLiteral("1"));
+    request.add("&comn=", QString::fromStdU16String(symbolAux_.get_Comn()));
+    request.add("&gdtype=", IsChecked(IDC_SINGLE) ? QStringLiteral("0") : IsChecked(IDC_SPREAD) ? QStringLiteral("2") : QString());
+    request.add("&price=", itemText(IDC_PRICE));
+    request.add("&qty=", itemText(IDC_UNITS));
+    request.add("&bs1=", IsChecked(IDC_BUY) ? QStringLiteral("B") : IsChecked(IDC_SELL) ? QStringLiteral("S") : QString());
+    return true;
+}
+
+// ---- send ----
 
 void CDlgNineCheckFutures::OnSend()
 {
@@ -339,7 +348,7 @@ void CDlgNineCheckFutures::SendOrder(const char* prcml, const std::string& price
     if (tif < 0 || tif > 2)
         return;
     const QString units = itemText(IDC_UNITS);
-    if (!CheckLotRange(units))
+    if (!CheckLotRange(units, text(kRange), IDC_CLOSE))
         return;
     const std::int32_t qty = units.trimmed().toInt();
     // An empty quantity is an incomplete order: quantity 0 never goes out.
@@ -369,25 +378,7 @@ void CDlgNineCheckFutures::SendOrder(const char* prcml, const std::string& price
 
 void CDlgNineCheckFutures::ApplyPreSetAfterSend()
 {
-    const std::int32_t clearItem = PresetInt(u"m_ClearItem", 0);
-    const std::int32_t empB = PresetInt(u"m_EmpB", 0);
-    const std::int32_t min = PresetInt(u"m_FNumUp", 1);
-    if (empB == 0)
-        return;
-    switch (clearItem) {
-    case 0:
-        for (int id : std::initializer_list<int>{IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2, IDC_PRICE})
-            setItemText(id, QString());
-        setItemText(IDC_UNITS, QString::number(min));
-        break;
-    case 1:
-        for (int id : std::initializer_list<int>{IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2})
-            setItemText(id, QString());
-        break;
-    case 2: setItemText(IDC_PRICE, QString()); break;
-    case 3: setItemText(IDC_UNITS, QString::number(min)); break;
-    default: break;
-    }
+    ClearAfterSend(PresetInt(u"m_FNumUp", 1));
 }
 
 } // namespace ordaxis::grid

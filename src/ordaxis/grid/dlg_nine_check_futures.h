@@ -37,6 +37,8 @@ public:
     static constexpr int kRangeWord = 2;
     static constexpr int kRange = 7;
     static constexpr int kIncomplete = 8;
+    static constexpr int kMarginCaption = 12;
+    static constexpr int kPremiumCaption = 13;
     static constexpr int kPrefixM = 14;
 
     CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* container, QWidget* parent);
@@ -62,10 +64,11 @@ protected:
     LotRange readRange() const override;
     void onCommand(int id, int notify) override;
     std::span<const int> hookFields() const override;
+    bool buildMarginRequest(MarginRequest& request) override;
+    QString trialCaption(bool premium) const override;
 
 private:
     void resetMode();
-    bool CheckLotRange(const QString& units);
     void SendOrder(const char* prcml, const std::string& price, char side);
     void OnClear();
     void onTimeInForce();

@@ -48,6 +48,8 @@ constexpr int IDC_CLEAR = 358;
 constexpr int IDC_STATUS = 1016;
 constexpr int IDC_LOGIN_TEXT = 541;
 constexpr int IDC_UNIT_LABEL = 577;
+constexpr int IDC_TRIAL = 556;          // margin or premium trial
+constexpr int IDC_TRIAL_RESULT = 557;
 
 // The commodity a panel trades: leg 1 and, for spreads and combinations, leg 2.
 struct tagGRIDSYMBOL {

@@ -4,12 +4,14 @@
 
 #include "basic/controls/wn_button.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/grid_bitmaps.h"
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/ok_code_dlg.h"
+#include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "quonda/drivers/dispids.h"
 
@@ -235,6 +237,35 @@ void NineCheckPanel::addLoginText()
     addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
 }
 
+void NineCheckPanel::addTrialRow(const QString& caption)
+{
+    addPush(IDC_TRIAL, caption, 353);
+    QLineEdit* result = addEdit(IDC_TRIAL_RESULT);
+    result->setReadOnly(true);
+    result->setEnabled(false);   // display only
+    trial_ = std::make_unique<MarginTrial>(
+        [this](const QString& text) { setItemText(IDC_TRIAL, text); }, result, trialCaption(true), trialCaption(false));
+}
+
+QString NineCheckPanel::trialCaption(bool) const
+{
+    return {};
+}
+
+void NineCheckPanel::OnMarginQuery()
+{
+    if (!trial_ || trial_->waiting())
+        return;
+    MarginRequest request;
+    if (!buildMarginRequest(request)) {
+        setItemText(IDC_TRIAL_RESULT, QString::fromLatin1(MarginTrial::kNoAnswer));
+        return;
+    }
+    // One press, one query: the button waits for the answer.
+    enableItem(IDC_TRIAL, false);
+    trial_->ask(request, &control_, kTrialTimeoutMs, [this] { enableItem(IDC_TRIAL, true); });
+}
+
 void NineCheckPanel::PlaceControls()
 {
     for (const CellRule& r : cellRules()) {
@@ -245,9 +276,12 @@ void NineCheckPanel::PlaceControls()
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)) {
             const int h = kFieldHeight;
             int width = std::max(1, cell.width() - 2);
-            // A list shows its whole item where the row leaves room.
-            if (qobject_cast<QComboBox*>(w))
-                width = std::clamp(w->sizeHint().width(), width, std::max(width, cellX(kColumns - 8) - cell.left()));
+            // A list shows its whole item where the row leaves room (a list right of column 16 up to
+            // the panel's edge).
+            if (qobject_cast<QComboBox*>(w)) {
+                const int edge = cell.left() >= cellX(kColumns - 8) ? cellX(kColumns) - 2 : cellX(kColumns - 8);
+                width = std::clamp(w->sizeHint().width(), width, std::max(width, edge - cell.left()));
+            }
             cell = QRect(cell.left() + 1, cell.top() + std::max(0, (cell.height() - h) / 2), width, h);
         } else if (cell.height() <= 0) {
             cell.setHeight(kFieldHeight);
@@ -409,6 +443,43 @@ void NineCheckPanel::StepUnits(bool up)
             next = n > range_.min ? (n > range_.max ? range_.max : n - 1) : range_.min;
     }
     units->setText(QString::number(next));
+}
+
+bool NineCheckPanel::CheckLotRange(const QString& units, const QString& rangeText, int closeId)
+{
+    if (IsChecked(closeId) || units.isEmpty())
+        return true;
+    const std::int32_t n = units.trimmed().toInt();
+    if (n >= range_.min && n <= range_.max)
+        return true;
+    message(rangeText + QStringLiteral("%1~%2").arg(range_.min).arg(range_.max), platform::MB_OK);
+    if (QWidget* unitsEdit = item(IDC_UNITS))
+        unitsEdit->setFocus();
+    setItemText(IDC_UNITS, QString::number(range_.min));
+    return false;
+}
+
+void NineCheckPanel::ClearAfterSend(std::int32_t minimum)
+{
+    // The commodity and name edits of both legs (ids the futures and options panels share).
+    static constexpr int kCommodities[] = {IDC_SYMBOL, 1055, 1052, 1056};
+    if (PresetInt(u"m_EmpB", 0) == 0)
+        return;
+    switch (PresetInt(u"m_ClearItem", 0)) {
+    case 0:
+        for (int id : kCommodities)
+            setItemText(id, QString());
+        setItemText(IDC_PRICE, QString());
+        setItemText(IDC_UNITS, QString::number(minimum));
+        break;
+    case 1:
+        for (int id : kCommodities)
+            setItemText(id, QString());
+        break;
+    case 2: setItemText(IDC_PRICE, QString()); break;
+    case 3: setItemText(IDC_UNITS, QString::number(minimum)); break;
+    default: break;
+    }
 }
 
 // ---- messages ----

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -44,6 +45,8 @@ class MsgWnd;
 
 namespace ordaxis {
 class COrdaxisCtrl;
+class MarginRequest;
+class MarginTrial;
 }
 
 namespace ordaxis::grid {
@@ -110,6 +113,11 @@ public:
     // One size step of the panel's children, font and radio boxes.
     virtual void ResizeStep(int step);
 
+    // The trial button: asks the margin gateway what the order entered would cost. The button
+    // waits (disabled) for the answer, at most kTrialTimeoutMs.
+    void OnMarginQuery();
+    static constexpr int kTrialTimeoutMs = 5000;
+
     // The last price of the commodity into the price field: the registration of an earlier
     // press is closed first; a price that is not a number is not written.
     void TakeLastPrice();
@@ -133,7 +141,7 @@ public:
     int fontHeight() const { return fontHeight_; }
 
     // The colour of band k with the side that is checked (invalid: no band is painted).
-    QColor BandColor(int k) const;
+    virtual QColor BandColor(int k) const;
     // The pixel rectangle of band k (empty when a border control is missing).
     QRect BandRect(int k) const;
 
@@ -166,6 +174,18 @@ protected:
     void addCommodityRow(int nameId);
     void addUnitsRow(const char16_t* traditional, const char16_t* simplified);
     void addLoginText();
+    // The trial button with its caption and the result field beside it.
+    void addTrialRow(const QString& caption);
+    // The trial query of the order entered; false when the panel asks nothing.
+    virtual bool buildMarginRequest(MarginRequest&) { return false; }
+    // The captions of the trial button after a premium or a margin answer.
+    virtual QString trialCaption(bool premium) const;
+    // The range check of a send (skipped when `closeId` is checked or the text is empty): a
+    // quantity out of the range shows rangeText with the range, and the units go back to the minimum.
+    bool CheckLotRange(const QString& units, const QString& rangeText, int closeId);
+    // After a send, as Order\PreSet says: m_ClearItem 0 empties the commodities and the price
+    // and puts the minimum units, 1 the commodities, 2 the price, 3 the units.
+    void ClearAfterSend(std::int32_t minimum);
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
     // The common start: bitmaps, login text, range, accounts, aux objects, registrations.
@@ -195,6 +215,7 @@ protected:
     int fontHeight_ = 16;
     LotRange range_;
     bool buyColors_ = true;
+    std::unique_ptr<MarginTrial> trial_;
 
 private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);

@@ -9,6 +9,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/dlg_nine_check_bond.h"
+#include "ordaxis/grid/dlg_nine_check_choice.h"
 #include "ordaxis/grid/dlg_nine_check_futures.h"
 #include "ordaxis/grid/grid_bitmaps.h"
 #include "ordaxis/order-entry/class_tree_picker.h"
@@ -117,17 +118,19 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
             case IDC_SECURITIES: OnSecuritiesTab(); break;
             case IDC_EMERGING: OnEmergingTab(); break;
             case IDC_FUTURES: OnFuturesTab(); break;
+            case IDC_OPTIONS: OnOptionsTab(); break;
             default: break;
             }
         });
     }
     tab(IDC_BAR)->setEnabled(false);
-    tab(IDC_OPTIONS)->setEnabled(false);
     applyTabBitmaps();
 
     bond_ = new CDlgNineCheckBond(control_, this, content_);
     futures_ = new CDlgNineCheckFutures(control_, this, content_);
-    for (NineCheckPanel* panel : {static_cast<NineCheckPanel*>(bond_), static_cast<NineCheckPanel*>(futures_)}) {
+    choice_ = new CDlgNineCheckChoice(control_, this, content_);
+    for (NineCheckPanel* panel : {static_cast<NineCheckPanel*>(bond_), static_cast<NineCheckPanel*>(futures_),
+                                  static_cast<NineCheckPanel*>(choice_)}) {
         panel->move(0, kTabHeight);
         panel->resize(NineCheckPanel::kWidth, NineCheckPanel::kHeight);
         if (!COrdaxisApp::instance().loggedIn) {
@@ -136,6 +139,7 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
         }
     }
     futures_->hide();
+    choice_->hide();
     bond_->show();
     tab(IDC_SECURITIES)->SetCheck(1);
     setTabColors(IDC_SECURITIES);
@@ -166,8 +170,10 @@ COkCodeDlg::~COkCodeDlg()
     // The panels go while the container is whole: they unregister from it.
     delete bond_;
     delete futures_;
+    delete choice_;
     bond_ = nullptr;
     futures_ = nullptr;
+    choice_ = nullptr;
     KtRegistry config(u"Order\\NineDlgConfig");
     config.WriteInt(u"BkColorRGB", static_cast<std::int32_t>(platform::fromQColor(background_)));
     config.WriteInt(u"DlgSizeIndex", sizeIndex_);
@@ -192,7 +198,8 @@ basic::WnButton* COkCodeDlg::tab(int id) const
 
 NineCheckPanel* COkCodeDlg::currentPanel() const
 {
-    return panelIndex_ == 1 ? static_cast<NineCheckPanel*>(futures_) : static_cast<NineCheckPanel*>(bond_);
+    NineCheckPanel* panels[] = {bond_, futures_, choice_};
+    return panels[panelIndex_];
 }
 
 bool COkCodeDlg::emergingTab() const
@@ -228,6 +235,7 @@ void COkCodeDlg::showPanel(int index, int tabId, int kind)
     bidAsk_->hide();
     bond_->hide();
     futures_->hide();
+    choice_->hide();
     panelIndex_ = index;
     currentPanel()->show();
     for (basic::WnButton* b : tabs_)
@@ -304,6 +312,26 @@ void COkCodeDlg::OnFuturesTab()
     p.CheckButton(IDC_SELL, false);
     p.enableItem(IDC_BUY_BIG, false);
     p.enableItem(IDC_SELL_BIG, true);
+    p.setItemText(IDC_TRIAL_RESULT, QString());
+    p.update();
+}
+
+void COkCodeDlg::OnOptionsTab()
+{
+    showPanel(2, IDC_OPTIONS, kOptions);
+    CDlgNineCheckChoice& p = *choice_;
+    for (int id : {IDC_PRICE, IDC_SYMBOL, CDlgNineCheckChoice::IDC_NAME, CDlgNineCheckChoice::IDC_SYMBOL2,
+                   CDlgNineCheckChoice::IDC_NAME2})
+        p.setItemText(id, QString());
+    p.setItemText(IDC_UNITS, QStringLiteral("1"));
+    p.OnAccountChange();
+    p.CheckButton(CDlgNineCheckChoice::IDC_SINGLE, true);
+    p.CheckButton(CDlgNineCheckChoice::IDC_COMBO, false);
+    p.OnSingleMode();
+    if (QWidget* symbolEdit = p.item(IDC_SYMBOL))
+        symbolEdit->setFocus();
+    p.OnBuySide();
+    p.setItemText(IDC_TRIAL_RESULT, QString());
     p.update();
 }
 
@@ -328,6 +356,7 @@ void COkCodeDlg::ApplySizeStep(int step)
     content_->setUpdatesEnabled(false);
     bond_->ResizeStep(step);
     futures_->ResizeStep(step);
+    choice_->ResizeStep(step);
     for (const TabRule& r : kTabRules) {
         basic::WnButton* b = tab(r.id);
         QRect g = b->geometry();
@@ -352,6 +381,7 @@ void COkCodeDlg::placePanels()
     const QSize size = bond_->size();
     bond_->move(0, top);
     futures_->setGeometry(0, top, size.width(), size.height());
+    choice_->setGeometry(0, top, size.width(), size.height());
     content_->resize(std::max(size.width(), tab(IDC_BAR)->geometry().right() + 1), top + size.height() + 5);
 }
 
@@ -551,7 +581,7 @@ void COkCodeDlg::OnArrow(bool down)
 void COkCodeDlg::OnRight()
 {
     const QWidget* focus = QApplication::focusWidget();
-    if (focus && (focus == bond_->item(IDC_PRICE) || focus == futures_->item(IDC_PRICE)))
+    if (focus && (focus == bond_->item(IDC_PRICE) || focus == futures_->item(IDC_PRICE) || focus == choice_->item(IDC_PRICE)))
         OnBidAsk();
 }
 

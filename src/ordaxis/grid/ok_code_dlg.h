@@ -5,12 +5,12 @@
 // pop-ups, the symbol tree dialogs, the trading-unit label from the order library's risk data,
 // Enter and arrow navigation between a panel's fields, size steps with scroll bars, the skin
 // colour, and the opening on a clicked price (SetPointValue). Its skin and size live in
-// Order\NineDlgConfig.
-//
-// The options panel is the options tab's; until it exists here the options tab is disabled.
+// Order\NineDlgConfig. On the options tab it keeps what it knows of both option legs, against
+// which a leg picked from the option tree is checked.
 
 #include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/tab_order.h"
+#include "ordaxis/grid/combination_rules.h"
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/nine_check_panel.h"
 
@@ -42,6 +42,7 @@ class Dlg_SymInfo;
 namespace ordaxis::grid {
 
 class CDlgNineCheckBond;
+class CDlgNineCheckChoice;
 class CDlgNineCheckFutures;
 
 class COkCodeDlg : public QScrollArea, public GridPointTarget, public GridOrderPanels {
@@ -72,6 +73,7 @@ public:
     COrdaxisCtrl& control() const { return control_; }
     CDlgNineCheckBond* securitiesPanel() const { return bond_; }
     CDlgNineCheckFutures* futuresPanel() const { return futures_; }
+    CDlgNineCheckChoice* optionsPanel() const { return choice_; }
     Dlg_SymInfo* symbolList() const { return symInfo_.get(); }
     Dlg_SymBidAsk* bidAskList() const { return bidAsk_.get(); }
     basic::WnButton* tab(int id) const;
@@ -87,11 +89,13 @@ public:
     std::int64_t currentHandle() const { return currentHandle_; }
     QWidget* content() const { return widget(); }
     const KtTabOrder& ring(int panel) const { return rings_[panel]; }
+    KtTabOrder& ringOf(int panel) { return rings_[panel]; }
 
     // The tabs: each shows its panel and resets it.
     void OnSecuritiesTab();
     void OnEmergingTab();
     void OnFuturesTab();
+    void OnOptionsTab();
     // One size step of the container and its panels.
     void ApplySizeStep(int step);
     // Skin index of the host (0 white, 1 dark blue, 2 black).
@@ -123,6 +127,10 @@ public:
     bool typedSymbol = true;
     // Set by the closing of a tree dialog: the next symbol-list notification is swallowed.
     bool skipNextPick = false;
+    // The option legs (0 and 1) as the option tree and clicked prices gave them, and the strike
+    // decimals of the leg picked last.
+    OptionLeg optionLegs[2];
+    std::uint16_t strikeDecimals = 0;
     // Runs a tree dialog modally (tests put in a stand-in that picks).
     std::function<int(ClassTreePicker&)> runTree;
 
@@ -159,6 +167,9 @@ private:
     void putSecurities(const QString& code, std::uint16_t exch, std::uint16_t sExch, std::int64_t handle);
     void putFutures(const QString& code, std::uint16_t exch, std::uint16_t sExch, const QString& comn,
                     std::int64_t handle);
+    void putOption(int leg, const QString& code, std::uint16_t exch, std::uint16_t sExch, const QString& comn,
+                   std::int64_t handle);
+    void pickOption();
     void showPriceButtons(bool show);
     void applyEmergingRule(const QString& code, std::uint16_t sExch);
     void writeSymbolEdits(NineCheckPanel& panel, int codeId, int nameId, const QString& code, const QString& name);
@@ -172,6 +183,7 @@ private:
     basic::WnButton* tabs_[5] = {};
     CDlgNineCheckBond* bond_ = nullptr;
     CDlgNineCheckFutures* futures_ = nullptr;
+    CDlgNineCheckChoice* choice_ = nullptr;
     std::unique_ptr<Dlg_SymInfo> symInfo_;
     std::unique_ptr<Dlg_SymBidAsk> bidAsk_;
     quonda::SymbolAuxDriver symbolAux_;

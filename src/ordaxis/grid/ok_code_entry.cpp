@@ -9,8 +9,10 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/dlg_nine_check_bond.h"
+#include "ordaxis/grid/dlg_nine_check_choice.h"
 #include "ordaxis/grid/dlg_nine_check_futures.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
+#include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
 
@@ -27,6 +29,7 @@ namespace ordaxis::grid {
 
 using B = CDlgNineCheckBond;
 using F = CDlgNineCheckFutures;
+using O = CDlgNineCheckChoice;
 
 namespace {
 
@@ -65,8 +68,10 @@ void COkCodeDlg::writeSymbolEdits(NineCheckPanel& panel, int codeId, int nameId,
     panel.setItemText(codeId, code);
     panel.setItemText(nameId, name);
     for (int id : std::initializer_list<int>{codeId, nameId})
-        if (QWidget* w = panel.item(id))
-            w->setToolTip(panel.itemText(id));
+        if (QLineEdit* e = panel.edit(id)) {
+            e->setToolTip(e->text());
+            e->setCursorPosition(0);   // a long code shows its beginning
+        }
     panel.selectAll = true;
 }
 
@@ -118,6 +123,27 @@ void COkCodeDlg::putFutures(const QString& code, std::uint16_t exch, std::uint16
     futures_->symbol.sExch = sExch;
     futures_->symbol.Comn = comn;
     futures_->symbol.hInfo = handle;
+    currentHandle_ = handle;
+}
+
+void COkCodeDlg::putOption(int leg, const QString& code, std::uint16_t exch, std::uint16_t sExch, const QString& comn,
+                           std::int64_t handle)
+{
+    tagGRIDSYMBOL& s = choice_->symbol;
+    if (leg == 0) {
+        s.Symbol = code;
+        s.Exch = exch;
+        s.sExch = sExch;
+        s.Comn = comn;
+        s.hInfo = handle;
+    } else {
+        s.Symbol2 = code;
+        s.Exch2 = exch;
+        s.sExch2 = sExch;
+        s.Comn2 = comn;
+        s.hInfo2 = handle;
+    }
+    choice_->ReleaseLeg(leg);
     currentHandle_ = handle;
 }
 
@@ -246,6 +272,8 @@ void COkCodeDlg::OnPickSymbol()
         writeSymbolEdits(*futures_, IDC_SYMBOL, F::IDC_NAME, code, name);
         return afterwards();
     }
+    if (marketKind_ == kOptions)
+        return pickOption();
     if (marketKind_ != kSecurities && marketKind_ != kEmerging)
         return;
     DlgStockTree dialog(control_, DlgStockTree::kTemplate, this);
@@ -265,11 +293,51 @@ void COkCodeDlg::OnPickSymbol()
     afterwards();
 }
 
+// An option leg from the option tree, taken when it meets the combination's rules against the
+// other leg; a refused pick leaves the leg as it was.
+void COkCodeDlg::pickOption()
+{
+    const int leg = choice_->legFlag == 1 ? 0 : 1;
+    if (choice_->itemText(IDC_SYMBOL).isEmpty())
+        optionLegs[0] = OptionLeg();
+    if (choice_->itemText(O::IDC_SYMBOL2).isEmpty())
+        optionLegs[1] = OptionLeg();
+    DlgChioceTree dialog(control_, DlgChioceTree::kTemplate, this);
+    runTree(dialog);
+    if (dialog.m_hPicked == 0) {
+        hideSymbolList();
+        skipNextPick = true;
+        return;
+    }
+    if (dialog.m_PickedSymbol.isEmpty())
+        return;
+    symbolAux_.put_Handle(dialog.m_hPicked);
+    const QString comn = QString::fromStdU16String(symbolAux_.get_Comn());
+    const OptionLeg picked{symbolAux_.get_Setm(), QString::fromStdU16String(symbolAux_.get_Poc()), symbolAux_.get_Eprc(),
+                           comn};
+    strikeDecimals = symbolAux_.get_fpDeciamlPoint();
+    const int fault = CheckCombinationLeg(choice_->comboKind(), picked, optionLegs[1 - leg], strikeDecimals);
+    if (fault == 0) {
+        optionLegs[leg] = picked;
+        putOption(leg, QString::fromStdU16String(symbolAux_.get_Symbol()), symbolAux_.get_Exch(), symbolAux_.get_sExch(),
+                  comn, dialog.m_hPicked);
+        const int codeId = leg == 0 ? IDC_SYMBOL : O::IDC_SYMBOL2;
+        choice_->item(codeId)->setFocus();
+        writeSymbolEdits(*choice_, codeId, leg == 0 ? O::IDC_NAME : O::IDC_NAME2,
+                         QString::fromStdU16String(symbolAux_.get_Symbol()),
+                         QString::fromStdU16String(symbolAux_.get_Name()));
+    } else if (fault > 0) {
+        askBox(fault, platform::MB_OK);
+    }
+    hideSymbolList();
+    skipNextPick = true;
+}
+
 // ---- bid/ask and the market state ----
 
 void COkCodeDlg::OnBidAsk()
 {
-    if (marketKind_ != kSecurities && marketKind_ != kFutures)
+    if (marketKind_ != kSecurities && marketKind_ != kFutures && marketKind_ != kOptions)
         return;
     NineCheckPanel& panel = *currentPanel();
     if (panel.symbol.hInfo == 0)
@@ -305,6 +373,12 @@ std::int32_t COkCodeDlg::GetMarketState() const
             return -1;
         return GetExchState(control_.kernel(), futures_->symbol.Exch, futures_->symbol.sExch, 'T',
                             narrow(futures_->symbol.Comn).c_str());
+    }
+    if (marketKind_ == kOptions) {
+        const tagGRIDSYMBOL& leg = choice_->symbol;
+        if (leg.hInfo == 0)
+            return -1;
+        return GetExchState(control_.kernel(), leg.Exch, leg.sExch, 'O', narrow(leg.Comn).c_str());
     }
     return -1;
 }
@@ -379,6 +453,26 @@ void COkCodeDlg::SetPointValue(std::int64_t hInfo, int side, double price)
         bond_->setItemText(IDC_UNITS, QStringLiteral("1"));
         bond_->setItemText(IDC_PRICE, price == kNoPrice ? B::text(B::kMarketWord) : FormatPrice(price));
         bond_->item(IDC_SEND)->setFocus();
+        return;
+    }
+    if ((exch == 2 || exch == 12) && !poc.isEmpty()) {
+        OnOptionsTab();
+        choice_->symbol = tagGRIDSYMBOL();
+        putOption(0, code, exch, sExch, comn, hInfo);
+        optionLegs[0].poc = poc;
+        optionLegs[0].month = symbolAux_.get_Setm();
+        choice_->CheckButton(O::IDC_SINGLE, true);
+        choice_->CheckButton(O::IDC_COMBO, false);
+        choice_->OnSingleMode();
+        if (side == 1)
+            choice_->OnBuySide();
+        else if (side == 2)
+            choice_->OnSellSide();
+        // A clicked value without a price leaves the price field empty, never "0".
+        choice_->setItemText(IDC_PRICE, price == kNoPrice ? QString() : FormatPrice(price));
+        writeSymbolEdits(*choice_, IDC_SYMBOL, O::IDC_NAME, code, name);
+        choice_->setItemText(IDC_UNITS, QStringLiteral("1"));
+        choice_->item(IDC_SEND)->setFocus();
         return;
     }
     if ((exch == 2 || exch == 12) && poc.isEmpty()) {

@@ -1,10 +1,10 @@
 // The grid order window as the order report window fills it from a position row: accounts,
-// tabs, commands, checks, the commodity, price, units and side of a panel. The options panel is
-// not in this window yet: what names it changes nothing.
+// tabs, commands, checks, the commodity (leg 1 of an option), price, units and side of a panel.
 #include "ordaxis/grid/ok_code_dlg.h"
 
 #include "basic/controls/wn_button.h"
 #include "ordaxis/grid/dlg_nine_check_bond.h"
+#include "ordaxis/grid/dlg_nine_check_choice.h"
 #include "ordaxis/grid/dlg_nine_check_futures.h"
 
 #include <QComboBox>
@@ -16,6 +16,7 @@ NineCheckPanel* COkCodeDlg::panelOf(PanelKind panel) const
     switch (panel) {
     case PanelKind::Securities: return bond_;
     case PanelKind::Futures: return futures_;
+    case PanelKind::Options: return choice_;
     default: return nullptr;
     }
 }
@@ -54,6 +55,7 @@ void COkCodeDlg::ShowTab(int command)
     case IDC_SECURITIES: OnSecuritiesTab(); break;
     case IDC_EMERGING: OnEmergingTab(); break;
     case IDC_FUTURES: OnFuturesTab(); break;
+    case IDC_OPTIONS: OnOptionsTab(); break;
     default: break;
     }
 }
@@ -88,6 +90,11 @@ void COkCodeDlg::PutCommodity(PanelKind panel, const PanelCommodity& commodity, 
         if (secondLeg)
             writeSymbolEdits(*futures_, CDlgNineCheckFutures::IDC_SYMBOL2, CDlgNineCheckFutures::IDC_NAME2,
                              commodity.symbol, commodity.name);
+    } else if (panel == PanelKind::Options) {
+        symbolAux_.put_Handle(commodity.handle);
+        putOption(0, commodity.symbol, commodity.exch, commodity.sExch, QString::fromStdU16String(symbolAux_.get_Comn()),
+                  commodity.handle);
+        writeSymbolEdits(*choice_, IDC_SYMBOL, CDlgNineCheckChoice::IDC_NAME, commodity.symbol, commodity.name);
     }
 }
 

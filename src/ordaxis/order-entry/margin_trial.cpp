@@ -8,16 +8,34 @@
 namespace ordaxis {
 
 MarginTrial::MarginTrial(QLabel* label, QLineEdit* result, QString premium, QString margin)
-    : label_(label), result_(result), premium_(std::move(premium)), margin_(std::move(margin))
+    : MarginTrial(
+          [label = QPointer<QLabel>(label)](const QString& text) {
+              if (label)
+                  label->setText(text);
+          },
+          result, std::move(premium), std::move(margin))
 {
 }
 
-void MarginTrial::ask(const MarginRequest& request, const COrdaxisCtrl* control)
+MarginTrial::MarginTrial(Caption caption, QLineEdit* result, QString premium, QString margin)
+    : caption_(std::move(caption)), result_(result), premium_(std::move(premium)), margin_(std::move(margin))
+{
+}
+
+void MarginTrial::ask(const MarginRequest& request, const COrdaxisCtrl* control, int timeoutMs,
+                      std::function<void()> done)
 {
     query_.setAnswerFile(control ? MarginQuery::answerFileOf(*control) : std::string());
     if (result_)
         result_->setText(QString::fromLatin1(kWaiting));
-    query_.ask(request, [this](const std::string& name, const std::string& value) { show(name, value); });
+    query_.ask(
+        request,
+        [this, done = std::move(done)](const std::string& name, const std::string& value) {
+            show(name, value);
+            if (done)
+                done();
+        },
+        timeoutMs);
 }
 
 void MarginTrial::show(const std::string& name, const std::string& value)
@@ -29,8 +47,8 @@ void MarginTrial::show(const std::string& name, const std::string& value)
         result_->setText(QString::fromLatin1(kNoAnswer));
         return;
     }
-    if (label_)
-        label_->setText(premium ? premium_ : margin_);
+    if (caption_)
+        caption_(premium ? premium_ : margin_);
     result_->setText(QString::fromStdString(value));
 }
 
