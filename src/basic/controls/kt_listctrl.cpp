@@ -65,6 +65,7 @@ int KtListCtrl::InsertColumn(int index, const QString& text, unsigned format, in
 void KtListCtrl::DeleteAllColumns()
 {
     header_->DeleteAllItems();
+    columnStyles_.clear();
     for (Row& row : rows_) {
         row.texts.clear();
         if (row.style)
@@ -109,7 +110,8 @@ bool KtListCtrl::SetItemText(int row, int column, const QString& text)
     if (texts[std::size_t(column)] == text)
         return true;  // a tick that repeats the value costs no paint
     texts[std::size_t(column)] = text;
-    viewport()->update(GetSubItemRect(row, column));
+    if (viewport()->isVisible())   // a hidden list is painted whole when it shows
+        viewport()->update(GetSubItemRect(row, column));
     return true;
 }
 
@@ -288,17 +290,72 @@ _KTLCITEMTYPE* KtListCtrl::GetCellInfo(int row, int column, bool create)
     if (!create)
         return nullptr;
     _KTLCITEMTYPE* cell = record->cells.Add();
-    std::memset(static_cast<void*>(cell), 0xFF, sizeof *cell);
-    cell->column = column;
-    cell->flags = 0;
-    cell->backTop = cell->backBottom = platform::CLR_NONE;
-    cell->lowBandFrom = cell->highBandFrom = colour(SysColor::Window);
-    cell->lowBandTo = cell->highBandTo = colour(SysColor::Highlight);
-    cell->textColor = platform::CLR_NONE;
-    cell->backMode = cell->highBandMode = cell->lowBandMode = 255;
-    cell->pressState = kPressNone;
-    cell->bandHeight = 6;
+    const std::size_t c = std::size_t(column);
+    *cell = c < columnStyles_.size() && columnStyles_[c] ? *columnStyles_[c] : freshCell(column);
     return cell;
+}
+
+_KTLCITEMTYPE KtListCtrl::freshCell(int column) const
+{
+    _KTLCITEMTYPE cell;
+    std::memset(static_cast<void*>(&cell), 0xFF, sizeof cell);
+    cell.column = column;
+    cell.flags = 0;
+    cell.backTop = cell.backBottom = platform::CLR_NONE;
+    cell.lowBandFrom = cell.highBandFrom = colour(SysColor::Window);
+    cell.lowBandTo = cell.highBandTo = colour(SysColor::Highlight);
+    cell.textColor = platform::CLR_NONE;
+    cell.backMode = cell.highBandMode = cell.lowBandMode = 255;
+    cell.pressState = kPressNone;
+    cell.bandHeight = 6;
+    return cell;
+}
+
+_KTLCITEMTYPE& KtListCtrl::columnStyle(int column)
+{
+    if (columnStyles_.size() <= std::size_t(column))
+        columnStyles_.resize(std::size_t(column) + 1);
+    std::optional<_KTLCITEMTYPE>& style = columnStyles_[std::size_t(column)];
+    if (!style)
+        style = freshCell(column);
+    return *style;
+}
+
+template <typename Apply> void KtListCtrl::applyToColumn(int column, Apply apply)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    apply(columnStyle(column));
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (_KTLCITEMTYPE* cell = GetCellInfo(row, column, false))
+            apply(*cell);
+    invalidateCells(-1, column);
+}
+
+void KtListCtrl::SetColumnStyle(int column, int flags)
+{
+    applyToColumn(column, [flags](_KTLCITEMTYPE& cell) { cell.flags = flags; });
+}
+
+void KtListCtrl::SetColumnColors(int column, COLORREF from, COLORREF to, int direction)
+{
+    applyToColumn(column, [=](_KTLCITEMTYPE& cell) {
+        cell.backTop = from;
+        cell.backBottom = to;
+        cell.backMode = uint8_t(direction);
+    });
+}
+
+const _KTLCITEMTYPE* KtListCtrl::CellStyle(int row, int column) const
+{
+    if (row < 0 || column < 0 || row >= GetItemCount() || column >= GetColumnCount())
+        return nullptr;
+    if (const _KTLCITEMDATA* record = recordOf(row))
+        for (int i = 0; i < record->cells.GetCount(); ++i)
+            if (record->cells.GetAt(i)->column == column)
+                return record->cells.GetAt(i);
+    const std::size_t c = std::size_t(column);
+    return c < columnStyles_.size() && columnStyles_[c] ? &*columnStyles_[c] : nullptr;
 }
 
 _KTLCITEMTYPE* KtListCtrl::GetCell(int row, int column, bool create)
@@ -442,7 +499,7 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
             if (!cellRect(c, r))
                 continue;
             dc.setTextColor(windowText);
-            const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
+            const _KTLCITEMTYPE* cell = CellStyle(row, c);
             const bool ownFill = cell && cell->backTop != platform::CLR_NONE;
             if (ownFill)
                 FillGradient(r, dc, cell->backTop, cell->backBottom, cell->backMode);
@@ -480,7 +537,7 @@ void KtListCtrl::DrawItem(const ListDrawItem& item)
         for (int c = 0; c < GetColumnCount(); ++c) {
             if (!cellRect(c, r))
                 continue;
-            const _KTLCITEMTYPE* cell = GetCellInfo(row, c, false);
+            const _KTLCITEMTYPE* cell = CellStyle(row, c);
             const int flags = cell ? cell->flags : 0;
             if (flags & (cellflag::Button | cellflag::CheckBox))
                 DrawHeaderCell(dc, r, GetItemText(row, c), flags, cell->pressState,
@@ -593,8 +650,10 @@ void KtListCtrl::mousePressEvent(QMouseEvent* event)
         return;
     pressedRow_ = row;
     pressedColumn_ = column;
-    _KTLCITEMTYPE* cell = GetCellInfo(row, column, false);
-    if (cell && IsPressable(*cell)) {
+    const _KTLCITEMTYPE* style = CellStyle(row, column);
+    if (style && IsPressable(*style)) {
+        // A cell styled by its column gets a style of its own: only it shows pressed.
+        _KTLCITEMTYPE* cell = GetCellInfo(row, column, true);
         pressedCell_ = cell;
         cell->pressState = kPressDown;
         viewport()->update(GetSubItemRect(row, column));

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace basic {
@@ -116,6 +117,14 @@ public:
     _KTLCITEMTYPE* GetCellInfo(int row, int column, bool create);
     _KTLCITEMTYPE* GetCell(int row, int column, bool create);
     void SetCellStyle(int row, int column, int flags);
+    // The style of a whole column, for the rows it has now and the rows added later, kept once
+    // for the column instead of once a row: a cell without a style of its own is painted with
+    // it, and a cell styled later starts as a copy of it. The setters also restyle the cells of
+    // the column that have a style of their own.
+    void SetColumnStyle(int column, int flags);
+    void SetColumnColors(int column, COLORREF from, COLORREF to, int direction);
+    // The style a cell is painted with: its own, else its column's, else null.
+    const _KTLCITEMTYPE* CellStyle(int row, int column) const;
     // The colour setters return false when no cell could be styled or nothing of it is in view.
     bool SetCellColors(int row, int column, COLORREF from, COLORREF to, int direction);
     bool SetCellFillColors(int row, int column, COLORREF from, COLORREF to, int direction);
@@ -191,7 +200,12 @@ private:
     void onHeaderClicked(int column);
     void handleRelease(QPoint at, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 
+    _KTLCITEMTYPE freshCell(int column) const;
+    _KTLCITEMTYPE& columnStyle(int column);
+    template <typename Apply> void applyToColumn(int column, Apply apply);
+
     std::vector<Row> rows_;
+    std::vector<std::optional<_KTLCITEMTYPE>> columnStyles_;
     KtHeaderCtrl* header_;
     platform::Wnd wnd_;
     int rowHeight_ = 0;

@@ -208,6 +208,31 @@ TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
     EXPECT_TRUE(near(image.pixel(selected.left() + 1, selected.bottom()), window, 14));
 }
 
+TEST_F(ListCtrlTest, AColumnsStyleReachesLaterRowsAndACellStyledLaterStartsFromIt)
+{
+    list->SetCellColors(1, 1, kDarkGreen, kDarkGreen, 1);   // a cell with a style of its own
+    list->SetColumnColors(1, kBlue, kBlue, 1);
+    list->SetColumnStyle(2, cellflag::Button);
+    const int added = list->AddRows(2);
+    EXPECT_EQ(list->GetCellInfo(added, 1, false), nullptr) << "no record a row for a column's style";
+    for (int row : {0, 1, added + 1})
+        EXPECT_EQ(list->CellStyle(row, 1)->backTop, kBlue) << row;
+    list->SetCellStyle(3, 1, cellflag::LowBand);
+    EXPECT_EQ(list->CellStyle(3, 1)->backTop, kBlue) << "styled later, it keeps the column's colour";
+    EXPECT_EQ(list->CellStyle(3, 1)->flags, cellflag::LowBand);
+    EXPECT_EQ(list->CellStyle(3, 0), nullptr);
+    QImage image = render();
+    const QRect later = cell(added + 1, 1);
+    EXPECT_TRUE(near(image.pixel(later.left() + 3, later.top() + 2), kBlue, 0));
+
+    // Pressing a button of a column-styled column presses that cell only.
+    mouse(list->viewport(), QEvent::MouseButtonPress, cellCentre(2, 2), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(list->CellStyle(2, 2)->pressState, kPressDown);
+    EXPECT_EQ(list->CellStyle(4, 2)->pressState, kPressNone);
+    mouse(list->viewport(), QEvent::MouseButtonRelease, cellCentre(2, 2), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(list->CellStyle(2, 2)->pressState, kPressUp);
+}
+
 TEST_F(ListCtrlTest, TextsStayInTheirCellsInEveryFontTheyAreDrawnIn)
 {
     list->SetItemText(0, 0, QString(40, QLatin1Char('W')));  // far wider than its column

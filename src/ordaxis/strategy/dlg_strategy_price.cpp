@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimerEvent>
+#include <QWindow>
 
 #include <cstring>
 #include <filesystem>
@@ -331,9 +332,13 @@ void CDlgStrategyPrice::applyTextColours()
     }
 }
 
-QSize CDlgStrategyPrice::trackedSize(QSize wanted)
+void CDlgStrategyPrice::showEvent(QShowEvent* event)
 {
-    return wanted.expandedTo(kMinTrackSize);
+    QDialog::showEvent(event);
+    // The least size the user may drag the window to. Given to the native window only, once it
+    // is shown: a minimum on the widget would grow it at once past its smaller first size.
+    if (QWindow* native = windowHandle(); native && native->minimumSize() != kMinTrackSize)
+        native->setMinimumSize(kMinTrackSize);
 }
 
 void CDlgStrategyPrice::resizeEvent(QResizeEvent* event)

@@ -98,8 +98,6 @@ public:
     // Removes every strategy level.
     void DeleteAllStrategies();
     void OnTimer();
-    // What the minimum tracking size allows for a size the user drags to.
-    static QSize trackedSize(QSize wanted);
 
     StrategyLadder& ladder() { return *ladder_; }
     basic::KtListCtrl* ladderList() const { return list_; }
@@ -122,6 +120,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void reject() override;

@@ -60,6 +60,7 @@ StrategyLadder::StrategyLadder(basic::KtListCtrl& list) : list_(list)
     list_.SetRowHeight(kRowHeight);
     list_.options |= basic::KtListCtrl::kNeverSelected;
     list_.header().hide();   // the column-head buttons above the list carry the captions
+    styleColumns();
 }
 
 void StrategyLadder::setPriceFormat(const KtFormatValue& format, std::int32_t decimals)
@@ -86,6 +87,7 @@ int StrategyLadder::Build(const std::vector<double>& steps, const QuoteFieldRead
     if (!hasValue(centre)) {
         // No price to build around: the template rows, and the next quote builds again.
         m_RowOfPrice.clear();
+        m_RowTexts.clear();
         m_RowPrices.assign(kTemplateRows, kNoPrice);
         FillLadder();
         m_RowPrices.clear();
@@ -104,8 +106,12 @@ int StrategyLadder::Build(const std::vector<double>& steps, const QuoteFieldRead
         m_RowPrices.reserve(m_PricesAbove.size() + m_PricesBelow.size());
         m_RowPrices.insert(m_RowPrices.end(), m_PricesAbove.begin(), m_PricesAbove.end());
         m_RowPrices.insert(m_RowPrices.end(), m_PricesBelow.begin(), m_PricesBelow.end());
-        for (int row = 0; row < rowCount(); ++row)
-            m_RowOfPrice.emplace(FormatPrice(m_RowPrices[std::size_t(row)]), row);
+        m_RowTexts.clear();
+        m_RowTexts.reserve(m_RowPrices.size());
+        for (int row = 0; row < rowCount(); ++row) {
+            m_RowTexts.push_back(FormatPrice(m_RowPrices[std::size_t(row)]));
+            m_RowOfPrice.emplace(m_RowTexts.back(), row);
+        }
         FillLadder();
     }
     return 0;
@@ -138,8 +144,7 @@ void StrategyLadder::FillLadder()
         list_.AddRows(rowCount());
         const QString cancel = QStringLiteral("X");
         for (int row = 0; row < rowCount(); ++row) {
-            const double price = m_RowPrices[std::size_t(row)];
-            const std::u16string text = hasValue(price) ? FormatPrice(price) : u"--";
+            const std::u16string& text = rowText(row);
             list_.SetItemText(row, kBuyDelete, deleteText);
             list_.SetItemText(row, kBuyCancel, cancel);
             list_.SetItemText(row, kPrice, qtext(text));
@@ -148,7 +153,6 @@ void StrategyLadder::FillLadder()
             if (m_LastPriceRow < 0 && text == m_LastPriceText)
                 m_LastPriceRow = row;
         }
-        styleRows();
         list_.SetCellColors(0, kPrice, kTopPriceBack, kTopPriceBack, 1);
         list_.SetCellColors(rowCount() - 1, kPrice, kBottomPriceBack, kBottomPriceBack, 1);
     }
@@ -165,13 +169,13 @@ void StrategyLadder::FillLadder()
         loadingLabel->hide();
 }
 
-void StrategyLadder::styleRows()
+void StrategyLadder::styleColumns()
 {
     for (int column : kButtonColumns)
-        list_.SetCellStyle(-1, column, basic::cellflag::Button);
+        list_.SetColumnStyle(column, basic::cellflag::Button);
     for (int column = 0; column < kColumnCount; ++column)
         if (const COLORREF back = columnBack(column, strategyOff_); back != platform::CLR_NONE)
-            list_.SetCellColors(-1, column, back, back, 1);
+            list_.SetColumnColors(column, back, back, 1);
 }
 
 void StrategyLadder::setStrategyOff(bool off)
@@ -179,11 +183,9 @@ void StrategyLadder::setStrategyOff(bool off)
     if (strategyOff_ == off)
         return;
     strategyOff_ = off;
-    if (rowCount() == 0)
-        return;
     for (int column : {int(kBuyDelete), int(kBuyStrategies), int(kSellStrategies), int(kSellDelete)}) {
         const COLORREF back = columnBack(column, off);
-        list_.SetCellColors(-1, column, back, back, 1);
+        list_.SetColumnColors(column, back, back, 1);
     }
 }
 
@@ -296,6 +298,12 @@ void StrategyLadder::RepaintStrategyColumns(std::vector<tagSTRATEGYQUICKSYMINFO>
     }
     setButton(buyStrategyTotalButton, buyTotal);
     setButton(sellStrategyTotalButton, sellTotal);
+}
+
+const std::u16string& StrategyLadder::rowText(int row) const
+{
+    static const std::u16string none = u"--";
+    return std::size_t(row) < m_RowTexts.size() ? m_RowTexts[std::size_t(row)] : none;
 }
 
 int StrategyLadder::RowOfText(const std::u16string& text) const

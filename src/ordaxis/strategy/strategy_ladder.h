@@ -102,6 +102,8 @@ public:
     int RowOfPrice(double price) const;
     int RowOfText(const std::u16string& text) const;
     double PriceOfRow(int row) const;
+    // The formatted price of a row ("--" outside the ladder).
+    const std::u16string& rowText(int row) const;
     int rowCount() const { return static_cast<int>(m_RowPrices.size()); }
 
     basic::KtListCtrl& list() { return list_; }
@@ -118,7 +120,7 @@ public:
     const std::vector<tagFIVEPRICE>& fivePrices() const { return m_FivePrices; }
 
 private:
-    void styleRows();
+    void styleColumns();
     void setButton(QAbstractButton* button, std::int64_t value);
 
     basic::KtListCtrl& list_;
@@ -130,6 +132,7 @@ private:
     std::vector<double> m_PricesAbove;
     std::vector<double> m_PricesBelow;
     std::vector<double> m_RowPrices;
+    std::vector<std::u16string> m_RowTexts;   // FormatPrice of every row, made once by Build
     std::map<std::u16string, int> m_RowOfPrice;
     std::u16string m_LastPriceText;
     int m_LastPriceRow = -1;

@@ -44,10 +44,10 @@ protected:
         };
     }
     QString price(int row) const { return list.GetItemText(row, Ladder::kPrice); }
-    platform::COLORREF priceBack(int row) { return list.GetCellInfo(row, Ladder::kPrice, false)->backTop; }
+    platform::COLORREF priceBack(int row) { return list.CellStyle(row, Ladder::kPrice)->backTop; }
     int flags(int row, int column)
     {
-        const basic::_KTLCITEMTYPE* cell = list.GetCellInfo(row, column, false);
+        const basic::_KTLCITEMTYPE* cell = list.CellStyle(row, column);
         return cell ? cell->flags : 0;
     }
     // Every text and cell style of the ladder, to see what a quote changed.
@@ -57,7 +57,7 @@ protected:
         for (int r = 0; r < list.GetItemCount(); ++r) {
             std::vector<QString> row;
             for (int c = 0; c < Ladder::kColumnCount; ++c) {
-                const basic::_KTLCITEMTYPE* cell = list.GetCellInfo(r, c, false);
+                const basic::_KTLCITEMTYPE* cell = list.CellStyle(r, c);
                 row.push_back(list.GetItemText(r, c) + QStringLiteral("|%1|%2|%3")
                                                            .arg(cell ? cell->flags : -1)
                                                            .arg(cell ? cell->backTop : 0)
@@ -161,14 +161,14 @@ TEST_F(LadderTest, TheLastPriceBandIsRedWhileTheTrendIsAboveZeroAndMovesWithTheP
     ladder.Build(kTwoBands, reader());
     for (int c = 0; c < Ladder::kColumnCount; ++c)
         EXPECT_EQ(flags(10, c) & basic::cellflag::LowBand, c >= Ladder::kBuyOrders && c <= Ladder::kSellOrders ? 2 : 0) << c;
-    EXPECT_EQ(list.GetCellInfo(10, Ladder::kPrice, false)->lowBandFrom, platform::rgb(255, 0, 0));
+    EXPECT_EQ(list.CellStyle(10, Ladder::kPrice)->lowBandFrom, platform::rgb(255, 0, 0));
     fields[Ladder::kLast] = 9.99;
     fields[Ladder::kTrend] = -0.1;
     ASSERT_TRUE(ladder.ApplyLastPrice(reader(), kTwoBands));
     EXPECT_EQ(ladder.markedRow(), 11);
     EXPECT_EQ(flags(10, Ladder::kPrice), 0);
     EXPECT_EQ(priceBack(10), platform::rgb(252, 255, 128));
-    EXPECT_EQ(list.GetCellInfo(11, Ladder::kPrice, false)->lowBandFrom, platform::rgb(255, 255, 255));
+    EXPECT_EQ(list.CellStyle(11, Ladder::kPrice)->lowBandFrom, platform::rgb(255, 255, 255));
 }
 
 TEST_F(LadderTest, AQuoteWithTheSameLastPriceTextChangesOnlyTheVolumeColumns)

@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -137,6 +138,11 @@ TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgai
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(control->m_StrategyWnd, first);
     EXPECT_EQ(first->size(), QSize(700, 850));
+    // Once shown the native window holds the least size a drag may reach; its own size stays.
+    ASSERT_NE(first->windowHandle(), nullptr);
+    EXPECT_EQ(first->windowHandle()->minimumSize(), CDlgStrategyPrice::kMinTrackSize);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->size(), QSize(700, 850));
     CDlgStrategyPrice* second = open();
     ASSERT_NE(open(), nullptr);
     ASSERT_NE(second, nullptr);
@@ -166,7 +172,6 @@ TEST_F(StrategyWindows, EscClosesTheWayTheCloseButtonDoesAndTheLogRecordsIt)
 {
     CDlgStrategyPrice w(*control, u"3");
     EXPECT_EQ(w.size(), CDlgStrategyPrice::kInitialSize);
-    EXPECT_EQ(CDlgStrategyPrice::trackedSize({600, 500}), QSize(1100, 680));
     w.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &esc);
