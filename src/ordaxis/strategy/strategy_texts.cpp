@@ -1,4 +1,4 @@
-// The strategy window's two text tables: the 94 texts of its controls and messages, and the 42
+// The strategy window's two text tables: the 95 texts of its controls and messages, and the 42
 // texts of its daily log (English only for the range-market name: an English log line holds
 // its time alone).
 #include "ordaxis/strategy/strategy_texts.h"
@@ -106,6 +106,8 @@ constexpr KtTextRow kUiTexts[] = {
     {u"", u"市场委挂买进量", u"市場委掛買進量"}, // 91
     {u"", u"市场委挂卖出量", u"市場委掛賣出量"}, // 92
     {u"", u"卖出已委托数量与（成交数量）", u"賣出已委托數量與（成交數量）"}, // 93
+    // This window's own: a fired strategy order the control refused or that had no price.
+    {u"Strategy order not sent: %s %s, quantity %d", u"策略委托未送出：买卖：%s，委托价格：%s，数量：%d", u"策略委託未送出：買賣：%s，委託價格：%s，數量：%d"}, // 94
 };
 static_assert(std::size(kUiTexts) == kStrategyTextCount);
 

@@ -7,7 +7,7 @@
 
 namespace ordaxis {
 
-constexpr int kStrategyTextCount = 94;
+constexpr int kStrategyTextCount = 95;
 constexpr int kStrategyLogTextCount = 42;
 
 // The texts of the window's controls, captions, tooltips and messages.
