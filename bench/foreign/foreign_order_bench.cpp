@@ -1,14 +1,21 @@
-// The foreign futures ticket: OK on its confirmation to the order on the demo order server's
-// socket, and one quote of the chosen contract to its four price fields repainted, against a
-// real data centre logged in to quote-sim.
+// The foreign futures windows against a real data centre logged in to quote-sim: the ticket's
+// OK on its confirmation to the order on the demo order server's socket and one quote of the
+// chosen contract to its four price fields repainted; the reports window filled with 10,000
+// foreign reports, one live report added on top of them, and a search over them.
 #include "../ordaxis/demo_market.h"
 #include "../ordaxis/order_sim_login.h"
 
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
 #include "ordaxis/foreign/dlg_fproxy.h"
+#include "ordaxis/foreign/immediate_back.h"
 #include "ordaxis/foreign/register_foreign.h"
 
+#include "basic/controls/draw_edit_enter.h"
+#include "basic/controls/kt_listctrl.h"
+#include "ordaxis/core/trading_bus.h"
+
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -134,6 +141,121 @@ void BM_QuoteToThePriceFields(benchmark::State& state)
     }
 }
 BENCHMARK(BM_QuoteToThePriceFields)->Unit(benchmark::kMicrosecond);
+
+constexpr int kReports = 10000;
+
+// A reports window of the foreign account over kReports reports of the two contracts, every
+// tenth one filled; the key numbers run "K0" upwards.
+struct ReportsOnScreen {
+    tagSETACCOUNTEVENT account;
+    std::unique_ptr<CImmediateBack> window;
+
+    explicit ReportsOnScreen(COrdaxisCtrl& control)
+    {
+        COrdaxisApp::instance().loggedIn = true;
+        ListBase<tagORDERREPORT>& reports = control.kernel().ReportRowsS;
+        while (reports.GetCount() < kReports)
+            addReport(control, reports.GetCount());
+        account.AccountType = 'S';
+        account.BranchNo.Assign("F000000");
+        account.Account.Assign("9805678");
+        window = std::make_unique<CImmediateBack>(control, true, nullptr);
+        window->setAccount(&account);
+        window->selectTab(0, false);
+    }
+    static tagORDERREPORT& addReport(COrdaxisCtrl& control, int n)
+    {
+        tagORDERREPORT& r = *control.kernel().ReportRowsS.Add();
+        r.merged = 1;
+        r.lType = r.TranType = 'S';
+        r.BranchNo.Assign("F000000");
+        r.Account.Assign("9805678");
+        const std::string key = "K" + std::to_string(n);
+        r.KeyNo.Assign(key.c_str());
+        r.OrderNo.Assign(key.c_str());
+        r.Symbol.Assign(n % 2 ? "OTN2612" : "OEI2612");
+        r.symbol2.Assign("--");
+        r.statustext.Assign(n % 10 ? "Queued" : "Filled");
+        r.BuySell = n % 3 ? 'B' : 'S';
+        r.Fordt.Assign("ROD");
+        r.tprice.Assign(n % 2 ? "112.16" : "4500.25");
+        r.scoden.Assign("AT");
+        r.mExch = 30;
+        r.sExch = 2;
+        r.tqty = 5;
+        r.cqty = 0;
+        r.mqty = n % 10 ? 0 : 5;
+        r.reporttype = n % 10 ? 2 : 8;
+        r.ktime = 90000000 + n;
+        r.ttime = n % 10 ? 0 : 90100000 + n;
+        r.kdate = r.bdate = 20261211;
+        r.valid = 'N';
+        return r;
+    }
+};
+
+void BM_ReportsTabFilled(benchmark::State& state)
+{
+    benchorders::DemoMarket* m = market();
+    if (!m) {
+        state.SkipWithError("no demo market");
+        return;
+    }
+    ReportsOnScreen screen(*m->control);
+    for (auto _ : state)
+        screen.window->RefreshReports();
+    if (screen.window->list()->GetItemCount() != kReports)
+        state.SkipWithError("not every report shown");
+}
+BENCHMARK(BM_ReportsTabFilled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OneLiveReportOnTop(benchmark::State& state)
+{
+    benchorders::DemoMarket* m = market();
+    if (!m) {
+        state.SkipWithError("no demo market");
+        return;
+    }
+    ReportsOnScreen screen(*m->control);
+    screen.window->RefreshReports();
+    COrdaxisCtrl& c = *m->control;
+    int n = c.kernel().ReportRowsS.GetCount();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tagORDERREPORT& r = ReportsOnScreen::addReport(c, n++);
+        platform::BusEvent e{BUS_ORD_REPORTSTOCK, sizeof r, &r};
+        state.ResumeTiming();
+        platform::sendMessage(screen.window->messageWindow(), platform::WM_BUSEVENT, 0,
+                              static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+    }
+    // The reports added here leave the control's list again.
+    ListBase<tagORDERREPORT>& reports = c.kernel().ReportRowsS;
+    while (reports.GetCount() > kReports)
+        reports.RemoveAt(reports.GetCount() - 1);
+}
+BENCHMARK(BM_OneLiveReportOnTop)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void BM_SearchOverTheReports(benchmark::State& state)
+{
+    benchorders::DemoMarket* m = market();
+    if (!m) {
+        state.SkipWithError("no demo market");
+        return;
+    }
+    ReportsOnScreen screen(*m->control);
+    CImmediateBack& w = *screen.window;
+    w.searchColumn()->setCurrentIndex(3);   // the side: a third of the rows stay
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.RefreshReports();
+        w.searchEdit()->setText(w.text(CImmediateBack::kSell));
+        state.ResumeTiming();
+        w.Search();
+    }
+    if (w.list()->GetItemCount() != (kReports + 2) / 3)
+        state.SkipWithError("the search kept other rows");
+}
+BENCHMARK(BM_SearchOverTheReports)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

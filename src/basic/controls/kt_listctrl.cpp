@@ -144,6 +144,43 @@ bool KtListCtrl::DeleteItem(int row)
     return true;
 }
 
+int KtListCtrl::DeleteItems(const std::vector<bool>& flags)
+{
+    const auto gone = [&flags](int row) { return row >= 0 && std::size_t(row) < flags.size() && flags[std::size_t(row)]; };
+    // The pressed and selected rows move up by the rows deleted above them, or go with theirs.
+    const auto moved = [&](int row) {
+        if (row < 0 || gone(row))
+            return -1;
+        int above = 0;
+        for (int r = 0; r < row; ++r)
+            above += gone(r) ? 1 : 0;
+        return row - above;
+    };
+    if (gone(pressedRow_))
+        pressedCell_ = nullptr;
+    pressedRow_ = moved(pressedRow_);
+    selectedRow_ = moved(selectedRow_);
+    std::size_t kept = 0;
+    int first = -1;
+    for (std::size_t row = 0; row < rows_.size(); ++row) {
+        if (gone(int(row))) {
+            if (first < 0)
+                first = int(row);
+            continue;
+        }
+        if (kept != row)
+            rows_[kept] = std::move(rows_[row]);
+        ++kept;
+    }
+    const int deleted = int(rows_.size() - kept);
+    rows_.resize(kept);
+    if (deleted > 0) {
+        updateGeometries();
+        invalidateFrom(first);
+    }
+    return deleted;
+}
+
 void KtListCtrl::DeleteAllItems()
 {
     pressedCell_ = nullptr;

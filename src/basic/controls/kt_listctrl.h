@@ -92,6 +92,9 @@ public:
     QString GetItemText(int row, int column) const;
     int GetItemCount() const { return int(rows_.size()); }
     bool DeleteItem(int row);
+    // Deletes every row whose flag is set (flags: one per row, in row order) in one pass; the
+    // number of rows deleted.
+    int DeleteItems(const std::vector<bool>& flags);
     void DeleteAllItems();
     bool SetItemData(int row, quintptr data);
     quintptr GetItemData(int row) const;

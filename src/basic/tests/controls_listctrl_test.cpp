@@ -172,6 +172,25 @@ TEST_F(ListCtrlTest, RowRecordsCarryTheCallersPointerAndGoWithTheirRow)
     EXPECT_EQ(list->GetRowData(0), nullptr);
 }
 
+TEST_F(ListCtrlTest, RowsDeletedTogetherTakeTheirRecordsAndMoveTheSelection)
+{
+    int a = 1;
+    list->SetRowData(3, &a);
+    list->SetCellTextColor(3, 0, kBlue);
+    list->SetItemSelected(4, true);
+    EXPECT_EQ(list->DeleteItems({true, false, true, false, false}), 2);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 0), "2317");
+    EXPECT_EQ(list->GetItemText(1, 0), "0050");
+    EXPECT_EQ(list->GetRowData(1), &a);
+    EXPECT_EQ(list->GetCellInfo(1, 0, false)->textColor, kBlue);
+    EXPECT_EQ(list->GetSelectedRow(), 2) << "the selected row moved up by the two above it";
+    EXPECT_EQ(list->DeleteItems({false, false, true}), 1);
+    EXPECT_EQ(list->GetSelectedRow(), -1) << "the selected row was deleted";
+    EXPECT_EQ(list->DeleteItems({}), 0);
+    EXPECT_EQ(list->GetItemCount(), 2);
+}
+
 TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
 {
     list->SetCellColors(1, 1, kDarkGreen, kDarkGreen, 1);

@@ -9,6 +9,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/foreign_texts.h"
+#include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/foreign/immediate_back.h"
 #include "ordaxis/foreign/oco_order.h"
 #include "ordaxis/foreign/price_rules.h"
@@ -40,8 +41,6 @@ namespace {
 // The quote fields the ticket reads.
 enum : std::int16_t { kFieldLast = 4, kFieldReference = 5, kFieldBuy = 6, kFieldSell = 7, kFieldChange = 18 };
 
-// The 10-point and 17-point templates against the 8-point dialog units.
-constexpr double kNormalScale = 1.25, kLargeScale = 2.125;
 
 using foreign::ButtonLook;
 using foreign::kChosenSide;
@@ -97,33 +96,16 @@ QString DlgForeignOrder::text(int n) const
     return QString::fromUtf16(const_cast<KtLangText&>(texts_).GetText(n));
 }
 
-QRect DlgForeignOrder::at(int x, int y, int width, int height) const
-{
-    const QRect r = dialogUnits(x, y, width, height);
-    const double k = normal_ ? kNormalScale : kLargeScale;
-    return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
-}
-
 void DlgForeignOrder::buildControls()
 {
     setWindowTitle(ByLanguage(u"Foreign Trade", u"国际交易", u"國際交易"));
-    QFont dialogFont = font();
-    dialogFont.setPointSize(normal_ ? 10 : 17);
-    setFont(dialogFont);
-    setFixedSize(at(0, 0, 334, 243).size());
-    font_ = QFont(QStringLiteral("Arial"));
-    font_.setPixelSize(normal_ ? 18 : 28);
-    font_.setWeight(QFont::Medium);
+    const foreign::FormBuilder form(this, normal_ ? 10 : 17);
+    setFixedSize(form.at(0, 0, 334, 243).size());
+    font_ = foreign::FieldFont(normal_ ? 18 : 28);
 
-    auto place = [this](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(at(x, y, width, height));
-        return w;
-    };
-    auto pushButton = [&](const QString& caption, int x, int y, int width, int height) {
-        auto* b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        place(b, x, y, width, height);
-        return b;
+    auto place = [&form](QWidget* w, int x, int y, int width, int height) { return form.place(w, x, y, width, height); };
+    auto pushButton = [&form](const QString& caption, int x, int y, int width, int height) {
+        return form.pushButton(caption, x, y, width, height);
     };
     auto edit = [&](int x, int y, int height, bool readOnly) {
         auto* e = new QLineEdit(this);
@@ -135,17 +117,11 @@ void DlgForeignOrder::buildControls()
         e->setTextMargins(0, qRound(e->height() / 6.0), 0, 0);
         return e;
     };
-    auto centredLabel = [&](int x, int y, int width, int height) {
-        auto* l = new QLabel(this);
-        l->setAlignment(Qt::AlignCenter);
-        place(l, x, y, width, height);
-        return l;
+    auto centredLabel = [&form](int x, int y, int width, int height) {
+        return form.label(QString(), x, y, width, height, true);
     };
-    auto drawButton = [&](const QString& caption, int x, int y, int width, int height) {
-        auto* b = new basic::DrawButton(this);
-        b->setText(caption);
-        place(b, x, y, width, height);
-        return b;
+    auto drawButton = [&form](const QString& caption, int x, int y, int width, int height) {
+        return form.drawButton(caption, x, y, width, height);
     };
 
     place(new QLabel(ByLanguage(u"Account", u"帐号", u"帳號"), this), 8, 6, 26, 10);
@@ -222,8 +198,7 @@ void DlgForeignOrder::buildControls()
         quick_->setColumnWidth(c, cellWidth);
     quick_->setColumnWidth(kQuickColumns, 1);
 
-    for (QLabel* l : {typeLabel_, codeLabel_, nameLabel_, limitLabel_, stopLabel_})
-        l->setAttribute(Qt::WA_TranslucentBackground);
+    typeLabel_->setAttribute(Qt::WA_TranslucentBackground);
 
     connect(classTree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { chooseClass(item); });
     connect(symbols_, &QTreeWidget::itemClicked, this,

@@ -156,7 +156,6 @@ private:
         std::int64_t handle;
         int kind;   // 5 root, 0 class
     };
-    QRect at(int x, int y, int width, int height) const;
     void buildControls();
     void OnInitDialog();
     void fillAccounts();

@@ -9,6 +9,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/foreign/foreign_texts.h"
+#include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/messagebox.h"
@@ -62,31 +63,21 @@ QString CImmediateBack::text(int n) const
     return QString::fromUtf16(const_cast<KtLangText&>(texts_).GetText(n));
 }
 
-QRect CImmediateBack::at(int x, int y, int width, int height) const
-{
-    // The 10-point and 16-point templates against the 8-point dialog units.
-    const double k = normal_ ? 1.25 : 2.0;
-    const QRect r = dialogUnits(x, y, width, height);
-    return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
-}
-
 void CImmediateBack::buildControls()
 {
     setWindowTitle(QString::fromUtf16(u"即時回報/即時部位"));
-    QFont dialogFont = font();
-    dialogFont.setPointSize(normal_ ? 10 : 16);
-    setFont(dialogFont);
+    const foreign::FormBuilder form(this, normal_ ? 10 : 16);
     setMinimumSize(600, 250);
-    resize(at(0, 0, 373, 266).size());
+    resize(form.at(0, 0, 373, 266).size());
 
     tabs_ = new QTabBar(this);
     tabs_->addTab(text(kReportsTab));
     tabs_->addTab(text(kPositionsTab));
     tabs_->setExpanding(false);
-    tabs_->setGeometry(at(5, 1, 154, normal_ ? 11 : 10));
+    tabs_->setGeometry(form.at(5, 1, 154, normal_ ? 11 : 10));
     list_ = new basic::KtListCtrl(this);
     list_->controlId = IDC_LIST;
-    list_->setGeometry(at(5, normal_ ? 12 : 11, 357, 138));
+    list_->setGeometry(form.at(5, normal_ ? 12 : 11, 357, 138));
     list_->hide();
 
     const QString filterTexts[3] = {foreign::ByLanguage(u"Fill", u"已成交", u"已成交"),
@@ -95,21 +86,21 @@ void CImmediateBack::buildControls()
     const int filterX[3] = {213, 255, 295};
     for (int i = 0; i < 3; ++i) {
         filters_[i] = new QCheckBox(filterTexts[i], this);
-        filters_[i]->setGeometry(at(filterX[i], 249, 40, 10));
+        filters_[i]->setGeometry(form.at(filterX[i], 249, 40, 10));
         filters_[i]->setChecked(true);
     }
     searchLabel_ = new QLabel(foreign::ByLanguage(u"Search Condition:", u"搜寻条件：", u"搜尋條件："), this);
-    searchLabel_->setGeometry(at(6, 249, 44, 10));
+    searchLabel_->setGeometry(form.at(6, 249, 44, 10));
     searchColumn_ = new QComboBox(this);
-    searchColumn_->setGeometry(at(50, 248, 66, 12));
+    searchColumn_->setGeometry(form.at(50, 248, 66, 12));
     for (int k = 0; k < 10; ++k)
         searchColumn_->insertItem(k, text(k));
     searchColumn_->setCurrentIndex(0);
     equals_ = new QLabel(QStringLiteral("="), this);
-    equals_->setGeometry(at(119, 251, 6, 8));
+    equals_->setGeometry(form.at(119, 251, 6, 8));
     searchEdit_ = new basic::DrawEditEnter(this);
     searchEdit_->notifyWindow = wnd_->handle();
-    searchEdit_->setGeometry(at(125, 247, 67, 14));
+    searchEdit_->setGeometry(form.at(125, 247, 67, 14));
 
     connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { selectTab(tab); });
     connect(filters_[0], &QCheckBox::clicked, this, [this] { toggleFilter(IDC_FILLED); });
@@ -195,17 +186,38 @@ bool CImmediateBack::checkLogin()
     return false;
 }
 
+int CImmediateBack::textWidth(const QString& text)
+{
+    // The list's figures share one advance: texts that differ only in their digits are measured once.
+    QString shape = text;
+    for (QChar& c : shape)
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    const auto it = widths_.constFind(shape);
+    if (it != widths_.constEnd())
+        return *it;
+    const int width = QFontMetrics(list_->font()).horizontalAdvance(text);
+    widths_.insert(shape, width);
+    return width;
+}
+
+void CImmediateBack::setCell(int row, int column, const QString& text)
+{
+    list_->SetItemText(row, column, text);
+    if (column < static_cast<int>(widest_.size()) && !text.isEmpty())
+        widest_[std::size_t(column)] = std::max(widest_[std::size_t(column)], textWidth(text));
+}
+
 void CImmediateBack::sizeColumns()
 {
-    // Every column as wide as its widest text, its title included.
-    const QFontMetrics metrics(list_->font());
+    // Every column as wide as its widest text since the rows were emptied, its title included.
+    const QFontMetrics metrics = list_->fontMetrics();
     basic::KtHeaderCtrl& header = list_->header();
-    const int columns = header.GetItemCount() - 1;
+    const int columns = std::min(header.GetItemCount() - 1, static_cast<int>(widest_.size()));
     for (int c = 0; c < columns; ++c) {
-        int widest = metrics.horizontalAdvance(header.GetItemText(c));
-        for (int row = 0; row < list_->GetItemCount(); ++row)
-            widest = std::max(widest, metrics.horizontalAdvance(list_->GetItemText(row, c)));
-        header.SetItemWidth(c, widest + kPadding);
+        const int width = std::max(metrics.horizontalAdvance(header.GetItemText(c)), widest_[std::size_t(c)]) + kPadding;
+        if (header.GetItemWidth(c) != width)
+            header.SetItemWidth(c, width);
     }
 }
 
@@ -213,12 +225,7 @@ void CImmediateBack::clearRows()
 {
     list_->DeleteAllItems();
     rows_.clear();
-}
-
-void CImmediateBack::deleteRow(int row)
-{
-    list_->DeleteItem(row);
-    rows_.erase(rows_.begin() + row);
+    std::fill(widest_.begin(), widest_.end(), 0);
 }
 
 int CImmediateBack::rowOf(const void* record) const

@@ -21,6 +21,7 @@
 #include "platform/wnd.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -135,11 +136,13 @@ private:
         double bet = 0;
         KtFormatValue price;   // the price record of its prices
     };
-    QRect at(int x, int y, int width, int height) const;
     void buildControls();
     bool checkLogin();
     void buildReportColumns();
     void buildPositionColumns();
+    // Writes a cell and keeps its column's widest text; sizeColumns fits the columns to them.
+    void setCell(int row, int column, const QString& text);
+    int textWidth(const QString& text);
     void sizeColumns();
     bool passesFilters(std::int32_t state) const;
     // The commodity of a report the tab shows (the account's, passing the filters), or null.
@@ -154,7 +157,6 @@ private:
     void onBus(const platform::BusEvent& record);
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     int rowOf(const void* record) const;
-    void deleteRow(int row);
     void clearRows();
 
     COrdaxisCtrl& control_;
@@ -169,7 +171,9 @@ private:
     bool filled_ = true, pending_ = true, error_ = true;
     bool skipFirstSize_ = true;
     std::vector<const void*> rows_;   // the record of each row
-    bool listHoldsReports_ = false;   // the columns are the reports' (else the positions')
+    bool listHoldsReports_ = false;
+    std::vector<int> widest_;   // the widest text of each column since the rows were emptied
+    QHash<QString, int> widths_;   // measured texts, by their shape   // the columns are the reports' (else the positions')
     std::unordered_map<std::string, SymbolTexts> symbols_;   // by "<exchange> <code>"
 
     QTabBar* tabs_ = nullptr;

@@ -68,6 +68,7 @@ void CImmediateBack::buildPositionColumns()
                             c <= 1 ? basic::hdf::Left : c == 17 ? basic::hdf::Center : basic::hdf::Right);
     list_->InsertColumn(kPositionColumns, QString(), basic::hdf::Left, kClosingWidth);
     listHoldsReports_ = false;
+    widest_.assign(kPositionColumns, 0);
     sizeColumns();
 }
 
@@ -156,7 +157,7 @@ void CImmediateBack::writePositionCells(int row, const PositionCells& cells)
 {
     for (int c = 0; c < kPositionColumns; ++c) {
         if (cells.text[std::size_t(c)])
-            list_->SetItemText(row, c, *cells.text[std::size_t(c)]);
+            setCell(row, c, *cells.text[std::size_t(c)]);
         if (cells.colour[std::size_t(c)])
             list_->SetCellTextColor(row, c, *cells.colour[std::size_t(c)]);
     }

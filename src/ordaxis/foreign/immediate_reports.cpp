@@ -65,6 +65,7 @@ void CImmediateBack::buildReportColumns()
         list_->InsertColumn(c, text(kReportTitles + c), basic::hdf::Center);
     list_->InsertColumn(kReportColumns, QString(), basic::hdf::Left, kClosingWidth);
     listHoldsReports_ = true;
+    widest_.assign(kReportColumns, 0);
     sizeColumns();
 }
 
@@ -88,20 +89,25 @@ void CImmediateBack::RefreshReports()
         if (!listHoldsReports_)
             buildReportColumns();
         clearRows();
-        // Each report in the control's order goes on top: the last one ends first.
+        // Each report in the control's order goes on top: the last one ends first, a second leg
+        // under its report.
+        std::vector<std::pair<const tagORDERREPORT*, const SymbolTexts*>> shown;
         for (int i = reports.GetCount() - 1; i >= 0; --i) {
             const tagORDERREPORT& r = *reports.GetAt(i);
-            const SymbolTexts* symbol = shownSymbol(r);
-            if (!symbol)
-                continue;
-            const int row = list_->AddRows(1);
-            rows_.push_back(&r);
-            writeReportCells(row, r, *symbol, false);
-            if (r.symbol2.view() != "--") {
-                list_->AddRows(1);
-                rows_.push_back(&r);
-                writeReportCells(row + 1, r, *symbol, true);
+            if (const SymbolTexts* symbol = shownSymbol(r)) {
+                shown.emplace_back(&r, symbol);
+                if (r.symbol2.view() != "--")
+                    shown.emplace_back(&r, nullptr);
             }
+        }
+        list_->AddRows(static_cast<int>(shown.size()));
+        for (std::size_t row = 0; row < shown.size(); ++row) {
+            const auto [r, symbol] = shown[row];
+            rows_.push_back(r);
+            if (symbol)
+                writeReportCells(static_cast<int>(row), *r, *symbol, false);
+            else
+                writeReportCells(static_cast<int>(row), *r, *shown[row - 1].second, true);
         }
         sizeColumns();
     } else {
@@ -180,20 +186,21 @@ void CImmediateBack::writeReportCells(int row, const tagORDERREPORT& r, const Sy
     if (secondLeg) {
         // The second leg: its commodity and side.
         const SymbolTexts* leg = symbolOf(static_cast<std::uint16_t>(r.mExch), r.symbol2.view());
-        list.SetItemText(row, 2, leg ? leg->exchange : symbol.exchange);
-        list.SetItemText(row, 3, wide(r.symbol2.view()) + (leg ? leg->name : QString()));
-        list.SetItemText(row, 4, text(r.buysell2 == 'B' ? kBuy : kSell));
+        setCell(row, 2, leg ? leg->exchange : symbol.exchange);
+        setCell(row, 3, wide(r.symbol2.view()) + (leg ? leg->name : QString()));
+        setCell(row, 4, text(r.buysell2 == 'B' ? kBuy : kSell));
         return;
     }
+    setCell(row, 13, wide(r.KeyNo.view()));   // the last column first: the row's cells are made at once
     const bool changeable = control_.CanChangeOrder(r);
     list.SetCellStyle(row, 0, changeable ? basic::cellflag::Button : 0);
-    list.SetItemText(row, 0, changeable ? text(kChangeButton) : QString());
+    setCell(row, 0, changeable ? text(kChangeButton) : QString());
     list.SetCellStyle(row, 1, basic::cellflag::Button);
-    list.SetItemText(row, 1, wide(r.statustext.view()).left(8));
-    list.SetItemText(row, 2, symbol.exchange);
-    list.SetItemText(row, 3, wide(r.Symbol.view()) + symbol.name);
-    list.SetItemText(row, 4, text(r.BuySell == 'B' ? kBuy : kSell));
-    list.SetItemText(row, 5, wide(r.Fordt.view()));
+    setCell(row, 1, wide(r.statustext.view()).left(8));
+    setCell(row, 2, symbol.exchange);
+    setCell(row, 3, wide(r.Symbol.view()) + symbol.name);
+    setCell(row, 4, text(r.BuySell == 'B' ? kBuy : kSell));
+    setCell(row, 5, wide(r.Fordt.view()));
     const std::string_view price = r.tprice.view();
     double value = 0;
     QString priceCell;
@@ -207,15 +214,14 @@ void CImmediateBack::writeReportCells(int row, const tagORDERREPORT& r, const Sy
         priceCell = priceText(symbol, value);
     else
         priceCell = wide(price);
-    list.SetItemText(row, 6, priceCell);
-    list.SetItemText(row, 7, lotsText(r));
-    list.SetItemText(row, 8, filledText(r));
-    list.SetItemText(row, 9, wide(r.scoden.view()));
-    list.SetItemText(row, 10, QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ktime))));
-    list.SetItemText(row, 11, r.ttime == 0 ? QStringLiteral("--")
+    setCell(row, 6, priceCell);
+    setCell(row, 7, lotsText(r));
+    setCell(row, 8, filledText(r));
+    setCell(row, 9, wide(r.scoden.view()));
+    setCell(row, 10, QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ktime))));
+    setCell(row, 11, r.ttime == 0 ? QStringLiteral("--")
                                            : QString::fromStdU16String(FormatTimeHmsMs(static_cast<std::uint32_t>(r.ttime))));
-    list.SetItemText(row, 12, QString::fromStdU16String(FormatDate8(static_cast<std::uint32_t>(r.bdate))));
-    list.SetItemText(row, 13, wide(r.KeyNo.view()));
+    setCell(row, 12, QString::fromStdU16String(FormatDate8(static_cast<std::uint32_t>(r.bdate))));
 }
 
 void CImmediateBack::Search()
@@ -229,11 +235,17 @@ void CImmediateBack::Search()
         RefreshReports();
     }
     const QString wanted = searchEdit_->text();
-    // Every row whose cell differs goes; one pass from the bottom leaves the rows the scan
-    // from the top, restarted after each deletion, leaves.
-    for (int row = list_->GetItemCount() - 1; row >= 0; --row)
-        if (list_->GetItemText(row, column) != wanted)
-            deleteRow(row);
+    // Every row whose cell differs goes, in one pass: the rows that a scan from the top,
+    // restarted after each deletion, leaves.
+    std::vector<bool> differs(rows_.size());
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        differs[row] = list_->GetItemText(static_cast<int>(row), column) != wanted;
+    list_->DeleteItems(differs);
+    std::size_t kept = 0;
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        if (!differs[row])
+            rows_[kept++] = rows_[row];
+    rows_.resize(kept);
     if (list_->GetItemCount() > 0)
         return;
     searchEdit_->clear();

@@ -11,6 +11,7 @@
 #include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
 #include "ordaxis/foreign/foreign_texts.h"
+#include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/foreign/price_rules.h"
 #include "ordaxis/windows/dialog_frame.h"
 
@@ -77,54 +78,26 @@ platform::HWND OcoOrder::messageWindow() const
     return wnd_->handle();
 }
 
-QRect OcoOrder::at(int x, int y, int width, int height) const
-{
-    // The 10-point and 16-point templates against the 8-point dialog units.
-    const double k = normal_ ? 1.25 : 2.0;
-    const QRect r = dialogUnits(x, y, width, height);
-    return QRect(qRound(r.x() * k), qRound(r.y() * k), qRound(r.width() * k), qRound(r.height() * k));
-}
-
 void OcoOrder::buildControls()
 {
-    QFont dialogFont = font();
-    dialogFont.setPointSize(normal_ ? 10 : 16);
-    setFont(dialogFont);
-    setFixedSize(at(0, 0, 148, 178).size());
-    font_ = QFont(QStringLiteral("Arial"));
-    font_.setPixelSize(normal_ ? 20 : 30);
-    font_.setWeight(QFont::Medium);
+    const foreign::FormBuilder form(this, normal_ ? 10 : 16);
+    setFixedSize(form.at(0, 0, 148, 178).size());
+    font_ = foreign::FieldFont(normal_ ? 20 : 30);
 
-    auto place = [this](QWidget* w, int x, int y, int width, int height) {
-        w->setGeometry(at(x, y, width, height));
-        return w;
+    auto label = [&form](const QString& text, int x, int y, int width, int height, bool centred) {
+        return form.label(text, x, y, width, height, centred);
     };
-    auto label = [&](const QString& text, int x, int y, int width, int height, bool centred) {
-        auto* l = new QLabel(text, this);
-        if (centred)
-            l->setAlignment(Qt::AlignCenter);
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        place(l, x, y, width, height);
-        return l;
-    };
-    auto pushButton = [&](const QString& caption, int x, int y, int width, int height) {
-        auto* b = new QPushButton(caption, this);
-        b->setAutoDefault(false);
-        place(b, x, y, width, height);
-        return b;
+    auto pushButton = [&form](const QString& caption, int x, int y, int width, int height) {
+        return form.pushButton(caption, x, y, width, height);
     };
     auto edit = [&](int x, int y, int height) {
         auto* e = new QLineEdit(this);
         e->setFont(font_);
         e->setAlignment(Qt::AlignCenter);
-        place(e, x, y, 61, height);
-        return e;
+        return form.place(e, x, y, 61, height);
     };
-    auto drawButton = [&](const QString& caption, int x, int y, int width, int height) {
-        auto* b = new basic::DrawButton(this);
-        b->setText(caption);
-        place(b, x, y, width, height);
-        return b;
+    auto drawButton = [&form](const QString& caption, int x, int y, int width, int height) {
+        return form.drawButton(caption, x, y, width, height);
     };
 
     code_ = label(QString(), 8, 4, 49, 9, true);

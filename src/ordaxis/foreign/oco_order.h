@@ -71,7 +71,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect at(int x, int y, int width, int height) const;
     void buildControls();
     void onCountChanged(QLineEdit* field);
     void onLimitChanged();
