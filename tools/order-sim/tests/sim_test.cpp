@@ -206,3 +206,34 @@ TEST_F(SimTest, RiskQueriesAreAnsweredWithTheValuesSet) {
     EXPECT_EQ(answer["189"], "1000");
     EXPECT_EQ(riskNoticeBody(2, "TXF", {"3", "P", "1"}), "1=2;2=2;51=2;52=0;13=TXF;262=3;191=P;189=1;");
 }
+
+TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurrency) {
+    client->send("1=9;2=1;48=S;4=F000000;5=9805678;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+    ASSERT_NE(client->next("1=9;2=1;4=F000000;5=9805678;48=S;"), "");
+    sim.setPrice("OEI2612", 4500);
+    // Two buys filled at 4500 and 4501 (market), one sell resting.
+    for (const char* price : {"4500", "4501"}) {
+        sim.setPrice("OEI2612", std::stod(price));
+        client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=I;11=0;12=S;13=OEI2612;14=1;16=S0;17=B;51=30;52=2;181=MKT;101=ROD;");
+        ASSERT_NE(client->next("1=1;2=1;"), "");
+        ASSERT_NE(client->next("1=1;2=2;"), "");
+    }
+    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=I;11=0;12=S;13=OEI2612;14=2;16=S4600;17=S;51=30;52=2;181=LMT;101=ROD;");
+    const std::string key = fields(client->next("1=1;2=1;"))["9"];
+    ASSERT_FALSE(key.empty());
+
+    // The resting sell's history: its acceptance; it has no fills.
+    client->send("1=2;2=19;4=F000000;5=9805678;48=S;12=S;19=20261211;9=" + key + ";104=" + key + ";");
+    auto step = fields(client->next("1=2;2=19;"));
+    EXPECT_EQ(step["9"], key);
+    EXPECT_EQ(step["6"], "I");
+    client->send("1=2;2=21;4=F000000;5=9805678;48=S;12=S;19=20261211;9=" + key + ";104=" + key + ";");
+    EXPECT_EQ(client->next("1=2;2=21;", 500), "");
+
+    client->send("1=2;2=6;4=F000000;5=9805678;48=S;");
+    ASSERT_NE(client->next("1=2;2=6;4=F000000;5=9805678;48=S;"), "");
+    const std::string position = client->next("1=2;2=6;4=F000000;");
+    EXPECT_NE(position.find(";13=OEI2612;79=USD;"), std::string::npos) << position;
+    EXPECT_NE(position.find("64=2;17=B;65=2;"), std::string::npos) << position;
+    EXPECT_NE(position.find("64=5;17=B;65=4500.5;"), std::string::npos) << position;
+}
