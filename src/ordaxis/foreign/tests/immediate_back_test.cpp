@@ -365,6 +365,8 @@ TEST_F(ImmediateWindow, ThePositionsTabShowsPricesAndFollowsQuotesAndRefreshes)
     EXPECT_EQ(row[17], QStringLiteral("USD"));
     const basic::_KTLCITEMTYPE* currency = w->list()->GetCellInfo(0, 17, false);
     ASSERT_NE(currency, nullptr);
+    EXPECT_EQ(currency->backTop, CImmediateBack::kCurrencyFill);
+    EXPECT_EQ(currency->backBottom, CImmediateBack::kCurrencyFill);
     // A quote of the contract rewrites its price, difference and profit from the data centre.
     ASSERT_NE(p.lastPrice, 0);
     w->list()->SetItemText(0, 11, QString());
