@@ -8,6 +8,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/foreign/button_looks.h"
+#include "ordaxis/foreign/field_checks.h"
 #include "ordaxis/foreign/foreign_texts.h"
 #include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/foreign/immediate_back.h"
@@ -407,15 +408,9 @@ void DlgForeignOrder::onBus(const platform::BusEvent& record)
 
 void DlgForeignOrder::onKeyCommand(std::uint32_t key)
 {
+    if (foreign::SideKey(key, *buyButton_, *sellButton_, [this](bool buy) { selectSide(buy); }))
+        return;
     switch (key) {
-    case 'B':
-        if (buyButton_->isEnabled())
-            selectSide(true);
-        break;
-    case 'S':
-        if (sellButton_->isEnabled())
-            selectSide(false);
-        break;
     case 'C': takePrice_->setChecked(true); break;
     case 'E': OnSend(); break;
     case 'O': stop_->setFocus(); break;

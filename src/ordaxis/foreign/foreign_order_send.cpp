@@ -5,6 +5,7 @@
 
 #include "basic/controls/draw_button.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/foreign/field_checks.h"
 #include "ordaxis/foreign/foreign_record.h"
 #include "ordaxis/foreign/immediate_back.h"
 #include "ordaxis/foreign/oco_order.h"
@@ -62,23 +63,7 @@ void DlgForeignOrder::onLimitChanged()
 
 void DlgForeignOrder::onQuantityChanged()
 {
-    if (quantity_->hasFocus())
-        warned_ = false;
-    switch (foreign::CheckCount(quantity_->text())) {
-    case EntryCheck::BadCharacter:
-        quantity_->clear();
-        if (!warned_) {
-            warned_ = true;
-            warn(kBadNumber, false);
-        }
-        break;
-    case EntryCheck::OutOfRange:
-        warn(kCountRange, false);
-        quantity_->setText(QStringLiteral("1"));
-        quantity_->setFocus();
-        break;
-    default: break;
-    }
+    foreign::CheckCountField(*quantity_, warned_, [this](bool range) { warn(range ? kCountRange : kBadNumber, false); });
 }
 
 QString DlgForeignOrder::StepPriceText(int step, const QString& text)

@@ -9,6 +9,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/foreign/button_looks.h"
+#include "ordaxis/foreign/field_checks.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
 #include "ordaxis/foreign/foreign_texts.h"
 #include "ordaxis/foreign/form_builder.h"
@@ -237,23 +238,7 @@ void OcoOrder::warn(int textNo)
 
 void OcoOrder::onCountChanged(QLineEdit* field)
 {
-    if (field->hasFocus())
-        warned_ = false;
-    switch (foreign::CheckCount(field->text())) {
-    case EntryCheck::BadCharacter:
-        field->clear();
-        if (!warned_) {
-            warned_ = true;
-            warn(kBadNumber);
-        }
-        break;
-    case EntryCheck::OutOfRange:
-        warn(kCountRange);
-        field->setText(QStringLiteral("1"));
-        field->setFocus();
-        break;
-    default: break;
-    }
+    foreign::CheckCountField(*field, warned_, [this](bool range) { warn(range ? kCountRange : kBadNumber); });
 }
 
 void OcoOrder::onLimitChanged()
@@ -284,15 +269,9 @@ void OcoOrder::OnSend()
 
 void OcoOrder::onKeyCommand(std::uint32_t key)
 {
+    if (foreign::SideKey(key, *buyButton_, *sellButton_, [this](bool buy) { selectSide(buy); }))
+        return;
     switch (key) {
-    case 'B':
-        if (buyButton_->isEnabled())
-            selectSide(true);
-        break;
-    case 'S':
-        if (sellButton_->isEnabled())
-            selectSide(false);
-        break;
     case 'O': loss_->setFocus(); break;
     case 'P': limit_->setFocus(); break;
     case 'Q': quantity_->setFocus(); break;
