@@ -230,6 +230,16 @@ TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurren
     client->send("1=2;2=21;4=F000000;5=9805678;48=S;12=S;19=20261211;9=" + key + ";104=" + key + ";");
     EXPECT_EQ(client->next("1=2;2=21;", 500), "");
 
+    // The resting sell is changed and cancelled like any order.
+    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=C;9=" + key + ";14=1;16=S4650;");
+    auto changed = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(changed["24"], "Y");
+    EXPECT_EQ(changed["16"], "4650");
+    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=D;9=" + key + ";");
+    auto cancelled = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(cancelled["6"], "D");
+    EXPECT_EQ(cancelled["122"], "N");
+
     client->send("1=2;2=6;4=F000000;5=9805678;48=S;");
     ASSERT_NE(client->next("1=2;2=6;4=F000000;5=9805678;48=S;"), "");
     const std::string position = client->next("1=2;2=6;4=F000000;");
