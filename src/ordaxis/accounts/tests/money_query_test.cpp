@@ -209,7 +209,7 @@ TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)
     auto tags = lastOrder();
     EXPECT_EQ(tags.at(13), future.code.toStdString());
     EXPECT_EQ(tags.at(181), "MKT");
-    EXPECT_NE(sim->receivedBodies().back().find("IOC"), std::string::npos) << sim->receivedBodies().back();
+    EXPECT_NE(lastOrderBody().find("IOC"), std::string::npos) << lastOrderBody();
     w.button(DlgMoneyQuery::IDC_RANGE)->click();
     ASSERT_TRUE(sent(++orders));
     EXPECT_EQ(lastOrder().at(181), "MTL");
@@ -222,7 +222,7 @@ TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)
     w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->click();
     ASSERT_TRUE(sent(++orders));
     EXPECT_EQ(lastOrder().at(13), opt.code.toStdString());
-    EXPECT_NE(sim->receivedBodies().back().find("FOK"), std::string::npos) << sim->receivedBodies().back();
+    EXPECT_NE(lastOrderBody().find("FOK"), std::string::npos) << lastOrderBody();
 
     // Logged out: text 87 and nothing sent.
     COrdaxisApp::instance().loggedIn = false;

@@ -149,14 +149,19 @@ protected:
                 return u;
         throw std::runtime_error("no such symbol in the demo market");
     }
-    // The last new order the server received, by tag.
-    std::map<int, std::string> lastOrder() const
+    // The last new order the server received, as sent and by tag (a query may have come after it).
+    std::string lastOrderBody() const
     {
         const auto bodies = sim->receivedBodies();
         for (auto it = bodies.rbegin(); it != bodies.rend(); ++it)
             if (it->rfind("1=1;", 0) == 0 && it->find(";6=I;") != std::string::npos)
-                return tagsOf(*it);
+                return *it;
         return {};
+    }
+    std::map<int, std::string> lastOrder() const
+    {
+        const std::string body = lastOrderBody();
+        return body.empty() ? std::map<int, std::string>{} : tagsOf(body);
     }
     std::string logPath(const std::string& name) const { return control->sendDataFolder() + "/" + name; }
 
