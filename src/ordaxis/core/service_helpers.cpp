@@ -311,12 +311,18 @@ bool GetMarginFromUrl(std::string& result, const COrdaxisCtrl& control, std::u16
     return GetMarginFromUrl(result, control.dataRoot() + "Order/QuickSym/URL.txt", url);
 }
 
+std::int32_t LinkChecksumWeight()
+{
+    std::int32_t weight = 0;
+    return KtRegistry(u"Order\\Link").ReadInt(u"ChksumWeight", weight) ? weight : kLinkChecksumFactor;
+}
+
 std::u16string MakeLinkChksum(std::u16string_view text)
 {
     std::uint32_t sum = 0;
     for (char16_t unit : text)
         sum += unit;
-    const auto value = static_cast<std::int32_t>(sum * static_cast<std::uint32_t>(kLinkChecksumFactor));
+    const auto value = static_cast<std::int32_t>(sum * static_cast<std::uint32_t>(LinkChecksumWeight()));
     const std::string digits = std::to_string(value);
     return {digits.begin(), digits.end()};
 }

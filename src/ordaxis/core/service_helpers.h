@@ -72,9 +72,12 @@ bool GetMarginFromUrl(std::string& result, const std::string& answerFile, std::u
 // The same with the control's answer file "<data root>Order/QuickSym/URL.txt".
 bool GetMarginFromUrl(std::string& result, const COrdaxisCtrl& control, std::u16string_view url);
 
-// The factor of the link check text; every place that makes one uses this value.
+// The default factor of the link check text (the demo gateway's).
 inline constexpr std::int32_t kLinkChecksumFactor = 7919;
-// The sum of the text's UTF-16 code units times kLinkChecksumFactor (32-bit, wrapping), in
+// The factor shared with the web gateways: the setting Order\Link "ChksumWeight" (4 bytes),
+// else kLinkChecksumFactor.
+std::int32_t LinkChecksumWeight();
+// The sum of the text's UTF-16 code units times LinkChecksumWeight() (32-bit, wrapping), in
 // decimal.
 std::u16string MakeLinkChksum(std::u16string_view text);
 

@@ -225,6 +225,12 @@ TEST(LinkChecksum, SumsCodeUnitsTimesTheFactor)
     // 0xFFFF sum to 0xFFFF0000, times 7919 modulo 2^32.
     const std::u16string wide(65536, u'\xFFFF');
     EXPECT_EQ(MakeLinkChksum(wide), u"-518979584");
+    // The weight is a setting; only a 4-byte value counts.
+    KtRegistry link(u"Order\\Link");
+    link.WriteInt(u"ChksumWeight", 3);
+    EXPECT_EQ(MakeLinkChksum(u"AB"), u"393");
+    link.WriteWord(u"ChksumWeight", 3);
+    EXPECT_EQ(MakeLinkChksum(u"AB"), u"1037389");
 }
 
 TEST(ComboSearch, FindsTheFirstItemStartingWithTheText)
