@@ -1,6 +1,6 @@
 // demo-settings: the settings of the demo run.
 //
-//   demo-settings <quote port> [<log server port> [<order port> [<news port>]]]
+//   demo-settings <quote port> [<log server port> [<order port> [<news port> [<margin port>]]]]
 //
 // Writes, below the installation's registry key (TESSEL_REGISTRY_FILE and the DefPath of the
 // Config.ini in TESSEL_PROGRAM_DIR select where): the quote link to 127.0.0.1 and the port,
@@ -11,6 +11,8 @@
 // trading control; without one OrderOff = 1. With a news port, the news pages come from the
 // demo news server on 127.0.0.1 at that port (NewsHost), and with an order port too, server set
 // 0 points the account pages (securities, futures, options) at that server's demo broker page.
+// With a margin port, the order windows' margin trials ask the demo order server's margin
+// gateway on 127.0.0.1 at that port (MarginGateway), signed with the demo weight (ChksumWeight).
 // Into Config.ini beside the program, section UpDateBak: the items that `restorix bak` backs up,
 // every file of the demo's Quote/Config and Order/QuickSym folders.
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
@@ -25,11 +27,11 @@
 int main(int argc, char** argv)
 {
     const auto validPort = [](const char* text) { return std::atoi(text) > 0 && std::atoi(text) <= 65535; };
-    bool portsOk = argc >= 2 && argc <= 5;
+    bool portsOk = argc >= 2 && argc <= 6;
     for (int i = 1; portsOk && i < argc; ++i)
         portsOk = validPort(argv[i]);
     if (!portsOk) {
-        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port> [<order port> [<news port>]]]\n");
+        std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port> [<order port> [<news port> [<margin port>]]]]\n");
         return 2;
     }
     const bool trading = argc >= 4;
@@ -53,7 +55,13 @@ int main(int argc, char** argv)
                   order.WriteString(u"Bran0", u"") && order.WriteString(u"Type0", u"0") &&
                   order.WriteInt(u"CAType0", 0) && order.WriteInt(u"CA0", 0);
     }
-    if (argc == 5) {
+    if (argc == 6) {
+        const std::string gateway = "http://127.0.0.1:" + std::to_string(std::atoi(argv[5]));
+        KtRegistry order(u"Order\\Link");
+        orderOk = orderOk && order.WriteString(u"MarginGateway", std::u16string(gateway.begin(), gateway.end())) &&
+                  order.WriteInt(u"ChksumWeight", 7919);
+    }
+    if (argc >= 5) {
         const std::string news = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));
         orderOk = orderOk && link.WriteString(u"NewsHost", std::u16string(news.begin(), news.end()));
         if (trading) {

@@ -1,8 +1,10 @@
 // order-sim: the demo order server on loopback.
 //
-//   order-sim [--port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]
+//   order-sim [--port N] [--margin-port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]
 //
-// Prints "port=<N>" once it listens and "cancel <branch>-<account> <key number> ok|refused" for
+// Prints "port=<N>" once it listens, "margin-port=<N>" once its demo margin gateway listens (an
+// HTTP server on loopback, see margin_gateway.h; every query it answers is printed as
+// "margin <query> -> <answer>"), and "cancel <branch>-<account> <key number> ok|refused" for
 // each cancellation it takes, then reads commands, one per line, from its input:
 //   drop                 closes every client link
 //   stall <ms>           neither reads nor writes for that long
@@ -25,6 +27,7 @@
 //   quit                 ends the server (as does the end of its input)
 // The demo accounts' password comes from TESSEL_ORDER_SIM_PASSWORD (default "demo1234").
 #include "demo_accounts.h"
+#include "margin_gateway.h"
 #include "reference_feed.h"
 #include "sim_server.h"
 
@@ -37,7 +40,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: order-sim [--port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]\n";
+    std::cerr << "usage: order-sim [--port N] [--margin-port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]\n";
     return 2;
 }
 
@@ -62,11 +65,15 @@ bool parseNumber(const char* text, long low, long high, long& value) {
 
 int main(int argc, char** argv) {
     ordersim::SimOptions options;
+    uint16_t marginPort = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long value = 0;
         if (arg == "--port" && i + 1 < argc && parseNumber(argv[i + 1], 0, 65535, value)) {
             options.port = static_cast<uint16_t>(value);
+            ++i;
+        } else if (arg == "--margin-port" && i + 1 < argc && parseNumber(argv[i + 1], 0, 65535, value)) {
+            marginPort = static_cast<uint16_t>(value);
             ++i;
         } else if (arg == "--heartbeat-ms" && i + 1 < argc && parseNumber(argv[i + 1], 0, 3600000, value)) {
             options.heartbeatMs = static_cast<int>(value);
@@ -97,6 +104,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "port=" << port << std::endl;
+    ordersim::MarginGateway gateway([&output](const std::string& line) {
+        std::lock_guard<std::mutex> lock(output);
+        std::cout << line << std::endl;
+    });
+    const uint16_t gatewayPort = gateway.start(marginPort);
+    if (gatewayPort == 0) {
+        std::cerr << "order-sim: cannot listen on port " << marginPort << " for the margin gateway\n";
+        return 1;
+    }
+    {
+        std::lock_guard<std::mutex> lock(output);
+        std::cout << "margin-port=" << gatewayPort << std::endl;
+    }
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -163,6 +183,7 @@ int main(int argc, char** argv) {
         std::lock_guard<std::mutex> lock(output);
         std::cout << "ok " << command << std::endl;
     }
+    gateway.stop();
     server.stop();
     return 0;
 }

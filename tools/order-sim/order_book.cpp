@@ -53,6 +53,7 @@ Report OrderBook::place(const NewOrder& order) {
     placed.price = order.price;
     placed.qty = order.qty;
     feed_.last(order.symbol); // the feed starts quoting the symbol
+    if (order.combination()) feed_.last(order.symbol2);
     orders_[placed.keyNo] = placed;
     Report r;
     r.action = 'I';
@@ -100,7 +101,13 @@ std::vector<Report> OrderBook::match(int maxLot) {
     std::vector<Report> deals;
     for (auto& [key, order] : orders_) {
         if (!order.working()) continue;
-        const double last = feed_.last(order.request.symbol);
+        double last = feed_.last(order.request.symbol);
+        // A combination fills as one order at the price of its legs: the sum for a straddle or
+        // strangle, the difference for the spreads and conversions.
+        if (order.request.combination()) {
+            const double leg2 = feed_.last(order.request.symbol2);
+            last = order.request.mtType == '3' || order.request.mtType == '4' ? last + leg2 : last - leg2;
+        }
         if (!order.armed) {
             const double stop = order.request.stopPrice;
             order.armed = order.request.side == 'B' ? last >= stop : last <= stop;

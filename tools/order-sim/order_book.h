@@ -32,6 +32,12 @@ struct NewOrder {
     std::string orderInfo;  // the client's own serial (tag 195)
     std::string fordt;      // the condition (tag 101): "ROD", "IOC", "FOK", "OCO", "STI", "FAK"
     double stopPrice = 0;   // the trigger of an "STI" order (tag 216)
+    // A combination's second leg (tag 103 "O_<symbol>_<side>_<qty>") and its kind '1' to '5'
+    // (position 6 of the order code, tag 102); empty and ' ' for a single order.
+    std::string symbol2;
+    char side2 = ' ';
+    char mtType = ' ';
+    bool combination() const { return !symbol2.empty() && mtType >= '1' && mtType <= '5'; }
 };
 
 struct BookOrder {

@@ -79,6 +79,17 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     order.priceKind = tags.text(181);
     order.orderInfo = tags.text(195);
     order.fordt = tags.text(101);
+    const std::string leg2 = tags.text(103);
+    const std::string code = tags.text(102);
+    if (leg2.size() > 2 && leg2[1] == '_') {
+        const std::size_t sideAt = leg2.find('_', 2);
+        if (sideAt != std::string::npos && sideAt + 1 < leg2.size()) {
+            order.symbol2 = leg2.substr(2, sideAt - 2);
+            order.side2 = leg2[sideAt + 1];
+        }
+    }
+    if (code.size() > 6)
+        order.mtType = code[6];
     if (tags.has(216)) {
         bool market = false;
         order.stopPrice = requestPrice(tags.text(216), "", market, denominator);

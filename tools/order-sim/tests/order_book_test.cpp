@@ -164,3 +164,34 @@ TEST(OrderWire, ReadsDecimalAndFractionalPrices) {
         EXPECT_FALSE(market) << c.text;
     }
 }
+
+TEST_F(BookTest, ACombinationFillsAsOneOrderAtThePriceOfItsLegs) {
+    feed.set("TXO17800C", 120);
+    feed.set("TXO17800P", 80);
+    feed.set("TXO17900C", 70);
+    struct Case {
+        char kind;
+        const char* leg2;
+        double limit;     // bought at this combination price
+        double filledAt;  // the legs' combination price, or 0: not marketable
+    };
+    for (const Case c : {Case{'3', "TXO17800P", 200, 200}, Case{'3', "TXO17800P", 199, 0}, Case{'1', "TXO17900C", 50, 50},
+                         Case{'1', "TXO17900C", 49, 0}}) {
+        NewOrder o = order('B', c.limit, 2);
+        o.symbol = "TXO17800C";
+        o.tran = 'O';
+        o.symbol2 = c.leg2;
+        o.side2 = c.kind == '3' ? 'B' : 'S';
+        o.mtType = c.kind;
+        const Report r = book.place(o);
+        ASSERT_TRUE(r.ok) << r.message;
+        const auto deals = book.match();
+        ASSERT_EQ(deals.size(), c.filledAt > 0 ? 1u : 0u) << c.kind << " " << c.limit;
+        if (c.filledAt > 0) {
+            EXPECT_EQ(deals[0].dealQty, 2);
+            EXPECT_DOUBLE_EQ(deals[0].dealPrice, c.filledAt);
+        } else {
+            book.cancel(owner, r.order.keyNo);
+        }
+    }
+}
