@@ -103,20 +103,14 @@ CDlgNineCheckChoice::CDlgNineCheckChoice(COrdaxisCtrl& control, COkCodeDlg* cont
 {
     const QColor red(255, 0, 0), blue(0, 0, 255);
     addSideButtons();
-    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号"));
-    addCombo(IDC_ACCOUNT);
-    addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态"));
-    addRadio(IDC_SINGLE, TemplateText(u"單式", u"单式"), true);
+    addFuturesAccountRows();
     addRadio(IDC_COMBO, TemplateText(u"複式", u"复式"), false);
     addLabel(IDC_KIND_LABEL, TemplateText(u"策略", u"策略"));
     QComboBox* kinds = addCombo(IDC_KIND);
     for (int i = 0; i < 5; ++i)
         kinds->addItem(text(kFirstKind + i), QVariant(int('1' + i)));
     kinds->setCurrentIndex(0);
-    addLabel(IDC_POSITION_LABEL, TemplateText(u"交易倉別", u"交易仓别"));
-    addRadio(IDC_AUTO, TemplateText(u"自動", u"自动"), true);
-    addRadio(IDC_OPEN, TemplateText(u"新倉", u"新仓"), false);
-    addRadio(IDC_CLOSE, TemplateText(u"平倉", u"平仓"), false);
+    addPositionRadios();
     addCommodityRow(IDC_NAME);
     addRadio(IDC_LEG1_BUY, TemplateText(u"買", u"买"), true, red);
     addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖"), false, blue);
@@ -128,14 +122,7 @@ CDlgNineCheckChoice::CDlgNineCheckChoice(COrdaxisCtrl& control, COkCodeDlg* cont
     addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买"), true, red);
     addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖"), false, blue);
     addUnitsRow(u"口  數", u"口  数");
-    addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件"));
-    addCombo(IDC_TIF);
-    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
-    addEdit(IDC_PRICE);
-    addPush(IDC_BIDASK, QString(), 356);
-    addPush(IDC_LIMIT, TemplateText(u"限", u"限"), 353);
-    addPush(IDC_MARKET, TemplateText(u"市", u"市"), 353);
-    addPush(IDC_RANGE, TemplateText(u"範", u"范"), 353);
+    addPriceRows();
     addTrialRow(text(kMarginCaption));
     addPush(IDC_SEND, TemplateText(u"下單", u"下单"), 358);
     addPush(IDC_CLEAR, TemplateText(u"清除", u"清除"), 358);

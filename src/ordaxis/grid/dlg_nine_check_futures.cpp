@@ -73,15 +73,9 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
 {
     const QColor red(255, 0, 0), blue(0, 0, 255);
     addSideButtons();
-    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号"));
-    addCombo(IDC_ACCOUNT);
-    addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态"));
-    addRadio(IDC_SINGLE, TemplateText(u"單式", u"单式"), true);
+    addFuturesAccountRows();
     addRadio(IDC_SPREAD, TemplateText(u"價差", u"价差"), false);
-    addLabel(IDC_POSITION_LABEL, TemplateText(u"交易倉別", u"交易仓别"));
-    addRadio(IDC_AUTO, TemplateText(u"自動", u"自动"), true);
-    addRadio(IDC_OPEN, TemplateText(u"新倉", u"新仓"), false);
-    addRadio(IDC_CLOSE, TemplateText(u"平倉", u"平仓"), false);
+    addPositionRadios();
     addRadio(IDC_DAYTRADE, TemplateText(u"當沖", u"当冲"), false);
     addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别"));
     addSideRadios();
@@ -95,16 +89,9 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买"), true, red)->hide();
     addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
     addUnitsRow(u"口  數", u"口  数");
-    addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件"));
-    QComboBox* tif = addCombo(IDC_TIF);
-    tif->addItems({QStringLiteral("ROD"), QStringLiteral("IOC"), QStringLiteral("FOK")});
-    tif->setCurrentIndex(0);
-    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
-    addEdit(IDC_PRICE);
-    addPush(IDC_BIDASK, QString(), 356);
-    addPush(IDC_LIMIT, TemplateText(u"限", u"限"), 353);
-    addPush(IDC_MARKET, TemplateText(u"市", u"市"), 353);
-    addPush(IDC_RANGE, TemplateText(u"範", u"范"), 353);
+    addPriceRows();
+    combo(IDC_TIF)->addItems({QStringLiteral("ROD"), QStringLiteral("IOC"), QStringLiteral("FOK")});
+    combo(IDC_TIF)->setCurrentIndex(0);
     addTrialRow(text(kMarginCaption));
     addPush(IDC_SEND, TemplateText(u"下  單", u"下  单"), 358);
     addPush(IDC_CLEAR, TemplateText(u"清 除", u"清 除"), 358);

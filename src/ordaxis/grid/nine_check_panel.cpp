@@ -237,6 +237,34 @@ void NineCheckPanel::addLoginText()
     addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
 }
 
+void NineCheckPanel::addFuturesAccountRows()
+{
+    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号"));
+    addCombo(IDC_ACCOUNT);
+    addLabel(1004, TemplateText(u"交易型態", u"交易型态"));
+    addRadio(1044, TemplateText(u"單式", u"单式"), true);
+}
+
+void NineCheckPanel::addPositionRadios()
+{
+    addLabel(1075, TemplateText(u"交易倉別", u"交易仓别"));
+    addRadio(474, TemplateText(u"自動", u"自动"), true);
+    addRadio(1047, TemplateText(u"新倉", u"新仓"), false);
+    addRadio(1048, TemplateText(u"平倉", u"平仓"), false);
+}
+
+void NineCheckPanel::addPriceRows()
+{
+    addLabel(1079, TemplateText(u"委託條件", u"委托条件"));
+    addCombo(1064);
+    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
+    addEdit(IDC_PRICE);
+    addPush(IDC_BIDASK, QString(), 356);
+    addPush(1067, TemplateText(u"限", u"限"), 353);
+    addPush(1068, TemplateText(u"市", u"市"), 353);
+    addPush(1069, TemplateText(u"範", u"范"), 353);
+}
+
 void NineCheckPanel::addTrialRow(const QString& caption)
 {
     addPush(IDC_TRIAL, caption, 353);

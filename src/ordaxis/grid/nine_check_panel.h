@@ -174,6 +174,12 @@ protected:
     void addCommodityRow(int nameId);
     void addUnitsRow(const char16_t* traditional, const char16_t* simplified);
     void addLoginText();
+    // The rows of the futures and options panels: the account with the trade type and its single
+    // radio; the position kinds (auto, open, close); the price with its time in force (an empty
+    // list) and the bid/ask, last, market and range buttons.
+    void addFuturesAccountRows();
+    void addPositionRadios();
+    void addPriceRows();
     // The trial button with its caption and the result field beside it.
     void addTrialRow(const QString& caption);
     // The trial query of the order entered; false when the panel asks nothing.
