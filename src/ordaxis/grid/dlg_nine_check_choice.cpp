@@ -57,7 +57,7 @@ constexpr KtTextRow kTexts[] = {
 #define CHOICE_COMMON_RULES                                                                                          \
     {IDC_STATUS, 0, 16, 24, 18}, {IDC_PRICE, 6, 12, 11, 14}, {IDC_BUY_BIG, 0, 0, 2, 8}, {IDC_SELL_BIG, 0, 8, 2, 16},  \
         {IDC_UNITS, 6, 10, 11, 12}, {IDC_CLEAR, 9, 14, 15, 16}, {C::IDC_AUTO, 6, 4, 10, 6},                          \
-        {IDC_LOGIN_TEXT, 2, 4, 21, 11}, {IDC_TRIAL, 19, 12, 22, 14}, {IDC_TRIAL_RESULT, 22, 12, 24, 14},              \
+        {IDC_LOGIN_TEXT, 2, 4, 21, 11}, {IDC_TRIAL, 19, 12, 21, 14}, {IDC_TRIAL_RESULT, 21, 12, 24, 14},              \
         {IDC_ACCOUNT_LABEL, 2, 1, 5, 2}, {IDC_ACCOUNT, 6, 1, 11, 1}, {C::IDC_TYPE_LABEL, 2, 2, 5, 4},                \
         {IDC_SEND, 3, 14, 9, 16}, {IDC_UNITS_UP, 11, 10, 13, 12}, {IDC_UNITS_DOWN, 13, 10, 15, 12},                  \
         {IDC_PRICE_LABEL, 2, 12, 5, 14}, {IDC_UNITS_LABEL, 2, 10, 5, 12}, {IDC_BIDASK, 11, 12, 13, 14},              \

@@ -57,7 +57,7 @@ constexpr CellRule kRules[] = {
     {F::IDC_LEG1_SELL, 20, 8, 22, 10}, {F::IDC_LEG2_BUY, 18, 8, 20, 10}, {F::IDC_LEG2_SELL, 20, 8, 22, 10},
     {F::IDC_TIF, 19, 11, 23, 11}, {F::IDC_LIMIT, 13, 12, 15, 14}, {F::IDC_MARKET, 15, 12, 17, 14},
     {F::IDC_RANGE, 17, 12, 19, 14}, {F::IDC_POSITION_LABEL, 2, 4, 7, 6}, {F::IDC_TIF_LABEL, 15, 11, 19, 12},
-    {IDC_LOGIN_TEXT, 2, 4, 22, 7}, {IDC_TRIAL, 19, 12, 22, 14}, {IDC_TRIAL_RESULT, 22, 12, 24, 14},
+    {IDC_LOGIN_TEXT, 2, 4, 22, 7}, {IDC_TRIAL, 19, 12, 21, 14}, {IDC_TRIAL_RESULT, 21, 12, 24, 14},
 };
 
 } // namespace

@@ -271,6 +271,7 @@ void NineCheckPanel::addTrialRow(const QString& caption)
     QLineEdit* result = addEdit(IDC_TRIAL_RESULT);
     result->setReadOnly(true);
     result->setEnabled(false);   // display only
+    result->setTextMargins(0, 0, 0, 0);
     trial_ = std::make_unique<MarginTrial>(
         [this](const QString& text) { setItemText(IDC_TRIAL, text); }, result, trialCaption(true), trialCaption(false));
 }

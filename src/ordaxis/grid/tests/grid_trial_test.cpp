@@ -11,6 +11,7 @@
 #include "ordaxis/order-entry/class_tree_picker.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QUrl>
 
@@ -119,6 +120,9 @@ TEST_F(GridTrial, TheOptionsPanelSendsBothLegsOfAStraddleAndWaitsForOneAnswer)
     EXPECT_EQ(p.itemText(IDC_TRIAL_RESULT), QStringLiteral("54000"));
     EXPECT_EQ(p.itemText(IDC_TRIAL), QStringLiteral("保證金"));
     ASSERT_EQ(gateway.targets.size(), 1);
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/shots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(host->grab().save(folder + "/grid-options-trial.png"));
 
     const QString comn = QString::fromLatin1(call.comn);
     const QString month = QString::number(call.setm.left(6).toInt());
