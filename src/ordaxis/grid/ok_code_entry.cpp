@@ -459,8 +459,10 @@ void COkCodeDlg::SetPointValue(std::int64_t hInfo, int side, double price)
         OnOptionsTab();
         choice_->symbol = tagGRIDSYMBOL();
         putOption(0, code, exch, sExch, comn, hInfo);
-        optionLegs[0].poc = poc;
-        optionLegs[0].month = symbolAux_.get_Setm();
+        // All of leg 1's values, so that a second leg picked next is checked against this option
+        // (with its call/put and month alone, its commodity would never match).
+        optionLegs[0] = OptionLeg{symbolAux_.get_Setm(), poc, symbolAux_.get_Eprc(), comn};
+        strikeDecimals = symbolAux_.get_fpDeciamlPoint();
         choice_->CheckButton(O::IDC_SINGLE, true);
         choice_->CheckButton(O::IDC_COMBO, false);
         choice_->OnSingleMode();

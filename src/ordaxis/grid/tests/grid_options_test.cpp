@@ -367,6 +367,20 @@ TEST_F(GridOptions, AClickedOptionOpensTheSingleModeWithoutAPriceForNoPrice)
     EXPECT_EQ(p.itemText(IDC_PRICE), QString());
     EXPECT_TRUE(p.IsChecked(IDC_SELL));
     EXPECT_EQ(w.optionLegs[0].poc, QStringLiteral("P"));
+    // A second leg picked next meets the rules against the clicked one: a straddle's call.
+    click(p, C::IDC_COMBO);
+    p.combo(C::IDC_KIND)->setCurrentIndex(2);
+    p.combo(C::IDC_KIND)->activated(2);
+    const std::int64_t call = hInfoOf(*chain.call);
+    w.runTree = [&](ClassTreePicker& d) {
+        d.m_hPicked = call;
+        d.m_PickedSymbol = QString::fromLatin1(chain.call->code);
+        return 1;
+    };
+    p.setItemText(IDC_SYMBOL, QString::fromLatin1(chain.put->code));   // the kind change emptied it
+    click(p, C::IDC_PICK2);
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_EQ(p.symbol.hInfo2, call);
     EXPECT_EQ(w.GetMarketState(), GetExchState(control->kernel(), p.symbol.Exch, p.symbol.sExch, 'O',
                                                QString(p.symbol.Comn).toStdString().c_str()));
 }
