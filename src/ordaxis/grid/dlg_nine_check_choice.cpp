@@ -452,20 +452,13 @@ void CDlgNineCheckChoice::OnBidAsk()
 
 void CDlgNineCheckChoice::onCommand(int id, int notify)
 {
-    if (notify == 0x300) {
-        if (id == IDC_SYMBOL || id == IDC_SYMBOL2) {
-            legFlag = id == IDC_SYMBOL ? 1 : 0;
-            sendToContainer(WM_GRID_SYMBOLEDIT);
-        } else if (id == IDC_PRICE && itemText(IDC_PRICE).isEmpty() && container_) {
-            container_->HideBidAsk();
-        }
+    if (onEditChange(id, notify))
         return;
-    }
     if (notify == 1) {
         if (id == IDC_ACCOUNT)
             OnAccountChange();
         else if (id == IDC_TIF)
-            onTimeInForce();
+            DropMarketWordOnFirstTif(text(kMarketWord), text(kMarketWord2));
         else if (id == IDC_KIND)
             OnComboKindChange();
         return;
@@ -493,7 +486,7 @@ void CDlgNineCheckChoice::onCommand(int id, int notify)
         }
         break;
     case IDC_SEND: OnSend(); break;
-    case IDC_CLEAR: OnClear(); break;
+    case IDC_CLEAR: ClearFields(); break;
     case IDC_PICK:
         legFlag = 1;
         sendToContainer(WM_GRID_PICKSYMBOL);
@@ -506,21 +499,6 @@ void CDlgNineCheckChoice::onCommand(int id, int notify)
     case IDC_TRIAL: OnMarginQuery(); break;
     default: NineCheckPanel::onCommand(id, notify); break;
     }
-}
-
-void CDlgNineCheckChoice::onTimeInForce()
-{
-    const QString price = itemText(IDC_PRICE);
-    if (combo(IDC_TIF)->currentIndex() == 0 && (price == text(kMarketWord) || price == text(kMarketWord2)))
-        setItemText(IDC_PRICE, QString());
-}
-
-void CDlgNineCheckChoice::OnClear()
-{
-    for (int id : {IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2, IDC_PRICE})
-        setItemText(id, QString());
-    setItemText(IDC_UNITS, QStringLiteral("1"));
-    combo(IDC_TIF)->setCurrentIndex(0);
 }
 
 void CDlgNineCheckChoice::ApplyPreSetAfterSend()
@@ -588,18 +566,7 @@ void CDlgNineCheckChoice::OnSend()
         return;
     }
     const char* prcml = "LMT";
-    std::string priceCode;
-    if (price == text(kMarketWord)) {
-        prcml = "MKT";
-        priceCode = "S0";
-    } else if (price == text(kRangeWord)) {
-        prcml = "MTL";
-        priceCode = "T0";
-    } else {
-        QString plain = price;
-        plain.remove(u',');
-        priceCode = platform::toNarrow(plain.toStdU16String()).substr(0, 49);
-    }
+    const std::string priceCode = PriceCode(price, text(kMarketWord), text(kRangeWord), prcml);
     const QString units = itemText(IDC_UNITS);
     if (!CheckLotRange(units, text(kRange), IDC_CLOSE))
         return;

@@ -70,7 +70,6 @@ public:
     void UpdateComboPrice();
     void OnBidAsk();
     void OnSend();
-    void OnClear();
     void ApplyPreSetAfterSend() override;
 
     // The selected combination kind ('1' to '5'), 0 without a selection.
@@ -113,7 +112,6 @@ private:
     void setLeg1(bool buy);
     void setLeg2(bool buy);
     void fillTimeInForce(bool combination);
-    void onTimeInForce();
     void rebuildRing();
     // Leg quote prices: false when either is not a number.
     bool GetLegBidAsk(int leg, double& bid, double& ask);

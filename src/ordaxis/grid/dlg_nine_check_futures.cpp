@@ -187,20 +187,13 @@ void CDlgNineCheckFutures::OnSellSide()
 
 void CDlgNineCheckFutures::onCommand(int id, int notify)
 {
-    if (notify == 0x300) {
-        if (id == IDC_SYMBOL || id == IDC_SYMBOL2) {
-            legFlag = id == IDC_SYMBOL ? 1 : 0;
-            sendToContainer(WM_GRID_SYMBOLEDIT);
-        } else if (id == IDC_PRICE && itemText(IDC_PRICE).isEmpty() && container_) {
-            container_->HideBidAsk();
-        }
+    if (onEditChange(id, notify))
         return;
-    }
     if (notify == 1) {
         if (id == IDC_ACCOUNT)
             OnAccountChange();
         else if (id == IDC_TIF)
-            onTimeInForce();
+            DropMarketWordOnFirstTif(text(kMarketWord), text(kRangeWord));
         return;
     }
     if (id == IDC_SINGLE || id == IDC_SPREAD)
@@ -247,7 +240,7 @@ void CDlgNineCheckFutures::onCommand(int id, int notify)
         }
         break;
     case IDC_SEND: OnSend(); break;
-    case IDC_CLEAR: OnClear(); break;
+    case IDC_CLEAR: ClearFields(); break;
     case IDC_TRIAL: OnMarginQuery(); break;
     case IDC_PICK:
         legFlag = 1;
@@ -256,22 +249,6 @@ void CDlgNineCheckFutures::onCommand(int id, int notify)
     case IDC_BIDASK: sendToContainer(WM_GRID_BIDASK); break;
     default: NineCheckPanel::onCommand(id, notify); break;
     }
-}
-
-void CDlgNineCheckFutures::onTimeInForce()
-{
-    // A market price never stays with ROD.
-    const QString price = itemText(IDC_PRICE);
-    if (combo(IDC_TIF)->currentIndex() == 0 && (price == text(kMarketWord) || price == text(kRangeWord)))
-        setItemText(IDC_PRICE, QString());
-}
-
-void CDlgNineCheckFutures::OnClear()
-{
-    for (int id : std::initializer_list<int>{IDC_SYMBOL, IDC_SYMBOL2, IDC_NAME, IDC_NAME2, IDC_PRICE})
-        setItemText(id, QString());
-    setItemText(IDC_UNITS, QStringLiteral("1"));
-    combo(IDC_TIF)->setCurrentIndex(0);
 }
 
 // ---- trial ----
@@ -300,18 +277,7 @@ void CDlgNineCheckFutures::OnSend()
 {
     const QString price = itemText(IDC_PRICE).left(50);
     const char* prcml = "LMT";
-    std::string code;
-    if (price == text(kMarketWord)) {
-        prcml = "MKT";
-        code = "S0";
-    } else if (price == text(kRangeWord)) {
-        prcml = "MTL";
-        code = "T0";
-    } else {
-        QString plain = price;
-        plain.remove(u',');
-        code = platform::toNarrow(plain.toStdU16String()).substr(0, 49);
-    }
+    const std::string code = PriceCode(price, text(kMarketWord), text(kRangeWord), prcml);
     if (IsChecked(IDC_BUY))
         SendOrder(prcml, code, 'B');
     if (IsChecked(IDC_SELL))

@@ -70,8 +70,6 @@ protected:
 private:
     void resetMode();
     void SendOrder(const char* prcml, const std::string& price, char side);
-    void OnClear();
-    void onTimeInForce();
 };
 
 } // namespace ordaxis::grid

@@ -15,6 +15,7 @@
 #include "ordaxis/windows/dialog_frame.h"
 #include "quonda/drivers/dispids.h"
 
+#include "platform/codepage.h"
 #include "platform/dlg_item.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -509,6 +510,51 @@ void NineCheckPanel::ClearAfterSend(std::int32_t minimum)
     case 3: setItemText(IDC_UNITS, QString::number(minimum)); break;
     default: break;
     }
+}
+
+void NineCheckPanel::ClearFields()
+{
+    for (int id : {IDC_SYMBOL, 1055, 1052, 1056, IDC_PRICE})
+        setItemText(id, QString());
+    setItemText(IDC_UNITS, QStringLiteral("1"));
+    combo(1064)->setCurrentIndex(0);
+}
+
+bool NineCheckPanel::onEditChange(int id, int notify)
+{
+    if (notify != 0x300 /* EN_CHANGE */)
+        return false;
+    if (id == IDC_SYMBOL || id == 1055) {
+        legFlag = id == IDC_SYMBOL ? 1 : 0;
+        sendToContainer(WM_GRID_SYMBOLEDIT);
+    } else if (id == IDC_PRICE && itemText(IDC_PRICE).isEmpty() && container_) {
+        container_->HideBidAsk();
+    }
+    return true;
+}
+
+void NineCheckPanel::DropMarketWordOnFirstTif(const QString& market, const QString& range)
+{
+    const QString price = itemText(IDC_PRICE);
+    if (combo(1064)->currentIndex() == 0 && (price == market || price == range))
+        setItemText(IDC_PRICE, QString());
+}
+
+std::string NineCheckPanel::PriceCode(const QString& price, const QString& market, const QString& range,
+                                      const char*& prcml) const
+{
+    if (price == market) {
+        prcml = "MKT";
+        return "S0";
+    }
+    if (price == range) {
+        prcml = "MTL";
+        return "T0";
+    }
+    prcml = "LMT";
+    QString plain = price;
+    plain.remove(u',');
+    return platform::toNarrow(plain.toStdU16String()).substr(0, 49);
 }
 
 // ---- messages ----

@@ -192,6 +192,17 @@ protected:
     // After a send, as Order\PreSet says: m_ClearItem 0 empties the commodities and the price
     // and puts the minimum units, 1 the commodities, 2 the price, 3 the units.
     void ClearAfterSend(std::int32_t minimum);
+    // The futures and options panels' clear button: both legs' commodities and the price empty,
+    // one unit, the first time in force.
+    void ClearFields();
+    // A text change of the futures and options panels' edits: a commodity edit (its leg) goes to
+    // the symbol list, an emptied price hides the bid/ask list. False for any other notice.
+    bool onEditChange(int id, int notify);
+    // The first time in force (ROD, or IOC of a combination) never keeps a market word.
+    void DropMarketWordOnFirstTif(const QString& market, const QString& range);
+    // The price field as sent: the market word "MKT" with "S0", the range word "MTL" with "T0",
+    // else "LMT" with the text without its "," in the system code page.
+    std::string PriceCode(const QString& price, const QString& market, const QString& range, const char*& prcml) const;
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
     // The common start: bitmaps, login text, range, accounts, aux objects, registrations.
