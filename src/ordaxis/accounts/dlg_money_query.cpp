@@ -206,6 +206,7 @@ void DlgMoneyQuery::buildControls()
     reportList_->notifyWindow = wnd_->handle();
     reportList_->controlId = IDC_REPORT_LIST;
     connect(reportList_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { onReportCell(row, column); });
+    reportList_->viewport()->installEventFilter(this);
     positionList_ = new basic::KtListCtrl(this);
     positionList_->setObjectName(QString::number(IDC_POSITION_LIST));
     positionList_->header().headerHeight = standard_ ? 80 : 150;

@@ -108,6 +108,8 @@ public:
     void AddReportRow(const tagORDERREPORT& report);
     void MassCancel(char side);
     void OnCancelChecked();
+    // A right click on the report list: the column editor over the report page.
+    void OnColumnEditor();
     // The report each row shows, top to bottom.
     const tagORDERREPORT* rowReport(int row) const;
     int columnOfType(int type) const { return type >= 0 && type < 18 ? columnOfType_[type] : -1; }
@@ -192,6 +194,7 @@ private:
     };
     const Commodity& commodityOf(const tagORDERREPORT& report, std::string_view symbol);
     void onReportCell(int row, int column);
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void onBulkCancel(int button);
     void onFilterChanged();
 

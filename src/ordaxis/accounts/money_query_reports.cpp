@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -239,6 +240,26 @@ void DlgMoneyQuery::onReportCell(int row, int column)
         windows.changePrice(control_, this, *report, row);
     else if (type == kStatus && windows.reportDetail)
         windows.reportDetail(control_, this, *report, row);
+}
+
+bool DlgMoneyQuery::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == reportList_->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        OnColumnEditor();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DlgMoneyQuery::OnColumnEditor()
+{
+    if (!COrdaxisApp::instance().loggedIn || CurrentPage() != IDC_PAGE_REPORTS)
+        return;
+    CaptureColumnOrder();
+    if (const auto& editor = control_.windowFactories().columnEditor)
+        editor(control_, this);
+    columnDragged_ = true;
 }
 
 void DlgMoneyQuery::onBulkCancel(int id)

@@ -1,5 +1,6 @@
 #include "ordaxis/accounts/register_accounts.h"
 
+#include "ordaxis/accounts/column_editor.h"
 #include "ordaxis/accounts/dlg_deal_info.h"
 #include "ordaxis/accounts/dlg_exch_info.h"
 #include "ordaxis/accounts/dlg_money_query.h"
@@ -20,6 +21,10 @@ void RegisterAccountWindows(OrderWindowFactories& table)
     };
     table.orderAndAccount = [](COrdaxisCtrl& owner, bool standard) {
         return std::unique_ptr<QWidget>(std::make_unique<DlgMoneyQuery>(owner, standard));
+    };
+    table.columnEditor = [](COrdaxisCtrl& owner, QWidget* opener) {
+        CColumnEditor editor(owner, opener);
+        editor.exec();
     };
 }
 

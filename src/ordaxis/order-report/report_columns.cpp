@@ -8,14 +8,7 @@
 
 namespace ordaxis::reportcolumns {
 
-namespace {
-
-// A column list entry: {type; display position; list column index}.
-struct ColumnEntry {
-    std::int32_t type, position, column;
-};
-
-std::vector<ColumnEntry> entries(const ListBase<_COLUMNEDITOR>& list)
+std::vector<ColumnEntry> Entries(const ListBase<_COLUMNEDITOR>& list)
 {
     std::vector<ColumnEntry> all;
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -26,12 +19,14 @@ std::vector<ColumnEntry> entries(const ListBase<_COLUMNEDITOR>& list)
     return all;
 }
 
-void replace(ListBase<_COLUMNEDITOR>& list, const std::vector<ColumnEntry>& all)
+void Replace(ListBase<_COLUMNEDITOR>& list, const std::vector<ColumnEntry>& all)
 {
     list.RemoveAll(true);
     for (const ColumnEntry& c : all)
         std::memcpy(list.Add()->bytes, &c, sizeof c);
 }
+
+namespace {
 
 bool byType(const ColumnEntry& a, const ColumnEntry& b)
 {
@@ -49,9 +44,9 @@ std::vector<int> Build(ListBase<_COLUMNEDITOR>& shown, const ListBase<_COLUMNEDI
         std::vector<ColumnEntry> all;
         for (int type = 0; type < reportcell::kColumnTypes; ++type)
             all.push_back({type, type, type});
-        replace(shown, all);
+        Replace(shown, all);
     }
-    std::vector<ColumnEntry> all = entries(shown);
+    std::vector<ColumnEntry> all = Entries(shown);
     std::erase_if(all, [](const ColumnEntry& c) { return c.type < 0 || c.type >= reportcell::kColumnTypes; });
     // The list has no column order of its own: the columns go in in display order, so that
     // each entry's list column is its place on screen.
@@ -67,7 +62,7 @@ std::vector<int> Build(ListBase<_COLUMNEDITOR>& shown, const ListBase<_COLUMNEDI
     list.InsertColumn(static_cast<int>(all.size()), QString(), basic::hdf::Left, closingWidth);
     typeOfColumn.push_back(-1);
     std::stable_sort(all.begin(), all.end(), byType);
-    replace(shown, all);
+    Replace(shown, all);
     return typeOfColumn;
 }
 
@@ -77,14 +72,14 @@ void Capture(ListBase<_COLUMNEDITOR>& shown, const std::vector<int>& typeOfColum
     for (std::size_t c = 0; c < typeOfColumn.size(); ++c)
         if (typeOfColumn[c] >= 0)
             all.push_back({typeOfColumn[c], static_cast<std::int32_t>(all.size()), static_cast<std::int32_t>(c)});
-    replace(shown, all);
+    Replace(shown, all);
 }
 
 void SortByType(ListBase<_COLUMNEDITOR>& shown)
 {
-    std::vector<ColumnEntry> all = entries(shown);
+    std::vector<ColumnEntry> all = Entries(shown);
     std::stable_sort(all.begin(), all.end(), byType);
-    replace(shown, all);
+    Replace(shown, all);
 }
 
 } // namespace ordaxis::reportcolumns

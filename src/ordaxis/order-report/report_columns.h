@@ -7,6 +7,7 @@
 #include "basic/listbase.h"
 #include "ordaxis/core/maccount_info.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace basic {
@@ -14,6 +15,16 @@ class KtListCtrl;
 }
 
 namespace ordaxis::reportcolumns {
+
+// A column list entry as the 12-byte record holds it: {type; display position; list column}.
+struct ColumnEntry {
+    std::int32_t type, position, column;
+};
+static_assert(sizeof(ColumnEntry) == sizeof(_COLUMNEDITOR));
+
+std::vector<ColumnEntry> Entries(const ListBase<_COLUMNEDITOR>& list);
+// Makes the list hold exactly these entries, in this order.
+void Replace(ListBase<_COLUMNEDITOR>& list, const std::vector<ColumnEntry>& all);
 
 // Rebuilds the list's columns from the shown-column list (every column, in type order, while
 // both lists are still empty), then one closing column of `closingWidth` without a title.
