@@ -1,0 +1,245 @@
+// The change dialog of a working order against the demo order server: the quantity it shows, a
+// lowered quantity, a cancellation by quantity 0 or by the whole-cancel button, price changes
+// and the market change refused outside the call-auction states, the checks that keep it open,
+// and an order dropped from the control's lists while the dialog is open.
+#include "../../order-entry/tests/live_windows_fixture.h"
+
+#include "ordaxis/accounts/dlg_change_price.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/order_send.h"
+
+#include "basic/ktregistry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace ordaxis;
+using namespace ordertest;
+
+namespace {
+
+class ChangePrice : public LiveWindows {
+protected:
+    void SetUp() override
+    {
+        LiveWindows::SetUp();
+        COrdaxisApp::instance().loggedIn = true;
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // orders go without a confirmation
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
+    }
+    // A limit buy of 3000 shares of a listed stock at 10 (below the market: it stays working at
+    // the server); its report.
+    tagORDERREPORT placeThreeLots()
+    {
+        const quotesim::USymbol& u = symbolOf(quotesim::SymbolKind::Stock, 1);
+        const AccountEventList& accounts = control->kernel().AccountList;
+        const tagSETACCOUNTEVENT* stock = nullptr;
+        for (int i = 0; i < accounts.GetCount(); ++i)
+            if (accounts.GetAt(i)->AccountType == 'T')
+                stock = accounts.GetAt(i);
+        EXPECT_NE(stock, nullptr);
+        const std::string branch(stock->BranchNo.view()), number(stock->Account.view());
+        const int before = control->kernel().ReportRows.GetCount();
+        control->SendStockOrder('T', branch.c_str(), number.c_str(), std::uint16_t(u.exch), std::uint16_t(u.sexc),
+                                u.code.constData(), 'C', '0', 'B', "10", 3000, "ROD", "LMT", "H", "AT");
+        const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+        EXPECT_TRUE(pump([&] {
+            return rows.GetCount() > before && rows.GetAt(before)->merged == 1 && control->CanChangeOrder(*rows.GetAt(before));
+        }, 5000));
+        return *rows.GetAt(before);
+    }
+    std::vector<std::map<int, std::string>> bodiesOfAction(char action) const
+    {
+        std::vector<std::map<int, std::string>> found;
+        for (const std::string& b : sim->receivedBodies())
+            if (b.rfind("1=1;", 0) == 0 && b.find(std::string(";6=") + action + ";") != std::string::npos)
+                found.push_back(tagsOf(b));
+        return found;
+    }
+    std::size_t changesReceived() const { return bodiesOfAction('C').size(); }
+    std::size_t cancelsAtServer() const { return bodiesOfAction('D').size(); }
+    // Runs the event loop a little, so that anything sent would have arrived.
+    void drain()
+    {
+        pump([] { return false; }, 600);
+    }
+    // The text of the last message box, or empty when there were no more than `seen` boxes.
+    std::u16string boxAfter(std::size_t seen) const
+    {
+        const auto calls = boxes.calls();
+        return calls.size() > seen ? calls.back().text : std::u16string();
+    }
+};
+
+TEST_F(ChangePrice, AQuantityChangeShowsLotsAndSendsSharesOrCancelsAtZero)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+    dialog.show();
+    EXPECT_EQ(dialog.shownQuantity(), 3) << "3000 shares of a unit of 1000";
+    EXPECT_TRUE(dialog.radio(DlgChangePrice::IDC_QUANTITY_MODE)->isChecked());
+    EXPECT_FALSE(dialog.field(DlgChangePrice::IDC_PRICE)->isEnabled());
+    EXPECT_EQ(dialog.field(DlgChangePrice::IDC_PRICE)->text(), QStringLiteral("10"));
+    shoot(&dialog, "change_price_standard.png");
+
+    // The shown quantity itself is not a lowering: a warning, the dialog stays, nothing sent.
+    dialog.quantity()->setValue(3);
+    std::size_t seen = boxes.calls().size();
+    EXPECT_FALSE(dialog.OnConfirm());
+    EXPECT_EQ(boxAfter(seen), dialog.text(DlgChangePrice::kOnlyLower).toStdU16String());
+    // A question answered Cancel sends nothing.
+    dialog.quantity()->setValue(2);
+    boxes.setAnswer(platform::IDCANCEL);
+    EXPECT_TRUE(dialog.OnConfirm());
+    drain();
+    EXPECT_EQ(changesReceived(), 0u);
+
+    boxes.setAnswer(platform::IDOK);
+    EXPECT_TRUE(dialog.OnConfirm());
+    ASSERT_TRUE(pump([&] { return changesReceived() == 1; }, 5000));
+    const auto change = bodiesOfAction('C').back();
+    EXPECT_EQ(change.at(14), "2000") << "shares";
+    EXPECT_EQ(change.at(16), "S10") << "the unchanged price, as the library writes it";
+    EXPECT_EQ(change.at(192), "N");
+
+    // 0 asks the cancellation question and cancels.
+    dialog.quantity()->setValue(0);
+    seen = boxes.calls().size();
+    EXPECT_TRUE(dialog.OnConfirm());
+    EXPECT_EQ(boxAfter(seen), dialog.text(DlgChangePrice::kCancelWhole).toStdU16String());
+    ASSERT_TRUE(pump([&] { return cancelsAtServer() == 1; }, 5000));
+    EXPECT_EQ(changesReceived(), 1u);
+}
+
+TEST_F(ChangePrice, PriceChangesGoAsTypedOrClassifiedAndAMarketChangeIsRefusedOutsideTheAuction)
+{
+    tagORDERREPORT order = placeThreeLots();
+    {   // The price words and numbers a typed text stands for.
+        DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+        const std::pair<QString, std::string> cases[] = {
+            {dialog.text(DlgChangePrice::kLimitUp), "M0"}, {dialog.text(DlgChangePrice::kLimitDown), "D0"},
+            {dialog.text(DlgChangePrice::kMarket), "S0"},  {QStringLiteral("25.5"), "25.5"},
+            {QStringLiteral("2a"), ""},                    {QStringLiteral("1,234.5"), ""},
+        };
+        for (const auto& [typed, sent] : cases)
+            EXPECT_EQ(dialog.ClassifyPrice(typed), sent) << typed.toStdString();
+    }
+    // A market order changed to 25.5 goes as a limit order at 25.5.
+    order.Prcml.Assign("MKT");
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD_LARGE);
+    dialog.show();
+    dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+    QLineEdit* price = dialog.field(DlgChangePrice::IDC_PRICE);
+    ASSERT_TRUE(price->isEnabled());
+    shoot(&dialog, "change_price_large.png");
+
+    // Checks that keep the dialog open and send nothing.
+    struct Stop {
+        QString typed;
+        int message;   // -1: no message, the field becomes "1"
+    };
+    for (const Stop& s : {Stop{QString(), DlgChangePrice::kEmptyPrice}, Stop{QStringLiteral("12x"), DlgChangePrice::kNotANumber},
+                          Stop{QStringLiteral("10"), DlgChangePrice::kUnchanged}, Stop{QStringLiteral("12345678901"), -1}}) {
+        const std::size_t seen = boxes.calls().size();
+        price->setText(s.typed);
+        EXPECT_FALSE(dialog.OnConfirm()) << s.typed.toStdString();
+        if (s.message >= 0) {
+            EXPECT_EQ(boxAfter(seen), dialog.text(s.message).toStdU16String()) << s.typed.toStdString();
+        } else {
+            EXPECT_EQ(boxes.calls().size(), seen);
+            EXPECT_EQ(price->text(), QStringLiteral("1"));
+            EXPECT_EQ(price->selectedText(), QStringLiteral("1"));
+        }
+    }
+    boxes.setAnswer(platform::IDOK);
+    price->setText(QStringLiteral("25.5"));
+    EXPECT_TRUE(dialog.OnConfirm());
+    ASSERT_TRUE(pump([&] { return changesReceived() == 1; }, 5000));
+    const auto change = bodiesOfAction('C').back();
+    EXPECT_EQ(change.at(16), "S25.5");
+    EXPECT_EQ(change.at(181), "LMT");
+    EXPECT_EQ(change.at(192), "Y");
+    EXPECT_EQ(change.at(14), "3000");
+
+    // "/" typed becomes the market word; the market is open (state 1), so the change to the
+    // market is refused and nothing goes out.
+    order.Prcml.Assign("LMT");
+    DlgChangePrice limit(*control, order, DlgChangePrice::IDD);
+    limit.show();
+    limit.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+    QLineEdit* limitPrice = limit.field(DlgChangePrice::IDC_PRICE);
+    limitPrice->clear();
+    QTest::keyClicks(limitPrice, QStringLiteral("/"));
+    EXPECT_EQ(limitPrice->text(), limit.text(DlgChangePrice::kMarket));
+    const std::size_t seen = boxes.calls().size();
+    EXPECT_TRUE(limit.OnConfirm()) << "the refusal closes the dialog";
+    EXPECT_EQ(boxAfter(seen), limit.text(DlgChangePrice::kNoMarketChange).toStdU16String());
+    drain();
+    EXPECT_EQ(changesReceived(), 1u);
+}
+
+TEST_F(ChangePrice, TheWholeCancelButtonAsksAtOnceAndSendsOnlyWhileTheOrderIsChangeable)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+    dialog.show();
+    boxes.setAnswer(platform::IDCANCEL);
+    dialog.button(DlgChangePrice::IDC_CANCEL_ALL)->click();
+    EXPECT_EQ(boxAfter(0), dialog.text(DlgChangePrice::kCancelWhole).toStdU16String());
+    drain();
+    EXPECT_EQ(cancelsAtServer(), 0u);
+
+    boxes.setAnswer(platform::IDOK);
+    DlgChangePrice again(*control, order, DlgChangePrice::IDD);
+    again.show();
+    again.button(DlgChangePrice::IDC_CANCEL_ALL)->click();
+    ASSERT_TRUE(pump([&] { return cancelsAtServer() == 1; }, 5000));
+    ASSERT_TRUE(pump([&] {
+        for (int i = 0; i < control->kernel().ReportRows.GetCount(); ++i)
+            if (control->kernel().ReportRows.GetAt(i)->KeyNo.view() == order.KeyNo.view() &&
+                control->kernel().ReportRows.GetAt(i)->merged == 1)
+                return !control->CanChangeOrder(*control->kernel().ReportRows.GetAt(i));
+        return false;
+    }, 5000));
+
+    // Cancelled: the control refuses, nothing is sent and no message follows the question.
+    DlgChangePrice late(*control, order, DlgChangePrice::IDD);
+    late.show();
+    const std::size_t seen = boxes.calls().size();
+    late.button(DlgChangePrice::IDC_CANCEL_ALL)->click();
+    EXPECT_EQ(boxes.calls().size(), seen + 1) << "the question only";
+    drain();
+    EXPECT_EQ(cancelsAtServer(), 1u);
+}
+
+TEST_F(ChangePrice, AConfirmAfterALostLinkAndANewLoginSaysTheOrderIsGoneAndSendsNothing)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+    dialog.show();
+    sim->dropLinks();
+    ASSERT_TRUE(pump([&] { return control->kernel().ReportRows.GetCount() == 0; }, 10000))
+        << "the control empties its lists when the link drops";
+    boxes.setAnswer(platform::IDOK);
+    dialog.quantity()->setValue(2);
+    const std::size_t seen = boxes.calls().size();
+    EXPECT_TRUE(dialog.OnConfirm());
+    EXPECT_EQ(boxAfter(seen), dialog.text(DlgChangePrice::kOrderGone).toStdU16String());
+    EXPECT_EQ(changesReceived(), 0u);
+
+    // A new login refills the lists; the demo server does not list the earlier session's
+    // orders again, so the dialog still finds nothing to act on.
+    const std::string id(ordersim::kDemoLoginId);
+    ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", sim->port()), 0);
+    ASSERT_TRUE(pump([&] { return control->kernel().AccountList.GetCount() == 3; }));
+    const std::size_t again = boxes.calls().size();
+    EXPECT_TRUE(dialog.OnConfirm());
+    EXPECT_EQ(boxAfter(again), dialog.text(DlgChangePrice::kOrderGone).toStdU16String());
+    drain();
+    EXPECT_EQ(changesReceived(), 0u);
+}
+
+} // namespace
