@@ -5,6 +5,7 @@
 #include "ordaxis/accounts/dlg_deal_info.h"
 #include "ordaxis/accounts/dlg_exch_info.h"
 #include "ordaxis/accounts/dlg_money_query.h"
+#include "ordaxis/accounts/dlg_report_detail.h"
 #include "ordaxis/accounts/dlg_report_info.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 
@@ -30,6 +31,12 @@ void RegisterAccountWindows(OrderWindowFactories& table)
         const bool fromAccounts = dynamic_cast<DlgMoneyQuery*>(parent) != nullptr;
         const int layout = !fromAccounts || owner.bus().orderPanel() ? DlgChangePrice::IDD : DlgChangePrice::IDD_LARGE;
         DlgChangePrice dialog(owner, report, layout, fromAccounts ? nullptr : parent);
+        dialog.exec();
+    };
+    table.reportDetail = [](COrdaxisCtrl& owner, QWidget* parent, tagORDERREPORT& report, int) {
+        const bool fromAccounts = dynamic_cast<DlgMoneyQuery*>(parent) != nullptr;
+        const int layout = !fromAccounts || owner.bus().orderPanel() ? Dlg_ReportDetail::IDD : Dlg_ReportDetail::IDD_LARGE;
+        Dlg_ReportDetail dialog(owner, &report, layout, parent);
         dialog.exec();
     };
     table.columnEditor = [](COrdaxisCtrl& owner, QWidget* opener) {

@@ -89,40 +89,47 @@ QString FillPrice(const tagORDERREPORT& r, int decimals)
     return GroupedIfNumber(QString::fromLatin1(buffer));
 }
 
-QString SideText(KtLangText& texts, char tranType, char buySell, char oType, char dayTrade)
+QString SideText(KtLangText& texts, const SideWords& w, char tranType, char buySell, char oType, char dayTrade)
 {
-    using namespace reporttext;
     int prefix = -1, middle = -1;
     const bool stockTrade = tranType == 'C' || tranType == 'D' || tranType == 'F';
     switch (tranType) {
-    case 'C': prefix = kGeneral; break;
-    case 'D': prefix = kOdd; break;
-    case 'F': prefix = kBlock; break;
+    case 'C': prefix = w.general; break;
+    case 'D': prefix = w.odd; break;
+    case 'F': prefix = w.block; break;
     default: break;
     }
     if (stockTrade) {
         switch (oType) {
-        case '0': middle = kCash; break;
-        case '1': case '3': middle = kMargin; break;
-        case '2': case '4': middle = kShort; break;
-        case '7': middle = kFlush; break;
+        case '0': middle = w.cash; break;
+        case '1': case '3': middle = w.margin; break;
+        case '2': case '4': middle = w.shortSale; break;
+        case '7': middle = w.flush; break;
         default: break;
         }
     } else if (oType == '0' && dayTrade == 'N') {
-        middle = kNewPosition;
+        middle = w.newPosition;
     } else if ((oType == '0' && dayTrade == 'Y') || oType == '2') {
-        middle = kDayTrade;
+        middle = w.dayTrade;
     } else if (oType == '1') {
-        middle = kClosePosition;
+        middle = w.closePosition;
     } else if (oType == '9') {
-        middle = kAutomatic;
+        middle = w.automatic;
     }
-    const int suffix = buySell == 'B' ? kBuy : buySell == 'S' ? kSell : -1;
+    const int suffix = buySell == 'B' ? w.buy : buySell == 'S' ? w.sell : -1;
     QString t;
     for (int n : {prefix, middle, suffix})
         if (n >= 0)
             t += text(texts, n);
     return t;
+}
+
+QString SideText(KtLangText& texts, char tranType, char buySell, char oType, char dayTrade)
+{
+    using namespace reporttext;
+    static constexpr SideWords kReportWords{kGeneral, kOdd, kBlock, kCash, kMargin, kShort, kFlush,
+                                            kNewPosition, kDayTrade, kClosePosition, kAutomatic, kBuy, kSell};
+    return SideText(texts, kReportWords, tranType, buySell, oType, dayTrade);
 }
 
 QString Combination(KtLangText& texts, char mttype)

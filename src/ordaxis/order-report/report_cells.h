@@ -67,7 +67,14 @@ QString Price(KtLangText& texts, const tagORDERREPORT& report);
 // The fill price: for a spread (TranType 'T', ftimes not "00") the leg price less aprice with
 // the commodity's decimals, "--" while one of them is "--"; otherwise aprice.
 QString FillPrice(const tagORDERREPORT& report, int decimals);
-// Prefix by TranType, middle by oType (and DayTrade), suffix by side.
+// The text numbers of the side words in a window's table.
+struct SideWords {
+    int general, odd, block, cash, margin, shortSale, flush, newPosition, dayTrade, closePosition, automatic, buy,
+        sell;
+};
+// Prefix by TranType, middle by oType (and DayTrade), suffix by side, from the given words.
+QString SideText(KtLangText& texts, const SideWords& words, char tranType, char buySell, char oType, char dayTrade);
+// The same with the report lists' words.
 QString SideText(KtLangText& texts, char tranType, char buySell, char oType, char dayTrade);
 // The combination text of mttype (empty for an unknown one).
 QString Combination(KtLangText& texts, char mttype);
