@@ -5,7 +5,9 @@
 #include "../../order-entry/tests/live_windows_fixture.h"
 
 #include "ordaxis/accounts/dlg_change_price.h"
+#include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/core/order_send.h"
 
 #include "basic/ktregistry.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace ordaxis;
@@ -179,6 +182,33 @@ TEST_F(ChangePrice, PriceChangesGoAsTypedOrClassifiedAndAMarketChangeIsRefusedOu
     EXPECT_EQ(boxAfter(seen), limit.text(DlgChangePrice::kNoMarketChange).toStdU16String());
     drain();
     EXPECT_EQ(changesReceived(), 1u);
+}
+
+TEST_F(ChangePrice, DownOnThePriceOpensTheBidAskAndAPickedPriceArrivesWithoutSeparators)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    DlgChangePrice dialog(*control, order, DlgChangePrice::IDD);
+    dialog.show();
+    dialog.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isActiveWindow(), 30000);
+    dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+    QLineEdit* price = dialog.field(DlgChangePrice::IDC_PRICE);
+    QTRY_VERIFY_WITH_TIMEOUT(price->hasFocus(), 30000);
+    EXPECT_EQ(COrdaxisApp::keyboardTarget, dialog.messageWindow()) << "the hook's Down goes to the dialog";
+    platform::sendMessage(dialog.messageWindow(), WM_COMMAND, COrdaxisApp::kCmdDown, 0);
+    Dlg_SymBidAsk* popup = dialog.bidAsk();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_NE(popup->m_hInfo, 0);
+    // The user picks a row whose price carries a thousands separator.
+    QTableWidgetItem* row = popup->list()->item(2, 1);
+    ASSERT_NE(row, nullptr);
+    row->setText(QStringLiteral("1,234.5"));
+    popup->list()->clearSelection();
+    row->setSelected(true);
+    popup->Pick();
+    EXPECT_EQ(price->text(), QStringLiteral("1234.5"));
+    EXPECT_FALSE(popup->isVisible());
 }
 
 TEST_F(ChangePrice, TheWholeCancelButtonAsksAtOnceAndSendsOnlyWhileTheOrderIsChangeable)

@@ -106,10 +106,7 @@ protected:
         control->SetOrderPath(scratchFolder("orders").c_str());
         control->Init();
         control->AddHWnd(platform::handleToInt(window.handle()));
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        sim = std::make_unique<ordersim::OrderSimServer>(options);
+        sim = std::make_unique<ordersim::OrderSimServer>(simOptions());
         const std::uint16_t port = sim->start();
         ASSERT_NE(port, 0);
         const std::string id(ordersim::kDemoLoginId);
@@ -123,6 +120,14 @@ protected:
         sim.reset();
     }
     bool pump(const std::function<bool()>& done, int timeoutMs = 30000) { return market->pump(done, timeoutMs); }
+    // The order server of a test: no heartbeats, orders matched only when placed or when told.
+    virtual ordersim::SimOptions simOptions() const
+    {
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0;
+        options.matchMs = 0;
+        return options;
+    }
     // The server's date and time as the next heartbeat says them.
     bool serverClock(int date, int time)
     {
