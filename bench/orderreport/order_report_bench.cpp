@@ -1,6 +1,7 @@
 // The report lists of the order report window and of the order-and-account window: a rebuild
 // from 10,000 merged reports against the trading control's own merge of the same stream, one
-// live report rewriting its row in a 10,000-row list, and a full-screen repaint of that list.
+// live report rewriting its row in a 10,000-row list, and a full-screen repaint of that list;
+// and the order detail's rebuild over grouped lists of that size.
 #include "../gui_bench_main.h"
 #include "../ordaxis/day_of_orders.h"
 #include "../ordaxis/quote_stand_ins.h"
@@ -9,6 +10,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/accounts/dlg_money_query.h"
+#include "ordaxis/accounts/dlg_report_detail.h"
 #include "ordaxis/order-report/order_report_dlg.h"
 
 #include "platform/classtable.h"
@@ -145,6 +147,67 @@ void BM_RepaintScreen(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintScreen<COrderReportDlg>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintScreen<DlgMoneyQuery>)->Unit(benchmark::kMillisecond);
+
+// The order detail of one foreign order rebuilt on the grouped-lists code while the lists hold
+// 10,000 reports and 10,000 fills of other orders (the code comes with every foreign report and
+// fill while the detail is open).
+void BM_DetailRebuildOn4130(benchmark::State& state)
+{
+    setUpOnce();
+    static QuoteSite site;
+    COrdaxisCtrl control;
+    control.SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+    TradeKernel& k = control.kernel();
+    auto record = [](int n, int flag) {
+        tagORDERREPORT r;
+        const std::string key = "K" + std::to_string(n);
+        r.KeyNo.Assign(key.c_str());
+        r.OrderSheet.Assign("S1");
+        r.BranchNo.Assign("B1");
+        r.Account.Assign("A1");
+        r.Symbol.Assign("CLF6");
+        r.symbol2.Assign("--");
+        r.OrderInfo.Assign("H1");
+        r.Msg.Assign("working");
+        r.statustext.Assign("working");
+        r.Fordt.Assign("ROD");
+        r.Prcml.Assign("LMT");
+        r.tprice.Assign("7512");
+        r.mprice.Assign("7512");
+        r.scoden.Assign("AT");
+        r.ftimes.Assign("00");
+        r.lType = 'T';
+        r.TranType = 'S';
+        r.BuySell = 'B';
+        r.oType = '0';
+        r.DayTrade = 'N';
+        r.Status = 'Y';
+        r.mExch = 5;
+        r.sExch = 0;
+        r.uqty = 2;
+        r.ocqty = r.cqty = r.eqty = 0;
+        r.mqty = r.sqty = 1;
+        r.kdate = r.bdate = 20240105;
+        r.ktime = 93005123;
+        r.ttime = 93006;
+        r.tmno = 1;
+        r.ReportFlag = flag;
+        r.reporttype = 4;
+        return r;
+    };
+    for (int i = 0; i < 10000; ++i) {
+        *k.OrderDetailRowsS.Add() = record(i, 0);
+        *k.DealRowsS.Add() = record(i, 1);
+    }
+    const tagORDERREPORT selected = record(5000, 0);
+    Dlg_ReportDetail detail(control, &selected, Dlg_ReportDetail::IDD, nullptr, true);
+    for (auto _ : state)
+        control.BroadcastBus(BUS_ORD_REPORTGROUP, sizeof selected,
+                             static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&selected)));
+    state.counters["orderRows"] = detail.orders().GetItemCount();
+    state.counters["fillRows"] = detail.fills().GetItemCount();
+}
+BENCHMARK(BM_DetailRebuildOn4130)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
