@@ -194,6 +194,17 @@ void COrdaxisCtrl::restoreActiveWindow()
 
 std::int32_t COrdaxisCtrl::directResult(std::int32_t result, const tagORDERREPORT* row, std::string_view info)
 {
+    // An order passed on without a confirmation counts its pending-close record down, as a
+    // confirmation does: otherwise the record would block every later close of the position.
+    for (int i = 0; i < repeatOrders_.GetCount();) {
+        tagSENDORDER* e = repeatOrders_.GetAt(i);
+        if (e->Account.view() == row->Account.view() && e->BranchNo.view() == row->BranchNo.view() &&
+            e->Symbol.view() == row->Symbol.view() && e->mExch == std::uint16_t(row->mExch) &&
+            e->sExch == std::uint16_t(row->sExch) && e->count > 0 && --e->count == 0)
+            repeatOrders_.RemoveAt(i);
+        else
+            ++i;
+    }
     afterSend(result, info, true);
     if (result != 0) {
         // Refused before it left: no report will ever come for it.

@@ -88,7 +88,7 @@ void CDlgStrategyPrice::OnAccountChange(int index)
     }
     if (index < 0 || index >= accounts_->count())
         return;
-    if (!m_Levels.empty() && !confirmClearStrategies())
+    if (!book_->levels().empty() && !confirmClearStrategies())
         return;
     accounts_->setCurrentIndex(index);
     m_AccountIndex = index;
@@ -130,12 +130,13 @@ void CDlgStrategyPrice::OnQuickSymbolSetup()
 void CDlgStrategyPrice::OnQuickSymbol(int id)
 {
     const ListBase<_KT_QUICKINFO>& records = control_.kernel().QuickList;
-    if (!m_Levels.empty() && records.GetCount() > 0 && !confirmClearStrategies())
+    if (!book_->levels().empty() && records.GetCount() > 0 && !confirmClearStrategies())
         return;
     DeleteAllStrategies();
-    m_StrategyKind = kNoStrategy;
-    m_StrategyOff = true;
-    ladder_->setStrategyOff(true);
+    book_->kind = kNoStrategy;
+    book_->off = true;
+    checkKindRadio(kNoStrategy);
+    ShowKindControls();
     const QString caption = button(id) ? button(id)->text().left(kMaxNameLength) : QString();
     for (int i = 0; i < records.GetCount(); ++i) {
         const _KT_QUICKINFO& r = *records.GetAt(i);
@@ -225,7 +226,9 @@ void CDlgStrategyPrice::OnCommodityChange()
     const bool securities = m_pCommodity->Exch == 1;
     tradeKind_->show();
     setTradeKindLabels(securities);
-    m_SendPriceKind = 0;
+    book_->sendPriceKind = 0;
+    for (int id : {616, 617, 618})
+        static_cast<QRadioButton*>(buttons_[id])->setChecked(id == 616);
     if (m_SymbolAux.object()) {
         m_SymbolAux.put_Handle(m_hInfo);
         m_IsOption = !std::u16string(m_SymbolAux.get_Poc()).empty();
@@ -262,7 +265,7 @@ int CDlgStrategyPrice::BuildLadder(std::int64_t hInfo)
     if (m_hRegQuote != 0)
         control_.CloseSymbol(m_hRegQuote, 0xFFFF);
     m_hRegQuote = hInfo != 0 ? control_.RegSymbol2(hInfo, 0xFFFF) : 0;
-    m_InTrading = m_SymbolAux.IsInTrading();
+    m_InTrading = readSession();
     m_PriceSteps = m_SymbolAux.GetFmtprc();
     const KtFormatValue format = PriceRecordOf(m_SymbolAux.get_DeciamlPoint(), m_SymbolAux.get_FmtDeciamlPoint(),
                                                m_SymbolAux.get_Decp());

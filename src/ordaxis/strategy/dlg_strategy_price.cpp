@@ -36,7 +36,7 @@ namespace ordaxis {
 namespace {
 
 constexpr int kTimerMs = 1000;
-constexpr int kLadderLeft = 94;
+constexpr int kLadderLeft = CDlgStrategyPrice::kLadderLeftEdge;
 constexpr int kRowGap = 5;
 constexpr int kLineHeight = 22;
 // Where the help pages live: a deployment's own server, company and software code.
@@ -93,6 +93,7 @@ CDlgStrategyPrice::~CDlgStrategyPrice()
     m_pLogDlg.reset();
     m_pSetQuickSym.reset();
     m_pWebPage.reset();
+    control_.removeOrderSentListener(this);
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
     if (control_.m_StrategyWnd == this)
         control_.m_StrategyWnd = nullptr;
@@ -238,8 +239,8 @@ void CDlgStrategyPrice::buildControls()
     ladder_->buyStrategyTotalButton = button(IDC_BUY_STRATEGY_TOTAL);
     ladder_->sellStrategyTotalButton = button(IDC_SELL_STRATEGY_TOTAL);
     ladder_->repaintStrategies = [this] {
-        if (m_QuoteAux.object())
-            ladder_->RepaintStrategyColumns(m_Levels, m_LevelIndex, m_StrategyKind);
+        if (book_)
+            repaintStrategies();
     };
     ladder_->centreOnQuote = [this] { return centreOnQuote_->isChecked(); };
     QFont ladderFont(QStringLiteral("arial"));
@@ -249,6 +250,7 @@ void CDlgStrategyPrice::buildControls()
     QFont loadingFont = ladderFont;
     loadingFont.setPixelSize(20);
     ladder_->loadingLabel->setFont(loadingFont);
+    buildOrderControls();
     applyTextColours();
 }
 
@@ -274,7 +276,7 @@ void CDlgStrategyPrice::OnInitDialog()
     LoadLotRanges();
     quantitySpin_->setRange(m_FutLotMin, m_FutLotMax);
     quantitySpin_->setValue(m_FutLotMin);
-    m_PositionKind = '9';
+    book_->positionKind = '9';
     LoadQuickSymbols();
     resize(kInitialSize);
     move(0, 0);
@@ -283,12 +285,15 @@ void CDlgStrategyPrice::OnInitDialog()
     const QString caption = text(43).isEmpty() ? QStringLiteral("Strategy order (log no. %s)") : text(43);
     setWindowTitle(QString(caption).replace(QStringLiteral("%s"), qs(m_WindowNo)));
     m_OrderTag = m_WindowNo + u"S";
+    book_->orderTag = m_OrderTag;
+    control_.addOrderSentListener(this);
     OnAccountChange(accounts_->currentIndex());
     if (control_.m_ShowNotice) {
         openPage(578);
         control_.m_ShowNotice = false;
     }
     static_cast<QRadioButton*>(buttons_[600])->setChecked(true);
+    OnKindRadio(kNoStrategy);   // the window starts in direct ordering
     timerId_ = startTimer(kTimerMs);
 }
 
@@ -400,7 +405,8 @@ void CDlgStrategyPrice::LayoutControls()
     quantity_->setGeometry(kLadderLeft + 55, quantityTop, 80, 24);
     quantitySpin_->setGeometry(kLadderLeft + 135, quantityTop, 18, 24);
     // The ladder between its column heads and totals.
-    const int listTop = quantityTop + 24 + 30 + kLineHeight;
+    const int ordersBottom = layoutOrderControls(quantityTop + 24 + kRowGap, right);
+    const int listTop = ordersBottom + kRowGap + kLineHeight;
     const int listBottom = std::max(height - 50, listTop + kLineHeight);
     const int listWidth = right - kLadderLeft;
     list_->setGeometry(kLadderLeft, listTop, listWidth, listBottom - listTop);
@@ -443,7 +449,12 @@ void CDlgStrategyPrice::OnTimer()
     if (!m_SymbolAux.object() || m_hInfo == 0)
         return;
     m_SymbolAux.put_Handle(m_hInfo);
-    m_InTrading = m_SymbolAux.IsInTrading();
+    m_InTrading = readSession();
+}
+
+bool CDlgStrategyPrice::readSession() const
+{
+    return sessionReader_ ? sessionReader_() : m_SymbolAux.IsInTrading();
 }
 
 // Esc and Enter close the window like its close button: a window never hides without giving
@@ -481,10 +492,7 @@ void CDlgStrategyPrice::OnClose()
 
 void CDlgStrategyPrice::DeleteAllStrategies()
 {
-    m_Levels.clear();
-    m_LevelIndex.clear();
-    if (ladder_->rowCount() > 0 && m_QuoteAux.object())
-        ladder_->RepaintStrategyColumns(m_Levels, m_LevelIndex, m_StrategyKind);
+    book_->DeleteAllStrategies();
 }
 
 void CDlgStrategyPrice::openPage(int command)
@@ -540,6 +548,8 @@ void CDlgStrategyPrice::OnBusEvent(const platform::BusEvent& record)
         std::memcpy(kind, record.Data, sizeof kind);
         if (kind[0] == 9 && kind[1] == 16)
             LoadQuickSymbols();   // the basics are in: the quick symbols' names can be read
+    } else {
+        OnOrderBusEvent(record);
     }
 }
 
@@ -557,6 +567,9 @@ void CDlgStrategyPrice::OnQuote()
     ladder_->RefreshFiveLevels(read);
     if (!ladder_->ApplyLastPrice(read, m_PriceSteps))
         return;
+    book_->decimals = m_Decimals;
+    book_->setLastPrice(ladder_->lastPrice());
+    book_->Evaluate(ladder_->lastPrice());
     const double price = currentPrice();
     if (m_pAccount && m_pAccount->AccountType == 'F') {
         m_FuturePosition.lastPrice = price;

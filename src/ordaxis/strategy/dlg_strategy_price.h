@@ -9,10 +9,13 @@
 // commodity there: the five levels on every quote, the marking and the profit and loss when
 // the last price's text changed. Nothing waits: every read is a call on the data centre.
 
+#include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/quick_records.h"
+#include "ordaxis/strategy/strategy_book.h"
 #include "ordaxis/strategy/strategy_ladder.h"
 #include "ordaxis/strategy/strategy_levels.h"
+#include "ordaxis/strategy/strategy_send.h"
 
 #include "basic/langtext.h"
 #include "quonda/drivers/aux_drivers.h"
@@ -25,6 +28,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,7 +59,7 @@ class CSetQuickSym;
 class CStrategyLogDlg;
 class CQuotaDlg;
 
-class CDlgStrategyPrice : public QDialog {
+class CDlgStrategyPrice : public QDialog, public StrategyHost, public OrderSentListener {
 public:
     enum : int {
         IDD = 347, IDC_ACCOUNT = 472, IDC_COMMODITY = 473, IDC_LADDER = 492, IDC_QUANTITY = 489, IDC_QUANTITY_SPIN = 254,
@@ -64,6 +69,8 @@ public:
         IDC_BUY_STRATEGY_TOTAL = 528, IDC_SELL_STRATEGY_TOTAL = 529
     };
     static constexpr int kQuickButtons = 20;
+    static constexpr int kLadderLeftEdge = 94;
+    static constexpr int kTradeKindRadios[] = {600, 601, 602, 608};
     static constexpr QSize kInitialSize{570, 755};
     static constexpr QSize kMinTrackSize{1100, 680};
 
@@ -76,9 +83,10 @@ public:
     const std::u16string& orderTag() const { return m_OrderTag; }
     const std::string& logPath() const { return m_LogPath; }
     QString text(int n) const;
-    QString logText(int n) const;
+    QString logText(int n) const override;
     // Appends one line to the window's log (the time from the data centre's server time).
     bool WriteLog(std::u16string_view text);
+    void WriteLog(const QString& line) override;
 
     // The account, commodity and position panel.
     void OnAccountChange(int index);
@@ -97,6 +105,44 @@ public:
     int BuildLadder(std::int64_t hInfo);
     // Removes every strategy level.
     void DeleteAllStrategies();
+
+    // The strategies and orders (dlg_strategy_orders.cpp): the mode and kind radios (0 direct
+    // ordering, 1 touch, 2 OCO, 3 stop-loss/take-profit, 4 trailing), the ladder's clicks, the
+    // sends and cancels, and the order reports.
+    StrategyBook& book() { return *book_; }
+    void OnKindRadio(int kind);
+    void OnTradeKind(int index);
+    void OnSendPriceKind(int kind);
+    void OnTickOffsetKillFocus();
+    void OnLadderClick(int row, int column);
+    void OnLadderRightClick(int row, int column);
+    void OnLadderCommand(int row, int column);
+    void SendDirectOrder(const std::u16string& price, char side);
+    void OnCancelOrders(char side);
+    void OnCancelEverything();
+    void OnClosePosition();
+    void ReloadStrategyList();
+    void ShowOrderQuantities();
+    void EnableStopItems(bool on);
+    bool strategyReady() const { return m_StrategyReady; }
+    QLineEdit* edit(int id) const { return edits_.count(id) ? edits_.at(id) : nullptr; }
+    const std::vector<tagSTRATEGY>& strategies() const { return m_Strategies; }
+
+    // The book's host.
+    QString uiText(int n) const override;
+    void showMessage(const QString& text) override;
+    std::u16string timeOfDay() override;
+    bool hasCommodity() const override;
+    bool commoditySelected() const override;
+    bool securities() const override;
+    std::int32_t SendStrategyOrder(const StrategySendRequest& request) override;
+    void clearPendingCheck() override;
+    void repaintStrategies() override;
+    QString kindCaption(std::int32_t kind) const override;
+    void cancelEntryOrder(const std::u16string& keyNo, const std::u16string& orderSheet) override;
+    QString limitRefusal() const override;
+    // The control after each order it passed on.
+    void OnOrderSent(std::int32_t result, std::string_view info, bool direct) override;
     void OnTimer();
 
     StrategyLadder& ladder() { return *ladder_; }
@@ -114,7 +160,10 @@ public:
     std::int32_t lotMin() const { return m_LotMin; }
     std::int32_t lotMax() const { return m_LotMax; }
     bool inTrading() const { return m_InTrading; }
-    std::vector<tagSTRATEGYQUICKSYMINFO>& levels() { return m_Levels; }
+    // Where the session state is read (each second and when the ladder is built): the data
+    // centre's IsInTrading of the commodity unless a reader is given.
+    void setSessionReader(std::function<bool()> reader) { sessionReader_ = std::move(reader); }
+    std::vector<tagSTRATEGYQUICKSYMINFO>& levels() { return book_->levels(); }
     CStrategyLogDlg* logViewer() const { return m_pLogDlg.get(); }
 
 protected:
@@ -123,6 +172,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void accept() override;
 
@@ -144,6 +194,24 @@ private:
     double currentPrice() const;
     void setTradeKindLabels(bool securities);
     QString groupedCount(std::int64_t value) const;
+    void buildOrderControls();
+    int layoutOrderControls(int top, int right);
+    void ShowKindControls();
+    void checkKindRadio(int kind);
+    void setTradeKindChecks(int index);
+    QString TradeKindText() const;
+    std::int32_t tickOffset() const;
+    void logLine(const QString& format, std::initializer_list<QString> args);
+    void SendEntryOrder(char side, const std::u16string& price);
+    OrderContext orderContext() const;
+    std::int32_t sendArgs(const StrategyOrderArgs& args);
+    void CancelWorkingOrders(char side, double price);
+    template <typename Pick> void cancelWorking(Pick pick);
+    bool ownReport(const tagORDERREPORT& report) const;
+    const tagORDERREPORT* lastFillReport() const;
+    void OnOrderReport();
+    void ArmFromReport();
+    void OnOrderBusEvent(const platform::BusEvent& record);
 
     COrdaxisCtrl& control_;
     std::unique_ptr<platform::MsgWnd> wnd_;
@@ -155,11 +223,14 @@ private:
     std::u16string m_OrderTag;
     std::string m_LogPath;
 
-    std::int32_t m_StrategyKind = kNoStrategy;
-    bool m_StrategyOff = true;
-    std::vector<tagSTRATEGYQUICKSYMINFO> m_Levels;
-    LevelIndex m_LevelIndex;
     std::vector<tagSTRATEGY> m_Strategies;
+    std::unique_ptr<StrategyBook> book_;   // kind, mode, position and send price kinds, levels
+    bool m_StrategyReady = true;
+    std::int32_t m_ReadyLight = 1;
+    int m_TradeKindRadio = 0;
+    std::int32_t m_CloseCount = 0;
+    std::string m_LastFillSheet = "--";
+    std::int32_t m_LotUnit = 0;
     std::vector<std::unique_ptr<tagSETACCOUNTEVENT>> m_Accounts;
     tagSETACCOUNTEVENT* m_pAccount = nullptr;
     int m_AccountIndex = 0;
@@ -169,9 +240,9 @@ private:
     std::int64_t m_hRegQuote = 0;
     std::int32_t m_Decimals = 0;
     std::vector<double> m_PriceSteps;
-    char m_PositionKind = '9';
-    std::int32_t m_SendPriceKind = 0;
     bool m_InTrading = false;
+    std::function<bool()> sessionReader_;
+    bool readSession() const;
     std::int32_t m_LotMin = 1, m_LotMax = 100;
     std::int32_t m_FutLotMin = 1, m_FutLotMax = 100, m_OptLotMin = 1, m_OptLotMax = 200;
     bool m_IsOption = false;
@@ -194,6 +265,8 @@ private:
     QCheckBox* centreOnQuote_ = nullptr;
     std::map<int, QLabel*> labels_;
     std::map<int, QAbstractButton*> buttons_;
+    std::map<int, QLineEdit*> edits_;
+    QGroupBox* sendPrice_ = nullptr;
     std::unique_ptr<CStrategyLogDlg> m_pLogDlg;
     std::unique_ptr<CQuotaDlg> m_pWebPage;
     std::unique_ptr<CSetQuickSym> m_pSetQuickSym;

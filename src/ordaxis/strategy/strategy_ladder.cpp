@@ -274,21 +274,12 @@ void StrategyLadder::CentreOnLastPrice()
     ScrollRowToCentre(std::max(RowOfText(m_LastPriceText), 0));
 }
 
-void StrategyLadder::RepaintStrategyColumns(std::vector<tagSTRATEGYQUICKSYMINFO>& levels, LevelIndex& index,
-                                            std::int32_t kind)
+void StrategyLadder::PaintStrategyColumns(const std::vector<tagSTRATEGYQUICKSYMINFO>& levels, std::int32_t kind)
 {
     for (int row = 0; row < list_.GetItemCount(); ++row) {
         list_.SetItemText(row, kBuyStrategies, QString());
         list_.SetItemText(row, kSellStrategies, QString());
     }
-    if (kind != kTouchPrice)
-        for (tagSTRATEGYQUICKSYMINFO& level : levels)
-            if (!level.HasLabels())
-                level.Done = true;
-    std::erase_if(levels, [](const tagSTRATEGYQUICKSYMINFO& level) { return level.Done; });
-    index.clear();
-    for (int i = 0; i < static_cast<int>(levels.size()); ++i)
-        index[{FormatPrice(levels[std::size_t(i)].Price), levels[std::size_t(i)].Side}] = i;
     std::int64_t buyTotal = 0, sellTotal = 0;
     for (const tagSTRATEGYQUICKSYMINFO& level : levels) {
         const std::int32_t quantity = kind == kTouchPrice ? level.Quantity : level.RemainingSum();

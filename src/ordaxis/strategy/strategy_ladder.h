@@ -10,6 +10,7 @@
 // the new ones written); only a changed formatted last price moves the marking.
 
 #include "ordaxis/core/price_text.h"
+#include "ordaxis/strategy/strategy_book.h"
 #include "ordaxis/strategy/strategy_levels.h"
 
 #include "platform/gdi.h"
@@ -35,7 +36,7 @@ namespace ordaxis {
 // A field of the commodity's quote; not a number when it has none.
 using QuoteFieldReader = std::function<double(std::int16_t field)>;
 
-class StrategyLadder {
+class StrategyLadder : public LadderRows {
 public:
     enum Column : int { kBuyDelete, kBuyStrategies, kBuyCancel, kBuyOrders, kBidVolume, kPrice, kAskVolume,
                         kSellOrders, kSellCancel, kSellStrategies, kSellDelete, kColumnCount };
@@ -74,7 +75,7 @@ public:
     // The commodity's price record (PriceRecordOf) and decimals (the tolerance of the price
     // steps, held to 0-8).
     void setPriceFormat(const KtFormatValue& format, std::int32_t decimals);
-    std::u16string FormatPrice(double value) const;
+    std::u16string FormatPrice(double value) const override;
 
     // From the tick table and the quote: the rows around the last price (or the reference price).
     // 0 built; -1 when neither is known: 100 rows "--" and the loading label stays.
@@ -92,19 +93,21 @@ public:
     void MarkLastPriceRow(int row);
     void CentreOnLastPrice();
     void ScrollRowToCentre(int row);
-    // Columns 1 and 9 and the strategy totals: finished levels (outside touch mode also those
-    // without labelled orders) are removed and the index rebuilt first.
-    void RepaintStrategyColumns(std::vector<tagSTRATEGYQUICKSYMINFO>& levels, LevelIndex& index, std::int32_t kind);
+    // Columns 1 and 9 and the strategy totals from the levels (the book has removed the
+    // finished ones): touch levels count their quantity, the others their orders' remaining.
+    void PaintStrategyColumns(const std::vector<tagSTRATEGYQUICKSYMINFO>& levels, std::int32_t kind);
     // The greyed strategy columns while no strategy kind runs.
     void setStrategyOff(bool off);
 
     // The row of a price (-1 when it has none) and the price of a row (not a number outside).
     int RowOfPrice(double price) const;
-    int RowOfText(const std::u16string& text) const;
-    double PriceOfRow(int row) const;
+    int RowOfText(const std::u16string& text) const override;
+    double PriceOfRow(int row) const override;
     // The formatted price of a row ("--" outside the ladder).
     const std::u16string& rowText(int row) const;
-    int rowCount() const { return static_cast<int>(m_RowPrices.size()); }
+    int rowCount() const override { return static_cast<int>(m_RowPrices.size()); }
+    double limitUp() const { return m_LimitUp; }
+    double limitDown() const { return m_LimitDown; }
 
     basic::KtListCtrl& list() { return list_; }
     const std::vector<double>& rowPrices() const { return m_RowPrices; }

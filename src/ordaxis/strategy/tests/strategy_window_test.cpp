@@ -12,7 +12,12 @@
 #include "basic/controls/kt_listctrl.h"
 #include "quonda/drivers/aux_drivers.h"
 
+#include "basic/ktregistry.h"
+#include "ordaxis/core/order_send.h"
+#include "ordaxis/strategy/strategy_texts.h"
+
 #include <QAbstractButton>
+#include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QWindow>
@@ -37,6 +42,7 @@ protected:
     }
     void TearDown() override
     {
+        market->sim.command("quotes start");
         com.ControlGone();
         LiveWindows::TearDown();
     }
@@ -121,6 +127,57 @@ protected:
         return *r;
     }
     std::u16string lastBox() const { return boxes.calls().empty() ? u"" : boxes.calls().back().text; }
+    // A real-time frame of the demo server with this last price; true once the ladder shows it.
+    // The frame goes again while the server has no registration of the symbol yet (one that an
+    // earlier window closed is made anew in the background).
+    bool pushLast(CDlgStrategyPrice& w, const quotesim::USymbol& u, double price)
+    {
+        const std::u16string text = w.ladder().FormatPrice(price);
+        for (int attempt = 0; attempt < 60; ++attempt) {
+            market->sim.command("quotes push " + QByteArray::number(u.exch) + " " + u.code + " dec=2 4=" +
+                                QByteArray::number(qRound64(price * 100)) + " 8=" + QByteArray::number(++volume));
+            if (pump([&] { return w.ladder().lastPriceText() == text; }, 500))
+                return true;
+        }
+        return false;
+    }
+    // A window on the future with a multiplier, its futures account, its ladder built and the
+    // demo's own quotes stopped (the test pushes the prices).
+    CDlgStrategyPrice* openOnFuture()
+    {
+        const quotesim::USymbol* future = futureWithMultiplier();
+        if (!future)
+            return nullptr;
+        chosenFuture = future;
+        writeQuickSymbols({future});
+        CDlgStrategyPrice* w = open();
+        if (!w)
+            return nullptr;
+        w->OnAccountChange(accountIndexOf(*w, 'F'));
+        if (!choose(*w, *future))
+            return nullptr;
+        market->sim.command("quotes stop");
+        // The demo's session table opens its futures on a trading day of its own, not on the
+        // test's: the window reads itself inside the session.
+        w->setSessionReader([] { return true; });
+        w->OnTimer();
+        return w;
+    }
+    void sendDirectly()
+    {
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+        control->sendMessage(WM_ORDER_PRESETCHANGED);
+    }
+    bool logHas(const CDlgStrategyPrice& w, const QString& part) const
+    {
+        QFile f(QString::fromStdString(w.logPath()));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        return platform::toWide(f.readAll().toStdString(), 950).find(part.toStdU16String()) != std::u16string::npos;
+    }
+
+    const quotesim::USymbol* chosenFuture = nullptr;
+    int volume = 50000000;   // above any volume the demo reached: a frame is never stale
 
     CCOMOrder com;
 };
@@ -324,6 +381,124 @@ TEST_F(StrategyWindows, ALiveLadderWithAPosition)
     const QImage shot = w->grab().toImage();
     shoot(w, "strategy_window.png");
     EXPECT_FALSE(shot.isNull());
+}
+
+TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStrategies)
+{
+    sendDirectly();
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    ASSERT_GE(lastRow, 3);
+    w->OnKindRadio(kTouchPrice);
+    ASSERT_EQ(w->book().kind, kTouchPrice);
+    w->quantityEdit()->setText(QStringLiteral("2"));
+    w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
+    ASSERT_EQ(w->levels().size(), 1u);
+    EXPECT_EQ(w->ladderList()->GetItemText(lastRow - 3, StrategyLadder::kBuyStrategies), QStringLiteral("2"));
+
+    const int before = ordersReceived();
+    ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 1)));
+    EXPECT_EQ(ordersReceived(), before);
+    ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 3)));
+    ASSERT_TRUE(pump([&] { return ordersReceived() == before + 1; }));
+    const auto tags = lastOrder();
+    EXPECT_EQ(tags.at(13), chosenFuture->code.toStdString());
+    EXPECT_EQ(tags.at(17), "B");
+    EXPECT_EQ(tags.at(16), "S0") << "a market order";
+    EXPECT_EQ(tags.at(181), "MKT");
+    EXPECT_EQ(tags.at(101), "IOC");
+    EXPECT_EQ(std::atoi(tags.at(14).c_str()), 2);
+    EXPECT_EQ(tags.at(195).rfind("1SSOTSO", 0), 0u) << tags.at(195);
+    EXPECT_TRUE(logHas(*w, QStringLiteral("<策略條件達成><觸到價格送單><策略：觸價>")));
+
+    // Another level, then the order link drops: the strategies go, and after a new login the
+    // price reaching the level sends nothing.
+    w->OnLadderClick(lastRow - 5, StrategyLadder::kBuyStrategies);
+    ASSERT_FALSE(w->levels().empty());
+    sim->dropLinks();
+    ASSERT_TRUE(pump([&] { return w->levels().empty(); }));
+    EXPECT_TRUE(logHas(*w, QStringLiteral("<清除所有洗價設定>")));
+    const std::string id(ordersim::kDemoLoginId);
+    ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", sim->port()), 0);
+    ASSERT_TRUE(pump([&] { return COrdaxisApp::instance().loggedIn; }));
+    ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 5)));
+    market->pump([] { return false; }, 300);
+    EXPECT_EQ(ordersReceived(), before + 1);
+}
+
+TEST_F(StrategyWindows, DirectOrdersFromTheLadderAndTheCancelOfItsRow)
+{
+    sendDirectly();
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    ASSERT_GE(lastRow, 0);
+    const int row = 0;   // a sell at the highest price works
+    w->quantityEdit()->setText(QStringLiteral("3"));
+    const int before = ordersReceived();
+    w->OnLadderClick(row, StrategyLadder::kSellOrders);
+    ASSERT_TRUE(pump([&] { return ordersReceived() == before + 1; }));
+    const auto tags = lastOrder();
+    EXPECT_EQ(tags.at(17), "S");
+    EXPECT_EQ(tags.at(181), "LMT");
+    EXPECT_EQ(tags.at(101), "ROD");
+    EXPECT_EQ(std::atoi(tags.at(14).c_str()), 3);
+    // Its report comes back: the row shows the working quantity.
+    ASSERT_TRUE(pump([&] { return w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders) == QStringLiteral("3"); }));
+    EXPECT_EQ(w->button(270)->text(), QStringLiteral("3"));
+    // Column 8 of another row cancels nothing; of its own row it cancels the order.
+    w->OnLadderClick(row + 1, StrategyLadder::kSellCancel);
+    market->pump([] { return false; }, 300);
+    EXPECT_EQ(w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders), QStringLiteral("3"));
+    w->OnLadderClick(row, StrategyLadder::kSellCancel);
+    ASSERT_TRUE(pump([&] { return w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders).isEmpty(); }));
+}
+
+TEST_F(StrategyWindows, KindSwitchesAskBeforeClearingAndTheRiskEventNamesTheDayTrade)
+{
+    sendDirectly();
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    w->OnKindRadio(kOco);
+    w->OnLadderClick(lastRow - 2, StrategyLadder::kBuyStrategies);
+    w->OnLadderClick(lastRow + 2, StrategyLadder::kSellStrategies);
+    ASSERT_EQ(w->levels().size(), 2u);
+    // Cancel keeps the pair and the OCO radio; OK clears them.
+    boxes.setAnswer(platform::IDCANCEL);
+    w->OnKindRadio(kTrailingStop);
+    EXPECT_EQ(w->book().kind, kOco);
+    EXPECT_TRUE(w->button(335)->isChecked());
+    EXPECT_EQ(w->levels().size(), 2u);
+    boxes.setAnswer(platform::IDOK);
+    w->OnKindRadio(kStopLossTakeProfit);
+    EXPECT_EQ(w->book().kind, kStopLossTakeProfit);
+    EXPECT_TRUE(w->levels().empty());
+    EXPECT_TRUE(w->button(601)->isChecked()) << "a futures commodity opens new positions";
+    EXPECT_EQ(w->book().positionKind, '0');
+
+    // Entry ticks: 9999 passes, 10000 and a take-profit of 0 are refused in kind 3.
+    const std::size_t shown = boxes.calls().size();
+    w->edit(234)->setText(QStringLiteral("10000"));
+    w->OnLadderClick(lastRow, StrategyLadder::kBidVolume);
+    ASSERT_EQ(boxes.calls().size(), shown + 1);
+    EXPECT_EQ(lastBox(), u"輸入數量需介於1-9999！");
+    w->edit(234)->setText(QStringLiteral("3"));
+    w->edit(236)->setText(QStringLiteral("0"));
+    w->OnLadderClick(lastRow, StrategyLadder::kBidVolume);
+    EXPECT_EQ(boxes.calls().size(), shown + 2);
+    w->OnKindRadio(kTrailingStop);
+    const int before = ordersReceived();
+    w->OnLadderClick(lastRow, StrategyLadder::kBidVolume);   // kind 4 asks no take-profit
+    EXPECT_EQ(boxes.calls().size(), shown + 2);
+    ASSERT_TRUE(pump([&] { return ordersReceived() == before + 1 || boxes.calls().size() > shown + 2; }));
+
+    ActiveEventRecord active;
+    active.Type = 520;
+    active.Msg.Assign("{\"Risk\":\"2\"}");
+    control->BroadcastBus(BUS_ORD_ACTIVE, sizeof active, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&active)));
+    EXPECT_EQ(w->label(738)->text(), QStringLiteral("可現股當沖先買后賣"));
 }
 
 } // namespace

@@ -1,0 +1,1003 @@
+// The strategy window's orders: the mode and kind radios and the send options, the ladder's
+// clicks, the order reports (the working quantities of the ladder and the arming of stop
+// strategies), the sends through the trading control and the window's side of the book's host.
+#include "ordaxis/strategy/dlg_strategy_price.h"
+
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/windows/dialog_frame.h"
+#include "ordaxis/strategy/strategy_log.h"
+#include "ordaxis/strategy/strategy_rules.h"
+#include "ordaxis/strategy/strategy_send.h"
+
+#include "basic/controls/kt_listctrl.h"
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace ordaxis {
+
+namespace {
+
+// The mode radio of each kind: direct ordering, touch, OCO, stop-loss/take-profit, trailing.
+constexpr int kKindRadios[] = {584, 334, 335, 382, 383};
+// The strategy-column captions (523 / 262) of each kind.
+constexpr int kKindHeads[][2] = {{17, 17}, {18, 9}, {14, 10}, {15, 11}, {16, 12}};
+
+std::string narrow(const std::u16string& s)
+{
+    return platform::toNarrow(s);
+}
+
+std::u16string wide(std::string_view s)
+{
+    return platform::toWide(std::string(s));
+}
+
+double number(std::string_view text)
+{
+    bool ok = false;
+    const double v = QString::fromLatin1(text.data(), qsizetype(text.size())).remove(u',').toDouble(&ok);
+    return ok ? v : std::nan("");
+}
+
+struct CloseOrder {
+    StrategyOrderArgs args;
+};
+
+bool contains(std::string_view text, std::string_view part)
+{
+    return !part.empty() && text.find(part) != std::string_view::npos;
+}
+
+} // namespace
+
+// ---- controls ----------------------------------------------------------------------------------
+
+void CDlgStrategyPrice::buildOrderControls()
+{
+    const auto radio = [this](int id, const QString& caption) {
+        auto* r = new QRadioButton(caption, this);
+        r->setObjectName(QStringLiteral("radio%1").arg(id));
+        r->setAutoExclusive(false);   // the handlers set the check marks themselves
+        buttons_[id] = r;
+        return r;
+    };
+    const auto push = [this](int id, const QString& caption, auto handler) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QStringLiteral("button%1").arg(id));
+        b->setAutoDefault(false);
+        buttons_[id] = b;
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    const auto edit = [this](int id, const QString& value) {
+        auto* e = new QLineEdit(value, this);
+        e->setObjectName(QStringLiteral("edit%1").arg(id));
+        edits_[id] = e;
+        return e;
+    };
+    const auto label = [this](int id, const QString& caption) {
+        auto* l = new QLabel(caption, this);
+        l->setObjectName(QStringLiteral("static%1").arg(id));
+        labels_[id] = l;
+        return l;
+    };
+    label(735, text(17));
+    radio(584, QString());
+    radio(334, dialogCaption(QStringLiteral("觸價"), QStringLiteral("触价")));
+    radio(335, QStringLiteral("OCO"));
+    radio(382, dialogCaption(QStringLiteral("停損停利"), QStringLiteral("停损停利")));
+    radio(383, dialogCaption(QStringLiteral("移動停損"), QStringLiteral("移动停损")));
+    for (int kind = kNoStrategy; kind <= kTrailingStop; ++kind)
+        connect(buttons_[kKindRadios[kind]], &QAbstractButton::clicked, this, [this, kind] { OnKindRadio(kind); });
+    for (int i = 0; i < 4; ++i)
+        connect(buttons_[kTradeKindRadios[i]], &QAbstractButton::clicked, this, [this, i] { OnTradeKind(i); });
+    for (int id : kTradeKindRadios)
+        static_cast<QRadioButton*>(buttons_[id])->setAutoExclusive(false);
+
+    // Direct ordering: market buttons, cancels of the working orders, close, time in force.
+    push(734, dialogCaption(QStringLiteral("市買"), QStringLiteral("市买")), [this] { SendDirectOrder(u"S0", 'B'); });
+    push(252, dialogCaption(QStringLiteral("市賣"), QStringLiteral("市卖")), [this] { SendDirectOrder(u"S0", 'S'); });
+    push(726, dialogCaption(QStringLiteral("買刪"), QStringLiteral("买删")), [this] { OnCancelOrders('B'); });
+    push(247, dialogCaption(QStringLiteral("賣刪"), QStringLiteral("卖删")), [this] { OnCancelOrders('S'); });
+    push(245, text(22), [this] { OnClosePosition(); });
+    push(725, text(76), [this] { OnCancelEverything(); });
+    for (int id : {712, 714, 715})
+        radio(id, id == 712 ? QStringLiteral("ROD") : id == 714 ? QStringLiteral("IOC") : QStringLiteral("FOK"));
+    for (int id : {712, 714, 715})
+        connect(buttons_[id], &QAbstractButton::clicked, this, [this, id] {
+            for (int other : {712, 714, 715})
+                static_cast<QRadioButton*>(buttons_[other])->setChecked(other == id);
+        });
+    static_cast<QRadioButton*>(buttons_[712])->setChecked(true);
+    // The quantity buttons copy their caption into the quantity.
+    const char16_t* quantities[] = {u"1", u"2", u"3", u"5", u"10", u"20"};
+    for (int i = 0; i < 6; ++i)
+        push(226 + i, QString::fromUtf16(quantities[i]),
+             [this, id = 226 + i] { quantity_->setText(button(id)->text().left(50)); });
+
+    // While a kind runs: its name, stop-loss and take-profit ticks, side cancels, send price.
+    label(720, QString());
+    label(721, text(33));
+    edit(234, QStringLiteral("1"));
+    label(625, text(32));
+    edit(236, QStringLiteral("1"));
+    push(249, dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消")), [this] { book_->CancelSide('B'); });
+    push(253, dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消")), [this] { book_->CancelSide('S'); });
+    sendPrice_ = new QGroupBox(dialogCaption(QStringLiteral("委託單送單價格"), QStringLiteral("委托单送单价格")), this);
+    sendPrice_->setObjectName(QStringLiteral("group719"));
+    radio(616, logText(32).isEmpty() ? QStringLiteral("MKT") : logText(32));
+    radio(617, logText(31));
+    radio(618, text(65));
+    for (int kind : {0, 1, -1})
+        connect(buttons_[kind == 0 ? 616 : kind == 1 ? 617 : 618], &QAbstractButton::clicked, this,
+                [this, kind] { OnSendPriceKind(kind); });
+    static_cast<QRadioButton*>(buttons_[616])->setChecked(true);
+    edit(624, QStringLiteral("0"));
+    connect(edits_[624], &QLineEdit::editingFinished, this, [this] { OnTickOffsetKillFocus(); });
+    label(585, dialogCaption(QStringLiteral("檔"), QStringLiteral("档")));
+    auto* filled = new QCheckBox(dialogCaption(QStringLiteral("顯示成交量"), QStringLiteral("显示成交量")), this);
+    filled->setObjectName(QStringLiteral("check210"));
+    buttons_[210] = filled;
+    connect(filled, &QCheckBox::toggled, this, [this] {
+        if (ladder_->rowCount() > 0)
+            ReloadStrategyList();
+    });
+    auto* rightDelete = new QCheckBox(dialogCaption(QStringLiteral("右鍵刪除"), QStringLiteral("右键删除")), this);
+    rightDelete->setObjectName(QStringLiteral("check586"));
+    buttons_[586] = rightDelete;
+    label(738, text(85));
+
+    book_ = std::make_unique<StrategyBook>(*ladder_, *this);
+    list_->viewport()->installEventFilter(this);
+    connect(list_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { OnLadderCommand(row, column); });
+}
+
+int CDlgStrategyPrice::layoutOrderControls(int top, int right)
+{
+    const int left = kLadderLeftEdge;
+    const int width = right - left;
+    const int h = 22;
+    // Row 1: the mode and the kinds.
+    label(735)->setGeometry(left, top, 64, h);
+    buttons_[584]->setGeometry(left + 64, top, 22, h);
+    const int kindW = (width - 90) / 4;
+    for (int k = kTouchPrice; k <= kTrailingStop; ++k)
+        buttons_[kKindRadios[k]]->setGeometry(left + 90 + (k - 1) * kindW, top, kindW, h);
+    top += h + 3;
+    // Row 2: the mode's buttons.
+    const bool direct = book_->off;
+    const int buttonW = (width - 4) / 6;
+    if (direct) {
+        int x = left;
+        for (int id : {734, 252, 726, 247, 245, 725}) {
+            buttons_[id]->setGeometry(x, top, buttonW - 2, h + 2);
+            x += buttonW;
+        }
+    } else {
+        label(720)->setGeometry(left, top, 70, h);
+        label(721)->setGeometry(left + 72, top, 30, h);
+        edits_[234]->setGeometry(left + 102, top, 44, h);
+        label(625)->setGeometry(left + 150, top, 30, h);
+        edits_[236]->setGeometry(left + 180, top, 44, h);
+        const int bw = std::max((right - (left + 230)) / 3, 40);
+        buttons_[249]->setGeometry(left + 230, top, bw - 2, h + 2);
+        buttons_[253]->setGeometry(left + 230 + bw, top, bw - 2, h + 2);
+        buttons_[725]->setGeometry(left + 230 + 2 * bw, top, bw - 2, h + 2);
+    }
+    top += h + 5;
+    // Row 3: time in force (direct) or the send price (a kind).
+    if (direct) {
+        for (int i = 0; i < 3; ++i)
+            buttons_[712 + (i == 0 ? 0 : i + 1)]->setGeometry(left + i * 60, top, 58, h);
+        for (int i = 0; i < 6; ++i)
+            buttons_[226 + i]->setGeometry(left + 190 + i * 34, top, 32, h);
+        top += h + 3;
+    } else {
+        sendPrice_->setGeometry(left, top, width, 2 * h + 12);
+        const int y = top + 16;
+        buttons_[616]->setGeometry(left + 5, y, 70, h);
+        buttons_[617]->setGeometry(left + 78, y, 90, h);
+        buttons_[618]->setGeometry(left + 5, y + h, 190, h);
+        edits_[624]->setGeometry(left + 200, y + h, 44, h - 2);
+        label(585)->setGeometry(left + 248, y + h, 20, h);
+        top += 2 * h + 16;
+    }
+    buttons_[210]->setGeometry(left, top, 110, h);
+    buttons_[586]->setGeometry(left + 112, top, 100, h);
+    label(738)->setGeometry(left + 215, top, std::max(right - left - 215, 40), h);
+    return top + h;
+}
+
+// Shows the controls of the mode and the kind.
+void CDlgStrategyPrice::ShowKindControls()
+{
+    const bool direct = book_->off;
+    for (int id : {734, 252, 726, 247, 245, 712, 714, 715, 226, 227, 228, 229, 230, 231})
+        buttons_[id]->setVisible(direct);
+    for (int id : {249, 253, 616, 618})
+        buttons_[id]->setVisible(!direct);
+    buttons_[617]->setVisible(!direct && m_pCommodity && m_pCommodity->Exch != 1);
+    sendPrice_->setVisible(!direct);
+    for (int id : {720, 721, 625, 585})
+        label(id)->setVisible(!direct);
+    for (int id : {234, 236, 624})
+        edits_[id]->setVisible(!direct);
+    buttons_[725]->setText(text(direct ? 76 : 75));
+    if (!direct) {
+        const int kind = book_->kind;
+        label(720)->setText(kind == kTouchPrice ? text(72) : kind == kOco ? QStringLiteral("OCO") : kind == kStopLossTakeProfit ? text(73) : text(74));
+        const bool stop = kind == kStopLossTakeProfit || kind == kTrailingStop;
+        label(721)->setVisible(stop);
+        edits_[234]->setVisible(stop);
+        label(625)->setVisible(kind == kStopLossTakeProfit);
+        edits_[236]->setVisible(kind == kStopLossTakeProfit);
+    }
+    ladder_->setStrategyOff(direct);
+    LayoutControls();
+}
+
+QString CDlgStrategyPrice::kindCaption(std::int32_t kind) const
+{
+    return kind <= kNoStrategy || kind > kTrailingStop ? QString() : buttons_.at(kKindRadios[kind])->text();
+}
+
+void CDlgStrategyPrice::checkKindRadio(int kind)
+{
+    for (int k = kNoStrategy; k <= kTrailingStop; ++k)
+        static_cast<QRadioButton*>(buttons_[kKindRadios[k]])->setChecked(k == kind);
+}
+
+// ---- kinds and options ---------------------------------------------------------------------
+
+void CDlgStrategyPrice::OnKindRadio(int kind)
+{
+    const int old = book_->kind;
+    if (kind == kNoStrategy) {
+        book_->off = true;
+        ShowKindControls();
+    }
+    checkKindRadio(old);   // a refused click leaves the old selection shown
+    if (!m_StrategyReady)
+        return;
+    if (kind != kNoStrategy) {
+        if (!m_InTrading) {
+            message(text(62));
+            return;
+        }
+        book_->off = false;
+    }
+    ladder_->FillLadder();
+    if (!book_->levels().empty() && old != kind && (kind != kNoStrategy || old != kNoStrategy)) {
+        if (!confirmClearStrategies()) {
+            if (kind != kNoStrategy && old == kNoStrategy)
+                book_->off = true;   // the old mode goes on as it was
+            return;
+        }
+        book_->DeleteAllStrategies();
+    } else if (kind == kNoStrategy && !book_->levels().empty()) {
+        book_->DeleteAllStrategies();
+    }
+    checkKindRadio(kind);
+    button(523)->setText(text(kKindHeads[kind][0]));
+    button(262)->setText(text(kKindHeads[kind][1]));
+    const QString oldTrade = TradeKindText();
+    if (kind == kNoStrategy) {
+        setTradeKindChecks(0);
+        if (const QString now = TradeKindText(); now != oldTrade)
+            logLine(logText(38), {oldTrade, now});
+        if (!m_pCommodity)
+            return;
+    } else if (m_hInfo != 0) {
+        if (!m_pCommodity)
+            return;
+        setTradeKindChecks(kind == kStopLossTakeProfit || kind == kTrailingStop ? (m_pCommodity->Exch == 1 ? 0 : 1) : 0);
+        if (const QString now = TradeKindText(); now != oldTrade)
+            logLine(logText(38), {oldTrade, now});
+    }
+    const bool stock = m_pCommodity && m_pCommodity->Exch == 1;
+    book_->positionKind = kind == kStopLossTakeProfit || kind == kTrailingStop ? '0' : stock ? '0' : '9';
+    logLine(logText(3), {old == kind ? QString() : kindCaption(old), kind == kNoStrategy ? QString() : kindCaption(kind)});
+    buttons_[618]->setText(text(kind >= kStopLossTakeProfit ? 66 : 65));
+    book_->kind = kind;
+    book_->off = kind == kNoStrategy;
+    ShowKindControls();
+}
+
+void CDlgStrategyPrice::setTradeKindChecks(int index)
+{
+    for (int i = 0; i < 4; ++i)
+        static_cast<QRadioButton*>(buttons_[kTradeKindRadios[i]])->setChecked(i == index);
+}
+
+QString CDlgStrategyPrice::TradeKindText() const
+{
+    if (!m_pCommodity)
+        return {};
+    const bool stock = m_pCommodity->Exch == 1;
+    const int texts[] = {stock ? 54 : 23, stock ? 55 : 21, stock ? 56 : 24, 51};
+    QString result;
+    for (int i = 0; i < (stock ? 4 : 3); ++i)
+        if (static_cast<QRadioButton*>(buttons_.at(kTradeKindRadios[i]))->isChecked())
+            result = text(texts[i]);
+    return result;
+}
+
+void CDlgStrategyPrice::OnTradeKind(int index)
+{
+    setTradeKindChecks(m_TradeKindRadio);
+    if (!m_StrategyReady)
+        return;
+    if (!m_InTrading) {
+        message(text(62));
+        return;
+    }
+    setTradeKindChecks(index);
+    m_TradeKindRadio = index;
+    const QString old = book_->PositionKindText(book_->positionKind), now = TradeKindText();
+    if (old != now)
+        logLine(logText(38), {old, now});
+    const bool stock = m_pCommodity && m_pCommodity->Exch == 1;
+    if (index == 3)
+        book_->positionKind = '7';
+    else if (m_pCommodity)
+        book_->positionKind = index == 0 ? (stock ? '0' : '9') : index == 1 ? (stock ? '1' : '0') : '2';
+}
+
+void CDlgStrategyPrice::OnSendPriceKind(int kind)
+{
+    for (int id : {616, 617, 618})
+        static_cast<QRadioButton*>(buttons_[id])->setChecked(id == (kind == 0 ? 616 : kind == 1 ? 617 : 618));
+    book_->sendPriceKind = kind;
+    if (kind == -1)
+        logLine(logText(39) + logText(40), {edits_[624]->text()});
+    else
+        logLine(logText(39) + QStringLiteral("<") + logText(kind == 0 ? 32 : 31) + QStringLiteral(">"), {});
+}
+
+void CDlgStrategyPrice::OnTickOffsetKillFocus()
+{
+    bool ok = false;
+    const int ticks = edits_[624]->text().toInt(&ok);
+    if (!ok || ticks < 0 || ticks > 9999) {
+        message(text(69));
+        edits_[624]->setText(QStringLiteral("0"));
+    }
+    logLine(logText(39) + logText(41), {edits_[624]->text()});
+}
+
+std::int32_t CDlgStrategyPrice::tickOffset() const
+{
+    return edits_.at(624)->text().toInt();
+}
+
+// Fills "%s" of a log text with the given texts, in order, and writes the line.
+void CDlgStrategyPrice::logLine(const QString& format, std::initializer_list<QString> args)
+{
+    QString line = format;
+    for (const QString& a : args) {
+        const qsizetype at = line.indexOf(QStringLiteral("%s"));
+        if (at < 0)
+            break;
+        line.replace(at, 2, a);
+    }
+    WriteLog(line.toStdU16String());
+}
+
+// ---- ladder clicks ---------------------------------------------------------------------------
+
+bool CDlgStrategyPrice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        int row = -1, column = -1;
+        list_->SubItemHitTest(mouse->position().toPoint(), row, column);
+        if (mouse->button() == Qt::LeftButton)
+            QMetaObject::invokeMethod(this, [this, row, column] { OnLadderClick(row, column); }, Qt::QueuedConnection);
+        else if (mouse->button() == Qt::RightButton)
+            OnLadderRightClick(row, column);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CDlgStrategyPrice::OnLadderClick(int row, int column)
+{
+    const int kind = book_->kind;
+    if (!m_InTrading) {
+        message(text(62));
+        return;
+    }
+    if ((kind == kTouchPrice || kind == kOco) && book_->positionKind == '7' && column == StrategyLadder::kBuyStrategies) {
+        message(text(59));
+        return;
+    }
+    if (row < 0 || column < 0 || ladder_->rowCount() == 0)
+        return;
+    const double p = ladder_->PriceOfRow(row);
+    if (std::isnan(p) || p == 0)
+        return;
+    if (!m_pCommodity || !m_pAccount || commodities_->currentIndex() < 0)
+        return;
+    const bool strategyColumn = column == StrategyLadder::kBuyStrategies || column == StrategyLadder::kSellStrategies;
+    if (strategyColumn && !CheckQuantityRange(quantity_->text().left(49)))
+        return;
+    std::u16string t = ladder_->FormatPrice(p);
+    std::erase(t, u',');
+    const char side = column <= StrategyLadder::kBuyOrders || column == StrategyLadder::kBidVolume ? 'B' : 'S';
+    const std::int32_t quantity = quantity_->text().toInt();
+    switch (column) {
+    case StrategyLadder::kBuyStrategies:
+    case StrategyLadder::kSellStrategies:
+        if (kind == kTouchPrice)
+            book_->AddTouchOrder(side, quantity, p, tickOffset());
+        else if (kind == kOco && book_->FlipOcoPair())   // a refused click keeps the pair state
+            book_->AddOcoOrder(side, quantity, p, tickOffset());
+        break;
+    case StrategyLadder::kBuyCancel:
+    case StrategyLadder::kSellCancel:
+        if (book_->off)
+            CancelWorkingOrders(side, QString::fromStdU16String(t).toDouble());
+        break;
+    case StrategyLadder::kBuyOrders:
+    case StrategyLadder::kSellOrders:
+        if (book_->off && kind == kNoStrategy)
+            SendDirectOrder(t, side);
+        break;
+    case StrategyLadder::kBidVolume:
+    case StrategyLadder::kAskVolume: SendEntryOrder(side, t); break;
+    default: break;
+    }
+}
+
+void CDlgStrategyPrice::SendEntryOrder(char side, const std::u16string& price)
+{
+    const int kind = book_->kind;
+    if (kind == kTouchPrice || kind == kOco)
+        return;
+    const auto ticks = [this](int id) {
+        bool ok = false;
+        const int v = edits_[id]->text().toInt(&ok);
+        return ok && v >= 1 && v <= 9999;
+    };
+    const bool needsProfit = side == 'S' || kind == kStopLossTakeProfit;
+    const bool needsStop = side == 'S' || kind == kStopLossTakeProfit || kind == kTrailingStop;
+    if ((needsStop && !ticks(234)) || (needsProfit && !ticks(236))) {
+        message(text(44));
+        return;
+    }
+    const bool stock = m_pCommodity->Exch == 1;
+    const char code = book_->positionKind;
+    if (stock && side == 'B' && (code == '2' || code == '7')) {
+        message(text(57));
+        return;
+    }
+    if (stock && side == 'S' && (code == '0' || code == '1')) {
+        message(text(58));
+        return;
+    }
+    StrategySendRequest request;
+    request.price = price;
+    request.priceKindText = stock ? u"" : u"LMT";
+    request.side = side;
+    request.positionKind = code;
+    SendStrategyOrder(request);
+}
+
+void CDlgStrategyPrice::OnLadderRightClick(int row, int column)
+{
+    if (ladder_->rowCount() == 0 || row < 0 || !static_cast<QCheckBox*>(buttons_[586])->isChecked())
+        return;
+    const char side = column == StrategyLadder::kBuyStrategies ? 'B' : column == StrategyLadder::kSellStrategies ? 'S' : 0;
+    const double p = ladder_->PriceOfRow(row);
+    if (side && book_->index().count({ladder_->FormatPrice(p), side})) {
+        book_->DeleteStrategiesAt(side, p);
+        repaintStrategies();
+    }
+}
+
+void CDlgStrategyPrice::OnLadderCommand(int row, int column)
+{
+    if (book_->off || ladder_->rowCount() == 0)
+        return;
+    const char side = column == StrategyLadder::kBuyDelete ? 'B' : column == StrategyLadder::kSellDelete ? 'S' : 0;
+    const double p = ladder_->PriceOfRow(row);
+    if (side && book_->index().count({ladder_->FormatPrice(p), side})) {
+        book_->DeleteStrategiesAt(side, p);
+        repaintStrategies();
+    }
+}
+
+// ---- sending and cancelling ------------------------------------------------------------------
+
+OrderContext CDlgStrategyPrice::orderContext() const
+{
+    OrderContext context;
+    context.stock = m_pCommodity && m_pCommodity->Exch == 1;
+    context.option = m_IsOption;
+    context.quantityText = quantity_->text().toStdU16String();
+    context.kind = book_->kind;
+    context.windowTag = m_OrderTag;
+    return context;
+}
+
+std::int32_t CDlgStrategyPrice::sendArgs(const StrategyOrderArgs& a)
+{
+    const std::string branch(m_pAccount->BranchNo.view()), account(m_pAccount->Account.view());
+    const std::string symbol = narrow(m_pCommodity->Symbol), price = narrow(a.price), fordt = narrow(a.fordt),
+                      prcml = narrow(a.prcml), tag = narrow(a.orderInfo), info = narrow(a.info);
+    if (a.stock)
+        return control_.SendStockOrder(m_pAccount->AccountType, branch.c_str(), account.c_str(), m_pCommodity->Exch,
+                                       m_pCommodity->sExch, symbol.c_str(), a.tran, a.oType, a.buySell, price.c_str(),
+                                       a.qty, fordt.c_str(), prcml.c_str(), tag.c_str(), info.c_str());
+    return control_.SendFutureOrder(m_pAccount->AccountType, branch.c_str(), account.c_str(), m_pCommodity->Exch,
+                                    m_pCommodity->sExch, symbol.c_str(), a.tran, a.oType, a.buySell, fordt.c_str(),
+                                    prcml.c_str(), a.dayTrade, price.c_str(), a.qty, "", ' ', ' ', 0, tag.c_str(),
+                                    info.c_str());
+}
+
+std::int32_t CDlgStrategyPrice::SendStrategyOrder(const StrategySendRequest& request)
+{
+    if (!m_pCommodity || !m_pAccount) {
+        message(text(4));
+        return -1;
+    }
+    const std::optional<StrategyOrderArgs> args = MakeStrategyOrder(request, orderContext());
+    if (!args)
+        return -1;
+    control_.m_StrategyWnd = this;
+    return sendArgs(*args);
+}
+
+void CDlgStrategyPrice::SendDirectOrder(const std::u16string& price, char side)
+{
+    if (!m_pCommodity || !m_pAccount)
+        return;
+    std::u16string tif;
+    for (int id : {712, 714, 715})
+        if (static_cast<QRadioButton*>(buttons_[id])->isChecked())
+            tif = buttons_[id]->text().toStdU16String();
+    if (const std::optional<StrategyOrderArgs> args = MakeDirectOrder(price, side, book_->positionKind, tif, orderContext()))
+        sendArgs(*args);
+}
+
+// Every working order of the report list of one side: of the window's account and commodity.
+void CDlgStrategyPrice::OnCancelOrders(char side)
+{
+    cancelWorking([side](const tagORDERREPORT& r) { return r.BuySell == side; });
+}
+
+void CDlgStrategyPrice::CancelWorkingOrders(char side, double price)
+{
+    cancelWorking([side, price](const tagORDERREPORT& r) {
+        return r.BuySell == side && std::fabs(number(r.tprice.view()) - price) < 0.000001;
+    });
+}
+
+void CDlgStrategyPrice::OnCancelEverything()
+{
+    if (book_->off)
+        cancelWorking([](const tagORDERREPORT&) { return true; });
+    else
+        book_->CancelAll();
+}
+
+template <typename Pick> void CDlgStrategyPrice::cancelWorking(Pick pick)
+{
+    if (!m_pAccount || !m_pCommodity)
+        return;
+    const std::string symbol = narrow(m_pCommodity->Symbol);
+    std::vector<const tagORDERREPORT*> chosen;
+    const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const tagORDERREPORT& r = *rows.GetAt(i);
+        if (r.valid == 'Y' && r.BranchNo.view() == m_pAccount->BranchNo.view() &&
+            r.Account.view() == m_pAccount->Account.view() && r.Symbol.view() == symbol && pick(r))
+            chosen.push_back(&r);
+    }
+    for (const tagORDERREPORT* r : chosen)
+        control_.CancelOrder(m_pAccount->AccountType, m_pAccount->BranchNo.text(), m_pAccount->Account.text(),
+                             r->KeyNo.text(), r->OrderSheet.text(), r->OrderNo.text(), std::uint32_t(r->bdate));
+}
+
+void CDlgStrategyPrice::cancelEntryOrder(const std::u16string& keyNo, const std::u16string& orderSheet)
+{
+    if (!m_pCommodity || !m_pAccount || commodities_->currentIndex() < 0)
+        return;
+    const std::string key = narrow(keyNo), sheet = narrow(orderSheet), symbol = narrow(m_pCommodity->Symbol);
+    const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
+    std::vector<const tagORDERREPORT*> chosen;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const tagORDERREPORT& r = *rows.GetAt(i);
+        if (r.symbol2.view() == "--" && std::uint16_t(r.mExch) == m_pCommodity->Exch &&
+            std::uint16_t(r.sExch) == m_pCommodity->sExch && r.Symbol.view() == symbol && r.KeyNo.view() == key &&
+            r.OrderSheet.view() == sheet && control_.CanChangeOrder(r))
+            chosen.push_back(&r);
+    }
+    for (const tagORDERREPORT* r : chosen)
+        control_.CancelOrder(r->lType, r->BranchNo.text(), r->Account.text(), r->KeyNo.text(), r->OrderSheet.text(),
+                             r->OrderNo.text(), std::uint32_t(r->bdate));
+    for (int row = 0; row < list_->GetItemCount(); ++row) {
+        list_->SetItemText(row, StrategyLadder::kBuyOrders, QString());
+        list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
+    }
+}
+
+// The position's closing orders: stocks side by side from the panel's values, futures and
+// options from the position's long and short units of today.
+void CDlgStrategyPrice::OnClosePosition()
+{
+    if (!m_pCommodity || !m_pAccount)
+        return;
+    if (book_->kind != kTouchPrice && book_->kind != kOco) {
+        if (!book_->levels().empty() && !confirmClearStrategies())
+            return;
+        book_->DeleteAllStrategies();
+        book_->kind = kNoStrategy;
+        book_->off = true;
+        checkKindRadio(kNoStrategy);
+        ShowKindControls();
+    }
+    const std::string branch(m_pAccount->BranchNo.view()), account(m_pAccount->Account.view()),
+        symbol = narrow(m_pCommodity->Symbol);
+    ListBase<tagSENDORDER>& pending = control_.repeatOrders();
+    for (int i = 0; i < pending.GetCount(); ++i) {
+        const tagSENDORDER& p = *pending.GetAt(i);
+        if (p.BranchNo.view() == branch && p.Account.view() == account && p.Symbol.view() == symbol &&
+            p.mExch == m_pCommodity->Exch && p.sExch == m_pCommodity->sExch && p.count > 0)
+            return;   // the last close still waits for its orders to pass
+    }
+    m_CloseCount = 0;
+    control_.m_StrategyWnd = this;
+    std::vector<CloseOrder> closes;
+    const auto send = [&](char side, char code, const std::u16string& price, const std::u16string& prcml,
+                          std::int32_t units) {
+        if (units <= 0)
+            return;
+        for (std::int32_t chunk : CloseChunks(units, m_LotMax)) {
+            StrategyOrderArgs a;
+            a.stock = m_pCommodity->Exch == 1;
+            a.tran = a.stock ? 'C' : m_IsOption ? 'O' : 'T';
+            a.oType = code;
+            a.buySell = side;
+            a.price = price;
+            a.qty = a.stock ? chunk * 1000 : chunk;
+            a.fordt = a.stock ? u"ROD" : u"IOC";
+            a.prcml = a.stock ? u"LMT" : prcml;
+            a.orderInfo = u"H";
+            a.info = u"AA";
+            closes.push_back({a});
+            ++m_CloseCount;
+        }
+    };
+    if (m_pCommodity->Exch == 1) {
+        const auto units = [this](int id) {
+            const QString t = label(id)->text();
+            return t == QStringLiteral("--") ? 0 : QString(t).remove(u',').toInt();
+        };
+        send('B', '0', u"M0", u"", units(483));
+        send('B', '2', u"M0", u"", units(490));
+        send('B', '1', u"M0", u"", units(491));
+        send('S', '0', u"D0", u"", units(482));
+        send('S', '1', u"D0", u"", units(484));
+        send('S', '2', u"D0", u"", units(485));
+    } else {
+        if (book_->sendPriceKind == -1) {
+            message(text(67));
+            return;
+        }
+        const std::u16string price = book_->sendPriceKind == 0 ? u"S0" : u"T0";
+        const std::u16string prcml = book_->sendPriceKind == 0 ? u"MKT" : u"MTL";
+        // The units of today's long and short position (the panel shows captions there).
+        send('B', '1', price, prcml, m_FuturePosition.OIShortToday);
+        send('S', '1', price, prcml, m_FuturePosition.OILongToday);
+    }
+    if (m_CloseCount == 0)
+        return;
+    // Counted down by the control as it passes each of the orders on, confirmed or not; the
+    // record goes in before the orders, which may pass at once.
+    tagSENDORDER* record = pending.Add();
+    record->BranchNo.Assign(branch.c_str());
+    record->Account.Assign(account.c_str());
+    record->Symbol.Assign(symbol.c_str());
+    record->mExch = m_pCommodity->Exch;
+    record->sExch = m_pCommodity->sExch;
+    record->count = m_CloseCount;
+    for (const CloseOrder& order : closes) {
+        control_.singleConfirmation = 0;   // a confirmation still open does not refuse the next
+        sendArgs(order.args);
+    }
+}
+
+// ---- after a send --------------------------------------------------------------------------
+
+void CDlgStrategyPrice::OnOrderSent(std::int32_t result, std::string_view info, bool)
+{
+    // Only the control's current, visible strategy window: an accepted strategy or closing
+    // order holds the stop items until its report comes back.
+    if (control_.m_StrategyWnd == this && isVisible() && result == 0 && info == "AA")
+        EnableStopItems(false);
+}
+
+void CDlgStrategyPrice::EnableStopItems(bool on)
+{
+    m_StrategyReady = on;
+    m_ReadyLight = on ? 1 : 0;
+    for (int id : {234, 236})
+        edits_[id]->setEnabled(on);
+    update();
+}
+
+// ---- order reports ---------------------------------------------------------------------------
+
+bool CDlgStrategyPrice::ownReport(const tagORDERREPORT& r) const
+{
+    return m_pAccount && m_pCommodity && r.BranchNo.view() == m_pAccount->BranchNo.view() &&
+           r.Account.view() == m_pAccount->Account.view() && wide(r.Symbol.view()) == m_pCommodity->Symbol;
+}
+
+void CDlgStrategyPrice::ReloadStrategyList()
+{
+    if (m_hInfo == 0)
+        return;
+    m_Strategies.clear();
+    const std::string tag = narrow(m_OrderTag);
+    if (m_SymbolAux.object()) {
+        m_SymbolAux.put_Handle(m_hInfo);
+        m_LotUnit = m_SymbolAux.get_Unit();
+    }
+    const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const tagORDERREPORT& r = *rows.GetAt(i);
+        if (r.symbol2.view() != "--" || !ownReport(r) || (!book_->off && !contains(r.OrderInfo.view(), tag)))
+            continue;
+        const int type = r.reporttype;
+        const bool order = type == 4 || type == 8;
+        if (!order && type != 512 && type != 528 && type != 544 && type != 576)
+            continue;
+        auto it = std::find_if(m_Strategies.begin(), m_Strategies.end(), [&](const tagSTRATEGY& s) {
+            return s.Side == r.BuySell && s.PriceText.view() == r.tprice.view();
+        });
+        if (it == m_Strategies.end()) {
+            m_Strategies.emplace_back();
+            it = std::prev(m_Strategies.end());
+            it->PriceText.Assign(r.tprice.text());
+            it->Side = r.BuySell;
+        }
+        if (order) {
+            it->Ordered += r.tqty - r.cqty;
+            it->Filled += r.mqty;
+        } else {
+            it->Ordered += r.uqty;
+        }
+    }
+    ShowOrderQuantities();
+}
+
+void CDlgStrategyPrice::ShowOrderQuantities()
+{
+    for (int row = 0; row < list_->GetItemCount(); ++row) {
+        list_->SetItemText(row, StrategyLadder::kBuyOrders, QString());
+        list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
+    }
+    std::sort(m_Strategies.begin(), m_Strategies.end(),
+              [](const tagSTRATEGY& a, const tagSTRATEGY& b) { return a.PriceText.view() < b.PriceText.view(); });
+    const bool withFilled = static_cast<QCheckBox*>(buttons_[210])->isChecked();
+    const auto cell = [&](std::int32_t open, std::int32_t filled) {
+        if (m_LotUnit != 0) {
+            open /= m_LotUnit;
+            filled /= m_LotUnit;
+        }
+        return withFilled ? QStringLiteral("%1(%2)").arg(open).arg(filled) : QString::number(open);
+    };
+    std::int32_t open[2] = {}, filled[2] = {};
+    for (const tagSTRATEGY& s : m_Strategies) {
+        const int row = ladder_->RowOfPrice(number(s.PriceText.view()));
+        if (row < 0 || s.Ordered == 0 || (!withFilled && s.Ordered == s.Filled))
+            continue;
+        const int side = s.Side == 'B' ? 0 : 1;
+        list_->SetItemText(row, side == 0 ? StrategyLadder::kBuyOrders : StrategyLadder::kSellOrders,
+                           cell(s.Ordered - s.Filled, s.Filled));
+        open[side] += s.Ordered - s.Filled;
+        filled[side] += s.Filled;
+    }
+    button(265)->setText(cell(open[0], filled[0]));
+    button(270)->setText(cell(open[1], filled[1]));
+}
+
+const tagORDERREPORT* CDlgStrategyPrice::lastFillReport() const
+{
+    if (m_LastFillSheet == "--" || m_LastFillSheet.empty())
+        return nullptr;
+    const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
+    for (int i = rows.GetCount() - 1; i >= 0; --i)
+        if (rows.GetAt(i)->OrderSheet.view() == m_LastFillSheet)
+            return rows.GetAt(i);
+    return nullptr;
+}
+
+void CDlgStrategyPrice::OnOrderReport()
+{
+    if (ladder_->rowCount() == 0)
+        return;
+    ReloadStrategyList();
+    if (book_->off)
+        return;
+    ArmFromReport();
+    const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
+    for (int i = 0; i < rows.GetCount(); ++i) {
+        const tagORDERREPORT& r = *rows.GetAt(i);
+        if (r.OrderSheet.view() == m_LastFillSheet && (contains(r.OrderInfo.view(), "S") || contains(r.OrderInfo.view(), "H")))
+            EnableStopItems(true);
+    }
+}
+
+void CDlgStrategyPrice::ArmFromReport()
+{
+    const int kind = book_->kind;
+    if (kind != kStopLossTakeProfit && kind != kTrailingStop)
+        return;
+    const tagORDERREPORT* u = lastFillReport();
+    if (!u || !contains(u->OrderInfo.view(), narrow(m_OrderTag)) || !m_pCommodity)
+        return;
+    if (quonda::QuoteCtrlGetHInfo(control_.quoteSite(), std::uint16_t(u->mExch), std::uint16_t(u->sExch),
+                                  wide(u->Symbol.view())) != m_hInfo)
+        return;
+    const bool stock = m_pCommodity->Exch == 1;
+    const auto units = [stock](std::int32_t q) { return stock ? q / 1000 : q; };
+    EntryReport e;
+    e.type = u->reporttype;
+    e.keyNo = wide(u->KeyNo.view());
+    e.orderSheet = wide(u->OrderSheet.view());
+    e.side = u->BuySell;
+    e.orderType = u->oType;
+    e.orderPrice = number(u->tprice.view());
+    e.matchPrice = number(u->mprice.view());
+    e.tradeNo = QString::fromLatin1(u->tseno.view().data(), qsizetype(u->tseno.view().size())).toInt();
+    switch (e.type) {
+    case 528:
+        if (contains(u->OrderInfo.view(), "TSO"))
+            return;   // an order a strategy sent
+        e.quantity = units(u->uqty);
+        book_->AddWaitingOrder(e, edits_[234]->text().toInt(), edits_[236]->text().toInt(), tickOffset());
+        break;
+    case 1:
+    case 2:
+    case 512:
+    case 544:
+    case 576:
+        e.quantity = units(u->uqty);
+        book_->FollowEntry(e);
+        break;
+    case 4:
+    case 8:
+        e.quantity = units(u->sqty);
+        book_->ArmFromFill(e, tickOffset());
+        break;
+    default: break;
+    }
+}
+
+void CDlgStrategyPrice::OnOrderBusEvent(const platform::BusEvent& record)
+{
+    switch (record.Type) {
+    case BUS_ORD_DEALSPECIAL:
+    case BUS_ORD_REPORTSPECIAL:
+        if (record.Data) {
+            const auto* r = static_cast<const tagORDERREPORT*>(record.Data);
+            if (!r->OrderSheet.view().empty())
+                m_LastFillSheet = std::string(r->OrderSheet.view());
+        }
+        break;
+    case BUS_ORD_CONNECT:
+        if (record.Data) {
+            const auto* c = static_cast<const ConnectRecord*>(record.Data);
+            if (c->code == 0)
+                COrdaxisApp::instance().loggedIn = true;
+            else if (c->code == -1) {
+                book_->DeleteAllStrategies();
+                m_LastFillSheet = "--";
+            }
+        }
+        break;
+    case BUS_ORD_ACTIVE:
+        if (record.Data) {
+            const auto* active = static_cast<const ActiveEventRecord*>(record.Data);
+            if (active->Type != 520)
+                break;
+            const QJsonDocument doc = QJsonDocument::fromJson(
+                QByteArray(active->Msg.view().data(), qsizetype(active->Msg.view().size())));
+            const QJsonValue risk = doc.isObject() ? doc.object().value(QStringLiteral("Risk")) : QJsonValue();
+            const QString value = risk.isString() ? risk.toString() : risk.isDouble() ? QString::number(risk.toInt()) : QString();
+            const int n = value.isEmpty() || value == QStringLiteral("0") ? 85 : value == QStringLiteral("1") ? 86
+                        : value == QStringLiteral("2")                    ? 87
+                        : value == QStringLiteral("3")                    ? 88
+                                                                          : -1;
+            if (n >= 0)
+                label(738)->setText(text(n));
+        }
+        break;
+    case BUS_ORD_REPORT: OnOrderReport(); break;
+    default: break;
+    }
+}
+
+// ---- the book's host -------------------------------------------------------------------------
+
+QString CDlgStrategyPrice::uiText(int n) const
+{
+    return text(n);
+}
+
+void CDlgStrategyPrice::WriteLog(const QString& line)
+{
+    WriteLog(std::u16string_view(line.toStdU16String()));
+}
+
+void CDlgStrategyPrice::showMessage(const QString& text)
+{
+    message(text);
+}
+
+std::u16string CDlgStrategyPrice::timeOfDay()
+{
+    return ServerTimeText(quonda::QuoteCtrlGetServerTime64(control_.quoteSite()));
+}
+
+bool CDlgStrategyPrice::hasCommodity() const
+{
+    return m_pCommodity != nullptr;
+}
+
+bool CDlgStrategyPrice::commoditySelected() const
+{
+    return m_pCommodity != nullptr && commodities_->currentIndex() >= 0;
+}
+
+bool CDlgStrategyPrice::securities() const
+{
+    return m_pCommodity && m_pCommodity->Exch == 1;
+}
+
+void CDlgStrategyPrice::clearPendingCheck()
+{
+    control_.singleConfirmation = 0;
+}
+
+void CDlgStrategyPrice::repaintStrategies()
+{
+    if (ladder_->rowCount() > 0)
+        ladder_->PaintStrategyColumns(book_->levels(), book_->kind);
+}
+
+QString CDlgStrategyPrice::limitRefusal() const
+{
+    QString t = text(45);
+    for (const QString& a : {label(IDC_NAME)->text(), QString::fromStdU16String(ladder_->FormatPrice(ladder_->limitDown())),
+                             QString::fromStdU16String(ladder_->FormatPrice(ladder_->limitUp()))}) {
+        const qsizetype at = t.indexOf(QStringLiteral("%s"));
+        if (at >= 0)
+            t.replace(at, 2, a);
+    }
+    return t;
+}
+
+} // namespace ordaxis
