@@ -89,6 +89,7 @@ StrategyBook::LevelRef StrategyBook::findOrAddLevel(double price, char side)
         return {it->second, false};
     tagSTRATEGYQUICKSYMINFO level;
     level.Price = price;
+    level.PriceText = key.first;
     level.Side = side;
     levels_.push_back(std::move(level));
     index_[key] = int(levels_.size()) - 1;
@@ -109,7 +110,7 @@ void StrategyBook::repaint()
     std::erase_if(levels_, [](const tagSTRATEGYQUICKSYMINFO& level) { return level.Done; });
     index_.clear();
     for (int i = 0; i < int(levels_.size()); ++i)
-        index_[{priceText(levels_[std::size_t(i)].Price), levels_[std::size_t(i)].Side}] = i;
+        index_[{levels_[std::size_t(i)].PriceText, levels_[std::size_t(i)].Side}] = i;
     host_.repaintStrategies();
 }
 
@@ -240,6 +241,7 @@ void StrategyBook::FollowEntry(const EntryReport& entry)
                 level.Quantity += entry.quantity - order.remaining;
                 order.remaining = entry.quantity;
                 level.Price = entry.orderPrice;
+                level.PriceText = priceText(entry.orderPrice);
                 level.Text = Summary(level);
                 repaint();
                 return;
@@ -549,15 +551,17 @@ StrategyBook::SendResult StrategyBook::sendFired(const tagSTRATEGYQUICKSYMINFO& 
 void StrategyBook::EvaluateTouch(double last)
 {
     const std::u16string lastText = priceText(last);
+    bool fired = false;   // a pass where nothing fired repaints nothing
     for (std::size_t li = 0; li < levels_.size(); ++li) {
         for (std::size_t i = 0; li < levels_.size() && i < levels_[li].Orders.size(); ++i) {
             tagSTRATEGYQUICKSYMINFO& level = levels_[li];
             StrategyOrder& order = level.Orders[i];
             if (level.Done || order.remaining == 0 || (kind == kTrailingStop && IsWaitingLabel(order.label)))
                 continue;
-            const std::u16string levelText = priceText(level.Price);
+            const std::u16string& levelText = level.PriceText;
             if (!StrategyFires(levelText, lastText, level.Price, last, order.direction, decimals))
                 continue;
+            fired = true;
             const std::u16string time = host_.timeOfDay();
             if (!order.label.empty())
                 order.fireTime = time;
@@ -602,7 +606,8 @@ void StrategyBook::EvaluateTouch(double last)
         if (kind == kTouchPrice && li < levels_.size() && levels_[li].Quantity <= 0)
             levels_[li].Done = true;
     }
-    repaint();
+    if (fired)
+        repaint();
 }
 
 void StrategyBook::finishPartners(const tagSTRATEGYQUICKSYMINFO& fired, const StrategyOrder& order, double last)
@@ -628,15 +633,17 @@ void StrategyBook::finishPartners(const tagSTRATEGYQUICKSYMINFO& fired, const St
 void StrategyBook::EvaluatePair(double last)
 {
     const std::u16string lastText = priceText(last);
+    bool fired = false;
     for (std::size_t li = 0; li < levels_.size(); ++li) {
         for (std::size_t i = 0; li < levels_.size() && i < levels_[li].Orders.size(); ++i) {
             tagSTRATEGYQUICKSYMINFO& level = levels_[li];
             StrategyOrder& order = level.Orders[i];
             if (level.Done || order.remaining == 0 || IsWaitingLabel(order.label))
                 continue;
-            const std::u16string levelText = priceText(level.Price);
+            const std::u16string& levelText = level.PriceText;
             if (!StrategyFires(levelText, lastText, level.Price, last, order.direction, decimals))
                 continue;
+            fired = true;
             const std::u16string time = host_.timeOfDay();
             const QByteArray position = u8(PositionKindText(order.positionKind)),
                              condition = u8(std::u16string(ConditionText(order.direction)));
@@ -660,6 +667,8 @@ void StrategyBook::EvaluatePair(double last)
                                                 u8(priceLog).constData(), position.constData(), int(quantity)));
         }
     }
+    if (!fired)
+        return;
     removeMoved(true);
     for (tagSTRATEGYQUICKSYMINFO& level : levels_)
         level.Text = Summary(level);
@@ -670,10 +679,11 @@ void StrategyBook::TrailStops(double last)
 {
     const std::u16string lastText = priceText(last);
     int lastRow = 0, levelRow = 0;
+    bool moved = false;
     for (std::size_t li = 0; li < levels_.size(); ++li) {
         if (const int r = rows_.RowOfText(lastText); r >= 0)
             lastRow = r;
-        if (const int r = rows_.RowOfText(priceText(levels_[li].Price)); r >= 0)
+        if (const int r = rows_.RowOfText(levels_[li].PriceText); r >= 0)
             levelRow = r;
         for (std::size_t i = 0; i < levels_[li].Orders.size(); ++i) {
             const StrategyOrder order = levels_[li].Orders[i];
@@ -689,6 +699,7 @@ void StrategyBook::TrailStops(double last)
             if (row < 0 || row >= rows_.rowCount())
                 continue;
             const double oldPrice = levels_[li].Price, newPrice = rows_.PriceOfRow(row);
+            moved = true;
             MoveOrderToLevel(int(li), nullptr, true, {}, int(i), order.positionKind, newPrice, order.tickOffset);
             levels_[li].Orders[i].moved = true;
             logLine(QString::asprintf(u8(fmt(35)).constData(), u8(order.label).constData(), u,
@@ -696,6 +707,8 @@ void StrategyBook::TrailStops(double last)
                                       u8(lastText).constData(), u8(order.baseText).constData()));
         }
     }
+    if (!moved)
+        return;
     removeMoved(false);
     for (tagSTRATEGYQUICKSYMINFO& level : levels_)
         level.Text = Summary(level);

@@ -41,6 +41,7 @@ struct tagSTRATEGYQUICKSYMINFO {
     std::u16string LevelPriceText;   // formatted level price of that firing
     std::u16string FiredPriceText;   // formatted last price of that firing
     double Price = 0;
+    std::u16string PriceText;        // Price as the ladder formats it, kept with the price
     char Side = 'B';
     std::int32_t Quantity = 0;       // sum of the orders' remaining quantities
     std::u16string Text;             // what the ladder shows in the side's strategy column

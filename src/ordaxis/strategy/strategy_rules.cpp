@@ -48,8 +48,8 @@ bool StrategyFires(const std::u16string& levelText, const std::u16string& lastTe
 {
     if (std::isnan(levelPrice) || std::isnan(lastPrice))
         return false;
-    return CheckPriceDiff(QString::fromStdU16String(levelText), QString::fromStdU16String(lastText), levelPrice,
-                          lastPrice, direction == 1, static_cast<short>(decimals));
+    return CheckPriceDiff(std::u16string_view(levelText), std::u16string_view(lastText), levelPrice, lastPrice,
+                          direction == 1, static_cast<short>(decimals));
 }
 
 const char16_t* ConditionText(std::int32_t direction)

@@ -6,10 +6,14 @@
 
 #include <QString>
 
+#include <string_view>
+
 namespace ordaxis {
 
 // decimals outside 0 to 9 take the nearest of those.
 bool CheckPriceDiff(const QString& text1, const QString& text2, double price1, double price2, bool above,
+                    short decimals);
+bool CheckPriceDiff(std::u16string_view text1, std::u16string_view text2, double price1, double price2, bool above,
                     short decimals);
 
 } // namespace ordaxis
