@@ -81,13 +81,8 @@ void CDlgStrategyPrice::buildOrderControls()
         buttons_[id] = r;
         return r;
     };
-    const auto push = [this](int id, const QString& caption, auto handler) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QStringLiteral("button%1").arg(id));
-        b->setAutoDefault(false);
-        buttons_[id] = b;
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
+    const auto push = [this](int id, const QString& caption, std::function<void()> handler) {
+        return makeButton(id, caption, std::move(handler));
     };
     const auto edit = [this](int id, const QString& value) {
         auto* e = new QLineEdit(value, this);
@@ -95,12 +90,7 @@ void CDlgStrategyPrice::buildOrderControls()
         edits_[id] = e;
         return e;
     };
-    const auto label = [this](int id, const QString& caption) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("static%1").arg(id));
-        labels_[id] = l;
-        return l;
-    };
+    const auto label = [this](int id, const QString& caption) { return makeLabel(id, caption); };
     label(735, text(17));
     radio(584, QString());
     radio(334, dialogCaption(QStringLiteral("觸價"), QStringLiteral("触价")));

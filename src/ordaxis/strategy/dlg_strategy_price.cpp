@@ -141,22 +141,26 @@ bool CDlgStrategyPrice::WriteLog(std::u16string_view text)
     return true;
 }
 
+QLabel* CDlgStrategyPrice::makeLabel(int id, const QString& caption)
+{
+    auto* l = new QLabel(caption, this);
+    l->setObjectName(QStringLiteral("static%1").arg(id));
+    labels_[id] = l;
+    return l;
+}
+
+QPushButton* CDlgStrategyPrice::makeButton(int id, const QString& caption, std::function<void()> handler)
+{
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(QStringLiteral("button%1").arg(id));
+    b->setAutoDefault(false);
+    buttons_[id] = b;
+    connect(b, &QPushButton::clicked, this, std::move(handler));
+    return b;
+}
+
 void CDlgStrategyPrice::buildControls()
 {
-    const auto makeLabel = [this](int id, const QString& caption = QString()) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(QStringLiteral("static%1").arg(id));
-        labels_[id] = l;
-        return l;
-    };
-    const auto makeButton = [this](int id, const QString& caption, auto handler) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QStringLiteral("button%1").arg(id));
-        b->setAutoDefault(false);
-        buttons_[id] = b;
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
     accounts_ = new QComboBox(this);
     accounts_->setObjectName(QStringLiteral("combo472"));
     connect(accounts_, &QComboBox::activated, this, [this](int index) { OnAccountChange(index); });

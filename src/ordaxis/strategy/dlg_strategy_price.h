@@ -194,6 +194,8 @@ private:
     double currentPrice() const;
     void setTradeKindLabels(bool securities);
     QString groupedCount(std::int64_t value) const;
+    QLabel* makeLabel(int id, const QString& caption = QString());
+    QPushButton* makeButton(int id, const QString& caption, std::function<void()> handler);
     void buildOrderControls();
     int layoutOrderControls(int top, int right);
     void ShowKindControls();

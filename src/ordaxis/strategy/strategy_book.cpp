@@ -548,6 +548,14 @@ StrategyBook::SendResult StrategyBook::sendFired(const tagSTRATEGYQUICKSYMINFO& 
     return result;
 }
 
+bool StrategyBook::reaches(const tagSTRATEGYQUICKSYMINFO& level, const StrategyOrder& order,
+                           const std::u16string& lastText, double last, bool waitingSkipped) const
+{
+    if (level.Done || order.remaining == 0 || (waitingSkipped && IsWaitingLabel(order.label)))
+        return false;
+    return StrategyFires(level.PriceText, lastText, level.Price, last, order.direction, decimals);
+}
+
 void StrategyBook::EvaluateTouch(double last)
 {
     const std::u16string lastText = priceText(last);
@@ -556,11 +564,9 @@ void StrategyBook::EvaluateTouch(double last)
         for (std::size_t i = 0; li < levels_.size() && i < levels_[li].Orders.size(); ++i) {
             tagSTRATEGYQUICKSYMINFO& level = levels_[li];
             StrategyOrder& order = level.Orders[i];
-            if (level.Done || order.remaining == 0 || (kind == kTrailingStop && IsWaitingLabel(order.label)))
+            if (!reaches(level, order, lastText, last, kind == kTrailingStop))
                 continue;
             const std::u16string& levelText = level.PriceText;
-            if (!StrategyFires(levelText, lastText, level.Price, last, order.direction, decimals))
-                continue;
             fired = true;
             const std::u16string time = host_.timeOfDay();
             if (!order.label.empty())
@@ -638,11 +644,9 @@ void StrategyBook::EvaluatePair(double last)
         for (std::size_t i = 0; li < levels_.size() && i < levels_[li].Orders.size(); ++i) {
             tagSTRATEGYQUICKSYMINFO& level = levels_[li];
             StrategyOrder& order = level.Orders[i];
-            if (level.Done || order.remaining == 0 || IsWaitingLabel(order.label))
+            if (!reaches(level, order, lastText, last, true))
                 continue;
             const std::u16string& levelText = level.PriceText;
-            if (!StrategyFires(levelText, lastText, level.Price, last, order.direction, decimals))
-                continue;
             fired = true;
             const std::u16string time = host_.timeOfDay();
             const QByteArray position = u8(PositionKindText(order.positionKind)),

@@ -130,6 +130,9 @@ private:
         bool created;
     };
     LevelRef findOrAddLevel(double price, char side);
+    // Whether a live order of the level fires at the last price (waiting ones skipped if asked).
+    bool reaches(const tagSTRATEGYQUICKSYMINFO& level, const StrategyOrder& order, const std::u16string& lastText,
+                 double last, bool waitingSkipped) const;
     void EvaluateTouch(double last);
     void EvaluatePair(double last);
     void TrailStops(double last);
