@@ -926,6 +926,19 @@ void CDlgStrategyPrice::OnOrderBusEvent(const platform::BusEvent& record)
         }
         break;
     case BUS_ORD_REPORT: OnOrderReport(); break;
+    case BUS_ORD_REFRESH:
+        // The control's lists were read again: the account box is filled anew, first entry chosen.
+        if (COrdaxisApp::instance().loggedIn) {
+            accounts_->clear();
+            m_Accounts.clear();
+            m_pAccount = nullptr;
+            fillAccounts();
+            m_AccountIndex = 0;
+            m_pAccount = accounts_->count() > 0
+                             ? reinterpret_cast<tagSETACCOUNTEVENT*>(accounts_->itemData(0).value<quintptr>())
+                             : nullptr;
+        }
+        break;
     default: break;
     }
 }

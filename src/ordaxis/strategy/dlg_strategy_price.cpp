@@ -427,9 +427,7 @@ void CDlgStrategyPrice::LayoutControls()
     ladder_->loadingLabel->setGeometry(list_->geometry());
     const QRect total267 = button(267)->geometry();
     button(IDC_CENTRE)->setGeometry(total267.left() + total267.width() / 3, listBottom + 27, total267.width() / 3, 22);
-    auto* check210 = buttons_.count(210) ? buttons_[210] : nullptr;
-    const int checkRight = check210 ? check210->geometry().left() - 10 : right;
-    centreOnQuote_->setGeometry(checkRight - 120, listBottom + 27, 120, 22);
+    centreOnQuote_->setGeometry(right - 120, listBottom + 27, 120, 22);
     update();
 }
 

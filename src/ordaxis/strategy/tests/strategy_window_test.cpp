@@ -396,6 +396,9 @@ TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStr
     w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
     ASSERT_EQ(w->levels().size(), 1u);
     EXPECT_EQ(w->ladderList()->GetItemText(lastRow - 3, StrategyLadder::kBuyStrategies), QStringLiteral("2"));
+    w->resize(1100, 820);
+    w->ladder().ScrollRowToCentre(lastRow);
+    shoot(w, "strategy_touch_level.png");
 
     const int before = ordersReceived();
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 1)));
@@ -461,10 +464,15 @@ TEST_F(StrategyWindows, KindSwitchesAskBeforeClearingAndTheRiskEventNamesTheDayT
     CDlgStrategyPrice* w = openOnFuture();
     ASSERT_NE(w, nullptr);
     const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    w->resize(1100, 820);
     w->OnKindRadio(kOco);
     w->OnLadderClick(lastRow - 2, StrategyLadder::kBuyStrategies);
     w->OnLadderClick(lastRow + 2, StrategyLadder::kSellStrategies);
     ASSERT_EQ(w->levels().size(), 2u);
+    EXPECT_EQ(w->ladderList()->GetItemText(lastRow - 2, StrategyLadder::kBuyStrategies), QStringLiteral("A-1"));
+    EXPECT_EQ(w->ladderList()->GetItemText(lastRow + 2, StrategyLadder::kSellStrategies), QStringLiteral("A-1"));
+    w->ladder().ScrollRowToCentre(lastRow);
+    shoot(w, "strategy_oco_pair.png");
     // Cancel keeps the pair and the OCO radio; OK clears them.
     boxes.setAnswer(platform::IDCANCEL);
     w->OnKindRadio(kTrailingStop);
