@@ -33,44 +33,71 @@ namespace {
 
 using namespace ordaxis;
 
-int newOrdersAt(const ordersim::OrderSimServer& sim)
-{
-    int n = 0;
-    for (const std::string& b : sim.receivedBodies())
-        n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
-    return n;
-}
+// A trading control on the stand-in data centre, logged in to the demo order server, orders
+// sent without a confirmation; `bodies` counts the frames of one action ('I' new, 'C' change).
+struct SendDesk {
+    explicit SendDesk(const char* name) : folder(installIn(name))
+    {
+        control.SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
+        control.SetOrderPath(folder.c_str());
+        control.Init();
+        COrdaxisApp::instance().loggedIn = true;
+    }
+    ~SendDesk() { control.LognOut(); }
+    // The scratch installation (made before the control reads it) and the symbol object.
+    static std::string installIn(const char* name)
+    {
+        const std::string folder = QDir::tempPath().toStdString() + "/" + name;
+        QDir().mkpath(QString::fromStdString(folder));
+        setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
+        platform::ClassTable::process().add({u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux",
+                                             [] { return std::make_unique<benchquotes::SymbolAux>(std::int16_t{2}, std::uint32_t{1000}); },
+                                             {}});
+        KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
+        return folder;
+    }
+    static ordersim::SimOptions simOptions()
+    {
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0;
+        options.matchMs = 0;
+        return options;
+    }
+    // Logs in and waits until the login's queries have left; false without a login.
+    bool logIn()
+    {
+        if (!benchorders::logInToOrderSim(control, sim.start()))
+            return false;
+        control.sendMessage(WM_ORDER_PRESETCHANGED);
+        sim.sendBody("1=8;2=8;19=20240115;20=93005;263=order-sim;");
+        benchorders::waitUntilQuiet(sim);
+        return true;
+    }
+    int bodies(char action) const
+    {
+        const std::string tag = std::string(";6=") + action + ";";
+        int n = 0;
+        for (const std::string& b : sim.receivedBodies())
+            n += b.rfind("1=1;", 0) == 0 && b.find(tag) != std::string::npos;
+        return n;
+    }
+
+    std::string folder;
+    platform::MessageBoxRecorder boxes{platform::IDOK};
+    benchquotes::QuoteSite site;
+    COrdaxisCtrl control;
+    ordersim::OrderSimServer sim{simOptions()};
+};
 
 void BM_EnterOnConfirmToTheSocket(benchmark::State& state)
 {
-    const std::string folder = QDir::tempPath().toStdString() + "/bench-money-query-send";
-    QDir().mkpath(QString::fromStdString(folder));
-    setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
-    platform::ClassTable::process().add({u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux",
-                                         [] { return std::make_unique<benchquotes::SymbolAux>(std::int16_t{2}, std::uint32_t{1000}); },
-                                         {}});
-    KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
-    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
-    platform::MessageBoxRecorder boxes;
-    benchquotes::QuoteSite site;
-    COrdaxisCtrl control;
-    control.SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
-    control.SetOrderPath(folder.c_str());
-    control.Init();
-    COrdaxisApp& module = COrdaxisApp::instance();   // its hook turns key releases into commands
-    module.loggedIn = true;
-    ordersim::SimOptions options;
-    options.heartbeatMs = 0;
-    options.matchMs = 0;
-    ordersim::OrderSimServer sim(options);
-    const std::uint16_t port = sim.start();
-    if (!benchorders::logInToOrderSim(control, port)) {
+    SendDesk desk("bench-money-query-send");
+    if (!desk.logIn()) {
         state.SkipWithError("no login");
         return;
     }
-    control.sendMessage(WM_ORDER_PRESETCHANGED);
-    sim.sendBody("1=8;2=8;19=20240115;20=93005;263=order-sim;");
-    benchorders::waitUntilQuiet(sim);
+    COrdaxisCtrl& control = desk.control;
 
     DlgMoneyQuery window(control, true);
     window.show();
@@ -84,7 +111,7 @@ void BM_EnterOnConfirmToTheSocket(benchmark::State& state)
     bar.priceEdit()->setText("590");
     bar.quantityEdit()->setText("1");
     COrdaxisApp::keyboardTarget = window.messageWindow();
-    int sent = newOrdersAt(sim);
+    int sent = desk.bodies('I');
     for (auto _ : state) {
         // The library holds each frame at least 110 ms after the one before.
         state.PauseTiming();
@@ -94,55 +121,27 @@ void BM_EnterOnConfirmToTheSocket(benchmark::State& state)
         state.ResumeTiming();
         QTest::keyPress(window.windowHandle(), Qt::Key_Return);
         QTest::keyRelease(window.windowHandle(), Qt::Key_Return);
-        if (!benchsupport::waitFor([&] { return newOrdersAt(sim) >= sent; }, 5000)) {
-            for (const platform::MessageBoxCall& c : boxes.calls())   // what stopped it
+        if (!benchsupport::waitFor([&] { return desk.bodies('I') >= sent; }, 5000)) {
+            for (const platform::MessageBoxCall& c : desk.boxes.calls())   // what stopped it
                 std::fprintf(stderr, "box: %s\n", QString::fromStdU16String(c.text).toUtf8().constData());
             state.SkipWithError("the order did not reach the server");
             break;
         }
     }
     COrdaxisApp::keyboardTarget = nullptr;
-    control.LognOut();
 }
 BENCHMARK(BM_EnterOnConfirmToTheSocket)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
-
-int changesAt(const ordersim::OrderSimServer& sim)
-{
-    int n = 0;
-    for (const std::string& b : sim.receivedBodies())
-        n += b.rfind("1=1;", 0) == 0 && b.find(";6=C;") != std::string::npos;
-    return n;
-}
 
 // OK in the change dialog of a working buy (a price change, its question answered OK) to the
 // change frame on the socket.
 void BM_ChangeOkToTheSocket(benchmark::State& state)
 {
-    const std::string folder = QDir::tempPath().toStdString() + "/bench-change-price";
-    QDir().mkpath(QString::fromStdString(folder));
-    setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
-    platform::ClassTable::process().add({u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux",
-                                         [] { return std::make_unique<benchquotes::SymbolAux>(std::int16_t{2}, std::uint32_t{1000}); },
-                                         {}});
-    KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
-    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
-    platform::MessageBoxRecorder boxes(platform::IDOK);
-    benchquotes::QuoteSite site;
-    COrdaxisCtrl control;
-    control.SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site)));
-    control.SetOrderPath(folder.c_str());
-    control.Init();
-    COrdaxisApp::instance().loggedIn = true;
-    ordersim::SimOptions options;
-    options.heartbeatMs = 0;
-    options.matchMs = 0;
-    ordersim::OrderSimServer sim(options);
-    if (!benchorders::logInToOrderSim(control, sim.start())) {
+    SendDesk desk("bench-change-price");
+    if (!desk.logIn()) {
         state.SkipWithError("no login");
         return;
     }
-    control.sendMessage(WM_ORDER_PRESETCHANGED);
-    benchorders::waitUntilQuiet(sim);
+    COrdaxisCtrl& control = desk.control;
     const tagSETACCOUNTEVENT* stock = nullptr;
     for (int i = 0; i < control.kernel().AccountList.GetCount(); ++i)
         if (control.kernel().AccountList.GetAt(i)->AccountType == 'T')
@@ -155,11 +154,11 @@ void BM_ChangeOkToTheSocket(benchmark::State& state)
         state.SkipWithError("the order is not working");
         return;
     }
-    benchorders::waitUntilQuiet(sim);
+    benchorders::waitUntilQuiet(desk.sim);
     DlgChangePrice dialog(control, *rows.GetAt(0), DlgChangePrice::IDD);
     dialog.show();
     dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
-    int sent = changesAt(sim);
+    int sent = desk.bodies('C');
     bool up = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,12 +167,11 @@ void BM_ChangeOkToTheSocket(benchmark::State& state)
         ++sent;
         state.ResumeTiming();
         dialog.OnConfirm();
-        if (!benchsupport::waitFor([&] { return changesAt(sim) >= sent; }, 5000)) {
+        if (!benchsupport::waitFor([&] { return desk.bodies('C') >= sent; }, 5000)) {
             state.SkipWithError("the change did not reach the server");
             break;
         }
     }
-    control.LognOut();
 }
 BENCHMARK(BM_ChangeOkToTheSocket)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

@@ -3,6 +3,7 @@
 // and the market change refused outside the call-auction states, the checks that keep it open,
 // and an order dropped from the control's lists while the dialog is open.
 #include "../../order-entry/tests/live_windows_fixture.h"
+#include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_change_price.h"
 #include "ordaxis/core/nm_message_box.h"
@@ -37,17 +38,8 @@ protected:
     // the server); its report.
     tagORDERREPORT placeThreeLots()
     {
-        const quotesim::USymbol& u = symbolOf(quotesim::SymbolKind::Stock, 1);
-        const AccountEventList& accounts = control->kernel().AccountList;
-        const tagSETACCOUNTEVENT* stock = nullptr;
-        for (int i = 0; i < accounts.GetCount(); ++i)
-            if (accounts.GetAt(i)->AccountType == 'T')
-                stock = accounts.GetAt(i);
-        EXPECT_NE(stock, nullptr);
-        const std::string branch(stock->BranchNo.view()), number(stock->Account.view());
         const int before = control->kernel().ReportRows.GetCount();
-        control->SendStockOrder('T', branch.c_str(), number.c_str(), std::uint16_t(u.exch), std::uint16_t(u.sexc),
-                                u.code.constData(), 'C', '0', 'B', "10", 3000, "ROD", "LMT", "H", "AT");
+        accountstest::sendStockLimit(*control, symbolOf(quotesim::SymbolKind::Stock, 1), 'B', "10", 3000);
         const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
         EXPECT_TRUE(pump([&] {
             return rows.GetCount() > before && rows.GetAt(before)->merged == 1 && control->CanChangeOrder(*rows.GetAt(before));

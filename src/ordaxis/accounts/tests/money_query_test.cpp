@@ -2,6 +2,7 @@
 // send table checked at the order server, the keyboard, the bus, the clicked price, the report
 // page with its filters and mass cancels, and the account web page.
 #include "../../order-entry/tests/live_windows_fixture.h"
+#include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/accounts/money_query_texts.h"
@@ -87,11 +88,8 @@ protected:
     // window would, and waits for its report.
     void placeStock(const quotesim::USymbol& u, char side, const char* price)
     {
-        const tagSETACCOUNTEVENT& a = accountOf('T');
-        const std::string branch(a.BranchNo.view()), number(a.Account.view());
         const int before = control->kernel().ReportRows.GetCount();
-        control->SendStockOrder('T', branch.c_str(), number.c_str(), std::uint16_t(u.exch), std::uint16_t(u.sexc),
-                                u.code.constData(), 'C', '0', side, price, 1000, "ROD", "LMT", "H", "AT");
+        accountstest::sendStockLimit(*control, u, side, price, 1000);
         const bool placed = pump([&] { return control->kernel().ReportRows.GetCount() > before &&
                                       control->kernel().ReportRows.GetAt(before)->merged == 1 &&
                                       control->CanChangeOrder(*control->kernel().ReportRows.GetAt(before)); }, 5000);

@@ -2,6 +2,7 @@
 // fill row per order and leg (the latest fill with the order's matched total), so the detail
 // lists one fill whose total reads both parts.
 #include "../../order-entry/tests/live_windows_fixture.h"
+#include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_report_detail.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -34,17 +35,8 @@ protected:
 
 TEST_F(ReportDetailLive, AnOrderFilledInTwoPartsShowsItsFillWithBothPartsUnderItsReports)
 {
-    const quotesim::USymbol& u = symbolOf(quotesim::SymbolKind::Stock, 1);
-    const AccountEventList& accounts = control->kernel().AccountList;
-    const tagSETACCOUNTEVENT* stock = nullptr;
-    for (int i = 0; i < accounts.GetCount(); ++i)
-        if (accounts.GetAt(i)->AccountType == 'T')
-            stock = accounts.GetAt(i);
-    ASSERT_NE(stock, nullptr);
-    const std::string branch(stock->BranchNo.view()), number(stock->Account.view());
     // A buy above the market: 1000 shares fill at once, the rest at the next pass.
-    control->SendStockOrder('T', branch.c_str(), number.c_str(), std::uint16_t(u.exch), std::uint16_t(u.sexc),
-                            u.code.constData(), 'C', '0', 'B', "9990", 2000, "ROD", "LMT", "H", "AT");
+    accountstest::sendStockLimit(*control, symbolOf(quotesim::SymbolKind::Stock, 1), 'B', "9990", 2000);
     const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
     ASSERT_TRUE(pump([&] { return rows.GetCount() == 1 && rows.GetAt(0)->merged == 1; }, 5000));
     const ListBase<tagORDERREPORT>& deals = control->kernel().DealRows;
