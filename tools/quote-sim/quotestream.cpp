@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -189,10 +190,18 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
 void QuoteStream::fillDay(Symbol& s)
 {
     // O(minutes of the day so far) per symbol, once, when it is first streamed.
+    // A trade every 2 to 8 s (about twelve a minute, so a minute bar has a range of its own), each
+    // as much volume and move as the live stream has in that time (its rate at the clock's pace),
+    // so the live minutes go on from the day's as they were.
     const uint32_t now = server_.clock().hhmmss();
     const int until = int(now / 10000) * 3600 + int(now / 100 % 100) * 60 + int(now % 100);
-    for (int t = MarketClock::kOpening; t < until; t += 15 + int(random_() % 31))
-        step(s, uint32_t(t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60));
+    const double speed = server_.clock().speed();
+    const double perSecond = rate_ > 0 ? double(rate_) / std::max(speed, 1.0) : 1.0;
+    for (int t = MarketClock::kOpening, gap = 0; t < until; t += gap) {
+        gap = 2 + int(random_() % 7);
+        const int weight = std::max(1, int(std::lround(gap * perSecond)));
+        step(s, uint32_t(t / 3600 * 10000 + t / 60 % 60 * 100 + t % 60), weight);
+    }
     s.time = now;
 }
 
@@ -276,14 +285,27 @@ void QuoteStream::registration(Session& session, const ClientFrame& frame)
         timer_.start();
 }
 
-void QuoteStream::step(Symbol& s, uint32_t now)
+void QuoteStream::step(Symbol& s, uint32_t now, int weight)
 {
     if (s.statistics) {
         StepMarketStatistics(s, random_);
         s.time = now;
         return;
     }
-    const int move = static_cast<int>(random_() % 7) - 3; // -3 .. +3 steps
+    // Each update moves -3 .. +3 steps and trades 1 .. 50. A weighted trade stands for `weight`
+    // updates: a sample of at most 16 of them, scaled (the move by the square root, as a random
+    // walk's spread grows, the volume in proportion).
+    int move = static_cast<int>(random_() % 7) - 3;
+    uint32_t weightedVolume = 0;
+    if (weight > 1) {
+        const int drawn = std::min(weight, 16);
+        for (int i = 1; i < drawn; ++i)
+            move += static_cast<int>(random_() % 7) - 3;
+        for (int i = 0; i < drawn; ++i)
+            weightedVolume += 1 + random_() % 50;
+        move = int(std::lround(move * std::sqrt(double(weight) / drawn)));
+        weightedVolume = uint32_t(uint64_t(weightedVolume) * uint64_t(weight) / uint64_t(drawn));
+    }
     int64_t next = static_cast<int64_t>(s.last) + int64_t(move) * s.move;
     if (next > s.upper)
         next = 2 * static_cast<int64_t>(s.upper) - next;
@@ -294,7 +316,7 @@ void QuoteStream::step(Symbol& s, uint32_t now)
     s.low = std::min(s.low, s.last);
     s.bid = std::max(s.lower, s.last - std::min(s.move, s.last));
     s.ask = std::min(s.upper, s.last + s.move);
-    s.tickVolume = 1 + random_() % 50;
+    s.tickVolume = weight > 1 ? weightedVolume : 1 + random_() % 50;
     s.volume += s.tickVolume;
     s.amount += uint64_t(s.last) * s.tickVolume;
     s.averagePrice = uint32_t(s.amount / s.volume);

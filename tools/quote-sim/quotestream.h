@@ -103,8 +103,8 @@ public:
 
     void setRate(int perSecond);
     // With this on, a symbol streamed for the first time gets the day's trades from the open up
-    // to the market clock (about two a minute), so its intraday chart, tick list and
-    // price-volume list are full at first look.
+    // to the market clock (about twelve a minute, each standing for the live updates of its
+    // time), so its intraday chart, tick list and price-volume list are full at first look.
     void fillFromOpen(bool on) { fillFromOpen_ = on; }
     int rate() const { return rate_; }
     // Stops or restarts the updates (registrations are still answered).
@@ -204,7 +204,9 @@ private:
     void registration(Session& session, const ClientFrame& frame);
     Symbol& symbol(int exchange, const QByteArray& code);
     // One update of the symbol at the market time now (hhmmss).
-    void step(Symbol& s, uint32_t now);
+    // One trade; `weight` is the number of the live stream's updates it stands for (the day's
+    // trades from the open are drawn sparser than the live ones and carry their volume and move).
+    void step(Symbol& s, uint32_t now, int weight = 1);
     // The previous trading day from the symbol's day bars.
     void previousDay(Symbol& s);
     void fillDay(Symbol& s);

@@ -317,19 +317,26 @@ TEST(QuoteSimStream, EveryClientOfASymbolGetsEveryChangeAndTheFirstFrameCarriesA
     EXPECT_EQ(states[1].firstIds["8999o3 0"], (QList<int>{1, 2, 3, 4, 8, 10, 11, 12, 15, 22, 30, 31, 32, 55, 56}));
 }
 
-// The time of the last trade the server reports for 2330 ("quotes last", field 15).
-uint32_t lastTradeTime(SimProcess& sim)
+// A field of the last quote the server sent of 2330 ("quotes last"; 0 before one was sent).
+uint32_t lastField(SimProcess& sim, int id)
 {
     const qsizetype from = sim.currentLines().size();
     sim.command("quotes last");
     sim.waitForLine("last end");
     const QList<QByteArray> all = sim.lines();
+    const QByteArray key = QByteArray::number(id) + '=';
     for (qsizetype i = from; i < all.size(); ++i)
         if (all[i].startsWith("last ") && all[i].contains(" 2330 "))
             for (const QByteArray& w : all[i].split(' '))
-                if (w.startsWith("15="))
-                    return w.mid(3).toUInt();
+                if (w.startsWith(key))
+                    return w.mid(key.size()).toUInt();
     return 0;
+}
+
+// The time of its last trade.
+uint32_t lastTradeTime(SimProcess& sim)
+{
+    return lastField(sim, 15);
 }
 
 TEST(MarketClock, TradesAndTheServerTimeFollowTheOptionAndTheCommand)
@@ -375,7 +382,7 @@ TEST(MarketClock, AnEveningSessionRunStartsInsideTheSessionWithTheDaysTradesFrom
     ASSERT_FALSE(sim.waitForLine("quotes registered").isEmpty());
 
     // With the stream stopped, the day's ticks are those from the open to the clock: some
-    // hundred trades.
+    // thousand trades.
     const QByteArray today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toLatin1();
     client.write("\xFF\x02\x01" "2330,10,1," + today + ",000000," + today + ",240000,65535,rdkarg=2,tckflag=1,\xEF\xFE");
     QByteArray received;
@@ -384,12 +391,17 @@ TEST(MarketClock, AnEveningSessionRunStartsInsideTheSessionWithTheDaysTradesFrom
         return received.count(QByteArray("\x07\xF2", 2)) >= 2; // the two end frames
     }));
     EXPECT_GT(received.count(QByteArray("\xEF\xFE", 2)), 4) << "more than one frame of trades";
-    EXPECT_GT(received.size(), 3000) << "some hundred trades";
+    EXPECT_GT(received.size(), 15000) << "some thousand trades";
 
     // The clock stands two thirds into the session.
     sim.command("quotes start");
     ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) != 0; }));
     EXPECT_EQ(lastTradeTime(sim), 120000u);
+    // The day's trades carry the live stream's volume for their time (20 updates a second of 1 to
+    // 50 each: about 30,600 a minute), so the live minutes do not tower over the day's.
+    const double perMinute = lastField(sim, 8) / 180.0;
+    EXPECT_GT(perMinute, 0.5 * 20 * 60 * 25.5);
+    EXPECT_LT(perMinute, 2.0 * 20 * 60 * 25.5);
 }
 
 // The stream's frames must not change with the engine: the same numbers as the standard engine
