@@ -2,7 +2,8 @@
 // loopback, each client draining its link on a thread of its own, with one field list for all or
 // five distinct lists among them. An iteration pushes a batch of updates and waits until every
 // client has read every line, so the figure is lines delivered, not lines queued. Items are the
-// quote lines delivered (one per client per update).
+// quote lines delivered (one per client per update); the counter pushns is the owner's time per
+// push, apart from the delivery.
 #include "quonda/json/jsonioservice.h"
 
 #include <benchmark/benchmark.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,14 +83,18 @@ void BM_PushQuote(benchmark::State& state)
     }
 
     uint64_t expected = 1;
+    double pushNs = 0;
     for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
         for (int k = 0; k < kBatch; ++k) service.PushQuote(kHandle);
+        pushNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
         expected += kBatch;
         for (auto& r : readers) {
             while (r->lines.load(std::memory_order_relaxed) < expected) std::this_thread::yield();
         }
     }
     state.SetItemsProcessed(state.iterations() * kBatch * clients);
+    state.counters["pushns"] = pushNs / state.iterations() / kBatch;
 
     service.Close();
     for (auto& r : readers) {

@@ -1,5 +1,6 @@
 #include "quonda/json/jsonioservice.h"
 
+#include "quonda/json/jsonnumber.h"
 #include "quonda/json/jsonrequestscanner.h"
 
 #include <json/reader.h>
@@ -52,12 +53,6 @@ bool ParseStrict(std::string_view text, Json::Value& out)
     }
 }
 
-// Whether a double converts to a 64-bit integer without leaving its range (NaN does not).
-bool FitsInt64(double v)
-{
-    return v >= -9223372036854775808.0 && v < 9223372036854775808.0;
-}
-
 std::vector<int> DefaultFields()
 {
     Json::Value v;
@@ -65,32 +60,6 @@ std::vector<int> DefaultFields()
     std::vector<int> fields;
     for (const Json::Value& id : v["FID"]) fields.push_back(id.asInt());
     return fields;
-}
-
-// Appends a field value as JSON: an integer field as an integer when it fits 64 bits, any other
-// value as the shortest text that reads back to the same double, always with a '.' or an
-// exponent; NaN is null and the infinities are numbers too large for any double, as the JSON
-// library's own writer has them.
-void AppendValue(std::string& out, double v, bool isInteger)
-{
-    char text[32];
-    std::to_chars_result r{};
-    if (isInteger && FitsInt64(v)) {
-        r = std::to_chars(text, text + sizeof text, static_cast<int64_t>(v));
-    } else if (std::isnan(v)) {
-        out += "null";
-        return;
-    } else if (std::isinf(v)) {
-        out += v > 0 ? "1e+9999" : "-1e+9999";
-        return;
-    } else {
-        r = std::to_chars(text, text + sizeof text, v);
-        out.append(text, r.ptr);
-        // A real number stays one when read back: 12 is written 12.0.
-        if (std::find_if(text, r.ptr, [](char c) { return c == '.' || c == 'e'; }) == r.ptr) out += ".0";
-        return;
-    }
-    out.append(text, r.ptr);
 }
 
 } // namespace
@@ -139,7 +108,10 @@ bool JsonIOService::Open(uint16_t port, const std::string& address)
     }
     port_ = LocalPort();
     open_ = true;
-    writerStop_ = false;
+    {
+        std::lock_guard queue(queueLock_);
+        writerStop_ = false;
+    }
     acceptThread_ = std::thread([this] { acceptLoop(); });
     writerThread_ = std::thread([this] { writerLoop(); });
     return true;
@@ -151,11 +123,12 @@ int JsonIOService::Close()
         std::lock_guard guard(lock_);
         if (!open_ && !acceptThread_.joinable()) return 0;
         open_ = false;
-        for (auto& client : clients_) queueText(*client, kFarewell);
         pending_.clear();
+        std::lock_guard queue(queueLock_);
+        for (auto& client : clients_) queueLocked(*client, kFarewell);
         writerStop_ = true; // the writer sends what is queued, the farewells last, and ends
-        writerWake_.notify_all();
     }
+    writerWake_.notify_all();
     const int result = KtSocketClient::Close();
     if (acceptThread_.joinable()) acceptThread_.join();
     if (writerThread_.joinable()) writerThread_.join();
@@ -214,6 +187,7 @@ void JsonIOService::acceptLoop()
         client->fields = DefaultFields();
         Client* raw = client.get();
         clients_.push_back(std::move(client));
+        clientsChanged_ = true; // before the greeting wakes the writer
         queueText(*raw, kGreeting);
         ++listening_;
         raw->thread = std::thread([this, raw] { clientLoop(raw); });
@@ -243,7 +217,6 @@ void JsonIOService::clientLoop(Client* client)
     }
     std::lock_guard guard(lock_);
     client->ended = true;
-    client->queued.clear();
     for (auto it = clients_.begin(); it != clients_.end(); ++it) {
         if (it->get() == client) {
             finished_.splice(finished_.end(), clients_, it);
@@ -251,6 +224,8 @@ void JsonIOService::clientLoop(Client* client)
             break;
         }
     }
+    clientsChanged_ = true;
+    stopQueue(*client); // the writer wakes to let go of it
 }
 
 JsonIOService::Client* JsonIOService::findClient(uint64_t id)
@@ -277,33 +252,56 @@ void JsonIOService::RunPending()
     }
 }
 
-// Under the lock. A client that lets its queue grow past the bound does not keep up: it is ended
-// rather than held in memory without end.
-void JsonIOService::queueText(Client& client, std::string_view text)
+// A client that lets its queue grow past the bound does not keep up: it is ended rather than
+// held in memory without end.
+bool JsonIOService::queueLocked(Client& client, std::string_view text)
 {
-    if (client.ended || client.failed || text.empty()) return;
+    if (client.stopped || text.empty()) return false;
     if (client.queued.size() + text.size() > kMaxQueuedBytes) {
-        client.failed = true;
+        client.stopped = true;
         client.queued.clear();
         ::shutdown(client.socket, SHUT_RDWR); // its thread sees the end and cleans up
-        return;
+        return false;
     }
     client.queued.append(text);
-    if (!queuedAny_) {
-        queuedAny_ = true;
-        writerWake_.notify_one();
-    }
+    queuedAny_ = true;
+    const bool wake = writerAsleep_;
+    writerAsleep_ = false; // one wake-up is enough
+    return wake;
 }
 
-// Under the lock: moves each client's queue to its sending buffer once the previous one went, and
-// lists the clients with bytes to send. false when there is nothing to send.
-bool JsonIOService::takeQueues(std::vector<ClientPtr>& active)
+void JsonIOService::queueText(Client& client, std::string_view text)
+{
+    bool wake;
+    {
+        std::lock_guard queue(queueLock_);
+        wake = queueLocked(client, text);
+    }
+    if (wake) writerWake_.notify_one();
+}
+
+void JsonIOService::stopQueue(Client& client)
+{
+    bool wake;
+    {
+        std::lock_guard queue(queueLock_);
+        client.stopped = true;
+        client.queued.clear();
+        wake = writerAsleep_;
+        writerAsleep_ = false;
+    }
+    if (wake) writerWake_.notify_one();
+}
+
+// Under queueLock_: moves each client's queue to its sending buffer once the previous one went,
+// and lists the clients with bytes to send. false when there is nothing to send.
+bool JsonIOService::takeQueues(const std::vector<ClientPtr>& clients, std::vector<ClientPtr>& active)
 {
     active.clear();
     queuedAny_ = false;
     const auto now = std::chrono::steady_clock::now();
-    for (auto& client : clients_) {
-        if (client->ended || client->failed) continue;
+    for (auto& client : clients) {
+        if (client->stopped) continue;
         if (client->sent == client->sending.size() && !client->queued.empty()) {
             client->sending.swap(client->queued);
             client->queued.clear();
@@ -342,7 +340,7 @@ void JsonIOService::writeSome(const std::vector<ClientPtr>& active, std::vector<
     }
 }
 
-// Under the lock: a client whose link failed, or whose bytes have not moved for the send
+// Under queueLock_: a client whose link failed, or whose bytes have not moved for the send
 // time-out, is ended; its reading thread sees the end and cleans up.
 void JsonIOService::endStalled(const std::vector<ClientPtr>& active)
 {
@@ -350,7 +348,7 @@ void JsonIOService::endStalled(const std::vector<ClientPtr>& active)
     for (const ClientPtr& client : active) {
         const bool waiting = client->sent < client->sending.size();
         if (client->broken || (waiting && now - client->lastProgress > std::chrono::milliseconds(sendTimeoutMs_))) {
-            client->failed = true;
+            client->stopped = true;
             client->queued.clear();
             ::shutdown(client->socket, SHUT_RDWR);
         }
@@ -359,17 +357,28 @@ void JsonIOService::endStalled(const std::vector<ClientPtr>& active)
 
 void JsonIOService::writerLoop()
 {
+    std::vector<ClientPtr> clients; // the writer's copy of clients_
     std::vector<ClientPtr> active;
     std::vector<Client*> blocked;
     std::vector<pollfd> polls;
-    std::unique_lock guard(lock_);
     for (;;) {
-        if (!takeQueues(active)) {
-            if (writerStop_) break;
-            writerWake_.wait(guard, [&] { return queuedAny_ || writerStop_; });
-            continue;
+        if (clientsChanged_.exchange(false)) {
+            std::lock_guard guard(lock_);
+            clients.assign(clients_.begin(), clients_.end()); // the last holder of a gone client closes its socket
         }
-        guard.unlock();
+        {
+            std::unique_lock queue(queueLock_);
+            if (!takeQueues(clients, active)) {
+                if (clientsChanged_) continue; // a new client's bytes may wait
+                if (writerStop_) break;
+                while (!queuedAny_ && !writerStop_ && !clientsChanged_) {
+                    writerAsleep_ = true;
+                    writerWake_.wait(queue);
+                }
+                writerAsleep_ = false;
+                continue;
+            }
+        }
         writeSome(active, blocked);
         if (!blocked.empty()) {
             // Waits a little for room on the sockets that are full; new queues wait meanwhile.
@@ -377,9 +386,11 @@ void JsonIOService::writerLoop()
             for (Client* client : blocked) polls.push_back({client->socket, POLLOUT, 0});
             ::poll(polls.data(), polls.size(), 20);
         }
-        guard.lock();
-        endStalled(active);
-        active.clear(); // the last holder of an ended client closes its socket here
+        {
+            std::lock_guard queue(queueLock_);
+            endStalled(active);
+        }
+        active.clear();
     }
 }
 
@@ -449,12 +460,18 @@ void JsonIOService::appendQuoteLine(std::string& out, const std::vector<int>& fi
     out += '{';
     out += Json::valueToQuotedString(name.c_str());
     out += ":[";
+    // The numbers are written in place: room for the longest of each, cut to what was written.
+    const std::size_t start = out.size();
+    out.resize(start + fields.size() * (kMaxJsonNumber + 1));
+    char* const first = out.data() + start;
+    char* at = first;
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
+        if (i) *at++ = ',';
         bool isInteger = false;
         const double v = source_.FieldValue(handle, fields[i], &isInteger);
-        AppendValue(out, v, isInteger);
+        at = WriteJsonNumber(at, v, isInteger);
     }
+    out.resize(start + static_cast<std::size_t>(at - first));
     out += "]}\n";
 }
 
@@ -463,11 +480,13 @@ void JsonIOService::PushQuote(int64_t handle)
     if (listening_.load(std::memory_order_relaxed) == 0) return;
     if (!source_.QuoteName) return;
     std::lock_guard guard(lock_);
-    // Clients with the same field list get the same line: it is formatted once per list.
+    // Clients with the same field list get the same line: it is formatted once per list, before
+    // the queues are locked.
     linesUsed_ = 0;
+    receivers_.clear();
     std::string name;
     for (auto& client : clients_) {
-        if (client->ended || client->failed || client->byHandle.count(handle) == 0) continue;
+        if (client->ended || client->byHandle.count(handle) == 0) continue;
         if (linesUsed_ == 0) name = source_.QuoteName(handle);
         std::size_t at = 0;
         while (at < linesUsed_ && *lines_[at].first != client->fields) ++at;
@@ -478,8 +497,15 @@ void JsonIOService::PushQuote(int64_t handle)
             appendQuoteLine(lines_[at].second, client->fields, handle, name);
             ++linesUsed_;
         }
-        queueText(*client, lines_[at].second);
+        receivers_.emplace_back(client.get(), at);
     }
+    if (receivers_.empty()) return;
+    bool wake = false;
+    {
+        std::lock_guard queue(queueLock_);
+        for (const auto& [client, at] : receivers_) wake |= queueLocked(*client, lines_[at].second);
+    }
+    if (wake) writerWake_.notify_one();
 }
 
 } // namespace jsonsvc

@@ -20,6 +20,12 @@
 // line once per distinct field list and only queues it: the writing thread sends each client's
 // queue in as few writes as it can, so the owner's thread never waits for a socket. A client
 // whose queue does not drain for the send time-out, or grows past kMaxQueuedBytes, is ended.
+//
+// Locks: lock_ guards the clients, their subscriptions and field lists and the pending requests;
+// queueLock_ (taken inside lock_, never the other way round) guards the queues alone. The writing
+// thread takes only queueLock_, for as long as a swap of buffers, and works from its own copy of
+// the client list, renewed when a client comes or goes: a push formats its lines without keeping
+// the writer waiting, and wakes it only when it sleeps.
 
 #include "logrell/ktsocketserver.h"
 
@@ -95,13 +101,13 @@ private:
         KtSocketHandle socket = kNoSocket; // closed when the last holder lets go
         sockaddr_in peer{};
         std::thread thread;
-        bool ended = false;                   // its reading thread has finished
+        bool ended = false;                   // its reading thread has finished (under lock_)
         int registrations = 0;
         std::vector<int> fields;              // this client's field ids
         std::map<std::string, int64_t> byKey; // "Exc:%d-sExc:%d-Sym:%s" -> registration
         std::map<int64_t, std::string> byHandle;
-        std::string queued;                   // waiting for the writing thread (under the lock)
-        bool failed = false;                  // ended for not taking its data (under the lock)
+        std::string queued;                   // waiting for the writing thread (under queueLock_)
+        bool stopped = false;                 // takes no more bytes: ended, or not taking its data (queueLock_)
         // The writing thread's own: the bytes being sent, how many went, when they last moved.
         std::string sending;
         std::size_t sent = 0;
@@ -117,25 +123,33 @@ private:
     void acceptLoop();
     void clientLoop(Client* client);
     void writerLoop();
-    bool takeQueues(std::vector<ClientPtr>& active);
+    bool takeQueues(const std::vector<ClientPtr>& clients, std::vector<ClientPtr>& active);
     void writeSome(const std::vector<ClientPtr>& active, std::vector<Client*>& blocked);
     void endStalled(const std::vector<ClientPtr>& active);
     void handleRequest(Client& client, const Json::Value& request);
     void appendQuoteLine(std::string& out, const std::vector<int>& fields, int64_t handle, const std::string& name) const;
+    // Under queueLock_: adds text to a client's queue; true when the writing thread sleeps and
+    // must be woken (after queueLock_ is let go).
+    bool queueLocked(Client& client, std::string_view text);
+    // Takes queueLock_, queues and wakes the writing thread as needed.
     void queueText(Client& client, std::string_view text);
+    void stopQueue(Client& client);
     void reapFinished();
     Client* findClient(uint64_t id);
 
     QuoteSource source_;
-    mutable std::recursive_mutex lock_; // clients, their subscriptions, field lists and queues, pending
-    std::condition_variable_any writerWake_;
+    mutable std::recursive_mutex lock_; // clients, their subscriptions and field lists, pending
+    std::mutex queueLock_;              // the clients' queues, the writer's state below
+    std::condition_variable writerWake_;
     std::list<ClientPtr> clients_;
     std::list<ClientPtr> finished_; // ended client threads, to be joined
     std::deque<Pending> pending_;
     std::thread acceptThread_;
     std::thread writerThread_;
-    bool writerStop_ = false;
-    bool queuedAny_ = false; // some client's queue was added to since the writer last looked
+    bool writerStop_ = false;   // under queueLock_
+    bool writerAsleep_ = false; // under queueLock_: the writer waits for writerWake_
+    bool queuedAny_ = false;    // under queueLock_: some queue was added to since the writer last looked
+    std::atomic<bool> clientsChanged_{false}; // the writer's copy of the client list is out of date
     uint16_t port_ = 0;
     bool open_ = false;
     uint64_t nextId_ = 1;
@@ -145,6 +159,7 @@ private:
     // PushQuote's scratch, kept to spare allocations: the formatted lines by field list.
     std::vector<std::pair<const std::vector<int>*, std::string>> lines_;
     std::size_t linesUsed_ = 0;
+    std::vector<std::pair<Client*, std::size_t>> receivers_; // client, index of its line
     // Clients in clients_, read without the lock: a quote with nobody listening costs no lock.
     std::atomic<int> listening_{0};
 };
