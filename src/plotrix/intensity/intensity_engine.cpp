@@ -31,7 +31,8 @@ bool sameValue(double a, double b)
 
 } // namespace
 
-IntensityEngine::IntensityEngine() : maximum_(kNoMaximum), minimum_(kNoMinimum)
+IntensityEngine::IntensityEngine()
+    : maximum_(kNoMaximum), minimum_(kNoMinimum), largest_(kNoMaximum), smallest_(kNoMinimum)
 {
     KtFillTexts(texts_, {
                             {u"Win", u"赢", u"贏"},
@@ -105,6 +106,7 @@ void IntensityEngine::SetItems(std::vector<int64_t> registrations, std::vector<s
     values_ = std::move(values);
     names_.resize(registrations_.size());
     values_.resize(registrations_.size(), std::nan(""));
+    scanValues();
     computeRange(maximum_, minimum_);
     prepareLabels();
     top_ = 0;
@@ -126,16 +128,22 @@ int IntensityEngine::Find(int64_t registration) const
     return it != index_.end() && it->registration == registration ? it->position : -1;
 }
 
+void IntensityEngine::scanValues()
+{
+    largest_ = kNoMaximum;
+    smallest_ = kNoMinimum;
+    for (double v : values_) { // NaN takes part in no comparison
+        if (v > largest_)
+            largest_ = v;
+        if (v < smallest_)
+            smallest_ = v;
+    }
+}
+
 void IntensityEngine::computeRange(double& maximum, double& minimum) const
 {
-    maximum = kNoMaximum;
-    minimum = kNoMinimum;
-    for (double v : values_) { // NaN takes part in no comparison
-        if (v > maximum)
-            maximum = v;
-        if (v < minimum)
-            minimum = v;
-    }
+    maximum = largest_;
+    minimum = smallest_;
     if (symmetric_) {
         if (std::fabs(minimum) < std::fabs(maximum))
             minimum = -std::fabs(maximum);
@@ -177,7 +185,17 @@ bool IntensityEngine::SetValue(int i, double value, bool target)
 {
     if (i < 0 || i >= count() || sameValue(values_[size_t(i)], value))
         return false;
+    const double old = values_[size_t(i)];
     values_[size_t(i)] = value;
+    // An extreme that moves inwards (or becomes NaN) may leave another value the extreme.
+    if ((old == largest_ && !(value >= old)) || (old == smallest_ && !(value <= old))) {
+        scanValues();
+    } else {
+        if (value > largest_)
+            largest_ = value;
+        if (value < smallest_)
+            smallest_ = value;
+    }
     double maximum = 0, minimum = 0;
     computeRange(maximum, minimum);
     if (maximum != maximum_ || minimum != minimum_) {

@@ -100,8 +100,10 @@ private:
         int64_t registration;
         int position;
     };
-    // The largest and smallest value with the range rule applied (the zero line always in
-    // range; symmetric around it when asked).
+    // The values' own largest and smallest (NaN takes no part), read from every value.
+    void scanValues();
+    // The range from them with the range rule applied (the zero line always in range;
+    // symmetric around it when asked).
     void computeRange(double& maximum, double& minimum) const;
     // The range with its 5% margin.
     double topValue() const;
@@ -126,6 +128,9 @@ private:
     int top_ = 0;
     int page_ = 0;
     double maximum_, minimum_;
+    // The values' own extremes: a changed value moves them without reading every value, unless
+    // it was one of them and moved inwards.
+    double largest_, smallest_;
     bool symmetric_ = false;
     int w_ = 1, m_ = 1;
     int labelHeight_ = 10;

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <random>
 
 using namespace plotrix;
 using platform::testing::colourBounds;
@@ -74,6 +77,46 @@ TEST_F(IntensityTest, TheRangeAlwaysHoldsTheZeroLineAndCanBeMadeSymmetric)
         fill(c.values);
         EXPECT_DOUBLE_EQ(engine().maximum(), c.maximum);
         EXPECT_DOUBLE_EQ(engine().minimum(), c.minimum);
+    }
+}
+
+// Changed values one by one, extremes among them moving in and out and becoming NaN: the
+// range is what all the values give at every step.
+TEST_F(IntensityTest, TheRangeFollowsEveryChangedValue)
+{
+    std::mt19937 random(84);
+    for (const bool symmetric : {false, true}) {
+        engine().setSymmetric(symmetric);
+        std::vector<double> values(40);
+        for (double& v : values)
+            v = double(int(random() % 200) - 100) / 10;
+        fill(values);
+        for (int step = 0; step < 4000; ++step) {
+            const int i = int(random() % values.size());
+            const int pick = int(random() % 10);
+            // Now and then an extreme moves inwards or goes missing, or two values tie.
+            const auto [low, high] = std::minmax_element(values.begin(), values.end(), [](double a, double b) {
+                return !std::isnan(b) && (std::isnan(a) || a < b);
+            });
+            const int at = pick == 0 ? int(high - values.begin()) : pick == 1 ? int(low - values.begin()) : i;
+            const double v = pick == 2 ? std::nan("") : pick == 3 ? values[size_t(i)] : double(int(random() % 200) - 100) / 10;
+            values[size_t(at)] = v;
+            engine().SetValue(at, v, false);
+            double largest = -std::numeric_limits<double>::max(), smallest = std::numeric_limits<double>::max();
+            for (double x : values) {
+                if (x > largest)
+                    largest = x;
+                if (x < smallest)
+                    smallest = x;
+            }
+            double maximum = std::max(largest, 0.0), minimum = std::min(smallest, 0.0);
+            if (symmetric) {
+                maximum = std::fabs(smallest) < std::fabs(largest) ? std::fabs(largest) : std::fabs(smallest);
+                minimum = std::fabs(smallest) < std::fabs(largest) ? -std::fabs(largest) : smallest;
+            }
+            ASSERT_DOUBLE_EQ(engine().maximum(), maximum) << "step " << step;
+            ASSERT_DOUBLE_EQ(engine().minimum(), minimum) << "step " << step;
+        }
     }
 }
 
