@@ -6,6 +6,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/strategy/strategy_log.h"
 #include "ordaxis/strategy/strategy_rules.h"
@@ -14,8 +15,11 @@
 #include "basic/controls/kt_listctrl.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
+#include "platform/msg_wnd.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,6 +32,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +164,7 @@ void CDlgStrategyPrice::buildOrderControls()
 
     book_ = std::make_unique<StrategyBook>(*ladder_, *this);
     list_->viewport()->installEventFilter(this);
+    list_->viewport()->setMouseTracking(true);   // the level tooltip follows the hovered cell
     connect(list_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { OnLadderCommand(row, column); });
 }
 
@@ -397,6 +403,25 @@ void CDlgStrategyPrice::logLine(const QString& format, std::initializer_list<QSt
 
 bool CDlgStrategyPrice::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == list_->viewport() && (event->type() == QEvent::MouseMove || event->type() == QEvent::ToolTip)) {
+        // The cell under the mouse: its tooltip is built when the mouse reaches another cell,
+        // and again when it is about to show, so it never tells of strategies already gone.
+        const QPoint at = event->type() == QEvent::MouseMove ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                                                             : static_cast<QHelpEvent*>(event)->pos();
+        int row = -1, column = -1;
+        list_->SubItemHitTest(at, row, column);
+        if (event->type() == QEvent::ToolTip || QPoint(column, row) != tipCell_)
+            ShowLevelTooltip(column, row);
+    }
+    if (commodities_ && (watched == commodities_ || watched == commodities_->lineEdit())) {
+        if (event->type() == QEvent::FocusIn) {
+            QMetaObject::invokeMethod(commodities_->lineEdit(), &QLineEdit::selectAll, Qt::QueuedConnection);
+        } else if (event->type() == QEvent::FocusOut) {
+            control_.DelFindSymbolDlg(platform::handleToInt(wnd_->handle()));
+            if (m_pSymInfo && m_pSymInfo->isVisible() && QApplication::activeWindow() != m_pSymInfo.get())
+                m_pSymInfo->hide();
+        }
+    }
     if (watched == list_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         int row = -1, column = -1;
@@ -1001,6 +1026,22 @@ QString CDlgStrategyPrice::limitRefusal() const
             t.replace(at, 2, a);
     }
     return t;
+}
+
+void CDlgStrategyPrice::ShowLevelTooltip(int column, int row)
+{
+    tipCell_ = QPoint(column, row);
+    const char side = column == StrategyLadder::kBuyStrategies ? 'B' : column == StrategyLadder::kSellStrategies ? 'S' : 0;
+    QString tip = side ? book_->LevelTooltip(side, row) : QString();
+    tip.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (tip.endsWith(QLatin1Char('\n')))
+        tip.chop(1);
+    levelTip_ = tip;
+    // Plain text: the conditions ">=" and "<=" are shown as they are.
+    const QString shown = tip.isEmpty() ? QString() : Qt::convertFromPlainText(tip, Qt::WhiteSpaceNormal);
+    list_->viewport()->setToolTip(shown);
+    if (QToolTip::isVisible())
+        QToolTip::showText(QCursor::pos(), shown, list_->viewport());
 }
 
 } // namespace ordaxis

@@ -2,7 +2,10 @@
 // message window on the control's bus, its pages and log viewer, and its close.
 #include "ordaxis/strategy/dlg_strategy_price.h"
 
+#include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/strategy/strategy_log.h"
 #include "ordaxis/strategy/strategy_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -26,6 +29,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimerEvent>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include <cstring>
@@ -93,6 +97,7 @@ CDlgStrategyPrice::~CDlgStrategyPrice()
     m_pLogDlg.reset();
     m_pSetQuickSym.reset();
     m_pWebPage.reset();
+    m_pSymInfo.reset();
     control_.removeOrderSentListener(this);
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
     if (control_.m_StrategyWnd == this)
@@ -164,9 +169,29 @@ void CDlgStrategyPrice::buildControls()
     accounts_ = new QComboBox(this);
     accounts_->setObjectName(QStringLiteral("combo472"));
     connect(accounts_, &QComboBox::activated, this, [this](int index) { OnAccountChange(index); });
+    // The commodity box: typing searches the symbol list under it; choosing an entry of its
+    // own list sets that commodity up again.
     commodities_ = new QComboBox(this);
     commodities_->setObjectName(QStringLiteral("combo473"));
-    commodities_->hide();
+    commodities_->setEditable(true);
+    commodities_->setInsertPolicy(QComboBox::NoInsert);
+    commodities_->installEventFilter(this);
+    commodities_->lineEdit()->installEventFilter(this);
+    connect(commodities_->lineEdit(), &QLineEdit::textEdited, this, [this] { OnCommodityEdit(); });
+    connect(commodities_, &QComboBox::activated, this, [this](int index) {
+        const auto* e = reinterpret_cast<const _KT_SYMINFO*>(commodities_->itemData(index).value<quintptr>());
+        if (e && e == m_pCommodity)
+            return;
+        const _KT_SYMINFO* old = m_pCommodity;
+        if (!leaveStrategies(true)) {
+            for (int i = 0; i < commodities_->count(); ++i)
+                if (reinterpret_cast<const _KT_SYMINFO*>(commodities_->itemData(i).value<quintptr>()) == old)
+                    commodities_->setCurrentIndex(i);
+            return;
+        }
+        OnCommodityChange();
+    });
+    makeButton(IDC_TREE_PICK, QStringLiteral("..."), [this] { OnPickFromTree(); });
     makeLabel(IDC_NAME)->setAlignment(Qt::AlignCenter);
     for (int id : {610, 611, 612})
         makeLabel(id);
@@ -276,6 +301,11 @@ void CDlgStrategyPrice::OnInitDialog()
     if (COrdaxisApp::instance().loggedIn)
         fillAccounts();
     m_SymbolAux.bind(control_.quoteSite());
+    if (!m_pSymInfo) {
+        m_pSymInfo = std::make_unique<Dlg_SymInfo>(control_, false, this);
+        m_pSymInfo->notifyWindow = wnd_->handle();
+        m_pSymInfo->hide();
+    }
     m_QuoteAux.bind(control_.quoteSite());
     LoadLotRanges();
     quantitySpin_->setRange(m_FutLotMin, m_FutLotMax);
@@ -356,6 +386,13 @@ void CDlgStrategyPrice::resizeEvent(QResizeEvent* event)
     LayoutControls();
 }
 
+void CDlgStrategyPrice::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (m_pSymInfo && m_pSymInfo->isVisible())
+        m_pSymInfo->PlaceUnder(commodities_);
+}
+
 void CDlgStrategyPrice::LayoutControls()
 {
     const int width = this->width();
@@ -373,7 +410,10 @@ void CDlgStrategyPrice::LayoutControls()
         y += kLineHeight;
     }
     // The account box and the position panel above the ladder.
-    accounts_->setGeometry(kLadderLeft, 5, right - kLadderLeft, 24);
+    const int accountsW = (right - kLadderLeft) / 2;
+    accounts_->setGeometry(kLadderLeft, 5, accountsW, 24);
+    commodities_->setGeometry(kLadderLeft + accountsW + 5, 5, right - kLadderLeft - accountsW - 5 - 29, 24);
+    button(IDC_TREE_PICK)->setGeometry(right - 24, 5, 24, 24);
     const int panelTop = 35;
     const int captionW = 60, valueW = 70, sideW = 22;
     const int col1 = kLadderLeft + captionW, col2 = col1 + valueW + sideW + 5;
@@ -527,12 +567,20 @@ void CDlgStrategyPrice::openLogViewer()
     m_pLogDlg->move(geometry().center() - m_pLogDlg->rect().center());
 }
 
-platform::LRESULT CDlgStrategyPrice::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
+platform::LRESULT CDlgStrategyPrice::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
+    if (msg == WM_COMMAND && (wParam & 0xFFFF) == COrdaxisApp::kCmdDown && m_pSymInfo &&
+        m_pSymInfo->isVisible()) {
+        m_pSymInfo->activateWindow();   // the Down key leads from the commodity box into the list
+        m_pSymInfo->list()->setFocus();
+        return 0;
+    }
     if (msg == platform::WM_BUSEVENT && lParam)
         OnBusEvent(*reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)));
     else if (msg == CSetQuickSym::WM_RELOAD_QUICKSYM)
         LoadQuickSymbols();
+    else if (msg == WM_SYM_PICKED)
+        OnSymbolPicked();
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "platform/wnd.h"
 
 #include <QDialog>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -58,6 +59,7 @@ class COrdaxisCtrl;
 class CSetQuickSym;
 class CStrategyLogDlg;
 class CQuotaDlg;
+class Dlg_SymInfo;
 
 class CDlgStrategyPrice : public QDialog, public StrategyHost, public OrderSentListener {
 public:
@@ -66,7 +68,7 @@ public:
         IDC_NAME = 591, IDC_LOADING = 598, IDC_QUANTITY_LABEL = 595, IDC_TRADE_KIND = 718, IDC_CENTRE = 494,
         IDC_CENTRE_ON_QUOTE = 515, IDC_TOPMOST = 579, IDC_FIRST_QUICK = 495, IDC_LAST_QUICK = 514,
         IDC_QUICK_SETUP = 255, IDC_LOG_VIEWER = 250, IDC_BID_TOTAL = 266, IDC_ASK_TOTAL = 268,
-        IDC_BUY_STRATEGY_TOTAL = 528, IDC_SELL_STRATEGY_TOTAL = 529
+        IDC_BUY_STRATEGY_TOTAL = 528, IDC_SELL_STRATEGY_TOTAL = 529, IDC_TREE_PICK = 524
     };
     static constexpr int kQuickButtons = 20;
     static constexpr int kLadderLeftEdge = 94;
@@ -91,6 +93,13 @@ public:
     // The account, commodity and position panel.
     void OnAccountChange(int index);
     void OnQuickSymbol(int id);
+    // The commodity box's typed search (the symbol list under the box), the list's pick and the
+    // futures tree picker (524). A pick of another commodity clears the running strategies
+    // after asking, as the quick-symbol buttons do.
+    void OnCommodityEdit();
+    void OnSymbolPicked();
+    void OnPickFromTree();
+    Dlg_SymInfo* symbolList() const { return m_pSymInfo.get(); }
     void SelectCommodity(const _KT_SYMINFO& entry);
     void OnCommodityChange();
     void LoadQuickSymbols();
@@ -101,6 +110,10 @@ public:
     void ShowFutureProfit(const tagSETOPENINTERESTEVENTOPTION& record, QLabel* label, bool held);
     void LoadLotRanges();
     bool CheckQuantityRange(const QString& text);
+    // The ladder's tooltip for the hovered cell: the buy strategies of the row over column 1,
+    // the sell strategies over column 9, nothing over any other column.
+    void ShowLevelTooltip(int column, int row);
+    const QString& levelTooltip() const { return levelTip_; }
     // The ladder of a commodity: its registration, tick table and rows; -1 without a price.
     int BuildLadder(std::int64_t hInfo);
     // Removes every strategy level.
@@ -169,6 +182,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
@@ -189,6 +203,9 @@ private:
     void openLogViewer();
     void applyTextColours();
     bool confirmClearStrategies();
+    // Before another commodity: false when the user keeps the running strategies.
+    bool leaveStrategies(bool ask);
+    bool isCurrentCommodity(const _KT_SYMINFO& entry) const;
     void message(const QString& text);
     double quoteField(std::int16_t field) const;
     double currentPrice() const;
@@ -272,6 +289,9 @@ private:
     std::unique_ptr<CStrategyLogDlg> m_pLogDlg;
     std::unique_ptr<CQuotaDlg> m_pWebPage;
     std::unique_ptr<CSetQuickSym> m_pSetQuickSym;
+    std::unique_ptr<Dlg_SymInfo> m_pSymInfo;
+    QString levelTip_;
+    QPoint tipCell_{-1, -1};   // column and row of the cell whose tooltip was built last
 };
 
 } // namespace ordaxis

@@ -77,6 +77,65 @@ QString StrategyBook::PositionKindText(char code) const
     return n < 0 ? QString() : host_.uiText(n);
 }
 
+QString StrategyBook::LevelTooltip(char side, int row) const
+{
+    if (row < 0 || row >= rows_.rowCount() || std::isnan(rows_.PriceOfRow(row)))
+        return {};
+    const std::u16string levelText = priceText(rows_.PriceOfRow(row));
+    const auto it = index_.find({levelText, side});
+    if (it == index_.end() || std::size_t(it->second) >= levels_.size())
+        return {};
+    const tagSTRATEGYQUICKSYMINFO& level = levels_[std::size_t(it->second)];
+    const QByteArray levelPrice = u8(levelText);
+    const QByteArray sideText = u8(host_.uiText(side == 'B' ? 25 : 26));
+    const auto format = [this](int text) { return u8(host_.uiText(text)); };
+    QString out;
+    for (const StrategyOrder& o : level.Orders) {
+        const QByteArray label = u8(o.label), position = u8(PositionKindText(o.positionKind));
+        const QByteArray condition = u8(std::u16string(ConditionText(o.direction)));
+        const QByteArray price = u8(logPriceText(level, o)), base = u8(o.baseText);
+        const QByteArray state =
+            o.remaining != 0 ? QByteArrayLiteral("--")
+                             : u8(QString::asprintf(format(29).constData(), u8(o.fireTime).constData(),
+                                                    u8(level.FiredPriceText).constData(),
+                                                    u8(level.StampText).constData(),
+                                                    u8(level.LevelPriceText).constData()));
+        const int remaining = int(o.remaining), stop = int(o.stopTicks), profit = int(o.profitTicks);
+        const bool waiting = IsWaitingLabel(o.label);
+        switch (kind) {
+        case kTouchPrice:
+            out += QString::asprintf(format(27).constData(), remaining, position.constData(), condition.constData(),
+                                     levelPrice.constData(), sideText.constData(), price.constData());
+            break;
+        case kOco:
+            out += QString::asprintf(format(28).constData(), label.constData(), remaining, position.constData(),
+                                     condition.constData(), levelPrice.constData(), sideText.constData(),
+                                     price.constData(), state.constData());
+            break;
+        case kStopLossTakeProfit:
+            if (waiting)
+                out += QString::asprintf(format(30).constData(), label.constData(), remaining, stop, profit);
+            else
+                out += QString::asprintf(format(31).constData(), label.constData(), remaining, position.constData(),
+                                         stop, profit, base.constData(), condition.constData(),
+                                         levelPrice.constData(), format(o.direction == 1 ? 32 : 33).constData(),
+                                         sideText.constData(), price.constData(), state.constData());
+            break;
+        case kTrailingStop:
+            if (waiting)
+                out += QString::asprintf(format(34).constData(), label.constData(), remaining, stop);
+            else
+                out += QString::asprintf(format(35).constData(), label.constData(), remaining, position.constData(),
+                                         stop, base.constData(), condition.constData(), levelPrice.constData(),
+                                         format(33).constData(), sideText.constData(), price.constData(),
+                                         state.constData());
+            break;
+        default: break;
+        }
+    }
+    return out;
+}
+
 std::u16string StrategyBook::Summary(const tagSTRATEGYQUICKSYMINFO& level)
 {
     return BuildLevelSummary(level);

@@ -122,6 +122,9 @@ public:
     // Builds the level's summary text.
     static std::u16string Summary(const tagSTRATEGYQUICKSYMINFO& level);
     QString PositionKindText(char code) const;
+    // What the ladder's tooltip shows over a side's strategy cell of a row: one block per order
+    // of the level there, by the window's kind; empty without a level.
+    QString LevelTooltip(char side, int row) const;
 
 private:
     enum class SendResult { Sent, Refused, Impossible };

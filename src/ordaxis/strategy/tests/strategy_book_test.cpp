@@ -289,6 +289,51 @@ TEST_F(StrategyBookTest, AFilledEntryArmsItsStopAndTakeProfitOnceAndTheTakeProfi
     EXPECT_EQ(host.sends.size(), 1u) << "the stop went with its take-profit";
 }
 
+TEST_F(StrategyBookTest, TheLevelTooltipShowsEveryOrderOfTheHoveredSideByKind)
+{
+    // Touch: one block per order of the buy level; the sell side and other rows have none.
+    book.kind = kTouchPrice;
+    book.AddTouchOrder('B', 2, row(10), 0);
+    book.AddTouchOrder('B', 3, row(10), 2);
+    const QString touch = book.LevelTooltip('B', 10);
+    EXPECT_EQ(touch, QStringLiteral("##策略模式：觸價##\r\n數量：2\r\n倉別：自動\r\n條件：成交價>=100.20執行買\r\n價格：市價\r\n"
+                                    "##策略模式：觸價##\r\n數量：3\r\n倉別：自動\r\n條件：成交價>=100.20執行買\r\n價格：市價\r\n"))
+        << "the second order is a market order too: the offset counts for limit sends only";
+    EXPECT_TRUE(book.LevelTooltip('S', 10).isEmpty());
+    EXPECT_TRUE(book.LevelTooltip('B', 11).isEmpty());
+    EXPECT_TRUE(book.LevelTooltip('B', -1).isEmpty());
+    EXPECT_TRUE(book.LevelTooltip('B', rows.rowCount()).isEmpty());
+    book.sendPriceKind = -1;
+    book.AddTouchOrder('S', 1, row(40), 2);   // a limit sell two rows below its level
+    EXPECT_TRUE(book.LevelTooltip('S', 40).contains(QStringLiteral("條件：成交價<=99.90執行賣\r\n價格：99.88\r\n")));
+    book.DeleteAllStrategies();
+
+    // OCO: the label, and once a leg fired, the state of its firing.
+    book.kind = kOco;
+    book.sendPriceKind = 0;
+    oco('B', row(20));
+    oco('S', row(40));
+    EXPECT_TRUE(book.LevelTooltip('B', 20).contains(QStringLiteral("編號：A\r\n數量：1\r\n")));
+    EXPECT_TRUE(book.LevelTooltip('B', 20).endsWith(QStringLiteral("狀態：--\r\n")));
+    book.Evaluate(100.10);
+    const QString fired = book.LevelTooltip('B', 20);
+    EXPECT_TRUE(fired.contains(QStringLiteral("狀態：達成。09:30:00成交價"))) << fired.toStdString();
+    book.DeleteAllStrategies();
+
+    // Stop-loss/take-profit: the waiting entry, then its armed stop with its cost.
+    book.kind = kStopLossTakeProfit;
+    EntryReport fill = entry('B', row(10), 2);
+    book.AddWaitingOrder(fill, 3, 5, 0);
+    EXPECT_EQ(book.LevelTooltip('B', 10),
+              QStringLiteral("##策略模式：停損停利##\r\n==洗價中==\r\n編號：a\r\n數量：2\r\n停損：3、停利：5\r\n"));
+    fill.type = 4;
+    book.ArmFromFill(fill, 0);
+    const QString stop = book.LevelTooltip('S', 13);
+    EXPECT_TRUE(stop.contains(QStringLiteral("編號：A\r\n數量：2\r\n倉別：自動\r\n停損：3、停利：5\r\n成本：100.20\r\n"
+                                             "條件：成交價<=100.17執行停損賣\r\n"))) << stop.toStdString();
+    EXPECT_TRUE(book.LevelTooltip('S', 5).contains(QStringLiteral("執行停利賣")));
+}
+
 TEST_F(StrategyBookTest, AFillTooNearTheLadderEndArmsNothing)
 {
     book.kind = kStopLossTakeProfit;

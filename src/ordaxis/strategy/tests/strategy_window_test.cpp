@@ -16,7 +16,20 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/strategy/strategy_texts.h"
 
+#include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/dlg_symbol_tree.h"
+#include "ordaxis/order-entry/quick_records.h"
+
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QHelpEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
 #include <QFile>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -509,4 +522,140 @@ TEST_F(StrategyWindows, KindSwitchesAskBeforeClearingAndTheRiskEventNamesTheDayT
     EXPECT_EQ(w->label(738)->text(), QStringLiteral("可現股當沖先買后賣"));
 }
 
+// Hovers a ladder cell as the mouse would: a move onto it, then the tooltip request.
+void hoverLadderCell(CDlgStrategyPrice& w, int row, int column)
+{
+    QWidget* viewport = w.ladderList()->viewport();
+    const QPoint at = w.ladderList()->GetSubItemRect(row, column).center();
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &help);
+}
+
+TEST_F(StrategyWindows, HoveringAStrategyCellShowsItsOrdersAndOtherCellsShowNothing)
+{
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    ASSERT_GE(lastRow, 3);
+    w->resize(1100, 820);
+    w->show();
+    w->ladder().ScrollRowToCentre(lastRow);
+    w->OnKindRadio(kTouchPrice);
+    w->quantityEdit()->setText(QStringLiteral("2"));
+    w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
+    ASSERT_EQ(w->levels().size(), 1u);
+
+    hoverLadderCell(*w, lastRow - 3, StrategyLadder::kBuyStrategies);
+    EXPECT_TRUE(w->levelTooltip().startsWith(QStringLiteral("##策略模式：觸價##\n數量：2\n")));
+    EXPECT_TRUE(w->levelTooltip().contains(QStringLiteral("執行買"))) << w->levelTooltip().toStdString();
+    EXPECT_FALSE(w->ladderList()->viewport()->toolTip().isEmpty());
+    ASSERT_TRUE(pump([] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("數量：2")));
+    // The window with its tooltip where the mouse is, as one picture.
+    QImage shot = w->grab().toImage();
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible()) {
+            QPainter painter(&shot);
+            painter.drawPixmap(w->mapFromGlobal(top->pos()), top->grab());
+        }
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/shots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + "/strategy_level_tooltip.png"));
+
+    // Any other column, or the sell side of a row without sell strategies: nothing.
+    for (int column : {int(StrategyLadder::kPrice), int(StrategyLadder::kBuyOrders), int(StrategyLadder::kSellStrategies)}) {
+        hoverLadderCell(*w, lastRow - 3, column);
+        EXPECT_TRUE(w->levelTooltip().isEmpty()) << column;
+        EXPECT_TRUE(w->ladderList()->viewport()->toolTip().isEmpty()) << column;
+    }
+    // A strategy deleted while the mouse stays on its cell is not told of any more.
+    hoverLadderCell(*w, lastRow - 3, StrategyLadder::kBuyStrategies);
+    EXPECT_FALSE(w->levelTooltip().isEmpty());
+    w->DeleteAllStrategies();
+    hoverLadderCell(*w, lastRow - 3, StrategyLadder::kBuyStrategies);
+    EXPECT_TRUE(w->levelTooltip().isEmpty());
+}
+
+TEST_F(StrategyWindows, TheTreePickerAndTheTypedSearchSetACommodityUpAndAPickAsksBeforeClearingStrategies)
+{
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    const std::u16string first = w->commodity()->Symbol;
+    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    w->OnKindRadio(kTouchPrice);
+    w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
+    ASSERT_EQ(w->levels().size(), 1u);
+
+    // The tree picker: a futures class, then a row of another commodity.
+    const auto pickFromTree = [&] {
+        QString pickedName;
+        auto* poll = new QTimer(w);
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, w, &pickedName] {
+            auto* tree = dynamic_cast<DlgOptionTree*>(QApplication::activeModalWidget());
+            if (!tree)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            tree->classTree()->setCurrentItem(tree->classTree()->topLevelItem(0)->child(0));
+            if (pump([&] { return tree->symbolList()->count() > 1; }))
+                for (int r = 0; r < tree->symbolList()->count(); ++r)
+                    if (tree->symbolList()->item(r)->text() != QString::fromStdU16String(w->commodity()->Name)) {
+                        tree->symbolList()->setCurrentRow(r);
+                        pickedName = tree->symbolList()->item(r)->text();
+                        tree->OnPickRow();
+                        break;
+                    }
+            if (tree->isVisible())
+                QMetaObject::invokeMethod(tree, &QDialog::close, Qt::QueuedConnection);
+        });
+        poll->start(10);
+        w->button(CDlgStrategyPrice::IDC_TREE_PICK)->click();
+        return pickedName;
+    };
+    std::size_t shown = boxes.calls().size();
+    boxes.setAnswer(platform::IDCANCEL);
+    ASSERT_FALSE(pickFromTree().isEmpty());
+    ASSERT_EQ(boxes.calls().size(), shown + 1);
+    EXPECT_EQ(lastBox(), w->text(36).toStdU16String());
+    EXPECT_EQ(w->commodity()->Symbol, first) << "kept: the user keeps the running strategies";
+    EXPECT_EQ(w->levels().size(), 1u);
+
+    boxes.setAnswer(platform::IDOK);
+    const QString treeName = pickFromTree();
+    ASSERT_FALSE(treeName.isEmpty());
+    EXPECT_TRUE(w->levels().empty());
+    EXPECT_EQ(w->book().kind, kNoStrategy);
+    EXPECT_EQ(QString::fromStdU16String(w->commodity()->Name), treeName);
+    EXPECT_EQ(w->commodityBox()->currentText(),
+              QString::fromStdU16String(w->commodity()->Symbol + u" " + w->commodity()->Name));
+    EXPECT_EQ(w->label(CDlgStrategyPrice::IDC_NAME)->text(), treeName);
+    EXPECT_EQ(w->symbolHandle(), w->commodity()->hInfo);
+    EXPECT_NE(w->quoteRegistration(), 0) << "the picked commodity's quotes are registered for its ladder";
+
+    // The typed search: the code of the first commodity, picked from the list under the box
+    // (at once when it is the only match). No strategies run now: nothing is asked.
+    shown = boxes.calls().size();
+    QLineEdit* typed = w->commodityBox()->lineEdit();
+    typed->setText(QString::fromStdU16String(first));
+    emit typed->textEdited(typed->text());
+    ASSERT_TRUE(pump([&] { return w->commodity()->Symbol == first || w->symbolList()->list()->topLevelItemCount() > 1; }));
+    if (w->commodity()->Symbol != first) {
+        EXPECT_TRUE(w->symbolList()->isVisible());
+        QTreeWidget* list = w->symbolList()->list();
+        for (int r = 0; r < list->topLevelItemCount(); ++r)
+            if (list->topLevelItem(r)->text(0) == QString::fromStdU16String(first))
+                list->setCurrentItem(list->topLevelItem(r));
+        platform::sendMessage(w->messageWindow(), WM_SYM_PICKED);
+    }
+    EXPECT_EQ(w->commodity()->Symbol, first);
+    EXPECT_FALSE(w->symbolList()->isVisible());
+    EXPECT_EQ(boxes.calls().size(), shown);
+    EXPECT_EQ(w->commodityBox()->count(), 2) << "both commodities stay in the box's list";
+    ASSERT_TRUE(pump([&] { return w->ladder().rowCount() > 0; }));
+    EXPECT_NE(w->quoteRegistration(), 0);
+}
+
 } // namespace
+
