@@ -190,7 +190,7 @@ void DetailQuoteEngine::drawCell(platform::Dc& dc, int index, QRect& rect)
     else
         t = hasInteger(c) ? KtNumberFormat::FormatFixed(0, double(c.value.integer)) : u"--";
     dc.setTextColor(color(15));
-    dc.drawText(QString::fromStdU16String(t), textRect, kRight);
+    drawFitted(dc, t, textRect, kRight);
 }
 
 void DetailQuoteEngine::drawPriceCell(platform::Dc& dc, int index, const QRect& r, COLORREF top, COLORREF bottom)
@@ -216,7 +216,7 @@ void DetailQuoteEngine::drawPriceCell(platform::Dc& dc, int index, const QRect& 
             }
         }
         dc.setTextColor(textColour);
-        dc.drawText(QString::fromStdU16String(t), textRect, kRight);
+        drawFitted(dc, t, textRect, kRight);
         return;
     }
     const bool marketOrder = (index == 12 && (marketFlags & kMarketBid)) || (index == 22 && (marketFlags & kMarketAsk));
@@ -245,7 +245,7 @@ void DetailQuoteEngine::drawPriceCell(platform::Dc& dc, int index, const QRect& 
     }
     t = marketOrder ? text(57) : priceText(c);
     dc.setTextColor(textColour);
-    dc.drawText(QString::fromStdU16String(t), hot ? textRect.translated(-1, -1) : textRect, kRight);
+    drawFitted(dc, t, hot ? textRect.translated(-1, -1) : textRect, kRight);
 }
 
 void DetailQuoteEngine::drawBars(platform::Dc& dc, bool target)

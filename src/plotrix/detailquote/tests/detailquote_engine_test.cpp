@@ -287,6 +287,21 @@ TEST_F(DetailLists, ANarrowListShrinksItsTimesAndPricesRatherThanCuttingThem)
     EXPECT_GE(inkRuns(image, price, 3 * cw + 1), 7) << "every digit of the price (the comma and the point may join one)";
 }
 
+TEST_F(DetailEngine, ABookCellTooNarrowForItsFigureShrinksItRatherThanCuttingItsLeadingDigits)
+{
+    // At a large font a day's volume of "1,105,850" and a last price of "12,345.50" need more
+    // than the 58 pixels of a cell; right-aligned and clipped they would lose their first digits.
+    e.ZoomFonts(12);
+    set(40, 12000.0);
+    set(1, 1105850);  // the day's volume
+    set(0, 12345.5);  // the last price
+    const QImage image = draw();
+    panetest::saveArtefact(image, "detailquote_book_narrow.png");
+    for (const QRect& r : {cell(3, 7), cell(1, 7)}) {
+        EXPECT_GE(inkRuns(image, r.adjusted(1, 1, -1, -1), r.left()), 7) << "every digit shows (a comma may join a digit)";
+    }
+}
+
 TEST_F(DetailLists, PricesAddUpWithTheirShareOfTheDay)
 {
     e.iType = DetailQuoteEngine::kPriceList;
