@@ -38,6 +38,7 @@ struct NewOrder {
     char side2 = ' ';
     char mtType = ' ';
     bool combination() const { return !symbol2.empty() && mtType >= '1' && mtType <= '5'; }
+    int denominator = 0;    // a fractional price's denominator (tag 54), 0 for a decimal one
 };
 
 struct BookOrder {

@@ -90,6 +90,7 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     }
     if (code.size() > 6)
         order.mtType = code[6];
+    order.denominator = denominator;
     if (tags.has(216)) {
         bool market = false;
         order.stopPrice = requestPrice(tags.text(216), "", market, denominator);
@@ -97,10 +98,18 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     return order;
 }
 
+std::string reportedPrice(double price, int denominator) {
+    if (denominator <= 0) return priceText(price);
+    // A fractional price goes back as it came: the numerator in the decimal digits.
+    const double whole = std::trunc(price);
+    const double n = std::round((price - whole) * denominator);
+    return priceText(whole + n / (denominator <= 9 ? 10 : 100));
+}
+
 std::string orderReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
     std::string body = std::string(history ? "1=1;2=3;" : "1=1;2=1;") + orderFields(o) + pair("6", r.action) + pair("14", o.qty) + pair("15", r.changedQty) +
-                       pair("16", o.request.market ? std::string("M0") : priceText(o.price)) +
+                       pair("16", o.request.market ? std::string("M0") : reportedPrice(o.price, o.request.denominator)) +
                        pair("24", r.ok ? 'Y' : 'E') +
                        pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
                        pair("19", date) + pair("20", time) + pair("21", date);
@@ -112,7 +121,7 @@ std::string orderReportBody(const Report& r, int date, const std::string& time, 
 std::string dealReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
     return std::string(history ? "1=1;2=4;" : "1=1;2=2;") + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
-           pair("38", r.dealQty) + pair("16", priceText(r.dealPrice)) + pair("39", time.substr(0, 6)) + pair("34", 1) +
+           pair("38", r.dealQty) + pair("16", reportedPrice(r.dealPrice, o.request.denominator)) + pair("39", time.substr(0, 6)) + pair("34", 1) +
            pair("122", o.working() ? 'Y' : 'N') +
            pair("19", date) + pair("20", time) + pair("21", date) +
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));

@@ -24,5 +24,8 @@ std::string orderReportBody(const Report& report, int date, const std::string& t
 std::string dealReportBody(const Report& report, int date, const std::string& time, bool history = false);
 
 std::string priceText(double price);
+// A price as a report gives it back: a fractional one (denominator > 0) with its numerator in the
+// decimal digits, as the order came ("114.01" for 114 1/32).
+std::string reportedPrice(double price, int denominator);
 
 } // namespace ordersim

@@ -513,7 +513,9 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
     }
     if (action == 'C') {
         bool market = false;
-        const double price = tags.has(16) ? requestPrice(tags.text(16), "", market) : 0;
+        const BookOrder* order = book_.find(tags.text(9));
+        const double price =
+            tags.has(16) ? requestPrice(tags.text(16), "", market, order ? order->request.denominator : 0) : 0;
         report = book_.change(account, tags.text(9), price, static_cast<int>(tags.number(14)));
     } else if (action == 'D') {
         report = book_.cancel(account, tags.text(9));

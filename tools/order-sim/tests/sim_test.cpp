@@ -230,6 +230,10 @@ TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurren
     client->send("1=2;2=21;4=F000000;5=9805678;48=S;12=S;19=20261211;9=" + key + ";104=" + key + ";");
     EXPECT_EQ(client->next("1=2;2=21;", 500), "");
 
+    // A fractional price comes back as it went, its numerator in the decimal digits.
+    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=I;11=0;12=S;13=OTN2612;14=1;16=S130.01;54=32;17=S;51=30;52=2;181=LMT;101=ROD;");
+    EXPECT_EQ(fields(client->next("1=1;2=1;"))["16"], "130.01");
+
     // The resting sell is changed and cancelled like any order.
     client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=C;9=" + key + ";14=1;16=S4650;");
     auto changed = fields(client->next("1=1;2=1;"));
