@@ -25,24 +25,40 @@ void RegisterAccountWindows(OrderWindowFactories& table)
     table.orderAndAccount = [](COrdaxisCtrl& owner, bool standard) {
         return std::unique_ptr<QWidget>(std::make_unique<DlgMoneyQuery>(owner, standard));
     };
-    // The order-and-account window opens the change dialog without a parent, in its own layout
-    // by the order-panel switch; the report window opens the standard one over itself.
     table.changePrice = [](COrdaxisCtrl& owner, QWidget* parent, tagORDERREPORT& report, int) {
-        const bool fromAccounts = dynamic_cast<DlgMoneyQuery*>(parent) != nullptr;
-        const int layout = !fromAccounts || owner.bus().orderPanel() ? DlgChangePrice::IDD : DlgChangePrice::IDD_LARGE;
-        DlgChangePrice dialog(owner, report, layout, fromAccounts ? nullptr : parent);
+        const ReportDialogChoice c = ChangePriceChoice(report.lType, dynamic_cast<DlgMoneyQuery*>(parent) != nullptr,
+                                                       owner.bus().orderPanel(), owner.bus().quickPanel());
+        DlgChangePrice dialog(owner, report, c.templateId, c.withoutParent ? nullptr : parent);
         dialog.exec();
     };
     table.reportDetail = [](COrdaxisCtrl& owner, QWidget* parent, tagORDERREPORT& report, int) {
-        const bool fromAccounts = dynamic_cast<DlgMoneyQuery*>(parent) != nullptr;
-        const int layout = !fromAccounts || owner.bus().orderPanel() ? Dlg_ReportDetail::IDD : Dlg_ReportDetail::IDD_LARGE;
-        Dlg_ReportDetail dialog(owner, &report, layout, parent);
+        const ReportDialogChoice c = ReportDetailChoice(report.lType, dynamic_cast<DlgMoneyQuery*>(parent) != nullptr,
+                                                        owner.bus().orderPanel(), owner.bus().quickPanel());
+        Dlg_ReportDetail dialog(owner, &report, c.templateId, parent, c.foreign);
         dialog.exec();
     };
     table.columnEditor = [](COrdaxisCtrl& owner, QWidget* opener) {
         CColumnEditor editor(owner, opener);
         editor.exec();
     };
+}
+
+// The order-and-account window opens its dialogs in its own layout by the order-panel switch and
+// the change dialog without a parent; the report window opens the standard ones over itself; a
+// foreign report (kind 'S', from the foreign reports window) takes the quick-panel switch, and its
+// detail reads the foreign lists.
+ReportDialogChoice ChangePriceChoice(char kind, bool fromAccounts, bool orderPanel, bool quickPanel)
+{
+    if (kind == 'S')
+        return {quickPanel ? DlgChangePrice::IDD : DlgChangePrice::IDD_LARGE, false, false};
+    return {!fromAccounts || orderPanel ? DlgChangePrice::IDD : DlgChangePrice::IDD_LARGE, false, fromAccounts};
+}
+
+ReportDialogChoice ReportDetailChoice(char kind, bool fromAccounts, bool orderPanel, bool quickPanel)
+{
+    if (kind == 'S')
+        return {quickPanel ? Dlg_ReportDetail::IDD : Dlg_ReportDetail::IDD_LARGE, true, false};
+    return {!fromAccounts || orderPanel ? Dlg_ReportDetail::IDD : Dlg_ReportDetail::IDD_LARGE, false, false};
 }
 
 } // namespace ordaxis

@@ -3,7 +3,9 @@
 // foreign orders, a rebuild on 4130 without duplicates, and the windows with nothing to list.
 #include "ordaxis/core/tests/control_fixture.h"
 
+#include "ordaxis/accounts/dlg_change_price.h"
 #include "ordaxis/accounts/dlg_report_detail.h"
+#include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
 
@@ -184,3 +186,33 @@ TEST_F(ReportDetail, WithoutAnOrderOrAKnownCommodityTheListsStayEmpty)
 }
 
 } // namespace
+
+// Which template the change dialog and the order detail open in, by who opens them and the
+// control's two panel switches: a foreign report (kind 'S') follows the quick-panel switch and its
+// detail reads the foreign lists; the others follow the order-panel switch in the order-and-account
+// window and are standard in the report window.
+TEST(ReportDialogChoice, ForeignReportsTakeTheQuickPanelSwitchAndTheForeignLists)
+{
+    using ordaxis::DlgChangePrice;
+    struct Case {
+        char kind;
+        bool fromAccounts, orderPanel, quickPanel;
+        int change, detail;
+        bool foreign, changeWithoutParent;
+    };
+    const Case cases[] = {
+        {'S', false, false, true, DlgChangePrice::IDD, Dlg_ReportDetail::IDD, true, false},
+        {'S', false, true, false, DlgChangePrice::IDD_LARGE, Dlg_ReportDetail::IDD_LARGE, true, false},
+        {'F', true, true, false, DlgChangePrice::IDD, Dlg_ReportDetail::IDD, false, true},
+        {'T', true, false, true, DlgChangePrice::IDD_LARGE, Dlg_ReportDetail::IDD_LARGE, false, true},
+        {'F', false, false, false, DlgChangePrice::IDD, Dlg_ReportDetail::IDD, false, false},
+    };
+    for (const Case& c : cases) {
+        const auto change = ordaxis::ChangePriceChoice(c.kind, c.fromAccounts, c.orderPanel, c.quickPanel);
+        const auto detail = ordaxis::ReportDetailChoice(c.kind, c.fromAccounts, c.orderPanel, c.quickPanel);
+        EXPECT_EQ(change.templateId, c.change) << c.kind << c.fromAccounts << c.orderPanel << c.quickPanel;
+        EXPECT_EQ(change.withoutParent, c.changeWithoutParent) << c.kind << c.fromAccounts;
+        EXPECT_EQ(detail.templateId, c.detail) << c.kind << c.fromAccounts << c.orderPanel << c.quickPanel;
+        EXPECT_EQ(detail.foreign, c.foreign) << c.kind;
+    }
+}
