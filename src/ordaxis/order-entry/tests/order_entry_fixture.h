@@ -113,6 +113,13 @@ protected:
         ASSERT_EQ(control->PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", port), 0);
         ASSERT_TRUE(pump([this] { return control->kernel().AccountList.GetCount() == 3; }));
         ASSERT_TRUE(pump([this] { return control->kernel().ExchInfoList.GetCount() >= 2; }));
+        // The markets' order-type and fill-type lists come after the login with the reference
+        // tables; a window opened before them shows empty lists.
+        ASSERT_TRUE(pump([] {
+            const char* types = MV_GetOTypeString(30, 2);
+            const char* fills = MV_GetFordtString(30, 2);
+            return types != nullptr && *types != 0 && fills != nullptr && *fills != 0;
+        }));
     }
     void TearDown() override
     {
