@@ -467,14 +467,17 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
     for (const auto& [symbol, n] : nets) {
         const bool stock = n.order->tran == 'C' || n.order->tran == 'D' || n.order->tran == 'E' || n.order->tran == 'F';
         // A foreign contract is kept in its own currency, with the average fill price of each side.
+        // Its market kind is 16, the kind the library reports for the foreign account.
         const bool foreign = n.order->tran == 'S';
         std::string body = head + "51=" + std::to_string(n.order->mExch) + ";52=" + std::to_string(n.order->sExch) +
-                           ";32=" + (stock ? "1" : "7") + ";11=0;13=" + symbol + (foreign ? ";79=USD;" : ";79=TWD;");
+                           ";32=" + (stock ? "1" : foreign ? "16" : "7") + ";11=0;13=" + symbol + (foreign ? ";79=USD;" : ";79=TWD;");
         if (stock) {
             const int net = n.bought - n.sold;
             body += "60=1;64=4;17=" + std::string(net < 0 ? "S" : "B") + ";65=" + std::to_string(net < 0 ? -net : net) + ";";
         } else {
-            body += "60=2;64=4;17=B;65=" + std::to_string(n.bought) + ";64=4;17=S;65=" + std::to_string(n.sold) + ";";
+            // The group's count covers the fill and cost records a foreign contract adds.
+            body += std::string(foreign ? "60=6;" : "60=2;") + "64=4;17=B;65=" + std::to_string(n.bought) +
+                    ";64=4;17=S;65=" + std::to_string(n.sold) + ";";
             if (foreign) {
                 char costs[128];
                 std::snprintf(costs, sizeof costs, "64=2;17=B;65=%d;64=2;17=S;65=%d;64=5;17=B;65=%.6g;64=5;17=S;65=%.6g;",

@@ -247,7 +247,7 @@ TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurren
     client->send("1=2;2=6;4=F000000;5=9805678;48=S;");
     ASSERT_NE(client->next("1=2;2=6;4=F000000;5=9805678;48=S;"), "");
     const std::string position = client->next("1=2;2=6;4=F000000;");
-    EXPECT_NE(position.find(";13=OEI2612;79=USD;"), std::string::npos) << position;
+    EXPECT_NE(position.find(";32=16;11=0;13=OEI2612;79=USD;60=6;"), std::string::npos) << position;
     EXPECT_NE(position.find("64=2;17=B;65=2;"), std::string::npos) << position;
     EXPECT_NE(position.find("64=5;17=B;65=4500.5;"), std::string::npos) << position;
 }

@@ -334,6 +334,43 @@ TEST_F(ImmediateWindow, ALiveOrderAddsItsRowOnTopAndItsHistoryIsAskedFor)
     EXPECT_EQ(w->list()->GetItemCount(), 1);
 }
 
+TEST_F(ImmediateWindow, AFillOfTheForeignAccountComesBackAsItsPositionOnThePositionsTab)
+{
+    DlgForeignOrder* t = openTicket();
+    ASSERT_NE(t, nullptr);
+    chooseContract(*t, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    t->takePrice(DlgForeignOrder::IDC_TAKE_BUY);
+    t->edit(DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("2"));
+    t->OnSend();
+    DlgFProxy* form = confirmation();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(clockAt(20261211, 93005));
+    ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
+    form->OnConfirm();
+    ASSERT_TRUE(pump([&] { return control->kernel().ReportRowsS.GetCount() == 1; }));
+    EXPECT_EQ(control->kernel().FuturesPositionsS.GetCount(), 0);
+    // The order server's price falls under the limit: the fill makes the library ask for the
+    // account's positions again, and the answer lands in the foreign list.
+    sim->setPrice("OEI2612", 4000);
+    const auto& positions = control->kernel().FuturesPositionsS;
+    ASSERT_TRUE(pump([&] { return positions.GetCount() == 1 && positions.GetAt(0)->OILongToday == 2; }));
+    const ordaxis::tagSETOPENINTERESTEVENTOPTION& p = *positions.GetAt(0);
+    EXPECT_EQ(p.AccountType, 'S');
+    EXPECT_EQ(p.Symbol.view(), "OEI2612");
+    EXPECT_EQ(p.Currency.view(), "USD");
+    EXPECT_EQ(p.MatchLong, 2);
+    EXPECT_GT(p.MatchLongPrice, 0);
+    EXPECT_EQ(control->kernel().FuturesPositions.GetCount(), 0);   // nothing in the domestic list
+    CImmediateBack* w = openReports(*t, DlgForeignOrder::IDC_POSITIONS);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->list()->GetItemCount(), 1);
+    const QStringList row = rowTexts(*w, 0);
+    EXPECT_EQ(row[6], QStringLiteral("2"));   // bought today
+    EXPECT_EQ(row[9], QStringLiteral("2"));   // long today
+    EXPECT_EQ(row[12], QString::number(p.MatchLongPrice, 'f', 2));
+    EXPECT_EQ(row[17], QStringLiteral("USD"));
+}
+
 TEST_F(ImmediateWindow, ThePositionsTabShowsPricesAndFollowsQuotesAndRefreshes)
 {
     ordaxis::tagSETOPENINTERESTEVENTOPTION& p = *control->kernel().FuturesPositionsS.Add();
