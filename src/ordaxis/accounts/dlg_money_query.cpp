@@ -22,8 +22,10 @@
 #include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
+#include "ordaxis/windows/quota_dlg.h"
 
 #include "basic/controls/explorer.h"
+#include "basic/controls/kt_headerctrl.h"
 
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -97,6 +99,8 @@ DlgMoneyQuery::~DlgMoneyQuery()
         control_.setMoneyQueryWindow(nullptr);
     SaveDlgPlacement(this, standard_ ? u"MoneyQuery1" : u"MoneyQuery2");
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
+    closePositionRegistrations();
+    delete quota_.data();
     delete symList_;
     delete bidAsk_;
 }
@@ -194,6 +198,8 @@ void DlgMoneyQuery::buildControls()
     connect(button(IDC_PAGE_REPORTS), &QPushButton::clicked, this, [this] { OnReportPage(); });
     connect(button(IDC_PAGE_POSITIONS), &QPushButton::clicked, this, [this] { OnPositionPage(); });
     connect(button(IDC_PAGE_ACCOUNT), &QPushButton::clicked, this, [this] { OnAccountPage(); });
+    connect(button(IDC_PAGE_ESTIMATE), &QPushButton::clicked, this, [this] { OnEstimatePage(); });
+    connect(button(IDC_PAGE_QUOTA), &QPushButton::clicked, this, [this] { OnQuotaPage(); });
     x += 10;
     for (int id : {IDC_CANCEL_BUYS, IDC_CANCEL_SELLS, IDC_CANCEL_ALL, IDC_CANCEL_CHECKED}) {
         connect(addButton(id, l.at(x, 148, 95, 26)), &QPushButton::clicked, this, [this, id] { onBulkCancel(id); });
@@ -210,7 +216,16 @@ void DlgMoneyQuery::buildControls()
     positionList_ = new basic::KtListCtrl(this);
     positionList_->setObjectName(QString::number(IDC_POSITION_LIST));
     positionList_->header().headerHeight = standard_ ? 80 : 150;
+    positionList_->SetRowHeight(standard_ ? 30 : 40);
+    positionList_->notifyWindow = wnd_->handle();
+    positionList_->controlId = IDC_POSITION_LIST;
     positionList_->hide();
+    connect(positionList_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { onPositionCell(row, column); });
+    // A column resized moves the summary row under its columns again.
+    connect(&positionList_->header(), &basic::KtHeaderCtrl::itemResized, this, [this] { LayoutAndTotals(); });
+    positions_ = std::make_unique<PositionListPage>(control_, *positionList_);
+    positions_->SetHomeCurrencyText(QStringLiteral("NTD"));
+    buildSummaryRow();
     browser_ = new basic::CExplorer1(this);
     browser_->setObjectName(QString::number(IDC_BROWSER));
     browser_->setOffTheRecord(true);
@@ -392,6 +407,8 @@ void DlgMoneyQuery::showEstimateControls(bool shown)
 {
     button(IDC_PAGE_ESTIMATE)->setVisible(shown);
     button(IDC_PAGE_QUOTA)->setVisible(shown);
+    if (!shown)
+        showSummary(false);
 }
 
 // Shows and enables the bar of the market ('S' and 'E' the stock bar) and its buttons, hides
@@ -424,6 +441,17 @@ void DlgMoneyQuery::selectFirstAccountOf(char kind)
     for (int i = 0; i < accounts_->count(); ++i) {
         const int copy = accounts_->itemData(i).toInt();
         if (accountCopies_[std::size_t(copy)].AccountType == kind) {
+            accounts_->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void DlgMoneyQuery::selectAccountOf(std::string_view branch, std::string_view account, char kind)
+{
+    for (int i = 0; i < accounts_->count(); ++i) {
+        const tagSETACCOUNTEVENT& a = accountCopies_[std::size_t(accounts_->itemData(i).toInt())];
+        if (a.BranchNo.view() == branch && a.Account.view() == account && a.AccountType == kind) {
             accounts_->setCurrentIndex(i);
             return;
         }
@@ -561,6 +589,16 @@ void DlgMoneyQuery::OnMarketChange()
         browser_->setEnabled(true);
         break;
     case IDC_PAGE_ESTIMATE:
+        if (marketCode_ == 'S') {
+            browser_->setEnabled(false);
+            positionList_->setEnabled(true);
+            positionList_->hide();
+            positions_->ClearRows();
+            OnEstimatePage();
+        } else {
+            OnReportPage();
+        }
+        break;
     case IDC_PAGE_REPORTS:
         browser_->setEnabled(false);
         reportList_->setEnabled(true);
@@ -584,7 +622,7 @@ void DlgMoneyQuery::OnMarketChange()
 
 int DlgMoneyQuery::CurrentPage() const
 {
-    for (int id : {IDC_PAGE_REPORTS, IDC_PAGE_POSITIONS, IDC_PAGE_ACCOUNT, IDC_PAGE_ESTIMATE})
+    for (int id : {IDC_PAGE_REPORTS, IDC_PAGE_POSITIONS, IDC_PAGE_ACCOUNT, IDC_PAGE_ESTIMATE, IDC_PAGE_QUOTA})
         if (button(id)->isChecked())
             return id;
     return -1;
@@ -611,6 +649,8 @@ void DlgMoneyQuery::OnReportPage()
     reportList_->setEnabled(true);
     positionList_->hide();
     notes_->hide();
+    showSummary(false);
+    closePositionRegistrations();
 }
 
 bool DlgMoneyQuery::leaveReportsPage()
@@ -621,24 +661,6 @@ bool DlgMoneyQuery::leaveReportsPage()
         return true;
     message(kPleaseLogin, platform::MB_ICONWARNING);
     return false;
-}
-
-// The positions are the next part's page: here it only refuses without a login and shows the
-// empty list with its notes.
-void DlgMoneyQuery::OnPositionPage()
-{
-    if (!leaveReportsPage())
-        return;
-    LayoutAndTotals();
-    enableReportControls(false);
-    browser_->hide();
-    browser_->setEnabled(false);
-    reportList_->hide();
-    reportList_->setEnabled(false);
-    positionList_->DeleteAllItems();
-    positionList_->setEnabled(true);
-    positionList_->show();
-    notes_->show();
 }
 
 QString DlgMoneyQuery::accountPageAddress() const
@@ -672,6 +694,7 @@ void DlgMoneyQuery::OnAccountPage()
     if (!leaveReportsPage())
         return;
     enableReportControls(false);
+    showSummary(false);
     button(IDC_PAGE_ACCOUNT)->setChecked(true);
     if (accounts_->currentIndex() < 0 || markets_->currentIndex() < 0)
         return;
@@ -695,6 +718,8 @@ void DlgMoneyQuery::LayoutAndTotals()
     if (CurrentPage() == IDC_PAGE_POSITIONS)
         positionList_->setGeometry(c.left() + 5, bottom + 10, c.width() - 10, c.bottom() + 1 - notes - 10 - (bottom + 10));
     browser_->setGeometry(c.left() + 5, bottom + 10, c.width() - 10, c.bottom() + 1 - 5 - (bottom + 10));
+    if (CurrentPage() == IDC_PAGE_ESTIMATE && positions_)
+        layOutEstimate();
     busy_->setGeometry(c.left() + 5, bottom + 10, c.width() - 10, 30);
 }
 
@@ -713,7 +738,15 @@ void DlgMoneyQuery::showEvent(QShowEvent* event)
         browser_->setEnabled(true);
         break;
     case IDC_PAGE_ESTIMATE:
-        OnReportPage();
+        if (marketCode_ == 'S') {
+            browser_->setEnabled(false);
+            positionList_->setEnabled(true);
+            positionList_->hide();
+            positions_->ClearRows();
+            OnEstimatePage();
+        } else {
+            OnReportPage();
+        }
         break;
     case IDC_PAGE_REPORTS:
         browser_->setEnabled(false);
@@ -739,6 +772,8 @@ void DlgMoneyQuery::closeEvent(QCloseEvent* event)
     hide();
     symList_->hide();
     bidAsk_->hide();
+    // The positions' quote registrations end with the window's pages.
+    closePositionRegistrations();
     SaveDlgPlacement(this, standard_ ? u"MoneyQuery1" : u"MoneyQuery2");
 }
 
@@ -864,6 +899,16 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
         return;
     case BUS_ORD_CERTEXPIRY:
         setCaText();
+        return;
+    case platform::BUS_QUOTENOTICE:
+        OnQuoteNotice(record);
+        return;
+    case platform::BUS_QUOTE:
+        OnLivePrice(record);
+        return;
+    case BUS_ORD_RISKLIST1:
+    case BUS_ORD_RISKLIST2:
+        OnPositionsRefreshed(record.Type);
         return;
     case BUS_ORD_ACTIVE:
         if (record.Data && static_cast<const ActiveEventRecord*>(record.Data)->Type == 520)

@@ -19,6 +19,8 @@
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/account_host.h"
 #include "ordaxis/order-entry/sym_info.h"
+#include "ordaxis/order-report/position_list_page.h"
+#include "ordaxis/windows/quota_dlg.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include "platform/message_bus.h"
@@ -51,6 +53,7 @@ class MsgWnd;
 namespace ordaxis {
 
 class COrdaxisCtrl;
+class CQuotaDlg;
 class Dlg_SymBidAsk;
 class Dlg_SymInfo;
 class DlgSOStock;
@@ -101,6 +104,22 @@ public:
     void OnMarketChange();
     void OnReportPage();
     void OnAccountPage();
+    // The positions of the chosen account (securities or futures and options by its kind and
+    // the market) and the profit estimate of its securities positions (positions_pages.cpp).
+    void OnPositionPage();
+    void OnEstimatePage();
+    // A click on a button cell of a position row loads its closing order into a bar.
+    void StockPositionToOrder(int column, int row);
+    void FuturesPositionToOrder(int column, int row);
+    // The estimate's workbook: the save dialog, then the workbook (false without an account).
+    void OnExport();
+    bool ExportEstimate(const QString& path);
+    // The quota page in its own window, by the program's edition.
+    void OnQuotaPage();
+    CQuotaDlg* quotaWindow() const { return quota_; }
+    // The quota page's address of an edition: https on port 443 of the host the settings name
+    // (Order\Link QuotaHost, QuotaDemoHost); empty for another edition or no host.
+    static QString QuotaPageAddress(const std::u16string& edition);
     int CurrentPage() const;
     char marketCode() const { return marketCode_; }
 
@@ -143,6 +162,10 @@ public:
     Dlg_SymInfo* symbolList() const { return symList_; }
     Dlg_SymBidAsk* bidAsk() const { return bidAsk_; }
     basic::KtListCtrl& reportList() const { return *reportList_; }
+    basic::KtListCtrl& positionList() const { return *positionList_; }
+    PositionListPage& positions() const { return *positions_; }
+    // A static of the estimate's summary row (or the export button) by id.
+    QWidget* summaryControl(int id) const;
     basic::CExplorer1* browser() const { return browser_; }
     QLabel* busyLabel() const { return busy_; }
 
@@ -160,13 +183,24 @@ private:
     void showEstimateControls(bool shown);
     void selectMarket(char code);
     void selectFirstAccountOf(char kind);
+    void selectAccountOf(std::string_view branch, std::string_view account, char kind);
     void applyFirstAccount(bool refillModes);
     void setCaText();
-    void OnPositionPage();
     void enableReportControls(bool enable);
     void LayoutAndTotals();
     void OnBusEvent(const platform::BusEvent& record);
     void OnUnitNotice(const ActiveEventRecord& record);
+    void OnQuoteNotice(const platform::BusEvent& record);
+    void OnLivePrice(const platform::BusEvent& record);
+    void OnPositionsRefreshed(std::int32_t code);
+    void buildSummaryRow();
+    void showSummary(bool shown);
+    void layOutEstimate();
+    void choosePositionsAccount();
+    void onPositionCell(int row, int column);
+    int positionTextWidth(const QString& text);
+    // Leaving the position and estimate pages: the registrations of the positions are closed.
+    void closePositionRegistrations();
     void OnTimer();
     void message(int textNo, unsigned buttons = 0);
     int ask(int textNo, unsigned buttons);
@@ -255,6 +289,10 @@ private:
     basic::KtListCtrl* reportList_ = nullptr;
     basic::KtListCtrl* positionList_ = nullptr;
     basic::CExplorer1* browser_ = nullptr;
+    std::unique_ptr<PositionListPage> positions_;
+    std::unordered_map<int, QWidget*> summary_;
+    QPointer<CQuotaDlg> quota_;
+    std::int64_t lastQuote_ = 0;
     KtTabOrder rings_[3];   // stock, futures, options
     KtLangText reportTexts_, columnTitles_;
 

@@ -14,7 +14,8 @@ enum : int {
     kOddLotMaximum = 100, kEnterNumber = 101, kCancelBuys = 105, kCancelSells = 106, kCancelAll = 107,
     kDayTradeSell = 108, kFuturesOptions = 109, kOffHours = 111, kFlush = 112, kAllOrders = 113,
     kGeneralOrders = 114, kAutoOrders = 115, kNotes = 121, kTradeUnit = 125, kShares = 126, kToEmerging = 127,
-    kToListed = 128, kCancelChecked = 130, kNoMarketOrders = 131, kTextCount = 132
+    kToListed = 128, kCancelChecked = 130, kNoMarketOrders = 131, kTextCount = 132,
+    kSubtotal = 122, kGrandTotal = 123, kExport = 124, kExportPrefix = 129
 };
 
 // Text n of the table ("" for a text the table leaves empty).

@@ -194,6 +194,8 @@ public:
     void QueryConfirmationRisk(std::uint16_t mExch, std::uint16_t sExch, const char* symbol);
     void addOrderSentListener(OrderSentListener* l) { orderSentListeners_.push_back(l); }
     void removeOrderSentListener(OrderSentListener* l) { std::erase(orderSentListeners_, l); }
+    void addPositionListsListener(PositionListsListener* l) { positionListeners_.push_back(l); }
+    void removePositionListsListener(PositionListsListener* l) { std::erase(positionListeners_, l); }
     // The clock of order tags and sent rows (tests inject one).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     std::size_t openConfirmations() const { return confirmations_.size(); }
@@ -324,6 +326,7 @@ private:
     std::vector<std::unique_ptr<OrderConfirmation>> confirmations_;   // in opening order
     OrderConfirmation* currentConfirmation_[4] = {};
     std::vector<OrderSentListener*> orderSentListeners_;
+    std::vector<PositionListsListener*> positionListeners_;
     std::function<QDateTime()> clock_;
     QPointer<QWidget> savedActive_;
     std::string orderTag_;

@@ -81,4 +81,13 @@ public:
     virtual void OnOrderSent(std::int32_t result, std::string_view info, bool direct) = 0;
 };
 
+// A window that keeps pointers into the control's position lists: told just before a list kind
+// ('T' stock, 'F' futures and options, 'S' foreign futures) is emptied, while its records still
+// exist, so that it can close their quote registrations and forget them.
+class PositionListsListener {
+public:
+    virtual ~PositionListsListener() = default;
+    virtual void OnPositionsEmptying(char listKind) = 0;
+};
+
 } // namespace ordaxis

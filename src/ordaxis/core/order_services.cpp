@@ -511,6 +511,11 @@ std::int32_t COrdaxisCtrl::CancelOrder(std::int8_t lType, const char* branchNo, 
                                        const char* orderSheet, const char* orderNo, std::uint32_t bdate)
 {
     TradeKernel& k = kernel_;
+    if (lType == 'F' || lType == 'S' || lType == 'T') {
+        const std::vector<PositionListsListener*> listeners = positionListeners_;
+        for (PositionListsListener* l : listeners)
+            l->OnPositionsEmptying(static_cast<char>(lType));
+    }
     if (lType == 'F') {
         k.FuturesPositions.RemoveAll(true);
         k.FuturesPositionOrder.RemoveAll(true);

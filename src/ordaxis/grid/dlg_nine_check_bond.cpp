@@ -493,18 +493,7 @@ void CDlgNineCheckBond::ApplyPreSetAfterSend()
 
 QString CDlgNineCheckBond::QuotaAddress(const std::u16string& edition)
 {
-    const char16_t* key = nullptr;
-    if (edition == u"PWB")
-        key = u"QuotaHost";
-    else if (edition == u"ZQ-PRIME" || edition == u"MVRA" || edition == u"ZQ-Prime")
-        key = u"QuotaDemoHost";
-    if (!key)
-        return {};
-    char16_t host[256] = {};
-    if (!KtRegistry(u"Order\\Link").ReadString(key, host, 256) || host[0] == 0)
-        return {};
-    // The page is served over TLS on port 443; plain HTTP to that port never loads.
-    return QStringLiteral("https://%1:443/app/kestr/stockinfo.phtml").arg(QString::fromUtf16(host));
+    return CQuotaDlg::PageAddress(edition, QStringLiteral("/app/kestr/stockinfo.phtml"));
 }
 
 void CDlgNineCheckBond::OnQuotaPage()

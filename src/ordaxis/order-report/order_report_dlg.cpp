@@ -48,7 +48,6 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
 {
     reporttext::FillWindowTexts(texts_);
     reporttext::FillColumnTitles(titles_);
-    positionheader::FillHeaderTexts(headerTexts_);
     std::fill(std::begin(columnOfType_), std::end(columnOfType_), -1);
     setAttribute(Qt::WA_OpaquePaintEvent);
     window_ = std::make_unique<DialogWindow>(
@@ -69,11 +68,11 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
     noticeFont_.setPixelSize(20);
     noticeFont_.setWeight(QFont::Medium);
     createControls();
+    positions_ = std::make_unique<PositionListPage>(control_, *positionList_);
     for (int id : {IDC_FILLED, IDC_UNFILLED, IDC_ERRORS, IDC_ORDERS})
         filterBox(id).SetCheck(1);
 
     symbolAux_.bind(control_.quoteSite());
-    quoteAux_.bind(control_.quoteSite());
     control_.AddHWnd(platform::handleToInt(window_->handle()));
 
     const bool loggedIn = control_.module().loggedIn;
@@ -475,7 +474,7 @@ void COrderReportDlg::ShowReportsPage()
     RestoreColumnOrder();
     fitColumns();
     reportList_->setEnabled(true);
-    closeRegistrations(true, true);
+    positions_->CloseRegistrations(true, true);
     layOutPage();
 }
 

@@ -11,6 +11,7 @@
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-report/position_cells.h"
 #include "ordaxis/order-report/position_header.h"
+#include "ordaxis/order-report/position_list_page.h"
 #include "ordaxis/windows/accounting_dlg.h"
 #include "quonda/drivers/aux_drivers.h"
 
@@ -151,11 +152,11 @@ public:
     void ShowPositionsPage();
     void ShowProfitPage();
     basic::KtListCtrl& positionList() const { return *positionList_; }
-    positionheader::Layout positionLayout() const { return positionLayout_; }
+    positionheader::Layout positionLayout() const { return positions_->layout(); }
     // The record of a position list row (a stock or a futures position record, by the layout).
     void* positionRecord(int row) const;
     // The profit page's totals of columns 3, 7, 10 and 13 and their sum, as last laid out.
-    double profitTotal(int which) const { return totals_[which]; }
+    double profitTotal(int which) const { return positions_->total(which); }
     // A quote of a registration: the rows of its position record are rewritten.
     void OnPositionQuote(std::int64_t registration);
     // The page layout: the lists, the totals cells and the notes.
@@ -228,28 +229,14 @@ private:
     // Whether a position's commodity can be handed to a panel: the symbol look-up exists and the
     // commodity was found (else the box "not tradable").
     bool commodityTradable(std::int64_t hInfo);
-    void writeExportRow(tagSETOPENINTERESTEVENTSTOCK& record, platform::xls::Sheet& sheet);
-    QString headerText(int n);
     void makeAccountWindow();
     // Position rows.
     void buildPositionHeader(positionheader::Layout layout);
     void clearPositionRows();
-    bool accountMatches(const CharBuf& branch, const CharBuf& account) const;
-    bool prepareRegistration(std::int64_t& hQuote, std::int64_t& hInfo, std::uint16_t mExch, const CharBuf& symbol);
-    bool readSymbol(std::int64_t hInfo, positioncell::SymbolInfo& symbol);
-    double readPrice(std::int64_t hQuote, bool futures);
-    void FillStockRow(tagSETOPENINTERESTEVENTSTOCK& record);
-    void FillFuturesRow(tagSETOPENINTERESTEVENTOPTION& record, bool allShown);
-    void FillProfitRow(tagSETOPENINTERESTEVENTSTOCK& record);
-    int placeStockRow(void* record);
-    void shadeRow(int row);
-    template <int N> void writeRow(int row, const positioncell::Row<N>& cells);
-    void closeRegistrations(bool stock, bool futures);
-    void sortLookUps(bool stock);
+    // Names the chosen account to the position rows.
+    void chooseAccountForPositions();
     void fitPositionColumns();
-    void computeTotals();
     void showTotals(bool visible);
-    int placeTotal(int id, int left, int width);
     void applyTextColours();
     void CancelAllOfSide(char side, int command);
     bool confirm(int text, unsigned buttons);
@@ -279,7 +266,6 @@ private:
     std::map<int, QWidget*> controls_;
     std::vector<AccountEntry> accounts_;
     quonda::SymbolAuxDriver symbolAux_;
-    quonda::QuoteAuxDriver quoteAux_;
 
     QComboBox* accountCombo_ = nullptr;
     QComboBox* marketCombo_ = nullptr;
@@ -304,14 +290,7 @@ private:
     std::unordered_map<std::string, QString> wideTexts_;
     std::unordered_map<std::string, Commodity> commodities_;
 
-    positionheader::Layout positionLayout_ = positionheader::Layout::StockPositions;
-    KtLangText headerTexts_;
-    // Entry i is the record of position row i; the profit values of row i's columns 3, 7, 10
-    // and 13 beside it.
-    std::vector<void*> positionRows_;
-    std::vector<std::array<double, 4>> profitValues_;
-    double totals_[5] = {0, 0, 0, 0, 0};
-    bool rowShade_ = true;
+    std::unique_ptr<PositionListPage> positions_;
     std::int64_t lastQuote_ = 0;
     QPointer<CAccounting> accountWindow_;
 

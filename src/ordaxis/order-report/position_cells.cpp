@@ -133,7 +133,11 @@ void Stock(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std:
     quantity(row, 6, r.StockTrustSell / u);
     quantity(row, 7, r.StockMatchSell / u);
     const std::int32_t b = r.StockTrustBuy / u, s = r.StockTrustSell / u;
-    if (b > s) {
+    if (symbol.sExch == 4) {
+        // The emerging board shows no net pending quantity.
+        row.text[8] = QString();
+        row.text[9] = QString();
+    } else if (b > s) {
         quantity(row, 8, b - s);
     } else if (s > b) {
         quantity(row, 9, s - b);

@@ -46,7 +46,7 @@ void COrderReportDlg::OnPositionCommand(int row, int column)
     void* record = positionRecord(row);
     if (!record)
         return;
-    const bool futures = positionLayout_ == positionheader::Layout::FuturesPositions;
+    const bool futures = positions_->layout() == positionheader::Layout::FuturesPositions;
     const int kind = futures ? static_cast<tagSETOPENINTERESTEVENTOPTION*>(record)->kind
                              : static_cast<tagSETOPENINTERESTEVENTSTOCK*>(record)->kind;
     if (kind != 2 && kind != 3)

@@ -4,6 +4,8 @@
 
 #include "ordaxis/windows/web_page_dialog.h"
 
+#include <string>
+
 namespace ordaxis {
 
 class CQuotaDlg : public WebPageDialog {
@@ -14,6 +16,11 @@ public:
 
     // Opens the address in the browser and spreads the browser over the client area.
     int Navigate(const QString& url);
+
+    // The stock-information page of the program's edition at `path`: "PWB" on the broker's host
+    // (Order\Link QuotaHost), "ZQ-PRIME", "MVRA" and "ZQ-Prime" on the demonstration host
+    // (QuotaDemoHost); served over TLS on port 443. Empty for any other edition or no host.
+    static QString PageAddress(const std::u16string& edition, const QString& path);
 };
 
 } // namespace ordaxis

@@ -178,6 +178,30 @@ inline void registerStandIns()
     table.add({ordaxis::COrdaxisCtrl::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }});
 }
 
+// The cell of a header record as drawn: the band it starts in counted from the bottom, the number
+// of bands and its columns.
+struct DrawnCell {
+    int firstColumn, lastColumn, band, bands;
+};
+
+inline DrawnCell drawn(basic::KtListCtrl& list, const basic::_WNHITEM& record, int bands)
+{
+    basic::KtHeaderCtrl& header = list.header();
+    const QRect r = header.RecordRect(record);
+    const int bandHeight = header.height() / bands;
+    DrawnCell d{-1, -1, 0, 0};
+    for (int c = 0; c < header.GetItemCount(); ++c) {
+        const QRect item = header.GetItemRect(c);
+        if (item.left() == r.left())
+            d.firstColumn = c;
+        if (item.right() == r.right())
+            d.lastColumn = c;
+    }
+    d.bands = (r.height() + bandHeight / 2) / bandHeight;
+    d.band = (header.height() - 1 - r.bottom() + bandHeight / 2) / bandHeight;
+    return d;
+}
+
 class PositionTest : public ordaxistest::ControlTest {
 protected:
     void SetUp() override

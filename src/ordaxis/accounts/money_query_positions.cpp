@@ -1,0 +1,443 @@
+// The position and profit-estimate pages of the order-and-account window: the rows of the
+// chosen account's positions with their live prices, the estimate's summary row, the bus
+// records that refresh them, and the button cells that load a closing order into a bar.
+#include "ordaxis/accounts/dlg_money_query.h"
+
+#include "ordaxis/accounts/money_query_texts.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/trade_kernel.h"
+#include "ordaxis/core/trading_bus.h"
+#include "ordaxis/order-entry/dlg_simple_chioce.h"
+#include "ordaxis/order-entry/dlg_simple_opition.h"
+#include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/order-report/position_cells.h"
+
+#include "basic/controls/explorer.h"
+#include "basic/controls/kt_headerctrl.h"
+#include "basic/controls/wn_static.h"
+#include "basic/ktregistry.h"
+#include "brokel/brokel.h"
+
+#include "platform/codepage.h"
+#include "platform/messagebox.h"
+#include "platform/msg_wnd.h"
+#include "platform/quote_notice_record.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstring>
+
+namespace ordaxis {
+
+namespace {
+
+using namespace mqtext;
+using positionheader::Layout;
+
+constexpr int kSummaryIds[] = {PositionListPage::IDC_TOTAL_BLANK,     PositionListPage::IDC_TOTAL_ODD_TEXT,
+                               PositionListPage::IDC_TOTAL_ODD,       PositionListPage::IDC_TOTAL_STOCK_TEXT,
+                               PositionListPage::IDC_TOTAL_STOCK,     PositionListPage::IDC_TOTAL_MARGIN_TEXT,
+                               PositionListPage::IDC_TOTAL_MARGIN,    PositionListPage::IDC_TOTAL_SHORT_TEXT,
+                               PositionListPage::IDC_TOTAL_SHORT,     PositionListPage::IDC_GRAND_TOTAL_TEXT,
+                               PositionListPage::IDC_GRAND_TOTAL,     PositionListPage::IDC_TOTAL_END};
+
+std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
+{
+    std::int32_t value = fallback;
+    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
+}
+
+platform::Bstr wideCode(const CharBuf& symbol)
+{
+    return platform::Bstr(platform::toWide(std::string(symbol.view())));
+}
+
+QString priceText(double price, int decimals)
+{
+    if (price == 0)
+        return QString();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*lf", std::max(0, decimals), price);
+    return QString::fromLatin1(text);
+}
+
+} // namespace
+
+void DlgMoneyQuery::buildSummaryRow()
+{
+    for (int id : kSummaryIds) {
+        auto* label = new basic::CWnStatic(this);
+        label->setObjectName(QString::number(id));
+        label->hide();
+        summary_[id] = label;
+    }
+    for (int id : {PositionListPage::IDC_TOTAL_ODD_TEXT, PositionListPage::IDC_TOTAL_STOCK_TEXT,
+                   PositionListPage::IDC_TOTAL_MARGIN_TEXT, PositionListPage::IDC_TOTAL_SHORT_TEXT})
+        static_cast<QLabel*>(summary_[id])->setText(Main(kSubtotal));
+    for (int id : {PositionListPage::IDC_TOTAL_ODD, PositionListPage::IDC_TOTAL_STOCK, PositionListPage::IDC_TOTAL_MARGIN,
+                   PositionListPage::IDC_TOTAL_SHORT, PositionListPage::IDC_GRAND_TOTAL})
+        static_cast<QLabel*>(summary_[id])->setText(QStringLiteral("--"));
+    static_cast<QLabel*>(summary_[PositionListPage::IDC_GRAND_TOTAL_TEXT])->setText(Main(kGrandTotal));
+    auto* exportButton = new QPushButton(Main(kExport), this);
+    exportButton->setObjectName(QString::number(PositionListPage::IDC_EXPORT));
+    exportButton->setAutoDefault(false);
+    exportButton->hide();
+    connect(exportButton, &QPushButton::clicked, this, [this] { OnExport(); });
+    summary_[PositionListPage::IDC_EXPORT] = exportButton;
+}
+
+QWidget* DlgMoneyQuery::summaryControl(int id) const
+{
+    const auto it = summary_.find(id);
+    return it == summary_.end() ? nullptr : it->second;
+}
+
+void DlgMoneyQuery::showSummary(bool shown)
+{
+    for (auto& [id, w] : summary_)
+        w->setVisible(shown);
+}
+
+void DlgMoneyQuery::choosePositionsAccount()
+{
+    if (const tagSETACCOUNTEVENT* a = selectedAccount())
+        positions_->SetAccount(a->BranchNo.view(), a->Account.view());
+    else
+        positions_->ClearAccount();
+}
+
+int DlgMoneyQuery::positionTextWidth(const QString& text)
+{
+    return QFontMetrics(positionList_->font()).horizontalAdvance(text);
+}
+
+void DlgMoneyQuery::closePositionRegistrations()
+{
+    positions_->CloseRegistrations(true, true);
+}
+
+void DlgMoneyQuery::OnPositionPage()
+{
+    if (!leaveReportsPage())
+        return;
+    button(IDC_PAGE_POSITIONS)->setChecked(true);
+    LayoutAndTotals();
+    enableReportControls(false);
+    showSummary(false);
+    browser_->hide();
+    browser_->setEnabled(false);
+    reportList_->hide();
+    reportList_->setEnabled(false);
+    positionList_->hide();
+    positionList_->setEnabled(true);
+    positions_->ClearRows();
+    notes_->show();
+    const tagSETACCOUNTEVENT* account = selectedAccount();
+    if (account && markets_->currentIndex() >= 0) {
+        const char kind = account->AccountType, market = marketCode_;
+        choosePositionsAccount();
+        TradeKernel& k = control_.kernel();
+        if (kind == 'T' || (kind == 'M' && market != 'T' && market != 'F')) {
+            positions_->BuildHeader(Layout::StockPositions);
+            positions_->ClearRows();
+            for (int i = 0; i < k.StockPositions.GetCount(); ++i)
+                positions_->FillStockRow(*k.StockPositions.GetAt(i));
+            positions_->SortLookUps(true);
+            positions_->CloseRegistrations(false, true);
+        }
+        if (kind == 'F' || (kind == 'M' && market != 'S' && market != 'E')) {
+            std::int32_t showDouble = 1;
+            if (!KtRegistry(u"Order\\Link").ReadInt(u"ShowDoubleOrder", showDouble))
+                showDouble = 1;
+            positions_->BuildHeader(Layout::FuturesPositions);
+            positions_->ClearRows();
+            for (int i = 0; i < k.FuturesPositions.GetCount(); ++i)
+                positions_->FillFuturesRow(*k.FuturesPositions.GetAt(i), showDouble != 0);
+            positions_->SortLookUps(false);
+            positions_->CloseRegistrations(true, false);
+        }
+        positionList_->header().headerHeight = standard_ ? 80 : 150;
+    }
+    positions_->FitColumns([this](const QString& t) { return positionTextWidth(t); }, 12);
+    LayoutAndTotals();
+    positionList_->show();
+}
+
+void DlgMoneyQuery::OnEstimatePage()
+{
+    if (!COrdaxisApp::instance().loggedIn) {
+        message(kPleaseLogin, platform::MB_ICONWARNING);
+        return;
+    }
+    button(IDC_PAGE_ESTIMATE)->setChecked(true);
+    wnd_->killTimer(0);
+    busy_->hide();
+    showSummary(true);
+    enableReportControls(false);
+    browser_->hide();
+    browser_->setEnabled(false);
+    reportList_->hide();
+    reportList_->setEnabled(false);
+    positionList_->hide();
+    positionList_->setEnabled(true);
+    notes_->hide();
+    positions_->BuildHeader(Layout::Profit);
+    positionList_->header().headerHeight = standard_ ? 80 : 150;
+    positions_->ClearRows();
+    choosePositionsAccount();
+    TradeKernel& k = control_.kernel();
+    for (int i = 0; i < k.StockPositions.GetCount(); ++i)
+        positions_->FillProfitRow(*k.StockPositions.GetAt(i));
+    positions_->FitColumns([this](const QString& t) { return positionTextWidth(t); }, 12);
+    positions_->SortLookUps(true);
+    positions_->CloseRegistrations(false, true);
+    positionList_->show();
+    LayoutAndTotals();
+}
+
+// The estimate page's list keeps 100 pixels free under it for the summary row: the totals
+// directly under their columns, the export button, the grand total below them.
+void DlgMoneyQuery::layOutEstimate()
+{
+    const QRect c = rect();
+    const int top = button(IDC_CANCEL_BUYS)->geometry().bottom() + 1 + 10;
+    positionList_->setGeometry(c.left() + 5, top, c.width() - 10, std::max(c.bottom() + 1 - 100 - top, 0));
+    positions_->ShowTotals([this](int id) { return summaryControl(id); });
+    const int right = positions_->PlaceSummary(*this, [this](int id) { return summaryControl(id); }, 40);
+    const int listBottom = positionList_->geometry().bottom() + 1;
+    summary_[PositionListPage::IDC_TOTAL_END]->setGeometry(right, listBottom, std::max(c.right() + 1 - 5 - right, 0), 70);
+}
+
+void DlgMoneyQuery::onPositionCell(int row, int column)
+{
+    void* record = positions_->record(row);
+    if (!record)
+        return;
+    // The record kind is its first field: 2 a securities position, 3 a futures one.
+    std::int32_t kind = 0;
+    std::memcpy(&kind, record, sizeof kind);
+    if (kind == 2) {
+        StockPositionToOrder(column, row);
+        stock_->UpdateSideColor();
+        stock_->priceEdit()->setFocus();
+    } else if (kind == 3) {
+        FuturesPositionToOrder(column, row);
+    }
+}
+
+void DlgMoneyQuery::StockPositionToOrder(int column, int row)
+{
+    if (positions_->layout() == Layout::FuturesPositions)
+        return;
+    auto* r = static_cast<tagSETOPENINTERESTEVENTSTOCK*>(positions_->record(row));
+    if (!r)
+        return;
+    const std::int32_t up = presetValue(u"m_SNumUp", 1), down = presetValue(u"m_SNumDown", 499);
+    if (stock_->tradeModeList()->currentIndex() == 1) {
+        stock_->priceEdit()->setEnabled(true);
+        stock_->detailButton()->setEnabled(true);
+        stock_->detailButton()->show();
+    }
+    selectAccountOf(r->BranchNo.view(), r->Account.view(), r->AccountType);
+    const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r->mExch, 0xFFFF, wideCode(r->Symbol));
+    const std::string code(r->Symbol.view());
+    MV_GetRiskData(r->mExch, r->sExch, code.c_str());
+    if (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite()))
+        return;
+    _SYMINFO pick;
+    if (!ReadSymbolInfo(pick, hInfo))
+        return;
+    selectMarket(pick.sExch == 4 ? 'E' : 'S');
+    OnMarketChange();
+    LoadSymbolIntoBar(pick, 'S');
+
+    struct Order {
+        std::int32_t shares;
+        char kind;   // 0: the kind stays
+        char side;   // 0: the side stays
+    };
+    Order o{0, 0, 0};
+    switch (column) {
+    case 1: o = {r->BitsBalanceToday, 0, 'S'}; break;
+    case 3: o = {r->StockBalanceYesterday - r->StockTrustSell, '0', 'S'}; break;
+    case 10: o = {r->StockMatchSell - r->StockTrustSell + r->BuyStockBalanceToday, '0', 'S'}; break;
+    case 11: o = {r->StockMatchBuy - r->StockTrustBuy + r->SellStockBalanceToday, '0', 'B'}; break;
+    case 14: o = {r->FinaBalanceYesterday - r->FinaTrustSell, '1', 'S'}; break;
+    case 16: o = {r->FinaMatchBuy - r->SecuTrustSell, '2', 'S'}; break;
+    case 20: o = {r->SecuBalanceYesterday - r->SecuTrustBuy, '2', 'B'}; break;
+    case 24: o = {r->SecuMatchSell - r->FinaTrustBuy, '1', 'B'}; break;
+    default: break;
+    }
+    symbolAux_.put_Handle(hInfo);
+    const int decimals = symbolAux_.get_DeciamlPoint();
+    positioncell::SymbolInfo info;
+    info.sExch = symbolAux_.get_sExch();
+    info.symbol = symbolAux_.get_Symbol();
+    info.unit = symbolAux_.get_Unit();
+    const auto unit = static_cast<std::int32_t>(positioncell::LotUnit(info));
+    std::int32_t quantity = 0;
+    if (column == 1) {
+        // Odd lots: shares, from 1 to one short of a lot.
+        stock_->priceEdit()->setText(priceText(r->lastPrice, decimals));
+        const int odd = stock_->tradeModeList()->findData(int('D'));
+        stock_->tradeModeList()->setCurrentIndex(odd >= 0 ? odd : 2);
+        stock_->orderKindList()->setCurrentIndex(0);
+        stock_->orderKindList()->setEnabled(false);
+        stock_->priceEdit()->setEnabled(true);
+        setLotLabel(kOdd, 1, std::max(unit - 1, 1));
+        quantity = o.shares;
+    } else {
+        quantity = unit > 0 ? o.shares / unit : 0;
+        stock_->priceEdit()->setText(priceText(r->lastPrice, decimals));
+        stock_->tradeModeList()->setCurrentIndex(0);
+        stock_->orderKindList()->setEnabled(true);
+        setLotLabel(kLots, up, down);
+    }
+    if (o.kind) {
+        const int index = stock_->orderKindList()->findData(int(o.kind));
+        if (index >= 0)
+            stock_->orderKindList()->setCurrentIndex(index);
+    }
+    if (o.side)
+        stock_->sideList()->setCurrentIndex(o.side == 'B' ? 0 : 1);
+    stock_->stepper()->setPosition(quantity);
+    stock_->quantityEdit()->setText(QString::number(quantity));
+    stock_->priceEdit()->setFocus();
+}
+
+void DlgMoneyQuery::FuturesPositionToOrder(int column, int row)
+{
+    if (positions_->layout() != Layout::FuturesPositions)
+        return;
+    auto* r = static_cast<tagSETOPENINTERESTEVENTOPTION*>(positions_->record(row));
+    if (!r)
+        return;
+    selectAccountOf(r->BranchNo.view(), r->Account.view(), r->AccountType);
+    const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r->mExch, 0xFFFF, wideCode(r->Symbol));
+    if (hInfo == 0 || (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite()))) {
+        COrdaxisApp::instance().sendMessageFlag = 1;
+        message(kNotTradable);
+        return;
+    }
+    symbolAux_.put_Handle(hInfo);
+    const int decimals = symbolAux_.get_DeciamlPoint();
+    const bool option = !symbolAux_.get_Poc().empty();
+    std::int32_t quantity = 0;
+    int side = -1;
+    if (column == 8) {
+        quantity = r->OILongToday;
+        side = 1;
+    } else if (column == 9) {
+        quantity = r->OIShortToday;
+        side = 0;
+    }
+    _SYMINFO pick;
+    if (!ReadSymbolInfo(pick, hInfo))
+        return;
+    const char market = option ? 'F' : 'T';
+    LoadSymbolIntoBar(pick, market);
+    selectMarket(market);
+    marketCode_ = market;
+    const QString price = priceText(r->lastPrice, decimals);
+    if (option) {
+        options_->priceEdit()->setText(price);
+        options_->stepper()->setPosition(quantity);
+        options_->quantityEdit()->setText(QString::number(quantity));
+        options_->openCloseList()->setCurrentIndex(2);
+        if (side >= 0)
+            options_->sideList()->setCurrentIndex(side);
+        options_->priceEdit()->setFocus();
+        options_->UpdateSideColor();
+    } else {
+        futures_->priceEdit()->setText(price);
+        futures_->stepper()->setPosition(quantity);
+        futures_->quantityEdit()->setText(QString::number(quantity));
+        futures_->openCloseList()->setCurrentIndex(1);
+        if (side >= 0)
+            futures_->sideList()->setCurrentIndex(side);
+        futures_->priceEdit()->setFocus();
+        futures_->UpdateSideColor();
+    }
+    showBar(market);
+    UpdateBarAvailability();
+}
+
+// A data-centre notice that symbols arrived: futures positions without a handle get one, and the
+// positions page is built again.
+void DlgMoneyQuery::OnQuoteNotice(const platform::BusEvent& record)
+{
+    if (!record.Data || record.Size < static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord)))
+        return;
+    const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    if (notice.MainType != 9 || notice.SubType != 16)
+        return;
+    ListBase<tagSETOPENINTERESTEVENTOPTION>& futures = control_.kernel().FuturesPositions;
+    for (int i = 0; i < futures.GetCount(); ++i) {
+        tagSETOPENINTERESTEVENTOPTION& r = *futures.GetAt(i);
+        if (r.hInfo == 0)
+            r.hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r.mExch, 0xFFFF, wideCode(r.Symbol));
+    }
+    if (CurrentPage() == IDC_PAGE_POSITIONS)
+        OnPositionPage();
+}
+
+// A quote: the rows of the positions with this registration on the estimate or positions page.
+void DlgMoneyQuery::OnLivePrice(const platform::BusEvent& record)
+{
+    if (!record.Data || record.Size < 16)
+        return;
+    std::int32_t kind = 0;
+    std::memcpy(&kind, record.Data, sizeof kind);
+    if (kind != 1)
+        return;
+    std::memcpy(&lastQuote_, static_cast<const char*>(record.Data) + 8, sizeof lastQuote_);
+    if (!selectedAccount())
+        return;
+    const int page = CurrentPage();
+    if (page == IDC_PAGE_ESTIMATE) {
+        if (positions_->OnQuote(lastQuote_, Layout::Profit))
+            positions_->ShowTotals([this](int id) { return summaryControl(id); });
+    } else if (page == IDC_PAGE_POSITIONS && positions_->layout() != Layout::Profit) {
+        positions_->OnQuote(lastQuote_, positions_->layout());
+    }
+}
+
+void DlgMoneyQuery::OnPositionsRefreshed(std::int32_t code)
+{
+    switch (CurrentPage()) {
+    case IDC_PAGE_ACCOUNT:
+        reportList_->setEnabled(false);
+        browser_->setEnabled(true);
+        break;
+    case IDC_PAGE_ESTIMATE:
+        if (code == BUS_ORD_RISKLIST1) {
+            browser_->setEnabled(false);
+            positionList_->setEnabled(true);
+            positionList_->hide();
+            positions_->ClearRows();
+            OnEstimatePage();
+        }
+        break;
+    case IDC_PAGE_REPORTS:
+        browser_->setEnabled(false);
+        reportList_->setEnabled(true);
+        break;
+    case IDC_PAGE_POSITIONS:
+        browser_->setEnabled(false);
+        reportList_->setEnabled(true);
+        reportList_->hide();
+        OnPositionPage();
+        break;
+    default: break;
+    }
+}
+
+} // namespace ordaxis
