@@ -252,6 +252,8 @@ std::int32_t COrdaxisCtrl::PraLogIn(std::int32_t type, const char* branchNo, con
 
 void COrdaxisCtrl::RequestStoryHinfo()
 {
+    NotifyPositionsEmptying('T');
+    NotifyPositionsEmptying('F');
     kernel_.StockPositions.RemoveAll(true);
     kernel_.StockPositionOrder.RemoveAll(true);
     kernel_.StockPositionIndex.clear();

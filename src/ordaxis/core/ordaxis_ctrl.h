@@ -196,6 +196,8 @@ public:
     void removeOrderSentListener(OrderSentListener* l) { std::erase(orderSentListeners_, l); }
     void addPositionListsListener(PositionListsListener* l) { positionListeners_.push_back(l); }
     void removePositionListsListener(PositionListsListener* l) { std::erase(positionListeners_, l); }
+    // Tells the listeners that a kind of position list ('T', 'F', 'S') is about to be emptied.
+    void NotifyPositionsEmptying(char listKind);
     // The clock of order tags and sent rows (tests inject one).
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
     std::size_t openConfirmations() const { return confirmations_.size(); }

@@ -507,15 +507,19 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
     return 0;
 }
 
+void COrdaxisCtrl::NotifyPositionsEmptying(char listKind)
+{
+    const std::vector<PositionListsListener*> listeners = positionListeners_;
+    for (PositionListsListener* l : listeners)
+        l->OnPositionsEmptying(listKind);
+}
+
 std::int32_t COrdaxisCtrl::CancelOrder(std::int8_t lType, const char* branchNo, const char* account, const char* keyNo,
                                        const char* orderSheet, const char* orderNo, std::uint32_t bdate)
 {
     TradeKernel& k = kernel_;
-    if (lType == 'F' || lType == 'S' || lType == 'T') {
-        const std::vector<PositionListsListener*> listeners = positionListeners_;
-        for (PositionListsListener* l : listeners)
-            l->OnPositionsEmptying(static_cast<char>(lType));
-    }
+    if (lType == 'F' || lType == 'S' || lType == 'T')
+        NotifyPositionsEmptying(static_cast<char>(lType));
     if (lType == 'F') {
         k.FuturesPositions.RemoveAll(true);
         k.FuturesPositionOrder.RemoveAll(true);

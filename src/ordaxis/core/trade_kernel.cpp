@@ -317,6 +317,8 @@ void TradeKernel::clearSessionLists()
 void TradeKernel::OnConnect(int code, const char* text)
 {
     if (code == -1) {
+        for (char kind : {'T', 'F', 'S'})
+            Owner.NotifyPositionsEmptying(kind);
         clearSessionLists();
         Connected = 0;
         ExchInfoList.RemoveAll(true);
