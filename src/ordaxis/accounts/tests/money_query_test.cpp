@@ -10,6 +10,7 @@
 #include "ordaxis/core/account_web_link.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -19,6 +20,7 @@
 #include "basic/controls/draw_helpers.h"
 #include "basic/controls/explorer.h"
 #include "platform/tests/recording_browser.h"
+#include "quonda/quotes/regquote.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -548,6 +550,67 @@ TEST_F(MoneyQuery, TheComObjectOpensTheWindowAndHandsItClickedPrices)
     ASSERT_TRUE(sent(1));
     owner.reset();
     EXPECT_EQ(control->moneyQueryWindow(), nullptr) << "the window leaves the control when it goes";
+}
+
+} // namespace
+
+namespace {
+
+// The holders of every quote registration of the data centre: what it keeps registered at the
+// quote server.
+int quoteHolders()
+{
+    auto& table = market->quonda->quoteRegistry().Table();
+    int holders = 0;
+    for (int i = 0; i < table.GetCount(); ++i)
+        if (const _REGQUOTE* r = table.GetAt(i))
+            holders += r->Holders0;
+    return holders;
+}
+
+TEST_F(MoneyQuery, AFillShowsItsMarketValueOnThePositionPageAndTheNextPriceMovesItInPlace)
+{
+    const quotesim::USymbol& u = symbolOf(quotesim::SymbolKind::Stock, 1);
+    DlgMoneyQuery& w = open();
+    const int start = quoteHolders();
+    w.button(DlgMoneyQuery::IDC_PAGE_POSITIONS)->click();
+    accountstest::sendStockLimit(*control, u, 'B', "50", 2000);
+    ASSERT_TRUE(sent(1));
+    sim->setPrice(u.code.toStdString(), 50);
+    basic::KtListCtrl& list = w.positionList();
+    // The fill's position list (4114) builds the row; the registration's first quote gives the
+    // price and the market value.
+    ASSERT_TRUE(pump([&] {
+        return list.GetItemCount() == 1 && !list.GetItemText(0, 12).isEmpty() && list.GetItemText(0, 12) != "--";
+    }));
+    auto* record = static_cast<tagSETOPENINTERESTEVENTSTOCK*>(w.positions().record(0));
+    ASSERT_NE(record, nullptr);
+    const auto value = [](double price) {
+        return QString::fromStdU16String(FormatNumber(0, QString::number(std::int64_t(price * 2000 + 0.5)).toStdU16String()));
+    };
+    ASSERT_NE(record->lastPrice, 0);
+    EXPECT_EQ(list.GetItemText(0, 13), value(record->lastPrice));
+    EXPECT_EQ(quoteHolders(), start + 1);
+
+    // The next price of the quote server rewrites the price and the value in place.
+    const QString before = list.GetItemText(0, 12);
+    market->sim.command("quotes start");
+    ASSERT_TRUE(pump([&] { return list.GetItemText(0, 12) != before; }));
+    market->sim.command("quotes stop");
+    EXPECT_EQ(list.GetItemCount(), 1);
+    EXPECT_EQ(list.GetItemText(0, 13), value(record->lastPrice));
+    shoot(&w, "money_query_positions_live.png");
+    w.button(DlgMoneyQuery::IDC_PAGE_ESTIMATE)->click();
+    EXPECT_EQ(w.positionList().GetItemText(0, 4), "2");
+    shoot(&w, "money_query_estimate_live.png");
+
+    // Leaving the page gives the registration back; so does closing the window.
+    w.button(DlgMoneyQuery::IDC_PAGE_REPORTS)->click();
+    EXPECT_EQ(quoteHolders(), start);
+    w.button(DlgMoneyQuery::IDC_PAGE_POSITIONS)->click();
+    EXPECT_EQ(quoteHolders(), start + 1);
+    w.close();
+    EXPECT_EQ(quoteHolders(), start);
 }
 
 } // namespace
