@@ -589,15 +589,7 @@ void DlgMoneyQuery::OnMarketChange()
         browser_->setEnabled(true);
         break;
     case IDC_PAGE_ESTIMATE:
-        if (marketCode_ == 'S') {
-            browser_->setEnabled(false);
-            positionList_->setEnabled(true);
-            positionList_->hide();
-            positions_->ClearRows();
-            OnEstimatePage();
-        } else {
-            OnReportPage();
-        }
+        RefreshEstimatePage();
         break;
     case IDC_PAGE_REPORTS:
         browser_->setEnabled(false);
@@ -738,15 +730,7 @@ void DlgMoneyQuery::showEvent(QShowEvent* event)
         browser_->setEnabled(true);
         break;
     case IDC_PAGE_ESTIMATE:
-        if (marketCode_ == 'S') {
-            browser_->setEnabled(false);
-            positionList_->setEnabled(true);
-            positionList_->hide();
-            positions_->ClearRows();
-            OnEstimatePage();
-        } else {
-            OnReportPage();
-        }
+        RefreshEstimatePage();
         break;
     case IDC_PAGE_REPORTS:
         browser_->setEnabled(false);

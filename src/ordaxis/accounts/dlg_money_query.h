@@ -108,6 +108,8 @@ public:
     // the market) and the profit estimate of its securities positions (positions_pages.cpp).
     void OnPositionPage();
     void OnEstimatePage();
+    // The estimate page again (for the securities market; the report page for the others).
+    void RefreshEstimatePage();
     // A click on a button cell of a position row loads its closing order into a bar.
     void StockPositionToOrder(int column, int row);
     void FuturesPositionToOrder(int column, int row);

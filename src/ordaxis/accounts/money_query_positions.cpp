@@ -203,6 +203,19 @@ void DlgMoneyQuery::OnEstimatePage()
     LayoutAndTotals();
 }
 
+void DlgMoneyQuery::RefreshEstimatePage()
+{
+    if (marketCode_ != 'S') {
+        OnReportPage();
+        return;
+    }
+    browser_->setEnabled(false);
+    positionList_->setEnabled(true);
+    positionList_->hide();
+    positions_->ClearRows();
+    OnEstimatePage();
+}
+
 // The estimate page's list keeps 100 pixels free under it for the summary row: the totals
 // directly under their columns, the export button, the grand total below them.
 void DlgMoneyQuery::layOutEstimate()
@@ -346,26 +359,21 @@ void DlgMoneyQuery::FuturesPositionToOrder(int column, int row)
     LoadSymbolIntoBar(pick, market);
     selectMarket(market);
     marketCode_ = market;
-    const QString price = priceText(r->lastPrice, decimals);
-    if (option) {
-        options_->priceEdit()->setText(price);
-        options_->stepper()->setPosition(quantity);
-        options_->quantityEdit()->setText(QString::number(quantity));
-        options_->openCloseList()->setCurrentIndex(2);
+    // Both bars have the same fields; the open/close list's "close" entry differs.
+    const auto fill = [&](auto* bar, int close) {
+        bar->priceEdit()->setText(priceText(r->lastPrice, decimals));
+        bar->stepper()->setPosition(quantity);
+        bar->quantityEdit()->setText(QString::number(quantity));
+        bar->openCloseList()->setCurrentIndex(close);
         if (side >= 0)
-            options_->sideList()->setCurrentIndex(side);
-        options_->priceEdit()->setFocus();
-        options_->UpdateSideColor();
-    } else {
-        futures_->priceEdit()->setText(price);
-        futures_->stepper()->setPosition(quantity);
-        futures_->quantityEdit()->setText(QString::number(quantity));
-        futures_->openCloseList()->setCurrentIndex(1);
-        if (side >= 0)
-            futures_->sideList()->setCurrentIndex(side);
-        futures_->priceEdit()->setFocus();
-        futures_->UpdateSideColor();
-    }
+            bar->sideList()->setCurrentIndex(side);
+        bar->priceEdit()->setFocus();
+        bar->UpdateSideColor();
+    };
+    if (option)
+        fill(options_, 2);
+    else
+        fill(futures_, 1);
     showBar(market);
     UpdateBarAvailability();
 }

@@ -214,18 +214,27 @@ int PositionListPage::placeStockRow(void* record)
     return 0;
 }
 
-void PositionListPage::FillStockRow(tagSETOPENINTERESTEVENTSTOCK& r)
+// The row of a stock record of the chosen account with its price read, shaded, and its symbol;
+// -1 when the record gets no row or its unit is 0 (a row placed for it stays empty).
+int PositionListPage::stockRow(tagSETOPENINTERESTEVENTSTOCK& r, SymbolInfo& symbol, std::uint32_t& unit)
 {
     if (!matches(r.BranchNo, r.Account) || !prepareRegistration(r.hQuote, r.hInfo, r.mExch, r.Symbol) || r.hInfo == 0)
-        return;
+        return -1;
     const int row = placeStockRow(&r);
     r.lastPrice = readPrice(r.hQuote, false);
-    SymbolInfo symbol;
     if (!readSymbol(r.hInfo, symbol))
-        return;
+        return -1;
     shadeRow(row);
-    const std::uint32_t unit = positioncell::LotUnit(symbol);
-    if (unit == 0)
+    unit = positioncell::LotUnit(symbol);
+    return unit == 0 ? -1 : row;
+}
+
+void PositionListPage::FillStockRow(tagSETOPENINTERESTEVENTSTOCK& r)
+{
+    SymbolInfo symbol;
+    std::uint32_t unit = 0;
+    const int row = stockRow(r, symbol, unit);
+    if (row < 0)
         return;
     positioncell::StockRow cells;
     positioncell::Stock(r, symbol, unit, r.lastPrice, cells);
@@ -234,16 +243,10 @@ void PositionListPage::FillStockRow(tagSETOPENINTERESTEVENTSTOCK& r)
 
 void PositionListPage::FillProfitRow(tagSETOPENINTERESTEVENTSTOCK& r)
 {
-    if (!matches(r.BranchNo, r.Account) || !prepareRegistration(r.hQuote, r.hInfo, r.mExch, r.Symbol) || r.hInfo == 0)
-        return;
-    const int row = placeStockRow(&r);
-    r.lastPrice = readPrice(r.hQuote, false);
     SymbolInfo symbol;
-    if (!readSymbol(r.hInfo, symbol))
-        return;
-    shadeRow(row);
-    const std::uint32_t unit = positioncell::LotUnit(symbol);
-    if (unit == 0)
+    std::uint32_t unit = 0;
+    const int row = stockRow(r, symbol, unit);
+    if (row < 0)
         return;
     positioncell::ProfitRow cells;
     positioncell::Profit(r, symbol, unit, r.lastPrice, cells);

@@ -119,6 +119,7 @@ private:
     bool readSymbol(std::int64_t hInfo, positioncell::SymbolInfo& symbol);
     double readPrice(std::int64_t hQuote, bool futures);
     int placeStockRow(void* record);
+    int stockRow(tagSETOPENINTERESTEVENTSTOCK& record, positioncell::SymbolInfo& symbol, std::uint32_t& unit);
     void shadeRow(int row);
     template <int N>
     void writeRow(int row, const positioncell::Row<N>& cells);
