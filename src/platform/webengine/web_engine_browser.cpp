@@ -180,8 +180,14 @@ void prepareWebEngine()
     // machine without a graphics card is a software rasterizer: a quote window with a news pane
     // spent a third of its time there while its quotes ticked. The pages shown are documents,
     // which the engine's software compositor draws once; a backend the user chose stands.
-    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND"))
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND") && !qEnvironmentVariableIsSet("QSG_RHI_BACKEND")) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // Nothing else of the program draws through OpenGL. Loaded anyway for the shared
+        // context above, the X11 OpenGL support brings in the software rasterizer and its
+        // compiler: about 50 MB of resident memory that nothing uses.
+        if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+            qputenv("QT_XCB_GL_INTEGRATION", "none");
+    }
 }
 
 void useWebEngine()
