@@ -34,7 +34,11 @@ void MemoryDc::ensureSize(QSize size)
     const COLORREF back = dc_->setBkColor(0);
     const BkMode mode = dc_->bkMode();
     dc_.reset();
-    QImage grown(size.expandedTo(image_.size()), QImage::Format_RGB32);
+    const auto step = [](int want, int have) {
+        return want <= have ? have : (want + kGrowthStep - 1) / kGrowthStep * kGrowthStep;
+    };
+    QImage grown(QSize(step(size.width(), image_.width()), step(size.height(), image_.height())),
+                 QImage::Format_RGB32);
     grown.fill(Qt::black);
     {
         QPainter copy(&grown);

@@ -1,9 +1,9 @@
 #pragma once
 // MemoryDc: a device context over an image of its own, kept for the life of its owner (a
-// chart's memory DC). It starts at least as large as the desktop and only grows, so a resize
-// of the window costs nothing and a larger client area (the offscreen platform's desktop is
-// small) still fits. The drawing state (font, colours, pen, brush) lives in the Dc and
-// survives a growth.
+// chart's memory DC). It starts at the size asked and only grows, to the client area its
+// owner draws, in steps of kGrowthStep pixels, so a window dragged larger reallocates now and
+// then rather than at every step. The drawing state (font, colours, pen, brush) lives in the
+// Dc and survives a growth.
 
 #include "platform/dc.h"
 
@@ -30,8 +30,10 @@ public:
     Dc& dc() { return *dc_; }
     const QImage& image() const { return image_; }
     QSize size() const { return image_.size(); }
-    // Grows the image to hold `size`, keeping its pixels and the drawing state.
+    // Grows the image to hold `size`, keeping its pixels and the drawing state; a dimension
+    // that grows is rounded up to a multiple of kGrowthStep.
     void ensureSize(QSize size);
+    static constexpr int kGrowthStep = 128;
 
     // The handle that records carrying the DC hold (its address unless a caller replaced it).
     uint64_t handle = 0;

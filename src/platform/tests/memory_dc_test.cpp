@@ -21,8 +21,8 @@ TEST(MemoryDc, StartsBlackAndGrowsKeepingPixelsAndDrawingState)
     memory.dc().setTextColor(platform::rgb(1, 2, 3));
     memory.dc().fillSolidRect(QRect(10, 10, 5, 5), platform::rgb(255, 0, 0));
 
-    memory.ensureSize(QSize(300, 40)); // wider only: the height stays
-    EXPECT_EQ(memory.size(), QSize(300, 50));
+    memory.ensureSize(QSize(300, 40)); // wider only, to the next step: the height stays
+    EXPECT_EQ(memory.size(), QSize(384, 50));
     EXPECT_EQ(memory.image().pixel(12, 12), qRgb(255, 0, 0));
     EXPECT_EQ(memory.image().pixel(250, 20), qRgb(0, 0, 0));
     EXPECT_EQ(memory.dc().font().pixelSize(), 21);
@@ -31,5 +31,7 @@ TEST(MemoryDc, StartsBlackAndGrowsKeepingPixelsAndDrawingState)
     EXPECT_EQ(memory.image().pixel(282, 42), qRgb(0, 255, 0));
 
     memory.ensureSize(QSize(10, 10)); // never shrinks
-    EXPECT_EQ(memory.size(), QSize(300, 50));
+    EXPECT_EQ(memory.size(), QSize(384, 50));
+    memory.ensureSize(QSize(384, 51)); // taller by one pixel: one step
+    EXPECT_EQ(memory.size(), QSize(384, 128));
 }

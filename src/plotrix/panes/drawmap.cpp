@@ -100,12 +100,11 @@ bool DrawMap::CreateMemDC()
     SetDefaultColors();
     RebuildPens();
 
-    QSize desktop = platform::MemoryDc::desktopSize();
-    if (desktop.isEmpty()) {
+    if (platform::MemoryDc::desktopSize().isEmpty())
         platform::messageBox(nullptr, u"CreateDC-Error");
-        desktop = QSize(1920, 1080);
-    }
-    m_MemDC = new platform::MemoryDc(desktop);
+    // The image grows to the client area at the first paint of the chart (a desktop-sized one
+    // for every chart held 8 MB each, most of it never drawn on).
+    m_MemDC = new platform::MemoryDc(QSize(1, 1));
     if (!m_MemDC->valid()) {
         platform::messageBox(nullptr, u"CreateCompatibleDC-Error");
         delete m_MemDC;
