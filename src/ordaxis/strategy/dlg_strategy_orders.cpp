@@ -13,6 +13,7 @@
 #include "ordaxis/strategy/strategy_send.h"
 
 #include "basic/controls/kt_listctrl.h"
+#include "basic/ktregistry.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -748,8 +749,21 @@ void CDlgStrategyPrice::OnOrderSent(std::int32_t result, std::string_view info, 
 {
     // Only the control's current, visible strategy window: an accepted strategy or closing
     // order holds the stop items until its report comes back.
-    if (control_.m_StrategyWnd == this && isVisible() && result == 0 && info == "AA")
+    if (control_.m_StrategyWnd != this || !isVisible())
+        return;
+    if (result == 0 && info == "AA")
         EnableStopItems(false);
+    ApplyPreSetAfterSend();
+}
+
+CDlgStrategyPrice::AfterSendPresets CDlgStrategyPrice::ApplyPreSetAfterSend() const
+{
+    KtRegistry preset(u"Order\\PreSet");
+    AfterSendPresets values;
+    preset.ReadInt(u"m_ClearItem", values.clearItem);
+    preset.ReadInt(u"m_EmpB", values.clearOn);
+    preset.ReadInt(u"m_FNumUp", values.lotMin);
+    return values;
 }
 
 void CDlgStrategyPrice::EnableStopItems(bool on)
@@ -758,7 +772,7 @@ void CDlgStrategyPrice::EnableStopItems(bool on)
     m_ReadyLight = on ? 1 : 0;
     for (int id : {234, 236})
         edits_[id]->setEnabled(on);
-    update();
+    update(readyLightRect());
 }
 
 // ---- order reports ---------------------------------------------------------------------------

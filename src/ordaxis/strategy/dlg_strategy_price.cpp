@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -43,6 +44,7 @@ constexpr int kTimerMs = 1000;
 constexpr int kLadderLeft = CDlgStrategyPrice::kLadderLeftEdge;
 constexpr int kRowGap = 5;
 constexpr int kLineHeight = 22;
+constexpr int kReadyLightSize = 14;
 // Where the help pages live: a deployment's own server, company and software code.
 constexpr char16_t kHelpServer[] = u"https://www.tessel-terminal.example";
 constexpr char16_t kCompanyId[] = u"TESSEL";
@@ -393,6 +395,25 @@ void CDlgStrategyPrice::moveEvent(QMoveEvent* event)
         m_pSymInfo->PlaceUnder(commodities_);
 }
 
+QRect CDlgStrategyPrice::readyLightRect() const
+{
+    const QRect last = quick_[kQuickButtons - 1]->geometry();
+    return {last.left(), last.bottom() + 1 + 5, kReadyLightSize, kReadyLightSize};
+}
+
+void CDlgStrategyPrice::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    // The ready light: green while the stop items take input, red while a strategy order
+    // the control accepted waits for its report.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect r = readyLightRect().adjusted(1, 1, -1, -1);
+    painter.setPen(QColor(64, 64, 64));
+    painter.setBrush(m_ReadyLight == 1 ? QColor(0, 192, 0) : QColor(224, 0, 0));
+    painter.drawEllipse(r);
+}
+
 void CDlgStrategyPrice::LayoutControls()
 {
     const int width = this->width();
@@ -404,6 +425,7 @@ void CDlgStrategyPrice::LayoutControls()
         b->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
         y += kLineHeight + 2;
     }
+    y += kReadyLightSize + 5;   // the ready light's row
     for (int id : {int(IDC_QUICK_SETUP), int(IDC_LOG_VIEWER), 1015, 1016, 1017, 578}) {
         y += 4;
         button(id)->setGeometry(5, y, kLadderLeft - 10, kLineHeight);

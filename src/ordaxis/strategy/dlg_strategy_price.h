@@ -25,6 +25,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QString>
 
@@ -138,6 +139,14 @@ public:
     void ShowOrderQuantities();
     void EnableStopItems(bool on);
     bool strategyReady() const { return m_StrategyReady; }
+    // Where the ready light is drawn: under the last quick-symbol button, 5 pixels below it.
+    QRect readyLightRect() const;
+    // The after-send clearing presets, read after each order the control passed on while this
+    // window is its current one; this window clears nothing of its own.
+    struct AfterSendPresets {
+        std::int32_t clearItem = 0, clearOn = 0, lotMin = 1;
+    };
+    AfterSendPresets ApplyPreSetAfterSend() const;
     QLineEdit* edit(int id) const { return edits_.count(id) ? edits_.at(id) : nullptr; }
     const std::vector<tagSTRATEGY>& strategies() const { return m_Strategies; }
 
@@ -186,6 +195,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
     void accept() override;

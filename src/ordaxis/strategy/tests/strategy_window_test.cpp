@@ -522,6 +522,50 @@ TEST_F(StrategyWindows, KindSwitchesAskBeforeClearingAndTheRiskEventNamesTheDayT
     EXPECT_EQ(w->label(738)->text(), QStringLiteral("可現股當沖先買后賣"));
 }
 
+TEST_F(StrategyWindows, AnAcceptedStrategyOrderTurnsTheReadyLightRedAndTheClearingPresetsLeaveTheWindowAlone)
+{
+    // Presets that make the grid panels empty their commodity, price and quantity after a send.
+    KtRegistry preset(u"Order\\PreSet");
+    preset.WriteInt(u"m_EmpB", 1);
+    preset.WriteInt(u"m_ClearItem", 0);
+    const std::uint16_t twoBytes = 7;
+    preset.WriteBinary(u"m_FNumUp", &twoBytes, sizeof twoBytes);   // not 4 bytes: the default
+    CDlgStrategyPrice* other = open();
+    CDlgStrategyPrice* w = open();
+    ASSERT_TRUE(other && w);
+    ASSERT_EQ(control->m_StrategyWnd, w);
+    w->quantityEdit()->setText(QStringLiteral("4"));
+    const auto light = [](CDlgStrategyPrice& window) {
+        return window.grab().toImage().pixelColor(window.readyLightRect().center());
+    };
+    EXPECT_EQ(light(*w), QColor(0, 192, 0));
+
+    struct Case {
+        std::int32_t result;
+        const char* info;
+        bool ready;
+    } cases[] = {{-1, "AA", true}, {0, "AB", true}, {0, "AA", false}};
+    for (const Case& c : cases) {
+        w->EnableStopItems(true);
+        w->OnOrderSent(c.result, c.info, true);
+        other->OnOrderSent(c.result, c.info, true);   // not the control's current window
+        SCOPED_TRACE(c.info + std::to_string(c.result));
+        EXPECT_EQ(w->strategyReady(), c.ready);
+        EXPECT_EQ(w->edit(234)->isEnabled(), c.ready);
+        EXPECT_EQ(light(*w), c.ready ? QColor(0, 192, 0) : QColor(224, 0, 0));
+        EXPECT_TRUE(other->strategyReady());
+        EXPECT_EQ(w->quantityEdit()->text(), QStringLiteral("4"));
+    }
+    shoot(w, "strategy_ready_light_red.png");
+    const CDlgStrategyPrice::AfterSendPresets read = w->ApplyPreSetAfterSend();
+    EXPECT_EQ(read.clearOn, 1);
+    EXPECT_EQ(read.clearItem, 0);
+    EXPECT_EQ(read.lotMin, 1);
+    // A report of the window's orders turns it green again.
+    w->EnableStopItems(true);
+    EXPECT_EQ(light(*w), QColor(0, 192, 0));
+}
+
 // Hovers a ladder cell as the mouse would: a move onto it, then the tooltip request.
 void hoverLadderCell(CDlgStrategyPrice& w, int row, int column)
 {
