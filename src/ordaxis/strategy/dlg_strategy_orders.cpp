@@ -130,6 +130,7 @@ void CDlgStrategyPrice::buildOrderControls()
     for (int i = 0; i < 6; ++i)
         push(226 + i, QString::fromUtf16(quantities[i]),
              [this, id = 226 + i] { quantity_->setText(button(id)->text().left(50)); });
+    push(246, dialogCaption(QStringLiteral("設 定"), QStringLiteral("设 定")), [this] { OnSetQuantities(); });
 
     // While a kind runs: its name, stop-loss and take-profit ticks, side cancels, send price.
     label(720, QString());
@@ -137,6 +138,7 @@ void CDlgStrategyPrice::buildOrderControls()
     edit(234, QStringLiteral("1"));
     label(625, text(32));
     edit(236, QStringLiteral("1"));
+    push(248, text(49), [this] { OnTrailingClose(); });
     push(249, dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消")), [this] { book_->CancelSide('B'); });
     push(253, dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消")), [this] { book_->CancelSide('S'); });
     sendPrice_ = new QGroupBox(dialogCaption(QStringLiteral("委託單送單價格"), QStringLiteral("委托单送单价格")), this);
@@ -208,6 +210,7 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
             buttons_[712 + (i == 0 ? 0 : i + 1)]->setGeometry(left + i * 60, top, 58, h);
         for (int i = 0; i < 6; ++i)
             buttons_[226 + i]->setGeometry(left + 190 + i * 34, top, 32, h);
+        buttons_[246]->setGeometry(left + 190 + 6 * 34, top, 50, h);
         top += h + 3;
     } else {
         sendPrice_->setGeometry(left, top, width, 2 * h + 12);
@@ -217,6 +220,7 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
         buttons_[618]->setGeometry(left + 5, y + h, 190, h);
         edits_[624]->setGeometry(left + 200, y + h, 44, h - 2);
         label(585)->setGeometry(left + 248, y + h, 20, h);
+        buttons_[248]->setGeometry(right - 105, y, 100, h + 2);
         top += 2 * h + 16;
     }
     buttons_[210]->setGeometry(left, top, 110, h);
@@ -229,9 +233,9 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
 void CDlgStrategyPrice::ShowKindControls()
 {
     const bool direct = book_->off;
-    for (int id : {734, 252, 726, 247, 245, 712, 714, 715, 226, 227, 228, 229, 230, 231})
+    for (int id : {734, 252, 726, 247, 245, 712, 714, 715, 226, 227, 228, 229, 230, 231, 246})
         buttons_[id]->setVisible(direct);
-    for (int id : {249, 253, 616, 618})
+    for (int id : {248, 249, 253, 616, 618})
         buttons_[id]->setVisible(!direct);
     buttons_[617]->setVisible(!direct && m_pCommodity && m_pCommodity->Exch != 1);
     sendPrice_->setVisible(!direct);
@@ -651,10 +655,10 @@ void CDlgStrategyPrice::cancelEntryOrder(const std::u16string& keyNo, const std:
     for (const tagORDERREPORT* r : chosen)
         control_.CancelOrder(r->lType, r->BranchNo.text(), r->Account.text(), r->KeyNo.text(), r->OrderSheet.text(),
                              r->OrderNo.text(), std::uint32_t(r->bdate));
-    for (int row = 0; row < list_->GetItemCount(); ++row) {
-        list_->SetItemText(row, StrategyLadder::kBuyOrders, QString());
-        list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
-    }
+    // Only the cells written last time hold quantities (a new ladder starts empty).
+    for (const auto& [row, column] : orderCells_)
+        list_->SetItemText(row, column, QString());
+    orderCells_.clear();
 }
 
 // The position's closing orders: stocks side by side from the panel's values, futures and
@@ -777,10 +781,10 @@ void CDlgStrategyPrice::EnableStopItems(bool on)
 
 // ---- order reports ---------------------------------------------------------------------------
 
-bool CDlgStrategyPrice::ownReport(const tagORDERREPORT& r) const
+bool CDlgStrategyPrice::ownReport(const tagORDERREPORT& r, std::string_view symbol) const
 {
-    return m_pAccount && m_pCommodity && r.BranchNo.view() == m_pAccount->BranchNo.view() &&
-           r.Account.view() == m_pAccount->Account.view() && wide(r.Symbol.view()) == m_pCommodity->Symbol;
+    return m_pAccount && r.Symbol.view() == symbol && r.Account.view() == m_pAccount->Account.view() &&
+           r.BranchNo.view() == m_pAccount->BranchNo.view();
 }
 
 void CDlgStrategyPrice::ReloadStrategyList()
@@ -789,6 +793,7 @@ void CDlgStrategyPrice::ReloadStrategyList()
         return;
     m_Strategies.clear();
     const std::string tag = narrow(m_OrderTag);
+    const std::string symbol = m_pCommodity ? narrow(m_pCommodity->Symbol) : std::string();
     if (m_SymbolAux.object()) {
         m_SymbolAux.put_Handle(m_hInfo);
         m_LotUnit = m_SymbolAux.get_Unit();
@@ -796,7 +801,7 @@ void CDlgStrategyPrice::ReloadStrategyList()
     const ListBase<tagORDERREPORT>& rows = control_.kernel().ReportRows;
     for (int i = 0; i < rows.GetCount(); ++i) {
         const tagORDERREPORT& r = *rows.GetAt(i);
-        if (r.symbol2.view() != "--" || !ownReport(r) || (!book_->off && !contains(r.OrderInfo.view(), tag)))
+        if (!m_pCommodity || !ownReport(r, symbol) || r.symbol2.view() != "--" || (!book_->off && !contains(r.OrderInfo.view(), tag)))
             continue;
         const int type = r.reporttype;
         const bool order = type == 4 || type == 8;
@@ -823,10 +828,10 @@ void CDlgStrategyPrice::ReloadStrategyList()
 
 void CDlgStrategyPrice::ShowOrderQuantities()
 {
-    for (int row = 0; row < list_->GetItemCount(); ++row) {
-        list_->SetItemText(row, StrategyLadder::kBuyOrders, QString());
-        list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
-    }
+    // Only the cells written last time hold quantities (a new ladder starts empty).
+    for (const auto& [row, column] : orderCells_)
+        list_->SetItemText(row, column, QString());
+    orderCells_.clear();
     std::sort(m_Strategies.begin(), m_Strategies.end(),
               [](const tagSTRATEGY& a, const tagSTRATEGY& b) { return a.PriceText.view() < b.PriceText.view(); });
     const bool withFilled = static_cast<QCheckBox*>(buttons_[210])->isChecked();
@@ -843,8 +848,9 @@ void CDlgStrategyPrice::ShowOrderQuantities()
         if (row < 0 || s.Ordered == 0 || (!withFilled && s.Ordered == s.Filled))
             continue;
         const int side = s.Side == 'B' ? 0 : 1;
-        list_->SetItemText(row, side == 0 ? StrategyLadder::kBuyOrders : StrategyLadder::kSellOrders,
-                           cell(s.Ordered - s.Filled, s.Filled));
+        const int column = side == 0 ? StrategyLadder::kBuyOrders : StrategyLadder::kSellOrders;
+        list_->SetItemText(row, column, cell(s.Ordered - s.Filled, s.Filled));
+        orderCells_.emplace_back(row, column);
         open[side] += s.Ordered - s.Filled;
         filled[side] += s.Filled;
     }

@@ -2,6 +2,7 @@
 // the commodity (the quick-symbol buttons and the hidden commodity box), the set-up of a new
 // commodity with its ladder, the position with its profit and loss, and the quantity range.
 #include "ordaxis/strategy/dlg_strategy_price.h"
+#include "ordaxis/strategy/dlg_query_stock.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/quick_info.h"
@@ -95,6 +96,8 @@ void CDlgStrategyPrice::OnAccountChange(int index)
     m_pAccount = reinterpret_cast<tagSETACCOUNTEVENT*>(accounts_->itemData(index).value<quintptr>());
     ShowPosition();
     DeleteAllStrategies();
+    if (m_pQueryStock)
+        m_pQueryStock->Refill();
     WriteLog(logText(1).replace(QStringLiteral("%s"), accounts_->currentText()).toStdU16String());
 }
 
@@ -226,6 +229,8 @@ void CDlgStrategyPrice::OnCommodityChange()
     const bool securities = m_pCommodity->Exch == 1;
     tradeKind_->show();
     setTradeKindLabels(securities);
+    button(245)->setText(text(securities ? 47 : 22));
+    button(248)->setText(text(securities ? 48 : 49));
     book_->sendPriceKind = 0;
     for (int id : {616, 617, 618})
         static_cast<QRadioButton*>(buttons_[id])->setChecked(id == 616);
@@ -245,6 +250,7 @@ void CDlgStrategyPrice::OnCommodityChange()
         list_->SetItemText(row, StrategyLadder::kBuyOrders, QString());
         list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
     }
+    orderCells_.clear();
     for (int id : {265, 270})
         button(id)->setText(QStringLiteral("0"));
     m_Strategies.clear();

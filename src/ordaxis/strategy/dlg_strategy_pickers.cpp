@@ -101,10 +101,16 @@ void CDlgStrategyPrice::OnPickFromTree()
     const _KT_SYMINFO entry{m_SymbolAux.get_Symbol(), m_SymbolAux.get_Exch(), m_SymbolAux.get_sExch(),
                             m_SymbolAux.get_Name(), {}, static_cast<std::int32_t>(m_SymbolAux.get_Unit()),
                             picker.m_hPicked, picker.m_hPicked, {}};
+    ChangeCommodity(entry);
+}
+
+bool CDlgStrategyPrice::ChangeCommodity(const _KT_SYMINFO& entry)
+{
     if (!isCurrentCommodity(entry) && !leaveStrategies(true))
-        return;
+        return false;
     SelectCommodity(entry);
     OnCommodityChange();
+    return true;
 }
 
 } // namespace ordaxis

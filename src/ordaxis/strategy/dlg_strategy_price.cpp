@@ -6,6 +6,10 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/strategy/dlg_explain.h"
+#include "ordaxis/strategy/dlg_move_close.h"
+#include "ordaxis/strategy/dlg_query_stock.h"
+#include "ordaxis/strategy/dlg_set_num.h"
 #include "ordaxis/strategy/strategy_log.h"
 #include "ordaxis/strategy/strategy_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -98,6 +102,10 @@ CDlgStrategyPrice::~CDlgStrategyPrice()
     m_hRegQuote = 0;
     m_pLogDlg.reset();
     m_pSetQuickSym.reset();
+    m_pMoveClose.reset();
+    m_pQueryStock.reset();
+    m_pSetNum.reset();
+    m_pExplain.reset();
     m_pWebPage.reset();
     m_pSymInfo.reset();
     control_.removeOrderSentListener(this);
@@ -253,9 +261,8 @@ void CDlgStrategyPrice::buildControls()
                [this] { OnQuickSymbolSetup(); });
     makeButton(IDC_LOG_VIEWER, dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录")),
                [this] { openLogViewer(); });
-    for (const PageCommand& page : kPages)
-        if (page.captionText >= 0)
-            makeButton(page.command, text(page.captionText), [this, command = page.command] { openPage(command); });
+    makeButton(480, dialogCaption(QStringLiteral("庫存"), QStringLiteral("库存")), [this] { OnHoldings(); });
+    makeButton(724, dialogCaption(QStringLiteral("說明"), QStringLiteral("说明")), [this] { OnExplain(); });
 
     list_ = new basic::KtListCtrl(this);
     list_->setObjectName(QStringLiteral("list492"));
@@ -308,6 +315,7 @@ void CDlgStrategyPrice::OnInitDialog()
         m_pSymInfo->notifyWindow = wnd_->handle();
         m_pSymInfo->hide();
     }
+    createSmallDialogs();
     m_QuoteAux.bind(control_.quoteSite());
     LoadLotRanges();
     quantitySpin_->setRange(m_FutLotMin, m_FutLotMax);
@@ -426,7 +434,7 @@ void CDlgStrategyPrice::LayoutControls()
         y += kLineHeight + 2;
     }
     y += kReadyLightSize + 5;   // the ready light's row
-    for (int id : {int(IDC_QUICK_SETUP), int(IDC_LOG_VIEWER), 1015, 1016, 1017, 578}) {
+    for (int id : {int(IDC_QUICK_SETUP), int(IDC_LOG_VIEWER), 480, 724}) {
         y += 4;
         button(id)->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
         y += kLineHeight;
@@ -615,6 +623,7 @@ void CDlgStrategyPrice::OnBusEvent(const platform::BusEvent& record)
             OnQuote();
     } else if (record.Type == BUS_ORD_RISKLIST1 || record.Type == BUS_ORD_RISKLIST2) {
         ShowPosition();
+        refillTrailingClose();
     } else if (record.Type == platform::BUS_QUOTENOTICE && record.Data && record.Size >= 8) {
         std::int32_t kind[2] = {};
         std::memcpy(kind, record.Data, sizeof kind);

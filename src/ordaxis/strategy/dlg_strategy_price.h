@@ -58,6 +58,10 @@ namespace ordaxis {
 
 class COrdaxisCtrl;
 class CSetQuickSym;
+class CMoveClose;
+class CDlgSetNum;
+class CDlgExplain;
+class CDlgQueryStock;
 class CStrategyLogDlg;
 class CQuotaDlg;
 class Dlg_SymInfo;
@@ -105,6 +109,9 @@ public:
     void OnCommodityChange();
     void LoadQuickSymbols();
     void OnQuickSymbolSetup();
+    // Another commodity for the window, asking first when strategies run; false when the user
+    // keeps them (the commodity stays).
+    bool ChangeCommodity(const _KT_SYMINFO& entry);
     void ShowPosition();
     // The position's profit and loss into the label while `held`, else "--".
     void ShowStockProfit(const tagSETOPENINTERESTEVENTSTOCK& record, QLabel* label, bool held);
@@ -138,6 +145,16 @@ public:
     void ReloadStrategyList();
     void ShowOrderQuantities();
     void EnableStopItems(bool on);
+    // The small dialogs (dlg_strategy_dialogs.cpp): the trailing close (248), the quantity
+    // button captions (246), the help popup (724) and the holdings list (480).
+    void OnTrailingClose();
+    void OnSetQuantities();
+    void OnExplain();
+    void OnHoldings();
+    CMoveClose* moveClose() const { return m_pMoveClose.get(); }
+    CDlgSetNum* setNum() const { return m_pSetNum.get(); }
+    CDlgExplain* explain() const { return m_pExplain.get(); }
+    CDlgQueryStock* queryStock() const { return m_pQueryStock.get(); }
     bool strategyReady() const { return m_StrategyReady; }
     // Where the ready light is drawn: under the last quick-symbol button, 5 pixels below it.
     QRect readyLightRect() const;
@@ -210,6 +227,9 @@ private:
     void fillAccounts();
     void OnClose();
     void openPage(int command);
+    void createSmallDialogs();
+    // The open trailing close follows the control's position frames.
+    void refillTrailingClose();
     void openLogViewer();
     void applyTextColours();
     bool confirmClearStrategies();
@@ -236,7 +256,7 @@ private:
     std::int32_t sendArgs(const StrategyOrderArgs& args);
     void CancelWorkingOrders(char side, double price);
     template <typename Pick> void cancelWorking(Pick pick);
-    bool ownReport(const tagORDERREPORT& report) const;
+    bool ownReport(const tagORDERREPORT& report, std::string_view symbol) const;
     const tagORDERREPORT* lastFillReport() const;
     void OnOrderReport();
     void ArmFromReport();
@@ -253,6 +273,7 @@ private:
     std::string m_LogPath;
 
     std::vector<tagSTRATEGY> m_Strategies;
+    std::vector<std::pair<int, int>> orderCells_;   // (row, column) of the order quantities shown
     std::unique_ptr<StrategyBook> book_;   // kind, mode, position and send price kinds, levels
     bool m_StrategyReady = true;
     std::int32_t m_ReadyLight = 1;
@@ -300,6 +321,10 @@ private:
     std::unique_ptr<CQuotaDlg> m_pWebPage;
     std::unique_ptr<CSetQuickSym> m_pSetQuickSym;
     std::unique_ptr<Dlg_SymInfo> m_pSymInfo;
+    std::unique_ptr<CDlgQueryStock> m_pQueryStock;
+    std::unique_ptr<CDlgSetNum> m_pSetNum;
+    std::unique_ptr<CDlgExplain> m_pExplain;
+    std::unique_ptr<CMoveClose> m_pMoveClose;
     QString levelTip_;
     QPoint tipCell_{-1, -1};   // column and row of the cell whose tooltip was built last
 };

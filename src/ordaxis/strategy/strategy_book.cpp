@@ -510,6 +510,58 @@ void StrategyBook::removeMoved(bool lowerQuantity)
             }
 }
 
+// ---- the trailing close ------------------------------------------------------------------------
+
+void StrategyBook::PlaceTrailingClose(const TrailingClose& close)
+{
+    bool matched = false;
+    for (tagSTRATEGYQUICKSYMINFO& level : levels_)
+        for (StrategyOrder& order : level.Orders)
+            if (std::find(closeLabels_.begin(), closeLabels_.end(), order.label) != closeLabels_.end()) {
+                order.moved = true;
+                matched = true;
+                --labelCounter_;
+            }
+    removeMoved(true);
+    for (tagSTRATEGYQUICKSYMINFO& level : levels_)
+        level.Text = Summary(level);
+    ++holdRepaint_;   // one repaint once every order is in
+    std::vector<std::u16string> earlier;
+    if (matched)
+        earlier.swap(closeLabels_);
+    closeLabels_.clear();
+    const std::int32_t most = std::max(close.lotMax, 1);
+    std::int32_t left = close.quantity;
+    std::size_t i = 0;
+    const auto label = [&] { return i < earlier.size() ? &earlier[i] : nullptr; };
+    for (; left > most; left -= most, ++i)
+        AddTrailingOrder(label(), most, close);
+    AddTrailingOrder(label(), left, close);
+    --holdRepaint_;
+    repaint();
+}
+
+void StrategyBook::AddTrailingOrder(const std::u16string* label, std::int32_t quantity, const TrailingClose& close)
+{
+    ++labelCounter_;
+    const LevelRef ref = findOrAddLevel(close.price, close.side);
+    tagSTRATEGYQUICKSYMINFO& level = levels_[std::size_t(ref.level)];
+    StrategyOrder order;
+    order.label = label ? *label : MakeStrategyLabel(labelCounter_, true);
+    closeLabels_.push_back(order.label);
+    order.remaining = quantity;
+    order.positionKind = close.positionKind;
+    order.baseText.clear();
+    order.priceKind = sendPriceKind;
+    order.tickOffset = close.tickOffset;
+    order.direction = close.price > close.last ? 1 : 0;
+    order.stopTicks = close.ticks;
+    level.Quantity += quantity;
+    level.Orders.push_back(std::move(order));
+    level.Text = Summary(level);
+    repaint();
+}
+
 // ---- evaluating ------------------------------------------------------------------------------
 
 void StrategyBook::Evaluate(double last)

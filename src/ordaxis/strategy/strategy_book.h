@@ -117,6 +117,19 @@ public:
     void CancelSide(char side);   // 249 / 253
     void CancelAll();             // 725 while strategies run
 
+    // The trailing close of a position: the orders the previous one placed (found by their
+    // labels) go, their levels' quantities lowered, then trailing stops for the whole quantity
+    // at `price`, in orders of at most `lotMax` (below 1 counts as 1). The previous labels are
+    // given to the new orders in order; new labels are kept for the next close.
+    struct TrailingClose {
+        char side = 'S';
+        std::int32_t quantity = 0, lotMax = 1, ticks = 1, tickOffset = 0;
+        double price = 0;
+        char positionKind = '9';
+        double last = 0;   // the last price the stop's direction is taken from
+    };
+    void PlaceTrailingClose(const TrailingClose& close);
+    const std::vector<std::u16string>& closeLabels() const { return closeLabels_; }
     // The pass over every order for a changed last price.
     void Evaluate(double last);
     // Builds the level's summary text.
@@ -146,6 +159,7 @@ private:
     int limitRow(const tagSTRATEGYQUICKSYMINFO& level, const StrategyOrder& order) const;
     void MoveOrderToLevel(int source, const EntryReport* fill, bool keepSide, const std::u16string& priceText,
                           int orderIndex, char code, double newPrice, std::int32_t tickOffset);
+    void AddTrailingOrder(const std::u16string* label, std::int32_t quantity, const TrailingClose& close);
     void finishPartners(const tagSTRATEGYQUICKSYMINFO& fired, const StrategyOrder& order, double last);
     void repaint();
     void logLine(const QString& line) { host_.WriteLog(line); }
@@ -158,6 +172,7 @@ private:
     std::vector<tagSTRATEGYQUICKSYMINFO> levels_;
     LevelIndex index_;
     std::vector<std::int32_t> armedTrades_;   // trade numbers that armed orders already
+    std::vector<std::u16string> closeLabels_; // the labels of the last trailing close's orders
     bool ocoFirstLeg_ = true;
     std::int32_t labelCounter_ = 0;
     LevelIndex::key_type firstLeg_;           // the level of an OCO pair's first leg

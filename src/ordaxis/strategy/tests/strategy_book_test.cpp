@@ -372,6 +372,80 @@ TEST_F(StrategyBookTest, ATrailingStopFollowsTheMarketAndNeverMovesBack)
     EXPECT_EQ(host.sends[0].side, 'B');
 }
 
+TEST_F(StrategyBookTest, ATrailingCloseSplitsByTheLotMaximum)
+{
+    struct Case {
+        std::int32_t quantity, lotMax;
+        std::vector<std::int32_t> orders;
+    } cases[] = {{1234, 499, {499, 499, 236}}, {499, 499, {499}}, {3, 0, {1, 1, 1}}};
+    for (const Case& c : cases) {
+        BookHost caseHost;
+        StrategyBook closing{rows, caseHost};
+        closing.kind = kTrailingStop;
+        closing.off = false;
+        closing.PlaceTrailingClose({'S', c.quantity, c.lotMax, 2, 0, row(32), '9', 100.00});
+        SCOPED_TRACE(c.quantity);
+        ASSERT_EQ(closing.levels().size(), 1u);
+        const tagSTRATEGYQUICKSYMINFO& level = closing.levels()[0];
+        EXPECT_EQ(level.Side, 'S');
+        EXPECT_EQ(level.Quantity, c.quantity);
+        std::vector<std::int32_t> sizes;
+        for (const StrategyOrder& o : level.Orders)
+            sizes.push_back(o.remaining);
+        EXPECT_EQ(sizes, c.orders);
+        EXPECT_EQ(closing.closeLabels().size(), c.orders.size());
+        EXPECT_EQ(closing.closeLabels().front(), u"A");
+    }
+}
+
+TEST_F(StrategyBookTest, AnotherTrailingCloseReplacesTheOrdersOfTheLastOneAndItsStopsTrailAndFire)
+{
+    book.kind = kTrailingStop;
+    // Another strategy's stop: label "A", a buy stop at row 27.
+    EntryReport fill = entry('S', row(30), 1);
+    book.AddWaitingOrder(fill, 3, 0, 0);
+    fill.type = 4;
+    book.ArmFromFill(fill, 0);
+    ASSERT_NE(levelAt(row(27), 'B'), nullptr);
+
+    book.PlaceTrailingClose({'S', 1234, 499, 2, 0, row(32), '9', 100.00});
+    EXPECT_EQ(book.closeLabels(), (std::vector<std::u16string>{u"B", u"C", u"D"}));
+    const tagSTRATEGYQUICKSYMINFO* first = levelAt(row(32), 'S');
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Orders[2].label, u"D");
+    EXPECT_EQ(first->Orders[2].direction, 0) << "a sell stop below the market";
+    EXPECT_EQ(first->Orders[2].stopTicks, 2);
+
+    // Again, 600 units at the same price, 3 ticks: the earlier orders go (and their units with
+    // them), their first two labels come back.
+    book.PlaceTrailingClose({'S', 600, 499, 3, 0, row(32), '9', 100.00});
+    const tagSTRATEGYQUICKSYMINFO* second = levelAt(row(32), 'S');
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->Orders.size(), 2u);
+    EXPECT_EQ(second->Orders[0].label, u"B");
+    EXPECT_EQ(second->Orders[1].label, u"C");
+    EXPECT_EQ(second->Quantity, 600);
+    EXPECT_EQ(book.closeLabels(), (std::vector<std::u16string>{u"B", u"C"}));
+    EXPECT_EQ(book.labelCounter(), 3);
+    ASSERT_NE(levelAt(row(27), 'B'), nullptr) << "the other strategy's stop stays";
+
+    // The market rises 5 rows (the other strategy's buy stop fires): the close's stops follow
+    // to 3 rows below it; 3 rows back down they fire, once.
+    const auto sold = [&] {
+        std::int32_t units = 0;
+        for (const StrategySendRequest& r : host.sends)
+            units += r.side == 'S' ? r.quantity : 0;
+        return units;
+    };
+    book.Evaluate(row(25));
+    EXPECT_EQ(levelAt(row(32), 'S'), nullptr);
+    ASSERT_NE(levelAt(row(28), 'S'), nullptr);
+    EXPECT_EQ(sold(), 0);
+    book.Evaluate(row(28));
+    book.Evaluate(row(29));
+    EXPECT_EQ(sold(), 600);
+}
+
 TEST_F(StrategyBookTest, LimitSendsMoveByTheOffsetAndAnOrderNotSentIsToldAndNeverResent)
 {
     book.kind = kTouchPrice;

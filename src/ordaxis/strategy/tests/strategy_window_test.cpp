@@ -5,9 +5,14 @@
 
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/quick_info.h"
+#include "ordaxis/strategy/dlg_explain.h"
+#include "ordaxis/strategy/dlg_move_close.h"
+#include "ordaxis/strategy/dlg_query_stock.h"
+#include "ordaxis/strategy/dlg_set_num.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
 #include "ordaxis/strategy/register_strategy.h"
 #include "ordaxis/strategy/strategy_log.h"
+#include "ordaxis/strategy/strategy_rules.h"
 
 #include "basic/controls/kt_listctrl.h"
 #include "quonda/drivers/aux_drivers.h"
@@ -36,6 +41,9 @@
 #include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include "platform/wnd.h"
 
 namespace {
 
@@ -304,6 +312,22 @@ TEST_F(StrategyWindows, TheStockPanelCountsLotsOfAThousandShares)
     EXPECT_EQ(w.label(483)->text(), "--");
     EXPECT_EQ(w.label(487)->text(), "--");
     EXPECT_NE(w.label(486)->text(), "--");   // (price - cost) x shares while a price is known
+
+    // The trailing close of the same position: six rows, the cash long checked, in board lots.
+    r->FinaMatchBuy = 3000;
+    CMoveClose dialog(w, *control);
+    dialog.FillPositions(*w.account(), *w.commodity());
+    dialog.show();
+    EXPECT_TRUE(dialog.radio(kCashLong)->isChecked());
+    EXPECT_EQ(dialog.rowLabel(kCashLong)->text(), QStringLiteral("買 26 張"));
+    EXPECT_EQ(dialog.rowLabel(kTodayMargin)->text(), QStringLiteral("買 3 張"));
+    EXPECT_EQ(dialog.rowLabel(kShortSale)->text(), QStringLiteral("賣 -- 張"));
+    EXPECT_TRUE(dialog.radio(kTodayShort)->isVisible());
+    EXPECT_EQ(dialog.closeQuantity(), 26);
+    dialog.radio(kTodayMargin)->click();
+    EXPECT_EQ(dialog.closeQuantity(), 3);
+    EXPECT_FALSE(dialog.radio(kCashLong)->isChecked());
+    shoot(&dialog, "trailing_close_securities.png");
 }
 
 TEST_F(StrategyWindows, TheFuturesPanelShowsProfitAndLossTimesTheMultiplier)
@@ -703,3 +727,246 @@ TEST_F(StrategyWindows, TheTreePickerAndTheTypedSearchSetACommodityUpAndAPickAsk
 
 } // namespace
 
+
+namespace {
+
+// The Execute of an open trailing close with this tick distance.
+void executeTrailingClose(CDlgStrategyPrice& w, const char* ticks)
+{
+    w.moveClose()->ticksEdit()->setText(QString::fromLatin1(ticks));
+    w.moveClose()->executeButton()->click();
+}
+
+} // namespace
+
+TEST_F(StrategyWindows, TheTrailingCloseOpensOnlyForAHeldPositionInSessionAndPlacesSplitStops)
+{
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    w->resize(1100, 820);
+    w->OnTrailingClose();   // nothing held
+    EXPECT_EQ(w->moveClose(), nullptr);
+    tagSETOPENINTERESTEVENTOPTION& held = addFuturesPosition(*w, *chosenFuture);
+    held.OILongToday = 1234;
+    w->ShowPosition();
+
+    w->setSessionReader([] { return false; });
+    w->OnTimer();
+    w->OnTrailingClose();
+    EXPECT_EQ(lastBox(), u"非可交易時段，不開放搶價策略");
+    EXPECT_EQ(w->moveClose(), nullptr);
+    w->setSessionReader([] { return true; });
+    w->OnTimer();
+    // OCO levels running and Cancel on the kind question: nothing opens, the pair stays.
+    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+    w->OnKindRadio(kOco);
+    w->OnLadderClick(lastRow - 2, StrategyLadder::kBuyStrategies);
+    w->OnLadderClick(lastRow + 2, StrategyLadder::kSellStrategies);
+    boxes.setAnswer(platform::IDCANCEL);
+    w->OnTrailingClose();
+    EXPECT_EQ(w->moveClose(), nullptr);
+    EXPECT_EQ(w->levels().size(), 2u);
+    boxes.setAnswer(platform::IDOK);
+
+    w->OnTrailingClose();
+    CMoveClose* dialog = w->moveClose();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(w->levels().empty());
+    EXPECT_EQ(w->book().kind, kTrailingStop);
+    EXPECT_TRUE(dialog->radio(kCashLong)->isChecked());
+    EXPECT_EQ(dialog->rowLabel(kCashLong)->text(), QStringLiteral("買 1234 口"));
+    EXPECT_EQ(dialog->rowLabel(kCashShort)->text(), QStringLiteral("賣 -- 口"));
+    EXPECT_FALSE(dialog->radio(kCashShort)->isEnabled());
+    EXPECT_FALSE(dialog->rowLabel(kCashShort)->isEnabled());
+    EXPECT_FALSE(dialog->radio(kMarginPurchase)->isVisible()) << "the securities rows are hidden";
+    shoot(dialog, "trailing_close_futures.png");
+
+    // Ticks out of range and past the ladder's end: a message, the dialog stays.
+    const int rows = w->ladder().rowCount();
+    const std::string beyond = std::to_string(rows - lastRow);
+    for (const char* ticks : {"0", "10000", beyond.c_str()}) {
+        const std::size_t before = boxes.calls().size();
+        executeTrailingClose(*w, ticks);
+        ASSERT_EQ(boxes.calls().size(), before + 1) << ticks;
+        EXPECT_TRUE(dialog->isVisible()) << ticks;
+    }
+    EXPECT_EQ(boxes.calls()[boxes.calls().size() - 2].text, u"輸入數量需介於1-9999！");
+    const QString limits = QStringLiteral("商品%1,超過漲跌停價%2-%3!\r\n該策略無法成立。")
+                               .arg(w->label(CDlgStrategyPrice::IDC_NAME)->text(),
+                                    QString::fromStdU16String(w->ladder().FormatPrice(w->ladder().limitDown())),
+                                    QString::fromStdU16String(w->ladder().FormatPrice(w->ladder().limitUp())));
+    EXPECT_EQ(QString::fromStdU16String(lastBox()), limits);
+
+    // 1,234 units in orders of at most the quantity range's top: one level two rows below the
+    // last price, labels in capitals.
+    const int most = w->lotMax();
+    ASSERT_GT(most, 1);
+    const std::size_t orders = std::size_t((1234 + most - 1) / most);
+    executeTrailingClose(*w, "2");
+    EXPECT_FALSE(dialog->isVisible());
+    ASSERT_EQ(w->levels().size(), 1u);
+    const tagSTRATEGYQUICKSYMINFO& level = w->levels()[0];
+    EXPECT_EQ(level.Side, 'S');
+    EXPECT_EQ(level.PriceText, w->ladder().FormatPrice(w->ladder().PriceOfRow(lastRow + 2)));
+    ASSERT_EQ(level.Orders.size(), orders);
+    EXPECT_EQ(level.Orders.front().remaining, most);
+    EXPECT_EQ(level.Orders.back().remaining, 1234 - most * int(orders - 1));
+    EXPECT_EQ(level.Quantity, 1234);
+    EXPECT_EQ(level.Orders[0].label, u"A");
+    EXPECT_EQ(level.Orders.back().label, MakeStrategyLabel(int(orders), true));
+    w->ladder().ScrollRowToCentre(lastRow);
+    shoot(w, "trailing_close_levels.png");
+}
+
+TEST_F(StrategyWindows, ATrailingCloseOfAFilledLongFollowsTheMarketAndSellsItOnce)
+{
+    sendDirectly();
+    CDlgStrategyPrice* w = openOnFuture();
+    ASSERT_NE(w, nullptr);
+    w->quantityEdit()->setText(QStringLiteral("3"));
+    const int before = ordersReceived();
+    w->button(734)->click();   // a market buy of 3
+    ASSERT_TRUE(pump([&] { return w->label(484)->text() == QStringLiteral("3"); })) << "no long position of 3";
+    const int row = w->ladder().RowOfText(w->ladder().lastPriceText());
+    ASSERT_GE(row, 6);
+    w->OnTrailingClose();
+    ASSERT_NE(w->moveClose(), nullptr);
+    ASSERT_TRUE(w->moveClose()->radio(kCashLong)->isChecked());
+    executeTrailingClose(*w, "2");
+    ASSERT_EQ(w->levels().size(), 1u);
+    const std::size_t logSize = std::filesystem::file_size(w->logPath());
+
+    for (int up = 1; up <= 5; ++up)
+        ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(row - up)));
+    ASSERT_EQ(w->levels().size(), 1u);
+    EXPECT_EQ(w->levels()[0].PriceText, w->ladder().FormatPrice(w->ladder().PriceOfRow(row - 3)))
+        << "the stop follows two rows below the market";
+    EXPECT_EQ(ordersReceived(), before + 1);
+    ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(row - 4)));
+    ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(row - 3)));
+    ASSERT_TRUE(pump([&] { return ordersReceived() == before + 2; }));
+    const auto tags = lastOrder();
+    EXPECT_EQ(tags.at(17), "S");
+    EXPECT_EQ(std::atoi(tags.at(14).c_str()), 3);
+    EXPECT_EQ(tags.at(11), "9");
+    EXPECT_EQ(tags.at(16), "S0");
+    EXPECT_EQ(tags.at(181), "MKT");
+    EXPECT_EQ(tags.at(101), "IOC");
+    ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(row - 1)));
+    market->pump([] { return false; }, 300);
+    EXPECT_EQ(ordersReceived(), before + 2) << "sold once";
+    // The trailing moves and the fire are the strategy's own lines; the dialog wrote none.
+    EXPECT_GT(std::filesystem::file_size(w->logPath()), logSize);
+    EXPECT_FALSE(logHas(*w, QStringLiteral("移動平倉")));
+}
+
+TEST_F(StrategyWindows, TheQuantityButtonCaptionsAreEditedForTheWindowOnly)
+{
+    const QString defaults[] = {"1", "2", "3", "5", "10", "20"};
+    CDlgStrategyPrice* w = open();
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(w->button(226 + i)->text(), defaults[i]);
+    w->button(246)->click();
+    CDlgSetNum* editor = w->setNum();
+    ASSERT_TRUE(editor->isVisible());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(editor->edit(i)->text(), defaults[i]);
+    editor->edit(2)->setText(QStringLiteral("7"));
+    shoot(editor, "quantity_buttons.png");
+    editor->findChild<QPushButton*>(QStringLiteral("button491"))->click();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(w->button(228)->text(), QStringLiteral("7"));
+    w->button(228)->click();
+    EXPECT_EQ(w->quantityEdit()->text(), QStringLiteral("7"));
+
+    CDlgStrategyPrice* next = open();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->button(228)->text(), QStringLiteral("3"));
+}
+
+TEST_F(StrategyWindows, TheHelpPopupOpensBesideItsButtonAndHidesWhenItLosesActivation)
+{
+    CDlgStrategyPrice* w = open();
+    ASSERT_NE(w, nullptr);
+    QAbstractButton* help = w->button(724);
+    help->click();
+    CDlgExplain* popup = w->explain();
+    ASSERT_TRUE(popup->isVisible());
+    const QPoint corner = help->mapToGlobal(QPoint(help->width(), 0));
+    EXPECT_EQ(popup->frameGeometry().topLeft(), QPoint(corner.x(), corner.y() - 5));
+    QApplication::setActiveWindow(popup);
+    ASSERT_TRUE(pump([&] { return popup->isActiveWindow(); }, 5000));
+    QApplication::setActiveWindow(w);
+    EXPECT_TRUE(pump([&] { return !popup->isVisible(); }, 5000));
+}
+
+TEST_F(StrategyWindows, TheHoldingsListShowsTheAccountsFuturesAndAPickSwitchesTheWindow)
+{
+    const quotesim::USymbol* future = futureWithMultiplier();
+    ASSERT_NE(future, nullptr);
+    CDlgStrategyPrice* w = open();
+    ASSERT_NE(w, nullptr);
+    w->OnAccountChange(accountIndexOf(*w, 'F'));
+    const std::int64_t handle = quonda::QuoteCtrlGetHInfo(control->quoteSite(), 2, 0xFFFF,
+                                                          platform::toWide(future->code.toStdString()));
+    // A plain position, one of a combination (a position text with mttype) and one whose
+    // commodity is not known yet.
+    const auto add = [&](std::int64_t h, char mttype) -> tagSETOPENINTERESTEVENTOPTION& {
+        tagSETOPENINTERESTEVENTOPTION* r = control->kernel().FuturesPositions.Add();
+        r->AccountType = 'F';
+        r->mExch = 2;
+        r->BranchNo.Assign(w->account()->BranchNo.text());
+        r->Account.Assign(w->account()->Account.text());
+        r->Symbol.Assign(future->code.constData());
+        r->hInfo = h;
+        r->mttype = mttype;
+        r->OILongToday = 2;
+        return *r;
+    };
+    tagSETOPENINTERESTEVENTOPTION& plain = add(handle, char(0xFF));
+    add(handle, '1');
+    tagSETOPENINTERESTEVENTOPTION& unknown = add(0, char(0xFF));
+    CDlgQueryStock* holdings = w->queryStock();
+    w->button(480)->click();
+    ASSERT_TRUE(holdings->isVisible());
+    EXPECT_EQ(holdings->list()->count(), 2) << "without the setting every known position is listed";
+    // The demo's contracts settle in its first year: expired by the server's date.
+    quonda::SymbolAuxDriver symbol;
+    ASSERT_TRUE(symbol.bind(control->quoteSite()));
+    symbol.put_Handle(handle);
+    ASSERT_LT(symbol.get_Ldate(), symbol.get_ServerTime64());
+    KtRegistry(u"Order\\Link").WriteInt(u"ShowDoubleOrder", 0);
+    holdings->Refill();
+    EXPECT_EQ(holdings->list()->count(), 0) << "neither the expired contract nor the combination's position";
+    const std::uint16_t twoBytes = 0;
+    KtRegistry(u"Order\\Link").WriteBinary(u"ShowDoubleOrder", &twoBytes, sizeof twoBytes);   // read as absent
+
+    // The data centre's basics notice: the unknown commodity is looked up, the list refilled.
+    platform::QuoteNoticeRecord notice{9, 16, 0, 0};
+    const platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof notice, &notice};
+    platform::sendMessage(holdings->messageWindow(), platform::WM_BUSEVENT, 0,
+                          static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
+    EXPECT_EQ(unknown.hInfo, handle);
+    EXPECT_EQ(holdings->list()->count(), 3);
+    EXPECT_EQ(holdings->list()->item(0)->text().isEmpty(), false);
+    shoot(holdings, "holdings.png");
+
+    // 4115 refills from empty; without an account the rows stay.
+    control->BroadcastBus(BUS_ORD_RISKLIST2, 0, 0);
+    EXPECT_EQ(holdings->list()->count(), 3);
+    w->accountBox()->setCurrentIndex(-1);
+    holdings->FillList();
+    EXPECT_EQ(holdings->list()->count(), 3);
+    w->OnAccountChange(accountIndexOf(*w, 'F'));
+
+    plain.mExch = 12;   // as the position text may give it
+    holdings->list()->setCurrentRow(0);
+    holdings->OnPick();
+    EXPECT_FALSE(holdings->isVisible());
+    ASSERT_NE(w->commodity(), nullptr);
+    EXPECT_EQ(w->commodity()->Symbol, platform::toWide(future->code.toStdString()));
+    EXPECT_EQ(w->commodity()->Exch, 2) << "main exchange 12 is entered as 2";
+    EXPECT_EQ(w->symbolHandle(), handle);
+}
