@@ -1,6 +1,7 @@
 // The strategy window on the demo servers: a price frame of the quote server to the order frame
 // of a touch strategy on the order server's socket (the window sends without a confirmation),
-// and the window's reading of the order reports when the control holds 10,000 of them.
+// the window's reading of the order reports when the control holds 10,000 of them, and its
+// trailing close's rows and holdings list over many positions.
 #include "../gui_bench_main.h"
 #include "../ordaxis/demo_market.h"
 #include "../ordaxis/order_sim_login.h"
@@ -8,6 +9,8 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/strategy/dlg_move_close.h"
+#include "ordaxis/strategy/dlg_query_stock.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
 
 #include "basic/controls/kt_listctrl.h"
@@ -18,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QListWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -123,13 +127,25 @@ struct StrategyBench {
     }
 };
 
-StrategyBench* bench()
+// The program's one set-up, made at the first call; null (the benchmark skipped) when the demo
+// servers did not come up.
+StrategyBench* bench(benchmark::State& state)
 {
     static StrategyBench* b = [] {
         auto* made = new StrategyBench;
         return made->start() ? made : nullptr;
     }();
+    if (!b)
+        state.SkipWithError("the demo servers did not come up");
     return b;
+}
+
+// Drops the records a benchmark appended to one of the control's lists.
+template <typename Record>
+void dropAfter(ListBase<Record>& list, int kept)
+{
+    while (list.GetCount() > kept)
+        list.RemoveAt(list.GetCount() - 1);
 }
 
 double percentile(std::vector<double> values, double p)
@@ -143,11 +159,9 @@ double percentile(std::vector<double> values, double p)
 // the order frame read by the order server.
 void BM_PriceFrameToTheOrderFrame(benchmark::State& state)
 {
-    StrategyBench* b = bench();
-    if (!b) {
-        state.SkipWithError("the demo servers did not come up");
+    StrategyBench* b = bench(state);
+    if (!b)
         return;
-    }
     CDlgStrategyPrice& w = *b->window;
     const int row = w.ladder().RowOfText(w.ladder().lastPriceText());
     if (row < 2) {
@@ -195,11 +209,9 @@ BENCHMARK(BM_PriceFrameToTheOrderFrame)->Unit(benchmark::kMicrosecond)->Iteratio
 void BM_PriceFrameToTheLadder(benchmark::State& state)
 {
     const int quietMs = int(state.range(0));
-    StrategyBench* b = bench();
-    if (!b) {
-        state.SkipWithError("the demo servers did not come up");
+    StrategyBench* b = bench(state);
+    if (!b)
         return;
-    }
     CDlgStrategyPrice& w = *b->window;
     const int row = w.ladder().RowOfText(w.ladder().lastPriceText());
     int step = 0;
@@ -222,11 +234,9 @@ BENCHMARK(BM_PriceFrameToTheLadder)->Arg(0)->Arg(300)->Unit(benchmark::kMicrosec
 // take-profit mode reloads its order quantities and looks for the fill to arm from.
 void BM_ReportOf10000(benchmark::State& state)
 {
-    StrategyBench* b = bench();
-    if (!b) {
-        state.SkipWithError("the demo servers did not come up");
+    StrategyBench* b = bench(state);
+    if (!b)
         return;
-    }
     CDlgStrategyPrice& w = *b->window;
     COrdaxisCtrl& control = *b->market->control;
     w.DeleteAllStrategies();
@@ -264,10 +274,74 @@ void BM_ReportOf10000(benchmark::State& state)
     for (auto _ : state)
         control.BroadcastBus(BUS_ORD_REPORT, 0, 0);
     state.counters["working_buys"] = w.button(265)->text().toDouble();
-    while (rows.GetCount() > kept)
-        rows.RemoveAt(rows.GetCount() - 1);
+    dropAfter(rows, kept);
 }
 BENCHMARK(BM_ReportOf10000)->Unit(benchmark::kMicrosecond);
+
+// The trailing close's rows from 5,000 securities position records of other commodities and
+// accounts, the window's own the last.
+void BM_FillPositionsOf5000(benchmark::State& state)
+{
+    StrategyBench* b = bench(state);
+    if (!b)
+        return;
+    COrdaxisCtrl& control = *b->market->control;
+    tagSETACCOUNTEVENT account;
+    account.AccountType = 'T';
+    account.BranchNo.Assign("9A95");
+    account.Account.Assign("0012345");
+    const _KT_SYMINFO stock{u"2330", 1, 0, u"Demo", {}, 1000, 0, 0, {}};
+    ListBase<tagSETOPENINTERESTEVENTSTOCK>& positions = control.kernel().StockPositions;
+    const int kept = positions.GetCount();
+    for (int i = 0; i < 5000; ++i) {
+        tagSETOPENINTERESTEVENTSTOCK* r = positions.Add();
+        const bool own = i == 4999;
+        r->AccountType = 'T';
+        r->mExch = 1;
+        r->BranchNo.Assign("9A95");
+        r->Account.Assign(own || i % 2 == 0 ? "0012345" : "0054321");
+        r->Symbol.Assign(own ? "2330" : std::to_string(1000 + i % 3000).c_str());
+        r->BuyStockBalanceToday = 3000;
+    }
+    CMoveClose dialog(*b->window, control);
+    for (auto _ : state)
+        dialog.FillPositions(account, stock);
+    state.counters["close_lots"] = dialog.closeQuantity();
+    dropAfter(positions, kept);
+}
+BENCHMARK(BM_FillPositionsOf5000)->Unit(benchmark::kMicrosecond);
+
+// The holdings list filled from 500 futures positions of the window's account: with every
+// position shown (arg 1), and with only plain positions of contracts still traded, each looked
+// up in the data centre (arg 0).
+void BM_HoldingsOf500(benchmark::State& state)
+{
+    StrategyBench* b = bench(state);
+    if (!b)
+        return;
+    COrdaxisCtrl& control = *b->market->control;
+    CDlgStrategyPrice& w = *b->window;
+    KtRegistry(u"Order\\Link").WriteInt(u"ShowDoubleOrder", std::int32_t(state.range(0)));
+    ListBase<tagSETOPENINTERESTEVENTOPTION>& positions = control.kernel().FuturesPositions;
+    const int kept = positions.GetCount();
+    const std::int64_t handle = w.symbolHandle();
+    for (int i = 0; i < 500; ++i) {
+        tagSETOPENINTERESTEVENTOPTION* r = positions.Add();
+        r->AccountType = w.account()->AccountType;
+        r->mExch = 2;
+        r->BranchNo.Assign(std::string(w.account()->BranchNo.view()).c_str());
+        r->Account.Assign(std::string(w.account()->Account.view()).c_str());
+        r->Symbol.Assign(b->future.code.constData());
+        r->hInfo = handle;
+        r->mttype = char(0xFF);
+        r->OILongToday = 1;
+    }
+    for (auto _ : state)
+        w.queryStock()->Refill();
+    state.counters["rows"] = w.queryStock()->list()->count();
+    dropAfter(positions, kept);
+}
+BENCHMARK(BM_HoldingsOf500)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

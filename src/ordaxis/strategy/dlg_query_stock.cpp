@@ -84,9 +84,9 @@ const tagSETOPENINTERESTEVENTOPTION* CDlgQueryStock::recordOf(const QListWidget*
                 : nullptr;
 }
 
-bool CDlgQueryStock::listed(const tagSETOPENINTERESTEVENTOPTION& r, const tagSETACCOUNTEVENT& account)
+bool CDlgQueryStock::listed(const tagSETOPENINTERESTEVENTOPTION& r, const tagSETACCOUNTEVENT& account, bool allShown)
 {
-    if (showDoubleOrder() == 0) {
+    if (!allShown) {
         // Only plain positions of contracts still traded.
         const std::int64_t handle = handleOf(control_, r);
         if (handle == 0)
@@ -108,10 +108,12 @@ void CDlgQueryStock::FillList()
         return;
     if (!m_SymbolAux.object())
         m_SymbolAux.bind(control_.quoteSite());
+    // The setting is read once for the whole list: nothing can change it while the list fills.
+    const bool allShown = showDoubleOrder() != 0;
     const ListBase<tagSETOPENINTERESTEVENTOPTION>& positions = control_.kernel().FuturesPositions;
     for (int i = 0; i < positions.GetCount(); ++i) {
         const tagSETOPENINTERESTEVENTOPTION& r = *positions.GetAt(i);
-        if (!listed(r, *account))
+        if (!listed(r, *account, allShown))
             continue;
         m_SymbolAux.put_Handle(r.hInfo);
         auto* item = new QListWidgetItem(QString::fromStdU16String(m_SymbolAux.get_Name()), list_);

@@ -45,7 +45,7 @@ public:
 
 private:
     void OnBusEvent(const platform::BusEvent& record);
-    bool listed(const tagSETOPENINTERESTEVENTOPTION& r, const tagSETACCOUNTEVENT& account);
+    bool listed(const tagSETOPENINTERESTEVENTOPTION& r, const tagSETACCOUNTEVENT& account, bool allShown);
 
     CDlgStrategyPrice& window_;
     COrdaxisCtrl& control_;

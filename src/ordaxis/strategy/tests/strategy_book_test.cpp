@@ -131,6 +131,17 @@ protected:
         return r;
     }
 
+    // Trailing kind: a sell entry filled at row 30 (100.00) with a stop 3 rows up arms a buy
+    // stop at row 27.
+    void armTrailingBuyStop()
+    {
+        book.kind = kTrailingStop;
+        EntryReport fill = entry('S', row(30), 1);
+        book.AddWaitingOrder(fill, 3, 0, 0);
+        fill.type = 4;
+        book.ArmFromFill(fill, 0);
+    }
+
     BookRows rows;
     BookHost host;
     StrategyBook book{rows, host};
@@ -349,12 +360,7 @@ TEST_F(StrategyBookTest, AFillTooNearTheLadderEndArmsNothing)
 
 TEST_F(StrategyBookTest, ATrailingStopFollowsTheMarketAndNeverMovesBack)
 {
-    book.kind = kTrailingStop;
-    // A sell entry filled at row 30 (100.00) with a stop 3 rows up: a buy stop at row 27.
-    EntryReport fill = entry('S', row(30), 1);
-    book.AddWaitingOrder(fill, 3, 0, 0);
-    fill.type = 4;
-    book.ArmFromFill(fill, 0);
+    armTrailingBuyStop();
     ASSERT_NE(levelAt(row(27), 'B'), nullptr);
     EXPECT_EQ(levelAt(row(27), 'B')->Orders[0].profitTicks, 0);
 
@@ -400,12 +406,7 @@ TEST_F(StrategyBookTest, ATrailingCloseSplitsByTheLotMaximum)
 
 TEST_F(StrategyBookTest, AnotherTrailingCloseReplacesTheOrdersOfTheLastOneAndItsStopsTrailAndFire)
 {
-    book.kind = kTrailingStop;
-    // Another strategy's stop: label "A", a buy stop at row 27.
-    EntryReport fill = entry('S', row(30), 1);
-    book.AddWaitingOrder(fill, 3, 0, 0);
-    fill.type = 4;
-    book.ArmFromFill(fill, 0);
+    armTrailingBuyStop();   // another strategy's stop: label "A"
     ASSERT_NE(levelAt(row(27), 'B'), nullptr);
 
     book.PlaceTrailingClose({'S', 1234, 499, 2, 0, row(32), '9', 100.00});
