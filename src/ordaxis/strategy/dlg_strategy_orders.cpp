@@ -138,7 +138,6 @@ void CDlgStrategyPrice::buildOrderControls()
     edit(234, QStringLiteral("1"));
     label(625, text(32));
     edit(236, QStringLiteral("1"));
-    push(248, text(49), [this] { OnTrailingClose(); });
     push(249, dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消")), [this] { book_->CancelSide('B'); });
     push(253, dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消")), [this] { book_->CancelSide('S'); });
     sendPrice_ = new QGroupBox(dialogCaption(QStringLiteral("委託單送單價格"), QStringLiteral("委托单送单价格")), this);
@@ -150,6 +149,7 @@ void CDlgStrategyPrice::buildOrderControls()
         connect(buttons_[kind == 0 ? 616 : kind == 1 ? 617 : 618], &QAbstractButton::clicked, this,
                 [this, kind] { OnSendPriceKind(kind); });
     static_cast<QRadioButton*>(buttons_[616])->setChecked(true);
+    push(248, text(49), [this] { OnTrailingClose(); });   // over the send-price group, made after it
     edit(624, QStringLiteral("0"));
     connect(edits_[624], &QLineEdit::editingFinished, this, [this] { OnTickOffsetKillFocus(); });
     label(585, dialogCaption(QStringLiteral("檔"), QStringLiteral("档")));

@@ -768,7 +768,10 @@ TEST_F(StrategyWindows, TheTrailingCloseOpensOnlyForAHeldPositionInSessionAndPla
     EXPECT_EQ(w->levels().size(), 2u);
     boxes.setAnswer(platform::IDOK);
 
-    w->OnTrailingClose();
+    QAbstractButton* trailing = w->button(248);
+    ASSERT_TRUE(trailing->isVisible());
+    EXPECT_EQ(w->childAt(trailing->geometry().center()), trailing) << "nothing lies over the button";
+    trailing->click();
     CMoveClose* dialog = w->moveClose();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
