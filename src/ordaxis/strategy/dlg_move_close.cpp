@@ -20,8 +20,8 @@ namespace {
 
 // The English texts are this dialog's own: without them an English dialog shows nothing.
 constexpr KtTextRow kTexts[] = {
-    {u"Note:\r\n1. Starts a trailing-stop strategy that closes the position\r\n2. The strategies running now "
-     u"will be deleted\r\n3. The strategy's cost price is the real-time price when it starts",
+    {u"Note:\r\n1. Starts a trailing stop that closes the position\r\n2. The strategies running now are "
+     u"deleted\r\n3. The cost price is the real-time price at the start",
      u"提示：\r\n1、启动「移动停损」策略执行平仓\r\n2、目前执行的策略中的策略将会被删除\r\n3、策略中使用的成本价格为策略启动时的即时价",
      u"提示：\r\n1、啟動「移動停損」策略執行平倉\r\n2、目前執行的策略中的策略將會被刪除\r\n3、策略中使用的成本價格為策略啟動時的即時價"},
     {u"Buy %s lots", u"买 %s 口", u"買 %s 口"},
