@@ -55,6 +55,7 @@ namespace tessel {
 class CommodityLookup;
 class Dlg_Login;
 class Dlg_ZoomOut;
+class Dlg_Det;
 class Dlg_NoticeHtml;
 class Dlg_NoticeMsg;
 class SynMsg;
@@ -145,6 +146,7 @@ public:
     void OnTrayNotify(std::uint32_t mouseMessage);
     // Command 32845: the compact window shown in place of the main window, or hidden again.
     void toggleCompactWindow();
+    void setCompactBar(bool compact);
     // Offers a key message to both controls' message filters.
     void PreTranslateMessage(const platform::HostMsg& msg);
 
@@ -157,6 +159,7 @@ public:
     QString paneText(unsigned paneId) const;
     Dlg_Login* loginDialog() const { return loginDlg_; }
     Dlg_ZoomOut* compactWindow() const { return zoomOutDlg_; }
+    Dlg_Det* compactOrderBar() const { return clickBar_; }
     QSystemTrayIcon* tray() const { return tray_; }
     QMenu* trayMenu() const { return trayMenu_; }
     QDockWidget* treeBar() const { return treeBar_; }
@@ -359,6 +362,7 @@ private:
     DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Dlg_ZoomOut* zoomOutDlg_ = nullptr;
+    Dlg_Det* clickBar_ = nullptr;   // the compact window's click-order bar
     Dlg_NoticeHtml* noticeHtml_ = nullptr;
     Dlg_NoticeMsg* noticeMsg_ = nullptr;
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command

@@ -16,6 +16,7 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/watchwin/dlg_field_bs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -76,6 +77,7 @@ enum Command : int {
     ID_FOREIGN_BIG = 50006,
     ID_STRATEGY_ORDER = 509,
     ID_SYMBOL_SEARCH = 32996,
+    ID_TRADING_SETTING = 33203,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
@@ -178,7 +180,8 @@ bool CMainFrame::commandAvailable(int id) const
     // The class tree's watch-list popup, the watch-list editor and the option bar's sets.
     if (id == ID_USERCOM_POPUP || id == ID_USERCOM_EDIT || id == ID_OPTSET_FUTURES || id == ID_OPTSET_WARRANT || id == ID_OPTSET_FUTURES_T1)
         return true;
-    if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU)
+    if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU ||
+        id == ID_TRADING_SETTING)
         return !orderOff_;
     // Windows of the trading control: they need its window.
     if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
@@ -342,6 +345,11 @@ bool CMainFrame::OnFrameCommand(int id)
         if (QAction* item = action(id))
             item->setChecked(true);
         return true;
+    case ID_TRADING_SETTING: {
+        Dlg_FieldBS chooser(app_.settings().fieldBs, this);
+        chooser.exec();
+        return true;
+    }
     case ID_SYMBOL_SEARCH:
         if (quote_ && quote_->control())
             quote_->ShowFindSymbolDlg(platform::handleToInt(wnd_.handle()));

@@ -3,6 +3,7 @@
 #include "tessel/frame/main_frame.h"
 
 #include "tessel/frame/compact_window.h"
+#include "tessel/watchwin/dlg_det.h"
 
 #include "platform/keyhook.h"
 #include "platform/message_bus.h"
@@ -172,9 +173,19 @@ void CMainFrame::toggleCompactWindow()
     if (isVisible()) {
         showMinimized();
         hide();
+        setCompactBar(true);
     }
     zoomOutDlg_->setVisible(!zoomOutDlg_->isVisible());
     updateTrayChecks();
+}
+
+// The compact window's bar goes without its step buttons while the main window is away.
+void CMainFrame::setCompactBar(bool compact)
+{
+    if (!clickBar_ || clickBar_->compact() == compact)
+        return;
+    clickBar_->setCompact(compact);
+    clickBar_->LayoutItems();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
@@ -185,6 +196,7 @@ void CMainFrame::showEvent(QShowEvent* event)
         zoomOutDlg_->hide();
         updateTrayChecks();
     }
+    setCompactBar(false);
     // Activation may not come on every platform; the first show stands in for it.
     if (placementKey_ == -2)
         QTimer::singleShot(0, this, [this] { OnActivate(); });

@@ -5,6 +5,9 @@
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/bar_chart_view.h"
 #include "tessel/views/book_order.h"
+#include "tessel/watchwin/dlg_det.h"
+#include "tessel/shell/controls/aux_drivers.h"
+#include "platform/messagebox.h"
 
 #include "basic/langtext_rows.h"
 
@@ -25,7 +28,11 @@ constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kIType = 4, kSetTic
                            kMovePageUp = 7, kMovePageDown = 8, kZoomIn = 11, kZoomOut = 12, kSaveColFont = 13,
                            kLoadColFont = 14, kPage = 18, kSubType = 26;
 // Chart-control events.
-constexpr platform::DISPID kItemDbCheck = 3, kOnCommand = 9;
+constexpr platform::DISPID kItemCheck = 2, kItemDbCheck = 3, kOnCommand = 9;
+// The panel's market-price marker: an order at the market.
+constexpr double kMarketPrice = 2.2250738585072014e-308;
+constexpr int kNoPrice = 1, kWrongType = 2;
+constexpr std::int32_t kBusDefaultLayout = 15;
 constexpr std::uint16_t kTickListBit = 0x8;
 constexpr int kNotForTrade = 0, kTicksTitle = 3, kTrialTitle = 4;
 
@@ -93,6 +100,7 @@ std::int32_t DetailQuote::subType() const
 void DetailQuote::OnInitialUpdate()
 {
     createChart(kAppType);
+    createOrderBar();
     aux_ = createAux(kAuxClsid);
     sinkEvents();
     registerOnBus();
@@ -171,6 +179,8 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
     if (findButton_)
         findButton_->setVisible(tickControls);
     tradingMode_ = trading;
+    if (bar_)
+        bar_->setVisible(trading);
     if (commodity_ != 0)
         aux_->call(kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
     layOut();
@@ -193,10 +203,61 @@ void DetailQuote::setCommodity(std::int64_t hInfo)
         aux_->call(kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
 }
 
+void DetailQuote::createOrderBar()
+{
+    bar_ = new Dlg_Det(this);
+    bar_->hide();
+    bar_->setOwner(handle());
+    const std::u16string suffix = QString::asprintf("\\Detail:%d:%d", windowNumber(), segmentNumber()).toStdU16String();
+    bar_->setSuffix(suffix);
+    bar_->setDataCentre(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
+    bar_->create();
+}
+
+void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
+{
+    if (!bar_ || !tradingMode_)
+        return;
+    const ClickOrderBar::Defaults d = bar_->GetOrderDefaults();
+    if (std::isnan(price)) {
+        platform::messageBox(this, texts_.GetText(kNoPrice), {}, platform::MB_OK);
+        return;
+    }
+    SymbolAuxDriver symbol(context_.symbolAux);
+    symbol.put_Handle(hInfo);
+    const std::uint16_t exch = symbol.get_Exch();
+    const bool futures = exch == 2 || exch == 12;
+    if (futures == bar_->stockLayout()) {
+        platform::messageBox(this, texts_.GetText(kWrongType), {}, platform::MB_OK);
+        bar_->SaveSettings(!futures, futures && symbol.get_sExch() == 3, 0);
+        return;
+    }
+    if (symbol.get_Unit() == 0) {
+        platform::messageBox(this, texts_.GetText(kNotForTrade), {}, platform::MB_OK);
+        return;
+    }
+    const char side = d.buy ? 'B' : 'S';
+    const std::string text = QString::asprintf("%0.8f", price).toStdString();
+    const std::string type = bar_->orderTypeData(d.typeIndex);
+    PointOrderDriver orders(context_.orderControl);
+    if (exch != 1 && !futures)
+        orders.PointValueOrder(hInfo, 'S', '9', side, text.c_str(), 1, "ROD", "LMT", 'N');
+    else if (bar_->stockLayout()) {
+        const bool market = price == kMarketPrice;
+        orders.PointValueOrder(hInfo, 'C', type.empty() ? 0 : std::int8_t(type[0]), side, market ? "S0" : text.c_str(),
+                               d.size, "ROD", market ? "MKT" : "LMT", 0);
+    } else
+        orders.PointValueOrder(hInfo, symbol.get_Poc().empty() ? 'T' : 'O', '9', side, text.c_str(), d.size, type.c_str(),
+                               "LMT", 'N');
+}
+
 void DetailQuote::sinkEvents()
 {
     platform::EventSinkMap& events = chart()->events();
-    // A single click orders through the click-order bar, which this program does not have yet.
+    events.on(kItemCheck, [this](platform::Args a) {
+        if (a.size() >= 2)
+            onItemCheck(a[0].toInt64(), a[1].toDouble());
+    });
     events.on(kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
             OrderAtBookPrice(this, context_, a[0].toInt64(), a[1].toDouble(), std::uint16_t(a[2].toInt64()),
@@ -263,11 +324,27 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
                 app()->currentCommodity = r->firstHandle;
             if (fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_) {
                 setCommodity(r->firstHandle);
-                SymbolAuxDriver(context_.symbolAux).put_Handle(r->firstHandle);
+                SymbolAuxDriver symbol(context_.symbolAux);
+                symbol.put_Handle(r->firstHandle);
+                // The bar follows the commodity's market: futures (options on sub exchange 3),
+                // or securities with the order type locked on sub exchange 4.
+                const std::uint16_t exch = symbol.get_Exch(), sExch = symbol.get_sExch();
+                if (bar_ && (exch == 2 || exch == 12))
+                    bar_->SaveSettings(false, sExch == 3, 0);
+                else if (bar_)
+                    bar_->SaveSettings(true, false, exch == 1 && sExch == 4 ? 1 : 0);
             }
         }
         break;
-    default: PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile_); break;
+    default:
+        PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile_);
+        if (bar_ && event.Type == platform::BUS_ZOOMIN)
+            bar_->FontLarger();
+        else if (bar_ && event.Type == platform::BUS_ZOOMOUT)
+            bar_->FontSmaller();
+        else if (bar_ && event.Type == kBusDefaultLayout)
+            bar_->ApplyLayout();
+        break;
     }
 }
 
@@ -277,6 +354,9 @@ void DetailQuote::layOut()
     if (!c)
         return;
     const int w = width(), h = height();
+    // The bar covers the band from 7/11 of the height down.
+    if (bar_)
+        bar_->setGeometry(0, h * 7 / 11, w, h - h * 7 / 11);
     if (!scrollBar_ || scrollBar_->isHidden()) {
         c->setGeometry(rect());
         return;

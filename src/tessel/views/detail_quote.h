@@ -19,6 +19,8 @@ class QScrollBar;
 
 namespace tessel {
 
+class Dlg_Det;
+
 // The detail view's commands (its "五档" menu and paging).
 enum DetailQuoteCommand : int {
     ID_DQ_BOOK_TICKS = 32801,
@@ -52,6 +54,8 @@ public:
     bool tradingMode() const { return tradingMode_; }
     QScrollBar* scrollBar() const { return scrollBar_; }
     QPushButton* findButton() const { return findButton_; }
+    // The click-order bar, shown in the trading mode.
+    Dlg_Det* orderBar() const { return bar_; }
     // The per-position and default skin files of the mode; empty outside the detail segments.
     const std::u16string& skinFile() const { return skinFile_; }
     const std::u16string& defaultSkinFile() const { return defaultSkinFile_; }
@@ -63,6 +67,9 @@ protected:
 
 private:
     void sinkEvents();
+    void createOrderBar();
+    // A single click on a price in the trading mode orders with the bar's defaults.
+    void onItemCheck(std::int64_t hInfo, double price);
     // The display mode of a segment type, as its command sets it; false for other types.
     bool applySegmentMode(std::int32_t segType);
     void setMode(std::uint16_t type, int subType, bool tickControls, bool scrollBar, bool trading);
@@ -82,6 +89,7 @@ private:
     bool initialised_ = false;
     QScrollBar* scrollBar_ = nullptr;
     QPushButton* findButton_ = nullptr;
+    Dlg_Det* bar_ = nullptr;
     std::u16string skinFile_, defaultSkinFile_;
     KtLangText texts_;
 };

@@ -11,6 +11,13 @@
 #include "tessel/shell/controls/quonda_lookup.h"
 #include "universe.h"
 #include "watch_list_files.h"
+#include "tessel/watchwin/dlg_det.h"
+#include "basic/ktregistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -297,4 +304,57 @@ TEST_F(CompactWindowTest, ATradeModeClickSendsTheBarsOrderAndSwitchesAWrongLayou
     ASSERT_FALSE(boxes.calls().empty());
     EXPECT_EQ(boxes.calls().back().text, compact()->messageTexts().GetText(1));
     compact()->setOrderBar(nullptr);
+}
+
+TEST_F(CompactWindowTest, TheFramesClickBarRidesTheTradeModeAndHandsOverItsDefaults)
+{
+    ASSERT_TRUE(startLoggedIn());
+    const std::int64_t stock = handleOf(u"1101");
+    Dlg_Det* bar = frame->compactOrderBar();
+    ASSERT_NE(bar, nullptr);
+    OrderRecorder orders;
+    compact()->setTradingControl(&orders);
+    frame->show();
+    frame->OnCommand(ID_SHOW_COMPACT);
+    ASSERT_TRUE(compact()->isVisible());
+    compact()->OnCommand(Dlg_ZoomOut::ID_TRADE_MODE);
+    QApplication::setActiveWindow(compact());
+    ASSERT_TRUE(pump([&] { return bar->isVisible() && bar->parentWidget() == compact(); }));
+    // The main window is away: the bar goes without its step buttons.
+    EXPECT_TRUE(bar->compact());
+    EXPECT_TRUE(bar->control(Dlg_Det::IDC_PLUS5)->isHidden());
+
+    static_cast<QAbstractButton*>(bar->control(Dlg_Det::IDC_SELL))->click();
+    bar->sizeEdit()->setText("7");
+    emit bar->sizeEdit()->textEdited("7");
+    compact()->OnItemCheck(stock, 25.5);
+    ASSERT_EQ(orders.orders.size(), 1u);
+    const PointOrder& o = orders.orders[0];
+    EXPECT_EQ(o.hInfo, stock);
+    EXPECT_EQ(o.tran, 'C');
+    EXPECT_EQ(o.oType, '0');
+    EXPECT_EQ(o.buySell, 'S');
+    EXPECT_EQ(o.qty, 7u);
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    EXPECT_TRUE(compact()->grab().save(QString::fromLocal8Bit(scratch ? scratch : ".") + "/compact_click_bar.png"));
+
+    frame->show();
+    EXPECT_FALSE(bar->compact());
+}
+
+TEST_F(CompactWindowTest, TheTradingSettingCommandStoresTheChoosersSides)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_EQ(app->settings().fieldBs[0].side, 1);
+    QTimer::singleShot(0, [] {
+        auto* chooser = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        chooser->findChild<QAbstractButton*>(QStringLiteral("1092"))->click();
+        chooser->reject();
+    });
+    frame->OnCommand(33203);
+    EXPECT_EQ(app->settings().fieldBs[0].side, 2);
+    FieldBsTable stored{};
+    ASSERT_TRUE(KtRegistry(u"Tessel\\UserData").ReadBinary(u"FieldBS", stored.data(), sizeof stored));
+    EXPECT_EQ(stored[0].side, 2);
 }
