@@ -14,8 +14,10 @@ CQuoteAux::CQuoteAux()
     addProperty(1, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t handle = v.toInt64(&ok);
-        if (ok)
+        if (ok) {
             handle_ = handle;
+            rows_.RemoveAll(true);
+        }
         return ok;
     });
     bindOcxHandle(2);
@@ -31,6 +33,9 @@ CQuoteAux::CQuoteAux()
                 nullptr);
     addProperty(12, u"sExch", [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->sExch : 0)); },
                 nullptr);
+    bindMethod(13, u"UpDateDQqtebs", &CQuoteAux::UpDateDQqtebs);
+    addProperty(14, u"DQqtebsCount", [this] { return Variant(DQqtebsCount()); }, nullptr);
+    bindMethod(15, u"GetDQqtebsData", &CQuoteAux::GetDQqtebsData);
 }
 
 double CQuoteAux::GetData(int16_t field)
@@ -94,6 +99,43 @@ Variant CQuoteAux::EnumLastDataString(int32_t index, int16_t* field)
     if (field != nullptr)
         *field = id;
     return id == -1 ? Variant(u"--") : formatted(value);
+}
+
+void CQuoteAux::UpDateDQqtebs()
+{
+    const _REGQUOTE* r = reg();
+    if (r == nullptr)
+        return;
+    rows_.RemoveAll(true);
+    CQuondaCtrl* ctrl = control();
+    if (ctrl == nullptr || !ctrl->dailyStats().LoadBidAskRows(rows_, r->Exch, r->Code()))
+        rows_.RemoveAll(true);
+}
+
+Variant CQuoteAux::GetDQqtebsData(int32_t index, uint16_t column)
+{
+    const _REGQUOTE* r = reg();
+    const _D_QQTEBS* row = r != nullptr ? rows_.GetAt(index) : nullptr;
+    if (row == nullptr)
+        return Variant();
+    const _D_QSID* id = control() != nullptr ? control()->basicsTables().FindQuoteId(
+                                                   r->Code(), static_cast<uint16_t>(r->Exch), r->sExch, row->Sid.Text())
+                                             : nullptr;
+    // Without a quote-id record its texts are null and its date 0.
+    const auto idText = [&](const _BUFSLOT _D_QSID::*slot) { return id != nullptr ? text(id->*slot) : Variant::null(); };
+    switch (column) {
+    case 1: return Variant((row->Flags & history::kRowAsk) != 0);
+    case 2: return text(row->Sid);
+    case 3: return Variant(row->Tt);
+    case 4: return Variant(row->Prc);
+    case 5: return Variant(static_cast<uint32_t>(row->Vol));
+    case 6: return Variant(static_cast<uint16_t>(row->FrameByte));
+    case 7: return idText(&_D_QSID::IdNa);
+    case 8: return idText(&_D_QSID::TrdPpl);
+    case 9: return idText(&_D_QSID::TrdTel);
+    case 10: return Variant(id != nullptr ? id->UDate : int64_t{0});
+    default: return Variant();
+    }
 }
 
 int64_t CQuoteAux::HandleInfo() const

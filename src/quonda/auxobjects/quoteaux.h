@@ -1,9 +1,11 @@
 #pragma once
 // QuoteAux: reads one quote registration (_REGQUOTE) of the data-centre control: field values
 // by field code as numbers or formatted texts, the fields of the last update of each kind in
-// arrival order, and the symbol's code and name.
+// arrival order, the symbol's code and name, and its bid and ask rows (the brokers' quotes)
+// with the quote-id record of each.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/history/dailystats.h"
 #include "quonda/quotes/regquote.h"
 
 namespace quonda {
@@ -24,12 +26,17 @@ public:
     double EnumLastData(int32_t index, int16_t* field);
     platform::Variant EnumLastDataString(int32_t index, int16_t* field);
     int64_t HandleInfo() const;
+    // Reloads the rows of the registration's commodity; the count and the columns of a row.
+    void UpDateDQqtebs();
+    int32_t DQqtebsCount() const { return rows_.GetCount(); }
+    platform::Variant GetDQqtebsData(int32_t index, uint16_t column);
 
 private:
     _REGQUOTE* reg() const { return reinterpret_cast<_REGQUOTE*>(static_cast<intptr_t>(handle_)); }
     platform::Variant formatted(double value) const;
 
     int64_t handle_ = 0;
+    history::BidAskTable rows_;
 };
 
 } // namespace quonda

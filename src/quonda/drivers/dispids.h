@@ -20,7 +20,8 @@ constexpr platform::DISPID kSymOcxHandle = 1, kSymHandle = 2, kSymExch = 4, kSym
 
 // QuoteAux.
 constexpr platform::DISPID kQuoteHandle = 1, kQuoteOcxHandle = 2, kQuoteGetData = 3, kQuoteGetName = 6,
-                           kQuoteDeciamlPoint = 7;
+                           kQuoteDeciamlPoint = 7, kQuoteExch = 11, kQuotesExch = 12, kQuoteUpDateDQqtebs = 13,
+                           kQuoteDQqtebsCount = 14, kQuoteGetDQqtebsData = 15;
 
 // QtegrpAux.
 constexpr platform::DISPID kGrpOcxHandle = 1, kGrpEnumClassify = 2, kGrpGetGrpID = 3, kGrpGetSgrp = 4,

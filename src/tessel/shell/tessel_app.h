@@ -127,6 +127,8 @@ public:
     bool skinFallback = false;
     // The quote list view that last passed on a selection: the broker list hands it the keys.
     QPointer<QWidget> lastListView;
+    // The one broker buy/sell window, made by the first detail quote that needs it.
+    QPointer<QWidget> brokerList;
     // The quote list views' context menu (sub-menu "ListQuote" of the main frame's popups);
     // the first view fills it.
     QPointer<QMenu> listQuoteMenu;

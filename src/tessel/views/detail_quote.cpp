@@ -6,6 +6,8 @@
 #include "tessel/views/bar_chart_view.h"
 #include "tessel/views/book_order.h"
 #include "tessel/watchwin/dlg_det.h"
+#include "tessel/watchwin/dlg_dqqtebs.h"
+#include "tessel/watchwin/dlg_find_time.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "platform/messagebox.h"
 
@@ -83,6 +85,8 @@ DetailQuote::~DetailQuote()
             state.saveAuxData(1, u"TradingModel", windowNumber(), segmentNumber(), &trading);
         }
     }
+    // The broker list goes with the view that made it, whoever owns it on screen.
+    delete brokerList_.data();
     unregisterFromBus();
     aux_.reset();
 }
@@ -124,6 +128,7 @@ void DetailQuote::OnInitialUpdate()
                 SymbolAuxDriver symbols(context_.symbolAux);
                 symbols.put_Handle(saved);
                 ShowSymbolTitle(this, false, symbols);
+                followBrokerList(app()->mainWindow());
             }
         }
     maximiseFrame();
@@ -171,8 +176,7 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
     if (tickControls && !findButton_) {
         findButton_ = new QPushButton(QStringLiteral("T"), this);
         findButton_->setObjectName(QStringLiteral("61444"));
-        // The jump-to-time dialog is not part of this program yet: the button stays disabled.
-        findButton_->setEnabled(false);
+        connect(findButton_, &QPushButton::clicked, this, [this] { OnCommand(ID_DQ_FIND_TIME); });
     }
     if (scrollBar_)
         scrollBar_->setVisible(withScrollBar);
@@ -212,6 +216,21 @@ void DetailQuote::createOrderBar()
     bar_->setSuffix(suffix);
     bar_->setDataCentre(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
     bar_->create();
+}
+
+Dlg_DQqtebs* DetailQuote::brokerList() const { return brokerList_.data(); }
+
+void DetailQuote::followBrokerList(QWidget* owner)
+{
+    if (!app() || commodity_ == 0)
+        return;
+    if (!brokerList_ && !app()->brokerList && (iType() & 0x1)) {
+        auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
+        brokerList_ = new Dlg_DQqtebs(*app(), dataCentre, owner ? owner : this);
+        app()->brokerList = brokerList_.data();
+    }
+    if (brokerList_)
+        brokerList_->SetSymbol(commodity_);
 }
 
 void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
@@ -288,6 +307,11 @@ void DetailQuote::OnCommand(int id)
     case ID_DQ_BOOK_BOTH: setMode(7, -1, false, false, false); break;
     case ID_DQ_PRICE_VOLUME: setMode(16, -1, false, true, false); break;
     case ID_DQ_TRADING: setMode(295, -1, false, false, true); break;
+    case ID_DQ_FIND_TIME: {
+        Dlg_FindTimeInPage dialog(aux_.get(), this);
+        dialog.exec();
+        break;
+    }
     case ID_DQ_PAGE_UP:
         if (aux_)
             aux_->call(kMovePageUp);
@@ -333,6 +357,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
                     bar_->SaveSettings(false, sExch == 3, 0);
                 else if (bar_)
                     bar_->SaveSettings(true, false, exch == 1 && sExch == 4 ? 1 : 0);
+                followBrokerList(this);
             }
         }
         break;

@@ -11,6 +11,8 @@
 #include "basic/langtext.h"
 
 #include <cstdint>
+#include <QPointer>
+
 #include <memory>
 #include <string>
 
@@ -20,6 +22,7 @@ class QScrollBar;
 namespace tessel {
 
 class Dlg_Det;
+class Dlg_DQqtebs;
 
 // The detail view's commands (its "五档" menu and paging).
 enum DetailQuoteCommand : int {
@@ -56,6 +59,7 @@ public:
     QPushButton* findButton() const { return findButton_; }
     // The click-order bar, shown in the trading mode.
     Dlg_Det* orderBar() const { return bar_; }
+    Dlg_DQqtebs* brokerList() const;
     // The per-position and default skin files of the mode; empty outside the detail segments.
     const std::u16string& skinFile() const { return skinFile_; }
     const std::u16string& defaultSkinFile() const { return defaultSkinFile_; }
@@ -68,6 +72,8 @@ protected:
 private:
     void sinkEvents();
     void createOrderBar();
+    // The broker list of the commodity: made when none exists yet, handed each new commodity.
+    void followBrokerList(QWidget* owner);
     // A single click on a price in the trading mode orders with the bar's defaults.
     void onItemCheck(std::int64_t hInfo, double price);
     // The display mode of a segment type, as its command sets it; false for other types.
@@ -90,6 +96,7 @@ private:
     QScrollBar* scrollBar_ = nullptr;
     QPushButton* findButton_ = nullptr;
     Dlg_Det* bar_ = nullptr;
+    QPointer<Dlg_DQqtebs> brokerList_;   // made by this view, which deletes it
     std::u16string skinFile_, defaultSkinFile_;
     KtLangText texts_;
 };

@@ -1,6 +1,7 @@
 #include "auxfixture.h"
 
 #include "quonda/auxobjects/quoteaux.h"
+#include "quonda/history/dailystats.h"
 #include "quonda/quotes/fieldvalue.h"
 #include "quotefields.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace quonda;
 using platform::Variant;
@@ -123,6 +125,68 @@ TEST_F(QuoteAuxTest, ANewHandleAnswersAtOnceAndHandleZeroGivesNoValues)
     int16_t field = 0;
     aux->call(8, {Variant(int32_t{0}), Variant::byRef(&field)});
     EXPECT_EQ(field, -1);
+}
+
+TEST_F(QuoteAuxTest, BrokerRowsComeWithTheQuoteIdRecordOfEachRow)
+{
+    const std::string root = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/quoteaux-rows/";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "Quote/HistData/D_Qqtebs");
+    ctrl->historyCentre().Files().SetRoot(root);
+    history::BidAskTable rows;
+    const auto row = [&](const char* sid, bool ask, double price, int32_t lots, int64_t time) {
+        _D_QQTEBS* r = rows.Add();
+        rows.SetPart(-1, 0, 0, sid);
+        r->Flags = ask ? history::kRowAsk : 0;
+        r->Prc = price;
+        r->Vol = lots;
+        r->Tt = time;
+        r->FrameByte = 2;
+    };
+    row("B1", false, 12.5, 1234567, auxtest::local(1971, 1, 1, 9, 5, 3));
+    row("A1", true, 13.25, 2000, auxtest::local(1971, 1, 1, 10, 0, 0));
+    rows.SetChanged();
+    ASSERT_TRUE(ctrl->dailyStats().SaveBidAskRows(rows, 1, "1101"));
+    basics::BasicsTables& t = ctrl->basicsTables();
+    _D_QSID* id = t.qsid.Add();
+    const char* parts[] = {"1101", "B1", "North Sec", "Lee", "02-1234"};
+    for (int k = 0; k < 5; ++k)
+        t.qsid.SetPart(-1, k, 0, parts[k]);
+    id->Exch = 1;
+    id->sExch = 4;
+    id->UDate = auxtest::local(2026, 3, 10);
+    t.qsid.SortByCode();
+
+    aux->put(1, Variant(ctrl->RegSymbol(1, 4, u"1101", 0)));
+    EXPECT_EQ(aux->get(14).toInt64(), 0) << "rows come with UpDateDQqtebs";
+    aux->call(13);
+    ASSERT_EQ(aux->get(14).toInt64(), 2);
+    const auto cell = [&](int32_t index, uint16_t column) { return aux->call(15, {Variant(index), Variant(column)}); };
+    EXPECT_FALSE(cell(0, 1).toBool());
+    EXPECT_TRUE(cell(1, 1).toBool());
+    EXPECT_EQ(text(cell(0, 2)), u"B1");
+    EXPECT_EQ(cell(0, 3).toInt64(), auxtest::local(1971, 1, 1, 9, 5, 3));
+    EXPECT_DOUBLE_EQ(cell(1, 4).toDouble(), 13.25);
+    EXPECT_EQ(cell(0, 5).toInt64(), 1234567);
+    EXPECT_EQ(cell(0, 6).toInt64(), 2);
+    EXPECT_EQ(text(cell(0, 7)), u"North Sec");
+    EXPECT_EQ(text(cell(0, 8)), u"Lee");
+    EXPECT_EQ(text(cell(0, 9)), u"02-1234");
+    EXPECT_EQ(cell(0, 10).toInt64(), auxtest::local(2026, 3, 10));
+    // A row without a quote-id record: null texts and date 0.
+    EXPECT_TRUE(text(cell(1, 7)).empty());
+    EXPECT_EQ(cell(1, 10).toInt64(), 0);
+    // Out of range, an unknown column: nothing.
+    EXPECT_EQ(cell(2, 4).type(), platform::VT_EMPTY);
+    EXPECT_EQ(cell(0, 11).type(), platform::VT_EMPTY);
+
+    // A new handle empties the rows; without a handle nothing is read.
+    aux->put(1, Variant(hSym));
+    EXPECT_EQ(aux->get(14).toInt64(), 0);
+    aux->put(1, Variant(int64_t{0}));
+    aux->call(13);
+    EXPECT_EQ(aux->get(14).toInt64(), 0);
+    EXPECT_EQ(cell(0, 4).type(), platform::VT_EMPTY);
 }
 
 } // namespace

@@ -17,7 +17,12 @@
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
@@ -297,4 +302,38 @@ TEST_F(DetailViewTest, TheConditionBoardRegistersItsSymbolsWhenTheSymbolTableArr
     // The listed market's matched lots, the over-the-counter rising count and the chosen
     // group's (group 2, cell 60).
     EXPECT_TRUE(pump([&] { return market[7].value.price > 0 && market[24].value.price > 0 && market[60].value.price > 0; }));
+}
+
+TEST_F(DetailViewTest, TheTButtonOpensTheJumpToTimeDialogOverTheTickList)
+{
+    const std::map<int, ChartView*> views = openWindow();
+    auto* view = dynamic_cast<DetailQuote*>(views.at(9));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->findButton()->isEnabled());
+    select(stock(2), frame->busWindow());
+    plotrix::DetailQuoteEngine& list = engine(view);
+    ASSERT_TRUE(pump([&] { return list.pageCount() > 2; })) << "the demo's ticks arrive";
+    const std::int64_t last = view->aux()->get(20).toInt64();
+    ASSERT_GT(last, 0);
+    // The demo's ticks lie seconds apart: a minute before the first one finds no page, and the
+    // list stays where it is.
+    const int page = list.page();
+    QString shown;
+    bool open = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        open = true;
+        auto* time = dialog->findChild<QLineEdit*>(QStringLiteral("1085"));
+        shown = time->text();
+        dialog->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH") + "/detail_find_time.png");
+        time->setText(QDateTime::fromSecsSinceEpoch(last - 120).toString(QStringLiteral("HHmm")));
+        emit time->returnPressed();
+        EXPECT_TRUE(dialog->isVisible()) << "a search keeps it open";
+        dialog->reject();
+    });
+    view->findButton()->click();
+    EXPECT_TRUE(open);
+    EXPECT_EQ(shown, QDateTime::fromSecsSinceEpoch(last).toString(QStringLiteral("HHmm")));
+    EXPECT_EQ(list.page(), page);
 }

@@ -1,0 +1,170 @@
+#include "tessel/watchwin/dlg_dqqtebs.h"
+
+#include "tessel/shell/tessel_app.h"
+#include "tessel/watchwin/radar_item_sheet.h"
+
+#include "basic/langtext_rows.h"
+#include "basic/numberformat.h"
+#include "quonda/drivers/dispids.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tessel {
+
+namespace {
+
+// The data centre's registrations of both kinds, and the broker rows of QuoteAux.
+constexpr std::uint16_t kBothKinds = 0xFFFF;
+using namespace quonda::dispid;
+constexpr platform::DISPID kExch = kQuoteExch, kSubExch = kQuotesExch, kUpDateRows = kQuoteUpDateDQqtebs,
+                           kRowCount = kQuoteDQqtebsCount, kRowData = kQuoteGetDQqtebsData;
+// Columns of a broker row as QuoteAux gives them.
+enum RowColumn : std::uint16_t { R_SIDE = 1, R_TIME = 3, R_PRICE = 4, R_LOTS = 5, R_DECIMALS = 6, R_BROKER = 7,
+                                 R_CONTACT = 8, R_TEL = 9 };
+enum Text : int { T_TITLE = 6, T_BUY = 7, T_SELL = 8 };
+
+QString q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+} // namespace
+
+Dlg_DQqtebs::Dlg_DQqtebs(TesselApp& app, platform::Dispatch* dataCentre, QWidget* owner)
+    : QDialog(owner, Qt::Window), app_(app), dataCentre_(dataCentre),
+      wnd_(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+          return onMessage(msg, wParam, lParam);
+      })
+{
+    setObjectName(QStringLiteral("Dlg_DQqtebs"));
+    KtFillTexts(texts_, {
+        {u"Broker", u"推荐券商", u"推薦券商"},
+        {u"Price", u"价格", u"價格"},
+        {u"Lots", u"数量(股)", u"數量(股)"},
+        {u"Time", u"时间", u"時間"},
+        {u"Contact", u"联系人", u"聯絡人"},
+        {u"Tel", u"电话", u"電話"},
+        {u"Broker info-[%s]", u"推荐券商资讯-[%s]", u"推薦券商資訊-[%s]"},
+        {u"Buy", u"买入", u"買入"},
+        {u"Sell", u"卖出", u"賣出"},
+    });
+    app_.addHWnd(wnd_.handle());
+    quote_.bind(dataCentre_);
+
+    auto* column = new QVBoxLayout(this);
+    const auto list = [&](int id, int label, QColor colour) {
+        column->addWidget(new QLabel(QString::fromUtf16(texts_.GetText(label)), this));
+        auto* l = new QTreeWidget(this);
+        l->setObjectName(QString::number(id));
+        l->setRootIsDecorated(false);
+        l->setSelectionBehavior(QAbstractItemView::SelectRows);
+        QStringList headers;
+        for (int c = 0; c < 6; ++c)
+            headers << QString::fromUtf16(texts_.GetText(c));
+        l->setHeaderLabels(headers);
+        l->headerItem()->setTextAlignment(1, Qt::AlignRight);
+        l->headerItem()->setTextAlignment(2, Qt::AlignRight);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Base, colour);
+        p.setColor(QPalette::AlternateBase, colour);
+        p.setColor(QPalette::Text, Qt::black);
+        l->setPalette(p);
+        l->header()->resizeSections(QHeaderView::ResizeToContents);
+        column->addWidget(l, 1);
+        return l;
+    };
+    buy_ = list(IDC_BUY_LIST, T_BUY, QColor(255, 170, 170));
+    sell_ = list(IDC_SELL_LIST, T_SELL, QColor(170, 255, 170));
+    resize(560, 420);
+    app_.state().loadDlgSize(this, u"DQqtebs");
+}
+
+Dlg_DQqtebs::~Dlg_DQqtebs()
+{
+    closeRegistration();
+    app_.delHWnd(wnd_.handle());
+    app_.state().saveDlgSize(u"DQqtebs", this, false);
+}
+
+void Dlg_DQqtebs::closeRegistration()
+{
+    if (registration_ != 0 && dataCentre_)
+        dataCentre_->call(quonda::dispid::kCtrlCloseSymbol, {platform::Variant(registration_), platform::Variant(kBothKinds)});
+    registration_ = 0;
+}
+
+void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
+{
+    if (hInfo == commodity_)
+        return;
+    commodity_ = hInfo;
+    closeRegistration();
+    if (!dataCentre_)
+        return;
+    registration_ =
+        dataCentre_->call(quonda::dispid::kCtrlRegSymbol2, {platform::Variant(hInfo), platform::Variant(kBothKinds)}).toInt64();
+    if (registration_ == 0)
+        return;
+    quote_.put_Handle(registration_);
+    if (quote_.get(kExch).toInt64() != kBrokerExch || quote_.get(kSubExch).toInt64() != kBrokerSubExch) {
+        hide();
+        return;
+    }
+    if (isHidden())
+        show();
+    quote_.method(kUpDateRows);
+    refill();
+    setWindowTitle(q(texts_.GetText(T_TITLE)).replace(QStringLiteral("%s"), q(quote_.GetName())));
+    // The keys go back to the quote list the user was working in.
+    if (QWidget* list = app_.lastListView.data()) {
+        list->activateWindow();
+        list->setFocus();
+    }
+}
+
+void Dlg_DQqtebs::refill()
+{
+    buy_->clear();
+    sell_->clear();
+    // The count is asked again for every row: a list that shrinks meanwhile ends the refill.
+    for (std::int32_t i = 0; i < quote_.get(kRowCount).toInt64(); ++i) {
+        const auto column = [&](RowColumn c) {
+            return quote_.method(kRowData, {platform::Variant(i), platform::Variant(std::uint16_t(c))});
+        };
+        const bool sell = (column(R_SIDE).toInt64() & 0xFFFF) != 0;
+        auto* row = new QTreeWidgetItem(sell ? sell_ : buy_);
+        row->setText(0, q(column(R_BROKER).toBstr()));
+        const int decimals = int(column(R_DECIMALS).toInt64() & 0xFF);
+        row->setText(1, q(KtNumberFormat::FormatFixed(decimals, column(R_PRICE).toDouble())));
+        row->setText(2, q(KtNumberFormat::FormatFixed(0, double(std::uint32_t(column(R_LOTS).toInt64())))));
+        row->setText(3, q(FormatTime64(u"%H:%M:%S", column(R_TIME).toInt64())));
+        row->setText(4, q(column(R_CONTACT).toBstr()));
+        row->setText(5, q(column(R_TEL).toBstr()));
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (QTreeWidget* l : {buy_, sell_})
+        for (int c = 0; c < l->columnCount(); ++c)
+            l->resizeColumnToContents(c);
+}
+
+platform::LRESULT Dlg_DQqtebs::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
+{
+    if (msg != platform::WM_BUSEVENT)
+        return 0;
+    const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
+    if (!event || event->Type != platform::BUS_QUOTE || !event->Data)
+        return 0;
+    struct Quote {
+        std::int32_t mainType, subType;
+        std::int64_t registration;
+    };
+    const auto* r = static_cast<const Quote*>(event->Data);
+    if (r->mainType == kBrokerQuote && registration_ != 0 && r->registration == registration_) {
+        quote_.method(kUpDateRows);
+        refill();
+    }
+    return 0;
+}
+
+} // namespace tessel
