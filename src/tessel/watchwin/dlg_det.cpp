@@ -34,22 +34,22 @@ constexpr TypeEntry kSecuritiesTypes[] = {{0, "0"}, {1, "3"}, {2, "4"}};
 constexpr TypeEntry kDayTradeSell = {7, "7"};
 constexpr TypeEntry kFuturesTypes[] = {{3, "ROD"}, {4, "IOC"}, {5, "FOK"}};
 
-// The bar as laid out for its base font: two rows of controls in a 446 x 60 client area.
-constexpr QSize kClient(446, 60);
+// The bar as laid out for its base font: two rows of controls in a 460 x 60 client area.
+constexpr QSize kClient(460, 60);
 constexpr int kRow1 = 6, kRow2 = 33, kRowHeight = 22;
 struct Place {
     int id;
     int left, top, right;
 };
 constexpr Place kPlaces[] = {
-    {Dlg_Det::IDC_BUY, 4, kRow1, 64},         {Dlg_Det::IDC_SECURITIES, 66, kRow1, 156},
-    {Dlg_Det::IDC_TYPE, 160, kRow1, 262},     {Dlg_Det::IDC_PLUS5, 266, kRow1, 302},
-    {Dlg_Det::IDC_PLUS10, 304, kRow1, 340},   {Dlg_Det::IDC_PLUS20, 342, kRow1, 378},
-    {Dlg_Det::IDC_PLUS50, 380, kRow1, 416},   {Dlg_Det::IDC_SELL, 4, kRow2, 64},
-    {Dlg_Det::IDC_FUTURES, 66, kRow2, 156},   {Dlg_Det::IDC_SIZE, 160, kRow2, 244},
-    {Dlg_Det::IDC_SPIN, 244, kRow2, 262},     {Dlg_Det::IDC_MINUS5, 266, kRow2, 302},
-    {Dlg_Det::IDC_MINUS10, 304, kRow2, 340},  {Dlg_Det::IDC_MINUS20, 342, kRow2, 378},
-    {Dlg_Det::IDC_MINUS50, 380, kRow2, 416},
+    {Dlg_Det::IDC_BUY, 4, kRow1, 64},         {Dlg_Det::IDC_SECURITIES, 66, kRow1, 170},
+    {Dlg_Det::IDC_TYPE, 174, kRow1, 276},     {Dlg_Det::IDC_PLUS5, 280, kRow1, 316},
+    {Dlg_Det::IDC_PLUS10, 318, kRow1, 354},   {Dlg_Det::IDC_PLUS20, 356, kRow1, 392},
+    {Dlg_Det::IDC_PLUS50, 394, kRow1, 430},   {Dlg_Det::IDC_SELL, 4, kRow2, 64},
+    {Dlg_Det::IDC_FUTURES, 66, kRow2, 170},   {Dlg_Det::IDC_SIZE, 174, kRow2, 258},
+    {Dlg_Det::IDC_SPIN, 258, kRow2, 276},     {Dlg_Det::IDC_MINUS5, 280, kRow2, 316},
+    {Dlg_Det::IDC_MINUS10, 318, kRow2, 354},  {Dlg_Det::IDC_MINUS20, 356, kRow2, 392},
+    {Dlg_Det::IDC_MINUS50, 394, kRow2, 430},
 };
 constexpr int kSteps[][2] = {{Dlg_Det::IDC_PLUS5, 5},    {Dlg_Det::IDC_PLUS10, 10},  {Dlg_Det::IDC_PLUS20, 20},
                              {Dlg_Det::IDC_PLUS50, 50},  {Dlg_Det::IDC_MINUS5, -5},  {Dlg_Det::IDC_MINUS10, -10},
