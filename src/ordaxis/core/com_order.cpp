@@ -78,6 +78,7 @@ CCOMOrder::~CCOMOrder()
     strategyWindows_.clear();
     quickOrderWindow_.reset();
     foreignTicket_.reset();
+    futuresWindow_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
     delete gridWindow_.data();
@@ -294,9 +295,14 @@ void CCOMOrder::DlgForeign(std::int64_t* hWnd)
         *hWnd = ticket ? platform::handleToInt(platform::MessageWindowOf(ticket->widget())) : 0;
 }
 
+// A new price-ladder window in the size of the quick-order panel switch, in place of the one before.
 void CCOMOrder::FuturesOrderDlg()
 {
-    loggedInOrRefuse(nullptr);
+    if (!loggedInOrRefuse(nullptr))
+        return;
+    futuresWindow_.reset();
+    if (const auto& make = control_->windowFactories().futuresLadder)
+        futuresWindow_ = make(*control_, control_->bus().quickPanel() != 0);
 }
 
 void CCOMOrder::DlgUserService()
@@ -437,6 +443,7 @@ void CCOMOrder::ControlGone()
     strategyWindows_.clear();
     quickOrderWindow_.reset();
     foreignTicket_.reset();
+    futuresWindow_.reset();
     simpleOrderWindow_.reset();
     delete reportWindow_.data();
     delete gridWindow_.data();
@@ -462,6 +469,8 @@ void CCOMOrder::EnableWindows(bool enable)
         moneyQueryWindow_->setEnabled(enable);
     if (foreignTicket_)
         foreignTicket_->widget()->setEnabled(enable);
+    if (futuresWindow_)
+        futuresWindow_->widget()->setEnabled(enable);
     for (const std::unique_ptr<QWidget>& w : strategyWindows_)
         w->setEnabled(enable);
 }

@@ -71,6 +71,8 @@ public:
     QWidget* moneyQueryWindow() const { return moneyQueryWindow_.get(); }
     // The foreign futures ticket DlgForeign or a foreign PointValue made last (null before).
     ForeignTicket* foreignTicket() const { return foreignTicket_.get(); }
+    // The foreign price-ladder window FuturesOrderDlg made last (null before).
+    FuturesLadderWindow* futuresWindow() const { return futuresWindow_.get(); }
     // The report window DlgNReport made last (null when none or gone with its parent).
     QWidget* reportWindow() const { return reportWindow_.data(); }
     // The grid order window DlgNOrder made last (null when none or gone with its parent).
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<QWidget> quickOrderWindow_;
     std::unique_ptr<QWidget> moneyQueryWindow_;
     std::unique_ptr<ForeignTicket> foreignTicket_;
+    std::unique_ptr<FuturesLadderWindow> futuresWindow_;
     std::vector<std::unique_ptr<QWidget>> strategyWindows_;   // at most five
     QPointer<QWidget> reportWindow_;   // owned by its parent, else by this object
     QPointer<QWidget> gridWindow_;     // the same

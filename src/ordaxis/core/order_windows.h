@@ -5,6 +5,7 @@
 // (as it fills the class table), every control copies it when it is made, and tests fill a
 // control's own copy with stand-ins.
 
+#include "ordaxis/core/ladder_window.h"
 #include "ordaxis/core/account_windows.h"
 #include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/order_send.h"
@@ -82,6 +83,8 @@ struct OrderWindowFactories {
     std::function<MoneyQueryPositionForm*(COrdaxisCtrl& owner, bool widePanel)> moneyQuery;
     // A new foreign futures ticket, shown, in its normal size (else its large one).
     std::function<std::unique_ptr<ForeignTicket>(COrdaxisCtrl& owner, bool normalSize)> foreignTicket;
+    // A new foreign futures price-ladder window, shown, in its normal size (else its large one).
+    std::function<std::unique_ptr<FuturesLadderWindow>(COrdaxisCtrl& owner, bool normalSize)> futuresLadder;
 
     // The table every new control copies.
     static OrderWindowFactories& process();

@@ -3,6 +3,7 @@
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
 #include "ordaxis/foreign/dlg_fproxy.h"
+#include "ordaxis/foreign/futures_order_dlg.h"
 
 namespace ordaxis {
 
@@ -13,6 +14,9 @@ void RegisterForeignWindows(OrderWindowFactories& table)
     };
     table.foreignTicket = [](COrdaxisCtrl& owner, bool normalSize) {
         return std::unique_ptr<ForeignTicket>(std::make_unique<DlgForeignOrder>(owner, normalSize));
+    };
+    table.futuresLadder = [](COrdaxisCtrl& owner, bool normalSize) {
+        return std::unique_ptr<FuturesLadderWindow>(std::make_unique<CFuturesOrderDlg>(owner, normalSize));
     };
 }
 

@@ -75,6 +75,8 @@ enum Command : int {
     ID_QUICK_THIRD = 33133,
     ID_FOREIGN_STANDARD = 50005,
     ID_FOREIGN_BIG = 50006,
+    ID_LADDER_STANDARD = 50007,
+    ID_LADDER_BIG = 50008,
     ID_STRATEGY_ORDER = 509,
     ID_SYMBOL_SEARCH = 32996,
     ID_TRADING_SETTING = 33203,
@@ -83,7 +85,7 @@ enum Command : int {
 };
 
 // Methods of the trading control's order object.
-constexpr platform::DISPID kDlgForeign = 11, kDlgStrategyOrder = 15;
+constexpr platform::DISPID kDlgForeign = 11, kFuturesOrderDlg = 12, kDlgStrategyOrder = 15;
 constexpr platform::DISPID kDlgQOrder = 4, kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
@@ -186,7 +188,7 @@ bool CMainFrame::commandAvailable(int id) const
     // Windows of the trading control: they need its window.
     if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
         id == ID_SIMPLE_ORDER || (id >= ID_ORDER_PANEL_BIG && id <= ID_ORDER_PANEL_THIRD) ||
-        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || id == ID_FOREIGN_STANDARD || id == ID_FOREIGN_BIG ||
+        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || (id >= ID_FOREIGN_STANDARD && id <= ID_LADDER_BIG) ||
         id == ID_STRATEGY_ORDER)
         return !orderOff_ && order_ && order_->control();
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR)
@@ -338,6 +340,8 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case ID_FOREIGN_STANDARD:
     case ID_FOREIGN_BIG:
+    case ID_LADDER_STANDARD:
+    case ID_LADDER_BIG:
         openForeignTicket(id);
         return true;
     case ID_ORDER_PANEL_THIRD:
@@ -457,15 +461,21 @@ void CMainFrame::openQuickOrder(int id)
         app_.EnterWindowMenu(topLevelOfHandle(window));
 }
 
-// The foreign futures ticket in its size: the radio mark, the control's order-panel switch, then
-// a new ticket from the order object.
+// The foreign futures ticket (50005, 50006) or price-ladder window (50007, 50008) in its size:
+// the radio mark, the control's order-panel or quick-panel switch, then a new window from the
+// order object.
 void CMainFrame::openForeignTicket(int id)
 {
     if (!commandAvailable(id))
         return;
     if (QAction* item = action(id))
         item->setChecked(true);
-    std::uint8_t standard = id == ID_FOREIGN_STANDARD ? 1 : 0;
+    std::uint8_t standard = id == ID_FOREIGN_STANDARD || id == ID_LADDER_STANDARD ? 1 : 0;
+    if (id == ID_LADDER_STANDARD || id == ID_LADDER_BIG) {
+        sendBus(kBusQuickPanel, sizeof standard, &standard);
+        comOrder_.method(kFuturesOrderDlg);
+        return;
+    }
     sendBus(kBusOrderPanel, sizeof standard, &standard);
     std::int64_t window = 0;
     comOrder_.method(kDlgForeign, {platform::Variant::byRef(&window)});

@@ -14,6 +14,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
+#include "ordaxis/foreign/futures_order_dlg.h"
 #include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/register_order_entry.h"
@@ -471,7 +472,7 @@ TEST_F(WaysInTest, TheSizeItemsOpenTheQuickOrderWindowInTheirSize)
     quick->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/frame-quick-order.png");
 }
 
-TEST_F(WaysInTest, BryxSizeItemsOpenTheForeignTicketInTheirSize)
+TEST_F(WaysInTest, BryxSizeItemsOpenTheForeignTicketAndTheLadderWindowInTheirSize)
 {
     writeConfigIni("[MenuInfo]\r\nType=BRYX\r\n");
     ASSERT_TRUE(startAssembled());
@@ -480,20 +481,41 @@ TEST_F(WaysInTest, BryxSizeItemsOpenTheForeignTicketInTheirSize)
     ordaxis::CCOMOrder* orders = trading()->comOrder();
     ASSERT_NE(orders, nullptr);
     emit frame->menuAt(MenuPlace::Order)->aboutToShow();
-    QAction* big = itemIn(frame->menuAt(MenuPlace::OrderPanel), 50006);
-    QAction* standard = itemIn(frame->menuAt(MenuPlace::OrderPanel), 50005);
-    ASSERT_TRUE(big && standard);
-    ASSERT_TRUE(big->isVisible() && big->isEnabled());
-    const auto ticket = [orders] { return dynamic_cast<ordaxis::DlgForeignOrder*>(orders->foreignTicket()); };
-    big->trigger();
-    ASSERT_TRUE(pump([&] { return ticket() && ticket()->isVisible(); }));
-    EXPECT_EQ(trading()->bus().orderPanel(), 0);
-    EXPECT_FALSE(ticket()->normalSize());
-    EXPECT_TRUE(big->isChecked());
-    standard->trigger();
-    ASSERT_TRUE(pump([&] { return ticket() && ticket()->normalSize(); }));
-    EXPECT_EQ(trading()->bus().orderPanel(), 1);
-    EXPECT_TRUE(standard->isChecked() && !big->isChecked());
+    // Each pair: its popup, its standard and big items, the window it opens and its switch.
+    const struct {
+        MenuPlace popup;
+        int standard, big;
+        std::function<bool(bool normal)> opened;
+        std::function<int()> panelSwitch;
+    } pairs[] = {
+        {MenuPlace::OrderPanel, 50005, 50006,
+         [orders](bool normal) {
+             const auto* t = dynamic_cast<ordaxis::DlgForeignOrder*>(orders->foreignTicket());
+             return t && t->isVisible() && t->normalSize() == normal;
+         },
+         [this] { return int(trading()->bus().orderPanel()); }},
+        {MenuPlace::QuickOrder, 50007, 50008,
+         [orders](bool normal) {
+             const auto* w = dynamic_cast<ordaxis::CFuturesOrderDlg*>(orders->futuresWindow());
+             return w && w->isVisible() && w->normalSize() == normal;
+         },
+         [this] { return int(trading()->bus().quickPanel()); }},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.standard);
+        QAction* big = itemIn(frame->menuAt(pair.popup), pair.big);
+        QAction* standard = itemIn(frame->menuAt(pair.popup), pair.standard);
+        ASSERT_TRUE(big && standard);
+        ASSERT_TRUE(big->isVisible() && big->isEnabled());
+        big->trigger();
+        ASSERT_TRUE(pump([&] { return pair.opened(false); }));
+        EXPECT_EQ(pair.panelSwitch(), 0);
+        EXPECT_TRUE(big->isChecked());
+        standard->trigger();
+        ASSERT_TRUE(pump([&] { return pair.opened(true); }));
+        EXPECT_EQ(pair.panelSwitch(), 1);
+        EXPECT_TRUE(standard->isChecked() && !big->isChecked());
+    }
 }
 
 TEST_F(WaysInTest, TheStrategyButtonOpensNumberedStrategyWindowsThatEnterTheWindowList)

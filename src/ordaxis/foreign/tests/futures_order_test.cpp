@@ -1,0 +1,261 @@
+// The price-ladder window against the demo servers: a contract from the picker and from the
+// shortcut list, the ladder on its last price, the quantity and limit rules, sends and cancels
+// at a row and in bulk, the keys, the working orders beside the prices and the position field;
+// screenshots of both sizes with the picker and the shortcut list.
+#include "ordaxis/foreign/tests/foreign_fixture.h"
+
+#include "basic/controls/quick_listctrl.h"
+#include "ordaxis/core/quick_info.h"
+#include "ordaxis/foreign/dlg_trade.h"
+#include "ordaxis/foreign/futures_order_dlg.h"
+#include "ordaxis/foreign/goods_info.h"
+
+#include "platform/appdata.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <fstream>
+
+namespace foreigntest {
+
+using ordaxis::CDlgTrade;
+using ordaxis::CFuturesOrderDlg;
+using ordaxis::CGoodsInfo;
+
+class LadderWindow : public ForeignTicket {
+protected:
+    std::unique_ptr<CFuturesOrderDlg> open(bool normal = true)
+    {
+        auto w = std::make_unique<CFuturesOrderDlg>(*control, normal);
+        return w;
+    }
+    // Picks a contract through the picker, as a double click in its list does.
+    void pick(CFuturesOrderDlg& w, const QString& className, const QString& code)
+    {
+        w.TogglePicker();
+        CGoodsInfo* p = w.picker();
+        ASSERT_NE(p, nullptr);
+        p->setActiveFlag(true);   // the notice counts only while the picker is active
+        const QList<QTreeWidgetItem*> found = p->tree()->findItems(className, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        p->tree()->setCurrentItem(found.front());
+        ASSERT_TRUE(pump([&] { return p->list()->topLevelItemCount() == 1; }));
+        ASSERT_EQ(p->list()->topLevelItem(0)->text(0), code);
+        p->list()->setCurrentItem(p->list()->topLevelItem(0));
+        p->OnSymbolDblClk();
+        ASSERT_TRUE(pump([&] { return w.rowPrices().size() == 101u; }));
+    }
+    static QString cell(const CFuturesOrderDlg& w, int row, int column)
+    {
+        const basic::QuickListCtrl& l = *w.ladder();
+        if (column == 2)
+            return l.centerTexts().at(std::size_t(row));
+        const auto& side = column == 0 ? l.leftTexts() : l.rightTexts();
+        return std::size_t(row) < side.size() ? side[std::size_t(row)] : QString();
+    }
+    void confirm()
+    {
+        DlgFProxy* form = confirmation();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(clockAt(20261211, 93005));
+        ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
+        form->OnConfirm();
+    }
+};
+
+TEST_F(LadderWindow, APickedContractGetsItsLadderAndTheQuantityKeepsToTheLimit)
+{
+    auto w = open();
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf16(u"國際期貨下單"));
+    EXPECT_EQ(w->accounts()->currentText(), QStringLiteral("F000000-9805678"));
+    EXPECT_FALSE(w->ladder()->isEnabled());
+    EXPECT_FALSE(w->tradeTypes()->isEnabled());
+    // The hand-count limit is 1 at first: a preset above it gives the limit.
+    EXPECT_EQ(w->handLimit(), 1);
+    w->button(CFuturesOrderDlg::IDC_QTY_5)->click();
+    EXPECT_EQ(w->edit(CFuturesOrderDlg::IDC_QUANTITY)->text(), QStringLiteral("1"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10000"));
+    EXPECT_EQ(texts().back(), w->text(CFuturesOrderDlg::kRange).toStdU16String());
+    EXPECT_EQ(w->edit(CFuturesOrderDlg::IDC_LIMIT)->text(), QStringLiteral("9999"));
+    EXPECT_EQ(w->handLimit(), 9999);
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("20"));
+    w->button(CFuturesOrderDlg::IDC_QTY_100)->click();
+    EXPECT_EQ(w->edit(CFuturesOrderDlg::IDC_QUANTITY)->text(), QStringLiteral("20"));
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QStringLiteral("35"));   // above the limit: silently 20
+    EXPECT_EQ(w->edit(CFuturesOrderDlg::IDC_QUANTITY)->text(), QStringLiteral("20"));
+    w->StepQuantity(1);
+    EXPECT_EQ(w->edit(CFuturesOrderDlg::IDC_QUANTITY)->text(), QStringLiteral("20"));
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QStringLiteral("1"));
+    w->StepQuantity(-1);
+    EXPECT_EQ(w->edit(CFuturesOrderDlg::IDC_QUANTITY)->text(), QStringLiteral("1"));
+
+    // The picker sits beside the window, 25 pixels lower, its right edge 5 pixels to the left.
+    w->move(900, 100);
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    CGoodsInfo* p = w->picker();
+    EXPECT_TRUE(p->isHidden());   // the double click hides it
+    EXPECT_EQ(w->button(CFuturesOrderDlg::IDC_PICKER)->text(), QStringLiteral("<<"));
+    w->TogglePicker();
+    EXPECT_EQ(p->frameGeometry().right() + 1, w->frameGeometry().left() - 5);
+    EXPECT_EQ(p->y(), w->frameGeometry().top() + 25);
+    // A class notice while the picker is inactive leaves its list.
+    p->setActiveFlag(false);
+    const QList<QTreeWidgetItem*> rates =
+        p->tree()->findItems(QStringLiteral("Interest Rate Futures"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(rates.size(), 1);
+    p->tree()->setCurrentItem(rates.front());
+    pump([] { return false; }, 500);
+    EXPECT_EQ(p->list()->topLevelItem(0)->text(0), QStringLiteral("OEI2612"));
+    w->TogglePicker();
+
+    EXPECT_EQ(w->label(CFuturesOrderDlg::IDC_CODE)->text(), QStringLiteral("OEI2612"));
+    EXPECT_TRUE(w->ladder()->isEnabled());
+    EXPECT_EQ(w->tradeTypes()->currentText(), w->text(CFuturesOrderDlg::kOpen));
+    EXPECT_EQ(w->conditions()->currentText(), QStringLiteral("ROD"));
+    // The ladder: the last price on row 50, a quarter point a row, rows 32 pixels.
+    const std::vector<double>& rows = w->rowPrices();
+    EXPECT_EQ(rows[50], w->lastPrice());
+    EXPECT_DOUBLE_EQ(rows[49], w->lastPrice() + 0.25);
+    EXPECT_DOUBLE_EQ(rows[0], w->lastPrice() + 12.5);
+    EXPECT_NEAR(rows[100], w->lastPrice() - 12.5, 1e-9);
+    EXPECT_EQ(w->ladder()->m_strCaption, cell(*w, 50, 2));
+    EXPECT_EQ(w->selectionMark(), 50);
+    EXPECT_EQ(w->ladder()->rowHeight(), 32);
+    const int width = w->ladder()->contentsRect().width() - w->ladder()->verticalScrollBar()->sizeHint().width();
+    const int expected[6] = {width * 4 / 20, width * 3 / 20, width * 5 / 20, width * 3 / 20, width * 4 / 20,
+                             width / 20 - 1};
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(w->ladder()->header().GetItemWidth(c), expected[c]) << c;
+    const QImage image = w->ladder()->grab().toImage();
+    const QRect buyCell = w->ladder()->GetSubItemRect(52, 1);
+    EXPECT_EQ(QColor(image.pixel(buyCell.center() + w->ladder()->viewport()->pos())), QColor(198, 216, 240));
+    const QRect sellCell = w->ladder()->GetSubItemRect(52, 3);
+    EXPECT_EQ(QColor(image.pixel(sellCell.center() + w->ladder()->viewport()->pos())), QColor(255, 204, 255));
+
+    // Line up and down move the mark; past the top the ladder shifts and the old top is on row 50.
+    const double top = rows[0];
+    w->fixedBox()->setChecked(true);
+    w->LineUp();
+    EXPECT_EQ(w->selectionMark(), 49);
+    EXPECT_FALSE(w->fixedBox()->isChecked());
+    while (w->selectionMark() > 0)
+        w->LineUp();
+    w->LineUp();
+    EXPECT_EQ(w->selectionMark(), 49);
+    EXPECT_EQ(w->rowPrices()[50], top);
+    // 249 centres again; the wheel's messages move the mark.
+    w->button(CFuturesOrderDlg::IDC_LATEST)->click();
+    EXPECT_EQ(w->rowPrices()[50], w->lastPrice());
+    platform::sendMessage(w->messageWindow(), CFuturesOrderDlg::WM_LINE_DOWN, 0, 0);
+    EXPECT_EQ(w->selectionMark(), 51);
+    platform::sendMessage(w->messageWindow(), CFuturesOrderDlg::WM_LINE_UP, 0, 0);
+    EXPECT_EQ(w->selectionMark(), 50);
+    shoot(w.get(), QStringLiteral("ladder-325.png"));
+}
+
+TEST_F(LadderWindow, ARowSendsAtItsPriceThroughOneConfirmation)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10"));
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QStringLiteral("3"));
+    // A buy at a row: one confirmation with the row's price text and value.
+    const int row = 90;
+    const double price = w->rowPrices()[row];
+    w->onCellClick(row, CFuturesOrderDlg::kBuy);
+    ASSERT_NE(confirmation(), nullptr);
+    EXPECT_EQ(w->record().Price.view(), platform::toNarrow(cell(*w, row, 2).toStdU16String()));
+    EXPECT_EQ(w->record().PriceValue, price);
+    EXPECT_EQ(w->record().BuySell, 'B');
+    EXPECT_EQ(w->record().Qty, 3);
+    EXPECT_EQ(w->record().Fordt.view(), "ROD");
+    EXPECT_EQ(w->record().Account.view(), "9805678");
+    // A second click while the confirmation is open gets the control's text 44, no second form.
+    const std::size_t boxesBefore = boxes.calls().size();
+    w->onCellClick(row, CFuturesOrderDlg::kSell);
+    ASSERT_EQ(boxes.calls().size(), boxesBefore + 1);
+    EXPECT_EQ(boxes.calls().back().text, u"請確認委託書後才可再次下單！");
+    EXPECT_EQ(control->openConfirmations(), 1u);
+    // An empty quantity is refused before any confirmation.
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->clear();
+    w->onCellClick(row, CFuturesOrderDlg::kBuy);
+    EXPECT_EQ(boxes.calls().back().text, w->text(CFuturesOrderDlg::kIncomplete).toStdU16String());
+    shoot(w.get(), QStringLiteral("ladder-orders-325.png"));
+}
+
+TEST_F(LadderWindow, TheArrowKeysSendAtTheLastPriceAndAFillShowsThePosition)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("5"));
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QStringLiteral("2"));
+    // Nothing while the focus is in the quantity.
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setFocus();
+    ASSERT_TRUE(pump([&] { return w->edit(CFuturesOrderDlg::IDC_QUANTITY)->hasFocus(); }));
+    platform::sendMessage(w->messageWindow(), ordaxis::WM_COMMAND, 37, 0);
+    EXPECT_EQ(confirmation(), nullptr);
+    w->ladder()->setFocus();
+    platform::sendMessage(w->messageWindow(), ordaxis::WM_COMMAND, 37, 0);
+    ASSERT_NE(confirmation(), nullptr);
+    EXPECT_EQ(w->record().PriceValue, w->lastPrice());
+    EXPECT_EQ(w->record().BuySell, 'B');
+    confirm();
+    ASSERT_TRUE(pump([&] { return control->kernel().ReportRowsS.GetCount() == 1; }));
+    sim->setPrice("OEI2612", 1000);   // the order server's price falls under the buy: filled
+    ASSERT_TRUE(pump([&] { return w->edit(CFuturesOrderDlg::IDC_POSITION)->text() == QStringLiteral("B2"); }));
+}
+
+TEST_F(LadderWindow, TheShortcutListChoosesFromTheQuickGroups)
+{
+    // Group 0 of the quick-symbol file holds thirteen records; group 3 has none.
+    const std::string folder = platform::appDataFolder() + "/Haldmere/BRYX/Tessel/Order/QuickSym";
+    std::filesystem::create_directories(folder);
+    {
+        std::vector<ordaxis::_KT_QUICKINFO> records(13);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            std::u16string name = u"Indices", code = i % 2 ? u"OTN2612" : u"OEI2612";
+            std::copy(name.begin(), name.end(), records[i].GroupName);
+            std::copy(code.begin(), code.end(), records[i].Symbol);
+            records[i].mExch = 30;
+            records[i].sExch = 2;
+        }
+        std::ofstream out(folder + "/QuickSym.dat", std::ios::binary);
+        out.write(reinterpret_cast<const char*>(records.data()), std::streamsize(records.size() * sizeof records[0]));
+    }
+    auto w = open(false);   // the large size
+    EXPECT_EQ(w->ladder()->rowHeight(), 40);
+    w->OpenTradeShortcuts();
+    CDlgTrade* s = w->shortcuts();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->groups()->itemText(0), QStringLiteral("Indices"));
+    EXPECT_EQ(s->groups()->itemText(3), QString::fromUtf16(u"快捷4"));
+    EXPECT_EQ(s->commodities().size(), 12u);
+    EXPECT_FALSE(s->grid()->GetItemText(2, 3).isEmpty());
+    // An empty cell changes nothing; a name makes its contract the window's.
+    s->groups()->setCurrentIndex(3);
+    s->OnCellClick(0, 0);
+    EXPECT_EQ(w->commodity(), 0);
+    s->groups()->setCurrentIndex(0);
+    s->OnCellClick(0, 1);
+    ASSERT_TRUE(pump([&] { return w->rowPrices().size() == 101u; }));
+    EXPECT_EQ(w->label(CFuturesOrderDlg::IDC_CODE)->text(), QStringLiteral("OTN2612"));
+    EXPECT_EQ(s->chosen(), w->commodity());
+    // Fractional prices on the ladder.
+    EXPECT_TRUE(cell(*w, 50, 2).contains(QLatin1Char('/')) || cell(*w, 50, 2).indexOf(QLatin1Char('.')) < 0)
+        << cell(*w, 50, 2).toStdString();
+    shoot(w.get(), QStringLiteral("ladder-336.png"));
+    shoot(s, QStringLiteral("shortcuts-339.png"));
+    w->TogglePicker();
+    shoot(w->picker(), QStringLiteral("picker-337.png"));
+    std::filesystem::remove(folder + "/QuickSym.dat");
+}
+
+} // namespace foreigntest
