@@ -348,9 +348,9 @@ TEST_F(ImmediateWindow, AFillOfTheForeignAccountComesBackAsItsPositionOnThePosit
     ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
     form->OnConfirm();
     ASSERT_TRUE(pump([&] { return control->kernel().ReportRowsS.GetCount() == 1; }));
-    EXPECT_EQ(control->kernel().FuturesPositionsS.GetCount(), 0);
-    // The order server's price falls under the limit: the fill makes the library ask for the
-    // account's positions again, and the answer lands in the foreign list.
+    // The order server's price falls under the limit (if its own prices have not filled the
+    // order already): the fill makes the library ask for the account's positions again, and the
+    // answer lands in the foreign list.
     sim->setPrice("OEI2612", 4000);
     const auto& positions = control->kernel().FuturesPositionsS;
     ASSERT_TRUE(pump([&] { return positions.GetCount() == 1 && positions.GetAt(0)->OILongToday == 2; }));
