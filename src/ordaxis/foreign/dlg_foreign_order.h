@@ -14,6 +14,7 @@
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/trading_records.h"
+#include "ordaxis/foreign/class_tree.h"
 
 #include "quonda/drivers/aux_drivers.h"
 
@@ -150,12 +151,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct ClassItem {
-        QTreeWidgetItem* item;
-        QTreeWidgetItem* root;
-        std::int64_t handle;
-        int kind;   // 5 root, 0 class
-    };
     void buildControls();
     void OnInitDialog();
     void fillAccounts();
@@ -186,7 +181,7 @@ private:
     KtFormatValue priceRecord_;
     QFont font_;
     std::vector<tagSETACCOUNTEVENT> accountCopies_;
-    std::vector<ClassItem> classes_;
+    std::vector<foreign::ClassItem> classes_;
     std::int64_t selectedClass_ = 0;
     std::vector<std::int64_t> commodities_;
     std::vector<std::int64_t> quickCells_;

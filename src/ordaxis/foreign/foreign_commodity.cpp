@@ -2,6 +2,9 @@
 // chosen class, the six quick-symbol groups with their twelve cells, and what choosing a
 // commodity does (its code and name, its quote, its trade lists).
 #include "ordaxis/foreign/dlg_foreign_order.h"
+#include "ordaxis/foreign/class_tree.h"
+#include "ordaxis/foreign/quick_groups.h"
+#include "ordaxis/foreign/trade_lists.h"
 
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -23,49 +26,16 @@
 
 namespace ordaxis {
 
-namespace {
-
-constexpr int kRoot = 5, kClass = 0;
-
-std::string quickSymbolFolder()
-{
-    return platform::appDataFolder() + "/Haldmere/BRYX/Tessel/Order/QuickSym";
-}
-
-} // namespace
 
 void DlgForeignOrder::buildClassTree()
 {
-    classTree_->clear();
-    classes_.clear();
-    // Roots first, then every class under the first root of its group, exchange and type.
-    const std::vector<quonda::QtegrpAuxDriver::ClassEntry> found = qtegrpAux_.classesOf(u"NAT_QTE");
-    for (const auto& f : found)
-        if (qtegrpAux_.GetGrpID(f.handle) == -1)
-            classes_.push_back(
-                {new QTreeWidgetItem(classTree_, {QString::fromStdU16String(f.name)}), nullptr, f.handle, kRoot});
-    for (const auto& f : found) {
-        if (qtegrpAux_.GetGrpID(f.handle) == -1)
-            continue;
-        const auto owner = std::find_if(classes_.begin(), classes_.end(), [&](const ClassItem& c) {
-            return c.kind == kRoot && qtegrpAux_.sameBranch(c.handle, f.handle);
-        });
-        if (owner == classes_.end())
-            continue;   // a class without a root is not offered
-        QTreeWidgetItem* rootItem = owner->item;
-        classes_.push_back(
-            {new QTreeWidgetItem(rootItem, {QString::fromStdU16String(f.name)}), rootItem, f.handle, kClass});
-    }
-    std::sort(classes_.begin(), classes_.end(),
-              [](const ClassItem& a, const ClassItem& b) { return a.handle < b.handle; });
-    classTree_->expandAll();
+    classes_ = foreign::BuildClassTree(*classTree_, qtegrpAux_);
 }
 
 void DlgForeignOrder::chooseClass(QTreeWidgetItem* item)
 {
-    const auto chosen = std::find_if(classes_.begin(), classes_.end(),
-                                     [item](const ClassItem& c) { return c.item == item && c.kind == kClass; });
-    if (!item || chosen == classes_.end())
+    const foreign::ClassItem* chosen = foreign::SubClassOf(classes_, item);
+    if (!chosen)
         return;   // a root changes nothing
     selectedClass_ = chosen->handle;
     // The data centre answers with the class's notice, at once when it holds the class.
@@ -91,49 +61,20 @@ void DlgForeignOrder::fillClassCommodities()
 
 void DlgForeignOrder::LoadQuickSym()
 {
-    const QSignalBlocker quiet(groups_);
-    groups_->clear();
-    QDir().mkpath(QString::fromStdString(quickSymbolFolder()));
-    const std::u16string path = platform::toWide(quickSymbolFolder() + "/QuickSym.dat");
-    const bool loaded = LoadQuickInfoFile(control_.kernel(), path);
-    const ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
-    for (int group = 0; group < 6; ++group) {
-        QString name;
-        for (int i = 0; loaded && i < list.GetCount(); ++i)
-            if (list.GetAt(i)->Group == group) {
-                name = QString::fromUtf16(list.GetAt(i)->GroupName);
-                break;
-            }
-        groups_->insertItem(group, name.isEmpty() ? text(kQuick) + QString::number(group + 1) : name);
-    }
-    groups_->setCurrentIndex(0);
+    foreign::LoadQuickGroups(control_, *groups_, text(kQuick));
 }
 
 void DlgForeignOrder::OnQuickSymChange()
 {
-    const int group = groups_->currentIndex();
     quick_->clearContents();
     quickCells_.clear();
     highlightRow_ = highlightColumn_ = 0;
-    const ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
-    for (int i = 0; group >= 0 && i < list.GetCount(); ++i) {
-        const _KT_QUICKINFO& q = *list.GetAt(i);
-        if (q.Group != group || q.mExch == 0)
-            continue;
+    for (const foreign::QuickCell& c : foreign::QuickGroupCells(control_, groups_->currentIndex(), symbolAux_)) {
         const int cell = static_cast<int>(quickCells_.size());
-        if (cell >= kQuickRows * kQuickColumns)
-            break;
-        const std::int64_t handle =
-            quonda::QuoteCtrlGetHInfo(control_.quoteSite(), q.mExch, q.sExch, platform::Bstr(q.Symbol));
-        QString name;
-        if (handle) {
-            symbolAux_.put_Handle(handle);
-            name = QString::fromStdU16String(symbolAux_.get_Name());
-        }
-        auto* item = new QTableWidgetItem(name);
+        auto* item = new QTableWidgetItem(c.name);
         item->setTextAlignment(Qt::AlignCenter);
         quick_->setItem(cell / kQuickColumns, cell % kQuickColumns, item);
-        quickCells_.push_back(handle);
+        quickCells_.push_back(c.handle);
     }
 }
 
@@ -187,41 +128,11 @@ void DlgForeignOrder::chooseCommodity(std::int64_t hInfo)
 
 void DlgForeignOrder::fillTradeLists(std::uint16_t exch, std::uint16_t sExch)
 {
-    TradeKernel& kernel = control_.kernel();
-    LoadOTypeList(kernel, exch, sExch);
-    tradeTypes_->clear();
-    tradeTypes_->setEnabled(true);
-    for (int i = 0; i < kernel.OTypeList.GetCount(); ++i) {
-        const char16_t code = *kernel.OTypeList.GetAt(i);
+    foreign::FillTradeLists(control_.kernel(), exch, sExch, *tradeTypes_, *conditions_, [this](char16_t code) {
         const int textNo = code == u'0' ? kOpen : code == u'1' ? kFlatten : code == u'2' ? kDayTrade
                                                     : code == u'9' ? kAuto : -1;
-        if (textNo >= 0)
-            tradeTypes_->insertItem(i, text(textNo), QChar(code));
-    }
-    if (tradeTypes_->count()) {
-        tradeTypes_->setCurrentIndex(0);
-        if (tradeTypes_->itemText(0).isEmpty())
-            tradeTypes_->setEnabled(false);
-    }
-
-    LoadFordtList(kernel, exch, sExch);
-    const QSignalBlocker quiet(conditions_);
-    conditions_->clear();
-    conditions_->setEnabled(true);
-    if (exch == 1)
-        conditions_->addItem(QString());
-    static constexpr const char16_t* kNames[] = {u"ROD", u"IOC", u"FOK", u"OCO", u"STI", u"FAK"};
-    for (int i = 0; i < kernel.FordtList.GetCount(); ++i) {
-        const std::u16string& name = kernel.FordtList.GetAt(i)->Name;
-        for (int code = 0; code < 6; ++code)
-            if (name == kNames[code])
-                conditions_->insertItem(i, QString::fromUtf16(kNames[code]), QChar(u'0' + code));
-    }
-    if (conditions_->count()) {
-        conditions_->setCurrentIndex(0);
-        if (conditions_->itemText(0).isEmpty())
-            conditions_->setEnabled(false);
-    }
+        return textNo >= 0 ? text(textNo) : QString();
+    });
     onConditionChanged();
 }
 

@@ -13,6 +13,7 @@
 #include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/foreign/goods_info.h"
 #include "ordaxis/foreign/price_rules.h"
+#include "ordaxis/foreign/trade_lists.h"
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/codepage.h"
@@ -402,33 +403,11 @@ void CFuturesOrderDlg::SelectSymbol(std::int64_t hInfo)
 {
     symbolAux_.put_Handle(hInfo);
     const std::uint16_t exch = symbolAux_.get_Exch(), sExch = symbolAux_.get_sExch();
-    TradeKernel& kernel = control_.kernel();
-    LoadOTypeList(kernel, exch, sExch);
-    tradeTypes_->clear();
-    tradeTypes_->setEnabled(true);
-    for (int i = 0; i < kernel.OTypeList.GetCount(); ++i) {
-        const char16_t code = *kernel.OTypeList.GetAt(i);
+    foreign::FillTradeLists(control_.kernel(), exch, sExch, *tradeTypes_, *conditions_, [this](char16_t code) {
         const int textNo = code == u'0' ? kOpen : code == u'1' ? kFlatten : code == u'2' ? kDayTrade
                                                     : code == u'9' ? kAuto : -1;
-        if (textNo >= 0 && i <= tradeTypes_->count())
-            tradeTypes_->insertItem(i, text(textNo), QChar(code));
-    }
-    tradeTypes_->setCurrentIndex(tradeTypes_->count() ? 0 : -1);
-    if (tradeTypes_->currentText().isEmpty())
-        tradeTypes_->setEnabled(false);
-    LoadFordtList(kernel, exch, sExch);
-    conditions_->clear();
-    conditions_->setEnabled(true);
-    if (exch == 1)
-        conditions_->addItem(QString());
-    static constexpr const char16_t* kNames[] = {u"ROD", u"IOC", u"FOK", u"OCO", u"STI", u"FAK"};
-    for (int i = 0; i < kernel.FordtList.GetCount(); ++i)
-        for (int code = 0; code < 6; ++code)
-            if (kernel.FordtList.GetAt(i)->Name == kNames[code])
-                conditions_->insertItem(i, QString::fromUtf16(kNames[code]), QChar(u'0' + code));
-    conditions_->setCurrentIndex(conditions_->count() ? 0 : -1);
-    if (conditions_->currentText().isEmpty())
-        conditions_->setEnabled(false);
+        return textNo >= 0 ? text(textNo) : QString();
+    });
     enableLadder(true);
     fixed_->setChecked(false);
 }

@@ -105,7 +105,8 @@ TEST_F(LadderWindow, APickedContractGetsItsLadderAndTheQuantityKeepsToTheLimit)
     EXPECT_EQ(p->frameGeometry().right() + 1, w->frameGeometry().left() - 5);
     EXPECT_EQ(p->y(), w->frameGeometry().top() + 25);
     // A class notice while the picker is inactive leaves its list.
-    p->setActiveFlag(false);
+    QApplication::setActiveWindow(w.get());   // the user works in the window, not in the picker
+    ASSERT_TRUE(pump([&] { return !p->activeFlag(); }));
     const QList<QTreeWidgetItem*> rates =
         p->tree()->findItems(QStringLiteral("Interest Rate Futures"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(rates.size(), 1);
