@@ -580,9 +580,11 @@ TEST_F(MoneyQuery, AFillShowsItsMarketValueOnThePositionPageAndTheNextPriceMoves
     basic::KtListCtrl& list = w.positionList();
     // The fill's position list (4114) builds the row; the registration's first quote gives the
     // price and the market value.
-    ASSERT_TRUE(pump([&] {
-        return list.GetItemCount() == 1 && !list.GetItemText(0, 12).isEmpty() && list.GetItemText(0, 12) != "--";
-    }));
+    ASSERT_TRUE(pump([&] { return list.GetItemCount() == 1; }));
+    // The quote stream brings a price where the data centre had none for the symbol yet.
+    market->sim.command("quotes start");
+    ASSERT_TRUE(pump([&] { return !list.GetItemText(0, 12).isEmpty() && list.GetItemText(0, 12) != "--"; }));
+    market->sim.command("quotes stop");
     auto* record = static_cast<tagSETOPENINTERESTEVENTSTOCK*>(w.positions().record(0));
     ASSERT_NE(record, nullptr);
     const auto value = [](double price) {
