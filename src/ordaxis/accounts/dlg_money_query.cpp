@@ -223,7 +223,7 @@ void DlgMoneyQuery::buildControls()
     connect(positionList_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { onPositionCell(row, column); });
     // A column resized moves the summary row under its columns again.
     connect(&positionList_->header(), &basic::KtHeaderCtrl::itemResized, this, [this] { LayoutAndTotals(); });
-    positions_ = std::make_unique<PositionListPage>(control_, *positionList_);
+    positions_ = std::make_unique<PositionListPage>(control_, *positionList_, positionheader::Window::OrderAndAccount);
     positions_->SetHomeCurrencyText(QStringLiteral("NTD"));
     buildSummaryRow();
     browser_ = new basic::CExplorer1(this);

@@ -14,6 +14,7 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/langtext.h"
 #include "ordaxis/core/account_windows.h"
+#include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/tab_order.h"
 #include "ordaxis/core/trading_records.h"
@@ -110,9 +111,12 @@ public:
     void OnEstimatePage();
     // The estimate page again (for the securities market; the report page for the others).
     void RefreshEstimatePage();
-    // A click on a button cell of a position row loads its closing order into a bar.
-    void StockPositionToOrder(int column, int row);
-    void FuturesPositionToOrder(int column, int row);
+    // A click on a button cell of a position row (of this window's list or the order report
+    // window's; a row points at its position record) loads its closing order into a bar.
+    void StockPositionToOrder(basic::KtListCtrl& list, int column, int row);
+    void FuturesPositionToOrder(basic::KtListCtrl& list, int column, int row);
+    // The window as the order report window hands it a clicked position.
+    MoneyQueryPositionForm& positionForm() { return positionForm_; }
     // The estimate's workbook: the save dialog, then the workbook (false without an account).
     void OnExport();
     bool ExportEstimate(const QString& path);
@@ -172,6 +176,19 @@ public:
     QLabel* busyLabel() const { return busy_; }
 
 private:
+    class PositionForm : public MoneyQueryPositionForm {
+    public:
+        explicit PositionForm(DlgMoneyQuery& window) : window_(window) {}
+        bool visible() const override { return window_.isVisible(); }
+        void show() override { window_.show(); }
+        void SelectMarket(char market) override;
+        void FillFromPosition(basic::KtListCtrl& positions, int column, int row, bool futures) override;
+        void RunInputBarCommand(char market, int command) override;
+
+    private:
+        DlgMoneyQuery& window_;
+    };
+
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void OnInitDialog();
     void buildControls();
@@ -315,6 +332,7 @@ private:
     std::int32_t oddLotMaximum_ = 999;
     bool priceGuard_ = false;
     QPointer<QLineEdit> checkingPrice_;
+    PositionForm positionForm_{*this};
 };
 
 } // namespace ordaxis

@@ -49,6 +49,16 @@ constexpr int kSummaryIds[] = {PositionListPage::IDC_TOTAL_BLANK,     PositionLi
                                PositionListPage::IDC_TOTAL_SHORT,     PositionListPage::IDC_GRAND_TOTAL_TEXT,
                                PositionListPage::IDC_GRAND_TOTAL,     PositionListPage::IDC_TOTAL_END};
 
+// A position record's kind is its first field: 2 a securities position, 3 a futures one.
+constexpr std::int32_t kStockRecord = 2, kFuturesRecord = 3;
+std::int32_t recordKind(const void* record)
+{
+    std::int32_t kind = 0;
+    if (record)
+        std::memcpy(&kind, record, sizeof kind);
+    return kind;
+}
+
 std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
 {
     std::int32_t value = fallback;
@@ -231,28 +241,49 @@ void DlgMoneyQuery::layOutEstimate()
 
 void DlgMoneyQuery::onPositionCell(int row, int column)
 {
-    void* record = positions_->record(row);
-    if (!record)
-        return;
-    // The record kind is its first field: 2 a securities position, 3 a futures one.
-    std::int32_t kind = 0;
-    std::memcpy(&kind, record, sizeof kind);
-    if (kind == 2) {
-        StockPositionToOrder(column, row);
+    const std::int32_t kind = recordKind(positionList_->GetRowData(row));
+    if (kind == kStockRecord) {
+        StockPositionToOrder(*positionList_, column, row);
         stock_->UpdateSideColor();
         stock_->priceEdit()->setFocus();
-    } else if (kind == 3) {
-        FuturesPositionToOrder(column, row);
+    } else if (kind == kFuturesRecord) {
+        FuturesPositionToOrder(*positionList_, column, row);
     }
 }
 
-void DlgMoneyQuery::StockPositionToOrder(int column, int row)
+void DlgMoneyQuery::PositionForm::SelectMarket(char market)
 {
-    if (positions_->layout() == Layout::FuturesPositions)
+    window_.selectMarket(market);
+    window_.OnMarketChange();
+}
+
+void DlgMoneyQuery::PositionForm::FillFromPosition(basic::KtListCtrl& positions, int column, int row, bool futures)
+{
+    if (futures)
+        window_.FuturesPositionToOrder(positions, column, row);
+    else
+        window_.StockPositionToOrder(positions, column, row);
+}
+
+// Only the side list's command (229) has work to do in a bar: its colour follows the side.
+void DlgMoneyQuery::PositionForm::RunInputBarCommand(char market, int command)
+{
+    if (command != DlgSOStock::IDC_SIDE)
         return;
-    auto* r = static_cast<tagSETOPENINTERESTEVENTSTOCK*>(positions_->record(row));
-    if (!r)
+    if (market == 'S' || market == 'E')
+        window_.stock_->UpdateSideColor();
+    else if (market == 'T')
+        window_.futures_->UpdateSideColor();
+    else if (market == 'F')
+        window_.options_->UpdateSideColor();
+}
+
+void DlgMoneyQuery::StockPositionToOrder(basic::KtListCtrl& list, int column, int row)
+{
+    void* record = list.GetRowData(row);
+    if (recordKind(record) != kStockRecord)
         return;
+    auto* r = static_cast<tagSETOPENINTERESTEVENTSTOCK*>(record);
     const std::int32_t up = presetValue(u"m_SNumUp", 1), down = presetValue(u"m_SNumDown", 499);
     if (stock_->tradeModeList()->currentIndex() == 1) {
         stock_->priceEdit()->setEnabled(true);
@@ -326,13 +357,12 @@ void DlgMoneyQuery::StockPositionToOrder(int column, int row)
     stock_->priceEdit()->setFocus();
 }
 
-void DlgMoneyQuery::FuturesPositionToOrder(int column, int row)
+void DlgMoneyQuery::FuturesPositionToOrder(basic::KtListCtrl& list, int column, int row)
 {
-    if (positions_->layout() != Layout::FuturesPositions)
+    void* record = list.GetRowData(row);
+    if (recordKind(record) != kFuturesRecord)
         return;
-    auto* r = static_cast<tagSETOPENINTERESTEVENTOPTION*>(positions_->record(row));
-    if (!r)
-        return;
+    auto* r = static_cast<tagSETOPENINTERESTEVENTOPTION*>(record);
     selectAccountOf(r->BranchNo.view(), r->Account.view(), r->AccountType);
     const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r->mExch, 0xFFFF, wideCode(r->Symbol));
     if (hInfo == 0 || (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite()))) {

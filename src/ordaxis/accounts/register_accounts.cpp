@@ -7,6 +7,7 @@
 #include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/accounts/dlg_report_detail.h"
 #include "ordaxis/accounts/dlg_report_info.h"
+#include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 namespace ordaxis {
@@ -24,6 +25,17 @@ void RegisterAccountWindows(OrderWindowFactories& table)
     };
     table.orderAndAccount = [](COrdaxisCtrl& owner, bool standard) {
         return std::unique_ptr<QWidget>(std::make_unique<DlgMoneyQuery>(owner, standard));
+    };
+    // The report window hands a clicked position to the COM object's window while it shows,
+    // else to a new one in the layout of the control's order-panel flag.
+    table.moneyQuery = [](COrdaxisCtrl& owner, bool widePanel) -> MoneyQueryPositionForm* {
+        CCOMOrder* com = owner.comOrder();
+        if (!com)
+            return nullptr;
+        auto* window = dynamic_cast<DlgMoneyQuery*>(com->moneyQueryWindow());
+        if (!window || !window->isVisible())
+            window = dynamic_cast<DlgMoneyQuery*>(com->makeMoneyQuery(widePanel));
+        return window ? &window->positionForm() : nullptr;
     };
     table.changePrice = [](COrdaxisCtrl& owner, QWidget* parent, tagORDERREPORT& report, int) {
         const ReportDialogChoice c = ChangePriceChoice(report.lType, dynamic_cast<DlgMoneyQuery*>(parent) != nullptr,

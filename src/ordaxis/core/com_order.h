@@ -69,6 +69,8 @@ public:
     QWidget* quickOrderWindow() const { return quickOrderWindow_.get(); }
     // The order-and-account window DlgMQuery or PointValue made last (null before).
     QWidget* moneyQueryWindow() const { return moneyQueryWindow_.get(); }
+    // A new order-and-account window in place of the one before (null without its factory).
+    QWidget* makeMoneyQuery(bool standard);
     // The foreign futures ticket DlgForeign or a foreign PointValue made last (null before).
     ForeignTicket* foreignTicket() const { return foreignTicket_.get(); }
     // The foreign price-ladder window FuturesOrderDlg made last (null before).
@@ -88,9 +90,6 @@ private:
     // The login refusal: false (and *handle 0) while nobody is logged in.
     bool loggedInOrRefuse(std::int64_t* handle);
     bool loggedIn() const;
-    // A new order-and-account window in place of the one before (null without its factory).
-    QWidget* makeMoneyQuery(bool standard);
-
     COrdaxisCtrl* control_ = nullptr;
     KtLangText texts_;
     bool checkLogin_ = true;

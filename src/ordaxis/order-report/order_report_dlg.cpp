@@ -68,7 +68,7 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
     noticeFont_.setPixelSize(20);
     noticeFont_.setWeight(QFont::Medium);
     createControls();
-    positions_ = std::make_unique<PositionListPage>(control_, *positionList_);
+    positions_ = std::make_unique<PositionListPage>(control_, *positionList_, positionheader::Window::OrderReport);
     for (int id : {IDC_FILLED, IDC_UNFILLED, IDC_ERRORS, IDC_ORDERS})
         filterBox(id).SetCheck(1);
 

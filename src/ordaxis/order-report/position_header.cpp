@@ -112,9 +112,13 @@ std::span<const Cell> CellsOf(Layout layout)
     return {};
 }
 
-void FillHeaderTexts(KtLangText& table)
+void FillHeaderTexts(KtLangText& table, Window window)
 {
-    KtFillTexts(table, kTexts);
+    KtTextRow texts[std::size(kTexts)];
+    std::copy(std::begin(kTexts), std::end(kTexts), texts);
+    if (window == Window::OrderAndAccount)
+        texts[12] = {u"Stock", u"整股", u"整股"};
+    KtFillTexts(table, texts);
 }
 
 void Build(basic::KtListCtrl& list, Layout layout, KtLangText& texts)

@@ -23,8 +23,12 @@ int BandsOf(Layout layout);
 int ColumnsOf(Layout layout);
 std::span<const Cell> CellsOf(Layout layout);
 
-// The 24 header texts, filled in 1033, 2052, 1028 and 3076.
-void FillHeaderTexts(KtLangText& table);
+// The windows over a position list: their header texts differ in the group over the board-lot
+// columns (text 12), "現股" in the order report window, "整股" in the order-and-account window.
+enum class Window { OrderReport, OrderAndAccount };
+
+// The 24 header texts of a window, filled in 1033, 2052, 1028 and 3076.
+void FillHeaderTexts(KtLangText& table, Window window);
 
 // Rebuilds the list's columns for the layout: every column left aligned, its own cell and the
 // group cells registered with the header's white-to-grey colours, then one closing column of

@@ -75,9 +75,10 @@ std::pair<int, int> recordsOf(const ListBase<Record*>& order, std::int64_t regis
 
 } // namespace
 
-PositionListPage::PositionListPage(COrdaxisCtrl& control, basic::KtListCtrl& list) : control_(control), list_(list)
+PositionListPage::PositionListPage(COrdaxisCtrl& control, basic::KtListCtrl& list, positionheader::Window window)
+    : control_(control), list_(list)
 {
-    positionheader::FillHeaderTexts(headerTexts_);
+    positionheader::FillHeaderTexts(headerTexts_, window);
     symbolAux_.bind(control_.quoteSite());
     quoteAux_.bind(control_.quoteSite());
     control_.addPositionListsListener(this);

@@ -46,7 +46,8 @@ public:
     };
     static constexpr platform::COLORREF kShadeWhite = 0xFFFFFF, kShadeGrey = 0xF9F9F9;
 
-    PositionListPage(COrdaxisCtrl& control, basic::KtListCtrl& list);
+    // window: whose header texts the list takes.
+    PositionListPage(COrdaxisCtrl& control, basic::KtListCtrl& list, positionheader::Window window);
     ~PositionListPage() override;
     PositionListPage(const PositionListPage&) = delete;
     PositionListPage& operator=(const PositionListPage&) = delete;

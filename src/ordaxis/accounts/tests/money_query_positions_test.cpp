@@ -6,6 +6,7 @@
 
 #include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/accounts/register_accounts.h"
+#include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -184,6 +185,43 @@ TEST_F(MoneyQueryPositions, SecuritiesRowsShowLotsPricesAndValuesWithButtonsWher
     EXPECT_EQ(at(t, 2), "180,000");
 }
 
+// The order report window hands a clicked position to the COM object's order-and-account
+// window: a new one while none shows (in the layout of the order-panel flag), else the one
+// showing; its bar takes the closing order as a click on its own list would load it.
+TEST_F(MoneyQueryPositions, AClickInTheOrderReportWindowLoadsTheClosingOrderIntoThisWindowsBar)
+{
+    auto& tsmc = stock("2330");
+    tsmc.StockBalanceYesterday = 3000;
+    tsmc.StockTrustSell = 1000;
+    futures("FITX").OILongToday = 2;
+    ordaxis::CCOMOrder com;
+    com.put_OcxHandle(control->GetHandle());
+    open();
+    page(ordaxis::COrderReportDlg::IDC_PAGE_POSITIONS);
+    ASSERT_EQ(list().GetItemCount(), 1);
+    list().cellCommand(0, 3);
+    auto* money = dynamic_cast<DlgMoneyQuery*>(com.moneyQueryWindow());
+    ASSERT_TRUE(money);
+    EXPECT_TRUE(money->isVisible());
+    EXPECT_EQ(money->standardLayout(), control->bus().orderPanel() != 0);
+    EXPECT_EQ(money->marketCode(), 'S');
+    const ordaxis::DlgSOStock& bar = *money->stockBar();
+    EXPECT_TRUE(bar.symbolCombo()->currentText().startsWith("2330"));
+    EXPECT_EQ(bar.orderKindList()->currentData().toInt(), int('0'));
+    EXPECT_EQ(bar.sideList()->currentIndex(), 1) << "sell yesterday's lots less the pending sells";
+    EXPECT_EQ(bar.quantityEdit()->text(), "2");
+
+    window->accountCombo().setCurrentIndex(1);
+    window->OnAccountSelect();
+    page(ordaxis::COrderReportDlg::IDC_PAGE_POSITIONS);
+    ASSERT_EQ(list().GetItemCount(), 1);
+    list().cellCommand(0, 8);
+    EXPECT_EQ(com.moneyQueryWindow(), money) << "the window showing takes the next position";
+    EXPECT_EQ(money->marketCode(), 'T');
+    EXPECT_EQ(money->futuresBar()->sideList()->currentIndex(), 1) << "sell the long lots";
+    EXPECT_EQ(money->futuresBar()->quantityEdit()->text(), "2");
+}
+
 TEST_F(MoneyQueryPositions, FuturesRowsColourTheirProfitsAndAClickLoadsTheClosingOrderIntoTheBar)
 {
     auto& fitx = futures("FITX");
@@ -301,7 +339,8 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
     EXPECT_TRUE(mq->summaryControl(PositionListPage::IDC_EXPORT)->isVisible());
     save("money_query_estimate_standard.png");
 
-    // The headers: three bands over the securities and estimate columns, two over futures.
+    // The headers: three bands over the securities and estimate columns, two over futures; this
+    // window names the board-lot group "整股" (the order report window "現股").
     struct Want {
         DrawnCell cell;
         QString text;
@@ -321,10 +360,10 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
             EXPECT_TRUE(found) << want.text.toStdString();
         }
     };
-    checkHeader(3, {{{1, 3, 2, 1}, u"零股"_qs}, {{4, 7, 2, 1}, u"現股"_qs}, {{4, 5, 1, 1}, u"今餘"_qs},
+    checkHeader(3, {{{1, 3, 2, 1}, u"零股"_qs}, {{4, 7, 2, 1}, u"整股"_qs}, {{4, 5, 1, 1}, u"今餘"_qs},
                     {{14, 14, 0, 2}, u"幣別"_qs}});
     mq->OnPositionPage();
-    checkHeader(3, {{{3, 13, 2, 1}, u"現股"_qs}, {{8, 9, 1, 1}, u"委託凈額"_qs}, {{20, 25, 2, 1}, u"融券"_qs}});
+    checkHeader(3, {{{3, 13, 2, 1}, u"整股"_qs}, {{8, 9, 1, 1}, u"委託凈額"_qs}, {{20, 25, 2, 1}, u"融券"_qs}});
     chooseAccount(1);
     mq->OnPositionPage();
     checkHeader(2, {{{1, 2, 1, 1}, u"昨日留倉"_qs}, {{8, 9, 1, 1}, u"目前留倉"_qs}, {{16, 16, 0, 2}, u"幣別"_qs}});
