@@ -7,31 +7,21 @@
 #include "../ordaxis/order_sim_login.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
-#include "ordaxis/core/order_send.h"
 #include "ordaxis/core/report_index.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
-#include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/ticket_panel.h"
 
 #include "basic/ktregistry.h"
 #include "demo_accounts.h"
-#include "simprocess.h"
 
 #include "platform/classtable.h"
 #include "platform/dispatch.h"
 #include "platform/messagebox.h"
-#include "platform/quote_notice_record.h"
-#include "quonda/auxobjects/auxobject.h"
-#include "quonda/quondactrl.h"
-#include "quonda/quondamsg.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QTreeWidget>
 
-#include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
 

@@ -1,11 +1,10 @@
 #include "ordaxis/grid/grid_bitmaps.h"
 
+#include "basic/controls/face_strip.h"
+
 #include <initializer_list>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-
-#include <utility>
 
 namespace ordaxis::grid {
 
@@ -59,28 +58,10 @@ void drawArrow(QPainter& p, const QRect& r, int kind, const QColor& color)
 // A checked tab is light, so that its black caption stands out from the white ones.
 void drawFrame(QPainter& p, const QRect& r, const Face& face, int frame, bool tab)
 {
-    QColor top = face.top, bottom = face.bottom, border = face.border;
-    if (frame == 1 && tab) {
-        top = Qt::white;
-        bottom = QColor(222, 230, 242);
-    } else if (frame == 1) {
-        std::swap(top, bottom);
-    }
-    if (frame == 2) {
-        auto grey = [](const QColor& c) {
-            const int g = qGray(c.rgb());
-            return QColor(g, g, g);
-        };
-        top = grey(top);
-        bottom = grey(bottom);
-        border = grey(border);
-    }
-    QLinearGradient gradient(r.topLeft(), r.bottomLeft());
-    gradient.setColorAt(0, top);
-    gradient.setColorAt(1, bottom);
-    p.fillRect(r, gradient);
-    p.setPen(border);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
+    if (frame == 1 && tab)
+        basic::DrawFaceFrame(p, r, Qt::white, QColor(222, 230, 242), face.border, 0);
+    else
+        basic::DrawFaceFrame(p, r, face.top, face.bottom, face.border, frame);
     drawArrow(p, r, face.arrow, frame == 2 ? QColor(150, 150, 150) : QColor(50, 50, 60));
 }
 
@@ -88,13 +69,11 @@ void drawFrame(QPainter& p, const QRect& r, const Face& face, int frame, bool ta
 
 QImage GridBitmap(int id)
 {
-    QImage strip(3 * kFrameWidth, kFrameHeight, QImage::Format_RGB32);
-    strip.fill(Qt::white);
-    QPainter p(&strip);
     const Face face = faceOf(id);
-    for (int frame = 0; frame < 3; ++frame)
-        drawFrame(p, QRect(frame * kFrameWidth, 0, kFrameWidth, kFrameHeight), face, frame, id == 371 || id == 373);
-    return strip;
+    const bool tab = id == 371 || id == 373;
+    return basic::MakeFaceStrip({kFrameWidth, kFrameHeight}, [&face, tab](QPainter& p, const QRect& r, int frame) {
+        drawFrame(p, r, face, frame, tab);
+    });
 }
 
 } // namespace ordaxis::grid

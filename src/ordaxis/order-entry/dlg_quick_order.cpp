@@ -65,6 +65,11 @@ std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t 
 } // namespace
 
 DlgQuickOrder::DlgQuickOrder(COrdaxisCtrl& control, QWidget* parent)
+    : DlgQuickOrder(control, control.bus().quickPanel() != 0, parent)
+{
+}
+
+DlgQuickOrder::DlgQuickOrder(COrdaxisCtrl& control, bool standardLayout, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint),
       control_(control),
       wnd_(std::make_unique<platform::MsgWnd>(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) {
@@ -74,7 +79,7 @@ DlgQuickOrder::DlgQuickOrder(COrdaxisCtrl& control, QWidget* parent)
     KtFillTexts(texts_, kTexts);
     setObjectName(QStringLiteral("DlgQuickOrder"));
     setWindowTitle(text(kTitle));
-    m_StandardLayout = control_.bus().quickPanel() != 0;
+    m_StandardLayout = standardLayout;
     if (!m_StandardLayout) {
         QFont f = font();
         f.setPointSize(14);
@@ -156,6 +161,7 @@ void DlgQuickOrder::OnInitDialog()
     sendAccountQuery();
     if (const tagSETACCOUNTEVENT* account = selectedAccount())
         showPanelOfKind(account->AccountType);
+    applySizeLimits();
     RestoreDlgPlacement(this, m_StandardLayout ? u"QuickOrder1" : u"QuickOrder2");
     writeAccountReady();
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { OnTabChange(); });
@@ -353,6 +359,16 @@ void DlgQuickOrder::SelectSymbol(const _KT_SYMINFO& row, TicketPanel* panel)
     box->setCurrentIndex(found);
     if (tab == 1)
         panels_[1]->combo290()->setCurrentIndex((row.Exch == 2 || row.Exch == 12) && (row.sExch == 5 || row.sExch == 7) ? 1 : 0);
+}
+
+void DlgQuickOrder::TakeSymbol(const _KT_SYMINFO& row)
+{
+    TicketPanel* panel = panelOfMarket(row.hInfo);
+    SelectSymbol(row, panel);
+    panel->m_Rebind = true;
+    panel->OnSymbolSelect();
+    if (panel == panels_[2])
+        tabs_->setCurrentIndex(2);
 }
 
 void DlgQuickOrder::placeSymbolList()
@@ -614,9 +630,21 @@ void DlgQuickOrder::onBus(const platform::BusEvent& record)
     }
 }
 
+// As a window of its own: no smaller than it opened and no wider, and in large print no taller
+// either. Lent to a view as a child, the view sizes it.
+void DlgQuickOrder::applySizeLimits()
+{
+    const bool own = isWindow();
+    setMinimumSize(own ? initialRect_.size() : QSize(0, 0));
+    setMaximumSize(own ? initialRect_.width() : QWIDGETSIZE_MAX,
+                   own && !m_StandardLayout ? initialRect_.height() : QWIDGETSIZE_MAX);
+}
+
 void DlgQuickOrder::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::ParentChange && initialised_)
+        applySizeLimits();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         control_.setQuickOrderWindow(this);
 }
@@ -633,6 +661,19 @@ void DlgQuickOrder::moveEvent(QMoveEvent* event)
     QDialog::moveEvent(event);
     if (symbolList_ && symbolList_->isVisible())
         placeSymbolList();
+    placeSideWindow();
+}
+
+// The side window follows only the user's own moves of this window: while it is the one in
+// front. A side window that moves this one (its docking) is itself in front then.
+void DlgQuickOrder::placeSideWindow()
+{
+    if (!m_pSideWnd || !m_pSideWnd->isVisible() || !isActiveWindow())
+        return;
+    const QRect frame = frameGeometry();
+    const QRect side = m_pSideWnd->frameGeometry();
+    m_pSideWnd->move(m_pSideWnd->pos() + QPoint(frame.right() + 1 - side.left(), frame.top() - side.top()));
+    m_pSideWnd->resize(m_pSideWnd->width(), height());
 }
 
 void DlgQuickOrder::resizeEvent(QResizeEvent* event)
@@ -645,6 +686,7 @@ void DlgQuickOrder::resizeEvent(QResizeEvent* event)
     tabs_->setGeometry(2, row + 10, w - 4, h - row - 12);
     if (symbolList_ && symbolList_->isVisible())
         placeSymbolList();
+    placeSideWindow();
 }
 
 } // namespace ordaxis

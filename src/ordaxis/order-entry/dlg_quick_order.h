@@ -20,6 +20,7 @@
 #include "platform/wnd.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -47,7 +48,10 @@ public:
     static constexpr platform::UINT WM_ORD_ACCQUERY = platform::WM_USER + 263;
     static constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
+    // The layout of the control's quick-panel switch.
     explicit DlgQuickOrder(COrdaxisCtrl& control, QWidget* parent = nullptr);
+    // The layout given (the strategy window's companion is standard in both of the host's sizes).
+    DlgQuickOrder(COrdaxisCtrl& control, bool standardLayout, QWidget* parent);
     ~DlgQuickOrder() override;
 
     platform::HWND messageWindow() const;
@@ -66,6 +70,18 @@ public:
     const std::vector<tagQUICKORDERNUMBER>& orderMarks() const { return m_OrderMarks; }
     std::int64_t boundSymbol() const { return m_hInfo; }
     QString text(int n) const;
+    // The size the window opened with: the least the user may make it, and its widest.
+    QSize initialSize() const { return initialRect_.size(); }
+
+    // The window this one keeps at its right edge while the user moves it (the strategy window
+    // whose companion it is); none by default.
+    QPointer<QWidget> m_pSideWnd;
+    // Account selection: the shown panel, its symbol bound again, the account query.
+    void OnAccountSelect();
+    // A symbol handed over by another window: into the box of its market's panel (stock for
+    // market 1, options when it has a call/put, else futures), whose symbol selection then runs;
+    // an option also brings its tab to the front.
+    void TakeSymbol(const _KT_SYMINFO& row);
 
     // Binds the symbol: its registration, its price list and limits and the header values. -1
     // (and no ladder) when the quote has neither a reference nor a comparison price.
@@ -100,7 +116,6 @@ private:
     void onBus(const platform::BusEvent& record);
     void OnInitDialog();
     void OnTabChange();
-    void OnAccountSelect();
     void RefillAccounts();
     void addAccounts();
     void showPanelOfKind(char kind);
@@ -123,6 +138,8 @@ private:
     TicketPanel* panelOfMarket(std::int64_t hInfo);
     void message(int n);
     void placeSymbolList();
+    void placeSideWindow();
+    void applySizeLimits();
     // Around a send: the confirmation variant of the window's layout.
     void beginSend();
     void endSend();

@@ -3,11 +3,13 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
+#include "ordaxis/order-entry/heading_faces.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "plotrix/drivers/cdplotrix.h"
 #include "plotrix/drivers/plotrix_dispids.h"
 
 #include "basic/controls/kt_combobox.h"
+#include "basic/controls/wn_button.h"
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "platform/language.h"
@@ -379,10 +381,17 @@ void TicketPanel::buildControls()
     }
     paintText(statics_[IDC_VOLUME], QColor(0, 0, 255));
 
-    // The ladder's column headings, the cancel-all and the re-centre buttons.
+    // The ladder's column headings (no action; in the standard layout faced in their columns'
+    // colours), the cancel-all and the re-centre buttons.
+    static constexpr int kHeadingIds[] = {258, 537, 267, 246, 284};
+    static constexpr int kHeadingBitmaps[] = {363, 362, 364, 365, 363};
     for (int i = 0; i < 5; ++i) {
-        auto* heading = new QPushButton(caption(cHeading0 + i), this);
+        auto* heading = new basic::WnButton(basic::WnButton::PushButton, this);
+        heading->setText(caption(cHeading0 + i));
+        heading->setObjectName(QStringLiteral("button%1").arg(kHeadingIds[i]));
         heading->setFocusPolicy(Qt::NoFocus);
+        if (standard_)
+            heading->SetBitmap(HeadingBitmap(kHeadingBitmaps[i]));
         heading->setVisible(standard_);
         headings_.push_back(heading);
     }

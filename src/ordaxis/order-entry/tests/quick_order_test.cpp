@@ -6,6 +6,7 @@
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/heading_faces.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/ticket_panel.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -13,8 +14,12 @@
 #include "plotrix/snatchprice/ktsnatchpricelist.h"
 
 #include "platform/msg_wnd.h"
+#include "basic/controls/wn_button.h"
+#include "ordaxis/core/report_index.h"
+#include "platform/codepage.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +29,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace ordertest {
 
@@ -108,6 +114,44 @@ protected:
     {
         const auto all = boxes.calls();
         return std::vector<platform::MessageBoxCall>(all.begin() + std::ptrdiff_t(std::min(boxMark, all.size())), all.end());
+    }
+
+    // A report of the day of the demo branch as the control keeps it, entered in its symbol
+    // group as the control's merge enters it.
+    tagORDERREPORT& addReport(const _KT_SYMINFO& row, const char* account, char side, const std::string& price,
+                              std::int32_t qty, std::int32_t state, const char* secondLeg = "--")
+    {
+        TradeKernel& k = control->kernel();
+        const std::string code = platform::toNarrow(row.Symbol);
+        tagORDERREPORT* r = k.ReportRows.Add();
+        r->BranchNo.Assign("9A95");
+        r->Account.Assign(account);
+        r->Symbol.Assign(code.c_str());
+        r->symbol2.Assign(secondLeg);
+        r->tprice.Assign(price.c_str());
+        r->BuySell = side;
+        r->tqty = qty;
+        r->reporttype = state;
+        r->mExch = static_cast<std::int16_t>(row.Exch);
+        r->valid = 'Y';
+        const std::string key = GroupKeyOf("9A95", account, code, row.Exch);
+        auto at = k.SymbolGroupIndex.find(key);
+        if (at == k.SymbolGroupIndex.end()) {
+            at = k.SymbolGroupIndex.emplace(key, k.SymbolGroups.GetCount()).first;
+            k.SymbolGroups.Add();
+        }
+        *k.SymbolGroups.GetAt(at->second)->Add() = r;
+        return *r;
+    }
+    // A price as the reports carry it: with the bound symbol's decimals.
+    std::string priceText(double price) const
+    {
+        quonda::SymbolAuxDriver aux;
+        aux.bind(control->quoteSite());
+        aux.put_Handle(window->boundSymbol());
+        char t[32];
+        std::snprintf(t, sizeof t, "%.*lf", int(aux.get_DeciamlPoint()), price);
+        return t;
     }
 
     std::unique_ptr<DlgQuickOrder> window;
@@ -527,6 +571,246 @@ TEST_F(QuickOrder, TheFuturesAndOptionsTabsTakeTheFuturesAccountAndBothLayoutsSh
     EXPECT_FALSE(large.standardLayout());
     chooseStock();
     shoot(&large, "quick_order_large.png");
+}
+
+TEST_F(QuickOrder, MarksSumTheAccountsCountedSingleLegReportsPerPriceAndSide)
+{
+    DlgQuickOrder& w = open();
+    chooseStock();
+    TicketPanel* stock = w.stockPanel();
+    _KT_SYMINFO* row = stock->currentRow();
+    ASSERT_NE(row, nullptr);
+    const plotrix::PriceLadder& ladder = ladderOf(stock).ladder();
+    ASSERT_TRUE(pump([&] { return ladder.rowCount() > 20; }));
+    const double at = ladder.price(10), other = ladder.price(12), limitUp = ladder.price(0);
+    const struct {
+        const char* account;
+        char side;
+        std::string price;
+        std::int32_t qty, state;
+        const char* secondLeg;
+    } reports[] = {
+        {"0012345", 'B', priceText(at), 1000, 528, "--"},
+        {"0012345", 'B', priceText(at), 1000, 2, "--"},
+        {"0012345", 'B', priceText(at), 1000, 0x40000, "--"},
+        {"0012345", 'S', priceText(at), 2000, 1, "--"},         // the other side: a mark of its own
+        {"0012345", 'B', "M0", 1000, 2048, "--"},              // at the limit-up price
+        {"0012345", 'B', priceText(other), 1000, 16, "--"},    // a state that does not count
+        {"0012345", 'S', priceText(other), 1000, 2, "TXO1"},   // a spread's report
+        {"9801234", 'B', priceText(other), 5000, 2, "--"},     // another account's
+    };
+    for (const auto& r : reports)
+        addReport(*row, r.account, r.side, r.price, r.qty, r.state, r.secondLeg);
+    platform::sendMessage(w.messageWindow(), WM_TKT_SYMSEL, 0,
+                          static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(row)));
+
+    std::vector<std::tuple<std::string, std::int32_t, char>> marks;
+    for (const tagQUICKORDERNUMBER& m : w.orderMarks())
+        marks.emplace_back(m.price, m.qty, m.side);
+    EXPECT_EQ(marks, (std::vector<std::tuple<std::string, std::int32_t, char>>{
+                         {priceText(at), 3000, 'B'}, {priceText(at), 2000, 'S'}, {"M0", 1000, 'B'}}));
+    const auto own = [&](double price, plotrix::PriceLadder::Column side) {
+        const int r = ladder.FindRow(price);
+        return r < 0 ? -1 : int(ladder.sizes(r)[side]);
+    };
+    EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnBuy), 3);
+    EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnSell), 2);
+    EXPECT_EQ(own(limitUp, plotrix::PriceLadder::kOwnBuy), 1);
+    EXPECT_EQ(own(other, plotrix::PriceLadder::kOwnBuy), 0);
+    EXPECT_EQ(own(other, plotrix::PriceLadder::kOwnSell), 0);
+
+    // Once the orders are done the next notice takes the marks off the ladder.
+    const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+    for (int i = 0; i < rows.GetCount(); ++i)
+        rows.GetAt(i)->reporttype = 16;
+    platform::sendMessage(w.messageWindow(), WM_TKT_SYMSEL, 0,
+                          static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(row)));
+    EXPECT_TRUE(w.orderMarks().empty());
+    EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnBuy), 0);
+    EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnSell), 0);
+    EXPECT_EQ(own(limitUp, plotrix::PriceLadder::kOwnBuy), 0);
+}
+
+TEST_F(QuickOrder, APriceClickCancelsTheSelectedAccountsOrdersThereAndLeavesAnotherAccountsAlone)
+{
+    sendDirectly(true);
+    DlgQuickOrder& w = open();
+    chooseStock();
+    TicketPanel* stock = w.stockPanel();
+    const plotrix::PriceLadder& ladder = ladderOf(stock).ladder();
+    ASSERT_TRUE(pump([&] { return ladder.bidRow() > 0; }));
+    const double low = ladder.price(ladder.bidRow() + 1);
+    click(stock, low, 0x44);
+    const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+    ASSERT_TRUE(pump([&] { return rows.GetCount() == 1 && rows.GetAt(0)->valid == 'Y'; }));
+    // The same order at the same price, as the other logged account's (the futures account).
+    const tagSETACCOUNTEVENT* futures = nullptr;
+    for (int i = 0; i < control->kernel().AccountList.GetCount(); ++i)
+        if (control->kernel().AccountList.GetAt(i)->AccountType == 'F')
+            futures = control->kernel().AccountList.GetAt(i);
+    ASSERT_NE(futures, nullptr);
+    tagORDERREPORT* foreign = control->kernel().ReportRows.Add();
+    *foreign = *rows.GetAt(0);
+    foreign->Account.Assign(futures->Account.text());
+
+    const std::size_t from = sim->receivedBodies().size();
+    click(stock, low, 0x15, 5);
+    ASSERT_TRUE(pump([&] { return bodies("D", from).size() == 1; }));
+    pump([] { return false; }, 1000);   // the library spaces its frames: a second would be out by now
+    EXPECT_EQ(bodies("D", from).size(), 1u);
+}
+
+TEST_F(QuickOrder, AnAccountOfBothMarketsIsLabelledSoAndTabChangesKeepIt)
+{
+    tagSETACCOUNTEVENT* both = control->kernel().AccountList.Add();
+    both->AccountType = 'M';
+    both->BranchNo.Assign("9A95");
+    both->Account.Assign("0077777");
+    DlgQuickOrder& w = open();
+    ASSERT_EQ(w.accountBox()->count(), 3);
+    EXPECT_EQ(w.accountBox()->itemText(2), QString::fromUtf16(u"(證期)9A95-0077777"));
+    w.accountBox()->setCurrentIndex(2);
+    w.OnAccountSelect();
+    EXPECT_EQ(w.tabs()->currentIndex(), 0);
+    for (int tab : {1, 2, 0, 1}) {
+        w.tabs()->setCurrentIndex(tab);
+        EXPECT_EQ(w.accountBox()->currentIndex(), 2) << tab;
+    }
+}
+
+TEST_F(QuickOrder, OddLotsStayUnderOneUnitOrUnderAThousandSharesOnTheSecondBoard)
+{
+    DlgQuickOrder& w = open();
+    TicketPanel* stock = w.stockPanel();
+    stock->combo290()->setCurrentIndex(2);
+    platform::sendMessage(w.messageWindow(), WM_TKT_RANGE);
+    EXPECT_EQ(stock->rangeLabel()->text(), QString::fromUtf16(u"零股1~999"));
+    EXPECT_EQ(stock->lotSpin()->high(), 999);
+    EXPECT_EQ(stock->combo220()->currentIndex(), 0);
+    EXPECT_FALSE(stock->combo220()->isEnabled());
+    EXPECT_TRUE(stock->button(TicketPanel::IDC_BUTTON303)->isEnabled());
+
+    // Symbols of a 500-share unit: on the main board under one unit, on the second under 1,000.
+    // (Kept past the test: the panel reads its box's rows on every bus record.)
+    static _KT_SYMINFO main{u"9901", 1, 0, u"Main", {}, 500, 0, 0, {}};
+    static _KT_SYMINFO second{u"9902", 1, 4, u"Second", {}, 500, 0, 0, {}};
+    stock->symbolBox()->addItem(QStringLiteral("9901 Main"), symRowData(&main));
+    stock->symbolBox()->addItem(QStringLiteral("9902 Second"), symRowData(&second));
+    const struct {
+        const char* code;
+        const char* lots;
+        const char16_t* refusal;   // nullptr: accepted
+    } cases[] = {
+        {"9901", "499", nullptr},
+        {"9901", "500", u"零股交易不得超過499股！"},
+        {"9901", "0", u"零股交易不得超過499股！"},
+        {"9902", "999", nullptr},
+        {"9902", "1000", u"零股交易不得超過999股！"},
+    };
+    for (const auto& c : cases) {
+        stock->symbolBox()->setEditText(QString::fromLatin1(c.code));
+        stock->lotEdit()->setText(QString::fromLatin1(c.lots));
+        stock->m_LotRangeError = 0;
+        markBoxes();
+        EXPECT_EQ(w.CheckLots(), c.refusal == nullptr) << c.code << " " << c.lots;
+        if (!c.refusal) {
+            EXPECT_TRUE(newBoxes().empty()) << c.lots;
+            continue;
+        }
+        ASSERT_EQ(newBoxes().size(), 1u) << c.lots;
+        EXPECT_EQ(newBoxes()[0].text, c.refusal);
+        EXPECT_EQ(stock->lotEdit()->text(), QStringLiteral("1"));
+        EXPECT_EQ(stock->m_LotRangeError, 1);
+    }
+    stock->symbolBox()->removeItem(stock->symbolBox()->count() - 1);
+    stock->symbolBox()->removeItem(stock->symbolBox()->count() - 1);
+}
+
+TEST_F(QuickOrder, ASymbolListCutAtTheSearchLimitGrowsToEveryMatchWhenTheUserGoesIntoIt)
+{
+    int options = 0, stocks = 0;
+    for (const quotesim::USymbol& u : market->market.symbols()) {
+        options += !u.deleted && u.kind == quotesim::SymbolKind::Option && u.code.startsWith("TXO");
+        stocks += !u.deleted && u.exch == 1 && u.code.startsWith("1");
+    }
+    ASSERT_GT(options, Dlg_SymInfo::kSearchLimit);
+    ASSERT_LT(stocks, Dlg_SymInfo::kSearchLimit);
+    Dlg_SymInfo list(*control, false, nullptr);
+    list.show();
+    const struct {
+        const char* text;
+        char kind;
+        int listed, grown;
+    } cases[] = {{"TXO", 'O', Dlg_SymInfo::kSearchLimit, options}, {"1", 'S', stocks, stocks}};
+    for (const auto& c : cases) {
+        std::u16string typed = QString::fromLatin1(c.text).toStdU16String();
+        list.FindSymbols(typed, c.kind);
+        ASSERT_EQ(list.list()->topLevelItemCount(), c.listed) << c.text;
+        QTreeWidgetItem* chosen = list.list()->topLevelItem(c.listed / 2);
+        list.list()->setCurrentItem(chosen);
+        QFocusEvent in(QEvent::FocusIn);
+        QCoreApplication::sendEvent(list.list(), &in);
+        EXPECT_EQ(list.list()->topLevelItemCount(), c.grown) << c.text;
+        EXPECT_EQ(list.list()->indexOfTopLevelItem(list.list()->currentItem()), c.listed / 2) << c.text;
+        // A second time in: nothing searched again.
+        QCoreApplication::sendEvent(list.list(), &in);
+        EXPECT_EQ(list.list()->topLevelItemCount(), c.grown) << c.text;
+    }
+}
+
+TEST_F(QuickOrder, TheWindowNeverShrinksBelowItsOpeningSizeNorWidensAndTheLargePrintKeepsItsHeight)
+{
+    for (const bool standard : {true, false}) {
+        window = std::make_unique<DlgQuickOrder>(*control, standard, nullptr);
+        window->show();
+        const QSize first = window->initialSize();
+        window->resize(first - QSize(100, 100));
+        EXPECT_EQ(window->size(), first) << standard;
+        window->resize(first + QSize(100, 100));
+        EXPECT_EQ(window->width(), first.width()) << standard;
+        EXPECT_EQ(window->height(), first.height() + (standard ? 100 : 0)) << standard;
+    }
+    // Lent to a view as a child, the view sizes it; given back, the limits hold again.
+    QWidget view;
+    window->setParent(&view, Qt::Widget);
+    window->resize(200, 300);
+    EXPECT_EQ(window->size(), QSize(200, 300));
+    window->setParent(nullptr, Qt::Window);
+    EXPECT_EQ(window->minimumSize(), window->initialSize());
+    window.reset();
+}
+
+TEST_F(QuickOrder, TheLadderHeadingsWearTheColoursOfTheirColumnsInTheStandardLayout)
+{
+    DlgQuickOrder& w = open();
+    TicketPanel* stock = w.stockPanel();
+    const QImage shot = stock->grab().toImage();
+    const struct {
+        int id, bitmap;
+    } headings[] = {{258, 363}, {537, 362}, {267, 364}, {246, 365}, {284, 363}};
+    for (const auto& h : headings) {
+        auto* b = stock->findChild<basic::WnButton*>(QStringLiteral("button%1").arg(h.id));
+        ASSERT_NE(b, nullptr) << h.id;
+        ASSERT_TRUE(b->isVisible() && b->hasBitmap()) << h.id;
+        const QRect r = b->geometry();
+        // Near the top-left corner, inside the border and clear of the caption.
+        const QColor face = shot.pixelColor(r.left() + 4, r.top() + 3);
+        const QColor top = HeadingFaceOf(h.bitmap).top;
+        EXPECT_NEAR(face.red(), top.red(), 16) << h.id;
+        EXPECT_NEAR(face.green(), top.green(), 16) << h.id;
+        EXPECT_NEAR(face.blue(), top.blue(), 16) << h.id;
+        // The caption is drawn on the face.
+        int dark = 0;
+        for (int y = r.top() + 2; y < r.bottom() - 1; ++y)
+            for (int x = r.left() + 2; x < r.right() - 1; ++x)
+                dark += qGray(shot.pixel(x, y)) < 110;
+        EXPECT_GT(dark, 10) << h.id;
+    }
+    // Bid volumes pink, prices yellow, ask volumes green.
+    EXPECT_GT(HeadingFaceOf(362).bottom.red(), HeadingFaceOf(362).bottom.green() + 60);
+    EXPECT_GT(HeadingFaceOf(365).bottom.green(), HeadingFaceOf(365).bottom.red() + 60);
+    EXPECT_GT(HeadingFaceOf(364).bottom.green(), HeadingFaceOf(364).bottom.blue() + 60);
+    shoot(stock, "quick_order_headings.png");
 }
 
 } // namespace ordertest
