@@ -99,6 +99,7 @@ void CDlgStrategyPrice::OnAccountChange(int index)
     if (m_pQueryStock)
         m_pQueryStock->Refill();
     WriteLog(logText(1).replace(QStringLiteral("%s"), accounts_->currentText()).toStdU16String());
+    SyncQuickOrder(1);
 }
 
 void CDlgStrategyPrice::LoadQuickSymbols()
@@ -263,6 +264,8 @@ void CDlgStrategyPrice::OnCommodityChange()
                                                .toUtf8()
                                                .constData());
     WriteLog(line.toStdU16String());
+    SyncQuickOrder(1);
+    SyncQuickOrder(0);
 }
 
 int CDlgStrategyPrice::BuildLadder(std::int64_t hInfo)

@@ -5,6 +5,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/strategy/dlg_explain.h"
 #include "ordaxis/strategy/dlg_move_close.h"
@@ -108,6 +109,7 @@ CDlgStrategyPrice::~CDlgStrategyPrice()
     m_pExplain.reset();
     m_pWebPage.reset();
     m_pSymInfo.reset();
+    m_pQuickOrder.reset();
     control_.removeOrderSentListener(this);
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
     if (control_.m_StrategyWnd == this)
@@ -263,6 +265,8 @@ void CDlgStrategyPrice::buildControls()
                [this] { openLogViewer(); });
     makeButton(480, dialogCaption(QStringLiteral("庫存"), QStringLiteral("库存")), [this] { OnHoldings(); });
     makeButton(724, dialogCaption(QStringLiteral("說明"), QStringLiteral("说明")), [this] { OnExplain(); });
+    makeButton(IDC_QUICK_ORDER, dialogCaption(QStringLiteral("快速下單"), QStringLiteral("快速下单")),
+               [this] { OnQuickOrderWindow(); });
 
     list_ = new basic::KtListCtrl(this);
     list_->setObjectName(QStringLiteral("list492"));
@@ -401,6 +405,7 @@ void CDlgStrategyPrice::moveEvent(QMoveEvent* event)
     QDialog::moveEvent(event);
     if (m_pSymInfo && m_pSymInfo->isVisible())
         m_pSymInfo->PlaceUnder(commodities_);
+    dockQuickOrder();
 }
 
 QRect CDlgStrategyPrice::readyLightRect() const
@@ -420,6 +425,9 @@ void CDlgStrategyPrice::paintEvent(QPaintEvent* event)
     painter.setPen(QColor(64, 64, 64));
     painter.setBrush(m_ReadyLight == 1 ? QColor(0, 192, 0) : QColor(224, 0, 0));
     painter.drawEllipse(r);
+    // The companion's marker: lit blue while the quick-order window is open, grey otherwise.
+    painter.setBrush(m_QuickOrderState == 3 ? QColor(0, 120, 215) : QColor(200, 200, 200));
+    painter.drawEllipse(quickOrderMarkRect().adjusted(1, 1, -1, -1));
 }
 
 void CDlgStrategyPrice::LayoutControls()
@@ -478,6 +486,7 @@ void CDlgStrategyPrice::LayoutControls()
     label(IDC_QUANTITY_LABEL)->setGeometry(kLadderLeft, quantityTop + 5, 50, kLineHeight);
     quantity_->setGeometry(kLadderLeft + 55, quantityTop, 80, 24);
     quantitySpin_->setGeometry(kLadderLeft + 135, quantityTop, 18, 24);
+    button(IDC_QUICK_ORDER)->setGeometry(right - 100, quantityTop, 100, 24);
     // The ladder between its column heads and totals.
     const int ordersBottom = layoutOrderControls(quantityTop + 24 + kRowGap, right);
     const int listTop = ordersBottom + kRowGap + kLineHeight;
@@ -506,6 +515,10 @@ void CDlgStrategyPrice::changeEvent(QEvent* event)
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         control_.m_StrategyWnd = this;   // the window the user works in is the control's current one
+    // Maximised beside an open companion: the companion takes the screen's left edge and the
+    // window the rest, as a normal window.
+    if (event->type() == QEvent::WindowStateChange && isMaximized() && m_pQuickOrder)
+        QMetaObject::invokeMethod(this, [this] { placeBesideCompanion(); }, Qt::QueuedConnection);
 }
 
 void CDlgStrategyPrice::timerEvent(QTimerEvent* event)
@@ -557,6 +570,7 @@ void CDlgStrategyPrice::OnClose()
     WriteLog((logText(16) + logText(7)).toStdU16String());
     DeleteAllStrategies();
     WriteLog((logText(16) + logText(8)).toStdU16String());
+    closeQuickOrder();
     const std::string number = platform::toNarrow(m_WindowNo);
     control_.m_FreeWindowNos.AddString(number.c_str());
     control_.m_FreeWindowNos.Sort();

@@ -65,6 +65,7 @@ class CDlgQueryStock;
 class CStrategyLogDlg;
 class CQuotaDlg;
 class Dlg_SymInfo;
+class DlgQuickOrder;
 
 class CDlgStrategyPrice : public QDialog, public StrategyHost, public OrderSentListener {
 public:
@@ -73,7 +74,7 @@ public:
         IDC_NAME = 591, IDC_LOADING = 598, IDC_QUANTITY_LABEL = 595, IDC_TRADE_KIND = 718, IDC_CENTRE = 494,
         IDC_CENTRE_ON_QUOTE = 515, IDC_TOPMOST = 579, IDC_FIRST_QUICK = 495, IDC_LAST_QUICK = 514,
         IDC_QUICK_SETUP = 255, IDC_LOG_VIEWER = 250, IDC_BID_TOTAL = 266, IDC_ASK_TOTAL = 268,
-        IDC_BUY_STRATEGY_TOTAL = 528, IDC_SELL_STRATEGY_TOTAL = 529, IDC_TREE_PICK = 524
+        IDC_BUY_STRATEGY_TOTAL = 528, IDC_SELL_STRATEGY_TOTAL = 529, IDC_TREE_PICK = 524, IDC_QUICK_ORDER = 251
     };
     static constexpr int kQuickButtons = 20;
     static constexpr int kLadderLeftEdge = 94;
@@ -145,6 +146,15 @@ public:
     void ReloadStrategyList();
     void ShowOrderQuantities();
     void EnableStopItems(bool on);
+    // The quick-order companion (251): opened docked to the window's left edge (the window
+    // beside it when maximised), closed by the second click; it takes the window's account and
+    // commodity while it is shown.
+    void OnQuickOrderWindow();
+    void SyncQuickOrder(int which);
+    DlgQuickOrder* quickOrder() const { return m_pQuickOrder.get(); }
+    // 3 while the companion is open, 2 otherwise: the marker drawn 60 pixels left of 251.
+    std::int32_t quickOrderState() const { return m_QuickOrderState; }
+    QRect quickOrderMarkRect() const;
     // The small dialogs (dlg_strategy_dialogs.cpp): the trailing close (248), the quantity
     // button captions (246), the help popup (724) and the holdings list (480).
     void OnTrailingClose();
@@ -227,6 +237,12 @@ private:
     void fillAccounts();
     void OnClose();
     void openPage(int command);
+    // The companion at the window's left edge: same top and height, its own width.
+    void dockQuickOrder();
+    void closeQuickOrder();
+    // Maximised with the companion open: the companion at the screen's left edge as tall as the
+    // maximised window, the window restored beside it with the maximised top, right and bottom.
+    void placeBesideCompanion();
     void createSmallDialogs();
     // The open trailing close follows the control's position frames.
     void refillTrailingClose();
@@ -325,6 +341,8 @@ private:
     std::unique_ptr<CDlgSetNum> m_pSetNum;
     std::unique_ptr<CDlgExplain> m_pExplain;
     std::unique_ptr<CMoveClose> m_pMoveClose;
+    std::unique_ptr<DlgQuickOrder> m_pQuickOrder;
+    std::int32_t m_QuickOrderState = 2;
     QString levelTip_;
     QPoint tipCell_{-1, -1};   // column and row of the cell whose tooltip was built last
 };

@@ -21,7 +21,9 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/strategy/strategy_texts.h"
 
+#include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/ticket_panel.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
 #include "ordaxis/order-entry/quick_records.h"
 
@@ -972,4 +974,59 @@ TEST_F(StrategyWindows, TheHoldingsListShowsTheAccountsFuturesAndAPickSwitchesTh
     EXPECT_EQ(w->commodity()->Symbol, platform::toWide(future->code.toStdString()));
     EXPECT_EQ(w->commodity()->Exch, 2) << "main exchange 12 is entered as 2";
     EXPECT_EQ(w->symbolHandle(), handle);
+}
+
+TEST_F(StrategyWindows, TheQuickOrderButtonDocksAQuickOrderWindowAtTheLeftEdgeThatFollowsTheWindowUntilTheSecondClick)
+{
+    const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
+    writeQuickSymbols({stocks[0]});
+    CDlgStrategyPrice w(*control, u"1");
+    w.show();
+    w.move(600, 40);
+    w.OnAccountChange(accountIndexOf(w, 'T'));
+    QAbstractButton* button = w.button(CDlgStrategyPrice::IDC_QUICK_ORDER);
+    ASSERT_NE(button, nullptr);
+    const auto markColour = [&] { return w.grab().toImage().pixelColor(w.quickOrderMarkRect().center()); };
+    EXPECT_EQ(w.quickOrderState(), 2);
+    const QColor closed = markColour();
+
+    // Logged out, the button does nothing.
+    COrdaxisApp::instance().loggedIn = false;
+    button->click();
+    EXPECT_EQ(w.quickOrder(), nullptr);
+    COrdaxisApp::instance().loggedIn = true;
+
+    button->click();
+    ASSERT_NE(w.quickOrder(), nullptr);
+    DlgQuickOrder& companion = *w.quickOrder();
+    EXPECT_TRUE(companion.isVisible());
+    EXPECT_TRUE(companion.standardLayout());
+    EXPECT_EQ(control->quickOrderWindow(), &companion);
+    EXPECT_EQ(companion.frameGeometry().right() + 1, w.frameGeometry().left());
+    EXPECT_EQ(companion.frameGeometry().top(), w.frameGeometry().top());
+    EXPECT_EQ(w.quickOrderState(), 3);
+    EXPECT_NE(markColour(), closed);
+    // It follows the window and takes its account and commodity.
+    w.move(700, 60);
+    EXPECT_EQ(companion.frameGeometry().right() + 1, w.frameGeometry().left());
+    EXPECT_EQ(companion.frameGeometry().top(), w.frameGeometry().top());
+    ASSERT_TRUE(choose(w, *stocks[0]));
+    ASSERT_NE(companion.selectedAccount(), nullptr);
+    EXPECT_EQ(companion.selectedAccount()->Account.view(), w.account()->Account.view());
+    EXPECT_EQ(companion.tabs()->currentIndex(), 0);
+    EXPECT_TRUE(companion.stockPanel()->symbolBox()->currentText().startsWith(QString::fromLatin1(stocks[0]->code)));
+    EXPECT_TRUE(pump([&] { return !companion.ladderPrices().empty(); }));
+    shoot(&companion, "strategy_quick_order_companion.png");
+    shoot(&w, "strategy_with_companion.png");
+
+    // Maximised, the window makes room for the companion at the screen's left edge.
+    w.showMaximized();
+    ASSERT_TRUE(pump([&] { return !w.isMaximized() && companion.frameGeometry().left() == 0; }));
+    EXPECT_EQ(w.frameGeometry().left(), companion.frameGeometry().width());
+
+    button->click();
+    EXPECT_EQ(w.quickOrder(), nullptr);
+    EXPECT_EQ(control->quickOrderWindow(), nullptr);
+    EXPECT_EQ(w.quickOrderState(), 2);
+    EXPECT_EQ(markColour(), closed);
 }

@@ -1,0 +1,123 @@
+// The strategy window's quick-order companion (command 251): a standard quick-order window
+// kept at the window's left edge. It opens beside the window, moves with it, takes the
+// window's account and commodity while it is shown, and goes with the second click or with the
+// window's close.
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/order-entry/dlg_quick_order.h"
+#include "ordaxis/strategy/dlg_strategy_price.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+namespace ordaxis {
+
+namespace {
+
+constexpr int kMarkSize = 14;
+
+// Places a top-level window so that its frame (title and borders included) covers `frame`.
+void setFrameRect(QWidget* w, const QRect& frame)
+{
+    const QRect outer = w->frameGeometry(), inner = w->geometry();
+    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    w->setGeometry(frame.marginsRemoved(margins));
+}
+
+} // namespace
+
+QRect CDlgStrategyPrice::quickOrderMarkRect() const
+{
+    const QRect b = button(IDC_QUICK_ORDER)->geometry();
+    return {b.left() - 60, b.top(), kMarkSize, kMarkSize};
+}
+
+void CDlgStrategyPrice::OnQuickOrderWindow()
+{
+    if (!COrdaxisApp::instance().loggedIn)
+        return;
+    if (m_pQuickOrder) {
+        closeQuickOrder();
+    } else {
+        m_pQuickOrder = std::make_unique<DlgQuickOrder>(control_, true, nullptr);
+        m_pQuickOrder->m_pSideWnd = this;
+        control_.setQuickOrderWindow(m_pQuickOrder.get());
+        // Placed once shown, when its frame is known.
+        m_pQuickOrder->show();
+        if (isMaximized())
+            placeBesideCompanion();
+        else
+            dockQuickOrder();
+        m_QuickOrderState = 3;
+    }
+    update(quickOrderMarkRect());
+}
+
+void CDlgStrategyPrice::placeBesideCompanion()
+{
+    if (!m_pQuickOrder || !isMaximized())
+        return;
+    const QRect maximised = frameGeometry();
+    showNormal();
+    // Placed once restored: a restore may bring back the window's earlier place after the call.
+    QMetaObject::invokeMethod(
+        this,
+        [this, maximised] {
+            if (!m_pQuickOrder)
+                return;
+            const int width = m_pQuickOrder->frameGeometry().width();
+            setFrameRect(m_pQuickOrder.get(), QRect(0, 0, width, maximised.bottom() + 1));
+            setFrameRect(this, QRect(QPoint(width, maximised.top()), maximised.bottomRight()));
+        },
+        Qt::QueuedConnection);
+}
+
+void CDlgStrategyPrice::closeQuickOrder()
+{
+    m_pQuickOrder.reset();
+    m_QuickOrderState = 2;
+}
+
+void CDlgStrategyPrice::dockQuickOrder()
+{
+    if (!m_pQuickOrder)
+        return;
+    const QRect own = frameGeometry();
+    const QRect side = m_pQuickOrder->frameGeometry();
+    setFrameRect(m_pQuickOrder.get(), QRect(own.left() - side.width(), own.top(), side.width(), own.height()));
+}
+
+void CDlgStrategyPrice::SyncQuickOrder(int which)
+{
+    if (!m_pQuickOrder || !m_pQuickOrder->isVisible())
+        return;
+    DlgQuickOrder& companion = *m_pQuickOrder;
+    if (which == 1) {
+        if (!m_pAccount)
+            return;
+        QComboBox* box = companion.accountBox();
+        for (int i = 0; i < box->count(); ++i) {
+            const auto* a = reinterpret_cast<const tagSETACCOUNTEVENT*>(box->itemData(i).value<quintptr>());
+            if (a && a->AccountType == m_pAccount->AccountType && a->BranchNo.view() == m_pAccount->BranchNo.view() &&
+                a->Account.view() == m_pAccount->Account.view()) {
+                box->setCurrentIndex(i);
+                companion.OnAccountSelect();
+                return;
+            }
+        }
+        return;
+    }
+    if (!m_pCommodity || !m_SymbolAux.object())
+        return;
+    _KT_SYMINFO entry;
+    entry.Symbol = m_pCommodity->Symbol;
+    entry.Exch = m_pCommodity->Exch;
+    entry.sExch = m_pCommodity->sExch;
+    entry.Name = m_pCommodity->Name;
+    entry.Unit = m_pCommodity->Unit;
+    entry.hInfo = entry.hInfo2 = m_hInfo;
+    companion.TakeSymbol(entry);
+}
+
+} // namespace ordaxis
