@@ -1,0 +1,50 @@
+#pragma once
+// ScriptBridge: the one native object behind the script's named objects. The host wraps each
+// listed member of an object in a small JavaScript function that calls invoke() with the
+// object's and the member's numbers; the bridge itself is never a property of the script's
+// global object, so a script reaches exactly the members it was given and nothing of Qt.
+
+#include "platform/dispatch.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <string>
+#include <vector>
+
+class QJSEngine;
+
+namespace tessel {
+
+class ScriptBridge : public QObject {
+    Q_OBJECT
+public:
+    struct Member {
+        platform::DISPID id = platform::DISPID_UNKNOWN;
+        std::u16string name;
+    };
+    struct Target {
+        std::u16string name;
+        platform::Dispatch* object = nullptr;   // null: every call fails
+        std::vector<Member> members;
+    };
+
+    explicit ScriptBridge(QJSEngine* engine) : engine_(engine) {}
+
+    // Adds an object with the members it has of those listed; returns its number.
+    int add(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members);
+    const std::vector<Target>& targets() const { return targets_; }
+
+    // Calls member `member` of object `object`. A failed call throws a script error.
+    Q_INVOKABLE QVariant invoke(int object, int member, const QVariantList& args);
+
+    // The conversions between script values and automation values.
+    static platform::Variant toVariant(const QVariant& value);
+    static QVariant fromVariant(const platform::Variant& value);
+
+private:
+    QJSEngine* engine_;   // the engine the bridge serves; it dies with the engine
+    std::vector<Target> targets_;
+};
+
+} // namespace tessel

@@ -1,0 +1,231 @@
+#include "tessel/scripts/script_host.h"
+
+#include "tessel/scripts/script_watchdog.h"
+
+#include <QJSEngine>
+#include <QJSValueIterator>
+#include <QStringList>
+
+#include <map>
+
+namespace tessel {
+
+namespace {
+
+const QString kScriptFile = QStringLiteral("script");
+
+// Builds one named object from the bridge: a function per member that passes its arguments on.
+const char kObjectMaker[] =
+    "(function (bridge, object, names) {"
+    "  var o = {};"
+    "  names.forEach(function (name, k) {"
+    "    o[name] = function () { return bridge.invoke(object, k, Array.prototype.slice.call(arguments)); };"
+    "  });"
+    "  return o;"
+    "})";
+
+bool isJavaScript(std::u16string_view name)
+{
+    const QString n = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).toLower();
+    return n == QLatin1String("javascript") || n == QLatin1String("jscript");
+}
+
+// The line of the innermost frame of an engine stack trace ("function:line:file"); 0 when none.
+int traceLine(const QStringList& trace)
+{
+    if (trace.isEmpty())
+        return 0;
+    const QStringList parts = trace.front().split(QLatin1Char(':'));
+    return parts.size() >= 2 ? parts[1].toInt() : 0;
+}
+
+} // namespace
+
+ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
+{
+    // The watchdog interrupts whichever engine is current; engines are replaced only between
+    // calls, never while one is armed.
+    watchdog_ = std::make_unique<ScriptWatchdog>(
+        [this](bool on) {
+            if (engine_)
+                engine_->setInterrupted(on);
+        },
+        callLimit);
+    newEngine();
+}
+
+ScriptHost::~ScriptHost()
+{
+    watchdog_.reset();
+    engine_.reset();
+    bridge_.reset();
+}
+
+void ScriptHost::newEngine()
+{
+    engine_.reset();
+    bridge_.reset();
+    procedures_.clear();
+    if (!isJavaScript(language_))
+        return;
+    engine_ = std::make_unique<QJSEngine>();
+    bridge_ = std::make_unique<ScriptBridge>(engine_.get());
+    QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);
+}
+
+void ScriptHost::SetLanguage(std::u16string_view name)
+{
+    language_ = std::u16string(name.substr(0, 40));
+    newEngine();
+}
+
+void ScriptHost::Reset()
+{
+    newEngine();
+}
+
+void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* object,
+                           const std::vector<std::u16string>& members)
+{
+    if (!engine_)
+        return;
+    const int index = bridge_->add(name, object, members);
+    QJSValue names = engine_->newArray(static_cast<uint>(members.size()));
+    for (std::size_t k = 0; k < members.size(); ++k)
+        names.setProperty(static_cast<quint32>(k), QString::fromStdU16String(members[k]));
+    const QJSValue maker = engine_->evaluate(QString::fromLatin1(kObjectMaker));
+    const QJSValue built = maker.call({engine_->newQObject(bridge_.get()), index, names});
+    if (built.isError())
+        return;
+    QJSValue global = engine_->globalObject();
+    global.setProperty(QString::fromStdU16String(name), built);
+    for (const std::u16string& m : members)
+        global.setProperty(QString::fromStdU16String(m), built.property(QString::fromStdU16String(m)));
+}
+
+bool ScriptHost::AddCode(const std::u16string& code)
+{
+    if (!engine_)
+        return false;
+    const QString text = QString::fromStdU16String(code);
+    codeLines_.clear();
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        codeLines_.push_back((line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line).toStdU16String());
+
+    // What the global object held before: a function that is new, or replaced, is the script's.
+    std::map<QString, QJSValue> before;
+    for (QJSValueIterator it(engine_->globalObject()); it.hasNext();) {
+        it.next();
+        before.emplace(it.name(), it.value());
+    }
+    QStringList trace;
+    watchdog_->arm();
+    const QJSValue result = engine_->evaluate(text, kScriptFile, 1, &trace);
+    const bool interrupted = watchdog_->disarm();
+    if (interrupted || result.isError() || !trace.isEmpty()) {
+        keepError(result, {}, interrupted);
+        if (error_.line == 0)
+            error_.line = traceLine(trace);
+        return false;
+    }
+    procedures_.clear();
+    for (QJSValueIterator it(engine_->globalObject()); it.hasNext();) {
+        it.next();
+        if (!it.value().isCallable())
+            continue;
+        const auto old = before.find(it.name());
+        if (old == before.end() || !old->second.strictlyEquals(it.value()))
+            procedures_.push_back(it.name().toStdU16String());
+    }
+    errorLine_ = -1;
+    return true;
+}
+
+bool ScriptHost::ExecuteStatement(const std::u16string& statement)
+{
+    if (!engine_)
+        return false;
+    QStringList trace;
+    watchdog_->arm();
+    const QJSValue result = engine_->evaluate(QString::fromStdU16String(statement), QStringLiteral("statement"), 1, &trace);
+    const bool interrupted = watchdog_->disarm();
+    if (interrupted || result.isError() || !trace.isEmpty()) {
+        keepError(result, statement, interrupted);
+        return false;
+    }
+    return true;
+}
+
+bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
+{
+    if (!engine_)
+        return false;
+    static const std::u16string kName = u"ALGO_OnQuote";
+    bool known = false;
+    for (const std::u16string& p : procedures_)
+        known = known || p == kName;
+    if (!known)
+        return false;
+    QJSValue fn = engine_->globalObject().property(QStringLiteral("ALGO_OnQuote"));
+    if (!fn.isCallable())
+        return false;
+    watchdog_->arm();
+    const QJSValue result = fn.call({QJSValue(static_cast<double>(hSym)), QJSValue(static_cast<int>(tag))});
+    const bool interrupted = watchdog_->disarm();
+    if (interrupted || result.isError()) {
+        keepError(result, {}, interrupted);
+        return false;
+    }
+    return true;
+}
+
+void ScriptHost::keepError(const QJSValue& error, const std::u16string& statement, bool interrupted)
+{
+    hasError_ = true;
+    error_ = {};
+    if (interrupted) {
+        error_.description = u"the script ran longer than " +
+                             QString::number(watchdog_->limit().count() / 1000.0).toStdU16String() +
+                             u" s and was stopped";
+    } else {
+        error_.description = error.toString().toStdU16String();
+    }
+    if (error.isError() || error.isObject()) {
+        error_.line = error.property(QStringLiteral("lineNumber")).toInt();
+        const bool inStatement = error.property(QStringLiteral("fileName")).toString().endsWith(QLatin1String("statement"));
+        error_.source = inStatement ? statement : codeLine(error_.line);
+    } else if (!statement.empty()) {
+        error_.source = statement;
+    }
+}
+
+std::u16string ScriptHost::codeLine(int line) const
+{
+    if (line < 1 || line > static_cast<int>(codeLines_.size()))
+        return {};
+    return codeLines_[static_cast<std::size_t>(line - 1)];
+}
+
+std::u16string ScriptHost::ProcedureName(int index) const
+{
+    if (index < 0 || index >= ProcedureCount())
+        return {};
+    return procedures_[static_cast<std::size_t>(index)];
+}
+
+const std::u16string& ScriptHost::ErrorText()
+{
+    errorText_.clear();
+    if (!engine_ || !hasError_)
+        return errorText_;
+    std::u16string text = u"Error: " + error_.description + u", " + error_.source + u"; in line " +
+                          QString::number(error_.line).toStdU16String();
+    if (text.size() > static_cast<std::size_t>(kErrorTextLimit))
+        text.resize(kErrorTextLimit);
+    errorText_ = std::move(text);
+    errorLine_ = error_.line;
+    hasError_ = false;
+    return errorText_;
+}
+
+} // namespace tessel

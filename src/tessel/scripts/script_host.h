@@ -1,0 +1,93 @@
+#pragma once
+// ScriptHost: runs one trading script in a JavaScript engine (QJSEngine). The window sets the
+// language, adds the named objects, adds the user's code (which runs its top-level statements),
+// calls entry statements and the quote procedure, and resets the engine when the script stops.
+//
+// What a script can reach: the standard ECMAScript objects and the members of the objects the
+// window added, nothing else: the engine gets no extensions (no console, no timers, no imports),
+// so there is no file, network or process access. Each call into the script is watched: one that
+// runs past the call limit (2 s) is interrupted and fails as a script error.
+//
+// Procedures are the script's top-level functions, in the order the engine lists them. A failed
+// operation keeps its error; ErrorText turns it into one line,
+// "Error: <description>, <source line>; in line <n>", at most 256 characters.
+
+#include "platform/dispatch.h"
+#include "tessel/scripts/script_bridge.h"
+
+#include <QJSValue>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QJSEngine;
+
+namespace tessel {
+
+class ScriptWatchdog;
+
+class ScriptHost {
+public:
+    static constexpr int kErrorTextLimit = 256;
+    static constexpr std::chrono::milliseconds kCallLimit{2000};
+
+    explicit ScriptHost(std::chrono::milliseconds callLimit = kCallLimit);
+    ~ScriptHost();
+    ScriptHost(const ScriptHost&) = delete;
+    ScriptHost& operator=(const ScriptHost&) = delete;
+
+    // "JavaScript" or "JScript" (any case) gives the host an engine; any other language name
+    // leaves it without one, and every later operation fails. Resets.
+    void SetLanguage(std::u16string_view name);
+    const std::u16string& language() const { return language_; }
+    bool hasEngine() const { return engine_ != nullptr; }
+
+    // Offers the listed members of the object to the script, as name.member(...) and, as the
+    // object's members are also reachable without its name, as member(...). A null object is
+    // added empty: the script sees the error when it calls it.
+    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members);
+    // Adds the code and runs its top-level statements; then the procedure names are rebuilt.
+    bool AddCode(const std::u16string& code);
+    bool ExecuteStatement(const std::u16string& statement);
+    // Calls the script's ALGO_OnQuote(hSym, tag); false when it has none or it failed.
+    bool RunOnQuote(std::int64_t hSym, std::int16_t tag);
+    // A fresh engine: no code, no objects, no procedures.
+    void Reset();
+
+    int ProcedureCount() const { return static_cast<int>(procedures_.size()); }
+    std::u16string ProcedureName(int index) const;
+
+    // The last error as one line (empty when none is kept); reading it clears the error and
+    // updates ErrorLine.
+    const std::u16string& ErrorText();
+    // The line of the last error read by ErrorText (1-based), -1 after code was added cleanly.
+    int ErrorLine() const { return errorLine_; }
+
+private:
+    struct Error {
+        std::u16string description, source;
+        int line = 0;
+    };
+    void newEngine();
+    // Runs fn under the watchdog; true when it threw nothing.
+    bool checked(const QJSValue& result, bool threw, const std::u16string& statement);
+    void keepError(const QJSValue& error, const std::u16string& statement, bool interrupted);
+    std::u16string codeLine(int line) const;
+
+    std::u16string language_ = u"JScript";
+    std::unique_ptr<QJSEngine> engine_;
+    std::unique_ptr<ScriptBridge> bridge_;   // one per engine, gone after it
+    std::unique_ptr<ScriptWatchdog> watchdog_;
+    std::vector<std::u16string> procedures_;
+    std::vector<std::u16string> codeLines_;
+    bool hasError_ = false;
+    Error error_;
+    std::u16string errorText_;
+    int errorLine_ = -1;
+};
+
+} // namespace tessel

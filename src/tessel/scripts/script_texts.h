@@ -1,0 +1,55 @@
+#pragma once
+// The fixed texts of the trading-script window: its twelve texts (simplified and traditional
+// Chinese only: every other language gets the simplified row), its menu captions, the templates
+// that New puts into the editor, and the editor's keyword and completion lists.
+
+#include "basic/langtext.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tessel {
+
+enum RunScriptText : int {
+    kRsNew = 0,
+    kRsOpen,
+    kRsSave,
+    kRsSaveAs,
+    kRsRun,
+    kRsStop,
+    kRsVBScript,
+    kRsJavaScript,
+    kRsForum,
+    kRsSaveAsk,
+    kRsStopAsk,
+    kRsMissingFunction,
+    kRsNoVBScript,   // our own: VBScript has no engine here
+};
+
+void FillRunScriptTexts(KtLangText& table);
+
+// The menu captions of the window, by command id, in the user's language (2052 or 1028 rows).
+std::u16string RunScriptMenuText(int command, std::uint16_t language);
+// The top-level menus: 0 file, 1 run, 2 mode, 3 help.
+std::u16string RunScriptMenuTitle(int menu, std::uint16_t language);
+
+// The script New starts with (0 VBScript, 1 JavaScript).
+std::u16string ScriptTemplate(int language);
+
+// The editor's first keyword list of a language.
+const char* ScriptKeywords(int language);
+
+struct Completion {
+    const char* key;
+    const char* list;
+};
+std::span<const Completion> ScriptCompletions(int language);
+// The second keyword list and the style it is drawn in.
+const char* ScriptSecondKeywords(int language);
+int ScriptSecondKeywordStyle(int language);
+
+// The members of the named objects that a script sees, by object name.
+std::span<const char16_t* const> ScriptObjectMembers(std::u16string_view object);
+
+} // namespace tessel

@@ -1,0 +1,75 @@
+#include "tessel/scripts/script_trade_gate.h"
+
+#include "basic/ktregistry.h"
+
+#include <QDebug>
+#include <QString>
+#include <QStringList>
+
+namespace tessel {
+
+namespace {
+
+QString fieldsText(platform::Args args)
+{
+    QStringList fields;
+    for (const platform::Variant& v : args) {
+        if (v.type() == platform::VT_BSTR)
+            fields << QString::fromStdU16String(v.toBstr());
+        else if (v.isNumeric())
+            fields << QString::number(v.toDouble(), 'g', 15);
+        else
+            fields << QString();
+    }
+    return fields.join(QLatin1Char(','));
+}
+
+} // namespace
+
+ScriptTradeGate::ScriptTradeGate(platform::Dispatch* trade, OrderThrottle throttle,
+                                 std::function<void(const std::u16string&)> notice)
+    : trade_(trade), throttle_(std::move(throttle)), notice_(std::move(notice))
+{
+    const struct {
+        platform::DISPID id;
+        const char16_t* name;
+        size_t params;
+    } methods[] = {{1, u"SendOrder", 19}, {3, u"SendStockOrder", 12}, {4, u"SendFutureOrder", 19}};
+    for (const auto& m : methods) {
+        const std::u16string name = m.name;
+        addMethod(m.id, name, m.params, [this, name](platform::Args a) { return send(name, a); });
+    }
+}
+
+int ScriptTradeGate::storedLimit()
+{
+    KtRegistry key;
+    std::int32_t limit = OrderThrottle::kDefaultPerMinute;
+    if (key.Open(kSettingsKey) && key.ReadInt(kLimitValue, limit) && limit >= 0)
+        return limit;
+    return OrderThrottle::kDefaultPerMinute;
+}
+
+platform::Variant ScriptTradeGate::send(const std::u16string& method, platform::Args args)
+{
+    const QString what = QString::fromStdU16String(method) + QLatin1Char('(') + fieldsText(args) + QLatin1Char(')');
+    if (!throttle_.take()) {
+        const QString why = QStringLiteral("Script order refused, more than %1 orders a minute: %2")
+                                .arg(throttle_.perMinute())
+                                .arg(what);
+        qWarning().noquote() << why;
+        if (notice_)
+            notice_(why.toStdU16String());
+        return platform::Variant(false);
+    }
+    platform::Variant result(false);
+    if (trade_ == nullptr) {
+        qWarning().noquote() << "Script order not sent, no trading object:" << what;
+        return result;
+    }
+    trade_->invoke(trade_->idOfName(method), platform::InvokeKind::Method, args, &result);
+    qInfo().noquote() << "Script order sent:" << what << "->" << (result.toBool() ? "accepted" : "refused");
+    return result;
+}
+
+} // namespace tessel

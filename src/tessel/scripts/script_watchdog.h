@@ -1,0 +1,47 @@
+#pragma once
+// ScriptWatchdog: ends a script call that runs too long. The host arms it before each call into
+// the script and disarms it after; a thread of its own wakes every tick and, when the armed call
+// has run past the limit, calls the interrupt function (the engine's setInterrupted) from that
+// thread. Arming and disarming take one uncontended lock each (about 20 ns), cheap beside a
+// script call, and no system call: the thread polls instead of being woken per call.
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace tessel {
+
+class ScriptWatchdog {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    // interrupt(true) stops the engine; interrupt(false), called on the caller's thread by
+    // disarm(), lets it run again.
+    ScriptWatchdog(std::function<void(bool)> interrupt, std::chrono::milliseconds limit,
+                   std::chrono::milliseconds tick = std::chrono::milliseconds(50));
+    ~ScriptWatchdog();
+    ScriptWatchdog(const ScriptWatchdog&) = delete;
+    ScriptWatchdog& operator=(const ScriptWatchdog&) = delete;
+
+    void arm();
+    // True when this call was interrupted.
+    bool disarm();
+    std::chrono::milliseconds limit() const { return limit_; }
+
+private:
+    void run();
+
+    std::function<void(bool)> interrupt_;
+    const std::chrono::milliseconds limit_, tick_;
+    std::mutex mutex_;
+    std::condition_variable stop_;
+    bool stopping_ = false;
+    bool armed_ = false;
+    bool fired_ = false;
+    Clock::time_point started_;
+    std::thread thread_;
+};
+
+} // namespace tessel

@@ -1,0 +1,251 @@
+// The two interface windows in the real frame, opened from their menu items: a JavaScript
+// trading script run on the demo quote server's quotes, sending an order to the demo order
+// server; the JSON service console merging the data centre's answers into the request file's
+// answer file.
+#include "main_frame_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "ordaxis/core/login_dlg.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/ordaxis_register.h"
+#include "platform/classtable.h"
+#include "platform/filedialog.h"
+#include "platform/registry.h"
+#include "quonda/windows/ovshowlog.h"
+#include "sim_server.h"
+#include "tessel/jsonconsole/json_quote_dlg.h"
+#include "tessel/scripts/dlg_run_script.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+
+#include <cstdlib>
+#include <string>
+
+using namespace tessel;
+
+namespace {
+
+QString scratch(const QString& name)
+{
+    return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name;
+}
+
+void saveShot(QWidget& window, const char* name)
+{
+    EXPECT_TRUE(window.grab().save(scratch(name), "PNG"));
+}
+
+class InterfaceWindowsTest : public MainFrameTest {
+protected:
+    QStringList simArguments() const override { return {"--stocks", "40"}; }
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
+            return true;
+        }();
+        (void)registered;
+        MainFrameTest::SetUp();
+        ordersim::SimOptions options;
+        options.heartbeatMs = 0;
+        options.matchMs = 0;
+        orderSim = std::make_unique<ordersim::OrderSimServer>(options);
+        const std::string port = std::to_string(orderSim->start());
+        ASSERT_NE(port, "0");
+        KtRegistry config(u"Tessel\\Config");
+        platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
+        pointTradingAt(port);
+    }
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        orderSim.reset();
+    }
+    // Started, logged in, and the account's level allows the interface windows.
+    bool startAllowed()
+    {
+        return startFrame() && login() &&
+               pump([this] { return !app->purview().IsBlocked(ID_PROGRAM_ORDER) && !app->purview().IsBlocked(ID_QUOTE_INTERFACE); });
+    }
+    bool tradingLogin()
+    {
+        auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+        if (!control)
+            return false;
+        frame->OnCommand(ID_TRADE_LOGIN);
+        ordaxis::DlgLogIn* dialog = control->loginDialog();
+        if (!dialog || !pump([dialog] { return dialog->isVisible(); }))
+            return false;
+        dialog->passwordEdit()->setText(QStringLiteral("demo1234"));
+        dialog->OnLogin();
+        return pump([this] { return frame->tradeLoginReady() == 0; });
+    }
+    quonda::OVShowLog* logWindow() const
+    {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* log = dynamic_cast<quonda::OVShowLog*>(w))
+                return log;
+        return nullptr;
+    }
+    QStringList logLines() const
+    {
+        QStringList lines;
+        if (quonda::OVShowLog* log = logWindow())
+            for (int row = log->lineCount() - 1; row >= 0; --row)   // newest on top
+                lines << log->lineText(row);
+        return lines;
+    }
+
+    std::unique_ptr<ordersim::OrderSimServer> orderSim;
+};
+
+TEST_F(InterfaceWindowsTest, AScriptGetsEveryQuoteOfItsSymbolAndSendsAnOrderToTheOrderServer)
+{
+    ASSERT_TRUE(startAllowed());
+    ASSERT_TRUE(tradingLogin());
+    ASSERT_NE(frame->action(ID_PROGRAM_ORDER), nullptr);
+    ASSERT_TRUE(frame->action(ID_PROGRAM_ORDER)->isEnabled());
+    frame->action(ID_PROGRAM_ORDER)->trigger();
+    auto* window = dynamic_cast<Dlg_RunScript*>(frame->scriptWindow());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+
+    window->setScriptText(
+        u"var h = 0, quotes = 0, tags = {};\n"
+        u"function ALGO_Init() {\n"
+        u"  h = OVQuote.RegSymbol(1, 65535, '1101');\n"
+        u"  OVDebug.ShowLog('init ' + (h != 0), 0);\n"
+        u"}\n"
+        u"function ALGO_OnQuote(hSym, Tag) {\n"
+        u"  if (hSym != h) return;\n"
+        u"  tags[Tag] = true;\n"
+        u"  if (++quotes == 3) {\n"
+        u"    OVDebug.ShowLog('name ' + OVQuote.GetData(hSym, 331), 0);\n"
+        u"    var ok = OVTrade.SendStockOrder('T','9A95','0012345',1,0,'1101','C','0','B','50',1,'AA');\n"
+        u"    OVDebug.ShowLog('sent ' + ok, 0);\n"
+        u"  }\n"
+        u"}\n"
+        u"function ALGO_Stop() { OVDebug.ShowLog('stop ' + Object.keys(tags).sort().join(','), 0); }\n");
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    ASSERT_TRUE(window->running()) << window->statusLine()->text().toStdString();
+    ASSERT_TRUE(pump([this] { return logLines().contains("sent true"); })) << logLines().join('|').toStdString();
+    EXPECT_EQ(logLines().value(0), "init true");
+    EXPECT_EQ(logLines().value(1), "name 1101");
+    ASSERT_TRUE(pump([this] {
+        for (const std::string& body : orderSim->receivedBodies())
+            if (body.find("1101") != std::string::npos && body.find("0012345") != std::string::npos)
+                return true;
+        return false;
+    })) << "the order reached the order server";
+
+    saveShot(*window, "69-script-window-running.png");
+    if (quonda::OVShowLog* log = logWindow())
+        saveShot(*log, "69-script-log-window.png");
+    window->OnCommand(Dlg_RunScript::ID_STOP);
+    EXPECT_FALSE(window->running());
+    const QStringList lines = logLines();
+    ASSERT_EQ(lines.filter(QRegularExpression("^stop")).size(), 1);
+    // Tags of the quote kinds seen: 1 and or 5, nothing else.
+    const QString tags = lines.filter(QRegularExpression("^stop")).front().mid(5);
+    EXPECT_TRUE(tags == "1" || tags == "5" || tags == "1,5") << tags.toStdString();
+}
+
+TEST_F(InterfaceWindowsTest, TheConsoleMergesTheServicesAnswersAndSendsOnlyAChangedRequestFile)
+{
+    ASSERT_TRUE(startAllowed());
+    ASSERT_TRUE(frame->action(ID_QUOTE_INTERFACE)->isEnabled());
+    frame->action(ID_QUOTE_INTERFACE)->trigger();
+    auto* console = dynamic_cast<JsonQuoteDlg*>(frame->jsonConsole());
+    ASSERT_NE(console, nullptr);
+    EXPECT_TRUE(console->isVisible());
+    EXPECT_NE(app->windowMenu().commandOf(console), 0u) << "listed in the window menu";
+    EXPECT_EQ(console->portList()->count(), 3);
+    EXPECT_EQ(console->portList()->itemText(0), "18080");
+
+    // A free port of this machine as the service's port.
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    console->portList()->addItem(QString::number(port), port);
+    console->portList()->setCurrentIndex(3);
+
+    const QString request = scratch("req.txt");
+    const QString answers = request + ".json";
+    QFile::remove(answers);
+    const auto writeRequest = [&](const char* symbol) {
+        QFile f(request);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("{\"Cmd[1]\":{\"Exc\":1,\"sExc\":65535,\"Type\":1,\"Symbol\":\"") + symbol + "\"},\"FID\":[4,6]}");
+    };
+    writeRequest("1101");
+    platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return request.toStdString(); });
+    console->chooseButton()->click();
+    platform::setFileDialogHook(nullptr);
+    EXPECT_EQ(console->pathLabel()->text(), request);
+
+    console->startBox()->click();
+    ASSERT_TRUE(console->started());
+    EXPECT_FALSE(console->portList()->isEnabled());
+    const auto answerHas = [&](const char* member) {
+        return pump([&] {
+            QFile f(answers);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains(member);
+        });
+    };
+    ASSERT_TRUE(answerHas("\"Login\""));
+    ASSERT_TRUE(answerHas("\"1-65535-1101\"")) << "the quotes of the registered symbol follow";
+    EXPECT_EQ(console->requestsSent(), 1);
+    saveShot(*console, "69-json-console.png");
+
+    // Python reads the answer file as JSON.
+    QProcess python;
+    python.start("python3", {"-c", "import json,sys; d=json.load(open(sys.argv[1])); print(d['Login'], len(d['1-65535-1101']))",
+                             answers});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.readAllStandardOutput().trimmed(), "Ok 2") << python.readAllStandardError().toStdString();
+
+    // Unchanged, the file is not sent again, not even after a restart.
+    writeRequest("1101");
+    advance(2500);
+    EXPECT_EQ(console->requestsSent(), 1);
+    console->startBox()->click();
+    EXPECT_FALSE(console->started());
+    EXPECT_TRUE(console->portList()->isEnabled());
+    EXPECT_EQ(console->merged().size(), 0u) << "the merged object is emptied on stop";
+    console->startBox()->click();
+    ASSERT_TRUE(console->started());
+    advance(2500);
+    EXPECT_EQ(console->requestsSent(), 1);
+
+    // One changed byte sends the whole file: the new symbol's quotes come.
+    writeRequest("1102");
+    ASSERT_TRUE(answerHas("\"1-65535-1102\""));
+    EXPECT_EQ(console->requestsSent(), 2);
+    console->startBox()->click();
+
+    // A port in use: the box says so and the check box is cleared.
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::LocalHost, 0));
+    console->portList()->setItemText(3, QString::number(taken.serverPort()));
+    console->portList()->setItemData(3, taken.serverPort());
+    const std::size_t before = boxes.calls().size();
+    console->startBox()->click();
+    EXPECT_FALSE(console->started());
+    EXPECT_FALSE(console->startBox()->isChecked());
+    ASSERT_EQ(boxes.calls().size(), before + 1);
+    EXPECT_EQ(boxes.calls().back().text, u"Open Service Error!");
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// The order limit of scripts: at most N orders in any minute, counted on an injected clock; the
+// trading object sees only the orders within the limit, each refused one says why.
+#include "tessel/scripts/order_throttle.h"
+#include "tessel/scripts/script_trade_gate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using namespace tessel;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FakeClock {
+    OrderThrottle::Clock::time_point now{};
+    std::function<OrderThrottle::Clock::time_point()> fn()
+    {
+        return [this] { return now; };
+    }
+};
+
+TEST(OrderThrottle, AllowsAtMostNOrdersInAnyMinute)
+{
+    FakeClock clock;
+    OrderThrottle throttle(3, clock.fn());
+    // (time since start, allowed)
+    const struct {
+        std::chrono::seconds at;
+        bool allowed;
+    } steps[] = {{0s, true}, {10s, true}, {20s, true}, {30s, false}, {59s, false},
+                 {60s, true}, {65s, false}, {70s, true}, {80s, true}, {81s, false}};
+    for (const auto& s : steps) {
+        clock.now = OrderThrottle::Clock::time_point{} + s.at;
+        EXPECT_EQ(throttle.take(), s.allowed) << "at " << s.at.count() << " s";
+    }
+    OrderThrottle none(0, clock.fn());
+    EXPECT_FALSE(none.take()) << "a limit of 0 sends nothing";
+}
+
+// The trading object as a recording stand-in.
+class TradeRecorder : public platform::Dispatch {
+public:
+    TradeRecorder()
+    {
+        addMethod(1, u"SendOrder", 19, [this](platform::Args a) { return record(u"SendOrder", a); });
+        addMethod(3, u"SendStockOrder", 12, [this](platform::Args a) { return record(u"SendStockOrder", a); });
+        addMethod(4, u"SendFutureOrder", 19, [this](platform::Args a) { return record(u"SendFutureOrder", a); });
+    }
+    platform::Variant record(const std::u16string& name, platform::Args a)
+    {
+        sent.push_back(name + u":" + a[5].toBstr());
+        return platform::Variant(true);
+    }
+    std::vector<std::u16string> sent;
+};
+
+TEST(ScriptTradeGate, PassesOrdersWithinTheLimitAndRefusesTheRestWithAReason)
+{
+    FakeClock clock;
+    TradeRecorder trade;
+    std::vector<std::u16string> notices;
+    ScriptTradeGate gate(&trade, OrderThrottle(2, clock.fn()), [&](const std::u16string& n) { notices.push_back(n); });
+    std::vector<platform::Variant> stock(12, platform::Variant(std::int32_t{1}));
+    stock[5] = platform::Variant(std::u16string(u"2330"));
+    std::vector<platform::Variant> any(19, platform::Variant(std::int32_t{1}));
+    any[5] = platform::Variant(std::u16string(u"TXF"));
+
+    platform::Variant result;
+    ASSERT_EQ(gate.invoke(gate.idOfName(u"SendStockOrder"), platform::InvokeKind::Method, stock, &result),
+              platform::S_OK);
+    EXPECT_TRUE(result.toBool());
+    ASSERT_EQ(gate.invoke(gate.idOfName(u"SendOrder"), platform::InvokeKind::Method, any, &result), platform::S_OK);
+    EXPECT_TRUE(result.toBool());
+    ASSERT_EQ(gate.invoke(gate.idOfName(u"SendFutureOrder"), platform::InvokeKind::Method, any, &result),
+              platform::S_OK);
+    EXPECT_FALSE(result.toBool()) << "the third order of the minute is refused";
+    EXPECT_EQ(trade.sent, (std::vector<std::u16string>{u"SendStockOrder:2330", u"SendOrder:TXF"}));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find(u"more than 2 orders a minute"), std::u16string::npos);
+    EXPECT_NE(notices[0].find(u"SendFutureOrder("), std::u16string::npos);
+
+    clock.now += 60s;
+    ASSERT_EQ(gate.invoke(gate.idOfName(u"SendFutureOrder"), platform::InvokeKind::Method, any, &result),
+              platform::S_OK);
+    EXPECT_TRUE(result.toBool());
+    EXPECT_EQ(trade.sent.size(), 3u);
+}
+
+} // namespace

@@ -1,0 +1,377 @@
+// The trading-script window over recording stand-ins of its three objects: the editor read back
+// by Scintilla messages (completion, folding, the error marker, the caret line), the status line,
+// the runner's entry functions and stops, opening and saving in the system code page, and the
+// plain editor.
+#include "tessel/scripts/dlg_run_script.h"
+
+#include "basic/ktregistry.h"
+#include "platform/classtable.h"
+#include "platform/codepage.h"
+#include "platform/filedialog.h"
+#include "platform/messagebox.h"
+#include "platform/tests/gui_test_app.h"
+#include "platform/web_browser.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/scripts/script_texts.h"
+#include "tessel/scripts/script_trade_gate.h"
+#include "tessel/shell/tessel_app.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace tessel;
+using platform::Variant;
+using S = QsciScintillaBase;
+
+namespace {
+
+std::vector<std::u16string> g_log;   // what the script wrote through OVDebug.ShowLog
+int g_orders = 0;
+
+class DebugRecorder : public platform::Dispatch {
+public:
+    DebugRecorder()
+    {
+        addMethod(1, u"ShowLog", 2, [](platform::Args a) {
+            g_log.push_back(a[0].toBstr());
+            return Variant();
+        });
+        addMethod(2, u"SaveLog", 3, [](platform::Args) { return Variant(); });
+        addMethod(3, u"ClearLog", 0, [](platform::Args) { return Variant(); });
+    }
+};
+
+class TradeRecorder : public platform::Dispatch {
+public:
+    TradeRecorder()
+    {
+        addMethod(3, u"SendStockOrder", 12, [](platform::Args) {
+            ++g_orders;
+            return Variant(true);
+        });
+    }
+};
+
+const bool g_registered = [] {
+    platform::ClassTable& t = platform::ClassTable::process();
+    t.add({u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}", u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
+    t.add({u"{5DA46938-D529-4298-9AFC-32D0063DA144}", u"Test.OVTrade", [] { return std::make_unique<TradeRecorder>(); }});
+    return true;
+}();
+
+QString scratch(const char* name)
+{
+    return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name;
+}
+
+class RunScriptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ensureGuiApp();
+        g_log.clear();
+        g_orders = 0;
+        QDir().mkpath(scratch(""));
+        window = std::make_unique<Dlg_RunScript>(app, nullptr);
+        window->show();
+    }
+    long sci(unsigned msg, unsigned long w = 0, long l = 0) { return window->editor().Send(msg, w, l); }
+    // Runs a script text; the status line and the log say what happened.
+    void run(const std::u16string& code)
+    {
+        window->setScriptText(code);
+        window->OnCommand(Dlg_RunScript::ID_RUN);
+    }
+    void quote(std::int64_t h = 77, std::int32_t type = 1)
+    {
+        QuoteRecord r{type, 0, h};
+        platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
+        app.sendBusEvent(&e, 0, nullptr);
+    }
+    std::u16string status() const { return window->statusLine()->text().toStdU16String(); }
+
+    TesselApp app;
+    platform::MessageBoxRecorder boxes{platform::IDNO};
+    std::unique_ptr<Dlg_RunScript> window;
+};
+
+TEST_F(RunScriptTest, CompletionOpensTheListOfTheExactKeyOfTheLanguage)
+{
+    ASSERT_TRUE(window->scintillaMode());
+    const struct {
+        int language;
+        const char* typed;
+        const char* list;   // "" for none
+    } cases[] = {
+        {1, "OVTrade.", "SendOrder SendStockOrder SendFutureOrder"},
+        {1, "ovtrade.", ""},
+        {1, "Math.", "abs acos asin atan atan2 ceil cos exp floor log max min pow random round sin sqrt tan toSource valueOf"},
+        {0, "ovtrade.", "SendOrder SendStockOrder SendFutureOrder"},
+        {0, "Math.", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // (The VBScript command is disabled for the user; opening a .vbs file runs it.)
+        window->OnCommand(c.language == 0 ? Dlg_RunScript::ID_VBSCRIPT : Dlg_RunScript::ID_JAVASCRIPT);
+        window->setScriptText(u"");
+        sci(S::SCI_AUTOCCANCEL);
+        QTest::keyClicks(window->editor().window(), QString::fromLatin1(c.typed));
+        const bool open = sci(S::SCI_AUTOCACTIVE) != 0;
+        EXPECT_EQ(open, c.list[0] != 0);
+        if (open) {
+            EXPECT_EQ(window->editor().lastCompletion(), c.list);
+            char first[64] = {};
+            window->editor().window()->SendScintilla(S::SCI_AUTOCGETCURRENTTEXT, 0ul, static_cast<void*>(first));
+            EXPECT_EQ(std::string(first), std::string(c.list).substr(0, std::string(c.list).find(' ')));
+        }
+    }
+}
+
+TEST_F(RunScriptTest, AMarginClickTogglesTheFoldOfItsLine)
+{
+    window->setScriptText(u"function ALGO_Init()\n{\n  var a = 1;\n}\n");
+    sci(S::SCI_COLOURISE, 0, -1);
+    ASSERT_NE(sci(S::SCI_GETFOLDLEVEL, 1) & S::SC_FOLDLEVELHEADERFLAG, 0) << "the brace opens a fold";
+    QWidget* viewport = window->editor().window()->viewport();
+    const int y = static_cast<int>(sci(S::SCI_POINTYFROMPOSITION, 0, sci(S::SCI_POSITIONFROMLINE, 1))) +
+                  static_cast<int>(sci(S::SCI_TEXTHEIGHT, 1)) / 2;
+    // The fold margin (after the 40-pixel line numbers), then the line-number margin.
+    for (int x : {46, 20}) {
+        const bool before = sci(S::SCI_GETFOLDEXPANDED, 1) != 0;
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(x, y));
+        EXPECT_NE(sci(S::SCI_GETFOLDEXPANDED, 1) != 0, before) << "x " << x;
+    }
+}
+
+TEST_F(RunScriptTest, AnErrorMarksItsLineAndTheNextRunClearsTheMark)
+{
+    run(u"function ALGO_Init()\n{\n  var a = 1;\n\n  nothing.here = 1;\n}\nfunction ALGO_Stop() {}\n");
+    EXPECT_FALSE(window->running());
+    EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
+    EXPECT_NE(status().find(u"nothing.here = 1;; in line 5"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+    EXPECT_NE(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
+    EXPECT_EQ(sci(S::SCI_MARKERGET, 3) & (1 << ScriptEditor::kErrorMarker), 0);
+    EXPECT_EQ(sci(S::SCI_GETCURRENTPOS), sci(S::SCI_POSITIONFROMLINE, 4));
+    EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xAAAAFFu);
+    QDir().mkpath(scratch(""));
+    EXPECT_TRUE(window->grab().save(scratch("69-script-window-error.png"), "PNG"));
+
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xEEFFEEu);
+    EXPECT_EQ(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
+}
+
+TEST_F(RunScriptTest, TheStatusLineShowsModeAndStateInOrange)
+{
+    const struct {
+        const char* language;
+        const char16_t* stopped;
+        const char16_t* running;
+    } cases[] = {{"2052", u"JavaScript 模式:停止", u"JavaScript 模式:运行"},
+                 {"1028", u"JavaScript 方式:停止", u"JavaScript 方式:運行"}};
+    for (const auto& c : cases) {
+        ::setenv("TESSEL_UI_LANGUAGE", c.language, 1);
+        Dlg_RunScript w(app, nullptr);
+        ::unsetenv("TESSEL_UI_LANGUAGE");
+        EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.stopped);
+        EXPECT_EQ(w.statusColour(), 0x0080FFu);
+        EXPECT_EQ(w.statusLine()->palette().color(QPalette::WindowText), QColor(255, 128, 0));
+        w.setScriptText(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\nfunction ALGO_Stop() {}");
+        w.OnCommand(Dlg_RunScript::ID_RUN);
+        EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.running);
+        EXPECT_FALSE(w.action(Dlg_RunScript::ID_RUN)->isEnabled());
+        EXPECT_TRUE(w.action(Dlg_RunScript::ID_STOP)->isEnabled());
+        w.OnCommand(Dlg_RunScript::ID_STOP);
+    }
+    EXPECT_FALSE(window->action(Dlg_RunScript::ID_VBSCRIPT)->isEnabled()) << "no VBScript engine";
+    EXPECT_TRUE(window->action(Dlg_RunScript::ID_JAVASCRIPT)->isChecked());
+    EXPECT_TRUE(window->grab().save(scratch("69-script-window.png"), "PNG"));
+}
+
+TEST_F(RunScriptTest, EntryFunctionsRunAndMissingOnesStopTheScript)
+{
+    const std::u16string init = u"function ALGO_Init() { ShowLog('init', 0); }\n";
+    const std::u16string onQuote = u"function ALGO_OnQuote(h, t) { ShowLog('quote ' + h + ' ' + t, 0); }\n";
+    const std::u16string stop = u"function ALGO_Stop() { ShowLog('stop', 0); }\n";
+    const struct {
+        const char* name;
+        std::u16string code;
+        bool runningAfterRun;
+        std::vector<std::u16string> log;      // after Run, one quote and Stop
+        std::u16string missing;               // the function the box names, or ""
+        bool errorStatus;
+    } cases[] = {
+        {"all three", init + onQuote + stop, true, {u"init", u"quote 77 1", u"stop"}, u"", false},
+        {"no ALGO_OnQuote", init + stop, true, {u"init", u"stop"}, u"ALGO_OnQuote", false},
+        {"no ALGO_Init", onQuote + stop, false, {u"stop"}, u"ALGO_Init", false},
+        {"lower-case algo_init", u"function algo_init() { ShowLog('init', 0); }\n" + stop, false, {u"stop"}, u"ALGO_Init", false},
+        {"error in ALGO_OnQuote", init + u"function ALGO_OnQuote(h, t) { no.such = 1; }\n" + stop, true, {u"init"}, u"", true},
+        {"error in ALGO_Init", u"function ALGO_Init() { no.such = 1; }\n" + onQuote + stop, false, {}, u"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_log.clear();
+        const std::size_t boxesBefore = boxes.calls().size();
+        run(c.code);
+        EXPECT_EQ(window->running(), c.runningAfterRun);
+        quote();
+        window->OnCommand(Dlg_RunScript::ID_STOP);
+        EXPECT_FALSE(window->running());
+        EXPECT_EQ(g_log, c.log);
+        const auto calls = boxes.calls();
+        if (c.missing.empty()) {
+            EXPECT_EQ(calls.size(), boxesBefore);
+        } else {
+            ASSERT_EQ(calls.size(), boxesBefore + 1);
+            EXPECT_EQ(calls.back().caption, u"Function Error");
+            EXPECT_NE(calls.back().text.find(u"\"" + c.missing + u"\""), std::u16string::npos);
+        }
+        EXPECT_EQ(window->statusColour() == Dlg_RunScript::kErrorColour, c.errorStatus);
+        EXPECT_TRUE(window->action(Dlg_RunScript::ID_RUN)->isEnabled());
+    }
+}
+
+TEST_F(RunScriptTest, AScriptsOrdersAreLimitedPerMinute)
+{
+    KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"MaxOrdersPerMinute", 3);
+    Dlg_RunScript limited(app, nullptr);
+    KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"MaxOrdersPerMinute", 10);
+    limited.setScriptText(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {\n"
+                          u"  var ok = OVTrade.SendStockOrder('S','','',1,0,'2330','0','0','B','100',1,'');\n"
+                          u"  if (!ok) ShowLog('refused', 0);\n}\n");
+    limited.OnCommand(Dlg_RunScript::ID_RUN);
+    for (int k = 0; k < 5; ++k)
+        quote();
+    EXPECT_EQ(g_orders, 3);
+    // Each refusal is written to the log window by the gate, then by the script.
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), u"refused"), 2);
+    EXPECT_EQ(g_log.size(), 4u);
+    limited.OnCommand(Dlg_RunScript::ID_STOP);
+}
+
+TEST_F(RunScriptTest, SaveProposesTheNameAndWritesTheSystemCodePage)
+{
+    std::vector<platform::FileDialogCall> dialogs;
+    QString answer = scratch("saved.js");
+    platform::setFileDialogHook([&](const platform::FileDialogCall& c) -> std::optional<std::string> {
+        dialogs.push_back(c);
+        if (answer.isEmpty())
+            return std::nullopt;
+        return answer.toStdString();
+    });
+    QFile::remove(answer);
+    window->setScriptText(u"// 台北 café\nfunction ALGO_Init() {}\n");
+    ASSERT_TRUE(window->modified());
+    window->OnCommand(Dlg_RunScript::ID_SAVE);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_TRUE(dialogs[0].save);
+    EXPECT_EQ(dialogs[0].defaultName, u"OVE_Script");
+    EXPECT_EQ(dialogs[0].defaultExt, u"js");
+    EXPECT_EQ(dialogs[0].filter, u"JavaScript File(*.js)|*.js||");
+    QFile saved(answer);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_EQ(bytes, QByteArray::fromStdString(platform::toNarrow(u"// 台北 caf?\nfunction ALGO_Init() {}\n", 950)));
+    EXPECT_FALSE(window->modified());
+    EXPECT_EQ(window->filePath(), answer.toStdU16String());
+
+    // A file that cannot be written: the old file and the modified flag stay.
+    window->setScriptText(u"changed");
+    answer = scratch("no-such-folder/x.js");
+    window->OnCommand(Dlg_RunScript::ID_SAVE_AS);
+    EXPECT_TRUE(window->modified());
+    EXPECT_EQ(window->filePath(), answer.toStdU16String());
+    saved.seek(0);
+    EXPECT_EQ(saved.readAll(), bytes);
+
+    // Yes to the save question, then Cancel in the save dialog: New keeps the script.
+    Dlg_RunScript fresh(app, nullptr);
+    fresh.setScriptText(u"unsaved");
+    answer.clear();
+    boxes.setAnswer(platform::IDYES);
+    fresh.OnCommand(Dlg_RunScript::ID_NEW);
+    EXPECT_EQ(fresh.scriptText(), u"unsaved");
+    EXPECT_TRUE(fresh.modified());
+    EXPECT_EQ(boxes.calls().back().text, fresh.texts().GetText(kRsSaveAsk));
+    platform::setFileDialogHook(nullptr);
+}
+
+TEST_F(RunScriptTest, OpenFollowsTheExtensionAndVBScriptIsRefusedOnTheStatusLine)
+{
+    const struct {
+        const char* file;
+        int language;
+    } cases[] = {{"a.vbs", 0}, {"b.JS", 1}, {"c.txt", 1}};
+    std::string chosen;
+    platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return chosen; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        chosen = scratch(c.file).toStdString();
+        QFile f(QString::fromStdString(chosen));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(platform::toNarrow(u"' 台北\r\nfunction ALGO_Init\r\nend function", 950)));
+        f.close();
+        window->OnCommand(Dlg_RunScript::ID_OPEN);
+        EXPECT_EQ(window->language(), c.language);
+        EXPECT_EQ(window->scriptText(), u"' 台北\r\nfunction ALGO_Init\r\nend function");
+        EXPECT_FALSE(window->modified());
+    }
+    chosen = scratch("a.vbs").toStdString();
+    window->OnCommand(Dlg_RunScript::ID_OPEN);
+    window->OnCommand(Dlg_RunScript::ID_RUN);
+    EXPECT_FALSE(window->running());
+    EXPECT_EQ(status(), window->texts().GetText(kRsNoVBScript));
+    EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
+    platform::setFileDialogHook(nullptr);
+}
+
+TEST_F(RunScriptTest, CloseEmptiesTheScriptAndTheForumOpensInTheBrowser)
+{
+    window->setScriptText(u"x");
+    boxes.setAnswer(platform::IDNO);
+    window->reject();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->scriptText(), u"");
+    EXPECT_TRUE(window->filePath().empty());
+
+    std::vector<QUrl> opened;
+    platform::setWebAddressHook([&](const QUrl& u) { opened.push_back(u); });
+    window->OnCommand(Dlg_RunScript::ID_FORUM);
+    platform::setWebAddressHook(nullptr);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].path(), QStringLiteral("/forum/upload.php"));
+    EXPECT_EQ(opened[0].query(), QStringLiteral("gid=47"));
+}
+
+TEST(RunScriptPlain, ThePlainEditorRunsScriptsAndSelectsTheErrorLine)
+{
+    platform::testing::ensureGuiApp();
+    KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"PlainEditor", 1);
+    TesselApp app;
+    Dlg_RunScript window(app, nullptr);
+    KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"PlainEditor", 0);
+    ASSERT_FALSE(window.scintillaMode());
+    ASSERT_NE(window.plainEdit(), nullptr);
+    EXPECT_TRUE(window.plainEdit()->toPlainText().startsWith("function ALGO_Init()"));
+    EXPECT_FALSE(window.modified());
+    window.plainEdit()->setPlainText("function ALGO_Init()\n{\n  bad.call();\n}\n");
+    EXPECT_TRUE(window.modified());
+    platform::MessageBoxRecorder boxes(platform::IDNO);
+    window.OnCommand(Dlg_RunScript::ID_RUN);
+    EXPECT_FALSE(window.running());
+    EXPECT_EQ(window.plainEdit()->textCursor().selectedText(), QString("  bad.call();") + QChar(0x2029));
+}
+
+} // namespace

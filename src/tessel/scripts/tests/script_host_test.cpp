@@ -1,0 +1,173 @@
+// The script host: what a script sees (its objects, with and without their names, and nothing
+// of the machine), how values cross to the objects and back, its procedures, its error line and
+// the watchdog that ends a call that never returns.
+#include "tessel/scripts/script_host.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <string>
+#include <vector>
+
+using namespace tessel;
+using platform::Variant;
+
+namespace {
+
+// A stand-in object that records what the script hands it and gives values back.
+class Recorder : public platform::Dispatch {
+public:
+    Recorder()
+    {
+        addMethod(1, u"ShowLog", 2, [this](platform::Args a) {
+            lines.push_back(a[0].type() == platform::VT_BSTR ? a[0].toBstr() : u"<not text>");
+            return Variant();
+        });
+        addMethod(2, u"Echo", 1, [this](platform::Args a) {
+            seen.push_back(a[0]);
+            return a[0];
+        });
+        addMethod(3, u"Secret", 0, [](platform::Args) { return Variant(true); });
+    }
+    std::vector<std::u16string> lines;
+    std::vector<Variant> seen;
+};
+
+class ScriptHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host.SetLanguage(u"JavaScript");
+        host.AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
+    }
+    std::u16string run(const std::u16string& code)
+    {
+        EXPECT_TRUE(host.AddCode(code)) << QString::fromStdU16String(host.ErrorText()).toStdString();
+        return recorder.lines.empty() ? std::u16string() : recorder.lines.back();
+    }
+
+    Recorder recorder;
+    ScriptHost host{std::chrono::milliseconds(300)};
+};
+
+TEST_F(ScriptHostTest, ObjectsAreReachedWithAndWithoutTheirNameAndOnlyThroughListedMembers)
+{
+    EXPECT_EQ(run(u"OVDebug.ShowLog('with name', 1);"), u"with name");
+    EXPECT_EQ(run(u"ShowLog('without', 0);"), u"without");
+    // Unlisted members and the machinery behind the objects are not there.
+    EXPECT_EQ(run(u"ShowLog(typeof OVDebug.Secret + ' ' + Object.keys(OVDebug).join(','), 0);"),
+              u"undefined ShowLog,Echo");
+}
+
+TEST_F(ScriptHostTest, AScriptHasNoFileNetworkOrProcessAccess)
+{
+    for (const char16_t* name : {u"XMLHttpRequest", u"require", u"Qt", u"print", u"console",
+                                 u"setTimeout", u"process", u"fetch"}) {
+        const std::u16string code = u"var t; try { t = typeof " + std::u16string(name) + u"; } catch (e) { t = 'error'; }"
+                                    u" ShowLog(t, 0);";
+        const std::u16string seen = run(code);
+        EXPECT_TRUE(seen == u"undefined" || seen == u"error") << QString::fromStdU16String(name).toStdString();
+    }
+}
+
+TEST_F(ScriptHostTest, ValuesCrossToTheObjectsAndBackWithTheirTypes)
+{
+    ASSERT_TRUE(host.AddCode(u"ShowLog(String(Echo(7)) + '|' + Echo('text') + '|' + Echo(2.5) + '|' + Echo(true) + "
+                             u"'|' + Echo(4294967296), 0);"));
+    ASSERT_EQ(recorder.seen.size(), 5u);
+    EXPECT_EQ(recorder.seen[0].type(), platform::VT_I4);
+    EXPECT_EQ(recorder.seen[1].type(), platform::VT_BSTR);
+    EXPECT_EQ(recorder.seen[2].type(), platform::VT_R8);
+    EXPECT_EQ(recorder.seen[3].type(), platform::VT_BOOL);
+    EXPECT_EQ(recorder.seen[4].toInt64(), 4294967296LL);
+    EXPECT_EQ(recorder.lines.back(), u"7|text|2.5|true|4294967296");
+}
+
+TEST_F(ScriptHostTest, TheQuoteProcedureGetsTheWholeRegistrationHandleAndItsTag)
+{
+    ASSERT_TRUE(host.AddCode(u"function ALGO_OnQuote(hSym, Tag) { Echo(hSym); Echo(Tag); }"));
+    const std::int64_t handle = 0x00007F12345678A8LL;   // an address above 32 bits
+    ASSERT_TRUE(host.RunOnQuote(handle, 5));
+    ASSERT_EQ(recorder.seen.size(), 2u);
+    EXPECT_EQ(recorder.seen[0].toInt64(), handle);
+    EXPECT_EQ(recorder.seen[1].toInt64(), 5);
+}
+
+TEST_F(ScriptHostTest, ProceduresAreTheScriptsOwnFunctionsWithTheirExactNames)
+{
+    ASSERT_TRUE(host.AddCode(u"function algo_init() {}\nfunction ALGO_Stop() {}\nvar x = 1;\nvar f = function () {};"));
+    std::vector<std::u16string> names;
+    for (int k = 0; k < host.ProcedureCount(); ++k)
+        names.push_back(host.ProcedureName(k));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"algo_init", u"ALGO_Stop", u"f"}));
+    EXPECT_EQ(host.ProcedureName(3), u"");
+    EXPECT_FALSE(host.RunOnQuote(1, 1)) << "no ALGO_OnQuote";
+    host.Reset();
+    EXPECT_EQ(host.ProcedureCount(), 0);
+    EXPECT_FALSE(host.ExecuteStatement(u"ALGO_Stop();")) << "the reset engine has no code";
+}
+
+TEST_F(ScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
+{
+    const struct {
+        const char16_t* code;
+        const char16_t* statement;
+        const char16_t* source;
+        int line;
+    } cases[] = {
+        {u"function ALGO_Init()\n{\n  var a = 1;\n  nothing.here = 2;\n}\n", u"ALGO_Init();", u"  nothing.here = 2;", 4},
+        {u"var a = 1;\n\n\nvar b = ;\n", nullptr, u"var b = ;", 4},
+        {u"function f() {}\n", u"ALGO_Init();", u"ALGO_Init();", 1},
+    };
+    for (const auto& c : cases) {
+        host.SetLanguage(u"JavaScript");
+        const bool added = host.AddCode(c.code);
+        const bool ran = added && c.statement && host.ExecuteStatement(c.statement);
+        EXPECT_FALSE(ran);
+        const std::u16string text = host.ErrorText();
+        SCOPED_TRACE(QString::fromStdU16String(text).toStdString());
+        EXPECT_EQ(text.rfind(u"Error: ", 0), 0u);
+        EXPECT_NE(text.find(u", " + std::u16string(c.source) + u"; in line " + QString::number(c.line).toStdU16String()),
+                  std::u16string::npos);
+        EXPECT_EQ(host.ErrorLine(), c.line);
+        EXPECT_EQ(host.ErrorText(), u"") << "reading the error clears it";
+    }
+}
+
+TEST_F(ScriptHostTest, ErrorTextsAreCutAt256Characters)
+{
+    ASSERT_TRUE(host.AddCode(u"function ALGO_Init() { throw new Error('" + std::u16string(300, u'x') + u"'); }"));
+    EXPECT_FALSE(host.ExecuteStatement(u"ALGO_Init();"));
+    const std::u16string text = host.ErrorText();
+    EXPECT_EQ(text.size(), 256u);
+    EXPECT_EQ(text.substr(0, 14), u"Error: Error: ");
+}
+
+TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
+{
+    ASSERT_TRUE(host.AddCode(u"var n = 0; function ALGO_OnQuote(h, t) { if (t == 1) for (;;) {} ShowLog('ran', 0); }"));
+    EXPECT_FALSE(host.RunOnQuote(1, 1));
+    EXPECT_NE(host.ErrorText().find(u"ran longer than 0.3 s"), std::u16string::npos);
+    EXPECT_TRUE(host.RunOnQuote(1, 5)) << "the engine runs again after an interrupted call";
+    EXPECT_EQ(recorder.lines.back(), u"ran");
+    // Top-level code and statements are watched too.
+    host.SetLanguage(u"JavaScript");
+    EXPECT_FALSE(host.AddCode(u"while (true) {}"));
+    EXPECT_FALSE(host.ErrorText().empty());
+}
+
+TEST(ScriptHostLanguage, OnlyJavaScriptHasAnEngine)
+{
+    ScriptHost host;
+    for (const char16_t* name : {u"JavaScript", u"jscript", u"JScript"}) {
+        host.SetLanguage(name);
+        EXPECT_TRUE(host.hasEngine());
+    }
+    host.SetLanguage(u"vbScript");
+    EXPECT_FALSE(host.hasEngine());
+    EXPECT_FALSE(host.AddCode(u"function ALGO_Init()\nend function"));
+    EXPECT_EQ(host.ErrorText(), u"");
+}
+
+} // namespace
