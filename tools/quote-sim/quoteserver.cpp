@@ -85,6 +85,9 @@ void Session::handleLogin(const ClientFrame& frame)
         QuoteServer::report("login ok user=" + login->user + " software=" + login->software);
         send(serverFrame(14, kLoginAccepted, loginReplyBody("OK")));
         server_.sendServerTime(*this);
+        // The account's level (record 017-002): 2 lets the demo user open every interface
+        // window (the JSON service console, the script window, the automatic-order window).
+        send(serverFrame(17, 2, "upgrd=2,bact=N,"));
     } else {
         // The password is never echoed, not even to the log of the server.
         QuoteServer::report("login refused user=" + login->user);

@@ -192,6 +192,9 @@ public:
     QDialog* screener() const { return sockPlusDlg_; }
     // The alert message window, made hidden with the frame.
     QDialog* radarWindow() const { return radarMsgDlg_; }
+    // The JSON service console and the trading-script window once their commands made them.
+    QDialog* jsonConsole() const { return jsonConsole_; }
+    QDialog* scriptWindow() const { return scriptWindow_; }
     UserComRadar& userComRadar() { return radar_; }
     // Menu resource 141: popup n (0 Icon ... 19 PlusOc); null when out of range.
     QMenu* popup141(int n) const;
@@ -324,6 +327,9 @@ private:
     void showRadarWindow();
     void onAlert(const _USRADAR& fired);
     void closeRadar();
+    // The interface windows (main_frame_scripts.cpp): 50015 and 50017; false for another command.
+    bool interfaceCommand(int id);
+    void closeInterfaceWindows();
     void saveRadar();
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
@@ -367,6 +373,8 @@ private:
     Dlg_NoticeMsg* noticeMsg_ = nullptr;
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
+    QPointer<QDialog> jsonConsole_;   // the JSON service console (50015)
+    QPointer<QDialog> scriptWindow_;  // the trading-script window (50017)
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;
     std::vector<QMenu*> popups141_;

@@ -81,6 +81,7 @@ void CMainFrame::OnDestroy()
         app_.watchHost = nullptr;
     // The screener closes its requests while the data centre still serves them.
     delete sockPlusDlg_.data();
+    closeInterfaceWindows();
     // The alert window keeps its placement; the alert lists go to their file.
     delete radarMsgDlg_.data();
     saveRadar();

@@ -191,7 +191,8 @@ bool CMainFrame::commandAvailable(int id) const
         (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || (id >= ID_FOREIGN_STANDARD && id <= ID_LADDER_BIG) ||
         id == ID_STRATEGY_ORDER)
         return !orderOff_ && order_ && order_->control();
-    if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR)
+    if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR ||
+        id == ID_QUOTE_INTERFACE || id == ID_PROGRAM_ORDER)
         return quote_ && quote_->control();
     // The line menu: the chart view that opens it deletes or edits its selected line.
     if (id == ID_LINE_DELETE || id == ID_LINE_EDIT)

@@ -60,7 +60,7 @@ void CMainFrame::OnCommand(int id)
         return;
     if (documentCommand && documentCommand(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id))
+    if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id))
         return;
     switch (id) {
     case ID_QUOTE_LOGIN:

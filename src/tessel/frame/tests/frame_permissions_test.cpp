@@ -26,9 +26,12 @@ TEST_F(MainFrameTest, GuardedCommandsFollowTheLevelTheServerTells)
     const std::vector<int> all = {ID_QUOTE_INTERFACE, ID_ORDER_INTERFACE, ID_PROGRAM_ORDER};
     EXPECT_EQ(refused(*frame, boxes), all) << "before the server has told the level";
     ASSERT_TRUE(login());
+    // The demo server tells every login level 2: nothing is blocked.
+    ASSERT_TRUE(pump([this] { return !app->purview().IsBlocked(ID_QUOTE_INTERFACE); }));
+    EXPECT_TRUE(refused(*frame, boxes).empty());
 
     sim.command("frame 17 2 upgrd=1,bact=N,");
-    ASSERT_TRUE(pump([this] { return !app->purview().IsBlocked(ID_ORDER_INTERFACE); }));
+    ASSERT_TRUE(pump([this] { return app->purview().IsBlocked(ID_QUOTE_INTERFACE); }));
     EXPECT_EQ(refused(*frame, boxes), std::vector<int>{ID_QUOTE_INTERFACE});
     sim.command("frame 17 2 upgrd=2,bact=N,");
     ASSERT_TRUE(pump([this] { return !app->purview().IsBlocked(ID_QUOTE_INTERFACE); }));
