@@ -16,6 +16,7 @@ foreach(target IN LISTS _tessel_installed)
 endforeach()
 
 install(FILES "${CMAKE_SOURCE_DIR}/src/ordaxis/core/help/Auto Trade.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
+install(FILES "${CMAKE_SOURCE_DIR}/src/tessel/jsonconsole/resources/Quote Readme.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
 # The toolbar pictures drawn at build time (tools/toolbar-pictures).
 if(TARGET toolbar_pictures)
   install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ToolBarBmp DESTINATION ${TESSEL_PROGRAM_FOLDER})

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
+#include <QTextEdit>
 
 #include <cstdlib>
 #include <string>
@@ -170,6 +171,9 @@ TEST_F(InterfaceWindowsTest, TheConsoleMergesTheServicesAnswersAndSendsOnlyAChan
     EXPECT_NE(app->windowMenu().commandOf(console), 0u) << "listed in the window menu";
     EXPECT_EQ(console->portList()->count(), 3);
     EXPECT_EQ(console->portList()->itemText(0), "18080");
+    // The readme beside the program, as text.
+    EXPECT_TRUE(console->readme()->toPlainText().startsWith("Quote API\n"));
+    EXPECT_FALSE(console->readme()->toPlainText().contains('\\'));
 
     // A free port of this machine as the service's port.
     quint16 port = 0;

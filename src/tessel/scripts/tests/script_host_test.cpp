@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include "platform/tests/gui_test_app.h"
 
 #include <string>
 #include <vector>
@@ -38,6 +38,7 @@ class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        platform::testing::ensureGuiApp();
         host.SetLanguage(u"JavaScript");
         host.AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
     }
