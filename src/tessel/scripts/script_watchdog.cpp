@@ -1,5 +1,7 @@
 #include "tessel/scripts/script_watchdog.h"
 
+#include <algorithm>
+
 namespace tessel {
 
 ScriptWatchdog::ScriptWatchdog(std::function<void(bool)> interrupt, std::chrono::milliseconds limit,
@@ -20,10 +22,23 @@ ScriptWatchdog::~ScriptWatchdog()
 
 void ScriptWatchdog::arm()
 {
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        armed_ = true;
+        active_ = true;
+        fired_ = false;
+        started_ = Clock::now();
+        wake = sleeping_;
+    }
+    if (wake)
+        stop_.notify_one();
+}
+
+bool ScriptWatchdog::sleeping()
+{
     std::lock_guard lock(mutex_);
-    armed_ = true;
-    fired_ = false;
-    started_ = Clock::now();
+    return sleeping_;
 }
 
 bool ScriptWatchdog::disarm()
@@ -38,9 +53,20 @@ bool ScriptWatchdog::disarm()
 
 void ScriptWatchdog::run()
 {
+    const auto idleTicks = std::max<long long>(1, std::chrono::milliseconds(1000) / tick_);
+    long long idle = 0;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
+        if (idle >= idleTicks) {
+            sleeping_ = true;
+            stop_.wait(lock, [this] { return stopping_ || armed_; });
+            sleeping_ = false;
+            idle = 0;
+            continue;
+        }
         stop_.wait_for(lock, tick_);
+        idle = armed_ || active_ ? 0 : idle + 1;
+        active_ = false;
         if (armed_ && !fired_ && Clock::now() - started_ >= limit_) {
             fired_ = true;
             interrupt_(true);

@@ -3,7 +3,9 @@
 // the script and disarms it after; a thread of its own wakes every tick and, when the armed call
 // has run past the limit, calls the interrupt function (the engine's setInterrupted) from that
 // thread. Arming and disarming take one uncontended lock each (about 20 ns), cheap beside a
-// script call, and no system call: the thread polls instead of being woken per call.
+// script call, and no system call: the thread polls instead of being woken per call. After a
+// second without calls it sleeps until the next arming wakes it, so an idle script window costs
+// no wake-ups.
 
 #include <chrono>
 #include <condition_variable>
@@ -29,6 +31,8 @@ public:
     // True when this call was interrupted.
     bool disarm();
     std::chrono::milliseconds limit() const { return limit_; }
+    // For tests: the thread waits for the next arming.
+    bool sleeping();
 
 private:
     void run();
@@ -40,6 +44,8 @@ private:
     bool stopping_ = false;
     bool armed_ = false;
     bool fired_ = false;
+    bool active_ = false;    // armed since the thread last looked
+    bool sleeping_ = false;  // waits for the next arming
     Clock::time_point started_;
     std::thread thread_;
 };

@@ -53,9 +53,9 @@ public:
     }
 };
 
-class TradeRecorder : public platform::Dispatch {
+class ScriptTradeRecorder : public platform::Dispatch {
 public:
-    TradeRecorder()
+    ScriptTradeRecorder()
     {
         addMethod(3, u"SendStockOrder", 12, [](platform::Args) {
             ++g_orders;
@@ -67,7 +67,7 @@ public:
 const bool g_registered = [] {
     platform::ClassTable& t = platform::ClassTable::process();
     t.add({u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}", u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
-    t.add({u"{5DA46938-D529-4298-9AFC-32D0063DA144}", u"Test.OVTrade", [] { return std::make_unique<TradeRecorder>(); }});
+    t.add({u"{5DA46938-D529-4298-9AFC-32D0063DA144}", u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
     return true;
 }();
 
@@ -168,9 +168,12 @@ TEST_F(RunScriptTest, AnErrorMarksItsLineAndTheNextRunClearsTheMark)
     QDir().mkpath(scratch(""));
     EXPECT_TRUE(window->grab().save(scratch("69-script-window-error.png"), "PNG"));
 
-    window->OnCommand(Dlg_RunScript::ID_RUN);
+    // The mended script runs: the mark is gone.
+    run(u"function ALGO_Init()\n{\n  var a = 1;\n\n  var here = 1;\n}\nfunction ALGO_Stop() {}\n");
+    EXPECT_TRUE(window->running());
     EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xEEFFEEu);
     EXPECT_EQ(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
+    window->OnCommand(Dlg_RunScript::ID_STOP);
 }
 
 TEST_F(RunScriptTest, TheStatusLineShowsModeAndStateInOrange)
@@ -341,7 +344,7 @@ TEST_F(RunScriptTest, CloseEmptiesTheScriptAndTheForumOpensInTheBrowser)
 {
     window->setScriptText(u"x");
     boxes.setAnswer(platform::IDNO);
-    window->reject();
+    window->OnCommand(Dlg_RunScript::ID_CLOSE);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->scriptText(), u"");
     EXPECT_TRUE(window->filePath().empty());

@@ -2,10 +2,16 @@
 // of the machine), how values cross to the objects and back, its procedures, its error line and
 // the watchdog that ends a call that never returns.
 #include "tessel/scripts/script_host.h"
+#include "tessel/scripts/script_watchdog.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/tests/gui_test_app.h"
+#include "platform/tests/wait.h"
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -38,18 +44,20 @@ class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::ensureGuiApp();
-        host.SetLanguage(u"JavaScript");
-        host.AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
+        platform::testing::ensureGuiApp();   // the engine needs the application object
+        hostStorage.emplace(std::chrono::milliseconds(300));
+        host().SetLanguage(u"JavaScript");
+        host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
     }
     std::u16string run(const std::u16string& code)
     {
-        EXPECT_TRUE(host.AddCode(code)) << QString::fromStdU16String(host.ErrorText()).toStdString();
+        EXPECT_TRUE(host().AddCode(code)) << QString::fromStdU16String(host().ErrorText()).toStdString();
         return recorder.lines.empty() ? std::u16string() : recorder.lines.back();
     }
 
     Recorder recorder;
-    ScriptHost host{std::chrono::milliseconds(300)};
+    std::optional<ScriptHost> hostStorage;
+    ScriptHost& host() { return *hostStorage; }
 };
 
 TEST_F(ScriptHostTest, ObjectsAreReachedWithAndWithoutTheirNameAndOnlyThroughListedMembers)
@@ -74,7 +82,7 @@ TEST_F(ScriptHostTest, AScriptHasNoFileNetworkOrProcessAccess)
 
 TEST_F(ScriptHostTest, ValuesCrossToTheObjectsAndBackWithTheirTypes)
 {
-    ASSERT_TRUE(host.AddCode(u"ShowLog(String(Echo(7)) + '|' + Echo('text') + '|' + Echo(2.5) + '|' + Echo(true) + "
+    ASSERT_TRUE(host().AddCode(u"ShowLog(String(Echo(7)) + '|' + Echo('text') + '|' + Echo(2.5) + '|' + Echo(true) + "
                              u"'|' + Echo(4294967296), 0);"));
     ASSERT_EQ(recorder.seen.size(), 5u);
     EXPECT_EQ(recorder.seen[0].type(), platform::VT_I4);
@@ -87,9 +95,9 @@ TEST_F(ScriptHostTest, ValuesCrossToTheObjectsAndBackWithTheirTypes)
 
 TEST_F(ScriptHostTest, TheQuoteProcedureGetsTheWholeRegistrationHandleAndItsTag)
 {
-    ASSERT_TRUE(host.AddCode(u"function ALGO_OnQuote(hSym, Tag) { Echo(hSym); Echo(Tag); }"));
+    ASSERT_TRUE(host().AddCode(u"function ALGO_OnQuote(hSym, Tag) { Echo(hSym); Echo(Tag); }"));
     const std::int64_t handle = 0x00007F12345678A8LL;   // an address above 32 bits
-    ASSERT_TRUE(host.RunOnQuote(handle, 5));
+    ASSERT_TRUE(host().RunOnQuote(handle, 5));
     ASSERT_EQ(recorder.seen.size(), 2u);
     EXPECT_EQ(recorder.seen[0].toInt64(), handle);
     EXPECT_EQ(recorder.seen[1].toInt64(), 5);
@@ -97,16 +105,17 @@ TEST_F(ScriptHostTest, TheQuoteProcedureGetsTheWholeRegistrationHandleAndItsTag)
 
 TEST_F(ScriptHostTest, ProceduresAreTheScriptsOwnFunctionsWithTheirExactNames)
 {
-    ASSERT_TRUE(host.AddCode(u"function algo_init() {}\nfunction ALGO_Stop() {}\nvar x = 1;\nvar f = function () {};"));
+    ASSERT_TRUE(host().AddCode(u"function algo_init() {}\nfunction ALGO_Stop() {}\nvar x = 1;\nvar f = function () {};"));
     std::vector<std::u16string> names;
-    for (int k = 0; k < host.ProcedureCount(); ++k)
-        names.push_back(host.ProcedureName(k));
-    EXPECT_EQ(names, (std::vector<std::u16string>{u"algo_init", u"ALGO_Stop", u"f"}));
-    EXPECT_EQ(host.ProcedureName(3), u"");
-    EXPECT_FALSE(host.RunOnQuote(1, 1)) << "no ALGO_OnQuote";
-    host.Reset();
-    EXPECT_EQ(host.ProcedureCount(), 0);
-    EXPECT_FALSE(host.ExecuteStatement(u"ALGO_Stop();")) << "the reset engine has no code";
+    for (int k = 0; k < host().ProcedureCount(); ++k)
+        names.push_back(host().ProcedureName(k));
+    std::sort(names.begin(), names.end());   // the window sorts them; the engine's order is its own
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"ALGO_Stop", u"algo_init", u"f"}));
+    EXPECT_EQ(host().ProcedureName(3), u"");
+    EXPECT_FALSE(host().RunOnQuote(1, 1)) << "no ALGO_OnQuote";
+    host().Reset();
+    EXPECT_EQ(host().ProcedureCount(), 0);
+    EXPECT_FALSE(host().ExecuteStatement(u"ALGO_Stop();")) << "the reset engine has no code";
 }
 
 TEST_F(ScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
@@ -122,44 +131,45 @@ TEST_F(ScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
         {u"function f() {}\n", u"ALGO_Init();", u"ALGO_Init();", 1},
     };
     for (const auto& c : cases) {
-        host.SetLanguage(u"JavaScript");
-        const bool added = host.AddCode(c.code);
-        const bool ran = added && c.statement && host.ExecuteStatement(c.statement);
+        host().SetLanguage(u"JavaScript");
+        const bool added = host().AddCode(c.code);
+        const bool ran = added && c.statement && host().ExecuteStatement(c.statement);
         EXPECT_FALSE(ran);
-        const std::u16string text = host.ErrorText();
+        const std::u16string text = host().ErrorText();
         SCOPED_TRACE(QString::fromStdU16String(text).toStdString());
         EXPECT_EQ(text.rfind(u"Error: ", 0), 0u);
         EXPECT_NE(text.find(u", " + std::u16string(c.source) + u"; in line " + QString::number(c.line).toStdU16String()),
                   std::u16string::npos);
-        EXPECT_EQ(host.ErrorLine(), c.line);
-        EXPECT_EQ(host.ErrorText(), u"") << "reading the error clears it";
+        EXPECT_EQ(host().ErrorLine(), c.line);
+        EXPECT_EQ(host().ErrorText(), u"") << "reading the error clears it";
     }
 }
 
 TEST_F(ScriptHostTest, ErrorTextsAreCutAt256Characters)
 {
-    ASSERT_TRUE(host.AddCode(u"function ALGO_Init() { throw new Error('" + std::u16string(300, u'x') + u"'); }"));
-    EXPECT_FALSE(host.ExecuteStatement(u"ALGO_Init();"));
-    const std::u16string text = host.ErrorText();
+    ASSERT_TRUE(host().AddCode(u"function ALGO_Init() { throw new Error('" + std::u16string(300, u'x') + u"'); }"));
+    EXPECT_FALSE(host().ExecuteStatement(u"ALGO_Init();"));
+    const std::u16string text = host().ErrorText();
     EXPECT_EQ(text.size(), 256u);
     EXPECT_EQ(text.substr(0, 14), u"Error: Error: ");
 }
 
 TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
 {
-    ASSERT_TRUE(host.AddCode(u"var n = 0; function ALGO_OnQuote(h, t) { if (t == 1) for (;;) {} ShowLog('ran', 0); }"));
-    EXPECT_FALSE(host.RunOnQuote(1, 1));
-    EXPECT_NE(host.ErrorText().find(u"ran longer than 0.3 s"), std::u16string::npos);
-    EXPECT_TRUE(host.RunOnQuote(1, 5)) << "the engine runs again after an interrupted call";
+    ASSERT_TRUE(host().AddCode(u"var n = 0; function ALGO_OnQuote(h, t) { if (t == 1) for (;;) {} ShowLog('ran', 0); }"));
+    EXPECT_FALSE(host().RunOnQuote(1, 1));
+    EXPECT_NE(host().ErrorText().find(u"ran longer than 0.3 s"), std::u16string::npos);
+    EXPECT_TRUE(host().RunOnQuote(1, 5)) << "the engine runs again after an interrupted call";
     EXPECT_EQ(recorder.lines.back(), u"ran");
     // Top-level code and statements are watched too.
-    host.SetLanguage(u"JavaScript");
-    EXPECT_FALSE(host.AddCode(u"while (true) {}"));
-    EXPECT_FALSE(host.ErrorText().empty());
+    host().SetLanguage(u"JavaScript");
+    EXPECT_FALSE(host().AddCode(u"while (true) {}"));
+    EXPECT_FALSE(host().ErrorText().empty());
 }
 
 TEST(ScriptHostLanguage, OnlyJavaScriptHasAnEngine)
 {
+    platform::testing::ensureGuiApp();
     ScriptHost host;
     for (const char16_t* name : {u"JavaScript", u"jscript", u"JScript"}) {
         host.SetLanguage(name);
@@ -169,6 +179,25 @@ TEST(ScriptHostLanguage, OnlyJavaScriptHasAnEngine)
     EXPECT_FALSE(host.hasEngine());
     EXPECT_FALSE(host.AddCode(u"function ALGO_Init()\nend function"));
     EXPECT_EQ(host.ErrorText(), u"");
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScriptWatchdog, SleepsWhenIdleAndStillInterruptsTheNextLongCall)
+{
+    std::atomic<int> interrupts{0}, resumes{0};
+    tessel::ScriptWatchdog dog([&](bool on) { ++(on ? interrupts : resumes); }, std::chrono::milliseconds(100),
+                               std::chrono::milliseconds(10));
+    // A short call is not interrupted.
+    dog.arm();
+    EXPECT_FALSE(dog.disarm());
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return dog.sleeping(); })) << "idle for a second, it sleeps";
+    dog.arm();
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return interrupts.load() == 1; }));
+    EXPECT_TRUE(dog.disarm());
+    EXPECT_EQ(resumes.load(), 1) << "the engine runs again after the call";
 }
 
 } // namespace
