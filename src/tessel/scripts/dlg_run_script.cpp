@@ -364,10 +364,15 @@ void Dlg_RunScript::onRun()
         if (host_.ExecuteStatement(u"ALGO_Init();"))
             return;
     }
+    stopOnError();
+}
+
+void Dlg_RunScript::stopOnError()
+{
     showScriptError();
     host_.Reset();
     running_ = false;
-    OnCommand(ID_STOP);
+    OnCommand(ID_STOP);   // only the toolbar and menu: the flag is clear, ALGO_Stop does not run
     goToErrorLine();
 }
 
@@ -377,11 +382,7 @@ void Dlg_RunScript::CallOnQuote(std::int64_t hSym, std::int16_t tag)
         return;
     if (actions_[ID_RUN]->isEnabled() || host_.RunOnQuote(hSym, tag))
         return;
-    showScriptError();
-    host_.Reset();
-    running_ = false;
-    OnCommand(ID_STOP);
-    goToErrorLine();
+    stopOnError();
 }
 
 void Dlg_RunScript::onStop()

@@ -98,6 +98,8 @@ private:
     void setStatus(const std::u16string& text, platform::COLORREF colour);
     void updateStatus();
     void showScriptError();
+    // A script error ends the run: shown, the engine reset, the error line marked.
+    void stopOnError();
     void goToErrorLine();
     bool checkFunction(const std::u16string& name, bool stopFirst);
     void showRunState(bool running);

@@ -106,11 +106,13 @@ TEST(QuoteSimServer, AnswersLoginsAndObeysControls)
     good.connectToHost("127.0.0.1", sim.port());
     ASSERT_TRUE(good.waitForConnected(3000));
     good.write(loginFrame("alice", "pw"));
-    QList<QByteArray> frames = readFrames(good, 2);
-    ASSERT_EQ(frames.size(), 2);
+    QList<QByteArray> frames = readFrames(good, 3);
+    ASSERT_EQ(frames.size(), 3);
     EXPECT_EQ(frames[0].mid(3, 2), QByteArray("\x0E\x19", 2)); // login accepted
     EXPECT_EQ(static_cast<uint8_t>(frames[1][3]), 16);       // then the server time
     EXPECT_EQ(frames[1].size(), 3 + 1 + 6 + 1 + 8 + 1 + 1);
+    EXPECT_EQ(frames[2].mid(3, 2), QByteArray("\x11\x02", 2)); // and the account's level
+    EXPECT_TRUE(frames[2].contains("upgrd=2,bact=N,"));
     EXPECT_FALSE(sim.waitForLine("login ok user=alice").isEmpty());
 
     QTcpSocket bad;

@@ -1,6 +1,7 @@
 // The order report window in the main frame: the demo layout's report pane asks the real order
 // object for it before the trading login and embeds it; after F3 it lists the demo order
 // server's orders.
+#include "demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
@@ -43,15 +44,8 @@ protected:
         (void)registered;
         ::setenv("TESSEL_UI_LANGUAGE", "1028", 1);
         MainFrameTest::SetUp();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        orderSim = std::make_unique<ordersim::OrderSimServer>(options);
-        const std::string port = std::to_string(orderSim->start());
-        ASSERT_NE(port, "0");
-        KtRegistry config(u"Tessel\\Config");
-        platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
-        pointTradingAt(port);
+        orderSim = startDemoOrderServer();
+        pointTradingAt(std::to_string(orderSim->port()));
         // The demo's second layout: charts beside the order panes.
         KtRegistry(u"Tessel\\UserData").WriteString(u"SegFileName", u"Quote\\Config\\UserSeg2.dat");
     }

@@ -2,6 +2,7 @@
 // and the demo order server: F3 opens the trading login with the remembered ID, the login shows
 // in the trading pane and the extra-account window, and an order placed, changed and cancelled
 // through the control is listed by a window registered with it.
+#include "demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
@@ -45,16 +46,8 @@ protected:
         (void)registered;
         ::setenv("TESSEL_UI_LANGUAGE", "1028", 1);
         MainFrameTest::SetUp();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        orderSim = std::make_unique<ordersim::OrderSimServer>(options);
-        const std::string port = std::to_string(orderSim->start());
-        ASSERT_NE(port, "0");
-        // The trading control on, its server set 0 the demo order server, the ID remembered.
-        KtRegistry config(u"Tessel\\Config");
-        platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
-        pointTradingAt(port);
+        orderSim = startDemoOrderServer();
+        pointTradingAt(std::to_string(orderSim->port()));
     }
     void TearDown() override
     {

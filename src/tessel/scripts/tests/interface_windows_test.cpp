@@ -2,6 +2,7 @@
 // trading script run on the demo quote server's quotes, sending an order to the demo order
 // server; the JSON service console merging the data centre's answers into the request file's
 // answer file.
+#include "demo_order_server.h"
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
@@ -57,15 +58,8 @@ protected:
         }();
         (void)registered;
         MainFrameTest::SetUp();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        orderSim = std::make_unique<ordersim::OrderSimServer>(options);
-        const std::string port = std::to_string(orderSim->start());
-        ASSERT_NE(port, "0");
-        KtRegistry config(u"Tessel\\Config");
-        platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
-        pointTradingAt(port);
+        orderSim = startDemoOrderServer();
+        pointTradingAt(std::to_string(orderSim->port()));
     }
     void TearDown() override
     {
