@@ -2,25 +2,22 @@
 
 namespace jsonsvc {
 
+// One pass over the bytes, O(n). A request that lies whole in one read is handed on as a view of
+// the read, without a copy; only one that spans reads is collected, a slice at a time.
 void JsonRequestScanner::Feed(std::string_view bytes, const std::function<void(std::string_view)>& onRequest)
 {
-    for (const char c : bytes) {
+    constexpr std::size_t none = std::string_view::npos;
+    // Where the request under way starts in these bytes; 0 when it began in an earlier read.
+    std::size_t start = depth_ > 0 ? 0 : none;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
         if (depth_ == 0) {
             if (c != '{') continue; // between requests
+            depth_ = 1;
+            start = i;
             collected_.clear();
-            skipping_ = false;
-            inString_ = false;
-            escape_ = false;
-        }
-        if (!skipping_) {
-            if (collected_.size() >= limit_) {
-                skipping_ = true;
-                ++dropped_;
-                collected_.clear();
-                collected_.shrink_to_fit();
-            } else {
-                collected_.push_back(c);
-            }
+            skipping_ = inString_ = escape_ = false;
+            continue;
         }
         if (inString_) {
             if (escape_) escape_ = false;
@@ -31,11 +28,38 @@ void JsonRequestScanner::Feed(std::string_view bytes, const std::function<void(s
         if (c == '"') inString_ = true;
         else if (c == '{') ++depth_;
         else if (c == '}' && --depth_ == 0) {
-            if (!skipping_) onRequest(collected_);
+            const std::string_view tail = bytes.substr(start, i + 1 - start);
+            start = none;
+            if (collected_.empty() && !skipping_) {
+                if (tail.size() > limit_) drop();
+                else onRequest(tail);
+            } else {
+                collect(tail);
+                if (!skipping_) onRequest(collected_);
+            }
             collected_.clear();
             skipping_ = false;
         }
     }
+    if (depth_ > 0 && start != none) collect(bytes.substr(start));
+}
+
+void JsonRequestScanner::collect(std::string_view part)
+{
+    if (skipping_) return;
+    if (collected_.size() + part.size() > limit_) {
+        drop();
+        return;
+    }
+    collected_.append(part);
+}
+
+void JsonRequestScanner::drop()
+{
+    skipping_ = true;
+    ++dropped_;
+    collected_.clear();
+    collected_.shrink_to_fit();
 }
 
 } // namespace jsonsvc

@@ -25,6 +25,9 @@ public:
     std::size_t Dropped() const { return dropped_; }
 
 private:
+    void collect(std::string_view part);
+    void drop();
+
     std::size_t limit_;
     std::string collected_;
     int depth_ = 0;

@@ -1,17 +1,18 @@
 #include "tessel/jsonconsole/json_quote_dlg.h"
 
 #include "basic/ktregistry.h"
+#include "quonda/json/jsonrequestscanner.h"
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
-#include "tessel/jsonconsole/json_splitter.h"
 #include "tessel/jsonconsole/rtf_text.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/shell/watch_list_host.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -170,14 +171,20 @@ void JsonQuoteDlg::stopService()
 void JsonQuoteDlg::readAnswers()
 {
     std::vector<char> buffer(kReadSize);
-    JsonSplitter splitter;
+    // The service's stream is cut as the service cuts its clients' requests: every object of a
+    // read, braces in strings skipped, a stray '}' dropped, an object over 1 MiB dropped whole.
+    jsonsvc::JsonRequestScanner splitter;
     std::vector<std::string> objects;
     for (;;) {
         const int n = client_.Receive(buffer.data(), static_cast<int>(buffer.size()), 0);
         if (n <= 0)
             break;
-        splitter.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)),
+        const std::size_t dropped = splitter.Dropped();
+        splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)),
                       [&objects](std::string_view object) { objects.emplace_back(object); });
+        if (splitter.Dropped() != dropped)
+            qWarning() << "JSON console: an answer of more than" << jsonsvc::JsonRequestScanner::kDefaultLimit
+                       << "bytes was dropped";
         if (objects.empty())
             continue;
         std::lock_guard lock(queueMutex_);

@@ -7,7 +7,8 @@
 // restart), and every answer of the service is merged, member by member, into one object written
 // to "<request file>.json" (every 100 ms when something new came).
 //
-// Threads: one reader per start receives and cuts the stream into objects (JsonSplitter) and
+// Threads: one reader per start receives and cuts the stream into objects (the service's own
+// request scanner, JsonRequestScanner) and
 // queues them; the window thread merges, writes and sends. They share the queue, under its lock,
 // and the socket client, on which the reader only receives. Stopping closes the socket, which
 // wakes the reader, and joins it; so does the destruction. The frame makes the window once;
