@@ -18,6 +18,11 @@ inline constexpr ButtonLook kChosenSide{platform::rgb(224, 224, 224), platform::
                                         platform::rgb(0, 0, 0), platform::edge::SunkenInner, false};
 inline constexpr ButtonLook kSendLook{platform::rgb(241, 218, 215), platform::rgb(221, 152, 146),
                                       platform::rgb(0, 0, 0), platform::edge::Raised, true};
+// The OCO button: usable only while the trade condition is OCO.
+inline constexpr ButtonLook kOcoOn{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202),
+                                   platform::rgb(0, 0, 0), platform::edge::Raised, true};
+inline constexpr ButtonLook kOcoOff{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202),
+                                    platform::rgb(255, 255, 255), platform::edge::SunkenInner, false};
 
 inline void ApplyLook(basic::DrawButton* button, const ButtonLook& look)
 {

@@ -50,10 +50,6 @@ constexpr Look kBuyOffered{platform::rgb(229, 237, 248), platform::rgb(180, 205,
                            platform::edge::Raised, true};
 constexpr Look kSellOffered{platform::rgb(255, 233, 255), platform::rgb(255, 177, 255), platform::rgb(0, 0, 0),
                             platform::edge::Raised, true};
-constexpr Look kOcoOn{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202), platform::rgb(0, 0, 0),
-                      platform::edge::Raised, true};
-constexpr Look kOcoOff{platform::rgb(224, 224, 224), platform::rgb(202, 202, 202), platform::rgb(255, 255, 255),
-                       platform::edge::SunkenInner, false};
 
 void apply(basic::DrawButton* button, const Look& look)
 {
@@ -260,7 +256,7 @@ void DlgForeignOrder::OnInitDialog()
     apply(buyButton_, kChosenSide);
     apply(sellButton_, kSellOffered);
     apply(sendButton_, foreign::kSendLook);
-    apply(ocoButton_, kOcoOff);
+    apply(ocoButton_, foreign::kOcoOff);
     for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(steppers_[2]),
                        static_cast<QWidget*>(steppers_[5])})
         w->setEnabled(false);

@@ -5,6 +5,7 @@
 
 #include "basic/controls/draw_button.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/field_checks.h"
 #include "ordaxis/foreign/foreign_record.h"
 #include "ordaxis/foreign/immediate_back.h"
@@ -131,12 +132,7 @@ void DlgForeignOrder::onConditionChanged()
         return;
     const QString code = conditions_->itemData(index).toString();
     const bool oco = code == QLatin1String("3"), sti = code == QLatin1String("4");
-    ocoButton_->topColor = platform::rgb(224, 224, 224);
-    ocoButton_->bottomColor = platform::rgb(202, 202, 202);
-    ocoButton_->textColor = oco ? platform::rgb(0, 0, 0) : platform::rgb(255, 255, 255);
-    ocoButton_->edgeStyle = oco ? platform::edge::Raised : platform::edge::SunkenInner;
-    ocoButton_->setEnabled(oco);
-    ocoButton_->update();
+    foreign::ApplyLook(ocoButton_, oco ? foreign::kOcoOn : foreign::kOcoOff);
     for (QWidget* w : {static_cast<QWidget*>(stop_), static_cast<QWidget*>(stopLabel_),
                        static_cast<QWidget*>(steppers_[2]), static_cast<QWidget*>(steppers_[5])})
         w->setEnabled(sti);
@@ -147,7 +143,7 @@ void DlgForeignOrder::onConditionChanged()
 void DlgForeignOrder::OnOco()
 {
     oco_.reset();
-    oco_ = std::make_unique<OcoOrder>(control_, *this, control_.bus().orderPanel() != 0);
+    oco_ = std::make_unique<OcoOrder>(*this, control_.bus().orderPanel() != 0);
     oco_->setWindowModality(Qt::WindowModal);   // the ticket waits while it is open
     oco_->show();
 }

@@ -39,8 +39,8 @@ constexpr ButtonLook kSellOffered{platform::rgb(255, 233, 255), platform::rgb(25
 
 } // namespace
 
-OcoOrder::OcoOrder(COrdaxisCtrl& control, DlgForeignOrder& ticket, bool normalSize)
-    : QDialog(&ticket), control_(control), ticket_(ticket), normal_(normalSize)
+OcoOrder::OcoOrder(DlgForeignOrder& ticket, bool normalSize)
+    : QDialog(&ticket), ticket_(ticket), normal_(normalSize)
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QString());

@@ -28,7 +28,6 @@ class DrawButton;
 
 namespace ordaxis {
 
-class COrdaxisCtrl;
 class DialogWindow;
 class DlgForeignOrder;
 
@@ -47,7 +46,7 @@ public:
     static constexpr platform::COLORREF kSellBackground = platform::rgb(255, 153, 255);
 
     // normalSize: the control's order-panel switch (template 332, else 428).
-    OcoOrder(COrdaxisCtrl& control, DlgForeignOrder& ticket, bool normalSize);
+    OcoOrder(DlgForeignOrder& ticket, bool normalSize);
     ~OcoOrder() override;
 
     void selectSide(bool buy);
@@ -77,7 +76,6 @@ private:
     void fit(QWidget* field, const QString& full);
     void warn(int textNo);
 
-    COrdaxisCtrl& control_;
     DlgForeignOrder& ticket_;
     const bool normal_;
     KtLangText texts_;

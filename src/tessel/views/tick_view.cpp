@@ -49,7 +49,6 @@ enum : int {
 };
 // The tools of a text label and of a straight line.
 constexpr std::uint32_t kTextTool = 0, kStraightTool = 2;
-constexpr std::uint32_t kShown = penlet::kShownLines;
 // The quote notice of a new trading date of an exchange.
 constexpr std::int32_t kNoticeTradingDate = 10;
 constexpr std::int16_t kTickPeriod = 10;

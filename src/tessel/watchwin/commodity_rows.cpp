@@ -19,7 +19,7 @@ public:
     {
         if ((role == Qt::DisplayRole || role == Qt::EditRole) && (column == 0 || column == 1)) {
             if (!read_)
-                read();
+                readSymbol();
             return column == 0 ? code_ : name_;
         }
         return QTreeWidgetItem::data(column, role);
@@ -28,7 +28,7 @@ public:
 private:
     // Kept beside the item's own data rather than set into it: setting would tell the model
     // of a change while the view is painting.
-    void read() const
+    void readSymbol() const
     {
         read_ = true;
         symbolAux_.put_Handle(handle_);
