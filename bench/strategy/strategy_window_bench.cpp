@@ -21,10 +21,14 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,6 +46,7 @@ struct StrategyBench {
     std::unique_ptr<CDlgStrategyPrice> window;
     quotesim::USymbol future;
     int volume = 50000000;   // above any volume the demo reached
+    std::atomic<std::chrono::steady_clock::rep> lastOrderAt{0};   // when the last new order came in
 
     bool start()
     {
@@ -66,6 +71,13 @@ struct StrategyBench {
         ordersim::SimOptions options;
         options.heartbeatMs = 0;
         options.matchMs = 0;
+        // The arrival of a new order, stamped on the order server's own thread: the window's
+        // thread goes on with its log and repaint after the send, so a check from this thread
+        // would see the order late.
+        options.onBody = [this](const std::string& b) {
+            if (b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos)
+                lastOrderAt.store(std::chrono::steady_clock::now().time_since_epoch().count());
+        };
         orders = std::make_unique<ordersim::OrderSimServer>(options);
         if (!benchorders::logInToOrderSim(control, orders->start()))
             return false;
@@ -148,6 +160,20 @@ void dropAfter(ListBase<Record>& list, int kept)
         list.RemoveAt(list.GetCount() - 1);
 }
 
+// Waits as the program's window thread does, asleep in its event loop until something comes
+// (a 1 ms timer looks at the condition), instead of spinning: the measured path's threads keep
+// the processors to themselves.
+bool waitAsleep(const std::function<bool()>& cond, int ms)
+{
+    QTimer look;
+    look.start(1);
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return cond();
+}
+
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
@@ -156,7 +182,7 @@ double percentile(std::vector<double> values, double p)
 
 // Each round: the price back on its row, a touch buy one row above it, the library's pause
 // after its last frame waited out; measured from the price frame sent to the quote server to
-// the order frame read by the order server.
+// the order frame read by the order server (stamped on the server's thread).
 void BM_PriceFrameToTheOrderFrame(benchmark::State& state)
 {
     StrategyBench* b = bench(state);
@@ -170,7 +196,7 @@ void BM_PriceFrameToTheOrderFrame(benchmark::State& state)
     }
     w.OnKindRadio(kTouchPrice);
     w.quantityEdit()->setText(QStringLiteral("1"));
-    std::vector<double> micros, firedMicros;
+    std::vector<double> micros, clearedMicros;
     for (auto _ : state) {
         if (!b->push(w.ladder().PriceOfRow(row))) {
             state.SkipWithError("the price did not come back");
@@ -183,22 +209,23 @@ void BM_PriceFrameToTheOrderFrame(benchmark::State& state)
         const int sent = b->newOrders() + 1;
         const auto start = std::chrono::steady_clock::now();
         b->push(w.ladder().PriceOfRow(row - 1), false);
-        // Where the time goes: the level fired (the window sent the order to the control) ...
-        benchsupport::waitFor([&] { return w.levels().empty(); }, 5000);
-        const std::chrono::duration<double> fired = std::chrono::steady_clock::now() - start;
-        if (!benchsupport::waitFor([&] { return b->newOrders() >= sent; }, 5000)) {
+        if (!waitAsleep([&] { return b->newOrders() >= sent; }, 5000)) {
             state.SkipWithError("the order did not reach the server");
             break;
         }
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        const std::chrono::steady_clock::time_point arrived{std::chrono::steady_clock::duration{b->lastOrderAt.load()}};
+        const std::chrono::duration<double> took = arrived - start;
+        // For comparison: until the window has the order's report back and its level is gone.
+        benchsupport::waitFor([&] { return w.levels().empty(); }, 5000);
+        const std::chrono::duration<double> cleared = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());
         micros.push_back(took.count() * 1e6);
-        firedMicros.push_back(fired.count() * 1e6);
+        clearedMicros.push_back(cleared.count() * 1e6);
     }
     if (!micros.empty()) {
         state.counters["p50_us"] = percentile(micros, 0.50);
         state.counters["p99_us"] = percentile(micros, 0.99);
-        state.counters["fired_p50_us"] = percentile(firedMicros, 0.50);
+        state.counters["level_gone_p50_us"] = percentile(clearedMicros, 0.50);
     }
 }
 BENCHMARK(BM_PriceFrameToTheOrderFrame)->Unit(benchmark::kMicrosecond)->Iterations(100)->UseManualTime();

@@ -334,6 +334,8 @@ void OrderSimServer::handleFrame(Connection& c, const char* frame, std::size_t l
 }
 
 void OrderSimServer::handleBody(Connection& c, std::string body) {
+    if (options_.onBody)
+        options_.onBody(body);
     {
         std::lock_guard lock(bodiesMutex_);
         bodies_.push_back(body);

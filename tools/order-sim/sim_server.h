@@ -44,6 +44,9 @@ struct SimOptions {
     // Told of every cancellation the server takes, on the server's thread:
     // "cancel <branch>-<account> <key number> ok|refused".
     std::function<void(const std::string&)> onCancel;
+    // Told of every plain body the server receives, on the server's thread, as it arrives
+    // (before it is answered).
+    std::function<void(const std::string&)> onBody;
 };
 
 class OrderSimServer {
