@@ -95,8 +95,8 @@ OrderRecord parseOrderRecord(const wire::TagTable& t) {
     character(17, r.BuySell);
     text(16, r.Price);
     text(113, r.aprice);
-    if (t.text(216)[0] && t.text(216)[1]) text(216, r.stopprc); // longer than one byte
-    if (t.text(217)[0] && t.text(217)[1]) text(217, r.rcvrprc);
+    if (std::strlen(t.text(216)) > 1) text(216, r.stopprc); // longer than one byte
+    if (std::strlen(t.text(217)) > 1) text(217, r.rcvrprc);
     integer(14, r.tqty);
     integer(15, r.ChgQty);
     integer(120, r.lqty);
