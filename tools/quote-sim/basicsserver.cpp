@@ -147,7 +147,9 @@ QList<QByteArray> BasicsServer::secondSymbols(int exch, int64_t since) const
             continue;
         push(out, exch, 17,
              item("cnt", out.size() + 1) + item("sno", s.code) + item("exc", s.exch) + sexcItem(s.sexc)
-                 + item("issue", static_cast<int64_t>(s.issue)) + item("sinf", "##:" + s.sinf));
+                 + item("issue", static_cast<int64_t>(s.issue)) + item("sinf", "##:" + s.sinf)
+                 + (s.scgp.isEmpty() ? QByteArray() : item("scgp", s.scgp))
+                 + (s.rsno.isEmpty() ? QByteArray() : item("rsno", s.rsno)));
     }
     push(out, exch, 17, closing(exch));
     return out;
@@ -203,9 +205,14 @@ QList<QByteArray> BasicsServer::quoteIds(int exch, int64_t since) const
     for (const UQuoteId& q : universe_.quoteIds()) {
         if (q.exch != exch || q.updated <= since)
             continue;
+        QByteArray broker;
+        if (!q.trdppl.isEmpty())
+            broker += item("trdppl", q.trdppl);
+        if (!q.trdtel.isEmpty())
+            broker += item("trdtel", q.trdtel);
         push(out, exch, 18,
-             item("sno", q.code) + item("qsid", q.qsid) + item("idna", q.idna) + item("exc", q.exch)
-                 + item("udate", q.udate));
+             item("sno", q.code) + item("qsid", q.qsid) + item("idna", q.idna) + broker + item("exc", q.exch)
+                 + sexcItem(q.sexc) + item("udate", q.udate));
     }
     push(out, exch, 18, closing(exch));
     return out;

@@ -40,10 +40,14 @@
 //                   fields (wire values; 20=2 unless given) to the symbol's registered clients
 //   quotes limits <exchange> <code> <upper> <lower> [flags=N]   the symbol's limit prices
 //                   (hundredths) from now on, and its flag word 38 fixed at N
+//   brokers <code>  new recommending brokers' quotes of a second-board stock that has them, sent
+//                   to every client as bid and ask rows ("brokers <code> <rows>", or
+//                   "brokers: unknown symbol"); a client registering such a stock gets its rows too
 //   advance C D A   the next version of the market: C symbols renamed, D deleted, A listed
 //   quit
 #include "accounts.h"
 #include "basicsserver.h"
+#include "brokerbook.h"
 #include "quoteserver.h"
 #include "rankingserver.h"
 #include "historyserver.h"
@@ -62,7 +66,7 @@ using namespace quotesim;
 
 namespace {
 
-void runCommand(QuoteServer& server, Universe& universe, QuoteStream& stream, const QByteArray& line)
+void runCommand(QuoteServer& server, Universe& universe, QuoteStream& stream, BrokerBook& brokers, const QByteArray& line)
 {
     // Words: the command, then its arguments; the last argument of "frame" keeps its spaces.
     const QList<QByteArray> words = line.split(' ');
@@ -107,6 +111,14 @@ void runCommand(QuoteServer& server, Universe& universe, QuoteStream& stream, co
         QuoteServer::report("clock " + QByteArray::number(server.clock().hhmmss()).rightJustified(6, '0') + " speed " +
                             QByteArray::number(speed));
         server.broadcastServerTime();
+    } else if (cmd == "brokers") {
+        if (!brokers.renew(arg)) {
+            QuoteServer::report("brokers: unknown symbol");
+            return;
+        }
+        for (const QByteArray& f : brokers.frames(arg))
+            server.broadcast(f);
+        QuoteServer::report("brokers " + arg + " " + QByteArray::number(brokers.quotes(arg).size()));
     } else if (cmd == "advance") {
         const qint64 version = universe.Advance(arg.toInt(), words.value(2).toInt(), words.value(3).toInt());
         QuoteServer::report("advanced " + BasicsServer::formatTime(version));
@@ -216,6 +228,12 @@ int main(int argc, char** argv)
     }
     QuoteStream stream(server);
     stream.fillFromOpen(session);
+    BrokerBook brokers(universe);
+    stream.onRegistered([&brokers](Session& client, int exchange, const QByteArray& code) {
+        if (exchange == 1)
+            for (const QByteArray& f : brokers.frames(code))
+                client.send(f);
+    });
     HistoryServer history; // the same seed as the live quotes
     history.attach(server, stream);
     stream.setRate(quoteRate);
@@ -244,7 +262,7 @@ int main(int argc, char** argv)
             pending.append(buffer, n);
             qsizetype nl;
             while ((nl = pending.indexOf('\n')) >= 0) {
-                runCommand(server, universe, stream, pending.left(nl).trimmed());
+                runCommand(server, universe, stream, brokers, pending.left(nl).trimmed());
                 pending.remove(0, nl + 1);
             }
         });

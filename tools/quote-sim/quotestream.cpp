@@ -281,6 +281,8 @@ void QuoteStream::registration(Session& session, const ClientFrame& frame)
         link->subs.push_back({&s, kind});
     QuoteServer::report("quotes registered " + QByteArray::number(exchange) + " " + code + " " +
                         QByteArray::number(kind));
+    if (kind == 0 && registered_)
+        registered_(session, exchange, code);
     if (running_)
         timer_.start();
 }

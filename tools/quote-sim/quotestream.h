@@ -138,6 +138,11 @@ public:
         tapeNumber_ = std::move(number);
     }
 
+    // Called after every registration of a symbol's quotes (kind 0), with the client that made it:
+    // the frames that symbol's registrants get besides its quotes (the brokers' rows).
+    using Registered = std::function<void(Session& session, int exchange, const QByteArray& code)>;
+    void onRegistered(Registered hook) { registered_ = std::move(hook); }
+
     // Fields a kind's table may hold.
     static constexpr int kMaxFields = 32;
 
@@ -234,6 +239,7 @@ private:
     QElapsedTimer timeSent_;    // since the server time was last sent on a clock that is not the wall's pace
     TradeTape* tape_ = nullptr;
     TapeNumber tapeNumber_;
+    Registered registered_;
 };
 
 } // namespace quotesim

@@ -341,6 +341,7 @@ void Universe::makeExtras()
             continue;
         seconds_.push_back({s.code, s.exch, s.sexc, 1000000u + static_cast<uint32_t>(random_() % 900000000u),
                             Big5(QString::fromUtf16(u"上市普通股")), {}, options_.start});
+        seconds_.back().scgp = Big5(QString::fromUtf16(kIndustries[s.grp]));
         if (random_() % 4 == 0) {
             const double cash = (random_() % 500) / 100.0;
             const double close = s.eprc.toDouble();
@@ -350,6 +351,8 @@ void Universe::makeExtras()
         if (random_() % 50 == 0)
             quoteIds_.push_back({s.code, s.exch, "Q" + s.code, "id " + s.code, tradingDate_, options_.start});
     }
+    makeBrokers();
+    makeRelated();
 }
 
 int64_t Universe::Advance(int changes, int deletions, int additions, int64_t seconds)

@@ -126,8 +126,9 @@ struct USecond {
     int exch, sexc;
     uint32_t issue;
     QByteArray sinf;
-    QByteArray rsno;
+    QByteArray rsno;       // related commodities "code:code:..." (universe_tools.cpp)
     int64_t updated;
+    QByteArray scgp = {};  // the industry (Big5)
 };
 
 struct UQuoteId {
@@ -136,7 +137,16 @@ struct UQuoteId {
     QByteArray qsid, idna;
     int udate;
     int64_t updated;
+    int sexc = -1;                // -1: none
+    QByteArray trdppl = {}, trdtel = {};   // a recommending broker's contact (Big5) and telephone
 };
+
+// The second board's first stocks carry the buy and sell quotes of recommending brokers
+// (brokerbook.h); each such stock has kBrokersPerStock brokers, quote ids "B1" to "B6".
+constexpr int kBrokerStocks = 3, kBrokersPerStock = 6;
+// The main board's first stocks each have the kRelatedPerStock stocks after them as related
+// commodities (a second symbol record's "rsno").
+constexpr int kRelatedStocks = 2, kRelatedPerStock = 3;
 
 class Universe {
 public:
@@ -151,6 +161,8 @@ public:
     const QList<UDividend>& dividends() const { return dividends_; }
     const QList<USecond>& seconds() const { return seconds_; }
     const QList<UQuoteId>& quoteIds() const { return quoteIds_; }
+    // The stocks with brokers' quotes (universe_tools.cpp).
+    const QList<QByteArray>& brokerStocks() const { return brokerStocks_; }
 
     // The time of the current version: the latest change.
     int64_t version() const { return version_; }
@@ -169,6 +181,8 @@ private:
     void makeTables();
     void makeGroups();
     void makeExtras();
+    void makeBrokers();         // universe_tools.cpp, from makeExtras
+    void makeRelated();         // universe_tools.cpp, from makeExtras
     void makeWeeklyOptions();   // universe_sets.cpp
     void makeClassSets();       // universe_sets.cpp
     void makeTradeClassSets();  // universe_trade_sets.cpp
@@ -193,6 +207,7 @@ private:
     QList<UDividend> dividends_;
     QList<USecond> seconds_;
     QList<UQuoteId> quoteIds_;
+    QList<QByteArray> brokerStocks_;
 };
 
 // yyyymmdd of a time (UTC) and the time of yyyymmdd 00:00 UTC.

@@ -5,6 +5,9 @@
 #include "recording_com_order.h"
 
 #include "platform/classtable.h"
+#include "platform/chinese.h"
+#include "platform/codepage.h"
+#include "basic/numberformat.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/quote_documents.h"
@@ -15,6 +18,8 @@
 #include "tessel/views/condition_view.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/register_views.h"
+#include "tessel/watchwin/dlg_dqqtebs.h"
+#include "brokerbook.h"
 #include "universe.h"
 
 #include <QApplication>
@@ -22,6 +27,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QTimer>
 #include <QCoreApplication>
 #include <QDir>
@@ -336,4 +342,75 @@ TEST_F(DetailViewTest, TheTButtonOpensTheJumpToTimeDialogOverTheTickList)
     EXPECT_TRUE(open);
     EXPECT_EQ(shown, QDateTime::fromSecsSinceEpoch(last).toString(QStringLiteral("HHmm")));
     EXPECT_EQ(list.page(), page);
+}
+
+// The demo quote server's brokers of a second-board stock: their rows come with the stock's
+// registration, a "brokers" renewal refills the window, and a listed stock hides it again.
+TEST_F(DetailViewTest, ASecondBoardStockShowsItsBrokersQuotesFromTheQuoteServer)
+{
+    openWindow();
+    ASSERT_FALSE(market.brokerStocks().isEmpty());
+    const QByteArray code = market.brokerStocks().front();
+    const quotesim::USymbol* board = nullptr;
+    const quotesim::USymbol* listed = nullptr;
+    for (const quotesim::USymbol& u : market.symbols()) {
+        if (u.code == code)
+            board = &u;
+        else if (!listed && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc != 4)
+            listed = &u;
+    }
+    ASSERT_TRUE(board && listed);
+    quotesim::BrokerBook book(market);
+    // The rows a side should show: broker, price, grouped lots and time.
+    const auto expected = [&](bool ask) {
+        QStringList rows;
+        for (const quotesim::BrokerQuote& q : book.quotes(code)) {
+            if (q.ask != ask)
+                continue;
+            QString broker;
+            for (const quotesim::UQuoteId& id : market.quoteIds())
+                if (id.code == code && id.qsid == q.sid)
+                    broker = QString::fromStdU16String(platform::toWide(id.idna.toStdString(), 950));
+            // The data centre may give the names in simplified characters: both sides compare so.
+            broker = QString::fromStdU16String(platform::toSimplifiedChinese(broker.toStdU16String()));
+            const QString time = QStringLiteral("%1:%2:%3").arg(q.hhmmss / 10000, 2, 10, QChar('0'))
+                                     .arg(q.hhmmss / 100 % 100, 2, 10, QChar('0')).arg(q.hhmmss % 100, 2, 10, QChar('0'));
+            rows << QStringList{broker, QString::fromStdU16String(KtNumberFormat::FormatFixed(2, q.price.toDouble())),
+                                QString::fromStdU16String(KtNumberFormat::FormatFixed(0, double(q.lots))), time}
+                        .join('|');
+        }
+        return rows;
+    };
+    const auto shown = [](const QTreeWidget* list) {
+        QStringList rows;
+        for (int r = 0; r < list->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = list->topLevelItem(r);
+            const QString broker = QString::fromStdU16String(platform::toSimplifiedChinese(item->text(0).toStdU16String()));
+            rows << QStringList{broker, item->text(1), item->text(2), item->text(3)}.join('|');
+        }
+        return rows;
+    };
+    Dlg_DQqtebs* brokers = nullptr;
+    const auto showsBook = [&] {
+        brokers = dynamic_cast<Dlg_DQqtebs*>(app->brokerList.data());
+        return brokers && brokers->isVisible() && shown(brokers->buyList()) == expected(false) &&
+               shown(brokers->sellList()) == expected(true);
+    };
+    select(handleOf(*board), frame->busWindow());
+    ASSERT_TRUE(pump(showsBook)) << (brokers ? shown(brokers->buyList()).join(", ").toStdString() : "no window");
+    EXPECT_TRUE(shown(brokers->buyList()).front().contains("1,234,567"));
+    brokers->resize(640, 420);
+    brokers->grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/broker_list_live.png");
+
+    sim.command("brokers " + code);
+    ASSERT_FALSE(sim.waitForLine("brokers " + code).isEmpty());
+    book.renew(code);
+    EXPECT_TRUE(pump(showsBook)) << "the renewed quotes refill it";
+
+    // A listed stock hides it; the window lets the board stock's registration go (the quote
+    // window's list keeps its own, so the server need not hear of it).
+    const std::int64_t boardRegistration = brokers->registration();
+    select(handleOf(*listed), frame->busWindow());
+    EXPECT_TRUE(pump([&] { return !brokers->isVisible(); }));
+    EXPECT_NE(brokers->registration(), boardRegistration);
 }
