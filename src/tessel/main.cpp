@@ -24,6 +24,7 @@
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/tech/tech_windows.h"
+#include "tessel/views/dlg_goods_related.h"
 #include "tessel/views/register_views.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ int main(int argc, char** argv)
             return nullptr;
         }
         frame->setAttribute(Qt::WA_DeleteOnClose);
-        tessel::QuoteDocuments::attach(app, *frame);
+        tessel::InstallRelatedGoods(app, *frame, *tessel::QuoteDocuments::attach(app, *frame));
         tessel::InstallTechFrames(app, frame);
         app.createCopyWindow = [frame](tessel::TesselApp& owner) -> QWidget* {
             auto* copy = new tessel::FromCopyWnd(owner, frame->quote() ? frame->quote()->address() : 0);

@@ -80,6 +80,7 @@ enum Command : int {
     ID_STRATEGY_ORDER = 509,
     ID_SYMBOL_SEARCH = 32996,
     ID_TRADING_SETTING = 33203,
+    ID_RELATED_GOODS = 32963,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
@@ -194,6 +195,8 @@ bool CMainFrame::commandAvailable(int id) const
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR ||
         id == ID_QUOTE_INTERFACE || id == ID_PROGRAM_ORDER)
         return quote_ && quote_->control();
+    if (id == ID_RELATED_GOODS)
+        return app_.showRelatedGoods && quote_ && quote_->control();
     // The line menu: the chart view that opens it deletes or edits its selected line.
     if (id == ID_LINE_DELETE || id == ID_LINE_EDIT)
         return true;
@@ -355,6 +358,10 @@ bool CMainFrame::OnFrameCommand(int id)
         chooser.exec();
         return true;
     }
+    case ID_RELATED_GOODS:
+        if (commandAvailable(id))
+            app_.showRelatedGoods(app_);
+        return true;
     case ID_SYMBOL_SEARCH:
         if (quote_ && quote_->control())
             quote_->ShowFindSymbolDlg(platform::handleToInt(wnd_.handle()));

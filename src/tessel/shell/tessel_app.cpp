@@ -41,6 +41,8 @@ TesselApp::TesselApp(Stages stages) : stages_(std::move(stages)), state_([this] 
 
 TesselApp::~TesselApp()
 {
+    // The window uses the application's state and bus in its destruction.
+    relatedGoods.reset();
     windowMenu_.reset();
     errorReporter_.reset();
     instance_.reset();

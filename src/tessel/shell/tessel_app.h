@@ -159,8 +159,19 @@ public:
     bool OpenTechFrame(int index) { return techFrames_.Open(index); }
     int FindTechFrame(const QWidget* frame) const { return techFrames_.Find(frame); }
     QWidget* GetTemplateFrame(int index) const { return techFrames_.GetTemplateFrame(index); }
-    // The main frame's destruction: the technical-analysis windows close and their slots go.
-    void CloseAuxWindows() { techFrames_.CloseAll(); }
+    // The main frame's destruction: the technical-analysis windows close and their slots go,
+    // and the related-goods window with them.
+    void CloseAuxWindows()
+    {
+        techFrames_.CloseAll();
+        relatedGoods.reset();
+    }
+
+    // The related-goods window (command 32963): made on first use, kept from then on (closing
+    // it only hides it) until the main frame's windows go. The quote views plug in what makes
+    // and shows it; null until then.
+    std::unique_ptr<QWidget> relatedGoods;
+    std::function<void(TesselApp&)> showRelatedGoods;
 
     // The main window's window menu: the windows that list themselves there enter through it,
     // each under the menu's next command id. Made when first asked for.

@@ -30,6 +30,7 @@
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/tech/tech_windows.h"
+#include "tessel/views/dlg_goods_related.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -59,7 +60,7 @@ const std::set<int> kLanded = {
     32773, 32774, 33210, 33211, 35000, 35001, 57606, 33045, 33046, 33047, 33000, 40005, 5010, 50018, 507, 32841,
     40001, 40002, 40003, 40004, 40008,                          // System
     32964, 32965, 32966, 33270, 33153, 33203, 33131, 33132, 33116, 33117, 50005, 50006, 50007, 50008, // Order
-    32996,                                                      // Information
+    32996, 32963,                                               // Information
     33188, 50015, 50017,                                        // Interfaces
     32833, 32835, 32837,                                        // Port./Radar
     32843, 32845,                                               // Window
@@ -194,6 +195,7 @@ protected:
             return false;
         docs = QuoteDocuments::attach(*app, *frame);
         InstallTechFrames(*app, frame);
+        InstallRelatedGoods(*app, *frame, *docs);
         frame->show();
         frame->resize(1280, 800);
         advance(40);
@@ -537,7 +539,7 @@ TEST_F(WaysInTest, TheStrategyButtonOpensNumberedStrategyWindowsThatEnterTheWind
     EXPECT_EQ(trading()->m_StrategyWnd, orders->strategyWindows().back().get());
 }
 
-TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchAndPrintSetupWindows)
+TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchRelatedGoodsAndPrintSetupWindows)
 {
     ASSERT_TRUE(startAssembled());
     ASSERT_TRUE(login());
@@ -587,6 +589,14 @@ TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearch
     ASSERT_TRUE(pump([quote] { return quote->findSymbolDlg() && quote->findSymbolDlg()->isVisible(); }));
     EXPECT_TRUE(quote->findSymbolDlg()->edit()->text().isEmpty());
     quote->findSymbolDlg()->hide();
+
+    // The related-goods window: made by its item, listed in the window menu.
+    QAction* relatedGoods = itemIn(frame->menuAt(MenuPlace::StockInfo), 32963);
+    ASSERT_NE(relatedGoods, nullptr);
+    relatedGoods->trigger();
+    ASSERT_TRUE(pump([this] { return app->relatedGoods && app->relatedGoods->isVisible(); }));
+    EXPECT_NE(app->windowMenu().commandOf(app->relatedGoods.get()), 0u);
+    app->relatedGoods->hide();
 
     bool setupShown = false;
     QTimer::singleShot(0, frame.data(), [&] {

@@ -2,6 +2,7 @@
 
 #include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
+#include "tessel/shell/tessel_app.h"
 
 #include "platform/messagebox.h"
 
@@ -28,6 +29,20 @@ void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInf
         return;
     }
     context.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+}
+
+void OrderAtListField(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price,
+                      std::uint16_t field, const std::u16string& notForTrade)
+{
+    if (!context.app)
+        return;
+    std::uint32_t side = 0;
+    for (const FieldSide& entry : context.app->settings().fieldBs)
+        if (entry.field == field) {
+            side = static_cast<std::uint32_t>(entry.side);
+            break;
+        }
+    OrderAtPoint(parent, context, hInfo, price, side, notForTrade);
 }
 
 } // namespace tessel

@@ -19,4 +19,9 @@ struct ViewContext;
 void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price,
                   std::uint32_t side, const std::u16string& notForTrade);
 
+// The same for a price clicked in a quote list: the side is that of the first entry of the
+// application's buy/sell field table with the clicked field; a field not there orders nothing.
+void OrderAtListField(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price,
+                      std::uint16_t field, const std::u16string& notForTrade);
+
 } // namespace tessel

@@ -163,15 +163,7 @@ void ListQuote::sendSelection(std::int64_t hInfo)
 
 void ListQuote::orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field)
 {
-    if (!app())
-        return;
-    std::uint32_t side = 0;
-    for (const FieldSide& entry : app()->settings().fieldBs)
-        if (entry.field == field) {
-            side = static_cast<std::uint32_t>(entry.side);
-            break;
-        }
-    OrderAtPoint(this, context_, hInfo, price, side, texts_.GetText(kNotForTrade));
+    OrderAtListField(this, context_, hInfo, price, field, texts_.GetText(kNotForTrade));
 }
 
 void ListQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)

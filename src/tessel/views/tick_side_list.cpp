@@ -1,4 +1,5 @@
 #include "tessel/views/tick_side_list.h"
+#include "tessel/views/list_skin.h"
 
 #include "platform/gdi.h"
 
@@ -41,26 +42,7 @@ void TickSideList::fill(const std::u16string& info)
 
 void TickSideList::colour(std::int32_t skinType)
 {
-    QPalette p = palette();
-    QColor background, text;
-    switch (skinType) {
-    case 1:
-        background = platform::toQColor(platform::rgb(0x08, 0x27, 0x41));
-        text = platform::toQColor(platform::rgb(0xC8, 0xCA, 0xCC));
-        break;
-    case 2:
-        background = Qt::black;
-        text = Qt::white;
-        break;
-    default:
-        background = platform::toQColor(platform::sysColor(platform::SysColor::Window, parentWidget()->palette()));
-        text = platform::toQColor(platform::sysColor(platform::SysColor::WindowText, parentWidget()->palette()));
-        break;
-    }
-    p.setColor(QPalette::Base, background);
-    p.setColor(QPalette::Window, background);
-    p.setColor(QPalette::Text, text);
-    setPalette(p);
+    ColourListBySkin(*this, skinType);
 }
 
 QStringList TickSideList::rows() const

@@ -1,0 +1,378 @@
+#include "tessel/views/dlg_goods_related.h"
+
+#include "tessel/child/quote_documents.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/shell/tessel_app.h"
+#include "tessel/views/book_order.h"
+#include "tessel/views/click_order.h"
+#include "tessel/views/list_skin.h"
+
+#include "basic/langtext_rows.h"
+#include "platform/classtable.h"
+#include "platform/messagebox.h"
+#include "quonda/drivers/aux_drivers.h"
+
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace tessel {
+
+namespace {
+
+// The charts' application types and the Aux objects' classes.
+constexpr std::int32_t kListAppType = 0x2, kTickAppType = 0xFFC08, kDetailAppType = 0x4;
+constexpr char16_t kDrawTickAux[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
+constexpr char16_t kDetailQuoteAux[] = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
+// Aux members: every Aux object's chart (or data-centre) handle; DrawTickAux; DetailQuoteAux;
+// SymbolAux.
+constexpr platform::DISPID kAuxOcxHandle = 1;
+constexpr platform::DISPID kTickSetSymList = 4, kSetLineType = 5, kTickChange = 6, kTickLoadColFont = 11,
+                           kDrawTickType = 16;
+constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailSaveColFont = 13,
+                           kDetailLoadColFont = 14;
+constexpr platform::DISPID kSymbolHandle = 2, kSymbolUnit = 15, kSymbolSinf = 18, kSymbolScgp = 19, kGetRsno = 23;
+// The charts' events.
+constexpr platform::DISPID kSymbolChange = 1, kItemDbCheck = 3;
+
+enum Text : int { T_COLUMN, T_CONTENT, T_INDUSTRY, T_MARGIN, T_UNIT, T_UNTRADEABLE, T_NOT_FOR_TRADE };
+constexpr KtTextRow kTexts[] = {
+    {u"Column", u"项目", u"欄位"},
+    {u"Content", u"内容", u"內容"},
+    {u"Industry", u"所属产业", u"所屬產業"},
+    {u"Margin", u"融资券", u"融資券"},
+    {u"Unit", u"单位交易数", u"單位交易數"},
+    {u"Untradeable", u"不可交易", u"不可交易"},
+    {u"Not for trade", u"此商品不可交易", u"此商品不可交易"},
+};
+
+// The window's own skin files and the defaults, in the user's configuration folder.
+constexpr char16_t kListSkin[] = u"QLSkinGR.dat", kListSkinDefault[] = u"QLSkinDefGR.dat";
+constexpr char16_t kDetailSkin[] = u"DQSkinGR.dat", kDetailSkinDefault[] = u"DQSkinDefGR.dat";
+constexpr char16_t kTickSkinDefault[] = u"TkSkinDef.dat";
+
+QString q(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
+
+} // namespace
+
+Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
+    : QDialog(nullptr, Qt::Window), context_(context),
+      wnd_(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
+          return onMessage(msg, wParam, lParam);
+      })
+{
+    setObjectName(QStringLiteral("Dlg_GoodsRelated"));
+    KtFillTexts(texts_, kTexts);
+    static constexpr KtTextRow kTitle = {u"Summary", u"商品相关资讯", u"相關權證及交易資訊"};
+    KtLangText title;
+    KtFillTexts(title, {kTitle});
+    setWindowTitle(q(title.GetText(0)));
+    font_ = QFont(QStringLiteral("arial"));
+    font_.setPixelSize(16);
+    font_.setWeight(QFont::Normal);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
+
+    list_ = makeChart(u"A0001", IDC_LIST, kListAppType);
+    tick_ = makeChart(u"A0002", IDC_TICK, kTickAppType);
+    detail_ = makeChart(u"A0003", IDC_DETAIL, kDetailAppType);
+    listAux_ = makeAux(QuoteListAuxDriver::kClsid, list_);
+    tickAux_ = makeAux(kDrawTickAux, tick_);
+    detailAux_ = makeAux(kDetailQuoteAux, detail_);
+    symbolAux_ = platform::ClassTable::process().create(quonda::SymbolAuxDriver::kClsid);
+    if (symbolAux_)
+        symbolAux_->put(kAuxOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
+                                           reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))));
+    listDriver_.attach(listAux_.get());
+    if (tickAux_) {
+        tickAux_->call(kSetLineType, {platform::Variant(std::uint8_t(1))});
+        tickAux_->put(kDrawTickType, platform::Variant(std::uint8_t(1)));
+    }
+    listDriver_.SetFieldFile(configFile(u"FieldGR.dat"), configFile(u"FieldTGR.dat"));
+
+    list_->events().on(kSymbolChange, [this](platform::Args a) {
+        if (!a.empty())
+            OnSymbolChange(a[0].toInt64());
+    });
+    list_->events().on(kItemDbCheck, [this](platform::Args a) {
+        if (a.size() >= 3)
+            OnListDoubleClick(a[0].toInt64(), a[1].toDouble(), static_cast<std::int16_t>(a[2].toInt64()));
+    });
+    detail_->events().on(kItemDbCheck, [this](platform::Args a) {
+        if (a.size() >= 3)
+            OnDetailDoubleClick(a[0].toInt64(), a[1].toDouble(), static_cast<std::int16_t>(a[2].toInt64()));
+    });
+
+    info_ = new QTreeWidget(this);
+    info_->setObjectName(QString::number(IDC_INFO));
+    info_->setRootIsDecorated(false);
+    info_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    info_->setHeaderLabels({q(texts_.GetText(T_COLUMN)), q(texts_.GetText(T_CONTENT))});
+    for (int row : {T_INDUSTRY, T_MARGIN, T_UNIT})
+        info_->addTopLevelItem(new QTreeWidgetItem(QStringList{q(texts_.GetText(row)), QString()}));
+    info_->setFont(font_);
+    info_->header()->resizeSections(QHeaderView::ResizeToContents);
+
+    if (context_.app)
+        context_.app->addHWnd(wnd_.handle());
+    layOut();
+    detailSkin_ = kDetailSkin;
+    detailSkinDefault_ = kDetailSkinDefault;
+    loadSkins(false);
+    if (context_.app)
+        context_.app->state().loadDlgSize(this, u"GoodsRelated");
+    colourInfo();
+}
+
+Dlg_GoodsRelated::~Dlg_GoodsRelated()
+{
+    listDriver_.SaveColFont(configFile(kListSkin));
+    if (context_.app) {
+        context_.app->state().saveDlgSize(u"GoodsRelated", this, false);
+        context_.app->delHWnd(wnd_.handle());
+    }
+    if (detailAux_ && !detailSkin_.empty())
+        detailAux_->call(kDetailSaveColFont, {platform::Variant(configFile(detailSkin_))});
+    listDriver_.attach(nullptr);
+    listAux_.reset();
+    tickAux_.reset();
+    detailAux_.reset();
+    symbolAux_.reset();
+}
+
+CDPlotrix* Dlg_GoodsRelated::makeChart(std::u16string_view name, int id, std::int32_t appType)
+{
+    auto* chart = new CDPlotrix(this);
+    chart->Create(name, true, QRect(0, 0, 100, 100), this, id);
+    chart->SetAppType(appType);
+    chart->SetQuoteOcxHandle(context_.quondaWindow);
+    chart->show();
+    return chart;
+}
+
+std::unique_ptr<platform::Dispatch> Dlg_GoodsRelated::makeAux(std::u16string_view clsid, CDPlotrix* chart) const
+{
+    std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
+    if (aux)
+        aux->put(kAuxOcxHandle, platform::Variant(chart->GetHandle()));
+    return aux;
+}
+
+CDPlotrix* Dlg_GoodsRelated::chart(int id) const
+{
+    return id == IDC_LIST ? list_ : id == IDC_TICK ? tick_ : id == IDC_DETAIL ? detail_ : nullptr;
+}
+
+platform::Bstr Dlg_GoodsRelated::configFile(std::u16string_view name) const
+{
+    const std::u16string root =
+        context_.app ? QString::fromStdString(context_.app->paths().dataRoot).toStdU16String() : std::u16string();
+    return root + u"Quote/Config/" + std::u16string(name);
+}
+
+// The window's own skins, each falling back to its default; with `defaults` the defaults only
+// (a skin change).
+void Dlg_GoodsRelated::loadSkins(bool defaults)
+{
+    if (defaults || !listDriver_.LoadColFont(configFile(kListSkin)))
+        listDriver_.LoadColFont(configFile(kListSkinDefault));
+    if (tickAux_)
+        tickAux_->call(kTickLoadColFont, {platform::Variant(configFile(kTickSkinDefault))});
+    if (!detailAux_ || detailSkin_.empty())
+        return;
+    if (defaults || !detailAux_->call(kDetailLoadColFont, {platform::Variant(configFile(detailSkin_))}).toBool())
+        detailAux_->call(kDetailLoadColFont, {platform::Variant(configFile(detailSkinDefault_))});
+}
+
+int Dlg_GoodsRelated::skinType() const
+{
+    const auto* frame = context_.app ? dynamic_cast<const CMainFrame*>(context_.app->mainWindow()) : nullptr;
+    return frame ? frame->skinType() : 0;
+}
+
+void Dlg_GoodsRelated::colourInfo()
+{
+    ColourListBySkin(*info_, skinType());
+}
+
+// The quote list takes the top half; below it the tick chart on the left, the detail quote and
+// under it the information list on the right, in twentieths of the height.
+void Dlg_GoodsRelated::layOut()
+{
+    if (!list_ || !tick_ || !detail_ || !info_)
+        return;
+    const int w = width();
+    const double u = height() / 20.0;
+    const int h = static_cast<int>(10 * u);
+    list_->setGeometry(0, 0, w, h);
+    tick_->setGeometry(0, h, w / 2, h);
+    detail_->setGeometry(w / 2, h, w / 2, static_cast<int>(7 * u));
+    info_->setGeometry(w / 2, static_cast<int>(17 * u), w / 2, static_cast<int>(3 * u));
+}
+
+void Dlg_GoodsRelated::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layOut();
+}
+
+void Dlg_GoodsRelated::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Refresh();
+}
+
+// Hidden, the list lets its quotes go.
+void Dlg_GoodsRelated::hideEvent(QHideEvent* event)
+{
+    listDriver_.SetSymList(nullptr, 0, false, false);
+    listed_.clear();
+    QDialog::hideEvent(event);
+}
+
+void Dlg_GoodsRelated::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void Dlg_GoodsRelated::Refresh()
+{
+    std::int64_t hInfo = commodity_;
+    if (hInfo == kCurrentCommodity && context_.app)
+        hInfo = context_.app->currentCommodity;
+    if (hInfo == 0 || hInfo == kCurrentCommodity || !symbolAux_)
+        return;
+    symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
+    std::int32_t count = 0;
+    const std::int64_t address = symbolAux_->call(kGetRsno, {platform::Variant::byRef(&count)}).toInt64();
+    const auto* related = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(address));
+    // The commodity first, then its related ones in the data centre's order; the Aux objects
+    // copy what they keep.
+    listed_.assign(1, hInfo);
+    if (related && count > 0)
+        listed_.insert(listed_.end(), related, related + count);
+    chosen_ = 0;
+    listDriver_.SetSymList(listed_.data(), static_cast<std::int32_t>(listed_.size()), false, true);
+    // The list announces its first commodity only when its quotes are registered already: the
+    // charts and the information list would go on showing the commodity before.
+    if (chosen_ == 0)
+        OnSymbolChange(hInfo);
+    if (detailAux_)
+        detailAux_->call(kDetailSetSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(listed_.data()))),
+                                             platform::Variant(static_cast<std::int32_t>(listed_.size()))});
+}
+
+void Dlg_GoodsRelated::OnSymbolChange(std::int64_t hInfo)
+{
+    chosen_ = hInfo;
+    const platform::Variant one(std::int32_t(1));
+    const platform::Variant address(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&chosen_)));
+    if (tickAux_)
+        tickAux_->call(kTickSetSymList, {address, one});
+    if (detailAux_)
+        detailAux_->call(kDetailSetSymList, {address, one});
+    if (!symbolAux_)
+        return;
+    symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
+    const auto text = [&](platform::DISPID id) {
+        const QString t = QString::fromStdU16String(symbolAux_->get(id).toBstr());
+        return t.isEmpty() ? QStringLiteral("--") : t;
+    };
+    info_->topLevelItem(0)->setText(1, text(kSymbolScgp));
+    info_->topLevelItem(1)->setText(1, text(kSymbolSinf));
+    const std::int64_t unit = symbolAux_->get(kSymbolUnit).toInt64();
+    info_->topLevelItem(2)->setText(1, unit != 0 ? QString::number(unit) : q(texts_.GetText(T_UNTRADEABLE)));
+    for (int c = 0; c < 2; ++c)
+        info_->resizeColumnToContents(c);
+}
+
+bool Dlg_GoodsRelated::mayOrder(double price) const
+{
+    return context_.comOrder && !std::isnan(price);
+}
+
+void Dlg_GoodsRelated::OnListDoubleClick(std::int64_t hInfo, double price, std::int16_t field)
+{
+    if (mayOrder(price))
+        OrderAtListField(this, context_, hInfo, price, static_cast<std::uint16_t>(field), texts_.GetText(T_NOT_FOR_TRADE));
+}
+
+void Dlg_GoodsRelated::OnDetailDoubleClick(std::int64_t hInfo, double price, std::int16_t field)
+{
+    if (mayOrder(price))
+        OrderAtBookPrice(this, context_, hInfo, price, static_cast<std::uint16_t>(field), texts_.GetText(T_NOT_FOR_TRADE));
+}
+
+platform::LRESULT Dlg_GoodsRelated::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
+{
+    if (msg == platform::WM_BUSEVENT)
+        if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+            OnBusEvent(*event);
+    return 0;
+}
+
+void Dlg_GoodsRelated::OnBusEvent(const platform::BusEvent& event)
+{
+    if (!event.Data && event.Type != platform::BUS_SKIN)
+        return;
+    switch (event.Type) {
+    case platform::BUS_QUOTE: {
+        const auto& r = *static_cast<const QuoteRecord*>(event.Data);
+        listDriver_.ItemChange(static_cast<std::uint64_t>(r.hRegQuote));
+        if (detailAux_)
+            detailAux_->call(kDetailItemChange, {platform::Variant(r.hRegQuote)});
+        break;
+    }
+    case platform::BUS_TICK: {
+        const auto& r = *static_cast<const HisRecord*>(event.Data);
+        if (tickAux_)
+            tickAux_->call(kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+        break;
+    }
+    case platform::BUS_SYMBOLCHANGE: {
+        const std::int64_t hInfo = static_cast<const SymbolChangeRecord*>(event.Data)->firstHandle;
+        if (context_.app)
+            context_.app->currentCommodity = hInfo;
+        commodity_ = hInfo;
+        // A hidden window registers nothing: its next show refreshes it.
+        if (isVisible())
+            Refresh();
+        break;
+    }
+    case platform::BUS_SKIN:
+        loadSkins(true);
+        colourInfo();
+        info_->viewport()->update();
+        break;
+    default:
+        break;
+    }
+}
+
+void InstallRelatedGoods(TesselApp& app, CMainFrame& frame, QuoteDocuments& documents)
+{
+    app.showRelatedGoods = [docs = QPointer<QuoteDocuments>(&documents)](TesselApp& owner) {
+        if (!owner.relatedGoods) {
+            if (!docs)
+                return;
+            owner.relatedGoods = std::make_unique<Dlg_GoodsRelated>(docs->viewContext());
+        }
+        auto* window = static_cast<Dlg_GoodsRelated*>(owner.relatedGoods.get());
+        window->setCommodity(Dlg_GoodsRelated::kCurrentCommodity);
+        // A window showing already gets no show event: it refreshes here.
+        if (window->isVisible())
+            window->Refresh();
+        window->show();
+        window->raise();
+        window->activateWindow();
+        owner.EnterWindowMenu(window);
+    };
+    frame.updateCommandStates();
+}
+
+} // namespace tessel
