@@ -57,18 +57,21 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
 ScriptHost::~ScriptHost()
 {
     watchdog_.reset();
+    global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
 }
 
 void ScriptHost::newEngine()
 {
+    global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
     procedures_.clear();
     if (!isJavaScript(language_))
         return;
     engine_ = std::make_unique<QJSEngine>();
+    global_ = engine_->globalObject();
     bridge_ = std::make_unique<ScriptBridge>(engine_.get());
     QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);
 }
@@ -166,7 +169,8 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
         known = known || p == kName;
     if (!known)
         return false;
-    QJSValue fn = engine_->globalObject().property(QStringLiteral("ALGO_OnQuote"));
+    static const QString kFunction = QStringLiteral("ALGO_OnQuote");
+    const QJSValue fn = global_.property(kFunction);
     if (!fn.isCallable())
         return false;
     watchdog_->arm();
