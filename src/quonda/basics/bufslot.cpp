@@ -1,6 +1,7 @@
 #include "quonda/basics/bufslot.h"
 
-#include <cstdlib>
+#include "quonda/basics/slotarena.h"
+
 #include <cstring>
 
 namespace {
@@ -20,14 +21,19 @@ uint8_t* _BUFSLOT::Set(size_t n, const void* source)
         return nullptr; // no record part comes near this; refuse rather than wrap the length
     const size_t need = n + 1;
     if (data == nullptr || Borrowed() || Capacity() < need) {
+        // The new block is filled before the old one goes: the source may lie in the old bytes.
+        const size_t size = slotarena::BlockSize(need);
+        uint8_t* fresh = slotarena::Allocate(need);
+        if (fresh == nullptr)
+            return nullptr;
+        std::memcpy(fresh, source, n);
         if (data != nullptr && !Borrowed())
-            std::free(data);
-        data = static_cast<uint8_t*>(std::malloc(need));
-        const uint32_t cap = need > kMaxCapacity ? kMaxCapacity : static_cast<uint32_t>(need);
-        capBorrowed = cap << 8;
+            slotarena::Release(data, Capacity());
+        data = fresh;
+        capBorrowed = (size > kMaxCapacity ? kMaxCapacity : static_cast<uint32_t>(size)) << 8;
+    } else {
+        std::memmove(data, source, n);
     }
-    // The source may lie inside the old bytes only when they were kept; memmove covers that.
-    std::memmove(data, source, n);
     data[n] = 0;
     length = static_cast<int32_t>(need);
     capBorrowed &= ~0xFFu;
@@ -37,7 +43,7 @@ uint8_t* _BUFSLOT::Set(size_t n, const void* source)
 void _BUFSLOT::Free()
 {
     if (data != nullptr && !Borrowed())
-        std::free(data);
+        slotarena::Release(data, Capacity());
     data = nullptr;
     length = 0;
     capBorrowed = 0;

@@ -7,7 +7,8 @@
 // than that is simply reallocated by the next Set that does not fit the recorded capacity,
 // which is always safe. The slot keeps the 16-byte size of the record layouts that embed it.
 //
-// A borrowed slot points at bytes someone else owns: Free and Set never free them.
+// A borrowed slot points at bytes someone else owns: Free and Set never free them. Owned bytes
+// come from the slot arena (slotarena.h).
 
 #include <cstddef>
 #include <cstdint>

@@ -13,9 +13,11 @@
 #include "quonda/basics/bufslot.h"
 #include "quonda/basics/fieldtable.h"
 #include "quonda/basics/records.h"
+#include "quonda/basics/slotarena.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 struct _REGHIS; // a history or tick registration built on a quote registration
 
@@ -58,6 +60,18 @@ struct _REGQUOTE {
     FieldTableRef Table(int kind) { return {Field[kind], FieldCount[kind], Index[kind], IndexLength[kind]}; }
     const _QTEFIELD* Fields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Field[kind].data); }
     const _QTEFIELD* LastFields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Last[kind].data); }
+
+    // Registrations live in the slot arena, on the same pages as their blocks.
+    static void* operator new(std::size_t n)
+    {
+        if (void* p = slotarena::Allocate(n))
+            return p;
+        throw std::bad_alloc();
+    }
+    static void operator delete(void* p, std::size_t n)
+    {
+        slotarena::Release(static_cast<std::uint8_t*>(p), slotarena::BlockSize(n));
+    }
 };
 static_assert(sizeof(_REGQUOTE) == 216);
 static_assert(offsetof(_REGQUOTE, FieldCount) == 112 && offsetof(_REGQUOTE, LastCount) == 120);

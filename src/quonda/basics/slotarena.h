@@ -1,0 +1,24 @@
+#pragma once
+// The arena of the record slots' small blocks.
+//
+// With thousands of registrations every quote frame touches a registration's field table, its
+// index and its last update; as separate heap blocks they lie on scattered pages, and the
+// page-table walks cost more than the frame's own work. Blocks up to kLargest bytes come
+// instead from 2 MB chunks that the kernel is asked to back with huge pages, carved by size
+// class and reused through a free list per class; larger blocks come from the heap.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace slotarena {
+
+inline constexpr std::size_t kLargest = 4096;
+
+// The size a request of n bytes gets (its class's size when n <= kLargest, n itself above).
+std::size_t BlockSize(std::size_t n);
+// A block of BlockSize(n) bytes, 16-byte aligned; null when memory is exhausted.
+std::uint8_t* Allocate(std::size_t n);
+// Gives back a block that Allocate returned with that size (BlockSize of the request).
+void Release(std::uint8_t* block, std::size_t size);
+
+} // namespace slotarena
