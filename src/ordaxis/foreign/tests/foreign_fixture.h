@@ -73,6 +73,26 @@ protected:
         }
         return false;
     }
+    // OK on the open foreign confirmation, once the server's clock stands at 09:30:05; returns
+    // when the control has sent the order and closed the form, so the next order may open one.
+    void confirmForeign()
+    {
+        DlgFProxy* form = confirmation();
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(clockAt(20261211, 93005));
+        ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
+        form->OnConfirm();
+        ASSERT_TRUE(pump([&] { return control->openConfirmations() == 0; }));
+    }
+    // Buys 2 OEI2612 through the ticket at its buy price, confirmed.
+    void buyTwoThroughTheTicket(DlgForeignOrder& t)
+    {
+        chooseContract(t, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+        t.takePrice(DlgForeignOrder::IDC_TAKE_BUY);
+        t.edit(DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("2"));
+        t.OnSend();
+        confirmForeign();
+    }
     std::vector<std::u16string> texts() const
     {
         std::vector<std::u16string> out;

@@ -300,15 +300,7 @@ TEST_F(ImmediateWindow, ALiveOrderAddsItsRowOnTopAndItsHistoryIsAskedFor)
     ASSERT_NE(t, nullptr);
     CImmediateBack* w = openReports(*t);
     ASSERT_EQ(w->list()->GetItemCount(), 0);
-    chooseContract(*t, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
-    t->takePrice(DlgForeignOrder::IDC_TAKE_BUY);
-    t->edit(DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("2"));
-    t->OnSend();
-    DlgFProxy* form = confirmation();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(clockAt(20261211, 93005));
-    ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
-    form->OnConfirm();
+    ASSERT_NO_FATAL_FAILURE(buyTwoThroughTheTicket(*t));
     // The order server's report: one row on top, updated in place by the next reports.
     ASSERT_TRUE(pump([&] { return w->list()->GetItemCount() == 1; }));
     EXPECT_TRUE(cell(*w, 0, 3).startsWith(QStringLiteral("OEI2612")));
@@ -338,15 +330,7 @@ TEST_F(ImmediateWindow, AFillOfTheForeignAccountComesBackAsItsPositionOnThePosit
 {
     DlgForeignOrder* t = openTicket();
     ASSERT_NE(t, nullptr);
-    chooseContract(*t, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
-    t->takePrice(DlgForeignOrder::IDC_TAKE_BUY);
-    t->edit(DlgForeignOrder::IDC_QUANTITY)->setText(QStringLiteral("2"));
-    t->OnSend();
-    DlgFProxy* form = confirmation();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(clockAt(20261211, 93005));
-    ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
-    form->OnConfirm();
+    ASSERT_NO_FATAL_FAILURE(buyTwoThroughTheTicket(*t));
     ASSERT_TRUE(pump([&] { return control->kernel().ReportRowsS.GetCount() == 1; }));
     // The order server's price falls under the limit (if its own prices have not filled the
     // order already): the fill makes the library ask for the account's positions again, and the
@@ -534,11 +518,7 @@ TEST_F(ImmediateWindow, TheOcoFormSendsTheTicketsOcoOrderWithItsSideQuantityAndP
     oco->edit(OcoOrder::IDC_LOSS)->setText(QStringLiteral("8"));
     shoot(oco, QStringLiteral("oco-428.png"));
     oco->OnSend();
-    DlgFProxy* form = confirmation();
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(clockAt(20261211, 93005));
-    ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
-    form->OnConfirm();
+    ASSERT_NO_FATAL_FAILURE(confirmForeign());
     ASSERT_TRUE(pump([&] { return ordersReceived() == 1; }));
     // The ticket's commodity and condition with the form's side, quantity and limit price.
     const std::map<int, std::string> order = lastOrder();
