@@ -113,6 +113,7 @@ std::string orderReportBody(const Report& r, int date, const std::string& time, 
                        pair("24", r.ok ? 'Y' : 'E') +
                        pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
                        pair("19", date) + pair("20", time) + pair("21", date);
+    if (!o.request.fordt.empty()) body += pair("101", o.request.fordt);   // the trade condition, as ordered
     if (!o.request.orderInfo.empty()) body += pair("195", o.request.orderInfo);
     if (!r.message.empty()) body += pair("26", r.message);
     return body;

@@ -98,6 +98,9 @@ PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
     // The foreign futures: the index future in quarter points near 4,500; the note future in
     // 32nds near 112, whose hundredths are the numerator (below 32) and move one 32nd a step.
     if (exchange == kForeignExchange) {
+        // The mid-cap future: half points below 100, whole points from 100, starting at 99.
+        if (code.startsWith(kForeignSteppedComn))
+            return {9900, 50, 10000, 100};
         if (code.startsWith(kForeignDecimalComn))
             return {hundredths(4400 + 200 * draw(seed, code), 0.25), 25};
         return {static_cast<uint32_t>(11200 + static_cast<int>(draw(seed, code) * 24) + 4), 1};
@@ -130,6 +133,28 @@ PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
     }
     std::mt19937 r(seed ^ static_cast<uint32_t>(qHash(code)) ^ static_cast<uint32_t>(exchange));
     return {static_cast<uint32_t>(1000 + r() % 99000), 1}; // 10.00 to 999.99
+}
+
+uint32_t StepAbove(const PriceLevel& level, uint32_t price)
+{
+    return price + (level.upperMove && price >= level.stepAt ? level.upperMove : level.move);
+}
+
+uint32_t StepBelow(const PriceLevel& level, uint32_t price)
+{
+    const uint32_t step = level.upperMove && price > level.stepAt ? level.upperMove : level.move;
+    return price - std::min(step, price);
+}
+
+uint32_t WalkStep(const PriceLevel& level, uint32_t last, bool& rising)
+{
+    const uint32_t top = level.stepAt + 3 * level.upperMove;
+    const uint32_t bottom = level.stepAt - std::min(level.stepAt, 6 * level.move);
+    if (rising && last >= top)
+        rising = false;
+    else if (!rising && last <= bottom)
+        rising = true;
+    return rising ? StepAbove(level, last) : StepBelow(level, last);
 }
 
 PriceLimits LimitsOf(const PriceLevel& level)

@@ -159,6 +159,8 @@ QuoteStream::Symbol& QuoteStream::symbol(int exchange, const QByteArray& code)
     const PriceLevel level = PriceLevelOf(seed_, exchange, code);
     s.reference = level.reference; // where the history's day bars end
     s.move = level.move;
+    s.stepAt = level.stepAt;
+    s.upperMove = level.upperMove;
     const PriceLimits limits = LimitsOf(level);
     s.upper = limits.upper;
     s.lower = limits.lower;
@@ -309,6 +311,12 @@ void QuoteStream::step(Symbol& s, uint32_t now, int weight)
         weightedVolume = uint32_t(uint64_t(weightedVolume) * uint64_t(weight) / uint64_t(drawn));
     }
     int64_t next = static_cast<int64_t>(s.last) + int64_t(move) * s.move;
+    const PriceLevel steps{s.reference, s.move, s.stepAt, s.upperMove};
+    if (s.upperMove) {
+        // A price table of two steps: one step an update, whatever the draw.
+        next = WalkStep(steps, s.last, s.rising);
+        move = s.rising ? 1 : -1;
+    }
     if (next > s.upper)
         next = 2 * static_cast<int64_t>(s.upper) - next;
     if (next < s.lower)
@@ -316,8 +324,8 @@ void QuoteStream::step(Symbol& s, uint32_t now, int weight)
     s.last = static_cast<uint32_t>(std::clamp<int64_t>(next, s.lower, s.upper));
     s.high = std::max(s.high, s.last);
     s.low = std::min(s.low, s.last);
-    s.bid = std::max(s.lower, s.last - std::min(s.move, s.last));
-    s.ask = std::min(s.upper, s.last + s.move);
+    s.bid = std::max(s.lower, StepBelow(steps, s.last));
+    s.ask = std::min(s.upper, StepAbove(steps, s.last));
     s.tickVolume = weight > 1 ? weightedVolume : 1 + random_() % 50;
     s.volume += s.tickVolume;
     s.amount += uint64_t(s.last) * s.tickVolume;
@@ -350,9 +358,9 @@ void QuoteStream::step(Symbol& s, uint32_t now, int weight)
     uint32_t* bids[] = {&s.bid2, &s.bid3, &s.bid4, &s.bid5};
     uint32_t* asks[] = {&s.ask2, &s.ask3, &s.ask4, &s.ask5};
     for (uint32_t k = 0; k < 4; ++k) {
-        const uint32_t away = (k + 1) * s.move;
-        *bids[k] = s.bid > s.lower + away ? s.bid - away : s.lower;
-        *asks[k] = std::min(s.upper, s.ask + away);
+        const uint32_t inner[2] = {k ? *bids[k - 1] : s.bid, k ? *asks[k - 1] : s.ask};
+        *bids[k] = std::max(s.lower, StepBelow(steps, inner[0]));
+        *asks[k] = std::min(s.upper, StepAbove(steps, inner[1]));
     }
     for (uint32_t* size : {&s.bidSize2, &s.bidSize3, &s.bidSize4, &s.bidSize5, &s.askSize2, &s.askSize3, &s.askSize4,
                            &s.askSize5})

@@ -151,6 +151,9 @@ public:
         QByteArray code;
         uint32_t reference = 0, upper = 0, lower = 0; // in hundredths
         uint32_t move = 1; // one price step (pricelevels.h): the book's levels lie a step apart
+        // A price table of two steps (pricelevels.h): the last price walks across its change.
+        uint32_t stepAt = 0, upperMove = 0;
+        bool rising = true;
         uint32_t open = 0, high = 0, low = 0, last = 0, bid = 0, ask = 0;
         uint32_t volume = 0, tickVolume = 0, time = 0;
         uint32_t bidSize = 0, askSize = 0;

@@ -28,9 +28,10 @@
 
 namespace quotesim {
 
-// The foreign futures market: its exchange and sub exchange, and its two commodities.
+// The foreign futures market: its exchange and sub exchange, and its three commodities (the
+// third's tick changes with its price).
 constexpr int kForeignExchange = 30, kForeignSubExchange = 2;
-constexpr char kForeignDecimalComn[] = "OEI", kForeignFractionComn[] = "OTN";
+constexpr char kForeignDecimalComn[] = "OEI", kForeignFractionComn[] = "OTN", kForeignSteppedComn[] = "OMC";
 
 struct UniverseOptions {
     uint32_t seed = 1;

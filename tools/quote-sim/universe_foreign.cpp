@@ -1,8 +1,9 @@
 // The foreign futures market of the demo: main exchange 30, sub exchange 2, with a decimal
-// contract (an equity index future in quarter points, two decimals) and a fractional one (a
-// note future in 32nds, whose numerator the price carries in its two decimal digits: 112.05 is
-// 112 5/32). Both trade round the clock and sit under their own root of the order windows'
-// "NAT_QTE" set, one class each, beside the overseas stocks.
+// contract (an equity index future in quarter points, two decimals), a fractional one (a note
+// future in 32nds, whose numerator the price carries in its two decimal digits: 112.05 is
+// 112 5/32) and one whose tick changes with its price (a mid-cap index future in half points
+// below 100 and whole points from 100, one decimal). They trade round the clock and sit under
+// their own root of the order windows' "NAT_QTE" set, one class each, beside the overseas stocks.
 #include "universe.h"
 
 #include <QString>
@@ -12,7 +13,7 @@ namespace quotesim {
 namespace {
 
 constexpr int kForeignSgrp = 48;
-constexpr int kDecimalTable = 8, kFractionTable = 9;
+constexpr int kDecimalTable = 8, kFractionTable = 9, kSteppedTable = 10;
 
 } // namespace
 
@@ -25,11 +26,13 @@ void Universe::makeForeignFutures()
                             ed, options_.start});
     priceTables_.push_back({kForeignExchange, kFractionTable, "32nds", "0:1000000:0.01:", 32, 2, 2, 0, sd, ed,
                             options_.start});
-    for (const int table : {kDecimalTable, kFractionTable})
+    priceTables_.push_back({kForeignExchange, kSteppedTable, "half points below 100", "0:100:0.5:100:1000000:1:", 10, 1,
+                            1, 1, sd, ed, options_.start});
+    for (const int table : {kDecimalTable, kFractionTable, kSteppedTable})
         sessions_.push_back({kForeignExchange, table, "", "", "800:2400|0:500|adjtd=1|", "overseas day and night", sd, ed, options_.start});
 
     // One listed month, the same whatever the demo's date, so that the order server (which
-    // knows these contracts by code) and the quote server agree: OEI2612 and OTN2612.
+    // knows these contracts by code) and the quote server agree: OEI2612, OTN2612 and OMC2612.
     constexpr int month = 202612;
     const struct {
         const char* comn;
@@ -38,7 +41,8 @@ void Universe::makeForeignFutures()
         double bet;
         const char* groupName;
     } contracts[] = {{kForeignDecimalComn, "Overseas Equity Index", kDecimalTable, 50, "Index Futures"},
-                     {kForeignFractionComn, "Overseas Ten-Year Note", kFractionTable, 1000, "Interest Rate Futures"}};
+                     {kForeignFractionComn, "Overseas Ten-Year Note", kFractionTable, 1000, "Interest Rate Futures"},
+                     {kForeignSteppedComn, "Overseas Mid-Cap Index", kSteppedTable, 20, "Mid-Cap Futures"}};
     int seq = static_cast<int>(groups_.size()) + 1;
     groups_.push_back({kForeignExchange, 2, kForeignSgrp, -1, 2, seq++, 0, Big5(QString::fromUtf16(u"海外期貨")),
                        "NAT_QTE|", {}, options_.start});

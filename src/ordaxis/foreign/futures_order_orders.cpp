@@ -15,6 +15,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace ordaxis {
 
@@ -101,16 +103,27 @@ void CFuturesOrderDlg::CancelAtRow(int row)
     double price = rows[std::size_t(row)];
     if (denominator)
         price = foreign::NormaliseFraction(price, denominator);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*lf", decimals, price);
+    const auto asText = [decimals](double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.*lf", decimals, value);
+        return std::string(text);
+    };
+    const std::string text = asText(price);
+    // A report's price text is compared as the number it reads: the order server may leave out
+    // trailing zeros ("4493" for 4493.00), and the same price must still be found.
+    const auto atPrice = [&](const tagORDERREPORT& r) {
+        const std::string written(r.tprice.view());
+        char* end = nullptr;
+        const double value = std::strtod(written.c_str(), &end);
+        return !written.empty() && end == written.c_str() + written.size() && asText(value) == text;
+    };
     const std::string symbol = platform::toNarrow(std::u16string_view(symbolAux_.get_Symbol()));
     const ListBase<tagORDERREPORT>& reports = control_.kernel().ReportRowsS;
     // Only the selected account's orders of this contract at this price.
     for (int i = 0; i < reports.GetCount(); ++i) {
         const tagORDERREPORT& r = *reports.GetAt(i);
-        if (r.Symbol.view() != symbol || r.tprice.view() != text || r.lType != 'S' ||
-            r.Account.view() != account->Account.view() || r.BranchNo.view() != account->BranchNo.view() ||
-            !control_.CanChangeOrder(r))
+        if (r.Symbol.view() != symbol || r.lType != 'S' || r.Account.view() != account->Account.view() ||
+            r.BranchNo.view() != account->BranchNo.view() || !atPrice(r) || !control_.CanChangeOrder(r))
             continue;
         control_.CancelOrder(r.lType, r.BranchNo.text(), r.Account.text(), r.KeyNo.text(), r.OrderSheet.text(),
                              r.OrderNo.text(), static_cast<std::uint32_t>(r.bdate));

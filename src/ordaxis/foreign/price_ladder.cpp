@@ -7,8 +7,13 @@ namespace ordaxis::foreign {
 
 namespace {
 
-// Each step carries this much, so that a price on a bound moves on into the next triple.
-constexpr double kNudge = 1e-14;
+// Whether a price stands on a bound: the prices are sums of ticks, so one that should fall on a
+// bound can miss it by a rounding error (100 ticks of 0.1 are not exactly 10). Prices carry
+// at most a few decimals, so a few parts in 10^10 of the price are rounding, never a tick.
+bool onOrAbove(double x, double bound)
+{
+    return x >= bound - 1e-10 * std::max(1.0, std::fabs(bound));
+}
 
 } // namespace
 
@@ -27,13 +32,13 @@ std::vector<double> PricesAbove(const std::vector<double>& ticks, double x, int 
     std::vector<double> out;
     std::size_t t = 0;
     while (static_cast<int>(out.size()) < count) {
-        while (t + 2 < ticks.size() && ticks[t + 1] <= x)
+        // A price on a bound steps up by the tick of the triple above it.
+        while (t + 2 < ticks.size() && onOrAbove(x, ticks[t + 1]))
             t += 3;
         if (t + 2 >= ticks.size())
             return {};   // past the last triple
         x += ticks[t + 2];
         out.push_back(x);
-        x += kNudge;
     }
     std::reverse(out.begin(), out.end());
     return out;
@@ -46,11 +51,12 @@ std::vector<double> PricesBelow(const std::vector<double>& ticks, double x, int 
         return out;
     const std::size_t last = (ticks.size() / 3 - 1) * 3;
     while (static_cast<int>(out.size()) < count) {
+        // A price on a bound steps down by the tick of the triple below it.
         std::size_t t = last;
-        while (t > 0 && ticks[t] >= x)
+        while (t > 0 && onOrAbove(ticks[t], x))
             t -= 3;
         out.push_back(x);
-        x = x - ticks[t + 2] + kNudge;
+        x -= ticks[t + 2];
     }
     return out;
 }

@@ -219,8 +219,10 @@ TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurren
         ASSERT_NE(client->next("1=1;2=2;"), "");
     }
     client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=I;11=0;12=S;13=OEI2612;14=2;16=S4600;17=S;51=30;52=2;181=LMT;101=ROD;");
-    const std::string key = fields(client->next("1=1;2=1;"))["9"];
+    auto resting = fields(client->next("1=1;2=1;"));
+    const std::string key = resting["9"];
     ASSERT_FALSE(key.empty());
+    EXPECT_EQ(resting["101"], "ROD") << "its report carries the trade condition";
 
     // The resting sell's history: its acceptance; it has no fills.
     client->send("1=2;2=19;4=F000000;5=9805678;48=S;12=S;19=20261211;9=" + key + ";104=" + key + ";");

@@ -118,4 +118,30 @@ TEST(PriceLevels, StocksKeepLevelsOfTheirOwnAndMoveByTheHundredth)
         << "another seed, another market";
 }
 
+TEST(PriceLevels, TheMidCapFutureWalksOneTickAnUpdateAcrossItsChangeOfTick)
+{
+    const PriceLevel p = PriceLevelOf(kSeed, kForeignExchange, "OMC2612");
+    ASSERT_EQ(p.stepAt, 10000u);
+    // Up from 99 in half points to 100, in whole points to 103, back down, under 100 in half
+    // points again to 97, and up.
+    const std::vector<uint32_t> walk = {9950,  10000, 10100, 10200, 10300, 10200, 10100, 10000, 9950, 9900,
+                                        9850,  9800,  9750,  9700,  9750,  9800};
+    uint32_t last = p.reference;
+    bool rising = true;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        last = WalkStep(p, last, rising);
+        EXPECT_EQ(last, walk[i]) << "update " << i + 1;
+    }
+    // Its book: the step of the side of the change each price lies on.
+    EXPECT_EQ(StepAbove(p, 10000), 10100u);
+    EXPECT_EQ(StepBelow(p, 10000), 9950u);
+    EXPECT_EQ(StepBelow(p, 10100), 10000u);
+    EXPECT_EQ(StepAbove(p, 9950), 10000u);
+    // The other contracts keep one step whatever the price.
+    const PriceLevel index = PriceLevelOf(kSeed, kForeignExchange, "OEI2612");
+    EXPECT_EQ(index.upperMove, 0u);
+    EXPECT_EQ(StepAbove(index, 450000), 450025u);
+    EXPECT_EQ(StepBelow(index, 450000), 449975u);
+}
+
 } // namespace

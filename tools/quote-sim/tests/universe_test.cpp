@@ -167,28 +167,36 @@ TEST(Universe, AdvanceStampsOnlyWhatChanged)
 
 } // namespace
 
-TEST(Universe, ForeignFuturesHaveADecimalAndAFractionalContractUnderTheirOwnRoot)
+TEST(Universe, ForeignFuturesHaveADecimalAFractionalAndASteppedContractUnderTheirOwnRoot)
 {
     const Universe u({.seed = 3, .stocks = 100});
-    int decimal = -1, fraction = -1;
+    int decimal = -1, fraction = -1, stepped = -1;
     for (int i = 0; i < u.symbols().size(); ++i) {
         const USymbol& s = u.symbols()[i];
         if (s.exch == kForeignExchange && s.sexc == kForeignSubExchange)
-            (s.comn == kForeignDecimalComn ? decimal : fraction) = i;
+            (s.comn == kForeignDecimalComn ? decimal : s.comn == kForeignFractionComn ? fraction : stepped) = i;
     }
     ASSERT_GE(decimal, 0);
     ASSERT_GE(fraction, 0);
+    ASSERT_GE(stepped, 0);
     EXPECT_EQ(u.symbols()[decimal].code, "OEI2612");
     EXPECT_EQ(u.symbols()[fraction].code, "OTN2612");
-    for (const int i : {decimal, fraction}) {
-        const int table = u.symbols()[i].prctp;
-        const auto found = std::find_if(u.priceTables().begin(), u.priceTables().end(), [&](const UPriceTable& t) {
-            return t.exch == kForeignExchange && t.prctp == table;
+    EXPECT_EQ(u.symbols()[stepped].code, "OMC2612");
+    const struct {
+        int symbol, decp;
+        const char* fmtprc;
+    } tables[] = {{decimal, 10, "0:1000000:0.25:"}, {fraction, 32, "0:1000000:0.01:"},
+                  {stepped, 10, "0:100:0.5:100:1000000:1:"}};
+    for (const auto& t : tables) {
+        const int table = u.symbols()[t.symbol].prctp;
+        const auto found = std::find_if(u.priceTables().begin(), u.priceTables().end(), [&](const UPriceTable& p) {
+            return p.exch == kForeignExchange && p.prctp == table;
         });
         ASSERT_NE(found, u.priceTables().end());
-        EXPECT_EQ(found->decp, i == decimal ? 10 : 32);
+        EXPECT_EQ(found->decp, t.decp);
+        EXPECT_EQ(found->fmtprc, t.fmtprc);
     }
-    // One root and two classes of the order windows' set, each class holding its contract.
+    // One root and a class of the order windows' set for each contract.
     int roots = 0;
     QList<int> members;
     for (const UGroup& g : u.groups())
@@ -197,5 +205,5 @@ TEST(Universe, ForeignFuturesHaveADecimalAndAFractionalContractUnderTheirOwnRoot
             members += g.members;
         }
     EXPECT_EQ(roots, 1);
-    EXPECT_EQ(members, (QList<int>{decimal, fraction}));
+    EXPECT_EQ(members, (QList<int>{decimal, fraction, stepped}));
 }

@@ -32,10 +32,10 @@ TEST_F(ForeignTicket, OpensWithTheForeignAccountTheClassTreeAndTheQuickGroups)
     EXPECT_EQ(t->ticketFont().weight(), QFont::Medium);
     ASSERT_EQ(t->accounts()->count(), 1);
     EXPECT_EQ(t->accounts()->itemText(0), QStringLiteral("F000000-9805678"));
-    // The overseas root with its two classes; a root chosen changes nothing.
+    // The overseas root with its three classes; a root chosen changes nothing.
     const auto roots = t->classTree()->findItems(QString::fromUtf16(u"海外期貨"), Qt::MatchExactly);
     ASSERT_EQ(roots.size(), 1);
-    EXPECT_EQ(roots.front()->childCount(), 2);
+    EXPECT_EQ(roots.front()->childCount(), 3);
     t->classTree()->setCurrentItem(roots.front());
     EXPECT_EQ(t->selectedClass(), 0);
     EXPECT_EQ(t->groups()->count(), 6);

@@ -1,7 +1,9 @@
 // The price-ladder window against the demo servers: a contract from the picker and from the
-// shortcut list, the ladder on its last price, the quantity and limit rules, sends and cancels
-// at a row and in bulk, the keys, the working orders beside the prices and the position field;
-// screenshots of both sizes with the picker and the shortcut list.
+// shortcut list, the ladder on its last price (also over a tick table of two ticks, following
+// the demo's walk across them, and with the fixed depth), the quantity and limit rules, sends
+// and cancels at a row and in bulk of the selected account only, the keys, the working orders
+// beside the prices and the position field, whole captions in three languages; screenshots of
+// both sizes with the picker and the shortcut list.
 #include "ordaxis/foreign/tests/foreign_fixture.h"
 
 #include "basic/controls/quick_listctrl.h"
@@ -19,14 +21,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 namespace foreigntest {
 
 using ordaxis::CDlgTrade;
 using ordaxis::CFuturesOrderDlg;
 using ordaxis::CGoodsInfo;
+using ordaxis::tagORDERREPORT;
 
 class LadderWindow : public ForeignTicket {
 protected:
@@ -45,8 +54,7 @@ protected:
         const QList<QTreeWidgetItem*> found = p->tree()->findItems(className, Qt::MatchExactly | Qt::MatchRecursive);
         ASSERT_EQ(found.size(), 1);
         p->tree()->setCurrentItem(found.front());
-        ASSERT_TRUE(pump([&] { return p->list()->topLevelItemCount() == 1; }));
-        ASSERT_EQ(p->list()->topLevelItem(0)->text(0), code);
+        ASSERT_TRUE(pump([&] { return p->list()->topLevelItemCount() == 1 && p->list()->topLevelItem(0)->text(0) == code; }));
         p->list()->setCurrentItem(p->list()->topLevelItem(0));
         p->OnSymbolDblClk();
         ASSERT_TRUE(pump([&] { return w.rowPrices().size() == 101u; }));
@@ -59,13 +67,36 @@ protected:
         const auto& side = column == 0 ? l.leftTexts() : l.rightTexts();
         return std::size_t(row) < side.size() ? side[std::size_t(row)] : QString();
     }
-    void confirm()
+    // The row showing a price text, -1 when none does, and the order summary (column 0) beside
+    // it, nothing when no row shows the price (the ladder follows the quote, so prices move).
+    static int rowOf(const CFuturesOrderDlg& w, const QString& price)
     {
-        DlgFProxy* form = confirmation();
-        ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(clockAt(20261211, 93005));
-        ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
-        form->OnConfirm();
+        const std::vector<QString>& texts = w.ladder()->centerTexts();
+        const auto found = std::find(texts.begin(), texts.end(), price);
+        return found == texts.end() ? -1 : static_cast<int>(found - texts.begin());
+    }
+    static std::optional<QString> summaryAt(const CFuturesOrderDlg& w, const QString& price)
+    {
+        const int row = rowOf(w, price);
+        return row < 0 ? std::nullopt : std::optional(cell(w, row, 0));
+    }
+    // Sends at a row through the confirmation and returns the row's price text.
+    QString sendConfirmed(CFuturesOrderDlg& w, bool buy, int row, int quantity)
+    {
+        const QString price = cell(w, row, 2);
+        w.edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QString::number(quantity));
+        w.onCellClick(row, buy ? CFuturesOrderDlg::kBuy : CFuturesOrderDlg::kSell);
+        confirmForeign();
+        return price;
+    }
+    // The key numbers of the cancels the order server received.
+    std::vector<std::string> cancelledKeys() const
+    {
+        std::vector<std::string> keys;
+        for (const std::string& b : sim->receivedBodies())
+            if (b.rfind("1=1;", 0) == 0 && b.find(";6=D;") != std::string::npos)
+                keys.push_back(tagsOf(b)[9]);
+        return keys;
     }
 };
 
@@ -208,10 +239,210 @@ TEST_F(LadderWindow, TheArrowKeysSendAtTheLastPriceAndAFillShowsThePosition)
     ASSERT_NE(confirmation(), nullptr);
     EXPECT_EQ(w->record().PriceValue, w->lastPrice());
     EXPECT_EQ(w->record().BuySell, 'B');
-    confirm();
+    ASSERT_NO_FATAL_FAILURE(confirmForeign());
     ASSERT_TRUE(pump([&] { return control->kernel().ReportRowsS.GetCount() == 1; }));
     sim->setPrice("OEI2612", 1000);   // the order server's price falls under the buy: filled
     ASSERT_TRUE(pump([&] { return w->edit(CFuturesOrderDlg::IDC_POSITION)->text() == QStringLiteral("B2"); }));
+}
+
+TEST_F(LadderWindow, ConfirmedOrdersShowBesideTheirPricesUntilTheCancelsTakeThemAway)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10"));
+    // The order server trades at the ladder's last price: buys below it and sells above it rest.
+    sim->setPrice("OEI2612", w->lastPrice());
+    const auto shows = [&](const QString& price, const QString& summary) {
+        return pump([&] { return summaryAt(*w, price) == summary; });
+    };
+    const QString buy = sendConfirmed(*w, true, 60, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(shows(buy, QStringLiteral("B  0  W 3"))) << summaryAt(*w, buy).value_or(QStringLiteral("off the ladder")).toStdString();
+    EXPECT_EQ(cell(*w, rowOf(*w, buy), 4), QStringLiteral("ROD"));
+    // Rows counted from the buy's, as the ladder may have moved since.
+    const QString sell = sendConfirmed(*w, false, rowOf(*w, buy) - 20, 2);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString lowBuy = sendConfirmed(*w, true, rowOf(*w, buy) + 5, 1);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(shows(sell, QStringLiteral("S  0  W 2")));
+    ASSERT_TRUE(shows(lowBuy, QStringLiteral("B  0  W 1")));
+    EXPECT_EQ(summaryAt(*w, buy), QStringLiteral("B  0  W 3"));
+    shoot(w.get(), QStringLiteral("ladder-working-orders-325.png"));
+
+    // The cancel cell of the buy's row cancels that order only.
+    w->onCellClick(rowOf(*w, buy), CFuturesOrderDlg::kCancel);
+    ASSERT_TRUE(shows(buy, QString()));
+    EXPECT_EQ(cancelledKeys().size(), 1u);
+    EXPECT_EQ(summaryAt(*w, sell), QStringLiteral("S  0  W 2"));
+    // Ctrl+S cancels the sells and leaves the buy; Ctrl+A the rest.
+    platform::sendMessage(w->messageWindow(), ordaxis::WM_COMMAND, 'S', 0);
+    ASSERT_TRUE(shows(sell, QString()));
+    EXPECT_EQ(summaryAt(*w, lowBuy), QStringLiteral("B  0  W 1"));
+    platform::sendMessage(w->messageWindow(), ordaxis::WM_COMMAND, 97, 0);
+    ASSERT_TRUE(shows(lowBuy, QString()));
+    EXPECT_EQ(cancelledKeys().size(), 3u);
+}
+
+TEST_F(LadderWindow, CancelsTakeOnlyTheSelectedAccountsForeignOrders)
+{
+    // The selected foreign account's buy and sell of the window's contract, its buy of another
+    // contract at the same price text, a second foreign account's buy and a stock order.
+    const auto add = [this](const char* key, char type, const char* account, const char* symbol, char side) {
+        tagORDERREPORT& r = *control->kernel().ReportRowsS.Add();
+        r.merged = 1;
+        r.lType = r.TranType = type;
+        r.BranchNo.Assign("F000000");
+        r.Account.Assign(account);
+        r.KeyNo.Assign(key);
+        r.OrderNo.Assign(key);
+        r.Symbol.Assign(symbol);
+        r.BuySell = side;
+        r.Fordt.Assign("ROD");
+        r.mExch = 30;
+        r.sExch = 2;
+        r.tqty = 1;
+        r.reporttype = 528;
+        r.kdate = r.bdate = 20261211;
+        r.Status = 'W';   // a reserve order: the control lets it be cancelled
+        return &r;
+    };
+    // Each cancel the control is asked for first tells the position lists' listeners which
+    // kind of account it is for (these orders are not the order library's, so none leaves).
+    struct CancelCalls : ordaxis::PositionListsListener {
+        void OnPositionsEmptying(char kind) override { kinds.push_back(kind); }
+        std::string kinds;
+    } calls;
+    auto w = open();
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    // A row of a whole price, which the order server may write with or without its decimals.
+    int row = 60;
+    while (w->rowPrices()[std::size_t(row)] != std::floor(w->rowPrices()[std::size_t(row)]))
+        ++row;
+    const std::string price = QString::number(w->rowPrices()[std::size_t(row)], 'f', 2).toStdString();
+    for (tagORDERREPORT* r : {add("KA", 'S', "9805678", "OEI2612", 'B'), add("KS", 'S', "9805678", "OEI2612", 'S'),
+                              add("KO", 'S', "9805678", "OTN2612", 'B'), add("KB", 'S', "1111111", "OEI2612", 'B'),
+                              add("KT", 'T', "9805678", "OEI2612", 'B')})
+        r->tprice.Assign(price.c_str());
+    control->kernel().ReportRowsS.GetAt(1)->tprice.Assign(price.substr(0, price.size() - 3).c_str());   // KS: "4493"
+    control->addPositionListsListener(&calls);
+    const struct {
+        std::function<void()> cancel;
+        const char* kinds;
+    } cases[] = {
+        {[&] { w->CancelAtRow(row); }, "SS"},            // KA, KS: not KO, KB, KT
+        {[&] { w->CancelAllOrders('B'); }, "SS"},        // KA, KO
+        {[&] { w->CancelAllOrders('S'); }, "S"},         // KS
+        {[&] { w->CancelAllOrders(' '); }, "SSS"},       // KA, KS, KO
+    };
+    for (const auto& c : cases) {
+        calls.kinds.clear();
+        c.cancel();
+        EXPECT_EQ(calls.kinds, c.kinds);
+    }
+    control->removePositionListsListener(&calls);
+}
+
+TEST_F(LadderWindow, TheMidCapLadderFollowsItsTickTableAcrossTheChangeOfTick)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Mid-Cap Futures"), QStringLiteral("OMC2612"));
+    // Half points below 100, whole points from 100, the last price on its row, one decimal.
+    const auto table = [&] {
+        const std::vector<double>& rows = w->rowPrices();
+        for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+            const double step = rows[r] > 100 + 1e-9 ? 1 : 0.5;
+            if (std::fabs(rows[r] - rows[r + 1] - step) > 1e-9)
+                return testing::AssertionFailure() << "rows " << r << " and " << r + 1 << ": " << rows[r] << ", " << rows[r + 1];
+        }
+        return testing::AssertionSuccess();
+    };
+    ASSERT_EQ(w->rowPrices().size(), 101u);
+    EXPECT_TRUE(table());
+    EXPECT_EQ(cell(*w, 50, 2), w->FormatLadderPrice(w->lastPrice()));
+    EXPECT_EQ(w->FormatLadderPrice(99.5), QStringLiteral("99.5"));
+    // Each new last price of the walk lands on the row of the one before (row 50 after the pick)
+    // while the walk crosses 100 both ways.
+    bool above = false, below = false;
+    for (int update = 0; update < 40 && !(above && below); ++update) {
+        const double before = w->lastPrice();
+        ASSERT_TRUE(pump([&] { return w->lastPrice() != before; }));
+        ASSERT_EQ(w->rowPrices().size(), 101u);
+        EXPECT_EQ(w->rowPrices()[50], w->lastPrice());
+        EXPECT_EQ(w->ladder()->m_strCaption, cell(*w, 50, 2));
+        ASSERT_TRUE(table()) << "at " << w->lastPrice();
+        (w->lastPrice() > 100 ? above : below) = true;
+    }
+    EXPECT_TRUE(above && below);
+    // Shifted up, the last price stands on row 100 and follows there.
+    w->BuildLadder(w->commodity(), 1);
+    ASSERT_EQ(w->rowPrices()[100], w->lastPrice());
+    double before = w->lastPrice();
+    ASSERT_TRUE(pump([&] { return w->lastPrice() != before; }));
+    EXPECT_EQ(w->rowPrices()[100], w->lastPrice());
+    EXPECT_TRUE(table());
+    // "Fixed Mkt Depth" centres at once and again on every new last price; 249 waits meanwhile.
+    w->fixedBox()->click();
+    EXPECT_EQ(w->rowPrices()[50], w->lastPrice());
+    EXPECT_FALSE(w->button(CFuturesOrderDlg::IDC_LATEST)->isEnabled());
+    w->BuildLadder(w->commodity(), 1);
+    before = w->lastPrice();
+    ASSERT_TRUE(pump([&] { return w->lastPrice() != before; }));
+    EXPECT_EQ(w->rowPrices()[50], w->lastPrice());
+    EXPECT_TRUE(table());
+    w->fixedBox()->click();
+    EXPECT_TRUE(w->button(CFuturesOrderDlg::IDC_LATEST)->isEnabled());
+    shoot(w.get(), QStringLiteral("ladder-two-ticks-325.png"));
+}
+
+TEST_F(LadderWindow, EveryCaptionShowsWholeInEnglishAndInChinese)
+{
+    // The room a caption's text has: a button's contents, a check box's text, a label's contents.
+    const auto contents = [](const QAbstractButton& b, QStyle::SubElement element) {
+        QStyleOptionButton option;
+        option.initFrom(&b);
+        option.text = b.text();
+        return b.style()->subElementRect(element, &option, &b).width();
+    };
+    const auto room = [&](const QWidget& c) {
+        if (const auto* box = qobject_cast<const QCheckBox*>(&c))
+            return contents(*box, QStyle::SE_CheckBoxContents);
+        if (const auto* button = qobject_cast<const QPushButton*>(&c))
+            return contents(*button, QStyle::SE_PushButtonContents);
+        return c.contentsRect().width();
+    };
+    for (const char* language : {"1033", "2052", "1028"})
+        for (const bool normal : {true, false}) {
+            setenv("TESSEL_UI_LANGUAGE", language, 1);
+            auto w = open(normal);
+            const std::string where = std::string(language) + (normal ? " 325" : " 336");
+            const QList<QWidget*> controls = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            int captions = 0;
+            for (const QWidget* c : controls) {
+                const auto* button = qobject_cast<const QAbstractButton*>(c);
+                const auto* label = qobject_cast<const QLabel*>(c);
+                const QString text = button ? button->text() : label ? label->text() : QString();
+                if (text.isEmpty())
+                    continue;
+                ++captions;
+                EXPECT_GE(room(*c), c->fontMetrics().horizontalAdvance(text)) << where << " " << text.toStdString();
+            }
+            EXPECT_GE(captions, 25) << where;
+            // No control covers part of another, and none leaves the window.
+            for (const QWidget* a : controls) {
+                if (a->isWindow())
+                    continue;
+                EXPECT_LE(a->geometry().right(), w->width()) << where << " " << a->metaObject()->className();
+                for (const QWidget* b : controls)
+                    if (a != b && !b->isWindow() && a->geometry().intersects(b->geometry()))
+                        ADD_FAILURE() << where << ": " << a->metaObject()->className() << " " << a->x() << ","
+                                      << a->y() << " " << a->width() << "x" << a->height() << " covers "
+                                      << b->metaObject()->className() << " " << b->x() << "," << b->y() << " "
+                                      << b->width() << "x" << b->height();
+            }
+            if (std::string(language) == "1033")
+                shoot(w.get(), QStringLiteral("ladder-english-%1.png").arg(normal ? 325 : 336));
+        }
+    setenv("TESSEL_UI_LANGUAGE", "1028", 1);
 }
 
 TEST_F(LadderWindow, TheShortcutListChoosesFromTheQuickGroups)

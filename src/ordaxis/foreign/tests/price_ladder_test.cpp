@@ -29,6 +29,7 @@ TEST(LadderPrices, CentresFromTheTickTableAcrossItsBounds)
     } cases[] = {
         {100, 50, 100}, {100, 49, 101}, {100, 51, 99.5}, {100, 0, 150}, {100, 100, 75},
         {99, 49, 99.5}, {99, 48, 100},  {99, 47, 101},   {2, 100, -23}, {10.5, 0, 35.5},
+        {101, 51, 100}, {101, 52, 99.5}, {101, 53, 99},  // down onto the bound, then by the lower tick
     };
     for (const auto& c : cases) {
         LadderPrices l;
@@ -39,6 +40,16 @@ TEST(LadderPrices, CentresFromTheTickTableAcrossItsBounds)
     LadderPrices l;
     l.centre(kTwoTriples, 100);
     EXPECT_EQ(rowPrice(l, 50), 100.0);   // the centre is the last price itself
+    // A price reached on the bound is the bound, so a last price there finds its row.
+    l.centre(kTwoTriples, 98);
+    EXPECT_EQ(rowPrice(l, 46), 100.0);
+    l.centre(kTwoTriples, 103);
+    EXPECT_EQ(rowPrice(l, 53), 100.0);
+    // Ticks of a tenth: a hundred of them end on the bound however the sums round.
+    const std::vector<double> tenths = {0, 10, 0.1, 10, 100, 1};
+    EXPECT_NEAR(PricesAbove(tenths, 0, 100).front(), 10, 1e-9);
+    EXPECT_NEAR(PricesAbove(tenths, 0, 101).front(), 11, 1e-9);
+    EXPECT_NEAR(PricesBelow(tenths, 12, 4).back(), 9.9, 1e-9);
 }
 
 TEST(LadderPrices, APriceAtTheLastBoundHasNoRowsAbove)
