@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -269,8 +270,10 @@ TEST_F(LadderWindow, ConfirmedOrdersShowBesideTheirPricesUntilTheCancelsTakeThem
     EXPECT_EQ(summaryAt(*w, buy), QStringLiteral("B  0  W 3"));
     shoot(w.get(), QStringLiteral("ladder-working-orders-325.png"));
 
-    // The cancel cell of the buy's row cancels that order only.
-    w->onCellClick(rowOf(*w, buy), CFuturesOrderDlg::kCancel);
+    // A click on the cancel cell of the buy's row, scrolled into view, cancels that order only.
+    w->ladder()->EnsureVisible(rowOf(*w, buy));
+    const QRect cancelCell = w->ladder()->GetSubItemRect(rowOf(*w, buy), CFuturesOrderDlg::kCancel);
+    QTest::mouseClick(w->ladder()->viewport(), Qt::LeftButton, {}, cancelCell.center());
     ASSERT_TRUE(shows(buy, QString()));
     EXPECT_EQ(cancelledKeys().size(), 1u);
     EXPECT_EQ(summaryAt(*w, sell), QStringLiteral("S  0  W 2"));
