@@ -43,12 +43,17 @@ void CDlgStrategyPrice::OnQuickOrderWindow()
         m_pQuickOrder = std::make_unique<DlgQuickOrder>(control_, true, nullptr);
         m_pQuickOrder->m_pSideWnd = this;
         control_.setQuickOrderWindow(m_pQuickOrder.get());
-        // Placed once shown, when its frame is known.
+        // Placed before it shows (a window manager leaves a placed window where it was put) and
+        // again once shown, when its frame is known.
+        const auto place = [this] {
+            if (isMaximized())
+                placeBesideCompanion();
+            else
+                dockQuickOrder();
+        };
+        place();
         m_pQuickOrder->show();
-        if (isMaximized())
-            placeBesideCompanion();
-        else
-            dockQuickOrder();
+        place();
         m_QuickOrderState = 3;
     }
     update(quickOrderMarkRect());
