@@ -376,7 +376,9 @@ void TicketPanel::buildControls()
         paintText(label, QColor(0, 0, 255));
         QLabel* value = addLabel(QStringLiteral("-"), 6);
         value->setObjectName(QStringLiteral("static%1").arg(valueIds[i]));
-        value->setMinimumWidth(40);
+        // Room for the widest value the header shows, so a quote never cuts it.
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(
+            valueIds[i] == IDC_VOLUME ? QStringLiteral("99,999,999") : QStringLiteral("99999.99")));
         statics_[valueIds[i]] = value;
     }
     paintText(statics_[IDC_VOLUME], QColor(0, 0, 255));
@@ -499,11 +501,13 @@ void TicketPanel::layOut()
             else if (c == button(384) || c == button(385) || c == button(386))
                 fixed += (standard_ ? 40 : 60) + 4;
             else
-                fixed += (c == spin_ ? 18 : c->sizeHint().width()) + 4;
+                fixed += (c == spin_ ? 18 : std::max(c->sizeHint().width(), c->minimumWidth())) + 4;
         }
         const int share = flexible ? std::max(40, (blockWidth - fixed) / flexible - 4) : 0;
         for (QWidget* c : shown) {
-            int cw = c == spin_ ? 18 : (qobject_cast<QComboBox*>(c) || c == range_) ? share : c->sizeHint().width();
+            int cw = c == spin_ ? 18
+                     : (qobject_cast<QComboBox*>(c) || c == range_) ? share
+                                                                     : std::max(c->sizeHint().width(), c->minimumWidth());
             if (c == lots_ || c == levels_ || c == gap_)
                 cw = standard_ ? 44 : 70;
             else if (c == button(384) || c == button(385) || c == button(386))

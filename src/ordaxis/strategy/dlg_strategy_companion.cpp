@@ -16,13 +16,19 @@ namespace {
 
 constexpr int kMarkSize = 14;
 
-// Places a top-level window so that its frame (title and borders included) covers `frame`.
-void setFrameRect(QWidget* w, const QRect& frame)
+// The title and borders round a shown window.
+QMargins frameMargins(const QWidget* w)
 {
     const QRect outer = w->frameGeometry(), inner = w->geometry();
-    const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                           outer.bottom() - inner.bottom());
-    w->setGeometry(frame.marginsRemoved(margins));
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+// The frame of a window that the window manager has not framed yet (the companion as it
+// opens) is taken to be the strategy window's: both are dialogs of one program.
+int frameWidth(int clientWidth, const QMargins& m)
+{
+    return clientWidth + m.left() + m.right();
 }
 
 } // namespace
@@ -71,9 +77,10 @@ void CDlgStrategyPrice::placeBesideCompanion()
         [this, maximised] {
             if (!m_pQuickOrder)
                 return;
-            const int width = m_pQuickOrder->frameGeometry().width();
-            setFrameRect(m_pQuickOrder.get(), QRect(0, 0, width, maximised.bottom() + 1));
-            setFrameRect(this, QRect(QPoint(width, maximised.top()), maximised.bottomRight()));
+            const QMargins m = frameMargins(this);
+            const int width = frameWidth(m_pQuickOrder->width(), m);
+            m_pQuickOrder->setGeometry(QRect(0, 0, width, maximised.bottom() + 1).marginsRemoved(m));
+            setGeometry(QRect(QPoint(width, maximised.top()), maximised.bottomRight()).marginsRemoved(m));
         },
         Qt::QueuedConnection);
 }
@@ -89,8 +96,9 @@ void CDlgStrategyPrice::dockQuickOrder()
     if (!m_pQuickOrder)
         return;
     const QRect own = frameGeometry();
-    const QRect side = m_pQuickOrder->frameGeometry();
-    setFrameRect(m_pQuickOrder.get(), QRect(own.left() - side.width(), own.top(), side.width(), own.height()));
+    const QMargins m = frameMargins(this);
+    const int width = frameWidth(m_pQuickOrder->width(), m);
+    m_pQuickOrder->setGeometry(QRect(own.left() - width, own.top(), width, own.height()).marginsRemoved(m));
 }
 
 void CDlgStrategyPrice::SyncQuickOrder(int which)
