@@ -37,6 +37,10 @@ struct NewOrder {
     std::string symbol2;
     char side2 = ' ';
     char mtType = ' ';
+    // The order code (tag 102) and second-leg text (tag 103) as they came: a two-leg order's
+    // reports carry both back, so the client knows both legs.
+    std::string orderCode;
+    std::string leg2Text;
     bool combination() const { return !symbol2.empty() && mtType >= '1' && mtType <= '5'; }
     int denominator = 0;    // a fractional price's denominator (tag 54), 0 for a decimal one
 };

@@ -19,7 +19,8 @@ std::string orderFields(const BookOrder& o) {
     const NewOrder& r = o.request;
     return pair("4", r.account.branch) + pair("5", r.account.account) + pair("48", r.account.type) +
            pair("9", o.keyNo) + pair("10", o.orderNo) + pair("104", o.orderNo) + pair("11", r.oType) +
-           pair("12", r.tran) + pair("13", r.symbol) + pair("17", r.side) + pair("51", r.mExch) + pair("52", r.sExch);
+           pair("12", r.tran) + pair("13", r.symbol) + pair("17", r.side) + pair("51", r.mExch) + pair("52", r.sExch) +
+           (r.leg2Text.empty() ? std::string() : pair("102", r.orderCode) + pair("103", r.leg2Text));
 }
 
 } // namespace
@@ -90,6 +91,10 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags) {
     }
     if (code.size() > 6)
         order.mtType = code[6];
+    if (!leg2.empty()) {
+        order.orderCode = code;
+        order.leg2Text = leg2;
+    }
     order.denominator = denominator;
     if (tags.has(216)) {
         bool market = false;

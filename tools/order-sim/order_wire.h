@@ -19,7 +19,8 @@ NewOrder newOrderOf(const brokel::wire::TagTable& tags);
 
 // Report bodies, stamped with the date (YYYYMMDD) and the time of the report ("HHMMSS.mmm",
 // distinct per report), as real-time (1-1, 1-2) or history (1-3, 1-4) replies. Order reports
-// carry no matched quantity: the deals do.
+// carry no matched quantity: the deals do. A two-leg order's reports and deals carry its order
+// code (102) and second leg (103) as the order gave them.
 std::string orderReportBody(const Report& report, int date, const std::string& time, bool history = false);
 std::string dealReportBody(const Report& report, int date, const std::string& time, bool history = false);
 

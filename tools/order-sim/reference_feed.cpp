@@ -59,6 +59,8 @@ constexpr Symbol kStocks[] = {
     {"2330", "Foundry A", "", 593}, {"2412", "Telecom", "", 122},   {"2454", "Chips", "", 895},
     {"2881", "Holding A", "", 66.4}, {"2882", "Holding B", "", 45.05}, {"3008", "Lenses", "", 2310},
 };
+// The emerging board (sub exchange 4): the demo quote server's spot gold, traded in lots of 10.
+constexpr Symbol kEmerging[] = {{"AU01", "Gold", "", 2450}};
 constexpr Symbol kFutures[] = {
     {"TXFA4", "TXF01", "202401", 17853}, {"TXFB4", "TXF02", "202402", 17870}, {"TXFC4", "TXF03", "202403", 17881},
 };
@@ -150,7 +152,10 @@ std::vector<std::string> symbolTable(const brokel::wire::TagTable& query) {
             bodies.push_back(symbolRows(static_cast<int>(market), s, symbols, count, from));
     };
     if (wantsRows(query)) {
-        if (market == 1 && sub == -1) add(0, kStocks, std::size(kStocks));
+        if (market == 1 && sub == -1) {
+            add(0, kStocks, std::size(kStocks));
+            add(4, kEmerging, std::size(kEmerging));
+        }
         if (market == 2 && sub == -1) {
             add(2, kFutures, std::size(kFutures));
             add(3, kOptions, std::size(kOptions));
@@ -203,10 +208,11 @@ std::string exchangeStateBody(int market, int kind, char tranType, int state, co
 
 std::vector<std::string> exchangeStatesAfterLogin() {
     // Both markets trading, the stock market per trade letter (regular, fixed price, odd shares,
-    // emerging), and the foreign market.
+    // emerging), the futures market for its futures and its options, and the foreign market.
     return {exchangeStateBody(1, 1, 'C', 1, "ALL"), exchangeStateBody(2, 2, 'T', 1, "ALL"),
             exchangeStateBody(kForeignMarket, 2, 'S', 1, "ALL"), exchangeStateBody(1, 1, 'F', 1, "ALL"),
-            exchangeStateBody(1, 1, 'D', 1, "ALL"), exchangeStateBody(1, 4, 'E', 1, "ALL")};
+            exchangeStateBody(1, 1, 'D', 1, "ALL"), exchangeStateBody(1, 4, 'E', 1, "ALL"),
+            exchangeStateBody(2, 3, 'O', 1, "ALL")};
 }
 
 std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values) {

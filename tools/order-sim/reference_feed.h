@@ -34,7 +34,7 @@ std::vector<std::string> answerReference(const brokel::wire::TagTable& query, co
 std::string exchangeStateBody(int market, int kind, char tranType, int state, const std::string& extraType,
                               const std::string& message = {});
 // The exchange states the server sends after a login: both markets trading, the stock market
-// for each of its trade letters.
+// for each of its trade letters, the futures market for futures ('T') and options ('O').
 std::vector<std::string> exchangeStatesAfterLogin();
 std::string riskNoticeBody(int market, const std::string& symbol, const RiskValues& values);
 std::string branchNoticeBody(const std::string& branch, const std::string& company);

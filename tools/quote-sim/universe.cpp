@@ -119,6 +119,7 @@ Universe::Universe(const UniverseOptions& options)
     makeMarketSymbols();
     makeSpreadFutures();
     makeForeignFutures();
+    makeEmergingGold();
 }
 
 void Universe::makeExchanges()

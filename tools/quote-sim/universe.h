@@ -191,6 +191,7 @@ private:
     void makeMarketSymbols();   // universe_market_symbols.cpp
     void makeSpreadFutures();   // universe_spreads.cpp
     void makeForeignFutures();  // universe_foreign.cpp
+    void makeEmergingGold();    // universe_emerging_gold.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 

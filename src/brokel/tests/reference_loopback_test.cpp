@@ -174,7 +174,7 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     ASSERT_NE(MV_GetSNORInfo(-1, "TXO"), nullptr);
     EXPECT_TRUE(startsWith(MV_GetSNORInfo(-1, "TXO"), "mExch@2;sExch@3;Symbol@TXO;Name@TXO;"));
     brokel::OrderClient* c = brokel::client();
-    ASSERT_EQ(c->reference().symbols(1).size(), 12u);
+    ASSERT_EQ(c->reference().symbols(1).size(), 13u);
     ASSERT_EQ(c->reference().symbols(2).size(), 7u);
     EXPECT_STREQ(c->reference().findSymbolRow(2, 65535, "TXO17800M4")->rec.Name, "TXO01-17800Put");
 
@@ -205,13 +205,13 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=14;62=0;"); })) << "merged tick sizes live in memory only";
     EXPECT_FALSE(sent("1=2;2=5;51=1;123=GZ;21=20030101;"));
     c = brokel::client();
-    EXPECT_EQ(c->reference().symbols(1).size(), 12u) << "reloaded from the files";
+    EXPECT_EQ(c->reference().symbols(1).size(), 13u) << "reloaded from the files";
     EXPECT_EQ(referenceFiles(folder), saved) << "nothing newer: the files stay as they were";
 }
 
 TEST_F(Files, CompressedSymbolFileIsGzipAndItsRowsArrive) {
     start(true);
-    ASSERT_TRUE(pumpUntil([&] { return brokel::client()->reference().symbols(1).size() == 12u; }, 15000));
+    ASSERT_TRUE(pumpUntil([&] { return brokel::client()->reference().symbols(1).size() == 13u; }, 15000));
     ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("active", 257); }));
     brokeltest::pumpUntil([] { return false; }, 300);
     Recorder::instance().clear();
@@ -232,5 +232,5 @@ TEST_F(Files, CompressedSymbolFileIsGzipAndItsRowsArrive) {
     // The frames inside were handled as replies: a symbol-table series of market 1 began and ended.
     ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("active", 257); }));
     EXPECT_TRUE(Recorder::instance().has("active", 256));
-    EXPECT_EQ(brokel::client()->reference().symbols(1).size(), 12u) << "the same rows, updated in place";
+    EXPECT_EQ(brokel::client()->reference().symbols(1).size(), 13u) << "the same rows, updated in place";
 }

@@ -721,6 +721,12 @@ void DlgMoneyQuery::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
 }
 
+void DlgMoneyQuery::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    OnMove();
+}
+
 void DlgMoneyQuery::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

@@ -274,6 +274,12 @@ private:
     void OnPricePicked();
     bool OnBidAskShown();
     void placeBidAsk();
+    // The active bar's price field, and the symbol field the symbol list hangs under (none for
+    // the options bar, which picks from its own lists).
+    QLineEdit* priceField() const;
+    QWidget* symbolField() const;
+    // The window moved: the visible pop-ups are placed again under their fields.
+    void OnMove();
     void setLotLabel(int textNo, std::int32_t minimum, std::int32_t maximum);
     void removeStockSymbol();
     _SYMINFO& keepSymbol(_SYMINFO record);
@@ -282,6 +288,7 @@ private:
 
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
     COrdaxisCtrl& control_;

@@ -631,11 +631,29 @@ bool DlgMoneyQuery::OnBidAskShown()
     return true;
 }
 
+QLineEdit* DlgMoneyQuery::priceField() const
+{
+    return marketCode_ == 'T' ? futures_->priceEdit() : marketCode_ == 'F' ? options_->priceEdit() : stock_->priceEdit();
+}
+
+QWidget* DlgMoneyQuery::symbolField() const
+{
+    if (marketCode_ == 'F')
+        return nullptr;
+    return marketCode_ == 'T' ? static_cast<QWidget*>(futures_->symbolCombo()) : stock_->symbolCombo();
+}
+
+void DlgMoneyQuery::OnMove()
+{
+    if (symList_->isVisible() && symbolField())
+        symList_->PlaceUnder(symbolField());
+    if (bidAsk_->isVisible())
+        bidAsk_->PlaceUnder(priceField());
+}
+
 void DlgMoneyQuery::placeBidAsk()
 {
-    QLineEdit* price = marketCode_ == 'T'   ? futures_->priceEdit()
-                       : marketCode_ == 'F' ? options_->priceEdit()
-                                            : stock_->priceEdit();
+    QLineEdit* price = priceField();
     bidAsk_->m_MarketState = GetSessionState();
     bidAsk_->PlaceUnder(price);
     bidAsk_->show();

@@ -253,3 +253,28 @@ TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurren
     EXPECT_NE(position.find("64=2;17=B;65=2;"), std::string::npos) << position;
     EXPECT_NE(position.find("64=5;17=B;65=4500.5;"), std::string::npos) << position;
 }
+
+TEST_F(SimTest, ATwoLegOrderIsReportedAndFilledWithItsSecondLeg) {
+    client->send("1=9;2=1;48=F;4=F000000;5=9801234;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+    ASSERT_NE(client->next("1=9;2=1;4=F000000;5=9801234;48=F;"), "");
+    sim.setPrice("TXO17800A4", 120);
+    sim.setPrice("TXO17900A4", 78);
+    // A price spread: buy the 17800 call, sell the 17900 call, 2 lots at a net 40.
+    client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=0;12=O;13=TXO17800A4;14=2;16=S40;17=B;51=2;52=3;181=LMT;"
+                 "101=ROD;102=INPSS01011;103=O_TXO17900A4_S_2;");
+    auto accepted = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(accepted["24"], "Y");
+    EXPECT_EQ(accepted["102"], "INPSS01011");
+    EXPECT_EQ(accepted["103"], "O_TXO17900A4_S_2");
+    sim.setPrice("TXO17900A4", 80);   // the legs now 40 apart: the spread fills
+    auto deal = fields(client->next("1=1;2=2;"));
+    EXPECT_EQ(deal["38"], "2");
+    EXPECT_EQ(deal["103"], "O_TXO17900A4_S_2");
+
+    // A single order's reports carry neither.
+    client->send("1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=0;12=T;13=TXFA4;14=1;16=S17000;17=B;51=2;52=2;181=LMT;"
+                 "101=ROD;102=INPSS0 001;");
+    auto single = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(single["24"], "Y");
+    EXPECT_EQ(single.count("102") + single.count("103"), 0u);
+}

@@ -25,8 +25,16 @@ int count(const Universe& u, SymbolKind kind, int exch = -1)
 TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
 {
     const Universe u;
-    EXPECT_EQ(count(u, SymbolKind::Stock), 3000);
+    EXPECT_EQ(count(u, SymbolKind::Stock), 3000 + 1) << "the stocks asked for and the emerging board's gold";
     EXPECT_EQ(count(u, SymbolKind::Stock, 3), 600);
+    const auto gold = std::find_if(u.symbols().begin(), u.symbols().end(), [](const USymbol& s) { return s.code == "AU01"; });
+    ASSERT_NE(gold, u.symbols().end());
+    EXPECT_EQ(gold->exch, 1);
+    EXPECT_EQ(gold->sexc, 4);
+    const int goldIndex = static_cast<int>(gold - u.symbols().begin());
+    EXPECT_TRUE(std::any_of(u.groups().begin(), u.groups().end(), [&](const UGroup& g) {
+        return g.sset.contains("TWOTC4|") && g.members.contains(goldIndex);
+    })) << "the emerging board's class lists it";
     EXPECT_GT(count(u, SymbolKind::Index, 1), 0);
     EXPECT_TRUE(std::any_of(u.symbols().begin(), u.symbols().end(), [](const USymbol& s) {
         return s.code == "999999" && s.kind == SymbolKind::Index && s.exch == 1;

@@ -14,7 +14,10 @@
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
+#include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_so_stock.h"
+#include "ordaxis/order-entry/dlg_sym_bid_ask.h"
+#include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-report/report_cells.h"
 
 #include "basic/controls/draw_helpers.h"
@@ -29,6 +32,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 
 using namespace ordaxis;
@@ -95,13 +99,19 @@ protected:
         const bool placed = pump([&] { return control->kernel().ReportRows.GetCount() > before &&
                                       control->kernel().ReportRows.GetAt(before)->merged == 1 &&
                                       control->CanChangeOrder(*control->kernel().ReportRows.GetAt(before)); }, 5000);
-        if (!placed) {
-            const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
-            for (int i = 0; i < rows.GetCount(); ++i)
-                std::fprintf(stderr, "row %d merged %d state %d status %c cdi %c uqty %d\n", i, rows.GetAt(i)->merged,
-                             rows.GetAt(i)->reporttype, rows.GetAt(i)->Status, rows.GetAt(i)->Cdi, rows.GetAt(i)->uqty);
-        }
+        if (!placed)
+            dumpReports();
         ASSERT_TRUE(placed);
+    }
+    // The control's report rows, for a test that waited for them in vain.
+    void dumpReports() const
+    {
+        const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+        for (int i = 0; i < rows.GetCount(); ++i)
+            std::fprintf(stderr, "row %d merged %d state %d status %c cdi %c uqty %d symbol2 %s\n", i,
+                         rows.GetAt(i)->merged, rows.GetAt(i)->reporttype, rows.GetAt(i)->Status, rows.GetAt(i)->Cdi,
+                         rows.GetAt(i)->uqty, std::string(rows.GetAt(i)->symbol2.view()).c_str());
+        std::fprintf(stderr, "orders at the server: %d\n", ordersReceived());
     }
     const tagSETACCOUNTEVENT& accountOf(char kind) const
     {
@@ -399,37 +409,111 @@ TEST_F(MoneyQuery, ReportPageFiltersColoursAndCancels)
     EXPECT_EQ(cancelsReceived(), before + 3);
 }
 
-TEST_F(MoneyQuery, ACombinationTakesTwoRowsRefilledInPlace)
+TEST_F(MoneyQuery, ATwoLegOrderTakesTwoRowsThatItsFillRefillsInPlace)
 {
-    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
-    placeStock(stock, 'B', "10");
+    // A price spread of two calls of one month: buy the first, sell the next strike.
+    const quotesim::USymbol& leg1 = symbolOf(quotesim::SymbolKind::Option, 2);
+    const auto next = std::find_if(market->market.symbols().begin(), market->market.symbols().end(), [&](const auto& u) {
+        return u.kind == quotesim::SymbolKind::Option && u.comn == leg1.comn && u.poc == leg1.poc && u.eprc != leg1.eprc;
+    });
+    ASSERT_NE(next, market->market.symbols().end());
+    const quotesim::USymbol& leg2 = *next;
+    sim->setPrice(leg1.code.toStdString(), 120);
+    sim->setPrice(leg2.code.toStdString(), 78);
+    const tagSETACCOUNTEVENT& futures = accountOf('F');
+    const std::string branch(futures.BranchNo.view()), number(futures.Account.view());
+    control->SendFutureOrder('F', branch.c_str(), number.c_str(), std::uint16_t(leg1.exch), std::uint16_t(leg1.sexc),
+                             leg1.code.constData(), 'O', '0', 'B', "ROD", "LMT", 'N', "40", 2, leg2.code.constData(), 'S',
+                             '1', 1, "H", "AT");
+    const ListBase<tagORDERREPORT>& reports = control->kernel().ReportRows;
+    const bool placed = pump([&] { return reports.GetCount() == 1 && control->CanChangeOrder(*reports.GetAt(0)); }, 10000);
+    if (!placed)
+        dumpReports();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(reports.GetAt(0)->symbol2.view(), leg2.code.toStdString()) << "the report names the second leg";
+
     DlgMoneyQuery& w = open();
-    ASSERT_EQ(w.reportList().GetItemCount(), 1);
-    // A two-leg order of the same account, as the control merges it.
-    const quotesim::USymbol& other = market->market.symbols().at(1);
-    tagORDERREPORT& combination = *control->kernel().ReportRows.Add();
-    combination = *control->kernel().ReportRows.GetAt(0);
-    combination.symbol2.Assign(other.code.constData());
-    combination.buysell2 = 'S';
-    combination.tqty2 = 2000;
-    w.AddReportRow(combination);
-    ASSERT_EQ(w.reportList().GetItemCount(), 3);
-    EXPECT_EQ(w.rowReport(0), &combination);
-    EXPECT_EQ(w.rowReport(1), &combination);
+    chooseMarket('F');
+    ASSERT_EQ(w.reportList().GetItemCount(), 2);
+    EXPECT_EQ(w.rowReport(0), reports.GetAt(0));
+    EXPECT_EQ(w.rowReport(1), reports.GetAt(0));
     const int symbolColumn = w.columnOfType(reportcell::kSymbol), lots = w.columnOfType(reportcell::kLots),
-              status = w.columnOfType(reportcell::kStatus);
-    EXPECT_TRUE(w.reportList().GetItemText(1, symbolColumn).startsWith(QString::fromLatin1(other.code)));
-    EXPECT_EQ(w.reportList().GetItemText(1, lots), "2,000");
-    EXPECT_TRUE(w.reportList().GetItemText(1, status).isEmpty());
+              status = w.columnOfType(reportcell::kStatus), filled = w.columnOfType(reportcell::kFilled);
+    EXPECT_TRUE(w.reportList().GetItemText(0, symbolColumn).startsWith(QString::fromLatin1(leg1.code)));
+    EXPECT_TRUE(w.reportList().GetItemText(1, symbolColumn).startsWith(QString::fromLatin1(leg2.code)));
+    EXPECT_EQ(w.reportList().GetItemText(1, lots), "2");
     EXPECT_FALSE(w.reportList().GetItemText(0, status).isEmpty());
-    const basic::_KTLCITEMTYPE* leg = w.reportList().GetCellInfo(1, lots, false);
-    ASSERT_TRUE(leg);
-    EXPECT_EQ(leg->backTop, DlgMoneyQuery::kOtherRow) << "the second leg sells";
-    // The same report again: both rows refilled where they are.
-    combination.tqty2 = 3000;
-    w.AddReportRow(combination);
-    ASSERT_EQ(w.reportList().GetItemCount(), 3);
-    EXPECT_EQ(w.reportList().GetItemText(1, lots), "3,000");
+    EXPECT_TRUE(w.reportList().GetItemText(1, status).isEmpty());
+    const basic::_KTLCITEMTYPE* first = w.reportList().GetCellInfo(0, lots, false);
+    const basic::_KTLCITEMTYPE* second = w.reportList().GetCellInfo(1, lots, false);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->backTop, DlgMoneyQuery::kBuyRow);
+    EXPECT_EQ(second->backTop, DlgMoneyQuery::kOtherRow) << "the second leg sells";
+
+    // The legs 40 apart: the spread fills, and its fill rewrites both rows where they are.
+    sim->setPrice(leg2.code.toStdString(), 80);
+    ASSERT_TRUE(pump([&] { return w.reportList().GetItemText(0, filled) == "2"; }));
+    EXPECT_EQ(w.reportList().GetItemCount(), 2);
+    EXPECT_EQ(w.reportList().GetItemText(1, filled), "2");
+    EXPECT_TRUE(w.reportList().GetItemText(1, symbolColumn).startsWith(QString::fromLatin1(leg2.code)));
+    QTRY_VERIFY_WITH_TIMEOUT(w.reportList().isVisible(), 30000);
+    shoot(&w, "money_query_two_legs.png");
+}
+
+TEST_F(MoneyQuery, EmergingGoldIsSentInLotsOfTenWhereTheBoardsSharesGoByAThousand)
+{
+    DlgMoneyQuery& w = open();
+    const auto& symbols = market->market.symbols();
+    const auto board = std::find_if(symbols.begin(), symbols.end(), [](const quotesim::USymbol& u) {
+        return u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc == 4 && !u.code.startsWith("AU");
+    });
+    ASSERT_NE(board, symbols.end());
+    const quotesim::USymbol& gold = symbolCoded("AU01");
+    struct Case {
+        const quotesim::USymbol& symbol;
+        int shares;   // of 3 lots
+        int modes;    // the trade modes offered: gold has no odd lots
+    };
+    int orders = 0;
+    for (const Case& c : {Case{*board, 3000, 2}, Case{gold, 30, 1}}) {
+        ASSERT_EQ(w.PointValueOrder(handleOf(c.symbol), 1, 25), 0) << c.symbol.code.constData();
+        EXPECT_EQ(w.marketCode(), 'E');
+        platform::sendMessage(w.messageWindow(), WM_BAR_STOCKMODE, 0, 0);   // the bar's symbol item chosen
+        EXPECT_EQ(w.stockBar()->tradeModeList()->count(), c.modes) << c.symbol.code.constData();
+        w.stockBar()->quantityEdit()->setText("3");
+        w.OnSendOrder();
+        ASSERT_TRUE(sent(++orders)) << c.symbol.code.constData();
+        const auto tags = lastOrder();
+        EXPECT_EQ(tags.at(13), c.symbol.code.toStdString());
+        EXPECT_EQ(tags.at(52), "4");
+        EXPECT_EQ(tags.at(14), std::to_string(c.shares)) << c.symbol.code.constData();
+    }
+}
+
+TEST_F(MoneyQuery, TheOpenPopUpsFollowTheMovedWindow)
+{
+    DlgMoneyQuery& w = open();
+    w.move(100, 40);
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 20), 0);
+    platform::sendMessage(w.messageWindow(), WM_BAR_DETAIL, 0, 0);
+    w.stockBar()->symbolCombo()->setEditText(QString::fromLatin1(stock.code.left(2)));
+    platform::sendMessage(w.messageWindow(), WM_BAR_SYMTEXT, 0, 0);
+    QWidget* bidAsk = w.bidAsk();
+    QWidget* symbols = w.symbolList();
+    ASSERT_TRUE(bidAsk->isVisible());
+    ASSERT_TRUE(symbols->isVisible());
+    // Each sits under its field; a move of the window takes both along.
+    const auto under = [](const QWidget* popup, const QWidget* field) {
+        return popup->pos() == field->mapToGlobal(QPoint(0, field->height()));
+    };
+    EXPECT_TRUE(under(bidAsk, w.stockBar()->priceEdit()));
+    EXPECT_TRUE(under(symbols, w.stockBar()->symbolCombo()));
+    const QPoint before = bidAsk->pos();
+    w.move(w.pos() + QPoint(60, 30));
+    QTRY_COMPARE_WITH_TIMEOUT(bidAsk->pos(), before + QPoint(60, 30), 30000);
+    EXPECT_TRUE(under(bidAsk, w.stockBar()->priceEdit()));
+    EXPECT_TRUE(under(symbols, w.stockBar()->symbolCombo()));
 }
 
 TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)

@@ -315,6 +315,31 @@ TEST_F(GridWindow, OrderSimReceivesTheOrdersOfBothPanels)
     EXPECT_TRUE(boxes.calls().empty());
 }
 
+TEST_F(GridWindow, TheEmergingTabSendsTheBoardsSharesByTheThousandAndItsGoldByTen)
+{
+    sendDirectly();
+    COkCodeDlg& w = open();
+    w.OnEmergingTab();
+    CDlgNineCheckBond& p = *w.securitiesPanel();
+    struct Case {
+        QByteArray code;
+        int shares;   // of 3 units
+    };
+    for (const Case& c : {Case{stockOf(true).code, 3000}, Case{"AU01", 30}}) {
+        enterSymbol(p, c.code);
+        ASSERT_EQ(p.symbol.Symbol, QString::fromLatin1(c.code));
+        p.setItemText(IDC_UNITS, QStringLiteral("3"));
+        p.setItemText(IDC_PRICE, QStringLiteral("25"));
+        const int before = ordersReceived();
+        click(p, IDC_SEND);
+        ASSERT_TRUE(pump([&] { return ordersReceived() == before + 1; })) << c.code.constData();
+        const auto tags = lastOrder();
+        EXPECT_EQ(tags.at(13), c.code.toStdString());
+        EXPECT_EQ(tags.at(14), std::to_string(c.shares)) << c.code.constData();
+    }
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST(GridQuotaPage, TheAddressIsHttpsOnPort443OfTheEditionsHost)
 {
     KtRegistry link(u"Order\\Link");

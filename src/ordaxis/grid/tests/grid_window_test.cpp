@@ -210,11 +210,12 @@ TEST_F(GridWindow, EmergingPicksAskOnTheSecuritiesTabAndTreePicksNever)
     EXPECT_EQ(boxes.calls().size(), 2u);
     EXPECT_TRUE(p.item(CDlgNineCheckBond::IDC_ODD)->isEnabled());
 
-    // An emerging code beginning "AU" trades regular lots only.
+    // The emerging board's gold, a code beginning "AU", trades regular lots only.
     click(p, CDlgNineCheckBond::IDC_ODD);
+    const quotesim::USymbol& gold = symbolCoded("AU01");
     w.runTree = [&](ClassTreePicker& d) {
-        d.m_hPicked = handle;
-        d.m_PickedSymbol = QStringLiteral("AU9001");
+        d.m_hPicked = hInfoOf(gold);
+        d.m_PickedSymbol = QString::fromLatin1(gold.code);
         d.m_PickedExch = 1;
         d.m_PickedsExch = 4;
         return 1;

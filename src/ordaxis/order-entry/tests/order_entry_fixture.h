@@ -161,6 +161,14 @@ protected:
                 return u;
         throw std::runtime_error("no such symbol in the demo market");
     }
+    // The demo market's symbol of a code (the emerging board's gold is "AU01").
+    static const quotesim::USymbol& symbolCoded(const QByteArray& code)
+    {
+        for (const quotesim::USymbol& u : market->market.symbols())
+            if (u.code == code && !u.deleted)
+                return u;
+        throw std::runtime_error("no such symbol in the demo market");
+    }
     // The last new order the server received, as sent and by tag (a query may have come after it).
     std::string lastOrderBody() const
     {

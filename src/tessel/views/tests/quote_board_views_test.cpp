@@ -60,12 +60,14 @@ protected:
         }
         return 0;
     }
+    // The members of the index set the view shows, listed ("TWTIDX|") or over the counter
+    // ("TWOIDX|"): the board's stocks (the second board's gold is no index member).
     int memberCount(bool listed)
     {
-        int n = 0;
-        for (const quotesim::USymbol& u : market.symbols())
-            n += u.kind == quotesim::SymbolKind::Stock && !u.deleted && u.exch == 1 && (u.sexc == 4) != listed ? 1 : 0;
-        return n;
+        for (const quotesim::UGroup& g : market.groups())
+            if (g.sset == (listed ? "TWTIDX|" : "TWOIDX|") && g.grpid != -1)
+                return static_cast<int>(g.members.size());
+        return 0;
     }
     static plotrix::CPlotrixCtrl& control(ChartView* view)
     {
