@@ -170,7 +170,17 @@ TEST_F(FuturesAndOptions, TheOptionsFormLogsBothLegs)
     std::filesystem::remove(file);
     const quotesim::USymbol& leg1 = *options[0];
     const quotesim::USymbol& leg2 = *options[1];
-    // No exchange state of the options trade code has come: the trading date reads "//".
+    // The options trade code's exchange state came after the login: its trading date is logged.
+    ASSERT_TRUE(pump([this] {
+        const auto& states = control->kernel().ExchInfoList;
+        for (int i = 0; i < states.GetCount(); ++i)
+            if (states.GetAt(i)->TranType == 'O')
+                return true;
+        return false;
+    }));
+    char tradingDate[16];
+    std::snprintf(tradingDate, sizeof tradingDate, "%04d/%02d/%02d", ordersim::kClassDate / 10000,
+                  ordersim::kClassDate / 100 % 100, ordersim::kClassDate % 100);
     auto* form = dynamic_cast<DlgChioceProxy*>(send('O', leg1, leg2.code.constData(), '0', "12", '1', 1, "H", 'S'));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
@@ -178,7 +188,7 @@ TEST_F(FuturesAndOptions, TheOptionsFormLogsBothLegs)
     const std::vector<std::string> d = form->displayTexts();
     form->okButton()->click();
     ASSERT_TRUE(pump([this] { return ordersReceived() == 1; }));
-    const std::string line = "F 2024011593005 " + holderOf("FM") + " // F000000-9801234 B S " + leg1.code.toStdString() +
+    const std::string line = "F 2024011593005 " + holderOf("FM") + " " + tradingDate + " F000000-9801234 B S " + leg1.code.toStdString() +
                              nameOf(leg1) + " " + leg2.code.toStdString() + nameOf(leg2) + " " +
                              d[DlgChioceProxy::kMonth1] + " " + d[DlgChioceProxy::kMonth2] + " " +
                              d[DlgChioceProxy::kStrike1] + " " + d[DlgChioceProxy::kStrike2] + " " +
