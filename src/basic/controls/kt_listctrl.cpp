@@ -105,11 +105,16 @@ bool KtListCtrl::SetItemText(int row, int column, const QString& text)
     if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount())
         return false;
     std::vector<QString>& texts = rows_[std::size_t(row)].texts;
-    if (int(texts.size()) <= column)
-        texts.resize(std::size_t(column) + 1);
-    if (texts[std::size_t(column)] == text)
-        return true;  // a tick that repeats the value costs no paint
-    texts[std::size_t(column)] = text;
+    if (int(texts.size()) <= column)   // the whole row at once: a row filled column by column grows once
+        texts.resize(std::size_t(std::max(column + 1, GetColumnCount())));
+    QString& old = texts[std::size_t(column)];
+    // A tick or a refill that repeats the value costs no paint and no copy. Compared as code
+    // units: the general comparison costs several times as much on a refill of 10,000 rows.
+    if (old.size() == text.size() &&
+        (old.constData() == text.constData() ||
+         std::memcmp(old.constData(), text.constData(), std::size_t(text.size()) * sizeof(QChar)) == 0))
+        return true;
+    old = text;
     if (viewport()->isVisible())   // a hidden list is painted whole when it shows
         viewport()->update(GetSubItemRect(row, column));
     return true;
@@ -187,6 +192,20 @@ void KtListCtrl::DeleteAllItems()
     pressedRow_ = pressedColumn_ = -1;
     selectedRow_ = -1;
     rows_.clear();
+    updateGeometries();
+    viewport()->update();
+}
+
+void KtListCtrl::SetItemCount(int count)
+{
+    if (pressedCell_)
+        pressedCell_->pressState = kPressNone;
+    pressedCell_ = nullptr;
+    pressedRow_ = pressedColumn_ = -1;
+    selectedRow_ = -1;
+    for (Row& row : rows_)
+        row.selected = false;
+    rows_.resize(std::size_t(std::max(count, 0)));
     updateGeometries();
     viewport()->update();
 }
@@ -304,6 +323,17 @@ _KTLCITEMDATA* KtListCtrl::recordOf(int row) const
     return row < 0 || row >= GetItemCount() ? nullptr : rows_[std::size_t(row)].style.get();
 }
 
+_KTLCITEMTYPE* KtListCtrl::cellOf(const _KTLCITEMDATA& record, int column)
+{
+    // A row styled whole holds its cells in column order: the cell is found where its column is.
+    if (_KTLCITEMTYPE* at = record.cells.GetAt(column); at && at->column == column)
+        return at;
+    for (int i = 0; i < record.cells.GetCount(); ++i)
+        if (record.cells.GetAt(i)->column == column)
+            return record.cells.GetAt(i);
+    return nullptr;
+}
+
 _KTLCITEMDATA* KtListCtrl::makeRecord(int row)
 {
     std::unique_ptr<_KTLCITEMDATA>& style = rows_[std::size_t(row)].style;
@@ -321,9 +351,8 @@ _KTLCITEMTYPE* KtListCtrl::GetCellInfo(int row, int column, bool create)
             return nullptr;
         record = makeRecord(row);
     }
-    for (int i = 0; i < record->cells.GetCount(); ++i)
-        if (record->cells.GetAt(i)->column == column)
-            return record->cells.GetAt(i);
+    if (_KTLCITEMTYPE* found = cellOf(*record, column))
+        return found;
     if (!create)
         return nullptr;
     _KTLCITEMTYPE* cell = record->cells.Add();
@@ -388,9 +417,8 @@ const _KTLCITEMTYPE* KtListCtrl::CellStyle(int row, int column) const
     if (row < 0 || column < 0 || row >= GetItemCount() || column >= GetColumnCount())
         return nullptr;
     if (const _KTLCITEMDATA* record = recordOf(row))
-        for (int i = 0; i < record->cells.GetCount(); ++i)
-            if (record->cells.GetAt(i)->column == column)
-                return record->cells.GetAt(i);
+        if (const _KTLCITEMTYPE* found = cellOf(*record, column))
+            return found;
     const std::size_t c = std::size_t(column);
     return c < columnStyles_.size() && columnStyles_[c] ? &*columnStyles_[c] : nullptr;
 }
@@ -407,12 +435,26 @@ template <typename Apply> bool KtListCtrl::applyToCells(int row, int column, App
     const int firstColumn = column == -1 ? 0 : column;
     const int endColumn = column == -1 ? GetColumnCount() : column + 1;
     bool styled = false;
-    for (int r = firstRow; r < endRow; ++r)
+    for (int r = firstRow; r < endRow; ++r) {
+        // Styling a whole row makes a cell for each column: the cells it still lacks come in one
+        // allocation instead of one each (a 10,000-row list coloured by row makes 190,000 cells).
+        if (column == -1 && r >= 0 && r < GetItemCount()) {
+            _KTLCITEMDATA* record = recordOf(r) ? recordOf(r) : makeRecord(r);
+            // A row with a cell for every column (one at most each): each is styled where it lies.
+            if (record->cells.GetCount() == GetColumnCount()) {
+                for (int i = 0; i < record->cells.GetCount(); ++i)
+                    apply(*record->cells.GetAt(i));
+                styled = styled || record->cells.GetCount() > 0;
+                continue;
+            }
+            record->cells.Reserve(GetColumnCount() - record->cells.GetCount());
+        }
         for (int c = firstColumn; c < endColumn; ++c)
             if (_KTLCITEMTYPE* cell = GetCellInfo(r, c, true)) {
                 apply(*cell);
                 styled = true;
             }
+    }
     return invalidateCells(row, column) && styled;
 }
 

@@ -96,6 +96,10 @@ public:
     // number of rows deleted.
     int DeleteItems(const std::vector<bool>& flags);
     void DeleteAllItems();
+    // Makes the list `count` rows long for a refill: the rows it has keep their texts and
+    // styles, so that writing them again allocates nothing (a text written as it stands costs
+    // nothing at all); rows past `count` go, new rows come empty. Selection and press go.
+    void SetItemCount(int count);
     bool SetItemData(int row, quintptr data);
     quintptr GetItemData(int row) const;
     bool SetItemSelected(int row, bool selected);
@@ -194,6 +198,8 @@ private:
     };
     _KTLCITEMDATA* recordOf(int row) const;
     _KTLCITEMDATA* makeRecord(int row);
+    // The cell of a column in a row's record, or null.
+    static _KTLCITEMTYPE* cellOf(const _KTLCITEMDATA& record, int column);
     template <typename Apply> bool applyToCells(int row, int column, Apply apply);
     // Repaints the rows from `row` down to the end of the view.
     void invalidateFrom(int row);

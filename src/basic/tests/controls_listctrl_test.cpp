@@ -191,6 +191,33 @@ TEST_F(ListCtrlTest, RowsDeletedTogetherTakeTheirRecordsAndMoveTheSelection)
     EXPECT_EQ(list->GetItemCount(), 2);
 }
 
+TEST_F(ListCtrlTest, ARefillSizedToItsRowsKeepsTheirTextsAndStylesAndDropsTheSelection)
+{
+    const int rows = list->GetItemCount();
+    ASSERT_GE(rows, 3);
+    list->SetCellColors(1, -1, kBlue, kBlue, 0);
+    list->SetCellStyle(1, 0, cellflag::CheckBox);
+    list->SetItemSelected(1, true);
+    const QString kept = list->GetItemText(1, 0);
+    list->SetItemCount(rows + 2);
+    ASSERT_EQ(list->GetItemCount(), rows + 2);
+    EXPECT_EQ(list->GetItemText(1, 0), kept);
+    EXPECT_EQ(list->CellStyle(1, 0)->flags, cellflag::CheckBox);
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        EXPECT_EQ(list->CellStyle(1, c)->backTop, kBlue) << c;
+    EXPECT_EQ(list->GetSelectedRow(), -1);
+    EXPECT_FALSE(list->IsItemSelected(1));
+    EXPECT_TRUE(list->GetItemText(rows + 1, 0).isEmpty()) << "a new row comes empty";
+    EXPECT_EQ(list->CellStyle(rows + 1, 0), nullptr);
+    // Colouring the row again styles each of its cells where it lies; a shorter list drops rows.
+    list->SetCellColors(1, -1, kRed, kRed, 0);
+    for (int c = 0; c < list->GetColumnCount(); ++c)
+        EXPECT_EQ(list->CellStyle(1, c)->backTop, kRed) << c;
+    EXPECT_EQ(list->CellStyle(1, 0)->flags, cellflag::CheckBox);
+    list->SetItemCount(1);
+    EXPECT_EQ(list->GetItemCount(), 1);
+}
+
 TEST_F(ListCtrlTest, CellsAreDrawnInTheirOwnColoursBandsAndSelection)
 {
     list->SetCellColors(1, 1, kDarkGreen, kDarkGreen, 1);

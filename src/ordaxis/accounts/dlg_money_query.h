@@ -34,6 +34,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QButtonGroup;
@@ -238,8 +239,17 @@ private:
     void AutoSizeColumns();
     void fitColumn(int column);
     int textWidth(const QString& text);
+    int columnTextWidth(std::size_t column, const QString& text);
     void CaptureColumnOrder();
-    bool passesFilters(const tagORDERREPORT& report);
+    // What a report must match to be listed, read from the selectors and boxes once a reload.
+    struct ReportFilter {
+        char orderClass = 'A';
+        char market = 0;
+        const tagSETACCOUNTEVENT* account = nullptr;
+        bool filled = false, unfilled = false, errors = false, orders = false;
+    };
+    ReportFilter currentFilter() const;
+    bool passesFilters(const tagORDERREPORT& report, const ReportFilter& filter);
     void writeReportRow(int row, const tagORDERREPORT& report, bool secondLeg);
     struct Commodity {
         QString name;
@@ -333,6 +343,7 @@ private:
     std::vector<int> widest_;   // the widest text of each column since the last reload
     std::unordered_map<QString, int> widths_;
     QString widthKey_;           // the look-up key, kept to reuse its storage
+    std::vector<std::pair<QString, int>> lastMeasured_;   // each column's last text and its width
     bool columnDragged_ = false;
     int lastReportCount_ = 0;
 

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cstring>
 
 namespace ordaxis {
 
@@ -64,6 +65,20 @@ int DlgMoneyQuery::textWidth(const QString& t)
     return it->second;
 }
 
+// Most columns repeat the text of the row before (the same side, condition, date or source):
+// such a text is not looked up again.
+int DlgMoneyQuery::columnTextWidth(std::size_t column, const QString& t)
+{
+    if (column >= lastMeasured_.size())
+        lastMeasured_.resize(column + 1);
+    auto& [text, width] = lastMeasured_[column];
+    if (text.size() != t.size() || std::memcmp(text.constData(), t.constData(), std::size_t(t.size()) * sizeof(QChar)) != 0) {
+        text = t;
+        width = textWidth(t);
+    }
+    return width;
+}
+
 void DlgMoneyQuery::fitColumn(int column)
 {
     if (column < 0 || column + 1 >= reportList_->GetColumnCount() || column >= static_cast<int>(widest_.size()))
@@ -101,21 +116,23 @@ void DlgMoneyQuery::ReloadReports()
     busy_->repaint();
     rowsFromBottom_.clear();
     placeOf_.clear();
-    reportList_->DeleteAllItems();
     widest_.assign(static_cast<std::size_t>(reportList_->GetColumnCount()), 0);
     const ListBase<tagORDERREPORT>& reports = control_.kernel().ReportRows;
     // Each report would go in at the top in turn: the rows are made at once and written from
     // the bottom up, the newest on top.
     std::vector<const tagORDERREPORT*> shown;
     int rows = 0;
+    const ReportFilter filter = currentFilter();
     for (int i = 0; i < reports.GetCount(); ++i) {
         const tagORDERREPORT* r = reports.GetAt(i);
-        if (!passesFilters(*r))
+        if (!passesFilters(*r, filter))
             continue;
         shown.push_back(r);
         rows += r->symbol2.view() != "--" ? 2 : 1;
     }
-    reportList_->AddRows(rows);
+    // The rows there are stay and are written over: each of their cells is written again, and a
+    // reload of the same reports (the common case) allocates nothing for the list.
+    reportList_->SetItemCount(rows);
     rowsFromBottom_.reserve(static_cast<std::size_t>(rows));
     for (const tagORDERREPORT* r : shown) {
         if (r->symbol2.view() != "--") {
@@ -131,12 +148,24 @@ void DlgMoneyQuery::ReloadReports()
     positionList_->hide();
 }
 
-bool DlgMoneyQuery::passesFilters(const tagORDERREPORT& r)
+DlgMoneyQuery::ReportFilter DlgMoneyQuery::currentFilter() const
 {
-    const char orderClass = static_cast<char>(orderClass_->currentIndex() < 0 ? 'A' : orderClass_->currentData().toInt());
-    if (!PassesOrderClass(orderClass, r) || markets_->currentIndex() < 0)
+    ReportFilter f;
+    f.orderClass = static_cast<char>(orderClass_->currentIndex() < 0 ? 'A' : orderClass_->currentData().toInt());
+    f.market = markets_->currentIndex() < 0 ? 0 : static_cast<char>(markets_->currentData().toInt());
+    f.account = selectedAccount();
+    f.filled = filterBox(IDC_FILLED)->isChecked();
+    f.unfilled = filterBox(IDC_UNFILLED)->isChecked();
+    f.errors = filterBox(IDC_ERRORS)->isChecked();
+    f.orders = filterBox(IDC_ORDERS)->isChecked();
+    return f;
+}
+
+bool DlgMoneyQuery::passesFilters(const tagORDERREPORT& r, const ReportFilter& f)
+{
+    if (!PassesOrderClass(f.orderClass, r))
         return false;
-    switch (char(markets_->currentData().toInt())) {
+    switch (f.market) {
     case 'S': case 'E':
         if (r.lType == 'F')
             return false;
@@ -147,13 +176,11 @@ bool DlgMoneyQuery::passesFilters(const tagORDERREPORT& r)
         break;
     default: return false;
     }
-    const tagSETACCOUNTEVENT* account = selectedAccount();
-    if (!account || r.Account.view() != account->Account.view())
+    if (!f.account || r.Account.view() != f.account->Account.view())
         return false;
     if (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite()))
         return false;
-    return PassesStateFilter(control_, r, filterBox(IDC_FILLED)->isChecked(), filterBox(IDC_UNFILLED)->isChecked(),
-                             filterBox(IDC_ERRORS)->isChecked(), filterBox(IDC_ORDERS)->isChecked());
+    return PassesStateFilter(control_, r, f.filled, f.unfilled, f.errors, f.orders);
 }
 
 const DlgMoneyQuery::Commodity& DlgMoneyQuery::commodityOf(const tagORDERREPORT& r, std::string_view symbol)
@@ -180,7 +207,7 @@ const DlgMoneyQuery::Commodity& DlgMoneyQuery::commodityOf(const tagORDERREPORT&
 
 void DlgMoneyQuery::AddReportRow(const tagORDERREPORT& r)
 {
-    if (!passesFilters(r))
+    if (!passesFilters(r, currentFilter()))
         return;
     const bool legs = r.symbol2.view() != "--";
     int row = 0;
@@ -204,6 +231,9 @@ void DlgMoneyQuery::writeReportRow(int row, const tagORDERREPORT& r, bool second
 {
     basic::KtListCtrl& list = *reportList_;
     list.SetRowData(row, const_cast<tagORDERREPORT*>(&r));
+    // The row's colour first: its cells are made together, the flags then go into them.
+    const platform::COLORREF fill = (secondLeg ? r.buysell2 : r.BuySell) == 'B' ? kBuyRow : kOtherRow;
+    list.SetCellColors(row, -1, fill, fill, 0);
     const bool changeable = !secondLeg && control_.CanChangeOrder(r);
     const Commodity& commodity = commodityOf(r, secondLeg ? r.symbol2.view() : r.Symbol.view());
     const QString changeText = QString::fromUtf16(reportTexts_.GetText(reporttext::kDeleteChange));
@@ -223,10 +253,8 @@ void DlgMoneyQuery::writeReportRow(int row, const tagORDERREPORT& r, bool second
             list.SetCellStyle(row, c, cell.flags);
         list.SetItemText(row, c, cell.text);
         if (!cell.text.isEmpty() && c < static_cast<int>(widest_.size()))
-            widest_[std::size_t(c)] = std::max(widest_[std::size_t(c)], textWidth(cell.text));
+            widest_[std::size_t(c)] = std::max(widest_[std::size_t(c)], columnTextWidth(std::size_t(c), cell.text));
     }
-    const platform::COLORREF fill = (secondLeg ? r.buysell2 : r.BuySell) == 'B' ? kBuyRow : kOtherRow;
-    list.SetCellColors(row, -1, fill, fill, 0);
 }
 
 void DlgMoneyQuery::onReportCell(int row, int column)

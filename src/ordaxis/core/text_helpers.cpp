@@ -62,11 +62,13 @@ std::u16string FormatHHMMSS(std::uint32_t time)
 
 std::u16string FormatTimeHmsMs(std::uint32_t time)
 {
+    // Built in one piece: report lists format one of these for every row they fill.
     char digits[16];
     std::snprintf(digits, sizeof digits, "%.9u", time);
-    const std::string_view d(digits, 9);
-    return ascii(d.substr(0, 2)) + u":" + ascii(d.substr(2, 2)) + u":" + ascii(d.substr(4, 2)) + u"\"" +
-           ascii(d.substr(6, 3));
+    const char16_t out[12] = {char16_t(digits[0]), char16_t(digits[1]), u':', char16_t(digits[2]),
+                              char16_t(digits[3]), u':', char16_t(digits[4]), char16_t(digits[5]),
+                              u'"', char16_t(digits[6]), char16_t(digits[7]), char16_t(digits[8])};
+    return std::u16string(out, 12);
 }
 
 std::u16string FormatTime64(const char16_t* format, std::int64_t time)

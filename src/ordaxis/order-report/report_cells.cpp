@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,21 +33,40 @@ QString ShownText(std::string_view narrow)
     return QString::fromStdU16String(platform::toWide(std::string(narrow).c_str()));
 }
 
+// Quantities and dates are written straight into one buffer: a reload formats them for every
+// row of a list of 10,000.
 QString Quantity(std::int32_t value)
 {
     if (value == 0)
         return QStringLiteral("--");
-    return QString::fromStdU16String(AddThousandSep(QString::number(value).toStdU16String()));
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    const char* first = digits + (value < 0 ? 1 : 0);
+    const int count = static_cast<int>(end - first);
+    char out[24];
+    int n = 0;
+    if (value < 0)
+        out[n++] = '-';
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && (count - i) % 3 == 0)
+            out[n++] = ',';
+        out[n++] = first[i];
+    }
+    return QString::fromLatin1(out, n);
 }
 
 QString Date(std::uint32_t date)
 {
     char digits[16];
-    std::snprintf(digits, sizeof digits, "%.8u", date);
-    QString t = QString::fromLatin1(digits);
-    t.insert(4, QLatin1Char('/'));
-    t.insert(7, QLatin1Char('/'));
-    return t;
+    const int count = std::snprintf(digits, sizeof digits, "%.8u", date);
+    char out[20];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == 4 || i == 6)
+            out[n++] = '/';
+        out[n++] = digits[i];
+    }
+    return QString::fromLatin1(out, n);
 }
 
 QString GroupedIfNumber(const QString& t)

@@ -192,6 +192,8 @@ TEST_F(ReportList, CellTextsFollowTheReportsFields)
         {"MTL with a number", [](tagORDERREPORT& r) { r.Prcml.Assign("MTL"); }, kPrice, "範圍市價"},
         {"grouped price", [](tagORDERREPORT& r) { r.tprice.Assign("12345.5"); }, kPrice, "12,345.5"},
         {"grouped lots", [](tagORDERREPORT& r) { r.uqty = 1234567; }, kLots, "1,234,567"},
+        {"negative lots", [](tagORDERREPORT& r) { r.uqty = -1234; }, kLots, "-1,234"},
+        {"unset lots", [](tagORDERREPORT& r) { r.uqty = -999; }, kLots, "-999"},
         {"no cancelled lots", [](tagORDERREPORT&) {}, kCancelled, "--"},
         {"send time", [](tagORDERREPORT&) {}, kSend, "09:30:15\"123"},
         {"no fill time", [](tagORDERREPORT& r) { r.ttime = 93100000; }, kMatched, "--"},
