@@ -7,10 +7,15 @@
 #include "basic/numberformat.h"
 #include "quonda/drivers/dispids.h"
 
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tessel {
 
@@ -74,6 +79,11 @@ Dlg_DQqtebs::Dlg_DQqtebs(TesselApp& app, platform::Dispatch* dataCentre, QWidget
         return l;
     };
     buy_ = list(IDC_BUY_LIST, T_BUY, QColor(255, 170, 170));
+    probe_ = new QTreeWidget(this);
+    probe_->hide();
+    probe_->setRootIsDecorated(false);
+    probe_->setColumnCount(6);
+    probe_->addTopLevelItem(new QTreeWidgetItem());
     sell_ = list(IDC_SELL_LIST, T_SELL, QColor(170, 255, 170));
     resize(560, 420);
     app_.state().loadDlgSize(this, u"DQqtebs");
@@ -124,15 +134,20 @@ void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
 
 void Dlg_DQqtebs::refill()
 {
-    buy_->clear();
-    sell_->clear();
+    // The rows go in as one batch a list, without repaints in between.
+    for (QTreeWidget* l : {buy_, sell_}) {
+        l->setUpdatesEnabled(false);
+        l->clear();
+    }
+    QList<QTreeWidgetItem*> buys, sells;
     // The count is asked again for every row: a list that shrinks meanwhile ends the refill.
     for (std::int32_t i = 0; i < quote_.get(kRowCount).toInt64(); ++i) {
         const auto column = [&](RowColumn c) {
             return quote_.method(kRowData, {platform::Variant(i), platform::Variant(std::uint16_t(c))});
         };
         const bool sell = (column(R_SIDE).toInt64() & 0xFFFF) != 0;
-        auto* row = new QTreeWidgetItem(sell ? sell_ : buy_);
+        auto* row = new QTreeWidgetItem();
+        (sell ? sells : buys).push_back(row);
         row->setText(0, q(column(R_BROKER).toBstr()));
         const int decimals = int(column(R_DECIMALS).toInt64() & 0xFF);
         row->setText(1, q(KtNumberFormat::FormatFixed(decimals, column(R_PRICE).toDouble())));
@@ -143,9 +158,39 @@ void Dlg_DQqtebs::refill()
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
+    buy_->addTopLevelItems(buys);
+    sell_->addTopLevelItems(sells);
+    fitColumns(*buy_, buys);
+    fitColumns(*sell_, sells);
     for (QTreeWidget* l : {buy_, sell_})
-        for (int c = 0; c < l->columnCount(); ++c)
-            l->resizeColumnToContents(c);
+        l->setUpdatesEnabled(true);
+}
+
+// Every column as wide as its widest text or its header. The texts are measured once each and
+// only the widest of a column is laid out as the view does, in a hidden one-row list: the view's
+// own fitting lays every cell out through its delegate, three times the cost for a thousand rows.
+void Dlg_DQqtebs::fitColumns(QTreeWidget& list, const QList<QTreeWidgetItem*>& rows)
+{
+    const QFontMetrics metrics(list.font());
+    QHash<QString, int> measured;
+    auto* widest = probe_->topLevelItem(0);
+    for (int c = 0; c < list.columnCount(); ++c) {
+        int width = -1;
+        QString text;
+        for (const QTreeWidgetItem* row : rows) {
+            const QString t = row->text(c);
+            auto at = measured.constFind(t);
+            if (at == measured.constEnd())
+                at = measured.insert(t, metrics.horizontalAdvance(t));
+            if (*at > width) {
+                width = *at;
+                text = t;
+            }
+        }
+        widest->setText(c, text);
+        probe_->resizeColumnToContents(c);
+        list.setColumnWidth(c, std::max(probe_->columnWidth(c), list.header()->sectionSizeHint(c)));
+    }
 }
 
 platform::LRESULT Dlg_DQqtebs::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)

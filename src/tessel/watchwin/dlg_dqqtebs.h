@@ -12,10 +12,12 @@
 #include "quonda/drivers/aux_drivers.h"
 
 #include <QDialog>
+#include <QList>
 
 #include <cstdint>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tessel {
 
@@ -42,6 +44,7 @@ public:
 private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void refill();
+    void fitColumns(QTreeWidget& list, const QList<QTreeWidgetItem*>& rows);
     void closeRegistration();
 
     TesselApp& app_;
@@ -51,6 +54,7 @@ private:
     KtLangText texts_;
     QTreeWidget* buy_ = nullptr;
     QTreeWidget* sell_ = nullptr;
+    QTreeWidget* probe_ = nullptr;   // hidden: lays out a column's widest text
     std::int64_t commodity_ = 0;
     std::int64_t registration_ = 0;
 };
