@@ -1,7 +1,12 @@
-// The order report window's profit-estimate page with 1,000 stock positions: one quote that
-// rewrites its position's row and the page's totals, and the export of the page as a workbook.
+// The position pages with 1,000 stock positions. The order report window's profit-estimate
+// page: one quote that rewrites its position's row and the page's totals, and the export of the
+// page as a workbook. The order-and-account window: one quote on its position page, the
+// estimate page built, a stream of 10,000 quotes a second over the estimate page (the UI
+// thread's share of a core and its repaints a second), and the estimate's workbook.
 #include "../gui_bench_main.h"
 
+#include "ordaxis/accounts/dlg_money_query.h"
+#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/order-report/order_report_dlg.h"
@@ -11,9 +16,16 @@
 #include "platform/message_bus.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -97,8 +109,9 @@ private:
     std::int64_t handle_ = 0;
 };
 
-struct ProfitPage {
-    ProfitPage()
+// The trading control with one securities account and kPositions positions of it.
+struct PositionsControl {
+    PositionsControl()
     {
         static const bool registered = [] {
             const std::string folder = QDir::tempPath().toStdString() + "/bench-position-page";
@@ -133,15 +146,8 @@ struct ProfitPage {
             p->BitsBalanceToday = i % 7 == 0 ? 300 : 0;
             p->BitsMatchPrice = 90;
         }
-        window = std::make_unique<COrderReportDlg>(*control, nullptr);
-        window->resize(1600, 900);
-        static_cast<QAbstractButton*>(window->control(COrderReportDlg::IDC_PAGE_PROFIT))->click();
     }
-    ~ProfitPage()
-    {
-        window.reset();
-        control->module().loggedIn = false;
-    }
+    ~PositionsControl() { control->module().loggedIn = false; }
     void quote(std::int64_t registration)
     {
         struct {
@@ -154,7 +160,64 @@ struct ProfitPage {
 
     DataCentre site;
     std::unique_ptr<COrdaxisCtrl> control;
+};
+
+// One quote a round, each for a position 37 places on with a new price.
+void quoteRounds(benchmark::State& state, PositionsControl& positions)
+{
+    int i = 0;
+    for (auto _ : state) {
+        const int which = (i * 37) % kPositions;
+        market().prices[std::size_t(which)] = 100.0 + (i % 50) * 0.5;
+        positions.quote(kFirstRegistration + which);
+        ++i;
+    }
+}
+
+struct ProfitPage : PositionsControl {
+    ProfitPage()
+    {
+        window = std::make_unique<COrderReportDlg>(*control, nullptr);
+        window->resize(1600, 900);
+        static_cast<QAbstractButton*>(window->control(COrderReportDlg::IDC_PAGE_PROFIT))->click();
+    }
+    ~ProfitPage() { window.reset(); }
+
     std::unique_ptr<COrderReportDlg> window;
+};
+
+// The order-and-account window on the account, shown at 1600 x 900.
+struct MoneyQueryPages : PositionsControl {
+    MoneyQueryPages()
+    {
+        COrdaxisApp::instance().loggedIn = true;
+        window = std::make_unique<DlgMoneyQuery>(*control, true);
+        window->resize(1600, 900);
+        window->show();
+        window->accountList()->setCurrentIndex(0);
+        window->OnAccountChange();
+    }
+    ~MoneyQueryPages() { window.reset(); }
+    int rows() const { return window->positionList().GetItemCount(); }
+
+    std::unique_ptr<DlgMoneyQuery> window;
+};
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Counts the paints of a widget.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
 };
 
 void BM_ProfitPageQuote(benchmark::State& state)
@@ -164,13 +227,7 @@ void BM_ProfitPageQuote(benchmark::State& state)
         state.SkipWithError("the page did not list every position");
         return;
     }
-    int i = 0;
-    for (auto _ : state) {
-        const int which = (i * 37) % kPositions;
-        market().prices[std::size_t(which)] = 100.0 + (i % 50) * 0.5;
-        page.quote(kFirstRegistration + which);
-        ++i;
-    }
+    quoteRounds(state, page);
     benchmark::DoNotOptimize(page.window->profitTotal(4));
 }
 BENCHMARK(BM_ProfitPageQuote)->Unit(benchmark::kMicrosecond);
@@ -187,6 +244,88 @@ void BM_ProfitPageExport(benchmark::State& state)
     state.counters["bytes"] = static_cast<double>(QFile(path).size());
 }
 BENCHMARK(BM_ProfitPageExport)->Unit(benchmark::kMillisecond);
+
+void BM_MoneyQueryPositionQuote(benchmark::State& state)
+{
+    MoneyQueryPages pages;
+    pages.window->OnPositionPage();
+    if (pages.rows() != kPositions) {
+        state.SkipWithError("the page did not list every position");
+        return;
+    }
+    quoteRounds(state, pages);
+}
+BENCHMARK(BM_MoneyQueryPositionQuote)->Unit(benchmark::kMicrosecond);
+
+void BM_MoneyQueryEstimateBuild(benchmark::State& state)
+{
+    MoneyQueryPages pages;
+    for (auto _ : state)
+        pages.window->OnEstimatePage();
+    if (pages.rows() != kPositions)
+        state.SkipWithError("the page did not list every position");
+}
+BENCHMARK(BM_MoneyQueryEstimateBuild)->Unit(benchmark::kMillisecond);
+
+// 10,000 quotes a second for two seconds: a precise 1 ms timer hands ten to the window each
+// time, and the event loop sleeps in between as the program's does.
+void BM_MoneyQueryEstimateStream(benchmark::State& state)
+{
+    MoneyQueryPages pages;
+    pages.window->OnEstimatePage();
+    if (pages.rows() != kPositions) {
+        state.SkipWithError("the page did not list every position");
+        return;
+    }
+    PaintCounter counter;
+    pages.window->positionList().installEventFilter(&counter);
+    pages.window->positionList().viewport()->installEventFilter(&counter);
+    constexpr int kPerMs = 10, kMs = 2000;
+    for (auto _ : state) {
+        benchsupport::waitFor([] { return false; }, 200);
+        counter.paints = 0;
+        int sent = 0;
+        QEventLoop loop;
+        QTimer feed;
+        feed.setTimerType(Qt::PreciseTimer);
+        feed.setInterval(1);
+        QElapsedTimer wall;
+        QObject::connect(&feed, &QTimer::timeout, [&] {
+            // Quotes due by now (a late timer catches up), ten a millisecond.
+            const qint64 due = std::min<qint64>(wall.elapsed() + 1, kMs) * kPerMs;
+            for (; sent < due; ++sent) {
+                const int which = (sent * 37) % kPositions;
+                market().prices[std::size_t(which)] = 100.0 + (sent % 50) * 0.5;
+                pages.quote(kFirstRegistration + which);
+            }
+            if (sent >= kMs * kPerMs)
+                loop.quit();
+        });
+        const double cpu0 = threadCpuSeconds();
+        wall.start();
+        feed.start();
+        loop.exec();
+        const double seconds = double(wall.elapsed()) / 1000;
+        state.counters["quotes_per_s"] = sent / seconds;
+        state.counters["ui_thread_core_pct"] = 100 * (threadCpuSeconds() - cpu0) / seconds;
+        state.counters["list_paints_per_s"] = counter.paints / seconds;
+    }
+}
+BENCHMARK(BM_MoneyQueryEstimateStream)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_MoneyQueryEstimateExport(benchmark::State& state)
+{
+    MoneyQueryPages pages;
+    pages.window->OnEstimatePage();
+    const QString path = QDir::tempPath() + "/bench-position-page/estimate.xls";
+    for (auto _ : state)
+        if (!pages.window->ExportEstimate(path)) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    state.counters["bytes"] = static_cast<double>(QFile(path).size());
+}
+BENCHMARK(BM_MoneyQueryEstimateExport)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

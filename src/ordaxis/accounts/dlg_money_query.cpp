@@ -76,6 +76,12 @@ DlgMoneyQuery::DlgMoneyQuery(COrdaxisCtrl& control, bool standard, QWidget* pare
         return onMessage(msg, wParam, lParam);
     });
     std::fill(std::begin(columnOfType_), std::end(columnOfType_), -1);
+    totalsTimer_.setSingleShot(true);
+    totalsTimer_.setInterval(16);
+    connect(&totalsTimer_, &QTimer::timeout, this, [this] {
+        if (CurrentPage() == IDC_PAGE_ESTIMATE)
+            positions_->ShowTotals([this](int id) { return summaryControl(id); });
+    });
     reporttext::FillWindowTexts(reportTexts_);
     reporttext::FillColumnTitles(columnTitles_);
     setWindowTitle(Caption(0));

@@ -29,6 +29,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QTimer>
 
 #include <cstdint>
 #include <deque>
@@ -349,6 +350,8 @@ private:
 
     std::int32_t oddLotMaximum_ = 999;
     bool priceGuard_ = false;
+    // The estimate's totals follow the quotes once a frame, however many quotes come meanwhile.
+    QTimer totalsTimer_;
     QPointer<QLineEdit> checkingPrice_;
     PositionForm positionForm_{*this};
 };

@@ -441,8 +441,8 @@ void DlgMoneyQuery::OnLivePrice(const platform::BusEvent& record)
         return;
     const int page = CurrentPage();
     if (page == IDC_PAGE_ESTIMATE) {
-        if (positions_->OnQuote(lastQuote_, Layout::Profit))
-            positions_->ShowTotals([this](int id) { return summaryControl(id); });
+        if (positions_->OnQuote(lastQuote_, Layout::Profit) && !totalsTimer_.isActive())
+            totalsTimer_.start();
     } else if (page == IDC_PAGE_POSITIONS && positions_->layout() != Layout::Profit) {
         positions_->OnQuote(lastQuote_, positions_->layout());
     }

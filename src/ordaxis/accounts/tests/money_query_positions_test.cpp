@@ -19,6 +19,7 @@
 #include "platform/filedialog.h"
 #include "platform/tests/read_only_folder.h"
 #include "platform/tests/recording_browser.h"
+#include "platform/tests/wait.h"
 #include "platform/tests/xls_read_back.h"
 
 #include <QLineEdit>
@@ -315,11 +316,12 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
     EXPECT_EQ(summary(PositionListPage::IDC_TOTAL_SHORT), "5,000");
     EXPECT_EQ(summary(PositionListPage::IDC_GRAND_TOTAL), "5,250");
 
-    // A live price moves the profits and the totals.
+    // A live price moves the profits at once and the totals within a frame.
     market().price(u"1101", 4, 1279.5674);
     quote(shortSale.hQuote);
     EXPECT_EQ(at(s, 10), "3,703,702");
-    EXPECT_EQ(summary(PositionListPage::IDC_TOTAL_MARGIN), "3,703,702");
+    EXPECT_TRUE(platform::testing::pumpUntil(
+        [&] { return summary(PositionListPage::IDC_TOTAL_MARGIN) == "3,703,702"; }, platform::testing::kPatienceMs));
     EXPECT_EQ(at(s, 13), "-1,229,567");
 
     // The summary row stays under its columns after a column is resized.
