@@ -1,5 +1,6 @@
 #include "brokerbook.h"
 
+#include "pricelevels.h"
 #include "serverframe.h"
 
 #include <algorithm>
@@ -9,6 +10,7 @@ namespace quotesim {
 namespace {
 
 constexpr int kExchange = 1;
+constexpr uint32_t kQuoteSeed = 1;   // the live quotes' seed (quotestream.h)
 constexpr int kRowsFrame = 19, kRowsSubType = 11;
 
 QByteArray row(const BrokerQuote& q, bool clears)
@@ -29,11 +31,9 @@ BrokerBook::BrokerBook(const Universe& universe)
     for (int i = 0; i < stocks.size(); ++i) {
         renewals_.insert(stocks[i], 0);
         number_.insert(stocks[i], i);
-        reference_.insert(stocks[i], 20.0);
+        // Around the previous close the live quotes start from.
+        reference_.insert(stocks[i], PriceLevelOf(kQuoteSeed, kExchange, stocks[i]).reference / 100.0);
     }
-    for (const USymbol& s : universe.symbols())
-        if (reference_.contains(s.code) && s.exch == kExchange)
-            reference_[s.code] = s.eprc.toDouble();
 }
 
 QList<BrokerQuote> BrokerBook::quotes(const QByteArray& code) const

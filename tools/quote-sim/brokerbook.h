@@ -44,7 +44,7 @@ public:
 
 private:
     QHash<QByteArray, int> renewals_;       // by code
-    QHash<QByteArray, double> reference_;   // a price the quotes lie around
+    QHash<QByteArray, double> reference_;   // the price the quotes lie around
     QHash<QByteArray, int> number_;         // the stock's place among those with brokers
 };
 
