@@ -19,7 +19,8 @@ void reply(QTcpSocket* socket, const NewsResponse& r)
 
 } // namespace
 
-NewsServer::NewsServer(const NewsPages& pages, QObject* parent) : QTcpServer(parent), pages_(pages)
+NewsServer::NewsServer(const NewsPages& pages, const RiskService* risk, QObject* parent)
+    : QTcpServer(parent), pages_(pages), risk_(risk)
 {
     connect(this, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = nextPendingConnection()) {
@@ -52,7 +53,12 @@ void NewsServer::serve(QTcpSocket* socket)
         reply(socket, {400, "Bad Request", "not an HTTP request\n", false});
         return;
     }
-    reply(socket, pages_.answer(words[0], words[1]));
+    const QByteArray path = words[1].left(words[1].indexOf('?'));
+    if (risk_ && path == RiskService::kPath)
+        reply(socket, words[0] == "GET" ? risk_->answer(words[1])
+                                         : NewsResponse{405, "Method Not Allowed", "only GET is served\n", false});
+    else
+        reply(socket, pages_.answer(words[0], words[1]));
 }
 
 } // namespace newssim
