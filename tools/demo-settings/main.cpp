@@ -9,8 +9,10 @@
 // server on 127.0.0.1 at that port. With an order port, server set 0 of the order link
 // (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
 // trading control; without one OrderOff = 1. With a news port, the news pages come from the
-// demo news server on 127.0.0.1 at that port (NewsHost), and with an order port too, server set
-// 0 points the account pages (securities, futures, options) at that server's demo broker page.
+// demo news server on 127.0.0.1 at that port (NewsHost), so does the risk service (RiskHost,
+// with RiskExpert = 1: the edition that has the risk window downloads the risk groups at the
+// quote login), and with an order port too, server set 0 points the account pages (securities,
+// futures, options) at that server's demo broker page.
 // With a margin port, the order windows' margin trials ask the demo order server's margin
 // gateway on 127.0.0.1 at that port (MarginGateway), signed with the demo weight (ChksumWeight).
 // Into Config.ini beside the program, section UpDateBak: the items that `restorix bak` backs up,
@@ -63,7 +65,9 @@ int main(int argc, char** argv)
     }
     if (argc >= 5) {
         const std::string news = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));
-        orderOk = orderOk && link.WriteString(u"NewsHost", std::u16string(news.begin(), news.end()));
+        orderOk = orderOk && link.WriteString(u"NewsHost", std::u16string(news.begin(), news.end())) &&
+                  link.WriteString(u"RiskHost", std::u16string(news.begin(), news.end())) &&
+                  config.WriteByte(u"RiskExpert", 1);
         if (trading) {
             KtRegistry order(u"Order\\Link");
             const std::string page = news + "/account/query.phtml";

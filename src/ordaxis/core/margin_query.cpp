@@ -3,6 +3,8 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "platform/web_browser.h"
+#include "platform/web_request.h"
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,11 +15,7 @@ namespace ordaxis {
 
 namespace {
 
-bool webAddress(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
-}
+using platform::isWebAddress;
 
 } // namespace
 
@@ -36,7 +34,7 @@ QUrl MarginRequest::url(const QString& gateway) const
     const QByteArray check = QString::fromStdU16String(MakeLinkChksum(values_.toStdU16String())).toLatin1();
     const QUrl url = QUrl::fromEncoded(base.toUtf8() + "/gateway/index.phtml?GetMargin" + query_ + "&chksum=" + check,
                                        QUrl::StrictMode);
-    return webAddress(url) ? url : QUrl();
+    return isWebAddress(url) ? url : QUrl();
 }
 
 MarginQuery::MarginQuery(std::string answerFile, QObject* parent) : QObject(parent), answerFile_(std::move(answerFile))
@@ -76,16 +74,12 @@ bool MarginQuery::ask(const QUrl& url, Answered answered, int timeoutMs)
         pending_.clear();
         old->abort();
     }
-    if (!webAddress(url)) {
+    if (!isWebAddress(url)) {
         answered({}, {});
         return false;
     }
     answered_ = std::move(answered);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = manager_.get(request);
+    QNetworkReply* reply = manager_.get(platform::freshWebRequest(url, timeoutMs));
     pending_ = reply;
     auto body = std::make_shared<QByteArray>();
     auto bounded = std::make_shared<bool>(true);

@@ -10,12 +10,17 @@ namespace plotrix {
 constexpr platform::DISPID kChartSetAppType = 4, kChartGetHandle = 6, kChartSetQuoteOcxHandle = 7,
                            kChartGetBkColor = 12;
 // Its events.
-constexpr platform::DISPID kChartEventSymbolChange = 1, kChartEventItemCheck = 2, kChartEventItemDbCheck = 3;
+constexpr platform::DISPID kChartEventSymbolChange = 1, kChartEventItemCheck = 2, kChartEventItemDbCheck = 3,
+                           kChartEventMouseDown = -605;
 // Every Aux object: the chart control's handle it works on.
 constexpr platform::DISPID kAuxOcxHandle = 1;
 // The option list (OPTSelAux) and the detail quote panel (DetailQuoteAux).
 constexpr platform::DISPID kOptSelSetSymList = 2;
-constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailIType = 4;
+constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailIType = 4, kDetailLoadColFont = 14;
+// The intraday chart (DrawTickAux) and the contest strip (ContestAux).
+constexpr platform::DISPID kTickSetSymList = 4, kTickSetLineType = 5, kTickTickChange = 6, kTickLoadColFont = 11,
+                           kTickDrawTickType = 16;
+constexpr platform::DISPID kContestSetSymList = 2, kContestTickChange = 3, kContestLoadColFont = 4;
 // The price ladder (SnatchPriceAux).
 constexpr platform::DISPID kSnatchSetSymList = 2, kSnatchItemChange = 3, kSnatchAutoRoll = 4, kSnatchSetSize = 5;
 

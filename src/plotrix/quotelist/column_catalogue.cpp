@@ -163,7 +163,9 @@ bool WriteColumnFiles(const std::u16string& folder, uint16_t lcid)
            WriteColumnFile(dir + u"FieldT.dat", t, &strike, &t) &&
            WriteColumnFile(dir + u"FieldTDef.dat", t, &strike, &t) &&
            WriteColumnFile(dir + u"FieldGR.dat", list, &strike, &none) &&
-           WriteColumnFile(dir + u"FieldTGR.dat", t, &strike, &t);
+           WriteColumnFile(dir + u"FieldTGR.dat", t, &strike, &t) &&
+           WriteColumnFile(dir + u"FielRiskGR.dat", list, &strike, &none) &&
+           WriteColumnFile(dir + u"FielRiskTGR.dat", t, &strike, &t);
 }
 
 } // namespace plotrix

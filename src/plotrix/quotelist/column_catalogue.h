@@ -29,8 +29,9 @@ bool WriteColumnFile(const std::u16string& path, const std::vector<_FIELDN>& lef
 _FIELDN StrikeColumn(uint16_t lcid);
 
 // Writes FieldDB.dat, Field.dat, FieldDef.dat, FieldT.dat and FieldTDef.dat into the folder
-// (which must exist), and the related-goods window's own FieldGR.dat and FieldTGR.dat with the
-// same columns. False when a file cannot be written.
+// (which must exist), the related-goods window's own FieldGR.dat and FieldTGR.dat and the risk
+// window's lists' FielRiskGR.dat and FielRiskTGR.dat, with the same columns. False when a file
+// cannot be written.
 bool WriteColumnFiles(const std::u16string& folder, uint16_t lcid);
 
 } // namespace plotrix

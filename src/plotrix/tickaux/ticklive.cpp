@@ -29,6 +29,13 @@ void CDrawTickAux::TickChange(int64_t registration, int64_t tickAddress)
     DrawTick* m = main();
     if (m == nullptr)
         return;
+    // Another commodity's tick: a window of several charts hands every tick to each of them,
+    // and this chart shows neither that commodity nor it as its reference.
+    if (registration != 0 && registration != m->m_hRegTick) {
+        const DrawTick* ref = ctrl_->charts().reference();
+        if (ref == nullptr || registration != ref->m_hRegTick)
+            return;
+    }
     const _HISDATA* tick = fromAddress<const _HISDATA>(tickAddress);
     // A chart that starts at the earlier opener reloads on a tick past its filled minutes.
     const int32_t filled = ctrl_->m_CurBarCount;

@@ -33,6 +33,19 @@ constexpr std::int16_t kWaitStep = 50;
 
 } // namespace
 
+ViewContext FrameViewContext(CMainFrame& frame)
+{
+    ViewContext context;
+    context.app = &frame.app();
+    context.tradingControl = frame.order() && frame.order()->control();
+    context.orderControl = frame.order() ? frame.order()->control() : nullptr;
+    context.comOrder = frame.auxObject(u"COMOrder");
+    context.topWindow = frame.busWindow();
+    context.quondaWindow = frame.quote() ? frame.quote()->address() : 0;
+    context.symbolAux = frame.auxObject(u"SymbolAux");
+    return context;
+}
+
 QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
 {
     DocumentHost host;
@@ -41,15 +54,7 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
     host.busWindow = frame.busWindow();
     host.command = [&frame](int id) { frame.OnCommand(id); };
     host.userComIndex = [&frame] { return frame.userComIndex(); };
-    host.viewContext = [&frame] {
-        ViewContext context;
-        context.tradingControl = frame.order() && frame.order()->control();
-        context.orderControl = frame.order() ? frame.order()->control() : nullptr;
-        context.comOrder = frame.auxObject(u"COMOrder");
-        context.quondaWindow = frame.quote() ? frame.quote()->address() : 0;
-        context.symbolAux = frame.auxObject(u"SymbolAux");
-        return context;
-    };
+    host.viewContext = [&frame] { return FrameViewContext(frame); };
     auto* docs = new QuoteDocuments(app, std::move(host));
     frame.documentCommand = [docs = QPointer<QuoteDocuments>(docs)](int id) { return docs && docs->OnCommand(id); };
     // The layout and page items can be chosen from now on.

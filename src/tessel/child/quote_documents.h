@@ -50,6 +50,10 @@ struct DocumentHost {
     std::function<std::int32_t()> userComIndex;
 };
 
+// The main frame's controls as the panes and the frame's tool windows see them: the trading
+// control and its order object, the data-centre window and the application's SymbolAux.
+ViewContext FrameViewContext(CMainFrame& frame);
+
 // A new quote document is titled so.
 inline QString quoteDocumentTitle() { return QStringLiteral("Morvanta"); }
 

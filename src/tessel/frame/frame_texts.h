@@ -39,6 +39,7 @@ enum FrameMsg {
     MSG_SUPPLIER = 34,
     MSG_DATA_FEED = 35,
     MSG_DISCLAIMER = 36,
+    MSG_COMM_FAILED = 37,   // "Sorry Communication failure"
     MSG_OPT_LIST = 38,
     MSG_LINK_SUFFIX = 41,
     MSG_TRADE_OFFER = 43,   // asks before the quote password is used for a trading login
@@ -110,6 +111,11 @@ enum MenuText {
     MENU_SKIN_FIRST = 56,         // light, deep blue, black
     MENU_LINE_EDIT = 59,
     MENU_LINE_DELETE = 60,
+};
+
+// Texts of the frame's function table that are shown as they are.
+enum FuncText {
+    FUNC_NOT_LOGGED_IN = 30,   // a command that needs the quote login
 };
 
 // Captions of the wait and connection-settings dialogs.

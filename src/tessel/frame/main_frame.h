@@ -20,6 +20,8 @@
 #include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
 #include "tessel/frame/traffic_meter.h"
+#include "tessel/risk/risk_service.h"
+#include "tessel/risk/risk_windows.h"
 #include "tessel/shell/controls/cdordaxis.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/controls/dispatch_driver.h"
@@ -97,6 +99,10 @@ enum FrameCommand : int {
     ID_SCREENER = 50020,
     ID_RADAR_SETTING = 32835,
     ID_RADAR = 32837,
+    ID_RISK_RANK = 40007,
+    ID_BS_RADAR = 40014,
+    // The risk button while its download is under way.
+    ID_RISK_RANK_BUSY = 1000000,
 };
 
 // Bus record types the frame's commands send.
@@ -196,6 +202,13 @@ public:
     QDialog* jsonConsole() const { return jsonConsole_; }
     QDialog* scriptWindow() const { return scriptWindow_; }
     UserComRadar& userComRadar() { return radar_; }
+    // The risk window and the buy/sell radar, once made (risk lists, main_frame_risk.cpp).
+    RiskGroupsWindow* riskWindow() const { return riskDlg_.get(); }
+    RadarWindow* bsRadar() const { return bsRadar_.get(); }
+    // Makers of those two windows, plugged in by the program; without them neither is made.
+    RiskWindowMakers riskWindowMakers;
+    // The time of day the risk queries are scrambled with (tests set their own).
+    RiskClockSource riskClock = LocalRiskClock;
     // Menu resource 141: popup n (0 Icon ... 19 PlusOc); null when out of range.
     QMenu* popup141(int n) const;
     // True when the frame carries out the command now; commands whose window does not exist
@@ -331,6 +344,15 @@ private:
     bool interfaceCommand(int id);
     void closeInterfaceWindows();
     void saveRadar();
+    // The risk groups (main_frame_risk.cpp): command 40007's download of both groups, their
+    // arrival (WM_RISKLIST), and the buy/sell radar's command 40014.
+    bool riskCommand(int id);
+    void DownloadRiskRank();
+    void OnRiskListReady(platform::WPARAM wParam);
+    void openBsRadar();
+    void onRadarLists(bool lowOk);
+    QString riskFile(const char* name) const;
+    void setRiskButton(unsigned from, unsigned to);
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
@@ -375,6 +397,10 @@ private:
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
     QPointer<QDialog> jsonConsole_;   // the JSON service console (50015)
     QPointer<QDialog> scriptWindow_;  // the trading-script window (50017)
+    std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups
+    std::unique_ptr<RiskDownload> radarDownload_;   // command 40014's two groups
+    std::unique_ptr<RiskGroupsWindow> riskDlg_;
+    std::unique_ptr<RadarWindow> bsRadar_;
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;
     std::vector<QMenu*> popups141_;

@@ -82,6 +82,12 @@ void CMainFrame::OnDestroy()
     // The screener closes its requests while the data centre still serves them.
     delete sockPlusDlg_.data();
     closeInterfaceWindows();
+    // The risk windows keep their placements and the radar its commodities while the data
+    // centre still serves them; an answer still on its way is dropped.
+    riskDownload_.reset();
+    radarDownload_.reset();
+    riskDlg_.reset();
+    bsRadar_.reset();
     // The alert window keeps its placement; the alert lists go to their file.
     delete radarMsgDlg_.data();
     saveRadar();

@@ -197,6 +197,11 @@ bool CMainFrame::commandAvailable(int id) const
         return quote_ && quote_->control();
     if (id == ID_RELATED_GOODS)
         return app_.showRelatedGoods && quote_ && quote_->control();
+    // The risk window and the radar: made by the makers the program plugs in.
+    if (id == ID_RISK_RANK)
+        return quote_ && quote_->control() && riskWindowMakers.risk != nullptr;
+    if (id == ID_BS_RADAR)
+        return quote_ && quote_->control() && riskWindowMakers.radar != nullptr;
     // The line menu: the chart view that opens it deletes or edits its selected line.
     if (id == ID_LINE_DELETE || id == ID_LINE_EDIT)
         return true;

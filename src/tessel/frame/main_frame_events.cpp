@@ -336,6 +336,8 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
         ShowUserComGroup(kWatchGroup);
         KtRegistry config(u"Tessel\\Config");
         config.ReadByte(u"RiskExpert", riskExpert_);
+        if (riskExpert_ && editionType_ == u"ZQ-Prime")
+            OnCommand(ID_RISK_RANK);
         return;
     }
     // A refusal: the server's own text.

@@ -42,6 +42,7 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
         OnCommand(ID_TRADE_LOGIN);
         return 1;
     case WM_RISKLIST:
+        OnRiskListReady(wParam);
         return 1;
     case WM_TRAYNOTIFY:
         OnTrayNotify(static_cast<std::uint32_t>(lParam));
@@ -60,7 +61,7 @@ void CMainFrame::OnCommand(int id)
         return;
     if (documentCommand && documentCommand(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id))
+    if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id) || riskCommand(id))
         return;
     switch (id) {
     case ID_QUOTE_LOGIN:

@@ -1,6 +1,7 @@
 #include "tessel/views/kline_view.h"
 
 #include "tessel/frame/bus_records.h"
+#include "tessel/shell/tessel_app.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/views/chart_link_records.h"
 
@@ -44,8 +45,10 @@ KLineView::~KLineView()
         saveSetting(u"IndLineType", kline_.GetIndLineType());
         saveSetting(u"IsShowDown", std::int32_t(kline_.get_IsShowDown() ? 1 : 0));
         lines_.SaveFile(positionFile(u"KLineDraw"));
-        saveSetting(u"IsShowDlg", riskLightShown_);
+        saveSetting(u"IsShowDlg", riskLight_ ? std::int32_t(riskLight_->shown() ? 1 : 0) : riskLightShown_);
     }
+    riskRequest_.reset();
+    delete riskLight_.data();
     release();
     drawing_.release();
 }
@@ -155,6 +158,7 @@ bool KLineView::OnCommand(int id)
             break;
         case ID_CHART_HAND_OVER: handOver(); break;
         case ID_CHART_IND_PARAMS: kline_.SetInd(true); break;
+        case ID_RISK_LIGHT: toggleRiskLight(); break;
         default: return OnDrawingCommand(id);
         }
     }
@@ -228,6 +232,37 @@ void KLineView::onSymbolChange(platform::WPARAM wParam, const platform::BusEvent
     }
     kline_.SetSymList(symbolAddress(), 1);
     renewAuxRecord();
+    if (riskLight_ && riskLight_->shown())
+        requestRiskLevel();
+}
+
+void KLineView::toggleRiskLight()
+{
+    if (!riskLight_)
+        riskLight_ = new Dlg_RiskLight(app(), this);
+    riskLight_->setShown(!riskLight_->shown());
+    if (!riskLight_->shown()) {
+        riskLight_->hide();
+        return;
+    }
+    requestRiskLevel();
+    riskLight_->show();
+}
+
+// The answer paints the light; an answer that comes after the light was switched off is dropped.
+void KLineView::requestRiskLevel()
+{
+    if (!riskRequest_)
+        riskRequest_ = std::make_unique<RiskLightRequest>(
+            app() ? QString::fromStdString(app()->paths().dataRoot) + QStringLiteral("RiskLight.txt") : QString());
+    SymbolAuxDriver symbols(context_.symbolAux);
+    symbols.put_Handle(symbol_.hInfo);
+    riskRequest_->ask(symbols.get_Exch(), symbols.get_sExch(), symbols.get_Symbol(), [this](int level) {
+        if (!riskLight_ || !riskLight_->shown())
+            return;
+        riskLight_->Paint(level);
+        riskLight_->show();
+    });
 }
 
 void KLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)

@@ -13,13 +13,19 @@
 //
 // Command 50074 hands the window's period, styles and indicator parameters over to the easy
 // K-line views of the quote windows.
+//
+// Command 50112 (the period bar's risk button) switches the risk light on and off: while it is
+// on, every commodity the view shows is rated by the risk service and the light shows its level.
 
 #include "basic/langtext.h"
+#include "tessel/risk/dlg_risk_light.h"
+#include "tessel/risk/risk_light_request.h"
 #include "tessel/views/bar_chart_view.h"
 #include "tessel/views/chart_lines.h"
 #include "tessel/views/drawline_aux_record.h"
 
 #include <QPoint>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -44,6 +50,7 @@ public:
         ID_LINE_DELETE_LINES = 50053, ID_LINE_DELETE_TEXTS = 50054, ID_LINE_CLEAN_UP = 50055,
         ID_LINE_DELETE_ALL2 = 50127, ID_LINE_SETTINGS = 50128, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
     };
+    static constexpr int ID_RISK_LIGHT = 50112;
 
     KLineView(QWidget* parent, const ViewContext& context);
     ~KLineView() override;
@@ -58,6 +65,8 @@ public:
     const penlet::LinoraToolDriver& lines() const { return lines_; }
     // The tool's last idle answer, handed to the chart with each tick and history record.
     bool drawDef() const { return drawDef_; }
+    // The risk light once the first command 50112 made it (null before).
+    Dlg_RiskLight* riskLight() const { return riskLight_.data(); }
     // A right-button press on the chart at `at` (client coordinates).
     void OnChartRightButton(QPoint at);
     // The chart's right-click menu with its items marked; the chosen command is run.
@@ -75,6 +84,8 @@ private:
     void setMainIndicator(std::uint8_t indicator);
     void toggleShowDown();
     void handOver();
+    void toggleRiskLight();
+    void requestRiskLevel();
 
     // Drawing lines (kline_drawing.cpp).
     void createDrawingTool();
@@ -87,8 +98,10 @@ private:
     DrawKLineAuxDriver kline_;
     KtLangText texts_;
     bool showDown_ = false;
-    // The risk light's stored shown state, written back as it was read.
+    // The risk light's shown state as stored; the light's own once it exists.
     std::int32_t riskLightShown_ = 0;
+    QPointer<Dlg_RiskLight> riskLight_;
+    std::unique_ptr<RiskLightRequest> riskRequest_;
     ChartLines drawing_;
     const penlet::LinoraToolDriver& lines_ = drawing_.driver();
     DrawLineAuxRecord auxRecord_;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr platform::DISPID kEditField = 16, kSetFieldFile = 7, kSetSymList = 8, kItemChange = 9, kGetSelItem = 14, kSetSelItem = 15,
                            kSaveColFont = 20, kLoadColFont = 21, kHotSelhInfo = 23, kFoChDspLine = 24,
-                           kFoChNoFlash = 25, kFoChFontCh = 26, kClassName = 34;
+                           kFoChNoFlash = 25, kFoChFontCh = 26, kToolBarCmd = 31, kClassName = 34;
 
 } // namespace
 
@@ -65,6 +65,11 @@ void QuoteListAuxDriver::put_FoChFontCh(bool on) const { put(kFoChFontCh, Varian
 void QuoteListAuxDriver::put_ClassName(const Bstr& name) const
 {
     put(kClassName, Variant(name));
+}
+
+void QuoteListAuxDriver::put_ToolBarCmd(bool on) const
+{
+    put(kToolBarCmd, Variant(on));
 }
 
 } // namespace tessel

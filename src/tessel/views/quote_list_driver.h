@@ -36,6 +36,8 @@ public:
     void put_FoChNoFlash(bool on) const;
     void put_FoChFontCh(bool on) const;
     void put_ClassName(const Bstr& name) const;
+    // The list's own toolbar sends its commands to the host.
+    void put_ToolBarCmd(bool on) const;
 };
 
 } // namespace tessel

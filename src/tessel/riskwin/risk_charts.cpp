@@ -1,0 +1,33 @@
+#include "tessel/riskwin/risk_charts.h"
+
+#include "platform/classtable.h"
+#include "plotrix/drivers/plotrix_dispids.h"
+
+namespace tessel {
+
+CDPlotrix* MakeChart(QWidget* parent, std::u16string_view name, int id, std::int32_t appType, std::int64_t quondaWindow)
+{
+    auto* chart = new CDPlotrix(parent);
+    chart->Create(name, true, QRect(0, 0, 100, 100), parent, id);
+    chart->show();
+    chart->SetAppType(appType);
+    chart->SetQuoteOcxHandle(quondaWindow);
+    return chart;
+}
+
+std::unique_ptr<platform::Dispatch> MakeChartAux(const char16_t* clsid, CDPlotrix* chart)
+{
+    std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
+    if (aux && chart)
+        aux->put(plotrix::kAuxOcxHandle, platform::Variant(chart->GetHandle()));
+    return aux;
+}
+
+void ShowOne(platform::Dispatch* aux, platform::DISPID setSymList, const std::int64_t& handle)
+{
+    if (aux)
+        aux->call(setSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handle))),
+                               platform::Variant(std::int32_t(1))});
+}
+
+} // namespace tessel
