@@ -22,11 +22,9 @@ namespace {
 using plotrix::kChartEventMouseDown;
 using plotrix::kTickSetSymList;
 using plotrix::kTickSetLineType;
-using plotrix::kTickTickChange;
 using plotrix::kTickLoadColFont;
 using plotrix::kTickDrawTickType;
 using plotrix::kContestSetSymList;
-using plotrix::kContestTickChange;
 using plotrix::kContestLoadColFont;
 
 constexpr char16_t kPlacement[] = u"BSRadar";
@@ -62,8 +60,8 @@ Dlg_BSRadar::Position Dlg_BSRadar::LayoutFor(QSize client, int k)
 
 Dlg_BSRadar::Dlg_BSRadar(TesselApp& app, std::int64_t quondaWindow, CDQuonda* quonda)
     : app_(app), quonda_(quonda),
-      wnd_(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
-          return onMessage(msg, wParam, lParam);
+      wnd_(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
+          return OnBusMessage(msg, lParam, [this](const platform::BusEvent& event) { onBus(event); });
       })
 {
     KtFillTexts(texts_, kHelp);
@@ -216,29 +214,13 @@ void Dlg_BSRadar::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-platform::LRESULT Dlg_BSRadar::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
-{
-    if (msg != platform::WM_BUSEVENT)
-        return 0;
-    if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
-        onBus(*event);
-    return 1;
-}
-
 // O(18) dispatch calls a tick: each chart returns at once for another commodity's tick.
 void Dlg_BSRadar::onBus(const platform::BusEvent& event)
 {
     switch (event.Type) {
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
-            const std::initializer_list<platform::Variant> args{platform::Variant(r->hRegHis), platform::Variant(r->pData)};
-            for (int k = 0; k < kPositions; ++k) {
-                if (ticks_[std::size_t(k)])
-                    ticks_[std::size_t(k)]->call(kTickTickChange, args);
-                if (contests_[std::size_t(k)])
-                    contests_[std::size_t(k)]->call(kContestTickChange, args);
-            }
-        }
+        for (int k = 0; k < kPositions; ++k)
+            PassTick(ticks_[std::size_t(k)].get(), contests_[std::size_t(k)].get(), event);
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data))

@@ -74,7 +74,6 @@ private:
     void layoutCharts();
     void showPosition(int k);
     std::int64_t find(const SymBaseW& s) const;
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void onBus(const platform::BusEvent& event);
 
     TesselApp& app_;

@@ -30,11 +30,9 @@ using plotrix::kChartEventItemDbCheck;
 using plotrix::kChartEventMouseDown;
 using plotrix::kTickSetSymList;
 using plotrix::kTickSetLineType;
-using plotrix::kTickTickChange;
 using plotrix::kTickLoadColFont;
 using plotrix::kTickDrawTickType;
 using plotrix::kContestSetSymList;
-using plotrix::kContestTickChange;
 using plotrix::kContestLoadColFont;
 using plotrix::kDetailSetSymList;
 using plotrix::kDetailItemChange;
@@ -85,8 +83,8 @@ QColor Dlg_Risk::LowColour(int skin)
 
 Dlg_Risk::Dlg_Risk(TesselApp& app, const ViewContext& context, CDQuonda* quonda, std::function<int()> skin)
     : app_(app), context_(context), quonda_(quonda), skin_(std::move(skin)),
-      wnd_(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
-          return onMessage(msg, wParam, lParam);
+      wnd_(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
+          return OnBusMessage(msg, lParam, [this](const platform::BusEvent& event) { onBus(event); });
       })
 {
     KtFillTexts(texts_, kTexts);
@@ -357,15 +355,6 @@ void Dlg_Risk::OnCommand(int id)
     }
 }
 
-platform::LRESULT Dlg_Risk::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
-{
-    if (msg != platform::WM_BUSEVENT)
-        return 0;
-    if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
-        onBus(*event);
-    return 1;
-}
-
 void Dlg_Risk::onBus(const platform::BusEvent& event)
 {
     switch (event.Type) {
@@ -378,13 +367,7 @@ void Dlg_Risk::onBus(const platform::BusEvent& event)
         }
         break;
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
-            const std::initializer_list<platform::Variant> args{platform::Variant(r->hRegHis), platform::Variant(r->pData)};
-            if (tick_)
-                tick_->call(kTickTickChange, args);
-            if (contest_)
-                contest_->call(kContestTickChange, args);
-        }
+        PassTick(tick_.get(), contest_.get(), event);
         break;
     case platform::BUS_SKIN:
         loadSkins(false);

@@ -82,7 +82,6 @@ private:
     void buildMenus();
     void loadSkins(bool initial);
     void layoutCharts();
-    platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void onBus(const platform::BusEvent& event);
     void showInLowerCharts(std::int64_t hInfo);
     void resolveAgain();

@@ -1,5 +1,7 @@
 #include "tessel/riskwin/risk_charts.h"
 
+#include "tessel/frame/bus_records.h"
+
 #include "platform/classtable.h"
 #include "plotrix/drivers/plotrix_dispids.h"
 
@@ -28,6 +30,28 @@ void ShowOne(platform::Dispatch* aux, platform::DISPID setSymList, const std::in
     if (aux)
         aux->call(setSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handle))),
                                platform::Variant(std::int32_t(1))});
+}
+
+void PassTick(platform::Dispatch* tick, platform::Dispatch* contest, const platform::BusEvent& event)
+{
+    const auto* r = static_cast<const HisRecord*>(event.Data);
+    if (!r)
+        return;
+    const std::initializer_list<platform::Variant> args{platform::Variant(r->hRegHis), platform::Variant(r->pData)};
+    if (tick)
+        tick->call(plotrix::kTickTickChange, args);
+    if (contest)
+        contest->call(plotrix::kContestTickChange, args);
+}
+
+platform::LRESULT OnBusMessage(platform::UINT msg, platform::LPARAM lParam,
+                               const std::function<void(const platform::BusEvent&)>& onBus)
+{
+    if (msg != platform::WM_BUSEVENT)
+        return 0;
+    if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+        onBus(*event);
+    return 1;
 }
 
 } // namespace tessel

@@ -5,8 +5,10 @@
 #include "tessel/shell/controls/cdplotrix.h"
 
 #include "platform/dispatch.h"
+#include "platform/message_bus.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -28,5 +30,14 @@ std::unique_ptr<platform::Dispatch> MakeChartAux(const char16_t* clsid, CDPlotri
 
 // Hands one commodity to an Aux object's SetSymList (address of the handle, count 1).
 void ShowOne(platform::Dispatch* aux, platform::DISPID setSymList, const std::int64_t& handle);
+
+// A tick record (registration, tick data) to an intraday chart's and a strength strip's Aux
+// objects; either may be null.
+void PassTick(platform::Dispatch* tick, platform::Dispatch* contest, const platform::BusEvent& event);
+
+// The message window of a chart window: a bus record goes to onBus (1), any other message is
+// left alone (0).
+platform::LRESULT OnBusMessage(platform::UINT msg, platform::LPARAM lParam,
+                               const std::function<void(const platform::BusEvent&)>& onBus);
 
 } // namespace tessel
