@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,20 @@ inline bool waitFor(const std::function<bool()>& cond, int ms)
     t.start();
     while (!cond() && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return cond();
+}
+
+// Waits as the program's window thread does, asleep in its event loop until something comes
+// (a 1 ms timer looks at the condition), instead of spinning: the threads of a measured path
+// keep the processors to themselves.
+inline bool waitAsleep(const std::function<bool()>& cond, int ms)
+{
+    QTimer look;
+    look.start(1);
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return cond();
 }
 

@@ -30,7 +30,7 @@ inline bool waitUntilQuiet(const ordersim::OrderSimServer& sim, int quietMs = 50
     std::size_t seen = sim.receivedBodies().size();
     QElapsedTimer quiet;
     quiet.start();
-    return benchsupport::waitFor([&] {
+    return benchsupport::waitAsleep([&] {
         if (sim.receivedBodies().size() != seen) {
             seen = sim.receivedBodies().size();
             quiet.restart();

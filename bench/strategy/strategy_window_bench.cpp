@@ -21,14 +21,11 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
-#include <QElapsedTimer>
 #include <QListWidget>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -160,20 +157,6 @@ void dropAfter(ListBase<Record>& list, int kept)
         list.RemoveAt(list.GetCount() - 1);
 }
 
-// Waits as the program's window thread does, asleep in its event loop until something comes
-// (a 1 ms timer looks at the condition), instead of spinning: the measured path's threads keep
-// the processors to themselves.
-bool waitAsleep(const std::function<bool()>& cond, int ms)
-{
-    QTimer look;
-    look.start(1);
-    QElapsedTimer t;
-    t.start();
-    while (!cond() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return cond();
-}
-
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
@@ -209,7 +192,7 @@ void BM_PriceFrameToTheOrderFrame(benchmark::State& state)
         const int sent = b->newOrders() + 1;
         const auto start = std::chrono::steady_clock::now();
         b->push(w.ladder().PriceOfRow(row - 1), false);
-        if (!waitAsleep([&] { return b->newOrders() >= sent; }, 5000)) {
+        if (!benchsupport::waitAsleep([&] { return b->newOrders() >= sent; }, 5000)) {
             state.SkipWithError("the order did not reach the server");
             break;
         }
