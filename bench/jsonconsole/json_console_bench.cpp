@@ -48,9 +48,7 @@ void BM_MergeAndWriteBacklog(benchmark::State& state)
     const std::string path = (std::filesystem::temp_directory_path() / "bench_json_console.json").string();
     for (auto _ : state) {
         tessel::JsonMerger merger;
-        int merged = 0;
-        for (const std::string& a : backlog)
-            merged += merger.merge(a);
+        const int merged = merger.mergeAll(backlog);
         if (merged == 0 || !merger.write(path))
             state.SkipWithError("nothing merged");
     }

@@ -201,9 +201,7 @@ void JsonQuoteDlg::drainAnswers()
         std::lock_guard lock(queueMutex_);
         answers.swap(queue_);
     }
-    int merged = 0;
-    for (const std::string& a : answers)
-        merged += merger_.merge(a);
+    const int merged = merger_.mergeAll(answers);
     if (merged > 0 && !requestPath_.empty())
         merger_.write(requestPath_ + ".json");
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using tessel::JsonMerger;
 
@@ -45,6 +47,30 @@ TEST(JsonMerger, MembersOfLaterAnswersReplaceThoseOfEarlierOnes)
     EXPECT_FALSE(m.write(scratch("missing-folder/req.txt.json").toStdString()));
     m.clear();
     EXPECT_EQ(m.merged().size(), 0u);
+}
+
+TEST(JsonMerger, ABacklogMergesAsEachAnswerInTurnWould)
+{
+    const std::vector<std::string> backlog = {
+        "{\"Login\":\"Ok\"}",
+        "{\"1-0-2330\":[1,{\"x\":\"}\"}],\"2-2-FITX\":[3]}",
+        "{\"1-0-2330\":[2]}",
+        "{\"a\\\"b\":1}",              // a name with an escape
+        "{\"2-2-FITX\":[4]",              // cut short: dropped
+        "{\"1-0-2330\":[5], \"x\" : {\"y\":[1,2]}}",
+        "{\"1-0-2330\":[6]}",
+        "{}",
+        "{\"1-0-2330\":[7]",              // the newest answer of 2330 is bad: the one before holds
+    };
+    JsonMerger one, all;
+    for (const std::string& a : backlog)
+        one.merge(a);
+    EXPECT_GT(all.mergeAll(backlog), 0);
+    EXPECT_EQ(all.merged(), one.merged());
+    EXPECT_EQ(all.merged()["1-0-2330"][0].asInt(), 6);
+    EXPECT_EQ(all.merged()["2-2-FITX"][0].asInt(), 3);
+    EXPECT_EQ(all.merged()["a\"b"].asInt(), 1);
+    EXPECT_EQ(all.badAnswers(), 2u);
 }
 
 } // namespace
