@@ -3,10 +3,8 @@
 // five distinct lists among them. An iteration pushes a batch of updates and waits until every
 // client has read every line, so the figure is lines delivered, not lines queued. Items are the
 // quote lines delivered (one per client per update); the counter pushns is the owner's time per
-// push, apart from the delivery. With a third argument of 1 each client reads as the JSON console
-// does: it cuts the stream into objects and queues them for the window thread.
+// push, apart from the delivery.
 #include "quonda/json/jsonioservice.h"
-#include "quonda/json/jsonrequestscanner.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +33,6 @@ void BM_PushQuote(benchmark::State& state)
 {
     const int clients = static_cast<int>(state.range(0));
     const int lists = static_cast<int>(state.range(1));
-    const bool console = state.range(2) != 0;
     std::atomic<jsonsvc::JsonIOService*> svc{nullptr};
     jsonsvc::QuoteSource source;
     source.Register = [](int, int, const std::string&, int type) { return type ? kHandle : 0; };
@@ -68,23 +65,13 @@ void BM_PushQuote(benchmark::State& state)
         request.append("]}");
         ::send(r->socket, request.data(), request.size(), 0);
         Reader* raw = r.get();
-        r->thread = std::thread([raw, console] {
+        r->thread = std::thread([raw] {
             char buf[65536];
-            jsonsvc::JsonRequestScanner scanner;
-            std::vector<std::string> queue;
             for (;;) {
                 const ssize_t n = ::recv(raw->socket, buf, sizeof buf, 0);
                 if (n <= 0) return;
                 uint64_t seen = 0;
-                if (console) {
-                    scanner.Feed(std::string_view(buf, static_cast<size_t>(n)), [&](std::string_view o) {
-                        queue.emplace_back(o);
-                        ++seen;
-                    });
-                    if (queue.size() > 100000) queue.clear(); // the window drains it every 100 ms
-                } else {
-                    for (ssize_t k = 0; k < n; ++k) seen += buf[k] == '\n';
-                }
+                for (ssize_t k = 0; k < n; ++k) seen += buf[k] == '\n';
                 raw->lines.fetch_add(seen, std::memory_order_relaxed);
             }
         });
@@ -115,7 +102,7 @@ void BM_PushQuote(benchmark::State& state)
         ::close(r->socket);
     }
 }
-BENCHMARK(BM_PushQuote)->Args({1, 1, 0})->Args({1, 1, 1})->Args({10, 1, 0})->Args({50, 1, 0})->Args({50, 5, 0})->UseRealTime();
+BENCHMARK(BM_PushQuote)->Args({1, 1})->Args({10, 1})->Args({50, 1})->Args({50, 5})->UseRealTime();
 
 } // namespace
 

@@ -1,7 +1,7 @@
 // The JSON console's side of the service's stream: cutting it into objects over reads of 64 KiB
 // (bytes per second), and merging a backlog of 10,000 queued answers and writing the answer file
-// (one figure per backlog). The service's pushes to a client that reads as the console does are
-// in bench_json_push (BM_PushQuote with a third argument of 1).
+// (one figure per backlog). Run it beside bench_json_push: the cut must keep up with the
+// service's pushes to one client (BM_PushQuote/1/1, lines of about 75 bytes).
 #include "quonda/json/jsonrequestscanner.h"
 #include "tessel/jsonconsole/json_merger.h"
 
