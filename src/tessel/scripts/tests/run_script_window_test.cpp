@@ -139,6 +139,20 @@ TEST_F(RunScriptTest, CompletionOpensTheListOfTheExactKeyOfTheLanguage)
     }
 }
 
+TEST_F(RunScriptTest, TheEditorTakesTheKeysOfALineBreakAndATab)
+{
+    window->setScriptText(u"");
+    QWidget* editor = window->editor().window();
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("a"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QTest::keyClicks(editor, QStringLiteral("b"));
+    EXPECT_EQ(sci(S::SCI_GETLINECOUNT), 2);
+    EXPECT_NE(window->scriptText().find(u"\tb"), std::u16string::npos);
+    EXPECT_TRUE(window->isVisible()) << "Return does not close the window";
+}
+
 TEST_F(RunScriptTest, AMarginClickTogglesTheFoldOfItsLine)
 {
     window->setScriptText(u"function ALGO_Init()\n{\n  var a = 1;\n}\n");
