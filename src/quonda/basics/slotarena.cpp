@@ -117,4 +117,16 @@ void Release(std::uint8_t* block, std::size_t size)
     SLOTARENA_POISON(block, sizeOf(cls));
 }
 
+void* AllocateTable(std::size_t bytes)
+{
+    constexpr std::size_t kHugeFrom = std::size_t(256) << 10;
+    if (bytes < kHugeFrom)
+        return std::malloc(bytes == 0 ? 1 : bytes);
+    const std::size_t size = (bytes + kChunk - 1) / kChunk * kChunk;
+    void* p = std::aligned_alloc(kChunk, size);
+    if (p != nullptr)
+        ::madvise(p, size, MADV_HUGEPAGE);
+    return p;
+}
+
 } // namespace slotarena

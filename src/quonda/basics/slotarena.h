@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace slotarena {
 
@@ -20,5 +22,26 @@ std::size_t BlockSize(std::size_t n);
 std::uint8_t* Allocate(std::size_t n);
 // Gives back a block that Allocate returned with that size (BlockSize of the request).
 void Release(std::uint8_t* block, std::size_t size);
+
+// A large table read at random on every frame (the quote index), from the heap; from 256 KB
+// on, whole 2 MB pages the kernel is asked to back with huge pages. Freed with std::free.
+void* AllocateTable(std::size_t bytes);
+
+template <class T>
+struct TableAllocator {
+    using value_type = T;
+    TableAllocator() = default;
+    template <class U>
+    TableAllocator(const TableAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        if (void* p = AllocateTable(n * sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    bool operator==(const TableAllocator<U>&) const noexcept { return true; }
+};
 
 } // namespace slotarena

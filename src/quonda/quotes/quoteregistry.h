@@ -11,6 +11,7 @@
 
 #include "quonda/basics/basicstables.h"
 #include "quonda/basics/infosave.h"
+#include "quonda/basics/slotarena.h"
 #include "quonda/quotes/regquote.h"
 
 #include <cstdint>
@@ -139,7 +140,7 @@ private:
     int framesSent = 0;
     // Main exchange and code -> the first registration in the code order; a power of two of
     // slots, at most half full.
-    std::vector<IndexSlot> quoteIndex;
+    std::vector<IndexSlot, slotarena::TableAllocator<IndexSlot>> quoteIndex;
     bool indexStale = true;
     int indexedCount = -1;
     uint64_t indexGeneration = 0; // counts rebuilds: slots found before one are void after it
