@@ -417,6 +417,52 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
     EXPECT_NEAR(std::atof(bodies("D", from)[0].at(16).c_str()), next, 1e-6);
 }
 
+TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesInThousandsFromTheLadderAndInUnitsFromTheLimitButtons)
+{
+    sendDirectly(true);
+    DlgQuickOrder& w = open();
+    TicketPanel* stock = w.stockPanel();
+    // An emerging stock (1,000 shares a unit) and the emerging gold (one gram a unit), handed
+    // over as another window hands a symbol over (the symbol list refuses the emerging board).
+    const quotesim::USymbol* emerging = nullptr;
+    for (const quotesim::USymbol& u : market->market.symbols())
+        if (!emerging && u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc == 4 && !u.deleted &&
+            u.code != "AU01")
+            emerging = &u;
+    ASSERT_NE(emerging, nullptr);
+    const struct {
+        const quotesim::USymbol* symbol;
+        int unit;
+    } cases[] = {{emerging, 1000}, {&symbolCoded("AU01"), 1}};
+    for (const auto& c : cases) {
+        const QByteArray& code = c.symbol->code;
+        _KT_SYMINFO row;
+        row.Symbol = QString::fromLatin1(code).toStdU16String();
+        row.Exch = 1;
+        row.sExch = 4;
+        row.Unit = c.unit;
+        row.hInfo = row.hInfo2 = control->VQGetHInfo(1, 4, row.Symbol, nullptr);
+        ASSERT_NE(row.hInfo, 0) << code.constData();
+        w.TakeSymbol(row);
+        ASSERT_TRUE(pump([&] { return w.boundSymbol() == row.hInfo && w.ladderPrices().size() > 2; })) << code.constData();
+        stock->lotSpin()->setPosition(3);
+
+        std::size_t from = sim->receivedBodies().size();
+        click(stock, w.ladderPrices()[w.ladderPrices().size() / 2], 0x44);
+        ASSERT_TRUE(pump([&] { return bodies("I", from).size() == 1; })) << code.constData();
+        EXPECT_EQ(bodies("I", from)[0].at(12), "C");
+        EXPECT_EQ(bodies("I", from)[0].at(14), "3000") << code.constData();
+
+        from = sim->receivedBodies().size();
+        stock->button(TicketPanel::IDC_BUTTON303)->click();
+        ASSERT_TRUE(pump([&] { return bodies("I", from).size() == 1; })) << code.constData();
+        const auto tags = bodies("I", from)[0];
+        EXPECT_EQ(tags.at(13), code.toStdString());
+        EXPECT_EQ(tags.at(16), "M0");
+        EXPECT_EQ(std::atoi(tags.at(14).c_str()), 3 * c.unit) << code.constData();
+    }
+}
+
 TEST_F(QuickOrder, SpreadingSendsEveryGapStepAndStopsAtTheEndOfTheLadder)
 {
     sendDirectly(true);
