@@ -54,8 +54,16 @@ basic::KtComboBox* InputBar::addList(int id, QRect r, bool editable)
     auto* list = new basic::KtComboBox(this);
     list->setObjectName(QString::number(id));
     list->setEditable(editable);
-    if (editable)
+    if (editable) {
         list->setInsertPolicy(QComboBox::NoInsert);
+        // A code with its name is often wider than the box; a text put in while the trader
+        // is elsewhere shows from its first character, so the code itself stays in view.
+        QLineEdit* edit = list->lineEdit();
+        connect(edit, &QLineEdit::textChanged, list, [list, edit] {
+            if (!list->hasFocus())
+                edit->home(false);
+        });
+    }
     list->setGeometry(r);
     return list;
 }
@@ -184,6 +192,9 @@ bool InputBar::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         if (const auto it = watched_.find(watched); it != watched_.end())
             onFieldFocus(it->second, event->type() == QEvent::FocusIn);
+        // Left behind, an edit field shows its text from the start again.
+        if (auto* list = qobject_cast<QComboBox*>(watched); list && list->lineEdit() && event->type() == QEvent::FocusOut)
+            list->lineEdit()->home(false);
     }
     return QWidget::eventFilter(watched, event);
 }

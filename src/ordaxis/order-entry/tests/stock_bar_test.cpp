@@ -239,6 +239,44 @@ TEST_F(StockBar, ClearEmptiesTheOrderAndStartsAgainAtTheTradeMode)
     EXPECT_EQ(host.count(WM_BAR_SEND), 0);
 }
 
+TEST_F(StockBar, ASymbolWiderThanItsBoxShowsFromItsFirstCharacter)
+{
+    auto bar = makeBar();
+    // A code and name that no font fits into the box.
+    const QString gold = QString::fromUtf16(u"AU01 黃金現貨 ") + QString(40, QLatin1Char('W'));
+    QLineEdit* edit = bar->symbolCombo()->lineEdit();
+    ASSERT_GT(edit->fontMetrics().horizontalAdvance(gold), edit->width());
+    struct Case {
+        const char* what;
+        std::function<void(DlgSOStock&)> act;
+    };
+    const Case cases[] = {
+        {"loaded while the focus is elsewhere",
+         [&](DlgSOStock& b) {
+             b.symbolCombo()->insertItem(0, gold);
+             b.symbolCombo()->setCurrentIndex(0);
+         }},
+        {"typed, then left for the price",
+         [&](DlgSOStock& b) {
+             b.symbolCombo()->setFocus();
+             EXPECT_TRUE(pumpUntil([&] { return b.symbolCombo()->hasFocus(); }));
+             b.symbolCombo()->setEditText(gold);
+             b.priceEdit()->setFocus();
+             EXPECT_TRUE(pumpUntil([&] { return b.priceEdit()->hasFocus(); }));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bar->ClearInput();
+        bar->tradeModeList()->setFocus();
+        c.act(*bar);
+        EXPECT_EQ(edit->text(), gold);
+        EXPECT_EQ(edit->cursorPosition(), 0);
+        edit->grab();   // a paint settles the scroll of the edit line
+        EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 4);
+    }
+}
+
 TEST_F(StockBar, ButtonsAndFieldsTellTheHost)
 {
     auto bar = makeBar();
