@@ -2,6 +2,7 @@
 // rows frames that carry them (each within a frame, each side cleared by its first row) and
 // what a renewal changes.
 #include "brokerbook.h"
+#include "serverframe.h"
 #include "universe.h"
 
 #include <gtest/gtest.h>
