@@ -9,7 +9,8 @@
 // server on 127.0.0.1 at that port. With an order port, server set 0 of the order link
 // (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
 // trading control; without one OrderOff = 1. With a news port, the news pages come from the
-// demo news server on 127.0.0.1 at that port (NewsHost), so does the risk service (RiskHost,
+// demo news server on 127.0.0.1 at that port (NewsHost), so do the information window's pages
+// (InfoHost, AppInfoHost) and the risk service (RiskHost,
 // with RiskExpert = 1: the edition that has the risk window downloads the risk groups at the
 // quote login), and with an order port too, server set 0 points the account pages (securities,
 // futures, options) at that server's demo broker page.
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
         const std::string news = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));
         orderOk = orderOk && link.WriteString(u"NewsHost", std::u16string(news.begin(), news.end())) &&
                   link.WriteString(u"RiskHost", std::u16string(news.begin(), news.end())) &&
+                  link.WriteString(u"InfoHost", std::u16string(news.begin(), news.end())) &&
+                  link.WriteString(u"AppInfoHost", std::u16string(news.begin(), news.end())) &&
                   config.WriteByte(u"RiskExpert", 1);
         if (trading) {
             KtRegistry order(u"Order\\Link");

@@ -51,7 +51,39 @@ QString nameOf(const quotesim::USymbol& s)
     return QString::fromStdU16String(wide).trimmed();
 }
 
+// The company and market pages of the information window: each is titled by its path and
+// query, in the colours of its background word, and names the commodity of its code.
+constexpr const char* kInfoPaths[] = {
+    "/app/profile.phtml", "/app/dividend.phtml", "/app/holders.phtml", "/info/margin.phtml",  "/info/stk_inc.phtml",
+    "/app/chips.phtml",   "/info/gstk.phtml",    "/info/ftc3.phtml",   "/info/legal.phtml",   "/info/revenue.phtml",
+    "/app/brokers.phtml",
+};
+
+bool isInfoPath(const QByteArray& path)
+{
+    return std::any_of(std::begin(kInfoPaths), std::end(kInfoPaths), [&](const char* p) { return path == p; });
+}
+
 } // namespace
+
+NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query) const
+{
+    const QUrlQuery items(QString::fromUtf8(query));
+    const QString code = items.queryItemValue(QStringLiteral("sno"), QUrl::FullyDecoded).trimmed();
+    const Colours colours = coloursOf(items.queryItemValue(QStringLiteral("bgcolor")).trimmed());
+    const QString title = QString::fromUtf8(path) + QLatin1Char('?') + QUrl::fromPercentEncoding(query);
+    const quotesim::USymbol* symbol = byCode_.value(code.toLatin1(), nullptr);
+    const QString about = symbol ? code + QLatin1Char(' ') + nameOf(*symbol) : code.isEmpty() ? QStringLiteral("Market") : code;
+    const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
+                                        "<style>body{margin:8px;font:13px sans-serif;background:%2;color:%3}"
+                                        "h1{font-size:16px;margin:0 0 6px;border-bottom:1px solid %4}</style></head>"
+                                        "<body><h1>%5</h1><p>%1</p></body></html>")
+                             .arg(title.toHtmlEscaped(), QLatin1String(colours.background), QLatin1String(colours.text),
+                                  QLatin1String(colours.rule), about.toHtmlEscaped());
+    NewsResponse response;
+    response.body = method == "HEAD" ? QByteArray() : html.toUtf8();
+    return response;
+}
 
 NewsPages::NewsPages(const quotesim::Universe& market)
 {
@@ -67,6 +99,8 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     const qsizetype mark = target.indexOf('?');
     if (target.left(mark) == kAccountPath)
         return accountPage(method, mark < 0 ? QByteArray() : target.mid(mark + 1));
+    if (isInfoPath(target.left(mark)))
+        return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1));
     if (target.left(mark) != kPath)
         return {404, "Not Found", "no such page\n", false};
     const QUrlQuery query(QString::fromUtf8(mark < 0 ? QByteArray() : target.mid(mark + 1)));

@@ -4,7 +4,9 @@
 // [&lang=cn|tw]. The page names the commodity of the code and lists a few announcements made
 // up from the code; its colours follow the background word (deep, black, white). Every text
 // from the request is escaped before it goes into the page. The demo broker's account page is
-// served beside them (accountpage.h).
+// served beside them (accountpage.h), and so are the company and market pages of the
+// information window (/app/profile.phtml, /info/margin.phtml, ...), each titled by its path and
+// query (decoded) and naming the commodity of its sno.
 
 #include "universe.h"
 
@@ -30,6 +32,8 @@ public:
     NewsResponse answer(const QByteArray& method, const QByteArray& target) const;
 
 private:
+    NewsResponse infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query) const;
+
     QHash<QByteArray, const quotesim::USymbol*> byCode_;
 };
 

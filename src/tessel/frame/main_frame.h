@@ -20,6 +20,7 @@
 #include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
 #include "tessel/frame/traffic_meter.h"
+#include "tessel/frame/web_dlg.h"
 #include "tessel/risk/risk_service.h"
 #include "tessel/risk/risk_windows.h"
 #include "tessel/shell/controls/cdordaxis.h"
@@ -204,6 +205,8 @@ public:
     UserComRadar& userComRadar() { return radar_; }
     // The risk window and the buy/sell radar, once made (risk lists, main_frame_risk.cpp).
     RiskGroupsWindow* riskWindow() const { return riskDlg_.get(); }
+    // The information web window, once a command of it was used.
+    CWebDlg* webWindow() const { return webDlg_.get(); }
     RadarWindow* bsRadar() const { return bsRadar_.get(); }
     // Makers of those two windows, plugged in by the program; without them neither is made.
     RiskWindowMakers riskWindowMakers;
@@ -347,6 +350,7 @@ private:
     // The risk groups (main_frame_risk.cpp): command 40007's download of both groups, their
     // arrival (WM_RISKLIST), and the buy/sell radar's command 40014.
     bool riskCommand(int id);
+    bool infoCommand(int id);
     void DownloadRiskRank();
     void OnRiskListReady(platform::WPARAM wParam);
     void openBsRadar();
@@ -400,6 +404,7 @@ private:
     std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups
     std::unique_ptr<RiskDownload> radarDownload_;   // command 40014's two groups
     std::unique_ptr<RiskGroupsWindow> riskDlg_;
+    std::unique_ptr<CWebDlg> webDlg_;
     std::unique_ptr<RadarWindow> bsRadar_;
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;

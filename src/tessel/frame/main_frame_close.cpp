@@ -87,6 +87,7 @@ void CMainFrame::OnDestroy()
     riskDownload_.reset();
     radarDownload_.reset();
     riskDlg_.reset();
+    webDlg_.reset();
     bsRadar_.reset();
     // The alert window keeps its placement; the alert lists go to their file.
     delete radarMsgDlg_.data();

@@ -195,6 +195,8 @@ bool CMainFrame::commandAvailable(int id) const
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR ||
         id == ID_QUOTE_INTERFACE || id == ID_PROGRAM_ORDER)
         return quote_ && quote_->control();
+    if (IsInfoPageKind(id))
+        return true;
     if (id == ID_RELATED_GOODS)
         return app_.showRelatedGoods && quote_ && quote_->control();
     // The risk window and the radar: made by the makers the program plugs in.

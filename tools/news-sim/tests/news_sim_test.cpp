@@ -78,6 +78,20 @@ TEST(NewsPages, TextFromTheRequestIsEscapedAndOtherRequestsAreRefused)
     EXPECT_TRUE(head.body.isEmpty());
 }
 
+TEST(NewsPages, InformationPagesAreTitledByPathAndQueryAndNameTheCommodity)
+{
+    const NewsPages pages(market());
+    const QByteArray code = firstStock().code;
+    const QString margin = get(pages, "/info/margin.phtml?bgcolor=black&sno=" + code + "&lang=tw");
+    EXPECT_TRUE(margin.contains("<title>/info/margin.phtml?bgcolor=black&amp;sno=" + QString::fromLatin1(code) + "&amp;lang=tw</title>")) << margin.toStdString();
+    EXPECT_TRUE(margin.contains(nameOf(firstStock())));
+    EXPECT_TRUE(margin.contains("background:#000000"));
+    EXPECT_TRUE(get(pages, "/info/gstk.phtml?bgcolor=deep").contains("<h1>Market</h1>"));
+    const QString hostile = get(pages, "/app/profile.phtml?bgcolor=white&sno=%3Cb%3E");
+    EXPECT_FALSE(hostile.contains("<b>"));
+    get(pages, "/app/other.phtml?sno=1", 404);
+}
+
 TEST(NewsServer, AnswersOneRequestPerConnectionOverLoopback)
 {
     int argc = 1;

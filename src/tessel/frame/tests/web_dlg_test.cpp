@@ -1,0 +1,172 @@
+// The information web window: the page address of every kind, skin, language and commodity,
+// and the window itself over a recording browser (what it opens, what follows the bus).
+#include "tessel/frame/bus_records.h"
+#include "tessel/frame/web_dlg.h"
+
+#include "basic/ktregistry.h"
+#include "platform/tests/gui_test_app.h"
+#include "platform/tests/recording_browser.h"
+
+#include <QDir>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace tessel;
+using platform::testing::RecordingBrowserEngine;
+
+namespace {
+
+const InfoHosts kHosts{QStringLiteral("http://info.local:81/x?y=1"), QStringLiteral("https://App.Local")};
+
+// A SymbolAux object that knows two commodities.
+class FakeSymbolAux : public platform::Dispatch {
+public:
+    FakeSymbolAux()
+    {
+        addProperty(2, u"Handle", [this] { return platform::Variant(handle); },
+                    [this](const platform::Variant& v) { handle = v.toInt64(); return true; });
+        addProperty(4, u"Exch", [this] { return platform::Variant(std::int32_t(handle == kFutures ? 2 : 1)); }, nullptr);
+        addProperty(6, u"Symbol", [this] { return platform::Variant(std::u16string(handle == kFutures ? u"TXF1" : u"2330")); }, nullptr);
+        addProperty(7, u"Name", [this] { return platform::Variant(std::u16string(handle == kFutures ? u"Index futures" : u"Foundry")); }, nullptr);
+    }
+    static constexpr std::int64_t kStock = 11, kFutures = 22;
+    std::int64_t handle = 0;
+};
+
+} // namespace
+
+TEST(InfoPageAddress, KindSkinExchangeAndLanguage)
+{
+    const struct {
+        int kind;
+        const char* code;
+        int exchange;
+        int skin;
+        const char* language;
+        const char* address;
+    } cases[] = {
+        {32959, "2330", 1, 2, "&lang=tw", "http://info.local:81/info/margin.phtml?bgcolor=black&sno=2330&lang=tw"},
+        {32956, "2330", 1, 1, "&lang=cn", "https://app.local/app/profile.phtml?bgcolor=deep&sno=2330&lang=cn"},
+        {32961, "2330", 1, 0, "", "https://app.local/app/chips.phtml?bgcolor=white&sno=2330"},
+        {32957, "2330", 1, 7, "", "http://info.local:81/app/dividend.phtml?bgcolor=white&sno=2330"},
+        {32958, "A&B", 1, 0, "", "http://info.local:81/app/holders.phtml?bgcolor=white&sno=A%26B"},
+        {32960, "2330", 1, 0, "", "http://info.local:81/info/stk_inc.phtml?bgcolor=white&sno=2330"},
+        {33273, "2330", 1, 0, "", "http://info.local:81/info/revenue.phtml?bgcolor=white&sno=2330"},
+        {33275, "2330", 1, 2, "", "http://info.local:81/app/brokers.phtml?type=mth&bgcolor=black&sno=2330"},
+        {32962, "999999", 0, 2, "&lang=tw", "http://info.local:81/info/gstk.phtml?bgcolor=black&lang=tw"},
+        {32962, "999998", 0, 1, "", "http://info.local:81/info/gstk.phtml?bgcolor=deep&fnsz=12pt&use=8"},
+        {32962, "TXF1", 2, 2, "", "http://info.local:81/info/ftc3.phtml?&bgcolor=black&sno=TXF1"},
+        {32962, "TXF1", 2, 0, "", "http://info.local:81/info/ftc3.phtml?&bgcolor=white&sno=TXF1"},
+        {32962, "TXF1", 2, 1, "", "http://info.local:81/info/ftc3.phtml?bgcolor=deep&sno=TXF1"},
+        {32962, "2330", 1, 1, "", "http://info.local:81/info/legal.phtml?bgcolor=deep&sno=2330"},
+        {140, "2330", 1, 0, "", ""},
+        {0, "2330", 1, 0, "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InfoPageAddress(c.kind, kHosts, QString::fromLatin1(c.code), c.exchange, c.skin, QString::fromLatin1(c.language)),
+                  QString::fromLatin1(c.address))
+            << c.kind << " " << c.code << " " << c.skin;
+    for (const char* bad : {"javascript:alert(1)", "file:///etc", "info.local", ""})
+        EXPECT_EQ(InfoPageAddress(32959, {QString::fromLatin1(bad), QString()}, QStringLiteral("1"), 1, 0, QString()), QString()) << bad;
+}
+
+TEST(InfoHosts, FallBackToTheNewsHost)
+{
+    KtRegistry link(u"Tessel\\Link");
+    link.WriteString(u"NewsHost", u"http://news.local");
+    link.WriteString(u"InfoHost", u"http://info.local");
+    link.WriteString(u"AppInfoHost", u"");
+    const InfoHosts hosts = ReadInfoHosts();
+    EXPECT_EQ(hosts.info, QStringLiteral("http://info.local"));
+    EXPECT_EQ(hosts.app, QStringLiteral("http://news.local"));
+}
+
+class WebDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ensureGuiApp();
+        KtRegistry link(u"Tessel\\Link");
+        link.WriteString(u"InfoHost", u"http://127.0.0.1:8123");
+        link.WriteString(u"AppInfoHost", u"http://127.0.0.1:8124");
+        WebDlgHost host;
+        host.currentCommodity = [this] { return current; };
+        host.setCurrentCommodity = [this](std::int64_t h) { current = h; };
+        host.skin = [this] { return skin; };
+        host.symbolAux = [this] { return &symbol; };
+        window = std::make_unique<CWebDlg>(std::move(host));
+    }
+    void bus(std::int32_t type, void* data)
+    {
+        platform::BusEvent event{type, 0, data};
+        platform::sendMessage(window->busWindow(), platform::WM_BUSEVENT, 0,
+                              static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
+    }
+    QStringList visited() const { return engine.last ? engine.last->visited : QStringList(); }
+
+    RecordingBrowserEngine engine;
+    FakeSymbolAux symbol;
+    std::int64_t current = 0;
+    int skin = 0;
+    std::unique_ptr<CWebDlg> window;
+};
+
+TEST_F(WebDlgTest, OpensThePageOfTheCommodityAndFollowsTheBus)
+{
+    // No commodity yet: the market page of the institutional kind.
+    window->OpenInfoPage(32962, 0);
+    ASSERT_EQ(visited().size(), 1);
+    EXPECT_TRUE(visited().back().startsWith(QStringLiteral("http://127.0.0.1:8123/info/gstk.phtml?bgcolor=white"))) << visited().back().toStdString();
+
+    current = FakeSymbolAux::kStock;
+    window->OpenInfoPage(32956, 0);
+    EXPECT_TRUE(visited().back().startsWith(QStringLiteral("http://127.0.0.1:8124/app/profile.phtml?bgcolor=white&sno=2330")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Foundry"));
+
+    // A commodity change reopens the stored kind for the new commodity and makes it current.
+    SymbolChangeRecord change{FakeSymbolAux::kFutures, 0};
+    bus(platform::BUS_SYMBOLCHANGE, &change);
+    EXPECT_EQ(current, FakeSymbolAux::kFutures);
+    EXPECT_TRUE(visited().back().contains(QStringLiteral("profile.phtml?bgcolor=white&sno=TXF1")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Index futures"));
+
+    // A skin change reopens it in the new colours.
+    skin = 2;
+    bus(platform::BUS_SKIN, nullptr);
+    EXPECT_TRUE(visited().back().contains(QStringLiteral("bgcolor=black&sno=TXF1")));
+
+    // A market page: a commodity change renames the window and leaves the page.
+    window->Navigate(QStringLiteral("http://127.0.0.1:8123/market"), QStringLiteral("Market"));
+    window->setPageKind(CWebDlg::kMarketKind);
+    const qsizetype before = visited().size();
+    change.firstHandle = FakeSymbolAux::kStock;
+    bus(platform::BUS_SYMBOLCHANGE, &change);
+    EXPECT_EQ(visited().size(), before);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Foundry"));
+}
+
+TEST_F(WebDlgTest, ToolbarCommandsAndClosingHides)
+{
+    // Refresh before any page does nothing.
+    window->OnCommand(CWebDlg::ID_REFRESH);
+    window->show();
+    window->OnCommand(CWebDlg::ID_BACK);
+    ASSERT_NE(engine.last, nullptr);
+    EXPECT_EQ(engine.last->calls, QStringList{QStringLiteral("GoBack")});
+    window->OpenInfoPage(32959, 0);
+    for (int id : {CWebDlg::ID_FORWARD, CWebDlg::ID_REFRESH, CWebDlg::ID_STOP})
+        window->OnCommand(id);
+    EXPECT_EQ(engine.last->calls, (QStringList{QStringLiteral("GoBack"), QStringLiteral("GoForward"),
+                                               QStringLiteral("Refresh"), QStringLiteral("Stop")}));
+    EXPECT_EQ(window->minimumSize(), QSize(CWebDlg::kMinWidth, CWebDlg::kMinHeight));
+    EXPECT_EQ(window->explorer()->geometry().top(), window->toolBar()->geometry().bottom() + 1);
+    EXPECT_EQ(window->explorer()->height() + window->toolBar()->height(), window->height());
+
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
+    QDir().mkpath(folder);
+    window->grab().save(folder + "/web_dlg.png");
+
+    window->close();
+    EXPECT_FALSE(window->isVisible());
+}

@@ -1,0 +1,284 @@
+#include "tessel/frame/web_dlg.h"
+
+#include "tessel/frame/bus_records.h"
+#include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/tessel_app.h"
+
+#include "basic/ktregistry.h"
+#include "basic/langtext_rows.h"
+#include "basic/qtext.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+namespace tessel {
+
+using basic::q;
+
+namespace {
+
+constexpr std::uint32_t kHostChars = 256;
+constexpr char16_t kPlacement[] = u"WebDlg";
+const QString kNoCommodity = QStringLiteral("999999");
+
+enum Text : int { T_BACK, T_FORWARD, T_REFRESH, T_STOP, T_CONNECTING, T_COMPLETE, T_PRINTING, T_PROFILE, T_LANGUAGE };
+constexpr KtTextRow kTexts[] = {
+    {u"Back", u"后退", u"後退"},
+    {u"Foward", u"前进", u"前進"},
+    {u"Refresh", u"刷新", u"刷新"},
+    {u"Stop", u"停止", u"停止"},
+    {u"Connecting……", u"连接中……", u"連線中……"},
+    {u"Complete", u"完成", u"完成"},
+    {u"Printing", u"打印", u"列印"},
+    {u"Profile", u"基本资料", u"基本資料"},
+    {u"", u"&lang=cn", u"&lang=tw"},
+};
+
+enum class Endpoint { Info, App };
+struct PageKind {
+    int kind;
+    Endpoint endpoint;
+    const char* before;   // path and query up to the skin word
+    const char* after;    // the query after the skin word, followed by the code
+};
+constexpr PageKind kPages[] = {
+    {32956, Endpoint::App, "/app/profile.phtml?bgcolor=", "&sno="},
+    {32957, Endpoint::Info, "/app/dividend.phtml?bgcolor=", "&sno="},
+    {32958, Endpoint::Info, "/app/holders.phtml?bgcolor=", "&sno="},
+    {32959, Endpoint::Info, "/info/margin.phtml?bgcolor=", "&sno="},
+    {32960, Endpoint::Info, "/info/stk_inc.phtml?bgcolor=", "&sno="},
+    {32961, Endpoint::App, "/app/chips.phtml?bgcolor=", "&sno="},
+    {32962, Endpoint::Info, nullptr, nullptr},
+    {33273, Endpoint::Info, "/info/revenue.phtml?bgcolor=", "&sno="},
+    {33275, Endpoint::Info, "/app/brokers.phtml?type=mth&bgcolor=", "&sno="},
+};
+constexpr int kInstitutional = 32962;
+constexpr int kFuturesExchange = 2;
+
+const PageKind* pageOf(int kind)
+{
+    for (const PageKind& p : kPages)
+        if (p.kind == kind)
+            return &p;
+    return nullptr;
+}
+
+// Scheme, host and port of a configured base; empty unless it is an http(s) address.
+QString baseOf(const QString& configured)
+{
+    const QUrl given(configured.trimmed(), QUrl::StrictMode);
+    if (!given.isValid() || given.host().isEmpty())
+        return QString();
+    const QString scheme = given.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        return QString();
+    QUrl base;
+    base.setScheme(scheme);
+    base.setHost(given.host());
+    base.setPort(given.port());
+    return base.toString(QUrl::FullyEncoded);
+}
+
+QString readLink(const char16_t* name)
+{
+    char16_t buffer[kHostChars] = {};
+    if (!KtRegistry(u"Tessel\\Link").ReadString(name, buffer, kHostChars))
+        return QString();
+    buffer[kHostChars - 1] = 0;
+    return QString::fromUtf16(buffer);
+}
+
+QString skinWord(int skin)
+{
+    return skin == 1 ? QStringLiteral("deep") : skin == 2 ? QStringLiteral("black") : QStringLiteral("white");
+}
+
+} // namespace
+
+InfoHosts ReadInfoHosts()
+{
+    const QString news = readLink(u"NewsHost");
+    InfoHosts hosts{readLink(u"InfoHost"), readLink(u"AppInfoHost")};
+    if (hosts.info.isEmpty())
+        hosts.info = news;
+    if (hosts.app.isEmpty())
+        hosts.app = news;
+    return hosts;
+}
+
+bool IsInfoPageKind(int kind)
+{
+    return pageOf(kind) != nullptr;
+}
+
+QString InfoPageAddress(int kind, const InfoHosts& hosts, const QString& code, int exchange, int skin,
+                        const QString& language)
+{
+    const PageKind* page = pageOf(kind);
+    if (!page)
+        return QString();
+    const QString base = baseOf(page->endpoint == Endpoint::App ? hosts.app : hosts.info);
+    if (base.isEmpty())
+        return QString();
+    const QString word = skinWord(skin);
+    const QString sno = QString::fromLatin1(QUrl::toPercentEncoding(code));
+    if (kind != kInstitutional)
+        return base + QLatin1String(page->before) + word + QLatin1String(page->after) + sno + language;
+    if (code == kNoCommodity)
+        return base + QStringLiteral("/info/gstk.phtml?bgcolor=") + word + language;
+    if (code == QLatin1String("999998"))
+        return base + QStringLiteral("/info/gstk.phtml?bgcolor=") + word + QStringLiteral("&fnsz=12pt&use=8") + language;
+    if (exchange == kFuturesExchange)
+        return base + (skin == 1 ? QStringLiteral("/info/ftc3.phtml?bgcolor=deep&sno=")
+                                 : QStringLiteral("/info/ftc3.phtml?&bgcolor=") + word + QStringLiteral("&sno=")) +
+               sno + language;
+    return base + QStringLiteral("/info/legal.phtml?bgcolor=") + word + QStringLiteral("&sno=") + sno + language;
+}
+
+CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
+    : QWidget(parent, Qt::Window), host_(std::move(host)),
+      wnd_(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) { return onMessage(msg, lParam); })
+{
+    setObjectName(QStringLiteral("CWebDlg"));
+    KtFillTexts(texts_, kTexts);
+    language_ = q(texts_.GetText(T_LANGUAGE));
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
+
+    toolBar_ = new QToolBar(this);
+    toolBar_->setIconSize(QSize(32, 32));
+    const struct {
+        int id;
+        QStyle::StandardPixmap icon;
+        Text tip;
+    } buttons[] = {{ID_BACK, QStyle::SP_ArrowBack, T_BACK},
+                   {ID_FORWARD, QStyle::SP_ArrowForward, T_FORWARD},
+                   {ID_REFRESH, QStyle::SP_BrowserReload, T_REFRESH},
+                   {ID_STOP, QStyle::SP_BrowserStop, T_STOP}};
+    for (const auto& b : buttons) {
+        if (b.id == ID_REFRESH)
+            toolBar_->addSeparator();
+        QAction* action = toolBar_->addAction(style()->standardIcon(b.icon), q(texts_.GetText(b.tip)));
+        action->setData(b.id);
+        action->setShortcut(b.id == ID_BACK      ? QKeySequence(Qt::ALT | Qt::Key_Left)
+                            : b.id == ID_FORWARD ? QKeySequence(Qt::ALT | Qt::Key_Right)
+                            : b.id == ID_REFRESH ? QKeySequence(Qt::Key_F5)
+                                                 : QKeySequence(Qt::Key_Escape));
+        const int id = b.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    }
+
+    browser_ = new basic::CExplorer1(this);
+    browser_->setObjectName(QString::number(IDC_BROWSER));
+    if (host_.app) {
+        host_.app->addHWnd(wnd_.handle());
+        host_.app->state().loadDlgSize(this, kPlacement);
+    }
+    layOut();
+}
+
+CWebDlg::~CWebDlg()
+{
+    if (host_.app) {
+        host_.app->state().saveDlgSize(kPlacement, this, false);
+        host_.app->delHWnd(wnd_.handle());
+    }
+}
+
+void CWebDlg::OpenInfoPage(int kind, std::int64_t hInfo)
+{
+    if (!browser_->browser())
+        return;
+    if (kind == 0)
+        kind = pageKind_;
+    pageKind_ = kind;
+    if (hInfo == 0 && host_.currentCommodity)
+        hInfo = host_.currentCommodity();
+    QString code = kNoCommodity;
+    int exchange = 0;
+    platform::Dispatch* symbol = host_.symbolAux ? host_.symbolAux() : nullptr;
+    if (hInfo != 0 && kind != 0 && symbol) {
+        const SymbolAuxDriver aux(symbol);
+        aux.put_Handle(hInfo);
+        code = q(aux.get_Symbol());
+        setWindowTitle(q(aux.get_Name()));
+        exchange = aux.get_Exch();
+    }
+    const QString address = InfoPageAddress(kind, ReadInfoHosts(), code, exchange, host_.skin ? host_.skin() : 0, language_);
+    if (!address.isEmpty())
+        browser_->Navigate(address);
+}
+
+void CWebDlg::Navigate(const QString& address, const QString& caption)
+{
+    if (!browser_->browser())
+        return;
+    browser_->Navigate(address);
+    setWindowTitle(caption);
+}
+
+void CWebDlg::OnCommand(int id)
+{
+    switch (id) {
+    case ID_BACK:
+        browser_->GoBack();
+        break;
+    case ID_FORWARD:
+        browser_->GoForward();
+        break;
+    case ID_REFRESH:
+        if (!browser_->get_LocationURL().isEmpty())
+            browser_->Refresh();
+        break;
+    case ID_STOP:
+        browser_->Stop();
+        break;
+    default:
+        break;
+    }
+}
+
+platform::LRESULT CWebDlg::onMessage(platform::UINT msg, platform::LPARAM lParam)
+{
+    if (msg == platform::WM_BUSEVENT)
+        if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+            onBus(*event);
+    return 0;
+}
+
+// A commodity or skin change reopens the page of the stored kind; market and news pages stay.
+void CWebDlg::onBus(const platform::BusEvent& event)
+{
+    if (event.Type == platform::BUS_SYMBOLCHANGE && event.Data) {
+        const std::int64_t hInfo = static_cast<const SymbolChangeRecord*>(event.Data)->firstHandle;
+        if (host_.setCurrentCommodity)
+            host_.setCurrentCommodity(hInfo);
+        OpenInfoPage(0, hInfo);
+    } else if (event.Type == platform::BUS_SKIN) {
+        OpenInfoPage(0, 0);
+    }
+}
+
+void CWebDlg::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void CWebDlg::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layOut();
+}
+
+void CWebDlg::layOut()
+{
+    const int bar = toolBar_->isVisible() || !isVisible() ? toolBar_->sizeHint().height() : 0;
+    toolBar_->setGeometry(0, 0, width(), bar);
+    browser_->setGeometry(0, bar, width(), height() - bar);
+}
+
+} // namespace tessel

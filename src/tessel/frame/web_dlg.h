@@ -1,0 +1,96 @@
+#pragma once
+// CWebDlg: the modeless browser window of the information pages (company profile, dividends,
+// holders, margin, financial reports, chips, institutional trading, monthly revenue, broker
+// trading). A toolbar with back, forward, refresh and stop sits above the browser. The window
+// follows the current commodity and the skin over the message bus; closing it only hides it.
+// The main frame keeps one for the whole run.
+
+#include "basic/controls/explorer.h"
+#include "basic/langtext.h"
+
+#include "platform/dispatch.h"
+#include "platform/message_bus.h"
+#include "platform/msg_wnd.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class QAction;
+class QToolBar;
+
+namespace tessel {
+
+class TesselApp;
+
+// What the window needs of the program around it.
+struct WebDlgHost {
+    TesselApp* app = nullptr;
+    std::function<std::int64_t()> currentCommodity;
+    std::function<void(std::int64_t)> setCurrentCommodity;
+    std::function<int()> skin;
+    // The SymbolAux object bound to the data centre (null without one).
+    std::function<platform::Dispatch*()> symbolAux;
+};
+
+// The two base addresses of the information web service: the registry values "InfoHost" and
+// "AppInfoHost" under Tessel\Link (scheme, host and port). Each falls back to "NewsHost".
+struct InfoHosts {
+    QString info;
+    QString app;
+};
+InfoHosts ReadInfoHosts();
+
+// The address of an information page: empty for a kind that has no page or an unusable base.
+// `code` is the commodity code ("999999" for none), `exchange` its main exchange, `language` the
+// UI language's suffix ("", "&lang=cn" or "&lang=tw").
+QString InfoPageAddress(int kind, const InfoHosts& hosts, const QString& code, int exchange, int skin,
+                        const QString& language);
+// True for the nine page kinds that follow the commodity and the skin.
+bool IsInfoPageKind(int kind);
+
+class CWebDlg : public QWidget {
+public:
+    enum : int { IDD = 112, IDC_BROWSER = 1062, ID_BACK = 32994, ID_FORWARD = 32995, ID_REFRESH = 32993, ID_STOP = 32996 };
+    static constexpr int kMinWidth = 1080, kMinHeight = 580;
+    // The kind the frame sets for its market, news and ranking pages.
+    static constexpr int kMarketKind = 140;
+
+    explicit CWebDlg(WebDlgHost host, QWidget* parent = nullptr);
+    ~CWebDlg() override;
+
+    // Opens the page of a kind for a commodity; kind 0 is the stored kind, handle 0 the current
+    // commodity. Nothing happens without a browser.
+    void OpenInfoPage(int kind, std::int64_t hInfo);
+    // Navigates to an address and sets the caption; nothing happens without a browser.
+    void Navigate(const QString& address, const QString& caption);
+    void setPageKind(int kind) { pageKind_ = kind; }
+    int pageKind() const { return pageKind_; }
+    // The toolbar's commands (back, forward, refresh, stop).
+    void OnCommand(int id);
+
+    basic::CExplorer1* explorer() const { return browser_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    platform::HWND busWindow() const { return wnd_.handle(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    platform::LRESULT onMessage(platform::UINT msg, platform::LPARAM lParam);
+    void onBus(const platform::BusEvent& event);
+    void layOut();
+
+    WebDlgHost host_;
+    platform::MsgWnd wnd_;
+    KtLangText texts_;
+    QString language_;
+    QToolBar* toolBar_ = nullptr;
+    basic::CExplorer1* browser_ = nullptr;
+    int pageKind_ = 0;
+};
+
+} // namespace tessel
