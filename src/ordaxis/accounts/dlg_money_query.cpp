@@ -882,6 +882,7 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
             if (report && report->lType != 'S') {
                 AddReportRow(*report);
                 fitColumn(columnOfType(reportcell::kSymbol));   // the commodity column follows its texts
+                widenColumnsToTexts();
             }
         } else if (page == IDC_PAGE_POSITIONS) {
             browser_->setEnabled(false);

@@ -239,6 +239,7 @@ private:
     void SetupReportColumns();
     void AutoSizeColumns();
     void fitColumn(int column);
+    void widenColumnsToTexts();
     int textWidth(const QString& text);
     int columnTextWidth(std::size_t column, const QString& text);
     void CaptureColumnOrder();

@@ -88,6 +88,15 @@ void DlgMoneyQuery::fitColumn(int column)
         reportList_->header().SetItemWidth(column, width);
 }
 
+// After a live row: a column its texts have outgrown widens to them; none narrows, so a width
+// the trader dragged wider stays.
+void DlgMoneyQuery::widenColumnsToTexts()
+{
+    for (int c = 0; c + 1 < reportList_->GetColumnCount() && c < static_cast<int>(widest_.size()); ++c)
+        if (const int width = widest_[std::size_t(c)] + kPadding; reportList_->header().GetItemWidth(c) < width)
+            reportList_->header().SetItemWidth(c, width);
+}
+
 // Every column as wide as its title or the widest text written into it since the last reload.
 void DlgMoneyQuery::AutoSizeColumns()
 {

@@ -488,6 +488,14 @@ TEST_F(MoneyQuery, EmergingGoldIsSentInLotsOfTenWhereTheBoardsSharesGoByAThousan
         EXPECT_EQ(tags.at(52), "4");
         EXPECT_EQ(tags.at(14), std::to_string(c.shares)) << c.symbol.code.constData();
     }
+    // Both rows came in live: every column is as wide as its texts.
+    basic::KtListCtrl& list = w.reportList();
+    ASSERT_TRUE(pump([&] { return list.GetItemCount() == orders; }));
+    const QFontMetrics metrics(list.font());
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        for (int c = 0; c + 1 < list.GetColumnCount(); ++c)
+            EXPECT_LE(metrics.horizontalAdvance(list.GetItemText(row, c)), list.header().GetItemWidth(c))
+                << "row " << row << ", column " << c << ": " << list.GetItemText(row, c).toStdString();
 }
 
 TEST_F(MoneyQuery, TheOpenPopUpsFollowTheMovedWindow)
