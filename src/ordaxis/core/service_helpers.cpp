@@ -127,6 +127,10 @@ void SaveDlgPlacement(QWidget* window, std::u16string_view name)
     const QRect r = window->frameGeometry();
     const StoredRect stored{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     reg.WriteBinary(u"Size", &stored, sizeof stored);
+    // The frame's share of that rectangle, for a restore before the window has a frame.
+    const QSize frame = window->frameGeometry().size() - window->geometry().size();
+    reg.WriteInt(u"FrameWidth", frame.width());
+    reg.WriteInt(u"FrameHeight", frame.height());
     reg.WriteInt(u"Zoomed", window->isMaximized() ? 1 : 0);
     reg.WriteInt(u"Iconic", window->isMinimized() ? 1 : 0);
     reg.WriteInt(u"Visible", 0);
@@ -143,8 +147,14 @@ void RestoreDlgPlacement(QWidget* window, std::u16string_view name)
     if (reg.ReadBinary(u"Size", &stored, sizeof stored)) {
         const QRect rect(QPoint(stored.left, stored.top), QSize(stored.right - stored.left, stored.bottom - stored.top));
         if (rect.isValid() && touchesScreen(rect)) {
-            // The stored rectangle includes the frame; the widget's own geometry does not.
-            const QSize frame = window->frameGeometry().size() - window->geometry().size();
+            // The stored rectangle includes the frame; the widget's own geometry does not. A
+            // window not yet shown has no frame: the one it had when it was stored stands in
+            // (taking the whole rectangle would grow the window by its title bar every time).
+            QSize frame = window->frameGeometry().size() - window->geometry().size();
+            std::int32_t frameWidth = 0, frameHeight = 0;
+            if (frame.isNull() && reg.ReadInt(u"FrameWidth", frameWidth) && reg.ReadInt(u"FrameHeight", frameHeight)
+                && frameWidth >= 0 && frameHeight >= 0 && frameWidth < rect.width() && frameHeight < rect.height())
+                frame = QSize(frameWidth, frameHeight);
             window->move(rect.topLeft());
             window->resize((rect.size() - frame).expandedTo(QSize(1, 1)));
         }

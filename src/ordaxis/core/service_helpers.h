@@ -25,8 +25,8 @@ namespace ordaxis {
 
 class COrdaxisCtrl;
 
-// Stores the window's rectangle (screen coordinates), its maximised and minimised states and
-// Visible 0 under "Order\DlgSize\<name>".
+// Stores the window's rectangle (screen coordinates) with its frame's share, its maximised and
+// minimised states and Visible 0 under "Order\DlgSize\<name>".
 void SaveDlgPlacement(QWidget* window, std::u16string_view name);
 // Moves the window to the stored rectangle when it has exactly 16 bytes and touches a screen,
 // maximises it when Zoomed is set, and shows or hides it by a stored Visible value.

@@ -305,6 +305,22 @@ TEST(Placement, RestoresOnAScreenAndHonoursVisible)
     EXPECT_EQ(third.geometry(), before);
     EXPECT_TRUE(third.isVisible());
 
+    // A window restored before it is shown has no frame yet: the stored frame is taken off the
+    // rectangle, so a window saved and reopened keeps its size instead of growing by its title.
+    KtRegistry framed(u"Order\\DlgSize\\Framed");
+    const std::int32_t withFrame[4] = {100, 80, 100 + 410, 80 + 325};
+    framed.WriteBinary(u"Size", withFrame, sizeof withFrame);
+    framed.WriteInt(u"FrameWidth", 10);
+    framed.WriteInt(u"FrameHeight", 25);
+    QWidget unshown;
+    RestoreDlgPlacement(&unshown, u"Framed");
+    EXPECT_EQ(unshown.size(), QSize(400, 300));
+    // A frame as large as the rectangle is not believed.
+    framed.WriteInt(u"FrameHeight", 325);
+    QWidget unshown2;
+    RestoreDlgPlacement(&unshown2, u"Framed");
+    EXPECT_EQ(unshown2.size(), QSize(410, 325));
+
     // A Size of the wrong length is not used.
     reg.WriteBinary(u"Size", far, 12);
     QWidget fourth;
