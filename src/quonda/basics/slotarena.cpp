@@ -1,24 +1,18 @@
 #include "quonda/basics/slotarena.h"
 
+#include "basic/huge_block.h"
+
 #include <sys/mman.h>
 
 #include <array>
 #include <cstdlib>
 #include <mutex>
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#define SLOTARENA_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define SLOTARENA_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define SLOTARENA_POISON(p, n) ((void)(p), (void)(n))
-#define SLOTARENA_UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
+#include <new>
 
 namespace slotarena {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t(2) << 20;
+constexpr std::size_t kChunk = basic::kHugeBlockBytes;
 // Classes: 16-byte steps up to 512 bytes, then 128-byte steps up to kLargest.
 constexpr std::size_t kFineLimit = 512, kFineStep = 16, kCoarseStep = 128;
 constexpr std::size_t kClasses = kFineLimit / kFineStep + (kLargest - kFineLimit) / kCoarseStep;
@@ -50,14 +44,16 @@ struct Arena {
     std::uint8_t* carve(std::size_t size)
     {
         if (at == nullptr || static_cast<std::size_t>(end - at) < size) {
-            void* chunk = std::aligned_alloc(kChunk, kChunk);
-            if (chunk == nullptr)
+            // Chunks stay mapped for the program's life (their blocks are reused by class); the
+            // old chunk's rest, less than one block, stays unused. A fresh chunk is poisoned.
+            void* chunk = nullptr;
+            try {
+                chunk = basic::mapHugeBlock();
+            } catch (const std::bad_alloc&) {
                 return nullptr;
-            ::madvise(chunk, kChunk, MADV_HUGEPAGE);   // a hint: without huge pages all still works
-            // The old chunk's rest (less than one block) stays unused.
+            }
             at = static_cast<std::uint8_t*>(chunk);
             end = at + kChunk;
-            SLOTARENA_POISON(at, kChunk);
         }
         std::uint8_t* block = at;
         at += size;
@@ -88,7 +84,7 @@ std::uint8_t* Allocate(std::size_t n)
     {
         std::lock_guard guard(a.lock);
         if (FreeBlock* f = a.free[cls]) {
-            SLOTARENA_UNPOISON(f, sizeof(FreeBlock));
+            basic::unpoisonPiece(f, sizeof(FreeBlock));
             a.free[cls] = f->next;
             block = reinterpret_cast<std::uint8_t*>(f);
         } else {
@@ -96,7 +92,7 @@ std::uint8_t* Allocate(std::size_t n)
         }
     }
     if (block != nullptr)
-        SLOTARENA_UNPOISON(block, size);
+        basic::unpoisonPiece(block, size);
     return block;
 }
 
@@ -114,7 +110,7 @@ void Release(std::uint8_t* block, std::size_t size)
     auto* f = reinterpret_cast<FreeBlock*>(block);
     f->next = a.free[cls];
     a.free[cls] = f;
-    SLOTARENA_POISON(block, sizeOf(cls));
+    basic::poisonPiece(block, sizeOf(cls));
 }
 
 void* AllocateTable(std::size_t bytes)
