@@ -46,6 +46,19 @@ WebBrowser::WebBrowser()
     addMethod(DISPID_WB_STOP, u"Stop", 0, [this](Args) { stop(); return Variant(); });
     addMethod(DISPID_WB_REFRESH, u"Refresh", 0, [this](Args) { refresh(); return Variant(); });
     addEvent(DISPID_WB_NAVIGATECOMPLETE2, u"NavigateComplete2");
+    addEvent(DISPID_WB_TITLECHANGE, u"TitleChange");
+    addEvent(DISPID_WB_COMMANDSTATECHANGE, u"CommandStateChange");
+}
+
+void WebBrowser::titleChange(const QString& title)
+{
+    fireEvent(DISPID_WB_TITLECHANGE, {Variant(title.toStdU16String())});
+}
+
+void WebBrowser::historyChange(bool canGoBack, bool canGoForward)
+{
+    fireEvent(DISPID_WB_COMMANDSTATECHANGE, {Variant(std::int32_t(CSC_NAVIGATEBACK)), Variant(canGoBack)});
+    fireEvent(DISPID_WB_COMMANDSTATECHANGE, {Variant(std::int32_t(CSC_NAVIGATEFORWARD)), Variant(canGoForward)});
 }
 
 void WebBrowser::navigateComplete(const QString& url)

@@ -31,6 +31,13 @@ constexpr DISPID DISPID_WB_EXECWB = 502;
 constexpr DISPID DISPID_WB_REFRESH = -550;
 // Event: a navigation completed (argument: the address of the page now shown).
 constexpr DISPID DISPID_WB_NAVIGATECOMPLETE2 = 252;
+// Event: the page's title changed (argument: the title).
+constexpr DISPID DISPID_WB_TITLECHANGE = 113;
+// Event: going back or forward became possible or impossible (arguments: the command, whether
+// it is enabled).
+constexpr DISPID DISPID_WB_COMMANDSTATECHANGE = 105;
+constexpr int CSC_NAVIGATEFORWARD = 1;
+constexpr int CSC_NAVIGATEBACK = 2;
 
 // ExecWB commands and options that the windows use.
 constexpr int OLECMDID_OPTICAL_ZOOM = 63;
@@ -54,6 +61,10 @@ public:
 protected:
     // The engine calls this when a page it was asked for has loaded; fires NavigateComplete2.
     void navigateComplete(const QString& url);
+    // The engine calls these when the title changes and after each move in its history; they
+    // fire TitleChange and CommandStateChange (back and forward).
+    void titleChange(const QString& title);
+    void historyChange(bool canGoBack, bool canGoForward);
 
     // What the engine does for each dispatch member.
     virtual void navigate(const QString& url) = 0;

@@ -49,6 +49,9 @@ public:
     void setOffTheRecord(bool o) override { offTheRecord = o; }
     // The page last asked for has loaded: fires the navigate-complete event as an engine does.
     void finishLoading() { navigateComplete(locationUrl()); }
+    // The page's title and history changed, as an engine reports them.
+    void setTitle(const QString& title) { titleChange(title); }
+    void setHistory(bool canGoBack, bool canGoForward) { historyChange(canGoBack, canGoForward); }
 
     RecordingPage* page;
     QStringList visited;   // every address navigated to

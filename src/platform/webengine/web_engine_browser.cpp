@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QWebEnginePage>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
@@ -96,6 +97,10 @@ public:
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
             if (ok)
                 navigateComplete(view_->url().toString());
+        });
+        QObject::connect(view_, &QWebEngineView::titleChanged, view_, [this](const QString& title) { titleChange(title); });
+        QObject::connect(view_, &QWebEngineView::urlChanged, view_, [this] {
+            historyChange(view_->history()->canGoBack(), view_->history()->canGoForward());
         });
     }
     ~WebEngineBrowser() override

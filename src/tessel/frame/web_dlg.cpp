@@ -7,6 +7,8 @@
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
+#include "platform/chinese.h"
+#include "platform/language.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -173,6 +175,17 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
 
     browser_ = new basic::CExplorer1(this);
     browser_->setObjectName(QString::number(IDC_BROWSER));
+    browser_->events().on(platform::DISPID_WB_TITLECHANGE, [this](platform::Args a) {
+        if (!a.empty())
+            OnTitleChange(q(a[0].toBstr()));
+    });
+    browser_->events().on(platform::DISPID_WB_COMMANDSTATECHANGE, [this](platform::Args a) {
+        if (a.size() < 2)
+            return;
+        const int command = int(a[0].toInt64());
+        if (command == platform::CSC_NAVIGATEBACK || command == platform::CSC_NAVIGATEFORWARD)
+            commandAction(command == platform::CSC_NAVIGATEBACK ? ID_BACK : ID_FORWARD)->setEnabled(a[1].toBool());
+    });
     if (host_.app) {
         host_.app->addHWnd(wnd_.handle());
         host_.app->state().loadDlgSize(this, kPlacement);
@@ -220,14 +233,30 @@ void CWebDlg::Navigate(const QString& address, const QString& caption)
     setWindowTitle(caption);
 }
 
+QAction* CWebDlg::commandAction(int id) const
+{
+    for (QAction* action : toolBar_->actions())
+        if (action->data().toInt() == id)
+            return action;
+    return nullptr;
+}
+
+// The caption in the script of the user's interface: traditional characters for a traditional
+// Chinese interface, simplified ones otherwise.
+void CWebDlg::OnTitleChange(const QString& title)
+{
+    const std::u16string text = title.left(kTitleChars).toStdU16String();
+    setWindowTitle(q(platform::isTraditionalChinese(platform::userUiLanguage()) ? platform::toTraditionalChinese(text)
+                                                                                : platform::toSimplifiedChinese(text)));
+}
+
 void CWebDlg::OnCommand(int id)
 {
     switch (id) {
     case ID_BACK:
-        browser_->GoBack();
-        break;
     case ID_FORWARD:
-        browser_->GoForward();
+        if (commandAction(id)->isEnabled())
+            id == ID_BACK ? browser_->GoBack() : browser_->GoForward();
         break;
     case ID_REFRESH:
         if (!browser_->get_LocationURL().isEmpty())

@@ -57,6 +57,7 @@ public:
     static constexpr int kMinWidth = 1080, kMinHeight = 580;
     // The kind the frame sets for its market, news and ranking pages.
     static constexpr int kMarketKind = 140;
+    static constexpr qsizetype kTitleChars = 1023;
 
     explicit CWebDlg(WebDlgHost host, QWidget* parent = nullptr);
     ~CWebDlg() override;
@@ -68,8 +69,12 @@ public:
     void Navigate(const QString& address, const QString& caption);
     void setPageKind(int kind) { pageKind_ = kind; }
     int pageKind() const { return pageKind_; }
-    // The toolbar's commands (back, forward, refresh, stop).
+    // The toolbar's commands (back, forward, refresh, stop); back and forward only while the
+    // browser says there is a page that way.
     void OnCommand(int id);
+    // The page's title becomes the caption (at most 1023 characters).
+    void OnTitleChange(const QString& title);
+    QAction* commandAction(int id) const;
 
     basic::CExplorer1* explorer() const { return browser_; }
     QToolBar* toolBar() const { return toolBar_; }

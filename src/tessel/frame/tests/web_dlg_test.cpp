@@ -170,3 +170,25 @@ TEST_F(WebDlgTest, ToolbarCommandsAndClosingHides)
     window->close();
     EXPECT_FALSE(window->isVisible());
 }
+
+TEST_F(WebDlgTest, BackAndForwardFollowTheHistoryAndTheTitleTheInterfaceScript)
+{
+    window->OpenInfoPage(32959, 0);
+    ASSERT_NE(engine.last, nullptr);
+    engine.last->setHistory(false, true);
+    EXPECT_FALSE(window->commandAction(CWebDlg::ID_BACK)->isEnabled());
+    EXPECT_TRUE(window->commandAction(CWebDlg::ID_FORWARD)->isEnabled());
+    window->OnCommand(CWebDlg::ID_BACK);
+    window->OnCommand(CWebDlg::ID_FORWARD);
+    EXPECT_EQ(engine.last->calls, QStringList{QStringLiteral("GoForward")});
+
+    const QByteArray saved = qgetenv("TESSEL_UI_LANGUAGE");
+    for (const auto& [language, title] : {std::pair{"1028", u"公司資料"}, std::pair{"2052", u"公司资料"}, std::pair{"1033", u"公司资料"}}) {
+        qputenv("TESSEL_UI_LANGUAGE", language);
+        engine.last->setTitle(QStringLiteral("公司資料"));
+        EXPECT_EQ(window->windowTitle(), QString::fromUtf16(title)) << language;
+    }
+    qputenv("TESSEL_UI_LANGUAGE", saved);
+    engine.last->setTitle(QString(2000, QLatin1Char('x')));
+    EXPECT_EQ(window->windowTitle().size(), CWebDlg::kTitleChars);
+}
