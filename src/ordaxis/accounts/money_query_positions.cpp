@@ -320,12 +320,8 @@ void DlgMoneyQuery::StockPositionToOrder(basic::KtListCtrl& list, int column, in
     case 24: o = {r->SecuMatchSell - r->FinaTrustBuy, '1', 'B'}; break;
     default: break;
     }
-    symbolAux_.put_Handle(hInfo);
-    const int decimals = symbolAux_.get_DeciamlPoint();
-    positioncell::SymbolInfo info;
-    info.sExch = symbolAux_.get_sExch();
-    info.symbol = symbolAux_.get_Symbol();
-    info.unit = symbolAux_.get_Unit();
+    const positioncell::SymbolInfo info = positioncell::ReadSymbol(symbolAux_, hInfo);
+    const int decimals = info.decimals;
     const auto unit = static_cast<std::int32_t>(positioncell::LotUnit(info));
     std::int32_t quantity = 0;
     if (column == 1) {

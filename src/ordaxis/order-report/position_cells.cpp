@@ -2,6 +2,8 @@
 
 #include "ordaxis/core/service_helpers.h"
 
+#include "quonda/drivers/aux_drivers.h"
+
 #include "platform/codepage.h"
 
 #include <cmath>
@@ -271,6 +273,22 @@ void Profit(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std
     } else {
         row.text[14] = QStringLiteral("--");
     }
+}
+
+SymbolInfo ReadSymbol(quonda::SymbolAuxDriver& aux, std::int64_t hInfo)
+{
+    aux.put_Handle(hInfo);
+    SymbolInfo symbol;
+    symbol.sExch = aux.get_sExch();
+    symbol.symbol = aux.get_Symbol();
+    symbol.name = aux.get_Name();
+    symbol.unit = aux.get_Unit();
+    symbol.decimals = aux.get_DeciamlPoint();
+    symbol.currency = aux.get_Curr();
+    symbol.bet = aux.get_Bet();
+    if (std::isnan(symbol.bet))
+        symbol.bet = 0;
+    return symbol;
 }
 
 } // namespace ordaxis::positioncell

@@ -14,6 +14,10 @@
 #include <optional>
 #include <string_view>
 
+namespace quonda {
+class SymbolAuxDriver;
+}
+
 namespace ordaxis::positioncell {
 
 using platform::COLORREF;
@@ -45,6 +49,9 @@ using ProfitRow = Row<15>;
 // The lot unit of a stock: 10 for "AU" symbols and 1000 for the others on sub exchange 4, else
 // the symbol's unit.
 std::uint32_t LotUnit(const SymbolInfo& symbol);
+// The commodity hInfo as the data centre describes it, read through a bound symbol driver (a bet
+// the data centre does not have reads as 0).
+SymbolInfo ReadSymbol(quonda::SymbolAuxDriver& aux, std::int64_t hInfo);
 // "%.0f" with thousands separators, or "--" for 0.
 QString Total(double value);
 // A cell text back as its number ("--" and an empty text: 0).

@@ -117,12 +117,8 @@ void COrderReportDlg::FillStockPanel(GridOrderPanels& grid, int column, int row)
     if (!commodityTradable(hInfo))
         return;
     grid.SelectAccount(PanelKind::Securities, r->BranchNo.view(), r->Account.view(), r->AccountType);
-    symbolAux_.put_Handle(hInfo);
-    const int decimals = symbolAux_.get_DeciamlPoint();
-    positioncell::SymbolInfo info;
-    info.sExch = symbolAux_.get_sExch();
-    info.symbol = symbolAux_.get_Symbol();
-    info.unit = symbolAux_.get_Unit();
+    const positioncell::SymbolInfo info = positioncell::ReadSymbol(symbolAux_, hInfo);
+    const int decimals = info.decimals;
     const std::int32_t u = static_cast<std::int32_t>(positioncell::LotUnit(info));
     grid.ShowTab(info.sExch == 4 ? kEmergingTab : kSecuritiesTab);
     if (u == 0)

@@ -145,16 +145,7 @@ bool PositionListPage::readSymbol(std::int64_t hInfo, SymbolInfo& symbol)
 {
     if (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite()))
         return false;
-    symbolAux_.put_Handle(hInfo);
-    symbol.sExch = symbolAux_.get_sExch();
-    symbol.symbol = symbolAux_.get_Symbol();
-    symbol.name = symbolAux_.get_Name();
-    symbol.unit = symbolAux_.get_Unit();
-    symbol.decimals = symbolAux_.get_DeciamlPoint();
-    symbol.currency = symbolAux_.get_Curr();
-    symbol.bet = symbolAux_.get_Bet();
-    if (std::isnan(symbol.bet))
-        symbol.bet = 0;
+    symbol = positioncell::ReadSymbol(symbolAux_, hInfo);
     return true;
 }
 
