@@ -12,7 +12,7 @@
 // demo news server on 127.0.0.1 at that port (NewsHost), so do the information window's pages
 // (InfoHost, AppInfoHost) and the risk service (RiskHost,
 // with RiskExpert = 1: the edition that has the risk window downloads the risk groups at the
-// quote login), and with an order port too, server set 0 points the account pages (securities,
+// quote login) and the information tool window's videos (VideoHost), and with an order port too, server set 0 points the account pages (securities,
 // futures, options) at that server's demo broker page.
 // With a margin port, the order windows' margin trials ask the demo order server's margin
 // gateway on 127.0.0.1 at that port (MarginGateway), signed with the demo weight (ChksumWeight).
@@ -81,6 +81,11 @@ int main(int argc, char** argv)
                           order.WriteString(f + u"Key0", u"DEMO") && order.WriteString(f + u"Chksum0", u"100");
             }
         }
+    }
+    // The information tool window's popular-video pages come from the demo news server too.
+    if (argc >= 5) {
+        const std::string videos = "http://127.0.0.1:" + std::to_string(std::atoi(argv[4]));
+        orderOk = orderOk && link.WriteString(u"VideoHost", std::u16string(videos.begin(), videos.end()));
     }
     const char* monitors = std::getenv("TESSEL_DEMO_MONITORS");
     const uint8_t show = monitors != nullptr && std::string(monitors) == "1" ? 1 : 0;

@@ -92,6 +92,12 @@ NewsPages::NewsPages(const quotesim::Universe& market)
             byCode_.insert(s.code, &s);
 }
 
+QString NewsPages::nameOfCode(const QByteArray& code) const
+{
+    const quotesim::USymbol* symbol = byCode_.value(code, nullptr);
+    return symbol ? nameOf(*symbol) : QString();
+}
+
 NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& target) const
 {
     if (method != "GET" && method != "HEAD")

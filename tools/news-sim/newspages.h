@@ -30,6 +30,8 @@ public:
 
     // The answer to a request with this method and target (path and query as sent).
     NewsResponse answer(const QByteArray& method, const QByteArray& target) const;
+    // The name of the demo commodity of a code, or empty.
+    QString nameOfCode(const QByteArray& code) const;
 
 private:
     NewsResponse infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query) const;

@@ -1,5 +1,7 @@
 #include "newsserver.h"
 
+#include "newsmenu.h"
+
 #include <QHostAddress>
 #include <QTcpSocket>
 
@@ -53,10 +55,13 @@ void NewsServer::serve(QTcpSocket* socket)
         reply(socket, {400, "Bad Request", "not an HTTP request\n", false});
         return;
     }
-    const QByteArray path = words[1].left(words[1].indexOf('?'));
+    // QByteArray::left(-1) is empty: a target without a query is its path.
+    const QByteArray path = words[1].indexOf('?') < 0 ? words[1] : words[1].left(words[1].indexOf('?'));
     if (risk_ && path == RiskService::kPath)
         reply(socket, words[0] == "GET" ? risk_->answer(words[1])
                                          : NewsResponse{405, "Method Not Allowed", "only GET is served\n", false});
+    else if (isNewsMenuPath(path))
+        reply(socket, newsMenuPage(pages_, words[0], words[1], head.left(end), socket->localPort()));
     else
         reply(socket, pages_.answer(words[0], words[1]));
 }

@@ -125,4 +125,9 @@ TEST(NewsServer, AnswersOneRequestPerConnectionOverLoopback)
     EXPECT_TRUE(ok.contains(firstStock().code));
     EXPECT_TRUE(exchange("garbage\r\n\r\n").startsWith("HTTP/1.0 400 "));
     EXPECT_TRUE(exchange("GET /x HTTP/1.0\r\n" + QByteArray(20000, 'a')).startsWith("HTTP/1.0 400 "));
+    // A page without a query, and the news menus' links on the host the request named.
+    const QByteArray videos = exchange("GET /video/popular/menu.phtml HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(videos.startsWith("HTTP/1.0 200 OK\r\n") && videos.contains("Popular videos")) << videos.left(200).constData();
+    const QByteArray menu = exchange("GET /news/announce.phtml?compid=C&softn=S HTTP/1.1\r\nHost: news.local:81\r\n\r\n");
+    EXPECT_TRUE(menu.contains("link=http%3A%2F%2Fnews.local%3A81%2Fnews%2Farticle.phtml")) << menu.left(2000).constData();
 }
