@@ -48,6 +48,40 @@ WebBrowser::WebBrowser()
     addEvent(DISPID_WB_NAVIGATECOMPLETE2, u"NavigateComplete2");
     addEvent(DISPID_WB_TITLECHANGE, u"TitleChange");
     addEvent(DISPID_WB_COMMANDSTATECHANGE, u"CommandStateChange");
+    addEvent(DISPID_WB_BEFORENAVIGATE2, u"BeforeNavigate2");
+    addEvent(DISPID_WB_STATUSTEXTCHANGE, u"StatusTextChange");
+    addEvent(DISPID_WB_PROGRESSCHANGE, u"ProgressChange");
+    addEvent(DISPID_WB_DOCUMENTCOMPLETE, u"DocumentComplete");
+}
+
+bool WebBrowser::beforeNavigate(const QString& url, bool topFrame)
+{
+    Variant cancel(false);
+    fireEvent(DISPID_WB_BEFORENAVIGATE2, {Variant(url.toStdU16String()), Variant(topFrame), Variant::byRef(&cancel)});
+    return cancel.toBool();
+}
+
+void WebBrowser::statusTextChange(const QString& text)
+{
+    fireEvent(DISPID_WB_STATUSTEXTCHANGE, {Variant(text.toStdU16String())});
+}
+
+void WebBrowser::progressChange(int progress, int maximum)
+{
+    fireEvent(DISPID_WB_PROGRESSCHANGE, {Variant(std::int32_t(progress)), Variant(std::int32_t(maximum))});
+}
+
+bool WebBrowser::scriptError(const QString& message, int line, const QString& source)
+{
+    if (hostTarget_) {
+        const Variant in(message.toStdU16String());
+        Variant out;
+        if (hostTarget_->Exec(&CGID_DocHostCommandHandler, OLECMDID_SHOWSCRIPTERROR, 0, &in, &out) == S_OK &&
+            out.type() == VT_BOOL && out.toBool())
+            return true;
+    }
+    qCWarning(lcWeb, "script error on %s line %d: %s", qPrintable(source.left(200)), line, qPrintable(message.left(500)));
+    return false;
 }
 
 void WebBrowser::titleChange(const QString& title)
@@ -64,15 +98,32 @@ void WebBrowser::historyChange(bool canGoBack, bool canGoForward)
 void WebBrowser::navigateComplete(const QString& url)
 {
     fireEvent(DISPID_WB_NAVIGATECOMPLETE2, {Variant(url.toStdU16String())});
+    fireEvent(DISPID_WB_DOCUMENTCOMPLETE, {Variant(url.toStdU16String())});
 }
 
-// ExecWB(command, option, in, out): only the optical zoom is known. An empty `in` reads the
+// ExecWB(command, option, in, out): printing and the optical zoom. An empty `in` reads the
 // zoom into the Variant that `out` points at; an integer `in` sets it.
 Variant WebBrowser::execWB(Args args)
 {
     bool ok = false;
-    if (args[0].toInt64(&ok) != OLECMDID_OPTICAL_ZOOM || !ok)
+    const std::int64_t command = args[0].toInt64(&ok);
+    if (!ok)
         return Variant();
+    switch (command) {
+    case OLECMDID_PRINT:
+        print();
+        return Variant();
+    case OLECMDID_PRINTPREVIEW:
+        printPreview();
+        return Variant();
+    case OLECMDID_PAGESETUP:
+        pageSetup();
+        return Variant();
+    case OLECMDID_OPTICAL_ZOOM:
+        break;
+    default:
+        return Variant();
+    }
     if (!args[2].isNullOrEmpty()) {
         const std::int64_t percent = args[2].toInt64(&ok);
         if (ok)

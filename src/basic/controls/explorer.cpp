@@ -39,7 +39,8 @@ platform::WebBrowser* CExplorer1::browser()
         if (!browser_)
             return nullptr;
         browser_->setOffTheRecord(offTheRecord_);
-        browser_->setRestricted(restricted_);
+        browser_->setPageMode(mode_);
+        browser_->setHostCommandTarget(hostTarget_);
         browser_->advise(&events_);
         if (QWidget* page = browser_->widget()) {
             page->setGeometry(rect());
@@ -105,11 +106,23 @@ void CExplorer1::setOffTheRecord(bool offTheRecord)
         browser_->setOffTheRecord(offTheRecord);
 }
 
+void CExplorer1::setPageMode(platform::PageMode mode)
+{
+    mode_ = mode;
+    if (browser_)
+        browser_->setPageMode(mode);
+}
+
 void CExplorer1::setRestricted(bool restricted)
 {
-    restricted_ = restricted;
+    setPageMode(restricted ? platform::PageMode::Restricted : platform::PageMode::Unrestricted);
+}
+
+void CExplorer1::setHostCommandTarget(platform::OleCommandTarget* target)
+{
+    hostTarget_ = target;
     if (browser_)
-        browser_->setRestricted(restricted);
+        browser_->setHostCommandTarget(target);
 }
 
 bool CExplorer1::ctrlUp()

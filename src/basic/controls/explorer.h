@@ -28,8 +28,11 @@ public:
     void Stop();
     void Refresh();
 
-    // See WebBrowser::setRestricted: for pages from outside the program.
+    // See PageMode; setRestricted(true) is PageMode::Restricted, false Unrestricted.
+    void setPageMode(platform::PageMode mode);
     void setRestricted(bool restricted);
+    // See WebBrowser::setHostCommandTarget; not owned.
+    void setHostCommandTarget(platform::OleCommandTarget* target);
     // See WebBrowser::setOffTheRecord: for pages that carry personal data.
     void setOffTheRecord(bool offTheRecord);
     // While set, no key press or release reaches the page at all (not only while Ctrl is held).
@@ -59,7 +62,8 @@ private:
     // Declared before the control, so that it outlives the control's advise.
     platform::EventSinkMap events_;
     std::unique_ptr<platform::WebBrowser> browser_;
-    bool restricted_ = false;
+    platform::PageMode mode_ = platform::PageMode::Unrestricted;
+    platform::OleCommandTarget* hostTarget_ = nullptr;
     bool offTheRecord_ = false;
     bool keysBlocked_ = false;
 };

@@ -81,6 +81,39 @@ TEST_F(ExplorerTest, CallsReachTheControlByDispatchNumber)
     // Another command leaves the zoom alone.
     explorer->ExecWB(22, 0, &set, nullptr);
     EXPECT_EQ(browser->zoom, 130);
+
+    browser->calls.clear();
+    for (int command : {platform::OLECMDID_PRINT, platform::OLECMDID_PRINTPREVIEW, platform::OLECMDID_PAGESETUP})
+        explorer->ExecWB(command, platform::OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr);
+    EXPECT_EQ(browser->calls, (QStringList{"Print", "PrintPreview", "PageSetup"}));
+}
+
+TEST_F(ExplorerTest, PageModeAndHostTargetReachABrowserMadeLater)
+{
+    platform::testing::RecordingBrowserEngine engine;
+    CExplorer1 later;
+    later.setPageMode(platform::PageMode::Service);
+    struct Target : platform::OleCommandTarget {
+        platform::HRESULT QueryStatus(const platform::Guid*, std::uint32_t, platform::OleCmd*, platform::OleCmdText*) override
+        {
+            return platform::S_OK;
+        }
+        platform::HRESULT Exec(const platform::Guid*, std::uint32_t, std::uint32_t, const platform::Variant*,
+                               platform::Variant* out) override
+        {
+            *out = platform::Variant(answer);
+            return platform::S_OK;
+        }
+        bool answer = true;
+    } target;
+    later.setHostCommandTarget(&target);
+    ASSERT_NE(later.browser(), nullptr);
+    EXPECT_EQ(engine.last->mode, platform::PageMode::Service);
+    EXPECT_TRUE(engine.last->playScriptError("boom")) << "the host took the error over";
+    target.answer = false;
+    EXPECT_FALSE(engine.last->playScriptError("boom")) << "a host that does not answer true leaves it to the log";
+    later.setRestricted(true);
+    EXPECT_TRUE(engine.last->restricted);
 }
 
 TEST_F(ExplorerTest, MouseMovesDoubleClicksAndTheRightButtonNeverReachThePage)

@@ -5,6 +5,7 @@
 #include "platform/tests/gui_test_app.h"
 #include "platform/webengine/tests/loopback_pages.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -14,6 +15,8 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using basic::CExplorer1;
 
@@ -158,3 +161,140 @@ TEST_F(WebEnginePageTest, AnOffTheRecordPageKeepsNothingOnDiskAndStillLoadsLoopb
     LOAD_OR_SKIP(server.address("/private"));
     EXPECT_EQ(view->title(), "/private");
 }
+
+namespace {
+
+// Answers the host's script-error question as a site that lets pages go on does, and counts.
+class GoOnTarget : public platform::OleCommandTarget {
+public:
+    int asked = 0;
+    platform::HRESULT QueryStatus(const platform::Guid*, std::uint32_t, platform::OleCmd*, platform::OleCmdText*) override
+    {
+        return platform::S_OK;
+    }
+    platform::HRESULT Exec(const platform::Guid* group, std::uint32_t id, std::uint32_t, const platform::Variant*,
+                           platform::Variant* out) override
+    {
+        if (!group || *group != platform::CGID_DocHostCommandHandler || id != platform::OLECMDID_SHOWSCRIPTERROR)
+            return platform::OLECMDERR_E_NOTSUPPORTED;
+        ++asked;
+        *out = platform::Variant(true);
+        return platform::S_OK;
+    }
+};
+
+// Catches what the engine would hand to the desktop for the schemes given, while it lives.
+class DesktopCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit DesktopCatcher(QStringList schemes) : schemes_(std::move(schemes))
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~DesktopCatcher() override
+    {
+        for (const QString& scheme : schemes_)
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+
+private:
+    QStringList schemes_;
+};
+
+} // namespace
+
+TEST_F(WebEnginePageTest, ServicePagesRunScriptsAndHandCommandAddressesOnlyToTheHost)
+{
+    DesktopCatcher desktop({QStringLiteral("orvale.appcmd"), QStringLiteral("file")});
+    explorer->setPageMode(platform::PageMode::Service);
+    GoOnTarget target;
+    explorer->setHostCommandTarget(&target);
+
+    LoopbackPages server;
+    ASSERT_TRUE(server.isListening());
+    server.body = [](const QByteArray& path) -> QByteArray {
+        if (path != "/service")
+            return {};
+        return "<html><head><title>service</title><script>document.title='script ran'</script></head>"
+               "<body style='margin:0'><a id=cmd href='orvale.appcmd:run=kchart&amp;sno=2330&amp;link=http%3A%2F%2Fx' "
+               "style='display:block;height:100px'>command</a>"
+               "<a href='file:///etc/hostname' style='display:block;height:100px'>local</a></body></html>";
+    };
+    struct Before {
+        QString url;
+        bool topFrame;
+    };
+    QList<Before> before;
+    explorer->events().on(platform::DISPID_WB_BEFORENAVIGATE2, [&](platform::Args a) {
+        before << Before{QString::fromStdU16String(a[0].toBstr()), a[1].toBool()};
+    });
+    QList<std::pair<int, int>> progress;
+    explorer->events().on(platform::DISPID_WB_PROGRESSCHANGE, [&](platform::Args a) {
+        progress << std::pair{int(a[0].toInt64()), int(a[1].toInt64())};
+    });
+    LOAD_OR_SKIP(server.address("/service"));
+    EXPECT_EQ(view->title(), "script ran");
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.front(), std::pair(0, 100));
+    EXPECT_EQ(progress.back(), std::pair(0, 0)) << "the end of a load hides a progress bar";
+
+    // The first click may come before the page takes input: click until the page answers.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+            return QTest::qWaitFor([&] { return !before.isEmpty(); }, 500);
+        },
+        15000));
+    // A script's navigation is offered as well.
+    script("location.href='orvale.appcmd:run=order&price=12.5'");
+    auto offered = [&](const QString& url) {
+        return std::any_of(before.begin(), before.end(), [&](const Before& b) { return b.url == url; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return offered("orvale.appcmd:run=order&price=12.5"); }, 10000));
+    // A local file is never loaded (the engine itself may refuse it before asking the host).
+    QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 150));
+    QTest::qWait(300);
+    ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(before[0].url, "orvale.appcmd:run=kchart&sno=2330&link=http%3A%2F%2Fx") << "escapes kept as written";
+    EXPECT_TRUE(before[0].topFrame);
+    EXPECT_EQ(explorer->get_LocationURL(), server.address("/service")) << "no command address or local file loads";
+    EXPECT_TRUE(desktop.opened.isEmpty()) << "nothing goes to the desktop";
+
+    // A failing script asks the host, which lets the page go on: later scripts still run.
+    script("setTimeout(function(){ undefinedFunction(); }, 0); setTimeout(function(){ document.title='after'; }, 50)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->title() == "after"; }, 10000));
+    EXPECT_EQ(target.asked, 1);
+}
+
+TEST_F(WebEnginePageTest, AHostCanCancelAPagesNavigation)
+{
+    LoopbackPages server;
+    ASSERT_TRUE(server.isListening());
+    server.body = [](const QByteArray& path) -> QByteArray {
+        if (path != "/first")
+            return {};
+        return "<html><head><title>first</title></head><body style='margin:0'>"
+               "<a href='/second' style='display:block;height:100px'>second</a></body></html>";
+    };
+    bool cancel = true;
+    explorer->events().on(platform::DISPID_WB_BEFORENAVIGATE2, [&](platform::Args a) {
+        *static_cast<platform::Variant*>(a[2].toPointer()) = platform::Variant(cancel);
+    });
+    LOAD_OR_SKIP(server.address("/first"));
+    QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+    QTest::qWait(500);
+    EXPECT_EQ(explorer->get_LocationURL(), server.address("/first"));
+    EXPECT_FALSE(server.paths.contains("/second")) << "a cancelled navigation sends nothing";
+    cancel = false;
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    QTest::mouseClick(input(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_EQ(explorer->get_LocationURL(), server.address("/second"));
+}
+
+#include "web_engine_page_test.moc"

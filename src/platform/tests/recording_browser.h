@@ -1,5 +1,6 @@
 #pragma once
-// A browser control for window tests: it keeps what it is told (addresses, zoom, history calls)
+// A browser control for window tests: it keeps what it is told (addresses, zoom, history and
+// print calls, page mode)
 // and its window records the input events that reach it, so a test sees what the input filter
 // let through. Installed as the engine for as long as a RecordingBrowserEngine lives.
 
@@ -45,18 +46,36 @@ public:
         page->setObjectName(QStringLiteral("recordingPage"));
     }
     QWidget* widget() const override { return page; }
-    void setRestricted(bool r) override { restricted = r; }
+    void setPageMode(PageMode m) override
+    {
+        mode = m;
+        restricted = m == PageMode::Restricted;
+    }
     void setOffTheRecord(bool o) override { offTheRecord = o; }
     // The page last asked for has loaded: fires the navigate-complete event as an engine does.
     void finishLoading() { navigateComplete(locationUrl()); }
     // The page's title and history changed, as an engine reports them.
     void setTitle(const QString& title) { titleChange(title); }
     void setHistory(bool canGoBack, bool canGoForward) { historyChange(canGoBack, canGoForward); }
+    // The page itself goes to an address (a link, a script): fires BeforeNavigate2 as an engine
+    // does. Unless a handler cancels, the address is recorded as visited. True when cancelled.
+    bool followFromPage(const QString& url, bool topFrame = true)
+    {
+        if (beforeNavigate(url, topFrame))
+            return true;
+        visited << url;
+        return false;
+    }
+    void setStatusText(const QString& text) { statusTextChange(text); }
+    void setProgress(int progress, int maximum) { progressChange(progress, maximum); }
+    // A script of the page failed; true when the host took the error over.
+    bool playScriptError(const QString& message) { return scriptError(message, 1, locationUrl()); }
 
     RecordingPage* page;
     QStringList visited;   // every address navigated to
     QStringList calls;     // GoBack, GoForward, Stop, Refresh in order
     int zoom = 100;
+    PageMode mode = PageMode::Unrestricted;
     bool restricted = false;
     bool offTheRecord = false;
 
@@ -69,6 +88,9 @@ protected:
     void goForward() override { calls << QStringLiteral("GoForward"); }
     void stop() override { calls << QStringLiteral("Stop"); }
     void refresh() override { calls << QStringLiteral("Refresh"); }
+    void print() override { calls << QStringLiteral("Print"); }
+    void printPreview() override { calls << QStringLiteral("PrintPreview"); }
+    void pageSetup() override { calls << QStringLiteral("PageSetup"); }
 };
 
 // Every browser made while it lives is a RecordingBrowser; `last` is the newest.

@@ -2,6 +2,10 @@
 #include "platform/webengine/web_engine_browser.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QHostAddress>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -15,6 +19,8 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include <unistd.h>
@@ -53,14 +59,30 @@ class GuardedPage : public QWebEnginePage {
 public:
     using QWebEnginePage::QWebEnginePage;
 
-    bool restricted = false;
+    PageMode mode = PageMode::Unrestricted;
     QUrl requested;   // the address the program itself asked for
+    // Asked before every navigation the page starts itself; true cancels it.
+    std::function<bool(const QUrl&, bool topFrame)> beforeNavigate;
+    std::function<void(const QString& message, int line, const QString& source)> scriptError;
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
     {
-        if (!restricted)
+        const bool programs = type == NavigationTypeTyped || type == NavigationTypeReload ||
+                              type == NavigationTypeBackForward;
+        if (!programs && type != NavigationTypeRedirect && beforeNavigate &&
+            beforeNavigate(url, isMainFrame))
+            return false;
+        switch (mode) {
+        case PageMode::Unrestricted:
             return true;
+        case PageMode::Service:
+            // Only web pages (and empty frames) load; every other scheme was the host's to
+            // handle above and goes nowhere else, the desktop included.
+            return programs || isWebAddress(url) || (!isMainFrame && url.scheme() == u"about");
+        case PageMode::Restricted:
+            break;
+        }
         switch (type) {
         case NavigationTypeTyped:
         case NavigationTypeReload:
@@ -78,6 +100,17 @@ protected:
         }
     }
 
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override
+    {
+        // A script that failed reports its uncaught exception; the engine's own complaints
+        // (a refused resource, say) come at the same level and are no script error.
+        if (level == ErrorMessageLevel && scriptError && message.startsWith(u"Uncaught"))
+            scriptError(message, line, source);
+        else
+            QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+    }
+
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 };
 
@@ -91,16 +124,24 @@ public:
     {
         view_->setObjectName(QStringLiteral("webBrowser"));
         page_ = new GuardedPage(view_);
+        wirePage();
         view_->setPage(page_);
         view_->setContextMenuPolicy(Qt::NoContextMenu);
+        QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { progressChange(0, kProgressRange); });
+        QObject::connect(view_, &QWebEngineView::loadProgress, view_, [this](int p) { progressChange(p, kProgressRange); });
         // A page that failed to load (no server, refused) is no completed navigation.
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
             if (ok)
                 navigateComplete(view_->url().toString());
+            progressChange(0, 0);
         });
         QObject::connect(view_, &QWebEngineView::titleChanged, view_, [this](const QString& title) { titleChange(title); });
         QObject::connect(view_, &QWebEngineView::urlChanged, view_, [this] {
             historyChange(view_->history()->canGoBack(), view_->history()->canGoForward());
+        });
+        QObject::connect(view_, &QWebEngineView::printFinished, view_, [](bool ok) {
+            if (!ok)
+                qCWarning(lcEngine, "the page was not printed");
         });
     }
     ~WebEngineBrowser() override
@@ -116,7 +157,7 @@ public:
     {
         if (offTheRecord == (privateProfile_ != nullptr))
             return;
-        const bool restricted = page_->restricted;
+        const PageMode mode = page_->mode;
         QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
         if (offTheRecord) {
             // A profile without a storage name keeps everything in memory only.
@@ -128,26 +169,35 @@ public:
             profile = privateProfile_;
         }
         auto* page = new GuardedPage(profile, view_);
-        view_->setPage(page);
-        delete page_;
-        page_ = page;
-        setRestricted(restricted);
+        std::swap(page_, page);
+        wirePage();
+        view_->setPage(page_);
+        delete page;
+        setPageMode(mode);
         if (!offTheRecord) {
             delete privateProfile_;
             privateProfile_ = nullptr;
         }
     }
 
-    void setRestricted(bool restricted) override
+    void setPageMode(PageMode mode) override
     {
-        page_->restricted = restricted;
+        page_->mode = mode;
+        const bool scripts = mode != PageMode::Restricted;
+        const bool localFiles = mode == PageMode::Unrestricted;
         QWebEngineSettings* s = page_->settings();
-        s->setAttribute(QWebEngineSettings::JavascriptEnabled, !restricted);
+        s->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
         s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        s->setAttribute(QWebEngineSettings::PluginsEnabled, !restricted);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, !restricted);
-        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, !restricted);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, mode == PageMode::Unrestricted);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, localFiles);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, localFiles);
         s->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+        // A service page's command addresses reach the host whether a click or a script went
+        // there; the page above refuses them all afterwards, so none reaches the desktop.
+        if (mode == PageMode::Service)
+            s->setUnknownUrlSchemePolicy(QWebEngineSettings::AllowAllUnknownUrlSchemes);
+        else
+            s->resetUnknownUrlSchemePolicy();
     }
 
 protected:
@@ -169,10 +219,63 @@ protected:
     void stop() override { view_->stop(); }
     void refresh() override { view_->reload(); }
 
+    void print() override
+    {
+        if (printing_)
+            return;
+        printing_ = true;
+        QObject::connect(view_, &QWebEngineView::printFinished, view_, [this] { printing_ = false; },
+                         Qt::SingleShotConnection);
+        view_->print(&printer());
+    }
+    void printPreview() override
+    {
+        if (printing_)
+            return;
+        QPrintPreviewDialog preview(&printer(), view_);
+        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [this](QPrinter* target) {
+            // The preview draws while this call lasts; the engine prints in the background.
+            QEventLoop wait;
+            QObject::connect(view_, &QWebEngineView::printFinished, &wait, &QEventLoop::quit);
+            printing_ = true;
+            view_->print(target);
+            wait.exec();
+            printing_ = false;
+        });
+        preview.exec();
+    }
+    void pageSetup() override
+    {
+        QPageSetupDialog setup(&printer(), view_);
+        setup.exec();
+    }
+
 private:
+    static constexpr int kProgressRange = 100;
+
+    void wirePage()
+    {
+        page_->beforeNavigate = [this](const QUrl& url, bool topFrame) {
+            return beforeNavigate(url.toString(QUrl::FullyEncoded), topFrame);
+        };
+        page_->scriptError = [this](const QString& message, int line, const QString& source) {
+            WebBrowser::scriptError(message, line, source);
+        };
+        QObject::connect(page_, &QWebEnginePage::linkHovered, view_, [this](const QString& url) { statusTextChange(url); });
+    }
+    // The printer and its page setup, kept for the browser's life.
+    QPrinter& printer()
+    {
+        if (!printer_)
+            printer_ = std::make_unique<QPrinter>();
+        return *printer_;
+    }
+
     QPointer<QWebEngineView> view_;
     GuardedPage* page_ = nullptr;
     QWebEngineProfile* privateProfile_ = nullptr;   // outlives the view's pages
+    std::unique_ptr<QPrinter> printer_;
+    bool printing_ = false;
 };
 
 } // namespace
