@@ -6,6 +6,7 @@
 
 #include "../gui_bench_main.h"
 #include "chart_bench_bars.h"
+#include "chart_bench_control.h"
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
@@ -29,7 +30,9 @@ namespace {
 
 using namespace plotrix;
 
-constexpr int kWidth = 1920, kHeight = 1080;
+using benchbars::Control;
+using benchbars::kHeight;
+using benchbars::kWidth;
 
 using benchbars::addr;
 
@@ -46,52 +49,9 @@ public:
     }
 };
 
-// A shown 0x3D0 control loaded as the K-line facade loads it: `filled` bars of `capacity`.
-struct Control {
-    std::unique_ptr<CPlotrixCtrl> ctrl = std::make_unique<CPlotrixCtrl>();
-    std::vector<_KLINEDATA> bars;
-
-    Control(int filled, int capacity)
-    {
-        ctrl->resize(kWidth, kHeight);
-        ctrl->SetAppType(0x3D0);
-        bars = makeBars(capacity);
-        for (int i = filled; i < capacity; ++i)
-            bars[size_t(i)].Close = NAN;
-        DrawForeg& frame = *ctrl->charts().foreg();
-        frame.SetBars(capacity, bars.data());
-        int64_t data = 0;
-        ctrl->SendCommand(ChartPanes::Foreg, panecmd::GetBarData, 0, addr(&data));
-        for (int32_t bit : {ChartPanes::Foreg, ChartPanes::KLine, ChartPanes::DateBar, ChartPanes::Query}) {
-            if (bit != ChartPanes::Foreg)
-                ctrl->SendCommand(bit, panecmd::ShareBarData, data, 0);
-            ctrl->SendCommand(bit, panecmd::SetBarCount, addr(&capacity), 0);
-            ctrl->charts().pane(bit)->m_TotalCount = capacity;
-        }
-        ctrl->charts().kline()->m_LineType = DrawKLine::FilledCandles;
-        ctrl->charts().querybar()->m_CrossLine = 1;
-        for (int i = 0; i < filled; ++i)
-            ctrl->m_BarCopy.push_back({bars[size_t(i)].Open, bars[size_t(i)].High, bars[size_t(i)].Low,
-                                       bars[size_t(i)].Close, 0});
-        _CHARTVIEW& v = *frame.m_View;
-        v.PriceFormat.valueRecord.decimals = 2;
-        v.StartIndex = 0;
-        v.Length = filled;
-        v.CursorIndex = filled / 2;
-        ctrl->charts().kline()->CalcRange(true);
-        frame.AdjustRange(-1, 1);
-        ctrl->m_LayoutReady = 1;
-        ctrl->m_CurBarCount = filled - 1;
-        ctrl->m_CycleGap = 5;
-        ctrl->m_LastBarTime = barTimeToTime64(bars[size_t(filled - 1)].Time);
-        ctrl->show();
-        QCoreApplication::processEvents();
-    }
-};
-
 void BM_ControlFullPaint(benchmark::State& state)
 {
-    Control c(2000, 2000);
+    Control c(makeBars(2000), 2000);
     QImage screen(kWidth, kHeight, QImage::Format_RGB32);
     for (auto _ : state) {
         c.ctrl->Invalidate();
@@ -134,7 +94,7 @@ BENCHMARK(BM_RawQPainter1900Candles)->Unit(benchmark::kMillisecond);
 // argument 1 the K-line data window shows and is refilled and repainted too.
 void BM_ControlPointerMove(benchmark::State& state)
 {
-    Control c(2000, 2000);
+    Control c(makeBars(2000), 2000);
     QWidget* dataWindow = nullptr;
     if (state.range(0) == 1) {
         c.ctrl->OnLButtonDblClk(0, 0);
@@ -162,7 +122,7 @@ void BM_BarFillCatchUp500(benchmark::State& state)
         {datacentre::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<ClockSymbolAux>(); }, {}});
     for (auto _ : state) {
         state.PauseTiming();
-        auto c = std::make_unique<Control>(2000, 2500);
+        auto c = std::make_unique<Control>(makeBars(2500), 2000);
         g_now = c->ctrl->m_LastBarTime + 500 * 300;
         state.ResumeTiming();
         c->ctrl->AddEmptyMinuteBars(false);

@@ -1,25 +1,29 @@
 // news-sim: the demo news server, the information web server of the demo quote service.
 //
 //   news-sim [--port N] [--stocks N] [--seed S] [--control]
+//   news-sim --dictionary <file>
 //
 // Listens on 127.0.0.1 (port 0, the default, picks a free one) and prints "port N" first.
 // Answers GET /info/stk_rel_file.phtml?sno=<code>&no_search=Y&bgcolor=deep|black|white
 // [&lang=cn|tw] with a page naming the commodity of the code in the demo market (the market of
 // quote-sim with the same --stocks and --seed) and a few announcements; the risk service's
 // GET /risk/rank.php (riskservice.h) answers the risk groups and lights of the same market; any
-// other path gets 404.
+// other path gets 404. The research window's chart-information feed (chartfeed.h) is served
+// too; --dictionary writes the item dictionary that goes with it into the file and ends.
 // With --control it reads commands from stdin, one per line, reports each on stdout and ends
 // at end of input:
 //   risk fail / risk ok      answer every risk query with 404 / answer again
 //   risk light N|auto        every risk light with N "1" flags of seven / flags from the code
 //   risk rank N              N commodities in each risk group (0: empty groups; 10 at start)
 //   quit
+#include "chartfeed.h"
 #include "controlinput.h"
 #include "newspages.h"
 #include "newsserver.h"
 #include "riskservice.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHostAddress>
 #include <QStringList>
 
@@ -60,10 +64,18 @@ int main(int argc, char** argv)
             market.stocks = args[++i].toInt();
         } else if (args[i] == "--seed" && i + 1 < args.size()) {
             market.seed = args[++i].toUInt();
+        } else if (args[i] == "--dictionary" && i + 1 < args.size()) {
+            QFile file(args[++i]);
+            const QByteArray bytes = newssim::ChartFeed::dictionary();
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+                std::fprintf(stderr, "news-sim: cannot write %s\n", qPrintable(args[i]));
+                return 1;
+            }
+            return 0;
         } else if (args[i] == "--control") {
             control = true;
         } else {
-            std::fprintf(stderr, "usage: news-sim [--port N] [--stocks N] [--seed S] [--control]\n");
+            std::fprintf(stderr, "usage: news-sim [--port N] [--stocks N] [--seed S] [--control] | --dictionary FILE\n");
             return 2;
         }
     }

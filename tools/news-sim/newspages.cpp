@@ -1,6 +1,7 @@
 #include "newspages.h"
 
 #include "accountpage.h"
+#include "chartfeed.h"
 
 #include "platform/codepage.h"
 
@@ -85,7 +86,7 @@ NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& pat
     return response;
 }
 
-NewsPages::NewsPages(const quotesim::Universe& market)
+NewsPages::NewsPages(const quotesim::Universe& market) : chartFeed_(std::make_unique<ChartFeed>(market))
 {
     for (const quotesim::USymbol& s : market.symbols())
         if (!s.deleted && !byCode_.contains(s.code))
@@ -98,6 +99,8 @@ QString NewsPages::nameOfCode(const QByteArray& code) const
     return symbol ? nameOf(*symbol) : QString();
 }
 
+NewsPages::~NewsPages() = default;
+
 NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& target) const
 {
     if (method != "GET" && method != "HEAD")
@@ -105,6 +108,12 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     const qsizetype mark = target.indexOf('?');
     if (target.left(mark) == kAccountPath)
         return accountPage(method, mark < 0 ? QByteArray() : target.mid(mark + 1));
+    if (target.left(mark) == ChartFeed::kPath) {
+        NewsResponse feed = chartFeed_->answer(target);
+        if (method == "HEAD")
+            feed.body.clear();
+        return feed;
+    }
     if (isInfoPath(target.left(mark)))
         return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1));
     if (target.left(mark) != kPath)

@@ -6,14 +6,19 @@
 // from the request is escaped before it goes into the page. The demo broker's account page is
 // served beside them (accountpage.h), and so are the company and market pages of the
 // information window (/app/profile.phtml, /info/margin.phtml, ...), each titled by its path and
-// query (decoded) and naming the commodity of its sno.
+// query (decoded) and naming the commodity of its sno. The chart-information feed of the
+// research window (chartfeed.h) is answered through them too.
 
 #include "universe.h"
 
 #include <QByteArray>
 #include <QHash>
 
+#include <memory>
+
 namespace newssim {
+
+class ChartFeed;
 
 struct NewsResponse {
     int status = 200;
@@ -27,6 +32,7 @@ public:
     static constexpr char kPath[] = "/info/stk_rel_file.phtml";
 
     explicit NewsPages(const quotesim::Universe& market);
+    ~NewsPages();
 
     // The answer to a request with this method and target (path and query as sent).
     NewsResponse answer(const QByteArray& method, const QByteArray& target) const;
@@ -37,6 +43,7 @@ private:
     NewsResponse infoPage(const QByteArray& method, const QByteArray& path, const QByteArray& query) const;
 
     QHash<QByteArray, const quotesim::USymbol*> byCode_;
+    std::unique_ptr<const ChartFeed> chartFeed_;
 };
 
 } // namespace newssim

@@ -99,10 +99,10 @@ void ResearchMarkers::drawBar(const plotrix::DrawItemInfo& info, const ResearchF
 
 const QImage& ResearchMarkers::sprite(platform::Dc& dc, SideCounts sides)
 {
-    const QFont font = dc.font();
-    if (const QString key = font.key(); key != spriteFont_ || sprites_.size() >= kSpriteLimit) {
+    const QFont& font = dc.painter().font();
+    if (font != spriteFont_ || sprites_.size() >= kSpriteLimit) {
         sprites_.clear();
-        spriteFont_ = key;
+        spriteFont_ = font;
     }
     QImage& image = sprites_[{sides.sells, sides.buys}];
     if (image.isNull()) {

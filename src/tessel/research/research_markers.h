@@ -21,9 +21,9 @@
 #include "plotrix/indicators/value_range.h"
 #include "plotrix/panes/chartview.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
-#include <QString>
 
 #include <map>
 #include <optional>
@@ -69,7 +69,7 @@ private:
     const QImage& sprite(platform::Dc& dc, SideCounts sides);
 
     PriceAxisRange range_;
-    QString spriteFont_;
+    QFont spriteFont_;
     std::map<std::pair<int, int>, QImage> sprites_;
 };
 
