@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <QThreadPool>
 
+#include <atomic>
 #include <iterator>
 #include <mutex>
 
@@ -21,6 +22,7 @@ struct ResearchRequests::Channel {
     std::mutex mutex;
     QObject* receiver = nullptr; // cleared when the requests' owner goes
     Done done;
+    std::atomic<uint64_t> latest = 0; // the number of the newest request
 };
 
 namespace {
@@ -49,6 +51,8 @@ struct RequestBlock {
     QUrl url;
     QString folder;
     std::shared_ptr<ResearchRequests::Channel> channel;
+    uint64_t number = 0;
+    bool overtaken() const { return number != channel->latest; }
 };
 
 // Downloads `url` into the open file `out`; false on a network or HTTP error, a timeout, an
@@ -101,6 +105,8 @@ QByteArray readAnswer(const QString& path)
 void RequestThread(const RequestBlock& block)
 {
     std::lock_guard lock(requestLock());
+    if (block.overtaken())
+        return; // a newer request of the same window follows: its answer is the one wanted
     auto file = std::make_shared<AnswerFile>();
     bool ok = false;
     {
@@ -118,11 +124,11 @@ void RequestThread(const RequestBlock& block)
         return;
     QMetaObject::invokeMethod(
         block.channel->receiver,
-        [channel = block.channel, file, ok] {
-            const QByteArray answer = ok ? readAnswer(file->path) : QByteArray();
+        [block, file, ok] {
+            const QByteArray answer = ok && !block.overtaken() ? readAnswer(file->path) : QByteArray();
             QFile::remove(file->path);
-            if (channel->receiver && channel->done)
-                channel->done(ok, answer);
+            if (block.channel->receiver && block.channel->done && !block.overtaken())
+                block.channel->done(ok, answer);
         },
         Qt::QueuedConnection);
 }
@@ -166,6 +172,7 @@ ResearchRequests::~ResearchRequests()
 
 bool ResearchRequests::StartRequest(ResearchFeed& feed, std::u16string_view code)
 {
+    const uint64_t number = ++channel_->latest; // whatever comes of it, older requests are overtaken
     feed.Reset();
     feed.SetCode(code);
     if (code.size() > ResearchFeed::kCodeWidth)
@@ -173,7 +180,8 @@ bool ResearchRequests::StartRequest(ResearchFeed& feed, std::u16string_view code
     const QUrl url = ChartFeedUrl(base_.isEmpty() ? ChartInfoAddress() : base_, code);
     if (!url.isValid())
         return false;
-    QThreadPool::globalInstance()->start([block = RequestBlock{url, folder_, channel_}] { RequestThread(block); });
+    QThreadPool::globalInstance()->start(
+        [block = RequestBlock{url, folder_, channel_, number}] { RequestThread(block); });
     return true;
 }
 

@@ -16,6 +16,8 @@
 // its result to the window's thread and never waits for the window: the callback runs there
 // later, reads the file whole and deletes it. A window destroyed first gets nothing; its
 // answers' files are deleted all the same. Codes longer than 19 characters start no request.
+// A request overtaken by a newer one of the same window is dropped: not downloaded when it has
+// not started yet, its answer not handed over when it has.
 
 #include "tessel/research/research_feed.h"
 

@@ -107,6 +107,36 @@ struct Window {
 
 QStringList answerFiles(const QTemporaryDir& dir) { return QDir(dir.path()).entryList(QDir::Files); }
 
+// What the server records when it answers the codes' requests one after the other.
+QList<QByteArray> servedInTurn(std::initializer_list<const char*> codes)
+{
+    QList<QByteArray> events;
+    for (const char* code : codes)
+        events << QByteArray("in /chart/tchart.php?req=tchart.sun&sno=") + code
+               << QByteArray("out /chart/tchart.php?req=tchart.sun&sno=") + code;
+    return events;
+}
+
+// A stand-in server that holds its requests until released, and an answer folder.
+class HeldServer : public ::testing::Test {
+protected:
+    HeldServer() { server.held = true; }
+    bool waitForRequests(qsizetype count)
+    {
+        return QTest::qWaitFor([&] { return server.events.size() >= count; }, kDeadlineMs);
+    }
+    bool waitForNoAnswerFile()
+    {
+        return QTest::qWaitFor([&] { return answerFiles(folder).isEmpty(); }, kDeadlineMs);
+    }
+
+    struct App {
+        App() { platform::testing::ensureGuiApp(); }
+    } app; // before the server
+    StandInServer server;
+    QTemporaryDir folder;
+};
+
 TEST(ResearchRequests, FillsTheFeedFromTheDemoServiceAndLeavesNoAnswerFile)
 {
     platform::testing::ensureGuiApp();
@@ -168,22 +198,32 @@ TEST(ResearchRequests, EncodesTheCodeAndStartsNothingForCodesItCannotCarry)
     EXPECT_EQ(server.events.value(0), "in /chart/tchart.php?req=tchart.sun&sno=" + QByteArray(19, '9'));
 }
 
-TEST(ResearchRequests, RunOneAtATime)
+TEST_F(HeldServer, RequestsRunOneAtATime)
 {
-    platform::testing::ensureGuiApp();
-    StandInServer server;
-    server.held = true;
-    QTemporaryDir folder;
     Window first(folder.path(), baseOf(server)), second(folder.path(), baseOf(server));
     ASSERT_TRUE(first.requests.StartRequest(first.feed, u"1101"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.events.size() == 1; }, kDeadlineMs));
+    ASSERT_TRUE(waitForRequests(1));
     ASSERT_TRUE(second.requests.StartRequest(second.feed, u"1102"));
     // The second waits for the lock: it reaches the server only after the first is answered.
     QTimer::singleShot(300, &server, [&] { server.release(); });
     ASSERT_TRUE(first.waitFor(1) && second.waitFor(1));
-    const QList<QByteArray> expected{"in /chart/tchart.php?req=tchart.sun&sno=1101", "out /chart/tchart.php?req=tchart.sun&sno=1101",
-                                     "in /chart/tchart.php?req=tchart.sun&sno=1102", "out /chart/tchart.php?req=tchart.sun&sno=1102"};
-    EXPECT_EQ(server.events, expected);
+    EXPECT_EQ(server.events, servedInTurn({"1101", "1102"}));
+}
+
+TEST_F(HeldServer, AWindowsNewerRequestOvertakesItsOlderOnes)
+{
+    server.body = "((req=tchart.sun,sno=1103,td=20240301,bs=0930-A01-L|,))";
+    Window window(folder.path(), baseOf(server));
+    ASSERT_TRUE(window.requests.StartRequest(window.feed, u"1101"));
+    ASSERT_TRUE(waitForRequests(1));
+    ASSERT_TRUE(window.requests.StartRequest(window.feed, u"1102"));
+    ASSERT_TRUE(window.requests.StartRequest(window.feed, u"1103"));
+    server.release();
+    ASSERT_TRUE(window.waitFor(1));
+    EXPECT_EQ(server.events, servedInTurn({"1101", "1103"})) << "1102 never asked";
+    EXPECT_EQ(window.outcomes.size(), 1u) << "the answer for 1101 is not handed over";
+    EXPECT_EQ(window.feed.dayCount(), 1u);
+    EXPECT_TRUE(waitForNoAnswerFile());
 }
 
 TEST(ResearchRequests, RefuseAnswersOver16MiBWhetherAnnouncedOrNot)
@@ -212,13 +252,9 @@ TEST(ResearchRequests, RefuseAnswersOver16MiBWhetherAnnouncedOrNot)
     }
 }
 
-TEST(ResearchRequests, AWindowDestroyedBeforeItsAnswerGetsNothingAndItsFileGoes)
+TEST_F(HeldServer, AWindowDestroyedBeforeItsAnswerGetsNothingAndItsFileGoes)
 {
-    platform::testing::ensureGuiApp();
-    StandInServer server;
-    server.held = true;
     server.body = "((req=tchart.sun,sno=1101,td=20240301,bs=0930-A01-L|,))";
-    QTemporaryDir folder;
     bool called = false;
     {
         auto object = std::make_unique<QObject>();
@@ -226,11 +262,11 @@ TEST(ResearchRequests, AWindowDestroyedBeforeItsAnswerGetsNothingAndItsFileGoes)
                                   baseOf(server));
         ResearchFeed feed;
         ASSERT_TRUE(requests.StartRequest(feed, u"1101"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return server.events.size() == 1; }, kDeadlineMs));
+        ASSERT_TRUE(waitForRequests(1));
         EXPECT_EQ(answerFiles(folder).size(), 1) << "the download's own file";
     }
     server.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answerFiles(folder).isEmpty(); }, kDeadlineMs));
+    ASSERT_TRUE(waitForNoAnswerFile());
     // A later request of a live window is answered: everything the first posted has run by then.
     Window later(folder.path(), baseOf(server));
     ASSERT_TRUE(later.requests.StartRequest(later.feed, u"1101"));
