@@ -64,11 +64,6 @@ void OrderLink::wakeThreads() {
     sendWake_.notify_all();
 }
 
-void OrderLink::sendPause(int ms) {
-    std::unique_lock lock(sendMutex_);
-    sendWake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stopping_.load(); });
-}
-
 std::string OrderLink::localAddress() const {
     std::lock_guard lock(socketMutex_);
     return localAddress_;
@@ -304,58 +299,73 @@ void OrderLink::receiveLoop() {
     }
 }
 
+OrderLink::SendStep OrderLink::sendFirst(std::string& logText) {
+    SendItem& item = sendQueue_.front();
+    const ssize_t n =
+        ::send(fd_, item.frame.data() + item.sent, item.frame.size() - item.sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (n < 0) {
+        if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return SendStep::Failed;
+        // The socket's buffer is full: the frame stays first until it takes it; try again soon.
+        nextSendAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPollMs);
+        return SendStep::WouldBlock;
+    }
+    // A partial send continues from here on the next attempt.
+    item.sent += static_cast<std::size_t>(n);
+    if (item.sent < item.frame.size()) return SendStep::Partial;
+    logText = std::move(item.logText);
+    sendQueue_.pop_front();
+    // Frames leave paced: at most one every 110 ms (the pause and the old loop's 10 ms step).
+    nextSendAt_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSendPauseMs + kPollMs);
+    return SendStep::Done;
+}
+
 void OrderLink::sendLoop() {
     while (!stopping_) {
         {
             std::unique_lock lock(sendMutex_);
             sendWake_.wait(lock, [this] { return stopping_ || (connected_ && !sendQueue_.empty()); });
+            // The spacing after the last frame, whichever thread sent it; a stop ends the wait.
+            while (!stopping_ && std::chrono::steady_clock::now() < nextSendAt_)
+                sendWake_.wait_until(lock, nextSendAt_);
         }
         if (stopping_) break;
-        bool frameDone = false;
-        bool wouldBlock = false;
-        bool failed = false;
+        SendStep step = SendStep::Partial;
         std::string logText;
         {
             std::lock_guard socketLock(socketMutex_);
             std::lock_guard queueLock(sendMutex_);
-            if (fd_ < 0 || sendQueue_.empty()) continue;
-            SendItem& item = sendQueue_.front();
-            const ssize_t n = ::send(fd_, item.frame.data() + item.sent, item.frame.size() - item.sent,
-                                     MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (n >= 0) {
-                // A partial send continues from here on the next pass.
-                item.sent += static_cast<std::size_t>(n);
-                if (item.sent == item.frame.size()) {
-                    logText = std::move(item.logText);
-                    sendQueue_.pop_front();
-                    frameDone = true;
-                }
-            } else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
-                failed = true;
-            } else {
-                wouldBlock = true;
-            }
-            // Would-block: the frame stays first in the queue until the socket takes it.
+            // A queue emptied meanwhile, or a frame queued during a direct send's spacing: look again.
+            if (fd_ < 0 || sendQueue_.empty() || std::chrono::steady_clock::now() < nextSendAt_) continue;
+            step = sendFirst(logText);
         }
-        if (failed) {
-            linkLost(-1, "Socket Error: Send Error.");
-            continue;
-        }
-        if (!logText.empty()) owner_.frameSent(logText);
-        // Frames leave paced: at most one every 110 ms (the pause and the old loop's 10 ms step).
-        if (frameDone) sendPause(kSendPauseMs + kPollMs);
-        else if (wouldBlock) sendPause(kPollMs); // the socket's buffer is full: try again soon
+        if (step == SendStep::Failed) linkLost(-1, "Socket Error: Send Error.");
+        else if (!logText.empty()) owner_.frameSent(logText);
     }
 }
 
 bool OrderLink::queueFrame(const std::string& frame, std::string logText) {
+    SendStep step = SendStep::Partial;
+    std::string sentLog;
     {
         // Checked under the queue's lock: a close clears the queue after it marks the link
-        // down, so a frame is either cleared with the rest or refused, never left behind.
-        std::lock_guard lock(sendMutex_);
+        // down, so a frame is either cleared with the rest or refused, never left behind. The
+        // socket's lock comes first, as on the send thread.
+        std::lock_guard socketLock(socketMutex_);
+        std::lock_guard queueLock(sendMutex_);
         if (!connected_) return false;
+        const bool direct = sendQueue_.empty() && fd_ >= 0 && std::chrono::steady_clock::now() >= nextSendAt_;
         sendQueue_.push_back({frame, 0, std::move(logText)});
+        if (direct) step = sendFirst(sentLog);
     }
+    if (step == SendStep::Done) {
+        // A reader the frame woke on this machine (a local server) is often queued on this very
+        // processor, behind the caller's own work after the send: let it run first.
+        std::this_thread::yield();
+        if (!sentLog.empty()) owner_.frameSent(sentLog);
+        return true;
+    }
+    // The send thread takes it from here: the frame's turn, the bytes the socket did not take,
+    // or a failed send, which it meets again and reports as the link's loss.
     sendWake_.notify_all();
     return true;
 }

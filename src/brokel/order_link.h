@@ -7,8 +7,14 @@
 // on the socket and tells its owner as soon as bytes are queued, the send thread waits on a
 // condition variable that queueing a frame signals. A fixed 10 ms polling step would add up to
 // 10 ms on each side of every order's round trip.
+//
+// Frames leave one at a time, in the order queued, at most one every 110 ms. A frame queued
+// while nothing waits and that spacing has passed goes out at once on the queueing thread: an
+// order then does not wait for the send thread to be scheduled, which on a busy machine comes
+// only after the queueing thread (the window's) has finished its own work.
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -73,8 +79,10 @@ public:
 
     // MV_OrderLogin's part: queue or send the request. Returns 0, or the immediate send's result.
     int login(const LoginRequest& request);
-    // Queues a whole frame for the send thread; false when the link is not connected. A
-    // non-empty logText is handed to the owner's frameSent once the frame is out.
+    // Queues a whole frame; false when the link is not connected. With no frame waiting and the
+    // spacing passed it is sent on the calling thread before the call returns (what the socket
+    // does not take at once, the send thread sends). A non-empty logText is handed to the
+    // owner's frameSent once the frame is out.
     bool queueFrame(const std::string& frame, std::string logText = {});
     // Closes the socket; true when this call closed an open socket.
     bool closeSocket();
@@ -112,8 +120,10 @@ private:
     void sleepMs(int ms) const;
     // Wakes the receive and send threads after the link or the stop flag changed.
     void wakeThreads();
-    // The send thread's pause; it ends early when the link is stopped.
-    void sendPause(int ms);
+    enum class SendStep { Done, Partial, WouldBlock, Failed };
+    // One send call for the first queued frame; a whole frame leaves the queue and starts the
+    // spacing. Called with socketMutex_ and sendMutex_ held, fd_ open and the queue not empty.
+    SendStep sendFirst(std::string& logText);
 
     LinkOwner& owner_;
 
@@ -136,6 +146,9 @@ private:
     mutable std::mutex sendMutex_;
     std::condition_variable sendWake_;   // with sendMutex_: a frame queued, the link up, stop
     std::deque<SendItem> sendQueue_;
+    // With sendMutex_: no frame leaves before this time (the spacing after the last whole frame,
+    // or the retry after a would-block).
+    std::chrono::steady_clock::time_point nextSendAt_{};
 
     std::mutex linkMutex_;
     std::condition_variable linkWake_;   // with linkMutex_: the link up, stop
