@@ -23,6 +23,7 @@
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/riskwin/register_risk_windows.h"
+#include "tessel/researchwin/dlg_rsc_from.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
         tessel::InstallRelatedGoods(app, *frame, *tessel::QuoteDocuments::attach(app, *frame));
         tessel::InstallTechFrames(app, frame);
         tessel::InstallRiskWindows(*frame);
+        tessel::InstallResearchWindow(*frame);
         app.createCopyWindow = [frame](tessel::TesselApp& owner) -> QWidget* {
             auto* copy = new tessel::FromCopyWnd(owner, frame->quote() ? frame->quote()->address() : 0);
             copy->show();

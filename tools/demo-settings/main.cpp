@@ -10,8 +10,8 @@
 // (127.0.0.1, that port, login by ID, no certificate) and OrderOff = 0, so the program makes its
 // trading control; without one OrderOff = 1. With a news port, the news pages come from the
 // demo news server on 127.0.0.1 at that port (NewsHost), so do the information window's pages
-// (InfoHost, AppInfoHost), the research window's chart-information feed (ChartInfoHost) and the
-// risk service (RiskHost,
+// (InfoHost, AppInfoHost), the research window's chart-information feed (ChartInfoHost) and
+// selection pages (SelectionHost), and the risk service (RiskHost,
 // with RiskExpert = 1: the edition that has the risk window downloads the risk groups at the
 // quote login) and the information tool window's videos (VideoHost), and with an order port too, server set 0 points the account pages (securities,
 // futures, options) at that server's demo broker page.
@@ -72,6 +72,7 @@ int main(int argc, char** argv)
                   link.WriteString(u"InfoHost", std::u16string(news.begin(), news.end())) &&
                   link.WriteString(u"AppInfoHost", std::u16string(news.begin(), news.end())) &&
                   link.WriteString(u"ChartInfoHost", std::u16string(news.begin(), news.end())) &&
+                  link.WriteString(u"SelectionHost", std::u16string(news.begin(), news.end())) &&
                   config.WriteByte(u"RiskExpert", 1);
         if (trading) {
             KtRegistry order(u"Order\\Link");

@@ -16,7 +16,8 @@ constexpr platform::DISPID kChartEventSymbolChange = 1, kChartEventItemCheck = 2
 constexpr platform::DISPID kAuxOcxHandle = 1;
 // The option list (OPTSelAux) and the detail quote panel (DetailQuoteAux).
 constexpr platform::DISPID kOptSelSetSymList = 2;
-constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailIType = 4, kDetailLoadColFont = 14;
+constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailIType = 4, kDetailSetTickList = 5,
+                           kDetailAddTick = 6, kDetailLoadColFont = 14;
 // The intraday chart (DrawTickAux) and the contest strip (ContestAux).
 constexpr platform::DISPID kTickSetSymList = 4, kTickSetLineType = 5, kTickTickChange = 6, kTickLoadColFont = 11,
                            kTickDrawTickType = 16;

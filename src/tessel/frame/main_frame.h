@@ -208,6 +208,10 @@ public:
     // The information web window, once a command of it was used.
     CWebDlg* webWindow() const { return webDlg_.get(); }
     RadarWindow* bsRadar() const { return bsRadar_.get(); }
+    // The research window (command 50009) once made; the program plugs in its maker, without
+    // which the command stays disabled.
+    QWidget* researchWindow() const { return researchDlg_.get(); }
+    std::function<QWidget*(CMainFrame&)> researchWindowMaker;
     // Makers of those two windows, plugged in by the program; without them neither is made.
     RiskWindowMakers riskWindowMakers;
     // The time of day the risk queries are scrambled with (tests set their own).
@@ -351,6 +355,7 @@ private:
     // arrival (WM_RISKLIST), and the buy/sell radar's command 40014.
     bool riskCommand(int id);
     bool infoCommand(int id);
+    bool researchCommand(int id);
     void DownloadRiskRank();
     void OnRiskListReady(platform::WPARAM wParam);
     void openBsRadar();
@@ -406,6 +411,7 @@ private:
     std::unique_ptr<RiskGroupsWindow> riskDlg_;
     std::unique_ptr<CWebDlg> webDlg_;
     std::unique_ptr<RadarWindow> bsRadar_;
+    std::unique_ptr<QWidget> researchDlg_;
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* menu141_ = nullptr;
     std::vector<QMenu*> popups141_;

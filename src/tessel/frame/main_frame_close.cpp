@@ -89,6 +89,7 @@ void CMainFrame::OnDestroy()
     riskDlg_.reset();
     webDlg_.reset();
     bsRadar_.reset();
+    researchDlg_.reset();
     // The alert window keeps its placement; the alert lists go to their file.
     delete radarMsgDlg_.data();
     saveRadar();

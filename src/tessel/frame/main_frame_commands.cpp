@@ -81,6 +81,7 @@ enum Command : int {
     ID_SYMBOL_SEARCH = 32996,
     ID_TRADING_SETTING = 33203,
     ID_RELATED_GOODS = 32963,
+    ID_RESEARCH = 50009,
     ID_LINE_DELETE = 33017,
     ID_LINE_EDIT = 33023,
 };
@@ -199,6 +200,9 @@ bool CMainFrame::commandAvailable(int id) const
         return true;
     if (id == ID_RELATED_GOODS)
         return app_.showRelatedGoods && quote_ && quote_->control();
+    // The research window: its command says when the quote login is missing.
+    if (id == ID_RESEARCH)
+        return researchWindowMaker != nullptr;
     // The risk window and the radar: made by the makers the program plugs in.
     if (id == ID_RISK_RANK)
         return quote_ && quote_->control() && riskWindowMakers.risk != nullptr;

@@ -61,7 +61,8 @@ void CMainFrame::OnCommand(int id)
         return;
     if (documentCommand && documentCommand(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id) || riskCommand(id) || infoCommand(id))
+    if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id) || riskCommand(id) || infoCommand(id) ||
+        researchCommand(id))
         return;
     switch (id) {
     case ID_QUOTE_LOGIN:

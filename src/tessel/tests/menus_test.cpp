@@ -29,6 +29,7 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/researchwin/dlg_rsc_from.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
 
@@ -60,7 +61,7 @@ const std::set<int> kLanded = {
     32773, 32774, 33210, 33211, 35000, 35001, 57606, 33045, 33046, 33047, 33000, 40005, 5010, 50018, 507, 32841,
     40001, 40002, 40003, 40004, 40008,                          // System
     32964, 32965, 32966, 33270, 33153, 33203, 33131, 33132, 33116, 33117, 50005, 50006, 50007, 50008, // Order
-    32996, 32963, 32956, 32957, 32958, 32959, 32960, 32961, 32962, 33273, 33275, // Information
+    32996, 32963, 32956, 32957, 32958, 32959, 32960, 32961, 32962, 33273, 33275, 50009, // Information
     33188, 50015, 50017,                                        // Interfaces
     32833, 32835, 32837,                                        // Port./Radar
     32843, 32845,                                               // Window
@@ -196,6 +197,7 @@ protected:
         docs = QuoteDocuments::attach(*app, *frame);
         InstallTechFrames(*app, frame);
         InstallRelatedGoods(*app, *frame, *docs);
+        InstallResearchWindow(*frame);
         frame->show();
         frame->resize(1280, 800);
         advance(40);

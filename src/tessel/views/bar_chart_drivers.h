@@ -51,6 +51,7 @@ private:
 
 class DrawKLineAuxDriver : public BarChartAuxDriver {
 public:
+    static constexpr char16_t kClsid[] = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
     DrawKLineAuxDriver();
     // Bar style 0 to 5 and the main-chart indicator 0 to 16.
     void SetLineType(std::uint8_t style, std::uint8_t indicator) const;
@@ -64,6 +65,7 @@ public:
 
 class DrawIndAuxDriver : public BarChartAuxDriver {
 public:
+    static constexpr char16_t kClsid[] = u"{8C13EFCC-214B-4C3E-9974-6F742D74F8F6}";
     DrawIndAuxDriver();
     // The sub-chart indicator 0 to 29.
     void SetLineType(std::uint8_t indicator) const;

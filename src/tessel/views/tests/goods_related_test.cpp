@@ -4,6 +4,7 @@
 // ask the trading control's order object for.
 #include "quote_view_test.h"
 #include "recording_com_order.h"
+#include "units_symbol_aux.h"
 
 #include "platform/chinese.h"
 #include "platform/codepage.h"
@@ -26,20 +27,6 @@ constexpr int kRelatedGoodsCommand = 32963;
 constexpr int kSkinLight = 33045;
 // SymbolAux members.
 constexpr platform::DISPID kSymbolHandle = 2, kSymbolSinf = 18;
-
-// The application's SymbolAux as the order checks read it: a trading unit per commodity.
-class UnitsSymbolAux : public platform::Dispatch {
-public:
-    UnitsSymbolAux()
-    {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); }, [this](const platform::Variant& v) {
-            handle = v.toInt64();
-            return true;
-        });
-        addProperty(15, u"Unit", [this] { return platform::Variant(handle == untradeable ? 0u : 1000u); }, nullptr);
-    }
-    std::int64_t handle = 0, untradeable = 0;
-};
 
 } // namespace
 

@@ -1,0 +1,40 @@
+// The research window's command (50009): the one window of the run, made by the maker the
+// program plugs in at the first use after the quote login, shown on every use.
+#include "tessel/frame/main_frame.h"
+
+#include "tessel/frame/frame_texts.h"
+
+#include "platform/messagebox.h"
+
+namespace tessel {
+
+namespace {
+
+constexpr int kResearchCommand = 50009;
+constexpr char16_t kShowError[] = u"Show RSCFrom Error!";
+
+} // namespace
+
+bool CMainFrame::researchCommand(int id)
+{
+    if (id != kResearchCommand)
+        return false;
+    if (!commandAvailable(id))
+        return true;
+    if (!quoteLoggedIn_) {
+        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+        return true;
+    }
+    if (!researchDlg_)
+        researchDlg_.reset(researchWindowMaker(*this));
+    if (!researchDlg_) {
+        platform::messageBox(this, kShowError, u"Error", platform::MB_OK | platform::MB_ICONWARNING);
+        return true;
+    }
+    researchDlg_->show();
+    researchDlg_->raise();
+    researchDlg_->activateWindow();
+    return true;
+}
+
+} // namespace tessel

@@ -1,0 +1,570 @@
+#include "tessel/researchwin/dlg_rsc_from.h"
+
+#include "tessel/child/quote_documents.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/researchwin/research_images.h"
+#include "tessel/shell/app_command.h"
+#include "tessel/shell/controls/cdquonda.h"
+#include "tessel/shell/tessel_app.h"
+
+#include "basic/controls/explorer.h"
+#include "basic/ktregistry.h"
+#include "basic/langtext_rows.h"
+#include "platform/classtable.h"
+#include "platform/messagebox.h"
+#include "plotrix/drivers/plotrix_dispids.h"
+#include "quonda/drivers/aux_drivers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdlib>
+
+Q_LOGGING_CATEGORY(lcResearch, "tessel.research")
+
+namespace tessel {
+
+namespace {
+
+constexpr char16_t kDetailQuoteAux[] = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
+constexpr char16_t kDrawTickAux[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
+
+// The charts: window name, application type, tab control, shown at creation.
+struct ChartSpec {
+    int id;
+    const char16_t* name;
+    std::int32_t appType;
+    int tab;
+    bool shown;
+};
+constexpr ChartSpec kCharts[] = {
+    {Dlg_RscFrom::IDC_BEST_FIVE, u"A0001", 4, Dlg_RscFrom::IDC_TICK_TAB, true},
+    {Dlg_RscFrom::IDC_TICK_DETAILS, u"A0002", 4, Dlg_RscFrom::IDC_DETAIL_TAB, true},
+    {Dlg_RscFrom::IDC_TICK_CHART, u"A0003", 0xFFC08, Dlg_RscFrom::IDC_TICK_TAB, false},
+    {Dlg_RscFrom::IDC_KLINE, u"A0004", 0x3D0, Dlg_RscFrom::IDC_KLINE_TAB, false},
+    {Dlg_RscFrom::IDC_INDICATOR, u"A0005", 0x160, Dlg_RscFrom::IDC_KLINE_TAB, false},
+};
+// DetailQuoteAux's kinds.
+constexpr std::uint16_t kBestFiveType = 131, kTickDetailsType = 8;
+
+enum Text : int { T_TICK_DETAILS, T_ANALYSIS, T_BEST_FIVE, T_TICK_CHART, T_SELECTION, T_DAILY_K, T_TIME, T_CONTENT, T_CELEBRITY };
+constexpr KtTextRow kTexts[] = {
+    {u"--", u"成交明细", u"成交明細"},   {u"--", u"Pemtro分析", u"Pemtro分析"},
+    {u"--", u"五档报价", u"最佳五檔"},   {u"--", u"分时图", u"TICK圖"},
+    {u"--", u"Pemtro选股宝", u"Pemtro選股寶"}, {u"--", u"Pemtro日K", u"Pemtro日K"},
+    {u"--", u"时间", u"時間"},           {u"--", u"内容", u"內容"},
+    {u"--", u"网红", u"網紅"},
+};
+
+// The research window's page-command keys, in their order.
+constexpr std::array<std::u16string_view, 5> kCommandKeys = {u"time", u"run", u"mexc", u"sno", u"price"};
+enum CommandKey : std::size_t { K_TIME, K_RUN, K_MEXC, K_SNO, K_PRICE };
+
+constexpr char16_t kSystemError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc)";
+constexpr char16_t kWebInfoError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc-WebInfo)";
+
+constexpr platform::DISPID kPointValue = 9;
+constexpr platform::DISPID kBeforeNavigate2 = 250;
+
+QString q(const char16_t* text)
+{
+    return text ? QString::fromUtf16(text) : QString();
+}
+
+// The value of the leading decimal digits (0 when there are none).
+std::uint16_t leadingNumber(const QString& text)
+{
+    unsigned value = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        value = std::min(value * 10 + unsigned(c.unicode() - u'0'), 0xFFFFu);
+    }
+    return static_cast<std::uint16_t>(value);
+}
+
+// The decimal value the text begins with (0 when it begins with none).
+double leadingDecimal(const QString& text)
+{
+    const QByteArray bytes = text.toLatin1();
+    const double value = std::strtod(bytes.constData(), nullptr);
+    return std::isfinite(value) ? value : 0.0;
+}
+
+platform::Variant addressOf(const std::int64_t& handle)
+{
+    return platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handle)));
+}
+
+} // namespace
+
+QString SelectionServiceBase()
+{
+    constexpr std::uint32_t kChars = 260;
+    for (const char16_t* name : {u"SelectionHost", u"NewsHost"}) {
+        char16_t buffer[kChars] = {};
+        if (KtRegistry(u"Tessel\\Link").ReadString(name, buffer, kChars) && buffer[0]) {
+            buffer[kChars - 1] = 0;
+            return QString::fromUtf16(buffer).trimmed();
+        }
+    }
+    return QString();
+}
+
+QString SelectionStartPage()
+{
+    const QUrl base(SelectionServiceBase(), QUrl::StrictMode);
+    if (!platform::isWebAddress(base))
+        return QString();
+    QUrl page = base;
+    page.setPath(QStringLiteral("/selection/a1.phtml"));
+    page.setQuery(QString());
+    page.setFragment(QString());
+    return page.toString(QUrl::FullyEncoded);
+}
+
+Dlg_RscFrom::Dlg_RscFrom(const ViewContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Window), context_(context),
+      wnd_(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) -> platform::LRESULT {
+          if (msg != platform::WM_BUSEVENT)
+              return 0;
+          if (const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam)))
+              onBus(*event);
+          return 1;
+      })
+{
+    setObjectName(QStringLiteral("Dlg_RscFrom"));
+    KtFillTexts(texts_, kTexts);
+    font_ = QFont(QStringLiteral("arial"));
+    font_.setPixelSize(16);
+    font_.setWeight(QFont::Normal);
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
+
+    if (context_.app)
+        context_.app->addHWnd(wnd_.handle());
+    if (!QApplication::windowIcon().isNull())
+        setWindowIcon(QApplication::windowIcon());
+    // A commodity chosen in the data centre's symbol search comes back as this window's own
+    // symbol change.
+    if (auto* quonda = dynamic_cast<CDQuonda*>(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))))
+        quonda->AddFindSymbolDlg(u"Dlg_RscFrom", platform::handleToInt(wnd_.handle()));
+
+    setWindowTitle(q(texts_.GetText(T_SELECTION)));
+    std::int32_t days = 0;
+    if (KtRegistry(u"Tessel\\Config").ReadInt(u"CountDay", days) && days > 0)
+        dayCount_ = days;
+    createTabs();
+    createCharts();
+    createAuxObjects();
+    layOut();
+    OpenCommodity(QStringLiteral("2330"), 1);
+    loadSkins();
+    // The placement last: it may show the window, whose parts must exist by then.
+    if (context_.app)
+        context_.app->state().loadDlgSize(this, u"Dlg_RscFrom");
+    // Keys for the window or any of its children go to the K chart while it shows.
+    qApp->installEventFilter(this);
+}
+
+Dlg_RscFrom::~Dlg_RscFrom()
+{
+    qApp->removeEventFilter(this);
+    if (context_.app) {
+        context_.app->state().saveDlgSize(u"Dlg_RscFrom", this, true);
+        context_.app->delHWnd(wnd_.handle());
+    }
+    bestAux_.reset();
+    detailsAux_.reset();
+    tickAux_.reset();
+    klineAux_.release();
+    indAux_.release();
+    // The charts go in reverse order: the indicator pane first, the best quotes last.
+    for (auto it = charts_.rbegin(); it != charts_.rend(); ++it) {
+        delete *it;
+        *it = nullptr;
+    }
+}
+
+void Dlg_RscFrom::createTabs()
+{
+    detailTab_ = new ResearchTabCtrl(this, IDC_DETAIL_TAB);
+    tickTab_ = new KtTickTab(*this, this, IDC_TICK_TAB);
+    klineTab_ = new KtKLineTab(*this, this, IDC_KLINE_TAB);
+    detailTab_->InsertItem(0, q(texts_.GetText(T_TICK_DETAILS)), ResearchIcon(kImageTickDetails));
+    detailTab_->InsertItem(1, q(texts_.GetText(T_ANALYSIS)), ResearchIcon(kImageAnalysis));
+    tickTab_->InsertItem(0, q(texts_.GetText(T_BEST_FIVE)), ResearchIcon(kImageBestFive));
+    tickTab_->InsertItem(1, q(texts_.GetText(T_TICK_CHART)), ResearchIcon(kImageTickChart));
+    klineTab_->InsertItem(0, q(texts_.GetText(T_SELECTION)), ResearchIcon(kImagePages));
+    klineTab_->InsertItem(1, q(texts_.GetText(T_DAILY_K)), ResearchIcon(kImageKLine));
+    for (ResearchTabCtrl* tab : {detailTab_, static_cast<ResearchTabCtrl*>(tickTab_), static_cast<ResearchTabCtrl*>(klineTab_)})
+        tab->SetCurSel(0);
+    detailTab_->onUserSelect = [this] { SwitchDetailPage(true); };
+    tickTab_->onUserSelect = [this] { SwitchTickPage(); };
+    klineTab_->onUserSelect = [this] { SwitchKLinePage(true); };
+
+    list_ = new QTreeWidget(detailTab_);
+    list_->setObjectName(QString::number(IDC_ANALYSIS));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setUniformRowHeights(true);
+    list_->setFont(font_);
+    list_->setIconSize(QSize(16, 16));
+    list_->setHeaderLabels({q(texts_.GetText(T_TIME)), q(texts_.GetText(T_CONTENT))});
+    list_->header()->resizeSections(QHeaderView::ResizeToContents);
+    list_->hide();
+
+    browser_ = new basic::CExplorer1(klineTab_);
+    browser_->setObjectName(QString::number(IDC_BROWSER));
+    browser_->events().on(kBeforeNavigate2, [this](platform::Args a) {
+        if (a.size() >= 3)
+            OnBeforeNavigate2(QString::fromStdU16String(a[0].toBstr()), a[1].toBool(),
+                              static_cast<platform::Variant*>(a[2].toPointer()));
+    });
+}
+
+void Dlg_RscFrom::createCharts()
+{
+    for (const ChartSpec& spec : kCharts) {
+        QWidget* parent = tab(spec.tab);
+        auto* chart = new CDPlotrix(parent);
+        chart->Create(spec.name, true, rect(), parent, spec.id);
+        chart->SetAppType(spec.appType);
+        chart->SetQuoteOcxHandle(context_.quondaWindow);
+        chart->setVisible(spec.shown);
+        charts_[std::size_t(spec.id - IDC_BEST_FIVE)] = chart;
+    }
+    tickTab_->sinkBestQuotes(*chart(IDC_BEST_FIVE));
+    klineTab_->sinkCharts(*chart(IDC_KLINE), *chart(IDC_INDICATOR));
+}
+
+void Dlg_RscFrom::createAuxObjects()
+{
+    const auto make = [this](const char16_t* clsid, int id) {
+        std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
+        if (aux)
+            aux->put(plotrix::kAuxOcxHandle, platform::Variant(chart(id)->GetHandle()));
+        return aux;
+    };
+    bestAux_ = make(kDetailQuoteAux, IDC_BEST_FIVE);
+    detailsAux_ = make(kDetailQuoteAux, IDC_TICK_DETAILS);
+    tickAux_ = make(kDrawTickAux, IDC_TICK_CHART);
+    if (bestAux_)
+        bestAux_->put(plotrix::kDetailIType, platform::Variant(kBestFiveType));
+    if (detailsAux_)
+        detailsAux_->put(plotrix::kDetailIType, platform::Variant(kTickDetailsType));
+    if (tickAux_) {
+        tickAux_->put(plotrix::kTickDrawTickType, platform::Variant(std::uint8_t(1)));
+        tickAux_->call(plotrix::kTickSetLineType, {platform::Variant(std::uint8_t(1))});
+    }
+    if (klineAux_.create(DrawKLineAuxDriver::kClsid)) {
+        klineAux_.put(plotrix::kAuxOcxHandle, platform::Variant(chart(IDC_KLINE)->GetHandle()));
+        klineAux_.SetLineType(1, 0);
+        klineAux_.put_HistLong(dayCount_);
+    }
+    if (indAux_.create(DrawIndAuxDriver::kClsid)) {
+        indAux_.put(plotrix::kAuxOcxHandle, platform::Variant(chart(IDC_INDICATOR)->GetHandle()));
+        indAux_.put_HistLong(dayCount_);
+    }
+}
+
+std::u16string Dlg_RscFrom::userFile(const char16_t* name) const
+{
+    const std::u16string root =
+        context_.app ? QString::fromStdString(context_.app->paths().dataRoot).toStdU16String() : std::u16string();
+    return root + u"Quote/Config/" + name;
+}
+
+void Dlg_RscFrom::loadSkins()
+{
+    const auto load = [](platform::Dispatch* aux, platform::DISPID id, const std::u16string& file) {
+        if (aux)
+            aux->call(id, {platform::Variant(platform::Bstr(file))});
+    };
+    load(bestAux_.get(), plotrix::kDetailLoadColFont, userFile(u"DQSkinDef1.dat"));
+    load(detailsAux_.get(), plotrix::kDetailLoadColFont, userFile(u"DQSkinDef5.dat"));
+    load(tickAux_.get(), plotrix::kTickLoadColFont, userFile(u"TkSkinDef.dat"));
+    klineAux_.LoadColFont(userFile(u"KLSkinDef.dat"));
+    indAux_.LoadColFont(userFile(u"IndSkinDef.dat"));
+}
+
+ResearchTabCtrl* Dlg_RscFrom::tab(int id) const
+{
+    switch (id) {
+    case IDC_DETAIL_TAB: return detailTab_;
+    case IDC_TICK_TAB: return tickTab_;
+    case IDC_KLINE_TAB: return klineTab_;
+    default: return nullptr;
+    }
+}
+
+CDPlotrix* Dlg_RscFrom::chart(int id) const
+{
+    const int n = id - IDC_BEST_FIVE;
+    return n >= 0 && n < int(charts_.size()) ? charts_[std::size_t(n)] : nullptr;
+}
+
+// A right column 400 pixels wide beside the left tab; the upper right tab 320 pixels high.
+void Dlg_RscFrom::layOut()
+{
+    if (!klineTab_)
+        return;
+    const int right = chart(IDC_BEST_FIVE) ? kRightWidth : 0;
+    const int w = width(), h = height();
+    klineTab_->setGeometry(0, 0, w - right, h);
+    const QRect area = klineTab_->displayRect();
+    browser_->setGeometry(area);
+    if (CDPlotrix* kline = chart(IDC_KLINE)) {
+        const int top = area.height() - area.height() / 3;
+        kline->setGeometry(area.x(), area.y(), area.width(), top);
+        chart(IDC_INDICATOR)->setGeometry(area.x(), area.y() + top + 1, area.width(), area.height() - top - 1);
+    }
+    tickTab_->setGeometry(w - right, 0, right, kRightTabHeight);
+    for (int id : {IDC_BEST_FIVE, IDC_TICK_CHART})
+        if (CDPlotrix* c = chart(id))
+            c->setGeometry(tickTab_->displayRect());
+    detailTab_->setGeometry(w - right, kRightTabHeight, right, h - kRightTabHeight);
+    if (CDPlotrix* details = chart(IDC_TICK_DETAILS))
+        details->setGeometry(detailTab_->displayRect());
+    list_->setGeometry(detailTab_->displayRect());
+}
+
+void Dlg_RscFrom::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    layOut();
+}
+
+void Dlg_RscFrom::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    const QString start = SelectionStartPage();
+    if (!start.isEmpty())
+        browser_->Navigate(start);
+}
+
+void Dlg_RscFrom::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    hide();
+}
+
+void Dlg_RscFrom::SwitchDetailPage(bool fromUser)
+{
+    chart(IDC_TICK_DETAILS)->hide();
+    list_->hide();
+    if (detailTab_->GetCurSel() == 0) {
+        chart(IDC_TICK_DETAILS)->show();
+        return;
+    }
+    list_->show();
+    klineTab_->SetCurSel(1);
+    if (fromUser)
+        SwitchKLinePage(false);
+}
+
+void Dlg_RscFrom::SwitchTickPage()
+{
+    chart(IDC_BEST_FIVE)->hide();
+    chart(IDC_TICK_CHART)->hide();
+    chart(tickTab_->GetCurSel() == 0 ? IDC_BEST_FIVE : IDC_TICK_CHART)->show();
+}
+
+void Dlg_RscFrom::SwitchKLinePage(bool fromUser)
+{
+    browser_->hide();
+    browser_->setEnabled(false);
+    chart(IDC_KLINE)->hide();
+    chart(IDC_INDICATOR)->hide();
+    if (klineTab_->GetCurSel() == 0) {
+        browser_->setEnabled(true);
+        browser_->show();
+        detailTab_->SetCurSel(0);
+    } else {
+        chart(IDC_KLINE)->show();
+        chart(IDC_INDICATOR)->show();
+        detailTab_->SetCurSel(1);
+    }
+    if (fromUser)
+        SwitchDetailPage(false);
+}
+
+void Dlg_RscFrom::OpenCommodity(const QString& code, std::uint16_t mainExchange)
+{
+    std::int32_t index = 0;
+    commodity_ = quonda::QuoteCtrlGetHInfo(
+        reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)), mainExchange, 0xFFFF,
+        code.toStdU16String(), &index);
+    LoadCommodity();
+}
+
+void Dlg_RscFrom::LoadCommodity()
+{
+    if (commodity_ == 0)
+        return;
+    // Every Aux object copies the list of one.
+    for (platform::Dispatch* aux : {bestAux_.get(), detailsAux_.get()})
+        if (aux)
+            aux->call(plotrix::kDetailSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
+    if (tickAux_)
+        tickAux_->call(plotrix::kTickSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
+    const std::int64_t address = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&commodity_));
+    klineAux_.SetSymList(address, 1);
+    indAux_.SetSymList(address, 1);
+    quonda::SymbolAuxDriver symbol(context_.symbolAux);
+    symbol.put_Handle(commodity_);
+    setWindowTitle(q(texts_.GetText(T_SELECTION)) + QStringLiteral("-[") +
+                   QString::fromStdU16String(symbol.get_Name()).trimmed() + QStringLiteral("]"));
+}
+
+void Dlg_RscFrom::OnBeforeNavigate2(const QString& url, bool topFrame, platform::Variant* cancel)
+{
+    const AppCommand command = parseAppCommand(url, kCommandKeys);
+    if (!command.isCommand)
+        return;
+    // A page command is never sent to the network, whoever wrote it.
+    if (cancel)
+        *cancel = platform::Variant(true);
+    const QString page = browser_->get_LocationURL();
+    if (!IsServicePage(page, topFrame, SelectionServiceBase())) {
+        qCWarning(lcResearch) << "page command refused: not from the selection service's top frame:" << page;
+        return;
+    }
+    if (!command.has(K_RUN))
+        return;
+    if (!context_.app || context_.quondaWindow == 0 || !context_.tradingControl) {
+        platform::messageBox(this, kSystemError, u"Error", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    if (!command.has(K_MEXC) || !command.has(K_SNO) || !command.has(K_TIME)) {
+        platform::messageBox(this, kWebInfoError, u"Error", platform::MB_OK | platform::MB_ICONWARNING);
+        return;
+    }
+    lastDayKey_ = 0;
+    OpenCommodity(command.value(K_SNO), leadingNumber(command.value(K_MEXC)));
+    const QString& run = command.value(K_RUN);
+    if (run == u"order" && commodity_ != 0 && context_.comOrder) {
+        context_.comOrder->call(kPointValue, {platform::Variant(commodity_), platform::Variant(leadingDecimal(command.value(K_PRICE))),
+                                              platform::Variant(kOrderBuy)});
+    } else if (run == u"kchart") {
+        detailTab_->SetCurSel(1);
+        SwitchDetailPage(false);
+        klineTab_->SetCurSel(1);
+        SwitchKLinePage(false);
+    }
+}
+
+void Dlg_RscFrom::OnItemDbCheck(std::int64_t hInfo, double price, std::uint16_t field)
+{
+    if (!context_.comOrder || std::isnan(price))
+        return;
+    quonda::SymbolAuxDriver symbol(context_.symbolAux);
+    symbol.put_Handle(hInfo);
+    const bool buy = (field >= 256 && field <= 260) || field == 306;
+    const bool sell = (field >= 266 && field <= 270) || field == 308;
+    if ((!buy && !sell) || symbol.get_Unit() == 0)
+        return;
+    context_.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price),
+                                          platform::Variant(buy ? kOrderBuy : kOrderSell)});
+}
+
+void Dlg_RscFrom::OnChartData(bool fromKLine, std::int64_t data, std::int32_t type, std::int32_t size)
+{
+    constexpr std::int32_t kCursorBar = 4;
+    if (type == kCursorBar)
+        return;
+    (fromKLine ? static_cast<BarChartAuxDriver&>(indAux_) : klineAux_).SetData(data, type, size);
+}
+
+void Dlg_RscFrom::OnChartKey(bool fromKLine, std::int64_t keyRecord)
+{
+    (fromKLine ? static_cast<BarChartAuxDriver&>(indAux_) : klineAux_).KeyDown(keyRecord);
+}
+
+void Dlg_RscFrom::OnKLineClick(std::int64_t data)
+{
+    indAux_.SetCrossLine(data);
+}
+
+void Dlg_RscFrom::OnKLineDrawItem(std::int64_t, std::int32_t)
+{
+}
+
+bool Dlg_RscFrom::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    CDPlotrix* kline = chart(IDC_KLINE);
+    auto* target = kline ? dynamic_cast<QWidget*>(kline->control()) : nullptr;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!target || !widget || widget == target || !kline->isVisible() || (widget != this && !isAncestorOf(widget)))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QApplication::sendEvent(target, &copy);
+    return true;
+}
+
+void Dlg_RscFrom::onBus(const platform::BusEvent& event)
+{
+    if (!event.Data && event.Type != platform::BUS_SKIN)
+        return;
+    switch (event.Type) {
+    case platform::BUS_QUOTE: {
+        const auto& r = *static_cast<const QuoteRecord*>(event.Data);
+        if ((r.mType == 1 || r.mType == 5) && bestAux_)
+            bestAux_->call(plotrix::kDetailItemChange, {platform::Variant(r.hRegQuote)});
+        break;
+    }
+    case platform::BUS_TICK: {
+        const auto& r = *static_cast<const HisRecord*>(event.Data);
+        if (detailsAux_) {
+            if (r.pData != 0)
+                detailsAux_->call(plotrix::kDetailAddTick, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+            else
+                detailsAux_->call(plotrix::kDetailSetTickList, {platform::Variant(r.hRegHis)});
+        }
+        if (r.hRegHis == 0)
+            break;
+        if (tickAux_)
+            tickAux_->call(plotrix::kTickTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+        klineAux_.DataChange(r.hRegHis, r.pData);
+        indAux_.DataChange(r.hRegHis, r.pData);
+        break;
+    }
+    case platform::BUS_SYMBOLCHANGE: {
+        const auto& r = *static_cast<const SymbolChangeRecord*>(event.Data);
+        if (r.window != static_cast<std::int32_t>(platform::handleToInt(wnd_.handle())))
+            break;
+        commodity_ = r.firstHandle;
+        LoadCommodity();
+        break;
+    }
+    case platform::BUS_HISTORY: {
+        const auto& r = *static_cast<const HisRecord*>(event.Data);
+        klineAux_.HistoryData(r.hRegHis, r.pData);
+        indAux_.HistoryData(r.hRegHis, r.pData);
+        break;
+    }
+    case platform::BUS_SKIN:
+        loadSkins();
+        break;
+    default:
+        break;
+    }
+}
+
+void InstallResearchWindow(CMainFrame& frame)
+{
+    frame.researchWindowMaker = [](CMainFrame& f) -> QWidget* { return new Dlg_RscFrom(FrameViewContext(f), &f); };
+    frame.updateCommandStates();
+}
+
+} // namespace tessel

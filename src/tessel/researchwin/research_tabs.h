@@ -1,0 +1,71 @@
+#pragma once
+// The research window's three tab controls. Each is a tab strip over a display area in which the
+// window places the controls of its pages itself: selecting a page programmatically (SetCurSel)
+// only moves the strip's mark, as a tab control does, and the window shows and hides the page's
+// controls in its own switch functions. A click on the strip tells the window (onUserSelect).
+//
+// KtTickTab (1104) and KtKLineTab (1105) also receive the events of the charts on their pages and
+// hand them to the window; KtKLineTab keeps the K chart's last price-axis range for the markers.
+
+#include "tessel/shell/controls/cdplotrix.h"
+
+#include <QIcon>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QTabBar;
+
+namespace tessel {
+
+class Dlg_RscFrom;
+
+class ResearchTabCtrl : public QWidget {
+public:
+    ResearchTabCtrl(QWidget* parent, int id);
+
+    void InsertItem(int page, const QString& text, const QIcon& image);
+    int GetCurSel() const;
+    // Moves the mark to the page; the window is not told.
+    void SetCurSel(int page);
+    // The area below the strip in which the pages' controls lie (this widget's coordinates).
+    QRect displayRect() const;
+    QTabBar* tabBar() const { return bar_; }
+    // Called after the user chose another page.
+    std::function<void()> onUserSelect;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QTabBar* bar_;
+    bool setting_ = false;
+};
+
+class KtTickTab : public ResearchTabCtrl {
+public:
+    KtTickTab(Dlg_RscFrom& window, QWidget* parent, int id) : ResearchTabCtrl(parent, id), window_(window) {}
+    // The five best quotes' double clicks (ItemDbCheck) go to the window's order.
+    void sinkBestQuotes(CDPlotrix& chart);
+
+private:
+    Dlg_RscFrom& window_;
+};
+
+class KtKLineTab : public ResearchTabCtrl {
+public:
+    KtKLineTab(Dlg_RscFrom& window, QWidget* parent, int id) : ResearchTabCtrl(parent, id), window_(window) {}
+    // The events between the K chart and its indicator pane.
+    void sinkCharts(CDPlotrix& kline, CDPlotrix& indicator);
+    // The K chart's last price-axis range (top, bottom); zero at first.
+    std::array<double, 2>& lastRange() { return range_; }
+
+private:
+    Dlg_RscFrom& window_;
+    std::array<double, 2> range_{};
+};
+
+} // namespace tessel
