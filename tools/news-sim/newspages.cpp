@@ -2,6 +2,7 @@
 
 #include "accountpage.h"
 #include "chartfeed.h"
+#include "selectionpages.h"
 
 #include "platform/codepage.h"
 
@@ -86,7 +87,8 @@ NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& pat
     return response;
 }
 
-NewsPages::NewsPages(const quotesim::Universe& market) : chartFeed_(std::make_unique<ChartFeed>(market))
+NewsPages::NewsPages(const quotesim::Universe& market)
+    : chartFeed_(std::make_unique<ChartFeed>(market)), selection_(std::make_unique<SelectionPages>(market))
 {
     for (const quotesim::USymbol& s : market.symbols())
         if (!s.deleted && !byCode_.contains(s.code))
@@ -114,6 +116,8 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
             feed.body.clear();
         return feed;
     }
+    if (const NewsResponse* selection = selection_->answer(method, mark < 0 ? target : target.left(mark)))
+        return *selection;
     if (isInfoPath(target.left(mark)))
         return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1));
     if (target.left(mark) != kPath)

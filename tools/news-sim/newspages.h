@@ -19,6 +19,7 @@
 namespace newssim {
 
 class ChartFeed;
+class SelectionPages;
 
 struct NewsResponse {
     int status = 200;
@@ -44,6 +45,7 @@ private:
 
     QHash<QByteArray, const quotesim::USymbol*> byCode_;
     std::unique_ptr<const ChartFeed> chartFeed_;
+    std::unique_ptr<const SelectionPages> selection_;   // the research window's pages
 };
 
 } // namespace newssim

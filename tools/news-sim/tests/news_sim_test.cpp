@@ -131,3 +131,23 @@ TEST(NewsServer, AnswersOneRequestPerConnectionOverLoopback)
     const QByteArray menu = exchange("GET /news/announce.phtml?compid=C&softn=S HTTP/1.1\r\nHost: news.local:81\r\n\r\n");
     EXPECT_TRUE(menu.contains("link=http%3A%2F%2Fnews.local%3A81%2Fnews%2Farticle.phtml")) << menu.left(2000).constData();
 }
+
+TEST(NewsPages, TheSelectionPageLinksEachStockToItsPageCommands)
+{
+    const NewsPages pages(market());
+    const QString page = get(pages, "/selection/a1.phtml");
+    const quotesim::USymbol& stock = firstStock();
+    ASSERT_EQ(stock.exch, 1);
+    const QString code = QString::fromLatin1(stock.code);
+    EXPECT_TRUE(page.contains("<title>Pemtro stock selection</title>"));
+    EXPECT_TRUE(page.contains(nameOf(stock)));
+    for (const QString& link : {"orvale.appcmd:run=show&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
+                                "orvale.appcmd:run=kchart&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
+                                "orvale.appcmd:run=order&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
+                                "orvale.appcmd:run=order&amp;mexc=1&amp;sno=" + code + "&amp;time=0930&amp;price=" +
+                                    QString::fromLatin1(stock.eprc) + "\""})
+        EXPECT_TRUE(page.contains(link)) << link.toStdString();
+    EXPECT_EQ(page.count("class=\"kchart\""), 8);
+    EXPECT_TRUE(pages.answer("HEAD", "/selection/a1.phtml").body.isEmpty());
+    get(pages, "/selection/a2.phtml", 404);
+}
