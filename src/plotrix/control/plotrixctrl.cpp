@@ -146,6 +146,7 @@ void CPlotrixCtrl::bindMembers()
     bindMethod(10, u"AddHandle", &CPlotrixCtrl::AddHandle);
     bindMethod(11, u"DeleteHandle", &CPlotrixCtrl::DeleteHandle);
     bindMethod(kChartGetBkColor, u"GetBkColor", &CPlotrixCtrl::GetBkColor);
+    bindMethod(kChartRefresh, u"Refresh", &CPlotrixCtrl::Invalidate);
     // DISPID 13 (SetWnQuoteHandle) is declared in the type library only: calls fail as unknown.
     addEvent(kSymbolChange, u"SymbolChange");
     addEvent(kItemCheck, u"ItemCheck");

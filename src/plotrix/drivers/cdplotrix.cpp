@@ -23,6 +23,11 @@ void CDPlotrix::SetQuoteOcxHandle(std::int64_t quondaWindow)
     invokeMethod(kChartSetQuoteOcxHandle, {Variant(quondaWindow)});
 }
 
+void CDPlotrix::Refresh()
+{
+    invokeMethod(kChartRefresh);
+}
+
 std::uint32_t CDPlotrix::GetBkColor()
 {
     return static_cast<std::uint32_t>(invokeMethod(kChartGetBkColor).toInt64());

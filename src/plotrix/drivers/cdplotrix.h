@@ -20,6 +20,8 @@ public:
     // The address of the host's data-centre window (its dispatch site, see ControlWrapper).
     void SetQuoteOcxHandle(std::int64_t quondaWindow);
     std::uint32_t GetBkColor();
+    // Draws the whole control again (what it shows from data that changed outside it).
+    void Refresh();
 };
 
 } // namespace plotrix

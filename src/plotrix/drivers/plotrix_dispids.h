@@ -9,6 +9,8 @@ namespace plotrix {
 // The chart control.
 constexpr platform::DISPID kChartSetAppType = 4, kChartGetHandle = 6, kChartSetQuoteOcxHandle = 7,
                            kChartGetBkColor = 12;
+// The controls' stock Refresh: the whole control is drawn again from its data.
+constexpr platform::DISPID kChartRefresh = -550;
 // Its events.
 constexpr platform::DISPID kChartEventSymbolChange = 1, kChartEventItemCheck = 2, kChartEventItemDbCheck = 3,
                            kChartEventMouseDown = -605;

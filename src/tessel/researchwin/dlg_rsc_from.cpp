@@ -166,6 +166,7 @@ Dlg_RscFrom::Dlg_RscFrom(const ViewContext& context, QWidget* parent)
     createAuxObjects();
     layOut();
     OpenCommodity(QStringLiteral("2330"), 1);
+    dictionary_.LoadDictionary(userRoot() + research::ResearchDictionary::kFileName);
     loadSkins();
     // The placement last: it may show the window, whose parts must exist by then.
     if (context_.app)
@@ -275,11 +276,14 @@ void Dlg_RscFrom::createAuxObjects()
     }
 }
 
+std::string Dlg_RscFrom::userRoot() const
+{
+    return context_.app ? context_.app->paths().dataRoot : std::string();
+}
+
 std::u16string Dlg_RscFrom::userFile(const char16_t* name) const
 {
-    const std::u16string root =
-        context_.app ? QString::fromStdString(context_.app->paths().dataRoot).toStdU16String() : std::u16string();
-    return root + u"Quote/Config/" + name;
+    return QString::fromStdString(userRoot()).toStdU16String() + u"Quote/Config/" + name;
 }
 
 void Dlg_RscFrom::loadSkins()
@@ -422,6 +426,32 @@ void Dlg_RscFrom::LoadCommodity()
     symbol.put_Handle(commodity_);
     setWindowTitle(q(texts_.GetText(T_SELECTION)) + QStringLiteral("-[") +
                    QString::fromStdU16String(symbol.get_Name()).trimmed() + QStringLiteral("]"));
+    // The list empties; its last day stays, so it fills again at the cursor's next other day.
+    feed_.Reset();
+    list_->clear();
+    feed_.SetCode(symbol.get_Symbol());
+}
+
+void Dlg_RscFrom::OnFeedAnswer(std::string_view answer)
+{
+    feed_.ParseAnswer(answer);
+    chart(IDC_KLINE)->Refresh();
+}
+
+void Dlg_RscFrom::ShowDayItems(const plotrix::_KLINEDATA& bar)
+{
+    const int key = research::DayKey(bar.Time);
+    if (key == lastDayKey_)
+        return;
+    list_->clear();
+    lastDayKey_ = key;
+    for (const research::DayItem& item : feed_.DayItems(key, dictionary_)) {
+        auto* row = new QTreeWidgetItem({QString::fromStdU16String(item.time), QString::fromStdU16String(item.text)});
+        row->setIcon(0, ResearchIcon(item.image == 1 ? kImageBuy : kImageSell));
+        list_->addTopLevelItem(row);
+    }
+    for (int column = 0; column < 2; ++column)
+        list_->resizeColumnToContents(column);
 }
 
 void Dlg_RscFrom::OnBeforeNavigate2(const QString& url, bool topFrame, platform::Variant* cancel)
@@ -478,8 +508,11 @@ void Dlg_RscFrom::OnItemDbCheck(std::int64_t hInfo, double price, std::uint16_t 
 void Dlg_RscFrom::OnChartData(bool fromKLine, std::int64_t data, std::int32_t type, std::int32_t size)
 {
     constexpr std::int32_t kCursorBar = 4;
-    if (type == kCursorBar)
+    if (type == kCursorBar) {
+        if (const auto* bar = reinterpret_cast<const plotrix::_KLINEDATA*>(static_cast<std::intptr_t>(data)))
+            ShowDayItems(*bar);
         return;
+    }
     (fromKLine ? static_cast<BarChartAuxDriver&>(indAux_) : klineAux_).SetData(data, type, size);
 }
 
@@ -493,8 +526,10 @@ void Dlg_RscFrom::OnKLineClick(std::int64_t data)
     indAux_.SetCrossLine(data);
 }
 
-void Dlg_RscFrom::OnKLineDrawItem(std::int64_t, std::int32_t)
+void Dlg_RscFrom::OnKLineDrawItem(std::int64_t info, std::int32_t classType)
 {
+    if (auto* record = reinterpret_cast<plotrix::DrawItemInfo*>(static_cast<std::intptr_t>(info)))
+        klineTab_->markers().OnDrawItem(*record, classType, feed_);
 }
 
 bool Dlg_RscFrom::eventFilter(QObject* watched, QEvent* event)

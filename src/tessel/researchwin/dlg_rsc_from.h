@@ -13,6 +13,8 @@
 // The main frame makes it on the first command 50009 (InstallResearchWindow) and keeps it;
 // closing only hides it, and every show navigates to the service's start page.
 
+#include "tessel/research/research_dictionary.h"
+#include "tessel/research/research_feed.h"
 #include "tessel/researchwin/research_tabs.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/views/bar_chart_drivers.h"
@@ -29,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class QTreeWidget;
 
@@ -94,6 +97,13 @@ public:
     int dayCount() const { return dayCount_; }
     // The last day key shown in the analysis list (0 after a reset).
     int lastDayKey() const { return lastDayKey_; }
+    // The analysis items of the commodity's days and the dictionary of their codes.
+    research::ResearchFeed& feed() { return feed_; }
+    const research::ResearchDictionary& dictionary() const { return dictionary_; }
+    // An answer of the analysis service: its days join the feed and the K chart draws their markers.
+    void OnFeedAnswer(std::string_view answer);
+    // The analysis list of the bar's day (nothing when that day shows already).
+    void ShowDayItems(const plotrix::_KLINEDATA& bar);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -109,6 +119,7 @@ private:
     void layOut();
     void onBus(const platform::BusEvent& event);
     void runCommand(const QString& url);
+    std::string userRoot() const;
     std::u16string userFile(const char16_t* name) const;
 
     ViewContext context_;
@@ -127,6 +138,8 @@ private:
     int dayCount_ = 100;
     std::int64_t commodity_ = 0;
     int lastDayKey_ = 0;
+    research::ResearchFeed feed_;
+    research::ResearchDictionary dictionary_;
 };
 
 // Plugs the window into the frame: command 50009 makes it with the frame's view context on

@@ -5,8 +5,10 @@
 // controls in its own switch functions. A click on the strip tells the window (onUserSelect).
 //
 // KtTickTab (1104) and KtKLineTab (1105) also receive the events of the charts on their pages and
-// hand them to the window; KtKLineTab keeps the K chart's last price-axis range for the markers.
+// hand them to the window; KtKLineTab keeps the K chart's markers (with the price-axis range they
+// raised last).
 
+#include "tessel/research/research_markers.h"
 #include "tessel/shell/controls/cdplotrix.h"
 
 #include <QIcon>
@@ -14,7 +16,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 
 class QTabBar;
@@ -60,12 +61,11 @@ public:
     KtKLineTab(Dlg_RscFrom& window, QWidget* parent, int id) : ResearchTabCtrl(parent, id), window_(window) {}
     // The events between the K chart and its indicator pane.
     void sinkCharts(CDPlotrix& kline, CDPlotrix& indicator);
-    // The K chart's last price-axis range (top, bottom); zero at first.
-    std::array<double, 2>& lastRange() { return range_; }
+    research::ResearchMarkers& markers() { return markers_; }
 
 private:
     Dlg_RscFrom& window_;
-    std::array<double, 2> range_{};
+    research::ResearchMarkers markers_;
 };
 
 } // namespace tessel

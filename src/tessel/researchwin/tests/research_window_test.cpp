@@ -17,6 +17,7 @@
 #include "tessel/researchwin/dlg_rsc_from.h"
 #include "universe.h"
 
+#include <QDate>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTabBar>
@@ -408,4 +409,77 @@ TEST_F(ResearchWindowTest, Command50009AsksForTheQuoteLoginThenShowsTheOneWindow
     EXPECT_EQ(frame->researchWindow(), shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(browsers.last->visited.size(), 2);
+}
+
+TEST_F(ResearchWindowTest, TheCursorsDayFillsTheAnalysisListNewestFirstOncePerDay)
+{
+    ASSERT_TRUE(start());
+    open();
+    const QString one = code(0);
+    ASSERT_TRUE(command("orvale.appcmd:run=kchart&mexc=1&sno=" + one + "&time=1"));
+    window->feed().ParseAnswer("((req=tchart.sun,sno=" + one.toStdString() + ",td=20261211,bs=0930-A01-L|1015-B17-S|1100-C02-L|0945-D09-X|,))");
+    plotrix::_KLINEDATA bar{};
+    bar.Time.Year = 2026;
+    bar.Time.Month = 12;
+    bar.Time.Day = 11;
+    const auto cursorOn = [&](const plotrix::_KLINEDATA& b, bool fromKLine = true) {
+        window->OnChartData(fromKLine, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&b)), 4, 0);
+    };
+    const auto rows = [&] {
+        QStringList texts;
+        for (int r = 0; r < window->analysisList()->topLevelItemCount(); ++r)
+            texts << window->analysisList()->topLevelItem(r)->text(0) + " " + window->analysisList()->topLevelItem(r)->text(1);
+        return texts;
+    };
+    cursorOn(bar, false);
+    EXPECT_EQ(rows(), (QStringList{"1100 C02", "1015 B17", "0930 A01"})) << "the item codes as they are without a dictionary";
+    EXPECT_EQ(window->lastDayKey(), 20261211);
+    // The same day again does not rebuild the list.
+    window->analysisList()->clear();
+    cursorOn(bar);
+    EXPECT_TRUE(rows().isEmpty());
+    // A day without items empties it.
+    plotrix::_KLINEDATA other = bar;
+    other.Time.Day = 10;
+    cursorOn(other);
+    EXPECT_TRUE(rows().isEmpty());
+    cursorOn(bar);
+    EXPECT_EQ(rows().size(), 3);
+    // A page command resets the last day: the next cursor move rebuilds the list.
+    ASSERT_TRUE(command("orvale.appcmd:run=kchart&mexc=1&sno=" + one + "&time=1"));
+    EXPECT_EQ(window->lastDayKey(), 0);
+    EXPECT_TRUE(rows().isEmpty()) << "a commodity load empties the list";
+    window->feed().ParseAnswer("((req=tchart.sun,sno=" + one.toStdString() + ",td=20261211,bs=1300-E01-S|,))");
+    cursorOn(bar);
+    EXPECT_EQ(rows(), QStringList{"1300 E01"});
+}
+
+TEST_F(ResearchWindowTest, TheKChartDrawsEachDaysSellAndBuyCircles)
+{
+    ASSERT_TRUE(start());
+    open();
+    const QString one = code(0);
+    ASSERT_TRUE(command("orvale.appcmd:run=kchart&mexc=1&sno=" + one + "&time=1"));
+    // Items on every day: every bar the chart shows has its circles.
+    std::string answer;
+    for (QDate day(2020, 1, 1); day <= QDate::currentDate().addYears(1); day = day.addDays(1))
+        answer += "((req=tchart.sun,sno=" + one.toStdString() + ",td=" + day.toString("yyyyMMdd").toStdString() +
+                  ",bs=0930-A01-L|1015-B17-S|1100-C02-L|,))";
+    window->OnFeedAnswer(answer);
+    auto* kline = dynamic_cast<QWidget*>(window->chart(Dlg_RscFrom::IDC_KLINE)->control());
+    ASSERT_TRUE(kline);
+    const auto count = [](const QImage& image, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    };
+    QImage shot;
+    ASSERT_TRUE(pump([&] {
+        shot = kline->grab().toImage();
+        return count(shot, qRgb(102, 255, 102)) > 200 && count(shot, qRgb(255, 102, 102)) > 200;
+    })) << "sell circles " << count(shot, qRgb(102, 255, 102)) << ", buy circles " << count(shot, qRgb(255, 102, 102));
+    EXPECT_GT(count(shot, qRgb(255, 255, 0)), 0) << "the buy count in yellow";
+    shoot(window.get(), "67-research-markers.png");
 }
