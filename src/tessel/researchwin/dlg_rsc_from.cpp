@@ -71,7 +71,6 @@ constexpr char16_t kSystemError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNav
 constexpr char16_t kWebInfoError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc-WebInfo)";
 
 constexpr platform::DISPID kPointValue = 9;
-constexpr platform::DISPID kBeforeNavigate2 = 250;
 
 QString q(const char16_t* text)
 {
@@ -224,7 +223,10 @@ void Dlg_RscFrom::createTabs()
 
     browser_ = new basic::CExplorer1(klineTab_);
     browser_->setObjectName(QString::number(IDC_BROWSER));
-    browser_->events().on(kBeforeNavigate2, [this](platform::Args a) {
+    // The selection pages run scripts; they read no local files, open no pop-ups, download
+    // nothing, and their command addresses come to this window only.
+    browser_->setPageMode(platform::PageMode::Service);
+    browser_->events().on(platform::DISPID_WB_BEFORENAVIGATE2, [this](platform::Args a) {
         if (a.size() >= 3)
             OnBeforeNavigate2(QString::fromStdU16String(a[0].toBstr()), a[1].toBool(),
                               static_cast<platform::Variant*>(a[2].toPointer()));

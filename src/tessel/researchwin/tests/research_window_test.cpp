@@ -107,12 +107,10 @@ protected:
         return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), &index);
     }
     QString code(std::size_t n) const { return QString::fromLatin1(stocks[n]->code); }
-    // A command as the selection page's top frame gives it; true when it was cancelled.
+    // A link of the page shown (or of one of its frames) followed; true when it was cancelled.
     bool command(const QString& address, bool topFrame = true)
     {
-        platform::Variant cancel(false);
-        window->OnBeforeNavigate2(address, topFrame, &cancel);
-        return cancel.toBool();
+        return browsers.last->followFromPage(address, topFrame);
     }
     int sel(int tab) const { return window->tab(tab)->GetCurSel(); }
     bool shows(int chart) const { return window->chart(chart)->isVisible(); }
@@ -135,6 +133,7 @@ TEST_F(ResearchWindowTest, PageCommandsSwitchTheCommodityOrderOrBringUpTheKChart
     ASSERT_TRUE(start());
     open();
     ASSERT_EQ(browsers.last->visited, QStringList{kService + "/selection/a1.phtml"}) << "the start page at the show";
+    EXPECT_EQ(browsers.last->mode, platform::PageMode::Service);
     const std::int64_t first = handleOf(*stocks[0]), second = handleOf(*stocks[1]);
     const QString one = code(0), two = code(1);
 
@@ -215,8 +214,7 @@ TEST_F(ResearchWindowTest, CommandsCountOnlyFromTheTopFrameOfTheSelectionService
         EXPECT_EQ(window->commodity(), 0) << page.toStdString();
     }
     // Other addresses, a capital prefix among them, are left to the browser.
-    browsers.last->visited << kService + "/selection/a2.phtml";
-    for (const QString& other : {QStringLiteral("http://127.0.0.1:18077/selection/a2.phtml"), "ORVALE.APPCMD:run=kchart&mexc=1&sno=" + code(0) + "&time=1"})
+    for (const QString& other : {"ORVALE.APPCMD:run=kchart&mexc=1&sno=" + code(0) + "&time=1", kService + "/selection/a2.phtml"})
         EXPECT_FALSE(command(other)) << other.toStdString();
     EXPECT_EQ(window->commodity(), 0);
     EXPECT_TRUE(command(kchart));
