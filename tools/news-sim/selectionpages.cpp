@@ -1,10 +1,14 @@
 #include "selectionpages.h"
 
+#include "pricelevels.h"
+
 #include "platform/codepage.h"
 
 namespace newssim {
 
 namespace {
+
+constexpr uint32_t kQuoteSeed = 1;   // the live quotes' seed (quotestream.h)
 
 QString nameOf(const quotesim::USymbol& s)
 {
@@ -21,6 +25,11 @@ QString command(const char* run, const QString& code, const QString& price = QSt
 
 } // namespace
 
+QString SelectionPrice(const quotesim::USymbol& stock)
+{
+    return QString::number(quotesim::PriceLevelOf(kQuoteSeed, stock.exch, stock.code).reference / 100.0, 'f', 2);
+}
+
 SelectionPages::SelectionPages(const quotesim::Universe& market)
 {
     QString rows;
@@ -29,7 +38,7 @@ SelectionPages::SelectionPages(const quotesim::Universe& market)
         if (s.deleted || s.kind != quotesim::SymbolKind::Stock || s.exch != 1 || s.sexc == 4 || listed == kStocks)
             continue;
         ++listed;
-        const QString code = QString::fromLatin1(s.code), price = QString::fromLatin1(s.eprc);
+        const QString code = QString::fromLatin1(s.code), price = SelectionPrice(s);
         rows += QStringLiteral("<tr><td><a class=\"show\" href=\"%1\">%2 %3</a></td><td><a class=\"kchart\" href=\"%4\">K</a></td>"
                                "<td><a class=\"order\" href=\"%5\">Buy</a></td><td><a class=\"price\" href=\"%6\">Buy at %7</a></td></tr>")
                     .arg(command("show", code), code.toHtmlEscaped(), nameOf(s).toHtmlEscaped(), command("kchart", code),

@@ -4,13 +4,17 @@
 //   orvale.appcmd:run=show&mexc=1&sno=<code>&time=0930            (switch the commodity)
 //   orvale.appcmd:run=kchart&mexc=1&sno=<code>&time=0930          (the daily K chart)
 //   orvale.appcmd:run=order&mexc=1&sno=<code>&time=0930           (the order ticket at price 0)
-//   orvale.appcmd:run=order&mexc=1&sno=<code>&time=0930&price=<p> (the ticket at the reference price)
+//   orvale.appcmd:run=order&mexc=1&sno=<code>&time=0930&price=<p> (the ticket at the previous close
+//                                                                   the live quotes start from)
 
 #include "newspages.h"
 
 #include <QByteArray>
 
 namespace newssim {
+
+// The price of a stock's priced order link.
+QString SelectionPrice(const quotesim::USymbol& stock);
 
 class SelectionPages {
 public:

@@ -2,6 +2,7 @@
 // one request over loopback.
 #include "newspages.h"
 #include "newsserver.h"
+#include "selectionpages.h"
 
 #include "platform/codepage.h"
 
@@ -145,7 +146,7 @@ TEST(NewsPages, TheSelectionPageLinksEachStockToItsPageCommands)
                                 "orvale.appcmd:run=kchart&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
                                 "orvale.appcmd:run=order&amp;mexc=1&amp;sno=" + code + "&amp;time=0930\"",
                                 "orvale.appcmd:run=order&amp;mexc=1&amp;sno=" + code + "&amp;time=0930&amp;price=" +
-                                    QString::fromLatin1(stock.eprc) + "\""})
+                                    newssim::SelectionPrice(stock) + "\""})
         EXPECT_TRUE(page.contains(link)) << link.toStdString();
     EXPECT_EQ(page.count("class=\"kchart\""), 8);
     EXPECT_TRUE(pages.answer("HEAD", "/selection/a1.phtml").body.isEmpty());

@@ -1,24 +1,16 @@
 // The research window in a real main frame logged in to the demo quote server: the page
 // commands of its browser (a recording stand-in), its tabs, layout, bus records, keys, the
 // orders of its best quotes, and command 50009.
-#include "main_frame_fixture.h"
-#include "recording_com_order.h"
+#include "research_fixture.h"
 #include "units_symbol_aux.h"
 
 #include "basic/controls/explorer.h"
 #include "basic/ktregistry.h"
-#include "penlet/linora_tool.h"
-#include "platform/classtable.h"
 #include "platform/tests/recording_browser.h"
-#include "plotrix/control/plotrixctrl.h"
-#include "tessel/child/quote_documents.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/frame_texts.h"
-#include "tessel/researchwin/dlg_rsc_from.h"
-#include "universe.h"
 
 #include <QDate>
-#include <QDir>
 #include <QKeyEvent>
 #include <QTabBar>
 #include <QTest>
@@ -26,9 +18,6 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
-
-using namespace tessel;
 
 namespace {
 
@@ -53,79 +42,20 @@ protected:
 
 } // namespace
 
-class ResearchWindowTest : public MainFrameTest {
+class ResearchWindowTest : public ResearchFixture {
 protected:
-    QStringList simArguments() const override { return {"--market"}; }
-
     void SetUp() override
     {
-        qputenv("TESSEL_UI_LANGUAGE", "1028");
-        MainFrameTest::SetUp();
-        static const bool registered = [] {
-            plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
-            penlet::RegisterPenletClasses(platform::ClassTable::process());
-            return true;
-        }();
-        (void)registered;
+        ResearchFixture::SetUp();
         KtRegistry(u"Tessel\\Link").WriteString(u"SelectionHost", kService.toStdU16String());
-        for (const quotesim::USymbol& u : market.symbols())
-            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc != 4 && stocks.size() < 3)
-                stocks.push_back(&u);
-        ASSERT_EQ(stocks.size(), 3u);
     }
-    void TearDown() override
-    {
-        window.reset();
-        MainFrameTest::TearDown();
-        qunsetenv("TESSEL_UI_LANGUAGE");
-    }
-
-    bool start(bool logIn = true)
-    {
-        if (!startFrame())
-            return false;
-        QuoteDocuments::attach(*app, *frame);
-        InstallResearchWindow(*frame);
-        return !logIn || (login() && pump([this] { return handleOf(*stocks.back()) != 0; }));
-    }
-    // A window of its own over the frame's context, the trading control's order object recorded.
-    Dlg_RscFrom& open(bool trading = true, platform::Dispatch* symbolAux = nullptr)
-    {
-        ViewContext context = FrameViewContext(*frame);
-        context.tradingControl = trading;
-        context.comOrder = trading ? &orders : nullptr;
-        if (symbolAux)
-            context.symbolAux = symbolAux;
-        window = std::make_unique<Dlg_RscFrom>(context, frame);
-        window->resize(1280, 760);
-        window->show();
-        return *window;
-    }
-    std::int64_t handleOf(const quotesim::USymbol& u)
-    {
-        std::int32_t index = 0;
-        return frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), &index);
-    }
-    QString code(std::size_t n) const { return QString::fromLatin1(stocks[n]->code); }
     // A link of the page shown (or of one of its frames) followed; true when it was cancelled.
     bool command(const QString& address, bool topFrame = true)
     {
         return browsers.last->followFromPage(address, topFrame);
     }
-    int sel(int tab) const { return window->tab(tab)->GetCurSel(); }
-    bool shows(int chart) const { return window->chart(chart)->isVisible(); }
-    static void shoot(QWidget* w, const QString& name)
-    {
-        const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
-        QDir().mkpath(folder);
-        w->grab().save(folder + "/" + name);
-    }
 
-    const quotesim::Universe market{{}};
-    std::vector<const quotesim::USymbol*> stocks;
     platform::testing::RecordingBrowserEngine browsers;
-    RecordingComOrder orders;
-    std::unique_ptr<Dlg_RscFrom> window;
 };
 
 TEST_F(ResearchWindowTest, PageCommandsSwitchTheCommodityOrderOrBringUpTheKChartAndAreNeverSent)
