@@ -160,6 +160,13 @@ Dlg_RscFrom::Dlg_RscFrom(const ViewContext& context, QWidget* parent)
     std::int32_t days = 0;
     if (KtRegistry(u"Tessel\\Config").ReadInt(u"CountDay", days) && days > 0)
         dayCount_ = days;
+    requests_ = std::make_unique<research::ResearchRequests>(
+        this,
+        [this](bool ok, const QByteArray& answer) {
+            if (ok && !answer.isEmpty())
+                OnFeedAnswer(std::string_view(answer.constData(), std::size_t(answer.size())));
+        },
+        QString::fromStdString(userRoot()));
     createTabs();
     createCharts();
     createAuxObjects();
@@ -429,9 +436,8 @@ void Dlg_RscFrom::LoadCommodity()
     setWindowTitle(q(texts_.GetText(T_SELECTION)) + QStringLiteral("-[") +
                    QString::fromStdU16String(symbol.get_Name()).trimmed() + QStringLiteral("]"));
     // The list empties; its last day stays, so it fills again at the cursor's next other day.
-    feed_.Reset();
     list_->clear();
-    feed_.SetCode(symbol.get_Symbol());
+    requests_->StartRequest(feed_, symbol.get_Symbol());
 }
 
 void Dlg_RscFrom::OnFeedAnswer(std::string_view answer)

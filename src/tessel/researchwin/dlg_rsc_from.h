@@ -15,6 +15,7 @@
 
 #include "tessel/research/research_dictionary.h"
 #include "tessel/research/research_feed.h"
+#include "tessel/research/research_request.h"
 #include "tessel/researchwin/research_tabs.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/views/bar_chart_drivers.h"
@@ -100,7 +101,8 @@ public:
     // The analysis items of the commodity's days and the dictionary of their codes.
     research::ResearchFeed& feed() { return feed_; }
     const research::ResearchDictionary& dictionary() const { return dictionary_; }
-    // An answer of the analysis service: its days join the feed and the K chart draws their markers.
+    // An answer of the analysis service (the window's download hands it over): its days join the
+    // feed and the K chart draws their markers.
     void OnFeedAnswer(std::string_view answer);
     // The analysis list of the bar's day (nothing when that day shows already).
     void ShowDayItems(const plotrix::_KLINEDATA& bar);
@@ -140,6 +142,7 @@ private:
     int lastDayKey_ = 0;
     research::ResearchFeed feed_;
     research::ResearchDictionary dictionary_;
+    std::unique_ptr<research::ResearchRequests> requests_;
 };
 
 // Plugs the window into the frame: command 50009 makes it with the frame's view context on

@@ -1,5 +1,5 @@
 // The research window over the real page engine, against the demo news server's selection
-// page on loopback: the page's links steer the window as a user's clicks do.
+// page and analysis feed on loopback: the page's links steer the window as a user's clicks do.
 #include "research_fixture.h"
 
 #include "basic/controls/explorer.h"
@@ -30,8 +30,10 @@ protected:
         pages = std::make_unique<newssim::NewsPages>(market);
         server = std::make_unique<newssim::NewsServer>(*pages);
         ASSERT_TRUE(server->listen(QHostAddress::LocalHost));
-        KtRegistry(u"Tessel\\Link")
-            .WriteString(u"SelectionHost", QStringLiteral("http://127.0.0.1:%1").arg(server->serverPort()).toStdU16String());
+        const std::u16string base = QStringLiteral("http://127.0.0.1:%1").arg(server->serverPort()).toStdU16String();
+        KtRegistry link(u"Tessel\\Link");
+        link.WriteString(u"SelectionHost", base);
+        link.WriteString(u"ChartInfoHost", base);
     }
     void TearDown() override
     {
@@ -60,6 +62,8 @@ TEST_F(ResearchEngineTest, TheSelectionPagesLinksSwitchTheCommodityShowTheKChart
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->commodity() == handleOf(*stocks[0]); }, 20000));
     EXPECT_EQ(window->tab(Dlg_RscFrom::IDC_KLINE_TAB)->GetCurSel(), 1);
     EXPECT_TRUE(window->chart(Dlg_RscFrom::IDC_KLINE)->isVisible());
+    // The commodity's analysis items arrive from the feed.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->feed().dayCount() > 0; }, 20000));
     QTest::qWait(300);
     shoot(window.get(), "67-research-engine-kchart.png");
     // Back on the pages, the priced order link: the ticket at the stock's reference price.

@@ -51,7 +51,15 @@ protected:
             return false;
         QuoteDocuments::attach(*app, *frame);
         InstallResearchWindow(*frame);
-        return !logIn || (login() && pump([this] { return handleOf(*stocks.back()) != 0; }));
+        // The window opens on "2330" of the main board when the market has it.
+        const quotesim::USymbol* first = nullptr;
+        for (const quotesim::USymbol& u : market.symbols())
+            if (u.code == "2330" && u.exch == 1)
+                first = &u;
+        return !logIn || (login() && pump([this, first] {
+                              initial = first ? handleOf(*first) : 0;
+                              return handleOf(*stocks.back()) != 0 && (!first || initial != 0);
+                          }));
     }
     // A window of its own over the frame's context, the trading control's order object recorded.
     Dlg_RscFrom& open(bool trading = true, platform::Dispatch* symbolAux = nullptr)
@@ -83,6 +91,7 @@ protected:
 
     const quotesim::Universe market{{}};
     std::vector<const quotesim::USymbol*> stocks;
+    std::int64_t initial = 0;   // the commodity a new window shows
     RecordingComOrder orders;
     std::unique_ptr<Dlg_RscFrom> window;
 };

@@ -69,14 +69,14 @@ TEST_F(ResearchWindowTest, PageCommandsSwitchTheCommodityOrderOrBringUpTheKChart
 
     struct Row {
         QString address;
-        std::int64_t commodity;   // the window's commodity afterwards
+        std::int64_t commodity;   // the window's commodity afterwards (-1: the one it opened with)
         std::vector<RecordingComOrder::Call> orders;
         int page;                 // of tabs 1103 and 1105 afterwards
         const char16_t* box;      // the message box, or null
     };
     const std::vector<Row> rows = {
         // No run: nothing, also no commodity change.
-        {"orvale.appcmd:sno=" + one + "&mexc=1&time=1", 0, {}, 0, nullptr},
+        {"orvale.appcmd:sno=" + one + "&mexc=1&time=1", -1, {}, 0, nullptr},
         // Another run only switches the commodity.
         {"orvale.appcmd:run=show&mexc=1&sno=" + one + "&time=1", first, {}, 0, nullptr},
         // run=order without a price: the ticket at price 0, buy side in the order-and-account window.
@@ -88,9 +88,9 @@ TEST_F(ResearchWindowTest, PageCommandsSwitchTheCommodityOrderOrBringUpTheKChart
         // A code the data centre does not know: commodity 0, no ticket.
         {"orvale.appcmd:run=order&mexc=1&sno=NOSUCH&time=1", 0, {}, 0, nullptr},
         // Missing time, mexc or sno: the "-WebInfo" box and nothing else.
-        {"orvale.appcmd:run=kchart&mexc=1&sno=" + one, 0, {}, 0, kWebInfoError},
-        {"orvale.appcmd:run=kchart&sno=" + one + "&time=1", 0, {}, 0, kWebInfoError},
-        {"orvale.appcmd:run=kchart&mexc=1&time=1", 0, {}, 0, kWebInfoError},
+        {"orvale.appcmd:run=kchart&mexc=1&sno=" + one, -1, {}, 0, kWebInfoError},
+        {"orvale.appcmd:run=kchart&sno=" + one + "&time=1", -1, {}, 0, kWebInfoError},
+        {"orvale.appcmd:run=kchart&mexc=1&time=1", -1, {}, 0, kWebInfoError},
         // run=kchart: the K chart with the analysis list.
         {"orvale.appcmd:run=kchart&mexc=1&sno=" + two + "&time=1", second, {}, 1, nullptr},
     };
@@ -100,10 +100,9 @@ TEST_F(ResearchWindowTest, PageCommandsSwitchTheCommodityOrderOrBringUpTheKChart
         orders.calls.clear();
         const std::size_t boxesBefore = boxes.calls().size();
         open();
-        // The initial "2330" is no commodity of the demo market.
-        ASSERT_EQ(window->commodity(), 0);
+        ASSERT_EQ(window->commodity(), initial);
         EXPECT_TRUE(command(row.address)) << "the command is cancelled";
-        EXPECT_EQ(window->commodity(), row.commodity);
+        EXPECT_EQ(window->commodity(), row.commodity == -1 ? initial : row.commodity);
         ASSERT_EQ(orders.calls.size(), row.orders.size());
         for (std::size_t i = 0; i < row.orders.size(); ++i) {
             EXPECT_EQ(orders.calls[i].hInfo, row.orders[i].hInfo);
@@ -136,17 +135,17 @@ TEST_F(ResearchWindowTest, CommandsCountOnlyFromTheTopFrameOfTheSelectionService
     const QString kchart = "orvale.appcmd:run=kchart&mexc=1&sno=" + code(0) + "&time=1";
     // From a frame of the page: cancelled, not carried out.
     EXPECT_TRUE(command(kchart, false));
-    EXPECT_EQ(window->commodity(), 0);
+    EXPECT_EQ(window->commodity(), initial);
     // From a page of another host or port: the same.
     for (const QString& page : {QStringLiteral("http://127.0.0.1:18078/selection/a1.phtml"), QStringLiteral("http://example.com/x")}) {
         browsers.last->visited << page;
         EXPECT_TRUE(command(kchart));
-        EXPECT_EQ(window->commodity(), 0) << page.toStdString();
+        EXPECT_EQ(window->commodity(), initial) << page.toStdString();
     }
     // Other addresses, a capital prefix among them, are left to the browser.
     for (const QString& other : {"ORVALE.APPCMD:run=kchart&mexc=1&sno=" + code(0) + "&time=1", kService + "/selection/a2.phtml"})
         EXPECT_FALSE(command(other)) << other.toStdString();
-    EXPECT_EQ(window->commodity(), 0);
+    EXPECT_EQ(window->commodity(), initial);
     EXPECT_TRUE(command(kchart));
     EXPECT_EQ(window->commodity(), handleOf(*stocks[0]));
     EXPECT_TRUE(boxes.calls().empty());
@@ -159,7 +158,7 @@ TEST_F(ResearchWindowTest, WithoutTheTradingControlACommandShowsTheSystemError)
     EXPECT_TRUE(command("orvale.appcmd:run=kchart&mexc=1&sno=" + code(0) + "&time=1"));
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, kSystemError);
-    EXPECT_EQ(window->commodity(), 0);
+    EXPECT_EQ(window->commodity(), initial);
     EXPECT_EQ(sel(Dlg_RscFrom::IDC_KLINE_TAB), 0);
 }
 
@@ -252,7 +251,7 @@ TEST_F(ResearchWindowTest, OnlyASymbolChangeForThisWindowSwitchesItsCommodity)
     const std::int32_t self = static_cast<std::int32_t>(platform::handleToInt(window->busWindow()));
     send(handleOf(*stocks[1]), self + 1);
     send(handleOf(*stocks[1]), 0);
-    EXPECT_EQ(window->commodity(), 0) << "records of other windows are ignored";
+    EXPECT_EQ(window->commodity(), initial) << "records of other windows are ignored";
     send(handleOf(*stocks[1]), self);
     EXPECT_EQ(window->commodity(), handleOf(*stocks[1]));
     // Commodity 0 loads nothing: the caption keeps the commodity before.
