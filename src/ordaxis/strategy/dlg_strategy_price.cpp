@@ -94,6 +94,7 @@ CDlgStrategyPrice::CDlgStrategyPrice(COrdaxisCtrl& control, std::u16string numbe
 
 CDlgStrategyPrice::~CDlgStrategyPrice()
 {
+    flushLog();
     if (timerId_)
         killTimer(timerId_);
     m_QuoteAux.release();
@@ -147,6 +148,7 @@ QAbstractButton* CDlgStrategyPrice::button(int id) const
 
 void CDlgStrategyPrice::message(const QString& text)
 {
+    flushLog();
     COrdaxisApp::instance().sendMessageFlag = 1;
     platform::messageBox(this, text.toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption),
                          platform::MB_OK);
@@ -154,8 +156,26 @@ void CDlgStrategyPrice::message(const QString& text)
 
 bool CDlgStrategyPrice::WriteLog(std::u16string_view text)
 {
-    AppendStrategyLog(m_LogPath, quonda::QuoteCtrlGetServerTime64(control_.quoteSite()), text);
+    StrategyLogLine line{quonda::QuoteCtrlGetServerTime64(control_.quoteSite()), std::u16string(text)};
+    if (logHeld_ > 0)
+        heldLog_.emplace_back(m_LogPath, std::move(line));
+    else
+        AppendStrategyLog(m_LogPath, std::span(&line, 1));
     return true;
+}
+
+void CDlgStrategyPrice::flushLog()
+{
+    // One opening per run of lines of the same file.
+    std::vector<StrategyLogLine> run;
+    for (std::size_t i = 0; i < heldLog_.size(); ++i) {
+        run.push_back(std::move(heldLog_[i].second));
+        if (i + 1 == heldLog_.size() || heldLog_[i + 1].first != heldLog_[i].first) {
+            AppendStrategyLog(heldLog_[i].first, run);
+            run.clear();
+        }
+    }
+    heldLog_.clear();
 }
 
 QLabel* CDlgStrategyPrice::makeLabel(int id, const QString& caption)
@@ -664,7 +684,10 @@ void CDlgStrategyPrice::OnQuote()
         return;
     book_->decimals = m_Decimals;
     book_->setLastPrice(ladder_->lastPrice());
+    ++logHeld_;
     book_->Evaluate(ladder_->lastPrice());
+    if (--logHeld_ == 0)
+        flushLog();
     const double price = currentPrice();
     if (m_pAccount && m_pAccount->AccountType == 'F') {
         m_FuturePosition.lastPrice = price;

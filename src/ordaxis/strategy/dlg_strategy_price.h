@@ -13,6 +13,7 @@
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/quick_records.h"
 #include "ordaxis/strategy/strategy_book.h"
+#include "ordaxis/strategy/strategy_log.h"
 #include "ordaxis/strategy/strategy_ladder.h"
 #include "ordaxis/strategy/strategy_levels.h"
 #include "ordaxis/strategy/strategy_send.h"
@@ -92,7 +93,8 @@ public:
     const std::string& logPath() const { return m_LogPath; }
     QString text(int n) const;
     QString logText(int n) const override;
-    // Appends one line to the window's log (the time from the data centre's server time).
+    // Appends one line to the window's log (the time from the data centre's server time); during
+    // an evaluation pass the line waits and the pass's lines are written together after it.
     bool WriteLog(std::u16string_view text);
     void WriteLog(const QString& line) override;
 
@@ -287,6 +289,12 @@ private:
     std::u16string m_WindowNo;
     std::u16string m_OrderTag;
     std::string m_LogPath;
+    // Lines written during an evaluation pass, in order, with their files: written after the
+    // pass, so a fired order goes out before the window writes its file; written at once before
+    // a message box, which waits for the user.
+    int logHeld_ = 0;
+    std::vector<std::pair<std::string, StrategyLogLine>> heldLog_;
+    void flushLog();
 
     std::vector<tagSTRATEGY> m_Strategies;
     std::vector<std::pair<int, int>> orderCells_;   // (row, column) of the order quantities shown

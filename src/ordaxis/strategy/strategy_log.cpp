@@ -40,11 +40,20 @@ std::string StrategyLogPath(const std::string& dataRoot, std::u16string_view nam
 
 void AppendStrategyLog(const std::string& path, std::int64_t serverTime, std::u16string_view text)
 {
-    const std::string line = platform::toNarrow(u"<" + ServerTimeText(serverTime) + u">" + std::u16string(text) + u"\r\n");
+    const StrategyLogLine line{serverTime, std::u16string(text)};
+    AppendStrategyLog(path, std::span(&line, 1));
+}
+
+void AppendStrategyLog(const std::string& path, std::span<const StrategyLogLine> lines)
+{
+    std::u16string text;
+    for (const StrategyLogLine& line : lines)
+        text += u"<" + ServerTimeText(line.serverTime) + u">" + line.text + u"\r\n";
+    const std::string bytes = platform::toNarrow(text);
     std::FILE* file = std::fopen(path.c_str(), "ab");
     if (!file)
         return;
-    std::fwrite(line.data(), 1, line.size(), file);
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
 }
 

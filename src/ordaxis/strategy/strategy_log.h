@@ -2,10 +2,11 @@
 // The strategy window's daily log: one file per window number and server day below the trading
 // control's data folder ("Order/Record/Record_<yyyy-MM-dd>_<number>.txt"), every line
 // "<HH:MM:SS>" + text + CR LF in the system code page. The file is opened and closed for each
-// line, so other windows and the log viewer read it in between; a line that cannot be written
-// is lost without a word and the window goes on.
+// line, or once for the lines of one evaluation pass, so other windows and the log viewer read
+// it in between; a line that cannot be written is lost without a word and the window goes on.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,12 @@ std::u16string ServerTimeText(std::int64_t serverTime, bool date = false);
 // Appends "<time>" + text + CR LF, converted to the system code page (characters it lacks as
 // "?"), to the file, creating it when missing and never truncating it.
 void AppendStrategyLog(const std::string& path, std::int64_t serverTime, std::u16string_view text);
+
+struct StrategyLogLine {
+    std::int64_t serverTime = 0;
+    std::u16string text;
+};
+// Appends the lines in order with one opening of the file.
+void AppendStrategyLog(const std::string& path, std::span<const StrategyLogLine> lines);
 
 } // namespace ordaxis

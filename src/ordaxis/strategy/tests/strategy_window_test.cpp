@@ -186,17 +186,34 @@ protected:
         w->OnTimer();
         return w;
     }
+    // A window on the future that sends without confirmations, in touch mode with this
+    // quantity; null unless its last price lies three rows or more below the ladder's top.
+    CDlgStrategyPrice* touchWindowOnFuture(const QString& quantity, int& lastRow)
+    {
+        sendDirectly();
+        CDlgStrategyPrice* w = openOnFuture();
+        if (!w)
+            return nullptr;
+        lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
+        if (lastRow < 3)
+            return nullptr;
+        w->OnKindRadio(kTouchPrice);
+        w->quantityEdit()->setText(quantity);
+        return w;
+    }
     void sendDirectly()
     {
         KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
         control->sendMessage(WM_ORDER_PRESETCHANGED);
     }
-    bool logHas(const CDlgStrategyPrice& w, const QString& part) const
+    static std::u16string logOf(const CDlgStrategyPrice& w)
     {
         QFile f(QString::fromStdString(w.logPath()));
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        return platform::toWide(f.readAll().toStdString(), 950).find(part.toStdU16String()) != std::u16string::npos;
+        return f.open(QIODevice::ReadOnly) ? platform::toWide(f.readAll().toStdString(), 950) : std::u16string();
+    }
+    bool logHas(const CDlgStrategyPrice& w, const QString& part) const
+    {
+        return logOf(w).find(part.toStdU16String()) != std::u16string::npos;
     }
 
     const quotesim::USymbol* chosenFuture = nullptr;
@@ -424,14 +441,10 @@ TEST_F(StrategyWindows, ALiveLadderWithAPosition)
 
 TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStrategies)
 {
-    sendDirectly();
-    CDlgStrategyPrice* w = openOnFuture();
+    int lastRow = 0;
+    CDlgStrategyPrice* w = touchWindowOnFuture(QStringLiteral("2"), lastRow);
     ASSERT_NE(w, nullptr);
-    const int lastRow = w->ladder().RowOfText(w->ladder().lastPriceText());
-    ASSERT_GE(lastRow, 3);
-    w->OnKindRadio(kTouchPrice);
     ASSERT_EQ(w->book().kind, kTouchPrice);
-    w->quantityEdit()->setText(QStringLiteral("2"));
     w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
     ASSERT_EQ(w->levels().size(), 1u);
     EXPECT_EQ(w->ladderList()->GetItemText(lastRow - 3, StrategyLadder::kBuyStrategies), QStringLiteral("2"));
@@ -442,6 +455,7 @@ TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStr
     const int before = ordersReceived();
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 1)));
     EXPECT_EQ(ordersReceived(), before);
+    const std::size_t logged = logOf(*w).size();
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 3)));
     ASSERT_TRUE(pump([&] { return ordersReceived() == before + 1; }));
     const auto tags = lastOrder();
@@ -452,7 +466,12 @@ TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStr
     EXPECT_EQ(tags.at(101), "IOC");
     EXPECT_EQ(std::atoi(tags.at(14).c_str()), 2);
     EXPECT_EQ(tags.at(195).rfind("1SSOTSO", 0), 0u) << tags.at(195);
-    EXPECT_TRUE(logHas(*w, QStringLiteral("<策略條件達成><觸到價格送單><策略：觸價>")));
+    // The fire, then the order sent, written once the pass is over.
+    const std::u16string log = logOf(*w).substr(logged);
+    const std::size_t fired = log.find(u"<策略條件達成><策略：觸價>"), sent = log.find(u"<策略條件達成><觸到價格送單><策略：觸價>");
+    ASSERT_NE(fired, std::u16string::npos);
+    ASSERT_NE(sent, std::u16string::npos);
+    EXPECT_LT(fired, sent);
 
     // Another level, then the order link drops: the strategies go, and after a new login the
     // price reaching the level sends nothing.
@@ -467,6 +486,37 @@ TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStr
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 5)));
     market->pump([] { return false; }, 300);
     EXPECT_EQ(ordersReceived(), before + 1);
+}
+
+TEST_F(StrategyWindows, AFiredOrderThatCannotGoOutIsLoggedAfterItsFireBeforeItsMessageShows)
+{
+    int lastRow = 0;
+    CDlgStrategyPrice* w = touchWindowOnFuture(QStringLiteral("1"), lastRow);
+    ASSERT_NE(w, nullptr);
+    // A limit 9999 rows above the level: off the ladder, so the fired order cannot be priced.
+    w->edit(624)->setText(QStringLiteral("9999"));
+    w->OnSendPriceKind(-1);
+    w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
+    ASSERT_EQ(w->levels().size(), 1u);
+
+    // What the box sees of the log beyond what it held before the price came.
+    const std::size_t logged = logOf(*w).size();
+    std::u16string logAtBox;
+    const platform::MessageBoxHook recorder = platform::setMessageBoxHook([&](const platform::MessageBoxCall& call) {
+        logAtBox = logOf(*w).substr(logged);
+        return recorder(call);
+    });
+    const int before = ordersReceived();
+    const bool reached = pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 3));
+    platform::setMessageBoxHook(recorder);
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(lastBox().rfind(u"策略委託未送出：買賣：", 0), 0u) << platform::toNarrow(lastBox(), platform::CP_UTF8);
+    const std::size_t fired = logAtBox.find(u"<策略條件達成><策略：觸價>"),
+                      notSent = logAtBox.find(u"<策略條件達成><策略委託未送出：");
+    ASSERT_NE(fired, std::u16string::npos) << "the pass's lines are in the file when the box shows";
+    ASSERT_NE(notSent, std::u16string::npos);
+    EXPECT_LT(fired, notSent);
+    EXPECT_EQ(ordersReceived(), before);
 }
 
 TEST_F(StrategyWindows, DirectOrdersFromTheLadderAndTheCancelOfItsRow)
