@@ -38,20 +38,29 @@ double threadCpuSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+double percentile(std::vector<double> v, double p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
 // The chart control with its paints timed; each paint closes the updates waiting for it.
 class TimedCtrl : public plotrix::CPlotrixCtrl {
 public:
     std::vector<Clock::time_point> waiting;
     std::vector<double> latencyMs;
+    std::vector<double> paintMs;
     double paintSeconds = 0;
 
 protected:
     void paintEvent(QPaintEvent* e) override
     {
         const double cpu = threadCpuSeconds();
+        const Clock::time_point begin = Clock::now();
         plotrix::CPlotrixCtrl::paintEvent(e);
         const Clock::time_point end = Clock::now();
         paintSeconds += threadCpuSeconds() - cpu;
+        paintMs.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
         for (const Clock::time_point& t : waiting)
             latencyMs.push_back(std::chrono::duration<double, std::milli>(end - t).count());
         waiting.clear();
@@ -88,25 +97,38 @@ void BM_QuoteListUnderFullStream(benchmark::State& state)
         paints.waiting.push_back(start);
         ++updates;
     };
+    // The window thread waits asleep in its event loop, as the program's does; the data
+    // centre's manual clock follows the wall clock.
+    const auto run = [&session](int ms) {
+        QElapsedTimer wall;
+        wall.start();
+        qint64 stepped = 0;
+        benchsupport::waitAsleep([&] {
+            const qint64 now = wall.elapsed();
+            session.advanceClocks(int(now - stepped));
+            stepped = now;
+            return false;
+        }, ms);
+    };
     for (auto _ : state) {
-        session.pump([] { return false; }, 1000);   // warm-up: registrations and first quotes
-        updates = 0, itemSeconds = 0, paints.paintSeconds = 0, paints.latencyMs.clear();
+        run(1000); // warm-up: registrations and first quotes
+        updates = 0, itemSeconds = 0, paints.paintSeconds = 0, paints.latencyMs.clear(), paints.paintMs.clear();
         const double cpu0 = threadCpuSeconds();
         QElapsedTimer wall;
         wall.start();
-        session.pump([] { return false; }, 5000);
+        run(5000);
         const double seconds = double(wall.elapsed()) / 1000;
         const double cpu = threadCpuSeconds() - cpu0;
-        std::vector<double> lat = paints.latencyMs;
-        std::sort(lat.begin(), lat.end());
-        const auto pct = [&lat](double p) { return lat.empty() ? 0.0 : lat[std::min(lat.size() - 1, size_t(p * double(lat.size())))]; };
         state.counters["updates_per_s"] = double(updates) / seconds;
         state.counters["ui_thread_core_pct"] = 100 * cpu / seconds;
         state.counters["list_core_pct"] = 100 * (itemSeconds + paints.paintSeconds) / seconds;
         state.counters["rest_core_pct"] = 100 * (cpu - itemSeconds - paints.paintSeconds) / seconds;
         state.counters["ui_us_per_update"] = updates > 0 ? 1e6 * cpu / updates : 0.0;
-        state.counters["latency_p50_ms"] = pct(0.5);
-        state.counters["latency_p99_ms"] = pct(0.99);
+        state.counters["latency_p50_ms"] = percentile(paints.latencyMs, 0.5);
+        state.counters["latency_p99_ms"] = percentile(paints.latencyMs, 0.99);
+        state.counters["paints_per_s"] = double(paints.paintMs.size()) / seconds;
+        state.counters["paint_p50_ms"] = percentile(paints.paintMs, 0.5);
+        state.counters["paint_p99_ms"] = percentile(paints.paintMs, 0.99);
         state.counters["rows_shown"] = ctrl.quoteList()->rowsPerPage();
     }
     session.onQuote = nullptr;

@@ -85,11 +85,14 @@ struct LiveMarket {
     bool pump(const std::function<bool()>& cond, int timeoutMs = platform::testing::kPatienceMs)
     {
         // The data centre's clock follows the wall clock, so its link time-outs mean what they say.
-        return platform::testing::pumpUntil(cond, timeoutMs, [this](int ms) {
-            clock.advance(ms);
-            if (flashClock != nullptr)
-                flashClock->advance(ms);
-        });
+        return platform::testing::pumpUntil(cond, timeoutMs, [this](int ms) { advanceClocks(ms); });
+    }
+    // Moves the manual clocks (the data centre's, the chart control's) on by ms of wall time.
+    void advanceClocks(int ms)
+    {
+        clock.advance(ms);
+        if (flashClock != nullptr)
+            flashClock->advance(ms);
     }
     int64_t dataCentreWindow() { return int64_t(reinterpret_cast<intptr_t>(static_cast<platform::Dispatch*>(quonda.get()))); }
     int64_t handleOf(const QByteArray& code, uint16_t exch)
