@@ -17,6 +17,7 @@ TextCache::FontTexts& TextCache::textsFor(const QFont& font)
     // A paint uses one or two fonts, so the last one used is nearly always the one asked for.
     if (!fonts_.empty() && fonts_.back().font == font)
         return fonts_.back();
+    last_ = nullptr; // the sets move
     for (size_t i = 0; i + 1 < fonts_.size(); ++i)
         if (fonts_[i].font == font) {
             std::swap(fonts_[i], fonts_.back());
@@ -44,23 +45,37 @@ void TextCache::dropPictures(const FontTexts& set)
 
 TextCache::Text& TextCache::entry(FontTexts& set, const QString& text)
 {
+    // A list cell is measured, then drawn: the second look-up is of the text just found, and
+    // hashing it again cost as much as drawing the cell's background.
+    if (last_ != nullptr && lastSet_ == &set && lastText_ == text)
+        return *last_;
     auto it = set.texts.find(text);
-    if (it != set.texts.end())
-        return *it;
-    if (set.texts.size() >= kMaxTexts) {
-        dropPictures(set);
-        set.texts.clear();
+    if (it == set.texts.end()) {
+        if (set.texts.size() >= kMaxTexts) {
+            dropPictures(set);
+            set.texts.clear();
+        }
+        it = set.texts.insert(text, Text{});
     }
-    return *set.texts.insert(text, Text{});
+    lastSet_ = &set;
+    lastText_ = text;
+    last_ = &*it;
+    return *last_;
+}
+
+qreal TextCache::advance(const FontTexts& set, Text& kept, const QString& text)
+{
+    if (kept.width < 0)
+        kept.width = QFontMetricsF(set.font).horizontalAdvance(text);
+    return kept.width;
 }
 
 QSize TextCache::extent(const platform::Dc& dc, const QString& text)
 {
+    // QFontMetrics gives the same advance rounded to the nearest pixel: both take the line's
+    // width in 1/64 pixels, one rounds it, the other divides it.
     FontTexts& set = textsFor(dc.font());
-    Text& kept = entry(set, text);
-    if (kept.advance < 0)
-        kept.advance = QFontMetrics(set.font).horizontalAdvance(text);
-    return QSize(kept.advance, set.height);
+    return QSize(qRound(advance(set, entry(set, text), text)), set.height);
 }
 
 TextCache::Text* TextCache::place(platform::Dc& dc, const QString& text, const QRect& r, unsigned format, QPointF& at)
@@ -78,13 +93,14 @@ TextCache::Text* TextCache::place(platform::Dc& dc, const QString& text, const Q
         // Glyphs from a fallback font (CJK in a Latin face) make a taller line, which the text
         // layout places apart from where a kept text would go: those are left to the caller.
         kept.placeable = kept.shaped.size().height() <= set.lineHeight;
-        // Aligned by its advance, as the text layout aligns a line (an italic's overhang is
-        // not part of it).
-        kept.width = QFontMetricsF(set.font).horizontalAdvance(text);
     }
-    const qreal width = kept.width;
+    if (!kept.placeable)
+        return nullptr;
+    // Aligned by its advance, as the text layout aligns a line (an italic's overhang is not
+    // part of it).
+    const qreal width = advance(set, kept, text);
     const int height = set.height;
-    if (!kept.placeable || width > r.width() || height > r.height())
+    if (width > r.width() || height > r.height())
         return nullptr;
     qreal x = r.left();
     if (format & dt::Center)

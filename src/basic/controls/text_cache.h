@@ -25,6 +25,17 @@ public:
     static constexpr int kMaxTexts = 8192;
     static constexpr int kMaxFonts = 4;
 
+    TextCache() = default;
+    // A copy keeps the texts but not the last look-up, which points into the original.
+    TextCache(const TextCache& other) : fonts_(other.fonts_), pictureCount_(other.pictureCount_) {}
+    TextCache& operator=(const TextCache& other)
+    {
+        fonts_ = other.fonts_;
+        pictureCount_ = other.pictureCount_;
+        last_ = nullptr;
+        return *this;
+    }
+
     // Draws the text on one line in r, aligned by the dt flags, in the Dc's font and text
     // colour. False, and nothing drawn, when the text is not for one line, does not fit r or
     // the Dc fills text backgrounds: the caller then draws it the usual way (which clips,
@@ -43,6 +54,7 @@ public:
     {
         fonts_.clear();
         pictureCount_ = 0;
+        last_ = nullptr;
     }
     // Pictures kept over all texts.
     int pictureCount() const { return pictureCount_; }
@@ -61,9 +73,8 @@ private:
     struct Text {
         QStaticText shaped; // prepared on the first draw
         bool prepared = false;
-        qreal width = 0;        // its advance
+        qreal width = -1;       // its advance, measured once for extent and placing alike
         bool placeable = false; // its line is no taller than the font's own
-        int advance = -1; // measured on the first extent
         std::vector<Picture> pictures; // the newest last
         bool seenOnFill = false; // drawn over a fill before: a text seen once gets no picture
     };
@@ -78,6 +89,8 @@ private:
 
     FontTexts& textsFor(const QFont& font);
     Text& entry(FontTexts& set, const QString& text);
+    // The text's advance in the set's font (measuring a text shapes it, as dear as drawing).
+    static qreal advance(const FontTexts& set, Text& kept, const QString& text);
     void dropPictures(const FontTexts& set);
     // The kept text for drawing in the painter's font and where it goes in r; null when it is
     // left to the caller.
@@ -93,6 +106,10 @@ private:
 
     std::vector<FontTexts> fonts_; // the most recently used last
     int pictureCount_ = 0;
+    // The text looked up last, until a text is added or the sets move (which may move it).
+    const FontTexts* lastSet_ = nullptr;
+    QString lastText_;
+    Text* last_ = nullptr;
 };
 
 } // namespace basic

@@ -28,7 +28,8 @@ TEST(TextCache, DrawsTheSamePixelsAsTheDcAndMeasuresTheSameExtent)
 {
     QFont font(QStringLiteral("Sans"));
     font.setPixelSize(13);
-    const QString texts[] = {QStringLiteral("10.08"), QStringLiteral("2024年"), QStringLiteral("05月07日"), QStringLiteral("Wij")};
+    const QString texts[] = {QStringLiteral("10.08"), QStringLiteral("2024年"), QStringLiteral("05月07日"), QStringLiteral("Wij"),
+                             QStringLiteral("1,234,567"), QStringLiteral("-0.35%"), QStringLiteral("WAVE fit")};
     const unsigned flags[] = {dt::Left | dt::SingleLine,
                               dt::Center | dt::SingleLine,
                               dt::Right | dt::SingleLine,
@@ -69,6 +70,16 @@ TEST(TextCache, DrawsTheSamePixelsAsTheDcAndMeasuresTheSameExtent)
                 EXPECT_EQ(keptSize, size);
                 EXPECT_TRUE(kept == expected);
             }
+    // Measured by a draw first, a text has the same extent.
+    TextCache drawnFirst;
+    QImage image = blank();
+    platform::Dc dc(&image);
+    dc.setFont(font);
+    dc.setBkMode(platform::BkMode::Transparent);
+    for (const QString& text : texts) {
+        drawnFirst.draw(dc, text, QRect(0, 0, 160, 60), dt::Left | dt::SingleLine);
+        EXPECT_EQ(drawnFirst.extent(dc, text), dc.textExtent(text)) << text.toStdString();
+    }
 }
 
 TEST(TextCache, LeavesWhatItCannotKeepToTheCaller)
