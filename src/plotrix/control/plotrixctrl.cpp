@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace plotrix {
 
 using platform::Variant;
@@ -99,6 +101,8 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
     setFocusPolicy(Qt::StrongFocus);
     listPaintTimer_.setSingleShot(true);
     connect(&listPaintTimer_, &QTimer::timeout, this, [this] {
+        if (quoteList_)
+            heldRegion_ += quoteList_->queuedCells();
         update(heldRegion_);
         heldRegion_ = QRegion();
     });
@@ -205,7 +209,7 @@ void CPlotrixCtrl::OnAppTypeChanged()
                 else
                     update(r);
             };
-            quoteList_->showLater = [this](const QRect& r) { paintListLater(r); };
+            quoteList_->rowsQueued = [this] { paintListLater(QRegion()); };
         } else if (appType_ == kDetailQuote) {
             createDetailQuote();
         } else if (appType_ == kEasyQuote) {
@@ -526,17 +530,14 @@ void CPlotrixCtrl::paintListLater(const QRegion& region)
 {
     // Updated rows go to the screen at most once per kListPaintGapMs: a row that takes a quote
     // every few milliseconds is drawn once for several of them, and a quote that comes after
-    // a quiet spell is painted at once.
+    // a quiet spell is painted as soon as the batch it came in is taken in (a timer of 0 ms
+    // fires when the event loop turns). Only then are the queued rows' cells marked, once,
+    // whatever number of updates they took.
     heldRegion_ += region;
     if (listPaintTimer_.isActive())
         return;
     const qint64 since = lastListPaint_.isValid() ? lastListPaint_.elapsed() : kListPaintGapMs;
-    if (since >= kListPaintGapMs) {
-        update(heldRegion_);
-        heldRegion_ = QRegion();
-    } else {
-        listPaintTimer_.start(int(kListPaintGapMs - since));
-    }
+    listPaintTimer_.start(int(std::max<qint64>(0, kListPaintGapMs - since)));
 }
 
 void CPlotrixCtrl::resizeEvent(QResizeEvent*)

@@ -25,6 +25,7 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <functional>
@@ -66,9 +67,11 @@ public:
 
     // Receives every rectangle drawn "to the target": the control marks it for the screen.
     std::function<void(const QRect&)> show;
-    // Receives the rows queued for the next paint (show when not set); the control may hold
-    // them back a little so that one paint takes the updates of several quote batches.
-    std::function<void(const QRect&)> showLater;
+    // Told when a row is queued for the next paint; the control may hold the paint back a
+    // little, so that one paint takes the updates of several quote batches, and asks
+    // queuedCells() what to mark when it lets the paint come. When not set, `show` receives
+    // the queued row's cells at once.
+    std::function<void()> rowsQueued;
     // The bitmap the control copies to the screen.
     const QImage& bitmap() const { return bitmap_.image(); }
     void setPixelRatio(qreal ratio) { pixelRatio_ = ratio; }
@@ -83,14 +86,16 @@ public:
     void Paint(const QRect* rect, bool target);
     void DrawRow(const Item* item, bool target, bool full, bool endingFlash);
     void EndFlash(bool target);
-    // A quote update of the current row, drawn at the next paint: the row is marked for the
-    // screen now and its changed cells are drawn once by DrawQueuedRows, however many updates
-    // it got in between (a busy row gets several per frame). A row off the page is settled at
-    // once, as DrawRow does.
+    // A quote update of the current row, drawn at the next paint: its changed cells are drawn
+    // once by DrawQueuedRows, however many updates the row got in between (a busy row gets
+    // several per frame). A row off the page is settled at once, as DrawRow does.
     void QueueCurrentRow();
     // Draws the queued rows to the target (the control calls it as a paint begins).
     void DrawQueuedRows();
     bool hasQueuedRows() const { return !queued_.empty(); }
+    // The cells DrawQueuedRows will draw, as they stand: the changed, flashing and hot cells of
+    // the queued rows on the page.
+    QRegion queuedCells() const;
 
     // Rows and columns.
     void AddRow(const _SYMLISTA* left, const _SYMLISTA* right, uint8_t strikeDecimals, double strike);
@@ -209,6 +214,8 @@ private:
     void measure(platform::Dc& dc);
     int drawHeaders(platform::Dc& dc, int side, int x);
     void drawRowInto(platform::Dc& dc, const Item& item, bool target, bool full, bool endingFlash);
+    // Hands `mark` the cells of a queued row that drawRowInto will draw.
+    void markCellsToDraw(const Item& item, const std::function<void(const QRect&)>& mark) const;
     void drawStrikeCell(platform::Dc& dc, int row, int x, int top, bool target);
     void drawToolBar(platform::Dc& dc, bool target);
     void drawToolButton(platform::Dc& dc, int index, bool pressed, bool target);

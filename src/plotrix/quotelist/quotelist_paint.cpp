@@ -287,19 +287,62 @@ void QuoteListEngine::QueueCurrentRow()
         DrawRow(&item, true, false, false);
         return;
     }
-    for (const Item& q : queued_)
-        if (q.row == item.row && q.side == item.side)
-            return;
-    queued_.push_back(item);
-    if (const auto& mark = showLater ? showLater : show)
-        mark(QRect(panel_.left(), panel_.top() + (item.row - firstRow_ + headerRows()) * rowHeight_, panel_.width(),
-                   rowHeight_));
+    if (std::none_of(queued_.begin(), queued_.end(),
+                     [&item](const Item& q) { return q.row == item.row && q.side == item.side; }))
+        queued_.push_back(item);
+    if (rowsQueued)
+        rowsQueued();
+    else if (show) // marked at every update: a later update of a queued row may change further cells
+        markCellsToDraw(item, show);
+}
+
+QRegion QuoteListEngine::queuedCells() const
+{
+    QRegion cells;
+    for (const Item& item : queued_)
+        if (item.row >= firstRow_ && item.row < firstRow_ + rowsPerPage_)
+            markCellsToDraw(item, [&cells](const QRect& r) { cells += r; });
+    return cells;
+}
+
+void QuoteListEngine::markCellsToDraw(const Item& item, const std::function<void(const QRect&)>& mark) const
+{
+    // The cells drawRowInto draws in an update (changed, still flashing or hot), in runs of
+    // neighbouring cells: the screen takes these instead of the whole row, which at a few
+    // changed cells a row was most of a paint's copying.
+    const std::vector<Cells>& rows = cellRows(item.side);
+    if (size_t(item.row) >= rows.size() || rows[size_t(item.row)].size() < 3)
+        return;
+    const Cells& cells = rows[size_t(item.row)];
+    const std::vector<_FIELDN>& cols = columns(item.side);
+    const int top = panel_.top() + (item.row - firstRow_ + headerRows()) * rowHeight_;
+    const size_t n = std::min(cols.size(), cells.size() - 3);
+    int x = sideLeft(item.side);
+    int runLeft = -1;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t ci = item.side == 0 ? n - 1 - k : k;
+        if (cols[ci].hidden)
+            continue;
+        const bool hot = item.row == hotRow_ && item.side == hotSide_ && int(ci) == hotCol_;
+        const bool drawn = cells[ci].chState != kUnchanged || hot;
+        if (drawn && runLeft < 0) {
+            runLeft = x;
+        } else if (!drawn && runLeft >= 0) {
+            mark(QRect(runLeft, top, x - runLeft, rowHeight_));
+            runLeft = -1;
+        }
+        x += cols[ci].width;
+    }
+    if (runLeft >= 0)
+        mark(QRect(runLeft, top, x - runLeft, rowHeight_));
 }
 
 void QuoteListEngine::DrawQueuedRows()
 {
     std::vector<Item> rows;
     rows.swap(queued_);
+    // One painter for them all: opening one on the bitmap costs about as much as a cell.
+    DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
     // The page may have moved since: DrawRow settles rows that left it.
     for (const Item& item : rows)
         DrawRow(&item, true, false, false);

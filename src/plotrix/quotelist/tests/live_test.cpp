@@ -8,6 +8,7 @@
 
 #include "platform/tests/paint_probe.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
@@ -86,6 +87,21 @@ protected:
             return !aux->shownRegistrations().empty();
         }, 30000);
     }
+    // Stops the server's stream and waits until everything sent before the stop is taken in
+    // (no quote for half a second).
+    static bool stopTheStream()
+    {
+        session->sim.command("quotes stop");
+        if (session->sim.waitForLine("quotes stop").isEmpty())
+            return false;
+        int seen = -1;
+        QElapsedTimer quiet;
+        return session->pump([&] {
+            if (session->quotes != seen)
+                seen = session->quotes, quiet.start();
+            return quiet.elapsed() > 500;
+        });
+    }
     QuoteListEngine& engine() { return *ctrl->quoteList(); }
     std::set<QByteArray> shownCodes()
     {
@@ -154,16 +170,7 @@ TEST_F(LiveList, StreamedCellsEqualTheServersLastValuesAndTheFlashEnds)
     // flashing. However slowly the machine runs, some arrive before the stream stops.
     const int atGrab = session->quotes;
     ASSERT_TRUE(session->pump([&] { return session->quotes >= atGrab + 20; }));
-    session->sim.command("quotes stop");
-    ASSERT_FALSE(session->sim.waitForLine("quotes stop").isEmpty());
-    // Everything sent before the stop is taken in: no quote for half a second.
-    int seen = -1;
-    QElapsedTimer quiet;
-    ASSERT_TRUE(session->pump([&] {
-        if (session->quotes != seen)
-            seen = session->quotes, quiet.start();
-        return quiet.elapsed() > 500;
-    }));
+    ASSERT_TRUE(stopTheStream());
     // The last updates are shown flashing; the one-shot timer 1,000 ms on draws them plain.
     int flashing = 0;
     for (int r = engine().firstRow(); r < engine().firstRow() + engine().rowsPerPage(); ++r)
@@ -323,6 +330,52 @@ TEST_F(LiveList, AnUpdateRepaintsOnlyItsChangedCells)
             EXPECT_EQ(r.height() % rowHeight, 0) << "whole cells";
     }
     EXPECT_GT(partial, int(regions.size()) * 3 / 4);
+}
+
+TEST_F(LiveList, CopyingOnlyTheRedrawnCellsLeavesTheScreenAsAFullRepaintShowsIt)
+{
+    std::vector<int64_t> list = stocks(300);
+    aux->SetSymList(int64_t(reinterpret_cast<intptr_t>(list.data())), int32_t(list.size()), false, false);
+    ctrl->repaint();
+    // A busy stream (back to the file's own rate and running whatever this test ends with).
+    struct Restore {
+        ~Restore()
+        {
+            session->sim.command("quotes rate 4");
+            session->sim.command("quotes start");
+        }
+    } restore;
+    session->sim.command("quotes rate 50");
+    platform::testing::PaintProbe probe(ctrl.get());
+    probe.settle();
+    // Long enough for flashes to start and end (the flash clock follows the wall clock) and
+    // for many paints of a few cells each.
+    const int atStart = session->quotes;
+    ASSERT_TRUE(session->pump([&] { return probe.regions.size() >= 60 && session->quotes >= atStart + 2000; }, 30000));
+    // Frozen mid-flash: the last cells stay in their flash colours.
+    session->flashClock = nullptr;
+    ASSERT_TRUE(stopTheStream());
+    probe.flush();
+    // The screen was built from those paints alone; a full repaint copies the whole bitmap.
+    const QImage screen = probe.screen();
+    const QImage full = ctrl->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString scratch = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
+    screen.save(scratch + "/quotelist_partial_copy_screen.png");
+    full.save(scratch + "/quotelist_partial_copy_full.png");
+    ASSERT_EQ(screen.size(), full.size());
+    int differing = 0;
+    QPoint first;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x)
+            if (screen.pixel(x, y) != full.pixel(x, y) && differing++ == 0)
+                first = QPoint(x, y);
+    EXPECT_EQ(differing, 0) << "first at " << first.x() << "," << first.y();
+    // And the paints did copy cells, not whole rows.
+    int cellPaints = 0;
+    for (const QRegion& region : probe.regions)
+        cellPaints += region != QRegion(ctrl->rect()) &&
+                      std::any_of(region.begin(), region.end(), [&](const QRect& r) { return r.width() < ctrl->width(); });
+    EXPECT_GT(cellPaints, 30);
 }
 
 TEST_F(LiveList, TQuoteOfOneMonthListsStrikesAscendingCentredOnTheFuture)
