@@ -4,6 +4,7 @@
 #include "platform/web_browser.h"
 #include "platform/web_request.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QNetworkReply>
 #include <QTemporaryFile>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <atomic>
 #include <iterator>
@@ -34,6 +36,26 @@ std::mutex& requestLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// The workers' own pool, and whether the program is ending.
+Q_GLOBAL_STATIC(QThreadPool, requestPool)
+std::atomic<bool> g_quitting = false;
+
+// When the event loop ends, a download under way is stopped and waited for (at most a tenth of
+// a second) while the application still lives: network work left running into the
+// application's destruction never ends, and the program would hang at its exit. Requests
+// still waiting for the lock then end at once.
+void stopAtQuit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+                g_quitting = true;
+                requestPool()->waitForDone();
+            });
+    });
 }
 
 // An answer file, deleted when its last holder lets go: the worker when nobody takes the
@@ -82,6 +104,14 @@ bool download(const QUrl& url, QFile& out)
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, take);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer quitting; // see stopAtQuit
+    QObject::connect(&quitting, &QTimer::timeout, [&] {
+        if (g_quitting && !refused) {
+            refused = "the program is ending";
+            reply->abort();
+        }
+    });
+    quitting.start(100);
     loop.exec();
     if (!refused && reply->error() == QNetworkReply::NoError)
         take();
@@ -105,7 +135,7 @@ QByteArray readAnswer(const QString& path)
 void RequestThread(const RequestBlock& block)
 {
     std::lock_guard lock(requestLock());
-    if (block.overtaken())
+    if (block.overtaken() || g_quitting)
         return; // a newer request of the same window follows: its answer is the one wanted
     auto file = std::make_shared<AnswerFile>();
     bool ok = false;
@@ -180,7 +210,8 @@ bool ResearchRequests::StartRequest(ResearchFeed& feed, std::u16string_view code
     const QUrl url = ChartFeedUrl(base_.isEmpty() ? ChartInfoAddress() : base_, code);
     if (!url.isValid())
         return false;
-    QThreadPool::globalInstance()->start(
+    stopAtQuit();
+    requestPool()->start(
         [block = RequestBlock{url, folder_, channel_, number}] { RequestThread(block); });
     return true;
 }

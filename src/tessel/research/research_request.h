@@ -17,7 +17,8 @@
 // later, reads the file whole and deletes it. A window destroyed first gets nothing; its
 // answers' files are deleted all the same. Codes longer than 19 characters start no request.
 // A request overtaken by a newer one of the same window is dropped: not downloaded when it has
-// not started yet, its answer not handed over when it has.
+// not started yet, its answer not handed over when it has. When the program's event loop ends,
+// the download under way stops, so the program's exit never waits for a hanging service.
 
 #include "tessel/research/research_feed.h"
 
