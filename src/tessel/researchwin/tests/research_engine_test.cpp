@@ -12,6 +12,7 @@
 
 #include <QHostAddress>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -62,9 +63,15 @@ TEST_F(ResearchEngineTest, TheSelectionPagesLinksSwitchTheCommodityShowTheKChart
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->commodity() == handleOf(*stocks[0]); }, 20000));
     EXPECT_EQ(window->tab(Dlg_RscFrom::IDC_KLINE_TAB)->GetCurSel(), 1);
     EXPECT_TRUE(window->chart(Dlg_RscFrom::IDC_KLINE)->isVisible());
-    // The commodity's analysis items arrive from the feed.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->feed().dayCount() > 0; }, 20000));
-    QTest::qWait(300);
+    // The commodity's analysis items arrive from the feed and the K chart draws their circles.
+    EXPECT_TRUE(pump([&] { return window->feed().dayCount() > 0 && showsMarkers(); }));
+    // The cursor on a bar with items lists them (their codes as they are: no dictionary here).
+    auto* kline = dynamic_cast<plotrix::CPlotrixCtrl*>(window->chart(Dlg_RscFrom::IDC_KLINE)->control());
+    ASSERT_NE(kline, nullptr);
+    for (int x = kline->width() * 3 / 5; x > 0 && window->analysisList()->topLevelItemCount() == 0; x -= 3)
+        kline->TrackCursor(0, x, kline->height() / 2);
+    ASSERT_GT(window->analysisList()->topLevelItemCount(), 0);
+    EXPECT_NE(window->analysisList()->topLevelItem(0)->text(1), QString());
     shoot(window.get(), "67-research-engine-kchart.png");
     // Back on the pages, the priced order link: the ticket at the stock's reference price.
     window->tab(Dlg_RscFrom::IDC_KLINE_TAB)->tabBar()->setCurrentIndex(0);

@@ -13,6 +13,7 @@
 #include "universe.h"
 
 #include <QDir>
+#include <QImage>
 
 #include <memory>
 #include <vector>
@@ -21,7 +22,8 @@ using namespace tessel;
 
 class ResearchFixture : public MainFrameTest {
 protected:
-    QStringList simArguments() const override { return {"--market"}; }
+    // The market as `make run` serves it: its bars run up to today, as the analysis feed does.
+    QStringList simArguments() const override { return {"--market", "--today"}; }
 
     void SetUp() override
     {
@@ -82,6 +84,24 @@ protected:
     QString code(std::size_t n) const { return QString::fromLatin1(stocks[n]->code); }
     int sel(int tab) const { return window->tab(tab)->GetCurSel(); }
     bool shows(int chart) const { return window->chart(chart)->isVisible(); }
+    // The pixels of the colour in the image.
+    static int countColour(const QImage& image, QRgb colour)
+    {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+        return n;
+    }
+    // True once the K chart shows sell and buy circles.
+    bool showsMarkers(QImage* shot = nullptr)
+    {
+        auto* kline = dynamic_cast<QWidget*>(window->chart(Dlg_RscFrom::IDC_KLINE)->control());
+        const QImage image = kline ? kline->grab().toImage() : QImage();
+        if (shot)
+            *shot = image;
+        return countColour(image, qRgb(102, 255, 102)) > 200 && countColour(image, qRgb(255, 102, 102)) > 200;
+    }
     static void shoot(QWidget* w, const QString& name)
     {
         const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());

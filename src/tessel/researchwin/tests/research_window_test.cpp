@@ -393,20 +393,9 @@ TEST_F(ResearchWindowTest, TheKChartDrawsEachDaysSellAndBuyCircles)
         answer += "((req=tchart.sun,sno=" + one.toStdString() + ",td=" + day.toString("yyyyMMdd").toStdString() +
                   ",bs=0930-A01-L|1015-B17-S|1100-C02-L|,))";
     window->OnFeedAnswer(answer);
-    auto* kline = dynamic_cast<QWidget*>(window->chart(Dlg_RscFrom::IDC_KLINE)->control());
-    ASSERT_TRUE(kline);
-    const auto count = [](const QImage& image, QRgb colour) {
-        int n = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
-        return n;
-    };
     QImage shot;
-    ASSERT_TRUE(pump([&] {
-        shot = kline->grab().toImage();
-        return count(shot, qRgb(102, 255, 102)) > 200 && count(shot, qRgb(255, 102, 102)) > 200;
-    })) << "sell circles " << count(shot, qRgb(102, 255, 102)) << ", buy circles " << count(shot, qRgb(255, 102, 102));
-    EXPECT_GT(count(shot, qRgb(255, 255, 0)), 0) << "the buy count in yellow";
+    ASSERT_TRUE(pump([&] { return showsMarkers(&shot); }))
+        << "sell circles " << countColour(shot, qRgb(102, 255, 102)) << ", buy circles " << countColour(shot, qRgb(255, 102, 102));
+    EXPECT_GT(countColour(shot, qRgb(255, 255, 0)), 0) << "the buy count in yellow";
     shoot(window.get(), "67-research-markers.png");
 }
