@@ -10,6 +10,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/frame_texts.h"
 
+#include <QAction>
 #include <QDate>
 #include <QKeyEvent>
 #include <QTabBar>
@@ -315,15 +316,18 @@ TEST_F(ResearchWindowTest, KeysGoToTheKChartWhileItShows)
 TEST_F(ResearchWindowTest, Command50009AsksForTheQuoteLoginThenShowsTheOneWindow)
 {
     ASSERT_TRUE(start(false));
-    ASSERT_TRUE(frame->commandAvailable(kResearchCommand));
-    frame->OnCommand(kResearchCommand);
+    // The Information menu's entry carries the command.
+    QAction* entry = frame->action(kResearchCommand);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->isEnabled());
+    entry->trigger();
     ASSERT_EQ(boxes.calls().size(), 1u);
     KtLangText funcTexts;
     loadFrameFuncTexts(funcTexts);
     EXPECT_EQ(boxes.calls()[0].text, funcTexts.GetText(FUNC_NOT_LOGGED_IN));
     EXPECT_EQ(frame->researchWindow(), nullptr);
     ASSERT_TRUE(login());
-    frame->OnCommand(kResearchCommand);
+    entry->trigger();
     QWidget* shown = frame->researchWindow();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isVisible());
@@ -332,7 +336,7 @@ TEST_F(ResearchWindowTest, Command50009AsksForTheQuoteLoginThenShowsTheOneWindow
     // Closing hides it; the command shows the same window and the start page again.
     shown->close();
     EXPECT_FALSE(shown->isVisible());
-    frame->OnCommand(kResearchCommand);
+    entry->trigger();
     EXPECT_EQ(frame->researchWindow(), shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(browsers.last->visited.size(), 2);
