@@ -20,6 +20,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QShowEvent>
 #include <QLoggingCategory>
 #include <QTreeWidget>
 #include <QUrl>
@@ -358,6 +359,9 @@ void Dlg_RscFrom::resizeEvent(QResizeEvent* event)
 void Dlg_RscFrom::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Shown by the program, not restored from the task bar: the user's page stays then.
+    if (event->spontaneous())
+        return;
     const QString start = SelectionStartPage();
     if (!start.isEmpty())
         browser_->Navigate(start);
