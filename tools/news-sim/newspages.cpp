@@ -79,16 +79,16 @@ NewsResponse NewsPages::infoPage(const QByteArray& method, const QByteArray& pat
     const QString html = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
                                         "<style>body{margin:8px;font:13px sans-serif;background:%2;color:%3}"
                                         "h1{font-size:16px;margin:0 0 6px;border-bottom:1px solid %4}</style></head>"
-                                        "<body><h1>%5</h1><p>%1</p></body></html>")
+                                        "<body><h1>%5</h1><p>%1</p>%6</body></html>")
                              .arg(title.toHtmlEscaped(), QLatin1String(colours.background), QLatin1String(colours.text),
-                                  QLatin1String(colours.rule), about.toHtmlEscaped());
+                                  QLatin1String(colours.rule), about.toHtmlEscaped(), markets_.body(path, items));
     NewsResponse response;
     response.body = method == "HEAD" ? QByteArray() : html.toUtf8();
     return response;
 }
 
 NewsPages::NewsPages(const quotesim::Universe& market)
-    : chartFeed_(std::make_unique<ChartFeed>(market)), selection_(std::make_unique<SelectionPages>(market))
+    : chartFeed_(std::make_unique<ChartFeed>(market)), selection_(std::make_unique<SelectionPages>(market)), markets_(market)
 {
     for (const quotesim::USymbol& s : market.symbols())
         if (!s.deleted && !byCode_.contains(s.code))
@@ -118,7 +118,7 @@ NewsResponse NewsPages::answer(const QByteArray& method, const QByteArray& targe
     }
     if (const NewsResponse* selection = selection_->answer(method, mark < 0 ? target : target.left(mark)))
         return *selection;
-    if (isInfoPath(target.left(mark)))
+    if (isInfoPath(target.left(mark)) || MarketPages::serves(target.left(mark)))
         return infoPage(method, target.left(mark), mark < 0 ? QByteArray() : target.mid(mark + 1));
     if (target.left(mark) != kPath)
         return {404, "Not Found", "no such page\n", false};

@@ -9,6 +9,7 @@
 // query (decoded) and naming the commodity of its sno. The chart-information feed of the
 // research window (chartfeed.h) is answered through them too.
 
+#include "marketpages.h"
 #include "universe.h"
 
 #include <QByteArray>
@@ -46,6 +47,7 @@ private:
     QHash<QByteArray, const quotesim::USymbol*> byCode_;
     std::unique_ptr<const ChartFeed> chartFeed_;
     std::unique_ptr<const SelectionPages> selection_;   // the research window's pages
+    MarketPages markets_;
 };
 
 } // namespace newssim

@@ -111,6 +111,11 @@ enum MenuText {
     MENU_SKIN_FIRST = 56,         // light, deep blue, black
     MENU_LINE_EDIT = 59,
     MENU_LINE_DELETE = 60,
+    MENU_SECTORS = 61,              // the market pages of the information window (32978 ...)
+    MENU_RANKING_FIRST = 62,        // six rankings, 32979 to 32984
+    MENU_MARKET_OVERVIEW = 68,      // 40012
+    MENU_RSS_FIRST = 69,            // RSS groups 5 and 1, 33158 and 33159
+    MENU_INVEST_PAGE_FIRST = 71,    // ten investment pages, 33258 to 33267
 };
 
 // Texts of the frame's function table that are shown as they are.

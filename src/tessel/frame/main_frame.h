@@ -207,6 +207,8 @@ public:
     RiskGroupsWindow* riskWindow() const { return riskDlg_.get(); }
     // The information web window, once a command of it was used.
     CWebDlg* webWindow() const { return webDlg_.get(); }
+    // The second web window (indicator screening, financial query, risk review).
+    CWebDlg* webWindow2() const { return webDlg2_.get(); }
     RadarWindow* bsRadar() const { return bsRadar_.get(); }
     // The research window (command 50009) once made; the program plugs in its maker, without
     // which the command stays disabled.
@@ -356,6 +358,8 @@ private:
     bool riskCommand(int id);
     bool infoCommand(int id);
     bool researchCommand(int id);
+    CWebDlg& webDialog(int window);
+    void reloadWebWindows();
     void DownloadRiskRank();
     void OnRiskListReady(platform::WPARAM wParam);
     void openBsRadar();
@@ -409,7 +413,7 @@ private:
     std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups
     std::unique_ptr<RiskDownload> radarDownload_;   // command 40014's two groups
     std::unique_ptr<RiskGroupsWindow> riskDlg_;
-    std::unique_ptr<CWebDlg> webDlg_;
+    std::unique_ptr<CWebDlg> webDlg_, webDlg2_;
     std::unique_ptr<RadarWindow> bsRadar_;
     std::unique_ptr<QWidget> researchDlg_;
     std::unique_ptr<ToolBarConfig> toolBars_;

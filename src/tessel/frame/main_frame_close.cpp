@@ -88,6 +88,7 @@ void CMainFrame::OnDestroy()
     radarDownload_.reset();
     riskDlg_.reset();
     webDlg_.reset();
+    webDlg2_.reset();
     bsRadar_.reset();
     researchDlg_.reset();
     // The alert window keeps its placement; the alert lists go to their file.

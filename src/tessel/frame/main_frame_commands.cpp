@@ -14,6 +14,7 @@
 #include "tessel/frame/print_frame.h"
 #include "tessel/frame/print_view.h"
 #include "tessel/frame/frame_texts.h"
+#include "tessel/frame/market_pages.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchwin/dlg_field_bs.h"
@@ -196,7 +197,7 @@ bool CMainFrame::commandAvailable(int id) const
     if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR ||
         id == ID_QUOTE_INTERFACE || id == ID_PROGRAM_ORDER)
         return quote_ && quote_->control();
-    if (IsInfoPageKind(id))
+    if (IsInfoPageKind(id) || FindMarketPage(id))
         return true;
     if (id == ID_RELATED_GOODS)
         return app_.showRelatedGoods && quote_ && quote_->control();

@@ -1,6 +1,7 @@
 #include "tessel/frame/web_dlg.h"
 
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/web_dlg_images.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -12,7 +13,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QStyle>
 #include <QToolBar>
 #include <QUrl>
 
@@ -38,6 +38,16 @@ constexpr KtTextRow kTexts[] = {
     {u"Profile", u"基本资料", u"基本資料"},
     {u"", u"&lang=cn", u"&lang=tw"},
 };
+
+// The toolbar's buttons, their pictures and tool tips.
+constexpr struct {
+    int id;
+    WebToolImage image;
+    Text tip;
+} kButtons[] = {{CWebDlg::ID_BACK, WebToolImage::Back, T_BACK},
+                {CWebDlg::ID_FORWARD, WebToolImage::Forward, T_FORWARD},
+                {CWebDlg::ID_REFRESH, WebToolImage::Refresh, T_REFRESH},
+                {CWebDlg::ID_STOP, WebToolImage::Stop, T_STOP}};
 
 enum class Endpoint { Info, App };
 struct PageKind {
@@ -68,8 +78,19 @@ const PageKind* pageOf(int kind)
     return nullptr;
 }
 
+QString readLink(const char16_t* name)
+{
+    char16_t buffer[kHostChars] = {};
+    if (!KtRegistry(u"Tessel\\Link").ReadString(name, buffer, kHostChars))
+        return QString();
+    buffer[kHostChars - 1] = 0;
+    return QString::fromUtf16(buffer);
+}
+
+} // namespace
+
 // Scheme, host and port of a configured base; empty unless it is an http(s) address.
-QString baseOf(const QString& configured)
+QString InfoBase(const QString& configured)
 {
     const QUrl given(configured.trimmed(), QUrl::StrictMode);
     if (!given.isValid() || given.host().isEmpty())
@@ -84,21 +105,10 @@ QString baseOf(const QString& configured)
     return base.toString(QUrl::FullyEncoded);
 }
 
-QString readLink(const char16_t* name)
-{
-    char16_t buffer[kHostChars] = {};
-    if (!KtRegistry(u"Tessel\\Link").ReadString(name, buffer, kHostChars))
-        return QString();
-    buffer[kHostChars - 1] = 0;
-    return QString::fromUtf16(buffer);
-}
-
-QString skinWord(int skin)
+QString SkinWord(int skin)
 {
     return skin == 1 ? QStringLiteral("deep") : skin == 2 ? QStringLiteral("black") : QStringLiteral("white");
 }
-
-} // namespace
 
 InfoHosts ReadInfoHosts()
 {
@@ -122,10 +132,10 @@ QString InfoPageAddress(int kind, const InfoHosts& hosts, const QString& code, i
     const PageKind* page = pageOf(kind);
     if (!page)
         return QString();
-    const QString base = baseOf(page->endpoint == Endpoint::App ? hosts.app : hosts.info);
+    const QString base = InfoBase(page->endpoint == Endpoint::App ? hosts.app : hosts.info);
     if (base.isEmpty())
         return QString();
-    const QString word = skinWord(skin);
+    const QString word = SkinWord(skin);
     const QString sno = QString::fromLatin1(QUrl::toPercentEncoding(code));
     if (kind != kInstitutional)
         return base + QLatin1String(page->before) + word + QLatin1String(page->after) + sno + language;
@@ -152,18 +162,10 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
 
     toolBar_ = new QToolBar(this);
     toolBar_->setIconSize(QSize(32, 32));
-    const struct {
-        int id;
-        QStyle::StandardPixmap icon;
-        Text tip;
-    } buttons[] = {{ID_BACK, QStyle::SP_ArrowBack, T_BACK},
-                   {ID_FORWARD, QStyle::SP_ArrowForward, T_FORWARD},
-                   {ID_REFRESH, QStyle::SP_BrowserReload, T_REFRESH},
-                   {ID_STOP, QStyle::SP_BrowserStop, T_STOP}};
-    for (const auto& b : buttons) {
+    for (const auto& b : kButtons) {
         if (b.id == ID_REFRESH)
             toolBar_->addSeparator();
-        QAction* action = toolBar_->addAction(style()->standardIcon(b.icon), q(texts_.GetText(b.tip)));
+        QAction* action = toolBar_->addAction(q(texts_.GetText(b.tip)));
         action->setData(b.id);
         action->setShortcut(b.id == ID_BACK      ? QKeySequence(Qt::ALT | Qt::Key_Left)
                             : b.id == ID_FORWARD ? QKeySequence(Qt::ALT | Qt::Key_Right)
@@ -172,6 +174,7 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
         const int id = b.id;
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
     }
+    setToolImages();
 
     browser_ = new basic::CExplorer1(this);
     browser_->setObjectName(QString::number(IDC_BROWSER));
@@ -278,6 +281,15 @@ platform::LRESULT CWebDlg::onMessage(platform::UINT msg, platform::LPARAM lParam
     return 0;
 }
 
+// The pictures of the skin's set on the toolbar, over the skin's background.
+void CWebDlg::setToolImages()
+{
+    const int skin = host_.skin ? host_.skin() : 0;
+    for (const auto& b : kButtons)
+        commandAction(b.id)->setIcon(WebToolIcon(b.image, skin));
+    toolBar_->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0; }").arg(WebToolBackground(skin).name()));
+}
+
 // A commodity or skin change reopens the page of the stored kind; market and news pages stay.
 void CWebDlg::onBus(const platform::BusEvent& event)
 {
@@ -287,6 +299,7 @@ void CWebDlg::onBus(const platform::BusEvent& event)
             host_.setCurrentCommodity(hInfo);
         OpenInfoPage(0, hInfo);
     } else if (event.Type == platform::BUS_SKIN) {
+        setToolImages();
         OpenInfoPage(0, 0);
     }
 }

@@ -42,6 +42,10 @@ struct InfoHosts {
     QString app;
 };
 InfoHosts ReadInfoHosts();
+// Scheme, host and port of a configured base; empty unless it is an http(s) address.
+QString InfoBase(const QString& configured);
+// The pages' word for a skin: "white", "deep" or "black".
+QString SkinWord(int skin);
 
 // The address of an information page: empty for a kind that has no page or an unusable base.
 // `code` is the commodity code ("999999" for none), `exchange` its main exchange, `language` the
@@ -69,6 +73,9 @@ public:
     void Navigate(const QString& address, const QString& caption);
     void setPageKind(int kind) { pageKind_ = kind; }
     int pageKind() const { return pageKind_; }
+    // The frame's command that last filled the window (0 before the first).
+    void setFilledBy(int command) { filledBy_ = command; }
+    int filledBy() const { return filledBy_; }
     // The toolbar's commands (back, forward, refresh, stop); back and forward only while the
     // browser says there is a page that way.
     void OnCommand(int id);
@@ -88,6 +95,7 @@ private:
     platform::LRESULT onMessage(platform::UINT msg, platform::LPARAM lParam);
     void onBus(const platform::BusEvent& event);
     void layOut();
+    void setToolImages();
 
     WebDlgHost host_;
     platform::MsgWnd wnd_;
@@ -96,6 +104,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     basic::CExplorer1* browser_ = nullptr;
     int pageKind_ = 0;
+    int filledBy_ = 0;
 };
 
 } // namespace tessel

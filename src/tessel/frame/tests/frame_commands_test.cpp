@@ -83,7 +83,9 @@ TEST_F(FrameCommandsTest, ToolbarsInEnglishAndTraditionalChinese)
         EXPECT_TRUE(buttonEnabled(ToolBarConfig::Zoom, 32954));
         // The strategy window needs the trading control.
         EXPECT_EQ(buttonEnabled(ToolBarConfig::Main, 509), frame->order() && frame->order()->control());
-        EXPECT_FALSE(buttonEnabled(ToolBarConfig::Main, 140));
+        EXPECT_TRUE(buttonEnabled(ToolBarConfig::Main, 140));
+        EXPECT_TRUE(buttonEnabled(ToolBarConfig::Market, 40006));
+        EXPECT_TRUE(buttonEnabled(ToolBarConfig::Market, 50003));
         EXPECT_FALSE(buttonEnabled(ToolBarConfig::Market, 40007));
         shoot(frame, QString(language) == "1033" ? "main_frame_toolbars_en.png" : "main_frame_toolbars_zh_tw.png");
         closeFrame();

@@ -1,6 +1,7 @@
 // The information web window: the page address of every kind, skin, language and commodity,
 // and the window itself over a recording browser (what it opens, what follows the bus).
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/market_pages.h"
 #include "tessel/frame/web_dlg.h"
 
 #include "basic/ktregistry.h"
@@ -69,6 +70,60 @@ TEST(InfoPageAddress, KindSkinExchangeAndLanguage)
             << c.kind << " " << c.code << " " << c.skin;
     for (const char* bad : {"javascript:alert(1)", "file:///etc", "info.local", ""})
         EXPECT_EQ(InfoPageAddress(32959, {QString::fromLatin1(bad), QString()}, QStringLiteral("1"), 1, 0, QString()), QString()) << bad;
+}
+
+TEST(MarketPageAddress, WindowKindSkinAndLanguageOfEveryCommand)
+{
+    const struct {
+        int command;
+        int window;
+        int kind;
+        int skin;
+        const char* language;
+        const char* address;   // after the information host's base
+    } cases[] = {
+        {140, 1, 140, 2, "&lang=tw", "/news/index.phtml?bgcolor=black&lang=tw"},
+        {32973, 1, 32973, 0, "&lang=cn", "/market/opinion.phtml?bgcolor=white&lang=cn"},
+        {32974, 1, 32974, 1, "", "/market/consultant.phtml?bgcolor=deep"},
+        {32978, 1, 32978, 0, "", "/market/sectors.phtml?bgcolor=white"},
+        {32979, 1, 32979, 1, "&lang=tw", "/rank/list.phtml?type=up&bgcolor=deep&lang=tw"},
+        {32980, 1, 32980, 0, "", "/rank/list.phtml?type=down&bgcolor=white"},
+        {32981, 1, 32981, 0, "", "/rank/list.phtml?type=volume&bgcolor=white"},
+        {32982, 1, 32982, 0, "", "/rank/list.phtml?type=value&bgcolor=white"},
+        {32983, 1, 32983, 0, "", "/rank/list.phtml?type=limitup&bgcolor=white"},
+        {32984, 1, 32984, 5, "", "/rank/list.phtml?type=limitdown&bgcolor=white"},
+        {40006, 1, 40006, 2, "&lang=cn", "/market/global.phtml?bgcolor=black&lang=cn"},
+        {40012, 1, 40012, 0, "", "/market/overview.phtml?bgcolor=white"},
+        {33158, 1, 33158, 1, "&lang=tw", "/rss/list.phtml?group=5&bgcolor=deep"},
+        {33159, 1, 33159, 0, "&lang=cn", "/rss/list.phtml?group=1&bgcolor=white"},
+        {33258, 1, 140, 2, "&lang=tw", "/invest/report.phtml?id=1&bgcolor=black&lang=tw"},
+        {33267, 1, 140, 0, "", "/invest/report.phtml?id=10&bgcolor=white"},
+        {33030, 2, 33030, 1, "&lang=cn", "/screen/indicator.phtml?bgcolor=deep&lang=cn"},
+        {35002, 2, 35002, 0, "", "/screen/financial.phtml?bgcolor=white"},
+        {50003, 2, 50003, 2, "&lang=tw", "/screen/risk.phtml?bgcolor=black&lang=tw"},
+    };
+    for (const auto& c : cases) {
+        const MarketPage* page = FindMarketPage(c.command);
+        ASSERT_NE(page, nullptr) << c.command;
+        EXPECT_EQ(page->window, c.window) << c.command;
+        EXPECT_EQ(page->kind, c.kind) << c.command;
+        EXPECT_EQ(MarketPageAddress(*page, kHosts, c.skin, QString::fromLatin1(c.language)),
+                  QStringLiteral("http://info.local:81") + QLatin1String(c.address))
+            << c.command;
+    }
+    // Every investment page is kind 140 with an address of its own; the company pages and other
+    // commands have no market page.
+    QStringList addresses;
+    for (int command = 33258; command <= 33267; ++command) {
+        ASSERT_NE(FindMarketPage(command), nullptr) << command;
+        EXPECT_EQ(FindMarketPage(command)->kind, CWebDlg::kMarketKind);
+        addresses << MarketPageAddress(*FindMarketPage(command), kHosts, 0, QString());
+    }
+    addresses.removeDuplicates();
+    EXPECT_EQ(addresses.size(), 10);
+    for (int command : {0, 32956, 32962, 33273, 40011, 33160, 50009, 33268})
+        EXPECT_EQ(FindMarketPage(command), nullptr) << command;
+    EXPECT_EQ(MarketPageAddress(*FindMarketPage(140), {QStringLiteral("file:///tmp"), kHosts.app}, 0, QString()), QString());
 }
 
 TEST(InfoHosts, FallBackToTheNewsHost)
@@ -191,4 +246,33 @@ TEST_F(WebDlgTest, BackAndForwardFollowTheHistoryAndTheTitleTheInterfaceScript)
     qputenv("TESSEL_UI_LANGUAGE", saved);
     engine.last->setTitle(QString(2000, QLatin1Char('x')));
     EXPECT_EQ(window->windowTitle().size(), CWebDlg::kTitleChars);
+}
+
+TEST_F(WebDlgTest, ToolbarPicturesAndBackgroundFollowTheSkin)
+{
+    // A pixel of the back arrow's shaft and of the stop cross, normal and hot.
+    const auto ink = [this](int id, QIcon::Mode mode) {
+        return window->commandAction(id)->icon().pixmap(QSize(32, 32), 1.0, mode).toImage().pixelColor(22, 16);
+    };
+    const auto stop = [this] {
+        return window->commandAction(CWebDlg::ID_STOP)->icon().pixmap(QSize(32, 32), 1.0).toImage().pixelColor(16, 16);
+    };
+    EXPECT_EQ(ink(CWebDlg::ID_BACK, QIcon::Normal), QColor(58, 90, 128));
+    EXPECT_EQ(ink(CWebDlg::ID_BACK, QIcon::Active), QColor(30, 120, 210));
+    EXPECT_EQ(stop(), QColor(58, 90, 128));
+    // The bar's background, seen where no button is.
+    const auto bar = [this] { return window->toolBar()->grab().toImage().pixelColor(window->toolBar()->width() - 4, 4); };
+    const QColor lightBar = bar();
+
+    skin = 2;
+    bus(platform::BUS_SKIN, nullptr);
+    EXPECT_EQ(ink(CWebDlg::ID_BACK, QIcon::Normal), QColor(200, 200, 200));
+    EXPECT_EQ(ink(CWebDlg::ID_BACK, QIcon::Active), QColor(255, 210, 0));
+    EXPECT_EQ(stop(), QColor(200, 200, 200));
+    EXPECT_LT(bar().lightness(), 64);
+    EXPECT_GT(lightBar.lightness(), 192);
+
+    window->show();
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
+    window->grab().save(folder + "/web_dlg_black.png");
 }

@@ -1,0 +1,36 @@
+#pragma once
+// The market, news and ranking pages of the program's information windows: the news index,
+// brokers' opinions, consultants, sector distribution, six rankings, global indices, market
+// overview, two RSS groups, ten investment reports and the three screening pages. They are
+// served like the company pages (titled by path and query, in the colours of their background
+// word); this part adds what each page shows: its name and, for a ranking, the demo market's
+// first stocks in an order of the ranking's own.
+
+#include "universe.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+class QUrlQuery;
+
+namespace newssim {
+
+class MarketPages {
+public:
+    explicit MarketPages(const quotesim::Universe& market);
+
+    // True for a path of these pages.
+    static bool serves(const QByteArray& path);
+    // The page's own part of the body (HTML, every text from the request escaped).
+    QString body(const QByteArray& path, const QUrlQuery& query) const;
+
+private:
+    struct Stock {
+        QString code;
+        QString name;
+    };
+    QList<Stock> stocks_;
+};
+
+} // namespace newssim
