@@ -1,5 +1,6 @@
 // The information web window: the page address of every kind, skin, language and commodity,
 // and the window itself over a recording browser (what it opens, what follows the bus).
+#include "fake_symbol_aux.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/market_pages.h"
 #include "tessel/frame/web_dlg.h"
@@ -19,21 +20,6 @@ using platform::testing::RecordingBrowserEngine;
 namespace {
 
 const InfoHosts kHosts{QStringLiteral("http://info.local:81/x?y=1"), QStringLiteral("https://App.Local")};
-
-// A SymbolAux object that knows two commodities.
-class FakeSymbolAux : public platform::Dispatch {
-public:
-    FakeSymbolAux()
-    {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); },
-                    [this](const platform::Variant& v) { handle = v.toInt64(); return true; });
-        addProperty(4, u"Exch", [this] { return platform::Variant(std::int32_t(handle == kFutures ? 2 : 1)); }, nullptr);
-        addProperty(6, u"Symbol", [this] { return platform::Variant(std::u16string(handle == kFutures ? u"TXF1" : u"2330")); }, nullptr);
-        addProperty(7, u"Name", [this] { return platform::Variant(std::u16string(handle == kFutures ? u"Index futures" : u"Foundry")); }, nullptr);
-    }
-    static constexpr std::int64_t kStock = 11, kFutures = 22;
-    std::int64_t handle = 0;
-};
 
 } // namespace
 
