@@ -30,6 +30,7 @@ CWebDlg& CMainFrame::webDialog(int window)
         host.setCurrentCommodity = [this](std::int64_t hInfo) { app_.currentCommodity = hInfo; };
         host.skin = [this] { return skinType(); };
         host.symbolAux = [this] { return auxObject(u"SymbolAux"); };
+        host.printMenu = menuAt(MenuPlace::Print);
         dialog = std::make_unique<CWebDlg>(std::move(host));
     }
     return *dialog;

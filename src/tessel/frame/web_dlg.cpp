@@ -13,6 +13,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QToolBar>
 #include <QUrl>
 
@@ -23,6 +25,8 @@ using basic::q;
 namespace {
 
 constexpr std::uint32_t kHostChars = 256;
+// The browser's print commands and their option: run without asking the user.
+constexpr int kExecPrint = 6, kExecPrintPreview = 7, kExecPageSetup = 8, kDontPromptUser = 2;
 constexpr char16_t kPlacement[] = u"WebDlg";
 const QString kNoCommodity = QStringLiteral("999999");
 
@@ -176,6 +180,20 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
     }
     setToolImages();
 
+    // The window's own menu: a separator, then the entries of the shared print menu.
+    systemMenu_ = new QMenu(this);
+    systemMenu_->setObjectName(QStringLiteral("systemMenu"));
+    systemMenu_->addSeparator();
+    if (host_.printMenu)
+        for (const QAction* entry : host_.printMenu->actions()) {
+            if (entry->isSeparator() || entry->menu())
+                continue;
+            QAction* action = systemMenu_->addAction(entry->text());
+            const int id = entry->data().toInt();
+            action->setData(id);
+            connect(action, &QAction::triggered, this, [this, id] { OnSysCommand(id); });
+        }
+
     browser_ = new basic::CExplorer1(this);
     browser_->setObjectName(QString::number(IDC_BROWSER));
     browser_->events().on(platform::DISPID_WB_TITLECHANGE, [this](platform::Args a) {
@@ -271,6 +289,21 @@ void CWebDlg::OnCommand(int id)
     default:
         break;
     }
+}
+
+void CWebDlg::OnSysCommand(int id)
+{
+    const int command = id == ID_PRINT           ? kExecPrint
+                        : id == ID_PRINT_PREVIEW ? kExecPrintPreview
+                        : id == ID_PAGE_SETUP    ? kExecPageSetup
+                                                 : 0;
+    if (command)
+        browser_->ExecWB(command, kDontPromptUser, nullptr, nullptr);
+}
+
+void CWebDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    systemMenu_->popup(event->globalPos());
 }
 
 platform::LRESULT CWebDlg::onMessage(platform::UINT msg, platform::LPARAM lParam)

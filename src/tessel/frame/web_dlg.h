@@ -19,6 +19,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QToolBar;
 
 namespace tessel {
@@ -33,6 +34,9 @@ struct WebDlgHost {
     std::function<int()> skin;
     // The SymbolAux object bound to the data centre (null without one).
     std::function<platform::Dispatch*()> symbolAux;
+    // The application's shared print menu, whose entries the window's own menu repeats (may be
+    // null).
+    QMenu* printMenu = nullptr;
 };
 
 // The two base addresses of the information web service: the registry values "InfoHost" and
@@ -58,6 +62,8 @@ bool IsInfoPageKind(int kind);
 class CWebDlg : public QWidget {
 public:
     enum : int { IDD = 112, IDC_BROWSER = 1062, ID_BACK = 32994, ID_FORWARD = 32995, ID_REFRESH = 32993, ID_STOP = 32996 };
+    // The print entries of the window's own menu.
+    enum : int { ID_PRINT = 35000, ID_PRINT_PREVIEW = 35001, ID_PAGE_SETUP = 57606 };
     static constexpr int kMinWidth = 1080, kMinHeight = 580;
     // The kind the frame sets for its market, news and ranking pages.
     static constexpr int kMarketKind = 140;
@@ -79,6 +85,10 @@ public:
     // The toolbar's commands (back, forward, refresh, stop); back and forward only while the
     // browser says there is a page that way.
     void OnCommand(int id);
+    // The window's own menu: print, print preview and page setup run in the browser, without
+    // asking; other commands do nothing.
+    void OnSysCommand(int id);
+    QMenu* systemMenu() const { return systemMenu_; }
     // The page's title becomes the caption (at most 1023 characters).
     void OnTitleChange(const QString& title);
     QAction* commandAction(int id) const;
@@ -89,6 +99,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window's own menu opens over the toolbar (the page keeps the right button to itself).
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -102,6 +114,7 @@ private:
     KtLangText texts_;
     QString language_;
     QToolBar* toolBar_ = nullptr;
+    QMenu* systemMenu_ = nullptr;
     basic::CExplorer1* browser_ = nullptr;
     int pageKind_ = 0;
     int filledBy_ = 0;

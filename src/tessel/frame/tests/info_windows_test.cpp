@@ -109,6 +109,12 @@ TEST_F(InfoWindowsTest, EveryMarketCommandOpensItsPageFromItsEntryTheSecondWindo
         expectOpens(b, int(id), b ? b->text() : QString());
     }
     EXPECT_EQ(frame->webWindow()->windowTitle(), QStringLiteral("Global Index"));
+    // The window's own menu repeats the frame's print menu.
+    QStringList own;
+    for (const QAction* a : frame->webWindow()->systemMenu()->actions())
+        if (!a->isSeparator())
+            own << a->text();
+    EXPECT_EQ(own, (QStringList{"Print", "Prev Print", "Setup..."}));
 
     // The second window's pages need the quote login: before it only the login-required text.
     KtLangText funcTexts;

@@ -10,6 +10,7 @@
 #include "platform/tests/recording_browser.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -136,6 +137,15 @@ protected:
         host.setCurrentCommodity = [this](std::int64_t h) { current = h; };
         host.skin = [this] { return skin; };
         host.symbolAux = [this] { return &symbol; };
+        printMenu = std::make_unique<QMenu>();
+        for (const auto& [text, id] : {std::pair{"Print", 35000}, std::pair{"Prev Print", 35001}, std::pair{"", 0},
+                                       std::pair{"Setup...", 57606}}) {
+            if (id == 0)
+                printMenu->addSeparator();
+            else
+                printMenu->addAction(QString::fromLatin1(text))->setData(id);
+        }
+        host.printMenu = printMenu.get();
         window = std::make_unique<CWebDlg>(std::move(host));
     }
     void bus(std::int32_t type, void* data)
@@ -147,6 +157,7 @@ protected:
     QStringList visited() const { return engine.last ? engine.last->visited : QStringList(); }
 
     RecordingBrowserEngine engine;
+    std::unique_ptr<QMenu> printMenu;
     FakeSymbolAux symbol;
     std::int64_t current = 0;
     int skin = 0;
@@ -261,4 +272,12 @@ TEST_F(WebDlgTest, ToolbarPicturesAndBackgroundFollowTheSkin)
     window->show();
     const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
     window->grab().save(folder + "/web_dlg_black.png");
+}
+
+TEST_F(WebDlgTest, ItsOwnMenuRepeatsTheSharedPrintEntries)
+{
+    QStringList entries;
+    for (const QAction* a : window->systemMenu()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + '=' + QString::number(a->data().toInt()));
+    EXPECT_EQ(entries, (QStringList{"-", "Print=35000", "Prev Print=35001", "Setup...=57606"}));
 }
