@@ -25,8 +25,6 @@ using basic::q;
 namespace {
 
 constexpr std::uint32_t kHostChars = 256;
-// The browser's print commands and their option: run without asking the user.
-constexpr int kExecPrint = 6, kExecPrintPreview = 7, kExecPageSetup = 8, kDontPromptUser = 2;
 constexpr char16_t kPlacement[] = u"WebDlg";
 const QString kNoCommodity = QStringLiteral("999999");
 
@@ -196,6 +194,9 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
 
     browser_ = new basic::CExplorer1(this);
     browser_->setObjectName(QString::number(IDC_BROWSER));
+    // The information service's pages run scripts; they read no local files, open no pop-ups
+    // and download nothing.
+    browser_->setPageMode(platform::PageMode::Service);
     browser_->events().on(platform::DISPID_WB_TITLECHANGE, [this](platform::Args a) {
         if (!a.empty())
             OnTitleChange(q(a[0].toBstr()));
@@ -293,12 +294,12 @@ void CWebDlg::OnCommand(int id)
 
 void CWebDlg::OnSysCommand(int id)
 {
-    const int command = id == ID_PRINT           ? kExecPrint
-                        : id == ID_PRINT_PREVIEW ? kExecPrintPreview
-                        : id == ID_PAGE_SETUP    ? kExecPageSetup
+    const int command = id == ID_PRINT           ? platform::OLECMDID_PRINT
+                        : id == ID_PRINT_PREVIEW ? platform::OLECMDID_PRINTPREVIEW
+                        : id == ID_PAGE_SETUP    ? platform::OLECMDID_PAGESETUP
                                                  : 0;
     if (command)
-        browser_->ExecWB(command, kDontPromptUser, nullptr, nullptr);
+        browser_->ExecWB(command, platform::OLECMDEXECOPT_DONTPROMPTUSER, nullptr, nullptr);
 }
 
 void CWebDlg::contextMenuEvent(QContextMenuEvent* event)

@@ -280,4 +280,14 @@ TEST_F(WebDlgTest, ItsOwnMenuRepeatsTheSharedPrintEntries)
     for (const QAction* a : window->systemMenu()->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + '=' + QString::number(a->data().toInt()));
     EXPECT_EQ(entries, (QStringList{"-", "Print=35000", "Prev Print=35001", "Setup...=57606"}));
+
+    // Each runs in the browser without asking; another command does nothing.
+    window->OpenInfoPage(32959, 0);
+    for (QAction* a : window->systemMenu()->actions())
+        if (!a->isSeparator())
+            a->trigger();
+    window->OnSysCommand(61536);
+    EXPECT_EQ(engine.last->calls, (QStringList{"Print", "PrintPreview", "PageSetup"}));
+    // The service's pages run scripts but stay off local files, pop-ups and downloads.
+    EXPECT_EQ(engine.last->mode, platform::PageMode::Service);
 }
