@@ -324,7 +324,8 @@ void CWebDlg::setToolImages()
     toolBar_->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0; }").arg(WebToolBackground(skin).name()));
 }
 
-// A commodity or skin change reopens the page of the stored kind; market and news pages stay.
+// A commodity or skin change reopens the page of the stored kind; market and news pages stay
+// (a commodity change renames their window).
 void CWebDlg::onBus(const platform::BusEvent& event)
 {
     if (event.Type == platform::BUS_SYMBOLCHANGE && event.Data) {
@@ -334,7 +335,10 @@ void CWebDlg::onBus(const platform::BusEvent& event)
         OpenInfoPage(0, hInfo);
     } else if (event.Type == platform::BUS_SKIN) {
         setToolImages();
-        OpenInfoPage(0, 0);
+        // A market page is opened again by the frame's command, under that command's caption;
+        // reopening it here too would only put the commodity's name over it.
+        if (IsInfoPageKind(pageKind_))
+            OpenInfoPage(0, 0);
     }
 }
 

@@ -2,6 +2,7 @@
 // menu item or toolbar button on its own page with the caption of its entry, the second window
 // only after the quote login, and a shown window takes its page again after a skin change.
 #include "main_frame_fixture.h"
+#include "watch_list_files.h"
 
 #include "basic/controls/explorer.h"
 #include "basic/controls/image_toolbar.h"
@@ -10,6 +11,7 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/market_pages.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/shell/controls/quonda_lookup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -23,10 +25,13 @@ constexpr char16_t kInfoHost[] = u"http://127.0.0.1:8123";
 
 class InfoWindowsTest : public MainFrameTest {
 protected:
+    QStringList simArguments() const override { return {"--stocks", "20"}; }
     void SetUp() override
     {
         MainFrameTest::SetUp();
-        KtRegistry(u"Tessel\\Link").WriteString(u"InfoHost", kInfoHost);
+        KtRegistry link(u"Tessel\\Link");
+        link.WriteString(u"InfoHost", kInfoHost);
+        link.WriteString(u"AppInfoHost", kInfoHost);
     }
     bool startIn(const char* edition)
     {
@@ -103,6 +108,21 @@ TEST_F(InfoWindowsTest, EveryMarketCommandOpensItsPageFromItsEntryTheSecondWindo
         ++items;
     }
     EXPECT_EQ(items, 22);
+    // The company pages' items open the first window on the page of their kind.
+    int companyPages = 0;
+    for (const MenuRow& row : menuRows()) {
+        if (!IsInfoPageKind(row.id) || row.menu == MenuPlace::Keys)
+            continue;
+        QAction* item = itemIn(frame->menuAt(row.menu), row.id);
+        ASSERT_NE(item, nullptr) << row.id;
+        item->trigger();
+        EXPECT_TRUE(frame->webWindow()->isVisible());
+        EXPECT_EQ(frame->webWindow()->pageKind(), row.id);
+        EXPECT_EQ(frame->webWindow()->filledBy(), row.id);
+        EXPECT_EQ(lastPage(frame->webWindow()), InfoPageAddress(row.id, ReadInfoHosts(), QStringLiteral("999999"), 0, 0, QString()));
+        ++companyPages;
+    }
+    EXPECT_EQ(companyPages, 9);
     // The buttons of the main and market toolbars, captioned by their texts.
     for (const auto& [bar, id] : {std::pair{ToolBarConfig::Main, 140u}, std::pair{ToolBarConfig::Market, 40006u}}) {
         QAction* b = button(bar, id);
@@ -150,6 +170,11 @@ TEST_F(InfoWindowsTest, ASkinChangeOpensTheLastMarketPageOfEachShownWindowAgain)
     CWebDlg* second = frame->webWindow2();
     ASSERT_TRUE(first && second);
 
+    // A commodity in view: the skin change must not put its name over a market page.
+    ASSERT_TRUE(pump([this] {
+        app->currentCommodity = QuondaCommodityLookup(*frame->quote(), frame->auxObject(u"SymbolAux")).find(watchCommodity(u"1101"));
+        return app->currentCommodity != 0;
+    }));
     frame->OnCommand(33047);
     EXPECT_EQ(lastPage(first), QString::fromUtf16(kInfoHost) + QStringLiteral("/rank/list.phtml?type=up&bgcolor=black"));
     EXPECT_EQ(lastPage(second), QString::fromUtf16(kInfoHost) + QStringLiteral("/screen/indicator.phtml?bgcolor=black"));

@@ -196,6 +196,11 @@ TEST_F(WebDlgTest, OpensThePageOfTheCommodityAndFollowsTheBus)
     bus(platform::BUS_SYMBOLCHANGE, &change);
     EXPECT_EQ(visited().size(), before);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Foundry"));
+    // A skin change leaves a market page and its caption to the frame's command.
+    window->setWindowTitle(QStringLiteral("Market"));
+    bus(platform::BUS_SKIN, nullptr);
+    EXPECT_EQ(visited().size(), before);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Market"));
 }
 
 TEST_F(WebDlgTest, ToolbarCommandsAndClosingHides)
