@@ -221,7 +221,18 @@ void OrderLink::loginThread(LoginRequest request) {
         requests.swap(pending_);
     }
     wakeThreads();
+    // The logins of this connection go out as one batch in the order they were made: were the
+    // first sent at once, the host could answer its reply with queries queued before the next.
+    {
+        std::lock_guard queueLock(sendMutex_);
+        holdSends_ = true;
+    }
     for (const auto& r : requests) owner_.sendLogin(r);
+    {
+        std::lock_guard queueLock(sendMutex_);
+        holdSends_ = false;
+    }
+    sendWake_.notify_all();
 }
 
 void OrderLink::pushReceived(const char* bytes, std::size_t count, uint32_t arrivalTick) {
@@ -323,7 +334,7 @@ void OrderLink::sendLoop() {
     while (!stopping_) {
         {
             std::unique_lock lock(sendMutex_);
-            sendWake_.wait(lock, [this] { return stopping_ || (connected_ && !sendQueue_.empty()); });
+            sendWake_.wait(lock, [this] { return stopping_ || (connected_ && !sendQueue_.empty() && !holdSends_); });
             // The spacing after the last frame, whichever thread sent it; a stop ends the wait.
             while (!stopping_ && std::chrono::steady_clock::now() < nextSendAt_)
                 sendWake_.wait_until(lock, nextSendAt_);
@@ -335,7 +346,8 @@ void OrderLink::sendLoop() {
             std::lock_guard socketLock(socketMutex_);
             std::lock_guard queueLock(sendMutex_);
             // A queue emptied meanwhile, or a frame queued during a direct send's spacing: look again.
-            if (fd_ < 0 || sendQueue_.empty() || std::chrono::steady_clock::now() < nextSendAt_) continue;
+            if (fd_ < 0 || sendQueue_.empty() || holdSends_ || std::chrono::steady_clock::now() < nextSendAt_)
+                continue;
             step = sendFirst(logText);
         }
         if (step == SendStep::Failed) linkLost(-1, "Socket Error: Send Error.");
@@ -353,7 +365,8 @@ bool OrderLink::queueFrame(const std::string& frame, std::string logText) {
         std::lock_guard socketLock(socketMutex_);
         std::lock_guard queueLock(sendMutex_);
         if (!connected_) return false;
-        const bool direct = sendQueue_.empty() && fd_ >= 0 && std::chrono::steady_clock::now() >= nextSendAt_;
+        const bool direct =
+            !holdSends_ && sendQueue_.empty() && fd_ >= 0 && std::chrono::steady_clock::now() >= nextSendAt_;
         sendQueue_.push_back({frame, 0, std::move(logText)});
         if (direct) step = sendFirst(sentLog);
     }

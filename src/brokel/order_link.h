@@ -149,6 +149,10 @@ private:
     // With sendMutex_: no frame leaves before this time (the spacing after the last whole frame,
     // or the retry after a would-block).
     std::chrono::steady_clock::time_point nextSendAt_{};
+    // With sendMutex_: while set, frames only queue (none leaves, on any thread), so that a
+    // batch reaches the server whole and in order, before any frame that an answer to its first
+    // one makes another thread send.
+    bool holdSends_ = false;
 
     std::mutex linkMutex_;
     std::condition_variable linkWake_;   // with linkMutex_: the link up, stop
