@@ -166,6 +166,7 @@ void COrdaxisCtrl::AboutBox()
 void COrdaxisCtrl::Init()
 {
     kernel_.Init();
+    tagORDERREPORT::PrepareRows();
     const std::string folder = dataRoot_ + "Order/QuickSym/";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -144,6 +144,12 @@ void tagORDERREPORT::operator delete(void* row, std::size_t size) noexcept
         ::operator delete(row);
 }
 
+void tagORDERREPORT::PrepareRows()
+{
+    // The chunk being filled stays mapped when its only row goes.
+    delete new tagORDERREPORT;
+}
+
 std::int32_t AccountTypeOrder(char accountType)
 {
     switch (accountType) {

@@ -18,6 +18,9 @@ struct tagORDERREPORT {
     // chunks rather than the general heap (block_arena.h).
     static void* operator new(std::size_t size);
     static void operator delete(void* row, std::size_t size) noexcept;
+    // Maps the rows' first chunk now: its first touch, a huge page's fault of up to some
+    // milliseconds, is then not paid by the first order the control sends.
+    static void PrepareRows();
     // Every member has its default below: a row made by a list (value-initialised) is not
     // zero-filled first, which would write each fresh row twice.
     tagORDERREPORT() {}
