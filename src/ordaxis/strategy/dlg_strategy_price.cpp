@@ -674,20 +674,24 @@ double CDlgStrategyPrice::quoteField(std::int16_t field) const
     return m_QuoteAux.GetData(field);
 }
 
-// A quote of the commodity: the five levels always; the marking and the profit and loss only
-// when the last price's text changed.
+// A quote of the commodity: the five levels always; the marking, the strategies and the profit
+// and loss only when the last price's text changed. The strategies come before the five levels,
+// so an order they fire goes out before the window redraws the volumes.
 void CDlgStrategyPrice::OnQuote()
 {
     const QuoteFieldReader read = [this](std::int16_t f) { return quoteField(f); };
+    const bool moved = ladder_->ApplyLastPrice(read, m_PriceSteps);
+    if (moved) {
+        book_->decimals = m_Decimals;
+        book_->setLastPrice(ladder_->lastPrice());
+        ++logHeld_;
+        book_->Evaluate(ladder_->lastPrice());
+        if (--logHeld_ == 0)
+            flushLog();
+    }
     ladder_->RefreshFiveLevels(read);
-    if (!ladder_->ApplyLastPrice(read, m_PriceSteps))
+    if (!moved)
         return;
-    book_->decimals = m_Decimals;
-    book_->setLastPrice(ladder_->lastPrice());
-    ++logHeld_;
-    book_->Evaluate(ladder_->lastPrice());
-    if (--logHeld_ == 0)
-        flushLog();
     const double price = currentPrice();
     if (m_pAccount && m_pAccount->AccountType == 'F') {
         m_FuturePosition.lastPrice = price;
