@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -157,10 +158,13 @@ void dropAfter(ListBase<Record>& list, int kept)
         list.RemoveAt(list.GetCount() - 1);
 }
 
+// The nearest-rank percentile: the smallest value with at least the fraction p of the values at
+// or below it (p99 of 100 values is the 99th, not the largest).
 double percentile(std::vector<double> values, double p)
 {
     std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<std::size_t>(p * double(values.size())))];
+    const auto rank = static_cast<std::size_t>(std::ceil(p * double(values.size())));
+    return values[std::clamp<std::size_t>(rank, 1, values.size()) - 1];
 }
 
 // Each round: the price back on its row, a touch buy one row above it, the library's pause
@@ -208,6 +212,7 @@ void BM_PriceFrameToTheOrderFrame(benchmark::State& state)
     if (!micros.empty()) {
         state.counters["p50_us"] = percentile(micros, 0.50);
         state.counters["p99_us"] = percentile(micros, 0.99);
+        state.counters["max_us"] = percentile(micros, 1.0);
         state.counters["level_gone_p50_us"] = percentile(clearedMicros, 0.50);
     }
 }
