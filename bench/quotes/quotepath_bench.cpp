@@ -6,6 +6,7 @@
 //   real control: a logged-in control fed by a loopback server thread, through its receive
 //                thread, receive queue and window thread;
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
+// The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them.
 // And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners.
 #include "quonda/framereassembler.h"
 #include "quonda/quondactrl.h"
@@ -25,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -291,27 +293,80 @@ quonda::CQuondaCtrl& control()
     return *ctrl;
 }
 
+// Received bytes fed to the control in the link's pieces, as its pump does: the piece after
+// next is fetched while this one is resolved.
+class InProcessFeed {
+public:
+    explicit InProcessFeed(quonda::CQuondaCtrl& ctrl)
+        : reassembler_([&ctrl](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); },
+                       [&ctrl](const quonda::FrameSpan* f, int n) { ctrl.LookAhead(f, n); })
+    {
+    }
+    void pass(const Recording& rec)
+    {
+        const uint8_t* bytes = rec.bytes.data();
+        const size_t size = rec.bytes.size();
+        for (size_t at = 0; at < size; at += kPiece) {
+            if (const size_t ahead = at + 2 * kPiece; ahead < size)
+                quonda::FrameReassembler::prefetchPiece(bytes + ahead, std::min<size_t>(kPiece, size - ahead));
+            reassembler_.pumpPiece(bytes + at, static_cast<int>(std::min<size_t>(kPiece, size - at)));
+        }
+    }
+
+private:
+    quonda::FrameReassembler reassembler_;
+};
+
 void BM_InProcessPath(benchmark::State& state)
 {
     quonda::CQuondaCtrl& ctrl = control();
     const Recording& rec = recording(static_cast<int>(state.range(0)));
-    quonda::FrameReassembler reassembler([&](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); },
-                                         [&](const quonda::FrameSpan* f, int n) { ctrl.LookAhead(f, n); });
-    auto pass = [&] {
-        for (size_t at = 0; at < rec.bytes.size(); at += kPiece) {
-            // As the control's pump does: the piece after next is fetched while this one is resolved.
-            if (const size_t ahead = at + 2 * kPiece; ahead < rec.bytes.size())
-                quonda::FrameReassembler::prefetchPiece(rec.bytes.data() + ahead, std::min<size_t>(kPiece, rec.bytes.size() - ahead));
-            reassembler.pumpPiece(rec.bytes.data() + at, static_cast<int>(std::min<size_t>(kPiece, rec.bytes.size() - at)));
-        }
-    };
-    pass(); // every field id becomes known
+    InProcessFeed feed(ctrl);
+    feed.pass(rec); // every field id becomes known
     const uint64_t dropped = ctrl.quoteResolver().Dropped();
     for (auto _ : state)
-        pass();
+        feed.pass(rec);
     if (ctrl.quoteResolver().Dropped() != dropped)
         state.SkipWithError("frames were dropped");
     countFrames(state, static_cast<double>(rec.frames));
+}
+
+// The in-process path at 1 and at kMostSymbols symbols in alternate passes: on a shared machine
+// the speed drifts by more than the difference sought, but two passes a few milliseconds apart
+// see the same machine. Reports each side's median rate and the median of the pairs' drop.
+void BM_InProcessDrop(benchmark::State& state)
+{
+    quonda::CQuondaCtrl& ctrl = control();
+    const Recording& one = recording(1);
+    const Recording& most = recording(kMostSymbols);
+    InProcessFeed feed(ctrl);
+    feed.pass(one);
+    feed.pass(most);
+    const uint64_t dropped = ctrl.quoteResolver().Dropped();
+    auto timed = [&](const Recording& rec) {
+        const double start = threadCpuSeconds();
+        feed.pass(rec);
+        return static_cast<double>(rec.frames) / (threadCpuSeconds() - start);
+    };
+    std::vector<double> rateOne, rateMost, drop;
+    for (auto _ : state) {
+        const double a = timed(one);
+        const double b = timed(most);
+        rateOne.push_back(a);
+        rateMost.push_back(b);
+        drop.push_back(1 - b / a);
+    }
+    if (ctrl.quoteResolver().Dropped() != dropped)
+        state.SkipWithError("frames were dropped");
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["frames/s@1"] = median(rateOne);
+    state.counters["frames/s@" + std::to_string(kMostSymbols)] = median(rateMost);
+    state.counters["drop%"] = 100 * median(drop);
 }
 
 // The control logged in to one loopback server for every run (its registry keeps the port of
@@ -457,6 +512,7 @@ BENCHMARK(BM_FloorLengthWalk)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorMemcpy)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPlainReader)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InProcessPath)->Apply(Symbols)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InProcessDrop)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_OnQuoteToListeners)->Arg(0)->Arg(1)->Arg(50);
 BENCHMARK(BM_RealControl)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuoteSim)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
