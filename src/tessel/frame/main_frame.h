@@ -17,8 +17,10 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/msg_wnd.h"
+#include "tessel/frame/news_web_dlg.h"
 #include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
+#include "tessel/frame/rsc_tool_dlg.h"
 #include "tessel/frame/traffic_meter.h"
 #include "tessel/frame/web_dlg.h"
 #include "tessel/risk/risk_service.h"
@@ -214,6 +216,9 @@ public:
     // which the command stays disabled.
     QWidget* researchWindow() const { return researchDlg_.get(); }
     std::function<QWidget*(CMainFrame&)> researchWindowMaker;
+    // The news window and the information tool window, once their commands made them.
+    Dlg_NewWeb* newsWindow() const { return newsWeb_.get(); }
+    Dlg_RscTool* researchTool() const { return rscTool_.get(); }
     // Makers of those two windows, plugged in by the program; without them neither is made.
     RiskWindowMakers riskWindowMakers;
     // The time of day the risk queries are scrambled with (tests set their own).
@@ -352,6 +357,12 @@ private:
     // The interface windows (main_frame_scripts.cpp): 50015 and 50017; false for another command.
     bool interfaceCommand(int id);
     void closeInterfaceWindows();
+    // The news window's commands 33160 and 40011 and the information tool window's 50010
+    // (main_frame_news.cpp); false for another command.
+    static bool isNewsCommand(int id);
+    bool newsCommand(int id);
+    void showResearchTool();
+    void closeNewsWindows();
     void saveRadar();
     // The risk groups (main_frame_risk.cpp): command 40007's download of both groups, their
     // arrival (WM_RISKLIST), and the buy/sell radar's command 40014.
@@ -410,6 +421,8 @@ private:
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
     QPointer<QDialog> jsonConsole_;   // the JSON service console (50015)
     QPointer<QDialog> scriptWindow_;  // the trading-script window (50017)
+    std::unique_ptr<Dlg_NewWeb> newsWeb_;    // the news window (33160, 40011)
+    std::unique_ptr<Dlg_RscTool> rscTool_;   // the information tool window (50010)
     std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups
     std::unique_ptr<RiskDownload> radarDownload_;   // command 40014's two groups
     std::unique_ptr<RiskGroupsWindow> riskDlg_;

@@ -82,6 +82,7 @@ void CMainFrame::OnDestroy()
     // The screener closes its requests while the data centre still serves them.
     delete sockPlusDlg_.data();
     closeInterfaceWindows();
+    closeNewsWindows();
     // The risk windows keep their placements and the radar its commodities while the data
     // centre still serves them; an answer still on its way is dropped.
     riskDownload_.reset();

@@ -199,6 +199,8 @@ bool CMainFrame::commandAvailable(int id) const
         return quote_ && quote_->control();
     if (IsInfoPageKind(id) || FindMarketPage(id))
         return true;
+    if (isNewsCommand(id))
+        return true;
     if (id == ID_RELATED_GOODS)
         return app_.showRelatedGoods && quote_ && quote_->control();
     // The research window: its command says when the quote login is missing.

@@ -62,7 +62,7 @@ void CMainFrame::OnCommand(int id)
     if (documentCommand && documentCommand(id))
         return;
     if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id) || riskCommand(id) || infoCommand(id) ||
-        researchCommand(id))
+        researchCommand(id) || newsCommand(id))
         return;
     switch (id) {
     case ID_QUOTE_LOGIN:

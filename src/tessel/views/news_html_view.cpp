@@ -2,10 +2,11 @@
 
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/service_address.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
-#include "basic/ktregistry.h"
+#include "basic/controls/site_control_site.h"
 #include "basic/langtext_rows.h"
 #include "platform/classtable.h"
 
@@ -24,35 +25,23 @@ Q_LOGGING_CATEGORY(lcNews, "tessel.news")
 constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 constexpr platform::DISPID kAuxOcxHandle = 1, kGetHandle = 24;
 constexpr char16_t kViewZoom[] = u"ViewZoom";
-constexpr std::uint32_t kHostChars = 256;
 
 } // namespace
 
 QString NewsPageAddress(const QString& host, const QString& code, int skin, const QString& language)
 {
-    const QUrl given(host.trimmed(), QUrl::StrictMode);
-    if (!platform::isWebAddress(given))
+    const QString base = ServiceBase(host);
+    if (base.isEmpty())
         return QString();
-    QUrl base;
-    base.setScheme(given.scheme().toLower());
-    base.setHost(given.host());
-    base.setPort(given.port());
     const QString background = skin == 1 ? QStringLiteral("deep") : skin == 2 ? QStringLiteral("black") : QStringLiteral("white");
-    return base.toString(QUrl::FullyEncoded) + QStringLiteral("/info/stk_rel_file.phtml?sno=") +
+    return base + QStringLiteral("/info/stk_rel_file.phtml?sno=") +
            QString::fromLatin1(QUrl::toPercentEncoding(code)) + QStringLiteral("&no_search=Y&bgcolor=") + background +
            language;
 }
 
 QString NewsHtmlView::NewsHost(TesselApp* app)
 {
-    char16_t buffer[kHostChars] = {};
-    if (KtRegistry(u"Tessel\\Link").ReadString(u"NewsHost", buffer, kHostChars) && buffer[0] != 0) {
-        buffer[kHostChars - 1] = 0;
-        return QString::fromUtf16(buffer);
-    }
-    if (app && !app->settings().link.host.empty())
-        return QStringLiteral("http://") + QString::fromStdU16String(app->settings().link.host);
-    return QString();
+    return ConfiguredNewsHost(app);
 }
 
 NewsHtmlView::NewsHtmlView(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
@@ -68,6 +57,8 @@ NewsHtmlView::NewsHtmlView(QWidget* parent, const ViewContext& context) : ChartV
         symbolAux_->put(kAuxOcxHandle, dataCentre->call(kGetHandle));
     browser_ = new basic::CExplorer1(this);
     browser_->setKeysBlocked(true);
+    // Script errors of the page stay quiet: the site's command target lets its scripts go on.
+    basic::CSiteControlSite::Host(*browser_);
     browser_->events().on(platform::DISPID_WB_NAVIGATECOMPLETE2, [this](platform::Args) { onNavigateComplete(); });
 }
 

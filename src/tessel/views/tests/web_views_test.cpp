@@ -125,6 +125,8 @@ TEST_F(WebViewsTest, TheNewsPageFollowsItsOwnWindowsCommodityAndTheSkin)
     RecordingBrowser* browser = engine.last;
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->visited, QStringList{newsPage("999999", "white")}) << "no commodity yet";
+    EXPECT_TRUE(browser->playScriptError(QStringLiteral("ReferenceError: x is not defined")))
+        << "the view's site lets the page's scripts go on without a report";
 
     sendSymbol(stock(0), frame->busWindow());
     EXPECT_EQ(browser->visited.back(), newsPage(code(0), "white"));
