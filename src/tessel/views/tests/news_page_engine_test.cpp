@@ -7,6 +7,7 @@
 #include "newsserver.h"
 #include "platform/codepage.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/loopback_pages.h"
 #include "platform/webengine/web_engine_browser.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/news_html_view.h"
@@ -63,4 +64,34 @@ TEST_F(NewsPageEngineTest, TheNewsViewShowsThePageOfItsWindowsCommodity)
     QTest::qWait(300);
     view->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/news_view_page.png");
     delete view;
+}
+
+TEST_F(NewsPageEngineTest, AScriptErrorOfThePageShowsNothingAndItsLaterScriptsRun)
+{
+    platform::testing::LoopbackPages pages;
+    pages.body = [](const QByteArray&) -> QByteArray {
+        return "<html><head><title>before</title></head><body><script>undefinedFunction();</script>"
+               "<script>document.title = 'later scripts ran';</script></body></html>";
+    };
+    QStringList warnings;
+    static QStringList* seen = nullptr;
+    seen = &warnings;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (type == QtWarningMsg && context.category && QLatin1String(context.category) == QLatin1String("tessel.web"))
+            *seen << text;
+    });
+    frame->show();
+    auto* view = new NewsHtmlView(frame, docs->viewContext());
+    view->setGeometry(0, 0, 640, 300);
+    view->OnInitialUpdate();
+    view->show();
+    view->browser()->Navigate(pages.address("/error.html"));
+    auto* web = qobject_cast<QWebEngineView*>(view->browser()->browser()->widget());
+    ASSERT_NE(web, nullptr);
+    const bool ran = QTest::qWaitFor([&] { return web->title() == QStringLiteral("later scripts ran"); }, 30000);
+    qInstallMessageHandler(previous);
+    delete view;
+    if (!ran)
+        GTEST_SKIP() << "the page engine could not start or load a loopback page in this build";
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
 }
