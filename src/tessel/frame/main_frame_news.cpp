@@ -5,6 +5,7 @@
 
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/service_address.h"
+#include "tessel/frame/web_dlg.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -60,7 +61,7 @@ bool CMainFrame::newsCommand(int id)
     }
     if (id != ID_ANNOUNCEMENTS && id != ID_STOCK_NEWS)
         return false;
-    const QString base = ServiceBase(ConfiguredNewsHost(&app_));
+    const QString base = InfoBase(ConfiguredNewsHost(&app_));
     if (base.isEmpty()) {
         qCWarning(lcNewsCommands, "no news page: the news host is no http(s) address");
         return true;

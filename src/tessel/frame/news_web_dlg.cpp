@@ -1,6 +1,7 @@
 #include "tessel/frame/news_web_dlg.h"
 
 #include "tessel/frame/service_address.h"
+#include "tessel/frame/web_dlg.h"
 #include "tessel/shell/app_command.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -112,7 +113,7 @@ bool Dlg_NewWeb::OnBeforeNavigate2(const QString& url, bool topFrame)
     const AppCommand command = parseAppCommand(url, kKeys);
     if (!command.isCommand)
         return false;
-    const QString service = ServiceBase(newsHost_ ? newsHost_() : QString());
+    const QString service = InfoBase(newsHost_ ? newsHost_() : QString());
     const QString page = left_->get_LocationURL();
     if (!IsServicePage(page, topFrame, service)) {
         qCWarning(lcNewsWindow, "news command ignored: it did not come from the top frame of a news page (%s)",

@@ -1,6 +1,7 @@
 #include "tessel/frame/rsc_tool_dlg.h"
 
 #include "tessel/frame/service_address.h"
+#include "tessel/frame/web_dlg.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/controls/site_control_site.h"
@@ -23,9 +24,9 @@ constexpr char kMenuPath[] = "/video/popular/menu.phtml";
 
 QString VideoMenuAddress()
 {
-    QString base = ServiceBase(LinkSetting(u"VideoHost"));
+    QString base = InfoBase(LinkSetting(u"VideoHost"));
     if (base.isEmpty())
-        base = ServiceBase(LinkSetting(u"NewsHost"));
+        base = InfoBase(LinkSetting(u"NewsHost"));
     return base.isEmpty() ? QString() : base + QLatin1String(kMenuPath);
 }
 

@@ -3,7 +3,6 @@
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/ktregistry.h"
-#include "platform/web_browser.h"
 
 #include <cstdint>
 
@@ -32,18 +31,6 @@ QString ConfiguredNewsHost(TesselApp* app)
     if (app && !app->settings().link.host.empty())
         return QStringLiteral("http://") + QString::fromStdU16String(app->settings().link.host);
     return QString();
-}
-
-QString ServiceBase(const QString& configured)
-{
-    const QUrl given(configured.trimmed(), QUrl::StrictMode);
-    if (!platform::isWebAddress(given))
-        return QString();
-    QUrl base;
-    base.setScheme(given.scheme().toLower());
-    base.setHost(given.host());
-    base.setPort(given.port());
-    return base.toString(QUrl::FullyEncoded);
 }
 
 } // namespace tessel

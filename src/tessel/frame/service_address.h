@@ -1,6 +1,6 @@
 #pragma once
-// The base addresses of the program's own information services, read from their settings
-// under Tessel\Link.
+// The settings of the program's own information services
+// under Tessel\Link; InfoBase (web_dlg.h) checks a configured base.
 
 #include <QString>
 
@@ -14,11 +14,7 @@ QString LinkSetting(std::u16string_view name);
 class TesselApp;
 
 // The news service as configured: the value "NewsHost", else http on the quote server's host
-// (empty when neither is set). Not checked: see ServiceBase.
+// (empty when neither is set). Not checked: see InfoBase (web_dlg.h).
 QString ConfiguredNewsHost(TesselApp* app);
-
-// Scheme, host and port of a configured base ("http://news.local:81/any" gives
-// "http://news.local:81"); empty unless it is an http(s) address with a host.
-QString ServiceBase(const QString& configured);
 
 } // namespace tessel

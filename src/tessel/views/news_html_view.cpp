@@ -3,6 +3,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/service_address.h"
+#include "tessel/frame/web_dlg.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -30,7 +31,7 @@ constexpr char16_t kViewZoom[] = u"ViewZoom";
 
 QString NewsPageAddress(const QString& host, const QString& code, int skin, const QString& language)
 {
-    const QString base = ServiceBase(host);
+    const QString base = InfoBase(host);
     if (base.isEmpty())
         return QString();
     const QString background = skin == 1 ? QStringLiteral("deep") : skin == 2 ? QStringLiteral("black") : QStringLiteral("white");
