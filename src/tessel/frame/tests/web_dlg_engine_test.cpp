@@ -1,6 +1,7 @@
 // The information web window over the real page engine against the demo information server
 // (news-sim's pages, served in this process on loopback): the current commodity's page, the page
-// title as caption, back and forward as the history allows, and a commodity change reloading.
+// title as caption, back and forward as the history allows, a commodity change reloading, and a
+// page whose script fails going on with its later scripts.
 #include "fake_symbol_aux.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/web_dlg.h"
@@ -9,9 +10,11 @@
 #include "newspages.h"
 #include "newsserver.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/loopback_pages.h"
 #include "platform/webengine/web_engine_browser.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -97,4 +100,18 @@ TEST_F(WebDlgEngineTest, ShowsTheCommoditysPageTitledByItFollowsTheHistoryAndThe
     QTest::qWait(200);
     const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
     EXPECT_TRUE(window->grab().save(folder + "/web_dlg_engine.png"));
+}
+
+TEST_F(WebDlgEngineTest, AScriptErrorOfAPageShowsNoDialogAndItsLaterScriptsRun)
+{
+    platform::testing::LoopbackPages broken;
+    broken.body = [](const QByteArray&) {
+        return QByteArray("<html><head><title>before</title></head><body>"
+                          "<script>noSuchFunction();</script>"
+                          "<script>document.title = 'later script ran';</script></body></html>");
+    };
+    window->Navigate(broken.address("/broken.phtml"), QStringLiteral("Market"));
+    EXPECT_TRUE(captionBecomes(QStringLiteral("later script ran"))) << window->windowTitle().toStdString();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w != window.get() && w->inherits("QDialog")) << "no dialog for the error";
 }
