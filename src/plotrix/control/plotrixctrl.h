@@ -331,8 +331,11 @@ private:
     // While a paint draws the quote list's queued rows: what they mark for the screen.
     bool painting_ = false;
     QRegion paintedRegion_;
-    // Quote list rows held back until kListPaintGapMs after the last paint (paintListLater).
-    static constexpr qint64 kListPaintGapMs = 6;
+    // Quote list rows held back until kListPaintGapMs after the last paint (paintListLater):
+    // 4 ms takes a quote to the screen within about 8 ms at 250 updates a second of every row
+    // of a full-screen list, for about a third of a core; each millisecond less costs about
+    // a twentieth of a core more.
+    static constexpr qint64 kListPaintGapMs = 4;
     void paintListLater(const QRegion& region);
     QRegion heldRegion_;
     QTimer listPaintTimer_;
