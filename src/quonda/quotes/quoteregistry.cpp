@@ -178,6 +178,12 @@ _REGQUOTE* QuoteRegistry::FindQuoteReg(uint16_t mExch, uint16_t sExch, const cha
 
 namespace {
 
+// What an index slot keeps of a hash: the bits above those that choose the slot.
+uint32_t hashTag(uint64_t h)
+{
+    return static_cast<uint32_t>(h >> 32);
+}
+
 // The index's hash of a main exchange and a code: eight bytes at a time, multiplied and folded.
 uint64_t quoteHash(uint16_t mExch, std::string_view code)
 {
@@ -231,7 +237,7 @@ void QuoteRegistry::rebuildIndex()
         while (quoteIndex[at].reg != nullptr)
             at = (at + 1) & (slotCount - 1);
         IndexSlot& slot = quoteIndex[at];
-        slot.hash = h;
+        slot.hash = hashTag(h);
         slot.reg = r;
         slot.position = i;
         slot.exch = exch;
@@ -250,7 +256,7 @@ const QuoteRegistry::IndexSlot* QuoteRegistry::findSlot(uint16_t mExch, std::str
         const IndexSlot& slot = quoteIndex[at];
         if (slot.reg == nullptr)
             return nullptr;
-        if (slot.hash != h || slot.exch != mExch)
+        if (slot.hash != hashTag(h) || slot.exch != mExch)
             continue;
         const bool same = code.size() <= IndexSlot::kInline
                               ? slot.length == code.size() && std::memcmp(slot.code, code.data(), code.size()) == 0

@@ -118,17 +118,19 @@ private:
     void rebuildIndex();
 
     // One slot of the quote index (open addressing, linear probing). Short codes are kept in
-    // the slot, so a lookup reads one slot and compares in place.
+    // the slot, so a lookup reads one slot and compares in place. Two slots share a cache line
+    // and none crosses one: with thousands of symbols the index stays small enough to keep its
+    // place in the cache beside the registrations that every frame reads.
     struct IndexSlot {
-        static constexpr size_t kInline = 22;
-        uint64_t hash = 0;
+        static constexpr size_t kInline = 13;
         _REGQUOTE* reg = nullptr; // null: an empty slot
+        uint32_t hash = 0;        // the high half of the code's hash (its low bits chose the slot)
         int32_t position = 0;
         uint16_t exch = 0;
         uint8_t length = 0;       // code bytes; codes longer than kInline compare with the record's
         char code[kInline] = {};
     };
-    static_assert(sizeof(IndexSlot) == 48);
+    static_assert(sizeof(IndexSlot) == 32);
     const IndexSlot* findSlot(uint16_t mExch, std::string_view code, uint64_t hash) const;
     // The slot FetchAhead found for this frame's code (same bytes, same index), when it is one
     // of the frames it was shown; a slot found is checked against the key once more.

@@ -223,7 +223,9 @@ TEST_F(Registry, CachedRegistrationsComeBackAndUnusedOnesAreDropped)
 // what the search of the code order gives, through every change of the table.
 TEST_F(Registry, QuoteIndexAgreesWithTheCodeOrderThroughEveryChange)
 {
-    const char* codes[] = {"2330", "1101", "TXF", "0050", "2330A"};
+    // The last four: as long as an index slot keeps in place, longer, and two alike in all it keeps.
+    const char* codes[] = {"2330", "1101", "TXF", "0050", "2330A", "ABCDEFGHIJKLM", "ABCDEFGHIJKLMN", "ABCDEFGHIJKLMX",
+                           "ABCDEFGHIJKLMNOPQRSTUVWXYZ"};
     auto agree = [&](quotes::QuoteRegistry& r, const char* when) {
         for (uint16_t exch : {1, 2, 3, 0x101}) {
             for (const char* code : codes) {
@@ -250,6 +252,10 @@ TEST_F(Registry, QuoteIndexAgreesWithTheCodeOrderThroughEveryChange)
     _REGQUOTE* out[4];
     registry.RegSymbolS(batch, 4, 0, out);
     agree(registry, "batch");
+    for (const char* code : {"ABCDEFGHIJKLMX", "ABCDEFGHIJKLM", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+        registry.RegSymbol2(AddSymbol(tables, code, 1, 0xFFFF, "long"), 0);
+        agree(registry, code);
+    }
     EXPECT_EQ(registry.FindForQuote(1, "99"), nullptr);
     EXPECT_EQ(registry.FindForQuote(1, std::string(300, '2')), nullptr);
 
@@ -274,22 +280,27 @@ TEST_F(Registry, FramesLookedUpAheadResolveAsWithoutThroughChangesAndReusedBuffe
 {
     registry.RegSymbol2(tsmc, 0);
     registry.RegSymbol2(future, 0);
-    // Codes in one buffer, as frames of a piece lie: 2330, TXF, 9999 (not registered).
-    char piece[] = "2330TXF9999";
-    const std::string_view a(piece, 4), b(piece + 4, 3), none(piece + 7, 4);
+    _SINFO* option = AddSymbol(tables, "TXO17000L5-W4A", 2, 0xFFFF, "Option"); // longer than a slot keeps
+    registry.RegSymbol2(option, 0);
+    // Codes in one buffer, as frames of a piece lie: 2330, TXF, 9999 (not registered), the option.
+    char piece[] = "2330TXF9999TXO17000L5-W4A";
+    const std::string_view a(piece, 4), b(piece + 4, 3), none(piece + 7, 4), longCode(piece + 11, 14);
     using Key = quotes::QuoteRegistry::QuoteKey;
-    const Key keys[] = {{1, a, 0}, {2, b, 0}, {1, none, 1}};
+    const Key keys[] = {{1, a, 0}, {2, b, 0}, {1, none, 1}, {2, longCode, 0}};
     auto expected = [&](uint16_t exch, std::string_view code) {
         return registry.FindQuoteReg(exch, 0, std::string(code).c_str());
     };
 
-    registry.FetchAhead(keys, 3);
+    registry.FetchAhead(keys, 4);
     int position = -1;
     ASSERT_NE(expected(1, a), nullptr);
     ASSERT_NE(expected(2, b), nullptr);
+    ASSERT_NE(expected(2, longCode), nullptr);
     EXPECT_EQ(registry.FindForQuote(1, a, &position), expected(1, a));
     EXPECT_EQ(registry.Table().GetAt(position), expected(1, a));
     EXPECT_EQ(registry.FindForQuote(2, b), expected(2, b));
+    EXPECT_EQ(registry.FindForQuote(2, longCode, &position), expected(2, longCode));
+    EXPECT_EQ(registry.Table().GetAt(position), expected(2, longCode));
     EXPECT_EQ(registry.FindForQuote(1, a), expected(1, a)); // passed already: looked up afresh
     EXPECT_EQ(registry.FindForQuote(1, none), nullptr);
     EXPECT_EQ(registry.FindForQuote(1, b), nullptr);        // same bytes, another exchange
