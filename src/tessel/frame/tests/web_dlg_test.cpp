@@ -9,6 +9,8 @@
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/recording_browser.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
 #include <QToolBar>
@@ -285,6 +287,13 @@ TEST_F(WebDlgTest, ItsOwnMenuRepeatsTheSharedPrintEntries)
     for (const QAction* a : window->systemMenu()->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text() + '=' + QString::number(a->data().toInt()));
     EXPECT_EQ(entries, (QStringList{"-", "Print=35000", "Prev Print=35001", "Setup...=57606"}));
+
+    // It opens from a right click on the toolbar.
+    window->show();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(300, 10), window->toolBar()->mapToGlobal(QPoint(300, 10)));
+    QApplication::sendEvent(window->toolBar(), &click);
+    EXPECT_TRUE(window->systemMenu()->isVisible());
+    window->systemMenu()->hide();
 
     // Each runs in the browser without asking; another command does nothing.
     window->OpenInfoPage(32959, 0);
