@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <ctime>
 
@@ -97,18 +99,24 @@ void BM_QuoteListUnderFullStream(benchmark::State& state)
         paints.waiting.push_back(start);
         ++updates;
     };
-    // The window thread waits asleep in its event loop, as the program's does; the data
-    // centre's manual clock follows the wall clock.
+    // The window thread waits asleep in its event loop, as the program's does, woken by
+    // nothing of the benchmark's own but a 20 ms timer that moves the data centre's manual
+    // clock on to the wall clock (its timers, the send queue's and the link watchdog's, are
+    // not on the quote path).
     const auto run = [&session](int ms) {
         QElapsedTimer wall;
         wall.start();
         qint64 stepped = 0;
-        benchsupport::waitAsleep([&] {
+        QTimer follow;
+        QObject::connect(&follow, &QTimer::timeout, [&] {
             const qint64 now = wall.elapsed();
             session.advanceClocks(int(now - stepped));
             stepped = now;
-            return false;
-        }, ms);
+        });
+        follow.start(20);
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
     };
     for (auto _ : state) {
         run(1000); // warm-up: registrations and first quotes
