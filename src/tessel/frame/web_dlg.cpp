@@ -5,6 +5,7 @@
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
+#include "basic/controls/site_control_site.h"
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
@@ -197,6 +198,8 @@ CWebDlg::CWebDlg(WebDlgHost host, QWidget* parent)
     // The information service's pages run scripts; they read no local files, open no pop-ups
     // and download nothing.
     browser_->setPageMode(platform::PageMode::Service);
+    // A page's script error shows nothing and its later scripts go on.
+    basic::CSiteControlSite::Host(*browser_);
     browser_->events().on(platform::DISPID_WB_TITLECHANGE, [this](platform::Args a) {
         if (!a.empty())
             OnTitleChange(q(a[0].toBstr()));

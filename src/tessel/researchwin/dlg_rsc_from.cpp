@@ -9,6 +9,7 @@
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/controls/explorer.h"
+#include "basic/controls/site_control_site.h"
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "platform/classtable.h"
@@ -234,6 +235,8 @@ void Dlg_RscFrom::createTabs()
     // The selection pages run scripts; they read no local files, open no pop-ups, download
     // nothing, and their command addresses come to this window only.
     browser_->setPageMode(platform::PageMode::Service);
+    // A page's script error shows nothing and its later scripts go on.
+    basic::CSiteControlSite::Host(*browser_);
     browser_->events().on(platform::DISPID_WB_BEFORENAVIGATE2, [this](platform::Args a) {
         if (a.size() >= 3)
             OnBeforeNavigate2(QString::fromStdU16String(a[0].toBstr()), a[1].toBool(),

@@ -304,4 +304,5 @@ TEST_F(WebDlgTest, ItsOwnMenuRepeatsTheSharedPrintEntries)
     EXPECT_EQ(engine.last->calls, (QStringList{"Print", "PrintPreview", "PageSetup"}));
     // The service's pages run scripts but stay off local files, pop-ups and downloads.
     EXPECT_EQ(engine.last->mode, platform::PageMode::Service);
+    EXPECT_TRUE(engine.last->playScriptError(QStringLiteral("boom"))) << "a page's script error is the site's, never reported";
 }

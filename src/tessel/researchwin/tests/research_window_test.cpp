@@ -65,6 +65,7 @@ TEST_F(ResearchWindowTest, PageCommandsSwitchTheCommodityOrderOrBringUpTheKChart
     open();
     ASSERT_EQ(browsers.last->visited, QStringList{kService + "/selection/a1.phtml"}) << "the start page at the show";
     EXPECT_EQ(browsers.last->mode, platform::PageMode::Service);
+    EXPECT_TRUE(browsers.last->playScriptError(QStringLiteral("boom"))) << "a page's script error is the site's, never reported";
     const std::int64_t first = handleOf(*stocks[0]), second = handleOf(*stocks[1]);
     const QString one = code(0), two = code(1);
 
