@@ -1,12 +1,12 @@
 #include "tessel/frame/web_dlg.h"
 
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/service_address.h"
 #include "tessel/frame/web_dlg_images.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/controls/site_control_site.h"
-#include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
 #include "platform/chinese.h"
@@ -25,7 +25,6 @@ using basic::q;
 
 namespace {
 
-constexpr std::uint32_t kHostChars = 256;
 constexpr char16_t kPlacement[] = u"WebDlg";
 const QString kNoCommodity = QStringLiteral("999999");
 
@@ -81,15 +80,6 @@ const PageKind* pageOf(int kind)
     return nullptr;
 }
 
-QString readLink(const char16_t* name)
-{
-    char16_t buffer[kHostChars] = {};
-    if (!KtRegistry(u"Tessel\\Link").ReadString(name, buffer, kHostChars))
-        return QString();
-    buffer[kHostChars - 1] = 0;
-    return QString::fromUtf16(buffer);
-}
-
 } // namespace
 
 // Scheme, host and port of a configured base; empty unless it is an http(s) address.
@@ -115,8 +105,8 @@ QString SkinWord(int skin)
 
 InfoHosts ReadInfoHosts()
 {
-    const QString news = readLink(u"NewsHost");
-    InfoHosts hosts{readLink(u"InfoHost"), readLink(u"AppInfoHost")};
+    const QString news = LinkSetting(u"NewsHost");
+    InfoHosts hosts{LinkSetting(u"InfoHost"), LinkSetting(u"AppInfoHost")};
     if (hosts.info.isEmpty())
         hosts.info = news;
     if (hosts.app.isEmpty())

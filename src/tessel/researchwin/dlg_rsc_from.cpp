@@ -3,6 +3,7 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
+#include "tessel/frame/service_address.h"
 #include "tessel/researchwin/research_images.h"
 #include "tessel/shell/app_command.h"
 #include "tessel/shell/controls/cdquonda.h"
@@ -108,13 +109,9 @@ platform::Variant addressOf(const std::int64_t& handle)
 
 QString SelectionServiceBase()
 {
-    constexpr std::uint32_t kChars = 260;
     for (const char16_t* name : {u"SelectionHost", u"NewsHost"}) {
-        char16_t buffer[kChars] = {};
-        if (KtRegistry(u"Tessel\\Link").ReadString(name, buffer, kChars) && buffer[0]) {
-            buffer[kChars - 1] = 0;
-            return QString::fromUtf16(buffer).trimmed();
-        }
+        if (const QString base = LinkSetting(name); !base.isEmpty())
+            return base.trimmed();
     }
     return QString();
 }
