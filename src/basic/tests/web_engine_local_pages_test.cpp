@@ -4,6 +4,7 @@
 #include "platform/webengine/web_engine_browser.h"
 
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 #include "platform/webengine/tests/loopback_pages.h"
 
 #include <QNetworkInterface>
@@ -61,9 +62,7 @@ TEST(LocalPages, AsRootTheEngineShowsLoopbackPagesAndFetchesNothingFromElsewhere
     if (::geteuid() != 0)
         GTEST_SKIP() << "the engine keeps its sandbox when not run as root";
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    platform::prepareWebEngine();
-    platform::testing::ensureGuiApp();
-    platform::useWebEngine();
+    platform::testing::startPageEngineApp();
     EXPECT_TRUE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
 
     // One server on every address: the same page is reachable over loopback and from outside.

@@ -3,6 +3,7 @@
 #include "platform/webengine/web_engine_browser.h"
 
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 #include "platform/webengine/tests/loopback_pages.h"
 
 #include <QDesktopServices>
@@ -28,9 +29,7 @@ class WebEnginePageTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        platform::prepareWebEngine();
-        platform::testing::ensureGuiApp();
-        platform::useWebEngine();
+        platform::testing::startPageEngineApp();
     }
     void SetUp() override
     {

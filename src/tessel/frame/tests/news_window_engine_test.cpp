@@ -10,6 +10,7 @@
 #include "basic/controls/site_control_site.h"
 #include "basic/ktregistry.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 #include "platform/webengine/tests/loopback_pages.h"
 #include "platform/webengine/web_engine_browser.h"
 #include "tessel/frame/news_web_dlg.h"
@@ -80,9 +81,7 @@ class NewsWindowEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        platform::prepareWebEngine();
-        platform::testing::ensureGuiApp();
-        platform::useWebEngine();
+        platform::testing::startPageEngineApp();
     }
     void SetUp() override
     {

@@ -5,6 +5,7 @@
 #include "tessel/shell/window_state.h"
 
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,9 +22,7 @@ using namespace tessel;
 
 TEST(NoticePage, ANoticePageShowsWithoutRunningItsScript)
 {
-    platform::prepareWebEngine();
-    platform::testing::ensureGuiApp();
-    platform::useWebEngine();
+    platform::testing::startPageEngineApp();
     const QString dir = QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/Quote/Config";
     QDir().mkpath(dir);
     QFile page(dir + "/Msg.html");

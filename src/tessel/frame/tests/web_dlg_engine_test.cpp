@@ -10,6 +10,7 @@
 #include "newspages.h"
 #include "newsserver.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 #include "platform/webengine/tests/loopback_pages.h"
 #include "platform/webengine/web_engine_browser.h"
 
@@ -30,9 +31,7 @@ class WebDlgEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        platform::prepareWebEngine();
-        platform::testing::ensureGuiApp();
-        platform::useWebEngine();
+        platform::testing::startPageEngineApp();
     }
     void SetUp() override
     {

@@ -8,6 +8,7 @@
 #include "newsserver.h"
 #include "selectionpages.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 #include "platform/webengine/web_engine_browser.h"
 
 #include <QHostAddress>
@@ -21,9 +22,7 @@ class ResearchEngineTest : public ResearchFixture {
 protected:
     static void SetUpTestSuite()
     {
-        platform::prepareWebEngine();
-        platform::testing::ensureGuiApp();
-        platform::useWebEngine();
+        platform::testing::startPageEngineApp();
     }
     void SetUp() override
     {

@@ -7,6 +7,7 @@
 #include "newsserver.h"
 #include "platform/codepage.h"
 #include "platform/tests/gui_test_app.h"
+#include "platform/webengine/tests/page_engine_app.h"
 #include "platform/webengine/tests/loopback_pages.h"
 #include "platform/webengine/web_engine_browser.h"
 #include "tessel/frame/bus_records.h"
@@ -24,9 +25,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        platform::prepareWebEngine();
-        platform::testing::ensureGuiApp();
-        platform::useWebEngine();
+        platform::testing::startPageEngineApp();
     }
 };
 
