@@ -3,6 +3,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLinearGradient>
+#include <QPaintEngine>
+
+#include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -111,27 +115,76 @@ void Dc::fillGradient(const QRect& r, COLORREF from, COLORREF to, bool vertical)
     painter_->fillRect(r, gradient);
 }
 
+namespace {
+
+// The image a painter draws on, where writing an opaque fill of whole pixels
+// straight into it gives the very pixels the painter's own fill would: the raster engine on a
+// 32-bit image of its own, moved by whole pixels only, unclipped, source-over at full opacity.
+// A fill call costs the painter several times what a frame's edges themselves cost, and a
+// cell's frame is four of them. `shift` is where the painter's origin lies on the image.
+QImage* plainImage(QPainter& painter, QPoint& shift)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr
+        || engine->paintDevice() != painter.device() || painter.device()->devType() != QInternal::Image
+        || painter.hasClipping() || !engine->systemClip().isEmpty()
+        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
+        return nullptr;
+    const QTransform& device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx())
+        || device.dy() != std::floor(device.dy()))
+        return nullptr;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+         && format != QImage::Format_ARGB32_Premultiplied)
+        || !image->isDetached())
+        return nullptr;
+    shift = QPoint(int(device.dx()), int(device.dy()));
+    return image;
+}
+
+// Fills the four edges of a frame, each in its colour, in order.
+void fillEdges(QPainter& painter, const QRect (&edges)[4], const COLORREF (&colours)[4])
+{
+    QPoint shift;
+    if (QImage* image = plainImage(painter, shift)) {
+        uchar* bits = image->bits();
+        const qsizetype stride = image->bytesPerLine();
+        for (int i = 0; i < 4; ++i) {
+            const QRgb pixel = qRgb(redOf(colours[i]), greenOf(colours[i]), blueOf(colours[i]));
+            const QRect d = edges[i].translated(shift) & image->rect();
+            for (int y = d.top(); y <= d.bottom(); ++y) {
+                QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + d.left();
+                std::fill(row, row + d.width(), pixel);
+            }
+        }
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        painter.fillRect(edges[i], toQColor(colours[i]));
+}
+
+} // namespace
+
 void Dc::frameRect(const QRect& r, COLORREF c)
 {
     if (r.isEmpty())
         return;
-    const QColor color = toQColor(c);
-    painter_->fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter_->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter_->fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter_->fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+    fillEdges(*painter_,
+              {QRect(r.left(), r.top(), r.width(), 1), QRect(r.left(), r.bottom(), r.width(), 1),
+               QRect(r.left(), r.top(), 1, r.height()), QRect(r.right(), r.top(), 1, r.height())},
+              {c, c, c, c});
 }
 
 void Dc::draw3dRect(const QRect& r, COLORREF topLeft, COLORREF bottomRight)
 {
     if (r.isEmpty())
         return;
-    const QColor tl = toQColor(topLeft);
-    const QColor br = toQColor(bottomRight);
-    painter_->fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), tl);
-    painter_->fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), tl);
-    painter_->fillRect(QRect(r.right(), r.top(), 1, r.height()), br);
-    painter_->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), br);
+    fillEdges(*painter_,
+              {QRect(r.left(), r.top(), r.width() - 1, 1), QRect(r.left(), r.top(), 1, r.height() - 1),
+               QRect(r.right(), r.top(), 1, r.height()), QRect(r.left(), r.bottom(), r.width(), 1)},
+              {topLeft, topLeft, bottomRight, bottomRight});
 }
 
 void Dc::rectangle(const QRect& r)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 using namespace platform;
 using platform::testing::inkBounds;
@@ -76,6 +77,65 @@ TEST_F(DcTest, FramesDrawOnePixelInsideTheRectangle)
     EXPECT_TRUE(near(image.pixel(50, 10), kWhite - 1, 0));
     EXPECT_TRUE(near(image.pixel(69, 15), kBlue, 0));
     EXPECT_TRUE(near(image.pixel(60, 19), kBlue, 0));
+}
+
+TEST(DcFrames, GiveThePixelsOfThePaintersOwnEdgeFills)
+{
+    platform::testing::ensureGuiApp();
+    // Each painter set-up, frames drawn through a Dc against the same edges filled by the
+    // painter itself: inside, over the image's edges, empty and one pixel wide.
+    struct Case {
+        const char* name;
+        QImage::Format format;
+        std::function<void(QPainter&)> setUp;
+    };
+    const Case cases[] = {
+        {"plain", QImage::Format_RGB32, [](QPainter&) {}},
+        {"premultiplied", QImage::Format_ARGB32_Premultiplied, [](QPainter&) {}},
+        {"moved", QImage::Format_RGB32, [](QPainter& p) { p.translate(7, -3); }},
+        {"moved by a fraction", QImage::Format_RGB32, [](QPainter& p) { p.translate(0.5, 0.25); }},
+        {"scaled", QImage::Format_RGB32, [](QPainter& p) { p.scale(2, 2); }},
+        {"clipped", QImage::Format_RGB32, [](QPainter& p) { p.setClipRect(QRect(20, 5, 60, 30)); }},
+        {"half opaque", QImage::Format_RGB32, [](QPainter& p) { p.setOpacity(0.5); }},
+        {"xor", QImage::Format_RGB32, [](QPainter& p) { p.setCompositionMode(QPainter::RasterOp_SourceXorDestination); }},
+        {"antialiased", QImage::Format_ARGB32, [](QPainter& p) { p.setRenderHint(QPainter::Antialiasing); }},
+    };
+    const QRect frames[] = {QRect(10, 10, 30, 12), QRect(-4, -2, 12, 9), QRect(180, 90, 40, 30),
+                            QRect(60, 40, 1, 8),   QRect(70, 40, 8, 1),  QRect(90, 40, 0, 5),
+                            QRect(100, 40, 1, 1)};
+    for (const Case& c : cases) {
+        QImage drawn(200, 100, c.format);
+        drawn.fill(qRgb(30, 140, 90));
+        QImage expected = drawn.copy();
+        const QImage untouched = drawn.copy();
+        {
+            QPainter p(&drawn);
+            c.setUp(p);
+            Dc dc(p);
+            for (const QRect& r : frames) {
+                dc.draw3dRect(r, kRed, kBlue);
+                dc.frameRect(r.translated(0, 50), kWhite - 1);
+            }
+        }
+        {
+            QPainter p(&expected);
+            c.setUp(p);
+            for (const QRect& r : frames) {
+                if (r.isEmpty())
+                    continue;
+                p.fillRect(QRect(r.left(), r.top(), r.width() - 1, 1), toQColor(kRed));
+                p.fillRect(QRect(r.left(), r.top(), 1, r.height() - 1), toQColor(kRed));
+                p.fillRect(QRect(r.right(), r.top(), 1, r.height()), toQColor(kBlue));
+                p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), toQColor(kBlue));
+                const QRect f = r.translated(0, 50);
+                for (const QRect& edge : {QRect(f.left(), f.top(), f.width(), 1), QRect(f.left(), f.bottom(), f.width(), 1),
+                                          QRect(f.left(), f.top(), 1, f.height()), QRect(f.right(), f.top(), 1, f.height())})
+                    p.fillRect(edge, toQColor(kWhite - 1));
+            }
+        }
+        EXPECT_TRUE(drawn == expected) << c.name;
+        EXPECT_NE(drawn, untouched) << c.name << ": frames were drawn";
+    }
 }
 
 TEST_F(DcTest, TextLandsWhereItsFlagsPlaceIt)
