@@ -4,6 +4,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/service_address.h"
+#include "tessel/frame/web_dlg.h"
 #include "tessel/researchwin/research_images.h"
 #include "tessel/shell/app_command.h"
 #include "tessel/shell/controls/cdquonda.h"
@@ -118,14 +119,8 @@ QString SelectionServiceBase()
 
 QString SelectionStartPage()
 {
-    const QUrl base(SelectionServiceBase(), QUrl::StrictMode);
-    if (!platform::isWebAddress(base))
-        return QString();
-    QUrl page = base;
-    page.setPath(QStringLiteral("/selection/a1.phtml"));
-    page.setQuery(QString());
-    page.setFragment(QString());
-    return page.toString(QUrl::FullyEncoded);
+    const QString base = InfoBase(SelectionServiceBase());
+    return base.isEmpty() ? QString() : base + QStringLiteral("/selection/a1.phtml");
 }
 
 Dlg_RscFrom::Dlg_RscFrom(const ViewContext& context, QWidget* parent)
