@@ -281,6 +281,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True when the user is logged in to the quote service; else tells him he must be first.
+    bool requireQuoteLogin();
     // Creation steps.
     void loadTitle();
     void buildMenus();

@@ -172,6 +172,14 @@ QMenu* CMainFrame::popup141(int n) const
     return n >= 0 && n < int(popups141_.size()) ? popups141_[std::size_t(n)] : nullptr;
 }
 
+bool CMainFrame::requireQuoteLogin()
+{
+    if (quoteLoggedIn_)
+        return true;
+    platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
 bool CMainFrame::commandAvailable(int id) const
 {
     static const std::set<int> own = {

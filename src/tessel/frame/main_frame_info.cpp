@@ -8,7 +8,6 @@
 #include "tessel/frame/market_pages.h"
 #include "tessel/shell/tessel_app.h"
 
-#include "platform/messagebox.h"
 
 #include <QLoggingCategory>
 
@@ -41,10 +40,8 @@ bool CMainFrame::infoCommand(int id)
     const MarketPage* page = FindMarketPage(id);
     if (!page && !IsInfoPageKind(id))
         return false;
-    if (page && page->window == 2 && !quoteLoggedIn_) {
-        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    if (page && page->window == 2 && !requireQuoteLogin())
         return true;
-    }
     CWebDlg& window = webDialog(page ? page->window : 1);
     window.show();
     window.raise();

@@ -96,10 +96,8 @@ bool CMainFrame::newsCommand(int id)
 // be made is no window.
 void CMainFrame::showResearchTool()
 {
-    if (!quoteLoggedIn_) {
-        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!requireQuoteLogin())
         return;
-    }
     if (!rscTool_) {
         auto tool = std::make_unique<Dlg_RscTool>(&app_, this);
         if (!tool->OnInitDialog()) {

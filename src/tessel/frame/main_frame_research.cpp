@@ -21,10 +21,8 @@ bool CMainFrame::researchCommand(int id)
         return false;
     if (!commandAvailable(id))
         return true;
-    if (!quoteLoggedIn_) {
-        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!requireQuoteLogin())
         return true;
-    }
     if (!researchDlg_)
         researchDlg_.reset(researchWindowMaker(*this));
     if (!researchDlg_) {

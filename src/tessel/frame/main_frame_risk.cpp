@@ -51,10 +51,8 @@ bool CMainFrame::riskCommand(int id)
     }
     if (id != ID_RISK_RANK)
         return false;
-    if (!quoteLoggedIn_) {
-        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!requireQuoteLogin())
         return true;
-    }
     if (riskDownload_ && riskDownload_->busy())
         return true;
     setRiskButton(ID_RISK_RANK, ID_RISK_RANK_BUSY);
@@ -115,10 +113,8 @@ void CMainFrame::OnRiskListReady(platform::WPARAM wParam)
     if (!riskDlg_)
         return;
     riskDlg_->setGroups(*high, *low);
-    if (!quoteLoggedIn_) {
-        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!requireQuoteLogin())
         return;
-    }
     showInFront(riskDlg_->widget());
     app_.EnterWindowMenu(riskDlg_->widget());
     riskDlg_->UpdateRiskList();
@@ -157,10 +153,8 @@ void CMainFrame::onRadarLists(bool lowOk)
         return;
     }
     bsRadar_->LoadDefaultSymbols();
-    if (!quoteLoggedIn_) {
-        platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
+    if (!requireQuoteLogin())
         return;
-    }
     showInFront(bsRadar_->widget());
     app_.EnterWindowMenu(bsRadar_->widget());
 }
