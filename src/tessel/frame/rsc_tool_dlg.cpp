@@ -33,7 +33,7 @@ QString VideoMenuAddress()
 Dlg_RscTool::Dlg_RscTool(TesselApp* app, QWidget* parent) : QWidget(parent, Qt::Window), app_(app)
 {
     setObjectName(QStringLiteral("Dlg_RscTool"));
-    KtFillTexts(texts_, {{u"--", u"Pemtro-网红", u"Pemtro-網紅"}});
+    KtFillTexts(texts_, {{u"Pemtro-Web Celebrity", u"Pemtro-网红", u"Pemtro-網紅"}});
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kMinWidth, kMinHeight);
     browser_ = new basic::CExplorer1(this);

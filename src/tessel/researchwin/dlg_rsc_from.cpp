@@ -60,11 +60,11 @@ constexpr std::uint16_t kBestFiveType = 131, kTickDetailsType = 8;
 
 enum Text : int { T_TICK_DETAILS, T_ANALYSIS, T_BEST_FIVE, T_TICK_CHART, T_SELECTION, T_DAILY_K, T_TIME, T_CONTENT, T_CELEBRITY };
 constexpr KtTextRow kTexts[] = {
-    {u"--", u"成交明细", u"成交明細"},   {u"--", u"Pemtro分析", u"Pemtro分析"},
-    {u"--", u"五档报价", u"最佳五檔"},   {u"--", u"分时图", u"TICK圖"},
-    {u"--", u"Pemtro选股宝", u"Pemtro選股寶"}, {u"--", u"Pemtro日K", u"Pemtro日K"},
-    {u"--", u"时间", u"時間"},           {u"--", u"内容", u"內容"},
-    {u"--", u"网红", u"網紅"},
+    {u"Ticks", u"成交明细", u"成交明細"},   {u"Pemtro Analysis", u"Pemtro分析", u"Pemtro分析"},
+    {u"Best 5", u"五档报价", u"最佳五檔"},   {u"Tick Chart", u"分时图", u"TICK圖"},
+    {u"Pemtro Selection", u"Pemtro选股宝", u"Pemtro選股寶"}, {u"Pemtro Daily K", u"Pemtro日K", u"Pemtro日K"},
+    {u"Time", u"时间", u"時間"},           {u"Content", u"内容", u"內容"},
+    {u"Web Celebrity", u"网红", u"網紅"},
 };
 
 // The research window's page-command keys, in their order.

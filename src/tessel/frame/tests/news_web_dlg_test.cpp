@@ -219,7 +219,7 @@ TEST(RscTool, ShowsThePopularVideoPageOfItsServiceUnderItsCaption)
     } cases[] = {
         {u"http://videos.local:90/any?x", u"http://news.local", "1028", "http://videos.local:90/video/popular/menu.phtml", u"Pemtro-網紅"},
         {u"", u"https://news.local", "2052", "https://news.local/video/popular/menu.phtml", u"Pemtro-网红"},
-        {u"file:///tmp", u"javascript:x", "1033", "", u"--"},
+        {u"file:///tmp", u"javascript:x", "1033", "", u"Pemtro-Web Celebrity"},
     };
     for (const auto& c : cases) {
         link.WriteString(u"VideoHost", c.video);
