@@ -1,5 +1,7 @@
 #include "quonda/basics/fieldtable.h"
 
+#include "quonda/basics/sharedfieldindex.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -23,6 +25,15 @@ int32_t heldRecords(const _BUFSLOT& table, int32_t count)
 int32_t heldRecords(const FieldTableRef& t)
 {
     return heldRecords(t.table, t.count);
+}
+
+// Points the index at the pool's copy of the entries when there is one, else copies them.
+void keepIndex(_BUFSLOT& index, const uint16_t* entries, size_t count)
+{
+    if (const uint8_t* shared = fieldindex::Indexes().Shared(entries, count))
+        index.Borrow(shared, static_cast<int32_t>(count * sizeof(uint16_t) + 1));
+    else
+        index.Set(count * sizeof(uint16_t), entries);
 }
 
 } // namespace
@@ -53,8 +64,20 @@ void BuildFieldIndex(const FieldTableRef& t)
         if (rec[i].Id >= 0 && rec[i].Id < length && i < kNoField)
             map[static_cast<size_t>(rec[i].Id)] = static_cast<uint16_t>(i);
     }
-    t.index.Set(map.size() * sizeof(uint16_t), map.data());
+    keepIndex(t.index, map.data(), map.size());
     t.indexLength = length;
+}
+
+void ShareFieldIndex(const FieldTableRef& t)
+{
+    const _BUFSLOT& index = t.index;
+    if (index.Empty() || index.Borrowed() || index.Size() % sizeof(uint16_t) != 0)
+        return;
+    const int32_t stored = index.length;
+    // The entries are aligned: owned bytes come from the slot arena.
+    if (const uint8_t* shared = fieldindex::Indexes().Shared(reinterpret_cast<const uint16_t*>(index.data),
+                                                   index.Size() / sizeof(uint16_t)))
+        t.index.Borrow(shared, stored);
 }
 
 void MergeFieldRecords(const FieldTableRef& t, const _QTEFIELD* incoming, int32_t count, bool replace)

@@ -21,8 +21,12 @@ struct FieldTableRef {
 constexpr uint16_t kNoField = 0xFFFF;
 
 // Rebuilds the index from the table: length = id of the last record + 1. An empty table (or
-// one whose last id is negative) gets an empty index.
+// one whose last id is negative) gets an empty index. Tables of one layout share one index
+// (sharedfieldindex.h): the slot borrows it.
 void BuildFieldIndex(const FieldTableRef& t);
+// Gives an index of the table's own (one read from a file) up for the shared one of the same
+// bytes, when the pool has or takes it. The entries and the length stay as they are.
+void ShareFieldIndex(const FieldTableRef& t);
 
 // Merges count records into the table. With replace, the table becomes a copy of them.
 // Without, a record whose id is in the table overwrites it in place; the others are appended

@@ -516,6 +516,8 @@ bool QuoteRegistry::Load(const std::string& path)
         reg->HisUsers = new ListBase<_REGHIS*>();
         bindRecords(reg);
         reg->Name = reg->Info != nullptr ? reinterpret_cast<const char*>(reg->Info->Name.data) : nullptr;
+        ShareFieldIndex(reg->Table(0));
+        ShareFieldIndex(reg->Table(1));
     }
     table.SortByCode();
     tableChanged();

@@ -1,5 +1,6 @@
 // Buffer slots, the field tables of a registration and the sort orders.
 #include "quonda/basics/fieldtable.h"
+#include "quonda/basics/sharedfieldindex.h"
 #include "quonda/basics/sortorders.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,16 @@ struct Table {
         return out;
     }
     int32_t value(int i) const { return reinterpret_cast<const _QTEFIELD*>(table.data)[i].Integer; }
+    // (Read by value: the slot's members are packed.)
+    const uint8_t* indexBytes() const { return index.data; }
+    std::vector<uint16_t> entries() const
+    {
+        const auto* e = reinterpret_cast<const uint16_t*>(index.data);
+        return std::vector<uint16_t>(e, e + indexLength);
+    }
 };
+
+constexpr uint16_t N = kNoField;
 
 TEST(BufSlot, SetCopiesAppendsNulAndIgnoresEmptySources)
 {
@@ -151,6 +161,93 @@ TEST(FieldTable, ChangedFlagRules)
         EXPECT_TRUE(ApplyFieldUpdates(t.ref(), &u, 1, &changed));
         EXPECT_EQ(changed, c.changed) << "id " << c.id << " value " << c.value;
     }
+}
+
+// Tables of one layout borrow one index; a table whose layout changes builds a new one and
+// leaves the shared bytes as they were for the others.
+TEST(FieldTable, TablesOfOneLayoutShareTheirIndexUntilOneLayoutChanges)
+{
+    Table a, b, c;
+    const _QTEFIELD first[] = {field(1, 10), field(3, 30)};
+    const _QTEFIELD other[] = {field(1, 11), field(3, 31)};
+    MergeFieldRecords(a.ref(), first, 2, true);
+    MergeFieldRecords(b.ref(), other, 2, true);
+    BuildFieldIndex(a.ref());
+    BuildFieldIndex(b.ref());
+    EXPECT_TRUE(a.index.Borrowed());
+    EXPECT_EQ(a.indexBytes(), b.indexBytes());
+    EXPECT_EQ(a.index.length, 4 * 2 + 1);
+    EXPECT_EQ(a.indexBytes()[8], 0) << "the NUL a slot keeps";
+
+    const _QTEFIELD update[] = {field(3, 32)};
+    EXPECT_TRUE(ApplyFieldUpdates(b.ref(), update, 1, nullptr));
+    EXPECT_EQ(a.value(1), 30) << "a shared index writes only its own table";
+    EXPECT_EQ(b.value(1), 32);
+
+    const _QTEFIELD grown[] = {field(5, 50)};
+    MergeFieldRecords(a.ref(), grown, 1, false);
+    BuildFieldIndex(a.ref());
+    EXPECT_NE(a.indexBytes(), b.indexBytes());
+    EXPECT_EQ(a.entries(), (std::vector<uint16_t>{N, 0, N, 1, N, 2}));
+    EXPECT_EQ(b.entries(), (std::vector<uint16_t>{N, 0, N, 1}));
+
+    const _QTEFIELD same[] = {field(1, 0), field(3, 0), field(5, 0)};
+    MergeFieldRecords(c.ref(), same, 3, true);
+    BuildFieldIndex(c.ref());
+    EXPECT_EQ(c.indexBytes(), a.indexBytes());
+}
+
+// An index of a table's own (as a cache file gives it back) is given up for the shared one
+// with the same entries, or kept as it is.
+TEST(FieldTable, AnIndexOfItsOwnIsSharedWithItsEntriesAndLengthAsTheyWere)
+{
+    Table built, loaded;
+    const _QTEFIELD recs[] = {field(2, 20), field(4, 40)};
+    MergeFieldRecords(built.ref(), recs, 2, true);
+    BuildFieldIndex(built.ref());
+    MergeFieldRecords(loaded.ref(), recs, 2, true);
+    const uint16_t stored[] = {N, N, 0, N, 1};
+    loaded.index.Set(sizeof stored, stored);
+    loaded.indexLength = 5;
+    ShareFieldIndex(loaded.ref());
+    EXPECT_EQ(loaded.indexBytes(), built.indexBytes());
+    EXPECT_EQ(loaded.indexLength, 5);
+    EXPECT_EQ(loaded.entries(), (std::vector<uint16_t>{N, N, 0, N, 1}));
+
+    Table odd; // a damaged length that is not whole entries stays the table's own
+    odd.index.Set(3, "abc");
+    ShareFieldIndex(odd.ref());
+    EXPECT_FALSE(odd.index.Borrowed());
+    EXPECT_STREQ(odd.index.Text(), "abc");
+}
+
+TEST(SharedFieldIndex, APoolHoldsItsMostLayoutsAndNoLongOnes)
+{
+    fieldindex::Pool pool(2);
+    const uint16_t x[] = {0, N}, y[] = {N, 0}, z[] = {N, N, 0};
+    const uint8_t* px = pool.Shared(x, 2);
+    ASSERT_NE(px, nullptr);
+    EXPECT_EQ(pool.Shared(x, 2), px);
+    EXPECT_NE(pool.Shared(y, 2), nullptr);
+    EXPECT_EQ(pool.Shared(z, 3), nullptr) << "full";
+    EXPECT_EQ(pool.Shared(x, 2), px) << "what it holds it still gives";
+    EXPECT_EQ(pool.Layouts(), 2u);
+    EXPECT_EQ(px[4], 0);
+
+    fieldindex::Pool roomy(8);
+    const std::vector<uint16_t> longest(fieldindex::kLongestShared, 1), longer(fieldindex::kLongestShared + 1, 1);
+    EXPECT_NE(roomy.Shared(longest.data(), longest.size()), nullptr);
+    EXPECT_EQ(roomy.Shared(longer.data(), longer.size()), nullptr);
+    EXPECT_EQ(roomy.Shared(x, 0), nullptr);
+
+    // A table with an index too long to share keeps its own.
+    Table t;
+    const _QTEFIELD far[] = {field(static_cast<int16_t>(fieldindex::kLongestShared), 1)};
+    MergeFieldRecords(t.ref(), far, 1, true);
+    BuildFieldIndex(t.ref());
+    EXPECT_FALSE(t.index.Borrowed());
+    EXPECT_EQ(t.indexLength, static_cast<int32_t>(fieldindex::kLongestShared) + 1);
+    EXPECT_EQ(t.entries().back(), 0);
 }
 
 TEST(SortOrders, OrdinalUnsignedAndPrefixRules)

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <random>
 
 using quotes::GetFieldValue;
 using quotes::IsEmptyValue;
@@ -178,6 +180,128 @@ TEST_F(Resolver, SavedTablesCarryTheMergedFields)
     EXPECT_DOUBLE_EQ(GetFieldValue(loaded, 8), 1200);
     EXPECT_DOUBLE_EQ(GetFieldValue(loaded, 256), 3);
     EXPECT_EQ(loaded->LastCount[0], 1);
+}
+
+// A stream of frames over several registrations and both kinds, with layouts that grow and
+// shrink, ids in any order and repeated within a frame: after every frame the registration's
+// field table, index and last update and the table's stored sizes are what a plain model of
+// the merge rules gives, and the events come in the frames' order. Registrations of one
+// layout share one index; a saved table loads back the same and shares again.
+TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
+{
+    std::vector<std::pair<QByteArray, _REGQUOTE*>> regs{{"2330", reg}};
+    for (const char* code : {"2317", "1101", "2454"})
+        regs.emplace_back(code, registry.RegSymbol2(quotestest::AddSymbol(tables, code, 1, 0xFFFF, "x"), quotes::kBothKinds));
+    struct Model {
+        std::vector<_QTEFIELD> table, last;
+        bool knows(int16_t id) const
+        {
+            return std::any_of(table.begin(), table.end(), [id](const _QTEFIELD& f) { return f.Id == id; });
+        }
+    };
+    std::map<std::pair<_REGQUOTE*, int>, Model> models;
+    const std::vector<int> usual[2] = {{4, 6, 7, 8, 10, 15}, {6, 7}};
+    auto bytes = [](const _QTEFIELD* f, size_t n) {
+        return std::string(reinterpret_cast<const char*>(f), n * sizeof(_QTEFIELD));
+    };
+    auto check = [&](_REGQUOTE* r, int kind, const Model& m, int frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame) + " kind " + std::to_string(kind));
+        ASSERT_EQ(r->FieldCount[kind], static_cast<int32_t>(m.table.size()));
+        EXPECT_EQ(bytes(r->Fields(kind), m.table.size()), bytes(m.table.data(), m.table.size()));
+        ASSERT_EQ(r->LastCount[kind], static_cast<int32_t>(m.last.size()));
+        EXPECT_EQ(bytes(r->LastFields(kind), m.last.size()), bytes(m.last.data(), m.last.size()));
+        const int32_t length = m.table.back().Id + 1;
+        ASSERT_EQ(r->IndexLength[kind], length);
+        std::vector<uint16_t> entries(static_cast<size_t>(length), kNoField);
+        for (size_t i = 0; i < m.table.size(); ++i)
+            entries[static_cast<size_t>(m.table[i].Id)] = static_cast<uint16_t>(i);
+        EXPECT_EQ(std::vector<uint16_t>(reinterpret_cast<const uint16_t*>(r->Index[kind].data),
+                                        reinterpret_cast<const uint16_t*>(r->Index[kind].data) + length),
+                  entries);
+    };
+
+    std::mt19937 random(84);
+    std::vector<Event> expected;
+    for (int n = 0; n < 3000; ++n) {
+        auto& [code, r] = regs[random() % regs.size()];
+        const int kind = random() % 4 == 0 ? 1 : 0;
+        Model& m = models[{r, kind}];
+        const bool settled = std::all_of(usual[kind].begin(), usual[kind].end(),
+                                         [&m](int id) { return m.knows(static_cast<int16_t>(id)); });
+        std::vector<int> ids = usual[kind];
+        switch (random() % 10) {
+        case 0: ids.push_back(static_cast<int>(random() % 40)); break; // perhaps a new id
+        case 1:                                                        // a few known ids in any order
+            if (settled) {
+                std::shuffle(ids.begin(), ids.end(), random);
+                ids.resize(1 + random() % ids.size());
+            }
+            break;
+        case 2: // an id twice (known ids only: how the table orders two new equal ids is open)
+            if (settled) {
+                const int again = ids[random() % ids.size()];
+                ids.insert(ids.begin() + static_cast<std::ptrdiff_t>(random() % ids.size()), again);
+            }
+            break;
+        default: break;
+        }
+        QByteArray f;
+        for (int id : ids)
+            quotesim::appendCompactField(f, id, static_cast<uint32_t>(random() % 1000000));
+        _QTEFIELD* decoded = nullptr;
+        int32_t count = 0;
+        ASSERT_EQ(QuoteDecode(kind, 2, reinterpret_cast<const uint8_t*>(f.constData()), static_cast<uint32_t>(f.size()),
+                              &decoded, &count), 0);
+        const std::vector<_QTEFIELD> records(decoded, decoded + count);
+        const bool known = std::all_of(records.begin(), records.end(), [&m](const _QTEFIELD& x) { return m.knows(x.Id); });
+        for (const _QTEFIELD& x : records) {
+            auto at = std::find_if(m.table.begin(), m.table.end(), [&x](const _QTEFIELD& t) { return t.Id == x.Id; });
+            if (at != m.table.end())
+                *at = x;
+            else
+                m.table.push_back(x);
+        }
+        std::sort(m.table.begin(), m.table.end(), [](const _QTEFIELD& a, const _QTEFIELD& b) { return a.Id < b.Id; });
+        m.last = records;
+        expected.push_back({r, static_cast<int16_t>(kind == 0 ? 1 : 5), static_cast<int16_t>(known ? 1 : 0)});
+
+        quote(kind == 0 ? 1 : 5, 2, f, code);
+        check(r, kind, m, n);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        const int32_t total = registry.Table().Header().TotalSize;
+        registry.Table().RebuildMirrors();
+        ASSERT_EQ(registry.Table().Header().TotalSize, total) << "frame " << n << ": the stored sizes are the parts'";
+    }
+    EXPECT_EQ(events, expected);
+    for (const auto& [key, m] : models)
+        check(key.first, key.second, m, -1);
+
+    // Registrations whose tables hold the same ids share one index.
+    for (int kind = 0; kind < 2; ++kind)
+        for (size_t i = 1; i < regs.size(); ++i) {
+            const Model& a = models[{regs[0].second, kind}];
+            const Model& b = models[{regs[i].second, kind}];
+            const bool sameIds = std::equal(a.table.begin(), a.table.end(), b.table.begin(), b.table.end(),
+                                            [](const _QTEFIELD& x, const _QTEFIELD& y) { return x.Id == y.Id; });
+            EXPECT_EQ(sameIds, regs[0].second->Index[kind].data == regs[i].second->Index[kind].data) << i << " " << kind;
+        }
+
+    const std::string path = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/RegModel.dat";
+    std::filesystem::create_directories(std::getenv("TESSEL_TEST_SCRATCH"));
+    ASSERT_TRUE(registry.Save(path));
+    quotestest::RegistryFixture next;
+    for (const auto& [code, r] : regs)
+        quotestest::AddSymbol(next.tables, code.constData(), 1, 0xFFFF, "x");
+    ASSERT_TRUE(next.registry.Load(path));
+    for (const auto& [code, r] : regs) {
+        _REGQUOTE* loaded = next.registry.FindQuoteReg(1, 0, code.constData());
+        ASSERT_NE(loaded, nullptr);
+        for (int kind = 0; kind < 2; ++kind) {
+            check(loaded, kind, models[{r, kind}], -2);
+            EXPECT_EQ(loaded->Index[kind].data, r->Index[kind].data) << "the loaded index is shared again";
+        }
+    }
 }
 
 } // namespace
