@@ -1,9 +1,10 @@
 #include "platform/dc.h"
 
+#include "platform/gradient_fill.h"
+#include "platform/plain_image.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QLinearGradient>
-#include <QPaintEngine>
 
 #include <algorithm>
 #include <cmath>
@@ -101,48 +102,13 @@ void Dc::fillGradient(const QRect& r, COLORREF from, COLORREF to, bool vertical)
 {
     if (r.isEmpty())
         return;
-    if (from == to) {
+    if (from == to)
         fillSolidRect(r, from);
-        return;
-    }
-    // The end colour lies on the far edge, so the last row (or column) is a step short of it,
-    // as with a two-vertex rectangle gradient.
-    const QPointF start = r.topLeft();
-    const QPointF end = vertical ? QPointF(r.left(), r.top() + r.height()) : QPointF(r.left() + r.width(), r.top());
-    QLinearGradient gradient(start, end);
-    gradient.setColorAt(0, toQColor(from));
-    gradient.setColorAt(1, toQColor(to));
-    painter_->fillRect(r, gradient);
+    else
+        fillTwoColourGradient(*painter_, r, from, to, vertical);
 }
 
 namespace {
-
-// The image a painter draws on, where writing an opaque fill of whole pixels
-// straight into it gives the very pixels the painter's own fill would: the raster engine on a
-// 32-bit image of its own, moved by whole pixels only, unclipped, source-over at full opacity.
-// A fill call costs the painter several times what a frame's edges themselves cost, and a
-// cell's frame is four of them. `shift` is where the painter's origin lies on the image.
-QImage* plainImage(QPainter& painter, QPoint& shift)
-{
-    QPaintEngine* engine = painter.paintEngine();
-    if (engine == nullptr || engine->type() != QPaintEngine::Raster || engine->paintDevice() == nullptr
-        || engine->paintDevice() != painter.device() || painter.device()->devType() != QInternal::Image
-        || painter.hasClipping() || !engine->systemClip().isEmpty()
-        || painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1.0)
-        return nullptr;
-    const QTransform& device = painter.deviceTransform();
-    if (device.type() > QTransform::TxTranslate || device.dx() != std::floor(device.dx())
-        || device.dy() != std::floor(device.dy()))
-        return nullptr;
-    auto* image = static_cast<QImage*>(engine->paintDevice());
-    const QImage::Format format = image->format();
-    if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
-         && format != QImage::Format_ARGB32_Premultiplied)
-        || !image->isDetached())
-        return nullptr;
-    shift = QPoint(int(device.dx()), int(device.dy()));
-    return image;
-}
 
 // Fills the four edges of a frame, each in its colour, in order.
 void fillEdges(QPainter& painter, const QRect (&edges)[4], const COLORREF (&colours)[4])
