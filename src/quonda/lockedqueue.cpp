@@ -34,13 +34,17 @@ bool LockedQueue::peek(QueueRecord& out) const
 bool LockedQueue::pop()
 {
     QueueRecord head;
-    {
-        std::lock_guard lock(mutex_);
-        if (records_.empty()) return false;
-        head = records_.front();
-        records_.pop_front();
-    }
+    if (!take(head)) return false;
     std::free(head.data);
+    return true;
+}
+
+bool LockedQueue::take(QueueRecord& out)
+{
+    std::lock_guard lock(mutex_);
+    if (records_.empty()) return false;
+    out = records_.front();
+    records_.pop_front();
     return true;
 }
 

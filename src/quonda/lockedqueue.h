@@ -30,6 +30,8 @@ public:
     bool peek(QueueRecord& out) const;
     // Frees the head record; false when empty.
     bool pop();
+    // Removes the head record and hands it, data included, to the caller; false when empty.
+    bool take(QueueRecord& out);
     void clear();
     int32_t count() const;
     bool empty() const { return count() == 0; }

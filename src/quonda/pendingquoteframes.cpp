@@ -25,22 +25,60 @@ bool PendingQuoteFrames::keyOf(const uint8_t* frame, int length, std::string& ke
     return true;
 }
 
-bool PendingQuoteFrames::add(const uint8_t* frame, int length, ReceiveSlot* slot)
+PendingQuoteFrames::Place PendingQuoteFrames::add(const uint8_t* frame, int length, ReceiveSlot* slot, bool later)
 {
     std::string key;
     bool closing = false;
     if (!keyOf(frame, length, key, closing))
-        return false;
+        return later ? Place::Later : Place::Now;
     Waiting& w = waiting_[key];
     if (w.count == 1 && w.closing != closing) {
         w.slot->count = 0;
         waiting_.erase(key);
-        return true;
+        return Place::Cancelled;
     }
+    Place place = later ? Place::Later : Place::Now;
+    if (w.count > 0) // joins the frames of these quotes where they wait
+        place = w.later ? (later ? Place::Later : Place::AfterLater) : Place::Now;
     w.slot = slot;
     w.closing = closing;
+    w.later = place == Place::Later;
     ++w.count;
-    return false;
+    return place;
+}
+
+ReceiveSlot* PendingQuoteFrames::waitingLater(const uint8_t* frame, int length, bool& all)
+{
+    all = false;
+    std::string key;
+    bool closing = false;
+    if (!keyOf(frame, length, key, closing))
+        return nullptr;
+    const auto at = waiting_.find(key);
+    if (at == waiting_.end() || !at->second.later)
+        return nullptr;
+    all = at->second.count > 1;
+    return at->second.slot;
+}
+
+void PendingQuoteFrames::movedAhead(ReceiveSlot* from, ReceiveSlot* to)
+{
+    std::string key;
+    bool closing = false;
+    if (!keyOf(to->data, to->count, key, closing))
+        return;
+    const auto at = waiting_.find(key);
+    if (at == waiting_.end() || at->second.slot != from)
+        return;
+    at->second.slot = to;
+    at->second.later = false;
+    from->count = 0; // skipped by the send step, and not taken off the count again
+}
+
+void PendingQuoteFrames::allMovedAhead()
+{
+    for (auto& [key, w] : waiting_)
+        w.later = false;
 }
 
 void PendingQuoteFrames::taken(const ReceiveSlot& slot)

@@ -505,23 +505,57 @@ int32_t CQuondaCtrl::SendCmd(const uint8_t* cmd, int16_t length)
     return 0;
 }
 
-void CQuondaCtrl::queueQuoteFrame(const uint8_t* frame, int length)
+void CQuondaCtrl::queueQuoteFrame(const uint8_t* frame, int length, quotes::QuoteRegistry::FrameOrder order)
 {
     if (frame == nullptr || length < 0 || length > kMaxClientFrame) return;
     auto* slot = static_cast<ReceiveSlot*>(std::calloc(1, sizeof(ReceiveSlot)));
     if (slot == nullptr) return;
-    if (pendingQuoteFrames_.add(frame, length, slot)) {
+    using Place = PendingQuoteFrames::Place;
+    const Place place = pendingQuoteFrames_.add(frame, length, slot, order == quotes::QuoteRegistry::FrameOrder::Later);
+    if (place == Place::Cancelled) {
         std::free(slot);
         return;
     }
     std::memcpy(slot->data, frame, static_cast<size_t>(length));
     slot->count = static_cast<uint16_t>(length);
+    if (place == Place::Later) {
+        laterQueue_.push(KT_CMD_FRAME, slot, sizeof(ReceiveSlot));
+        return;
+    }
+    if (place == Place::AfterLater) moveLaterQueueAhead();
     sendQueue_.push(KT_CMD_FRAME, slot, sizeof(ReceiveSlot));
+}
+
+void CQuondaCtrl::hastenQuoteFrame(const uint8_t* frame, int length)
+{
+    bool all = false;
+    ReceiveSlot* waiting = pendingQuoteFrames_.waitingLater(frame, length, all);
+    if (waiting == nullptr) return;
+    if (all) {
+        moveLaterQueueAhead();
+        return;
+    }
+    auto* slot = static_cast<ReceiveSlot*>(std::calloc(1, sizeof(ReceiveSlot)));
+    if (slot == nullptr) return;
+    std::memcpy(slot, waiting, sizeof(ReceiveSlot));
+    pendingQuoteFrames_.movedAhead(waiting, slot);
+    sendQueue_.push(KT_CMD_FRAME, slot, sizeof(ReceiveSlot));
+}
+
+// The later queue's frames, in their order, at the end of the send queue (the same blocks: the
+// waiting frames keep pointing at them).
+void CQuondaCtrl::moveLaterQueueAhead()
+{
+    QueueRecord r;
+    while (laterQueue_.take(r))
+        sendQueue_.push(r.type, r.data, r.length);
+    pendingQuoteFrames_.allMovedAhead();
 }
 
 void CQuondaCtrl::clearSendQueue()
 {
     sendQueue_.clear();
+    laterQueue_.clear();
     pendingQuoteFrames_.clear();
 }
 
@@ -538,7 +572,7 @@ void CQuondaCtrl::sendTick()
         clearSendQueue();
         return;
     }
-    const int waiting = sendQueue_.count();
+    const int waiting = sendQueueCount();
     const uint64_t received = link_.receivedBytes();
     const int64_t now = wnd_->clock().nowMs();
     const auto pace = [this](UINT period) {
@@ -568,7 +602,14 @@ void CQuondaCtrl::sendTick()
     }
 
     QueueRecord r;
-    for (int i = 0; i < 202 && sendQueue_.peek(r); ++i) {
+    // The send queue first; the later queue's batch registrations when it is empty.
+    const auto next = [&]() -> LockedQueue* {
+        if (sendQueue_.peek(r)) return &sendQueue_;
+        if (laterQueue_.peek(r)) return &laterQueue_;
+        return nullptr;
+    };
+    LockedQueue* from = nullptr;
+    for (int i = 0; i < 202 && (from = next()) != nullptr; ++i) {
         const auto* slot = static_cast<const ReceiveSlot*>(r.data);
         const int n = slot != nullptr && slot->count <= kMaxClientFrame ? slot->count : 0;
         if (slot != nullptr) pendingQuoteFrames_.taken(*slot);
@@ -590,13 +631,13 @@ void CQuondaCtrl::sendTick()
             if (error != 0) {
                 // The link is closed; its receive thread reports it lost. The rest of the
                 // queue is dropped at the next tick.
-                sendQueue_.pop();
+                from->pop();
                 break;
             }
         }
-        sendQueue_.pop();
+        from->pop();
     }
-    if (slowMode_) fireNotice(kNoticeSend, 2, sendQueue_.count(), 0);
+    if (slowMode_) fireNotice(kNoticeSend, 2, sendQueueCount(), 0);
 }
 
 // ---- timers ---------------------------------------------------------------------------------

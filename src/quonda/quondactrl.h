@@ -195,7 +195,7 @@ public:
     // Link state, for the host's status and for tests.
     bool connected() const { return link_.connected(); }
     bool loggedIn() const { return loggedIn_; }
-    int sendQueueCount() const { return sendQueue_.count(); }
+    int sendQueueCount() const { return sendQueue_.count() + laterQueue_.count(); }
     int commandQueueCount() const { return commandQueue_.count(); }
     bool slowMode() const { return slowMode_; }
     uint64_t damagedFrames() const { return damagedFrames_ + reassembler_.droppedPieces(); }
@@ -255,7 +255,11 @@ private:
     void sendTick();
     // Queues a registration or closing frame of the quote registry, unless it cancels the
     // opposite frame of the same quotes that still waits.
-    void queueQuoteFrame(const uint8_t* frame, int length);
+    void queueQuoteFrame(const uint8_t* frame, int length, quotes::QuoteRegistry::FrameOrder order);
+    // Quotes registered by one more holder: their registration still waiting in the later
+    // queue goes to the send queue.
+    void hastenQuoteFrame(const uint8_t* frame, int length);
+    void moveLaterQueueAhead();
     void clearSendQueue();
     void watchdogTick();
     void reconnectTick();
@@ -285,7 +289,10 @@ private:
     LogLibrary log_;
     ResolverTable resolvers_;
     basics::BasicsTables basics_;
-    quotes::QuoteRegistry quotes_{basics_, [this](const uint8_t* frame, int length) { queueQuoteFrame(frame, length); }};
+    quotes::QuoteRegistry quotes_{
+        basics_,
+        [this](const uint8_t* frame, int length, quotes::QuoteRegistry::FrameOrder order) { queueQuoteFrame(frame, length, order); },
+        [this](const uint8_t* frame, int length) { hastenQuoteFrame(frame, length); }};
     quotes::QuoteResolver quoteResolver_{quotes_, nullptr};
     history::HistoryCentre history_{basics_, quotes_, [this](const uint8_t* frame, int length) {
         SendCmd(frame, static_cast<int16_t>(length));
@@ -302,7 +309,8 @@ private:
     FileTransfer download_;
     ReceiveRing receiveQueue_;
     LockedQueue commandQueue_, sendQueue_;
-    PendingQuoteFrames pendingQuoteFrames_; // the registry's frames in sendQueue_
+    LockedQueue laterQueue_; // batch registrations: sent when sendQueue_ is empty
+    PendingQuoteFrames pendingQuoteFrames_; // the registry's frames in sendQueue_ and laterQueue_
     size_t pieceAt_ = 0;          // bytes of the oldest received chunk already cut into pieces
     uint64_t receiveClears_ = 0;  // times the receive queue was emptied (a pump in progress stops)
     bool pumping_ = false;

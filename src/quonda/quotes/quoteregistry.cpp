@@ -13,7 +13,10 @@
 
 namespace quotes {
 
-QuoteRegistry::QuoteRegistry(basics::BasicsTables& tables, Sender send) : tables(tables), send(std::move(send)) {}
+QuoteRegistry::QuoteRegistry(basics::BasicsTables& tables, Sender send, Hastener hasten)
+    : tables(tables), send(std::move(send)), hasten(std::move(hasten))
+{
+}
 
 QuoteRegistry::~QuoteRegistry()
 {
@@ -147,12 +150,14 @@ int32_t QuoteRegistry::RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t 
         tableChanged();
     }
     int32_t sent = 0;
+    sendingBatch = true;
     for (int32_t i = 0; i < count; ++i) {
         if (out[i] == nullptr)
             continue;
         SendRegisterFrame(out[i], rType, false);
         ++sent;
     }
+    sendingBatch = false;
     return sent;
 }
 
@@ -358,7 +363,7 @@ void QuoteRegistry::sendFrame(_REGQUOTE* reg, int kind, bool closing)
         reg->State = kRegSent;
     ++framesSent;
     if (send)
-        send(frame.data(), static_cast<int>(frame.size()));
+        send(frame.data(), static_cast<int>(frame.size()), sendingBatch && !closing ? FrameOrder::Later : FrameOrder::Now);
 }
 
 _REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat)
@@ -371,8 +376,13 @@ _REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool 
             SendRegisterFrame(reg, 1, repeat);
         } else if (kind == 0 || kind == 1) {
             uint16_t& holders = reg->Holders(kind);
-            if (!repeat && ++holders != 1)
+            if (!repeat && ++holders != 1) {
+                if (hasten && !sendingBatch) {
+                    const std::vector<uint8_t> frame = BuildRegisterFrame(reg->Code(), reg->Exch, reg->sExch, kind, false);
+                    hasten(frame.data(), static_cast<int>(frame.size()));
+                }
                 return reg;
+            }
             sendFrame(reg, kind, false);
         }
         return reg;

@@ -37,10 +37,17 @@ T* FromHandle(int64_t handle)
 
 class QuoteRegistry {
 public:
+    // Where a frame queues: registrations of a batch (RegSymbolS: a panel's or the alerts'
+    // thousands of members) go after every other frame waiting, so that what a window shows is
+    // registered first.
+    enum class FrameOrder { Now, Later };
     // Queues one client frame on the link's send queue.
-    using Sender = std::function<void(const uint8_t* frame, int length)>;
+    using Sender = std::function<void(const uint8_t* frame, int length, FrameOrder order)>;
+    // Told of the registration frame of quotes that are already held, when one more holder
+    // (not a batch) registers them: a frame of them still waiting behind others may go ahead.
+    using Hastener = std::function<void(const uint8_t* frame, int length)>;
 
-    QuoteRegistry(basics::BasicsTables& tables, Sender send);
+    QuoteRegistry(basics::BasicsTables& tables, Sender send, Hastener hasten = {});
     ~QuoteRegistry();
     QuoteRegistry(const QuoteRegistry&) = delete;
     QuoteRegistry& operator=(const QuoteRegistry&) = delete;
@@ -138,6 +145,8 @@ private:
 
     basics::BasicsTables& tables;
     Sender send;
+    Hastener hasten;
+    bool sendingBatch = false; // RegSymbolS is sending its registrations
     Kt_InfoSave<_REGQUOTE> table;
     int framesSent = 0;
     // Main exchange and code -> the first registration in the code order; a power of two of

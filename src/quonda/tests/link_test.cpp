@@ -321,6 +321,69 @@ TEST_F(LinkTest, ACloseAndARegistrationOfTheSameQuotesInOneTurnSendNothing)
     EXPECT_EQ(quotes::FromHandle<_REGQUOTE>(a)->Holders0, 1);
 }
 
+// A panel's batch of registrations waits behind every other frame: what a window shows is
+// registered first. A batch member that a window registers too goes ahead of the rest of the
+// batch; one closed before its frame went out sends nothing. Every frame goes out once.
+TEST_F(LinkTest, ABatchOfRegistrationsWaitsBehindTheSymbolsAWindowShows)
+{
+    basics::BasicsTables& t = ctrl->basicsTables();
+    std::vector<std::string> batchCodes;
+    for (int i = 0; i < 300; ++i)
+        batchCodes.push_back(std::to_string(3000 + i));
+    for (const std::string& code : batchCodes) {
+        _SINFO* s = t.sinfo.Add();
+        t.sinfo.SetPart(-1, 0, 0, code.c_str());
+        s->Exch = 1, s->sExch = 0xFFFF;
+    }
+    for (const char* code : {"2330", "2317"}) {
+        _SINFO* s = t.sinfo.Add();
+        t.sinfo.SetPart(-1, 0, 0, code);
+        s->Exch = 1, s->sExch = 0xFFFF;
+    }
+    t.sinfo.SortByCode();
+    const auto frame = [](const std::string& code, const char* marker) {
+        return std::string("\xFF\x01\x01") + code + "," + marker + ",ba5=0,\xEF\xFE";
+    };
+    ASSERT_TRUE(loggedIn());
+    advance(200); // the follow-up requests go out
+    ctrl->call(7); // OpenServerCmd: echo frames to the host
+
+    std::vector<_SINFO*> infos;
+    for (const std::string& code : batchCodes)
+        infos.push_back(t.FindSymbolInfo(code.c_str(), 1, 0xFFFF));
+    std::vector<_REGQUOTE*> regs(infos.size());
+    ASSERT_EQ(ctrl->RegSymbolS(quotes::ToHandle(infos.data()), static_cast<int32_t>(infos.size()), 0,
+                               quotes::ToHandle(regs.data())),
+              300);
+    ctrl->RegSymbol(1, 0xFFFF, u"2330", 0);                       // a window's own symbol
+    const int64_t shown = ctrl->RegSymbol(1, 0xFFFF, u"3150", 0);  // a batch member a window shows
+    ctrl->call(20, {Variant(quotes::ToHandle(regs[100])), Variant(uint16_t{0})}); // 3100 closed at once
+    EXPECT_EQ(ctrl->sendQueueCount(), 302);
+    advance(100);
+    ASSERT_GE(sentFrames.size(), 3u);
+    EXPECT_EQ(sentFrames[0], frame("2330", "0"));
+    EXPECT_EQ(sentFrames[1], frame("3150", "0"));
+    EXPECT_EQ(sentFrames[2], frame("3000", "0"));
+
+    // A frame queued while the batch is going out still goes ahead of its rest.
+    const size_t before = sentFrames.size();
+    ctrl->RegSymbol(1, 0xFFFF, u"2317", 0);
+    advance(100);
+    ASSERT_GT(sentFrames.size(), before);
+    EXPECT_EQ(sentFrames[before], frame("2317", "0"));
+    advance(300);
+    EXPECT_EQ(ctrl->sendQueueCount(), 0);
+
+    std::vector<std::string> expected{frame("2330", "0"), frame("3150", "0")};
+    for (const std::string& code : batchCodes)
+        if (code != "3100" && code != "3150")
+            expected.push_back(frame(code, "0"));
+    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(before), frame("2317", "0"));
+    EXPECT_EQ(sentFrames, expected);
+    EXPECT_EQ(quotes::FromHandle<_REGQUOTE>(shown)->Holders0, 2);
+    EXPECT_EQ(regs[100]->Holders0, 0);
+}
+
 TEST_F(LinkTest, ARepeatedFrameIsSentOnceButAShorterOneIsNew)
 {
     ASSERT_TRUE(loggedIn());

@@ -20,7 +20,9 @@ std::string Printable(const uint8_t* frame, int length);
 struct RegistryFixture {
     basics::BasicsTables tables;
     std::vector<std::string> frames;
-    quotes::QuoteRegistry registry{tables, [this](const uint8_t* f, int n) { frames.push_back(Printable(f, n)); }};
+    quotes::QuoteRegistry registry{tables, [this](const uint8_t* f, int n, quotes::QuoteRegistry::FrameOrder) {
+                                       frames.push_back(Printable(f, n));
+                                   }};
 };
 
 } // namespace quotestest
