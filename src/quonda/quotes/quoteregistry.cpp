@@ -376,6 +376,8 @@ _REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool 
             SendRegisterFrame(reg, 1, repeat);
         } else if (kind == 0 || kind == 1) {
             uint16_t& holders = reg->Holders(kind);
+            if (!repeat && !sendingBatch)
+                heldAlone.insert(reg);
             if (!repeat && ++holders != 1) {
                 if (hasten && !sendingBatch) {
                     const std::vector<uint8_t> frame = BuildRegisterFrame(reg->Code(), reg->Exch, reg->sExch, kind, false);
@@ -412,6 +414,8 @@ bool QuoteRegistry::closeKind(_REGQUOTE* reg, int kind)
         return false;
     if (--holders > 0)
         return false;
+    if (reg->Holders0 == 0 && reg->Holders1 == 0)
+        heldAlone.erase(reg);
     sendFrame(reg, kind, true);
     return true;
 }
@@ -465,11 +469,15 @@ void QuoteRegistry::ReRegisterExchange(int exchange)
             regs.push_back(reg);
         }
     }
+    // What windows show goes first; what only batches hold waits behind every other frame.
+    std::stable_partition(regs.begin(), regs.end(), [this](const _REGQUOTE* reg) { return heldAlone.contains(reg); });
     for (_REGQUOTE* reg : regs) {
         reg->Resend = 1;
         _SINFO* info = tables.FindSymbolInfo(reg->Code(), static_cast<uint16_t>(reg->Exch), reg->sExch);
+        sendingBatch = !heldAlone.contains(reg);
         RegSymbol2(info, kBothKinds);
     }
+    sendingBatch = false;
 }
 
 std::vector<_REGQUOTE*> QuoteRegistry::ClearValues(int exchange, int subExchange, std::string_view commodity)
@@ -520,6 +528,7 @@ bool QuoteRegistry::Load(const std::string& path)
         return false; // the table is as it was
     for (ListBase<_REGHIS*>* list : lists)
         delete list;
+    heldAlone.clear();
     // The pointers of a loaded record belong to the run that saved it.
     for (int i = 0; i < table.GetCount(); ++i) {
         _REGQUOTE* reg = table.GetAt(i);
@@ -542,6 +551,7 @@ void QuoteRegistry::Commit()
     for (int i = table.GetCount() - 1; i >= 0; --i) {
         _REGQUOTE* reg = table.GetAt(i);
         if (reg->State == kRegToDrop) {
+            heldAlone.erase(reg);
             delete reg->HisUsers;
             table.RemoveAt(i);
             tableChanged();

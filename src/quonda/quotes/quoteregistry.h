@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quotes {
@@ -70,7 +71,8 @@ public:
     // closings that reported true.
     int32_t CloseSymbolAll();
     // Sends the registrations of an exchange (-1: all) again, after a reconnect or a new
-    // trading day, without counting holders.
+    // trading day, without counting holders: those a window registered on its own first, those
+    // only batches hold after them.
     void ReRegisterExchange(int exchange);
     // Empties the values of the registrations of an exchange (sub exchange -1: any; commodity
     // empty: any) in their field tables and last-frame records, for a new trading day, and
@@ -147,6 +149,9 @@ private:
     Sender send;
     Hastener hasten;
     bool sendingBatch = false; // RegSymbolS is sending its registrations
+    // Registrations that a call other than a batch counted a holder of since they last had
+    // none: what windows show.
+    std::unordered_set<const _REGQUOTE*> heldAlone;
     Kt_InfoSave<_REGQUOTE> table;
     int framesSent = 0;
     // Main exchange and code -> the first registration in the code order; a power of two of

@@ -20,9 +20,16 @@ std::string Printable(const uint8_t* frame, int length);
 struct RegistryFixture {
     basics::BasicsTables tables;
     std::vector<std::string> frames;
-    quotes::QuoteRegistry registry{tables, [this](const uint8_t* f, int n, quotes::QuoteRegistry::FrameOrder) {
-                                       frames.push_back(Printable(f, n));
-                                   }};
+    std::vector<std::string> later;    // the frames sent as FrameOrder::Later, also in frames
+    std::vector<std::string> hastened; // the frames told to the hastener
+    quotes::QuoteRegistry registry{
+        tables,
+        [this](const uint8_t* f, int n, quotes::QuoteRegistry::FrameOrder order) {
+            frames.push_back(Printable(f, n));
+            if (order == quotes::QuoteRegistry::FrameOrder::Later)
+                later.push_back(frames.back());
+        },
+        [this](const uint8_t* f, int n) { hastened.push_back(Printable(f, n)); }};
 };
 
 } // namespace quotestest

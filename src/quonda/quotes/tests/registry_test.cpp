@@ -189,6 +189,45 @@ TEST_F(Registry, ReRegistrationSendsHeldKindsOnceWithoutCounting)
     EXPECT_EQ(frames.size(), 4u);
 }
 
+// A batch's registrations queue after every other frame, and so do, at a re-registration, the
+// registrations that only batches hold: what windows show goes first. A further holder of
+// quotes a batch registered asks for their frame to go ahead.
+TEST_F(Registry, WhatOnlyBatchesHoldIsSentLaterAlsoWhenRegisteredAgain)
+{
+    _SINFO* batch[] = {tsmc, sub, future};
+    _REGQUOTE* out[3] = {};
+    ASSERT_EQ(registry.RegSymbolS(batch, 3, 0, out), 3);
+    EXPECT_EQ(later, frames);
+    EXPECT_EQ(later.size(), 3u);
+    EXPECT_TRUE(hastened.empty());
+
+    registry.RegSymbol2(future, 0); // a window shows a batch member
+    EXPECT_EQ(frames.size(), 3u);
+    EXPECT_EQ(hastened, (std::vector<std::string>{frameText("TXF", 2, 0xFFFF, 0, false)}));
+    registry.RegSymbol2(tsmc, 1); // another kind of a member: its own first holder
+    EXPECT_EQ(frames.back(), frameText("2330", 1, 0xFFFF, 1, false));
+    EXPECT_EQ(later.size(), 3u);
+
+    frames.clear();
+    later.clear();
+    registry.ReRegisterExchange(-1);
+    EXPECT_EQ(frames, (std::vector<std::string>{frameText("2330", 1, 0xFFFF, 0, false), frameText("2330", 1, 0xFFFF, 1, false),
+                                                frameText("TXF", 2, 0xFFFF, 0, false), frameText("1101", 1, 4, 0, false)}));
+    EXPECT_EQ(later, (std::vector<std::string>{frameText("1101", 1, 4, 0, false)}));
+
+    // Closed by its window and its batch alike, a registration is no longer shown: registered
+    // again by a batch only, it waits behind the rest.
+    registry.CloseSymbol(out[2], 0);
+    registry.CloseSymbol(out[2], 0);
+    ASSERT_EQ(out[2]->Holders0, 0);
+    _SINFO* again[] = {future};
+    registry.RegSymbolS(again, 1, 0, out);
+    frames.clear();
+    later.clear();
+    registry.ReRegisterExchange(2);
+    EXPECT_EQ(later, (std::vector<std::string>{frameText("TXF", 2, 0xFFFF, 0, false)}));
+}
+
 TEST_F(Registry, CachedRegistrationsComeBackAndUnusedOnesAreDropped)
 {
     const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
