@@ -24,7 +24,8 @@ TextCache::FontTexts& TextCache::textsFor(const QFont& font)
             return fonts_.back();
         }
     if (int(fonts_.size()) >= kMaxFonts) {
-        dropPictures(fonts_.front());
+        dropPictures(fonts_.front().texts);
+        dropPictures(fonts_.front().older);
         fonts_.erase(fonts_.begin());
     }
     FontTexts& set = fonts_.emplace_back();
@@ -37,9 +38,9 @@ TextCache::FontTexts& TextCache::textsFor(const QFont& font)
     return set;
 }
 
-void TextCache::dropPictures(const FontTexts& set)
+void TextCache::dropPictures(const QHash<QString, Text>& texts)
 {
-    for (const Text& t : set.texts)
+    for (const Text& t : texts)
         pictureCount_ -= int(t.pictures.size());
 }
 
@@ -51,11 +52,18 @@ TextCache::Text& TextCache::entry(FontTexts& set, const QString& text)
         return *last_;
     auto it = set.texts.find(text);
     if (it == set.texts.end()) {
-        if (set.texts.size() >= kMaxTexts) {
-            dropPictures(set);
-            set.texts.clear();
+        Text found;
+        if (auto old = set.older.find(text); old != set.older.end()) {
+            found = std::move(*old);
+            set.older.erase(old);
         }
-        it = set.texts.insert(text, Text{});
+        if (set.texts.size() >= kMaxTexts / 2) {
+            dropPictures(set.older);
+            set.older = std::move(set.texts);
+            set.texts = QHash<QString, Text>();
+            set.texts.reserve(kMaxTexts / 2);
+        }
+        it = set.texts.insert(text, std::move(found));
     }
     lastSet_ = &set;
     lastText_ = text;
@@ -179,8 +187,9 @@ const TextCache::Picture* TextCache::picture(QPainter& painter, Text& kept, cons
         return nullptr;
     if (pictureCount_ >= kMaxPictures) {
         for (FontTexts& set : fonts_)
-            for (Text& t : set.texts)
-                t.pictures.clear();
+            for (QHash<QString, Text>* texts : {&set.texts, &set.older})
+                for (Text& t : *texts)
+                    t.pictures.clear();
         pictureCount_ = 0;
     }
     if (kept.pictures.size() >= kPicturesPerText) {

@@ -3,8 +3,10 @@
 // draw the same prices and quantities on every paint. Shaping is about half the cost of a
 // drawn text and nearly all of a measured one; a kept text is only placed and drawn, a kept
 // extent only looked up. Texts are kept per font (a chart switches between its label font and
-// a narrowed one), for a few fonts at once; each font's texts are dropped when they grow past
-// the bound.
+// a narrowed one), for a few fonts at once. Each font's texts are kept in two generations:
+// when the newer one reaches half the bound, the texts of the older not drawn since are
+// dropped (a live list's new numbers then never drop the texts it is showing all at once,
+// which made the paints after such a drop shape every text again).
 
 #include "platform/dc.h"
 
@@ -59,7 +61,7 @@ public:
     // Pictures kept over all texts.
     int pictureCount() const { return pictureCount_; }
     // Texts kept for the most recently used font.
-    int size() const { return fonts_.empty() ? 0 : int(fonts_.back().texts.size()); }
+    int size() const { return fonts_.empty() ? 0 : int(fonts_.back().texts.size() + fonts_.back().older.size()); }
 
 private:
     // The glyphs of a text blended onto a background, for one placement within a pixel.
@@ -83,6 +85,7 @@ private:
         int height = 0;        // the font's line height, as Dc::textExtent gives it
         qreal lineHeight = 0;  // the height a text laid out in the font alone takes
         QHash<QString, Text> texts;
+        QHash<QString, Text> older; // the generation before `texts`, moved over when drawn
     };
     static constexpr int kMaxPictures = 2048; // about 5 MB of small pictures
     static constexpr size_t kPicturesPerText = 4;
@@ -91,7 +94,7 @@ private:
     Text& entry(FontTexts& set, const QString& text);
     // The text's advance in the set's font (measuring a text shapes it, as dear as drawing).
     static qreal advance(const FontTexts& set, Text& kept, const QString& text);
-    void dropPictures(const FontTexts& set);
+    void dropPictures(const QHash<QString, Text>& texts);
     // The kept text for drawing in the painter's font and where it goes in r; null when it is
     // left to the caller.
     // Draws a kept text, from its picture over `background` where one serves.

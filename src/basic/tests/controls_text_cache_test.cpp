@@ -192,3 +192,36 @@ TEST(TextCache, GlyphsReachingPastTheFillAreDrawnAsTheyAre)
 }
 
 } // namespace
+
+namespace {
+
+// A live list draws a few texts all along while new numbers pass through by the thousand: the
+// texts in use stay kept (picture and all) and the cache stays within its bound.
+TEST(TextCache, TextsInUseOutliveTheNewOnesThatPassThrough)
+{
+    platform::testing::ensureGuiApp();
+    QImage image(120, 30, QImage::Format_RGB32);
+    platform::Dc dc(&image);
+    dc.setBkMode(platform::BkMode::Transparent);
+    const QRect cell(0, 0, 120, 30);
+    const platform::COLORREF white = platform::rgb(255, 255, 255);
+    dc.fillSolidRect(cell, white);
+    TextCache cache;
+    const auto drawShown = [&] {
+        EXPECT_TRUE(cache.drawOnFill(dc, QStringLiteral("17400"), cell, dt::Right | dt::VCenter | dt::SingleLine, white, cell));
+    };
+    drawShown();
+    drawShown();
+    ASSERT_EQ(cache.pictureCount(), 1);
+    int largest = 0;
+    for (int i = 0; i < 2 * TextCache::kMaxTexts + 1; ++i) {
+        cache.extent(dc, QString::number(100000 + i));
+        largest = std::max(largest, cache.size());
+        if (i % 1000 == 999)
+            drawShown();
+    }
+    EXPECT_EQ(cache.pictureCount(), 1) << "the shown text was never dropped";
+    EXPECT_LE(largest, TextCache::kMaxTexts);
+}
+
+} // namespace
