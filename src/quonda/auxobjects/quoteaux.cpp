@@ -2,6 +2,7 @@
 
 #include "basic/numberformat.h"
 #include "quonda/quotes/fieldvalue.h"
+#include "quonda/quotes/lastupdate.h"
 
 #include "platform/codepage.h"
 
@@ -78,7 +79,7 @@ Variant CQuoteAux::GetName()
 
 double CQuoteAux::EnumLastData(int32_t index, int16_t* field)
 {
-    const _REGQUOTE* r = reg();
+    _REGQUOTE* r = reg();
     const int32_t a = r != nullptr ? r->LastCount[0] : 0;
     const int32_t b = r != nullptr ? r->LastCount[1] : 0;
     if (r == nullptr || index < 0 || index >= a + b) {
@@ -86,7 +87,7 @@ double CQuoteAux::EnumLastData(int32_t index, int16_t* field)
             *field = -1;
         return quotes::kEmptyValue;
     }
-    const _QTEFIELD& f = index < a ? r->LastFields(0)[index] : r->LastFields(1)[index - a];
+    const _QTEFIELD& f = index < a ? quotes::LastUpdate(*r, 0)[index] : quotes::LastUpdate(*r, 1)[index - a];
     if (field != nullptr)
         *field = static_cast<int16_t>(index < a ? f.Id : f.Id + 255);
     return f.Integer != -1 ? static_cast<double>(f.Integer) : f.Double;

@@ -2,6 +2,7 @@
 
 #include "quonda/basics/lookups.h"
 #include "quonda/prefetch.h"
+#include "quonda/quotes/lastupdate.h"
 #include "quonda/quotes/registerframe.h"
 
 #include "basic/bisect.h"
@@ -328,11 +329,10 @@ void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
             continue;
         const _REGQUOTE* reg = ahead.found[i].slot->reg;
         const int kind = keys[i].kind;
-        // What a usual update touches: the index's first 32 ids, the table's first 16 records,
-        // the last update's first 7 records.
+        // What a usual update touches: the index's first 32 ids, the table's first 16 records
+        // (the last update's block is left alone, lastupdate.h).
         fetchBlock(reg->Index[kind], 64);
         fetchBlock(reg->Field[kind], 256);
-        fetchBlock(reg->Last[kind], 112);
     }
 }
 
@@ -493,6 +493,7 @@ std::vector<_REGQUOTE*> QuoteRegistry::ClearValues(int exchange, int subExchange
                 continue;
         }
         for (int kind = 0; kind < 2; ++kind) {
+            SettleLastUpdate(*reg, kind);
             EmptyFieldValues(reg->Field[kind], reg->FieldCount[kind]);
             EmptyFieldValues(reg->Last[kind], reg->LastCount[kind]);
         }
@@ -535,6 +536,8 @@ bool QuoteRegistry::Load(const std::string& path)
         reg->HisUsers = new ListBase<_REGHIS*>();
         bindRecords(reg);
         reg->Name = reg->Info != nullptr ? reinterpret_cast<const char*>(reg->Info->Name.data) : nullptr;
+        // The file holds every last update whole; id lists are numbered anew in each run.
+        reg->LastIds[0] = reg->LastIds[1] = reg->LastInTable = 0;
         ShareFieldIndex(reg->Table(0));
         ShareFieldIndex(reg->Table(1));
     }
@@ -542,6 +545,19 @@ bool QuoteRegistry::Load(const std::string& path)
     tableChanged();
     table.SetChanged(false);
     return true;
+}
+
+bool QuoteRegistry::Save(const std::string& path)
+{
+    // The file holds every last update whole and no id list number (they mean nothing to
+    // another run): the next frame of a kind copies its records again.
+    for (int i = 0; i < table.GetCount(); ++i) {
+        _REGQUOTE* reg = table.GetAt(i);
+        SettleLastUpdate(*reg, 0);
+        SettleLastUpdate(*reg, 1);
+        reg->LastIds[0] = reg->LastIds[1] = 0;
+    }
+    return table.WriteFile(path);
 }
 
 void QuoteRegistry::Commit()

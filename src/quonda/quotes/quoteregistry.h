@@ -109,7 +109,7 @@ public:
     // new history-users list and their symbol records looked up again; the commit drops those
     // that were not registered again since the load.
     bool Load(const std::string& path);
-    bool Save(const std::string& path) { return table.WriteFile(path); }
+    bool Save(const std::string& path);
     void Commit();
 
     // Every frame sent, for the monitor and for tests.

@@ -1,6 +1,7 @@
 #include "quonda/quotes/quoteresolver.h"
 
 #include "platform/messagebox.h"
+#include "quonda/quotes/lastupdate.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,12 @@ void QuoteResolver::merge(_REGQUOTE* reg, int position, int kind, const _QTEFIEL
     FieldTableRef fields = reg->Table(kind);
     if (ApplyFieldUpdates(fields, records, count, kind == 0 ? &feed : nullptr)) {
         sType = 1;
+        // The usual frame: the ids of the last one, whose values the table now holds.
+        if (reg->LastIds[kind] != 0 && reg->LastCount[kind] == count && SameIds(reg->LastIds[kind], records, count)) {
+            reg->LastInTable = static_cast<uint8_t>(reg->LastInTable | (1u << kind));
+            table.SetChanged();
+            return;
+        }
     } else {
         MergeFieldRecords(fields, records, count, false);
         _QTEFIELD* begin = reinterpret_cast<_QTEFIELD*>(reg->Field[kind].data);
@@ -56,11 +63,12 @@ void QuoteResolver::merge(_REGQUOTE* reg, int position, int kind, const _QTEFIEL
     // The last update is replaced by this frame's records as they came.
     _BUFSLOT& last = reg->Last[kind];
     const auto lengthBefore = last.length;
-    if (count > 0)
-        last.Set(static_cast<size_t>(count) * sizeof(_QTEFIELD), records);
-    else
+    const bool copied = count > 0 && last.Set(static_cast<size_t>(count) * sizeof(_QTEFIELD), records) != nullptr;
+    if (count <= 0)
         last.Free();
     reg->LastCount[kind] = count;
+    reg->LastInTable = static_cast<uint8_t>(reg->LastInTable & ~(1u << kind));
+    reg->LastIds[kind] = copied ? IdListOf(records, count) : 0;
     // The table's mirror already holds the length when it did not change (most frames of a
     // symbol carry the same fields): one memory touch less per frame.
     if (last.length != lengthBefore)
@@ -84,13 +92,13 @@ int QuoteResolver::ResolveQuote(const uint8_t* frame, const uint8_t* type, int l
         ++dropped;
         return 0;
     }
-    // The registration's field table, its index and its last update lie in blocks of their own,
-    // rarely in the cache with thousands of symbols: they are fetched while the frame decodes.
+    // The registration's field table and its index lie in blocks of their own, rarely in the
+    // cache with thousands of symbols: they are fetched while the frame decodes. (The last
+    // update's block is written only by a frame whose ids differ from the last one's.)
     __builtin_prefetch(reg->Index[kind].data);
     __builtin_prefetch(reg->Field[kind].data);
     if (reg->Field[kind].Size() > 64)
         __builtin_prefetch(reg->Field[kind].data + 64);
-    __builtin_prefetch(reg->Last[kind].data, 1);
     const uint8_t* data = type + (foreign ? 3 : 2);
     const int32_t decimals = foreign ? -1 : static_cast<int32_t>(type[1]);
     _QTEFIELD* records = nullptr;

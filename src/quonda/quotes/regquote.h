@@ -5,9 +5,9 @@
 //
 // The first seven members are the record's stored parts (buffer slots owned by the table):
 // the code, the two field tables (decoded _QTEFIELD records sorted by id), the records of the
-// last frame of each kind in arrival order, and the two id -> position maps (uint16, 0xFFFF
-// for none). Kind 0 is the quote the server answers with main type 1, kind 1 that of main
-// type 5.
+// last frame of each kind in arrival order (read through quotes::LastUpdate), and the two
+// id -> position maps (uint16, 0xFFFF for none). Kind 0 is the quote the server answers with
+// main type 1, kind 1 that of main type 5.
 
 #include "basic/listbase.h"
 #include "quonda/basics/bufslot.h"
@@ -41,7 +41,8 @@ struct _REGQUOTE {
     uint16_t Holders1;
     uint16_t Holders0;
     uint8_t Resend;
-    uint8_t pad0[3];
+    uint8_t LastIds[2];       // per kind: the shared id list of the last update, 0 for none (lastupdate.h)
+    uint8_t LastInTable;      // bit k: kind k's last update has its values in the field table
     const char* Name;         // the symbol record's name; not owned
     int64_t ExcDate;          // the exchange's trading date-time at the last registration
     int64_t SecondDate;       // used by the live history feed when not 0
@@ -59,7 +60,6 @@ struct _REGQUOTE {
     const char* Code() const { return Symbol.Text(); }
     FieldTableRef Table(int kind) { return {Field[kind], FieldCount[kind], Index[kind], IndexLength[kind]}; }
     const _QTEFIELD* Fields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Field[kind].data); }
-    const _QTEFIELD* LastFields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Last[kind].data); }
 
     // Registrations live in the slot arena, on the same pages as their blocks.
     static void* operator new(std::size_t n)
@@ -77,6 +77,7 @@ static_assert(sizeof(_REGQUOTE) == 216);
 static_assert(offsetof(_REGQUOTE, FieldCount) == 112 && offsetof(_REGQUOTE, LastCount) == 120);
 static_assert(offsetof(_REGQUOTE, IndexLength) == 128 && offsetof(_REGQUOTE, Exch) == 136);
 static_assert(offsetof(_REGQUOTE, Holders1) == 144 && offsetof(_REGQUOTE, Resend) == 148);
+static_assert(offsetof(_REGQUOTE, LastIds) == 149 && offsetof(_REGQUOTE, LastInTable) == 151);
 static_assert(offsetof(_REGQUOTE, Name) == 152 && offsetof(_REGQUOTE, State) == 176);
 static_assert(offsetof(_REGQUOTE, HisUsers) == 184 && offsetof(_REGQUOTE, Resent1) == 192);
 static_assert(offsetof(_REGQUOTE, Info) == 200 && offsetof(_REGQUOTE, Info2) == 208);

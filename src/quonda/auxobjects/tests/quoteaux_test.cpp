@@ -87,11 +87,12 @@ TEST_F(QuoteAuxTest, LastUpdateWalksKindZeroThenKindOne)
     quote("2330", 1, {{4, 100}, {8, 7}});
     quote("2330", 1, {{8, 9}, {4, 101}});
     quote("2330", 5, {{6, 3}});
+    quote("2330", 1, {{8, 10}, {4, 102}}); // the ids of the kind-0 frame before, in its order
     struct Case {
         int32_t index;
         int16_t field;
         double value;
-    } cases[] = {{0, 8, 9}, {1, 4, 1.01}, {2, 261, 3}};
+    } cases[] = {{0, 8, 10}, {1, 4, 1.02}, {2, 261, 3}};
     for (const Case& c : cases) {
         int16_t field = 0;
         EXPECT_DOUBLE_EQ(aux->call(8, {Variant(c.index), Variant::byRef(&field)}).toDouble(), c.value);
@@ -101,7 +102,7 @@ TEST_F(QuoteAuxTest, LastUpdateWalksKindZeroThenKindOne)
     EXPECT_TRUE(quotes::IsEmptyValue(aux->call(8, {Variant(int32_t{3}), Variant::byRef(&field)}).toDouble()));
     EXPECT_EQ(field, -1);
     EXPECT_EQ(text(aux->call(9, {Variant(int32_t{3}), Variant::byRef(&field)})), u"--");
-    EXPECT_EQ(text(aux->call(9, {Variant(int32_t{1}), Variant::byRef(&field)})), u"1.01");
+    EXPECT_EQ(text(aux->call(9, {Variant(int32_t{1}), Variant::byRef(&field)})), u"1.02");
     EXPECT_EQ(field, 4);
     field = 0;
     aux->call(8, {Variant(int32_t{-1}), Variant::byRef(&field)});

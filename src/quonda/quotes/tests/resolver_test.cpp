@@ -1,6 +1,7 @@
 #include "quotesfixture.h"
 
 #include "quonda/quotes/fieldvalue.h"
+#include "quonda/quotes/lastupdate.h"
 #include "quonda/quotes/quoteresolver.h"
 #include "quotefields.h"
 
@@ -85,9 +86,50 @@ TEST_F(Resolver, SubTypeTellsWhetherTheFieldSetChanged)
     for (int i = 1; i < reg->FieldCount[0]; ++i)
         EXPECT_LT(reg->Fields(0)[i - 1].Id, reg->Fields(0)[i].Id);
     ASSERT_EQ(reg->LastCount[0], 2);
-    EXPECT_EQ(reg->LastFields(0)[0].Id, 4);
-    EXPECT_EQ(reg->LastFields(0)[1].Id, 6);
+    EXPECT_EQ(quotes::LastUpdate(*reg, 0)[0].Id, 4);
+    EXPECT_EQ(quotes::LastUpdate(*reg, 0)[1].Id, 6);
     EXPECT_EQ(feeds, 2); // the two frames that rebuilt the table
+}
+
+// A frame that carries an id twice keeps both values in its last update (the table keeps the
+// second), also when the frame before had the same ids.
+TEST_F(Resolver, ARepeatedIdKeepsBothValuesInTheLastUpdate)
+{
+    quote(1, 0, fields({{4, 1}, {8, 2}, {4, 3}}));
+    quote(1, 0, fields({{4, 5}, {8, 6}, {4, 7}}));
+    const _QTEFIELD* last = quotes::LastUpdate(*reg, 0);
+    auto value = [](const _QTEFIELD& f) { return f.Integer != -1 ? static_cast<double>(f.Integer) : f.Double; };
+    ASSERT_EQ(reg->LastCount[0], 3);
+    EXPECT_DOUBLE_EQ(value(last[0]), 5);
+    EXPECT_DOUBLE_EQ(value(last[1]), 6);
+    EXPECT_DOUBLE_EQ(value(last[2]), 7);
+    EXPECT_DOUBLE_EQ(GetFieldValue(reg, 4), 7);
+}
+
+TEST(IdLists, OneNumberPerOrderOfIdsAndNoneForRepeatedOrTooManyIds)
+{
+    auto records = [](std::initializer_list<int16_t> ids) {
+        std::vector<_QTEFIELD> out;
+        for (int16_t id : ids)
+            out.push_back(_QTEFIELD{id, {0, 0}, 1, 1.0});
+        return out;
+    };
+    const auto a = records({4, 6, 8}), again = records({4, 6, 8}), swapped = records({6, 4, 8});
+    const uint8_t number = quotes::IdListOf(a.data(), 3);
+    ASSERT_NE(number, 0);
+    EXPECT_EQ(quotes::IdListOf(again.data(), 3), number);
+    EXPECT_NE(quotes::IdListOf(swapped.data(), 3), number);
+    EXPECT_TRUE(quotes::SameIds(number, again.data(), 3));
+    EXPECT_FALSE(quotes::SameIds(number, swapped.data(), 3));
+    EXPECT_FALSE(quotes::SameIds(number, a.data(), 2));
+
+    const auto twice = records({4, 6, 4});
+    EXPECT_EQ(quotes::IdListOf(twice.data(), 3), 0);
+    std::vector<_QTEFIELD> many;
+    for (int16_t id = 0; id <= quotes::kLongestIdList; ++id)
+        many.push_back(_QTEFIELD{id, {0, 0}, 1, 1.0});
+    EXPECT_EQ(quotes::IdListOf(many.data(), quotes::kLongestIdList + 1), 0);
+    EXPECT_NE(quotes::IdListOf(many.data(), quotes::kLongestIdList), 0);
 }
 
 TEST_F(Resolver, KindOneFillsItsOwnTableAndCodesAbove255)
@@ -204,12 +246,15 @@ TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
     auto bytes = [](const _QTEFIELD* f, size_t n) {
         return std::string(reinterpret_cast<const char*>(f), n * sizeof(_QTEFIELD));
     };
-    auto check = [&](_REGQUOTE* r, int kind, const Model& m, int frame) {
+    // The last update is read now and then only: between reads it may stay in the field table.
+    auto check = [&](_REGQUOTE* r, int kind, const Model& m, int frame, bool readLast) {
         SCOPED_TRACE("frame " + std::to_string(frame) + " kind " + std::to_string(kind));
         ASSERT_EQ(r->FieldCount[kind], static_cast<int32_t>(m.table.size()));
         EXPECT_EQ(bytes(r->Fields(kind), m.table.size()), bytes(m.table.data(), m.table.size()));
         ASSERT_EQ(r->LastCount[kind], static_cast<int32_t>(m.last.size()));
-        EXPECT_EQ(bytes(r->LastFields(kind), m.last.size()), bytes(m.last.data(), m.last.size()));
+        if (readLast) {
+            EXPECT_EQ(bytes(quotes::LastUpdate(*r, kind), m.last.size()), bytes(m.last.data(), m.last.size()));
+        }
         const int32_t length = m.table.back().Id + 1;
         ASSERT_EQ(r->IndexLength[kind], length);
         std::vector<uint16_t> entries(static_cast<size_t>(length), kNoField);
@@ -220,9 +265,24 @@ TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
                   entries);
     };
 
+    auto empty = [](std::vector<_QTEFIELD>& records) {
+        for (_QTEFIELD& f : records) {
+            f.Integer = -1;
+            f.Double = quotes::kEmptyValue;
+        }
+    };
+
     std::mt19937 random(84);
     std::vector<Event> expected;
+    int lastInTable = 0; // frames whose last update stayed in the field table
     for (int n = 0; n < 3000; ++n) {
+        if (n == 1500) { // a new trading day empties every value, the last updates' too
+            registry.ClearValues(1, -1, "");
+            for (auto& [key, m] : models) {
+                empty(m.table);
+                empty(m.last);
+            }
+        }
         auto& [code, r] = regs[random() % regs.size()];
         const int kind = random() % 4 == 0 ? 1 : 0;
         Model& m = models[{r, kind}];
@@ -266,7 +326,8 @@ TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
         expected.push_back({r, static_cast<int16_t>(kind == 0 ? 1 : 5), static_cast<int16_t>(known ? 1 : 0)});
 
         quote(kind == 0 ? 1 : 5, 2, f, code);
-        check(r, kind, m, n);
+        lastInTable += (r->LastInTable >> kind) & 1;
+        check(r, kind, m, n, random() % 5 == 0);
         if (::testing::Test::HasFatalFailure())
             return;
         const int32_t total = registry.Table().Header().TotalSize;
@@ -274,8 +335,7 @@ TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
         ASSERT_EQ(registry.Table().Header().TotalSize, total) << "frame " << n << ": the stored sizes are the parts'";
     }
     EXPECT_EQ(events, expected);
-    for (const auto& [key, m] : models)
-        check(key.first, key.second, m, -1);
+    EXPECT_GT(lastInTable, 1000) << "the usual frame is not copied";
 
     // Registrations whose tables hold the same ids share one index.
     for (int kind = 0; kind < 2; ++kind)
@@ -289,7 +349,9 @@ TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
 
     const std::string path = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/RegModel.dat";
     std::filesystem::create_directories(std::getenv("TESSEL_TEST_SCRATCH"));
-    ASSERT_TRUE(registry.Save(path));
+    ASSERT_TRUE(registry.Save(path)); // with last updates still in their tables
+    for (const auto& [key, m] : models)
+        check(key.first, key.second, m, -1, true);
     quotestest::RegistryFixture next;
     for (const auto& [code, r] : regs)
         quotestest::AddSymbol(next.tables, code.constData(), 1, 0xFFFF, "x");
@@ -298,7 +360,7 @@ TEST_F(Resolver, EveryFrameLeavesWhatAPlainModelOfTheMergeGives)
         _REGQUOTE* loaded = next.registry.FindQuoteReg(1, 0, code.constData());
         ASSERT_NE(loaded, nullptr);
         for (int kind = 0; kind < 2; ++kind) {
-            check(loaded, kind, models[{r, kind}], -2);
+            check(loaded, kind, models[{r, kind}], -2, true);
             EXPECT_EQ(loaded->Index[kind].data, r->Index[kind].data) << "the loaded index is shared again";
         }
     }

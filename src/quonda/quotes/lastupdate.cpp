@@ -1,0 +1,86 @@
+#include "quonda/quotes/lastupdate.h"
+
+#include "quonda/quotes/fieldvalue.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+
+namespace quotes {
+namespace detail {
+IdList idLists[kMostIdLists + 1];
+} // namespace detail
+
+namespace {
+
+using detail::IdList;
+
+// Numbers by the hash of the ids, taken under the lock.
+struct Numbers {
+    std::mutex lock;
+    std::unordered_map<uint64_t, uint8_t> byHash;
+    int used = 0;
+};
+
+Numbers& numbers()
+{
+    static Numbers* n = new Numbers; // the lists it numbers are read until the program ends
+    return *n;
+}
+
+bool sameList(const IdList& a, const IdList& b)
+{
+    return a.count == b.count && std::equal(a.ids, a.ids + a.count, b.ids);
+}
+
+} // namespace
+
+uint8_t IdListOf(const _QTEFIELD* records, int32_t count)
+{
+    if (records == nullptr || count <= 0 || count > kLongestIdList)
+        return 0;
+    IdList list{};
+    list.count = count;
+    for (int32_t i = 0; i < count; ++i) {
+        list.ids[i] = records[i].Id;
+        for (int32_t j = 0; j < i; ++j)
+            if (list.ids[j] == list.ids[i])
+                return 0;
+    }
+    // FNV-1a over the ids; two lists of one hash share no number (the second gets none).
+    uint64_t key = 0xCBF29CE484222325ull;
+    for (int32_t i = 0; i < count; ++i)
+        key = (key ^ static_cast<uint16_t>(list.ids[i])) * 0x100000001B3ull;
+    Numbers& pool = numbers();
+    std::lock_guard guard(pool.lock);
+    if (auto it = pool.byHash.find(key); it != pool.byHash.end())
+        return sameList(detail::idLists[it->second], list) ? it->second : 0;
+    if (pool.used >= kMostIdLists)
+        return 0;
+    const auto number = static_cast<uint8_t>(++pool.used);
+    detail::idLists[number] = list;
+    pool.byHash.emplace(key, number);
+    return number;
+}
+
+void SettleLastUpdate(_REGQUOTE& reg, int kind)
+{
+    const auto bit = static_cast<uint8_t>(1u << kind);
+    if ((reg.LastInTable & bit) == 0)
+        return;
+    reg.LastInTable = static_cast<uint8_t>(reg.LastInTable & ~bit);
+    // The block holds the list's ids, LastCount of them (it was copied from a frame of them).
+    auto* last = reinterpret_cast<_QTEFIELD*>(reg.Last[kind].data);
+    const auto held = static_cast<int32_t>(reg.Last[kind].Size() / sizeof(_QTEFIELD));
+    for (int32_t i = 0; i < reg.LastCount[kind] && i < held; ++i)
+        if (const _QTEFIELD* f = FindField(&reg, kind, last[i].Id))
+            last[i] = *f;
+}
+
+const _QTEFIELD* LastUpdate(_REGQUOTE& reg, int kind)
+{
+    SettleLastUpdate(reg, kind);
+    return reinterpret_cast<const _QTEFIELD*>(reg.Last[kind].data);
+}
+
+} // namespace quotes
