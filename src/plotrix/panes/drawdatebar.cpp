@@ -248,7 +248,9 @@ void DrawDateBar::DrawCursorDate(Dc& screen, bool recompute)
         dateText = formatText(u"%0.4d/%0.2d/%0.2d/", int(t.Year), int(t.Month), int(t.Day)) + (day ? day : u"");
     }
     const QSize dateExtent = screen.textExtent(qs(dateText));
-    m_DateBox = {v.CursorX, v.PaneRect.bottom - dateExtent.height() - 1, v.CursorX + dateExtent.width(), v.PaneRect.bottom};
+    // The box's frame takes a line on every side: the box is two columns wider and two rows
+    // taller than its text, so that the frame covers none of the text's letters.
+    m_DateBox = {v.CursorX, v.PaneRect.bottom - dateExtent.height() - 2, v.CursorX + dateExtent.width() + 2, v.PaneRect.bottom};
     if (m_DateBox.right > v.PlotRect.right) {
         m_DateBox.left -= m_DateBox.right - v.PlotRect.right;
         m_DateBox.right = v.PlotRect.right;

@@ -226,6 +226,34 @@ TEST_F(CursorFixture, AMoveRestoresTheOldLabelsFromTheMemoryImage)
     EXPECT_EQ(strayPixels(chart->date.m_ValueLabelRect.toQRect().united(chart->date.m_DateLabelRect.toQRect())), 0);
 }
 
+// The frame of the date box keeps to its own lines: the text's first and last letters and its
+// slashes' tails stay whole inside it, in every language's weekday names, also where the box is pushed left.
+TEST_F(CursorFixture, TheDateBoxFrameCoversNoneOfItsText)
+{
+    for (const char* lang : {"1033", "2052", "1028"}) {
+        make(lang, days(QDate(2024, 3, 1), QDate(2024, 5, 31)), DrawDateBar::Days);
+        draw();
+        screen = chart->screen();
+        for (int x : {130, 400, 790}) {
+            SCOPED_TRACE(std::string(lang) + " at " + std::to_string(x));
+            moveTo(x, 150);
+            const QRect box = chart->date.m_DateLabelRect.toQRect();
+            ASSERT_FALSE(box.isEmpty());
+            const platform::COLORREF frame = chart->frame.m_ColList->at(4).at(2);
+            int covered = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                covered += !near(screen.pixel(box.left(), y), frame, 0) + !near(screen.pixel(box.right(), y), frame, 0);
+            for (int x = box.left(); x <= box.right(); ++x)
+                covered += !near(screen.pixel(x, box.top()), frame, 0) + !near(screen.pixel(x, box.bottom()), frame, 0);
+            EXPECT_EQ(covered, 0);
+            const std::u16string text = chart->date.m_DateText.GetText(10 + chart->frame.m_BarData[chart->view().CursorIndex].Time.DayOfWeek);
+            const QSize shown = extent(plotrix::formatText(u"%0.4d/%0.2d/%0.2d/", 2024, 1, 1) + text);
+            EXPECT_GE(box.width(), shown.width() + 2);
+            EXPECT_GE(box.height(), shown.height() + 2);
+        }
+    }
+}
+
 TEST_F(CursorFixture, LeftOfTheDataTheLabelsAreErasedAndNoneDrawn)
 {
     moveTo(300, 100);
