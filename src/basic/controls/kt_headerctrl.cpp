@@ -177,7 +177,7 @@ void KtHeaderCtrl::drawRecordCell(Dc& dc, const QRect& cell, const QString& text
         dc.setTextColor(record.textColor);
     dc.draw3dRect(cell, sysColor(SysColor::ButtonHighlight, palette()), sysColor(SysColor::ButtonShadow, palette()));
     const platform::BkMode oldMode = dc.setBkMode(platform::BkMode::Transparent);
-    DrawCenteredText(dc, text, cell.adjusted(5, 0, -5, 0));
+    DrawCenteredText(dc, text, cell.adjusted(kRecordTextInset, 0, -kRecordTextInset, 0));
     dc.setBkMode(oldMode);
     dc.setTextColor(oldColor);
 }

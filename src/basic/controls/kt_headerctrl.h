@@ -70,6 +70,8 @@ public:
 
     // The caption of a group record (its text up to the first NUL, at most 50 units).
     static QString captionOf(const _WNHITEM& record);
+    // The room a record's text keeps free from its cell's left and right edges.
+    static constexpr int kRecordTextInset = 5;
     // Copies the record into the list, kept in column order. False when its firstColumn is
     // not an item of the header.
     bool SetItem(const _WNHITEM& item);

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <span>
+#include <vector>
 
 namespace ordaxis {
 
@@ -388,15 +390,34 @@ bool PositionListPage::OnQuote(std::int64_t registration, Layout shown)
 
 void PositionListPage::FitColumns(const std::function<int(const QString&)>& measure, int padding)
 {
-    const int columns = list_.GetColumnCount();
-    for (int c = 0; c + 1 < columns; ++c) {
-        int width = measure(list_.header().GetItemText(c));
+    basic::KtHeaderCtrl& header = list_.header();
+    const int fitted = std::max(list_.GetColumnCount() - 1, 0); // the closing column keeps its width
+    std::vector<int> widths(static_cast<std::size_t>(fitted));
+    for (int c = 0; c < fitted; ++c) {
+        int width = measure(header.GetItemText(c));
         for (int row = 0; row < list_.GetItemCount(); ++row)
             width = std::max(width, measure(list_.GetItemText(row, c)));
-        width += padding;
-        if (list_.header().GetItemWidth(c) != width)
-            list_.header().SetItemWidth(c, width);
+        widths[static_cast<std::size_t>(c)] = width + padding;
     }
+    // A group caption wider than the columns under it (English leaves most of their own titles
+    // empty) widens them evenly, the last ones by the odd pixels, so that it is not cut.
+    for (unsigned k = 0; k < header.GetCount(); ++k) {
+        const basic::_WNHITEM& group = *header.GetAt(static_cast<int>(k));
+        const int first = group.firstColumn, last = std::min(group.firstColumn + group.spanColumns, fitted - 1);
+        if (group.column == group.firstColumn || first < 0 || last < first)
+            continue;
+        const QString caption = basic::KtHeaderCtrl::captionOf(group);
+        if (caption.isEmpty())
+            continue;
+        const auto begin = widths.begin() + first, end = widths.begin() + last + 1;
+        const int missing = measure(caption) + 2 * basic::KtHeaderCtrl::kRecordTextInset - std::accumulate(begin, end, 0);
+        const int count = last - first + 1;
+        for (int i = 0; missing > 0 && i < count; ++i)
+            *(begin + i) += missing / count + (i >= count - missing % count ? 1 : 0);
+    }
+    for (int c = 0; c < fitted; ++c)
+        if (header.GetItemWidth(c) != widths[static_cast<std::size_t>(c)])
+            header.SetItemWidth(c, widths[static_cast<std::size_t>(c)]);
 }
 
 void PositionListPage::computeTotals()

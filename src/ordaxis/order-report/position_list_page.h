@@ -87,7 +87,8 @@ public:
     void* record(int row) const;
     const std::vector<void*>& rows() const { return rows_; }
 
-    // Every column but the closing one as wide as its widest text (header included) + padding.
+    // Every column but the closing one as wide as its widest text (header included) + padding;
+    // a group caption wider than its columns widens them until it fits.
     void FitColumns(const std::function<int(const QString&)>& measure, int padding);
 
     // The profit totals of columns 3, 7, 10 and 13 and their sum, written into their statics

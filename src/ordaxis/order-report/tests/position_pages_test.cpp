@@ -91,6 +91,48 @@ TEST_F(StockPositions, EachLayoutDrawsItsHeaderCellsInTheirBandsOverTheirColumns
     }
 }
 
+// Every group caption fits over its columns in each language, also in English, which leaves
+// most columns' own titles empty: "Margin" over three narrow columns is not cut.
+TEST_F(StockPositions, EveryGroupCaptionFitsOverItsColumnsInEachLanguage)
+{
+    account('F', "F001", "7654321");
+    stock("2330").BuyStockBalanceToday = 1000;
+    const struct {
+        int account, page;
+    } pages[] = {{0, COrderReportDlg::IDC_PAGE_PROFIT}, {0, COrderReportDlg::IDC_PAGE_POSITIONS},
+                 {1, COrderReportDlg::IDC_PAGE_POSITIONS}};
+    for (const char* language : {"1033", "2052", "1028"}) {
+        const ordaxistest::ScopedUiLanguage scoped(language);
+        open();
+        int groups = 0; // English gives the futures groups no captions
+        for (const auto& p : pages) {
+            window->accountCombo().setCurrentIndex(p.account);
+            window->OnAccountSelect();
+            page(p.page);
+            basic::KtHeaderCtrl& header = list().header();
+            const QFontMetrics metrics(header.font());
+            for (int i = 0; i < static_cast<int>(header.GetCount()); ++i) {
+                const basic::_WNHITEM& record = *header.GetAt(i);
+                const QString caption = basic::KtHeaderCtrl::captionOf(record);
+                if (record.column == record.firstColumn || caption.isEmpty())
+                    continue;
+                ++groups;
+                EXPECT_GE(header.RecordRect(record).width() - 2 * basic::KtHeaderCtrl::kRecordTextInset,
+                          metrics.horizontalAdvance(caption))
+                    << language << " page " << p.page << " " << caption.toStdString();
+            }
+        }
+        EXPECT_GE(groups, 6) << language;
+        if (std::string(language) != "1028") {
+            window->accountCombo().setCurrentIndex(0);
+            window->OnAccountSelect();
+            page(COrderReportDlg::IDC_PAGE_PROFIT);
+            shot(std::string(language) == "1033" ? "position_profit_1033.png" : "position_profit_2052.png");
+        }
+        window.reset();
+    }
+}
+
 TEST_F(StockPositions, StockRowsDivideByTheirLotUnitAndPutButtonsWhereAPositionCanBeClosed)
 {
     auto& gold = stock("AU01");
