@@ -97,8 +97,9 @@ void DrawTickLBar::DrawPane(bool erase)
     CalcGridStep(h);
     const int step = truncToInt(m_GridStep);
     const int cy = labelHeight();
-    const FontRestore restore(
-        dc, selectNarrowFont(dc, {priceText(m_Range->Max), priceText(m_Range->Min), priceText(m_RefPrice)}, cell.right));
+    // The grid labels end 2 columns left of the cell's right edge and keep off its left frame.
+    const FontRestore restore(dc, selectNarrowFont(dc, {priceText(m_Range->Max), priceText(m_Range->Min), priceText(m_RefPrice)},
+                                                   cell.right, cell.width() - 3));
 
     if (max == min) {
         max += 1;
@@ -219,7 +220,8 @@ void DrawTickRBar::DrawPane(bool erase)
             label(dc, std::isnan(m_RefPrice) ? u"--" : percentText(0), r, color(3, 2), kRight);
     }
     const double d = min + (cell.bottom - refY + m_GridStep) * span / h - ref;
-    const FontRestore restore(dc, selectNarrowFont(dc, {percentText(-std::fabs(d / ref))}, cell.width()));
+    // The labels start 2 columns right of the cell's left edge and keep off its right frame.
+    const FontRestore restore(dc, selectNarrowFont(dc, {percentText(-std::fabs(d / ref))}, cell.width(), cell.width() - 3));
     if (max < min || !(m_GridStep > 0))
         return;
     for (int k = 1; k * m_GridStep < cell.bottom; ++k) {
@@ -279,7 +281,7 @@ void DrawTickRBar::DrawCursorValue(int y, Dc& window)
     const std::u16string text = priceText(toNotation(v));
     const FontRestore restore(
         window, selectNarrowFont(window, {text, priceText(m_Range->Max), priceText(m_Range->Min), priceText(m_RefPrice)},
-                                 cell.right));
+                                 cell.right, cell.width() - 2)); // inside the label's frame
     const int cyL = window.textExtent(qs(text)).height();
     m_LabelRect = {cell.left, y - cyL / 2, cell.right, y + cyL / 2 + 1};
     if (y > cell.bottom)

@@ -3,6 +3,7 @@
 #include "plotrix/panes/palette.h"
 #include "plotrix/panes/pane_pointer.h"
 #include "plotrix/panes/pane_text.h"
+#include "plotrix/common/fontzoom.h"
 #include "plotrix/common/localclock.h"
 #include "plotrix/common/quotetext.h"
 
@@ -347,7 +348,7 @@ void DrawTickBase::paintCell(platform::Dc& dc, const RectL& cell, bool erase)
     dc.draw3dRect(cell.toQRect(), color(6, 6), color(6, 6));
 }
 
-QFont DrawTickBase::selectNarrowFont(platform::Dc& dc, std::initializer_list<std::u16string> texts, int limit) const
+QFont DrawTickBase::selectNarrowFont(platform::Dc& dc, std::initializer_list<std::u16string> texts, int limit, int room) const
 {
     const QFont previous = dc.font();
     if (texts.size() == 0)
@@ -367,7 +368,14 @@ QFont DrawTickBase::selectNarrowFont(platform::Dc& dc, std::initializer_list<std
     const int w5 = dc.textExtent(QStringLiteral("%0.2f")).width();
     const int charWidth = w5 / n + (w5 % n != 0 ? 1 : 0);
     const int firstHeight = dc.textExtent(qs(*texts.begin())).height();
-    dc.setFont(narrowFont(previous, charWidth, firstHeight * width / std::max(width, 1)));
+    QFont narrowed = narrowFont(previous, charWidth, firstHeight * width / std::max(width, 1));
+    // Digits are wider than the font's average character, which the character width narrows:
+    // narrow on until the widest label fits its room rather than have its first digits cut.
+    NarrowToFit(narrowed, room, 1, [&](const QFont& f) {
+        dc.setFont(f);
+        return dc.textExtent(qs(*widest)).width();
+    });
+    dc.setFont(narrowed);
     return previous;
 }
 

@@ -145,9 +145,10 @@ protected:
     // A cell's background: the gradient when `erase`, then its frame; text transparent.
     void paintCell(platform::Dc& dc, const RectL& cell, bool erase);
     // Axis labels too wide for their cell: when the widest of `texts` (the first of equal
-    // ones) is at least `limit` wide on `dc`, a font with narrower characters is selected.
-    // Returns the font to select again when the labels are done.
-    QFont selectNarrowFont(platform::Dc& dc, std::initializer_list<std::u16string> texts, int limit) const;
+    // ones) is at least `limit` wide on `dc`, a font with narrower characters is selected, in
+    // which the widest text is at most `room` wide. Returns the font to select again when the
+    // labels are done.
+    QFont selectNarrowFont(platform::Dc& dc, std::initializer_list<std::u16string> texts, int limit, int room) const;
     // The height of a label line.
     int labelHeight() const;
 };

@@ -117,7 +117,7 @@ void DrawTickVolRBar::DrawCursorValue(int y, bool skip, Dc& window)
     if (v < 0 || max < 0 || min < 0)
         v = 0;
     const std::u16string text = volumeText(v);
-    const FontRestore restore(window, selectNarrowFont(window, {text}, cell.width()));
+    const FontRestore restore(window, selectNarrowFont(window, {text}, cell.width(), cell.width() - 2)); // inside the frame
     const int cyT = window.textExtent(qs(text)).height();
     const QRect r = ltrb(cell.left, y - cyT / 2, cell.right, y + cyT / 2);
     FillGradientRect(window, r, color(4, 1), color(4, 1));

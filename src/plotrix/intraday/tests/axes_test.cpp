@@ -138,6 +138,35 @@ TEST(IntradayAxes, PlainLabelsRunFromTheTopColouredAgainstTheReference)
     EXPECT_TRUE(probe::colourBounds(image, AxisChart::inner(l), colours.at(2), 10).isEmpty()); // no reference label
 }
 
+// An index's prices ("17,827.65") are wider than the left axis: their narrower font keeps
+// every label whole inside the cell, off its left frame, in both labellings.
+TEST(IntradayAxes, WidePricesNarrowUntilTheyFitTheLeftAxis)
+{
+    for (uint8_t tickType : {0, 1}) {
+        SCOPED_TRACE(int(tickType));
+        AxisChart chart;
+        chart.left.m_TickType = tickType;
+        chart.mainAux->fields = {{4, 17826.91}, {5, 17826.91}};
+        const QImage& image = chart.drawAxes(DrawTickWall::RangeNormal, 17827.65, 17826.17);
+        const plotrix::RectL l = chart.leftCell();
+        ASSERT_GE(chart.main.m_MemDC->dc().textExtent(QStringLiteral("17,827.65")).width(), l.right) << "wider than the axis";
+        const auto& colours = chart.main.m_ColList->at(3);
+        const QRect rise = probe::colourBounds(image, AxisChart::inner(l), colours.at(1), 10);
+        const QRect fall = probe::colourBounds(image, AxisChart::inner(l), colours.at(3), 10);
+        ASSERT_FALSE(rise.isEmpty());
+        ASSERT_FALSE(fall.isEmpty());
+        const auto frame = chart.main.m_ColList->at(6).at(6);
+        int touched = 0;
+        for (int y = l.top; y < l.bottom; ++y)
+            touched += !probe::near(image.pixel(l.left, y), frame, 0);
+        EXPECT_EQ(touched, 0) << "a label's first digit reaches the frame: cut";
+        EXPECT_GT(rise.left(), l.left + 1);
+        EXPECT_GT(fall.left(), l.left + 1);
+        if (tickType == 0)
+            saveArtefact(image, "intraday-axes-wide-prices.png");
+    }
+}
+
 TEST(IntradayAxes, CursorPriceLabelFollowsTheCursorInsideTheLeftAxis)
 {
     AxisChart chart;
