@@ -60,16 +60,18 @@ std::unordered_map<RowsKey, KeptRows, RowsKeyHash>& keptRows()
     return kept;
 }
 
-// The rows of `d` in the image as the painter filled them, if each is one colour.
+// The rows of `d` in the image as the painter filled them, if each is one colour at its ends
+// and in its middle (read back once for each place: a window's background may be large).
 KeptRows readRows(const QImage& image, const QRect& d)
 {
     KeptRows rows;
     rows.colours.reserve(size_t(d.height()));
     for (int y = d.top(); y <= d.bottom(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + d.left();
-        if (std::any_of(line + 1, line + d.width(), [first = line[0]](QRgb p) { return p != first; }))
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        const QRgb first = line[d.left()];
+        if (line[d.left() + d.width() / 2] != first || line[d.right()] != first)
             return {};
-        rows.colours.push_back(line[0]);
+        rows.colours.push_back(first);
     }
     rows.plain = true;
     return rows;
