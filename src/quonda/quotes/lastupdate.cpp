@@ -33,6 +33,15 @@ bool sameList(const IdList& a, const IdList& b)
     return a.count == b.count && std::equal(a.ids, a.ids + a.count, b.ids);
 }
 
+// The numbers this thread was given last, by hash: a frame whose ids differ from its last
+// one's is usually one of a few kinds, found here without the lock.
+struct Recent {
+    static constexpr int kSize = 64;
+    uint64_t hash[kSize];
+    uint8_t number[kSize]; // 0: empty
+};
+thread_local Recent recent{};
+
 } // namespace
 
 uint8_t IdListOf(const _QTEFIELD* records, int32_t count)
@@ -51,15 +60,27 @@ uint8_t IdListOf(const _QTEFIELD* records, int32_t count)
     uint64_t key = 0xCBF29CE484222325ull;
     for (int32_t i = 0; i < count; ++i)
         key = (key ^ static_cast<uint16_t>(list.ids[i])) * 0x100000001B3ull;
-    Numbers& pool = numbers();
-    std::lock_guard guard(pool.lock);
-    if (auto it = pool.byHash.find(key); it != pool.byHash.end())
-        return sameList(detail::idLists[it->second], list) ? it->second : 0;
-    if (pool.used >= kMostIdLists)
-        return 0;
-    const auto number = static_cast<uint8_t>(++pool.used);
-    detail::idLists[number] = list;
-    pool.byHash.emplace(key, number);
+    const size_t at = key % Recent::kSize;
+    if (const uint8_t known = recent.number[at]; known != 0 && recent.hash[at] == key && sameList(detail::idLists[known], list))
+        return known;
+    uint8_t number = 0;
+    {
+        Numbers& pool = numbers();
+        std::lock_guard guard(pool.lock);
+        if (auto it = pool.byHash.find(key); it != pool.byHash.end()) {
+            if (!sameList(detail::idLists[it->second], list))
+                return 0;
+            number = it->second;
+        } else {
+            if (pool.used >= kMostIdLists)
+                return 0;
+            number = static_cast<uint8_t>(++pool.used);
+            detail::idLists[number] = list;
+            pool.byHash.emplace(key, number);
+        }
+    }
+    recent.hash[at] = key;
+    recent.number[at] = number;
     return number;
 }
 
