@@ -1,6 +1,7 @@
 #include "plotrix/panes/drawdatebar.h"
 
 #include "plotrix/panes/pane_text.h"
+#include "plotrix/common/fontzoom.h"
 
 #include "platform/dc_shapes.h"
 
@@ -226,7 +227,9 @@ void DrawDateBar::DrawCursorDate(Dc& screen, bool recompute)
         const double value = (plotHeight - (v.CursorY - v.PaneRect.top)) * span / plotHeight + min / divisor;
         valueText = priceText(toNotation(value));
         const int th = screen.textExtent(qs(valueText)).height();
-        m_ValueBox = {v.PlotRect.right + v.PaneRect.left, v.CursorY - th, v.PaneRect.right - v.PaneRect.left, v.CursorY + 1};
+        // A row above the text for the frame's top line, as the date box has: a comma's tail
+        // reaches the text's last row, which the bottom line would cover otherwise.
+        m_ValueBox = {v.PlotRect.right + v.PaneRect.left, v.CursorY - th - 1, v.PaneRect.right - v.PaneRect.left, v.CursorY + 1};
     }
     if (v.CursorIndex < 0) {
         screen.restoreDc();
@@ -261,7 +264,14 @@ void DrawDateBar::DrawCursorDate(Dc& screen, bool recompute)
         const QSize valueExtent = screen.textExtent(qs(valueText));
         if (v.PlotRect.width() >= v.PaneRect.right - valueExtent.width()) {
             const int length = std::max<int>(int(valueText.size()), 1);
-            screen.setFont(narrowFont(font, m_ValueBox.width() / length, valueExtent.height()));
+            QFont narrowed = narrowFont(font, m_ValueBox.width() / length, valueExtent.height());
+            // Digits are wider than the font's average character: narrow on until the value fits
+            // inside the box's frame, which would otherwise cover its first and last digits.
+            NarrowToFit(narrowed, m_ValueBox.width() - 2, 1, [&](const QFont& f) {
+                screen.setFont(f);
+                return screen.textExtent(qs(valueText)).width();
+            });
+            screen.setFont(narrowed);
         }
         drawLabelBox(screen, m_ValueBox, valueText);
         screen.setFont(font);

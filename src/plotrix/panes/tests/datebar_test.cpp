@@ -197,6 +197,17 @@ struct CursorFixture : DateFixture {
                 stray += !keep.contains(x, y) && screen.pixel(x, y) != memory.pixel(x, y);
         return stray;
     }
+    // Pixels of a label box's frame that are not in the frame's colour (text drawn over it).
+    int coveredFramePixels(const QRect& box) const
+    {
+        const platform::COLORREF frame = chart->frame.m_ColList->at(4).at(2);
+        int covered = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            covered += !near(screen.pixel(box.left(), y), frame, 0) + !near(screen.pixel(box.right(), y), frame, 0);
+        for (int x = box.left(); x <= box.right(); ++x)
+            covered += !near(screen.pixel(x, box.top()), frame, 0) + !near(screen.pixel(x, box.bottom()), frame, 0);
+        return covered;
+    }
 };
 
 TEST_F(CursorFixture, LabelsShowTheValueAndTheBarDate)
@@ -207,7 +218,7 @@ TEST_F(CursorFixture, LabelsShowTheValueAndTheBarDate)
     EXPECT_EQ(chart->view().CursorIndex, index);
     const RectL value = chart->date.m_ValueLabelRect, date = chart->date.m_DateLabelRect;
     const int th = extent(u"10.00").height();
-    EXPECT_EQ(value, (RectL{800, 150 - th, 900, 151}));
+    EXPECT_EQ(value, (RectL{800, 150 - th - 1, 900, 151}));
     EXPECT_TRUE(showsText(screen, font(), u"10.00", value.toQRect(), dt::Center | dt::VCenter | dt::SingleLine, 0xFFFFFF, 0xFF0000));
     const plotrix::BarTime& t = chart->frame.m_BarData[index].Time;
     const std::u16string text = plotrix::formatText(u"%0.4d/%0.2d/%0.2d/", int(t.Year), int(t.Month), int(t.Day))
@@ -239,18 +250,39 @@ TEST_F(CursorFixture, TheDateBoxFrameCoversNoneOfItsText)
             moveTo(x, 150);
             const QRect box = chart->date.m_DateLabelRect.toQRect();
             ASSERT_FALSE(box.isEmpty());
-            const platform::COLORREF frame = chart->frame.m_ColList->at(4).at(2);
-            int covered = 0;
-            for (int y = box.top(); y <= box.bottom(); ++y)
-                covered += !near(screen.pixel(box.left(), y), frame, 0) + !near(screen.pixel(box.right(), y), frame, 0);
-            for (int x = box.left(); x <= box.right(); ++x)
-                covered += !near(screen.pixel(x, box.top()), frame, 0) + !near(screen.pixel(x, box.bottom()), frame, 0);
-            EXPECT_EQ(covered, 0);
+            EXPECT_EQ(coveredFramePixels(box), 0);
             const std::u16string text = chart->date.m_DateText.GetText(10 + chart->frame.m_BarData[chart->view().CursorIndex].Time.DayOfWeek);
             const QSize shown = extent(plotrix::formatText(u"%0.4d/%0.2d/%0.2d/", 2024, 1, 1) + text);
             EXPECT_GE(box.width(), shown.width() + 2);
             EXPECT_GE(box.height(), shown.height() + 2);
         }
+    }
+}
+
+// The value box's frame keeps to its own lines too: a price that fits the axis and one drawn
+// narrowed into a narrow axis stay whole, at the plot's top, middle and bottom.
+TEST_F(CursorFixture, TheValueBoxFrameCoversNoneOfItsText)
+{
+    struct Case {
+        int plotRight;
+        double max;
+    };
+    for (const Case& c : {Case{800, 20}, Case{850, 20000}, Case{850, 900000}}) {
+        make("1033", days(QDate(2024, 3, 1), QDate(2024, 5, 31)), DrawDateBar::Days);
+        chart->view().PlotRect.right = c.plotRight;
+        chart->range() = {c.max, 0};
+        draw();
+        screen = chart->screen();
+        for (int y : {20, 150, 299}) {
+            SCOPED_TRACE(std::to_string(c.plotRight) + " " + std::to_string(c.max) + " at " + std::to_string(y));
+            moveTo(400, y);
+            const QRect box = chart->date.m_ValueLabelRect.toQRect();
+            ASSERT_FALSE(box.isEmpty());
+            EXPECT_EQ(coveredFramePixels(box), 0);
+            // Some of the text is drawn inside the frame.
+            EXPECT_GT(colourBounds(screen, box.adjusted(1, 1, -1, -1), chart->frame.m_ColList->at(4).at(0), 60).width(), 0);
+        }
+        saveArtefact(screen, ("datebar_value_box_" + std::to_string(c.plotRight) + "_" + std::to_string(int(c.max)) + ".png").c_str());
     }
 }
 
