@@ -48,6 +48,14 @@ uint8_t IdListOf(const _QTEFIELD* records, int32_t count)
 {
     if (records == nullptr || count <= 0 || count > kLongestIdList)
         return 0;
+    // FNV-1a over the ids; two lists of one hash share no number (the second gets none).
+    uint64_t key = 0xCBF29CE484222325ull;
+    for (int32_t i = 0; i < count; ++i)
+        key = (key ^ static_cast<uint16_t>(records[i].Id)) * 0x100000001B3ull;
+    // A list this thread was given already (lists hold no id twice).
+    const size_t at = key % Recent::kSize;
+    if (const uint8_t known = recent.number[at]; known != 0 && recent.hash[at] == key && SameIds(known, records, count))
+        return known;
     IdList list{};
     list.count = count;
     for (int32_t i = 0; i < count; ++i) {
@@ -56,13 +64,6 @@ uint8_t IdListOf(const _QTEFIELD* records, int32_t count)
             if (list.ids[j] == list.ids[i])
                 return 0;
     }
-    // FNV-1a over the ids; two lists of one hash share no number (the second gets none).
-    uint64_t key = 0xCBF29CE484222325ull;
-    for (int32_t i = 0; i < count; ++i)
-        key = (key ^ static_cast<uint16_t>(list.ids[i])) * 0x100000001B3ull;
-    const size_t at = key % Recent::kSize;
-    if (const uint8_t known = recent.number[at]; known != 0 && recent.hash[at] == key && sameList(detail::idLists[known], list))
-        return known;
     uint8_t number = 0;
     {
         Numbers& pool = numbers();
