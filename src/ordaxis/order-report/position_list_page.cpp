@@ -173,8 +173,19 @@ void PositionListPage::shadeRow(int row)
     shade_ = !shade_;
 }
 
+// Columns are sized when the page is built; a price or profit that a quote makes longer than
+// its column widens it (none narrows), so that no number is shown cut.
+void PositionListPage::widenToText(int column, const QString& text)
+{
+    if (!measure_ || column + 1 >= list_.GetColumnCount())
+        return;
+    basic::KtHeaderCtrl& header = list_.header();
+    if (const int width = measure_(text) + padding_; header.GetItemWidth(column) < width)
+        header.SetItemWidth(column, width);
+}
+
 template <int N>
-void PositionListPage::writeRow(int row, const positioncell::Row<N>& cells)
+void PositionListPage::writeRow(int row, const positioncell::Row<N>& cells, bool live)
 {
     for (int c = 0; c < N; ++c) {
         const auto& t = cells.text[static_cast<std::size_t>(c)];
@@ -194,6 +205,11 @@ void PositionListPage::writeRow(int row, const positioncell::Row<N>& cells)
     }
     if (cells.currencyFill)
         list_.SetCellColors(row, N - 1, positioncell::kCurrencyFill, positioncell::kCurrencyFill, 1);
+    // After the whole row: a widened column lays the window out again, totals included.
+    if (live)
+        for (int c = 0; c < N; ++c)
+            if (const auto& t = cells.text[static_cast<std::size_t>(c)])
+                widenToText(c, *t);
 }
 
 int PositionListPage::placeStockRow(void* record)
@@ -362,7 +378,7 @@ bool PositionListPage::OnQuote(std::int64_t registration, Layout shown)
                     bet = 0;
                 positioncell::FuturesRow cells;
                 positioncell::FuturesQuote(r, symbolAux_.get_DeciamlPoint(), bet, r.lastPrice, cells);
-                writeRow(row, cells);
+                writeRow(row, cells, true);
             });
         }
         return false;
@@ -377,11 +393,11 @@ bool PositionListPage::OnQuote(std::int64_t registration, Layout shown)
             if (profit) {
                 positioncell::ProfitRow cells;
                 positioncell::ProfitQuote(r, r.lastPrice, cells);
-                writeRow(row, cells);
+                writeRow(row, cells, true);
             } else {
                 positioncell::StockRow cells;
                 positioncell::StockQuote(r, symbolAux_.get_DeciamlPoint(), r.lastPrice, cells);
-                writeRow(row, cells);
+                writeRow(row, cells, true);
             }
         });
     }
@@ -390,6 +406,8 @@ bool PositionListPage::OnQuote(std::int64_t registration, Layout shown)
 
 void PositionListPage::FitColumns(const std::function<int(const QString&)>& measure, int padding)
 {
+    measure_ = measure;
+    padding_ = padding;
     basic::KtHeaderCtrl& header = list_.header();
     const int fitted = std::max(list_.GetColumnCount() - 1, 0); // the closing column keeps its width
     std::vector<int> widths(static_cast<std::size_t>(fitted));

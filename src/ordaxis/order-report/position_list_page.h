@@ -88,7 +88,8 @@ public:
     const std::vector<void*>& rows() const { return rows_; }
 
     // Every column but the closing one as wide as its widest text (header included) + padding;
-    // a group caption wider than its columns widens them until it fits.
+    // a group caption wider than its columns widens them until it fits. The measure and padding
+    // stay for the live quotes: a text a quote writes that outgrows its column widens it.
     void FitColumns(const std::function<int(const QString&)>& measure, int padding);
 
     // The profit totals of columns 3, 7, 10 and 13 and their sum, written into their statics
@@ -123,8 +124,10 @@ private:
     int placeStockRow(void* record);
     int stockRow(tagSETOPENINTERESTEVENTSTOCK& record, positioncell::SymbolInfo& symbol, std::uint32_t& unit);
     void shadeRow(int row);
+    // live: a quote's texts, which widen a column they outgrow.
     template <int N>
-    void writeRow(int row, const positioncell::Row<N>& cells);
+    void writeRow(int row, const positioncell::Row<N>& cells, bool live = false);
+    void widenToText(int column, const QString& text);
     void writeExportRow(tagSETOPENINTERESTEVENTSTOCK& record, platform::xls::Sheet& sheet);
     void computeTotals();
 
@@ -141,6 +144,8 @@ private:
     std::vector<std::array<double, 4>> profitValues_;
     std::array<double, 5> totals_{};
     bool shade_ = true;
+    std::function<int(const QString&)> measure_;
+    int padding_ = 0;
     QString homeCurrency_ = QStringLiteral("--");
 };
 

@@ -22,6 +22,7 @@
 #include "platform/tests/wait.h"
 #include "platform/tests/xls_read_back.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -89,6 +90,16 @@ protected:
         return it == r.end() ? -1 : static_cast<int>(it - r.begin());
     }
     QString summary(int id) { return static_cast<QLabel*>(mq->summaryControl(id))->text(); }
+    // 1101 bought on margin (3,000 shares at 45) and sold short (1,000 at 50).
+    ordaxis::tagSETOPENINTERESTEVENTSTOCK& marginAndShortSale()
+    {
+        auto& r = stock("1101");
+        r.SecuBalanceToday = 1000;
+        r.SecuMatchPrice = 50;
+        r.FinaBalanceToday = 3000;
+        r.FinaMatchPrice = 45;
+        return r;
+    }
     std::size_t openRegistrations() const
     {
         std::size_t n = 0;
@@ -291,11 +302,7 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
     auto& odd = stock("2330");
     odd.BitsBalanceToday = 500;
     odd.BitsMatchPrice = 20.5;
-    auto& shortSale = stock("1101");
-    shortSale.SecuBalanceToday = 1000;
-    shortSale.SecuMatchPrice = 50;
-    shortSale.FinaBalanceToday = 3000;
-    shortSale.FinaMatchPrice = 45;
+    auto& shortSale = marginAndShortSale();
     openWindow();
     market().price(u"2330", 4, 0);
     mq->OnEstimatePage();
@@ -369,6 +376,45 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
     chooseAccount(1);
     mq->OnPositionPage();
     checkHeader(2, {{{1, 2, 1, 1}, u"昨日留倉"_qs}, {{8, 9, 1, 1}, u"目前留倉"_qs}, {{16, 16, 0, 2}, u"幣別"_qs}});
+}
+
+// The columns are sized when the page is built; a profit a live price makes longer than its
+// column widens it (and the totals under it follow), never cut; a shorter one narrows nothing.
+TEST_F(MoneyQueryPositions, ALiveProfitThatOutgrowsItsColumnWidensItAndTheTotalsFollow)
+{
+    auto& shortSale = marginAndShortSale();
+    openWindow();
+    market().price(u"1101", 4, 45);
+    mq->OnEstimatePage();
+    const int s = rowOf(&shortSale);
+    ASSERT_EQ(at(s, 10), "--");
+    basic::KtHeaderCtrl& header = rows().header();
+    auto fits = [&](int column) {
+        return header.GetItemWidth(column) >= QFontMetrics(rows().font()).horizontalAdvance(at(s, column)) + 12;
+    };
+
+    market().price(u"1101", 4, 1279.5674);
+    quote(shortSale.hQuote);
+    ASSERT_EQ(at(s, 10), "3,703,702");
+    ASSERT_EQ(at(s, 13), "-1,229,567");
+    EXPECT_TRUE(fits(10));
+    EXPECT_TRUE(fits(13));
+    ASSERT_TRUE(platform::testing::pumpUntil(
+        [&] { return summary(PositionListPage::IDC_TOTAL_MARGIN) == "3,703,702"; }, platform::testing::kPatienceMs));
+    EXPECT_EQ(summary(PositionListPage::IDC_TOTAL_SHORT), "-1,229,567");
+    EXPECT_EQ(summary(PositionListPage::IDC_GRAND_TOTAL), "2,474,135");
+    for (auto [id, column] : {std::pair{PositionListPage::IDC_TOTAL_MARGIN, 10}, {PositionListPage::IDC_TOTAL_SHORT, 13}}) {
+        const QRect r = mq->summaryControl(id)->geometry();
+        EXPECT_EQ(r.left(), header.mapTo(mq.get(), header.GetItemRect(column).topLeft()).x()) << id;
+        EXPECT_EQ(r.width(), header.GetItemWidth(column)) << id;
+    }
+    save("money_query_estimate_live_profit.png");
+
+    const int wide = header.GetItemWidth(10);
+    market().price(u"1101", 4, 46);
+    quote(shortSale.hQuote);
+    EXPECT_EQ(at(s, 10), "3,000");
+    EXPECT_EQ(header.GetItemWidth(10), wide);
 }
 
 TEST_F(MoneyQueryPositions, TheWorkbookHoldsTheRowsTheSubtotalsAndTheTotalAndASaveKeepsAnOldFileWhenItFails)
