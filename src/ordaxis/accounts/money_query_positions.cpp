@@ -27,7 +27,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -124,9 +123,11 @@ void DlgMoneyQuery::choosePositionsAccount()
         positions_->ClearAccount();
 }
 
+// Both lists wear the window's font: the report list's measures (kept by digit places) serve;
+// a live quote measures the texts it writes.
 int DlgMoneyQuery::positionTextWidth(const QString& text)
 {
-    return QFontMetrics(positionList_->font()).horizontalAdvance(text);
+    return textWidth(text);
 }
 
 void DlgMoneyQuery::closePositionRegistrations()
