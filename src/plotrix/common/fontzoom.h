@@ -35,4 +35,22 @@ void NarrowToFit(QFont& font, int room, int minStretch, Measure&& width)
     }
 }
 
+// Widens font's letters back toward maxStretch while width(font) stays at most room: the widest
+// stretch that still fits, found by halving the stretches between the font's own and maxStretch.
+// A font that does not fit at its own stretch is left as it is.
+template <class Measure>
+void WidenToFit(QFont& font, int room, int maxStretch, Measure&& width)
+{
+    int fits = font.stretch() > 0 ? font.stretch() : 100;
+    if (fits >= maxStretch || width(font) > room)
+        return;
+    int tooWide = maxStretch + 1;
+    while (tooWide - fits > 1) {
+        const int mid = fits + (tooWide - fits) / 2;
+        font.setStretch(mid);
+        (width(font) <= room ? fits : tooWide) = mid;
+    }
+    font.setStretch(fits);
+}
+
 } // namespace plotrix

@@ -371,10 +371,14 @@ QFont DrawTickBase::selectNarrowFont(platform::Dc& dc, std::initializer_list<std
     QFont narrowed = narrowFont(previous, charWidth, firstHeight * width / std::max(width, 1));
     // Digits are wider than the font's average character, which the character width narrows:
     // narrow on until the widest label fits its room rather than have its first digits cut.
-    NarrowToFit(narrowed, room, 1, [&](const QFont& f) {
+    // The character width may also narrow more than the room asks: widen back to the widest
+    // letters that still fit, never wider than the font's own.
+    const auto measure = [&](const QFont& f) {
         dc.setFont(f);
         return dc.textExtent(qs(*widest)).width();
-    });
+    };
+    NarrowToFit(narrowed, room, 1, measure);
+    WidenToFit(narrowed, room, previous.stretch() > 0 ? previous.stretch() : 100, measure);
     dc.setFont(narrowed);
     return previous;
 }

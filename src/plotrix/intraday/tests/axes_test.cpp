@@ -139,7 +139,8 @@ TEST(IntradayAxes, PlainLabelsRunFromTheTopColouredAgainstTheReference)
 }
 
 // An index's prices ("17,827.65") are wider than the left axis: their narrower font keeps
-// every label whole inside the cell, off its left frame, in both labellings.
+// every label whole inside the cell, off its left frame, and as wide as that room allows, in
+// both labellings.
 TEST(IntradayAxes, WidePricesNarrowUntilTheyFitTheLeftAxis)
 {
     for (uint8_t tickType : {0, 1}) {
@@ -162,6 +163,8 @@ TEST(IntradayAxes, WidePricesNarrowUntilTheyFitTheLeftAxis)
         EXPECT_EQ(touched, 0) << "a label's first digit reaches the frame: cut";
         EXPECT_GT(rise.left(), l.left + 1);
         EXPECT_GT(fall.left(), l.left + 1);
+        // ... and no narrower than it needs be: the widest label reaches near the frame.
+        EXPECT_LE(std::min(rise.left(), fall.left()), l.left + 4) << "labels narrowed further than their room asks";
         if (tickType == 0)
             saveArtefact(image, "intraday-axes-wide-prices.png");
     }
