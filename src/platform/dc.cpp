@@ -187,6 +187,8 @@ int qtFlags(unsigned format)
         if (format & dt::WordBreak)
             flags |= Qt::TextWordWrap;
     }
+    if (format & dt::NoClip)
+        flags |= Qt::TextDontClip;
     return flags;
 }
 

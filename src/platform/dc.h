@@ -30,6 +30,7 @@ constexpr unsigned VCenter = 0x4;       // with SingleLine
 constexpr unsigned Bottom = 0x8;        // with SingleLine
 constexpr unsigned WordBreak = 0x10;
 constexpr unsigned SingleLine = 0x20;
+constexpr unsigned NoClip = 0x100;      // glyphs reaching past the rectangle are drawn whole
 constexpr unsigned CalcRect = 0x400;    // measure only: the rectangle becomes the text's bounds
 constexpr unsigned EndEllipsis = 0x8000;
 } // namespace dt

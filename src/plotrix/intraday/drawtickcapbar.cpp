@@ -128,7 +128,9 @@ void DrawTickCapBar::paintPieces(Dc& dc, const RectL& cell, bool erase)
             dc.fillSolidRect(piece.rect, piece.colour);
         } else {
             dc.setTextColor(piece.colour);
-            dc.drawText(qs(piece.text), piece.rect, platform::dt::Left | platform::dt::SingleLine);
+            // Written out as they stand: a fallback font's taller line (a name in another script)
+            // keeps its descenders.
+            dc.drawText(qs(piece.text), piece.rect, platform::dt::Left | platform::dt::SingleLine | platform::dt::NoClip);
         }
     }
 }

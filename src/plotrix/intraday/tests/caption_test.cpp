@@ -144,3 +144,29 @@ TEST(IntradayCaption, ALiveRepaintRedrawsOnlyTheChangedStretchWithTheWholePaints
 }
 
 } // namespace
+
+// A name in one script with a note in another ("大盘指数(Halted-Falling)") is drawn whole, as a
+// plain text out: the descender of its "g" is not cut at the line height of the caption's font.
+TEST(IntradayCaption, AMixedScriptNameKeepsItsDescenders)
+{
+    panetest::UiLanguage ui("1033");
+    CaptionChart c;
+    auto& [chart, bar] = c;
+    chart.mainAux->symbol = u"999999";
+    chart.mainAux->name = u"大盘指数";
+    chart.mainAux->fields = {{4, 10.5}, {5, 10.0}, {18, 0.5}, {19, 5.0}, {52, 4}};
+    bar.DrawPane(true);
+    ASSERT_EQ(bar.m_Items[1], u"大盘指数(Halted-Falling)");
+    const QImage& image = chart.main.m_MemDC->image();
+    platform::Dc& dc = chart.main.m_MemDC->dc();
+    const plotrix::RectL cell = *chart.main.m_CellGrid->cell(0, 0);
+    const QString name = QString::fromStdU16String(bar.m_Items[1]);
+    const int x = cell.left + 5 + dc.textExtent(QStringLiteral("999999")).width() + 5;
+    const int w = dc.textExtent(name).width();
+    // Unclipped: the same text in a rectangle reaching to the cell's bottom frame.
+    const QRect whole = plotrix::ltrb(x, cell.top + 5, x + w + 2, cell.bottom - 1);
+    EXPECT_TRUE(showsText(image, dc.font(), bar.m_Items[1], whole, dt::Left | dt::SingleLine, chart.main.m_ColList->at(6).at(1), 0,
+                          whole))
+        << "the name's lowest pixels are cut";
+    saveArtefact(image.copy(cell.toQRect()), "intraday-caption-mixed-name.png");
+}
