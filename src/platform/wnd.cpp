@@ -29,10 +29,21 @@ const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEv
 
 class PostedMessage : public QEvent {
 public:
-    PostedMessage(UINT m, WPARAM w, LPARAM l) : QEvent(kPostedMessage), msg(m), wParam(w), lParam(l) {}
+    PostedMessage(UINT m, WPARAM w, LPARAM l, Wnd::DiscardMessage d)
+        : QEvent(kPostedMessage), msg(m), wParam(w), lParam(l), discard(d)
+    {
+    }
+    ~PostedMessage() override
+    {
+        if (discard != nullptr)
+            discard(msg, wParam, lParam);
+    }
+    PostedMessage(const PostedMessage&) = delete;
+    PostedMessage& operator=(const PostedMessage&) = delete;
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
+    Wnd::DiscardMessage discard; // cleared once delivered
 };
 
 } // namespace
@@ -82,12 +93,12 @@ LRESULT Wnd::sendMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     return windowProc(msg, wParam, lParam);
 }
 
-bool Wnd::postMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+bool Wnd::postMessage(UINT msg, WPARAM wParam, LPARAM lParam, DiscardMessage discard)
 {
     if (QCoreApplication::instance() == nullptr) {
         return false;
     }
-    QCoreApplication::postEvent(this, new PostedMessage(msg, wParam, lParam));
+    QCoreApplication::postEvent(this, new PostedMessage(msg, wParam, lParam, discard));
     return true;
 }
 
@@ -145,6 +156,7 @@ bool Wnd::event(QEvent* e)
 {
     if (e->type() == kPostedMessage) {
         auto* m = static_cast<PostedMessage*>(e);
+        m->discard = nullptr; // delivered: the window procedure owns what it carries
         windowProc(m->msg, m->wParam, m->lParam);
         return true;
     }

@@ -44,9 +44,12 @@ public:
 
     // Calls the window procedure at once, on the caller's thread.
     LRESULT sendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Frees what a posted message carries when the window goes before the message was delivered.
+    using DiscardMessage = void (*)(UINT msg, WPARAM wParam, LPARAM lParam);
     // Queues the message for the window's thread; safe from any thread. False when the window
-    // is gone (only through the free function) or no event loop exists.
-    bool postMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // is gone (only through the free function) or no event loop exists. A message still queued
+    // when the window is destroyed is given to `discard` (when set) instead.
+    bool postMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, DiscardMessage discard = nullptr);
 
     // Starts, or restarts with the new interval, the timer `id`; each period delivers WM_TIMER
     // with wParam = id to the window procedure. ms 0 is taken as 1.

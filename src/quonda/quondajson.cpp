@@ -52,7 +52,10 @@ void CQuondaCtrl::bindJson()
             RunJsonPending(argument);
         };
         record->Argument = this;
-        if (!window().postMessage(KT_MSG_CALLBACK, 0, static_cast<platform::LPARAM>(reinterpret_cast<intptr_t>(record)))) {
+        const auto discard = [](platform::UINT, platform::WPARAM, platform::LPARAM lParam) {
+            std::free(reinterpret_cast<void*>(static_cast<intptr_t>(lParam)));
+        };
+        if (!window().postMessage(KT_MSG_CALLBACK, 0, static_cast<platform::LPARAM>(reinterpret_cast<intptr_t>(record)), discard)) {
             std::free(record);
             jsonWakePosted_ = false;
         }

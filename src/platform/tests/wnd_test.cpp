@@ -82,6 +82,27 @@ TEST(Wnd, HandlesAreOpaqueAndDieWithTheirWindow)
     EXPECT_EQ(sendMessage(nullptr, WM_USER), 0);
 }
 
+// What a posted message carries is freed by its discard function when the window goes first,
+// and only then: a delivered message belongs to the window procedure.
+TEST(Wnd, AMessageStillQueuedWhenItsWindowGoesIsDiscarded)
+{
+    app();
+    static std::vector<LPARAM> discarded;
+    discarded.clear();
+    const auto discard = [](UINT, WPARAM, LPARAM l) { discarded.push_back(l); };
+    {
+        RecordingWnd w;
+        EXPECT_TRUE(w.postMessage(WM_USER + 3, 0, 11, discard));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(w.seen.size(), 1u);
+        EXPECT_TRUE(w.postMessage(WM_USER + 3, 0, 12, discard));
+        EXPECT_TRUE(w.postMessage(WM_USER + 3, 0, 13));
+    }
+    EXPECT_EQ(discarded, std::vector<LPARAM>{12});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(discarded, std::vector<LPARAM>{12});
+}
+
 TEST(Wnd, ManualClockDeliversTimersInTimeOrder)
 {
     app();

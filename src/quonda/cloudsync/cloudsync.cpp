@@ -70,6 +70,14 @@ void RunParse(void* argument)
     delete request;
 }
 
+// A parse request whose window went before it ran.
+void DiscardParse(platform::UINT, platform::WPARAM, platform::LPARAM lParam)
+{
+    auto* record = reinterpret_cast<CallbackRecord*>(static_cast<intptr_t>(lParam));
+    delete static_cast<ParseRequest*>(record->Argument);
+    std::free(record);
+}
+
 } // namespace
 
 CloudSync::~CloudSync()
@@ -129,10 +137,9 @@ void CloudSync::receiveLoop()
         auto* record = static_cast<CallbackRecord*>(std::malloc(sizeof(CallbackRecord)));
         record->Function = &RunParse;
         record->Argument = new ParseRequest{weak_from_this()};
-        if (!ctrl->window().postMessage(KT_MSG_CALLBACK, 0, static_cast<platform::LPARAM>(reinterpret_cast<intptr_t>(record)))) {
-            delete static_cast<ParseRequest*>(record->Argument);
-            std::free(record);
-        }
+        if (!ctrl->window().postMessage(KT_MSG_CALLBACK, 0, static_cast<platform::LPARAM>(reinterpret_cast<intptr_t>(record)),
+                                        &DiscardParse))
+            DiscardParse(KT_MSG_CALLBACK, 0, static_cast<platform::LPARAM>(reinterpret_cast<intptr_t>(record)));
     }
     link_.Close();
     state_ = kIdle;
