@@ -151,14 +151,14 @@ int32_t QuoteRegistry::RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t 
         tableChanged();
     }
     int32_t sent = 0;
-    sendingBatch = true;
+    sendingLater = true;
     for (int32_t i = 0; i < count; ++i) {
         if (out[i] == nullptr)
             continue;
         SendRegisterFrame(out[i], rType, false);
         ++sent;
     }
-    sendingBatch = false;
+    sendingLater = false;
     return sent;
 }
 
@@ -363,7 +363,7 @@ void QuoteRegistry::sendFrame(_REGQUOTE* reg, int kind, bool closing)
         reg->State = kRegSent;
     ++framesSent;
     if (send)
-        send(frame.data(), static_cast<int>(frame.size()), sendingBatch && !closing ? FrameOrder::Later : FrameOrder::Now);
+        send(frame.data(), static_cast<int>(frame.size()), sendingLater && !closing ? FrameOrder::Later : FrameOrder::Now);
 }
 
 _REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat)
@@ -376,10 +376,10 @@ _REGQUOTE* QuoteRegistry::SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool 
             SendRegisterFrame(reg, 1, repeat);
         } else if (kind == 0 || kind == 1) {
             uint16_t& holders = reg->Holders(kind);
-            if (!repeat && !sendingBatch)
+            if (!repeat && !sendingLater)
                 heldAlone.insert(reg);
             if (!repeat && ++holders != 1) {
-                if (hasten && !sendingBatch) {
+                if (hasten && !sendingLater) {
                     const std::vector<uint8_t> frame = BuildRegisterFrame(reg->Code(), reg->Exch, reg->sExch, kind, false);
                     hasten(frame.data(), static_cast<int>(frame.size()));
                 }
@@ -470,14 +470,16 @@ void QuoteRegistry::ReRegisterExchange(int exchange)
         }
     }
     // What windows show goes first; what only batches hold waits behind every other frame.
-    std::stable_partition(regs.begin(), regs.end(), [this](const _REGQUOTE* reg) { return heldAlone.contains(reg); });
-    for (_REGQUOTE* reg : regs) {
+    const auto firstLater =
+        std::stable_partition(regs.begin(), regs.end(), [this](const _REGQUOTE* reg) { return heldAlone.contains(reg); });
+    for (auto at = regs.begin(); at != regs.end(); ++at) {
+        _REGQUOTE* reg = *at;
         reg->Resend = 1;
         _SINFO* info = tables.FindSymbolInfo(reg->Code(), static_cast<uint16_t>(reg->Exch), reg->sExch);
-        sendingBatch = !heldAlone.contains(reg);
+        sendingLater = at >= firstLater;
         RegSymbol2(info, kBothKinds);
     }
-    sendingBatch = false;
+    sendingLater = false;
 }
 
 std::vector<_REGQUOTE*> QuoteRegistry::ClearValues(int exchange, int subExchange, std::string_view commodity)

@@ -148,7 +148,9 @@ private:
     basics::BasicsTables& tables;
     Sender send;
     Hastener hasten;
-    bool sendingBatch = false; // RegSymbolS is sending its registrations
+    // The registrations being sent go after every other frame: a batch's (RegSymbolS), or, at a
+    // re-registration, those only batches hold.
+    bool sendingLater = false;
     // Registrations that a call other than a batch counted a holder of since they last had
     // none: what windows show.
     std::unordered_set<const _REGQUOTE*> heldAlone;
