@@ -62,6 +62,7 @@ public:
     Dc& operator=(const Dc&) = delete;
 
     QPainter& painter() { return *painter_; }
+    const QPainter& painter() const { return *painter_; }
 
     COLORREF setTextColor(COLORREF c);   // returns the previous colour
     COLORREF textColor() const { return textColor_; }

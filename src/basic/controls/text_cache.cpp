@@ -82,7 +82,7 @@ QSize TextCache::extent(const platform::Dc& dc, const QString& text)
 {
     // QFontMetrics gives the same advance rounded to the nearest pixel: both take the line's
     // width in 1/64 pixels, one rounds it, the other divides it.
-    FontTexts& set = textsFor(dc.font());
+    FontTexts& set = textsFor(dc.painter().font()); // no copy of the font for each text
     return QSize(qRound(advance(set, entry(set, text), text)), set.height);
 }
 
@@ -152,8 +152,12 @@ bool TextCache::drawKept(platform::Dc& dc, const QString& text, const QRect& r, 
             painter.drawImage(whole + shown->offset, shown->image);
             return true;
         }
+    // The pen of the last ink is kept: a pen made of a colour for each text was a good part of
+    // a kept text's cost.
+    if (inkPen_.color() != ink)
+        inkPen_ = QPen(ink);
     const QPen pen = painter.pen();
-    painter.setPen(ink);
+    painter.setPen(inkPen_);
     painter.drawStaticText(at, kept->shaped);
     painter.setPen(pen);
     return true;

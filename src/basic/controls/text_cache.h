@@ -13,6 +13,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPen>
 #include <QPointF>
 #include <QSize>
 #include <QStaticText>
@@ -113,6 +114,7 @@ private:
     const FontTexts* lastSet_ = nullptr;
     QString lastText_;
     Text* last_ = nullptr;
+    QPen inkPen_;
 };
 
 } // namespace basic

@@ -524,6 +524,10 @@ void QuoteListEngine::EndFlash(bool target)
 {
     std::vector<Item> queue;
     queue.swap(flashQueue_);
+    if (queue.empty() || panel_.isEmpty())
+        return;
+    // One painter for them all, as for the queued rows.
+    DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
     for (const Item& item : queue)
         DrawRow(&item, target, false, true);
     // Rows drawn again while ending may have queued themselves afresh; those flashed anew.
