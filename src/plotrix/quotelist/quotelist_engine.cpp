@@ -116,6 +116,7 @@ void QuoteListEngine::makeFonts()
     titleWidthA_.clear();
     titleWidthB_.clear();
     cellTexts_.clear();
+    drawnCells_.clear();
 }
 
 int QuoteListEngine::titleWidth(uint8_t side, size_t column)

@@ -74,7 +74,11 @@ public:
     std::function<void()> rowsQueued;
     // The bitmap the control copies to the screen.
     const QImage& bitmap() const { return bitmap_.image(); }
-    void setPixelRatio(qreal ratio) { pixelRatio_ = ratio; }
+    void setPixelRatio(qreal ratio)
+    {
+        pixelRatio_ = ratio;
+        drawnCells_.clear();
+    }
     // Copies a rectangle of the bitmap to the screen.
     void copyTo(QPainter& screen, const QRect& rect) const { bitmap_.copyTo(screen, rect); }
     // The palette the system colours (frames, toolbar) come from: the control's own.
@@ -216,6 +220,26 @@ private:
     void drawRowInto(platform::Dc& dc, const Item& item, bool target, bool full, bool endingFlash);
     // Hands `mark` the cells of a queued row that drawRowInto will draw.
     void markCellsToDraw(const Item& item, const std::function<void(const QRect&)>& mark) const;
+    // How a data cell is drawn, decided before anything is drawn: drawCell draws from it (and the
+    // text) alone, so with the cell's rectangle it names the cell's pixels. No padding: its bytes
+    // are part of what a drawn cell remembers.
+    struct CellLook {
+        enum Part : uint16_t { kFrame = 1, kBar = 2, kHot = 4, kLimit = 8, kEmboss = 16, kRight = 32 };
+        platform::COLORREF fillTop, fillBottom;
+        platform::COLORREF frameTopLeft, frameBottomRight;
+        platform::COLORREF barLeft, barRight;
+        platform::COLORREF hotTop, hotBottom;
+        platform::COLORREF limitFill, limitTopLeft, limitBottomRight;
+        platform::COLORREF ink, embossInk;
+        uint16_t font; // index * 2, plus 1 in the changed set
+        uint16_t parts;
+    };
+    struct CellState {
+        bool selected, hot, flashing, changeBar, atm, odd;
+    };
+    CellLook cellLook(const _FIELDN& col, const _QUOTEDATAN_S& cell, double prevClose, double limitUp, double limitDown,
+                      CellState state, int fontIndex, bool changedSet) const;
+    void drawCell(platform::Dc& dc, const QRect& r, const CellLook& look, const QString& text);
     void drawStrikeCell(platform::Dc& dc, int row, int x, int top, bool target);
     void drawToolBar(platform::Dc& dc, bool target);
     void drawToolButton(platform::Dc& dc, int index, bool pressed, bool target);
@@ -275,6 +299,20 @@ private:
     // Cell texts shaped once: a quote update draws and measures the same few prices and sizes
     // again and again, and shaping them was most of an update's cost.
     basic::TextCache cellTexts_;
+    // What each data cell of the page was last drawn as (its place, look and text), so that a
+    // flashing cell whose quote did not change since is not drawn nor copied to the screen again
+    // at each update of its row (under a busy stream, one drawn cell in seven was such).
+    struct DrawnCell {
+        std::u16string drawn; // empty when unknown
+        bool targeted = false; // drawn to the target
+        bool settled = false;  // drawn in its flash after the change: the next update redraws it alike
+    };
+    std::vector<DrawnCell> drawnCells_;
+    std::u16string cellKey_; // a cell's place, look and text, built without a new allocation
+    // Where a shown cell's DrawnCell is kept; SIZE_MAX for a cell off the page.
+    size_t drawnIndex(int row, uint8_t side, size_t column) const;
+    // Whether drawing the cell again would draw it as it stands on the screen.
+    bool stillShown(const Item& item, size_t column, const _QUOTEDATAN_S& cell, bool hot) const;
     QFont mainFont_;
     std::vector<platform::COLORREF> colors_;
     std::vector<_DCOLOR> pairs_;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 namespace plotrix {
 
@@ -202,6 +203,7 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
         panel_ = *rect;
     if (panel_.isEmpty())
         return;
+    drawnCells_.clear(); // the bitmap may be new, and every cell is drawn
     // A cell that needs a wider column or a higher row asks for one more pass.
     for (int pass = 0; pass < 4; ++pass) {
         repaintAll_ = false;
@@ -245,8 +247,11 @@ void QuoteListEngine::Paint(const QRect* rect, bool target)
         if (!repaintAll_)
             break;
     }
-    if (target && show)
+    if (target && show) {
         show(panel_);
+        for (DrawnCell& drawn : drawnCells_)
+            drawn.targeted = true;
+    }
     if (liveCopy_ && liveCopy_->on())
         liveCopy_->Rebuild(copyPage());
     if (!sw.firstSelectionDone && rowsPerPage_ >= 1 && target) {
@@ -305,6 +310,16 @@ QRegion QuoteListEngine::queuedCells() const
     return cells;
 }
 
+bool QuoteListEngine::stillShown(const Item& item, size_t column, const _QUOTEDATAN_S& cell, bool hot) const
+{
+    // A flashing cell drawn in its flash after its change and not changed since is drawn alike
+    // (a new close, limit or decimals with an unchanged value draws it all the same, and the
+    // next paint takes it).
+    const size_t at = drawnIndex(item.row, item.side, column);
+    return !hot && (cell.chState == kRoseShown || cell.chState == kFellShown) && at < drawnCells_.size() &&
+           drawnCells_[at].settled && drawnCells_[at].targeted;
+}
+
 void QuoteListEngine::markCellsToDraw(const Item& item, const std::function<void(const QRect&)>& mark) const
 {
     // The cells drawRowInto draws in an update (changed, still flashing or hot), in runs of
@@ -324,7 +339,7 @@ void QuoteListEngine::markCellsToDraw(const Item& item, const std::function<void
         if (cols[ci].hidden)
             continue;
         const bool hot = item.row == hotRow_ && item.side == hotSide_ && int(ci) == hotCol_;
-        const bool drawn = cells[ci].chState != kUnchanged || hot;
+        const bool drawn = (cells[ci].chState != kUnchanged || hot) && !stillShown(item, ci, cells[ci], hot);
         if (drawn && runLeft < 0) {
             runLeft = x;
         } else if (!drawn && runLeft >= 0) {
@@ -335,6 +350,14 @@ void QuoteListEngine::markCellsToDraw(const Item& item, const std::function<void
     }
     if (runLeft >= 0)
         mark(QRect(runLeft, top, x - runLeft, rowHeight_));
+}
+
+size_t QuoteListEngine::drawnIndex(int row, uint8_t side, size_t column) const
+{
+    const size_t columns = std::max(colsA_.size(), colsB_.size());
+    if (row < firstRow_ || row >= firstRow_ + rowsPerPage_ || column >= columns)
+        return SIZE_MAX;
+    return (size_t(row - firstRow_) * 2 + side) * columns + column;
 }
 
 void QuoteListEngine::DrawQueuedRows()
@@ -388,100 +411,64 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
             x += col.width;
             continue;
         }
-        COLORREF textColor = color(col.cellColor);
         const std::u16string text = CellText(cell, col, symbol);
-        if (cell.kind == kPriceCell && std::isfinite(cell.value.price) && cell.value.price != kMarketPrice) {
-            const double ref = col.compareClose ? prevClose.value.price : 0.0;
-            if (cell.value.price > ref)
-                textColor = color(col.riseColor);
-            else if (cell.value.price < ref)
-                textColor = color(col.fallColor);
-        }
         const bool changed = cell.chState == kRose || cell.chState == kFell;
         const int fontIndex = changed ? col.changedFont : col.cellFont;
         const bool changedSet = changed && sw.foChFontCh && flash;
-        if (const QFont* f = &font(fontIndex, changedSet); f != currentFont) {
-            dc.setFont(*f);
-            currentFont = f;
-        }
-        const QFontMetrics& m = metrics(fontIndex, changedSet);
-        const QString qtext = qs(text);
-        const std::vector<int>& spacing = changedSet ? changedSpacing_ : spacing_;
-        const int spacingWidth = spacing[size_t(fontIndex) < spacing.size() ? size_t(fontIndex) : 0];
-        // A number short enough to fit even in the font's widest glyphs needs no measuring.
-        const bool fits = cell.kind != kTextCell && qtext.size() * m.maxWidth() + spacingWidth + 4 <= col.width;
-        const int textWidth = fits ? 0 : cellTexts_.extent(dc, qtext).width();
-        const int needW = std::max(textWidth, titleWidth(item.side, ci)) + spacingWidth + 4;
-        const int needH = m.height() + m.height() / 2;
-        if (needW > col.width || needH > rowHeight_) {
-            columns(item.side)[ci].width = std::max<int32_t>(needW, col.width);
-            rowHeight_ = needH;
-            repaintAll_ = true;
-            continue;
-        }
-        const QRect r(x, top, col.width, rowHeight_);
-        bool marked = false;
         const bool flashing = (changed || (!endingFlash && (cell.chState == kRoseShown || cell.chState == kFellShown))) &&
                               flash && !changeBar;
-        const bool rose = cell.chState == kRose || cell.chState == kRoseShown;
-        auto fill = [&](int index) {
-            const _DCOLOR& p = pair(index);
-            FillGradientRect(dc, r, p.second, p.first);
-        };
-        if (row == selRow_) {
-            fill(col.selectedPair);
-        } else if (flashing) {
-            fill(rose ? col.rosePair : col.fellPair);
-            if (sw.flashBorder)
-                dc.draw3dRect(r, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
-            marked = true;
+        const CellLook look = cellLook(col, cell, prevClose.value.price, limitUp.value.price, limitDown.value.price,
+                                       {row == selRow_, hot, flashing, flash && changeBar && changed,
+                                        sw.tLayout && row == atmRow_, (row + 1) % 2 == 1},
+                                       fontIndex, changedSet);
+        const QRect r(x, top, col.width, rowHeight_);
+        const bool settles = !endingFlash && (cell.chState == kRoseShown || cell.chState == kFellShown);
+        DrawnCell* drawn = nullptr;
+        if (const size_t at = drawnIndex(row, item.side, ci); at != SIZE_MAX) {
+            if (at >= drawnCells_.size())
+                drawnCells_.resize(at + 1);
+            drawn = &drawnCells_[at];
+        }
+        cellKey_.clear();
+        for (const int v : {r.left(), r.top(), r.width(), r.height()}) {
+            cellKey_.push_back(char16_t(uint32_t(v) & 0xFFFF));
+            cellKey_.push_back(char16_t(uint32_t(v) >> 16));
+        }
+        cellKey_.append(reinterpret_cast<const char16_t*>(&look), sizeof(look) / sizeof(char16_t));
+        cellKey_.append(text);
+        if (drawn != nullptr && drawn->drawn == cellKey_ && (drawn->targeted || !target)) {
+            // Drawn alike before and nothing drawn over it since: its pixels stand, on the
+            // screen as well.
+            drawn->settled = settles;
         } else {
-            fill(sw.tLayout && row == atmRow_ ? centre_.titlePair : ((row + 1) % 2 == 1 ? col.oddPair : col.evenPair));
-            if (sw.cellGrid)
-                dc.draw3dRect(r, sys(SysColor::ButtonShadow), sys(SysColor::ButtonShadow));
-        }
-        if (flash && changeBar && changed) {
-            const _DCOLOR& p = pair(cell.chState == kRose ? col.rosePair : col.fellPair);
-            FillGradient(dc, QRect(r.left(), r.bottom() - 1, r.width(), 2), p.first, p.second, false);
-            marked = true;
-        }
-        bool embossed = false;
-        const COLORREF saved = textColor;
-        if (hot) {
-            fill(col.hotPair);
-            focusRect(dc, r);
-        }
-        if ((hot && sw.embossHot) || (marked && sw.embossFlash)) {
-            embossed = true;
-            textColor = sys(SysColor::ButtonShadow);
-        }
-        bool limit = false;
-        if (cell.kind == kPriceCell && col.compareClose) {
-            const double v = cell.value.price;
-            const bool up = std::fabs(limitUp.value.price - v) < 1e-7;
-            if (up || std::fabs(limitDown.value.price - v) < 1e-7) {
-                limit = true;
-                dc.fillSolidRect(r, color(up ? col.riseColor : col.fallColor));
-                if (up)
-                    dc.draw3dRect(r, sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
-                else
-                    dc.draw3dRect(r, sys(SysColor::ButtonShadow), sys(SysColor::ButtonHighlight));
-                textColor = color(col.cellColor);
+            if (const QFont* f = &font(fontIndex, changedSet); f != currentFont) {
+                dc.setFont(*f);
+                currentFont = f;
+            }
+            const QFontMetrics& m = metrics(fontIndex, changedSet);
+            const QString qtext = qs(text);
+            const std::vector<int>& spacing = changedSet ? changedSpacing_ : spacing_;
+            const int spacingWidth = spacing[size_t(fontIndex) < spacing.size() ? size_t(fontIndex) : 0];
+            // A number short enough to fit even in the font's widest glyphs needs no measuring.
+            const bool fits = cell.kind != kTextCell && qtext.size() * m.maxWidth() + spacingWidth + 4 <= col.width;
+            const int textWidth = fits ? 0 : cellTexts_.extent(dc, qtext).width();
+            const int needW = std::max(textWidth, titleWidth(item.side, ci)) + spacingWidth + 4;
+            const int needH = m.height() + m.height() / 2;
+            if (needW > col.width || needH > rowHeight_) {
+                columns(item.side)[ci].width = std::max<int32_t>(needW, col.width);
+                rowHeight_ = needH;
+                repaintAll_ = true;
+                continue;
+            }
+            drawCell(dc, r, look, qtext);
+            if (target && show)
+                show(r);
+            if (drawn != nullptr) {
+                drawn->drawn = cellKey_;
+                drawn->targeted = target;
+                drawn->settled = settles;
             }
         }
-        // One line in the font already set, shaped once for every later update that shows it.
-        const unsigned align = kCellText | (cell.kind == kTextCell ? dt::Left : dt::Right);
-        const QRect textRect = r.adjusted(2, 0, -2, 0);
-        const auto drawCellText = [&](const QRect& at, platform::COLORREF ink) {
-            dc.setTextColor(ink);
-            if (!cellTexts_.draw(dc, qtext, at, align))
-                dc.drawText(qtext, at, align);
-        };
-        drawCellText(textRect, textColor);
-        if (!limit && embossed)
-            drawCellText(textRect.translated(-1, -1), saved);
-        if (target && show)
-            show(r);
         if (cell.chState == kRose || cell.chState == kFell) {
             cell.chState = cell.chState == kRose ? kRoseShown : kFellShown;
             if (!queued)
@@ -500,6 +487,106 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         FillGradientRect(dc, QRect(x, top, panel_.right() + 1 - x, rowHeight_), p.second, p.first);
     }
     sw.busy = false;
+}
+
+QuoteListEngine::CellLook QuoteListEngine::cellLook(const _FIELDN& col, const _QUOTEDATAN_S& cell, double prevClose,
+                                                    double limitUp, double limitDown, CellState state, int fontIndex,
+                                                    bool changedSet) const
+{
+    static_assert(std::has_unique_object_representations_v<CellLook>, "compared by its bytes alone");
+    CellLook look{};
+    look.font = uint16_t(fontIndex * 2 + (changedSet ? 1 : 0));
+    look.ink = color(col.cellColor);
+    if (cell.kind == kPriceCell && std::isfinite(cell.value.price) && cell.value.price != kMarketPrice) {
+        const double ref = col.compareClose ? prevClose : 0.0;
+        if (cell.value.price > ref)
+            look.ink = color(col.riseColor);
+        else if (cell.value.price < ref)
+            look.ink = color(col.fallColor);
+    }
+    const bool rose = cell.chState == kRose || cell.chState == kRoseShown;
+    bool marked = false;
+    auto frame = [&look](COLORREF topLeft, COLORREF bottomRight) {
+        look.parts |= CellLook::kFrame;
+        look.frameTopLeft = topLeft;
+        look.frameBottomRight = bottomRight;
+    };
+    const _DCOLOR* background = nullptr;
+    if (state.selected) {
+        background = &pair(col.selectedPair);
+    } else if (state.flashing) {
+        background = &pair(rose ? col.rosePair : col.fellPair);
+        if (sw.flashBorder)
+            frame(sys(SysColor::ButtonHighlight), sys(SysColor::ButtonShadow));
+        marked = true;
+    } else {
+        background = &pair(state.atm ? centre_.titlePair : state.odd ? col.oddPair : col.evenPair);
+        if (sw.cellGrid)
+            frame(sys(SysColor::ButtonShadow), sys(SysColor::ButtonShadow));
+    }
+    look.fillTop = background->first;
+    look.fillBottom = background->second;
+    if (state.changeBar) {
+        const _DCOLOR& p = pair(cell.chState == kRose ? col.rosePair : col.fellPair);
+        look.parts |= CellLook::kBar;
+        look.barLeft = p.first;
+        look.barRight = p.second;
+        marked = true;
+    }
+    if (state.hot) {
+        const _DCOLOR& p = pair(col.hotPair);
+        look.parts |= CellLook::kHot;
+        look.hotTop = p.first;
+        look.hotBottom = p.second;
+    }
+    if ((state.hot && sw.embossHot) || (marked && sw.embossFlash)) {
+        look.parts |= CellLook::kEmboss;
+        look.embossInk = look.ink;
+        look.ink = sys(SysColor::ButtonShadow);
+    }
+    if (cell.kind == kPriceCell && col.compareClose) {
+        const double v = cell.value.price;
+        const bool up = std::fabs(limitUp - v) < 1e-7;
+        if (up || std::fabs(limitDown - v) < 1e-7) {
+            look.parts = uint16_t((look.parts | CellLook::kLimit) & ~CellLook::kEmboss);
+            look.limitFill = color(up ? col.riseColor : col.fallColor);
+            look.limitTopLeft = sys(up ? SysColor::ButtonHighlight : SysColor::ButtonShadow);
+            look.limitBottomRight = sys(up ? SysColor::ButtonShadow : SysColor::ButtonHighlight);
+            look.ink = color(col.cellColor);
+            look.embossInk = 0;
+        }
+    }
+    if (cell.kind != kTextCell)
+        look.parts |= CellLook::kRight;
+    return look;
+}
+
+void QuoteListEngine::drawCell(Dc& dc, const QRect& r, const CellLook& look, const QString& text)
+{
+    FillGradient(dc, r, look.fillTop, look.fillBottom, true);
+    if (look.parts & CellLook::kFrame)
+        dc.draw3dRect(r, look.frameTopLeft, look.frameBottomRight);
+    if (look.parts & CellLook::kBar)
+        FillGradient(dc, QRect(r.left(), r.bottom() - 1, r.width(), 2), look.barLeft, look.barRight, false);
+    if (look.parts & CellLook::kHot) {
+        FillGradient(dc, r, look.hotTop, look.hotBottom, true);
+        focusRect(dc, r);
+    }
+    if (look.parts & CellLook::kLimit) {
+        dc.fillSolidRect(r, look.limitFill);
+        dc.draw3dRect(r, look.limitTopLeft, look.limitBottomRight);
+    }
+    // One line in the font already set, shaped once for every later update that shows it.
+    const unsigned align = kCellText | ((look.parts & CellLook::kRight) ? dt::Right : dt::Left);
+    const QRect textRect = r.adjusted(2, 0, -2, 0);
+    const auto drawCellText = [&](const QRect& at, platform::COLORREF ink) {
+        dc.setTextColor(ink);
+        if (!cellTexts_.draw(dc, text, at, align))
+            dc.drawText(text, at, align);
+    };
+    drawCellText(textRect, look.ink);
+    if (look.parts & CellLook::kEmboss)
+        drawCellText(textRect.translated(-1, -1), look.embossInk);
 }
 
 void QuoteListEngine::drawStrikeCell(Dc& dc, int row, int x, int top, bool target)

@@ -1,5 +1,5 @@
 // The quote list panel: cell updates and their change marks, cell texts, drawing (colours,
-// limit marks, only changed cells), flash end, paging counter, toolbar commands, zoom, skins.
+// limit marks, only changed cells, flashing cells not drawn again alike), flash end, paging counter, toolbar commands, zoom, skins.
 #include "engine_fixture.h"
 
 #include "plotrix/common/colfontfile.h"
@@ -199,6 +199,54 @@ TEST_F(ListFixture, AnUpdateDrawsOnlyItsChangedCellsAndTheFlashEndsPlain)
     const QImage plain = engine.bitmap().copy(panel);
     EXPECT_FALSE(platform::testing::near(plain.pixel(cellRect(1, kLast).left() + 2, cellRect(1, kLast).bottom() - 2),
                                          0xAAAAFF, 10));
+}
+
+TEST_F(ListFixture, AFlashingCellNotChangedSinceIsNeitherDrawnNorMarkedAgainUntilItsLookChanges)
+{
+    MapSource src = quote(101);
+    feed(1, src);
+    const QRect panel(0, 0, 640, 260);
+    engine.Paint(&panel, false);
+    engine.Paint(&panel, false);
+    std::vector<QRect> shown;
+    engine.show = [&](const QRect& r) { shown.push_back(r); };
+    engine.rowsQueued = [] {};
+    // An update of row 1 as the control takes it: queued, its cells marked, drawn at the paint.
+    const auto update = [&](MapSource& s) {
+        feed(1, s);
+        engine.QueueCurrentRow();
+        const QRegion marked = engine.queuedCells();
+        shown.clear();
+        engine.DrawQueuedRows();
+        return marked;
+    };
+    const QRect last = cellRect(1, kLast), bid = cellRect(1, kBid), vol = cellRect(1, kVol), chg = cellRect(1, kChg);
+    src.values[4] = 102;
+    src.values[6] = 101.5;
+    src.values[18] = 2;
+    EXPECT_EQ(update(src), QRegion(last).united(bid).united(chg));
+    EXPECT_EQ(shown, (std::vector<QRect>{last, bid, chg}));
+    // Only the volume changes: the flashing cells are asked for once more and stand as drawn.
+    src.values[8] = 1300;
+    EXPECT_EQ(update(src), QRegion(last).united(bid).united(vol).united(chg));
+    EXPECT_EQ(shown, std::vector<QRect>{vol});
+    src.values[8] = 1400;
+    EXPECT_EQ(update(src), QRegion(vol)) << "flashing cells standing as drawn are not copied again";
+    EXPECT_EQ(shown, std::vector<QRect>{vol});
+
+    // Drawn again from scratch (a new pixel ratio forgets what was drawn), no pixel changes.
+    const QImage standing = engine.bitmap().copy(panel);
+    engine.setPixelRatio(1.0);
+    shown.clear();
+    engine.DrawRow(nullptr, true, false, false);
+    EXPECT_EQ(shown, (std::vector<QRect>{last, bid, vol, chg}));
+    EXPECT_EQ(engine.bitmap().copy(panel), standing);
+
+    // A new close above the unchanged price turns its ink to the fall colour: drawn again.
+    src.values[5] = 105;
+    update(src);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), last), shown.end());
+    EXPECT_FALSE(colourBounds(engine.bitmap().copy(panel), last, rgb(0, 0xAA, 0), 60).isEmpty());
 }
 
 TEST_F(ListFixture, AValueWiderThanItsColumnWidensItAndRepaintsThePanel)
