@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quotelisttest {
 
@@ -95,6 +96,15 @@ protected:
         s.texts = {{0, u"Alpha"}, {331, u"SA"}};
         return s;
     }
+    // Row 1 fed `src`, the panel painted (the first pass widens the columns to the values), and
+    // the cells drawn to the target from then on recorded in `shown`.
+    void paintWithRowOne(MapSource& src)
+    {
+        feed(1, src);
+        engine.Paint(&panel, false);
+        engine.Paint(&panel, false);
+        engine.show = [this](const QRect& r) { shown.push_back(r); };
+    }
     // The rectangle of a data cell as the panel lays it out.
     QRect cellRect(int row, int column)
     {
@@ -106,6 +116,8 @@ protected:
     }
 
     int rows = 5;
+    const QRect panel{0, 0, 640, 260};
+    std::vector<QRect> shown;
     struct GuiApp {
         GuiApp() { platform::testing::ensureGuiApp(); }
     } gui;

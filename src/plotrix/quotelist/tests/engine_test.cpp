@@ -148,7 +148,6 @@ TEST_F(ListFixture, DrawsRiseAndFallColoursAndTheLimitUpFill)
     feed(1, up);
     feed(2, down);
     feed(3, limit);
-    const QRect panel(0, 0, 640, 260);
     engine.Paint(&panel, false);
     engine.Paint(&panel, false); // the first pass widened the columns to their values
     const QImage image = engine.bitmap().copy(panel);
@@ -169,12 +168,7 @@ TEST_F(ListFixture, DrawsRiseAndFallColoursAndTheLimitUpFill)
 TEST_F(ListFixture, AnUpdateDrawsOnlyItsChangedCellsAndTheFlashEndsPlain)
 {
     MapSource src = quote(101);
-    feed(1, src);
-    const QRect panel(0, 0, 640, 260);
-    engine.Paint(&panel, false);
-    engine.Paint(&panel, false);
-    std::vector<QRect> shown;
-    engine.show = [&](const QRect& r) { shown.push_back(r); };
+    paintWithRowOne(src);
 
     src.values[4] = 102;
     src.values[6] = 101.5;
@@ -204,12 +198,7 @@ TEST_F(ListFixture, AnUpdateDrawsOnlyItsChangedCellsAndTheFlashEndsPlain)
 TEST_F(ListFixture, AFlashingCellNotChangedSinceIsNeitherDrawnNorMarkedAgainUntilItsLookChanges)
 {
     MapSource src = quote(101);
-    feed(1, src);
-    const QRect panel(0, 0, 640, 260);
-    engine.Paint(&panel, false);
-    engine.Paint(&panel, false);
-    std::vector<QRect> shown;
-    engine.show = [&](const QRect& r) { shown.push_back(r); };
+    paintWithRowOne(src);
     engine.rowsQueued = [] {};
     // An update of row 1 as the control takes it: queued, its cells marked, drawn at the paint.
     const auto update = [&](MapSource& s) {
@@ -251,7 +240,6 @@ TEST_F(ListFixture, AFlashingCellNotChangedSinceIsNeitherDrawnNorMarkedAgainUnti
 
 TEST_F(ListFixture, AValueWiderThanItsColumnWidensItAndRepaintsThePanel)
 {
-    const QRect panel(0, 0, 640, 260);
     engine.Paint(&panel, false);
     const int before = engine.columns(1)[kLast].width;
     MapSource src = quote(123456789.25);
@@ -274,7 +262,6 @@ TEST_F(ListFixture, PageCounterAndTitleRowClick)
     empty.setClassName(u"Semiconductors");
     EXPECT_EQ(utf8(empty.PageCounterText()), "Page1/0 commodity0  [Semiconductors]");
 
-    const QRect panel(0, 0, 640, 260);
     engine.Paint(&panel, false);
     EXPECT_EQ(engine.pageCount(), 1);
     EXPECT_EQ(engine.selectedRow(), 0);
@@ -286,7 +273,6 @@ TEST_F(ListFixture, PageCounterAndTitleRowClick)
 
 TEST_F(ListFixture, LeftNeverHidesTheFixedColumnsAndRightShowsThemBack)
 {
-    const QRect panel(0, 0, 640, 260);
     engine.Paint(&panel, false);
     for (int i = 0; i < 10; ++i)
         engine.ToolBarCommand(QuoteListEngine::kLeft, false);
@@ -400,9 +386,9 @@ TEST(QuoteListT, CallsLeftStrikeInTheMiddlePutsMirrored)
         const _SYMLISTA call = makeSymbol(u"C", 10 + i), put = makeSymbol(u"P", 100 + i);
         engine.AddRow(&call, &put, 0, 95 + 5 * i);
     }
-    const QRect panel(0, 0, 500, 200);
-    engine.Paint(&panel, false);
-    engine.bitmap().copy(panel).save(scratchDir() + "/quotelist_tquote.png");
+    const QRect tPanel(0, 0, 500, 200);
+    engine.Paint(&tPanel, false);
+    engine.bitmap().copy(tPanel).save(scratchDir() + "/quotelist_tquote.png");
     ASSERT_EQ(engine.cellRows(0).size(), 3u);
     EXPECT_EQ(engine.FindRow(101), &engine.cellRows(0)[1]);
     EXPECT_EQ(engine.currentItem().side, 0);

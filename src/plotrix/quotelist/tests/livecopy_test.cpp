@@ -15,8 +15,8 @@ protected:
     {
         rows = 30;
         ListFixture::SetUp();
-        const QRect panel(0, 0, 900, 400);
-        engine.Paint(&panel, false);
+        const QRect wide(0, 0, 900, 400);
+        engine.Paint(&wide, false);
         ASSERT_GE(engine.rowsPerPage(), 6);
         ASSERT_LT(engine.rowsPerPage(), rows);
         // Each row's code cell names its row.
