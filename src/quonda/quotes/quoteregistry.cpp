@@ -1,7 +1,6 @@
 #include "quonda/quotes/quoteregistry.h"
 
 #include "quonda/basics/lookups.h"
-#include "quonda/prefetch.h"
 #include "quonda/quotes/lastupdate.h"
 #include "quonda/quotes/registerframe.h"
 
@@ -286,17 +285,6 @@ _REGQUOTE* QuoteRegistry::FindForQuote(uint16_t mExch, std::string_view code, in
     return slot->reg;
 }
 
-namespace {
-
-// Starts fetching the first bytes of a block (at most what it holds), every line they touch.
-void fetchBlock(const _BUFSLOT& block, size_t bytes)
-{
-    if (block.data != nullptr)
-        quonda::prefetchRange(block.data, std::min(bytes, block.Size()));
-}
-
-} // namespace
-
 void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
 {
     if (indexStale || indexedCount != table.GetCount())
@@ -324,16 +312,10 @@ void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
     ahead.count = count;
     ahead.next = 0;
     ahead.generation = indexGeneration;
-    for (int i = 0; i < count; ++i) {
-        if (ahead.found[i].slot == nullptr)
-            continue;
-        const _REGQUOTE* reg = ahead.found[i].slot->reg;
-        const int kind = keys[i].kind;
-        // What a usual update touches: the index's first 32 ids, the table's first 16 records
-        // (the last update's block is left alone, lastupdate.h).
-        fetchBlock(reg->Index[kind], 64);
-        fetchBlock(reg->Field[kind], 256);
-    }
+    // The field tables are not fetched from here: the resolver starts them itself while the
+    // frame decodes. Fetching them ahead from the record (which the compiler drops unless it
+    // is written out as an instruction) gained little at 5,000 symbols and cost a few percent
+    // at one.
 }
 
 bool QuoteRegistry::foundAhead(uint16_t mExch, std::string_view code, const IndexSlot*& slot)

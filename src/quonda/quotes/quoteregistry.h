@@ -94,9 +94,8 @@ public:
         int kind;
     };
     // Starts fetching what resolving these frames will read: their index slots, then their
-    // registrations, then the registrations' blocks of the frame's kind. With thousands of
-    // registrations each is a cache miss that depends on the one before; for a batch they
-    // overlap. Changes nothing.
+    // registrations. With thousands of registrations each is a cache miss that depends on the
+    // one before; for a batch they overlap. Changes nothing.
     void FetchAhead(const QuoteKey* keys, int count);
     // Counts a holder and sends the frame of the first; with repeat, sends without counting.
     _REGQUOTE* SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat);
