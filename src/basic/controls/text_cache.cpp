@@ -152,12 +152,8 @@ bool TextCache::drawKept(platform::Dc& dc, const QString& text, const QRect& r, 
             painter.drawImage(whole + shown->offset, shown->image);
             return true;
         }
-    // The pen of the last ink is kept: a pen made of a colour for each text was a good part of
-    // a kept text's cost.
-    if (inkPen_.color() != ink)
-        inkPen_ = QPen(ink);
     const QPen pen = painter.pen();
-    painter.setPen(inkPen_);
+    painter.setPen(ink);
     painter.drawStaticText(at, kept->shaped);
     painter.setPen(pen);
     return true;

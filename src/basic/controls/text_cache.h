@@ -13,7 +13,6 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
-#include <QPen>
 #include <QPointF>
 #include <QSize>
 #include <QStaticText>
@@ -114,7 +113,6 @@ private:
     const FontTexts* lastSet_ = nullptr;
     QString lastText_;
     Text* last_ = nullptr;
-    QPen inkPen_;
 };
 
 } // namespace basic
