@@ -2,7 +2,6 @@
 
 #include "quonda/quotes/fieldvalue.h"
 
-#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -26,11 +25,6 @@ Numbers& numbers()
 {
     static Numbers* n = new Numbers; // the lists it numbers are read until the program ends
     return *n;
-}
-
-bool sameList(const IdList& a, const IdList& b)
-{
-    return a.count == b.count && std::equal(a.ids, a.ids + a.count, b.ids);
 }
 
 // The numbers this thread was given last, by hash: a frame whose ids differ from its last
@@ -69,7 +63,7 @@ uint8_t IdListOf(const _QTEFIELD* records, int32_t count)
         Numbers& pool = numbers();
         std::lock_guard guard(pool.lock);
         if (auto it = pool.byHash.find(key); it != pool.byHash.end()) {
-            if (!sameList(detail::idLists[it->second], list))
+            if (!SameIds(it->second, records, count))
                 return 0;
             number = it->second;
         } else {
