@@ -44,6 +44,32 @@ void TextCache::dropPictures(const QHash<QString, Text>& texts)
         pictureCount_ -= int(t.pictures.size());
 }
 
+void TextCache::drop(QHash<QString, Text>&& texts)
+{
+    dropPictures(texts);
+    dropped_ = std::move(texts);
+    texts = QHash<QString, Text>();
+    droppedAt_ = dropped_.begin();
+}
+
+void TextCache::freeSomeDropped()
+{
+    if (dropped_.isEmpty())
+        return;
+    for (int i = 0; i < kFreedPerNewText && droppedAt_ != dropped_.end(); ++i)
+        droppedAt_ = dropped_.erase(droppedAt_);
+    if (droppedAt_ == dropped_.end())
+        dropped_ = QHash<QString, Text>(); // its table too
+}
+
+int TextCache::held() const
+{
+    qsizetype n = dropped_.size();
+    for (const FontTexts& set : fonts_)
+        n += set.texts.size() + set.older.size();
+    return int(n);
+}
+
 TextCache::Text& TextCache::entry(FontTexts& set, const QString& text)
 {
     // A list cell is measured, then drawn: the second look-up is of the text just found, and
@@ -58,10 +84,12 @@ TextCache::Text& TextCache::entry(FontTexts& set, const QString& text)
             set.older.erase(old);
         }
         if (set.texts.size() >= kMaxTexts / 2) {
-            dropPictures(set.older);
+            drop(std::move(set.older));
             set.older = std::move(set.texts);
             set.texts = QHash<QString, Text>();
             set.texts.reserve(kMaxTexts / 2);
+        } else {
+            freeSomeDropped();
         }
         it = set.texts.insert(text, std::move(found));
     }

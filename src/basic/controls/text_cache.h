@@ -6,7 +6,8 @@
 // a narrowed one), for a few fonts at once. Each font's texts are kept in two generations:
 // when the newer one reaches half the bound, the texts of the older not drawn since are
 // dropped (a live list's new numbers then never drop the texts it is showing all at once,
-// which made the paints after such a drop shape every text again).
+// which made the paints after such a drop shape every text again). Dropped texts are freed a
+// few at a time as new ones come: freeing thousands at once took a paint's whole budget.
 
 #include "platform/dc.h"
 
@@ -29,6 +30,7 @@ public:
 
     TextCache() = default;
     // A copy keeps the texts but not the last look-up, which points into the original.
+    // Texts waiting to be freed stay with the original.
     TextCache(const TextCache& other) : fonts_(other.fonts_), pictureCount_(other.pictureCount_) {}
     TextCache& operator=(const TextCache& other)
     {
@@ -55,6 +57,7 @@ public:
     void clear()
     {
         fonts_.clear();
+        dropped_ = {};
         pictureCount_ = 0;
         last_ = nullptr;
     }
@@ -62,6 +65,8 @@ public:
     int pictureCount() const { return pictureCount_; }
     // Texts kept for the most recently used font.
     int size() const { return fonts_.empty() ? 0 : int(fonts_.back().texts.size() + fonts_.back().older.size()); }
+    // Texts held over all fonts, those dropped and not yet freed included.
+    int held() const;
 
 private:
     // The glyphs of a text blended onto a background, for one placement within a pixel.
@@ -88,6 +93,8 @@ private:
         QHash<QString, Text> older; // the generation before `texts`, moved over when drawn
     };
     static constexpr int kMaxPictures = 2048; // about 5 MB of small pictures
+    // Dropped texts freed for each new one: a generation's drop is freed within half the next.
+    static constexpr int kFreedPerNewText = 2;
     static constexpr size_t kPicturesPerText = 4;
 
     FontTexts& textsFor(const QFont& font);
@@ -95,6 +102,9 @@ private:
     // The text's advance in the set's font (measuring a text shapes it, as dear as drawing).
     static qreal advance(const FontTexts& set, Text& kept, const QString& text);
     void dropPictures(const QHash<QString, Text>& texts);
+    // Hands a generation over to be freed (what is left of the one before goes at once).
+    void drop(QHash<QString, Text>&& texts);
+    void freeSomeDropped();
     // The kept text for drawing in the painter's font and where it goes in r; null when it is
     // left to the caller.
     // Draws a kept text, from its picture over `background` where one serves.
@@ -108,6 +118,9 @@ private:
                                const QPointF& fraction, QRgb ink, QRgb background);
 
     std::vector<FontTexts> fonts_; // the most recently used last
+    // Texts dropped from a generation, freed from `droppedAt_` on as new texts come.
+    QHash<QString, Text> dropped_;
+    QHash<QString, Text>::iterator droppedAt_;
     int pictureCount_ = 0;
     // The text looked up last, until a text is added or the sets move (which may move it).
     const FontTexts* lastSet_ = nullptr;

@@ -213,15 +213,19 @@ TEST(TextCache, TextsInUseOutliveTheNewOnesThatPassThrough)
     drawShown();
     drawShown();
     ASSERT_EQ(cache.pictureCount(), 1);
-    int largest = 0;
+    int largest = 0, largestHeld = 0;
     for (int i = 0; i < 2 * TextCache::kMaxTexts + 1; ++i) {
         cache.extent(dc, QString::number(100000 + i));
         largest = std::max(largest, cache.size());
+        largestHeld = std::max(largestHeld, cache.held());
         if (i % 1000 == 999)
             drawShown();
     }
     EXPECT_EQ(cache.pictureCount(), 1) << "the shown text was never dropped";
     EXPECT_LE(largest, TextCache::kMaxTexts);
+    // Dropped texts are freed bit by bit, all of them before the next drop.
+    EXPECT_LT(largestHeld, TextCache::kMaxTexts * 5 / 4);
+    EXPECT_TRUE(cache.drawOnFill(dc, QStringLiteral("17400"), cell, dt::Right | dt::VCenter | dt::SingleLine, white, cell));
 }
 
 } // namespace
