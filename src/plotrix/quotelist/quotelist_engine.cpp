@@ -314,6 +314,7 @@ void QuoteListEngine::emptyRows()
     rowMapB_.clear();
     flashQueue_.clear();
     queued_.clear();
+    flashEnding_.clear();
     rowHeight_ = curPage_ = selRow_ = rowCount_ = 0;
     selSide_ = 1;
     atmRow_ = -1;

@@ -89,6 +89,8 @@ public:
     // Drawing.
     void Paint(const QRect* rect, bool target);
     void DrawRow(const Item* item, bool target, bool full, bool endingFlash);
+    // Ends the flashes of the rows flashed since the last end: drawn now, or, for a row queued
+    // for the next paint (target only), when DrawQueuedRows draws it.
     void EndFlash(bool target);
     // A quote update of the current row, drawn at the next paint: its changed cells are drawn
     // once by DrawQueuedRows, however many updates the row got in between (a busy row gets
@@ -286,6 +288,8 @@ private:
     Item current_;
     std::vector<Item> flashQueue_;
     std::vector<Item> queued_;   // rows updated since the last paint, each once
+    std::vector<Item> flashEnding_; // queued rows whose flash ends when they are drawn
+    bool flashEnds(const Item& item) const;
     std::vector<QRect> buttons_;
     int hotButton_ = -1;
 

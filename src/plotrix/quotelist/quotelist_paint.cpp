@@ -334,12 +334,13 @@ void QuoteListEngine::markCellsToDraw(const Item& item, const std::function<void
     const size_t n = std::min(cols.size(), cells.size() - 3);
     int x = sideLeft(item.side);
     int runLeft = -1;
+    const bool ending = flashEnds(item);
     for (size_t k = 0; k < n; ++k) {
         const size_t ci = item.side == 0 ? n - 1 - k : k;
         if (cols[ci].hidden)
             continue;
         const bool hot = item.row == hotRow_ && item.side == hotSide_ && int(ci) == hotCol_;
-        const bool drawn = (cells[ci].chState != kUnchanged || hot) && !stillShown(item, ci, cells[ci], hot);
+        const bool drawn = (cells[ci].chState != kUnchanged || hot) && (ending || !stillShown(item, ci, cells[ci], hot));
         if (drawn && runLeft < 0) {
             runLeft = x;
         } else if (!drawn && runLeft >= 0) {
@@ -360,6 +361,12 @@ size_t QuoteListEngine::drawnIndex(int row, uint8_t side, size_t column) const
     return (size_t(row - firstRow_) * 2 + side) * columns + column;
 }
 
+bool QuoteListEngine::flashEnds(const Item& item) const
+{
+    return std::any_of(flashEnding_.begin(), flashEnding_.end(),
+                       [&item](const Item& q) { return q.row == item.row && q.side == item.side; });
+}
+
 void QuoteListEngine::DrawQueuedRows()
 {
     std::vector<Item> rows;
@@ -368,7 +375,8 @@ void QuoteListEngine::DrawQueuedRows()
     DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
     // The page may have moved since: DrawRow settles rows that left it.
     for (const Item& item : rows)
-        DrawRow(&item, true, false, false);
+        DrawRow(&item, true, false, flashEnds(item));
+    flashEnding_.clear();
 }
 
 void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool full, bool endingFlash)
@@ -471,7 +479,10 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
         }
         if (cell.chState == kRose || cell.chState == kFell) {
             cell.chState = cell.chState == kRose ? kRoseShown : kFellShown;
-            if (!queued)
+            // Once a row: a row updated at every paint would otherwise be queued a hundred times
+            // a second, and the flash's end would go through it as often.
+            if (!queued && std::none_of(flashQueue_.begin(), flashQueue_.end(),
+                                        [&item](const Item& q) { return q.row == item.row && q.side == item.side; }))
                 flashQueue_.push_back(item);
             queued = true;
         } else if (endingFlash) {
@@ -613,6 +624,20 @@ void QuoteListEngine::EndFlash(bool target)
     queue.swap(flashQueue_);
     if (queue.empty() || panel_.isEmpty())
         return;
+    // A row queued for the next paint ends its flash there: drawn now, it would be drawn over
+    // before the screen took it (under a busy stream that is every row, every second).
+    if (target) {
+        const auto waits = [this](const Item& item) {
+            return std::any_of(queued_.begin(), queued_.end(),
+                               [&item](const Item& q) { return q.row == item.row && q.side == item.side; });
+        };
+        for (const Item& item : queue)
+            if (waits(item) && !flashEnds(item))
+                flashEnding_.push_back(item);
+        std::erase_if(queue, waits);
+        if (queue.empty())
+            return;
+    }
     // One painter for them all, as for the queued rows.
     DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
     for (const Item& item : queue)

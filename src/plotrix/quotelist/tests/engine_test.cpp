@@ -1,5 +1,6 @@
 // The quote list panel: cell updates and their change marks, cell texts, drawing (colours,
-// limit marks, only changed cells, flashing cells not drawn again alike), flash end, paging counter, toolbar commands, zoom, skins.
+// limit marks, only changed cells, flashing cells not drawn again alike), flash end (at once or
+// with the paint a row waits for), paging counter, toolbar commands, zoom, skins.
 #include "engine_fixture.h"
 
 #include "plotrix/common/colfontfile.h"
@@ -222,6 +223,7 @@ TEST_F(ListFixture, AFlashingCellNotChangedSinceIsNeitherDrawnNorMarkedAgainUnti
     src.values[8] = 1400;
     EXPECT_EQ(update(src), QRegion(vol)) << "flashing cells standing as drawn are not copied again";
     EXPECT_EQ(shown, std::vector<QRect>{vol});
+    EXPECT_EQ(engine.flashQueueSize(), 1) << "a row flashed at every paint waits once for its flash's end";
 
     // Drawn again from scratch (a new pixel ratio forgets what was drawn), no pixel changes.
     const QImage standing = engine.bitmap().copy(panel);
@@ -236,6 +238,53 @@ TEST_F(ListFixture, AFlashingCellNotChangedSinceIsNeitherDrawnNorMarkedAgainUnti
     update(src);
     EXPECT_NE(std::find(shown.begin(), shown.end(), last), shown.end());
     EXPECT_FALSE(colourBounds(engine.bitmap().copy(panel), last, rgb(0, 0xAA, 0), 60).isEmpty());
+}
+
+// The flash of a row that waits for the paint ends in that paint: the row is drawn once, its
+// ended cells plain and its new change flashing, and the screen is asked for all of them.
+TEST_F(ListFixture, AFlashEndingOnARowQueuedForThePaintIsDrawnByThatPaint)
+{
+    MapSource src = quote(101);
+    paintWithRowOne(src);
+    engine.rowsQueued = [] {};
+    const QRect last = cellRect(1, kLast), bid = cellRect(1, kBid), vol = cellRect(1, kVol), chg = cellRect(1, kChg);
+    src.values[4] = 102;
+    src.values[6] = 101.5;
+    src.values[18] = 2;
+    feed(1, src);
+    engine.QueueCurrentRow();
+    engine.DrawQueuedRows();
+    ASSERT_EQ(engine.flashQueueSize(), 1);
+
+    src.values[8] = 1300; // the volume changes; the row waits for the paint
+    feed(1, src);
+    engine.QueueCurrentRow();
+    const QImage before = engine.bitmap().copy(panel);
+    shown.clear();
+    engine.EndFlash(true);
+    EXPECT_TRUE(shown.empty()) << "nothing drawn before the paint";
+    EXPECT_EQ(engine.bitmap().copy(panel), before);
+    EXPECT_EQ(engine.flashQueueSize(), 0);
+    EXPECT_EQ(engine.queuedCells(), QRegion(last).united(bid).united(vol).united(chg));
+
+    engine.DrawQueuedRows();
+    EXPECT_EQ(shown, (std::vector<QRect>{last, bid, vol, chg}));
+    const QuoteListEngine::Cells& cells = engine.cellRows(1)[1];
+    EXPECT_EQ(cells[kLast].chState, kUnchanged);
+    EXPECT_EQ(cells[kVol].chState, kRoseShown);
+    EXPECT_EQ(engine.flashQueueSize(), 1) << "the volume's flash ends at the next end";
+    const QImage after = engine.bitmap().copy(panel);
+    const auto rose = [&after](const QRect& r) {
+        return platform::testing::near(after.pixel(r.left() + 2, r.bottom() - 2), 0xAAAAFF, 40);
+    };
+    EXPECT_FALSE(rose(last));
+    EXPECT_TRUE(rose(vol));
+
+    // Not queued: the flash ends at once.
+    shown.clear();
+    engine.EndFlash(true);
+    EXPECT_EQ(shown, std::vector<QRect>{vol});
+    EXPECT_FALSE(platform::testing::near(engine.bitmap().copy(panel).pixel(vol.left() + 2, vol.bottom() - 2), 0xAAAAFF, 10));
 }
 
 TEST_F(ListFixture, AValueWiderThanItsColumnWidensItAndRepaintsThePanel)
