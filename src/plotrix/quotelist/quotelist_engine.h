@@ -289,7 +289,8 @@ private:
     std::vector<Item> flashQueue_;
     std::vector<Item> queued_;   // rows updated since the last paint, each once
     std::vector<Item> flashEnding_; // queued rows whose flash ends when they are drawn
-    bool flashEnds(const Item& item) const;
+    // Whether the row (by row and side) is among the items.
+    static bool holds(const std::vector<Item>& items, const Item& item);
     std::vector<QRect> buttons_;
     int hotButton_ = -1;
 

@@ -292,8 +292,7 @@ void QuoteListEngine::QueueCurrentRow()
         DrawRow(&item, true, false, false);
         return;
     }
-    if (std::none_of(queued_.begin(), queued_.end(),
-                     [&item](const Item& q) { return q.row == item.row && q.side == item.side; }))
+    if (!holds(queued_, item))
         queued_.push_back(item);
     if (rowsQueued)
         rowsQueued();
@@ -334,7 +333,7 @@ void QuoteListEngine::markCellsToDraw(const Item& item, const std::function<void
     const size_t n = std::min(cols.size(), cells.size() - 3);
     int x = sideLeft(item.side);
     int runLeft = -1;
-    const bool ending = flashEnds(item);
+    const bool ending = holds(flashEnding_, item);
     for (size_t k = 0; k < n; ++k) {
         const size_t ci = item.side == 0 ? n - 1 - k : k;
         if (cols[ci].hidden)
@@ -361,9 +360,9 @@ size_t QuoteListEngine::drawnIndex(int row, uint8_t side, size_t column) const
     return (size_t(row - firstRow_) * 2 + side) * columns + column;
 }
 
-bool QuoteListEngine::flashEnds(const Item& item) const
+bool QuoteListEngine::holds(const std::vector<Item>& items, const Item& item)
 {
-    return std::any_of(flashEnding_.begin(), flashEnding_.end(),
+    return std::any_of(items.begin(), items.end(),
                        [&item](const Item& q) { return q.row == item.row && q.side == item.side; });
 }
 
@@ -375,7 +374,7 @@ void QuoteListEngine::DrawQueuedRows()
     DrawScope scope(bitmap_, panel_, pixelRatio_, dc_);
     // The page may have moved since: DrawRow settles rows that left it.
     for (const Item& item : rows)
-        DrawRow(&item, true, false, flashEnds(item));
+        DrawRow(&item, true, false, holds(flashEnding_, item));
     flashEnding_.clear();
 }
 
@@ -481,8 +480,7 @@ void QuoteListEngine::drawRowInto(Dc& dc, const Item& item, bool target, bool fu
             cell.chState = cell.chState == kRose ? kRoseShown : kFellShown;
             // Once a row: a row updated at every paint would otherwise be queued a hundred times
             // a second, and the flash's end would go through it as often.
-            if (!queued && std::none_of(flashQueue_.begin(), flashQueue_.end(),
-                                        [&item](const Item& q) { return q.row == item.row && q.side == item.side; }))
+            if (!queued && !holds(flashQueue_, item))
                 flashQueue_.push_back(item);
             queued = true;
         } else if (endingFlash) {
@@ -627,12 +625,9 @@ void QuoteListEngine::EndFlash(bool target)
     // A row queued for the next paint ends its flash there: drawn now, it would be drawn over
     // before the screen took it (under a busy stream that is every row, every second).
     if (target) {
-        const auto waits = [this](const Item& item) {
-            return std::any_of(queued_.begin(), queued_.end(),
-                               [&item](const Item& q) { return q.row == item.row && q.side == item.side; });
-        };
+        const auto waits = [this](const Item& item) { return holds(queued_, item); };
         for (const Item& item : queue)
-            if (waits(item) && !flashEnds(item))
+            if (waits(item) && !holds(flashEnding_, item))
                 flashEnding_.push_back(item);
         std::erase_if(queue, waits);
         if (queue.empty())
