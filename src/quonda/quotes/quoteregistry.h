@@ -87,11 +87,10 @@ public:
     // FindQuoteReg(exchange, any, code) gives, found through an index by exchange and code
     // instead of a search of the code order. Position receives its index in the table.
     _REGQUOTE* FindForQuote(uint16_t mExch, std::string_view code, int* position = nullptr);
-    // A quote frame about to be resolved: its main exchange, code and quote kind.
+    // A quote frame about to be resolved: its main exchange and code.
     struct QuoteKey {
         uint16_t exch;
         std::string_view code;
-        int kind;
     };
     // Starts fetching what resolving these frames will read: their index slots, then their
     // registrations. With thousands of registrations each is a cache miss that depends on the
