@@ -642,9 +642,16 @@ void CQuondaCtrl::sendTick()
 
 // ---- timers ---------------------------------------------------------------------------------
 
+// A link is dead when the server sent nothing for a whole interval, not when the window thread
+// had no turn to read what it sent: on a busy machine the receive thread may have queued bytes
+// that still wait for their pump when this tick comes. They are handed to the frame handler
+// first (a login reply among them starts a new interval), and bytes that were waiting count as
+// heard from the server even when they complete no frame yet.
 void CQuondaCtrl::watchdogTick()
 {
-    if (receivedFrames_.load() == 0) {
+    const bool waiting = !receiveQueue_.empty();
+    if (waiting) pumpReceiveQueue();
+    if (receivedFrames_.load() == 0 && !waiting) {
         linkClosed_ = true;
         Disconnect();
     }

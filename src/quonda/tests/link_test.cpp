@@ -1,10 +1,13 @@
 // The control against the demo quote server over loopback.
 #include "quondafixture.h"
 
+#include "platform/tests/wait.h"
 #include "simprocess.h"
 #include "serverframe.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QThread>
 
 #include <zlib.h>
 
@@ -213,6 +216,45 @@ TEST_F(LinkTest, WatchdogClosesASilentLink)
     connect();
     login();
     EXPECT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
+}
+
+// The window thread of a busy machine gets its turn late: a frame the receive thread queued
+// just before the tick has not been pumped when the tick comes. It is the server's answer all
+// the same, and the link stays; the next silent interval still closes it.
+TEST_F(LinkTest, WatchdogKeepsALinkWhoseFrameWaitsForTheBusyWindowThread)
+{
+    ASSERT_TRUE(loggedIn());
+    sim.command("stall");
+    ASSERT_FALSE(sim.waitForLine("stalled").isEmpty());
+    notices.clear();
+    // The watchdog's interval starts again here, as at a login, so the test knows its ticks.
+    ctrl->window().sendMessage(KT_MSG_TIMER, kTimerWatchdog, 0);
+    advance(10000); // this tick still counts the login's answers
+    advance(9900);
+    ASSERT_TRUE(noticesOf(kNoticeLink).empty());
+    ASSERT_TRUE(ctrl->receiveQueue().empty());
+
+    sim.command("resume");
+    sim.command("time");
+    // The receive thread queues the server time; the window thread stays busy meanwhile (no
+    // event loop runs here), so the pump it asked for waits.
+    QElapsedTimer waited;
+    waited.start();
+    while (ctrl->receiveQueue().empty() && waited.elapsed() < platform::testing::kPatienceMs)
+        QThread::msleep(1);
+    ASSERT_FALSE(ctrl->receiveQueue().empty()) << "the server time never reached the receive queue";
+    clock.advance(100); // the tick, before the pump
+    EXPECT_TRUE(ctrl->connected()) << "the watchdog closed a link whose frame was waiting to be pumped";
+    EXPECT_TRUE(ctrl->receiveQueue().empty()) << "the waiting frame was handed on before the link was judged";
+    advance(200);
+    EXPECT_TRUE(noticesOf(kNoticeLink).empty());
+
+    // Nothing more comes: the next tick closes the link.
+    sim.command("stall");
+    ASSERT_FALSE(sim.waitForLine("stalled").isEmpty());
+    advance(10000);
+    ASSERT_TRUE(pump([&] { return !noticesOf(kNoticeLink).empty(); }, Clock::FollowsWall));
+    EXPECT_EQ(noticesOf(kNoticeLink)[0], (Notice{kNoticeLink, 4, 1, 0}));
 }
 
 TEST_F(LinkTest, AnUnansweredLoginIsRetriedByTheReconnectTimer)
