@@ -396,8 +396,19 @@ void OrderLink::periodicLoop() {
     }
 }
 
+bool OrderLink::receivedWaiting() const {
+    std::lock_guard lock(receiveMutex_);
+    return !receiveQueue_.empty();
+}
+
 void OrderLink::watchdog() {
     if (!connected_) return;
+    // Bytes the receive thread has queued and the host thread has not taken yet (on a busy
+    // machine its turn comes late) were sent by the server all the same: the silence ends.
+    if (receivedWaiting()) {
+        silence_ = 0;
+        return;
+    }
     silence_ += 5;
     if (silence_ < kSilenceLimit) return;
     silence_ = 0;

@@ -93,10 +93,13 @@ public:
 
     // Takes the oldest receive item; false when the queue is empty.
     bool takeReceived(ReceivedItem& item);
+    // Whether received bytes wait for the host thread.
+    bool receivedWaiting() const;
     // Appends received bytes as the receive thread does (also used by tests and benchmarks).
     void pushReceived(const char* bytes, std::size_t count, uint32_t arrivalTick);
 
-    // The watchdog's step, run every 5 s by the periodic thread.
+    // The watchdog's step, run every 5 s by the periodic thread: 5 s more of silence, and the
+    // link closed at 30; received bytes still waiting for the host thread end the silence.
     void watchdog();
     void frameArrived() { silence_ = 0; }
 

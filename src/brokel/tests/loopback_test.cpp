@@ -14,8 +14,11 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <thread>
 #include <utility>
 
 using brokeltest::pumpUntil;
@@ -173,6 +176,49 @@ TEST_F(Loopback, SilenceClosesTheLinkAfterThirtySecondsAndAFrameKeepsIt) {
     EXPECT_FALSE(link.connected());
     EXPECT_EQ(link.closeReason(), brokel::OrderLink::kCloseWatchdog);
     ASSERT_TRUE(pumpUntil([] { return brokel::client()->accounts().empty(); }));
+}
+
+// On a busy machine the host thread takes received bytes late: a heartbeat that reached the
+// receive queue before the 30th second of silence keeps the link though the host has not read it.
+TEST_F(Loopback, AFrameWaitingForTheBusyHostThreadEndsTheSilence) {
+    loginAll();
+    ASSERT_TRUE(waitBody("1=2;2=10;"));
+    ASSERT_TRUE(pumpUntil([] {
+        for (const auto& e : Recorder::instance().of("debug"))
+            if (e.code == brokel::kDebugReceived && startsWith(e.text, "1=2;2=10;4=F000000;")) return true;
+        return false;
+    }));
+    brokel::OrderLink& link = brokel::client()->link();
+    for (int s = 5; s <= 25; s += 5) {
+        g_tick += 5000;
+        ASSERT_TRUE(pumpUntil([&] { return link.silence() == s || !link.connected(); }));
+    }
+    ASSERT_TRUE(link.connected());
+
+    // From here the host thread runs no event loop: it is busy elsewhere.
+    const auto waitWithoutHost = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return done();
+    };
+    sim->sendHeartbeat();
+    ASSERT_TRUE(waitWithoutHost([&] { return link.receivedWaiting(); })) << "the heartbeat never reached the receive queue";
+    g_tick += 5000;
+    ASSERT_TRUE(waitWithoutHost([&] { return link.silence() == 0; })) << "the watchdog did not run";
+    EXPECT_TRUE(link.connected()) << "the watchdog closed a link whose heartbeat waited for the host thread";
+
+    // The host reads the heartbeat at last (too late to learn the server's time from it);
+    // silence from then on still closes the link.
+    ASSERT_TRUE(pumpUntil([&] { return !link.receivedWaiting(); }));
+    ASSERT_TRUE(link.connected());
+    for (int s = 5; s <= 25; s += 5) {
+        g_tick += 5000;
+        ASSERT_TRUE(pumpUntil([&] { return link.silence() == s || !link.connected(); }));
+    }
+    g_tick += 5000;
+    ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("connect", -1, "Socket Disconnect."); }));
+    EXPECT_EQ(link.closeReason(), brokel::OrderLink::kCloseWatchdog);
 }
 
 TEST_F(Loopback, DamagedFramesAreRefusedAndTheStreamGoesOn) {
