@@ -92,13 +92,19 @@ public:
         if (market)
             return;
         market = new plotrixtest::LiveMarket(40, 11);
-        ASSERT_TRUE(market->start({}, "registry-order-entry.dat"));
+        // The server sends its time every two seconds, as a live server does: the data centre
+        // takes a link that stays silent for ten seconds for dead, and a test that registers
+        // nothing would leave it silent.
+        ASSERT_TRUE(market->start({"--time-every", "2"}, "registry-order-entry.dat"));
     }
 
 protected:
     void SetUp() override
     {
         ASSERT_NE(market, nullptr);
+        // A quote link an earlier test lost is made again, as the program's host does.
+        ASSERT_TRUE(market->reconnect()) << "the quote link was lost and the data centre did not log in again";
+        dropsBefore = market->linkDrops;
         useEdition("");
         KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
         control = std::make_unique<ordaxis::COrdaxisCtrl>();
@@ -125,8 +131,22 @@ protected:
     {
         control.reset();
         sim.reset();
+        // The quote server is never silent for long and no test closes its link: a lost link
+        // is a fault of its own, named here even when the test did not need the link.
+        if (market) {
+            EXPECT_EQ(market->linkDrops, dropsBefore) << market->dropNote(dropsBefore);
+        }
     }
-    bool pump(const std::function<bool()>& done, int timeoutMs = 30000) { return market->pump(done, timeoutMs); }
+    // Runs the event loop until done() holds; a wait that fails says whether the quote link
+    // dropped during the test.
+    bool pump(const std::function<bool()>& done, int timeoutMs = platform::testing::kPatienceMs)
+    {
+        if (market->pump(done, timeoutMs))
+            return true;
+        if (const std::string note = market->dropNote(dropsBefore); !note.empty())
+            ADD_FAILURE() << note;
+        return false;
+    }
     // The order server of a test: no heartbeats, orders matched only when placed or when told.
     virtual ordersim::SimOptions simOptions() const
     {
@@ -199,6 +219,7 @@ protected:
     std::unique_ptr<ordaxis::COrdaxisCtrl> control;
     std::unique_ptr<ordersim::OrderSimServer> sim;
     platform::MessageBoxRecorder boxes;
+    int dropsBefore = 0; // quote links lost before this test
 };
 
 } // namespace ordertest

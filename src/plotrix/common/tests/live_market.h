@@ -43,6 +43,8 @@ struct LiveMarket {
     std::function<void(uint64_t)> onQuote; // quote updates (event kind 1) by registration
     int quotes = 0;                        // quote events seen
     bool loggedIn = false;
+    int linkDrops = 0;                     // quote links lost since the start
+    bool lastDropByWatchdog = false;       // the data centre's watchdog closed the last one
     quotesim::Universe market;
 
     // Starts the server with extra arguments, logs the data centre in and waits for the whole
@@ -66,6 +68,11 @@ struct LiveMarket {
         sink.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
             if (a[0].toInt64() == quonda::kNoticeLogin && a[1].toInt64() == 25)
                 loggedIn = true;
+            if (a[0].toInt64() == quonda::kNoticeLink && a[1].toInt64() == 4) {
+                loggedIn = false;
+                ++linkDrops;
+                lastDropByWatchdog = a[2].toInt64() != 0;
+            }
         });
         sink.on(quonda::kEventQuote, [this](platform::Args a) {
             ++quotes;
@@ -75,11 +82,34 @@ struct LiveMarket {
         quonda->advise(&sink);
         quonda->put(3, Variant(u"127.0.0.1"));
         quonda->put(4, Variant(uint32_t(sim.port())));
-        quonda->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+        logIn();
         int symbols = 0;
         for (const quotesim::USymbol& u : market.symbols())
             symbols += u.deleted ? 0 : 1;
         return pump([&] { return loggedIn && quonda->basicsTables().sinfo.GetCount() == symbols; }, 20000);
+    }
+
+    // Connects (when the link is down) and logs in to the server; loggedIn tells the answer.
+    void logIn()
+    {
+        loggedIn = false;
+        quonda->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
+    }
+    // Logs in again when the link was lost (as the program's host does); true once logged in.
+    bool reconnect()
+    {
+        if (loggedIn && quonda->connected())
+            return true;
+        logIn();
+        return pump([&] { return loggedIn; });
+    }
+    // What a failed wait should say when the quote link went down since `drops` links were lost.
+    std::string dropNote(int drops) const
+    {
+        if (linkDrops == drops)
+            return {};
+        return lastDropByWatchdog ? "the quote link dropped meanwhile: the data centre's watchdog closed it"
+                                  : "the quote link dropped meanwhile: the server or the host closed it";
     }
 
     bool pump(const std::function<bool()>& cond, int timeoutMs = platform::testing::kPatienceMs)
