@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <algorithm>
@@ -155,16 +156,29 @@ protected:
         options.matchMs = 0;
         return options;
     }
-    // The server's date and time as the next heartbeat says them.
+    // The server's date and time as its heartbeat says them. The order library ignores a
+    // heartbeat it reads more than 100 ms after it arrived, as a busy machine can make it do:
+    // the server repeats it, as a live server sends one after another, until one is taken.
     bool serverClock(int date, int time)
     {
-        sim->sendBody("1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;");
+        const std::string heartbeat =
+            "1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;";
+        QElapsedTimer sent;
+        sent.start();
+        sim->sendBody(heartbeat);
         return pump([&] {
             int d = 0, t = 0;
             MV_GetDateTime(&d, &t);
-            return d == date && t == time;
+            if (d == date && t == time)
+                return true;
+            if (sent.elapsed() >= kHeartbeatRepeatMs) {
+                sim->sendBody(heartbeat);
+                sent.restart();
+            }
+            return false;
         });
     }
+    static constexpr int kHeartbeatRepeatMs = 500;
     // New orders the server received.
     int ordersReceived() const
     {
