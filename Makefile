@@ -8,11 +8,13 @@ deps:
 	@scripts/setup-deps
 
 # The sanitizer build of the tests: line tables only as debug information (enough for the
-# sanitizers' reports) and -O1, which keeps the tests quick. Warnings are errors. A test
-# program's sources compile in batches of 16 (TESSEL_UNITY=0 compiles them one by one).
+# sanitizers' reports) and -Og, which keeps the tests as quick as -O1 and compiles faster.
+# Warnings are errors. A test program's sources compile in batches of up to 16, a library's or
+# program's in batches of up to 8 (TESSEL_UNITY=0 and TESSEL_UNITY_LIBS=0 compile them one by one).
 TESSEL_UNITY ?= 16
+TESSEL_UNITY_LIBS ?= 8
 build-test: deps
-	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DTESSEL_UNITY=$(TESSEL_UNITY)
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" -DTESSEL_UNITY=$(TESSEL_UNITY) -DTESSEL_UNITY_LIBS=$(TESSEL_UNITY_LIBS)
 	cmake --build build/test -j $(NPROC)
 
 # Prints the total time (install, build and tests) at the end, also when something failed.

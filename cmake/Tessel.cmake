@@ -7,135 +7,182 @@ if(TESSEL_WERROR)
   list(APPEND TESSEL_WARNINGS -Werror)
 endif()
 
-# A build means that changes no result: precompiled headers shared by every target. Off by
-# default: a precompiled header differs from build to build, so with ccache it would make every
-# source that uses it a cache miss; it pays on a build without a cache.
-option(TESSEL_PCH "Precompile the standard and Qt headers most sources include, once for all targets" OFF)
+# A build means that changes no result: a target's sources compiled in batches, one compiler run
+# a batch, so the headers they share are read, and the inline code they share is compiled, once a
+# batch rather than once a file. TESSEL_UNITY is the size of a test program's batches,
+# TESSEL_UNITY_LIBS a library's or program's; 0 compiles every source on its own, the quickest
+# rebuild of one file. A source that cannot share a unit (its file-local names clash with
+# another's) is marked with the source property TESSEL_UNITY_ALONE.
+set(TESSEL_UNITY 0 CACHE STRING "Sources a test program compiles together in one unit (0: one unit a source)")
+set(TESSEL_UNITY_LIBS 0 CACHE STRING "Sources a library or program compiles together in one unit (0: one unit a source)")
 
-# The two precompiled headers: one for the libraries and programs, one with GoogleTest for the
-# test programs. Each is compiled once, by a target of its own, and reused by every other
-# target. The compiler takes a precompiled header only where the code model and the macros it
-# was made with match: so both are made without the Qt module macros (which Qt's headers don't
-# read; a target may define more), and every target compiles position-independent code.
-function(tessel_pch_target name header)
-  add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/pch.cpp)
-  foreach(qt Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Platform)
-    target_include_directories(${name} SYSTEM PRIVATE $<TARGET_PROPERTY:${qt},INTERFACE_INCLUDE_DIRECTORIES>)
+# Writes the batches of every target marked for them, once all targets are made
+# (cmake/unity-batches.py: sources that declare a file-local name alike go into different
+# batches). The batch files include their sources by paths relative to the build folder's place
+# in the checkout, so ccache finds them again in another checkout (CMake's own batch files name
+# absolute paths).
+find_program(TESSEL_PYTHON python3)
+function(tessel_apply_unity)
+  get_property(_targets GLOBAL PROPERTY TESSEL_UNITY_TARGETS)
+  # A static library linked into one of the shared libraries keeps one object a source: a
+  # program that loads the shared library and links the static one too takes only the objects
+  # it needs, and a batch would bring a second copy of globals the shared library holds.
+  set(_into_shared "")
+  set(_todo "")
+  foreach(_t IN LISTS _targets)
+    get_target_property(_type ${_t} TYPE)
+    if(_type STREQUAL "SHARED_LIBRARY" OR _type STREQUAL "MODULE_LIBRARY")
+      get_target_property(_libs ${_t} LINK_LIBRARIES)
+      list(APPEND _todo ${_libs})
+    endif()
   endforeach()
-  target_compile_options(${name} PRIVATE ${TESSEL_WARNINGS})
-  target_precompile_headers(${name} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/${header}>")
-endfunction()
-
-# Whether <target> links Qt, directly or through the project's libraries.
-function(tessel_links_qt target out)
-  set(_todo ${target})
-  set(_seen "")
-  set(_qt FALSE)
-  while(_todo AND NOT _qt)
-    list(POP_FRONT _todo _t)
-    if(_t IN_LIST _seen OR NOT TARGET ${_t})
+  while(_todo)
+    list(POP_FRONT _todo _l)
+    if(NOT TARGET ${_l} OR _l IN_LIST _into_shared)
       continue()
     endif()
-    list(APPEND _seen ${_t})
-    get_target_property(_imported ${_t} IMPORTED)
-    set(_libs "")
+    get_target_property(_imported ${_l} IMPORTED)
+    if(_imported)
+      continue()
+    endif()
+    list(APPEND _into_shared ${_l})
     foreach(_prop LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
-      get_target_property(_l ${_t} ${_prop})
-      if(_l AND NOT _imported)
-        list(APPEND _libs ${_l})
-      endif()
-    endforeach()
-    foreach(_l IN LISTS _libs)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _l "${_l}")
-      if(_l MATCHES "^Qt6::")
-        set(_qt TRUE)
-      else()
-        list(APPEND _todo ${_l})
+      get_target_property(_libs ${_l} ${_prop})
+      if(_libs)
+        list(APPEND _todo ${_libs})
       endif()
     endforeach()
   endwhile()
-  set(${out} ${_qt} PARENT_SCOPE)
-endfunction()
-
-# Run once every target is made: the precompiled headers hold Qt's headers, so a target that
-# does not link Qt (a plain C-export library, a wire test) compiles without them.
-function(tessel_apply_pch)
-  get_property(_targets GLOBAL PROPERTY TESSEL_PCH_TARGETS)
+  set(_plan "")
+  set(_planned "")
   foreach(_t IN LISTS _targets)
-    tessel_links_qt(${_t} _qt)
-    if(NOT _qt)
+    if(_t IN_LIST _into_shared)
       continue()
     endif()
-    get_target_property(_pch ${_t} TESSEL_PCH_FROM)
-    target_precompile_headers(${_t} REUSE_FROM ${_pch})
-    # Says so when the compiler cannot take the shared header (and -Werror makes that an error).
-    target_compile_options(${_t} PRIVATE -Winvalid-pch)
-    get_target_property(_type ${_t} TYPE)
-    if(_type STREQUAL "EXECUTABLE")
-      target_compile_options(${_t} PRIVATE -fPIC)
+    get_target_property(_size ${_t} TESSEL_UNITY_SIZE)
+    get_target_property(_srcdir ${_t} SOURCE_DIR)
+    get_target_property(_bindir ${_t} BINARY_DIR)
+    get_target_property(_sources ${_t} SOURCES)
+    set(_batched "")
+    foreach(_s IN LISTS _sources)
+      if(_s MATCHES "\\$<" OR NOT _s MATCHES "\\.cpp$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_srcdir} NORMALIZE)
+      get_source_file_property(_alone ${_s} TARGET_DIRECTORY ${_t} TESSEL_UNITY_ALONE)
+      get_source_file_property(_generated ${_s} TARGET_DIRECTORY ${_t} GENERATED)
+      if(NOT _alone AND NOT _generated)
+        list(APPEND _batched ${_s})
+      endif()
+    endforeach()
+    list(LENGTH _batched _n)
+    if(_n LESS 2)
+      continue()
     endif()
+    set_property(TARGET ${_t} PROPERTY TESSEL_UNITY_SOURCES ${_batched})
+    list(JOIN _batched "\t" _list)
+    get_target_property(_imports ${_t} TESSEL_UNITY_IMPORTS)
+    string(APPEND _plan "${_size}\t${_imports}\t${_bindir}/${_t}_batches\t${_list}\n")
+    list(APPEND _planned ${_t})
+  endforeach()
+  # One run for every target: the grouping reads each source once.
+  file(WRITE ${CMAKE_BINARY_DIR}/unity-plan.txt "${_plan}")
+  execute_process(COMMAND ${TESSEL_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/unity-batches.py ${CMAKE_BINARY_DIR}/unity-plan.txt
+    OUTPUT_VARIABLE _answer RESULT_VARIABLE _status)
+  if(NOT _status EQUAL 0)
+    message(FATAL_ERROR "cmake/unity-batches.py could not group the sources into batches")
+  endif()
+  string(STRIP "${_answer}" _answer)
+  string(REPLACE "\n" ";" _answer "${_answer}")
+  foreach(_t _files IN ZIP_LISTS _planned _answer)
+    string(REPLACE "\t" ";" _files "${_files}")
+    get_target_property(_batched ${_t} TESSEL_UNITY_SOURCES)
+    set_source_files_properties(${_batched} TARGET_DIRECTORY ${_t} PROPERTIES HEADER_FILE_ONLY ON)
+    target_sources(${_t} PRIVATE ${_files})
+    # A batch includes its sources, so GCC takes them for headers and warns that a class derives
+    # from a type in that source's unnamed namespace: true of the batch, not of the code.
+    target_compile_options(${_t} PRIVATE -Wno-subobject-linkage)
   endforeach()
 endfunction()
 
-if(TESSEL_PCH)
-  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tessel_apply_pch)
-  tessel_pch_target(tessel_pch tessel_pch.h)
-  if(TESSEL_TESTS)
-    tessel_pch_target(tessel_test_pch tessel_test_pch.h)
-    target_link_libraries(tessel_test_pch PRIVATE GTest::gtest)
-  endif()
+if(TESSEL_PYTHON)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tessel_apply_unity)
 endif()
 
-# A build means that changes no result: a test program's sources compiled in batches of this
-# many, one compiler run a batch, so the Qt, standard and GoogleTest headers (two thirds of the
-# build's time goes to the tests) are read once a batch rather than once a file. 0 compiles every
-# source on its own, the quickest rebuild of one file.
-set(TESSEL_UNITY 0 CACHE STRING "Sources a test program compiles together in one unit (0: one unit a source)")
-
-# tessel_component(<target> [<pch target>]): warnings, include root and build means for a
-# project target.
+# tessel_component(<target> [TEST]): warnings, include root and build means for a project
+# target; TEST for a test program.
 function(tessel_component target)
   target_compile_options(${target} PRIVATE ${TESSEL_WARNINGS})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   get_target_property(_type ${target} TYPE)
-  set(_pch tessel_pch)
-  if(ARGC GREATER 1)
-    set(_pch ${ARGV1})
+  set(_unity ${TESSEL_UNITY_LIBS})
+  set(_imports strict)
+  if(ARGV1 STREQUAL "TEST")
+    set(_unity ${TESSEL_UNITY})
+    set(_imports loose)
   endif()
-  if(TESSEL_PCH AND NOT _type STREQUAL "INTERFACE_LIBRARY")
-    set_property(TARGET ${target} PROPERTY TESSEL_PCH_FROM ${_pch})
-    set_property(GLOBAL APPEND PROPERTY TESSEL_PCH_TARGETS ${target})
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  if(_unity GREATER 0)
+    set_property(TARGET ${target} PROPERTY TESSEL_UNITY_SIZE ${_unity})
+    set_property(TARGET ${target} PROPERTY TESSEL_UNITY_IMPORTS ${_imports})
+    set_property(GLOBAL APPEND PROPERTY TESSEL_UNITY_TARGETS ${target})
   endif()
 endfunction()
 
 # tessel_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>] [TIMEOUT <s>]
-#             [ENV <VAR=value...>])
-# One GoogleTest binary, registered with CTest as one test. Tests run offscreen, in their
-# own scratch folder, with the user's data and config folders moved into it, and see only the
-# fonts of src/platform/tests/test-fonts.conf. ENV entries come last and so override the defaults.
+#             [SHARDS <n>] [COST <s>] [ENV <VAR=value...>])
+# One GoogleTest binary, registered with CTest as one test, or as SHARDS tests that each run
+# every n-th of its cases (GoogleTest's sharding), so that ctest spreads a long program over the
+# cores. Each test process runs offscreen, in a scratch folder of its own, with the user's data,
+# config and runtime folders moved into it (the runtime folder holds the program's single-instance
+# lock, so two processes of one program never meet there), and sees only the fonts of
+# src/platform/tests/test-fonts.conf. COST, about the seconds one process takes alone, lets ctest
+# start the long ones first. ENV entries come last and so override the defaults.
 function(tessel_test name)
   if(NOT TESSEL_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT;SHARDS;COST" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  tessel_component(${name} tessel_test_pch)
-  if(TESSEL_UNITY GREATER 0)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSEL_UNITY})
-    # A batch includes its sources, so GCC takes them for headers and warns that a test's class
-    # derives from a fixture in that source's unnamed namespace: true of the batch, not of the code.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  tessel_component(${name} TEST)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
-  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${T_TIMEOUT}
-    LABELS "${T_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/src/platform/tests/test-fonts.conf;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  # The runtime folders sit under one short path made here (the lock's socket path has a bound
+  # of 108 bytes); the program makes its own folder in it, with the rights it asks for.
+  set(runtime ${CMAKE_BINARY_DIR}/xdg-run)
+  file(MAKE_DIRECTORY ${runtime})
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    set(test ${name})
+    set(scratch ${CMAKE_BINARY_DIR}/test-scratch/${name})
+    set(sharding "")
+    if(T_SHARDS GREATER 1)
+      set(test ${name}.${shard})
+      set(scratch ${scratch}.${shard})
+      set(sharding "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard};")
+    endif()
+    get_property(serial GLOBAL PROPERTY TESSEL_TEST_PROCESSES)
+    if(NOT serial)
+      set(serial 0)
+    endif()
+    math(EXPR serial "${serial} + 1")
+    set_property(GLOBAL PROPERTY TESSEL_TEST_PROCESSES ${serial})
+    add_test(NAME ${test} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    set_tests_properties(${test} PROPERTIES
+      TIMEOUT ${T_TIMEOUT}
+      LABELS "${T_LABELS}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sharding}TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;XDG_RUNTIME_DIR=${runtime}/${serial};TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/src/platform/tests/test-fonts.conf;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
+    if(T_COST)
+      set_tests_properties(${test} PROPERTIES COST ${T_COST})
+    endif()
+  endforeach()
 endfunction()
 
 # The environment of a test program that runs the real page engine (pass as ENV). The engine

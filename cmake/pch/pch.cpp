@@ -1,1 +1,0 @@
-// Compiles the precompiled headers; the object itself is empty.
