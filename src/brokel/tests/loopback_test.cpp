@@ -81,6 +81,26 @@ protected:
         return pumpUntil([&] { return bodiesStartingWith(prefix) >= count; });
     }
 
+    // Logs in and waits until the host has read the answers to the initial queries (frames
+    // too): the last is the second branch notice. The link's silence starts after it.
+    void loginAndReadTheInitialAnswers() {
+        loginAll();
+        ASSERT_TRUE(waitBody("1=2;2=10;"));
+        ASSERT_TRUE(pumpUntil([] {
+            for (const auto& e : Recorder::instance().of("debug"))
+                if (e.code == brokel::kDebugReceived && startsWith(e.text, "1=2;2=10;4=F000000;")) return true;
+            return false;
+        }));
+    }
+
+    // Moves the library's clock on by the watchdog's 5 s step; true once the link has counted
+    // the expected silence, or closed.
+    bool silenceReaches(int seconds) {
+        brokel::OrderLink& link = brokel::client()->link();
+        g_tick += 5000;
+        return pumpUntil([&] { return link.silence() == seconds || !link.connected(); });
+    }
+
     int bodiesStartingWith(const std::string& prefix) {
         int n = 0;
         for (const auto& b : sim->receivedBodies()) n += startsWith(b, prefix);
@@ -151,24 +171,12 @@ TEST_F(Loopback, HeartbeatIsEchoedAndNamesTheServer) {
 }
 
 TEST_F(Loopback, SilenceClosesTheLinkAfterThirtySecondsAndAFrameKeepsIt) {
-    loginAll();
-    // The answers to the initial queries are frames too: the silence starts after them, once
-    // the host has read the last (the second branch notice, answering the last query).
-    ASSERT_TRUE(waitBody("1=2;2=10;"));
-    ASSERT_TRUE(pumpUntil([] {
-        for (const auto& e : Recorder::instance().of("debug"))
-            if (e.code == brokel::kDebugReceived && startsWith(e.text, "1=2;2=10;4=F000000;")) return true;
-        return false;
-    }));
+    loginAndReadTheInitialAnswers();
     brokel::OrderLink& link = brokel::client()->link();
-    const auto advance = [&](int expectedSilence) {
-        g_tick += 5000;
-        return pumpUntil([&] { return link.silence() == expectedSilence || !link.connected(); });
-    };
-    for (int s = 5; s <= 20; s += 5) ASSERT_TRUE(advance(s));
+    for (int s = 5; s <= 20; s += 5) ASSERT_TRUE(silenceReaches(s));
     sim->sendHeartbeat(); // a frame after 20 s of silence keeps the link
     ASSERT_TRUE(pumpUntil([&] { return link.silence() == 0; }));
-    for (int s = 5; s <= 25; s += 5) ASSERT_TRUE(advance(s));
+    for (int s = 5; s <= 25; s += 5) ASSERT_TRUE(silenceReaches(s));
     EXPECT_TRUE(link.connected());
     EXPECT_FALSE(Recorder::instance().has("connect", -1));
     g_tick += 5000;
@@ -181,18 +189,9 @@ TEST_F(Loopback, SilenceClosesTheLinkAfterThirtySecondsAndAFrameKeepsIt) {
 // On a busy machine the host thread takes received bytes late: a heartbeat that reached the
 // receive queue before the 30th second of silence keeps the link though the host has not read it.
 TEST_F(Loopback, AFrameWaitingForTheBusyHostThreadEndsTheSilence) {
-    loginAll();
-    ASSERT_TRUE(waitBody("1=2;2=10;"));
-    ASSERT_TRUE(pumpUntil([] {
-        for (const auto& e : Recorder::instance().of("debug"))
-            if (e.code == brokel::kDebugReceived && startsWith(e.text, "1=2;2=10;4=F000000;")) return true;
-        return false;
-    }));
+    loginAndReadTheInitialAnswers();
     brokel::OrderLink& link = brokel::client()->link();
-    for (int s = 5; s <= 25; s += 5) {
-        g_tick += 5000;
-        ASSERT_TRUE(pumpUntil([&] { return link.silence() == s || !link.connected(); }));
-    }
+    for (int s = 5; s <= 25; s += 5) ASSERT_TRUE(silenceReaches(s));
     ASSERT_TRUE(link.connected());
 
     // From here the host thread runs no event loop: it is busy elsewhere.
@@ -212,10 +211,7 @@ TEST_F(Loopback, AFrameWaitingForTheBusyHostThreadEndsTheSilence) {
     // silence from then on still closes the link.
     ASSERT_TRUE(pumpUntil([&] { return !link.receivedWaiting(); }));
     ASSERT_TRUE(link.connected());
-    for (int s = 5; s <= 25; s += 5) {
-        g_tick += 5000;
-        ASSERT_TRUE(pumpUntil([&] { return link.silence() == s || !link.connected(); }));
-    }
+    for (int s = 5; s <= 25; s += 5) ASSERT_TRUE(silenceReaches(s));
     g_tick += 5000;
     ASSERT_TRUE(pumpUntil([] { return Recorder::instance().has("connect", -1, "Socket Disconnect."); }));
     EXPECT_EQ(link.closeReason(), brokel::OrderLink::kCloseWatchdog);
