@@ -11,8 +11,10 @@ endif()
 # a batch, so the headers they share are read, and the inline code they share is compiled, once a
 # batch rather than once a file. TESSEL_UNITY is the size of a test program's batches,
 # TESSEL_UNITY_LIBS a library's or program's; 0 compiles every source on its own, the quickest
-# rebuild of one file. A source that cannot share a unit (its file-local names clash with
-# another's) is marked with the source property TESSEL_UNITY_ALONE.
+# rebuild of one file. The batches are grouped when CMake runs: an edit that gives a file a
+# file-local name its batch already has shows as a redefinition in that batch until CMake runs
+# again (`cmake build/test`). A source that cannot share a unit for another reason is marked with
+# the source property TESSEL_UNITY_ALONE.
 set(TESSEL_UNITY 0 CACHE STRING "Sources a test program compiles together in one unit (0: one unit a source)")
 set(TESSEL_UNITY_LIBS 0 CACHE STRING "Sources a library or program compiles together in one unit (0: one unit a source)")
 
