@@ -139,8 +139,9 @@ endfunction()
 # every n-th of its cases (GoogleTest's sharding), so that ctest spreads a long program over the
 # cores. Each test process runs offscreen, in a scratch folder of its own, with the user's data,
 # config and runtime folders moved into it (the runtime folder holds the program's single-instance
-# lock, so two processes of one program never meet there), and sees only the fonts of
-# src/platform/tests/test-fonts.conf. COST, about the seconds one process takes alone, lets ctest
+# lock, so two processes of one program never meet there), sees only the fonts of
+# src/platform/tests/test-fonts.conf, and has the leaks of src/platform/tests/lsan.supp (in system
+# libraries) left out of the leak checker's report. COST, about the seconds one process takes alone, lets ctest
 # start the long ones first. ENV entries come last and so override the defaults.
 function(tessel_test name)
   if(NOT TESSEL_TESTS)
@@ -180,7 +181,7 @@ function(tessel_test name)
     set_tests_properties(${test} PROPERTIES
       TIMEOUT ${T_TIMEOUT}
       LABELS "${T_LABELS}"
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sharding}TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;XDG_RUNTIME_DIR=${runtime}/${serial};TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/src/platform/tests/test-fonts.conf;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sharding}TESSEL_TEST_SCRATCH=${scratch};XDG_DATA_HOME=${scratch}/data;XDG_CONFIG_HOME=${scratch}/config;XDG_RUNTIME_DIR=${runtime}/${serial};TESSEL_SOURCE_DIR=${CMAKE_SOURCE_DIR};TESSEL_BIN_DIR=${CMAKE_BINARY_DIR}/bin;FONTCONFIG_FILE=${CMAKE_SOURCE_DIR}/src/platform/tests/test-fonts.conf;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/src/platform/tests/lsan.supp:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1;${T_ENV}")
     if(T_COST)
       set_tests_properties(${test} PROPERTIES COST ${T_COST})
     endif()
