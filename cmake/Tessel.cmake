@@ -141,8 +141,8 @@ endfunction()
 # config and runtime folders moved into it (the runtime folder holds the program's single-instance
 # lock, so two processes of one program never meet there), sees only the fonts of
 # src/platform/tests/test-fonts.conf, and has the leaks of src/platform/tests/lsan.supp (in system
-# libraries) left out of the leak checker's report. COST, about the seconds one process takes alone, lets ctest
-# start the long ones first. ENV entries come last and so override the defaults.
+# libraries) left out of the leak checker's report. COST, about the seconds one process takes
+# alone, lets ctest start the long ones first. ENV entries come last and so override the defaults.
 function(tessel_test name)
   if(NOT TESSEL_TESTS)
     return()

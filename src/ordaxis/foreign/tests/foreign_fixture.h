@@ -56,30 +56,13 @@ protected:
             return !buy.isEmpty() && buy != QLatin1String("--");
         }));
     }
-    // The server's clock as a heartbeat sets it; sent again while the library passes over a
-    // heartbeat that waited too long in its queue (a loaded machine).
-    bool clockAt(int date, int time)
-    {
-        for (int attempt = 0; attempt < 30; ++attempt) {
-            sim->sendBody("1=8;2=8;19=" + std::to_string(date) + ";20=" + std::to_string(time) + ";263=order-sim;");
-            if (pump(
-                    [&] {
-                        int d = 0, t = 0;
-                        MV_GetDateTime(&d, &t);
-                        return d == date && t == time;
-                    },
-                    1000))
-                return true;
-        }
-        return false;
-    }
     // OK on the open foreign confirmation, once the server's clock stands at 09:30:05; returns
     // when the control has sent the order and closed the form, so the next order may open one.
     void confirmForeign()
     {
         DlgFProxy* form = confirmation();
         ASSERT_NE(form, nullptr);
-        ASSERT_TRUE(clockAt(20261211, 93005));
+        ASSERT_TRUE(serverClock(20261211, 93005));
         ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
         form->OnConfirm();
         ASSERT_TRUE(pump([&] { return control->openConfirmations() == 0; }));

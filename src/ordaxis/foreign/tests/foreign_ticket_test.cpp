@@ -179,7 +179,7 @@ TEST_F(ForeignTicket, AnOrderGoesThroughTheConfirmationToTheOrderServer)
     EXPECT_EQ(form->rowValues().value(8), QStringLiteral("ROD"));
     shoot(form, QStringLiteral("foreign-confirmation-333.png"));
 
-    ASSERT_TRUE(clockAt(20261211, 93005));
+    ASSERT_TRUE(serverClock(20261211, 93005));
     window.clear();
     form->OnConfirm();
     form->OnConfirm();   // a second OK sends nothing
@@ -259,7 +259,7 @@ TEST_F(ForeignTicket, TheConfirmationLogsItsLinePaintsBySideAndWaitsForTheServer
     EXPECT_TRUE(hasColour(sell, qRgb(0, 0, 255)));
     EXPECT_FALSE(hasColour(sell, qRgb(255, 0, 0)));
     shoot(form, QStringLiteral("foreign-confirmation-343.png"));
-    ASSERT_TRUE(clockAt(20261211, 93005));
+    ASSERT_TRUE(serverClock(20261211, 93005));
     ASSERT_TRUE(pump([&] { return form->confirmEnabled(); }));
     const std::string logFile = form->logFile(20261211);
     form->OnConfirm();
@@ -270,7 +270,7 @@ TEST_F(ForeignTicket, TheConfirmationLogsItsLinePaintsBySideAndWaitsForTheServer
 
     // A heartbeat without a server time: OK does nothing, the form stays open.
     ASSERT_TRUE(pump([&] { return control->openConfirmations() == 0; }));
-    ASSERT_TRUE(clockAt(20261211, 0));
+    ASSERT_TRUE(serverClock(20261211, 0));
     ASSERT_EQ(control->SendForeignOrder(&r), 0);
     form = confirmation();
     ASSERT_NE(form, nullptr);
