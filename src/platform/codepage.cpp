@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -30,13 +31,49 @@ unsigned resolve(unsigned codePage)
     return codePage == CP_ACP ? ansiCodePage() : codePage;
 }
 
+// Opening a converter loads and sets up the character set's tables, which costs far more than
+// converting a name or a record: each thread keeps the converters it has opened, one per pair of
+// encodings, and closes them when it ends.
+class Converters {
+public:
+    ~Converters()
+    {
+        for (Entry &e : entries_)
+            iconv_close(e.cd);
+    }
+
+    // The converter from `from` to `to` in its initial state, or nullptr when iconv has no such pair.
+    iconv_t get(const char *to, const char *from)
+    {
+        for (Entry &e : entries_) {
+            if (e.to == to && e.from == from) {
+                iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+                return e.cd;
+            }
+        }
+        iconv_t cd = iconv_open(to, from);
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        entries_.push_back({to, from, cd});
+        return cd;
+    }
+
+private:
+    struct Entry {
+        std::string to, from;
+        iconv_t cd;
+    };
+    std::vector<Entry> entries_;
+};
+
 // One iconv conversion of a whole buffer. Invalid input sequences are skipped one unit at a
 // time and replaced by `replacement` (already in the target encoding).
 std::string run(const char *to, const char *from, const char *in, size_t inLen,
                 std::string_view replacement, size_t unit)
 {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    thread_local Converters converters;
+    iconv_t cd = converters.get(to, from);
+    if (cd == nullptr)
         return {};
     std::string out;
     std::vector<char> buf(inLen * 4 + 16);
@@ -69,7 +106,6 @@ std::string run(const char *to, const char *from, const char *in, size_t inLen,
     size_t room = buf.size();
     iconv(cd, nullptr, nullptr, &dst, &room);
     out.append(buf.data(), dst - buf.data());
-    iconv_close(cd);
     return out;
 }
 

@@ -270,7 +270,15 @@ TEST_F(MultiLeg, UpdateComputesTheCombinationAndClosesTheRegistrationsItOpened)
     } else {
         press(DlgDoubleOrder::IDC_UPDATE);
     }
-    ASSERT_TRUE(pump([&] { return !price()->text().isEmpty(); }));
+    // A leg let go inside the data centre's quote event is closed just after it: wait for both.
+    const auto legsBack = [&] {
+        for (int i = 0; i < 4; ++i)
+            if (holdersOf(held[i]) != base[i])
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(pump([&] { return !price()->text().isEmpty() && legsBack(); }));
+    EXPECT_FALSE(price()->text().isEmpty());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(holdersOf(held[i]), base[i]) << "a leg that changed symbol let its registration go";
 
