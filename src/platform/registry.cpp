@@ -121,10 +121,19 @@ public:
     }
 
     // Runs fn under the lock file on the current tree and stores the tree when fn returns true.
+    // Inside a batch the change stays in the tree until the batch ends.
     bool change(const std::function<bool(Node &)> &fn)
     {
         std::lock_guard guard(mutex_);
         const std::string file = storeFile();
+        if (batchLock_ && file == batchFile_) {
+            // Every change leaves the tree as it was when it fails, so the batch's earlier
+            // changes stay.
+            if (!fn(root_))
+                return false;
+            batchDirty_ = true;
+            return true;
+        }
         QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath());
         QLockFile lock(QString::fromStdString(file + ".lock"));
         lock.setStaleLockTime(30000);
@@ -143,6 +152,39 @@ public:
             loadedId_ = {};
         }
         return ok;
+    }
+
+    // A batch holds the mutex and the lock file from its start to its end; nested batches join
+    // the outermost one.
+    void beginBatch()
+    {
+        mutex_.lock();
+        if (batchDepth_++ > 0)
+            return;
+        const std::string file = storeFile();
+        QDir().mkpath(QFileInfo(QString::fromStdString(file)).absolutePath());
+        auto lock = std::make_unique<QLockFile>(QString::fromStdString(file + ".lock"));
+        lock->setStaleLockTime(30000);
+        if (!lock->lock())
+            return; // each change then takes the lock on its own, as outside a batch
+        sync();
+        batchLock_ = std::move(lock);
+        batchFile_ = file;
+        batchDirty_ = false;
+    }
+
+    void endBatch()
+    {
+        if (--batchDepth_ == 0 && batchLock_) {
+            if (batchDirty_ && !save(batchFile_)) {
+                qWarning("registry: %s could not be written; the batch of changes is lost",
+                         batchFile_.c_str());
+                loadedFile_.clear();
+                loadedId_ = {};
+            }
+            batchLock_.reset();
+        }
+        mutex_.unlock();
     }
 
 private:
@@ -224,7 +266,11 @@ public:
     }
 
 private:
-    std::mutex mutex_;
+    std::recursive_mutex mutex_;
+    int batchDepth_ = 0;
+    std::unique_ptr<QLockFile> batchLock_;
+    std::string batchFile_;
+    bool batchDirty_ = false;
     std::string loadedFile_;
     FileId loadedId_;
     Node root_;
@@ -425,6 +471,16 @@ std::vector<RegFileKey> collectTree(std::u16string_view path)
             collect(*node, std::u16string(path), keys);
         return keys;
     });
+}
+
+Batch::Batch()
+{
+    store().beginBatch();
+}
+
+Batch::~Batch()
+{
+    store().endBatch();
 }
 
 bool applyKeys(const std::vector<RegFileKey> &keys)

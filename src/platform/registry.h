@@ -47,6 +47,18 @@ std::vector<RegFileKey> collectTree(std::u16string_view path);
 // either all of it is stored or, on any failure, none of it.
 bool applyKeys(const std::vector<RegFileKey> &keys);
 
+// Groups the changes this thread makes while it lives (a table of many values) into one: they
+// are written once, when the outermost Batch ends, and other processes see all of them or none.
+// Reads on this thread see the changes at once; other threads wait until the batch ends. When
+// the lock file cannot be taken, each change is stored on its own as without a batch.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+};
+
 // True when `path` names the key `base` or a key below it (names compared without regard to
 // case); false when either is malformed.
 bool isSameOrBelow(std::u16string_view path, std::u16string_view base);

@@ -4,6 +4,7 @@
 #include "platform/appdata.h"
 #include "platform/codepage.h"
 #include "platform/profile.h"
+#include "platform/registry.h"
 #include "platform/programdir.h"
 
 #include <cstdio>
@@ -119,6 +120,7 @@ LastLink ReadLastLink(_LOGININFO& login)
 
 bool SaveLastLink(const std::u16string& host, const std::string& addressInUse, uint32_t port, const _LOGININFO& login)
 {
+    platform::registry::Batch batch; // one change for the whole record
     KtRegistry reg;
     if (!reg.Open(kLastLinkKey)) return false;
     reg.WriteString(u"HostAddress", host);
@@ -171,6 +173,7 @@ bool SaveOsInfo(KtLangText& lang, const OsVersion& os, std::u16string_view netwo
                       reg.ReadBinary(u"MinorVersion", &storedMinor, 4) && storedMinor == os.minor;
     if (same) return false;
 
+    platform::registry::Batch batch; // one change for the whole record
     const platform::LocaleStrings& l = lang.Locale();
     reg.WriteBinary(u"MajorVersion", &os.major, 4);
     reg.WriteBinary(u"MinorVersion", &os.minor, 4);

@@ -1,6 +1,7 @@
 #include "simprocess.h"
 
 #include "basic/ktregistry.h"
+#include "platform/registry.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@ SimProcess::~SimProcess()
 
 void SimProcess::writeTerminalSettings() const
 {
+    platform::registry::Batch batch;
     KtRegistry link(u"Tessel\\Link");
     link.WriteString(u"Host", u"127.0.0.1");
     link.WriteString(u"Port", QString::number(port_).toStdU16String());

@@ -171,6 +171,41 @@ TEST_F(RegistryStore, WritingWhatIsStoredAlreadyLeavesTheFileAlone)
     EXPECT_TRUE(registry::keyExists(u"Software\\A\\New"));
 }
 
+TEST_F(RegistryStore, ABatchWritesItsChangesOnceWhenTheOutermostBatchEnds)
+{
+    ASSERT_TRUE(registry::createKey(u"B"));
+    const auto stored = [this](std::u16string_view name) {
+        std::ifstream in(file_, std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        auto keys = decodeRegFile(bytes, nullptr);
+        if (!keys)
+            return false;
+        for (const RegFileKey &k : *keys)
+            for (const RegValue &v : k.values)
+                if (v.name == name)
+                    return true;
+        return false;
+    };
+    {
+        registry::Batch outer;
+        const uint8_t one = 1;
+        ASSERT_TRUE(registry::setValue(u"B", u"first", REG_BINARY, &one, 1));
+        {
+            registry::Batch inner;
+            ASSERT_TRUE(registry::createKey(u"B\\Sub"));
+            ASSERT_TRUE(registry::setValue(u"B\\Sub", u"second", REG_BINARY, &one, 1));
+            EXPECT_FALSE(registry::setValue(u"B\\Missing", u"x", REG_BINARY, &one, 1));
+        }
+        // Seen here at once, not yet in the file: another process sees none of it.
+        EXPECT_TRUE(registry::getValue(u"B\\Sub", u"second"));
+        EXPECT_FALSE(stored(u"first"));
+        EXPECT_FALSE(stored(u"second"));
+    }
+    EXPECT_TRUE(stored(u"first"));
+    EXPECT_TRUE(stored(u"second"));
+    EXPECT_TRUE(registry::keyExists(u"B\\Sub"));
+}
+
 TEST_F(RegistryStore, CollectTreeNamesSubKeysBelowThePathAsGiven)
 {
     ASSERT_TRUE(registry::createKey(u"R\\Top\\Sub\\Leaf"));

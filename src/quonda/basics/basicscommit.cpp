@@ -1,6 +1,7 @@
 #include "quonda/basics/basicscommit.h"
 
 #include "basic/ktregistry.h"
+#include "platform/registry.h"
 #include "quonda/basics/basicstables.h"
 
 #include <cstdio>
@@ -73,6 +74,8 @@ void WriteXTimeCopy(const Kt_InfoSave<_LXTIME>& xtime)
 
 void BasicsTables::CommitBasics()
 {
+    // Many values: stored as one change, not one rewrite of the registry file per value.
+    platform::registry::Batch batch;
     if (excInfo.IsChanged())
         CommitTable(excInfo, u"ExcInfoDate");
     if (excts.IsChanged())

@@ -128,6 +128,7 @@ bool WindowState::loadAuxData(std::uint32_t size, std::u16string_view name, std:
 
 void WindowState::saveDlgSize(std::u16string_view name, const QWidget* window, bool visible)
 {
+    platform::registry::Batch batch; // one change for the four values
     KtRegistry key(std::u16string(kUserData) + u"DlgSize\\" + std::u16string(name));
     const Rect32 rect = toRect(window->geometry());
     key.WriteBinary(u"Size", &rect, sizeof rect);
@@ -158,6 +159,7 @@ bool WindowState::saveFramePlacement(const QWidget* window, std::int32_t a)
     const Rect32 rect = toRect(window->geometry());
     const std::int32_t iconic = window->isMinimized() ? 1 : 0;
     const std::int32_t zoomed = window->isMaximized() ? 1 : 0;
+    platform::registry::Batch batch; // one change for the placement
     bool ok = saveAuxData(sizeof rect, u"Size", a, -1, &rect);
     ok = saveAuxData(sizeof iconic, u"Iconic", a, -1, &iconic);
     if (!iconic)
