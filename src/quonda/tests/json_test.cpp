@@ -70,7 +70,7 @@ protected:
                     out += client.readAllStandardOutput();
                     return out.contains(what) || client.state() == QProcess::NotRunning;
                 },
-                60000);
+                150000); // longer than the client's own 60 s wait for its quotes, logins included
         };
         until("ready\n");
         EXPECT_TRUE(out.contains("ready\n")) << client.readAllStandardError().toStdString();
