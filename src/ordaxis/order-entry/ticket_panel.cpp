@@ -1,5 +1,7 @@
 #include "ordaxis/order-entry/ticket_panel.h"
 
+#include "ordaxis/core/preset_ranges.h"
+
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
@@ -449,10 +451,11 @@ void TicketPanel::readLotRange()
     m_NumDown = r.down;
     KtRegistry preset(u"Order\\PreSet");
     std::int32_t value = 0;
+    // Stored values count as the settings dialog saves them: within 1 .. the kind's upper end.
     if (preset.ReadInt(r.upKey, value))
-        m_NumUp = value;
+        m_NumUp = LotMinimum(value, r.down);
     if (preset.ReadInt(r.downKey, value))
-        m_NumDown = value;
+        m_NumDown = LotMaximum(value, r.down);
     range_->setText(QStringLiteral("%1%2~%3").arg(text(r.lotLabel)).arg(m_NumUp).arg(m_NumDown));
     spin_->setRange(m_NumUp, m_NumDown);
     spin_->setPosition(m_NumUp);
