@@ -71,7 +71,7 @@ HRESULT fromVariant(const Variant& v, T& out)
         // A null or missing string argument stays distinguishable from an empty one.
         if (v.isNullOrEmpty()) {
             out.reset();
-            return true;
+            return S_OK;
         }
         out = v.toBstr(&ok);
     } else if constexpr (std::is_pointer_v<T>) {
