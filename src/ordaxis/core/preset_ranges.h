@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+class KtRegistry;
+
 namespace ordaxis {
 
 // The upper ends of the lot ranges: stock, futures, options.
@@ -21,6 +23,14 @@ constexpr std::int32_t LotMaximum(std::int32_t value, std::int32_t upper)
 {
     return value < 1 || value > upper ? upper : value;
 }
+
+// A market's lot range as stored (m_SNumUp and m_SNumDown, m_FNum..., m_ONum...; 4-byte values,
+// the defaults 1 and the upper end when missing or of another size), each end held to its range.
+enum class LotMarket { Stock, Futures, Options };
+struct LotRange {
+    std::int32_t low, high;
+};
+LotRange ReadLotRange(KtRegistry& preset, LotMarket market);
 
 // The report pop-up's countdowns (m_OrderNum, m_DeleteNum, m_DealNum): 1 to 10 seconds.
 constexpr std::int32_t ReportSeconds(std::int32_t value)
