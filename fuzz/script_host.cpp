@@ -3,6 +3,7 @@
 // name, with hostile arguments (NaN, infinities, numbers beyond any integer, texts, objects,
 // handles that are not registrations, the low half or a neighbour of one that is). Each call
 // runs in its own try block: whatever a call does, the next one runs, and the terminal stays up.
+// OVTrade is the script's order gate without a trading object: it refuses every order.
 #include "fuzz_support.h"
 #include "fuzz_target.h"
 
@@ -16,7 +17,6 @@
 
 #include <QString>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -99,19 +99,22 @@ void addSymbols(quonda::CQuondaCtrl& ctrl)
 TESSEL_FUZZ_TARGET(script_host)
 {
     fuzz::setUp();
-    // A data centre of its own for each input: the one the script objects find.
+    // One host for the process, never deleted (it would outlive the application, which the
+    // replay test deletes after its last input); its engine is new for each input. A data centre
+    // and script objects of each input's own: the registrations a script makes go with them.
+    static tessel::ScriptHost& host = *new tessel::ScriptHost;
+    static tessel::ScriptTradeGate& trade = *new tessel::ScriptTradeGate(nullptr, tessel::OrderThrottle(1000000), nullptr);
     platform::ManualClock clock;
-    auto ctrl = std::make_unique<quonda::CQuondaCtrl>(&clock);
-    addSymbols(*ctrl);
-    auto debug = std::make_unique<quonda::COVDebug>();
-    auto quote = std::make_unique<quonda::COVQuote>();
-    tessel::ScriptTradeGate trade(nullptr, tessel::OrderThrottle(1000), nullptr);
+    quonda::CQuondaCtrl ctrl(&clock);
+    addSymbols(ctrl);
+    quonda::COVDebug debug;
+    quonda::COVQuote quote;
 
     fuzz::Input in(data, size);
     const auto quoteHandle = in.take<std::int64_t>();
-    tessel::ScriptHost host;
-    host.AddObject(u"OVDebug", debug.get(), {u"ShowLog", u"SaveLog", u"ClearLog"});
-    host.AddObject(u"OVQuote", quote.get(), {u"RegSymbol", u"CloseSymbol", u"GetData"});
+    host.Reset();
+    host.AddObject(u"OVDebug", &debug, {u"ShowLog", u"SaveLog", u"ClearLog"});
+    host.AddObject(u"OVQuote", &quote, {u"RegSymbol", u"CloseSymbol", u"GetData"});
     host.AddObject(u"OVTrade", &trade, {u"SendOrder", u"SendStockOrder", u"SendFutureOrder"});
     const std::string script = makeScript(in);
     if (host.AddCode(QString::fromStdString(script).toStdU16String())) {
@@ -120,5 +123,6 @@ TESSEL_FUZZ_TARGET(script_host)
         host.RunOnQuote(static_cast<std::int32_t>(quoteHandle), 5);
     }
     host.ErrorText();
+    host.Reset();   // the engine lets go of the objects before they go
     return 0;
 }
