@@ -99,20 +99,18 @@ void addSymbols(quonda::CQuondaCtrl& ctrl)
 TESSEL_FUZZ_TARGET(script_host)
 {
     fuzz::setUp();
-    // One host for the process, never deleted (it would outlive the application, which the
-    // replay test deletes after its last input); its engine is new for each input. A data centre
-    // and script objects of each input's own: the registrations a script makes go with them.
-    static tessel::ScriptHost& host = *new tessel::ScriptHost;
-    static tessel::ScriptTradeGate& trade = *new tessel::ScriptTradeGate(nullptr, tessel::OrderThrottle(1000000), nullptr);
+    // Everything is each input's own: the registrations a script makes go with their data
+    // centre, and the engine's heap with the host.
     platform::ManualClock clock;
     quonda::CQuondaCtrl ctrl(&clock);
     addSymbols(ctrl);
     quonda::COVDebug debug;
     quonda::COVQuote quote;
+    tessel::ScriptTradeGate trade(nullptr, tessel::OrderThrottle(1000000), nullptr);
+    tessel::ScriptHost host;
 
     fuzz::Input in(data, size);
     const auto quoteHandle = in.take<std::int64_t>();
-    host.Reset();
     host.AddObject(u"OVDebug", &debug, {u"ShowLog", u"SaveLog", u"ClearLog"});
     host.AddObject(u"OVQuote", &quote, {u"RegSymbol", u"CloseSymbol", u"GetData"});
     host.AddObject(u"OVTrade", &trade, {u"SendOrder", u"SendStockOrder", u"SendFutureOrder"});
@@ -123,6 +121,5 @@ TESSEL_FUZZ_TARGET(script_host)
         host.RunOnQuote(static_cast<std::int32_t>(quoteHandle), 5);
     }
     host.ErrorText();
-    host.Reset();   // the engine lets go of the objects before they go
     return 0;
 }

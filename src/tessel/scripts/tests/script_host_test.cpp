@@ -49,7 +49,7 @@ protected:
         platform::testing::ensureGuiApp();   // the engine needs the application object
         hostStorage.emplace(std::chrono::milliseconds(300));
         host().SetLanguage(u"JavaScript");
-        host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo", u"Lots"});
+        host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
     }
     std::u16string run(const std::u16string& code)
     {
@@ -97,13 +97,14 @@ TEST_F(ScriptHostTest, ValuesCrossToTheObjectsAndBackWithTheirTypes)
 
 TEST_F(ScriptHostTest, NumbersNoIntegerHoldsAreRefusedWithJavaScriptsRangeError)
 {
+    host().AddObject(u"OVTrade", &recorder, {u"Lots"});
     ASSERT_TRUE(host().AddCode(u"[NaN, Infinity, -Infinity, 1e300].forEach(function (n) {"
                                u"  try { Lots(n); ShowLog('taken', 0); } catch (e) { ShowLog(e.name + ': ' + e.message, 0); }"
                                u"});"
                                u"ShowLog(String(Lots(3.9)), 0);"));
     ASSERT_EQ(recorder.lines.size(), 5u);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(recorder.lines[static_cast<std::size_t>(i)], u"RangeError: Overflow: OVDebug.Lots") << i;
+        EXPECT_EQ(recorder.lines[static_cast<std::size_t>(i)], u"RangeError: Overflow: OVTrade.Lots") << i;
     EXPECT_EQ(recorder.lines[4], u"3");
     // Uncaught, it ends the script with its line.
     EXPECT_FALSE(host().AddCode(u"Lots(NaN);"));
