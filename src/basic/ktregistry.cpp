@@ -113,7 +113,8 @@ bool KtRegistry::ReadString(std::u16string_view name, char16_t *buffer, uint32_t
     // Characters the stored bytes fill (an odd last byte fills half of one).
     const size_t chars = (value->data.size() + 1) / 2;
     std::u16string text(chars, u'\0');
-    std::memcpy(text.data(), value->data.data(), value->data.size());
+    if (!value->data.empty()) // a 0-byte value has no bytes to copy (and may have no buffer)
+        std::memcpy(text.data(), value->data.data(), value->data.size());
     const bool terminated = chars > 0 && text.back() == u'\0';
     if (!terminated && chars >= size)
         return false; // no room left for the terminator

@@ -59,11 +59,12 @@ HRESULT Dispatch::invoke(DISPID id, InvokeKind kind, Args args, Variant* result)
     case InvokeKind::Method:
         if (!m.method) return DISP_E_MEMBERNOTFOUND;
         if (args.size() != m.paramCount) return DISP_E_BADPARAMCOUNT;
-        typeMismatch_ = false;
+        failure_ = S_OK;
         r = m.method(args);
-        if (typeMismatch_) {
-            typeMismatch_ = false;
-            return DISP_E_TYPEMISMATCH;
+        if (failure_ != S_OK) {
+            const HRESULT hr = failure_;
+            failure_ = S_OK;
+            return hr;
         }
         break;
     case InvokeKind::PropertyGet:

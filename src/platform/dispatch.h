@@ -30,6 +30,7 @@ constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr HRESULT S_OK = 0;
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = static_cast<HRESULT>(0x80020003u);
 constexpr HRESULT DISP_E_TYPEMISMATCH = static_cast<HRESULT>(0x80020005u);
+constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
 
 enum class InvokeKind { Method, PropertyGet, PropertyPut };
@@ -56,9 +57,10 @@ private:
 
 namespace detail {
 
-// Converts one argument to a parameter type; false on a type mismatch.
+// Converts one argument to a parameter type: DISP_E_TYPEMISMATCH for a value of a type that
+// does not convert, DISP_E_OVERFLOW for a number outside the integer's range (NaN included).
 template <class T>
-bool fromVariant(const Variant& v, T& out)
+HRESULT fromVariant(const Variant& v, T& out)
 {
     bool ok = false;
     if constexpr (std::is_same_v<T, bool>) {
@@ -69,7 +71,7 @@ bool fromVariant(const Variant& v, T& out)
         // A null or missing string argument stays distinguishable from an empty one.
         if (v.isNullOrEmpty()) {
             out.reset();
-            return true;
+            return S_OK;
         }
         out = v.toBstr(&ok);
     } else if constexpr (std::is_pointer_v<T>) {
@@ -84,7 +86,9 @@ bool fromVariant(const Variant& v, T& out)
     } else {
         static_assert(sizeof(T) == 0, "unsupported dispatch parameter type");
     }
-    return ok;
+    if (ok)
+        return S_OK;
+    return std::is_integral_v<T> && !std::is_same_v<T, bool> && v.isNumeric() ? DISP_E_OVERFLOW : DISP_E_TYPEMISMATCH;
 }
 
 template <class T>
@@ -112,11 +116,14 @@ struct MemberTraits<R (C::*)(A...)> {
 template <class C, class R, class... A>
 struct MemberTraits<R (C::*)(A...) const> : MemberTraits<R (C::*)(A...)> {};
 
+// Converts the arguments in order; the first failure's code, S_OK when all convert.
 template <class Tuple, size_t... I>
-bool convertAll(Tuple& values, Args args, std::index_sequence<I...>)
+HRESULT convertAll(Tuple& values, Args args, std::index_sequence<I...>)
 {
     (void)args; // unused when there are no parameters
-    return (fromVariant(args[I], std::get<I>(values)) && ...);
+    HRESULT hr = S_OK;
+    ((hr = hr == S_OK ? fromVariant(args[I], std::get<I>(values)) : hr), ...);
+    return hr;
 }
 
 } // namespace detail
@@ -156,15 +163,16 @@ protected:
     // A method taking exactly paramCount arguments.
     void addMethod(DISPID id, std::u16string name, size_t paramCount, Method method);
     // A member function of the derived class, bound with automatic argument and result
-    // conversion; an argument of the wrong type fails the call with DISP_E_TYPEMISMATCH.
+    // conversion; an argument of the wrong type fails the call with DISP_E_TYPEMISMATCH, a
+    // number outside an integer parameter's range with DISP_E_OVERFLOW.
     template <class F>
     void bindMethod(DISPID id, std::u16string name, F fn)
     {
         using T = detail::MemberTraits<F>;
         addMethod(id, std::move(name), T::arity, [this, fn](Args args) -> Variant {
             typename T::ArgsTuple values;
-            if (!detail::convertAll(values, args, std::make_index_sequence<T::arity>{})) {
-                typeMismatch_ = true;
+            if (const HRESULT hr = detail::convertAll(values, args, std::make_index_sequence<T::arity>{}); hr != S_OK) {
+                fail(hr);
                 return Variant();
             }
             auto* self = static_cast<typename T::Class*>(this);
@@ -180,6 +188,9 @@ protected:
     void addProperty(DISPID id, std::u16string name, std::function<Variant()> getter,
                      std::function<bool(const Variant&)> setter);
     void addEvent(DISPID id, std::u16string name);
+    // Called by a method while it runs: the call fails with this code (DISP_E_OVERFLOW for an
+    // argument out of range, ...) and its result is dropped.
+    void fail(HRESULT hr) { failure_ = hr; }
 
     // Fires event `id` to every advised sink, in advising order. A sink may unadvise itself.
     void fireEvent(DISPID id, std::initializer_list<Variant> args);
@@ -198,7 +209,7 @@ private:
     std::map<DISPID, std::u16string> events_;
     std::vector<std::pair<uint32_t, EventSink*>> sinks_;
     uint32_t nextCookie_ = 1;
-    bool typeMismatch_ = false;
+    HRESULT failure_ = S_OK;   // set by fail() during a method call
 };
 
 } // namespace platform

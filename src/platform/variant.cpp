@@ -52,12 +52,44 @@ bool Variant::isNumeric() const
     }
 }
 
+namespace {
+
+// 2^63 and 2^64 as doubles: whole numbers cut from doubles must lie below them.
+constexpr double kTwo63 = 9223372036854775808.0;
+constexpr double kTwo64 = 18446744073709551616.0;
+
+int64_t refuse(bool* ok)
+{
+    if (ok != nullptr) *ok = false;
+    return 0;
+}
+
+} // namespace
+
 int64_t Variant::toInt64(bool* ok) const
 {
     const bool numeric = isNumeric();
     if (ok != nullptr) *ok = numeric;
     if (!numeric) return 0;
-    return type_ == VT_R4 || type_ == VT_R8 ? static_cast<int64_t>(d_) : i_;
+    if (type_ == VT_R4 || type_ == VT_R8) {
+        // Cut toward zero; NaN, the infinities and what lies outside the 64-bit range are refused.
+        if (!(d_ >= -kTwo63 && d_ < kTwo63)) return refuse(ok);
+        return static_cast<int64_t>(d_);
+    }
+    return i_;
+}
+
+uint64_t Variant::toUInt64(bool* ok) const
+{
+    if (type_ == VT_R4 || type_ == VT_R8) {
+        if (ok != nullptr) *ok = true;
+        if (d_ >= kTwo63 && d_ < kTwo64) return static_cast<uint64_t>(d_);
+        // Negative whole numbers keep their two's-complement bits, as integers do.
+        return static_cast<uint64_t>(toInt64(ok));
+    }
+    const bool numeric = isNumeric();
+    if (ok != nullptr) *ok = numeric;
+    return numeric ? static_cast<uint64_t>(i_) : 0;
 }
 
 double Variant::toDouble(bool* ok) const

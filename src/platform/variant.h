@@ -81,9 +81,12 @@ public:
     // The elements of an array (their type is type() without VT_ARRAY); null for other values.
     const std::vector<double>* arrayElements() const { return array_.get(); }
 
-    // Conversions; ok (when given) tells whether the value had a type that converts.
+    // Conversions; ok (when given) tells whether the value had a type that converts. A double
+    // converts to an integer cut toward zero when it lies in the integer's range; NaN, the
+    // infinities and doubles outside the range give 0 and ok false. 64-bit integers keep their
+    // bits either way.
     int64_t toInt64(bool* ok = nullptr) const;
-    uint64_t toUInt64(bool* ok = nullptr) const { return static_cast<uint64_t>(toInt64(ok)); }
+    uint64_t toUInt64(bool* ok = nullptr) const;
     double toDouble(bool* ok = nullptr) const;
     bool toBool(bool* ok = nullptr) const;        // any non-zero number is true
     Bstr toBstr(bool* ok = nullptr) const;        // strings only; numbers are not formatted

@@ -157,6 +157,13 @@ TEST_F(KtRegistryTest, StringsFitTheirBufferWithTheTerminator)
     EXPECT_TRUE(reg.ReadString(u"odd", three, 3));
     EXPECT_EQ(three[2], u'\0');
     EXPECT_EQ(three[0], char16_t('a' | ('b' << 8)));
+
+    // A value of 0 bytes reads as the empty text.
+    ASSERT_TRUE(raw.WriteBinary(u"none", "", 0));
+    ASSERT_EQ(registry::getValue(reg.KeyPath(), u"none")->data.size(), 0u);
+    char16_t one[1] = {u'#'};
+    EXPECT_TRUE(reg.ReadString(u"none", one, 1));
+    EXPECT_EQ(one[0], u'\0');
 }
 
 TEST_F(KtRegistryTest, DeleteKeyWorksBelowDefPathOnLeavesOnly)

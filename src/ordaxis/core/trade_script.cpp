@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 namespace ordaxis {
 
@@ -23,11 +24,15 @@ struct ScriptOrder {
     std::int32_t qty = 0;
 };
 
-// The VARIANT conversion to an integer: numbers as they are, texts when they are whole numbers.
+// The VARIANT conversion to an integer: numbers as they are (cut toward zero; NaN, the
+// infinities and numbers beyond 64 bits give none), texts when they are whole numbers.
 std::optional<std::int64_t> integerOf(const platform::Variant& v)
 {
-    if (v.isNumeric())
-        return v.toInt64();
+    if (v.isNumeric()) {
+        bool ok = false;
+        const std::int64_t n = v.toInt64(&ok);
+        return ok ? std::optional<std::int64_t>(n) : std::nullopt;
+    }
     if (v.type() == platform::VT_BSTR) {
         bool ok = false;
         const qlonglong n = QString::fromStdU16String(v.toBstr()).trimmed().toLongLong(&ok);
@@ -57,18 +62,23 @@ public:
         out = field[0];
         return true;
     }
+    // A number outside the field's range is refused and marks the order as overflowed.
     template <class T>
     bool number(T& out)
     {
         if (!next())
             return false;
         const std::optional<std::int64_t> n = integerOf(*current_);
-        if (!n)
+        if (!n || !std::in_range<T>(*n)) {
+            overflow_ = overflow_ || current_->isNumeric() || n.has_value();
             return false;
+        }
         out = static_cast<T>(*n);
         return true;
     }
     void skip(std::size_t count) { at_ += count; }
+    // Whether a number was refused for its range: the call fails with DISP_E_OVERFLOW.
+    bool overflow() const { return overflow_; }
 
 private:
     bool next()
@@ -81,6 +91,7 @@ private:
     platform::Args args_;
     std::size_t at_ = 0;
     const platform::Variant* current_ = nullptr;
+    bool overflow_ = false;
 };
 
 bool readCommon(Reader& r, ScriptOrder& o)
@@ -101,6 +112,13 @@ bool readFutures(Reader& r, ScriptOrder& o)
 }
 
 } // namespace
+
+bool CCQVTradeScript::refuse(bool overflow)
+{
+    if (overflow)
+        fail(platform::DISP_E_OVERFLOW);
+    return false;
+}
 
 int CallSendStockOrder(char accountType, const char* branch, const char* account, std::uint16_t mExch,
                        std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,
@@ -140,7 +158,7 @@ bool CCQVTradeScript::SendStockOrder(platform::Args args)
     ScriptOrder o;
     Reader r(args);
     if (!readCommon(r, o) || !r.text(o.orderInfo))
-        return false;
+        return refuse(r.overflow());
     if (control_)
         control_->singleConfirmation = 0;
     return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
@@ -152,7 +170,7 @@ bool CCQVTradeScript::SendFutureOrder(platform::Args args)
     ScriptOrder o;
     Reader r(args);
     if (!readCommon(r, o) || !readFutures(r, o) || !r.text(o.orderInfo))
-        return false;
+        return refuse(r.overflow());
     if (control_)
         control_->singleConfirmation = 0;
     return CallSendFutureOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
@@ -165,18 +183,18 @@ bool CCQVTradeScript::SendOrder(platform::Args args)
     ScriptOrder o;
     Reader r(args);
     if (!readCommon(r, o))
-        return false;
+        return refuse(r.overflow());
     if (o.lType != 'F') {
         r.skip(7);   // the futures fields are not looked at
         if (!r.text(o.orderInfo))
-            return false;
+            return refuse(r.overflow());
         if (control_)
             control_->singleConfirmation = 0;
         return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType,
                                   o.buySell, o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT") == 0;
     }
     if (!readFutures(r, o) || !r.text(o.orderInfo))
-        return false;
+        return refuse(r.overflow());
     if (control_)
         control_->singleConfirmation = 0;
     return CallSendFutureOrder('F', o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,

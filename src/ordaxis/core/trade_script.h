@@ -23,12 +23,16 @@ public:
     COrdaxisCtrl* control() const { return control_; }
 
     // The three send methods (arguments in the interface's order); false when a field did not
-    // convert or the order library refused the order.
+    // convert or the order library refused the order. A number outside its field's range (NaN
+    // included) sends nothing and fails the call with DISP_E_OVERFLOW.
     bool SendStockOrder(platform::Args args);
     bool SendFutureOrder(platform::Args args);
     bool SendOrder(platform::Args args);
 
 private:
+    // False, the result of an order not sent; fails the call when a number overflowed.
+    bool refuse(bool overflow);
+
     COrdaxisCtrl* control_;
 };
 

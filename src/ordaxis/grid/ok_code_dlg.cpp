@@ -7,6 +7,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/stored_zoom.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/grid/dlg_nine_check_bond.h"
 #include "ordaxis/grid/dlg_nine_check_choice.h"
@@ -95,7 +96,7 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
 
     std::int32_t value = 0;
     const std::int32_t storedColor = readConfig(u"BkColorRGB", value) ? value : 0xFFFFFF;
-    const std::int32_t storedSize = readConfig(u"DlgSizeIndex", value) ? value : 0;
+    const std::int32_t storedSize = readConfig(u"DlgSizeIndex", value) ? StoredZoom(value) : 0;
     if (readConfig(u"SkinType", value))
         skinType_ = value;
     background_ = platform::toQColor(static_cast<platform::COLORREF>(storedColor));

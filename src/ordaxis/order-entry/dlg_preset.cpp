@@ -1,5 +1,7 @@
 #include "ordaxis/order-entry/dlg_preset.h"
 
+#include "ordaxis/core/preset_ranges.h"
+
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "ordaxis/core/dialog_window.h"
@@ -24,8 +26,9 @@ namespace {
 constexpr const char16_t* kKey = u"Order\\PreSet";
 constexpr const char16_t* kLotNames[6] = {u"m_SNumUp", u"m_SNumDown", u"m_FNumUp",
                                           u"m_FNumDown", u"m_ONumUp", u"m_ONumDown"};
-constexpr std::int32_t kLotDefaults[6] = {1, 499, 1, 100, 1, 200};
-constexpr std::int32_t kLotUpper[6] = {499, 499, 100, 100, 200, 200};
+constexpr std::int32_t kLotDefaults[6] = {1, kStockLotUpper, 1, kFuturesLotUpper, 1, kOptionsLotUpper};
+constexpr std::int32_t kLotUpper[6] = {kStockLotUpper, kStockLotUpper, kFuturesLotUpper,
+                                       kFuturesLotUpper, kOptionsLotUpper, kOptionsLotUpper};
 constexpr const char16_t* kSecondNames[3] = {u"m_OrderNum", u"m_DeleteNum", u"m_DealNum"};
 
 enum Text : int { kOrderType, kSymbol, kPrice, kLots, kSide, kAskSave, kClearAll, kCommodity, kNumberError,
@@ -150,7 +153,7 @@ void DlgPreSet::OnInitDialog()
     KtRegistry key(kKey);
     isSetReport_ = readInt(key, u"m_IsSetReport", 1);
     for (int k = 0; k < 3; ++k)
-        seconds_[k] = readInt(key, kSecondNames[k], 5);
+        seconds_[k] = ReportSeconds(readInt(key, kSecondNames[k], 5));
     for (int i = 0; i < 6; ++i)
         lots_[i] = spinPosition(readInt(key, kLotNames[i], kLotDefaults[i]), kLotUpper[i]);
     const std::int32_t senB = readInt(key, u"m_SenB", 0);
@@ -173,7 +176,7 @@ void DlgPreSet::OnInitDialog()
     enableReportItems(isSetReport_ != 0);
     {
         const QSignalBlocker quiet(secondsEdit_);
-        secondsEdit_->setText(QString::number(std::clamp(seconds_[0], 1, 10)));
+        secondsEdit_->setText(QString::number(seconds_[0]));
     }
     range_->setChecked(isRange_ != 0);
     sendDirect_->setChecked(senB != 0);
@@ -217,7 +220,7 @@ void DlgPreSet::stepSeconds(int delta)
 {
     bool ok = false;
     const int now = secondsEdit_->text().trimmed().toInt(&ok);
-    secondsEdit_->setText(QString::number(std::clamp((ok ? now : 1) + delta, 1, 10)));
+    secondsEdit_->setText(QString::number(ReportSeconds(ReportSeconds(ok ? now : 1) + delta)));
 }
 
 void DlgPreSet::OnSave()
@@ -229,8 +232,7 @@ void DlgPreSet::OnSave()
     }
     // A minimum outside its range becomes 1, a maximum its upper bound.
     for (int i = 0; i < 6; ++i)
-        if (lots_[i] < 1 || lots_[i] > kLotUpper[i])
-            lots_[i] = i % 2 == 0 ? 1 : kLotUpper[i];
+        lots_[i] = i % 2 == 0 ? LotMinimum(lots_[i], kLotUpper[i]) : LotMaximum(lots_[i], kLotUpper[i]);
     if (platform::messageBox(this, text(kAskSave), caption, platform::MB_OKCANCEL) == platform::IDOK) {
         KtRegistry key(kKey);
         for (int i = 0; i < 6; ++i)

@@ -53,6 +53,7 @@ public:
     QCheckBox* rangeBox() const { return range_; }
     QLineEdit* secondsEdit() const { return secondsEdit_; }
     QPushButton* saveButton() const { return save_; }
+    QToolButton* secondsUpButton() const { return up_; }
     // Steps the seconds field within 1..10 as its spin button does (+1 or -1).
     void stepSeconds(int delta);
     platform::HWND handle() const;

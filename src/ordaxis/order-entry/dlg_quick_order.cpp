@@ -1,5 +1,7 @@
 #include "ordaxis/order-entry/dlg_quick_order.h"
 
+#include "ordaxis/core/preset_ranges.h"
+
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
@@ -54,13 +56,6 @@ constexpr KtTextRow kTexts[] = {
     {u"Quick Order", u"快速下单", u"快速下單"},
 };
 enum : int { kTitle = 19 };
-
-// The three ranges of Order\PreSet, each with its default.
-std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return preset.ReadInt(name, value) ? value : fallback;
-}
 
 } // namespace
 
@@ -469,8 +464,9 @@ void DlgQuickOrder::OnRangeChange()
 {
     TicketPanel* stock = panels_[0];
     KtRegistry preset(u"Order\\PreSet");
-    stock->m_NumUp = presetValue(preset, u"m_SNumUp", 1);
-    stock->m_NumDown = presetValue(preset, u"m_SNumDown", 499);
+    const LotRange stockRange = ReadLotRange(preset, LotMarket::Stock);
+    stock->m_NumUp = stockRange.low;
+    stock->m_NumDown = stockRange.high;
     const auto label = [this](int n, std::int32_t up, std::int32_t down) {
         return QStringLiteral("%1%2~%3").arg(text(n)).arg(up).arg(down);
     };
@@ -504,15 +500,11 @@ void DlgQuickOrder::OnRangeChange()
 void DlgQuickOrder::OnPresetChanged()
 {
     KtRegistry preset(u"Order\\PreSet");
-    const std::int32_t ranges[3][2] = {
-        {presetValue(preset, u"m_SNumUp", 1), presetValue(preset, u"m_SNumDown", 499)},
-        {presetValue(preset, u"m_FNumUp", 1), presetValue(preset, u"m_FNumDown", 100)},
-        {presetValue(preset, u"m_ONumUp", 1), presetValue(preset, u"m_ONumDown", 200)},
-    };
     for (int i = 0; i < 3; ++i) {
         TicketPanel* p = panels_[i];
-        p->m_NumUp = ranges[i][0];
-        p->m_NumDown = ranges[i][1];
+        const LotRange range = ReadLotRange(preset, static_cast<LotMarket>(i));
+        p->m_NumUp = range.low;
+        p->m_NumDown = range.high;
         const bool odd = i == 0 && p->combo290()->currentIndex() == 2;
         const std::int32_t up = odd ? 1 : p->m_NumUp, down = odd ? 999 : p->m_NumDown;
         p->lotSpin()->setRange(up, down);
@@ -526,11 +518,8 @@ bool DlgQuickOrder::CheckLots()
     const int tab = tabs_->currentIndex();
     TicketPanel* panel = panels_[tab];
     KtRegistry preset(u"Order\\PreSet");
-    static constexpr const char16_t* kKeys[3][2] = {{u"m_SNumUp", u"m_SNumDown"}, {u"m_FNumUp", u"m_FNumDown"},
-                                                    {u"m_ONumUp", u"m_ONumDown"}};
-    static constexpr std::int32_t kDefaults[3][2] = {{1, 499}, {1, 100}, {1, 200}};
-    const std::int32_t low = presetValue(preset, kKeys[tab][0], kDefaults[tab][0]);
-    const std::int32_t high = presetValue(preset, kKeys[tab][1], kDefaults[tab][1]);
+    const LotRange range = ReadLotRange(preset, static_cast<LotMarket>(tab));
+    const std::int32_t low = range.low, high = range.high;
     const std::int32_t lots = panel->lots();
     QString shown;
     if (tab == 0) {

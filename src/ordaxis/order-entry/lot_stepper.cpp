@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <climits>
 
 namespace ordaxis {
 
@@ -46,7 +47,9 @@ void LotStepper::step(int delta)
 {
     bool number = false;
     const std::int32_t now = buddy_->text().toInt(&number);
-    setPosition(number ? now + delta : low_);
+    // In 64 bits: a step past either end of the 32-bit range stays at that end.
+    const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{now} + delta, INT32_MIN, INT32_MAX);
+    setPosition(number ? static_cast<std::int32_t>(next) : low_);
     buddy_->selectAll();
 }
 

@@ -1,5 +1,7 @@
 #include "ordaxis/order-entry/ticket_panel.h"
 
+#include "ordaxis/core/preset_ranges.h"
+
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
@@ -93,16 +95,14 @@ constexpr KtTextRow kOptionsTexts[] = {
 };
 
 // The rows each kind uses: not logged in, conditions, lot label, icon tooltip.
+// The lot range is the kind's (ReadLotRange, in kind order).
 struct KindRows {
     int notLoggedIn, conditions, lotLabel, tooltip;
-    const char16_t* upKey;
-    const char16_t* downKey;
-    std::int32_t up, down;
 };
 constexpr KindRows kRows[] = {
-    {13, 7, 6, 16, u"m_SNumUp", u"m_SNumDown", 1, 499},
-    {14, 8, 7, 17, u"m_FNumUp", u"m_FNumDown", 1, 100},
-    {11, 6, 5, 12, u"m_ONumUp", u"m_ONumDown", 1, 200},
+    {13, 7, 6, 16},
+    {14, 8, 7, 17},
+    {11, 6, 5, 12},
 };
 
 // The texts the panels' templates give their controls.
@@ -445,14 +445,10 @@ void TicketPanel::fillLists()
 void TicketPanel::readLotRange()
 {
     const KindRows& r = kRows[kind_];
-    m_NumUp = r.up;
-    m_NumDown = r.down;
     KtRegistry preset(u"Order\\PreSet");
-    std::int32_t value = 0;
-    if (preset.ReadInt(r.upKey, value))
-        m_NumUp = value;
-    if (preset.ReadInt(r.downKey, value))
-        m_NumDown = value;
+    const LotRange range = ReadLotRange(preset, static_cast<LotMarket>(kind_));
+    m_NumUp = range.low;
+    m_NumDown = range.high;
     range_->setText(QStringLiteral("%1%2~%3").arg(text(r.lotLabel)).arg(m_NumUp).arg(m_NumDown));
     spin_->setRange(m_NumUp, m_NumDown);
     spin_->setPosition(m_NumUp);

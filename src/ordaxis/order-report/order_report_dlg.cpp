@@ -7,6 +7,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/dialog_window.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/stored_zoom.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -286,7 +287,7 @@ void COrderReportDlg::readConfig()
     if (key.ReadInt(u"BkColorRGB", value))
         background_ = static_cast<platform::COLORREF>(value);
     if (key.ReadInt(u"DlgSizeIndex", value))
-        zoom_ = value;
+        zoom_ = StoredZoom(value);
     if (key.ReadInt(u"SkinType", value))
         skin_ = value;
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace ordaxis::positioncell {
@@ -54,10 +55,20 @@ void quantity(Row<N>& row, int column, std::int64_t value)
         row.text[std::size_t(column)] = grouped(value);
 }
 
-// A market value: the product plus 0.5 cut to an integer.
+// The product plus 0.5 cut to an integer; none when that lies beyond 64 bits (or is NaN).
+std::optional<std::int64_t> rounded(double product)
+{
+    const double v = product + 0.5;
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<std::int64_t>(v);
+}
+
+// A market value: the product plus 0.5 cut to an integer; "--" for one beyond 64 bits.
 QString value(double product)
 {
-    return separatedIfDigit(QString::number(static_cast<std::int64_t>(product + 0.5)));
+    const std::optional<std::int64_t> n = rounded(product);
+    return n ? separatedIfDigit(QString::number(*n)) : QStringLiteral("--");
 }
 
 // A floating profit: "--" without price, cost, shares or result.
@@ -108,8 +119,8 @@ void StockQuote(const tagSETOPENINTERESTEVENTSTOCK& r, int decimals, double pric
 {
     row.text[12] = price == 0 ? QStringLiteral("--") : separated(printed("%.*lf", decimals, price));
     const auto product = [](double v) {
-        const auto n = static_cast<std::int64_t>(v + 0.5);
-        return n == 0 ? QStringLiteral("--") : separatedIfDigit(QString::number(n));
+        const std::optional<std::int64_t> n = rounded(v);
+        return !n || *n == 0 ? QStringLiteral("--") : separatedIfDigit(QString::number(*n));
     };
     row.text[2] = product(r.BitsBalanceToday * price);
     row.text[13] = product(r.StockBalanceToday * price);
@@ -118,7 +129,9 @@ void StockQuote(const tagSETOPENINTERESTEVENTSTOCK& r, int decimals, double pric
 void Stock(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std::uint32_t unit, double price,
            StockRow& row)
 {
-    const auto u = static_cast<std::int32_t>(unit);
+    // Quantities are 32-bit and the unit up to 2^32 - 1: their quotients, and sums of a few of
+    // them, fit 64 bits, and no quotient is INT_MIN / -1.
+    const auto u = static_cast<std::int64_t>(unit);
     row.text[0] = NameCell(r.Name, QString::fromLatin1(r.Symbol.view().data(), qsizetype(r.Symbol.view().size())),
                            symbol.name);
     if (r.BitsBalanceToday != 0)
@@ -134,7 +147,7 @@ void Stock(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std:
     quantity(row, 5, r.StockMatchBuy / u);
     quantity(row, 6, r.StockTrustSell / u);
     quantity(row, 7, r.StockMatchSell / u);
-    const std::int32_t b = r.StockTrustBuy / u, s = r.StockTrustSell / u;
+    const std::int64_t b = r.StockTrustBuy / u, s = r.StockTrustSell / u;
     if (symbol.sExch == 4) {
         // The emerging board shows no net pending quantity.
         row.text[8] = QString();
@@ -154,7 +167,7 @@ void Stock(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std:
     row.text[12] = price == 0 ? QStringLiteral("--") : separated(printed("%.*lf", symbol.decimals, price));
     if (price == 0)
         row.text[13] = QStringLiteral("--");
-    else if ((r.StockBalanceToday + r.BitsBalanceToday) * price != 0)
+    else if ((std::int64_t{r.StockBalanceToday} + r.BitsBalanceToday) * price != 0)
         row.text[13] = value(r.StockBalanceToday * price);
     quantity(row, 14, r.FinaBalanceYesterday / u);
     row.button[14] = r.FinaBalanceYesterday / u - r.FinaTrustSell / u > 0;
@@ -227,7 +240,8 @@ void ProfitQuote(const tagSETOPENINTERESTEVENTSTOCK& r, double price, ProfitRow&
         row.text[3] = floating(price, r.BitsMatchPrice, true, (price - r.BitsMatchPrice) * r.BitsBalanceToday);
     if (r.BuyStockBalanceToday != 0 || r.SellStockBalanceToday != 0)
         row.text[7] = floating(price, r.StockMatchPrice, true,
-                               (price - r.StockMatchPrice) * (r.SellStockBalanceToday + r.BuyStockBalanceToday));
+                               (price - r.StockMatchPrice) *
+                                   (std::int64_t{r.SellStockBalanceToday} + r.BuyStockBalanceToday));
     if (r.FinaBalanceToday != 0)
         row.text[10] = floating(price, r.FinaMatchPrice, true, (price - r.FinaMatchPrice) * r.FinaBalanceToday);
     if (r.SecuBalanceToday != 0)
@@ -237,7 +251,7 @@ void ProfitQuote(const tagSETOPENINTERESTEVENTSTOCK& r, double price, ProfitRow&
 void Profit(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std::uint32_t unit, double price,
             ProfitRow& row)
 {
-    const auto u = static_cast<std::int32_t>(unit);
+    const auto u = static_cast<std::int64_t>(unit);   // as in Stock
     row.text[0] = QString::fromLatin1(r.Symbol.view().data(), qsizetype(r.Symbol.view().size())) +
                   QString::fromStdU16String(symbol.name);
     const auto cost = [](double c) { return separated(printed("%.2f", c)); };
@@ -247,7 +261,7 @@ void Profit(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std
         row.text[2] = cost(r.BitsMatchPrice);
     row.text[3] = floating(price, r.BitsMatchPrice, r.BitsBalanceToday != 0,
                            (price - r.BitsMatchPrice) * r.BitsBalanceToday);
-    const std::int32_t buyLots = r.BuyStockBalanceToday / u, sellLots = r.SellStockBalanceToday / u;
+    const std::int64_t buyLots = r.BuyStockBalanceToday / u, sellLots = r.SellStockBalanceToday / u;
     quantity(row, 4, buyLots);
     quantity(row, 5, sellLots);
     if (r.StockMatchPrice != 0 && (buyLots != 0 || sellLots != 0))
@@ -255,13 +269,13 @@ void Profit(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std
     row.text[7] = floating(price, r.StockMatchPrice, r.BuyStockBalanceToday != 0 || r.SellStockBalanceToday != 0,
                            (price - r.StockMatchPrice) * r.BuyStockBalanceToday +
                                (price - r.StockMatchPrice) * r.SellStockBalanceToday);
-    const std::int32_t finaLots = r.FinaBalanceToday / u;
+    const std::int64_t finaLots = r.FinaBalanceToday / u;
     quantity(row, 8, finaLots);
     if (r.FinaMatchPrice != 0 && finaLots != 0)
         row.text[9] = cost(r.FinaMatchPrice);
     row.text[10] = floating(price, r.FinaMatchPrice, r.FinaBalanceToday != 0,
                             (price - r.FinaMatchPrice) * r.FinaBalanceToday);
-    const std::int32_t secuLots = r.SecuBalanceToday / u;
+    const std::int64_t secuLots = r.SecuBalanceToday / u;
     quantity(row, 11, secuLots);
     if (r.SecuMatchPrice != 0 && secuLots != 0)
         row.text[12] = cost(r.SecuMatchPrice);

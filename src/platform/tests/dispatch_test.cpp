@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -36,6 +37,40 @@ TEST(Variant, KeepsTypeAndConvertsNumbers)
     EXPECT_TRUE(Variant::null().isNullOrEmpty());
     EXPECT_EQ(Variant(u"a"), Variant(u"a"));
     EXPECT_FALSE(Variant(1) == Variant(int64_t{1})); // different types
+}
+
+TEST(Variant, DoublesBecomeIntegersOnlyWithinRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double value;
+        bool converts;
+        int64_t expected;
+    } cases[] = {
+        {2.9, true, 2},
+        {-2.9, true, -2},
+        {-9223372036854775808.0, true, std::numeric_limits<int64_t>::min()},
+        {9223372036854775808.0, false, 0},   // 2^63: one past the top
+        {-9223372036854777856.0, false, 0},  // the next double below -2^63
+        {1e300, false, 0},
+        {nan, false, 0},
+        {inf, false, 0},
+        {-inf, false, 0},
+    };
+    for (const auto& c : cases) {
+        bool ok = !c.converts;
+        EXPECT_EQ(Variant(c.value).toInt64(&ok), c.expected) << c.value;
+        EXPECT_EQ(ok, c.converts) << c.value;
+    }
+    bool ok = false;
+    EXPECT_EQ(Variant(18446744073709549568.0).toUInt64(&ok), 18446744073709549568ull);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Variant(18446744073709551616.0).toUInt64(&ok), 0u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Variant(nan).toUInt64(&ok), 0u);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Variant(-1.0).toUInt64(&ok), 0xFFFFFFFFFFFFFFFFull);
+    EXPECT_TRUE(ok);
 }
 
 TEST(Variant, DateArraysCarryOleDatesOfLocalTimes)
@@ -131,6 +166,11 @@ TEST(Dispatch, BadCallsGiveCodesNotCrashes)
     EXPECT_EQ(c.invoke(1, InvokeKind::Method, two, &r), DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(c.invoke(1, InvokeKind::Method, {}, &r), DISP_E_BADPARAMCOUNT);
     EXPECT_EQ(c.invoke(1, InvokeKind::Method, text, &r), DISP_E_TYPEMISMATCH);
+    // A number that no integer holds is an overflow, not a type mismatch.
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 1e19}) {
+        const Variant number[] = {Variant(bad)};
+        EXPECT_EQ(c.invoke(1, InvokeKind::Method, number, &r), DISP_E_OVERFLOW) << bad;
+    }
     EXPECT_EQ(c.invoke(1, InvokeKind::PropertyGet, {}, &r), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(c.put(10, Variant(u"x")), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(c.call(5).toInt64(), 0); // the failed calls changed nothing

@@ -12,6 +12,8 @@
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace quonda {
@@ -36,10 +38,33 @@ double ScriptNumber(const Variant& v)
     if (ok) return d;
     const platform::Bstr text = v.toBstr(&ok);
     if (!ok) return 0;
-    try {
-        return std::stod(platform::toNarrow(text, platform::CP_UTF8));
-    } catch (...) {
-        return 0;
+    // A number too large for a double reads as an infinity (strtod's HUGE_VAL).
+    const std::string narrow = platform::toNarrow(text, platform::CP_UTF8);
+    char* end = nullptr;
+    const double n = std::strtod(narrow.c_str(), &end);
+    return end == narrow.c_str() ? 0 : n;
+}
+
+std::optional<int64_t> ScriptInteger(const Variant& v, int64_t low, int64_t high)
+{
+    switch (v.type()) {
+    case platform::VT_R4:
+    case platform::VT_R8:
+    case platform::VT_BSTR: {
+        const double d = std::trunc(ScriptNumber(v));
+        // high + 1 as a double: 2^63 for the top of the 64-bit range, which no int64 reaches.
+        if (!(d >= static_cast<double>(low) && d < static_cast<double>(high) + 1.0))
+            return std::nullopt;
+        const auto n = static_cast<int64_t>(d);
+        return n <= high ? std::optional<int64_t>(n) : std::nullopt;
+    }
+    default: {
+        bool ok = false;
+        const int64_t n = v.toInt64(&ok);
+        if (!ok) return 0;
+        if (n < low || n > high) return std::nullopt;
+        return n;
+    }
     }
 }
 

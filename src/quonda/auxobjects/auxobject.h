@@ -17,6 +17,7 @@
 #include "platform/dispatch.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quonda {
@@ -42,8 +43,13 @@ private:
 };
 
 // A script's argument as a number, as the automation type change makes it: numbers as they
-// are, texts read as decimal numbers; anything else is 0.
+// are, texts read as decimal numbers (one too large for a double reads as an infinity);
+// anything else is 0.
 double ScriptNumber(const platform::Variant& v);
+// A script's argument as a whole number of [low, high]: integers as they are, other numbers
+// and texts as ScriptNumber gives them, cut toward zero. Empty for NaN, an infinity or a
+// number outside the range: the member then refuses the call with DISP_E_OVERFLOW.
+std::optional<int64_t> ScriptInteger(const platform::Variant& v, int64_t low, int64_t high);
 // A script's argument as a text: texts as they are, whole numbers written in decimal,
 // anything else empty.
 platform::Bstr ScriptText(const platform::Variant& v);

@@ -4,9 +4,13 @@
 
 #include "platform/codepage.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 namespace quonda {
 
@@ -22,6 +26,20 @@ bool isPlainFileName(const std::u16string& name)
     return name.find_first_of(u"/\\:") == std::u16string::npos && name.find(char16_t(0)) == std::u16string::npos;
 }
 
+// The OVDebug objects alive, oldest first: notices go to the newest. Objects are made and
+// released on the window thread only.
+std::vector<COVDebug*>& liveLogs()
+{
+    static std::vector<COVDebug*> logs;
+    return logs;
+}
+
+std::optional<int> iconOf(const Variant& v)
+{
+    const std::optional<int64_t> n = ScriptInteger(v, INT32_MIN, INT32_MAX);
+    return n ? std::optional<int>(static_cast<int>(*n)) : std::nullopt;
+}
+
 } // namespace
 
 COVDebug::COVDebug() : ctrl_(CQuondaCtrl::instance())
@@ -29,11 +47,23 @@ COVDebug::COVDebug() : ctrl_(CQuondaCtrl::instance())
     bindMethod(1, u"ShowLog", &COVDebug::ShowLog);
     bindMethod(2, u"SaveLog", &COVDebug::SaveLog);
     bindMethod(3, u"ClearLog", &COVDebug::ClearLog);
+    liveLogs().push_back(this);
 }
 
 COVDebug::~COVDebug()
 {
+    std::erase(liveLogs(), this);
     delete window_.data();
+}
+
+void COVDebug::Notice(CQuondaCtrl* ctrl, const std::u16string& line)
+{
+    if (!liveLogs().empty()) {
+        liveLogs().back()->addLine(QString::fromStdU16String(line), kWarningIcon);
+        return;
+    }
+    if (ctrl != nullptr)
+        ctrl->WriteLog("%s", platform::toNarrow(line, platform::CP_UTF8).c_str());
 }
 
 std::string COVDebug::logFolder() const
@@ -43,16 +73,31 @@ std::string COVDebug::logFolder() const
 
 void COVDebug::ShowLog(const Variant& sLog, const Variant& iIcon)
 {
+    const std::optional<int> icon = iconOf(iIcon);
+    if (!icon) {
+        fail(platform::DISP_E_OVERFLOW);
+        return;
+    }
+    addLine(QString::fromStdU16String(ScriptText(sLog)), *icon);
+}
+
+void COVDebug::addLine(const QString& line, int icon)
+{
     QWidget* owner = ctrl_ != nullptr ? ctrl_->ownerWindow() : nullptr;
     if (!window_)
         window_ = new OVShowLog(owner);
     if (window_->isHidden() && (owner == nullptr || !owner->isMinimized()))
         window_->show();
-    window_->AddLine(QString::fromStdU16String(ScriptText(sLog)), static_cast<int>(ScriptNumber(iIcon)));
+    window_->AddLine(line, icon);
 }
 
 void COVDebug::SaveLog(const Variant& iFileName, const Variant& sLog, const Variant& iIcon)
 {
+    const std::optional<int> icon = iconOf(iIcon);
+    if (!icon) {
+        fail(platform::DISP_E_OVERFLOW);
+        return;
+    }
     const std::u16string name = ScriptText(iFileName);
     const std::string folder = logFolder();
     if (folder.empty())
@@ -70,7 +115,7 @@ void COVDebug::SaveLog(const Variant& iFileName, const Variant& sLog, const Vari
         return;
     const std::string text = platform::toNarrow(ScriptText(sLog), platform::CP_ACP);
     std::fwrite(text.data(), 1, text.size(), f);
-    std::fprintf(f, " <%d>\r\n", static_cast<int>(ScriptNumber(iIcon)));
+    std::fprintf(f, " <%d>\r\n", *icon);
     std::fclose(f);
 }
 

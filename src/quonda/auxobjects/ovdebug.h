@@ -6,6 +6,9 @@
 //
 // Log files are plain file names inside the user's script-log folder below the data root
 // (<data root>ScriptLog/): a script cannot name a path, so it cannot write anywhere else.
+//
+// An icon number that no 32-bit integer holds (NaN, an infinity, 1e10) fails the call with
+// DISP_E_OVERFLOW and writes nothing.
 
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/windows/ovshowlog.h"
@@ -15,7 +18,6 @@
 #include <string>
 
 namespace quonda {
-
 
 class COVDebug : public AuxObject {
 public:
@@ -32,11 +34,19 @@ public:
     void SaveLog(const platform::Variant& iFileName, const platform::Variant& sLog, const platform::Variant& iIcon);
     void ClearLog();
 
+    // What the script objects tell the script about its own mistakes (a handle that is no
+    // registration, ...): a line with the warning picture in the log window of the newest
+    // OVDebug object, or, when there is none, in the control's log.
+    static void Notice(CQuondaCtrl* ctrl, const std::u16string& line);
+    static constexpr int kWarningIcon = 1;
+
     OVShowLog* window() const { return window_.data(); }
     // The folder of the log files, ending with '/'; empty without a control.
     std::string logFolder() const;
 
 private:
+    void addLine(const QString& line, int icon);
+
     CQuondaCtrl* ctrl_;
     QPointer<OVShowLog> window_; // owned; its owner window may delete it first
 };

@@ -1,11 +1,15 @@
 #include "quonda/auxobjects/ovquote.h"
 
+#include "quonda/auxobjects/ovdebug.h"
+
 #include "quonda/quotes/fieldvalue.h"
 #include "quonda/quotes/quoteregistry.h"
 
 #include "platform/codepage.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace quonda {
@@ -14,13 +18,7 @@ using platform::Variant;
 
 namespace {
 
-// Registrations are addresses: they pass through scripts whole, as 64-bit integers.
-int64_t Registration(const Variant& v)
-{
-    bool ok = false;
-    const int64_t h = v.toInt64(&ok);
-    return ok ? h : static_cast<int64_t>(ScriptNumber(v));
-}
+constexpr int64_t kExchangeLow = 0, kExchangeHigh = UINT16_MAX;
 
 } // namespace
 
@@ -31,31 +29,59 @@ COVQuote::COVQuote() : ctrl_(CQuondaCtrl::instance())
     bindMethod(3, u"GetData", &COVQuote::GetData);
 }
 
+_REGQUOTE* COVQuote::registration(const Variant& hSym, const char16_t* member)
+{
+    // Registrations are addresses: they pass through scripts whole, as 64-bit integers.
+    const std::optional<int64_t> h = ScriptInteger(hSym, INT64_MIN, INT64_MAX);
+    if (!h) {
+        fail(platform::DISP_E_OVERFLOW);
+        return nullptr;
+    }
+    if (!ctrl_->quoteRegistry().IsRegistration(*h)) {
+        COVDebug::Notice(ctrl_, u"OVQuote." + std::u16string(member) + u": " +
+                                    platform::toWide(std::to_string(*h), platform::CP_UTF8) +
+                                    u" is not a registration of RegSymbol");
+        return nullptr;
+    }
+    return quotes::FromHandle<_REGQUOTE>(*h);
+}
+
 Variant COVQuote::RegSymbol(const Variant& mExc, const Variant& sExc, const Variant& symbol)
 {
     if (ctrl_ == nullptr) return Variant();
-    const auto m = static_cast<uint16_t>(static_cast<int64_t>(ScriptNumber(mExc)));
-    const auto s = static_cast<uint16_t>(static_cast<int64_t>(ScriptNumber(sExc)));
-    return Variant(ctrl_->RegSymbol(m, s, ScriptText(symbol), quotes::kBothKinds));
+    const std::optional<int64_t> m = ScriptInteger(mExc, kExchangeLow, kExchangeHigh);
+    const std::optional<int64_t> s = ScriptInteger(sExc, kExchangeLow, kExchangeHigh);
+    if (!m || !s) {
+        fail(platform::DISP_E_OVERFLOW);
+        return Variant();
+    }
+    return Variant(ctrl_->RegSymbol(static_cast<uint16_t>(*m), static_cast<uint16_t>(*s), ScriptText(symbol),
+                                    quotes::kBothKinds));
 }
 
 Variant COVQuote::CloseSymbol(const Variant& hSym)
 {
     if (ctrl_ == nullptr) return Variant();
-    return Variant(ctrl_->CloseSymbol(Registration(hSym), quotes::kBothKinds));
+    _REGQUOTE* reg = registration(hSym, u"CloseSymbol");
+    if (reg == nullptr) return Variant(false);
+    return Variant(ctrl_->CloseSymbol(quotes::ToHandle(reg), quotes::kBothKinds));
 }
 
 Variant COVQuote::GetData(const Variant& hSym, const Variant& field)
 {
     if (ctrl_ == nullptr) return Variant::null();
-    auto* reg = quotes::FromHandle<_REGQUOTE>(Registration(hSym));
+    const std::optional<int64_t> code = ScriptInteger(field, 0, UINT16_MAX);
+    if (!code) {
+        fail(platform::DISP_E_OVERFLOW);
+        return Variant::null();
+    }
+    _REGQUOTE* reg = registration(hSym, u"GetData");
     if (reg == nullptr) return Variant::null();
-    const auto code = static_cast<uint16_t>(static_cast<int64_t>(ScriptNumber(field)));
-    if (code == 0) return reg->Name != nullptr ? text(reg->Name) : Variant::null();
-    if (code == 331) return text(reg->Code());
+    if (*code == 0) return reg->Name != nullptr ? text(reg->Name) : Variant::null();
+    if (*code == 331) return text(reg->Code());
     uint8_t isInteger = 0;
-    const double v = ctrl_->GetFieldValue(reg, code, &isInteger);
-    if (isInteger != 0 && std::isfinite(v)) return Variant(static_cast<int32_t>(v));
+    const double v = ctrl_->GetFieldValue(reg, static_cast<uint16_t>(*code), &isInteger);
+    if (isInteger != 0 && std::isfinite(v) && v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
     return Variant(v);
 }
 

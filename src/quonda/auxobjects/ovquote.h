@@ -1,6 +1,11 @@
 #pragma once
 // OVQuote: quote registration and field reading for trading scripts, with VARIANT arguments
 // only. It works on the control of the process (the one that exists when it is created).
+//
+// A script's numbers are only ever numbers: a handle is read as a registration only when it is
+// one of the control's registrations; any other (a typo, 0, an address of something else)
+// gives the member's nothing (false, null) and a line in the script's log window. An exchange
+// or field number outside 0 to 65535, NaN or an infinity fails the call with DISP_E_OVERFLOW.
 
 #include "quonda/auxobjects/auxobject.h"
 
@@ -22,6 +27,10 @@ public:
     platform::Variant GetData(const platform::Variant& hSym, const platform::Variant& field);
 
 private:
+    // The registration a script's handle names, or null (told to the script's log) when the
+    // handle is not a live registration, or (with the call failed) not a 64-bit integer.
+    _REGQUOTE* registration(const platform::Variant& hSym, const char16_t* member);
+
     CQuondaCtrl* ctrl_;
 };
 

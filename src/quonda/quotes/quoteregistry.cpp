@@ -402,6 +402,17 @@ bool QuoteRegistry::closeKind(_REGQUOTE* reg, int kind)
     return true;
 }
 
+bool QuoteRegistry::IsRegistration(int64_t handle) const
+{
+    if (handle == 0)
+        return false;
+    for (int i = 0; i < table.GetCount(); ++i) {
+        if (ToHandle(table.GetAt(i)) == handle)
+            return true;
+    }
+    return false;
+}
+
 bool QuoteRegistry::CloseSymbol(_REGQUOTE* reg, uint16_t rType)
 {
     if (reg == nullptr)

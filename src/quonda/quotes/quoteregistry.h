@@ -65,6 +65,9 @@ public:
     // Registers count symbol records at once (null entries give null); returns the number of
     // registrations whose frame step ran.
     int32_t RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t rType, _REGQUOTE** out);
+    // Whether a handle is one of the registrations in the table: what a handle from outside (a
+    // script's number) must be before it is read as a record. O(registrations).
+    bool IsRegistration(int64_t handle) const;
     // Drops one holder of a kind; true when this call queued a closing frame.
     bool CloseSymbol(_REGQUOTE* reg, uint16_t rType);
     // Closes every registration's kinds that have holders (at shut-down); returns the number of

@@ -36,12 +36,21 @@ QVariant ScriptBridge::invoke(int object, int member, const QVariantList& args)
         values.push_back(toVariant(a));
     Variant result;
     const platform::HRESULT hr = t.object->invoke(m.id, platform::InvokeKind::Method, values, &result);
-    if (hr != platform::S_OK) {
-        engine_->throwError(hr == platform::DISP_E_BADPARAMCOUNT ? QStringLiteral("Wrong number of arguments: ") + what
-                                                                 : QStringLiteral("Type mismatch: ") + what);
+    switch (hr) {
+    case platform::S_OK:
+        return fromVariant(result);
+    case platform::DISP_E_BADPARAMCOUNT:
+        engine_->throwError(QStringLiteral("Wrong number of arguments: ") + what);
+        return {};
+    case platform::DISP_E_OVERFLOW:
+        // A number the member cannot take (NaN, an infinity, out of its range): JavaScript's
+        // own error for a number out of range.
+        engine_->throwError(QJSValue::RangeError, QStringLiteral("Overflow: ") + what);
+        return {};
+    default:
+        engine_->throwError(QStringLiteral("Type mismatch: ") + what);
         return {};
     }
-    return fromVariant(result);
 }
 
 Variant ScriptBridge::toVariant(const QVariant& value)

@@ -67,7 +67,14 @@ platform::Variant ScriptTradeGate::send(const std::u16string& method, platform::
         qWarning().noquote() << "Script order not sent, no trading object:" << what;
         return result;
     }
-    trade_->invoke(trade_->idOfName(method), platform::InvokeKind::Method, args, &result);
+    const platform::HRESULT hr = trade_->invoke(trade_->idOfName(method), platform::InvokeKind::Method, args, &result);
+    if (hr != platform::S_OK) {
+        // Fields the trading object could not take (a number out of range): nothing was sent,
+        // and the script gets the object's error.
+        qWarning().noquote() << "Script order not sent, a field was refused:" << what;
+        fail(hr);
+        return platform::Variant(false);
+    }
     qInfo().noquote() << "Script order sent:" << what << "->" << (result.toBool() ? "accepted" : "refused");
     return result;
 }

@@ -239,6 +239,10 @@ bool UserCom::LoadFile(const std::u16string& path)
             ToTraditionalChinese(name);
         else
             ToSimplifiedChinese(name);
+        // What the field holds beside its terminator, as a save writes it: a name that fills
+        // the whole field, or grew in the conversion, would otherwise change at the next save.
+        if (name.size() > kNameLength)
+            name.resize(kNameLength);
         names_.push_back(std::move(name));
         slots_.push_back(0);
         lists_.emplace_back();

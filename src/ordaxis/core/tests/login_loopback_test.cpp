@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -176,6 +177,16 @@ TEST_F(LoginLoopback, TheScriptObjectSendsUpperCasedFieldsAndRefusesWhatDoesNotC
 
     EXPECT_FALSE(send(u"c", platform::Variant(u"abc")).toBool());
     EXPECT_FALSE(send(u"c", platform::Variant(std::u16string(60, u'9'))).toBool()) << "too long: refused";
+    // A quantity that no lot field holds fails the call as an overflow and sends nothing.
+    for (const double qty : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 3e9}) {
+        const platform::Variant args[] = {platform::Variant(u"t"), platform::Variant(u"9a95"), platform::Variant(u"0012345"),
+                                          platform::Variant(std::int32_t{1}), platform::Variant(std::int32_t{0}),
+                                          platform::Variant(u"2330"), platform::Variant(u"c"), platform::Variant(u"0"),
+                                          platform::Variant(u"b"), platform::Variant(u"590"), platform::Variant(qty),
+                                          platform::Variant(u"h")};
+        platform::Variant r;
+        EXPECT_EQ(script.invoke(3, platform::InvokeKind::Method, args, &r), platform::DISP_E_OVERFLOW) << qty;
+    }
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(ordersReceived(), 1) << "nothing sent for a field that did not convert";
 }

@@ -5,6 +5,7 @@
 #include "grid_fixture.h"
 
 #include "ordaxis/core/com_order.h"
+#include "ordaxis/core/stored_zoom.h"
 #include "ordaxis/order-entry/class_tree_picker.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "reference_feed.h"
@@ -51,7 +52,9 @@ TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
     struct Case {
         std::int32_t stored, applied;
     };
-    for (const Case c : {Case{-3, 0}, Case{-4, -2}, Case{3, 3}, Case{0, 0}}) {
+    // A damaged level (INT_MAX) opens at the largest stored level instead of overflowing sizes.
+    for (const Case c : {Case{-3, 0}, Case{-4, -2}, Case{3, 3}, Case{0, 0}, Case{INT32_MAX, kLargestStoredZoom},
+                         Case{INT32_MIN, -2}}) {
         KtRegistry(u"Order\\NineDlgConfig").WriteInt(u"DlgSizeIndex", c.stored);
         COkCodeDlg& w = open();
         EXPECT_EQ(w.sizeIndex(), c.applied) << c.stored;

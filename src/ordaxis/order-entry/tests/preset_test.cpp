@@ -1,6 +1,8 @@
 // The order settings: what an opening shows of the stored key, what OK writes, and whom it tells.
 #include "ordaxis/core/tests/control_fixture.h"
 #include "ordaxis/order-entry/dlg_preset.h"
+#include "ordaxis/order-entry/lot_stepper.h"
+#include "ordaxis/core/preset_ranges.h"
 
 #include "basic/ktregistry.h"
 
@@ -11,6 +13,9 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+
+#include <climits>
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -107,6 +112,44 @@ TEST_F(OrderSettings, StoredValuesAreCheckedOnTheWayIn)
     EXPECT_EQ(stored(u"Position"), -1);
     EXPECT_EQ(stored(u"m_DeleteNum"), 25);
     EXPECT_EQ(stored(u"m_OrderNum"), 0);
+}
+
+TEST_F(OrderSettings, StoredValuesAtTheEndsOfTheirRangeReadAsTheDialogSavesThem)
+{
+    // Seconds beyond the spin's 1..10 show as its ends; the up arrow stays at 10.
+    key.WriteInt(u"m_DeleteNum", INT_MAX);
+    key.WriteInt(u"m_DealNum", INT_MIN);
+    DlgPreSet dlg(*control);
+    dlg.reportKindBox()->setCurrentIndex(1);
+    EXPECT_EQ(dlg.secondsEdit()->text(), QStringLiteral("10"));
+    dlg.secondsUpButton()->click();
+    EXPECT_EQ(dlg.secondsEdit()->text(), QStringLiteral("10"));
+    dlg.reportKindBox()->setCurrentIndex(2);
+    EXPECT_EQ(dlg.secondsEdit()->text(), QStringLiteral("1"));
+    // Typed past the range, the arrow steps from the range's end.
+    dlg.secondsEdit()->setText(QStringLiteral("2147483647"));
+    dlg.secondsUpButton()->click();
+    EXPECT_EQ(dlg.secondsEdit()->text(), QStringLiteral("10"));
+    dlg.show();
+    dlg.grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/order-settings-clamped.png");
+}
+
+TEST(LotStepper, StepsAtTheEndsOfTheIntegerRangeStayThere)
+{
+    QWidget host;
+    auto* edit = new QLineEdit(&host);
+    LotStepper stepper(edit, &host);
+    for (const std::int32_t end : {INT_MAX, INT_MIN}) {
+        stepper.setRange(end, end);
+        stepper.setPosition(end);
+        stepper.step(end == INT_MAX ? 1 : -1);
+        EXPECT_EQ(edit->text(), QString::number(end));
+    }
+    // A range the store gave as minimum and maximum both INT_MAX reads as the stock range.
+    EXPECT_EQ(LotMinimum(INT_MAX, kStockLotUpper), 1);
+    EXPECT_EQ(LotMaximum(INT_MAX, kStockLotUpper), kStockLotUpper);
+    EXPECT_EQ(LotMaximum(0, kFuturesLotUpper), kFuturesLotUpper);
+    EXPECT_EQ(LotMinimum(7, kOptionsLotUpper), 7);
 }
 
 TEST_F(OrderSettings, AMinimumNotBelowItsMaximumKeepsTheDialogOpen)

@@ -27,6 +27,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -554,6 +555,13 @@ TEST_F(QuickOrder, LoggedOutClicksWarnWithThePanelsRowAndPostNothingButTheOption
     platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);
     EXPECT_EQ(w.futuresPanel()->rangeLabel()->text(), QString::fromUtf16(u"口數1~30"));
     EXPECT_EQ(w.futuresPanel()->lotSpin()->high(), 30);
+    // Stored ends beyond the range read as the settings dialog saves them; the up arrow steps.
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SNumUp", INT_MAX);
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SNumDown", INT_MAX);
+    platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);
+    EXPECT_EQ(w.stockPanel()->rangeLabel()->text(), QString::fromUtf16(u"張數1~499"));
+    w.stockPanel()->lotSpin()->step(1);
+    EXPECT_EQ(w.stockPanel()->lotEdit()->text(), QStringLiteral("2"));
 }
 
 TEST_F(QuickOrder, TheFuturesAndOptionsTabsTakeTheFuturesAccountAndBothLayoutsShow)

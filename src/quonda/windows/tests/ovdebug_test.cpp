@@ -3,6 +3,7 @@
 #include "windowsfixture.h"
 
 #include "quonda/auxobjects/ovdebug.h"
+#include "quonda/auxobjects/ovquote.h"
 #include "quonda/windows/ovshowlog.h"
 
 #include "platform/classtable.h"
@@ -10,7 +11,10 @@
 
 #include <QTableView>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -126,6 +130,82 @@ TEST_F(ScriptLog, SaveLogAppendsLinesInsideTheScriptLogFolderOnly)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u);
+}
+
+// A script's numbers are never read through: a handle that is not one of the control's
+// registrations answers nothing and says so in the log window.
+TEST_F(ScriptLog, QuoteHandlesThatAreNoRegistrationAnswerNothingWithALogLine)
+{
+    basics::BasicsTables& t = ctrl->basicsTables();
+    _SINFO* info = t.sinfo.Add();
+    t.sinfo.SetPart(-1, 0, 0, "2330");
+    t.sinfo.SetPart(-1, 1, 0, "TSMC");
+    info->Exch = 1;
+    info->PrcTp = 1;
+    t.sinfo.SortByCode();
+    quonda::COVQuote quote;
+    const int64_t h = quote.call(1, {Variant(int32_t(1)), Variant(int32_t(0)), Variant(u"2330")}).toInt64();
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(quote.call(3, {Variant(h), Variant(int32_t(0))}).toBstr(), u"TSMC");
+
+    const Variant bad[] = {Variant(int32_t(0)), Variant(h + 1), Variant(h * 2), Variant(int64_t{0x4141414141414141}),
+                           Variant(int64_t{-1}), Variant(static_cast<double>(h + 8)), Variant(u"12345")};
+    int lines = 0;
+    for (const Variant& v : bad) {
+        Variant r;
+        const Variant get[] = {v, Variant(int32_t(4))};
+        ASSERT_EQ(quote.invoke(3, platform::InvokeKind::Method, get, &r), platform::S_OK);
+        EXPECT_EQ(r.type(), platform::VT_NULL);
+        const Variant close[] = {v};
+        ASSERT_EQ(quote.invoke(2, platform::InvokeKind::Method, close, &r), platform::S_OK);
+        EXPECT_EQ(r, Variant(false));
+        lines += 2;
+        ASSERT_NE(debug->window(), nullptr);
+        EXPECT_EQ(debug->window()->lineCount(), lines);
+    }
+    EXPECT_TRUE(debug->window()->lineText(0).startsWith(QStringLiteral("OVQuote.CloseSymbol: 12345 is not")))
+        << debug->window()->lineText(0).toStdString();
+    EXPECT_FALSE(debug->window()->lineIcon(0).isNull()) << "the warning picture";
+    // The registration itself still reads and closes.
+    EXPECT_EQ(quote.call(3, {Variant(h), Variant(int32_t(331))}).toBstr(), u"2330");
+    debug->window()->resize(520, 220);
+    screenshot(debug->window(), "script-log-bad-handles");
+}
+
+TEST_F(ScriptLog, NumbersThatNoIntegerHoldsFailTheCallWithAnOverflow)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    quonda::COVQuote quote;
+    const Variant symbol(u"2330");
+    for (const Variant& number : {Variant(nan), Variant(inf), Variant(-inf), Variant(65536.0), Variant(int32_t(-1)),
+                                  Variant(u"1e400"), Variant(u"nan"), Variant(u"70000")}) {
+        Variant r;
+        const Variant reg[] = {number, Variant(int32_t(0)), symbol};
+        EXPECT_EQ(quote.invoke(1, platform::InvokeKind::Method, reg, &r), platform::DISP_E_OVERFLOW);
+        const Variant field[] = {Variant(int32_t(0)), number};
+        EXPECT_EQ(quote.invoke(3, platform::InvokeKind::Method, field, &r), platform::DISP_E_OVERFLOW);
+    }
+    const Variant handle[] = {Variant(1e19)};
+    Variant r;
+    EXPECT_EQ(quote.invoke(2, platform::InvokeKind::Method, handle, &r), platform::DISP_E_OVERFLOW);
+
+    // An icon no 32-bit integer holds: no window, no file.
+    const std::string folder = debug->logFolder();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    for (const Variant& icon : {Variant(nan), Variant(inf), Variant(3e9), Variant(u"-1e400")}) {
+        const Variant show[] = {Variant(u"x"), icon};
+        EXPECT_EQ(object->invoke(1, platform::InvokeKind::Method, show, &r), platform::DISP_E_OVERFLOW);
+        const Variant save[] = {Variant(u"x.log"), Variant(u"x"), icon};
+        EXPECT_EQ(object->invoke(2, platform::InvokeKind::Method, save, &r), platform::DISP_E_OVERFLOW);
+    }
+    EXPECT_EQ(debug->window(), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(folder + "x.log"));
+    // Texts and fractions that are whole numbers in range still go in.
+    show(u"still here", 0);
+    const Variant fraction[] = {Variant(u"line"), Variant(u"2.7")};
+    EXPECT_EQ(object->invoke(1, platform::InvokeKind::Method, fraction, &r), platform::S_OK);
+    EXPECT_EQ(debug->window()->lineCount(), 2);
 }
 
 } // namespace

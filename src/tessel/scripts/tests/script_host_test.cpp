@@ -35,7 +35,9 @@ public:
             return a[0];
         });
         addMethod(3, u"Secret", 0, [](platform::Args) { return Variant(true); });
+        bindMethod(4, u"Lots", &Recorder::lots);
     }
+    int64_t lots(int64_t n) { return n; }
     std::vector<std::u16string> lines;
     std::vector<Variant> seen;
 };
@@ -91,6 +93,22 @@ TEST_F(ScriptHostTest, ValuesCrossToTheObjectsAndBackWithTheirTypes)
     EXPECT_EQ(recorder.seen[3].type(), platform::VT_BOOL);
     EXPECT_EQ(recorder.seen[4].toInt64(), 4294967296LL);
     EXPECT_EQ(recorder.lines.back(), u"7|text|2.5|true|4294967296");
+}
+
+TEST_F(ScriptHostTest, NumbersNoIntegerHoldsAreRefusedWithJavaScriptsRangeError)
+{
+    host().AddObject(u"OVTrade", &recorder, {u"Lots"});
+    ASSERT_TRUE(host().AddCode(u"[NaN, Infinity, -Infinity, 1e300].forEach(function (n) {"
+                               u"  try { Lots(n); ShowLog('taken', 0); } catch (e) { ShowLog(e.name + ': ' + e.message, 0); }"
+                               u"});"
+                               u"ShowLog(String(Lots(3.9)), 0);"));
+    ASSERT_EQ(recorder.lines.size(), 5u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(recorder.lines[static_cast<std::size_t>(i)], u"RangeError: Overflow: OVTrade.Lots") << i;
+    EXPECT_EQ(recorder.lines[4], u"3");
+    // Uncaught, it ends the script with its line.
+    EXPECT_FALSE(host().AddCode(u"Lots(NaN);"));
+    EXPECT_NE(host().ErrorText().find(u"RangeError"), std::u16string::npos);
 }
 
 TEST_F(ScriptHostTest, TheQuoteProcedureGetsTheWholeRegistrationHandleAndItsTag)

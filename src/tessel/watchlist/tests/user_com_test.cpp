@@ -180,8 +180,10 @@ TEST(UserComTest, DamagedFilesAreRejectedAndLeaveNoGroups)
     EXPECT_EQ(missing.GroupCount(), 0);
 }
 
-TEST(UserComTest, AnUnterminatedNameIsReadOnlyWithinItsField)
+TEST(UserComTest, AnUnterminatedNameIsReadOnlyWithinItsFieldAndKeptBySaving)
 {
+    // A name that fills its 21-unit field (no terminator) loads as the 20 units a save writes,
+    // so that a load, save and load gives the same name and the same file.
     QByteArray field;
     for (int i = 0; i < 21; ++i)
         field += QByteArray("Z\0", 2);
@@ -189,7 +191,13 @@ TEST(UserComTest, AnUnterminatedNameIsReadOnlyWithinItsField)
     writeBytes(path, int32le(1) + field + int32le(0));
     UserCom com;
     ASSERT_TRUE(com.LoadFile(path));
-    EXPECT_EQ(com.GroupName(0), std::u16string(21, u'Z'));
+    EXPECT_EQ(com.GroupName(0), std::u16string(20, u'Z'));
+
+    const std::u16string saved = scratchFile("unterminated-saved.ucd");
+    ASSERT_TRUE(com.SaveFile(saved));
+    UserCom again;
+    ASSERT_TRUE(again.LoadFile(saved));
+    EXPECT_EQ(again.GroupName(0), com.GroupName(0));
 }
 
 TEST(UserComTest, NamesFollowTheReadersScript)
