@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -503,9 +504,14 @@ OrderChange OrderSimServer::changeOf(const brokel::wire::TagTable& tags) const {
     const char kind = tags.text(192)[0];
     if (kind != 'N' && tags.has(16)) {
         bool market = false;
-        change.price = requestPrice(tags.text(16), tags.text(181), market, order ? order->request.denominator : 0);
-        change.market = market;
-        change.priceKind = tags.text(181);
+        const double price = requestPrice(tags.text(16), tags.text(181), market, order ? order->request.denominator : 0);
+        // Without the flag, a price of nothing or 0 is no new price unless the kind says market.
+        const bool marketKind = strcasecmp(tags.text(181), "MKT") == 0 || strcasecmp(tags.text(181), "MTL") == 0;
+        if (kind == 'Y' || !market || marketKind) {
+            change.price = price;
+            change.market = market;
+            change.priceKind = tags.text(181);
+        }
     }
     const int quantity = static_cast<int>(tags.number(14));
     if (kind == 'N' || (kind != 'Y' && order && tags.has(14) && quantity < order->remaining()))

@@ -155,13 +155,21 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
         EXPECT_EQ(changed["16"], c.price) << c.request;
         EXPECT_EQ(changed["192"], c.priced) << c.request;
     }
+    // A change without the flag and without a price only lowers the quantity; the order stays a
+    // limit order at its price.
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=5;15=1;16=;181=LMT;");
+    auto unflagged = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(unflagged["24"], "Y");
+    EXPECT_EQ(unflagged["15"], "1");
+    EXPECT_EQ(unflagged["16"], "600");
+    EXPECT_EQ(unflagged["192"], "N");
     // Not lowering the quantity is refused, and the order keeps working as it was.
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=6;15=0;16=S600;181=LMT;192=N;");
     auto refused = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(refused["24"], "E");
     EXPECT_EQ(refused["122"], "Y");
 
-    sim.matchNow(2); // now marketable: a partial fill of 2 of the 6 left
+    sim.matchNow(2); // now marketable: a partial fill of 2 of the 5 left
     auto deal = fields(client->next("1=1;2=2;"));
     EXPECT_EQ(deal["9"], key);
     EXPECT_EQ(deal["38"], "2");
@@ -171,7 +179,7 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
     auto cancelled = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(cancelled["6"], "D");
-    EXPECT_EQ(cancelled["15"], "4");
+    EXPECT_EQ(cancelled["15"], "3");
     EXPECT_EQ(cancelled.count("38"), 0u) << "the deals carry the matched quantity";
     EXPECT_EQ(cancelled["122"], "N");
 
