@@ -397,6 +397,48 @@ TEST_F(LadderWindow, TheMidCapLadderFollowsItsTickTableAcrossTheChangeOfTick)
     shoot(w.get(), QStringLiteral("ladder-two-ticks-325.png"));
 }
 
+TEST_F(LadderWindow, TheRowsHoldStillUnderThePointerSoAClickSendsThePriceShownAndFollowAgainWhenItLeaves)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Mid-Cap Futures"), QStringLiteral("OMC2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10"));
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QStringLiteral("1"));
+    w->show();
+    QWidget* rows = w->ladder()->viewport();
+    for (const bool fixed : {false, true}) {
+        if (fixed)
+            w->fixedBox()->click();
+        const std::string mode = fixed ? "fixed depth" : "following";
+        ASSERT_EQ(w->rowPrices()[50], w->lastPrice()) << mode;
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(rows, &enter);
+        const std::vector<double> painted = w->rowPrices();
+        const double before = w->lastPrice();
+        ASSERT_TRUE(pump([&] { return w->lastPrice() != before; })) << mode;
+        EXPECT_EQ(w->rowPrices(), painted) << mode << ": the rows under the pointer stay";
+        EXPECT_EQ(w->ladder()->m_strCaption, w->FormatLadderPrice(w->lastPrice())) << mode << ": the marker moves";
+        if (!fixed)
+            shoot(w.get(), QStringLiteral("ladder-held-325.png"));
+        // A click on a row sends that row's price as it was painted.
+        const int row = 45;
+        w->ladder()->EnsureVisible(row);
+        const QRect buyCell = w->ladder()->GetSubItemRect(row, CFuturesOrderDlg::kBuy);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, buyCell.center());
+        ASSERT_NE(confirmation(), nullptr) << mode;
+        EXPECT_EQ(w->record().PriceValue, painted[row]) << mode;
+        EXPECT_EQ(w->record().Price.view(), platform::toNarrow(w->FormatLadderPrice(painted[row]).toStdU16String()));
+        confirmForeign();
+        ASSERT_FALSE(HasFatalFailure());
+        // Once the pointer leaves, the last price stands on its row again.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(rows, &leave);
+        EXPECT_EQ(w->rowPrices()[50], w->lastPrice()) << mode;
+        const double after = w->lastPrice();
+        ASSERT_TRUE(pump([&] { return w->lastPrice() != after; })) << mode;
+        EXPECT_EQ(w->rowPrices()[50], w->lastPrice()) << mode << ": following again";
+    }
+}
+
 TEST_F(LadderWindow, EveryCaptionShowsWholeInEnglishAndInChinese)
 {
     // The room a caption's text has: a button's contents, a check box's text, a label's contents.
