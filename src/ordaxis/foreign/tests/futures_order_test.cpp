@@ -286,6 +286,51 @@ TEST_F(LadderWindow, ConfirmedOrdersShowBesideTheirPricesUntilTheCancelsTakeThem
     EXPECT_EQ(cancelledKeys().size(), 3u);
 }
 
+// A foreign account's changes carry no price-or-quantity flag: the demo order server takes them
+// by what they carry, and the order's report and its ladder row say what is working where.
+TEST_F(LadderWindow, AForeignOrderChangedInPriceAndThenInQuantityWorksOnAtItsNewPriceWithWhatIsLeft)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10"));
+    sim->setPrice("OEI2612", w->lastPrice());   // buys below the last price rest
+    const QString placed = sendConfirmed(*w, true, 60, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& rows = control->kernel().ReportRowsS;
+    ASSERT_TRUE(pump([&] { return rows.GetCount() == 1 && rows.GetAt(0)->uqty == 3; }));
+    const auto change = [&](const QString& price, std::uint32_t qty, char chgPrice) {
+        const tagORDERREPORT& r = *rows.GetAt(0);
+        const std::string branch(r.BranchNo.view()), account(r.Account.view()), key(r.KeyNo.view()),
+            sheet(r.OrderSheet.view()), number(r.OrderNo.view());
+        return control->ChangeOrder('S', branch.c_str(), account.c_str(), key.c_str(), sheet.c_str(), number.c_str(),
+                                    static_cast<std::uint32_t>(r.bdate), "ROD", "LMT",
+                                    QString(price).remove(QLatin1Char(',')).toStdString().c_str(),
+                                    "STL", "OCO", qty, static_cast<std::int8_t>(chgPrice));
+    };
+    const QString lower = cell(*w, rowOf(*w, placed) + 2, 2);
+    struct Step {
+        const char* what;
+        QString price;
+        std::uint32_t qty;
+        char chgPrice;
+        QString shown;   // the report's price as the ladder shows it
+        std::int32_t working;
+    };
+    for (const Step& s : {Step{"a new price", lower, 3, 'Y', lower, 3}, Step{"3 lots to 1", lower, 1, 'N', lower, 1}}) {
+        ASSERT_EQ(change(s.price, s.qty, s.chgPrice), 0) << s.what;
+        ASSERT_TRUE(pump([&] {
+            const tagORDERREPORT& r = *rows.GetAt(0);
+            return r.uqty == s.working && w->FormatLadderPrice(std::atof(std::string(r.tprice.view()).c_str())) == s.shown;
+        })) << s.what << ": " << rows.GetAt(0)->tprice.view() << " with " << rows.GetAt(0)->uqty << " working";
+        EXPECT_EQ(rows.GetAt(0)->valid, 'Y') << s.what;
+        const QString summary = QStringLiteral("B  0  W %1").arg(s.working);
+        EXPECT_TRUE(pump([&] { return summaryAt(*w, s.shown) == summary; }))
+            << s.what << ": " << summaryAt(*w, s.shown).value_or(QStringLiteral("off the ladder")).toStdString();
+        EXPECT_EQ(summaryAt(*w, placed).value_or(QString()), QString()) << s.what << ": nothing left at the old price";
+    }
+    EXPECT_TRUE(cancelledKeys().empty());
+}
+
 TEST_F(LadderWindow, CancelsTakeOnlyTheSelectedAccountsForeignOrders)
 {
     // The selected foreign account's buy and sell of the window's contract, its buy of another
