@@ -6,6 +6,7 @@
 #include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_change_price.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
@@ -223,6 +224,18 @@ TEST_F(ChangePrice, PriceChangesGoAsTypedOrClassifiedAndAMarketChangeIsRefusedOu
     EXPECT_EQ(boxAfter(seen), limit.text(DlgChangePrice::kNoMarketChange).toStdU16String());
     drain();
     EXPECT_EQ(changesReceived(), 1u);
+}
+
+TEST_F(ChangePrice, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        for (const int layout : {int(DlgChangePrice::IDD), int(DlgChangePrice::IDD_LARGE)}) {
+            DlgChangePrice dialog(*control, order, layout);
+            EXPECT_EQ(uncaptionedButtons(dialog), std::vector<std::string>()) << language << " " << layout;
+        }
+    }
 }
 
 TEST_F(ChangePrice, DownOnThePriceOpensTheBidAskAndAPickedPriceArrivesWithoutSeparators)

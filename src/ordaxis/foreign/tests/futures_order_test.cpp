@@ -8,6 +8,7 @@
 
 #include "basic/controls/quick_listctrl.h"
 #include "ordaxis/core/quick_info.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/foreign/dlg_trade.h"
 #include "ordaxis/foreign/futures_order_dlg.h"
 #include "ordaxis/foreign/goods_info.h"
@@ -517,6 +518,7 @@ TEST_F(LadderWindow, EveryCaptionShowsWholeInEnglishAndInChinese)
                 EXPECT_GE(room(*c), c->fontMetrics().horizontalAdvance(text)) << where << " " << text.toStdString();
             }
             EXPECT_GE(captions, 25) << where;
+            EXPECT_EQ(ordaxistest::uncaptionedButtons(*w), std::vector<std::string>()) << where;
             // No control covers part of another, and none leaves the window.
             for (const QWidget* a : controls) {
                 if (a->isWindow())

@@ -3,6 +3,7 @@
 #include "live_windows_fixture.h"
 
 #include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
@@ -159,6 +160,18 @@ protected:
     std::unique_ptr<DlgQuickOrder> window;
     std::size_t boxMark = 0;
 };
+
+TEST_F(QuickOrder, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        window.reset();
+        auto& w = open();
+        EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033")
+            shoot(&w, "quick_order_english.png");
+    }
+}
 
 TEST_F(QuickOrder, TheSymbolListListsOneMarketKindAndHandsOverASingleMatchAtOnce)
 {
