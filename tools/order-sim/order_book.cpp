@@ -70,19 +70,28 @@ BookOrder* OrderBook::workingOrder(const OrderAccount& account, const std::strin
     return order && order->working() ? order : nullptr;
 }
 
-Report OrderBook::change(const OrderAccount& account, const std::string& keyNo, double newPrice, int reduceQty) {
+Report OrderBook::change(const OrderAccount& account, const std::string& keyNo, const OrderChange& change) {
     Report r;
     BookOrder* order = workingOrder(account, keyNo, 'C', r);
     if (!order) return r;
-    if (reduceQty < 0 || reduceQty > order->remaining())
-        return refuse('C', "Change refused: the quantity exceeds what remains.", order);
-    if (newPrice < 0 || (newPrice > 0 && order->request.market))
+    if (change.quantity && (*change.quantity < 0 || *change.quantity >= order->remaining()))
+        return refuse('C', "Change refused: the new quantity must be below what remains.", order);
+    const bool newPrice =
+        change.price && (change.market != order->request.market || (!change.market && *change.price != order->price));
+    if (newPrice && !change.market && *change.price < 0 && !order->request.combination())
         return refuse('C', "Change refused: bad price.", order);
-    if (newPrice > 0) order->price = newPrice;
-    order->cancelled += reduceQty;
+    if (newPrice) {
+        order->request.market = change.market;
+        order->price = change.market ? 0 : *change.price;
+        if (!change.priceKind.empty()) order->request.priceKind = change.priceKind;
+    }
+    if (change.quantity) {
+        r.changedQty = order->remaining() - *change.quantity;
+        order->cancelled += r.changedQty;
+    }
     r.action = 'C';
     r.order = *order;
-    r.changedQty = reduceQty;
+    r.priceChanged = newPrice;
     return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,15 @@ struct BookOrder {
     bool working() const { return remaining() > 0; }
 };
 
+// A change of a working order: a new price for what remains, and/or the quantity that stays
+// working (lower than what remains; 0 takes all of it away).
+struct OrderChange {
+    std::optional<double> price;   // with market: at the market
+    bool market = false;
+    std::string priceKind;         // the price kind of the new price ("LMT", "MKT" ...)
+    std::optional<int> quantity;
+};
+
 struct Report {
     enum class Kind { Order, Deal } kind = Kind::Order;
     char action = 'I';       // 'I' new, 'C' change, 'D' cancel
@@ -65,6 +75,7 @@ struct Report {
     std::string message;
     BookOrder order;         // the order after the operation
     int changedQty = 0;      // quantity taken away by a change or cancel
+    bool priceChanged = false; // a change that gave the order a new price (tag 192 'Y')
     int dealQty = 0;
     double dealPrice = 0;
     int dealSeq = 0;
@@ -76,8 +87,8 @@ public:
     explicit OrderBook(PriceFeed& feed) : feed_(feed) {}
 
     Report place(const NewOrder& order);
-    // Changes the price (newPrice > 0) and/or takes reduceQty away from the remaining quantity.
-    Report change(const OrderAccount& account, const std::string& keyNo, double newPrice, int reduceQty);
+    // Gives what remains a new price and/or lowers the quantity that stays working.
+    Report change(const OrderAccount& account, const std::string& keyNo, const OrderChange& change);
     Report cancel(const OrderAccount& account, const std::string& keyNo);
     // Fills marketable orders at the feed's prices, at most maxLot each per pass (0: no limit).
     // A trigger order ("STI") takes part from the pass in which the price reaches its trigger.

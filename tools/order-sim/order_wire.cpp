@@ -120,6 +120,7 @@ std::string orderReportBody(const Report& r, int date, const std::string& time, 
                        pair("19", date) + pair("20", time) + pair("21", date);
     if (!o.request.fordt.empty()) body += pair("101", o.request.fordt);   // the trade condition, as ordered
     if (!o.request.orderInfo.empty()) body += pair("195", o.request.orderInfo);
+    if (r.action == 'C') body += pair("192", r.priceChanged ? 'Y' : 'N');
     if (!r.message.empty()) body += pair("26", r.message);
     return body;
 }

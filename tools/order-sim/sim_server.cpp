@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -493,6 +494,31 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
     queueBody(c, "1=2;2=" + sub + ";59=1;");
 }
 
+OrderChange OrderSimServer::changeOf(const brokel::wire::TagTable& tags) const {
+    // Tag 192 says what a change is: 'Y' a new price (tag 16) for what remains, the quantity as it
+    // is; 'N' the quantity lowered to tag 14 (tag 15 the part taken away), the price as it is.
+    // A change without it (a foreign account's) does what it carries: a quantity below what
+    // remains lowers it, a price other than the order's becomes its price.
+    OrderChange change;
+    const BookOrder* order = book_.find(tags.text(9));
+    const char kind = tags.text(192)[0];
+    if (kind != 'N' && tags.has(16)) {
+        bool market = false;
+        const double price = requestPrice(tags.text(16), tags.text(181), market, order ? order->request.denominator : 0);
+        // Without the flag, a price of nothing or 0 is no new price unless the kind says market.
+        const bool marketKind = strcasecmp(tags.text(181), "MKT") == 0 || strcasecmp(tags.text(181), "MTL") == 0;
+        if (kind == 'Y' || !market || marketKind) {
+            change.price = price;
+            change.market = market;
+            change.priceKind = tags.text(181);
+        }
+    }
+    const int quantity = static_cast<int>(tags.number(14));
+    if (kind == 'N' || (kind != 'Y' && order && tags.has(14) && quantity < order->remaining()))
+        change.quantity = quantity;
+    return change;
+}
+
 void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& tags) {
     const OrderAccount account = requestAccount(tags);
     const char action = tags.text(6)[0];
@@ -517,11 +543,7 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         return;
     }
     if (action == 'C') {
-        bool market = false;
-        const BookOrder* order = book_.find(tags.text(9));
-        const double price =
-            tags.has(16) ? requestPrice(tags.text(16), "", market, order ? order->request.denominator : 0) : 0;
-        report = book_.change(account, tags.text(9), price, static_cast<int>(tags.number(14)));
+        report = book_.change(account, tags.text(9), changeOf(tags));
     } else if (action == 'D') {
         report = book_.cancel(account, tags.text(9));
         if (options_.onCancel)

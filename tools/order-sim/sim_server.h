@@ -99,6 +99,7 @@ private:
     void handleBody(Connection& c, std::string body);
     void answerLogin(Connection& c, const brokel::wire::TagTable& body);
     void answerOrder(Connection& c, const brokel::wire::TagTable& body);
+    OrderChange changeOf(const brokel::wire::TagTable& body) const;
     void deliver(Report report);
     void send(Connection& c, const Report& report, bool history);
     void answerReports(Connection& c, const brokel::wire::TagTable& body);

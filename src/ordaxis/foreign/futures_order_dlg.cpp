@@ -524,7 +524,7 @@ void CFuturesOrderDlg::onBus(const platform::BusEvent& record)
             // round the last price, as a choice with a price shows it.
             if (BuildLadder(hInfo_, 0) == 0)
                 ScrollToCentre();
-        } else if (fixed_->isChecked()) {
+        } else if (fixed_->isChecked() && !holdingRows()) {
             BuildLadder(hInfo_, 0);
         } else
             FollowLastPrice();
@@ -571,7 +571,16 @@ void CFuturesOrderDlg::onKeyCommand(std::uint32_t key)
 
 bool CFuturesOrderDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ladderList_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched != ladderList_->viewport())
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Enter: pointerOnLadder_ = true; break;
+    case QEvent::Leave:
+        pointerOnLadder_ = false;
+        releaseRows();
+        break;
+    case QEvent::MouseButtonPress: buttonOnLadder_ = true; break;
+    case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             int row = -1, column = -1;
@@ -579,6 +588,14 @@ bool CFuturesOrderDlg::eventFilter(QObject* watched, QEvent* event)
             if (row >= 0)
                 onCellClick(row, column);
         }
+        buttonOnLadder_ = mouse->buttons() != Qt::NoButton;
+        // A release outside the ladder ends the hold as the pointer's leaving would.
+        if (!ladderList_->viewport()->rect().contains(mouse->position().toPoint()))
+            pointerOnLadder_ = false;
+        releaseRows();
+        break;
+    }
+    default: break;
     }
     return QDialog::eventFilter(watched, event);
 }

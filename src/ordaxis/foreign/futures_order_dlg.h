@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,9 @@ public:
     // The ladder.
     int BuildLadder(std::int64_t hInfo, int mode);   // 0 centre, 1 shift up, -1 shift down
     void FollowLastPrice();
+    // While the pointer is over the ladder or a button is down on it, the rows stay as painted,
+    // so a click sends the price the trader saw; a new last price only moves the marker.
+    bool holdingRows() const { return pointerOnLadder_ || buttonOnLadder_; }
     void ScrollToCentre();
     void LineUp();
     void LineDown();
@@ -160,6 +164,7 @@ private:
     void onBus(const platform::BusEvent& record);
     void selectRow(int row);
     void scrollRows(int rows);
+    void releaseRows();
 
     COrdaxisCtrl& control_;
     const bool normal_;
@@ -173,6 +178,9 @@ private:
     std::int64_t hInfo_ = 0;
     std::int64_t registration_ = 0;
     double last_ = 0;
+    bool pointerOnLadder_ = false;
+    bool buttonOnLadder_ = false;
+    std::optional<double> heldFrom_;   // the last price when the rows were last moved
     std::vector<double> ticks_;
     foreign::LadderPrices ladder_;
     std::int32_t unit_ = 0;

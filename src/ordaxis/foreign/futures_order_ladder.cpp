@@ -103,10 +103,31 @@ void CFuturesOrderDlg::FollowLastPrice()
         return;
     const double old = last_;
     last_ = price;
-    if (ladder_.follow(ticks_, old, price))
+    if (holdingRows()) {
+        if (!heldFrom_)
+            heldFrom_ = old;
+        ladderList_->m_strCaption = FormatLadderPrice(price);
+    } else if (ladder_.follow(ticks_, old, price))
         RenderPrices();
     else
         ladderList_->m_strCaption = FormatLadderPrice(price);   // the marker moves to the new price
+    ladderList_->viewport()->update();
+}
+
+// The pointer has left the ladder and no button is down: the last price goes back to the row
+// it stood on before the rows were held (with the fixed depth, to the centre).
+void CFuturesOrderDlg::releaseRows()
+{
+    if (holdingRows() || !heldFrom_)
+        return;
+    const double from = *heldFrom_;
+    heldFrom_.reset();
+    if (!hInfo_ || ladder_.rows().empty())
+        return;
+    if (fixed_->isChecked())
+        BuildLadder(hInfo_, 0);
+    else if (ladder_.follow(ticks_, from, last_))
+        RenderPrices();
     ladderList_->viewport()->update();
 }
 

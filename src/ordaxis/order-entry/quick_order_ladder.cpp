@@ -176,7 +176,8 @@ void DlgQuickOrder::ShowMarks(const _KT_SYMINFO* row)
             markPrices.push_back(price);
             at = index.emplace(priceText, m_OrderMarks.size() - 1).first;   // the report's text outlives the walk
         }
-        m_OrderMarks[at->second].qty += report.tqty;
+        // What still works: a cancelled or filled order marks nothing, a lowered one what is left.
+        m_OrderMarks[at->second].qty += report.uqty;
     }
     for (std::size_t m = 0; m < m_OrderMarks.size(); ++m) {
         const tagQUICKORDERNUMBER& mark = m_OrderMarks[m];

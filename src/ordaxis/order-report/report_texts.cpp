@@ -57,7 +57,7 @@ constexpr NumberedText kWindowTexts[] = {
       u"註3：委託凈額表委買委賣差量（興櫃商品不顯示）。\r\n註4：股票整股單位為【張】，黃金單位為【臺兩】。"}},
     {kSubtotal, {u"", u"小计", u"小計"}},
     {kGrandTotal, {u"", u"总计试算损益", u"總計試算損益"}},
-    {kExport, {u"", u"汇出", u"匯出"}},
+    {kExport, {u"Export", u"汇出", u"匯出"}},
     {kExportPrefix, {u"", u"试算损益-", u"試算損益-"}},
     {kConfirmCancelBuy, {u"Delete all buy order!", u"确认要删除所有买单吗!", u"確認要刪除所有買單嗎!"}},
     {kConfirmCancelSell, {u"Delete all sell order!", u"确认要删除所有卖单吗!", u"確認要刪除所有賣單嗎!"}},

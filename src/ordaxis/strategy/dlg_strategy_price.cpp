@@ -243,6 +243,10 @@ void CDlgStrategyPrice::buildControls()
         buttons_[id] = r;
     }
     buttons_[608]->setText(text(51));
+    // Until a commodity is chosen the radios carry the futures captions, as the quantity label does.
+    const int futuresCaptions[] = {23, 21, 24};
+    for (int i = 0; i < 3; ++i)
+        buttons_[kTradeKindRadios[i]]->setText(text(futuresCaptions[i]));
     makeLabel(IDC_QUANTITY_LABEL, text(60));
     quantity_ = new QLineEdit(QStringLiteral("1"), this);
     quantity_->setObjectName(QStringLiteral("edit489"));

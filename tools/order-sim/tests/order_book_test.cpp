@@ -23,6 +23,17 @@ protected:
         o.priceKind = price == 0 ? "MKT" : "LMT";
         return o;
     }
+    static OrderChange priceOf(double price) {
+        OrderChange c;
+        c.price = price;
+        c.priceKind = "LMT";
+        return c;
+    }
+    static OrderChange lowerTo(int qty) {
+        OrderChange c;
+        c.quantity = qty;
+        return c;
+    }
     Report placed(char side, double price, int qty) {
         Report r = book.place(order(side, price, qty));
         EXPECT_TRUE(r.ok) << r.message;
@@ -68,12 +79,13 @@ TEST_F(BookTest, PartialFillsThenAChangeAndACancel) {
         for (const auto& d : book.match(3)) lots.push_back(d.dealQty);
     EXPECT_EQ(lots, (std::vector<int>{3, 3}));
 
-    const Report changed = book.change(owner, key, 0, 2);
+    const Report changed = book.change(owner, key, lowerTo(2));
     ASSERT_TRUE(changed.ok) << changed.message;
-    EXPECT_EQ(changed.changedQty, 2);
+    EXPECT_EQ(changed.changedQty, 2) << "four lowered to two";
     EXPECT_EQ(changed.order.remaining(), 2);
-    EXPECT_FALSE(book.change(owner, key, 0, 3).ok) << "more than remains";
-    EXPECT_FALSE(book.change(owner, key, 601, 0).ok) << "a market order has no price to change";
+    EXPECT_FALSE(changed.priceChanged);
+    EXPECT_FALSE(book.change(owner, key, lowerTo(2)).ok) << "not lower than what remains";
+    EXPECT_FALSE(book.change(owner, key, lowerTo(3)).ok) << "more than remains";
 
     for (const auto& d : book.match(1)) lots.push_back(d.dealQty);
     const Report cancelled = book.cancel(owner, key);
@@ -90,10 +102,34 @@ TEST_F(BookTest, LimitPriceChangeMakesTheOrderMarketable) {
     feed.set("2330", 600);
     const std::string key = placed('B', 590, 4).order.keyNo;
     EXPECT_TRUE(book.match().empty());
-    ASSERT_TRUE(book.change(owner, key, 600, 0).ok);
+    const Report changed = book.change(owner, key, priceOf(600));
+    ASSERT_TRUE(changed.ok) << changed.message;
+    EXPECT_TRUE(changed.priceChanged);
+    EXPECT_EQ(changed.changedQty, 0) << "a new price for all four";
+    EXPECT_EQ(changed.order.remaining(), 4);
     const auto deals = book.match();
     ASSERT_EQ(deals.size(), 1u);
     EXPECT_EQ(deals[0].dealQty, 4);
+}
+
+TEST_F(BookTest, AMarketOrderBecomesALimitOrderAndBack) {
+    const std::string resting = placed('B', 10, 4).order.keyNo;
+    OrderChange market;
+    market.price = 0;
+    market.market = true;
+    market.priceKind = "MKT";
+    Report r = book.change(owner, resting, market);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(r.priceChanged);
+    EXPECT_TRUE(r.order.request.market);
+    EXPECT_EQ(r.order.request.priceKind, "MKT");
+    r = book.change(owner, resting, priceOf(11));
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_FALSE(r.order.request.market);
+    EXPECT_EQ(r.order.request.priceKind, "LMT");
+    EXPECT_DOUBLE_EQ(r.order.price, 11);
+    EXPECT_EQ(r.order.remaining(), 4);
+    EXPECT_FALSE(book.change(owner, resting, priceOf(11)).priceChanged) << "the same price is no new price";
 }
 
 TEST_F(BookTest, RefusesBadOrdersAndOtherAccountsActions) {
@@ -115,7 +151,7 @@ TEST_F(BookTest, RefusesBadOrdersAndOtherAccountsActions) {
     const std::string key = placed('B', 10, 1).order.keyNo;
     const OrderAccount stranger{"9A95", "0099999", 'T'};
     EXPECT_FALSE(book.cancel(stranger, key).ok);
-    EXPECT_FALSE(book.change(stranger, key, 11, 0).ok);
+    EXPECT_FALSE(book.change(stranger, key, priceOf(11)).ok);
     EXPECT_FALSE(book.cancel(owner, "K9999999").ok);
 }
 

@@ -132,14 +132,44 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
     const std::string key = accepted["9"];
     ASSERT_FALSE(key.empty());
 
-    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=4;16=S600;");
-    auto changed = fields(client->next("1=1;2=1;"));
-    EXPECT_EQ(changed["6"], "C");
-    EXPECT_EQ(changed["24"], "Y");
-    EXPECT_EQ(changed["15"], "4");
-    EXPECT_EQ(changed["16"], "600");
+    // The changes as the order library sends them: tag 14 the quantity asked for, tag 15 the
+    // part taken away, tag 192 whether the price (Y) or the quantity (N) changes.
+    struct Change {
+        const char* request;
+        const char* taken;    // tag 15 of the report
+        const char* price;    // tag 16 of the report
+        const char* priced;   // tag 192 of the report
+    };
+    const Change changes[] = {
+        {"14=10;15=0;16=S595;181=LMT;192=Y;", "0", "595", "Y"},    // a new price for all ten
+        {"14=6;15=4;16=S595;181=LMT;192=N;", "4", "595", "N"},     // ten lowered to six
+        {"14=6;15=0;16=S600;181=LMT;192=Y;", "0", "600", "Y"},     // six at 600
+    };
+    for (const Change& c : changes) {
+        client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";" + c.request);
+        auto changed = fields(client->next("1=1;2=1;"));
+        EXPECT_EQ(changed["6"], "C") << c.request;
+        EXPECT_EQ(changed["24"], "Y") << c.request;
+        EXPECT_EQ(changed["122"], "Y") << c.request << ": still working";
+        EXPECT_EQ(changed["15"], c.taken) << c.request;
+        EXPECT_EQ(changed["16"], c.price) << c.request;
+        EXPECT_EQ(changed["192"], c.priced) << c.request;
+    }
+    // A change without the flag and without a price only lowers the quantity; the order stays a
+    // limit order at its price.
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=5;15=1;16=;181=LMT;");
+    auto unflagged = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(unflagged["24"], "Y");
+    EXPECT_EQ(unflagged["15"], "1");
+    EXPECT_EQ(unflagged["16"], "600");
+    EXPECT_EQ(unflagged["192"], "N");
+    // Not lowering the quantity is refused, and the order keeps working as it was.
+    client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=C;9=" + key + ";14=6;15=0;16=S600;181=LMT;192=N;");
+    auto refused = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(refused["24"], "E");
+    EXPECT_EQ(refused["122"], "Y");
 
-    sim.matchNow(2); // now marketable: a partial fill of 2 of the 6 left
+    sim.matchNow(2); // now marketable: a partial fill of 2 of the 5 left
     auto deal = fields(client->next("1=1;2=2;"));
     EXPECT_EQ(deal["9"], key);
     EXPECT_EQ(deal["38"], "2");
@@ -149,7 +179,7 @@ TEST_F(SimTest, OrdersAreAcceptedChangedFilledAndCancelled) {
     client->send("1=1;2=1;4=9A95;5=0012345;48=T;6=D;9=" + key + ";");
     auto cancelled = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(cancelled["6"], "D");
-    EXPECT_EQ(cancelled["15"], "4");
+    EXPECT_EQ(cancelled["15"], "3");
     EXPECT_EQ(cancelled.count("38"), 0u) << "the deals carry the matched quantity";
     EXPECT_EQ(cancelled["122"], "N");
 
@@ -236,11 +266,21 @@ TEST_F(SimTest, ForeignFillsGiveHistoryAnswersAndPositionsWithCostsInTheirCurren
     client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=I;11=0;12=S;13=OTN2612;14=1;16=S130.01;54=32;17=S;51=30;52=2;181=LMT;101=ROD;");
     EXPECT_EQ(fields(client->next("1=1;2=1;"))["16"], "130.01");
 
-    // The resting sell is changed and cancelled like any order.
-    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=C;9=" + key + ";14=1;16=S4650;");
+    // A foreign account's change carries no tag 192: its quantity (the order's two lots) and price
+    // say what changes. A new price leaves both lots working; a lower quantity leaves the price.
+    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=C;9=" + key + ";14=2;15=0;16=S4650;181=LMT;");
     auto changed = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(changed["24"], "Y");
     EXPECT_EQ(changed["16"], "4650");
+    EXPECT_EQ(changed["15"], "0");
+    EXPECT_EQ(changed["192"], "Y");
+    client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=C;9=" + key + ";14=1;15=1;16=S4650;181=LMT;");
+    changed = fields(client->next("1=1;2=1;"));
+    EXPECT_EQ(changed["24"], "Y");
+    EXPECT_EQ(changed["16"], "4650");
+    EXPECT_EQ(changed["15"], "1");
+    EXPECT_EQ(changed["192"], "N");
+    EXPECT_EQ(changed["122"], "Y");
     client->send("1=1;2=1;4=F000000;5=9805678;48=S;6=D;9=" + key + ";");
     auto cancelled = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(cancelled["6"], "D");

@@ -6,6 +6,7 @@
 #include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_change_price.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
@@ -109,6 +110,55 @@ TEST_F(ChangePrice, AQuantityChangeShowsLotsAndSendsSharesOrCancelsAtZero)
     EXPECT_EQ(changesReceived(), 1u);
 }
 
+// What the demo order server makes of each change, read back from the order's report: a new
+// price for all that remains, still working; a quantity lowered to the one asked for, at its price.
+TEST_F(ChangePrice, EachChangeLeavesTheOrderWorkingAsAskedAndItsReportSaysSo)
+{
+    const tagORDERREPORT placed = placeThreeLots();
+    const auto current = [&]() -> const tagORDERREPORT* {
+        const ListBase<tagORDERREPORT>& rows = control->kernel().ReportRows;
+        for (int i = 0; i < rows.GetCount(); ++i)
+            if (rows.GetAt(i)->merged == 1 && rows.GetAt(i)->KeyNo.view() == placed.KeyNo.view())
+                return rows.GetAt(i);
+        return nullptr;
+    };
+    const auto priceOf = [](const tagORDERREPORT& r) { return std::atof(std::string(r.tprice.view()).c_str()); };
+    boxes.setAnswer(platform::IDOK);
+    const struct {
+        const char* what;
+        bool priceMode;
+        const char* typed;   // the new price, or the new number of lots
+        double price;        // what the report then says
+        std::int32_t working;
+    } changes[] = {
+        {"10 -> 11", true, "11", 11, 3000},
+        {"3 lots -> 1", false, "1", 11, 1000},
+        {"11 -> 12", true, "12", 12, 1000},
+    };
+    for (const auto& c : changes) {
+        const tagORDERREPORT* before = current();
+        ASSERT_NE(before, nullptr) << c.what;
+        DlgChangePrice dialog(*control, *before, DlgChangePrice::IDD);
+        dialog.show();
+        if (c.priceMode) {
+            dialog.radio(DlgChangePrice::IDC_PRICE_MODE)->click();
+            dialog.field(DlgChangePrice::IDC_PRICE)->setText(QString::fromLatin1(c.typed));
+        } else {
+            dialog.quantity()->setValue(std::atoi(c.typed));
+        }
+        EXPECT_TRUE(dialog.OnConfirm()) << c.what;
+        ASSERT_TRUE(pump([&] {
+            const tagORDERREPORT* r = current();
+            return r && r->uqty == c.working && priceOf(*r) == c.price;
+        }, 5000)) << c.what << ": the report says " << current()->tprice.view() << " with " << current()->uqty << " working";
+        const tagORDERREPORT* r = current();
+        EXPECT_EQ(r->valid, 'Y') << c.what;
+        EXPECT_TRUE(control->CanChangeOrder(*r)) << c.what << ": still changeable and cancellable";
+        EXPECT_EQ(r->statustext.view(), platform::toNarrow(u"改單成功")) << c.what;
+    }
+    EXPECT_EQ(cancelsAtServer(), 0u);
+}
+
 TEST_F(ChangePrice, PriceChangesGoAsTypedOrClassifiedAndAMarketChangeIsRefusedOutsideTheAuction)
 {
     tagORDERREPORT order = placeThreeLots();
@@ -174,6 +224,18 @@ TEST_F(ChangePrice, PriceChangesGoAsTypedOrClassifiedAndAMarketChangeIsRefusedOu
     EXPECT_EQ(boxAfter(seen), limit.text(DlgChangePrice::kNoMarketChange).toStdU16String());
     drain();
     EXPECT_EQ(changesReceived(), 1u);
+}
+
+TEST_F(ChangePrice, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    const tagORDERREPORT order = placeThreeLots();
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        for (const int layout : {int(DlgChangePrice::IDD), int(DlgChangePrice::IDD_LARGE)}) {
+            DlgChangePrice dialog(*control, order, layout);
+            EXPECT_EQ(uncaptionedButtons(dialog), std::vector<std::string>()) << language << " " << layout;
+        }
+    }
 }
 
 TEST_F(ChangePrice, DownOnThePriceOpensTheBidAskAndAPickedPriceArrivesWithoutSeparators)

@@ -8,6 +8,7 @@
 #include "ordaxis/accounts/money_query_texts.h"
 #include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/account_web_link.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/service_helpers.h"
@@ -171,6 +172,22 @@ TEST_F(MoneyQuery, SelectorsListTheAccountsAndTheirMarketsAndEachMarketShowsItsB
     EXPECT_EQ(empty.marketList()->count(), 0);
     EXPECT_EQ(empty.stockBar()->ready(), 0);
     EXPECT_EQ(empty.futuresBar()->ready(), 0);
+}
+
+TEST_F(MoneyQuery, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        for (const bool standard : {true, false}) {
+            window.reset();
+            DlgMoneyQuery& w = open(standard);
+            EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language << (standard ? " standard" : " large");
+            if (std::string(language) == "1033" && standard) {
+                EXPECT_EQ(w.button(DlgMoneyQuery::IDC_STOCK_MARKET)->text(), QStringLiteral("Mkt Price"));
+                shoot(&w, "money_query_english.png");
+            }
+        }
+    }
 }
 
 TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)

@@ -8,6 +8,7 @@
 
 #include "basic/controls/quick_listctrl.h"
 #include "ordaxis/core/quick_info.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/foreign/dlg_trade.h"
 #include "ordaxis/foreign/futures_order_dlg.h"
 #include "ordaxis/foreign/goods_info.h"
@@ -286,6 +287,51 @@ TEST_F(LadderWindow, ConfirmedOrdersShowBesideTheirPricesUntilTheCancelsTakeThem
     EXPECT_EQ(cancelledKeys().size(), 3u);
 }
 
+// A foreign account's changes carry no price-or-quantity flag: the demo order server takes them
+// by what they carry, and the order's report and its ladder row say what is working where.
+TEST_F(LadderWindow, AForeignOrderChangedInPriceAndThenInQuantityWorksOnAtItsNewPriceWithWhatIsLeft)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Index Futures"), QStringLiteral("OEI2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10"));
+    sim->setPrice("OEI2612", w->lastPrice());   // buys below the last price rest
+    const QString placed = sendConfirmed(*w, true, 60, 3);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto& rows = control->kernel().ReportRowsS;
+    ASSERT_TRUE(pump([&] { return rows.GetCount() == 1 && rows.GetAt(0)->uqty == 3; }));
+    const auto change = [&](const QString& price, std::uint32_t qty, char chgPrice) {
+        const tagORDERREPORT& r = *rows.GetAt(0);
+        const std::string branch(r.BranchNo.view()), account(r.Account.view()), key(r.KeyNo.view()),
+            sheet(r.OrderSheet.view()), number(r.OrderNo.view());
+        return control->ChangeOrder('S', branch.c_str(), account.c_str(), key.c_str(), sheet.c_str(), number.c_str(),
+                                    static_cast<std::uint32_t>(r.bdate), "ROD", "LMT",
+                                    QString(price).remove(QLatin1Char(',')).toStdString().c_str(),
+                                    "STL", "OCO", qty, static_cast<std::int8_t>(chgPrice));
+    };
+    const QString lower = cell(*w, rowOf(*w, placed) + 2, 2);
+    struct Step {
+        const char* what;
+        QString price;
+        std::uint32_t qty;
+        char chgPrice;
+        QString shown;   // the report's price as the ladder shows it
+        std::int32_t working;
+    };
+    for (const Step& s : {Step{"a new price", lower, 3, 'Y', lower, 3}, Step{"3 lots to 1", lower, 1, 'N', lower, 1}}) {
+        ASSERT_EQ(change(s.price, s.qty, s.chgPrice), 0) << s.what;
+        ASSERT_TRUE(pump([&] {
+            const tagORDERREPORT& r = *rows.GetAt(0);
+            return r.uqty == s.working && w->FormatLadderPrice(std::atof(std::string(r.tprice.view()).c_str())) == s.shown;
+        })) << s.what << ": " << rows.GetAt(0)->tprice.view() << " with " << rows.GetAt(0)->uqty << " working";
+        EXPECT_EQ(rows.GetAt(0)->valid, 'Y') << s.what;
+        const QString summary = QStringLiteral("B  0  W %1").arg(s.working);
+        EXPECT_TRUE(pump([&] { return summaryAt(*w, s.shown) == summary; }))
+            << s.what << ": " << summaryAt(*w, s.shown).value_or(QStringLiteral("off the ladder")).toStdString();
+        EXPECT_EQ(summaryAt(*w, placed).value_or(QString()), QString()) << s.what << ": nothing left at the old price";
+    }
+    EXPECT_TRUE(cancelledKeys().empty());
+}
+
 TEST_F(LadderWindow, CancelsTakeOnlyTheSelectedAccountsForeignOrders)
 {
     // The selected foreign account's buy and sell of the window's contract, its buy of another
@@ -397,6 +443,48 @@ TEST_F(LadderWindow, TheMidCapLadderFollowsItsTickTableAcrossTheChangeOfTick)
     shoot(w.get(), QStringLiteral("ladder-two-ticks-325.png"));
 }
 
+TEST_F(LadderWindow, TheRowsHoldStillUnderThePointerSoAClickSendsThePriceShownAndFollowAgainWhenItLeaves)
+{
+    auto w = open();
+    pick(*w, QStringLiteral("Mid-Cap Futures"), QStringLiteral("OMC2612"));
+    w->edit(CFuturesOrderDlg::IDC_LIMIT)->setText(QStringLiteral("10"));
+    w->edit(CFuturesOrderDlg::IDC_QUANTITY)->setText(QStringLiteral("1"));
+    w->show();
+    QWidget* rows = w->ladder()->viewport();
+    for (const bool fixed : {false, true}) {
+        if (fixed)
+            w->fixedBox()->click();
+        const std::string mode = fixed ? "fixed depth" : "following";
+        ASSERT_EQ(w->rowPrices()[50], w->lastPrice()) << mode;
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(rows, &enter);
+        const std::vector<double> painted = w->rowPrices();
+        const double before = w->lastPrice();
+        ASSERT_TRUE(pump([&] { return w->lastPrice() != before; })) << mode;
+        EXPECT_EQ(w->rowPrices(), painted) << mode << ": the rows under the pointer stay";
+        EXPECT_EQ(w->ladder()->m_strCaption, w->FormatLadderPrice(w->lastPrice())) << mode << ": the marker moves";
+        if (!fixed)
+            shoot(w.get(), QStringLiteral("ladder-held-325.png"));
+        // A click on a row sends that row's price as it was painted.
+        const int row = 45;
+        w->ladder()->EnsureVisible(row);
+        const QRect buyCell = w->ladder()->GetSubItemRect(row, CFuturesOrderDlg::kBuy);
+        QTest::mouseClick(rows, Qt::LeftButton, {}, buyCell.center());
+        ASSERT_NE(confirmation(), nullptr) << mode;
+        EXPECT_EQ(w->record().PriceValue, painted[row]) << mode;
+        EXPECT_EQ(w->record().Price.view(), platform::toNarrow(w->FormatLadderPrice(painted[row]).toStdU16String()));
+        confirmForeign();
+        ASSERT_FALSE(HasFatalFailure());
+        // Once the pointer leaves, the last price stands on its row again.
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(rows, &leave);
+        EXPECT_EQ(w->rowPrices()[50], w->lastPrice()) << mode;
+        const double after = w->lastPrice();
+        ASSERT_TRUE(pump([&] { return w->lastPrice() != after; })) << mode;
+        EXPECT_EQ(w->rowPrices()[50], w->lastPrice()) << mode << ": following again";
+    }
+}
+
 TEST_F(LadderWindow, EveryCaptionShowsWholeInEnglishAndInChinese)
 {
     // The room a caption's text has: a button's contents, a check box's text, a label's contents.
@@ -430,6 +518,7 @@ TEST_F(LadderWindow, EveryCaptionShowsWholeInEnglishAndInChinese)
                 EXPECT_GE(room(*c), c->fontMetrics().horizontalAdvance(text)) << where << " " << text.toStdString();
             }
             EXPECT_GE(captions, 25) << where;
+            EXPECT_EQ(ordaxistest::uncaptionedButtons(*w), std::vector<std::string>()) << where;
             // No control covers part of another, and none leaves the window.
             for (const QWidget* a : controls) {
                 if (a->isWindow())

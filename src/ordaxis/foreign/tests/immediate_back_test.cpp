@@ -8,6 +8,7 @@
 #include "basic/controls/draw_helpers.h"
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/foreign/immediate_back.h"
 #include "ordaxis/foreign/oco_order.h"
@@ -153,6 +154,19 @@ TEST(ImmediateCells, APriceRewritesTheDifferencesAndTheFloatingProfit)
         }
         EXPECT_EQ(cells.colour[16], c.profitColour);
     }
+}
+
+TEST_F(ImmediateWindow, EveryButtonOfTheTicketAndTheImmediateWindowHasAnEnglishCaption)
+{
+    ScopedUiLanguage english("1033");
+    DlgForeignOrder* t = openTicket();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(ordaxistest::uncaptionedButtons(*t), std::vector<std::string>());
+    CImmediateBack* w = openReports(*t);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(ordaxistest::uncaptionedButtons(*w), std::vector<std::string>());
+    shoot(t, QStringLiteral("foreign-ticket-english.png"));
+    shoot(w, QStringLiteral("immediate-english.png"));
 }
 
 TEST_F(ImmediateWindow, TheReportsTabShowsTheAccountsReportsThroughItsFilters)

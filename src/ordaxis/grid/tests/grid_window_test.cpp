@@ -6,6 +6,7 @@
 
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/stored_zoom.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/class_tree_picker.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "reference_feed.h"
@@ -46,6 +47,18 @@ std::u16string tw(const char16_t* text)
 }
 
 } // namespace
+
+TEST_F(GridWindow, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        COkCodeDlg& w = open();
+        EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033")
+            shootAs(host.get(), QStringLiteral("grid_english.png"));
+        close();
+    }
+}
 
 TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
 {

@@ -2,6 +2,7 @@
 // trading hours, the grid of two legs and its fills, and each form's log line.
 #include "order_entry_fixture.h"
 
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_chioce_proxy.h"
 #include "ordaxis/order-entry/dlg_option_proxy.h"
 #include "ordaxis/order-entry/proxy_texts.h"
@@ -54,6 +55,19 @@ protected:
     const quotesim::USymbol* future = nullptr;
     std::vector<const quotesim::USymbol*> options;
 };
+
+TEST_F(FuturesAndOptions, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        for (const char tran : {'T', 'O'}) {
+            ConfirmationForm* form = send(tran, tran == 'T' ? *future : *options[0], "", '0', tran == 'T' ? "17250" : "55");
+            ASSERT_NE(form, nullptr) << language << " " << tran;
+            EXPECT_EQ(uncaptionedButtons(*form), std::vector<std::string>()) << language << " " << tran;
+            close(form);
+        }
+    }
+}
 
 TEST_F(FuturesAndOptions, TheFuturesFormsTextsAndHours)
 {

@@ -3,6 +3,7 @@
 #include "live_windows_fixture.h"
 
 #include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
@@ -120,7 +121,8 @@ protected:
     // A report of the day of the demo branch as the control keeps it, entered in its symbol
     // group as the control's merge enters it.
     tagORDERREPORT& addReport(const _KT_SYMINFO& row, const char* account, char side, const std::string& price,
-                              std::int32_t qty, std::int32_t state, const char* secondLeg = "--")
+                              std::int32_t qty, std::int32_t state, const char* secondLeg = "--",
+                              std::int32_t working = -1)
     {
         TradeKernel& k = control->kernel();
         const std::string code = platform::toNarrow(row.Symbol);
@@ -132,6 +134,7 @@ protected:
         r->tprice.Assign(price.c_str());
         r->BuySell = side;
         r->tqty = qty;
+        r->uqty = working < 0 ? qty : working;
         r->reporttype = state;
         r->mExch = static_cast<std::int16_t>(row.Exch);
         r->valid = 'Y';
@@ -158,6 +161,18 @@ protected:
     std::unique_ptr<DlgQuickOrder> window;
     std::size_t boxMark = 0;
 };
+
+TEST_F(QuickOrder, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        window.reset();
+        auto& w = open();
+        EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033")
+            shoot(&w, "quick_order_english.png");
+    }
+}
 
 TEST_F(QuickOrder, TheSymbolListListsOneMarketKindAndHandsOverASingleMatchAtOnce)
 {
@@ -322,7 +337,7 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
 {
     sendDirectly(true);
     DlgQuickOrder& w = open();
-    chooseStock();
+    const quotesim::USymbol& symbol = chooseStock();
     TicketPanel* stock = w.stockPanel();
     const std::vector<double> prices = w.ladderPrices();
     // Below the best bid and above the best ask, where the ladder shows them (order-sim fills
@@ -332,6 +347,8 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
     const double low = ladder.ladder().price(ladder.ladder().bidRow() + 1);
     const double next = ladder.ladder().price(ladder.ladder().bidRow() + 2);
     const double high = ladder.ladder().price(ladder.ladder().askRow() - 1);
+    // The order server trades between them: the buys and the sell rest there.
+    sim->setPrice(symbol.code.toStdString(), (low + high) / 2);
     quonda::SymbolAuxDriver aux;
     ASSERT_TRUE(aux.bind(control->quoteSite()));
     aux.put_Handle(w.boundSymbol());
@@ -407,6 +424,12 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
             live += rows.GetAt(i)->BuySell == 'B' && rows.GetAt(i)->valid == 'Y' ? 1 : 0;
         return rows.GetCount() >= 4 && live == 0;
     }));
+    // Their cancellations confirmed, the level shows none of them working.
+    const auto ownBuysAtLow = [&] {
+        const int r = ladder.ladder().FindRow(low);
+        return r < 0 ? -1 : int(ladder.ladder().sizes(r)[plotrix::PriceLadder::kOwnBuy]);
+    };
+    ASSERT_TRUE(pump([&] { return ownBuysAtLow() == 0; })) << "the cancelled buys still marked: " << ownBuysAtLow();
     click(stock, next, 0x44);
     ASSERT_TRUE(pump([&] {
         const auto& rows = control->kernel().ReportRows;
@@ -643,10 +666,14 @@ TEST_F(QuickOrder, MarksSumTheAccountsCountedSingleLegReportsPerPriceAndSide)
         std::string price;
         std::int32_t qty, state;
         const char* secondLeg;
+        std::int32_t working = -1;   // -1: all of it
     } reports[] = {
         {"0012345", 'B', priceText(at), 1000, 528, "--"},
         {"0012345", 'B', priceText(at), 1000, 2, "--"},
         {"0012345", 'B', priceText(at), 1000, 0x40000, "--"},
+        {"0012345", 'B', priceText(at), 3000, 544, "--", 1000},   // lowered from three lots to one
+        {"0012345", 'B', priceText(at), 1000, 576, "--", 0},      // cancelled: nothing works
+        {"0012345", 'B', priceText(other), 2000, 8, "--", 0},     // filled
         {"0012345", 'S', priceText(at), 2000, 1, "--"},         // the other side: a mark of its own
         {"0012345", 'B', "M0", 1000, 2048, "--"},              // at the limit-up price
         {"0012345", 'B', priceText(other), 1000, 16, "--"},    // a state that does not count
@@ -654,7 +681,7 @@ TEST_F(QuickOrder, MarksSumTheAccountsCountedSingleLegReportsPerPriceAndSide)
         {"9801234", 'B', priceText(other), 5000, 2, "--"},     // another account's
     };
     for (const auto& r : reports)
-        addReport(*row, r.account, r.side, r.price, r.qty, r.state, r.secondLeg);
+        addReport(*row, r.account, r.side, r.price, r.qty, r.state, r.secondLeg, r.working);
     platform::sendMessage(w.messageWindow(), WM_TKT_SYMSEL, 0,
                           static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(row)));
 
@@ -662,12 +689,13 @@ TEST_F(QuickOrder, MarksSumTheAccountsCountedSingleLegReportsPerPriceAndSide)
     for (const tagQUICKORDERNUMBER& m : w.orderMarks())
         marks.emplace_back(m.price, m.qty, m.side);
     EXPECT_EQ(marks, (std::vector<std::tuple<std::string, std::int32_t, char>>{
-                         {priceText(at), 3000, 'B'}, {priceText(at), 2000, 'S'}, {"M0", 1000, 'B'}}));
+                         {priceText(at), 4000, 'B'}, {priceText(other), 0, 'B'}, {priceText(at), 2000, 'S'},
+                         {"M0", 1000, 'B'}}));
     const auto own = [&](double price, plotrix::PriceLadder::Column side) {
         const int r = ladder.FindRow(price);
         return r < 0 ? -1 : int(ladder.sizes(r)[side]);
     };
-    EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnBuy), 3);
+    EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnBuy), 4);
     EXPECT_EQ(own(at, plotrix::PriceLadder::kOwnSell), 2);
     EXPECT_EQ(own(limitUp, plotrix::PriceLadder::kOwnBuy), 1);
     EXPECT_EQ(own(other, plotrix::PriceLadder::kOwnBuy), 0);

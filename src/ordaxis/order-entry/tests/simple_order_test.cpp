@@ -5,6 +5,7 @@
 #include "live_windows_fixture.h"
 
 #include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
@@ -126,6 +127,18 @@ protected:
     std::unique_ptr<DlgSimpleOrder> window;
     _SYMINFO option;   // an option the test puts into the options bar, as a picker would
 };
+
+TEST_F(SimpleOrder, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        window.reset();
+        auto& w = open();
+        EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033")
+            shoot(&w, "simple_order_english.png");
+    }
+}
 
 TEST_F(SimpleOrder, EachMarketTakesTheFirstAccountOfItsKindAndEmptiesTheOtherBars)
 {

@@ -2,6 +2,7 @@
 // hand-over, the refusals, the risk warning and the pending-order count-down.
 #include "order_entry_fixture.h"
 
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_stock_proxy.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 #include "ordaxis/order-entry/register_order_entry.h"
@@ -44,6 +45,18 @@ protected:
 
     const quotesim::USymbol* stock = nullptr;
 };
+
+TEST_F(StockForm, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        DlgStockProxy* form = send();
+        ASSERT_NE(form, nullptr) << language;
+        EXPECT_EQ(uncaptionedButtons(*form), std::vector<std::string>()) << language;
+        form->OnReject();
+        ASSERT_TRUE(closed()) << language;
+    }
+}
 
 TEST_F(StockForm, EnterWaitsForTheStartThenLogsTheLineAndHandsTheOrderOverOnce)
 {

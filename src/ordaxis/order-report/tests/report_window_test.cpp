@@ -3,6 +3,7 @@
 #include "report_window_fixture.h"
 
 #include "basic/controls/wn_button.h"
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/trading_bus.h"
 
 #include <QLabel>
@@ -61,6 +62,20 @@ TEST_F(ReportWindowStart, LoggedOutItIsDisabledWithTheRedNoticeAndFollowsTheConn
     EXPECT_EQ(window->accountCombo().count(), 0);
     EXPECT_EQ(window->marketCombo().count(), 0);
     EXPECT_EQ(list().GetItemCount(), 0);
+}
+
+TEST_F(ReportWindowTest, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    account('T', "9A95", "0012345");
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        open();
+        EXPECT_EQ(uncaptionedButtons(*window), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033") {
+            EXPECT_EQ(static_cast<QPushButton*>(window->control(COrderReportDlg::IDC_EXPORT))->text(), QStringLiteral("Export"));
+            shot("report_window_english.png");
+        }
+    }
 }
 
 TEST_F(ReportWindowStart, EachAccountKindGivesItsTextAndMarkets)

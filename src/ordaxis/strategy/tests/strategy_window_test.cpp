@@ -3,6 +3,7 @@
 // buttons and the live ladder.
 #include "../../order-entry/tests/live_windows_fixture.h"
 
+#include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/quick_info.h"
 #include "ordaxis/strategy/dlg_explain.h"
@@ -221,6 +222,38 @@ protected:
 
     CCOMOrder com;
 };
+
+TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
+{
+    const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
+    const auto futures = symbolsOf(quotesim::SymbolKind::Future, 2, 1);
+    writeQuickSymbols({stocks[0], futures[0]});
+    // Radio 584 is named by the label beside it; the price column's total shows no total.
+    const auto uncaptioned = [](const CDlgStrategyPrice& w) {
+        std::vector<std::string> found;
+        for (const std::string& b : uncaptionedButtons(w))
+            if (b.rfind("QRadioButton radio584 ", 0) != 0 && b.rfind("QPushButton button267 ", 0) != 0)
+                found.push_back(b);
+        return found;
+    };
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        CDlgStrategyPrice w(*control, u"1");
+        w.show();
+        EXPECT_EQ(uncaptioned(w), std::vector<std::string>()) << language << ", no commodity yet";
+        // The last quick record is on the first button: the future, then the stock.
+        for (const int quick : {1, 0}) {
+            const bool stock = quick == 1;
+            const std::uint16_t exch = stock ? 1 : 2;
+            w.quickButton(quick)->click();
+            ASSERT_TRUE(pump([&] { return w.ladder().rowCount() > 0 && w.commodity() && w.commodity()->Exch == exch; }))
+                << language;
+            EXPECT_EQ(uncaptioned(w), std::vector<std::string>()) << language << (stock ? ", a stock" : ", a future");
+            if (std::string(language) == "1033")
+                shoot(&w, QStringLiteral("strategy_window_english_%1.png").arg(stock ? "stock" : "futures"));
+        }
+    }
+}
 
 TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgain)
 {
