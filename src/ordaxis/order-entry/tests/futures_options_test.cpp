@@ -178,9 +178,10 @@ TEST_F(FuturesAndOptions, TheOptionsFormLogsBothLegs)
                 return true;
         return false;
     }));
+    // The demo market trades today.
+    const int today = ordersim::TradingDate();
     char tradingDate[16];
-    std::snprintf(tradingDate, sizeof tradingDate, "%04d/%02d/%02d", ordersim::kClassDate / 10000,
-                  ordersim::kClassDate / 100 % 100, ordersim::kClassDate % 100);
+    std::snprintf(tradingDate, sizeof tradingDate, "%04d/%02d/%02d", today / 10000, today / 100 % 100, today % 100);
     auto* form = dynamic_cast<DlgChioceProxy*>(send('O', leg1, leg2.code.constData(), '0', "12", '1', 1, "H", 'S'));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
