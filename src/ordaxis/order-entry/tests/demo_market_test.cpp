@@ -44,6 +44,7 @@ protected:
     const ordaxis::tagORDERREPORT* buyAtTheHeldPrice(double& shown)
     {
         const quotesim::USymbol& u = stock();
+        market->sim.command("quotes start");   // a test before may have stopped the stream
         quonda::QuoteAuxDriver quote;
         EXPECT_TRUE(quote.bind(control->quoteSite()));
         const std::int64_t registration = control->RegSymbol2(market->handleOf(u.code, 1), 0);
@@ -68,6 +69,7 @@ protected:
         market->sim.command(limits + QByteArray::number(upper) + " " + QByteArray::number(lower));
         market->sim.waitForLine("quotes limits 1 " + u.code);
         control->CloseSymbol(registration, 0);
+        market->sim.command("quotes stop");
         return filled ? deals.GetAt(0) : nullptr;
     }
 };

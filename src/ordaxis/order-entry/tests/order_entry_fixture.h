@@ -11,6 +11,7 @@
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
 #include "demo_accounts.h"
+#include "reference_feed.h"
 #include "sim_server.h"
 
 #include "platform/codepage.h"
@@ -42,6 +43,15 @@ inline std::string lastDateOf(const quotesim::USymbol& u)
 }
 
 using namespace ordaxistest;
+
+// The demo order server's trading date (today) as the forms show it.
+inline std::string tradingDateText()
+{
+    const int d = ordersim::TradingDate();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+    return text;
+}
 
 inline std::string scratchFolder(const std::string& name)
 {
