@@ -14,7 +14,8 @@
 //   damage <kind>        sends one damaged frame (checksum, frame-length, body-length,
 //                        begin-string, tag-past-table, count-past-data, over-long)
 //   heartbeat            sends a heartbeat now
-//   price <symbol> <p>   sets a symbol's price and fills what became marketable
+//   price <symbol> <p>   sets a symbol's price and fills what became marketable (with --quotes the
+//                        price holds until the next pass asks the quote server again)
 //   match [lot]          fills marketable orders now, at most lot per order (default: all)
 //   exchange <m> <state> sends market m's exchange state (1 trading, 3 reservation, 9 suspended)
 //   risk <m> <symbol> [grade|- [utype [unit]]]
