@@ -1,7 +1,10 @@
 // order-sim: the demo order server on loopback.
 //
 //   order-sim [--port N] [--margin-port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]
+//             [--quotes N]
 //
+// With --quotes its prices are the demo quote server's, asked from that server's price service
+// on loopback port N (quote-sim --price-port), so that it fills at prices the terminal shows.
 // Prints "port=<N>" once it listens, "margin-port=<N>" once its demo margin gateway listens (an
 // HTTP server on loopback, see margin_gateway.h; every query it answers is printed as
 // "margin <query> -> <answer>"), and "cancel <branch>-<account> <key number> ok|refused" for
@@ -11,7 +14,8 @@
 //   damage <kind>        sends one damaged frame (checksum, frame-length, body-length,
 //                        begin-string, tag-past-table, count-past-data, over-long)
 //   heartbeat            sends a heartbeat now
-//   price <symbol> <p>   sets a symbol's price and fills what became marketable
+//   price <symbol> <p>   sets a symbol's price and fills what became marketable (with --quotes the
+//                        price holds until the next pass asks the quote server again)
 //   match [lot]          fills marketable orders now, at most lot per order (default: all)
 //   exchange <m> <state> sends market m's exchange state (1 trading, 3 reservation, 9 suspended)
 //   risk <m> <symbol> [grade|- [utype [unit]]]
@@ -40,7 +44,8 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: order-sim [--port N] [--margin-port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]\n";
+    std::cerr << "usage: order-sim [--port N] [--margin-port N] [--heartbeat-ms N] [--match-ms N] [--max-lot N] [--seed N]"
+                 " [--quotes N]\n";
     return 2;
 }
 
@@ -83,6 +88,9 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--max-lot" && i + 1 < argc && parseNumber(argv[i + 1], 0, 1000000, value)) {
             options.maxLot = static_cast<int>(value);
+            ++i;
+        } else if (arg == "--quotes" && i + 1 < argc && parseNumber(argv[i + 1], 1, 65535, value)) {
+            options.quotePort = static_cast<uint16_t>(value);
             ++i;
         } else if (arg == "--seed" && i + 1 < argc && parseNumber(argv[i + 1], 0, 2147483647, value)) {
             options.seed = static_cast<uint32_t>(value);

@@ -52,8 +52,8 @@ Report OrderBook::place(const NewOrder& order) {
     ++nextKey_;
     placed.price = order.price;
     placed.qty = order.qty;
-    feed_.last(order.symbol); // the feed starts quoting the symbol
-    if (order.combination()) feed_.last(order.symbol2);
+    feed_.watch(order.symbol, order.mExch, order.denominator); // the feed starts quoting the symbol
+    if (order.combination()) feed_.watch(order.symbol2, order.mExch, order.denominator);
     orders_[placed.keyNo] = placed;
     Report r;
     r.action = 'I';

@@ -23,6 +23,14 @@ std::string orderFields(const BookOrder& o) {
            (r.leg2Text.empty() ? std::string() : pair("102", r.orderCode) + pair("103", r.leg2Text));
 }
 
+// The deal time: tag 39 in hundredths of a second ("HHMMSScc", read as tenfold milliseconds); a
+// foreign deal gives its time in seconds ("HHMMSS") in tag 391, as the foreign fills are shown.
+std::string dealTime(const NewOrder& order, const std::string& time) {
+    std::string text = pair("39", time.substr(0, 6) + (time.size() >= 9 ? time.substr(7, 2) : std::string("00")));
+    if (order.tran == 'S') text += pair("391", time.substr(0, 6));
+    return text;
+}
+
 } // namespace
 
 std::string priceText(double price) {
@@ -49,13 +57,8 @@ double requestPrice(const char* text, const char* priceKind, bool& market, int d
         const double d = std::strtod(number.c_str() + slash + 1, nullptr);
         price = d > 0 ? whole + (whole < 0 ? -n : n) / d : whole;
     } else {
-        price = std::strtod(number.c_str(), nullptr);
-        if (denominator > 0) {
-            // The numerator sits in the decimal digits: one digit up to 9ths, two above.
-            const double whole = std::trunc(price);
-            const double h = denominator <= 9 ? 10 : 100;
-            price = whole + std::round((price - whole) * h) / denominator;
-        }
+        // The numerator sits in the decimal digits.
+        price = FractionFromDigits(std::strtod(number.c_str(), nullptr), denominator);
     }
     if (price == 0) market = true;
     return market ? 0 : price;
@@ -128,7 +131,7 @@ std::string orderReportBody(const Report& r, int date, const std::string& time, 
 std::string dealReportBody(const Report& r, int date, const std::string& time, bool history) {
     const BookOrder& o = r.order;
     return std::string(history ? "1=1;2=4;" : "1=1;2=2;") + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
-           pair("38", r.dealQty) + pair("16", reportedPrice(r.dealPrice, o.request.denominator)) + pair("39", time.substr(0, 6)) + pair("34", 1) +
+           pair("38", r.dealQty) + pair("16", reportedPrice(r.dealPrice, o.request.denominator)) + dealTime(o.request, time) + pair("34", 1) +
            pair("122", o.working() ? 'Y' : 'N') +
            pair("19", date) + pair("20", time) + pair("21", date) +
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));

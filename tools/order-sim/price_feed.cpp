@@ -5,6 +5,13 @@
 
 namespace ordersim {
 
+double FractionFromDigits(double price, int denominator) {
+    if (denominator <= 0) return price;
+    const double whole = std::trunc(price);
+    const double h = denominator <= 9 ? 10 : 100;
+    return whole + std::round((price - whole) * h) / denominator;
+}
+
 double PriceFeed::tickSize(double price) {
     if (price < 10) return 0.01;
     if (price < 50) return 0.05;
@@ -25,7 +32,32 @@ double PriceFeed::last(const std::string& symbol) {
     return price;
 }
 
+void PriceFeed::watch(const std::string& symbol, int market, int denominator) {
+    Watched& w = watched_[symbol];
+    w = {market, denominator};
+    if (quotes_)
+        ask({{symbol, w}});
+    else
+        last(symbol);
+}
+
+void PriceFeed::ask(const std::map<std::string, Watched>& symbols) {
+    std::vector<QuoteTap::Ask> asks;
+    for (const auto& [symbol, w] : symbols) asks.push_back({w.market, symbol});
+    const auto answers = quotes_->last(asks);
+    std::size_t i = 0;
+    for (const auto& [symbol, w] : symbols) {
+        // A price the quote server does not give (no answer, or none yet) leaves the last one.
+        if (answers[i] && *answers[i] > 0) prices_[symbol] = FractionFromDigits(*answers[i], w.denominator);
+        ++i;
+    }
+}
+
 void PriceFeed::step() {
+    if (quotes_) {
+        ask(watched_);
+        return;
+    }
     std::uniform_int_distribution<int> move(-1, 1);
     for (auto& [symbol, price] : prices_) {
         const double next = price + move(random_) * tickSize(price);

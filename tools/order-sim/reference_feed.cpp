@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace ordersim {
 
@@ -140,7 +141,7 @@ std::string symbolRows(int market, int sub, const Symbol* symbols, std::size_t c
                      s.reference, s.reference * 1.1, s.reference * 0.9);
         if (*s.delivery) rows += text("46=%s;", s.delivery);
     }
-    return text("1=2;2=5;51=%d;52=%d;21=%d;60=%zu;", market, sub, kClassDate, to - from) + rows;
+    return text("1=2;2=5;51=%d;52=%d;21=%d;60=%zu;", market, sub, TradingDate(), to - from) + rows;
 }
 
 std::vector<std::string> symbolTable(const brokel::wire::TagTable& query) {
@@ -182,6 +183,13 @@ std::vector<std::string> tickClasses(const brokel::wire::TagTable& query) {
 
 } // namespace
 
+int TradingDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
 std::vector<std::string> answerReference(const brokel::wire::TagTable& query, const RiskValues& risk) {
     if (query.number(1) != 2) return {};
     switch (query.number(2)) {
@@ -200,8 +208,9 @@ std::string exchangeStateBody(int market, int kind, char tranType, int state, co
                               const std::string& message) {
     std::string body = text("1=21;2=1;51=%d;32=%d;", market, kind);
     if (tranType) body += text("12=%c;", tranType);
-    body += text("42=%d;21=%d;167=;110=%s;109=%s;194=%d090000;", state, kClassDate, market == 1 ? "Stocks" : market == kForeignMarket ? "Foreign futures" : "Futures",
-                 extraType.c_str(), kClassDate);
+    const int date = TradingDate();
+    body += text("42=%d;21=%d;167=;110=%s;109=%s;194=%d090000;", state, date, market == 1 ? "Stocks" : market == kForeignMarket ? "Foreign futures" : "Futures",
+                 extraType.c_str(), date);
     if (!message.empty()) body += text("261=%zu;26=", message.size()) + message + ";";
     return body;
 }

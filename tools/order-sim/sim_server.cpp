@@ -138,6 +138,7 @@ struct OrderSimServer::Connection {
 
 OrderSimServer::OrderSimServer(SimOptions options) : options_(std::move(options)), feed_(options_.seed) {
     if (options_.password.empty()) options_.password = passwordFromEnvironment();
+    if (options_.quotePort != 0) feed_.follow(std::make_unique<QuoteTap>(options_.quotePort));
 }
 
 OrderSimServer::~OrderSimServer() { stop(); }
@@ -474,20 +475,22 @@ void OrderSimServer::answerPositions(Connection& c, const brokel::wire::TagTable
         const bool foreign = n.order->tran == 'S';
         std::string body = head + "51=" + std::to_string(n.order->mExch) + ";52=" + std::to_string(n.order->sExch) +
                            ";32=" + (stock ? "1" : foreign ? "16" : "7") + ";11=0;13=" + symbol + (foreign ? ";79=USD;" : ";79=TWD;");
+        // The average fill price of a side (64=5), its cost: the profit of a position is reckoned from it.
+        const auto cost = [](char side, double value, int quantity) {
+            char row[64];
+            std::snprintf(row, sizeof row, "64=5;17=%c;65=%.6g;", side, quantity ? value / quantity : 0.0);
+            return std::string(row);
+        };
         if (stock) {
             const int net = n.bought - n.sold;
-            body += "60=1;64=4;17=" + std::string(net < 0 ? "S" : "B") + ";65=" + std::to_string(net < 0 ? -net : net) + ";";
+            body += "60=2;64=4;17=" + std::string(net < 0 ? "S" : "B") + ";65=" + std::to_string(net < 0 ? -net : net) + ";" +
+                    (net < 0 ? cost('S', n.soldValue, n.sold) : cost('B', n.boughtValue, n.bought));
         } else {
-            // The group's count covers the fill and cost records a foreign contract adds.
-            body += std::string(foreign ? "60=6;" : "60=2;") + "64=4;17=B;65=" + std::to_string(n.bought) +
+            // The group's count covers the fill records a foreign contract adds.
+            body += std::string(foreign ? "60=6;" : "60=4;") + "64=4;17=B;65=" + std::to_string(n.bought) +
                     ";64=4;17=S;65=" + std::to_string(n.sold) + ";";
-            if (foreign) {
-                char costs[128];
-                std::snprintf(costs, sizeof costs, "64=2;17=B;65=%d;64=2;17=S;65=%d;64=5;17=B;65=%.6g;64=5;17=S;65=%.6g;",
-                              n.bought, n.sold, n.bought ? n.boughtValue / n.bought : 0.0,
-                              n.sold ? n.soldValue / n.sold : 0.0);
-                body += costs;
-            }
+            if (foreign) body += "64=2;17=B;65=" + std::to_string(n.bought) + ";64=2;17=S;65=" + std::to_string(n.sold) + ";";
+            body += cost('B', n.boughtValue, n.bought) + cost('S', n.soldValue, n.sold);
         }
         queueBody(c, body);
     }

@@ -2,7 +2,7 @@
 // The demo order server: a TCP server on loopback that speaks the server side of the order
 // protocol (frames, scrambled bodies, checksums), logs the demo accounts in, sends heartbeats
 // and takes their echoes; its order book accepts, changes, cancels and fills the accounts' orders
-// at prices of its own and reports every step. It can be told to drop its links, stall, or send damaged frames.
+// at the demo quote server's prices (or at prices of its own) and reports every step. It can be told to drop its links, stall, or send damaged frames.
 // One thread runs the whole server; the controls below are safe from any thread.
 
 #include "brokel/wire/frame.h"
@@ -40,6 +40,9 @@ struct SimOptions {
     int matchMs = 1000;        // prices move and orders fill this often; 0: only when told
     int maxLot = 0;            // most lots one order fills per pass; 0: all that remains
     uint32_t seed = 20240102;  // of the price feed
+    // The demo quote server's price service (tools/quote-sim/priceservice.h): the prices come
+    // from there; 0: the server's own.
+    uint16_t quotePort = 0;
     std::string hostName = "order-sim";
     // Told of every cancellation the server takes, on the server's thread:
     // "cancel <branch>-<account> <key number> ok|refused".

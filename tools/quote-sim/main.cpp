@@ -3,7 +3,7 @@
 //   quote-sim [--port N] [--accounts user:pass,...] [--control] [--no-login-answer]
 //             [--market] [--stocks N] [--seed S]
 //             [--quote-rate N] [--clock HH:MM:SS|now] [--clock-speed X] [--market-day]
-//             [--ranking-refresh MS] [--time-every S] [--session] [--today]
+//             [--ranking-refresh MS] [--time-every S] [--session] [--today] [--price-port N]
 //
 // With --market (implied by --stocks and --seed) it serves a generated market: basics
 // requests are answered, the ranking catalogue and ranking lists (refreshed every MS
@@ -22,6 +22,8 @@
 // With --time-every it sends every client the server time each S seconds, as a live server
 // does: the terminal takes a link that stays silent for ten seconds for dead, and with nothing
 // registered (or the market closed) nothing else would be sent.
+// With --price-port it also serves the last prices of its symbols on that loopback port (0: a
+// free one, printed as "price-port N"), for the demo order server (priceservice.h).
 // Demo accounts: --accounts, else TESSEL_QUOTE_SIM_ACCOUNTS, else "demo:demo".
 // With --control it reads commands from stdin, one per line, and ends at end of input:
 //   drop            close every client link
@@ -51,6 +53,7 @@
 #include "quoteserver.h"
 #include "rankingserver.h"
 #include "historyserver.h"
+#include "priceservice.h"
 #include "quotestream.h"
 #include "universe.h"
 
@@ -148,6 +151,7 @@ int main(int argc, char** argv)
     bool marketDay = false;
     bool serveMarket = false;
     bool session = false;
+    int pricePort = -1; // -1: no price service
     const QStringList args = app.arguments();
     for (qsizetype i = 1; i < args.size(); ++i) {
         if (args[i] == "--port" && i + 1 < args.size()) {
@@ -180,6 +184,13 @@ int main(int argc, char** argv)
             session = true;
         } else if (args[i] == "--today") {
             market.start = TimeOfDate(LastWeekday(QDate::currentDate()));
+        } else if (args[i] == "--price-port" && i + 1 < args.size()) {
+            bool ok = false;
+            pricePort = args[++i].toInt(&ok);
+            if (!ok || pricePort < 0 || pricePort > 65535) {
+                std::fprintf(stderr, "quote-sim: --price-port takes a port number\n");
+                return 2;
+            }
         } else if (args[i] == "--no-login-answer") {
             answerLogins = false;
         } else if (args[i] == "--market") {
@@ -242,6 +253,14 @@ int main(int argc, char** argv)
         return 1;
     }
     QuoteServer::report("port " + QByteArray::number(server.port()));
+    PriceService prices(stream);
+    if (pricePort >= 0) {
+        if (!prices.listen(quint16(pricePort))) {
+            std::fprintf(stderr, "quote-sim: cannot listen on port %d for prices\n", pricePort);
+            return 1;
+        }
+        QuoteServer::report("price-port " + QByteArray::number(prices.port()));
+    }
     QTimer timeEvery;
     if (timeEverySeconds > 0) {
         QObject::connect(&timeEvery, &QTimer::timeout, [&server] { server.broadcastServerTime(true); });

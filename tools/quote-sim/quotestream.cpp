@@ -505,6 +505,12 @@ std::vector<SimBar> TradeTape::of(uint32_t symbol) const
     return out;
 }
 
+QuoteStream::Last QuoteStream::last(int exchange, const QByteArray& code)
+{
+    const Symbol& s = symbol(exchange, code);
+    return {s.last, s.decimals};
+}
+
 void QuoteStream::reportLast() const
 {
     for (const Symbol& s : symbols_) {

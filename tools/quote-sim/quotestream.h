@@ -124,6 +124,13 @@ public:
     // nobody registered yet.
     void setLimits(const QList<QByteArray>& words);
     uint64_t framesSent() const { return framesSent_; }
+    // The last price of a symbol as its quotes carry it (hundredths) and its decimals; a symbol
+    // nobody registered yet starts as a registration starts it.
+    struct Last {
+        uint32_t price = 0;
+        int decimals = kQuoteDecimals;
+    };
+    Last last(int exchange, const QByteArray& code);
 
     // Handles the control commands "quotes rate <n>", "quotes stop", "quotes start",
     // "quotes last", "quotes push" and "quotes limits"; false for other words.

@@ -1,11 +1,13 @@
 #include "ordaxis/core/text_helpers.h"
 
 #include "basic/ktregistry.h"
+#include "platform/chinese.h"
 #include "platform/codepage.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -50,6 +52,24 @@ std::string CutNarrow(std::string_view text, std::size_t maxBytes)
         narrow = platform::toNarrow(wide);
     }
     return narrow.size() <= maxBytes ? narrow : std::string();
+}
+
+std::string RecordName(std::u16string_view name)
+{
+    const std::string whole = platform::toNarrow(name);
+    if (std::count(whole.begin(), whole.end(), '?') == std::count(name.begin(), name.end(), u'?'))
+        return whole;   // every character has its code
+    std::string kept;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::size_t length = QChar::isHighSurrogate(name[i]) && i + 1 < name.size() ? 2 : 1;
+        const std::u16string_view one = name.substr(i, length);
+        std::string code = platform::toNarrow(one);
+        if (code == "?" && one != u"?")
+            code = platform::toNarrow(platform::toTraditionalChinese(one));
+        kept += code;
+        i += length - 1;
+    }
+    return kept;
 }
 
 std::u16string FormatHHMMSS(std::uint32_t time)

@@ -22,6 +22,11 @@ std::u16string FormatDate8(std::uint32_t date);
 // code page.
 std::string CutNarrow(std::string_view text, std::size_t maxBytes);
 
+// A symbol name as the order records keep it, in the system code page (Big5): a character the
+// code page has no code for (a simplified-only one) goes in its traditional form, the others as
+// they are (光电 is kept as 光電, not 光?; 台 stays 台).
+std::string RecordName(std::u16string_view name);
+
 // A time hhmmss as "hh:mm:ss": printed with at least six digits, the first six kept.
 std::u16string FormatHHMMSS(std::uint32_t time);
 

@@ -1,5 +1,7 @@
 #include "ordaxis/core/trade_kernel.h"
 
+#include "ordaxis/core/text_helpers.h"
+
 #include "brokel/brokel.h"
 #include "brokel/login_account.h"
 #include "ordaxis/core/kernel_texts.h"
@@ -512,7 +514,8 @@ const char* TradeKernel::SymbolText(std::uint16_t mExch, std::uint16_t sExch, co
         std::u16string answer = aux->get(dispid).toBstr();
         if (answer.size() > 199)
             answer.resize(199);
-        symbolAnswer_ = platform::toNarrow(answer);
+        // A name goes into the records (positions, their risk marks) in their code page.
+        symbolAnswer_ = dispid == kName ? RecordName(answer) : platform::toNarrow(answer);
     }
     return symbolAnswer_.c_str();
 }

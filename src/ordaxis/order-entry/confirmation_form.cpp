@@ -289,7 +289,7 @@ std::int64_t ConfirmationForm::lookUp(std::string_view symbol)
 
 std::string ConfirmationForm::symbolName()
 {
-    return platform::toNarrow(std::u16string_view(symbolAux_.get_Name()));
+    return RecordName(std::u16string_view(symbolAux_.get_Name()));
 }
 
 std::string ConfirmationForm::lastDate()

@@ -1,6 +1,7 @@
 // The demo order server over loopback, spoken to by a bare client of the wire format.
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
+#include "reference_feed.h"
 #include "sim_server.h"
 
 #include <gtest/gtest.h>
@@ -202,6 +203,49 @@ TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
     auto refused = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(refused["24"], "E");
     EXPECT_EQ(refused["26"], "Order refused: the account is not logged in.");
+}
+
+// The fill time in the protocol's form: tag 39 in hundredths of a second, the report's own time
+// (tag 20, "HHMMSS.mmm") cut to them; a foreign fill also in seconds in tag 391. The exchange
+// states carry today's date; the positions the average fill price of each side (64=5).
+TEST_F(SimTest, DealTimesDatesAndCostsAreInTheProtocolsForm) {
+    client->send("1=9;2=1;48= ;28=A123456789;47=demo1234;");
+    const std::string today = std::to_string(TradingDate());
+    auto state = fields(client->next("1=21;2=1;"));
+    EXPECT_EQ(state["21"], today);
+    EXPECT_EQ(state["194"], today + "090000");
+
+    const struct {
+        const char* symbol;
+        const char* order;
+        bool foreign;
+        const char* positions;
+        const char* costs;
+    } cases[] = {
+        {"2317", "1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2317;14=3;16=S0;17=B;51=1;52=0;181=MKT;", false,
+         "1=2;2=6;4=9A95;5=0012345;48=T;", "60=2;64=4;17=B;65=3;64=5;17=B;65=105.5;"},
+        {"TXFA4", "1=1;2=1;4=F000000;5=9801234;48=F;6=I;11=0;12=T;13=TXFA4;14=2;16=S0;17=S;51=2;52=2;181=MKT;", false,
+         "1=2;2=6;4=F000000;5=9801234;48=F;", "60=4;64=4;17=B;65=0;64=4;17=S;65=2;64=5;17=B;65=0;64=5;17=S;65=105.5;"},
+        {"OEI2612", "1=1;2=1;4=F000000;5=9805678;48=S;6=I;11=0;12=S;13=OEI2612;14=1;16=S0;17=B;51=30;52=2;181=MKT;",
+         true, "1=2;2=6;4=F000000;5=9805678;48=S;", "64=5;17=B;65=105.5;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        sim.setPrice(c.symbol, 105.5);
+        client->send(c.order);
+        ASSERT_NE(client->next("1=1;2=1;"), "");
+        auto deal = fields(client->next("1=1;2=2;"));
+        const std::string time = deal["20"];
+        ASSERT_EQ(time.size(), 10u) << time;
+        EXPECT_EQ(deal["39"], time.substr(0, 6) + time.substr(7, 2));
+        EXPECT_EQ(deal.count("391") ? deal["391"] : "none", c.foreign ? time.substr(0, 6) : "none");
+        EXPECT_EQ(deal["21"], today);
+
+        client->send(c.positions);
+        ASSERT_NE(client->next(c.positions), "");
+        const std::string position = client->next(c.positions);
+        EXPECT_NE(position.find(c.costs), std::string::npos) << position;
+    }
 }
 
 TEST_F(SimTest, DamagedFramesAreWhatTheirNameSays) {

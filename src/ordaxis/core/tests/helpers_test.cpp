@@ -10,6 +10,7 @@
 
 #include "basic/key_hash.h"
 #include "basic/ktregistry.h"
+#include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,23 @@ TEST(TextHelpers, DatesAndJoinedTexts)
     EXPECT_EQ(FormatTime64(u"%Y", 86400 * 365), u"1971");
     EXPECT_EQ(ConcatText(nullptr, u"text"), u"text");
     EXPECT_EQ(ConcatText(u"pre-", u"text"), u"pre-text");
+}
+
+// Names go into the records in Big5: only the characters it has no code for change.
+TEST(TextHelpers, RecordNamesKeepEveryCharacterTheCodePageHolds)
+{
+    const struct {
+        const char16_t* shown;
+        const char16_t* kept;
+    } cases[] = {
+        {u"光电", u"光電"},           // simplified-only: its traditional form
+        {u"台积电", u"台積電"},       // 台 has its code and stays; the rest are converted
+        {u"台積電", u"台積電"},       // a traditional name as it is
+        {u"Demo Electronics?", u"Demo Electronics?"},
+        {u"", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RecordName(c.shown), platform::toNarrow(c.kept)) << platform::toNarrow(c.shown, platform::CP_UTF8);
 }
 
 TEST(TextHelpers, LinkFormatters)

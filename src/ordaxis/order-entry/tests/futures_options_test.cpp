@@ -122,7 +122,7 @@ TEST_F(FuturesAndOptions, TheFuturesFormLogsItsLineInBothLayouts)
     }
     control->setConfirmationVariant(1);
     ASSERT_TRUE(pump([this] { return ordersReceived() == 2; }));
-    const std::string line = "F 2024011593005 " + holderOf("FM") + " 2024/01/02 F000000-9801234 B " + future->code.toStdString() +
+    const std::string line = "F 2024011593005 " + holderOf("FM") + " " + tradingDateText() + " F000000-9801234 B " + future->code.toStdString() +
                              nameOf(*future) + " " + platform::toNarrow(u"一般單式") + " 2 17250 " +
                              lastDateOf(*future) + " ROD \r\n";
     EXPECT_EQ(readFile(file), line + line);
@@ -192,9 +192,7 @@ TEST_F(FuturesAndOptions, TheOptionsFormLogsBothLegs)
                 return true;
         return false;
     }));
-    char tradingDate[16];
-    std::snprintf(tradingDate, sizeof tradingDate, "%04d/%02d/%02d", ordersim::kClassDate / 10000,
-                  ordersim::kClassDate / 100 % 100, ordersim::kClassDate % 100);
+    const std::string tradingDate = tradingDateText();
     auto* form = dynamic_cast<DlgChioceProxy*>(send('O', leg1, leg2.code.constData(), '0', "12", '1', 1, "H", 'S'));
     ASSERT_NE(form, nullptr);
     ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));

@@ -11,6 +11,7 @@
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
 #include "demo_accounts.h"
+#include "reference_feed.h"
 #include "sim_server.h"
 
 #include "platform/codepage.h"
@@ -42,6 +43,15 @@ inline std::string lastDateOf(const quotesim::USymbol& u)
 }
 
 using namespace ordaxistest;
+
+// The demo order server's trading date (today) as the forms show it.
+inline std::string tradingDateText()
+{
+    const int d = ordersim::TradingDate();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100);
+    return text;
+}
 
 inline std::string scratchFolder(const std::string& name)
 {
@@ -95,9 +105,15 @@ public:
         market = new plotrixtest::LiveMarket(40, 11);
         // The server sends its time every two seconds, as a live server does: the data centre
         // takes a link that stays silent for ten seconds for dead, and a test that registers
-        // nothing would leave it silent.
-        ASSERT_TRUE(market->start({"--time-every", "2"}, "registry-order-entry.dat"));
+        // nothing would leave it silent. Its price service is there for an order server that
+        // fills at its prices.
+        ASSERT_TRUE(market->start({"--time-every", "2", "--price-port", "0"}, "registry-order-entry.dat"));
+        const QByteArray line = market->sim.waitForLine("price-port ");
+        pricePort = static_cast<std::uint16_t>(line.mid(11).toUInt());
+        ASSERT_NE(pricePort, 0);
     }
+    // The quote server's price service (tools/quote-sim/priceservice.h).
+    static inline std::uint16_t pricePort = 0;
 
 protected:
     void SetUp() override

@@ -83,7 +83,7 @@ TEST_F(StockForm, EnterWaitsForTheStartThenLogsTheLineAndHandsTheOrderOverOnce)
 
     // One line, in the system code page, with one CR LF.
     const std::u16string name = platform::toWide(std::string_view(stock->name.constData(), stock->name.size()));
-    const std::string expected = "T 2024011593005 " + holderOf("TM") + " 2024/01/02 9A95-0012345 B " +
+    const std::string expected = "T 2024011593005 " + holderOf("TM") + " " + tradingDateText() + " 9A95-0012345 B " +
                                  stock->code.toStdString() + platform::toNarrow(name) + " " + big5(u"普通現股") +
                                  " 1000 ROD 590 " + lastDateOf(*stock) + " \r\n";
     const std::string written = readFile(file);

@@ -159,6 +159,30 @@ TEST_F(ProfitExport, ThreePositionsGiveTheirRowsTheTotalsInRowsSixAndSevenAndThe
     EXPECT_TRUE(xlstest::readBack(path));
 }
 
+// An English workbook names every header cell as the page does.
+TEST_F(ProfitExport, TheEnglishHeaderNamesEveryColumn)
+{
+    const ordaxistest::ScopedUiLanguage english("1033");
+    threePositions();
+    showProfits();
+    const QString path = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/profit-1033.xls";
+    chosen = path.toStdString();
+    exportPage();
+    const auto book = xlstest::readBack(path);
+    ASSERT_TRUE(book);
+    // The cell that carries each caption: group captions in row 0, titles in rows 1 and 2.
+    const std::pair<int, int> captions[] = {{0, 0},  {0, 1},  {0, 4},  {0, 8},  {0, 11}, {0, 14}, {1, 1},
+                                            {1, 2},  {1, 3},  {1, 4},  {1, 6},  {1, 7},  {1, 8},  {1, 9},
+                                            {1, 10}, {1, 11}, {1, 12}, {1, 13}, {2, 4},  {2, 5}};
+    for (const auto& [row, column] : captions)
+        EXPECT_FALSE(at(*book, row, column).trimmed().isEmpty() || at(*book, row, column) == "<none>")
+            << row << "," << column;
+    EXPECT_EQ(at(*book, 0, 0), "Symbol");
+    EXPECT_EQ(at(*book, 0, 8), "Margin");
+    EXPECT_EQ(at(*book, 1, 6), "Avg Cost");
+    EXPECT_EQ(at(*book, 1, 7), "Floating P/L");
+}
+
 TEST_F(ProfitExport, AUnitOfZeroLeavesItsRowEmptyAndTheTotalsStayAfterEveryRecord)
 {
     threePositions();

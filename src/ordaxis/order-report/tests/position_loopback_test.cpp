@@ -7,6 +7,7 @@
 #include "ordaxis/core/order_send.h"
 #include "sim_server.h"
 
+#include "platform/codepage.h"
 #include "platform/tests/wait.h"
 
 #include <filesystem>
@@ -101,6 +102,46 @@ TEST_F(PositionLoopback, AFilledBuyBecomesAPricedPositionRow)
     page(COrderReportDlg::IDC_PAGE_PROFIT);
     ASSERT_EQ(list().GetItemCount(), 1);
     EXPECT_NE(cell(0, 0).indexOf("2330Demo Electronics"), -1);
+}
+
+// The estimate after a fill: the order server gives the position its cost (the average fill
+// price), so the profit page reckons the floating profit at the live price instead of "--". The
+// symbol's name comes from a data centre that shows simplified characters: the position keeps it
+// in traditional ones, which its code page can hold.
+TEST_F(PositionLoopback, AFilledBuyIsEstimatedFromItsCostAtTheLivePriceAndKeepsItsName)
+{
+    market().add({1, 0, u"1103", u"光电", u"", 1000, 2});
+    open();
+    window->show();
+    window->accountCombo().setCurrentIndex(0);
+    window->OnAccountSelect();
+    page(COrderReportDlg::IDC_PAGE_PROFIT);
+
+    sim->setPrice("1103", 600);
+    ASSERT_EQ(control
+                  ->call(18, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                              platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("1103"),
+                              platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                              platform::Variant(std::int8_t{'B'}), text("610"), platform::Variant(std::uint32_t{2000})})
+                  .toInt64(),
+              0);
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto& rows = control->kernel().ReportRows;
+        return rows.GetCount() >= 1 && rows.GetAt(0)->reporttype == 8;
+    }));
+    control->GetOpenInterest('T', "9A95", "0012345");
+    ASSERT_TRUE(pumpUntil([&] { return list().GetItemCount() == 1; }));
+    const auto* position = static_cast<const ordaxis::tagSETOPENINTERESTEVENTSTOCK*>(window->positionRecord(0));
+    ASSERT_NE(position, nullptr);
+    EXPECT_EQ(position->StockMatchPrice, 600);
+    EXPECT_EQ(position->Name.view(), platform::toNarrow(u"光電"));
+    EXPECT_EQ(cell(0, 6), "600.00");
+    EXPECT_EQ(cell(0, 7), "--") << "no price yet";
+
+    market().price(u"1103", 4, 612.5);
+    quote(market().registrationOf(u"1103"));
+    EXPECT_EQ(cell(0, 7), "25,000") << "(612.50 - 600.00) x 2,000 shares";
+    shot("position_loopback_profit.png");
 }
 
 } // namespace

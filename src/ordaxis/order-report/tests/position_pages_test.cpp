@@ -91,9 +91,10 @@ TEST_F(StockPositions, EachLayoutDrawsItsHeaderCellsInTheirBandsOverTheirColumns
     }
 }
 
-// Every group caption fits over its columns in each language, also in English, which leaves
-// most columns' own titles empty: "Margin" over three narrow columns is not cut.
-TEST_F(StockPositions, EveryGroupCaptionFitsOverItsColumnsInEachLanguage)
+// Every header cell is named in each language, English too (only the blank corners above the
+// symbol and currency columns stay empty), and every group caption fits over its columns:
+// "Margin" over three narrow columns is not cut.
+TEST_F(StockPositions, EveryHeaderCellIsNamedAndEveryGroupCaptionFitsInEachLanguage)
 {
     account('F', "F001", "7654321");
     stock("2330").BuyStockBalanceToday = 1000;
@@ -104,7 +105,7 @@ TEST_F(StockPositions, EveryGroupCaptionFitsOverItsColumnsInEachLanguage)
     for (const char* language : {"1033", "2052", "1028"}) {
         const ordaxistest::ScopedUiLanguage scoped(language);
         open();
-        int groups = 0; // English gives the futures groups no captions
+        int groups = 0;
         for (const auto& p : pages) {
             window->accountCombo().setCurrentIndex(p.account);
             window->OnAccountSelect();
@@ -114,7 +115,14 @@ TEST_F(StockPositions, EveryGroupCaptionFitsOverItsColumnsInEachLanguage)
             for (int i = 0; i < static_cast<int>(header.GetCount()); ++i) {
                 const basic::_WNHITEM& record = *header.GetAt(i);
                 const QString caption = basic::KtHeaderCtrl::captionOf(record);
-                if (record.column == record.firstColumn || caption.isEmpty())
+                const bool own = record.column == record.firstColumn;
+                if ((own ? header.GetItemText(record.column) : caption).isEmpty()) {
+                    const DrawnCell d = drawn(list(), record, p.account == 1 ? 2 : 3);
+                    EXPECT_TRUE(d.band == 2 && d.firstColumn == d.lastColumn && (d.firstColumn == 0 || d.firstColumn == 14))
+                        << language << " page " << p.page << ": columns " << d.firstColumn << "-" << d.lastColumn
+                        << " band " << d.band << " unnamed";
+                }
+                if (own || caption.isEmpty())
                     continue;
                 ++groups;
                 EXPECT_GE(header.RecordRect(record).width() - 2 * basic::KtHeaderCtrl::kRecordTextInset,

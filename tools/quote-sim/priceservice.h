@@ -1,0 +1,33 @@
+#pragma once
+// The demo market's last prices for the demo order server, so that its fills are at prices the
+// terminal shows. A plain line service on loopback: each request line "last <exchange> <code>"
+// is answered with "<exchange> <code> <price> <decimals>", the price as the quotes carry it (an
+// integer, `decimals` digits after the point); a line it cannot read with "error <line>". A code
+// is letters, digits and '.', '-' or '_', at most 31 characters; a line longer than 80 bytes
+// closes the link.
+
+#include <QByteArray>
+#include <QTcpServer>
+
+#include <functional>
+
+namespace quotesim {
+
+class QuoteStream;
+
+class PriceService : public QObject {
+public:
+    explicit PriceService(QuoteStream& stream);
+
+    bool listen(quint16 port); // on 127.0.0.1; 0 picks a free port
+    quint16 port() const { return server_.serverPort(); }
+
+    // The answer to one request line (without its end of line).
+    QByteArray answer(const QByteArray& line);
+
+private:
+    QuoteStream& stream_;
+    QTcpServer server_;
+};
+
+} // namespace quotesim
