@@ -19,14 +19,100 @@
 // gateway on 127.0.0.1 at that port (MarginGateway), signed with the demo weight (ChksumWeight).
 // Into Config.ini beside the program, section UpDateBak: the items that `restorix bak` backs up,
 // every file of the demo's Quote/Config and Order/QuickSym folders.
+// System > "Version info" of the demo installation: the program's version, today's date and an
+// explanation per language in Config.ini, and the trading component's version in the data root.
+// A settings package imported in an earlier run (System > import) waits for the next start; it
+// is restored here first, so that the demo's own servers, started anew on other ports at every
+// run, win over the link settings it brings back.
 // With TESSEL_DEMO_MONITORS=1 in the environment the diagnostic windows open with the program
 // (the server-command monitor and the cloud-sync command monitor); otherwise they stay closed.
 #include "basic/ktregistry.h"
+#include "platform/appdata.h"
 #include "platform/profile.h"
+#include "platform/programdir.h"
+#include "tessel/shell/app_paths.h"
+#include "tessel/shell/settings_package.h"
+
+#include <QDate>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
+#include <vector>
+
+namespace {
+
+// The package the program would restore at its start, restored now: the paths are those of the
+// demo's Tessel (its program folder and name, the installation's DefPath). What could not be
+// restored is named; a damaged package is dropped as the program drops it.
+tessel::AppPaths demoPaths()
+{
+    const std::string folder = platform::programFolder();
+    const std::u16string defPath =
+        platform::profile::readString(KtRegistry::ConfigIniPath(), u"Registry", u"DefPath", u"", 50);
+    return tessel::AppPaths::make(folder + "tessel", folder, platform::appDataFolder(), defPath);
+}
+
+void restoreWaitingPackage(const tessel::AppPaths& paths)
+{
+    std::vector<std::string> failed;
+    switch (tessel::applyPendingPackage(paths, &failed)) {
+    case tessel::PendingResult::None:
+        break;
+    case tessel::PendingResult::Restored:
+        std::printf("demo-settings: the imported settings package was restored; the demo's servers replace its links.\n");
+        break;
+    case tessel::PendingResult::Partly:
+        for (const std::string& item : failed)
+            std::fprintf(stderr, "demo-settings: not restored from the imported settings package: %s\n", item.c_str());
+        break;
+    case tessel::PendingResult::NotLoaded:
+        std::fprintf(stderr, "demo-settings: the imported settings package did not load; deleted.\n");
+        break;
+    }
+}
+
+// What System > "Version info" shows: the program's version and the date of this installation,
+// an explanation per language (entries named "0x409", "0x804" and "0x404", chosen by the
+// interface's language) and the trading component's version in the data root's trading
+// configuration.
+bool writeVersionInfo(const tessel::AppPaths& paths)
+{
+    const std::string ini = KtRegistry::ConfigIniPath();
+    const std::u16string version = u"" TESSEL_VERSION_TEXT;
+    const std::u16string today = QDate::currentDate().toString(Qt::ISODate).toStdU16String();
+    const struct {
+        const char16_t* entry;
+        const char16_t* text;
+    } explanations[] = {
+        {u"0x409", u"Demo installation: quotes from the demo quote server and trading against the demo order server, "
+                   u"both on this computer."},
+        {u"0x804", u"演示安装：行情来自本机的演示行情服务器，交易连接本机的演示交易服务器。"},
+        {u"0x404", u"示範安裝：行情來自本機的示範行情伺服器，交易連線本機的示範交易伺服器。"},
+    };
+    bool ok = platform::profile::writeString(ini, u"versionInfo", u"version", version) &&
+              platform::profile::writeString(ini, u"versionInfo", u"date", today) &&
+              platform::profile::writeString(ini, u"versionInfo", u"Count", u"3");
+    for (std::size_t i = 0; i < std::size(explanations); ++i) {
+        char16_t name[20] = {};
+        char16_t text[260] = {};
+        std::u16string_view(explanations[i].entry).copy(name, std::size(name) - 1);
+        std::u16string_view(explanations[i].text).copy(text, std::size(text) - 1);
+        const std::u16string key = QString::number(i).toStdU16String() + u"explain";
+        ok = ok && platform::profile::writeStruct(ini, u"versionInfo", key, name, sizeof name) &&
+             platform::profile::writeStruct(ini, u"versionInfo", u"explain[" + std::u16string(explanations[i].entry) + u"]",
+                                            text, sizeof text);
+    }
+    const std::string orderConfig = paths.dataRoot + "Order/Config/";
+    std::error_code error;
+    std::filesystem::create_directories(orderConfig, error);
+    return ok && !error &&
+           platform::profile::writeString(orderConfig + "Config.ini", u"VersionInfo", u"Version", version);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,6 +124,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: demo-settings <quote port> [<log server port> [<order port> [<news port> [<margin port>]]]]\n");
         return 2;
     }
+    const tessel::AppPaths paths = demoPaths();
+    restoreWaitingPackage(paths);
     const bool trading = argc >= 4;
     const std::string port = std::to_string(std::atoi(argv[1]));
     KtRegistry link(u"Tessel\\Link");
@@ -103,7 +191,8 @@ int main(int argc, char** argv)
     const std::string ini = KtRegistry::ConfigIniPath();
     const bool backupOk = platform::profile::writeString(ini, u"UpDateBak", u"Item[0]", dataRoot + u"Quote/Config/*.*") &&
                           platform::profile::writeString(ini, u"UpDateBak", u"Item[1]", dataRoot + u"Order/QuickSym/*.*");
-    if (!ok || !debugOk || !orderOk || !backupOk) {
+    const bool versionOk = writeVersionInfo(paths);
+    if (!ok || !debugOk || !orderOk || !backupOk || !versionOk) {
         std::fprintf(stderr, "demo-settings: the settings could not be written\n");
         return 1;
     }

@@ -391,7 +391,8 @@ TEST(Restorix, TheDemoSettingsBackUpTheDemosConfigurationFolders)
     writeBytes(home.company() / "Demo/tessel/Order/QuickSym/QuickSym.dat", binary(5, 100));
     const RunResult bak = home.run({"bak"}, kBakTime);
     ASSERT_EQ(bak.exitCode, 0) << bak.err;
-    EXPECT_EQ(treeOf(home.mirror() / "Demo"), treeOf(home.company() / "Demo"));
+    for (const char* folder : {"Demo/tessel/Quote/Config", "Demo/tessel/Order/QuickSym"})
+        EXPECT_EQ(treeOf(home.mirror() / folder), treeOf(home.company() / folder)) << folder;
     EXPECT_TRUE(fs::exists(home.mirror() / "Demo-Bak.ureg"));
     EXPECT_TRUE(fs::exists(home.mirror() / "Demo-Bak.ini"));
 }

@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -138,7 +139,30 @@ CChildFrame* QuoteDocuments::OnFileNew()
     mdi->addSubWindow(child);
     child->showMaximized();
     mdi->setActiveSubWindow(child);
+    // An area that is not on screen yet has no size to maximise into, and places the window
+    // anew when it shows: the window is maximised again then.
+    if (!mdi->isVisible()) {
+        if (maximiseOnShow_.empty())
+            mdi->installEventFilter(this);
+        maximiseOnShow_.emplace_back(child);
+    }
     return child;
+}
+
+bool QuoteDocuments::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == host_.mdi && event->type() == QEvent::Show && !maximiseOnShow_.empty()) {
+        host_.mdi->removeEventFilter(this);
+        const std::vector<QPointer<CChildFrame>> pending = std::move(maximiseOnShow_);
+        maximiseOnShow_.clear();
+        // After the area's own handling of its show, which places the windows it shows.
+        QTimer::singleShot(0, this, [pending] {
+            for (const QPointer<CChildFrame>& child : pending)
+                if (child && !child->isMaximized())
+                    child->showMaximized();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void QuoteDocuments::OnFileClose()

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMainWindow;
@@ -77,6 +78,9 @@ public:
     QMenu* pageMenu() const { return pageMenu_; }
     QAction* action(int id) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void switchLayout(int n);
     void restoreDefault();
@@ -92,6 +96,9 @@ private:
     QMenu* menu_ = nullptr;
     QMenu* pageMenu_ = nullptr;
     QPointer<DlgPlvWait> wait_;
+    // Windows opened while the area was hidden (the first one, before the main window shows):
+    // maximised once the area is on screen.
+    std::vector<QPointer<CChildFrame>> maximiseOnShow_;
 };
 
 } // namespace tessel

@@ -129,7 +129,7 @@ Dlg_SegMen::Dlg_SegMen(TesselApp& app, const DocumentHost& host, QWidget* parent
         {u"Save the change ？", u"是否保存对自定画面的设置？", u"是否保存對自定畫面的設定？"},
         {u"Delete Selected", u"删除选定", u"刪除選定"},
         {u"Auto resizing？", u"是否需要自动调整布局？", u"是否需要自動調整布局？"},
-        {u"--？", u"您确定要恢复默认布局吗？", u"您確定要恢復預設布局嗎？"},
+        {u"Restore the default layout?", u"您确定要恢复默认布局吗？", u"您確定要恢復預設布局嗎？"},
         {u"Error!", u"恢复默认布局失败！", u"恢復預設布局失敗！"},
     };
     for (std::uint16_t lang : {1033, 2052, 1028, 3076})

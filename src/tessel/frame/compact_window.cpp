@@ -393,6 +393,9 @@ void Dlg_ZoomOut::hideEvent(QHideEvent* event)
     QDialog::hideEvent(event);
     easy_.SetSymList(0, 0);
     handles_.clear();
+    // Closed or toggled off (not minimised by the desktop): the main window may be the way back.
+    if (!event->spontaneous())
+        frame_.compactWindowHidden();
 }
 
 void Dlg_ZoomOut::resizeEvent(QResizeEvent* event)

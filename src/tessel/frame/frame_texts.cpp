@@ -102,7 +102,7 @@ void loadFrameFuncTexts(KtLangText& table)
         {u"FOrder Def", u"国外下单标准", u"海外下單標準"},
         {u"FOrder Big", u"国外下单放大", u"海外下單放大"},
         {u"The program recovered from an error; please restart it.", u"程序从错误中恢复，请重新启动。", u"程式從錯誤中恢復，請重新啟動。"},
-        {u"--？", u"是否恢复默认版面？", u"是否恢復預設版面？"},
+        {u"Restore the default layout?", u"是否恢复默认版面？", u"是否恢復預設版面？"},
         {u"Error!", u"恢复默认版面失败！", u"恢復預設版面失敗！"},
     };
     fillTextTable(table, rows);

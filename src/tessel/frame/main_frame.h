@@ -156,6 +156,11 @@ public:
     // Command 32845: the compact window shown in place of the main window, or hidden again.
     void toggleCompactWindow();
     void setCompactBar(bool compact);
+    // The compact window went away: with the main window hidden and no tray to bring it back,
+    // the main window comes back in its place.
+    void compactWindowHidden();
+    // Whether the desktop shows tray icons (tests answer it); null asks the desktop.
+    std::function<bool()> systemTrayAvailable;
     // Offers a key message to both controls' message filters.
     void PreTranslateMessage(const platform::HostMsg& msg);
 
@@ -295,6 +300,10 @@ private:
     void createAuxObjects();
     void createTray();
     void updateTrayChecks();
+    bool trayAvailable() const;
+    // The main window away to the tray, or back as it was (maximised when it was).
+    void hideMainWindow();
+    void restoreMainWindow();
     void applySkin();
     void setSkinColours();
 

@@ -310,7 +310,7 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case ID_PRINT_SNAPSHOT:
     case ID_PREVIEW_SNAPSHOT:
-        StartSnapshotPrint(app_, id, mdi_ ? ActiveViewArea(mdi_->activeSubWindow()) : nullptr,
+        StartSnapshotPrint(app_, id, QuoteWindowArea(mdi_),
                            q(msgText_.GetText(MSG_PRINT_TITLE)), this, q(msgText_.GetText(MSG_PRINTING)));
         return true;
     case ID_FILE_PRINT_SETUP:

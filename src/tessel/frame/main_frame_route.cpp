@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 namespace tessel {
@@ -107,6 +108,11 @@ void CMainFrame::OnCommand(int id)
         close();
         return;
     case ID_SHOW_MAIN:
+        // Without a tray nothing would bring a hidden main window back: it stays.
+        if (isVisible() && !trayAvailable()) {
+            updateTrayChecks();
+            return;
+        }
         OnTrayNotify(0x203);
         return;
     case ID_SHOW_COMPACT:
@@ -130,13 +136,10 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
 {
     switch (mouseMessage) {
     case 0x203:   // double click: hide a visible frame, bring back a hidden one
-        if (isVisible()) {
-            showMinimized();
-            hide();
-        } else {
-            show();
-            showNormal();
-        }
+        if (isVisible())
+            hideMainWindow();
+        else
+            restoreMainWindow();
         break;
     case 0x405:   // the balloon of an alert was clicked
         showRadarWindow();
@@ -150,6 +153,25 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
         break;
     }
     updateTrayChecks();
+}
+
+bool CMainFrame::trayAvailable() const
+{
+    return systemTrayAvailable ? systemTrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+void CMainFrame::hideMainWindow()
+{
+    showMinimized();
+    hide();
+}
+
+// Shown as it was before it went: a maximised window comes back maximised.
+void CMainFrame::restoreMainWindow()
+{
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
 }
 
 void CMainFrame::updateTrayChecks()
@@ -173,11 +195,18 @@ void CMainFrame::toggleCompactWindow()
     if (!zoomOutDlg_)
         return;
     if (isVisible()) {
-        showMinimized();
-        hide();
+        hideMainWindow();
         setCompactBar(true);
     }
     zoomOutDlg_->setVisible(!zoomOutDlg_->isVisible());
+    updateTrayChecks();
+}
+
+void CMainFrame::compactWindowHidden()
+{
+    if (destroyed_ || !created_ || isVisible() || trayAvailable())
+        return;
+    restoreMainWindow();
     updateTrayChecks();
 }
 
@@ -193,7 +222,11 @@ void CMainFrame::setCompactBar(bool compact)
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The main window back on screen replaces the compact window.
+    // The main window back on screen replaces the compact window. A window manager reports a
+    // hidden window's state late (a minimised window that it never iconified is "restored"
+    // once withdrawn), which comes as a show event although the window stays hidden.
+    if (!isVisible())
+        return;
     if (zoomOutDlg_ && zoomOutDlg_->isVisible()) {
         zoomOutDlg_->hide();
         updateTrayChecks();

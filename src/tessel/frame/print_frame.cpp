@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -81,6 +83,19 @@ QWidget* ActiveViewArea(QWidget* window)
 {
     SegView* view = ActiveSegView(window);
     return view ? view->parentWidget() : nullptr;
+}
+
+QWidget* QuoteWindowArea(QMdiArea* mdi)
+{
+    if (!mdi)
+        return nullptr;
+    QMdiSubWindow* window = mdi->activeSubWindow();
+    if (!window) {
+        // Without a desktop the area may never have been activated: the newest window counts.
+        const QList<QMdiSubWindow*> windows = mdi->subWindowList(QMdiArea::CreationOrder);
+        window = windows.isEmpty() ? nullptr : windows.back();
+    }
+    return window ? window->widget() : nullptr;
 }
 
 void OnFilePrintSetup(TesselApp& app, QWidget* owner)

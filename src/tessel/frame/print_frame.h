@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+class QMdiArea;
+
 namespace tessel {
 
 class PrintView;
@@ -42,6 +44,10 @@ SegView* ActiveSegView(QWidget* window);
 // The area a print command takes a picture of: the parent of the window's active view (the view
 // that had the focus last, else its first view); null when the window has no view.
 QWidget* ActiveViewArea(QWidget* window);
+
+// The area the main window's print commands take a picture of: the whole client area of the
+// active quote window (else the newest), every pane as it shows; null without a quote window.
+QWidget* QuoteWindowArea(QMdiArea* mdi);
 
 // Print setup: refused with the application's text 0 while a print is under way; otherwise
 // the page setup of the application's printer.

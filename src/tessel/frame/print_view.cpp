@@ -16,6 +16,14 @@ constexpr platform::UINT WM_PRINTCOMMAND = platform::WM_USER + 0x111;   // a com
 
 } // namespace
 
+QRect FitInProportion(const QSize& picture, const QRect& room)
+{
+    if (picture.isEmpty() || room.isEmpty())
+        return room;
+    const QSize fitted = picture.scaled(room.size(), Qt::KeepAspectRatio);
+    return QRect(QPoint(room.left() + (room.width() - fitted.width()) / 2, room.top()), fitted);
+}
+
 std::function<bool(QPrinter&)>& PrintView::printDialogHook()
 {
     static std::function<bool(QPrinter&)> hook;
@@ -85,7 +93,7 @@ void PrintView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), picture_);
+    painter.drawImage(FitInProportion(picture_.size(), rect()), picture_);
 }
 
 bool PrintView::OnPreparePrinting(QPrinter& printer)
@@ -146,7 +154,7 @@ void PrintView::OnPrint(QPainter& painter, const QRect& rectDraw) const
     if (picture_.isNull())
         return;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rectDraw.marginsRemoved(margins_), picture_);
+    painter.drawImage(FitInProportion(picture_.size(), rectDraw.marginsRemoved(margins_)), picture_);
 }
 
 void PrintView::OnEndPrinting()

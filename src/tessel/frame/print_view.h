@@ -1,8 +1,8 @@
 #pragma once
 // PrintView: shows the picture a print command took of a window, then prints it or previews it
-// as the command asked, stretched over the page's drawing rectangle (the window's proportions
-// are not kept: the picture fills the page). Its frame closes when printing ends, which lets
-// the next print start.
+// as the command asked, as large as the page's drawing rectangle allows in the window's own
+// proportions (stretched to the page, a wide window would come out unreadable). Its frame
+// closes when printing ends, which lets the next print start.
 
 #include "tessel/frame/msg_wnd.h"
 
@@ -25,6 +25,10 @@ class TesselApp;
 // The application's printer: the page the print setup chose, which every print uses.
 QPrinter& ApplicationPrinter();
 
+// The largest rectangle of the picture's proportions inside `room`, at its top and centred
+// across it.
+QRect FitInProportion(const QSize& picture, const QRect& room);
+
 enum PrintCommand : int {
     ID_PRINT_SNAPSHOT = 35000,
     ID_PREVIEW_SNAPSHOT = 35001,
@@ -44,7 +48,7 @@ public:
     // Takes the picture and the title from the application and posts itself the command of
     // the print state (print, preview, or close for any other state).
     void OnInitialUpdate();
-    // Draws the picture stretched into the page's drawing rectangle less the margins.
+    // Draws the picture in proportion into the page's drawing rectangle less the margins.
     void OnPrint(QPainter& painter, const QRect& rectDraw) const;
     void OnCommand(int id);
 

@@ -77,6 +77,10 @@ void DedicatedView_1::embedOrderWindows()
         return;
     std::int64_t quick = 0, money = 0;
     context_.comOrder->call(kDlgQOrder, {platform::Variant::byRef(&quick)});
+    // Refused (before the trading login the order object says so once): the second window
+    // would be refused as well, with the same message again. The view waits for the login.
+    if (!quick)
+        return;
     context_.comOrder->call(kDlgMQuery, {platform::Variant::byRef(&money)});
     QWidget* quickWindow = FrmView::widgetOfHandle(platform::intToHandle(quick));
     QWidget* moneyWindow = FrmView::widgetOfHandle(platform::intToHandle(money));

@@ -334,3 +334,65 @@ TEST_F(ChildTest, AWindowReopenedAtOnceReadsWhatTheClosedOnesViewsKept)
     EXPECT_EQ(KeepingView::log, (std::vector<std::string>{"kept", "read"}));
     EXPECT_EQ(mdi->subWindowList().size(), 1);
 }
+
+// The first quote window is opened before the main window shows, as at start-up: once the main
+// window is on screen it is maximised and its panes fill it in the layout's shares. F8's fit is
+// kept with the layout for the next start.
+TEST_F(ChildTest, TheFirstQuoteWindowFillsTheMainWindowAndTheFitIsKept)
+{
+    // Two bands set, the third unset; each band a third of the height as the demo's layouts.
+    writeLayout(1, {{5, 1}, {6, 2}, {7, 5}, {9, 11}, {10, 12}, {11, 6}});
+    {
+        SegLayout layout;
+        ASSERT_TRUE(layout.Load(layoutPath(1)));
+        std::vector<SegProRecord> records;
+        for (const _SEGITEM& s : layout.items())
+            if (s.id != 0 && s.parentId != -1 && !s.isSplitterContainer())
+                records.push_back({s.id, 0, s.parentId == 0 ? 100.0 : 100.0 / 3, 100.0 / 3});
+        const SegFileHeader h{kSegFirstMark, std::int32_t(records.size() * sizeof(SegProRecord) + 24),
+                              std::int32_t(records.size()), kSegSecondMark};
+        QFile out(layoutPath(1) + QStringLiteral(".pt"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(reinterpret_cast<const char*>(&h), sizeof h);
+        out.write(reinterpret_cast<const char*>(records.data()), qint64(records.size() * sizeof(SegProRecord)));
+    }
+    // A start: the window is opened while the main window is hidden, then the main window shows.
+    const auto start = [this]() -> CChildFrame* {
+        window->hide();
+        window->resize(640, 480);
+        CChildFrame* child = openNew();
+        window->resize(1600, 1000);
+        window->show();
+        settle();
+        return child;
+    };
+    CChildFrame* child = start();
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->isMaximized());
+    EXPECT_EQ(child->geometry(), mdi->viewport()->rect());
+    basic::KtSplitter* root = child->layout().root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->geometry(), child->client()->rect());
+    EXPECT_GT(root->height(), 800);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_NEAR(rowHeight(root, row), root->height() / 3.0, 20.0) << row;
+    EXPECT_NEAR(columnWidth(child->layout().splitterOf(4), 0), root->width() / 3.0, 20.0);
+    screenshot(window, QStringLiteral("first_quote_window.png"));
+
+    // F8: the unset band goes, the two set bands share the height; the next start keeps it.
+    command(ID_LAYOUT_AUTO);
+    settle();
+    const double fitted[3] = {rowHeight(root, 0) / double(root->height()), rowHeight(root, 1) / double(root->height()),
+                              rowHeight(root, 2) / double(root->height())};
+    EXPECT_EQ(fitted[2], 0);
+    EXPECT_NEAR(fitted[0], 0.5, 0.02);
+    command(ID_FILE_CLOSE);
+    settle();
+    child = start();
+    ASSERT_NE(child, nullptr);
+    root = child->layout().root();
+    EXPECT_TRUE(child->isMaximized());
+    for (int row = 0; row < 3; ++row)
+        EXPECT_NEAR(rowHeight(root, row) / double(root->height()), fitted[row], 0.01) << row;
+    screenshot(window, QStringLiteral("first_quote_window_after_f8.png"));
+}

@@ -138,6 +138,15 @@ TEST_F(ChildTest, EditorRestoresTheDefaultCopiesOrSaysWhyNot)
     const QByteArray current = readAll(layoutPath(1));
     Dlg_SegMen editor(*app, docs->host(), window);
 
+    // The editor's button and F7 ask the same question, in words.
+    boxes.setAnswer(platform::IDNO);
+    editor.OnCommand(Dlg_SegMen::kRestore);
+    command(ID_LAYOUT_RESTORE);
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    for (const auto& call : boxes.calls())
+        EXPECT_EQ(call.text, u"Restore the default layout?");
+    EXPECT_EQ(readAll(layoutPath(1)), current);
+
     boxes.setAnswer(platform::IDYES);
     editor.OnCommand(Dlg_SegMen::kRestore);
     ASSERT_FALSE(boxes.calls().empty());

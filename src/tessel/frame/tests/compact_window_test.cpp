@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -191,6 +192,53 @@ TEST_F(CompactWindowTest, ThePickedWatchListsFillTheBoardWhichPagesOnTheTimer)
     EXPECT_TRUE(frame->isVisible());
     EXPECT_FALSE(compact()->isVisible());
     EXPECT_EQ(boardCount(), 0);
+}
+
+// Alt+Z, Window > "Compact window" and Window > "Main Window" never leave the program without
+// a window to come back through: the compact window stays, and without a tray the main window
+// is never hidden with nothing in its place.
+TEST_F(CompactWindowTest, AHiddenMainWindowAlwaysLeavesAWayBack)
+{
+    ASSERT_TRUE(startLoggedIn());
+    bool tray = false;
+    frame->systemTrayAvailable = [&tray] { return tray; };
+    frame->showMaximized();
+    ASSERT_TRUE(pump([this] { return frame->isVisible(); }));
+
+    frame->OnCommand(ID_SHOW_COMPACT);
+    ASSERT_TRUE(compact()->isVisible());
+    ASSERT_FALSE(frame->isVisible());
+    // The desktop reports the withdrawn main window as no longer minimised (a window manager
+    // that never iconified it does): the compact window stays on screen.
+    frame->windowHandle()->setWindowStates(Qt::WindowNoState);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(compact()->isVisible()) << "the compact window is the only way back";
+    EXPECT_FALSE(frame->isVisible());
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(compact()->grab().save(QString::fromLocal8Bit(scratch) + "/compact_window_after_alt_z.png"));
+
+    // Closing the compact window without a tray brings the main window back.
+    compact()->close();
+    EXPECT_FALSE(compact()->isVisible());
+    EXPECT_TRUE(frame->isVisible());
+
+    // "Main Window" without a tray: nothing could bring it back, so it stays.
+    frame->OnCommand(ID_SHOW_MAIN);
+    EXPECT_TRUE(frame->isVisible());
+
+    // With a tray it goes to the tray and comes back as it was, maximised.
+    tray = true;
+    frame->showMaximized();
+    frame->OnCommand(ID_SHOW_MAIN);
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_FALSE(compact()->isVisible());
+    frame->OnCommand(ID_SHOW_MAIN);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(boxes.calls().empty());
 }
 
 TEST_F(CompactWindowTest, OnlyTheFramesWatchListRecordsReloadTheBoard)

@@ -6,10 +6,12 @@
 #include "tessel/frame/system_init.h"
 #include "tessel/frame/about_dlg.h"
 #include "tessel/frame/version_info_dlg.h"
+#include "tessel/shell/app_paths.h"
 
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace tessel;
@@ -200,6 +203,28 @@ TEST_F(VersionDialogTest, TheAboutDialogShowsTheVersionAsTheVersionDialogReadsIt
     EXPECT_TRUE(about.versionLine().contains(version.date())) << about.versionLine().toStdString();
     EXPECT_FALSE(version.version().isEmpty());
     saveShot(about, "about.png");
+}
+
+// `make run` writes its installation's version texts: the dialog shows them in the interface's
+// language, and the trading version beside them.
+TEST_F(VersionDialogTest, TheDemoInstallationHasAVersionToShow)
+{
+    QProcess demo;
+    demo.start(QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR")) + QStringLiteral("/demo-settings"), {QStringLiteral("5000")});
+    ASSERT_TRUE(demo.waitForFinished(30000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    const std::string root =
+        AppPaths::make((programFolder_ / "tessel").string(), programFolder_.string(), appData_.string(), u"Demo\\").dataRoot;
+    for (const auto& [language, shot, words] :
+         {std::tuple{std::uint16_t(1033), "version_info_demo_en.png", "Demo installation"},
+          std::tuple{std::uint16_t(1028), "version_info_demo_zh.png", "示範安裝"}}) {
+        CVersionInfoDlg dialog(ini(), root, language);
+        EXPECT_FALSE(dialog.version().isEmpty());
+        EXPECT_FALSE(dialog.date().isEmpty());
+        EXPECT_TRUE(dialog.explanation().startsWith(QString::fromUtf8(words))) << language;
+        EXPECT_EQ(dialog.orderVersion(), dialog.version());
+        saveShot(dialog, shot);
+    }
 }
 
 TEST_F(VersionDialogTest, Screenshot)

@@ -6,11 +6,15 @@
 #include "platform/messagebox.h"
 #include "platform/regfile.h"
 #include "platform/registry.h"
+#include "tessel/shell/app_paths.h"
 #include "tessel/shell/app_texts.h"
 #include "tessel/shell/settings_package.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/shell/version_info.h"
+#include "platform/profile.h"
 #include "platform/tests/text_files.h"
 
+#include <QProcess>
 #include <QString>
 
 #include <algorithm>
@@ -269,6 +273,51 @@ TEST_F(SettingsPackageTest, RestoreWritesOnlyBelowTheTwoFoldersAndNamesWhatItSki
     EXPECT_TRUE(KtRegistry(u"Tessel\\Config").ReadByte(u"Skin", skin));
     EXPECT_EQ(skin, 2);
     EXPECT_EQ(readString(u"Tessel\\Config", u"Updater"), u"<missing>");
+}
+
+// `make run` writes the demo's links before the program starts: a package imported in an earlier
+// run is restored first, so the ports of the servers started for this run win over its old ones.
+TEST_F(SettingsPackageTest, TheDemoSettingsRestoreAWaitingPackageBeforeWritingTheDemosLinks)
+{
+    writeConfigIni("Demo\\");
+    startApp();
+    KtRegistry(u"Tessel\\Link").WriteString(u"Port", u"4000");
+    KtRegistry(u"Tessel\\Link").WriteString(u"NewsHost", u"http://127.0.0.1:4001");
+    KtRegistry(u"Tessel\\UserData").WriteString(u"Carried", u"from the package");
+    // The demo's program is "tessel": its data root is named so.
+    const AppPaths demoPaths =
+        AppPaths::make((programFolder_ / "tessel").string(), programFolder_.string(), appData_.string(), u"Demo\\");
+    const std::string pending = pendingPackagePath(demoPaths);
+    ASSERT_TRUE(exportSettingsPackage(demoPaths, pending));
+    KtRegistry(u"Tessel\\UserData").WriteString(u"Carried", u"changed since");
+    stopApp();
+
+    QProcess demo;
+    demo.start(QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR")) + QStringLiteral("/demo-settings"),
+               {QStringLiteral("5000"), QStringLiteral("5001"), QStringLiteral("5002"), QStringLiteral("5003")});
+    ASSERT_TRUE(demo.waitForFinished(30000));
+    ASSERT_EQ(demo.exitCode(), 0) << demo.readAllStandardError().toStdString();
+    EXPECT_FALSE(fs::exists(pending)) << "nothing is left for the program to restore over the demo's links";
+    EXPECT_EQ(readString(u"Tessel\\UserData", u"Carried"), u"from the package");
+    EXPECT_EQ(readString(u"Tessel\\Link", u"Port"), u"5000");
+    EXPECT_EQ(readString(u"Tessel\\Link", u"NewsHost"), u"http://127.0.0.1:5003");
+
+    // System > "Version info" of the demo installation has something to show.
+    const std::string ini = (programFolder_ / "Config.ini").string();
+    EXPECT_EQ(platform::profile::readString(ini, u"versionInfo", u"version", u"", 260), u"" TESSEL_VERSION_TEXT);
+    EXPECT_FALSE(platform::profile::readString(ini, u"versionInfo", u"date", u"", 260).empty());
+    const auto english = findVersionEntry(ini, versionEntryCount(ini),
+                                          [](int i) { return QString::number(i).toStdU16String() + u"explain"; },
+                                          versionEntryLanguage(1033));
+    ASSERT_TRUE(english.has_value());
+    char16_t explanation[260] = {};
+    EXPECT_TRUE(platform::profile::readStruct(ini, u"versionInfo", u"explain[" + *english + u"]", explanation,
+                                              sizeof explanation));
+    EXPECT_TRUE(QString::fromUtf16(explanation).startsWith(QStringLiteral("Demo installation")));
+
+    EXPECT_EQ(platform::profile::readString(demoPaths.dataRoot + "Order/Config/Config.ini", u"VersionInfo",
+                                            u"Version", u"<NULL>", 30),
+              u"" TESSEL_VERSION_TEXT);
 }
 
 } // namespace

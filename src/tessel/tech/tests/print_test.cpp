@@ -55,7 +55,7 @@ protected:
 
 } // namespace
 
-TEST(PrintPage, ThePageRoutineStretchesThePictureOverTheWholeDrawingRectangle)
+TEST(PrintPage, ThePageRoutineDrawsThePictureAsLargeAsThePageAllowsInItsOwnProportions)
 {
     TesselApp app;
     QImage picture(40, 20, QImage::Format_RGB32);
@@ -69,7 +69,7 @@ TEST(PrintPage, ThePageRoutineStretchesThePictureOverTheWholeDrawingRectangle)
     PrintView view(app, nullptr);
     view.OnInitialUpdate();
 
-    // A tall page for a wide picture: the picture is stretched, not fitted.
+    // A tall page for a wide picture: the page's width, half as high, at the top.
     QImage page(300, 500, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
@@ -78,10 +78,23 @@ TEST(PrintPage, ThePageRoutineStretchesThePictureOverTheWholeDrawingRectangle)
     }
     EXPECT_EQ(QColor(page.pixel(2, 2)), corners[0]);
     EXPECT_EQ(QColor(page.pixel(297, 2)), corners[1]);
-    EXPECT_EQ(QColor(page.pixel(2, 497)), corners[2]);
-    EXPECT_EQ(QColor(page.pixel(297, 497)), corners[3]);
-    EXPECT_EQ(QColor(page.pixel(100, 200)), corners[0]);   // the top half of the page is the top half
-    EXPECT_EQ(QColor(page.pixel(200, 300)), corners[3]);
+    EXPECT_EQ(QColor(page.pixel(2, 147)), corners[2]);
+    EXPECT_EQ(QColor(page.pixel(297, 147)), corners[3]);
+    EXPECT_EQ(QColor(page.pixel(150, 160)), QColor(Qt::white)) << "not stretched down the page";
+
+    // A wide page: the page's height, centred across it.
+    const struct {
+        QSize picture;
+        QRect room;
+        QRect fitted;
+    } cases[] = {
+        {{40, 20}, {0, 0, 300, 500}, {0, 0, 300, 150}},
+        {{20, 40}, {0, 0, 500, 300}, {175, 0, 150, 300}},
+        {{20, 40}, {10, 20, 500, 300}, {185, 20, 150, 300}},
+        {{0, 0}, {0, 0, 500, 300}, {0, 0, 500, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FitInProportion(c.picture, c.room), c.fitted) << c.picture.width() << "x" << c.picture.height();
 }
 
 TEST_F(PrintTest, APrintRequestWhilePrintingIsRefusedWithTheWindowsTextAndChangesNothing)

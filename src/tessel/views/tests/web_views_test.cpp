@@ -326,6 +326,30 @@ TEST_F(WebViewsTest, TheOrderModeViewBorrowsTheTradingWindowsWhileTheLoginStands
     EXPECT_EQ(app->settings().dedIndex, 0);
 }
 
+// Ctrl+O before the trading login: the order object refuses the first window with its message,
+// once; the view waits and takes both windows when the login succeeds.
+TEST_F(WebViewsTest, BeforeTheTradingLoginTheOrderModeViewIsRefusedOnceAndFillsAtTheLogin)
+{
+    TradingWindow quick(QStringLiteral("Quick order"), QRect(60, 70, 300, 500));
+    TradingWindow money(QStringLiteral("Money query"), QRect(400, 70, 600, 300));
+    RecordingComOrder order;
+    order.quickOrderWindow = quick.handle();
+    order.moneyQueryWindow = money.handle();
+    order.loggedIn = false;
+    ViewContext context = docs->viewContext();
+    context.comOrder = &order;
+    auto* view = open<DedicatedView_1>(context, QSize(1400, 800));
+    EXPECT_EQ(order.refusals, 1) << "one \"Please login order!\", not one per window";
+    EXPECT_FALSE(view->embedded());
+
+    order.loggedIn = true;
+    send(platform::BUS_TRADECONNECT, 0);
+    advance(1100);
+    EXPECT_TRUE(view->embedded());
+    EXPECT_EQ(order.refusals, 1);
+    delete view;
+}
+
 TEST_F(WebViewsTest, WithoutBothTradingWindowsNothingIsEmbeddedAndTheBrowserStaysHidden)
 {
     TradingWindow quick(QStringLiteral("Quick order"), QRect(60, 70, 300, 500));
