@@ -276,8 +276,15 @@ void Library::setTypeCol(std::uint8_t kind, COLORREF color)
 
 COLORREF Library::labelColor(COLORREF color) const
 {
+    // Brightness in thousandths of a level (0 to 255,000), weighted as the eye sees red, green
+    // and blue; labels closer than about a fifth of the range to the background are unreadable.
+    constexpr int kLeastDifference = 48 * 1000;
+    const auto brightness = [](COLORREF c) {
+        return 299 * int(c & 0xFF) + 587 * int((c >> 8) & 0xFF) + 114 * int((c >> 16) & 0xFF);
+    };
     color &= 0xFFFFFFu;
-    return color == (defaults_.background & 0xFFFFFFu) ? color ^ 0xFFFFFFu : color;
+    const COLORREF background = defaults_.background & 0xFFFFFFu;
+    return std::abs(brightness(color) - brightness(background)) < kLeastDifference ? background ^ 0xFFFFFFu : color;
 }
 
 COLORREF Library::rubberBandColor(COLORREF lineColor) const

@@ -54,8 +54,9 @@ public:
     // The pen colour of rubber-band drawing for a line colour: unchanged with kind 0, else
     // compensated against the chart's background so NOT-XOR drawing shows the line colour.
     COLORREF rubberBandColor(COLORREF lineColor) const;
-    // The colour a label (a text line, a level's caption) is drawn in: its own, unless that is
-    // the chart's background, where it would not show; then the opposite colour.
+    // The colour a label (a text line, a level's caption) is drawn in: its own, unless its
+    // brightness is too close to the chart's background to be read (the background itself, dark
+    // blue on black, yellow on white); then the opposite of the background.
     COLORREF labelColor(COLORREF color) const;
 
 private:

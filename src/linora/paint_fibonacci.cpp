@@ -161,6 +161,9 @@ private:
         if (m.y() == f_.l.rb[1] && m.y() == f_.l.rb[3])
             return kPlacingCursor; // on the base line's row nothing is drawn
         if (call_.leftUp()) {
+            // Placed: the base line's band goes too, so that a paint before the line turns idle
+            // shows the line itself rather than nothing.
+            eraseRubberLine(f_.l.rb);
             store(s);
             return kPlacingCursor;
         }

@@ -58,7 +58,7 @@ std::vector<SimBar> DayBars(uint32_t seed, int exchange, const QByteArray& code,
         const int64_t spread = std::max<int64_t>(1, close * static_cast<int64_t>(r() % 150) / 10000);
         b.high = Clamp(std::max(open, close) + spread);
         b.low = Clamp(std::min(open, close) - spread);
-        b.volume = 1000 + r() % 50000;
+        b.volume = kSessionVolume / 2 + r() % kSessionVolume;
         bars.push_back(b);
         close = open; // the day before closed where this one opened
     }

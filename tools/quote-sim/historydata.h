@@ -23,6 +23,11 @@ struct SimBar {
     int side = 0;         // ticks: 1 a trade at the ask
 };
 
+// A day's volume in the day bars is about what the live stream trades in a session at the
+// demo's pace (4 updates a second of 1 to 50 each, 09:00 to 13:30 at the wall clock's speed),
+// so that today's bar stands among the days before it.
+constexpr uint32_t kSessionVolume = 4 * (13 * 3600 + 30 * 60 - 9 * 3600) * 51 / 2;
+
 // The reference price of a symbol (the previous close), as the live quotes use it.
 uint32_t ReferencePrice(uint32_t seed, int exchange, const QByteArray& code);
 

@@ -11,6 +11,7 @@
 // pictures: the icon above the caption at 48 x 38 (English), beside it at 68 x 27 (Chinese); the
 // zoom toolbar's 34 x 27 Chinese pictures are the icon alone. Where the pictures are transparent
 // they hold the mask colour (0, 255, 24); edges are not blended into it, so no green fringe shows.
+#include "caption_layout.h"
 #include "tessel/frame/tool_bar_texts.h"
 #include "tessel/views/chart_func_toolbar_texts.h"
 
@@ -150,8 +151,8 @@ QImage icon(const QString& theme, const char* name, int side, QColor ink)
     return out;
 }
 
-// The caption's font: the largest of 9 to 11 pixels that fits the width, else 9 (the caption is
-// then cut): smaller letters lose strokes once the edges are made hard.
+// The Chinese caption's font: the largest of 9 to 11 pixels that fits the width, else 9 (the
+// caption is then cut): smaller letters lose strokes once the edges are made hard.
 QFont captionFont(const QString& text, int width)
 {
     QFont font(QStringLiteral("Sans"));
@@ -172,16 +173,21 @@ QImage picture(const QString& theme, const Picture& p, Table table, int column, 
     QPainter painter(&out);
     const QString text = iconOnly ? QString() : caption(table, p.text, column);
     if (column == 0) {
-        // English: the icon above, the caption below.
-        const int side = text.isEmpty() ? 28 : 20;
-        painter.drawImage((size.width() - side) / 2, text.isEmpty() ? (size.height() - side) / 2 : 2,
+        // English: the icon above, the caption below; a caption of two lines takes a smaller
+        // icon.
+        const CaptionLayout laid = LayOutCaption(text, size.width() - 2);
+        const bool twoLines = laid.lines.size() > 1;
+        const int side = text.isEmpty() ? 28 : twoLines ? 14 : 20;
+        painter.drawImage((size.width() - side) / 2, text.isEmpty() ? (size.height() - side) / 2 : twoLines ? 1 : 2,
                           icon(theme, p.icon, side, ink));
         if (!text.isEmpty()) {
-            const QRect line(1, 23, size.width() - 2, size.height() - 24);
-            painter.setFont(captionFont(text, line.width()));
+            painter.setFont(laid.font);
             painter.setPen(ink);
-            painter.drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                             QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, line.width()));
+            const int top = twoLines ? side + 2 : 23;
+            const int height = (size.height() - top - 1) / int(laid.lines.size());
+            for (int i = 0; i < laid.lines.size(); ++i)
+                painter.drawText(QRect(1, top + i * height, size.width() - 2, height), Qt::AlignHCenter | Qt::AlignVCenter,
+                                 laid.lines[i]);
         }
     } else {
         // Chinese: the icon at the left, the caption beside it.

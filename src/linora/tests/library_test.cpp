@@ -250,4 +250,77 @@ TEST_F(LibraryTest, ATextInTheChartsBackgroundColourIsDrawnInTheOppositeOne)
     EXPECT_EQ(lib.labelColor(0x0000FF), 0x0000FFu) << "any other colour stays";
 }
 
+TEST_F(LibraryTest, AFibonacciLineShowsOnThePaintRightAfterItsLastClick)
+{
+    std::vector<BarRecord> bars;
+    for (int i = 0; i < 10; ++i)
+        bars.push_back({100, 100, 100, 100, 1000 + i});
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    platform::Dc dc(&image);
+    lib.setTypeCol(1, 0x000000);
+    lib.setWidthCol(1, 0x800000); // dark blue, the default line colour
+    lib.createLine(8);
+    ASSERT_EQ(static_cast<LineHeader*>(lib.getInfo())->type, 9u);
+    DrawContext c{};
+    c.dc = &dc;
+    c.plot = c.outer = {0, 0, 200, 100};
+    c.pitch = 20;
+    c.bars = bars.data();
+    c.count = 10;
+    c.top = 200;
+    c.bottom = 0;
+    c.drawn = {0, 0, -1, -1};
+    const auto send = [&](std::uint32_t message, int x, int y) {
+        c.message = message;
+        c.x = x;
+        c.y = y;
+        return lib.drawLine(&c);
+    };
+    send(WM_LBUTTONUP, 50, 20);   // the base line
+    send(WM_MOUSEMOVE, 50, 80);
+    send(WM_LBUTTONUP, 50, 80);   // the 100% line: placed
+    // The chart repaints at once, before any further mouse message.
+    image.fill(Qt::black);
+    send(WM_PAINT, -1, -1);
+    const auto blue = [&](int y) {
+        int n = 0;
+        for (int x = 0; x < 200; ++x)
+            n += (image.pixel(x, y) & 0xFFFFFF) == 0x000080u;
+        return n;
+    };
+    EXPECT_EQ(static_cast<FibonacciLine*>(lib.getInfo())->l.rb[1], -1) << "no band left over";
+    EXPECT_GT(blue(20) + blue(21) + blue(19), 100) << "the base line across the plot";
+    EXPECT_GT(blue(80) + blue(79) + blue(81), 100) << "the 100% line across the plot";
+    // The labels at the left edge are white on the black chart, not dark blue.
+    int white = 0;
+    for (int y = 20; y < 36; ++y)
+        for (int x = 0; x < 40; ++x)
+            white += qGray(image.pixel(x, y)) > 200;
+    EXPECT_GT(white, 10) << "the base line's label";
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(image.scaled(600, 300).save(QString::fromLocal8Bit(scratch) + QStringLiteral("/fibonacci_on_black.png")));
+}
+
+TEST_F(LibraryTest, ALabelTooDarkOrTooBrightForTheBackgroundTakesTheOppositeColour)
+{
+    // COLORREF is 0x00BBGGRR.
+    const struct {
+        COLORREF background, color, shown;
+    } cases[] = {
+        {0x000000, 0x800000, 0xFFFFFF}, // dark blue on black
+        {0x000000, 0xFF0000, 0xFFFFFF}, // blue on black
+        {0x000000, 0x0000FF, 0x0000FF}, // red on black stays
+        {0x000000, 0x00FF00, 0x00FF00}, // green on black stays
+        {0xFFFFFF, 0x00FFFF, 0x000000}, // yellow on white
+        {0xFFFFFF, 0x800000, 0x800000}, // dark blue on white stays
+        {0x412708, 0x412708, 0xBED8F7}, // the background itself
+    };
+    for (const auto& c : cases) {
+        lib.setTypeCol(1, c.background);
+        EXPECT_EQ(lib.labelColor(c.color), c.shown) << std::hex << c.background << " " << c.color;
+    }
+}
+
 } // namespace

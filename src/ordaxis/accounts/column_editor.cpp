@@ -82,7 +82,7 @@ CColumnEditor::CColumnEditor(COrdaxisCtrl& control, QWidget* opener)
     : QDialog(opener), control_(control), opener_(opener)
 {
     KtFillTexts(texts_, std::span<const KtTextRow>(kTexts));
-    setWindowTitle(dialogCaption(QString::fromUtf16(u"編輯欄位"), QString::fromUtf16(u"编辑栏位")));
+    setWindowTitle(dialogCaption(QString::fromUtf16(u"編輯欄位"), QString::fromUtf16(u"编辑栏位"), QStringLiteral("Edit Columns")));
     applyLogoIcon(this);
     setFixedSize(dialogUnits(0, 0, 236, 186).size());
     auto text = [this](int n) { return QString::fromUtf16(texts_.GetText(n)); };

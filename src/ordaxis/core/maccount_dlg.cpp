@@ -33,19 +33,21 @@ namespace ordaxis {
 
 namespace {
 
-// The list's table: the English row has texts 0 to 15 only.
+// The list's table. Its column headings, login states, account kinds and messages each have their
+// own English name, so that an English user can tell them apart and reads no empty message.
 constexpr KtTextRow kListTexts[] = {
-    {u"Account", u"账号", u"帳號"},       {u"Account", u"登陆讯息", u"登錄訊息"},
-    {u"Account", u"账号类别", u"帳號類別"}, {u"Account", u"凭证有效时间", u"憑證有效時間"},
-    {u"Account", u"凭证讯息", u"憑證訊息"}, {u"Edit", u"编辑", u"編輯"},
-    {u"Delete", u"删除", u"刪除"},          {u"Account", u"新增", u"新增"},
+    {u"Account", u"账号", u"帳號"},       {u"Login Info", u"登陆讯息", u"登錄訊息"},
+    {u"Account Type", u"账号类别", u"帳號類別"}, {u"Cert. Valid Until", u"凭证有效时间", u"憑證有效時間"},
+    {u"Cert. Info", u"凭证讯息", u"憑證訊息"}, {u"Edit", u"编辑", u"編輯"},
+    {u"Delete", u"删除", u"刪除"},          {u"Add", u"新增", u"新增"},
     {u"Do not use CA", u"不使用CA", u"不使用CA"}, {u"Sysmte CA", u"系统凭证", u"系統憑證"},
     {u"Login", u"登录", u"登錄"},           {u"Logout", u"登出", u"登出"},
     {u"Security", u"证券", u"證券"},        {u"futures", u"期货", u"期貨"},
-    {u"Account", u"未登录", u"未登錄"},     {u"Account", u"已登录", u"已登錄"},
-    {nullptr, u"证期", u"證期"},            {nullptr, u"国际期货", u"國際期貨"},
-    {nullptr, u"加载成功", u"加載成功"},    {nullptr, u"加载失败", u"加載失敗"},
-    {nullptr, u"资料编辑在下次登入下单後方可生效", u"資料編輯在下次登入下單後方可生效"},
+    {u"Not logged in", u"未登录", u"未登錄"}, {u"Logged in", u"已登录", u"已登錄"},
+    {u"Security/Futures", u"证期", u"證期"}, {u"Foreign Futures", u"国际期货", u"國際期貨"},
+    {u"Loaded", u"加载成功", u"加載成功"},   {u"Load failed", u"加载失败", u"加載失敗"},
+    {u"The change takes effect at the next trading login.", u"资料编辑在下次登入下单後方可生效",
+     u"資料編輯在下次登入下單後方可生效"},
     // The window's own texts.
     {u"Multi-account settings", u"多账号设定", u"多帳號設定"},
     {u"Add", u"新    增", u"新    增"},
@@ -88,8 +90,8 @@ void fillTable(KtLangText& table, std::span<const KtTextRow> rows)
     for (std::uint16_t language : {1033, 2052, 1028, 3076})
         table.AddLanguage(language);
     for (const KtTextRow& row : rows) {
-        if (row.english)
-            table.AddText(1033, row.english);
+        // A text English has not is empty there, so that the texts after it keep their numbers.
+        table.AddText(1033, row.english ? std::u16string_view(row.english) : std::u16string_view());
         table.AddText(2052, row.simplified);
         table.AddText(1028, row.traditional);
         table.AddText(3076, row.traditional);

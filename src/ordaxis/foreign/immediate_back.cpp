@@ -65,7 +65,8 @@ QString CImmediateBack::text(int n) const
 
 void CImmediateBack::buildControls()
 {
-    setWindowTitle(QString::fromUtf16(u"即時回報/即時部位"));
+    const QString caption = QString::fromUtf16(u"即時回報/即時部位");
+    setWindowTitle(dialogCaption(caption, caption, QStringLiteral("Report/Position")));
     const foreign::FormBuilder form(this, normal_ ? 10 : 16);
     setMinimumSize(600, 250);
     resize(form.at(0, 0, 373, 266).size());

@@ -133,6 +133,12 @@ void DlgPreSet::buildLayout()
     save_ = new QPushButton(caption(u"確定", u"确定", u"Enter"), this);
     save_->setGeometry(dialogUnits(146, 126, 50, 16));
     save_->setDefault(true);
+    // The rows keep their texts whole in every language.
+    fitRow(this, {positionLabel_, position_});
+    fitRow(this, {empty_, clearItem_});
+    fitRow(this, {report_, reportKind_, secondsEdit_, up_, down_});
+    fitRow(this, {sendDirect_});
+    fitRow(this, {range_});
 
     connect(save_, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(report_, &QCheckBox::clicked, this, [this] { onReportClicked(); });

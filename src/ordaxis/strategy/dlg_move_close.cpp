@@ -44,7 +44,7 @@ CMoveClose::CMoveClose(CDlgStrategyPrice& window, COrdaxisCtrl& control)
     : QDialog(&window), window_(window), control_(control)
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD));
-    setWindowTitle(dialogCaption(QStringLiteral("移動平倉"), QStringLiteral("移动平仓")));
+    setWindowTitle(dialogCaption(QStringLiteral("移動平倉"), QStringLiteral("移动平仓"), QStringLiteral("Trailing Close")));
     applyLogoIcon(this);
     KtFillTexts(m_Text, kTexts);
     buildControls(false);

@@ -52,7 +52,7 @@ CDlgQueryStock::CDlgQueryStock(CDlgStrategyPrice& window, COrdaxisCtrl& control)
       }))
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD));
-    setWindowTitle(dialogCaption(QStringLiteral("庫存查詢"), QStringLiteral("库存查询")));
+    setWindowTitle(dialogCaption(QStringLiteral("庫存查詢"), QStringLiteral("库存查询"), QStringLiteral("Holdings")));
     applyLogoIcon(this);
     m_SymbolAux.bind(control_.quoteSite());
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));

@@ -15,7 +15,7 @@ namespace ordaxis {
 CDlgSetNum::CDlgSetNum(CDlgStrategyPrice& window) : QDialog(&window), window_(window)
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD));
-    setWindowTitle(dialogCaption(QStringLiteral("口數設定"), QStringLiteral("口数设定")));
+    setWindowTitle(dialogCaption(QStringLiteral("口數設定"), QStringLiteral("口数设定"), QStringLiteral("Quantity Setting")));
     applyLogoIcon(this);
     auto* grid = new QGridLayout(this);
     for (int i = 0; i < 6; ++i) {

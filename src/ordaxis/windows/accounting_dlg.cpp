@@ -20,7 +20,7 @@ constexpr Qt::WindowFlags kFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::Wi
 CAccounting::CAccounting(QWidget* parent)
     : WebPageDialog(parent, kFrame, QSize(285, 202), QRect(9, 18, 220, 124))
 {
-    setWindowTitle(dialogCaption(QStringLiteral("帳務"), QStringLiteral("账务")));
+    setWindowTitle(dialogCaption(QStringLiteral("帳務"), QStringLiteral("账务"), QStringLiteral("Accounts")));
     move(0, 0);
     resize(800, 600);
     fillClient();

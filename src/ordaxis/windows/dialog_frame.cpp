@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <iterator>
+
 namespace ordaxis {
 
 namespace {
@@ -26,6 +28,37 @@ QRect dialogUnits(int x, int y, int width, int height)
 QString dialogCaption(const QString& traditional, const QString& simplified)
 {
     return platform::userUiLanguage() == platform::kLangSimplifiedChinese ? simplified : traditional;
+}
+
+QString dialogCaption(const QString& traditional, const QString& simplified, const QString& english)
+{
+    const std::uint16_t language = platform::userUiLanguage();
+    if (language == platform::kLangSimplifiedChinese)
+        return simplified;
+    return platform::isTraditionalChinese(language) ? traditional : english;
+}
+
+void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row)
+{
+    if (!dialog || row.size() == 0)
+        return;
+    const int margin = dialog->width() - (*std::prev(row.end()))->geometry().right();
+    int shift = 0;
+    for (QWidget* w : row) {
+        w->move(w->x() + shift, w->y());
+        const int wanted = w->sizeHint().width();
+        if (wanted > w->width()) {
+            shift += wanted - w->width();
+            w->resize(wanted, w->height());
+        }
+    }
+    const int width = (*std::prev(row.end()))->geometry().right() + margin;
+    if (width <= dialog->width())
+        return;
+    if (dialog->minimumWidth() == dialog->maximumWidth())
+        dialog->setFixedWidth(width);
+    else
+        dialog->resize(width, dialog->height());
 }
 
 void applyLogoIcon(QWidget* dialog)

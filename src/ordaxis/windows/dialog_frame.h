@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace ordaxis {
@@ -15,6 +17,15 @@ QRect dialogUnits(int x, int y, int width, int height);
 
 // The traditional caption, or the simplified one when the interface language is 2052.
 QString dialogCaption(const QString& traditional, const QString& simplified);
+// The same with an English caption for every interface language other than Chinese, for the
+// windows whose templates have Chinese captions only.
+QString dialogCaption(const QString& traditional, const QString& simplified, const QString& english);
+
+// The templates' widths hold the texts of one language only. Widens each control of a row, left
+// to right, to its own size hint where its width is smaller (a label or check box whose text
+// would be cut), moving the controls after it right by as much; the dialog widens to keep its
+// right margin after the row.
+void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row);
 
 // "Logo.ico" from the current folder at 16 x 16 when it loads, else the program's own icon.
 void applyLogoIcon(QWidget* dialog);

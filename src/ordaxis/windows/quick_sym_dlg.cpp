@@ -104,7 +104,7 @@ CSetQuickSym::CSetQuickSym(COrdaxisCtrl& control, int templateId, QWidget* paren
       }))
 {
     KtFillTexts(texts_, kQuickSymTexts);
-    setWindowTitle(dialogCaption(QStringLiteral("交易快捷設定"), QStringLiteral("交易快捷设定")));
+    setWindowTitle(dialogCaption(QStringLiteral("交易快捷設定"), QStringLiteral("交易快捷设定"), QStringLiteral("Trade Shortcut Setting")));
     applyLogoIcon(this);
     buildLayout(templateId);
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));

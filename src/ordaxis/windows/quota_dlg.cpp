@@ -17,7 +17,7 @@ constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::Wi
 
 CQuotaDlg::CQuotaDlg(QWidget* parent) : WebPageDialog(parent, kFrame, QSize(562, 269), QRect(28, 23, 454, 210))
 {
-    setWindowTitle(dialogCaption(QStringLiteral("資券配額"), QStringLiteral("资券配额")));
+    setWindowTitle(dialogCaption(QStringLiteral("資券配額"), QStringLiteral("资券配额"), QStringLiteral("Margin and Short Quota")));
     applyLogoIcon(this);
 }
 

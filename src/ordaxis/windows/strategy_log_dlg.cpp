@@ -42,7 +42,7 @@ CStrategyLogDlg::CStrategyLogDlg(COrdaxisCtrl& control, QWidget* parent)
       view_(new QPlainTextEdit(this))
 {
     setModal(false);
-    setWindowTitle(dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录")));
+    setWindowTitle(dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录"), QStringLiteral("Strategy Log")));
     applyLogoIcon(this);
     resize(dialogUnits(0, 0, 507, 247).size());
 

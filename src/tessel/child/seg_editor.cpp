@@ -1,6 +1,7 @@
 // The screen-layout editor: grid, selection, view-type commands and applying a change.
 #include "tessel/child/seg_editor.h"
 
+#include "platform/language.h"
 #include "platform/messagebox.h"
 #include "tessel/frame/fade_window.h"
 #include "tessel/frame/main_frame.h"
@@ -140,7 +141,9 @@ Dlg_SegMen::Dlg_SegMen(TesselApp& app, const DocumentHost& host, QWidget* parent
         texts_.AddText(1028, row[2]);
         texts_.AddText(3076, row[2]);
     }
-    setWindowTitle(QStringLiteral("自定版面"));
+    const std::uint16_t language = platform::userUiLanguage();
+    const bool chinese = language == platform::kLangSimplifiedChinese || platform::isTraditionalChinese(language);
+    setWindowTitle(chinese ? QStringLiteral("自定版面") : QStringLiteral("Custom Layout"));
     setFixedSize(518, 600);
     OnInitDialog();
 }

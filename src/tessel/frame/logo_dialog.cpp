@@ -1,15 +1,17 @@
 #include "tessel/frame/logo_dialog.h"
 
 #include "basic/controls/video/mci_player.h"
+#include "platform/taskbar_list.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 namespace tessel {
 
-Dlg_MdaLogo::Dlg_MdaLogo(const QString& videoPath, QWidget* parent)
+Dlg_MdaLogo::Dlg_MdaLogo(const QString& videoPath, QWidget* parent, platform::TaskbarList* taskbar)
     : QDialog(parent, Qt::FramelessWindowHint), videoPath_(videoPath),
-      wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
+      wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); }),
+      givenTaskbar_(taskbar)
 {
     setObjectName(QStringLiteral("Dlg_MdaLogo"));
     setWindowIcon(QGuiApplication::windowIcon());
@@ -18,7 +20,33 @@ Dlg_MdaLogo::Dlg_MdaLogo(const QString& videoPath, QWidget* parent)
 Dlg_MdaLogo::~Dlg_MdaLogo()
 {
     wnd_.killTimer(kPollTimer);
+    clearProgress();
     basic::MciClose();
+}
+
+void Dlg_MdaLogo::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (progress_)
+        return;
+    if (!givenTaskbar_ && !ownTaskbar_)
+        ownTaskbar_ = std::make_unique<platform::TaskbarList>();
+    progress_ = givenTaskbar_ ? givenTaskbar_ : ownTaskbar_.get();
+    progress_->setProgressState(this, platform::TaskbarState::Indeterminate);
+}
+
+void Dlg_MdaLogo::hideEvent(QHideEvent* event)
+{
+    clearProgress();
+    QDialog::hideEvent(event);
+}
+
+void Dlg_MdaLogo::clearProgress()
+{
+    if (!progress_)
+        return;
+    progress_->setProgressState(this, platform::TaskbarState::NoProgress);
+    progress_ = nullptr;
 }
 
 bool Dlg_MdaLogo::start()

@@ -287,11 +287,11 @@ int CMainFrame::paneWidth(unsigned paneId)
         shown.push_back(q(TrafficMeter::format(msgText_.GetText(MSG_TRAFFIC), 1023ull << 30, 99999.99)));
     if (paneId == PANE_CLOCK)
         shown.push_back(QStringLiteral("88:88:88"));
-    const QFontMetrics metrics(statusBar_->font());
-    int widest = 3 * metrics.averageCharWidth();   // a pane of blanks still shows its colour
+    // A pane of blanks still shows its colour.
+    int widest = PaneWidthFor(*statusBar_, QStringLiteral("   "));
     for (const QString& text : shown)
-        widest = std::max(widest, metrics.horizontalAdvance(text));
-    return widest + 2 + metrics.averageCharWidth();
+        widest = std::max(widest, PaneWidthFor(*statusBar_, text));
+    return widest;
 }
 
 void CMainFrame::buildBars()

@@ -10,6 +10,7 @@
 #include "tessel/watchwin/alert_outputs.h"
 #include "tessel/watchwin/dlg_radar_msg.h"
 
+#include <ctime>
 #include <filesystem>
 
 namespace tessel {
@@ -26,6 +27,12 @@ void CMainFrame::loadRadar()
         radar_.AddGroup(nullptr);
     if (alertFeed_.bind(quote_.get()))
         radar_.SetFeed(&alertFeed_);
+    // A firing is stamped with the market's time, the one of the status bar's clock and of the
+    // quotes that fired it; the data centre gives the computer's clock until a server has told
+    // it the time.
+    radar_.SetClock([this] {
+        return quote_ && quote_->control() ? quote_->GetServerTime64() : static_cast<std::int64_t>(std::time(nullptr));
+    });
 }
 
 void CMainFrame::createRadarWindow()

@@ -1,9 +1,17 @@
 #include "tessel/frame/pane_update.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <string_view>
 
 namespace tessel {
+
+int PaneWidthFor(const basic::KT_StatusBar& bar, const QString& text)
+{
+    const QFontMetrics metrics(bar.font());
+    return metrics.horizontalAdvance(text) + 2 + metrics.averageCharWidth();
+}
 
 void SetPane(basic::KT_StatusBar& bar, unsigned paneId, const char16_t* text, platform::COLORREF top,
              platform::COLORREF bottom, platform::COLORREF textColor)
@@ -17,7 +25,13 @@ void SetPane(basic::KT_StatusBar& bar, unsigned paneId, const char16_t* text, pl
         bar.AddPaneColor(index, top, bottom, textColor);
     if (text) {
         const std::u16string_view view(text);
-        bar.SetPaneText(index, QString::fromUtf16(view.data(), qsizetype(std::min(view.size(), kPaneTextMax))), true);
+        const QString shown = QString::fromUtf16(view.data(), qsizetype(std::min(view.size(), kPaneTextMax)));
+        unsigned id = 0, style = 0;
+        int width = 0;
+        bar.GetPaneInfo(index, id, style, width);
+        if (!(style & basic::sbps::Stretch) && PaneWidthFor(bar, shown) > width)
+            bar.SetPaneInfo(index, id, style, PaneWidthFor(bar, shown));
+        bar.SetPaneText(index, shown, true);
     } else {
         bar.update();
     }

@@ -6,6 +6,8 @@
 #include "basic/controls/kt_statusbar.h"
 #include "platform/gdi.h"
 
+#include <QString>
+
 #include <cstddef>
 
 namespace tessel {
@@ -21,8 +23,13 @@ constexpr unsigned PANE_CLOCK = 105;
 // A pane shows at most this many text units; a longer text is cut.
 constexpr std::size_t kPaneTextMax = 199;
 
+// The width a pane needs to show a text whole in the bar's font: the text, its border and a
+// little air.
+int PaneWidthFor(const basic::KT_StatusBar& bar, const QString& text);
+
 // Gives the pane its colours and, unless text is null, the text. A pane id the bar does not have
-// changes nothing.
+// changes nothing. A pane of fixed width too narrow for the text (a server's name in it, a
+// language's longer words) widens to hold it; the stretching pane elides instead.
 void SetPane(basic::KT_StatusBar& bar, unsigned paneId, const char16_t* text, platform::COLORREF top,
              platform::COLORREF bottom, platform::COLORREF textColor);
 

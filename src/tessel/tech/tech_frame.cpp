@@ -196,6 +196,7 @@ void TechnicalAnalysisFrm::ActivateFrame()
     }
     if (main_ && main_->quote() && main_->quote()->control())
         main_->quote()->AddFindSymbolDlg(QString::number(number_).toStdU16String(), platform::handleToInt(wnd_.handle()));
+    funcBar_.MaximizeBand(ChartFuncBar::StyleBar);
     if (loaded_ && layout_.LoadProportions(layoutPath() + QStringLiteral(".pt")))
         layout_.ApplyProportions();
     KtRegistry bars(u"Tessel\\UserData");
@@ -211,8 +212,10 @@ void TechnicalAnalysisFrm::ActivateFrame()
 void TechnicalAnalysisFrm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (number_ != -2)
+    if (number_ != -2) {
+        funcBar_.MaximizeBand(ChartFuncBar::StyleBar);
         wnd_.postMessage(WM_TECH_APPLY);
+    }
 }
 
 bool TechnicalAnalysisFrm::eventFilter(QObject* watched, QEvent* event)

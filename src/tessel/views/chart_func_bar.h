@@ -122,6 +122,11 @@ public:
     // The rebar (the row of the tool bar and the style bar): shown or hidden as one.
     bool isReBarVisible() const;
     void ShowReBar(bool show);
+    // Gives a band of the rebar (ToolBar for band 0, StyleBar for band 1) its whole width: the
+    // other band keeps what the row leaves it (its overflow button holds the rest of its
+    // buttons), and the last band reaches to the row's end. Follows the frame's width, so the
+    // owner calls it again when the frame is resized.
+    void MaximizeBand(Bar band);
 
     // Gives button 4 of the tool bar of `frame` (the toolbar with control id 50001 among its
     // children) the ex-rights command when the commodity has derivative information (asked

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 
+#include <algorithm>
 #include <span>
 
 namespace tessel {
@@ -163,6 +164,21 @@ void ChartFuncBar::ShowReBar(bool show)
     for (Bar band : {ToolBar, StyleBar})
         if (bars_[band])
             bars_[band]->setVisible(show);
+}
+
+void ChartFuncBar::MaximizeBand(Bar band)
+{
+    if (band != ToolBar && band != StyleBar)
+        return;
+    basic::Wn_ImageToolBar* whole = bars_[band];
+    basic::Wn_ImageToolBar* other = bars_[band == ToolBar ? StyleBar : ToolBar];
+    if (!whole || !other || !whole->parentWidget())
+        return;
+    // The row's layout gives each toolbar at most its maximum width; the other band is held to
+    // what the row has beside the maximised one, and never below its least width.
+    whole->setMaximumWidth(QWIDGETSIZE_MAX);
+    const int room = whole->parentWidget()->width() - whole->sizeHint().width();
+    other->setMaximumWidth(std::max(other->minimumSizeHint().width(), room));
 }
 
 void ChartFuncBar::UpdateDrdButton(QWidget* frame, platform::Dispatch* symbolAux, std::int64_t hInfo)

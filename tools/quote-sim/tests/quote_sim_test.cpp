@@ -406,6 +406,36 @@ TEST(MarketClock, AnEveningSessionRunStartsInsideTheSessionWithTheDaysTradesFrom
     EXPECT_LT(perMinute, 2.0 * 20 * 60 * 25.5);
 }
 
+TEST(MarketClock, TheDaysVolumeSoFarStandsAmongTheDayBars)
+{
+    app();
+    SimProcess sim;
+    // At the demo's pace (the default rate, the wall clock's speed), late in the session.
+    ASSERT_TRUE(sim.start({"--session", "--clock", "12:50:00", "--clock-speed", "0"}));
+    sim.command("quotes stop");
+    ASSERT_FALSE(sim.waitForLine("quotes stop").isEmpty());
+    QTcpSocket client;
+    client.connectToHost("127.0.0.1", sim.port());
+    ASSERT_TRUE(client.waitForConnected(3000));
+    client.write(loginFrame("demo", "demo"));
+    client.write(QByteArray("\xFF\x01\x01" "2330,0,ba5=0,\xEF\xFE"));
+    ASSERT_FALSE(sim.waitForLine("quotes registered").isEmpty());
+    sim.command("quotes start");
+    ASSERT_TRUE(SimProcess::waitUntil([&] { return lastTradeTime(sim) != 0; }));
+
+    const int today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd")).toInt();
+    const int from = QDate::currentDate().addDays(-120).toString(QStringLiteral("yyyyMMdd")).toInt();
+    const std::vector<SimBar> days = DayBars(1, 1, "2330", from, today);
+    ASSERT_GT(days.size(), 60u);
+    uint32_t least = UINT32_MAX, most = 0;
+    for (const SimBar& d : days)
+        least = std::min(least, d.volume), most = std::max(most, d.volume);
+    // 230 of the session's 270 minutes traded: within the days' range, not a multiple of it.
+    const uint32_t soFar = lastField(sim, 8);
+    EXPECT_GT(soFar, least / 2) << least << " to " << most;
+    EXPECT_LT(soFar, most) << least << " to " << most;
+}
+
 // The stream's frames must not change with the engine: the same numbers as the standard engine
 // from every seed, through many regenerations of the state (624 words each), including the
 // seeds at the ends of the range.

@@ -1,10 +1,14 @@
 // The toolbar pictures drawn at build time into the program folder: every strip in every
 // language at its size, each picture inked on the mask colour without a fringe, and the
 // toolbars of the main window and of a chart window showing them.
+#include "../caption_layout.h"
 #include "platform/tests/gui_test_app.h"
+#include "tessel/frame/tool_bar_texts.h"
+#include "tessel/views/chart_func_toolbar_texts.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/views/chart_func_bar.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QMainWindow>
 #include <QToolBar>
@@ -28,6 +32,30 @@ void save(QWidget& w, const char* name)
 }
 
 } // namespace
+
+TEST(ToolbarPictures, EveryEnglishCaptionShowsWholeUnderItsPicture)
+{
+    platform::testing::ensureGuiApp();
+    constexpr int kWidth = 48 - 2;
+    std::vector<const KtTextRow*> rows;
+    for (const KtTextRow& r : tessel::kToolBarButtonTexts)
+        rows.push_back(&r);
+    for (const KtTextRow& r : tessel::kChartToolBarTexts)
+        rows.push_back(&r);
+    for (const KtTextRow* row : rows) {
+        const QString text = QString::fromUtf16(row->english).trimmed();
+        const CaptionLayout laid = LayOutCaption(text, kWidth);
+        ASSERT_FALSE(laid.lines.isEmpty()) << text.toStdString();
+        EXPECT_LE(laid.lines.size(), 2) << text.toStdString();
+        EXPECT_GE(laid.font.pixelSize(), 9) << text.toStdString();
+        for (const QString& line : laid.lines)
+            EXPECT_LE(QFontMetrics(laid.font).horizontalAdvance(line), kWidth) << text.toStdString();
+        QString joined = laid.lines.join(QLatin1Char(' '));
+        if (joined != text)
+            joined = laid.lines.join(QString());
+        EXPECT_EQ(joined, text) << "nothing cut";
+    }
+}
 
 TEST(ToolbarPictures, EveryStripIsThereAtItsSizeWithEachPictureInkedOnTheMask)
 {

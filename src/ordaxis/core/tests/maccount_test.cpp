@@ -94,6 +94,29 @@ TEST_F(MAccountTest, AddEditAndDeleteKeepTheControlsListAndTheRows)
     EXPECT_EQ(list->list().GetItemCount(), 0);
 }
 
+TEST_F(MAccountTest, EnglishHeadingsAndLoginStatesAreEachNamed)
+{
+    ScopedUiLanguage english{"1033"};
+    list = std::make_unique<Dlg_MAccountSet>();
+    list->setOwner(control.get());
+    list->Create();
+    answerForm(u"0055555", u"pw");
+    list->OnAdd();
+    QStringList headings;
+    for (int c = Dlg_MAccountSet::kColAccount; c <= Dlg_MAccountSet::kColDelete; ++c)
+        headings << list->list().header().GetItemText(c);
+    EXPECT_EQ(headings, (QStringList{"Account", "Login Info", "Account Type", "Cert. Valid Until", "Cert. Info",
+                                     "Edit", "Delete"}));
+    EXPECT_EQ(cell(*list, 0, Dlg_MAccountSet::kColState), QStringLiteral("Not logged in"));
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Multi-account settings"));
+    const QList<QPushButton*> buttons = list->findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons[0]->text(), QStringLiteral("Add"));
+    list->resize(list->sizeHint().expandedTo(QSize(640, 200)));
+    EXPECT_TRUE(list->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) +
+                                  "/maccount_list_english.png"));
+}
+
 TEST_F(MAccountTest, TheFormDropsItsCertificateFieldsAndTakesTheServersBranches)
 {
     KtRegistry(u"Order\\Link").WriteInt(u"CAType", 2);

@@ -195,6 +195,12 @@ TEST_F(OrderSettings, TheEnglishReportKindsAreEmpty)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(dlg.reportKindBox()->itemText(i), QString());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Setting"));
+    // Every check box and label holds its whole text, the control beside it after it.
+    for (QAbstractButton* box : dlg.findChildren<QCheckBox*>())
+        EXPECT_GE(box->width(), box->sizeHint().width()) << box->text().toStdString();
+    EXPECT_LE(dlg.emptyBox()->geometry().right(), dlg.clearItemBox()->x());
+    EXPECT_LE(dlg.clearItemBox()->geometry().right(), dlg.width());
+    dlg.grab().save(qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/order-settings-english.png");
     // The spin button steps within 1..10.
     for (int i = 0; i < 12; ++i)
         dlg.stepSeconds(1);

@@ -99,7 +99,10 @@ TEST_F(WebWindowTest, CaptionsFollowTheInterfaceLanguage)
         const char* language;
         const char* accounting;
         const char* quota;
-    } cases[] = {{"1028", "帳務", "資券配額"}, {"3076", "帳務", "資券配額"}, {"2052", "账务", "资券配额"}};
+    } cases[] = {{"1028", "帳務", "資券配額"},
+                 {"3076", "帳務", "資券配額"},
+                 {"2052", "账务", "资券配额"},
+                 {"1033", "Accounts", "Margin and Short Quota"}};
     for (const Case& c : cases) {
         ordaxistest::ScopedUiLanguage language(c.language);
         EXPECT_EQ(CAccounting(nullptr).windowTitle(), QString::fromUtf8(c.accounting)) << c.language;

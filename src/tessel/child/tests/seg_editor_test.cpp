@@ -87,6 +87,7 @@ TEST_F(ChildTest, EveryEditorChangeWritesTheFileAndRebuildsTheQuoteWindow)
     ASSERT_TRUE(before);
     {
         Dlg_SegMen editor(*app, docs->host(), window);
+        EXPECT_EQ(editor.windowTitle(), QStringLiteral("Custom Layout")) << "an English title in English";
         click(&editor, Dlg_SegMen::cellRect(1, 1).center());   // segment 10
         editor.OnCommand(1542);                                 // simple order, type 8
         settle();

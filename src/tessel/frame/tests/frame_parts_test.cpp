@@ -4,6 +4,8 @@
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/traffic_meter.h"
 
+#include <QFontMetrics>
+
 #include <string>
 
 using namespace tessel;
@@ -81,6 +83,30 @@ TEST_F(PaneUpdateTest, UnknownPaneChangesNothingAndLongTextsAreCut)
     const std::u16string longText(300, u'a');
     SetPane(bar, PANE_QUOTE_LINK, longText.c_str(), 1, 2, 3);
     EXPECT_EQ(bar.GetPaneText(0).size(), 199);
+}
+
+TEST_F(PaneUpdateTest, AFixedPaneWidensToHoldItsTextAndTheStretchingOneDoesNot)
+{
+    bar.SetIndicators({PANE_TRADE_LINK, PANE_SUPPLIER});
+    bar.SetPaneInfo(0, PANE_TRADE_LINK, basic::sbps::OwnerDraw, 40);
+    bar.SetPaneInfo(1, PANE_SUPPLIER, basic::sbps::OwnerDraw | basic::sbps::Stretch, 40);
+    const QString link = QStringLiteral("order-sim  connected");
+    SetPane(bar, PANE_TRADE_LINK, link.toStdU16String().c_str(), 0xFFFFFF, 0x00FF00, 0);
+    unsigned id = 0, style = 0;
+    int width = 0;
+    bar.GetPaneInfo(0, id, style, width);
+    EXPECT_GE(width, QFontMetrics(bar.font()).horizontalAdvance(link) + 2);
+    SetPane(bar, PANE_TRADE_LINK, u"short", 0xFFFFFF, 0x00FF00, 0);
+    int after = 0;
+    bar.GetPaneInfo(0, id, style, after);
+    EXPECT_EQ(after, width) << "a pane does not shrink and twitch with each text";
+    SetPane(bar, PANE_SUPPLIER, u"Supplier: a long name that the stretching pane elides", 0, 0, 0);
+    bar.GetPaneInfo(1, id, style, width);
+    EXPECT_EQ(width, 40);
+
+    SetPane(bar, PANE_TRADE_LINK, link.toStdU16String().c_str(), 0xFFFFFF, 0x00FF00, 0);
+    bar.resize(600, bar.sizeHint().height());
+    EXPECT_TRUE(bar.grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/status_trade_link.png"));
 }
 
 // Every text table of the frame, loaded.

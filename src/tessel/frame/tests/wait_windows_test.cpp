@@ -1,6 +1,7 @@
 #include "frame_fixture.h"
 
 #include "platform/message_bus.h"
+#include "platform/taskbar_list.h"
 #include "platform/timerclock.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/fade_window.h"
@@ -132,6 +133,23 @@ TEST_F(WaitWindowsTest, LogoWithoutItsVideoEndsAtOnce)
     Dlg_MdaLogo logo(QString::fromStdString((programFolder_ / "logo.wmv").string()));
     EXPECT_EQ(logo.exec(), QDialog::Accepted);
     EXPECT_FALSE(logo.messageWindow().hasTimer(Dlg_MdaLogo::kPollTimer));
+}
+
+TEST_F(WaitWindowsTest, LogoShowsAnIndeterminateTaskbarProgressUntilItCloses)
+{
+    platform::TaskbarList taskbar;
+    {
+        Dlg_MdaLogo logo(QString::fromStdString((programFolder_ / "logo.wmv").string()), nullptr, &taskbar);
+        EXPECT_EQ(taskbar.button(&logo).state, platform::TaskbarState::NoProgress) << "nothing before it shows";
+        logo.show();   // as once its video has opened
+        EXPECT_EQ(taskbar.button(&logo).state, platform::TaskbarState::Indeterminate);
+        logo.accept(); // the video has stopped
+        EXPECT_EQ(taskbar.button(&logo).state, platform::TaskbarState::NoProgress);
+    }
+    // Without its video the logo never shows and leaves the taskbar alone.
+    Dlg_MdaLogo missing(QString::fromStdString((programFolder_ / "logo.wmv").string()), nullptr, &taskbar);
+    missing.exec();
+    EXPECT_EQ(taskbar.button(&missing).state, platform::TaskbarState::NoProgress);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QDockWidget>
 #include <QToolBar>
 
+#include <algorithm>
+
 using namespace tessel;
 
 namespace {
@@ -42,6 +44,25 @@ TEST_F(BarsTest, AFirstOpeningShowsFourChartRowsAndEveryBar)
     EXPECT_TRUE(w->barTShown());
     EXPECT_TRUE(bar(ChartFuncBar::ToolBar)->isVisible());
     EXPECT_TRUE(bar(ChartFuncBar::PeriodBar)->isVisible());
+}
+
+TEST_F(BarsTest, TheStyleBarHasItsWholeWidthAndFillsItsRow)
+{
+    QToolBar* tools = bar(ChartFuncBar::ToolBar);
+    QToolBar* styles = bar(ChartFuncBar::StyleBar);
+    // A window narrower than both bands: the style bar's buttons all show, the tool bar keeps
+    // the rest of the row; a wide one: both whole, the style bar to the row's end.
+    for (const int width : {700, 1600}) {
+        w->showNormal();
+        w->resize(width, 600);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(tools->y(), styles->y()) << width << ": one row";
+        EXPECT_GE(styles->width(), styles->sizeHint().width()) << width;
+        EXPECT_EQ(styles->geometry().right(), w->width() - 1) << width << ": to the row's end";
+        EXPECT_EQ(tools->width(), std::min(tools->sizeHint().width(), w->width() - styles->width())) << width;
+        screenshot(w, QStringLiteral("tech_window_rebar_%1.png").arg(width));
+    }
 }
 
 TEST_F(BarsTest, SpaceHidesEveryBarWhileOneShowsAndThenShowsThemAll)

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -217,6 +218,27 @@ TEST_F(AlertsTest, QuotesOfTheDataCentreFireAsTheRulesSay)
     EXPECT_EQ(radar().Messages().size(), 202u);
     ASSERT_TRUE(push(1121, "4=10600 8=508 10=9", 508));
     EXPECT_EQ(radar().Messages().size(), 200u);
+}
+
+TEST_F(AlertsTest, AFiringCarriesTheMarketsTimeNotTheComputers)
+{
+    ASSERT_TRUE(startWith({{u"Tech", codes(1101, 2)}}));
+    // The market's clock runs at 03:10, far from the computer's.
+    sim.command("clock 03:10:00");
+    const auto market = [&] { return QDateTime::fromSecsSinceEpoch(frame->quote()->GetServerTime64()); };
+    ASSERT_TRUE(pump([&] { return market().time().hour() == 3; }));
+    watch(1121);
+    set(0, 1, 100, u"100");   // break cap: above 100
+    ASSERT_TRUE(switchOn(1));
+    ASSERT_TRUE(push(1121, "4=9000 8=500 10=0", 500));
+    radar().SetPower(true);
+    const QString before = market().toString(QStringLiteral("HH:mm:ss"));
+    ASSERT_TRUE(push(1121, "4=10500 8=504", 504));
+    const QString after = market().toString(QStringLiteral("HH:mm:ss"));
+    ASSERT_EQ(radar().Messages().size(), 1u);
+    const QString stamp = QString::fromStdU16String(radar().Messages().back()).mid(6, 8);
+    EXPECT_GE(stamp.toStdString(), before.toStdString());
+    EXPECT_LE(stamp.toStdString(), after.toStdString());
 }
 
 TEST_F(AlertsTest, TheEditorStopsTheAlertsWhileOpenAndRegistersThemWhenItCloses)
