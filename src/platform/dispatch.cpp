@@ -49,6 +49,25 @@ DISPID Dispatch::eventIdOfName(std::u16string_view name) const
     return DISPID_UNKNOWN;
 }
 
+std::vector<MemberInfo> Dispatch::members() const
+{
+    std::vector<MemberInfo> list;
+    list.reserve(members_.size());
+    for (const auto& [id, m] : members_) {
+        list.push_back({id, m.name, static_cast<bool>(m.method), static_cast<bool>(m.getter),
+                        static_cast<bool>(m.setter), m.method ? m.paramCount : 0});
+    }
+    return list;
+}
+
+std::vector<EventInfo> Dispatch::events() const
+{
+    std::vector<EventInfo> list;
+    list.reserve(events_.size());
+    for (const auto& [id, name] : events_) list.push_back({id, name});
+    return list;
+}
+
 HRESULT Dispatch::invoke(DISPID id, InvokeKind kind, Args args, Variant* result)
 {
     auto it = members_.find(id);

@@ -35,6 +35,22 @@ constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
 
 enum class InvokeKind { Method, PropertyGet, PropertyPut };
 
+// One member of an object's face as a caller sees it: a method (taking paramCount arguments),
+// a property that can be read, written or both, or a method and property under one number.
+struct MemberInfo {
+    DISPID id = DISPID_UNKNOWN;
+    std::u16string name;
+    bool method = false;
+    bool get = false;
+    bool put = false;
+    size_t paramCount = 0; // the method's; a property is read with none and written with one
+};
+
+struct EventInfo {
+    DISPID id = DISPID_UNKNOWN;
+    std::u16string name;
+};
+
 using Args = std::span<const Variant>;
 
 // Receives the events of one Dispatch object.
@@ -139,6 +155,9 @@ public:
     DISPID idOfName(std::u16string_view name) const;
     std::u16string nameOfId(DISPID id) const;
     DISPID eventIdOfName(std::u16string_view name) const;
+    // The members and the events, in ascending DISPID order.
+    std::vector<MemberInfo> members() const;
+    std::vector<EventInfo> events() const;
 
     HRESULT invoke(DISPID id, InvokeKind kind, Args args, Variant* result);
 

@@ -155,6 +155,25 @@ TEST(Dispatch, MethodsAndPropertiesByIdAndName)
     EXPECT_EQ(c.call(4, {Variant(u"")}).toBstr(), u"hi ");
 }
 
+TEST(Dispatch, ListsMembersAndEventsByNumber)
+{
+    Counter c;
+    const auto members = c.members();
+    ASSERT_EQ(members.size(), 6u);
+    EXPECT_EQ(members[1].id, 2);
+    EXPECT_EQ(members[1].name, u"Name");
+    EXPECT_TRUE(members[1].method);
+    EXPECT_FALSE(members[1].get || members[1].put);
+    EXPECT_EQ(members[1].paramCount, 2u);
+    EXPECT_EQ(members[5].id, 10);
+    EXPECT_FALSE(members[5].method);
+    EXPECT_TRUE(members[5].get && members[5].put);
+    EXPECT_EQ(members[5].paramCount, 0u);
+    ASSERT_EQ(c.events().size(), 1u);
+    EXPECT_EQ(c.events()[0].id, 1);
+    EXPECT_EQ(c.events()[0].name, u"OnChanged");
+}
+
 TEST(Dispatch, BadCallsGiveCodesNotCrashes)
 {
     Counter c;

@@ -1,0 +1,52 @@
+#pragma once
+// An object's dispatch face as text, one line per member and per event, compared with a list
+// kept beside the test. The list changes only when a member is added on purpose: a member that
+// moved, was renamed or changed its kind or its arguments fails the comparison. On a mismatch the
+// object's listing is written to the test's scratch folder, from which a new list is copied by hand.
+
+#include "platform/dispatch.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace platform::testing {
+
+// "member <id> <name> [method <params>] [get] [put]" per member, then "event <id> <name>".
+inline std::string faceListing(const Dispatch& object)
+{
+    std::string text;
+    for (const MemberInfo& m : object.members()) {
+        text += "member " + std::to_string(m.id) + ' ' + QString::fromStdU16String(m.name).toStdString();
+        if (m.method) text += " method " + std::to_string(m.paramCount);
+        if (m.get) text += " get";
+        if (m.put) text += " put";
+        text += '\n';
+    }
+    for (const EventInfo& e : object.events())
+        text += "event " + std::to_string(e.id) + ' ' + QString::fromStdU16String(e.name).toStdString() + '\n';
+    return text;
+}
+
+// Compares the object's listing with the kept list `file` (relative to the test's source folder).
+inline ::testing::AssertionResult faceMatches(const Dispatch& object, const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string kept = in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
+    const std::string listing = faceListing(object);
+    if (kept == listing) return ::testing::AssertionSuccess();
+    std::filesystem::path actual = file.filename();
+    if (const char* scratch = std::getenv("TESSEL_TEST_SCRATCH")) actual = std::filesystem::path(scratch) / actual;
+    std::filesystem::create_directories(actual.parent_path().empty() ? "." : actual.parent_path());
+    std::ofstream(actual, std::ios::binary) << listing;
+    return ::testing::AssertionFailure() << (in ? "the face differs from " : "there is no kept list ") << file << "; the object lists (also in "
+                                         << actual << "):\n" << listing;
+}
+
+} // namespace platform::testing
