@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 namespace platform::testing {
@@ -48,5 +49,12 @@ inline ::testing::AssertionResult faceMatches(const Dispatch& object, const std:
     return ::testing::AssertionFailure() << (in ? "the face differs from " : "there is no kept list ") << file << "; the object lists (also in "
                                          << actual << "):\n" << listing;
 }
+
+// One creatable object of a parameterised face test: its class id and the name of its kept list.
+struct Face {
+    const char16_t* clsid;
+    const char* list;
+    friend void PrintTo(const Face& face, std::ostream* out) { *out << face.list; }
+};
 
 } // namespace platform::testing

@@ -11,11 +11,7 @@
 
 namespace {
 
-struct Face {
-    const char16_t* clsid;
-    const char* list;
-    friend void PrintTo(const Face& face, std::ostream* out) { *out << face.list; }
-};
+using platform::testing::Face;
 
 class FaceTest : public ::testing::TestWithParam<Face> {};
 

@@ -25,11 +25,7 @@ namespace {
 
 using namespace plotrix;
 
-struct Face {
-    const char16_t* clsid;
-    const char* list;
-    friend void PrintTo(const Face& face, std::ostream* out) { *out << face.list; }
-};
+using platform::testing::Face;
 
 class FaceTest : public ::testing::TestWithParam<Face> {};
 

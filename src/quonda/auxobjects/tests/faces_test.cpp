@@ -19,11 +19,7 @@ namespace {
 
 using platform::Variant;
 
-struct Face {
-    const char16_t* clsid;
-    const char* list;
-    friend void PrintTo(const Face& face, std::ostream* out) { *out << face.list; }
-};
+using platform::testing::Face;
 
 class FaceTest : public auxtest::AuxTest, public ::testing::WithParamInterface<Face> {};
 
