@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QString>
 
 #include <cstdlib>
@@ -300,6 +301,7 @@ TEST_F(LibraryTest, AFibonacciLineShowsOnThePaintRightAfterItsLastClick)
     EXPECT_GT(white, 10) << "the base line's label";
     const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
     ASSERT_NE(scratch, nullptr);
+    ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(scratch)));
     EXPECT_TRUE(image.scaled(600, 300).save(QString::fromLocal8Bit(scratch) + QStringLiteral("/fibonacci_on_black.png")));
 }
 
