@@ -36,6 +36,41 @@ struct LibraryTest : ::testing::Test {
     Library& lib = Library::instance();
 };
 
+// A 200 x 100 chart of ten flat bars at `price`, the plot's top at `top`, painted into an image,
+// and the messages the chart sends the library at a point.
+struct FlatChart {
+    FlatChart(Library& library, double price, double top, QColor background) : lib(library)
+    {
+        for (int i = 0; i < 10; ++i)
+            bars.push_back({price, price, price, price, 1000 + i});
+        image.fill(background);
+        c.dc = &dc;
+        c.plot = c.outer = {0, 0, 200, 100};
+        c.pitch = 20;
+        c.bars = bars.data();
+        c.count = 10;
+        c.top = top;
+        c.bottom = 0;
+        c.drawn = {0, 0, -1, -1};
+    }
+    FlatChart(const FlatChart&) = delete;
+    FlatChart& operator=(const FlatChart&) = delete;
+
+    int send(std::uint32_t message, int x, int y)
+    {
+        c.message = message;
+        c.x = x;
+        c.y = y;
+        return lib.drawLine(&c);
+    }
+
+    Library& lib;
+    std::vector<BarRecord> bars;
+    QImage image{200, 100, QImage::Format_RGB32};
+    platform::Dc dc{&image};
+    DrawContext c{};
+};
+
 TEST_F(LibraryTest, ANewArrowLineHasItsTypeSizeStateAndTheDefaults)
 {
     lib.createLine(4);
@@ -166,29 +201,12 @@ TEST_F(LibraryTest, ARubberBandShowsTheLineColourOnTheChartBackground)
     EXPECT_EQ(lib.rubberBandColor(kPureRed), kCyan);
 
     // Placed on a black chart, the red line's rubber band shows red.
-    std::vector<BarRecord> bars;
-    for (int i = 0; i < 10; ++i)
-        bars.push_back({1, 1, 1, 1, 1000 + i});
-    QImage image(200, 100, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    platform::Dc dc(&image);
+    FlatChart chart(lib, 1, 2, Qt::black);
+    QImage& image = chart.image;
+    const DrawContext& c = chart.c;
+    const auto send = [&](std::uint32_t message, int x, int y) { return chart.send(message, x, y); };
     lib.setWidthCol(1, kPureRed);
     lib.createLine(1);
-    DrawContext c{};
-    c.dc = &dc;
-    c.plot = c.outer = {0, 0, 200, 100};
-    c.pitch = 20;
-    c.bars = bars.data();
-    c.count = 10;
-    c.top = 2;
-    c.bottom = 0;
-    c.drawn = {0, 0, -1, -1};
-    const auto send = [&](std::uint32_t message, int x, int y) {
-        c.message = message;
-        c.x = x;
-        c.y = y;
-        return lib.drawLine(&c);
-    };
     EXPECT_EQ(send(WM_MOUSEMOVE, 10, 50), 3);
     EXPECT_EQ(send(WM_LBUTTONUP, 10, 50), 3);
     EXPECT_EQ(send(WM_MOUSEMOVE, 150, 50), 3);
@@ -212,34 +230,16 @@ TEST_F(LibraryTest, ARubberBandShowsTheLineColourOnTheChartBackground)
 TEST_F(LibraryTest, ATextInTheChartsBackgroundColourIsDrawnInTheOppositeOne)
 {
     // The default text colour is black: on the black chart it would not show at all.
-    std::vector<BarRecord> bars;
-    for (int i = 0; i < 10; ++i)
-        bars.push_back({1, 1, 1, 1, 1000 + i});
     for (const COLORREF background : {COLORREF(0x000000), COLORREF(0xFFFFFF)}) {
-        QImage image(200, 100, QImage::Format_RGB32);
-        image.fill(platform::toQColor(background));
-        platform::Dc dc(&image);
+        FlatChart chart(lib, 1, 2, platform::toQColor(background));
+        QImage& image = chart.image;
         lib.setTypeCol(0, background);
         lib.setFont(lib.defaults().font, background);
         lib.createLine(0);
-        DrawContext c{};
-        c.dc = &dc;
-        c.plot = c.outer = {0, 0, 200, 100};
-        c.pitch = 20;
-        c.bars = bars.data();
-        c.count = 10;
-        c.top = 2;
-        c.bottom = 0;
-        c.drawn = {0, 0, -1, -1};
-        c.message = WM_LBUTTONUP;
-        c.x = 20;
-        c.y = 20;
-        lib.drawLine(&c);
+        chart.send(WM_LBUTTONUP, 20, 20);
         ASSERT_EQ(static_cast<TextLine*>(lib.getInfo())->h.state, kIdle);
         image.fill(platform::toQColor(background)); // the placing's focus frame gone: the text alone
-        c.message = WM_PAINT;
-        c.x = c.y = -1;
-        lib.drawLine(&c);
+        chart.send(WM_PAINT, -1, -1);
         int ink = 0;
         for (int y = 0; y < 100; ++y)
             for (int x = 0; x < 200; ++x)
@@ -253,31 +253,13 @@ TEST_F(LibraryTest, ATextInTheChartsBackgroundColourIsDrawnInTheOppositeOne)
 
 TEST_F(LibraryTest, AFibonacciLineShowsOnThePaintRightAfterItsLastClick)
 {
-    std::vector<BarRecord> bars;
-    for (int i = 0; i < 10; ++i)
-        bars.push_back({100, 100, 100, 100, 1000 + i});
-    QImage image(200, 100, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    platform::Dc dc(&image);
+    FlatChart chart(lib, 100, 200, Qt::black);
+    QImage& image = chart.image;
+    const auto send = [&](std::uint32_t message, int x, int y) { return chart.send(message, x, y); };
     lib.setTypeCol(1, 0x000000);
     lib.setWidthCol(1, 0x800000); // dark blue, the default line colour
     lib.createLine(8);
     ASSERT_EQ(static_cast<LineHeader*>(lib.getInfo())->type, 9u);
-    DrawContext c{};
-    c.dc = &dc;
-    c.plot = c.outer = {0, 0, 200, 100};
-    c.pitch = 20;
-    c.bars = bars.data();
-    c.count = 10;
-    c.top = 200;
-    c.bottom = 0;
-    c.drawn = {0, 0, -1, -1};
-    const auto send = [&](std::uint32_t message, int x, int y) {
-        c.message = message;
-        c.x = x;
-        c.y = y;
-        return lib.drawLine(&c);
-    };
     send(WM_LBUTTONUP, 50, 20);   // the base line
     send(WM_MOUSEMOVE, 50, 80);
     send(WM_LBUTTONUP, 50, 80);   // the 100% line: placed
