@@ -35,6 +35,15 @@ constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
 
 enum class InvokeKind { Method, PropertyGet, PropertyPut };
 
+// One row of an object's member table: the number and the name the member is bound and called
+// by, written once in the object's table and used by its bindings and by every caller. It stands
+// wherever a DISPID is expected.
+struct DispMember {
+    DISPID id;
+    const char16_t* name;
+    constexpr operator DISPID() const { return id; }
+};
+
 // One member of an object's face as a caller sees it: a method (taking paramCount arguments),
 // a property that can be read, written or both, or a method and property under one number.
 struct MemberInfo {
@@ -181,6 +190,10 @@ protected:
 
     // A method taking exactly paramCount arguments.
     void addMethod(DISPID id, std::u16string name, size_t paramCount, Method method);
+    void addMethod(const DispMember& m, size_t paramCount, Method method)
+    {
+        addMethod(m.id, m.name, paramCount, std::move(method));
+    }
     // A member function of the derived class, bound with automatic argument and result
     // conversion; an argument of the wrong type fails the call with DISP_E_TYPEMISMATCH, a
     // number outside an integer parameter's range with DISP_E_OVERFLOW.
@@ -204,9 +217,19 @@ protected:
             }
         });
     }
+    template <class F>
+    void bindMethod(const DispMember& m, F fn)
+    {
+        bindMethod(m.id, m.name, fn);
+    }
     void addProperty(DISPID id, std::u16string name, std::function<Variant()> getter,
                      std::function<bool(const Variant&)> setter);
+    void addProperty(const DispMember& m, std::function<Variant()> getter, std::function<bool(const Variant&)> setter)
+    {
+        addProperty(m.id, m.name, std::move(getter), std::move(setter));
+    }
     void addEvent(DISPID id, std::u16string name);
+    void addEvent(const DispMember& m) { addEvent(m.id, m.name); }
     // Called by a method while it runs: the call fails with this code (DISP_E_OVERFLOW for an
     // argument out of range, ...) and its result is dropped.
     void fail(HRESULT hr) { failure_ = hr; }

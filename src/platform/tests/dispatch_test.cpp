@@ -98,21 +98,24 @@ TEST(Variant, DateArraysCarryOleDatesOfLocalTimes)
 }
 
 // A small object with the shapes of a control's interface.
+// A few members come from a table, as a component's drivers/ tables give them.
+constexpr DispMember kCounterName{2, u"Name"}, kCounterStep{10, u"Step"}, kCounterOnChanged{1, u"OnChanged"};
+
 class Counter : public Dispatch {
 public:
     Counter()
     {
         bindMethod(1, u"Add", &Counter::add);
-        bindMethod(2, u"Name", &Counter::name);
+        bindMethod(kCounterName, &Counter::name);
         bindMethod(3, u"Fill", &Counter::fill);
         bindMethod(4, u"Greet", &Counter::greet);
         bindMethod(5, u"Total", &Counter::total);
-        addProperty(10, u"Step", [this] { return Variant(step_); }, [this](const Variant& v) {
+        addProperty(kCounterStep, [this] { return Variant(step_); }, [this](const Variant& v) {
             bool ok = false;
             step_ = static_cast<int32_t>(v.toInt64(&ok));
             return ok;
         });
-        addEvent(1, u"OnChanged");
+        addEvent(kCounterOnChanged);
     }
     int64_t add(int32_t n)
     {
@@ -160,8 +163,8 @@ TEST(Dispatch, ListsMembersAndEventsByNumber)
     Counter c;
     const auto members = c.members();
     ASSERT_EQ(members.size(), 6u);
-    EXPECT_EQ(members[1].id, 2);
-    EXPECT_EQ(members[1].name, u"Name");
+    EXPECT_EQ(members[1].id, kCounterName);
+    EXPECT_EQ(members[1].name, kCounterName.name);
     EXPECT_TRUE(members[1].method);
     EXPECT_FALSE(members[1].get || members[1].put);
     EXPECT_EQ(members[1].paramCount, 2u);
