@@ -4,6 +4,7 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "platform/classtable.h"
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/risk/risk_windows.h"
@@ -98,6 +99,10 @@ std::string listAvailable(const CMainFrame& frame, const char* state)
     return out + "\n";
 }
 
+// A trading control that answers nothing: enough for the frame to have its window, so that the
+// commands of the trading control's windows are offered whatever test ran before in the process.
+class StandInTradingControl : public platform::Dispatch {};
+
 struct ListingSetup {
     const char* name;
     const char* configIni;
@@ -108,6 +113,9 @@ class CommandListingTest : public MainFrameTest, public ::testing::WithParamInte
 
 TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
 {
+    static const bool registered = platform::ClassTable::process().add(
+        {CDOrdaxis::kClsid, u"StandInTradingControl", [] { return std::make_unique<StandInTradingControl>(); }});
+    (void)registered;   // false when another test's stand-in is there already
     const ListingSetup& setup = GetParam();
     writeConfigIni(setup.configIni);
     if (setup.tradingOn)
