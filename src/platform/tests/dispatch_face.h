@@ -2,18 +2,15 @@
 // An object's dispatch face as text, one line per member and per event, compared with a list
 // kept beside the test. The list changes only when a member is added on purpose: a member that
 // moved, was renamed or changed its kind or its arguments fails the comparison. On a mismatch the
-// object's listing is written to the test's scratch folder, from which a new list is copied by hand.
+// object's listing is written to the test's scratch folder (kept_list.h).
 
 #include "platform/dispatch.h"
+#include "platform/tests/kept_list.h"
 
 #include <QString>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -38,16 +35,7 @@ inline std::string faceListing(const Dispatch& object)
 // Compares the object's listing with the kept list `file` (relative to the test's source folder).
 inline ::testing::AssertionResult faceMatches(const Dispatch& object, const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    const std::string kept = in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
-    const std::string listing = faceListing(object);
-    if (kept == listing) return ::testing::AssertionSuccess();
-    std::filesystem::path actual = file.filename();
-    if (const char* scratch = std::getenv("TESSEL_TEST_SCRATCH")) actual = std::filesystem::path(scratch) / actual;
-    std::filesystem::create_directories(actual.parent_path().empty() ? "." : actual.parent_path());
-    std::ofstream(actual, std::ios::binary) << listing;
-    return ::testing::AssertionFailure() << (in ? "the face differs from " : "there is no kept list ") << file << "; the object lists (also in "
-                                         << actual << "):\n" << listing;
+    return listingMatches(faceListing(object), file);
 }
 
 // One creatable object of a parameterised face test: its class id and the name of its kept list.

@@ -9,7 +9,6 @@
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/shell/layout/layout_files.h"
-#include "tessel/shell/layout/view_commands.h"
 #include "platform/message_bus.h"
 #include "tessel/shell/tessel_app.h"
 

@@ -6,6 +6,7 @@
 // active quote window's active view (the page menu's paging, for one).
 
 #include "platform/wnd.h"
+#include "tessel/shell/frame_commands.h"
 #include "tessel/shell/layout/seg_layout.h"
 
 #include <QObject>
@@ -26,17 +27,6 @@ class CChildFrame;
 class CMainFrame;
 class DlgPlvWait;
 class TesselApp;
-
-enum LayoutCommand : int {
-    ID_LAYOUT_EDIT = 32779,
-    ID_LAYOUT_USER1 = 32783,
-    ID_LAYOUT_USER2 = 32784,
-    ID_LAYOUT_USER3 = 32785,
-    ID_LAYOUT_USER4 = 33243,
-    ID_LAYOUT_RESTORE = 33196,
-    ID_LAYOUT_AUTO = 33015,
-    ID_ORDER_MODE = 33037,
-};
 
 // What the quote windows need of the main frame.
 struct DocumentHost {

@@ -27,8 +27,9 @@ public:
     // View-type commands: 1537 + title index, and 1551 to unset the selected pane.
     static constexpr int kFirstViewCommand = 1537;
     static constexpr int kUnsetCommand = 1551;
-    // Layout commands of the editor.
-    static constexpr int kSwitch1 = 32783, kSwitch2 = 32784, kSwitch3 = 32785, kRestore = 33196;
+    // Layout commands of the editor: the frame's layout commands.
+    static constexpr int kSwitch1 = ID_LAYOUT_USER1, kSwitch2 = ID_LAYOUT_USER2, kSwitch3 = ID_LAYOUT_USER3,
+                         kRestore = ID_LAYOUT_RESTORE;
 
     struct _IDPOINT {
         std::int32_t column;

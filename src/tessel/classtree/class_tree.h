@@ -17,6 +17,7 @@
 #include "basic/langtext.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <QIcon>
 
@@ -60,10 +61,6 @@ enum ClassTreeText : int {
 };
 
 constexpr int kTreeControlId = 1014;
-constexpr int ID_USERCOM_POPUP = 132;   // drops the watch-list popup down
-constexpr int ID_USERCOM_FIRST = 39000;
-constexpr int ID_USERCOM_LAST = 39100;
-constexpr int ID_USERCOM_EDIT = 32833;
 
 class ClassTree {
 public:

@@ -28,6 +28,7 @@
 #include "tessel/shell/controls/cdordaxis.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/controls/dispatch_driver.h"
+#include "tessel/shell/frame_commands.h"
 #include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/data_centre_alert_feed.h"
 #include "tessel/watchlist/top_req_key_list.h"
@@ -83,30 +84,6 @@ constexpr platform::UINT_PTR TIMER_UPLOAD = 65284;
 constexpr platform::UINT_PTR TIMER_SUPPLIER = 65285;
 constexpr platform::UINT_PTR TIMER_IDLE = 65287;
 constexpr platform::UINT_PTR TIMER_CLOCK = 65288;
-
-// Commands the frame handles itself.
-enum FrameCommand : int {
-    ID_QUOTE_LOGIN = 32773,
-    ID_QUOTE_LOGOUT = 32774,
-    ID_APP_EXIT_TRAY = 32841,
-    ID_SHOW_MAIN = 32843,
-    ID_SHOW_COMPACT = 32845,
-    ID_TRADE_LOGIN = 32964,
-    ID_TRADE_LOGOUT = 32965,
-    ID_SETTINGS_EXPORT = 33210,
-    ID_SETTINGS_IMPORT = 33211,
-    ID_VERSION_INFO = 40008,
-    ID_APP_ABOUT = 57664,
-    ID_FILE_NEW = 57600,
-    ID_FILE_CLOSE = 57602,
-    ID_SCREENER = 50020,
-    ID_RADAR_SETTING = 32835,
-    ID_RADAR = 32837,
-    ID_RISK_RANK = 40007,
-    ID_BS_RADAR = 40014,
-    // The risk button while its download is under way.
-    ID_RISK_RANK_BUSY = 1000000,
-};
 
 // Bus record types the frame's commands send.
 enum FrameBusType : std::int32_t {
@@ -370,7 +347,6 @@ private:
     void closeInterfaceWindows();
     // The news window's commands 33160 and 40011 and the information tool window's 50010
     // (main_frame_news.cpp); false for another command.
-    static bool isNewsCommand(int id);
     bool newsCommand(int id);
     void showResearchTool();
     void closeNewsWindows();

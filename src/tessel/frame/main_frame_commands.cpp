@@ -31,7 +31,6 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
 
 namespace tessel {
 
@@ -39,64 +38,12 @@ using basic::q;
 
 namespace {
 
-enum Command : int {
-    ID_ORDER_MENU = 32967,
-    ID_QUICK_ORDER_MENU = 32968,
-    ID_TREE_AND_LIST = 32855,
-    ID_SHOW_TECH_MENU = 32831,
-    ID_FONT_ZOOM_IN = 32954,
-    ID_FONT_ZOOM_OUT = 32955,
-    ID_FONT_DEFAULT = 33000,
-    ID_BAR_O_SHOW = 40001,
-    ID_BAR_O_HIDE = 40002,
-    ID_BAR_T_SHOW = 40003,
-    ID_BAR_T_HIDE = 40004,
-    ID_FULL_SCREEN = 40005,
-    ID_SKIN_LIGHT = 33045,
-    ID_SKIN_BLACK = 33047,
-    ID_HOME_PAGE = 500,
-    ID_SOCIAL_PAGE = 507,
-    ID_HELP_PAGE = 510,
-    ID_NOTICE = 50018,
-    ID_WINDOW_MENU = 50016,
-    ID_TECH_WINDOW_1 = 33166,
-    ID_TECH_WINDOW_5 = 33170,
-    ID_LAYOUT_MENU = 504,
-    ID_LINK_MENU = 505,
-    ID_AUTO_ORDER = 33188,
-    ID_USER_SERVICE = 33207,
-    ID_MULTI_ACCOUNT = 33270,
-    ID_ORDER_SETTING = 33153,
-    ID_SIMPLE_ORDER = 32966,
-    ID_ORDER_PANEL_BIG = 33116,
-    ID_ORDER_PANEL_STANDARD = 33117,
-    ID_ORDER_PANEL_THIRD = 33118,
-    ID_QUICK_STANDARD = 33131,
-    ID_QUICK_BIG = 33132,
-    ID_QUICK_THIRD = 33133,
-    ID_FOREIGN_STANDARD = 50005,
-    ID_FOREIGN_BIG = 50006,
-    ID_LADDER_STANDARD = 50007,
-    ID_LADDER_BIG = 50008,
-    ID_STRATEGY_ORDER = 509,
-    ID_SYMBOL_SEARCH = 32996,
-    ID_TRADING_SETTING = 33203,
-    ID_RELATED_GOODS = 32963,
-    ID_RESEARCH = 50009,
-    ID_LINE_DELETE = 33017,
-    ID_LINE_EDIT = 33023,
-};
-
 // Methods of the trading control's order object.
 constexpr platform::DISPID kDlgForeign = 11, kFuturesOrderDlg = 12, kDlgStrategyOrder = 15;
 constexpr platform::DISPID kDlgQOrder = 4, kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
 constexpr std::int32_t kBusOrderPanel = 29, kBusQuickPanel = 30;
-
-// The quote windows' commands: the layout menu's and the page menu's.
-constexpr int kDocumentCommands[] = {32779, 32783, 32784, 32785, 33243, 33015, 33037, 33196,
-                                     32819, 32820, 32826, 32827};
 
 // Menu 141's popups.
 enum Popup : int {
@@ -114,10 +61,12 @@ struct DropDown {
     int button;
 };
 constexpr DropDown kDropDowns[] = {
-    {ID_SHOW_TECH_MENU, P_SHOW_TECH, -1, 0}, {502, P_SKIN, -1, 0},        {503, P_PRINT, -1, 35000},
-    {511, P_INVESTMENT, -1, 0},             {40010, P_AUX_LINK, 4, 0},    {32977, P_AUX_LINK, 2, 0},
-    {40013, P_AUX_LINK, 3, 0},              {50011, P_AUX_LINK, 6, 0},    {50012, P_FINANCIAL, -1, 0},
-    {50019, P_PLUS_OC, -1, 0},              {ID_LINK_MENU, P_LINK, -1, 0},
+    {ID_SHOW_TECH_MENU, P_SHOW_TECH, -1, 0},     {ID_SKIN_MENU, P_SKIN, -1, 0},
+    {ID_PRINT_MENU, P_PRINT, -1, ID_PRINT_SNAPSHOT}, {ID_INVESTMENT_MENU, P_INVESTMENT, -1, 0},
+    {ID_STOCK_INFO_MENU, P_AUX_LINK, 4, 0},      {ID_DISTRIBUTION_MENU, P_AUX_LINK, 2, 0},
+    {ID_RANKING_MENU, P_AUX_LINK, 3, 0},         {ID_AUX_LINK_6_MENU, P_AUX_LINK, 6, 0},
+    {ID_FINANCIAL_MENU, P_FINANCIAL, -1, 0},     {ID_INTERFACES_MENU, P_PLUS_OC, -1, 0},
+    {ID_LINK_MENU, P_LINK, -1, 0},
 };
 
 // The folders of the program's skin files.
@@ -182,59 +131,31 @@ bool CMainFrame::requireQuoteLogin()
 
 bool CMainFrame::commandAvailable(int id) const
 {
-    static const std::set<int> own = {
-        ID_QUOTE_LOGIN,  ID_QUOTE_LOGOUT, ID_APP_EXIT_TRAY, ID_SHOW_MAIN, ID_SHOW_COMPACT,   ID_TREE_AND_LIST, ID_FONT_ZOOM_IN,
-        ID_FONT_ZOOM_OUT, ID_FONT_DEFAULT, ID_BAR_O_SHOW,   ID_BAR_O_HIDE,  ID_BAR_T_SHOW,    ID_BAR_T_HIDE,
-        ID_FULL_SCREEN,  ID_SKIN_LIGHT,   ID_SKIN_LIGHT + 1, ID_SKIN_BLACK, ID_HOME_PAGE,     ID_SOCIAL_PAGE,
-        ID_HELP_PAGE,    ID_NOTICE,       ID_WINDOW_MENU, ID_SETTINGS_EXPORT, ID_SETTINGS_IMPORT, ID_VERSION_INFO,
-        ID_APP_ABOUT,    ID_LINK_MENU};
-    if (own.count(id))
-        return true;
-    // The class tree's watch-list popup, the watch-list editor and the option bar's sets.
-    if (id == ID_USERCOM_POPUP || id == ID_USERCOM_EDIT || id == ID_OPTSET_FUTURES || id == ID_OPTSET_WARRANT || id == ID_OPTSET_FUTURES_T1)
-        return true;
-    if (id == ID_TRADE_LOGIN || id == ID_TRADE_LOGOUT || id == ID_ORDER_MENU || id == ID_QUICK_ORDER_MENU ||
-        id == ID_TRADING_SETTING)
-        return !orderOff_;
-    // Windows of the trading control: they need its window.
-    if (id == ID_AUTO_ORDER || id == ID_USER_SERVICE || id == ID_MULTI_ACCOUNT || id == ID_ORDER_SETTING ||
-        id == ID_SIMPLE_ORDER || (id >= ID_ORDER_PANEL_BIG && id <= ID_ORDER_PANEL_THIRD) ||
-        (id >= ID_QUICK_STANDARD && id <= ID_QUICK_THIRD) || (id >= ID_FOREIGN_STANDARD && id <= ID_LADDER_BIG) ||
-        id == ID_STRATEGY_ORDER)
-        return !orderOff_ && order_ && order_->control();
-    if (id == ID_SYMBOL_SEARCH || id == ID_SCREENER || id == ID_RADAR_SETTING || id == ID_RADAR ||
-        id == ID_QUOTE_INTERFACE || id == ID_PROGRAM_ORDER)
-        return quote_ && quote_->control();
-    if (IsInfoPageKind(id) || FindMarketPage(id))
-        return true;
-    if (isNewsCommand(id))
-        return true;
-    if (id == ID_RELATED_GOODS)
-        return app_.showRelatedGoods && quote_ && quote_->control();
-    // The research window: its command says when the quote login is missing.
-    if (id == ID_RESEARCH)
-        return researchWindowMaker != nullptr;
-    // The risk window and the radar: made by the makers the program plugs in.
-    if (id == ID_RISK_RANK)
-        return quote_ && quote_->control() && riskWindowMakers.risk != nullptr;
-    if (id == ID_BS_RADAR)
-        return quote_ && quote_->control() && riskWindowMakers.radar != nullptr;
-    // The line menu: the chart view that opens it deletes or edits its selected line.
-    if (id == ID_LINE_DELETE || id == ID_LINE_EDIT)
-        return true;
-    if (id >= ID_TECH_WINDOW_1 && id <= ID_TECH_WINDOW_5)
-        return app_.techFrames().createFrame != nullptr;
-    if (id == ID_PRINT_SNAPSHOT || id == ID_PREVIEW_SNAPSHOT || id == ID_FILE_PRINT_SETUP)
-        return true;
-    if (std::find(std::begin(kDocumentCommands), std::end(kDocumentCommands), id) != std::end(kDocumentCommands))
-        return documentCommand != nullptr;
-    if (id == ID_LAYOUT_MENU)
+    const FrameCommandRow* row = findFrameCommand(id);
+    if (!row)
+        return false;
+    const bool quoteWindow = quote_ && quote_->control();
+    switch (row->needs) {
+    case CommandNeeds::Nothing: return true;
+    case CommandNeeds::Trading: return !orderOff_;
+    case CommandNeeds::TradingWindow: return !orderOff_ && order_ && order_->control();
+    case CommandNeeds::QuoteWindow: return quoteWindow;
+    case CommandNeeds::RelatedGoods: return app_.showRelatedGoods && quoteWindow;
+    case CommandNeeds::ResearchWindow: return researchWindowMaker != nullptr;
+    case CommandNeeds::RiskWindow: return quoteWindow && riskWindowMakers.risk != nullptr;
+    case CommandNeeds::RadarWindow: return quoteWindow && riskWindowMakers.radar != nullptr;
+    case CommandNeeds::TechWindows: return app_.techFrames().createFrame != nullptr;
+    case CommandNeeds::Documents: return documentCommand != nullptr;
+    case CommandNeeds::LayoutMenu:
         return documentCommand != nullptr && menuAt(MenuPlace::Layout) && !menuAt(MenuPlace::Layout)->isEmpty();
-    for (const DropDown& d : kDropDowns) {
-        if (d.command != id)
-            continue;
-        const QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup, auxLink_);
-        return menu && !menu->isEmpty();
+    case CommandNeeds::DropDown:
+        for (const DropDown& d : kDropDowns)
+            if (d.command == id) {
+                const QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup, auxLink_);
+                return menu && !menu->isEmpty();
+            }
+        return false;
+    case CommandNeeds::NotOffered: return false;
     }
     return false;
 }
@@ -285,7 +206,7 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_FONT_ZOOM_OUT: fontCommand(BUS_FONT_ZOOM_OUT); return true;
     case ID_FONT_DEFAULT: fontCommand(BUS_FONT_DEFAULT); return true;
     case ID_SKIN_LIGHT:
-    case ID_SKIN_LIGHT + 1:
+    case ID_SKIN_DARK:
     case ID_SKIN_BLACK:
         setSkin(id - ID_SKIN_LIGHT);
         return true;
@@ -326,18 +247,18 @@ bool CMainFrame::OnFrameCommand(int id)
         if (toolBars_)
             ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Edition), this, menuAt(MenuPlace::Layout));
         return true;
-    case ID_AUTO_ORDER:
+    case ID_ORDER_INTERFACE:
     case ID_MULTI_ACCOUNT:
     case ID_ORDER_SETTING: {
         if (!commandAvailable(id))
             return true;
         // The window the order object made (none when it refused) is listed in the window menu.
         std::int64_t window = 0;
-        const platform::DISPID method = id == ID_AUTO_ORDER ? kDlgAutoSendOrderDlg
+        const platform::DISPID method = id == ID_ORDER_INTERFACE ? kDlgAutoSendOrderDlg
                                         : id == ID_ORDER_SETTING ? kDlgOrderSet
                                                                  : kDlgMAccountSet;
         comOrder_.method(method, {platform::Variant::byRef(&window)});
-        if (id == ID_AUTO_ORDER && window)
+        if (id == ID_ORDER_INTERFACE && window)
             app_.EnterWindowMenu(topLevelOfHandle(window));
         return true;
     }

@@ -164,7 +164,7 @@ void CMainFrame::prepareOrderMenu()
     if (editionType_ != u"BRYX" || !orderMenuPending_ || orderOff_)
         return;
     orderMenuPending_ = false;
-    for (int id : {50005, 50006, 50007, 50008})
+    for (int id : {ID_FOREIGN_STANDARD, ID_FOREIGN_BIG, ID_LADDER_STANDARD, ID_LADDER_BIG})
         for (QAction* a : commandActions(id))
             a->setVisible(true);
 }

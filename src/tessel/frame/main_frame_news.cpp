@@ -23,7 +23,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNewsCommands, "tessel.news")
 
-enum : int { ID_ANNOUNCEMENTS = 33160, ID_STOCK_NEWS = 40011, ID_RSC_TOOL = 50010 };
 constexpr int MSG_STOCK_NEWS = 40;   // "個股新聞[%s]<%s>": code and name
 const QString kNoCommodity = QStringLiteral("999999");
 
@@ -47,11 +46,6 @@ QString filled(QString format, std::initializer_list<QString> values)
 }
 
 } // namespace
-
-bool CMainFrame::isNewsCommand(int id)
-{
-    return id == ID_ANNOUNCEMENTS || id == ID_STOCK_NEWS || id == ID_RSC_TOOL;
-}
 
 bool CMainFrame::newsCommand(int id)
 {

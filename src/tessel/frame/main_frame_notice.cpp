@@ -43,7 +43,7 @@ void CMainFrame::onServerNotice()
         file.write(bytes.data(), qint64(bytes.size()));
         file.commit();
     }
-    OnCommand(50018);
+    OnCommand(ID_NOTICE);
 }
 
 void CMainFrame::openNotice()

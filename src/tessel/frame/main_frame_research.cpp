@@ -10,14 +10,13 @@ namespace tessel {
 
 namespace {
 
-constexpr int kResearchCommand = 50009;
 constexpr char16_t kShowError[] = u"Show RSCFrom Error!";
 
 } // namespace
 
 bool CMainFrame::researchCommand(int id)
 {
-    if (id != kResearchCommand)
+    if (id != ID_RESEARCH)
         return false;
     if (!commandAvailable(id))
         return true;

@@ -6,6 +6,7 @@
 // "<group><month>" to the owner.
 
 #include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +20,6 @@ namespace tessel {
 
 class CDQuonda;
 class ClassTree;
-
-constexpr int ID_OPTSET_FUTURES = 5009, ID_OPTSET_WARRANT = 5010, ID_OPTSET_FUTURES_T1 = 5011;
 
 class OptionSelector {
 public:

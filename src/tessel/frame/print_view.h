@@ -5,6 +5,7 @@
 // closes when printing ends, which lets the next print start.
 
 #include "tessel/frame/msg_wnd.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <QImage>
 #include <QMargins>
@@ -29,11 +30,9 @@ QPrinter& ApplicationPrinter();
 // across it.
 QRect FitInProportion(const QSize& picture, const QRect& room);
 
+// The print window's own commands (the frame's print commands are frame commands).
 enum PrintCommand : int {
-    ID_PRINT_SNAPSHOT = 35000,
-    ID_PREVIEW_SNAPSHOT = 35001,
     ID_PRINT_CLOSE = 35003,
-    ID_FILE_PRINT_SETUP = 57606,
     ID_FILE_PRINT = 57607,
     ID_FILE_PRINT_DIRECT = 57608,
     ID_FILE_PRINT_PREVIEW = 57609,

@@ -5,6 +5,7 @@
 #include "platform/registry.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/tool_bar_texts.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <QMainWindow>
 
@@ -76,26 +77,30 @@ std::vector<ToolButton> ToolBarConfig::builtInButtons(Bar bar, const std::u16str
 {
     switch (bar) {
     case Main:
-        return {{132, 0, 0},     {32831, 5, 5},  {32855, 4, 4},   {32967, 6, 6},    {50020, 19, 51},
-                {509, 8, 19},    {140, 10, 9},   {511, 17, 48},   {50016, 15, 46},  {50019, 18, 50}};
+        return {{ID_USERCOM_POPUP, 0, 0},    {ID_SHOW_TECH_MENU, 5, 5},    {ID_TREE_AND_LIST, 4, 4},
+                {ID_ORDER_MENU, 6, 6},       {ID_SCREENER, 19, 51},        {ID_STRATEGY_ORDER, 8, 19},
+                {ID_NEWS_INDEX, 10, 9},      {ID_INVESTMENT_MENU, 17, 48}, {ID_WINDOW_MENU, 15, 46},
+                {ID_INTERFACES_MENU, 18, 50}};
     case Edition:
         if (edition == u"RLX")
-            return {{504, 6, 10}, {500, 10, 14}};
+            return {{ID_LAYOUT_MENU, 6, 10}, {ID_HOME_PAGE, 10, 14}};
         if (edition == u"PWB")
-            return {{504, 6, 10}, {33207, 9, 18}, {500, 8, 17}, {510, 11, 37}};
-        return {{504, 6, 10}, {500, 4, 15}};
+            return {{ID_LAYOUT_MENU, 6, 10}, {ID_USER_SERVICE, 9, 18}, {ID_HOME_PAGE, 8, 17}, {ID_HELP_PAGE, 11, 37}};
+        return {{ID_LAYOUT_MENU, 6, 10}, {ID_HOME_PAGE, 4, 15}};
     case Market: {
-        std::vector<ToolButton> buttons = {{40010, 3, 24}, kSep, {32977, 6, 27}, {40013, 7, 28}, {40006, 8, 29}, kSep};
+        std::vector<ToolButton> buttons = {{ID_STOCK_INFO_MENU, 3, 24}, kSep, {ID_DISTRIBUTION_MENU, 6, 27},
+                                           {ID_RANKING_MENU, 7, 28},    {ID_GLOBAL_INDEX, 8, 29}, kSep};
         if (edition == u"ZQ-Prime") {
-            const ToolButton risk[] = {{40007, 9, 30}, {40014, 10, 31}, {35002, 19, 43}, {50003, 13, 34}, kSep};
+            const ToolButton risk[] = {{ID_RISK_RANK, 9, 30}, {ID_BS_RADAR, 10, 31}, {ID_FINANCIAL_QUERY, 19, 43},
+                                       {ID_RISK_REVIEW, 13, 34}, kSep};
             buttons.insert(buttons.end(), std::begin(risk), std::end(risk));
         }
-        buttons.push_back({5009, 14, 35});
-        buttons.push_back({5011, 16, 41});
+        buttons.push_back({ID_OPTSET_FUTURES, 14, 35});
+        buttons.push_back({ID_OPTSET_FUTURES_T1, 16, 41});
         return buttons;
     }
-    case Zoom: return {{32954, 0, 20}, {32955, 1, 21}};
-    case Link: return {{505, 0, 2}};
+    case Zoom: return {{ID_FONT_ZOOM_IN, 0, 20}, {ID_FONT_ZOOM_OUT, 1, 21}};
+    case Link: return {{ID_LINK_MENU, 0, 2}};
     default: return {};
     }
 }

@@ -4,6 +4,7 @@
 #include "tessel/frame/service_address.h"
 #include "tessel/frame/web_dlg_images.h"
 #include "tessel/shell/controls/aux_drivers.h"
+#include "tessel/shell/frame_commands.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/controls/site_control_site.h"
@@ -59,17 +60,17 @@ struct PageKind {
     const char* after;    // the query after the skin word, followed by the code
 };
 constexpr PageKind kPages[] = {
-    {32956, Endpoint::App, "/app/profile.phtml?bgcolor=", "&sno="},
-    {32957, Endpoint::Info, "/app/dividend.phtml?bgcolor=", "&sno="},
-    {32958, Endpoint::Info, "/app/holders.phtml?bgcolor=", "&sno="},
-    {32959, Endpoint::Info, "/info/margin.phtml?bgcolor=", "&sno="},
-    {32960, Endpoint::Info, "/info/stk_inc.phtml?bgcolor=", "&sno="},
-    {32961, Endpoint::App, "/app/chips.phtml?bgcolor=", "&sno="},
-    {32962, Endpoint::Info, nullptr, nullptr},
-    {33273, Endpoint::Info, "/info/revenue.phtml?bgcolor=", "&sno="},
-    {33275, Endpoint::Info, "/app/brokers.phtml?type=mth&bgcolor=", "&sno="},
+    {ID_INFO_PAGE_FIRST, Endpoint::App, "/app/profile.phtml?bgcolor=", "&sno="},
+    {ID_INFO_PAGE_FIRST + 1, Endpoint::Info, "/app/dividend.phtml?bgcolor=", "&sno="},
+    {ID_INFO_PAGE_FIRST + 2, Endpoint::Info, "/app/holders.phtml?bgcolor=", "&sno="},
+    {ID_INFO_PAGE_FIRST + 3, Endpoint::Info, "/info/margin.phtml?bgcolor=", "&sno="},
+    {ID_INFO_PAGE_FIRST + 4, Endpoint::Info, "/info/stk_inc.phtml?bgcolor=", "&sno="},
+    {ID_INFO_PAGE_FIRST + 5, Endpoint::App, "/app/chips.phtml?bgcolor=", "&sno="},
+    {ID_INFO_PAGE_LAST, Endpoint::Info, nullptr, nullptr},
+    {ID_MONTHLY_REVENUE, Endpoint::Info, "/info/revenue.phtml?bgcolor=", "&sno="},
+    {ID_BROKER_TRADING, Endpoint::Info, "/app/brokers.phtml?type=mth&bgcolor=", "&sno="},
 };
-constexpr int kInstitutional = 32962;
+constexpr int kInstitutional = ID_INFO_PAGE_LAST;
 constexpr int kFuturesExchange = 2;
 
 const PageKind* pageOf(int kind)

@@ -5,6 +5,7 @@
 // login is reset, all three are blocked.
 
 #include "basic/langtext.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <QWidget>
 
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace tessel {
-
-enum PurviewCommand : int {
-    ID_QUOTE_INTERFACE = 50015,   // "報價接口"
-    ID_ORDER_INTERFACE = 33188,   // "下單接口"
-    ID_PROGRAM_ORDER = 50017,     // "程式下單"
-};
 
 class Purview {
 public:

@@ -5,6 +5,7 @@
 
 #include "basic/controls/tooltip_ctrl.h"
 #include "tessel/frame/print_frame.h"
+#include "tessel/shell/frame_commands.h"
 
 #include <QAction>
 #include <QEvent>
@@ -20,18 +21,18 @@ struct Accelerator {
 
 // Table 202.
 const Accelerator kAccelerators[] = {
-    {QKeyCombination(Qt::Key_F8), 33015},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_O), 33037},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_1), 32783},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_2), 32784},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_3), 32785},
-    {QKeyCombination(Qt::ControlModifier, Qt::Key_4), 33243},
-    {QKeyCombination(Qt::AltModifier, Qt::Key_Z), 32845},
-    {QKeyCombination(Qt::AltModifier, Qt::Key_Plus), 32954},
-    {QKeyCombination(Qt::AltModifier, Qt::Key_Asterisk), 33000},
-    {QKeyCombination(Qt::AltModifier, Qt::Key_Minus), 32955},
+    {QKeyCombination(Qt::Key_F8), ID_LAYOUT_AUTO},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_O), ID_ORDER_MODE},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_1), ID_LAYOUT_USER1},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_2), ID_LAYOUT_USER2},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_3), ID_LAYOUT_USER3},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_4), ID_LAYOUT_USER4},
+    {QKeyCombination(Qt::AltModifier, Qt::Key_Z), ID_SHOW_COMPACT},
+    {QKeyCombination(Qt::AltModifier, Qt::Key_Plus), ID_FONT_ZOOM_IN},
+    {QKeyCombination(Qt::AltModifier, Qt::Key_Asterisk), ID_FONT_DEFAULT},
+    {QKeyCombination(Qt::AltModifier, Qt::Key_Minus), ID_FONT_ZOOM_OUT},
     {QKeyCombination(Qt::Key_Space), ID_TECH_FULLSCREEN},
-    {QKeyCombination(Qt::Key_F7), 33196},
+    {QKeyCombination(Qt::Key_F7), ID_LAYOUT_RESTORE},
 };
 
 // The text number of the tool bar's button i in the function bar's toolbar texts.

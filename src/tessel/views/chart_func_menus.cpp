@@ -1,6 +1,8 @@
 // The function bar's menus: which command and which text each item has, in menu order.
 #include "tessel/views/chart_func_menus.h"
 
+#include "tessel/shell/frame_commands.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -82,7 +84,7 @@ void BuildChartFuncMenus(std::array<std::unique_ptr<QMenu>, ChartFuncBar::kMenuC
         .separator()
         .item(50053, 18)
         .item(50054, 19)
-        .item(33017, 29)
+        .item(ID_LINE_DELETE, 29)
         .item(50127, 30)
         .separator()
         .item(50128, 31);
@@ -118,7 +120,7 @@ void BuildChartFuncMenus(std::array<std::unique_ptr<QMenu>, ChartFuncBar::kMenuC
         .item(50122, 11)
         .item(50124, 12)
         .separator()
-        .item(33017, 19)
+        .item(ID_LINE_DELETE, 19)
         .item(50123, 13)
         .item(50125, 14)
         .item(50127, 20)

@@ -20,6 +20,7 @@
 #include "basic/langtext.h"
 #include "tessel/risk/dlg_risk_light.h"
 #include "tessel/risk/risk_light_request.h"
+#include "tessel/shell/frame_commands.h"
 #include "tessel/views/bar_chart_view.h"
 #include "tessel/views/chart_lines.h"
 #include "tessel/views/drawline_aux_record.h"
@@ -48,7 +49,7 @@ public:
     enum : int {
         ID_LINE_TEXT = 50007, ID_LINE_DELETE_ALL = 50008, ID_LINE_TOOL_FIRST = 50045, ID_LINE_TOOL_LAST = 50052,
         ID_LINE_DELETE_LINES = 50053, ID_LINE_DELETE_TEXTS = 50054, ID_LINE_CLEAN_UP = 50055,
-        ID_LINE_DELETE_ALL2 = 50127, ID_LINE_SETTINGS = 50128, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
+        ID_LINE_DELETE_ALL2 = 50127, ID_LINE_SETTINGS = 50128,
     };
     static constexpr int ID_RISK_LIGHT = 50112;
 

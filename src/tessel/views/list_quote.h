@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "tessel/shell/layout/view_commands.h"
+#include "tessel/shell/frame_commands.h"
 
 class QMenu;
 

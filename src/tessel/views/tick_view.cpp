@@ -45,7 +45,7 @@ constexpr unsigned kUnavailable[] = {50126};
 // The drawing commands.
 enum : int {
     ID_LINE_STRAIGHT = 50122, ID_LINE_DELETE_LINES = 50123, ID_LINE_TEXT = 50124, ID_LINE_DELETE_TEXTS = 50125,
-    ID_LINE_DELETE_ALL = 50127, ID_LINE_SETTINGS = 50128, ID_LINE_DELETE = 33017, ID_LINE_EDIT = 33023,
+    ID_LINE_DELETE_ALL = 50127, ID_LINE_SETTINGS = 50128,
 };
 // The tools of a text label and of a straight line.
 constexpr std::uint32_t kTextTool = 0, kStraightTool = 2;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr int kResearchCommand = 50009;
 constexpr char16_t kSystemError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc)";
 constexpr char16_t kWebInfoError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc-WebInfo)";
 const QString kService = QStringLiteral("http://127.0.0.1:18077");
@@ -318,7 +317,7 @@ TEST_F(ResearchWindowTest, Command50009AsksForTheQuoteLoginThenShowsTheOneWindow
 {
     ASSERT_TRUE(start(false));
     // The Information menu's entry carries the command.
-    QAction* entry = frame->action(kResearchCommand);
+    QAction* entry = frame->action(ID_RESEARCH);
     ASSERT_TRUE(entry);
     ASSERT_TRUE(entry->isEnabled());
     entry->trigger();
