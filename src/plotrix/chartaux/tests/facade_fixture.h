@@ -15,6 +15,7 @@
 #include "platform/timerclock.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace chartauxtest {
 
@@ -29,6 +30,12 @@ constexpr int32_t kIndicatorChart = 0x160;
 
 template <class Facade>
 struct FacadeChart {
+    static constexpr bool kKLine = std::is_same_v<Facade, plotrix::CDrawKLineAux>;
+    static constexpr platform::DispMember kSetKLineData =
+        kKLine ? plotrix::drawklineaux::kSetKLineData : plotrix::drawindaux::kSetKLineData;
+    static constexpr platform::DispMember kSetStartLength =
+        kKLine ? plotrix::drawklineaux::kSetStartLength : plotrix::drawindaux::kSetStartLength;
+
     platform::ManualClock clock;
     std::unique_ptr<quonda::CQuondaCtrl> dataCentre;
     std::unique_ptr<plotrix::CPlotrixCtrl> ctrl;
@@ -45,7 +52,7 @@ struct FacadeChart {
         ctrl->SetAppType(appType);
         ctrl->SetQuoteOcxHandle(addr(static_cast<platform::Dispatch*>(dataCentre.get())));
         aux = std::make_unique<Facade>();
-        aux->put(1, Variant(ctrl->GetHandle()));
+        aux->put(plotrix::aux::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     ~FacadeChart()
     {
@@ -60,8 +67,8 @@ struct FacadeChart {
     void load(int count, int start, int length)
     {
         bars = panetest::dayBars(count);
-        aux->call(24, {Variant(addr(bars.data())), Variant(count)});
-        aux->call(25, {Variant(start), Variant(length)});
+        aux->call(kSetKLineData, {Variant(addr(bars.data())), Variant(count)});
+        aux->call(kSetStartLength, {Variant(start), Variant(length)});
         paint(); // laid out as on the screen
     }
     QImage paint() { return ctrl->grab().toImage(); }

@@ -122,11 +122,11 @@ TEST(ChartPanes, APaintSendsTheDrawingLinesGeometryWithTheWholeBarAddress)
 {
     KLineControl k;
     k.paint();
-    EXPECT_TRUE(k.events.of(CPlotrixCtrl::kOnDrawLineData).empty()) << "no event before bars";
+    EXPECT_TRUE(k.events.of(plotrixctrl::event::kOnDrawLineData).empty()) << "no event before bars";
 
     k.load(300, 100, 120);
     k.paint();
-    const auto fired = k.events.of(CPlotrixCtrl::kOnDrawLineData);
+    const auto fired = k.events.of(plotrixctrl::event::kOnDrawLineData);
     ASSERT_EQ(fired.size(), 1u);
     const std::vector<platform::Variant>& a = fired[0].args;
     const _CHARTVIEW& v = k.view();
@@ -142,7 +142,7 @@ TEST(ChartPanes, APaintSendsTheDrawingLinesGeometryWithTheWholeBarAddress)
     // The block the event points at, read inside the event (it is freed afterwards).
     DrawLineGeometry seen{};
     platform::EventSinkMap sink;
-    sink.on(CPlotrixCtrl::kOnDrawLineData, [&](platform::Args args) {
+    sink.on(plotrixctrl::event::kOnDrawLineData, [&](platform::Args args) {
         std::memcpy(&seen, reinterpret_cast<const void*>(uintptr_t(args[0].toInt64())), sizeof seen);
     });
     k.ctrl->advise(&sink);
@@ -156,10 +156,10 @@ TEST(ChartPanes, APaintSendsTheDrawingLinesGeometryWithTheWholeBarAddress)
 
     // Without the bar copy nothing is sent.
     k.ctrl->m_BarCopy.clear();
-    const size_t before = k.events.of(CPlotrixCtrl::kOnDrawLineData).size();
+    const size_t before = k.events.of(plotrixctrl::event::kOnDrawLineData).size();
     k.ctrl->Invalidate();
     k.paint();
-    EXPECT_EQ(k.events.of(CPlotrixCtrl::kOnDrawLineData).size(), before);
+    EXPECT_EQ(k.events.of(plotrixctrl::event::kOnDrawLineData).size(), before);
 }
 
 namespace {

@@ -145,7 +145,7 @@ TEST_F(ControlTest, SymbolChangeFiresOnlyForAHandle)
     CPlotrixCtrl ctrl;
     std::vector<int64_t> fired;
     platform::EventSinkMap sink;
-    sink.on(CPlotrixCtrl::kSymbolChange, [&](platform::Args a) { fired.push_back(a[0].toInt64()); });
+    sink.on(plotrixctrl::event::kSymbolChange, [&](platform::Args a) { fired.push_back(a[0].toInt64()); });
     ctrl.advise(&sink);
     ctrl.FireSymbolChange(0, false);     // a null registration: nothing
     ctrl.FireSymbolChange(0x1234, true); // already a symbol handle: as it is

@@ -43,13 +43,13 @@ protected:
         ctrl->resize(360, 330);
         ctrl->SetAppType(CPlotrixCtrl::kDetailQuote);
         ctrl->SetQuoteOcxHandle(dataCentre.address());
-        events.on(CPlotrixCtrl::kItemCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64()), false});
         });
-        events.on(CPlotrixCtrl::kItemDbCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64()), true});
         });
-        events.on(CPlotrixCtrl::kOnCommand, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kOnCommand, [this](platform::Args a) {
             commands.push_back({int(a[1].toInt64()), a[2].toInt64()});
         });
         ctrl->advise(&events);

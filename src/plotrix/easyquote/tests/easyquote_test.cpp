@@ -37,7 +37,7 @@ protected:
         platform::testing::ensureGuiApp();
         ctrl.resize(400, 600);
         ctrl.SetAppType(CPlotrixCtrl::kEasyQuote);
-        events.on(CPlotrixCtrl::kItemCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64())});
         });
         ctrl.advise(&events);
