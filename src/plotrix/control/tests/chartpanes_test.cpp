@@ -86,7 +86,7 @@ TEST(ChartPanes, BothMastersWireTwiceAndTheIntradayGroupSharesItsGrid)
     // The background is the intraday pane's when both kinds are there.
     (*panes.tick()->m_ColList)[0][3] = platform::rgb(0, 0, 200);
     (*panes.tick()->m_ColList)[1][7] = platform::rgb(0, 0, 100);
-    EXPECT_EQ(c.ctrl.call(12).toInt64(), (platform::rgb(0, 0, 200) + platform::rgb(0, 0, 100)) >> 1);
+    EXPECT_EQ(c.ctrl.call(plotrix::plotrixctrl::kGetBkColor).toInt64(), (platform::rgb(0, 0, 200) + platform::rgb(0, 0, 100)) >> 1);
     Ctrl kline(0x3D0);
     const ColorGroups& colours = *kline.ctrl.charts().kline()->m_ColList;
     EXPECT_EQ(kline.ctrl.GetBkColor(), (colours[0][3] + colours[1][7]) >> 1);
@@ -100,14 +100,14 @@ TEST(ChartPanes, TheReferencePaneComesAndGoesWithItsHandle)
     c.ctrl.DeleteHandle(7);
     EXPECT_EQ(panes.reference(), nullptr);
     panes.tick()->m_ShowLay = 1;
-    c.ctrl.call(10, {platform::Variant(int64_t(7))});
+    c.ctrl.call(plotrix::plotrixctrl::kAddHandle, {platform::Variant(int64_t(7))});
     ASSERT_NE(panes.reference(), nullptr);
     EXPECT_EQ(panes.reference()->m_ShowLay, 1);
     EXPECT_EQ(panes.reference()->m_View, panes.tick()->m_View);
     EXPECT_EQ(panes.reference()->m_CellGrid, panes.tick()->m_CellGrid);
     c.ctrl.DeleteHandle(8);
     EXPECT_NE(panes.reference(), nullptr) << "another handle leaves it";
-    c.ctrl.call(11, {platform::Variant(int64_t(7))});
+    c.ctrl.call(plotrix::plotrixctrl::kDeleteHandle, {platform::Variant(int64_t(7))});
     EXPECT_EQ(panes.reference(), nullptr);
     c.ctrl.DeleteHandle(7);
     EXPECT_EQ(panes.reference(), nullptr);

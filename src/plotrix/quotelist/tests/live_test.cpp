@@ -239,8 +239,8 @@ TEST_F(LiveList, TheFileMembersAnswerOneOrZero)
         EXPECT_EQ(v.toInt64(), c.answer) << c.id << " " << QString::fromStdU16String(c.path).toStdString();
     }
     for (const bool on : {true, false}) {
-        aux->put(6, platform::Variant(on));
-        EXPECT_EQ(aux->get(6).toInt64(), on ? 1 : 0);
+        aux->put(plotrix::quotelistaux::kIsTQuote, platform::Variant(on));
+        EXPECT_EQ(aux->get(plotrix::quotelistaux::kIsTQuote).toInt64(), on ? 1 : 0);
     }
 }
 
