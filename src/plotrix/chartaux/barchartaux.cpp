@@ -1,4 +1,5 @@
 #include "plotrix/chartaux/barchartaux.h"
+#include "plotrix/drivers/barchart_ids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/common/quotetext.h"
@@ -40,13 +41,13 @@ BarChartAux::BarChartAux(Readers readers, LiveBars::RecordRule rule) : ChartAuxB
 
 void BarChartAux::bindShared(const SharedIds& ids)
 {
-    bindOcxHandle(ids.ocxHandle);
-    bindMethod(ids.setSymList, &BarChartAux::SetSymList);
-    bindMethod(ids.dataChange, &BarChartAux::DataChange);
-    bindMethod(ids.historyData, &BarChartAux::HistoryData);
-    bindMethod(ids.setCycleType, &BarChartAux::SetCycleType);
-    bindMethod(ids.setData, &BarChartAux::SetData);
-    bindMethod(ids.keyDown, &BarChartAux::KeyDown);
+    bindOcxHandle(barchart::kOcxHandle);
+    bindMethod(barchart::kSetSymList, &BarChartAux::SetSymList);
+    bindMethod(barchart::kDataChange, &BarChartAux::DataChange);
+    bindMethod(barchart::kHistoryData, &BarChartAux::HistoryData);
+    bindMethod(barchart::kSetCycleType, &BarChartAux::SetCycleType);
+    bindMethod(barchart::kSetData, &BarChartAux::SetData);
+    bindMethod(barchart::kKeyDown, &BarChartAux::KeyDown);
     bindMethod(ids.editSkin, &BarChartAux::EditSkin);
     bindMethod(ids.loadColFont, &BarChartAux::LoadColFont);
     bindMethod(ids.saveColFont, &BarChartAux::SaveColFont);
@@ -59,8 +60,8 @@ void BarChartAux::bindShared(const SharedIds& ids)
     addProperty(ids.drdType, [this] { return Variant(GetDrdType()); },
                 setter<uint16_t>([this](uint16_t v) { PutDrdType(v); }));
     bindMethod(ids.interValBig, &BarChartAux::InterValBig);
-    bindMethod(ids.setKLineData, &BarChartAux::SetKLineData);
-    bindMethod(ids.setStartLength, &BarChartAux::SetStartLength);
+    bindMethod(barchart::kSetKLineData, &BarChartAux::SetKLineData);
+    bindMethod(barchart::kSetStartLength, &BarChartAux::SetStartLength);
     bindMethod(ids.saveInd, &BarChartAux::SaveInd);
     bindMethod(ids.loadInd, &BarChartAux::LoadInd);
 }

@@ -25,12 +25,9 @@ constexpr uint16_t kDailyStats = 1;
 CDrawIndAux::CDrawIndAux() : BarChartAux(Readers::ChartAndQuote, LiveBars::RecordRule::Indicator)
 {
     using namespace drawindaux;
-    bindShared({.ocxHandle = kOcxHandle, .setSymList = kSetSymList, .dataChange = kDataChange,
-                .historyData = kHistoryData, .setCycleType = kSetCycleType, .setData = kSetData, .keyDown = kKeyDown,
-                .editSkin = kEditSkin, .loadColFont = kLoadColFont, .saveColFont = kSaveColFont, .histLong = kHisLong,
+    bindShared({.editSkin = kEditSkin, .loadColFont = kLoadColFont, .saveColFont = kSaveColFont, .histLong = kHisLong,
                 .getCycleType = kGetCycleType, .minInfo = kMinInfo, .setBtnMove = kSetBtnMove, .drdType = kDrdType,
-                .interValBig = kInterValBig, .setKLineData = kSetKLineData, .setStartLength = kSetStartLength,
-                .saveInd = kSaveInd, .loadInd = kLoadInd});
+                .interValBig = kInterValBig, .saveInd = kSaveInd, .loadInd = kLoadInd});
     bindMethod(kSetLineType, &CDrawIndAux::SetLineType);
     bindMethod(kSetCrossLine, &CDrawIndAux::SetCrossLine);
     bindMethod(kGetLineType, &CDrawIndAux::GetLineType);

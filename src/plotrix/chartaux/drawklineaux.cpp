@@ -52,12 +52,9 @@ void copyText(char16_t (&to)[260], const std::u16string& text)
 CDrawKLineAux::CDrawKLineAux() : BarChartAux(Readers::Chart, LiveBars::RecordRule::KLine)
 {
     using namespace drawklineaux;
-    bindShared({.ocxHandle = kOcxHandle, .setSymList = kSetSymList, .dataChange = kDataChange,
-                .historyData = kHistoryData, .setCycleType = kSetCycleType, .setData = kSetData, .keyDown = kKeyDown,
-                .editSkin = kEditSkin, .loadColFont = kLoadColFont, .saveColFont = kSaveColFont, .histLong = kHistLong,
+    bindShared({.editSkin = kEditSkin, .loadColFont = kLoadColFont, .saveColFont = kSaveColFont, .histLong = kHistLong,
                 .getCycleType = kGetCycleType, .minInfo = kMinInfo, .setBtnMove = kSetBtnMove, .drdType = kDrdType,
-                .interValBig = kInterValBig, .setKLineData = kSetKLineData, .setStartLength = kSetStartLength,
-                .saveInd = kSaveInd, .loadInd = kLoadInd});
+                .interValBig = kInterValBig, .saveInd = kSaveInd, .loadInd = kLoadInd});
     bindMethod(kSetLineType, &CDrawKLineAux::SetLineType);
     bindMethod(kCheckPrLine, &CDrawKLineAux::CheckPrLine);
     // DrawLinePtr writes nothing: the caller's variable stays as it was.

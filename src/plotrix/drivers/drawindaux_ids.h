@@ -3,7 +3,7 @@
 // Its class identity and member numbers, written once: the object binds its members from these
 // rows and its hosts call it through them.
 
-#include "plotrix/drivers/aux_ids.h"
+#include "plotrix/drivers/barchart_ids.h"
 
 namespace plotrix::drawindaux {
 
@@ -11,14 +11,11 @@ inline constexpr char16_t kClsid[] = u"{8C13EFCC-214B-4C3E-9974-6F742D74F8F6}";
 inline constexpr char16_t kProgId[] = u"Plotrix.DrawIndAux.1";
 inline constexpr char16_t kProgIdIndependent[] = u"Plotrix.DrawIndAux";
 
-inline constexpr platform::DispMember kOcxHandle = aux::kOcxHandle;
-inline constexpr platform::DispMember kSetSymList{2, u"SetSymList"};
-inline constexpr platform::DispMember kDataChange{3, u"DataChange"};
-inline constexpr platform::DispMember kHistoryData{4, u"HistoryData"};
-inline constexpr platform::DispMember kSetCycleType{5, u"SetCycleType"};
+// OcxHandle, SetSymList, DataChange, HistoryData, SetCycleType, SetData, KeyDown, SetKLineData
+// and SetStartLength: the rows both bar charts share.
+using namespace barchart;
+
 inline constexpr platform::DispMember kSetLineType{6, u"SetLineType"};
-inline constexpr platform::DispMember kSetData{7, u"SetData"};
-inline constexpr platform::DispMember kKeyDown{8, u"KeyDown"};
 inline constexpr platform::DispMember kSetCrossLine{9, u"SetCrossLine"};
 inline constexpr platform::DispMember kLoadInd{10, u"LoadInd"};
 inline constexpr platform::DispMember kSaveInd{11, u"SaveInd"};
@@ -34,7 +31,5 @@ inline constexpr platform::DispMember kMinInfo{20, u"MinInfo"};
 inline constexpr platform::DispMember kSetBtnMove{21, u"SetBtnMove"};
 inline constexpr platform::DispMember kDrdType{22, u"DrdType"};
 inline constexpr platform::DispMember kInterValBig{23, u"InterValBig"};
-inline constexpr platform::DispMember kSetKLineData{24, u"SetKLineData"};
-inline constexpr platform::DispMember kSetStartLength{25, u"SetStartLength"};
 
 } // namespace plotrix::drawindaux

@@ -3,7 +3,7 @@
 // Its class identity and member numbers, written once: the object binds its members from these
 // rows and its hosts call it through them.
 
-#include "plotrix/drivers/aux_ids.h"
+#include "plotrix/drivers/barchart_ids.h"
 
 namespace plotrix::drawklineaux {
 
@@ -11,14 +11,11 @@ inline constexpr char16_t kClsid[] = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
 inline constexpr char16_t kProgId[] = u"Plotrix.DrawKLineAux.1";
 inline constexpr char16_t kProgIdIndependent[] = u"Plotrix.DrawKLineAux";
 
-inline constexpr platform::DispMember kOcxHandle = aux::kOcxHandle;
-inline constexpr platform::DispMember kSetSymList{2, u"SetSymList"};
-inline constexpr platform::DispMember kDataChange{3, u"DataChange"};
-inline constexpr platform::DispMember kHistoryData{4, u"HistoryData"};
-inline constexpr platform::DispMember kSetCycleType{5, u"SetCycleType"};
+// OcxHandle, SetSymList, DataChange, HistoryData, SetCycleType, SetData, KeyDown, SetKLineData
+// and SetStartLength: the rows both bar charts share.
+using namespace barchart;
+
 inline constexpr platform::DispMember kSetLineType{6, u"SetLineType"};
-inline constexpr platform::DispMember kSetData{7, u"SetData"};
-inline constexpr platform::DispMember kKeyDown{8, u"KeyDown"};
 inline constexpr platform::DispMember kCheckPrLine{9, u"CheckPrLine"};
 inline constexpr platform::DispMember kDrawLinePtr{10, u"DrawLinePtr"};
 inline constexpr platform::DispMember kEditSkin{11, u"EditSkin"};
@@ -34,8 +31,6 @@ inline constexpr platform::DispMember kDrdType{20, u"DrdType"};
 inline constexpr platform::DispMember kInterValBig{21, u"InterValBig"};
 inline constexpr platform::DispMember kIsShowDown{22, u"IsShowDown"};
 inline constexpr platform::DispMember kSetDrawDef{23, u"SetDrawDef"};
-inline constexpr platform::DispMember kSetKLineData{24, u"SetKLineData"};
-inline constexpr platform::DispMember kSetStartLength{25, u"SetStartLength"};
 inline constexpr platform::DispMember kSetSymBolInfo{26, u"SetSymBolInfo"};
 inline constexpr platform::DispMember kSetInd{27, u"SetInd"};
 inline constexpr platform::DispMember kSaveInd{28, u"SaveInd"};

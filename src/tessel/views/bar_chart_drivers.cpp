@@ -6,32 +6,32 @@ using platform::Variant;
 
 void BarChartAuxDriver::SetSymList(std::int64_t handleArray, std::int32_t count) const
 {
-    method(ids_.setSymList, {Variant(handleArray), Variant(count)});
+    method(plotrix::barchart::kSetSymList, {Variant(handleArray), Variant(count)});
 }
 
 void BarChartAuxDriver::DataChange(std::int64_t hRegHis, std::int64_t tick) const
 {
-    method(ids_.dataChange, {Variant(hRegHis), Variant(tick)});
+    method(plotrix::barchart::kDataChange, {Variant(hRegHis), Variant(tick)});
 }
 
 void BarChartAuxDriver::HistoryData(std::int64_t hRegHis, std::int64_t history) const
 {
-    method(ids_.historyData, {Variant(hRegHis), Variant(history)});
+    method(plotrix::barchart::kHistoryData, {Variant(hRegHis), Variant(history)});
 }
 
 void BarChartAuxDriver::SetCycleType(std::uint8_t cycle, std::uint8_t sub) const
 {
-    method(ids_.setCycleType, {Variant(cycle), Variant(sub)});
+    method(plotrix::barchart::kSetCycleType, {Variant(cycle), Variant(sub)});
 }
 
 void BarChartAuxDriver::SetData(std::int64_t data, std::int32_t type, std::int32_t size) const
 {
-    method(ids_.setData, {Variant(data), Variant(type), Variant(size)});
+    method(plotrix::barchart::kSetData, {Variant(data), Variant(type), Variant(size)});
 }
 
 void BarChartAuxDriver::KeyDown(std::int64_t keyRecord) const
 {
-    method(ids_.keyDown, {Variant(keyRecord)});
+    method(plotrix::barchart::kKeyDown, {Variant(keyRecord)});
 }
 
 bool BarChartAuxDriver::fileCall(platform::DISPID id, const platform::Bstr& file) const
@@ -84,13 +84,7 @@ void BarChartAuxDriver::SetInd(bool show) const
 }
 
 DrawKLineAuxDriver::DrawKLineAuxDriver()
-    : BarChartAuxDriver({.setSymList = plotrix::drawklineaux::kSetSymList,
-                         .dataChange = plotrix::drawklineaux::kDataChange,
-                         .historyData = plotrix::drawklineaux::kHistoryData,
-                         .setCycleType = plotrix::drawklineaux::kSetCycleType,
-                         .setData = plotrix::drawklineaux::kSetData,
-                         .keyDown = plotrix::drawklineaux::kKeyDown,
-                         .loadColFont = plotrix::drawklineaux::kLoadColFont,
+    : BarChartAuxDriver({.loadColFont = plotrix::drawklineaux::kLoadColFont,
                          .saveColFont = plotrix::drawklineaux::kSaveColFont,
                          .histLong = plotrix::drawklineaux::kHistLong,
                          .getCycleType = plotrix::drawklineaux::kGetCycleType,
@@ -144,13 +138,7 @@ void DrawKLineAuxDriver::SetDrawDef(bool on) const
 }
 
 DrawIndAuxDriver::DrawIndAuxDriver()
-    : BarChartAuxDriver({.setSymList = plotrix::drawindaux::kSetSymList,
-                         .dataChange = plotrix::drawindaux::kDataChange,
-                         .historyData = plotrix::drawindaux::kHistoryData,
-                         .setCycleType = plotrix::drawindaux::kSetCycleType,
-                         .setData = plotrix::drawindaux::kSetData,
-                         .keyDown = plotrix::drawindaux::kKeyDown,
-                         .loadColFont = plotrix::drawindaux::kLoadColFont,
+    : BarChartAuxDriver({.loadColFont = plotrix::drawindaux::kLoadColFont,
                          .saveColFont = plotrix::drawindaux::kSaveColFont,
                          .histLong = plotrix::drawindaux::kHisLong,
                          .getCycleType = plotrix::drawindaux::kGetCycleType,

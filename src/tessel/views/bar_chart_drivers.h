@@ -1,7 +1,8 @@
 #pragma once
 // The views' calls on the two bar-chart Aux objects: the K-line chart's (DrawKLineAux) and the
-// indicator sub-chart's (DrawIndAux). Both take the same members at different dispatch numbers;
-// one driver with the rows of either table serves both, and each adds its own line-type members.
+// indicator sub-chart's (DrawIndAux). Both take the same members, some at different dispatch
+// numbers; one driver with the rows of either table serves both, and each adds its own line-type
+// members.
 
 #include "tessel/shell/controls/dispatch_driver.h"
 
@@ -18,8 +19,8 @@ namespace tessel {
 class BarChartAuxDriver : public DispatchDriver {
 public:
     struct Ids {
-        platform::DispMember setSymList, dataChange, historyData, setCycleType, setData, keyDown, loadColFont, saveColFont,
-            histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig, setInd, saveInd, loadInd;
+        platform::DispMember loadColFont, saveColFont, histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig,
+            setInd, saveInd, loadInd;
     };
 
     explicit BarChartAuxDriver(const Ids& ids) : ids_(ids) {}

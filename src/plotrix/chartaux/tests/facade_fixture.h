@@ -15,7 +15,6 @@
 #include "platform/timerclock.h"
 
 #include <memory>
-#include <type_traits>
 
 namespace chartauxtest {
 
@@ -30,12 +29,6 @@ constexpr int32_t kIndicatorChart = 0x160;
 
 template <class Facade>
 struct FacadeChart {
-    static constexpr bool kKLine = std::is_same_v<Facade, plotrix::CDrawKLineAux>;
-    static constexpr platform::DispMember kSetKLineData =
-        kKLine ? plotrix::drawklineaux::kSetKLineData : plotrix::drawindaux::kSetKLineData;
-    static constexpr platform::DispMember kSetStartLength =
-        kKLine ? plotrix::drawklineaux::kSetStartLength : plotrix::drawindaux::kSetStartLength;
-
     platform::ManualClock clock;
     std::unique_ptr<quonda::CQuondaCtrl> dataCentre;
     std::unique_ptr<plotrix::CPlotrixCtrl> ctrl;
@@ -52,7 +45,7 @@ struct FacadeChart {
         ctrl->SetAppType(appType);
         ctrl->SetQuoteOcxHandle(addr(static_cast<platform::Dispatch*>(dataCentre.get())));
         aux = std::make_unique<Facade>();
-        aux->put(plotrix::aux::kOcxHandle, Variant(ctrl->GetHandle()));
+        aux->put(plotrix::barchart::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     ~FacadeChart()
     {
@@ -67,8 +60,8 @@ struct FacadeChart {
     void load(int count, int start, int length)
     {
         bars = panetest::dayBars(count);
-        aux->call(kSetKLineData, {Variant(addr(bars.data())), Variant(count)});
-        aux->call(kSetStartLength, {Variant(start), Variant(length)});
+        aux->call(plotrix::barchart::kSetKLineData, {Variant(addr(bars.data())), Variant(count)});
+        aux->call(plotrix::barchart::kSetStartLength, {Variant(start), Variant(length)});
         paint(); // laid out as on the screen
     }
     QImage paint() { return ctrl->grab().toImage(); }

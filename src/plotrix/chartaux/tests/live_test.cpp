@@ -37,7 +37,7 @@ struct Host {
     {
         m.sink.on(quonda::kEventHistory, [this](platform::Args a) {
             for (platform::Dispatch* f : facades)
-                f->call(u"HistoryData", {a[0], a[1]});
+                f->call(plotrix::barchart::kHistoryData, {a[0], a[1]});
             records += a[1].toInt64() != 0;
         });
         m.sink.on(quonda::kEventTick, [this](platform::Args a) {
@@ -47,7 +47,7 @@ struct Host {
                 ++ticks;
             }
             for (platform::Dispatch* f : facades)
-                f->call(u"DataChange", {a[0], a[1]});
+                f->call(plotrix::barchart::kDataChange, {a[0], a[1]});
         });
     }
 };
@@ -64,7 +64,7 @@ struct Chart {
         ctrl->SetAppType(appType);
         ctrl->SetQuoteOcxHandle(m.dataCentreWindow());
         aux = platform::ClassTable::process().create(clsid);
-        aux->put(plotrix::aux::kOcxHandle, Variant(ctrl->GetHandle()));
+        aux->put(plotrix::barchart::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     ~Chart()
     {
@@ -82,7 +82,7 @@ struct Chart {
     {
         return {frame().m_BarData, frame().m_BarData + frame().m_BarCount};
     }
-    void setSymbol(int64_t hInfo) { aux->call(u"SetSymList", {Variant(addr(&hInfo)), Variant(1)}); }
+    void setSymbol(int64_t hInfo) { aux->call(plotrix::barchart::kSetSymList, {Variant(addr(&hInfo)), Variant(1)}); }
 };
 
 void expectSameBars(const std::vector<plotrix::_KLINEDATA>& a, const std::vector<plotrix::_KLINEDATA>& b, size_t n)
