@@ -56,7 +56,7 @@ struct MarkerSink : platform::EventSink {
     ResearchMarkers markers;
     void invokeEvent(platform::DISPID id, platform::Args args) override
     {
-        if (id == plotrix::CPlotrixCtrl::kOnDrawItem)
+        if (id == plotrix::plotrixctrl::event::kOnDrawItem)
             markers.OnDrawItem(*reinterpret_cast<const plotrix::DrawItemInfo*>(intptr_t(args[0].toInt64())),
                                int32_t(args[1].toInt64()), feed);
     }

@@ -6,7 +6,8 @@
 // thread), the dispatch and the paint it asks for, and a tick of a commodity no position shows.
 #include "../gui_bench_main.h"
 #include "plotrix/control/plotrixctrl.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/contestaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/tickaux/tests/tick_market.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/riskwin/dlg_bs_radar.h"
@@ -51,8 +52,8 @@ struct BenchRadar {
             s.minutes[200].Volume = 1;
             market().symbols[handles[std::size_t(k)]] = std::move(s);
             const platform::Variant list(controltest::addr(&handles[std::size_t(k)])), one(int32_t(1));
-            radar->tickAux(k)->call(plotrix::kTickSetSymList, {list, one});
-            radar->contestAux(k)->call(plotrix::kContestSetSymList, {list, one});
+            radar->tickAux(k)->call(plotrix::drawtickaux::kSetSymList, {list, one});
+            radar->contestAux(k)->call(plotrix::contestaux::kSetSymList, {list, one});
             for (tessel::CDPlotrix* c : {radar->chart(k), radar->strip(k)})
                 static_cast<plotrix::CPlotrixCtrl*>(c->control())->timerWindow().setClock(&clock);
             regs[std::size_t(k)] = ctrl(k).charts().tick()->m_hRegTick;

@@ -5,6 +5,8 @@
 // Aux object, as the chart benchmark does: what the view adds is the difference.
 #include "../gui_bench_main.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/contestaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/tickaux/tests/tick_market.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/tick_view.h"
@@ -63,10 +65,10 @@ struct BenchView {
         market().symbols[hInfo] = std::move(s);
         int64_t index = 9102;
         market().symbols[index] = daySymbol(u"999999", 270, 201, 16000.0);
-        view->tickAux()->put(14, platform::Variant(true));
-        view->tickAux()->call(4, {platform::Variant(controltest::addr(&hInfo)), platform::Variant(int32_t(1))});
-        view->tickAux()->call(8, {platform::Variant(controltest::addr(&index)), platform::Variant(int32_t(1))});
-        view->contestAux()->call(2, {platform::Variant(controltest::addr(&hInfo)), platform::Variant(int32_t(1))});
+        view->tickAux()->put(plotrix::drawtickaux::kIsShowLay, platform::Variant(true));
+        view->tickAux()->call(plotrix::drawtickaux::kSetSymList, {platform::Variant(controltest::addr(&hInfo)), platform::Variant(int32_t(1))});
+        view->tickAux()->call(plotrix::drawtickaux::kSetMaketSymList, {platform::Variant(controltest::addr(&index)), platform::Variant(int32_t(1))});
+        view->contestAux()->call(plotrix::contestaux::kSetSymList, {platform::Variant(controltest::addr(&hInfo)), platform::Variant(int32_t(1))});
         reg = ctrl().charts().tick()->m_hRegTick;
         window.show();
         while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed())
@@ -115,7 +117,7 @@ void BM_TickViewQuietTick(benchmark::State& state)
 void BM_TickViewFacadeOnlyQuietTick(benchmark::State& state)
 {
     quietTicks(state, [](BenchView& b, _HISDATA& t) {
-        b.view->tickAux()->call(6, {platform::Variant(b.reg), platform::Variant(controltest::addr(&t))});
+        b.view->tickAux()->call(plotrix::drawtickaux::kTickChange, {platform::Variant(b.reg), platform::Variant(controltest::addr(&t))});
     });
 }
 

@@ -9,7 +9,7 @@ using platform::Variant;
 ErrorManageObject::ErrorManageObject(const ReportPaths& paths, const CrashSettings& settings) : reporter_(paths, settings)
 {
     addProperty(
-        1, u"Detailed", [this] { return Variant(reporter_.detailed()); },
+        errormanage::kDetailed, [this] { return Variant(reporter_.detailed()); },
         [this](const Variant& v) {
             bool ok = false;
             const std::int64_t value = v.toInt64(&ok);
@@ -18,10 +18,10 @@ ErrorManageObject::ErrorManageObject(const ReportPaths& paths, const CrashSettin
             reporter_.setDetailed(value != 0);
             return true;
         });
-    bindMethod(2, u"AddIgnoreErrNumber", &ErrorManageObject::addIgnoreErrNumber);
-    bindMethod(3, u"DelIgnoreErrNumber", &ErrorManageObject::delIgnoreErrNumber);
-    bindMethod(4, u"GetIgnoreErrNumberCount", &ErrorManageObject::getIgnoreErrNumberCount);
-    bindMethod(5, u"GetIgnoreErrNumber", &ErrorManageObject::getIgnoreErrNumber);
+    bindMethod(errormanage::kAddIgnoreErrNumber, &ErrorManageObject::addIgnoreErrNumber);
+    bindMethod(errormanage::kDelIgnoreErrNumber, &ErrorManageObject::delIgnoreErrNumber);
+    bindMethod(errormanage::kGetIgnoreErrNumberCount, &ErrorManageObject::getIgnoreErrNumberCount);
+    bindMethod(errormanage::kGetIgnoreErrNumber, &ErrorManageObject::getIgnoreErrNumber);
 }
 
 void ErrorManageObject::addIgnoreErrNumber(std::uint32_t number)
@@ -50,7 +50,7 @@ void ErrorManageObject::getIgnoreErrNumber(std::int32_t index, std::uint32_t* nu
 
 void registerFaultryClasses(platform::ClassTable& table)
 {
-    table.add({kErrorManageClsid, kErrorManageProgId,
+    table.add({errormanage::kClsid, errormanage::kProgId,
                [] { return std::make_unique<ErrorManageObject>(processReportPaths(), loadCrashSettings()); }});
 }
 

@@ -1,10 +1,8 @@
 #pragma once
-// The IErrorManage dispatch object of the error reporter and its class registration.
-//
-// DISPIDs: 1 Detailed (get and put, VARIANT_BOOL), 2 AddIgnoreErrNumber (ULONG),
-// 3 DelIgnoreErrNumber (ULONG, VARIANT_BOOL* found), 4 GetIgnoreErrNumberCount (LONG* count),
-// 5 GetIgnoreErrNumber (LONG index, ULONG* number). Out parameters are addresses.
+// The IErrorManage dispatch object of the error reporter and its class registration; its members
+// are in faultry/drivers/error_manage_ids.h.
 
+#include "faultry/drivers/error_manage_ids.h"
 #include "faultry/error_manage.h"
 #include "platform/classtable.h"
 #include "platform/dispatch.h"
@@ -12,9 +10,6 @@
 #include <memory>
 
 namespace faultry {
-
-inline constexpr char16_t kErrorManageClsid[] = u"{446DEDA2-D4A2-438C-BCEB-8D96474A67B9}";
-inline constexpr char16_t kErrorManageProgId[] = u"Faultry.ErrorManage";
 
 class ErrorManageObject : public platform::Dispatch {
 public:

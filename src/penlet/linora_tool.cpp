@@ -69,25 +69,25 @@ LinoraTool::~LinoraTool()
 
 void LinoraTool::bindMembers()
 {
-    bindMethod(kSetHandle, u"SetHandle", &LinoraTool::SetHandle);
-    bindMethod(kSetDrawLineData, u"SetDrawLineData", &LinoraTool::SetDrawLineData);
-    bindMethod(kSetAuxInfo, u"SetAuxInfo", &LinoraTool::SetAuxInfo);
-    bindMethod(kCreatLine, u"CreatLine", &LinoraTool::CreatLine);
-    bindMethod(kDeleteLine, u"DeleteLine", &LinoraTool::DeleteLine);
-    bindMethod(kGetLineCount, u"GetLineCount", &LinoraTool::GetLineCount);
-    bindMethod(kGetLineName, u"GetLineName", &LinoraTool::GetLineName);
-    bindMethod(kPutIsDef, u"PutIsDef", &LinoraTool::PutIsDef);
-    bindMethod(kGetInfo, u"GetInfo", &LinoraTool::GetInfo);
-    bindMethod(kGetItemAuxInfo, u"GetItemAuxInfo", &LinoraTool::GetItemAuxInfo);
-    bindMethod(kSetWidthCol, u"SetWidthCol", &LinoraTool::SetWidthCol);
-    bindMethod(kGetWidthCol, u"GetWidthCol", &LinoraTool::GetWidthCol);
-    bindMethod(kSetFontCol, u"SetFontCol", &LinoraTool::SetFontCol);
-    bindMethod(kGetFontCol, u"GetFontCol", &LinoraTool::GetFontCol);
-    bindMethod(kPtInLine, u"PtInLine", &LinoraTool::PtInLine);
-    bindMethod(kEditLine, u"EditLine", &LinoraTool::EditLine);
-    bindMethod(kSetTypeCol, u"SetTypeCol", &LinoraTool::SetTypeCol);
-    bindMethod(kLoadFile, u"LoadFile", &LinoraTool::LoadFile);
-    bindMethod(kSaveFile, u"SaveFile", &LinoraTool::SaveFile);
+    bindMethod(linoratool::kSetHandle, &LinoraTool::SetHandle);
+    bindMethod(linoratool::kSetDrawLineData, &LinoraTool::SetDrawLineData);
+    bindMethod(linoratool::kSetAuxInfo, &LinoraTool::SetAuxInfo);
+    bindMethod(linoratool::kCreatLine, &LinoraTool::CreatLine);
+    bindMethod(linoratool::kDeleteLine, &LinoraTool::DeleteLine);
+    bindMethod(linoratool::kGetLineCount, &LinoraTool::GetLineCount);
+    bindMethod(linoratool::kGetLineName, &LinoraTool::GetLineName);
+    bindMethod(linoratool::kPutIsDef, &LinoraTool::PutIsDef);
+    bindMethod(linoratool::kGetInfo, &LinoraTool::GetInfo);
+    bindMethod(linoratool::kGetItemAuxInfo, &LinoraTool::GetItemAuxInfo);
+    bindMethod(linoratool::kSetWidthCol, &LinoraTool::SetWidthCol);
+    bindMethod(linoratool::kGetWidthCol, &LinoraTool::GetWidthCol);
+    bindMethod(linoratool::kSetFontCol, &LinoraTool::SetFontCol);
+    bindMethod(linoratool::kGetFontCol, &LinoraTool::GetFontCol);
+    bindMethod(linoratool::kPtInLine, &LinoraTool::PtInLine);
+    bindMethod(linoratool::kEditLine, &LinoraTool::EditLine);
+    bindMethod(linoratool::kSetTypeCol, &LinoraTool::SetTypeCol);
+    bindMethod(linoratool::kLoadFile, &LinoraTool::LoadFile);
+    bindMethod(linoratool::kSaveFile, &LinoraTool::SaveFile);
 }
 
 void LinoraTool::destroy(DrawLineItem& item)
@@ -347,8 +347,8 @@ void LinoraTool::linePass(ChartSubclass* window, platform::Dc* dc, std::uint32_t
 
 void RegisterPenletClasses(platform::ClassTable& table)
 {
-    table.add({kLinoraToolClsid, kLinoraToolProgId, [] { return std::make_unique<LinoraTool>(); },
-               kLinoraToolProgIdIndependent});
+    table.add({linoratool::kClsid, linoratool::kProgId, [] { return std::make_unique<LinoraTool>(); },
+               linoratool::kProgIdIndependent});
 }
 
 } // namespace penlet

@@ -7,8 +7,8 @@
 // when it is made. Every method succeeds; outcomes come back as results only.
 
 #include "penlet/chart_subclass.h"
+#include "penlet/drivers/linora_tool_ids.h"
 #include "penlet/line_library.h"
-#include "penlet/linora_tool_ids.h"
 
 #include "linora/lineinfo.h"
 

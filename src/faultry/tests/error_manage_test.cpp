@@ -47,29 +47,29 @@ TEST(ErrorManageObject, ServesIErrorManageByDispid)
     ASSERT_NE(object, nullptr);
 
     using platform::Variant;
-    EXPECT_EQ(object->get(1).toInt64(), platform::VARIANT_FALSE);
-    EXPECT_EQ(object->put(1, Variant(true)), platform::S_OK);
-    EXPECT_EQ(object->get(1).toInt64(), platform::VARIANT_TRUE);
-    EXPECT_EQ(object->put(1, Variant(int32_t(0))), platform::S_OK);
-    EXPECT_EQ(object->get(1).toInt64(), platform::VARIANT_FALSE);
+    EXPECT_EQ(object->get(errormanage::kDetailed).toInt64(), platform::VARIANT_FALSE);
+    EXPECT_EQ(object->put(errormanage::kDetailed, Variant(true)), platform::S_OK);
+    EXPECT_EQ(object->get(errormanage::kDetailed).toInt64(), platform::VARIANT_TRUE);
+    EXPECT_EQ(object->put(errormanage::kDetailed, Variant(int32_t(0))), platform::S_OK);
+    EXPECT_EQ(object->get(errormanage::kDetailed).toInt64(), platform::VARIANT_FALSE);
 
-    object->call(2, {Variant(uint32_t(5))});
-    object->call(2, {Variant(uint32_t(5))});
+    object->call(errormanage::kAddIgnoreErrNumber, {Variant(uint32_t(5))});
+    object->call(errormanage::kAddIgnoreErrNumber, {Variant(uint32_t(5))});
     std::int32_t count = -1;
-    object->call(4, {Variant::byRef(&count)});
+    object->call(errormanage::kGetIgnoreErrNumberCount, {Variant::byRef(&count)});
     EXPECT_EQ(count, 2);
     std::uint32_t number = 0;
-    object->call(5, {Variant(int32_t(1)), Variant::byRef(&number)});
+    object->call(errormanage::kGetIgnoreErrNumber, {Variant(int32_t(1)), Variant::byRef(&number)});
     EXPECT_EQ(number, 5u);
-    object->call(5, {Variant(int32_t(2)), Variant::byRef(&number)});
+    object->call(errormanage::kGetIgnoreErrNumber, {Variant(int32_t(2)), Variant::byRef(&number)});
     EXPECT_EQ(number, 0xFFFFFFFFu);
 
     std::int16_t found = 7;
-    object->call(3, {Variant(uint32_t(5)), Variant::byRef(&found)});
+    object->call(errormanage::kDelIgnoreErrNumber, {Variant(uint32_t(5)), Variant::byRef(&found)});
     EXPECT_EQ(found, platform::VARIANT_TRUE);
-    object->call(3, {Variant(uint32_t(9)), Variant::byRef(&found)});
+    object->call(errormanage::kDelIgnoreErrNumber, {Variant(uint32_t(9)), Variant::byRef(&found)});
     EXPECT_EQ(found, platform::VARIANT_FALSE);
-    object->call(4, {Variant::byRef(&count)});
+    object->call(errormanage::kGetIgnoreErrNumberCount, {Variant::byRef(&count)});
     EXPECT_EQ(count, 1);
 }
 

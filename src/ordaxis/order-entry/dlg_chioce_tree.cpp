@@ -2,7 +2,8 @@
 
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "plotrix/drivers/cdplotrix.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/optselaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QListWidget>
 
@@ -28,10 +29,10 @@ DlgChioceTree::DlgChioceTree(COrdaxisCtrl& control, int templateId, QWidget* par
     if (chart_->Create(u"A0001", true, beside, this, kChartId)) {
         chart_->SetAppType(kOptionListApp);
         chart_->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(control_.quoteSite())));
-        chart_->events().on(plotrix::kChartEventSymbolChange,
+        chart_->events().on(plotrix::plotrixctrl::event::kSymbolChange,
                             [this](platform::Args a) { OnSymbolChange(a.size() > 0 ? a[0].toInt64() : 0); });
-        if (optSel_.create(kOptSelClsid))
-            optSel_.put(plotrix::kAuxOcxHandle, platform::Variant(chart_->GetHandle()));
+        if (optSel_.create(plotrix::optselaux::kClsid))
+            optSel_.put(plotrix::optselaux::kOcxHandle, platform::Variant(chart_->GetHandle()));
     }
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { OnSelectRow(row); });
     BuildList();
@@ -83,7 +84,7 @@ void DlgChioceTree::onNotice(const platform::QuoteNoticeRecord& notice)
         return;
     qtegrpAux_.put_Handle(notice.ObjHandle);
     qtegrpAux_.UpDate();
-    optSel_.method(plotrix::kOptSelSetSymList,
+    optSel_.method(plotrix::optselaux::kSetSymList,
                    {platform::Variant(qtegrpAux_.get_hInfoPtr()), platform::Variant(qtegrpAux_.get_SymCount())});
 }
 

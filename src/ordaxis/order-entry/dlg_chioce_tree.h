@@ -23,7 +23,6 @@ class DlgChioceTree : public ClassTreePicker {
 public:
     enum : int { kTemplate = 227, kTemplateLarge = 313 };
     static constexpr int kChartId = 65281;
-    static constexpr char16_t kOptSelClsid[] = u"{9A9688FC-CCF0-41E8-83F7-E4718A65C93B}";
 
     DlgChioceTree(COrdaxisCtrl& control, int templateId = kTemplate, QWidget* parent = nullptr);
     ~DlgChioceTree() override;

@@ -3,7 +3,8 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "plotrix/drivers/cdplotrix.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/detailquoteaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "platform/msg_wnd.h"
 
@@ -29,7 +30,7 @@ DlgDetail::DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent)
           if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
               std::int64_t registration = 0;
               std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-              detail_.method(plotrix::kDetailItemChange, {platform::Variant(registration)});
+              detail_.method(plotrix::detailquoteaux::kItemChange, {platform::Variant(registration)});
           }
           return platform::LRESULT{0};
       }))
@@ -40,16 +41,16 @@ DlgDetail::DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent)
     if (chart_->Create(u"A0001", true, QRect(QPoint(5, 5), QPoint(300, 300)), this, kChartId)) {
         chart_->SetAppType(kDetailQuoteApp);
         chart_->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(control_.quoteSite())));
-        chart_->events().on(plotrix::kChartEventItemDbCheck, [this](platform::Args a) {
+        chart_->events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
             if (a.size() >= 2)
                 OnItemDbCheck(a[0].toInt64(), a[1].toDouble());
         });
     }
     symbolAux_.bind(control_.quoteSite());
-    if (detail_.create(kDetailQuoteClsid)) {
-        detail_.put(plotrix::kAuxOcxHandle, platform::Variant(chart_->GetHandle()));
-        detail_.put(plotrix::kDetailIType, platform::Variant(kPriceListType));
-        detail_.method(plotrix::kDetailSetSymList,
+    if (detail_.create(plotrix::detailquoteaux::kClsid)) {
+        detail_.put(plotrix::detailquoteaux::kOcxHandle, platform::Variant(chart_->GetHandle()));
+        detail_.put(plotrix::detailquoteaux::kIType, platform::Variant(kPriceListType));
+        detail_.method(plotrix::detailquoteaux::kSetSymList,
                        {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&hInfo_))),
                         platform::Variant(std::int32_t(1))});
     }

@@ -28,7 +28,6 @@ class DlgDetail : public QDialog {
 public:
     enum : int { IDD = 229 };
     static constexpr int kChartId = 65281;
-    static constexpr char16_t kDetailQuoteClsid[] = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
     static constexpr std::uint16_t kPriceListType = 37;
 
     DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent = nullptr);

@@ -8,7 +8,8 @@
 #include "ordaxis/order-entry/heading_faces.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "plotrix/drivers/cdplotrix.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+#include "plotrix/drivers/snatchpriceaux_ids.h"
 
 #include "basic/controls/kt_combobox.h"
 #include "basic/controls/wn_button.h"
@@ -34,7 +35,6 @@ namespace ordaxis {
 
 namespace {
 
-constexpr char16_t kSnatchPriceClsid[] = u"{16A247B5-6F7E-4570-BBFF-86EB531A8480}";
 constexpr std::int32_t kLadderApp = 0x1000000;
 constexpr std::int16_t kLimitUpField = 43;
 
@@ -460,15 +460,15 @@ void TicketPanel::createLadder()
     if (chart_->Create(u"A0001", true, QRect(2, 235, 300, 300), this, IDC_CHART)) {
         chart_->SetAppType(kLadderApp);
         chart_->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(m_pCtrl->quoteSite())));
-        chart_->events().on(plotrix::kChartEventItemCheck, [this](platform::Args a) {
+        chart_->events().on(plotrix::plotrixctrl::event::kItemCheck, [this](platform::Args a) {
             if (a.size() >= 3)
                 OnItemCheck(a[0].toInt64(), a[1].toDouble(), static_cast<std::uint16_t>(a[2].toInt64()));
         });
     }
     chart_->show();
-    if (ladder_.create(kSnatchPriceClsid)) {
-        ladder_.put(plotrix::kAuxOcxHandle, platform::Variant(chart_->GetHandle()));
-        ladder_.put(plotrix::kSnatchAutoRoll, platform::Variant(false));
+    if (ladder_.create(plotrix::snatchpriceaux::kClsid)) {
+        ladder_.put(plotrix::snatchpriceaux::kOcxHandle, platform::Variant(chart_->GetHandle()));
+        ladder_.put(plotrix::snatchpriceaux::kAutoRoll, platform::Variant(false));
     }
 }
 
@@ -587,7 +587,7 @@ void TicketPanel::OnSymbolSelect()
         combo290_->setCurrentIndex(row->Exch == 2 && (row->sExch == 5 || row->sExch == 7) ? 1 : 0);
     if (m_Rebind) {
         std::int64_t* list = kind_ == kOptions ? &row->hInfo2 : &row->hInfo;
-        ladder_.method(plotrix::kSnatchSetSymList,
+        ladder_.method(plotrix::snatchpriceaux::kSetSymList,
                        {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(list))),
                         platform::Variant(std::int32_t(1))});
         symbolAux_.put_Handle(row->hInfo2);
@@ -712,17 +712,17 @@ void TicketPanel::onSpreadEdit(QLineEdit* edit, bool levels)
 
 bool TicketPanel::GetAutoRoll() const
 {
-    return ladder_.get(plotrix::kSnatchAutoRoll).toBool();
+    return ladder_.get(plotrix::snatchpriceaux::kAutoRoll).toBool();
 }
 
 void TicketPanel::PutAutoRoll(bool on)
 {
-    ladder_.put(plotrix::kSnatchAutoRoll, platform::Variant(on));
+    ladder_.put(plotrix::snatchpriceaux::kAutoRoll, platform::Variant(on));
 }
 
 void TicketPanel::SetSize(double price, std::int32_t lots, bool buy)
 {
-    ladder_.method(plotrix::kSnatchSetSize, {platform::Variant(price), platform::Variant(lots), platform::Variant(buy)});
+    ladder_.method(plotrix::snatchpriceaux::kSetSize, {platform::Variant(price), platform::Variant(lots), platform::Variant(buy)});
 }
 
 void TicketPanel::postToHost(platform::UINT msg, platform::WPARAM wParam)
@@ -759,7 +759,7 @@ void TicketPanel::onBus(const platform::BusEvent& record)
     if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
         std::int64_t registration = 0;
         std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-        ladder_.method(plotrix::kSnatchItemChange, {platform::Variant(registration)});
+        ladder_.method(plotrix::snatchpriceaux::kItemChange, {platform::Variant(registration)});
         if (registration == m_hRegQuote && registration != 0) {
             quoteAux_.put_Handle(registration);
             if (!std::isnan(quoteAux_.GetData(kLimitUpField)) && m_FirstQuotePending) {

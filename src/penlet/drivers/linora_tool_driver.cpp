@@ -20,89 +20,89 @@ Variant LinoraToolDriver::call(platform::DISPID id, std::initializer_list<Varian
 
 void LinoraToolDriver::SetHandle(std::int64_t window) const
 {
-    call(kSetHandle, {Variant(window)});
+    call(linoratool::kSetHandle, {Variant(window)});
 }
 
 void LinoraToolDriver::SetDrawLineData(std::int64_t rect, std::uint32_t index, double width, std::int64_t data,
                                        std::uint32_t count, double maximum, double minimum) const
 {
-    call(kSetDrawLineData,
+    call(linoratool::kSetDrawLineData,
          {Variant(rect), Variant(index), Variant(width), Variant(data), Variant(count), Variant(maximum), Variant(minimum)});
 }
 
 void LinoraToolDriver::SetAuxInfo(const void* record, std::uint32_t size) const
 {
-    call(kSetAuxInfo, {Variant(addressValue(record)), Variant(size)});
+    call(linoratool::kSetAuxInfo, {Variant(addressValue(record)), Variant(size)});
 }
 
 void LinoraToolDriver::CreatLine(std::uint32_t tool) const
 {
-    call(kCreatLine, {Variant(tool)});
+    call(linoratool::kCreatLine, {Variant(tool)});
 }
 
 void LinoraToolDriver::DeleteLine(std::uint32_t list, std::uint32_t index) const
 {
-    call(kDeleteLine, {Variant(list), Variant(index)});
+    call(linoratool::kDeleteLine, {Variant(list), Variant(index)});
 }
 
 std::int32_t LinoraToolDriver::GetLineCount(std::uint32_t list) const
 {
-    return std::int32_t(call(kGetLineCount, {Variant(list)}).toInt64());
+    return std::int32_t(call(linoratool::kGetLineCount, {Variant(list)}).toInt64());
 }
 
 bool LinoraToolDriver::PutIsDef() const
 {
-    return tool_ ? call(kPutIsDef, {}).toBool() : true;
+    return tool_ ? call(linoratool::kPutIsDef, {}).toBool() : true;
 }
 
 std::int64_t LinoraToolDriver::GetInfo(std::uint32_t index, std::uint32_t list) const
 {
-    return call(kGetInfo, {Variant(index), Variant(list)}).toInt64();
+    return call(linoratool::kGetInfo, {Variant(index), Variant(list)}).toInt64();
 }
 
 std::int64_t LinoraToolDriver::GetItemAuxInfo(std::uint32_t index, std::uint32_t list) const
 {
-    return call(kGetItemAuxInfo, {Variant(index), Variant(list)}).toInt64();
+    return call(linoratool::kGetItemAuxInfo, {Variant(index), Variant(list)}).toInt64();
 }
 
 std::u16string LinoraToolDriver::GetLineName(std::uint32_t index, std::uint32_t list) const
 {
-    return call(kGetLineName, {Variant(index), Variant(list)}).toBstr();
+    return call(linoratool::kGetLineName, {Variant(index), Variant(list)}).toBstr();
 }
 
 void LinoraToolDriver::SetWidthCol(std::uint32_t width, platform::COLORREF color) const
 {
-    call(kSetWidthCol, {Variant(width), Variant(color)});
+    call(linoratool::kSetWidthCol, {Variant(width), Variant(color)});
 }
 
 void LinoraToolDriver::SetFontCol(const platform::LOGFONTW* font, platform::COLORREF color) const
 {
-    call(kSetFontCol, {Variant(addressValue(font)), Variant(color)});
+    call(linoratool::kSetFontCol, {Variant(addressValue(font)), Variant(color)});
 }
 
 bool LinoraToolDriver::PtInLine() const
 {
-    return call(kPtInLine, {}).toBool();
+    return call(linoratool::kPtInLine, {}).toBool();
 }
 
 void LinoraToolDriver::EditLine() const
 {
-    call(kEditLine, {});
+    call(linoratool::kEditLine, {});
 }
 
 void LinoraToolDriver::SetTypeCol(std::uint8_t kind, platform::COLORREF color) const
 {
-    call(kSetTypeCol, {Variant(kind), Variant(color)});
+    call(linoratool::kSetTypeCol, {Variant(kind), Variant(color)});
 }
 
 bool LinoraToolDriver::LoadFile(const std::u16string& file) const
 {
-    return call(kLoadFile, {Variant(file)}).toBool();
+    return call(linoratool::kLoadFile, {Variant(file)}).toBool();
 }
 
 bool LinoraToolDriver::SaveFile(const std::u16string& file) const
 {
-    return call(kSaveFile, {Variant(file)}).toBool();
+    return call(linoratool::kSaveFile, {Variant(file)}).toBool();
 }
 
 } // namespace penlet

@@ -2,7 +2,7 @@
 // The calls a host makes on a drawing-line tool object, by DISPID. Addresses travel as 64-bit
 // integers. A driver without an object does nothing and answers 0 (no lines, defaults idle).
 
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 
 #include "platform/dispatch.h"
 #include "platform/gdi.h"

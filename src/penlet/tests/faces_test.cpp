@@ -1,7 +1,7 @@
 // The drawing-line tool object's dispatch face as outside callers see it: every member's number,
 // name, kind and arguments, compared with the list kept in faces/.
 #include "penlet/linora_tool.h"
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 
 #include "platform/classtable.h"
 #include "platform/tests/dispatch_face.h"
@@ -14,7 +14,7 @@ TEST(LinoraToolFace, ListsTheKeptMembersAndEvents)
     platform::testing::ensureGuiApp();
     platform::ClassTable table;
     penlet::RegisterPenletClasses(table);
-    const std::unique_ptr<platform::Dispatch> object = table.create(penlet::kLinoraToolClsid);
+    const std::unique_ptr<platform::Dispatch> object = table.create(penlet::linoratool::kClsid);
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(platform::testing::faceMatches(*object, "faces/LinoraTool.txt"));
 }

@@ -116,7 +116,7 @@ TEST(LinoraToolObject, DefaultsGoToTheLibraryThroughTheDriver)
     // The program's class table makes the object by its class id.
     platform::ClassTable table;
     penlet::RegisterPenletClasses(table);
-    EXPECT_NE(table.create(penlet::kLinoraToolClsid), nullptr);
+    EXPECT_NE(table.create(penlet::linoratool::kClsid), nullptr);
     EXPECT_NE(table.create(u"Penlet.LinoraTool"), nullptr);
 }
 

@@ -40,7 +40,7 @@ public:
     void invokeEvent(platform::DISPID id, platform::Args a) override
     {
         // (block, maximum, minimum, bar width, first bar, bars, count), as the K-line view forwards.
-        if (id == plotrix::CPlotrixCtrl::kOnDrawLineData && a.size() == 7 && std::uint32_t(a[6].toInt64()) != 0xCCCCCCCCu)
+        if (id == plotrix::plotrixctrl::event::kOnDrawLineData && a.size() == 7 && std::uint32_t(a[6].toInt64()) != 0xCCCCCCCCu)
             tool_.SetDrawLineData(a[0].toInt64(), std::uint32_t(a[4].toInt64()), a[3].toDouble(), a[5].toInt64(),
                                   std::uint32_t(a[6].toInt64()), a[1].toDouble(), a[2].toDouble());
     }

@@ -1,4 +1,5 @@
 #include "plotrix/chartaux/barchartaux.h"
+#include "plotrix/drivers/barchart_ids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/common/quotetext.h"
@@ -40,29 +41,29 @@ BarChartAux::BarChartAux(Readers readers, LiveBars::RecordRule rule) : ChartAuxB
 
 void BarChartAux::bindShared(const SharedIds& ids)
 {
-    bindOcxHandle();
-    bindMethod(ids.setSymList, u"SetSymList", &BarChartAux::SetSymList);
-    bindMethod(ids.dataChange, u"DataChange", &BarChartAux::DataChange);
-    bindMethod(ids.historyData, u"HistoryData", &BarChartAux::HistoryData);
-    bindMethod(ids.setCycleType, u"SetCycleType", &BarChartAux::SetCycleType);
-    bindMethod(ids.setData, u"SetData", &BarChartAux::SetData);
-    bindMethod(ids.keyDown, u"KeyDown", &BarChartAux::KeyDown);
-    bindMethod(ids.editSkin, u"EditSkin", &BarChartAux::EditSkin);
-    bindMethod(ids.loadColFont, u"LoadColFont", &BarChartAux::LoadColFont);
-    bindMethod(ids.saveColFont, u"SaveColFont", &BarChartAux::SaveColFont);
-    addProperty(ids.histLong, ids.histLongName, [this] { return Variant(GetHistLong()); },
+    bindOcxHandle(barchart::kOcxHandle);
+    bindMethod(barchart::kSetSymList, &BarChartAux::SetSymList);
+    bindMethod(barchart::kDataChange, &BarChartAux::DataChange);
+    bindMethod(barchart::kHistoryData, &BarChartAux::HistoryData);
+    bindMethod(barchart::kSetCycleType, &BarChartAux::SetCycleType);
+    bindMethod(barchart::kSetData, &BarChartAux::SetData);
+    bindMethod(barchart::kKeyDown, &BarChartAux::KeyDown);
+    bindMethod(ids.editSkin, &BarChartAux::EditSkin);
+    bindMethod(ids.loadColFont, &BarChartAux::LoadColFont);
+    bindMethod(ids.saveColFont, &BarChartAux::SaveColFont);
+    addProperty(ids.histLong, [this] { return Variant(GetHistLong()); },
                 setter<uint32_t>([this](uint32_t v) { PutHistLong(v); }));
-    bindMethod(ids.getCycleType, u"GetCycleType", &BarChartAux::GetCycleType);
-    addProperty(ids.minInfo, u"MinInfo", [this] { return Variant(GetMinInfo()); },
+    bindMethod(ids.getCycleType, &BarChartAux::GetCycleType);
+    addProperty(ids.minInfo, [this] { return Variant(GetMinInfo()); },
                 setter<uint32_t>([this](uint32_t v) { PutMinInfo(v); }));
-    bindMethod(ids.setBtnMove, u"SetBtnMove", &BarChartAux::SetBtnMove);
-    addProperty(ids.drdType, u"DrdType", [this] { return Variant(GetDrdType()); },
+    bindMethod(ids.setBtnMove, &BarChartAux::SetBtnMove);
+    addProperty(ids.drdType, [this] { return Variant(GetDrdType()); },
                 setter<uint16_t>([this](uint16_t v) { PutDrdType(v); }));
-    bindMethod(ids.interValBig, u"InterValBig", &BarChartAux::InterValBig);
-    bindMethod(ids.setKLineData, u"SetKLineData", &BarChartAux::SetKLineData);
-    bindMethod(ids.setStartLength, u"SetStartLength", &BarChartAux::SetStartLength);
-    bindMethod(ids.saveInd, u"SaveInd", &BarChartAux::SaveInd);
-    bindMethod(ids.loadInd, u"LoadInd", &BarChartAux::LoadInd);
+    bindMethod(ids.interValBig, &BarChartAux::InterValBig);
+    bindMethod(barchart::kSetKLineData, &BarChartAux::SetKLineData);
+    bindMethod(barchart::kSetStartLength, &BarChartAux::SetStartLength);
+    bindMethod(ids.saveInd, &BarChartAux::SaveInd);
+    bindMethod(ids.loadInd, &BarChartAux::LoadInd);
 }
 
 BarChartAux::~BarChartAux()

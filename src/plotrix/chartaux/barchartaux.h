@@ -62,13 +62,11 @@ public:
 protected:
     BarChartAux(Readers readers, LiveBars::RecordRule rule);
 
-    // The members both facades have with the same body, at each facade's own DISPIDs; the
-    // history limit is "HistLong" in one and "HisLong" in the other.
+    // The members both facades have with the same body beyond those at the same numbers: each
+    // facade's own rows of them (the history limit is "HistLong" in one and "HisLong" in the other).
     struct SharedIds {
-        platform::DISPID setSymList, dataChange, historyData, setCycleType, setData, keyDown, editSkin, loadColFont,
-            saveColFont, histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig, setKLineData,
-            setStartLength, saveInd, loadInd;
-        const char16_t* histLongName;
+        platform::DispMember editSkin, loadColFont, saveColFont, histLong, getCycleType, minInfo, setBtnMove, drdType,
+            interValBig, saveInd, loadInd;
     };
     void bindShared(const SharedIds& ids);
 

@@ -18,9 +18,9 @@ ChartAuxBase::ChartAuxBase(Readers readers) : ticks_(TickAuxDriver::create()), h
     symbolAux_ = table.create(datacentre::kSymbolAuxClsid);
 }
 
-void ChartAuxBase::bindOcxHandle()
+void ChartAuxBase::bindOcxHandle(const platform::DispMember& row)
 {
-    addProperty(1, u"OcxHandle", [this] { return Variant(GetOcxHandle()); },
+    addProperty(row, [this] { return Variant(GetOcxHandle()); },
                 setter<int64_t>([this](int64_t control) { PutOcxHandle(control); }));
 }
 

@@ -46,7 +46,7 @@ protected:
     explicit ChartAuxBase(Readers readers);
 
     // DISPID 1 "OcxHandle" (readable and writable).
-    void bindOcxHandle();
+    void bindOcxHandle(const platform::DispMember& row);
     // Runs once the readers are bound to the control's data centre.
     virtual void bound() {}
 

@@ -24,16 +24,16 @@ constexpr uint16_t kDailyStats = 1;
 
 CDrawIndAux::CDrawIndAux() : BarChartAux(Readers::ChartAndQuote, LiveBars::RecordRule::Indicator)
 {
-    bindShared({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7, .keyDown = 8,
-                .editSkin = 12, .loadColFont = 13, .saveColFont = 14, .histLong = 15, .getCycleType = 19,
-                .minInfo = 20, .setBtnMove = 21, .drdType = 22, .interValBig = 23, .setKLineData = 24,
-                .setStartLength = 25, .saveInd = 11, .loadInd = 10, .histLongName = u"HisLong"});
-    bindMethod(6, u"SetLineType", &CDrawIndAux::SetLineType);
-    bindMethod(9, u"SetCrossLine", &CDrawIndAux::SetCrossLine);
-    bindMethod(16, u"GetLineType", &CDrawIndAux::GetLineType);
-    addProperty(17, u"IsShowInd", [this] { return Variant(GetIsShowInd()); },
+    using namespace drawindaux;
+    bindShared({.editSkin = kEditSkin, .loadColFont = kLoadColFont, .saveColFont = kSaveColFont, .histLong = kHisLong,
+                .getCycleType = kGetCycleType, .minInfo = kMinInfo, .setBtnMove = kSetBtnMove, .drdType = kDrdType,
+                .interValBig = kInterValBig, .saveInd = kSaveInd, .loadInd = kLoadInd});
+    bindMethod(kSetLineType, &CDrawIndAux::SetLineType);
+    bindMethod(kSetCrossLine, &CDrawIndAux::SetCrossLine);
+    bindMethod(kGetLineType, &CDrawIndAux::GetLineType);
+    addProperty(kIsShowInd, [this] { return Variant(GetIsShowInd()); },
                 setter<bool>([this](bool on) { PutIsShowInd(on); }));
-    bindMethod(18, u"SetInd", &CDrawIndAux::SetInd);
+    bindMethod(kSetInd, &CDrawIndAux::SetInd);
 }
 
 Indicators* CDrawIndAux::pane() const

@@ -8,6 +8,7 @@
 // facade's own, so the K-line chart beside it keeps its own.
 
 #include "plotrix/chartaux/barchartaux.h"
+#include "plotrix/drivers/drawindaux_ids.h"
 
 namespace plotrix {
 
@@ -16,9 +17,9 @@ class DrawQuerybar;
 
 class CDrawIndAux : public BarChartAux {
 public:
-    static constexpr const char16_t* kClsid = u"{8C13EFCC-214B-4C3E-9974-6F742D74F8F6}";
-    static constexpr const char16_t* kProgId = u"Plotrix.DrawIndAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.DrawIndAux";
+    static constexpr const char16_t* kClsid = drawindaux::kClsid;
+    static constexpr const char16_t* kProgId = drawindaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = drawindaux::kProgIdIndependent;
 
     CDrawIndAux();
 

@@ -51,21 +51,21 @@ void copyText(char16_t (&to)[260], const std::u16string& text)
 
 CDrawKLineAux::CDrawKLineAux() : BarChartAux(Readers::Chart, LiveBars::RecordRule::KLine)
 {
-    bindShared({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7, .keyDown = 8,
-                .editSkin = 11, .loadColFont = 12, .saveColFont = 13, .histLong = 14, .getCycleType = 17,
-                .minInfo = 18, .setBtnMove = 19, .drdType = 20, .interValBig = 21, .setKLineData = 24,
-                .setStartLength = 25, .saveInd = 28, .loadInd = 29, .histLongName = u"HistLong"});
-    bindMethod(6, u"SetLineType", &CDrawKLineAux::SetLineType);
-    bindMethod(9, u"CheckPrLine", &CDrawKLineAux::CheckPrLine);
+    using namespace drawklineaux;
+    bindShared({.editSkin = kEditSkin, .loadColFont = kLoadColFont, .saveColFont = kSaveColFont, .histLong = kHistLong,
+                .getCycleType = kGetCycleType, .minInfo = kMinInfo, .setBtnMove = kSetBtnMove, .drdType = kDrdType,
+                .interValBig = kInterValBig, .saveInd = kSaveInd, .loadInd = kLoadInd});
+    bindMethod(kSetLineType, &CDrawKLineAux::SetLineType);
+    bindMethod(kCheckPrLine, &CDrawKLineAux::CheckPrLine);
     // DrawLinePtr writes nothing: the caller's variable stays as it was.
-    addMethod(10, u"DrawLinePtr", 1, [](platform::Args) { return Variant(); });
-    bindMethod(15, u"GetKLineType", &CDrawKLineAux::GetKLineType);
-    bindMethod(16, u"GetIndLineType", &CDrawKLineAux::GetIndLineType);
-    addProperty(22, u"IsShowDown", [this] { return Variant(GetIsShowDown()); },
+    addMethod(kDrawLinePtr, 1, [](platform::Args) { return Variant(); });
+    bindMethod(kGetKLineType, &CDrawKLineAux::GetKLineType);
+    bindMethod(kGetIndLineType, &CDrawKLineAux::GetIndLineType);
+    addProperty(kIsShowDown, [this] { return Variant(GetIsShowDown()); },
                 setter<bool>([this](bool on) { PutIsShowDown(on); }));
-    bindMethod(23, u"SetDrawDef", &CDrawKLineAux::SetDrawDef);
-    bindMethod(26, u"SetSymBolInfo", &CDrawKLineAux::SetSymBolInfo);
-    bindMethod(27, u"SetInd", &CDrawKLineAux::SetInd);
+    bindMethod(kSetDrawDef, &CDrawKLineAux::SetDrawDef);
+    bindMethod(kSetSymBolInfo, &CDrawKLineAux::SetSymBolInfo);
+    bindMethod(kSetInd, &CDrawKLineAux::SetInd);
 }
 
 DrawKLine* CDrawKLineAux::mainPane() const

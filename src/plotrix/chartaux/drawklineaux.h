@@ -7,6 +7,7 @@
 // reported to the host (OnDrawItem of the control).
 
 #include "plotrix/chartaux/barchartaux.h"
+#include "plotrix/drivers/drawklineaux_ids.h"
 
 namespace plotrix {
 
@@ -16,9 +17,9 @@ class DrawQuerybar;
 
 class CDrawKLineAux : public BarChartAux {
 public:
-    static constexpr const char16_t* kClsid = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
-    static constexpr const char16_t* kProgId = u"Plotrix.DrawKLineAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.DrawKLineAux";
+    static constexpr const char16_t* kClsid = drawklineaux::kClsid;
+    static constexpr const char16_t* kProgId = drawklineaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = drawklineaux::kProgIdIndependent;
 
     CDrawKLineAux();
 

@@ -17,12 +17,12 @@ constexpr platform::DISPID kTickOcxHandle = 1, kTickCount = 3, kTickPtr = 4, kEx
 
 CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::create())
 {
-    bindOcxHandle(true);
-    bindMethod(2, u"SetSymList", &CContestAux::SetSymList);
-    bindMethod(3, u"TickChange", &CContestAux::TickChange);
-    bindMethod(4, u"LoadColFont", &CContestAux::LoadColFont);
-    bindMethod(5, u"SaveColFont", &CContestAux::SaveColFont);
-    bindMethod(6, u"EditSkin", &CContestAux::EditSkin);
+    bindOcxHandle(contestaux::kOcxHandle, true);
+    bindMethod(contestaux::kSetSymList, &CContestAux::SetSymList);
+    bindMethod(contestaux::kTickChange, &CContestAux::TickChange);
+    bindMethod(contestaux::kLoadColFont, &CContestAux::LoadColFont);
+    bindMethod(contestaux::kSaveColFont, &CContestAux::SaveColFont);
+    bindMethod(contestaux::kEditSkin, &CContestAux::EditSkin);
 }
 
 void CContestAux::attached()

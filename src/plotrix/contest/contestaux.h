@@ -4,6 +4,7 @@
 // one at a time as they come) and keeps its skin.
 
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/contestaux_ids.h"
 #include "plotrix/intraday/tickauxdriver.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 
@@ -15,9 +16,9 @@ class ContestEngine;
 
 class CContestAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{6A50209B-BA6F-4C2E-8961-777D075B1DA7}";
-    static constexpr const char16_t* kProgId = u"Plotrix.ContestAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.ContestAux";
+    static constexpr const char16_t* kClsid = contestaux::kClsid;
+    static constexpr const char16_t* kProgId = contestaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = contestaux::kProgIdIndependent;
 
     // Trades kept for a commodity of main exchange 2, and for any other.
     static constexpr int32_t kMainExchangeTrades = 500;

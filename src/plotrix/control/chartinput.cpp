@@ -142,7 +142,7 @@ void CPlotrixCtrl::fireCursorData(const DrawKLine& pane, unsigned keys, int x)
         return;
     // The cursor record another chart's SetData reads: x, y, keys, 4 bytes, first visible bar.
     const int32_t record[5] = {x, -1, int32_t(keys), 3, pane.m_View->StartIndex};
-    fireEvent(kOnData, {Variant(int64_t(reinterpret_cast<intptr_t>(record))), Variant(int32_t(3)),
+    fireEvent(plotrixctrl::event::kOnData, {Variant(int64_t(reinterpret_cast<intptr_t>(record))), Variant(int32_t(3)),
                         Variant(pane.m_View->StartIndex)});
     fireBarData(pane);
 }
@@ -152,7 +152,7 @@ void CPlotrixCtrl::fireBarData(const DrawKLine& pane)
     const int32_t index = pane.m_View ? pane.m_View->CursorIndex : -1;
     if (pane.m_BarData == nullptr || index < 0 || index >= pane.m_BarCount)
         return;
-    fireEvent(kOnData, {Variant(int64_t(reinterpret_cast<intptr_t>(&pane.m_BarData[index]))), Variant(int32_t(4)),
+    fireEvent(plotrixctrl::event::kOnData, {Variant(int64_t(reinterpret_cast<intptr_t>(&pane.m_BarData[index]))), Variant(int32_t(4)),
                         Variant(index)});
 }
 
@@ -204,7 +204,7 @@ void CPlotrixCtrl::dragZoom(DrawKLine& pane, double widthScale, QPoint at)
     v.Length = std::max(v.Length, kMinZoomBars);
     zoomRect_ = QRect();
     renewRanges();
-    fireEvent(kOnInterValBig, {Variant(v.StartIndex), Variant(v.Length)});
+    fireEvent(plotrixctrl::event::kOnInterValBig, {Variant(v.StartIndex), Variant(v.Length)});
 }
 
 void CPlotrixCtrl::chartWheel(int step, unsigned keys)
@@ -357,7 +357,7 @@ void CPlotrixCtrl::OnKeyDown(int vk, int repeat, int flags)
     if (!(appType_ & (ChartPanes::KLine | ChartPanes::SubChart)))
         return;
     const int32_t record[3] = {vk, repeat, flags};
-    fireEvent(kOnKeyDownData, {Variant(int64_t(reinterpret_cast<intptr_t>(record)))});
+    fireEvent(plotrixctrl::event::kOnKeyDownData, {Variant(int64_t(reinterpret_cast<intptr_t>(record)))});
     if (const DrawKLine* k = charts_.kline())
         fireBarData(*k);
     else if (const DrawKLine* sub = charts_.pane(ChartPanes::SubChart))

@@ -114,7 +114,7 @@ void CPlotrixCtrl::toggleKLineDataDlg()
         dlg.hide();
     }
     update(); // the cross-hair appears or goes
-    fireEvent(kOnLButtonDownData, {Variant(int64_t(query ? reinterpret_cast<intptr_t>(&query->m_CrossLine) : 0))});
+    fireEvent(plotrixctrl::event::kOnLButtonDownData, {Variant(int64_t(query ? reinterpret_cast<intptr_t>(&query->m_CrossLine) : 0))});
 }
 
 void CPlotrixCtrl::ShowKLineDataDlg()

@@ -61,7 +61,7 @@ void CPlotrixCtrl::detailClick(QPoint at, unsigned keys, bool doubleClick)
                              (hot == 22 && (e.marketFlags & DetailQuoteEngine::kMarketAsk));
     const double price = marketOrder ? DetailQuoteEngine::kMarketOrderPrice : cell.value.price;
     const uint16_t symId = doubleClick ? uint16_t(cell.nFieldID) : uint16_t(cell.decimals);
-    FireItemCheckEx(e.regQuote, symId, false, price, doubleClick ? kItemDbCheck : kItemCheck);
+    FireItemCheckEx(e.regQuote, symId, false, price, doubleClick ? plotrixctrl::event::kItemDbCheck : plotrixctrl::event::kItemCheck);
 }
 
 bool CPlotrixCtrl::detailWheel(int step, unsigned keys)

@@ -1,5 +1,4 @@
 #include "plotrix/control/panelaux.h"
-#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -27,12 +26,12 @@ PanelAux::PanelAux(Readers readers)
     symbolAux_ = table.create(datacentre::kSymbolAuxClsid);
 }
 
-void PanelAux::bindOcxHandle(bool readable)
+void PanelAux::bindOcxHandle(const platform::DispMember& row, bool readable)
 {
     std::function<Variant()> getter;
     if (readable)
         getter = [this] { return Variant(GetOcxHandle()); };
-    addProperty(kAuxOcxHandle, u"OcxHandle", getter, [this](const Variant& v) {
+    addProperty(row, getter, [this](const Variant& v) {
         bool ok = false;
         const int64_t address = v.toInt64(&ok);
         if (ok)

@@ -25,7 +25,7 @@ protected:
     enum Readers { kSymbolAuxOnly, kQuoteAndSymbolAux };
     explicit PanelAux(Readers readers);
     // Binds DISPID 1 "OcxHandle"; a write-only one reads as a failed call.
-    void bindOcxHandle(bool readable);
+    void bindOcxHandle(const platform::DispMember& row, bool readable);
     // Called once a control is attached.
     virtual void attached() {}
     // The window a host names by its handle (a dialog's parent); null for a handle that names

@@ -1,5 +1,4 @@
 #include "plotrix/control/plotrixctrl.h"
-#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/buycursor.h"
@@ -132,7 +131,7 @@ CPlotrixCtrl::~CPlotrixCtrl()
 
 void CPlotrixCtrl::bindMembers()
 {
-    addProperty(1, u"AppType", [this] { return Variant(appType_); },
+    addProperty(plotrixctrl::kAppType, [this] { return Variant(appType_); },
                 [this](const Variant& v) {
                     bool ok = false;
                     const int32_t value = int32_t(v.toInt64(&ok));
@@ -140,33 +139,33 @@ void CPlotrixCtrl::bindMembers()
                         PutAppType(value);
                     return ok;
                 });
-    bindMethod(3, u"Get_AppType", &CPlotrixCtrl::GetAppType);
-    bindMethod(kChartSetAppType, u"SetAppType", &CPlotrixCtrl::SetAppType);
-    bindMethod(5, u"SendCommand", &CPlotrixCtrl::SendCommand);
-    bindMethod(kChartGetHandle, u"GetHandle", &CPlotrixCtrl::GetHandle);
-    bindMethod(kChartSetQuoteOcxHandle, u"SetQuoteOcxHandle", &CPlotrixCtrl::SetQuoteOcxHandle);
-    addMethod(8, u"TickChange", 2, [](platform::Args) { return Variant(); });
-    addMethod(9, u"SetQuoteOcx", 1, [](platform::Args) { return Variant(); });
-    bindMethod(10, u"AddHandle", &CPlotrixCtrl::AddHandle);
-    bindMethod(11, u"DeleteHandle", &CPlotrixCtrl::DeleteHandle);
-    bindMethod(kChartGetBkColor, u"GetBkColor", &CPlotrixCtrl::GetBkColor);
-    bindMethod(kChartRefresh, u"Refresh", &CPlotrixCtrl::Invalidate);
+    bindMethod(plotrixctrl::kGetAppType, &CPlotrixCtrl::GetAppType);
+    bindMethod(plotrixctrl::kSetAppType, &CPlotrixCtrl::SetAppType);
+    bindMethod(plotrixctrl::kSendCommand, &CPlotrixCtrl::SendCommand);
+    bindMethod(plotrixctrl::kGetHandle, &CPlotrixCtrl::GetHandle);
+    bindMethod(plotrixctrl::kSetQuoteOcxHandle, &CPlotrixCtrl::SetQuoteOcxHandle);
+    addMethod(plotrixctrl::kTickChange, 2, [](platform::Args) { return Variant(); });
+    addMethod(plotrixctrl::kSetQuoteOcx, 1, [](platform::Args) { return Variant(); });
+    bindMethod(plotrixctrl::kAddHandle, &CPlotrixCtrl::AddHandle);
+    bindMethod(plotrixctrl::kDeleteHandle, &CPlotrixCtrl::DeleteHandle);
+    bindMethod(plotrixctrl::kGetBkColor, &CPlotrixCtrl::GetBkColor);
+    bindMethod(plotrixctrl::kRefresh, &CPlotrixCtrl::Invalidate);
     // DISPID 13 (SetWnQuoteHandle) is declared in the type library only: calls fail as unknown.
-    addEvent(kSymbolChange, u"SymbolChange");
-    addEvent(kItemCheck, u"ItemCheck");
-    addEvent(kItemDbCheck, u"ItemDbCheck");
-    addEvent(kMouseDown, u"MouseDown");
-    addEvent(kMouseUp, u"MouseUp");
-    addEvent(kOnData, u"OnData");
-    addEvent(kMouseMove, u"MouseMove");
-    addEvent(kOnKeyDownData, u"OnKeyDownData");
-    addEvent(kOnLButtonDownData, u"OnLButtonDownData");
-    addEvent(kOnDrawLineData, u"OnDrawLineData");
-    addEvent(kOnInterValBig, u"OnInterValBig");
-    addEvent(kOnCommand, u"OnCommand");
-    addEvent(kOnDDETrading, u"OnDDETrading");
-    addEvent(kOnDrawItem, u"OnDrawItem");
-    addEvent(-602, u"KeyDown");
+    addEvent(plotrixctrl::event::kSymbolChange);
+    addEvent(plotrixctrl::event::kItemCheck);
+    addEvent(plotrixctrl::event::kItemDbCheck);
+    addEvent(plotrixctrl::event::kMouseDown);
+    addEvent(plotrixctrl::event::kMouseUp);
+    addEvent(plotrixctrl::event::kOnData);
+    addEvent(plotrixctrl::event::kMouseMove);
+    addEvent(plotrixctrl::event::kOnKeyDownData);
+    addEvent(plotrixctrl::event::kOnLButtonDownData);
+    addEvent(plotrixctrl::event::kOnDrawLineData);
+    addEvent(plotrixctrl::event::kOnInterValBig);
+    addEvent(plotrixctrl::event::kOnCommand);
+    addEvent(plotrixctrl::event::kOnDDETrading);
+    addEvent(plotrixctrl::event::kOnDrawItem);
+    addEvent(plotrixctrl::event::kKeyDown);
 }
 
 bool CPlotrixCtrl::NormalizeAppType(int32_t mask, int32_t& result)
@@ -256,7 +255,7 @@ void CPlotrixCtrl::createEasyQuote()
     easyQuote_->setClient(rect());
     easyQuote_->show = [this](const QRect& r) { update(r); };
     easyQuote_->itemCheck = [this](int64_t hInfo, double price, uint16_t field) {
-        FireItemCheckEx(hInfo, field, true, price, kItemCheck);
+        FireItemCheckEx(hInfo, field, true, price, plotrixctrl::event::kItemCheck);
     };
 }
 
@@ -265,7 +264,7 @@ void CPlotrixCtrl::createSnatchPrice()
     snatchPrice_ = std::make_unique<KtSnatchPriceList>(this);
     snatchPrice_->setGeometry(rect());
     snatchPrice_->itemCheck = [this](int64_t quantity, double price, uint16_t code) {
-        FireItemCheckEx(quantity, code, true, price, kItemCheck);
+        FireItemCheckEx(quantity, code, true, price, plotrixctrl::event::kItemCheck);
     };
     snatchPrice_->show();
 }
@@ -381,7 +380,7 @@ void CPlotrixCtrl::SendDrawLineData(const RectL* clip)
 
 void CPlotrixCtrl::OnDrawLineMessage(const DrawLineGeometry& block)
 {
-    fireEvent(kOnDrawLineData,
+    fireEvent(plotrixctrl::event::kOnDrawLineData,
               {Variant(uint64_t(reinterpret_cast<uintptr_t>(&block))), Variant(block.Max), Variant(block.Min),
                Variant(block.BarWidth), Variant(uint32_t(block.StartIndex)), Variant(block.Bars),
                Variant(uint32_t(block.Count))});
@@ -425,7 +424,7 @@ void CPlotrixCtrl::FireSymbolChange(int64_t handle, bool isSymbol)
         quoteAuxB_->put(1, Variant(handle));
         handle = quoteAuxB_->get(10).toInt64();
     }
-    fireEvent(kSymbolChange, {Variant(handle), Variant(int32_t(1))});
+    fireEvent(plotrixctrl::event::kSymbolChange, {Variant(handle), Variant(int32_t(1))});
 }
 
 void CPlotrixCtrl::FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol, double price, platform::DISPID event)
@@ -435,7 +434,7 @@ void CPlotrixCtrl::FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol
             return;
         quoteAuxB_->put(1, Variant(handle));
         handle = quoteAuxB_->get(10).toInt64();
-    } else if (event != kItemCheck && event != kItemDbCheck) {
+    } else if (event != plotrixctrl::event::kItemCheck && event != plotrixctrl::event::kItemDbCheck) {
         return;
     }
     fireEvent(event, {Variant(handle), Variant(price), Variant(symId)});
@@ -443,12 +442,12 @@ void CPlotrixCtrl::FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol
 
 void CPlotrixCtrl::FireOnCommand(uint32_t sType, uint64_t data)
 {
-    fireEvent(kOnCommand, {Variant(uint32_t(0)), Variant(sType), Variant(data), Variant(uint16_t(0))});
+    fireEvent(plotrixctrl::event::kOnCommand, {Variant(uint32_t(0)), Variant(sType), Variant(data), Variant(uint16_t(0))});
 }
 
 void CPlotrixCtrl::FireDrawItem(const DrawItemInfo& info, int32_t classType)
 {
-    fireEvent(kOnDrawItem, {Variant(int64_t(reinterpret_cast<intptr_t>(&info))), Variant(classType)});
+    fireEvent(plotrixctrl::event::kOnDrawItem, {Variant(int64_t(reinterpret_cast<intptr_t>(&info))), Variant(classType)});
 }
 
 void CPlotrixCtrl::paintEvent(QPaintEvent* e)
@@ -581,7 +580,7 @@ void CPlotrixCtrl::fireMouse(platform::DISPID id, QMouseEvent* e)
         button = 2;
     else if (e->button() == Qt::MiddleButton)
         button = 4;
-    if (id == kMouseMove)
+    if (id == plotrixctrl::event::kMouseMove)
         button = int16_t(keyFlags(e->buttons(), {}) & 0x13);
     int16_t shift = 0;
     if (e->modifiers() & Qt::ShiftModifier)
@@ -604,7 +603,7 @@ int64_t CPlotrixCtrl::selectedListSymbol() const
 
 void CPlotrixCtrl::mouseMoveEvent(QMouseEvent* e)
 {
-    fireMouse(kMouseMove, e);
+    fireMouse(plotrixctrl::event::kMouseMove, e);
     const QPoint at = e->position().toPoint();
     TrackCursor(keyFlags(e->buttons(), e->modifiers()), at.x(), at.y());
     if (forexQuote_)
@@ -634,14 +633,14 @@ void CPlotrixCtrl::mousePressEvent(QMouseEvent* e)
     }
     if (e->button() == Qt::LeftButton)
         chartButtonDown(e->position().toPoint());
-    fireMouse(kMouseDown, e);
+    fireMouse(plotrixctrl::event::kMouseDown, e);
 }
 
 void CPlotrixCtrl::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() == Qt::LeftButton)
         chartButtonUp(e->position().toPoint());
-    fireMouse(kMouseUp, e);
+    fireMouse(plotrixctrl::event::kMouseUp, e);
     if (e->button() != Qt::LeftButton || !quoteList_)
         return;
     const int64_t symbol = selectedListSymbol();
@@ -651,7 +650,7 @@ void CPlotrixCtrl::mouseReleaseEvent(QMouseEvent* e)
     const QPoint pos = e->position().toPoint();
     const _QUOTEDATAN_S* hot = quoteList_ ? quoteList_->HotCell() : nullptr;
     if (hot != nullptr && hot->kind == kPriceCell && quoteList_->IsOnDataCell(pos.x(), pos.y()))
-        FireItemCheckEx(symbol, uint16_t(hot->nFieldID), true, hot->value.price, kItemCheck);
+        FireItemCheckEx(symbol, uint16_t(hot->nFieldID), true, hot->value.price, plotrixctrl::event::kItemCheck);
 }
 
 void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
@@ -670,7 +669,7 @@ void CPlotrixCtrl::mouseDoubleClickEvent(QMouseEvent* e)
     const _QUOTEDATAN_S* hot = quoteList_->HotCell();
     const int64_t symbol = selectedListSymbol();
     if (symbol != 0 && hot != nullptr && hot->kind == kPriceCell && quoteList_->IsOnDataCell(pos.x(), pos.y()))
-        FireItemCheckEx(symbol, uint16_t(hot->nFieldID), true, hot->value.price, kItemDbCheck);
+        FireItemCheckEx(symbol, uint16_t(hot->nFieldID), true, hot->value.price, plotrixctrl::event::kItemDbCheck);
 }
 
 void CPlotrixCtrl::wheelEvent(QWheelEvent* e)

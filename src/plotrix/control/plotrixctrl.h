@@ -10,10 +10,10 @@
 // the engine happens only when the control is invalidated or resized.
 
 #include "plotrix/contest/contest_engine.h"
-#include "plotrix/drivers/plotrix_dispids.h"
 #include "plotrix/control/chartpanes.h"
 #include "plotrix/distinct/distinct_engine.h"
 #include "plotrix/detailquote/detailquote_engine.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 #include "plotrix/forexquote/forexquote_engine.h"
 #include "plotrix/intensity/intensity_engine.h"
@@ -45,9 +45,9 @@ class IndParamSet;
 
 class CPlotrixCtrl : public QWidget, public platform::Dispatch {
 public:
-    static constexpr const char16_t* kClsid = u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}";
-    static constexpr const char16_t* kProgId = u"PLOTRIX.PlotrixCtrl.1";
-    static constexpr const char16_t* kProgIdIndependent = u"PLOTRIX.PlotrixCtrl";
+    static constexpr const char16_t* kClsid = plotrixctrl::kClsid;
+    static constexpr const char16_t* kProgId = plotrixctrl::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = plotrixctrl::kProgIdIndependent;
 
     // Application-type bits.
     static constexpr int32_t kEmpty = 0x1;
@@ -67,13 +67,6 @@ public:
     static constexpr platform::UINT_PTR kFlashTimer = 0xFF01, kMinuteTimer = 0xFF02, kBarTimer = 0xFF03;
     // The message that carries a DrawLineGeometry block to OnDrawLineData.
     static constexpr platform::UINT kDrawLineMessage = 0x501;
-
-    // Events (DISPIDs).
-    enum Event : platform::DISPID {
-        kSymbolChange = kChartEventSymbolChange, kItemCheck = kChartEventItemCheck, kItemDbCheck = kChartEventItemDbCheck, kOnData = 4, kOnKeyDownData = 5,
-        kOnLButtonDownData = 6, kOnDrawLineData = 7, kOnInterValBig = 8, kOnCommand = 9, kOnDDETrading = 10,
-        kOnDrawItem = 11, kMouseDown = -605, kMouseMove = -606, kMouseUp = -607,
-    };
 
     explicit CPlotrixCtrl(QWidget* parent = nullptr);
     ~CPlotrixCtrl() override;

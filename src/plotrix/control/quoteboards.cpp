@@ -134,7 +134,7 @@ bool CPlotrixCtrl::boardDoubleClick(QPoint at)
     d.HitTest(at.x(), at.y(), true);
     if (d.hot() >= 0 && d.registration != 0) {
         const _QUOTEDATAN_S& item = d.item(d.hot());
-        FireItemCheckEx(d.registration, uint16_t(item.nFieldID), false, item.value.price, kItemDbCheck);
+        FireItemCheckEx(d.registration, uint16_t(item.nFieldID), false, item.value.price, plotrixctrl::event::kItemDbCheck);
     }
     return true;
 }

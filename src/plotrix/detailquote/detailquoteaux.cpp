@@ -1,5 +1,4 @@
 #include "plotrix/detailquote/detailquoteaux.h"
-#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -38,28 +37,28 @@ CDetailQuoteAux::~CDetailQuoteAux()
 
 void CDetailQuoteAux::bind()
 {
-    bindOcxHandle(true);
-    bindMethod(kDetailSetSymList, u"SetSymList", &CDetailQuoteAux::SetSymList);
-    bindMethod(kDetailItemChange, u"ItemChange", &CDetailQuoteAux::ItemChange);
-    addProperty(kDetailIType, u"iType", [this] { return Variant(GetIType()); }, [this](const Variant& v) {
+    bindOcxHandle(detailquoteaux::kOcxHandle, true);
+    bindMethod(detailquoteaux::kSetSymList, &CDetailQuoteAux::SetSymList);
+    bindMethod(detailquoteaux::kItemChange, &CDetailQuoteAux::ItemChange);
+    addProperty(detailquoteaux::kIType, [this] { return Variant(GetIType()); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t type = v.toInt64(&ok);
         if (ok)
             PutIType(uint16_t(type));
         return ok;
     });
-    bindMethod(5, u"SetTickList", &CDetailQuoteAux::SetTickList);
-    bindMethod(6, u"AddTick", &CDetailQuoteAux::AddTick);
-    bindMethod(7, u"MovePageUp", &CDetailQuoteAux::MovePageUp);
-    bindMethod(8, u"MovePageDown", &CDetailQuoteAux::MovePageDown);
-    bindMethod(9, u"GetRunData", &CDetailQuoteAux::GetRunData);
-    addMethod(10, u"SetRunData", 3, [](platform::Args) { return Variant(); });
-    bindMethod(11, u"ZoomIn", &CDetailQuoteAux::ZoomIn);
-    bindMethod(12, u"ZoomOut", &CDetailQuoteAux::ZoomOut);
-    bindMethod(13, u"SaveColFont", &CDetailQuoteAux::SaveColFont);
-    bindMethod(14, u"LoadColFont", &CDetailQuoteAux::LoadColFont);
-    bindMethod(15, u"EditSkin", &CDetailQuoteAux::EditSkin);
-    addProperty(16, u"RunData", [this] { return Variant(addressOf(engine())); }, [this](const Variant& v) {
+    bindMethod(detailquoteaux::kSetTickList, &CDetailQuoteAux::SetTickList);
+    bindMethod(detailquoteaux::kAddTick, &CDetailQuoteAux::AddTick);
+    bindMethod(detailquoteaux::kMovePageUp, &CDetailQuoteAux::MovePageUp);
+    bindMethod(detailquoteaux::kMovePageDown, &CDetailQuoteAux::MovePageDown);
+    bindMethod(detailquoteaux::kGetRunData, &CDetailQuoteAux::GetRunData);
+    addMethod(detailquoteaux::kSetRunData, 3, [](platform::Args) { return Variant(); });
+    bindMethod(detailquoteaux::kZoomIn, &CDetailQuoteAux::ZoomIn);
+    bindMethod(detailquoteaux::kZoomOut, &CDetailQuoteAux::ZoomOut);
+    bindMethod(detailquoteaux::kSaveColFont, &CDetailQuoteAux::SaveColFont);
+    bindMethod(detailquoteaux::kLoadColFont, &CDetailQuoteAux::LoadColFont);
+    bindMethod(detailquoteaux::kEditSkin, &CDetailQuoteAux::EditSkin);
+    addProperty(detailquoteaux::kRunData, [this] { return Variant(addressOf(engine())); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t address = v.toInt64(&ok);
         if (ok)
@@ -68,11 +67,11 @@ void CDetailQuoteAux::bind()
     });
     // The page properties leave the caller's value alone outside the list modes: they read as
     // empty there.
-    addProperty(17, u"PageCount", [this] {
+    addProperty(detailquoteaux::kPageCount, [this] {
         DetailQuoteEngine* e = engine();
         return e != nullptr && e->inListMode() ? Variant(int32_t(e->pageCount())) : Variant();
     }, nullptr);
-    addProperty(18, u"Page", [this] {
+    addProperty(detailquoteaux::kPage, [this] {
         DetailQuoteEngine* e = engine();
         return e != nullptr && e->inListMode() ? Variant(int32_t(e->page())) : Variant();
     }, [this](const Variant& v) {
@@ -82,14 +81,14 @@ void CDetailQuoteAux::bind()
             PutPage(int32_t(page));
         return ok;
     });
-    bindMethod(19, u"FindInTime", &CDetailQuoteAux::FindInTime);
-    addProperty(20, u"LastDataTime", [this] { return Variant(LastDataTime()); }, nullptr);
-    addMethod(21, u"RegTick", 4, [](platform::Args) { return Variant(); });
-    addMethod(22, u"ItemChangeC", 1, [](platform::Args) { return Variant(); });
-    addMethod(23, u"AddTickC", 2, [](platform::Args) { return Variant(); });
-    addMethod(24, u"SetTickListC", 1, [](platform::Args) { return Variant(); });
-    bindMethod(25, u"get_FirstDataTime", &CDetailQuoteAux::FirstDataTime);
-    addProperty(26, u"SubType", [this] { return Variant(GetSubType()); }, [this](const Variant& v) {
+    bindMethod(detailquoteaux::kFindInTime, &CDetailQuoteAux::FindInTime);
+    addProperty(detailquoteaux::kLastDataTime, [this] { return Variant(LastDataTime()); }, nullptr);
+    addMethod(detailquoteaux::kRegTick, 4, [](platform::Args) { return Variant(); });
+    addMethod(detailquoteaux::kItemChangeC, 1, [](platform::Args) { return Variant(); });
+    addMethod(detailquoteaux::kAddTickC, 2, [](platform::Args) { return Variant(); });
+    addMethod(detailquoteaux::kSetTickListC, 1, [](platform::Args) { return Variant(); });
+    bindMethod(detailquoteaux::kGetFirstDataTime, &CDetailQuoteAux::FirstDataTime);
+    addProperty(detailquoteaux::kSubType, [this] { return Variant(GetSubType()); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t type = v.toInt64(&ok);
         if (ok)

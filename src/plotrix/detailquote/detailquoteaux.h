@@ -9,6 +9,7 @@
 // not have it yet, a 100 ms timer on the UI thread asks again.
 
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/intraday/tickauxdriver.h"
 
 #include <QTimer>
@@ -24,9 +25,9 @@ class Dlg_DefSkinEdit;
 
 class CDetailQuoteAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
-    static constexpr const char16_t* kProgId = u"Plotrix.DetailQuoteAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.DetailQuoteAux";
+    static constexpr const char16_t* kClsid = detailquoteaux::kClsid;
+    static constexpr const char16_t* kProgId = detailquoteaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = detailquoteaux::kProgIdIndependent;
     static constexpr int kRetryMs = 100;
 
     CDetailQuoteAux();

@@ -17,22 +17,22 @@ constexpr platform::DISPID kDeciamlPoint = 7, kExch = 11;
 
 CDistinctQuoteAux::CDistinctQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 {
-    bindOcxHandle(true);
-    bindMethod(2, u"SetSymList", &CDistinctQuoteAux::SetSymList);
-    bindMethod(3, u"ItemChange", &CDistinctQuoteAux::ItemChange);
-    addProperty(4, u"iType", [this] { return Variant(GetIType()); }, [this](const Variant& v) {
+    bindOcxHandle(distinctquoteaux::kOcxHandle, true);
+    bindMethod(distinctquoteaux::kSetSymList, &CDistinctQuoteAux::SetSymList);
+    bindMethod(distinctquoteaux::kItemChange, &CDistinctQuoteAux::ItemChange);
+    addProperty(distinctquoteaux::kIType, [this] { return Variant(GetIType()); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t value = v.toInt64(&ok);
         if (ok)
             PutIType(uint16_t(value));
         return ok;
     });
-    bindMethod(5, u"ZoomIn", &CDistinctQuoteAux::ZoomIn);
-    bindMethod(6, u"ZoomOut", &CDistinctQuoteAux::ZoomOut);
-    bindMethod(7, u"SaveColFont", &CDistinctQuoteAux::SaveColFont);
-    bindMethod(8, u"LoadColFont", &CDistinctQuoteAux::LoadColFont);
-    bindMethod(9, u"EditSkin", &CDistinctQuoteAux::EditSkin);
-    addMethod(10, u"ItemChangeC", 1, [](platform::Args) { return Variant(); });
+    bindMethod(distinctquoteaux::kZoomIn, &CDistinctQuoteAux::ZoomIn);
+    bindMethod(distinctquoteaux::kZoomOut, &CDistinctQuoteAux::ZoomOut);
+    bindMethod(distinctquoteaux::kSaveColFont, &CDistinctQuoteAux::SaveColFont);
+    bindMethod(distinctquoteaux::kLoadColFont, &CDistinctQuoteAux::LoadColFont);
+    bindMethod(distinctquoteaux::kEditSkin, &CDistinctQuoteAux::EditSkin);
+    addMethod(distinctquoteaux::kItemChangeC, 1, [](platform::Args) { return Variant(); });
 }
 
 DistinctQuoteEngine* CDistinctQuoteAux::engine() const

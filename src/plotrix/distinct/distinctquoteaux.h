@@ -6,6 +6,7 @@
 #include "plotrix/distinct/distinct_engine.h"
 
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/distinctquoteaux_ids.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 
 #include <cstdint>
@@ -14,9 +15,9 @@ namespace plotrix {
 
 class CDistinctQuoteAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{B09DA2EE-BBED-42D9-B80E-6F8FBFE31930}";
-    static constexpr const char16_t* kProgId = u"Plotrix.DistinctQuoteAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.DistinctQuoteAux";
+    static constexpr const char16_t* kClsid = distinctquoteaux::kClsid;
+    static constexpr const char16_t* kProgId = distinctquoteaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = distinctquoteaux::kProgIdIndependent;
 
     CDistinctQuoteAux();
 

@@ -1,7 +1,5 @@
 #include "plotrix/drivers/cdplotrix.h"
 
-#include "plotrix/drivers/plotrix_dispids.h"
-
 namespace plotrix {
 
 using platform::Variant;
@@ -10,27 +8,27 @@ CDPlotrix::CDPlotrix(QWidget* parent) : ControlWrapper(kClsid, parent) {}
 
 void CDPlotrix::SetAppType(std::int32_t appTypeBits)
 {
-    invokeMethod(kChartSetAppType, {Variant(appTypeBits)});
+    invokeMethod(plotrixctrl::kSetAppType, {Variant(appTypeBits)});
 }
 
 std::int64_t CDPlotrix::GetHandle()
 {
-    return invokeMethod(kChartGetHandle).toInt64();
+    return invokeMethod(plotrixctrl::kGetHandle).toInt64();
 }
 
 void CDPlotrix::SetQuoteOcxHandle(std::int64_t quondaWindow)
 {
-    invokeMethod(kChartSetQuoteOcxHandle, {Variant(quondaWindow)});
+    invokeMethod(plotrixctrl::kSetQuoteOcxHandle, {Variant(quondaWindow)});
 }
 
 void CDPlotrix::Refresh()
 {
-    invokeMethod(kChartRefresh);
+    invokeMethod(plotrixctrl::kRefresh);
 }
 
 std::uint32_t CDPlotrix::GetBkColor()
 {
-    return static_cast<std::uint32_t>(invokeMethod(kChartGetBkColor).toInt64());
+    return static_cast<std::uint32_t>(invokeMethod(plotrixctrl::kGetBkColor).toInt64());
 }
 
 } // namespace plotrix

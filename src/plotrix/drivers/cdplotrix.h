@@ -3,6 +3,7 @@
 // "A0001" or "A0002", ids from 61442 on), and the order windows' option list and detail quote.
 
 #include "plotrix/drivers/control_wrapper.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace plotrix {
 
 class CDPlotrix : public ControlWrapper {
 public:
-    static constexpr char16_t kClsid[] = u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}";
+    static constexpr const char16_t* kClsid = plotrixctrl::kClsid;
     static constexpr int kFirstControlId = 61442;
 
     explicit CDPlotrix(QWidget* parent = nullptr);

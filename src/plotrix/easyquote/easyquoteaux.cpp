@@ -15,12 +15,12 @@ CEasyQuoteAux::CEasyQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 
 void CEasyQuoteAux::bind()
 {
-    bindOcxHandle(true);
-    bindMethod(2, u"SetSymList", &CEasyQuoteAux::SetSymList);
-    bindMethod(3, u"ItemChange", &CEasyQuoteAux::ItemChange);
-    bindMethod(4, u"GetSize", &CEasyQuoteAux::GetSize);
-    bindMethod(5, u"SetPageSize", &CEasyQuoteAux::SetPageSize);
-    addProperty(6, u"FirstIndex", [this] { return Variant(GetFirstIndex()); },
+    bindOcxHandle(easyquoteaux::kOcxHandle, true);
+    bindMethod(easyquoteaux::kSetSymList, &CEasyQuoteAux::SetSymList);
+    bindMethod(easyquoteaux::kItemChange, &CEasyQuoteAux::ItemChange);
+    bindMethod(easyquoteaux::kGetSize, &CEasyQuoteAux::GetSize);
+    bindMethod(easyquoteaux::kSetPageSize, &CEasyQuoteAux::SetPageSize);
+    addProperty(easyquoteaux::kFirstIndex, [this] { return Variant(GetFirstIndex()); },
                 [this](const Variant& v) {
                     bool ok = false;
                     const int32_t first = int32_t(v.toInt64(&ok));
@@ -29,16 +29,16 @@ void CEasyQuoteAux::bind()
                     return ok;
                 });
     // The button style can be set but always reads false.
-    addProperty(7, u"TypeQuote", [] { return Variant(false); }, [this](const Variant& v) {
+    addProperty(easyquoteaux::kTypeQuote, [] { return Variant(false); }, [this](const Variant& v) {
         PutTypeQuote(v.toBool());
         return true;
     });
-    addProperty(8, u"Count", [this] { return Variant(GetCount()); }, nullptr);
-    bindMethod(9, u"Next", &CEasyQuoteAux::Next);
-    bindMethod(10, u"Previous", &CEasyQuoteAux::Previous);
-    bindMethod(11, u"LoadColFont", &CEasyQuoteAux::LoadColFont);
-    bindMethod(12, u"SaveColFont", &CEasyQuoteAux::SaveColFont);
-    bindMethod(13, u"EditSkin", &CEasyQuoteAux::EditSkin);
+    addProperty(easyquoteaux::kCount, [this] { return Variant(GetCount()); }, nullptr);
+    bindMethod(easyquoteaux::kNext, &CEasyQuoteAux::Next);
+    bindMethod(easyquoteaux::kPrevious, &CEasyQuoteAux::Previous);
+    bindMethod(easyquoteaux::kLoadColFont, &CEasyQuoteAux::LoadColFont);
+    bindMethod(easyquoteaux::kSaveColFont, &CEasyQuoteAux::SaveColFont);
+    bindMethod(easyquoteaux::kEditSkin, &CEasyQuoteAux::EditSkin);
 }
 
 EasyQuoteEngine* CEasyQuoteAux::engine() const

@@ -3,6 +3,7 @@
 // of symbols into tiles (registering each symbol's main quotes once), hands every quote update
 // to the tile of its registration, and pages the board.
 
+#include "plotrix/drivers/easyquoteaux_ids.h"
 #include "plotrix/easyquote/easyquote_engine.h"
 
 #include "plotrix/control/panelaux.h"
@@ -17,9 +18,9 @@ class Dlg_DefSkinEdit;
 
 class CEasyQuoteAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{7CB48D35-F21D-4ADB-A580-6089B04C5D4B}";
-    static constexpr const char16_t* kProgId = u"Plotrix.EasyQuoteAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.EasyQuoteAux";
+    static constexpr const char16_t* kClsid = easyquoteaux::kClsid;
+    static constexpr const char16_t* kProgId = easyquoteaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = easyquoteaux::kProgIdIndependent;
 
     CEasyQuoteAux();
 

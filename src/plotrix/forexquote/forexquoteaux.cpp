@@ -16,15 +16,15 @@ constexpr int16_t kTimeField = 15, kFirstAsk = 266, kFirstBid = 256;
 
 CForExcQuoteAux::CForExcQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 {
-    bindOcxHandle(true);
-    addProperty(2, u"Symbol", [this] { return Variant(GetSymbol()); }, [this](const Variant& v) {
+    bindOcxHandle(forexcquoteaux::kOcxHandle, true);
+    addProperty(forexcquoteaux::kSymbol, [this] { return Variant(GetSymbol()); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t hInfo = v.toInt64(&ok);
         if (ok)
             PutSymbol(uint64_t(hInfo));
         return ok;
     });
-    bindMethod(3, u"ItemChange", &CForExcQuoteAux::ItemChange);
+    bindMethod(forexcquoteaux::kItemChange, &CForExcQuoteAux::ItemChange);
 }
 
 CForExcQuoteAux::~CForExcQuoteAux()

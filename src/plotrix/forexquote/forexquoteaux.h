@@ -4,6 +4,7 @@
 // which shows the time, the first ask on "Sell", the first bid on "Buy" and the spread.
 
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/forexcquoteaux_ids.h"
 
 #include <cmath>
 #include <cstdint>
@@ -13,9 +14,9 @@ namespace plotrix {
 
 class CForExcQuoteAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{44452462-3E16-4B5C-9476-DD564580DF2B}";
-    static constexpr const char16_t* kProgId = u"Plotrix.ForExcQuoteAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.ForExcQuoteAux";
+    static constexpr const char16_t* kClsid = forexcquoteaux::kClsid;
+    static constexpr const char16_t* kProgId = forexcquoteaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = forexcquoteaux::kProgIdIndependent;
 
     CForExcQuoteAux();
     ~CForExcQuoteAux() override;

@@ -20,22 +20,22 @@ constexpr platform::DISPID kGetName = 6;
 
 CIntensityAux::CIntensityAux() : PanelAux(kQuoteAndSymbolAux)
 {
-    bindOcxHandle(true);
-    bindMethod(2, u"SetSymList", &CIntensityAux::SetSymList);
-    bindMethod(3, u"ItemChange", &CIntensityAux::ItemChange);
-    bindMethod(4, u"MovePrev", &CIntensityAux::MovePrev);
-    bindMethod(5, u"MoveNext", &CIntensityAux::MoveNext);
-    bindMethod(6, u"MovePageUp", &CIntensityAux::MovePageUp);
-    bindMethod(7, u"MovePageDown", &CIntensityAux::MovePageDown);
-    addProperty(8, u"Symmetrical", [this] { return Variant(GetSymmetrical()); }, [this](const Variant& v) {
+    bindOcxHandle(intensityaux::kOcxHandle, true);
+    bindMethod(intensityaux::kSetSymList, &CIntensityAux::SetSymList);
+    bindMethod(intensityaux::kItemChange, &CIntensityAux::ItemChange);
+    bindMethod(intensityaux::kMovePrev, &CIntensityAux::MovePrev);
+    bindMethod(intensityaux::kMoveNext, &CIntensityAux::MoveNext);
+    bindMethod(intensityaux::kMovePageUp, &CIntensityAux::MovePageUp);
+    bindMethod(intensityaux::kMovePageDown, &CIntensityAux::MovePageDown);
+    addProperty(intensityaux::kSymmetrical, [this] { return Variant(GetSymmetrical()); }, [this](const Variant& v) {
         PutSymmetrical(v.toBool());
         return true;
     });
-    bindMethod(9, u"ZoomIn", &CIntensityAux::ZoomIn);
-    bindMethod(10, u"ZoomOut", &CIntensityAux::ZoomOut);
-    bindMethod(11, u"LoadColFont", &CIntensityAux::LoadColFont);
-    bindMethod(12, u"SaveColFont", &CIntensityAux::SaveColFont);
-    bindMethod(13, u"EditSkin", &CIntensityAux::EditSkin);
+    bindMethod(intensityaux::kZoomIn, &CIntensityAux::ZoomIn);
+    bindMethod(intensityaux::kZoomOut, &CIntensityAux::ZoomOut);
+    bindMethod(intensityaux::kLoadColFont, &CIntensityAux::LoadColFont);
+    bindMethod(intensityaux::kSaveColFont, &CIntensityAux::SaveColFont);
+    bindMethod(intensityaux::kEditSkin, &CIntensityAux::EditSkin);
 }
 
 IntensityEngine* CIntensityAux::engine() const

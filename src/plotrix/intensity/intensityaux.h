@@ -3,6 +3,7 @@
 // list of commodities with the data centre, reads each one's name and change in percent, hands
 // every quote update to its column, and pages, zooms and skins the panel.
 
+#include "plotrix/drivers/intensityaux_ids.h"
 #include "plotrix/intensity/intensity_engine.h"
 
 #include "plotrix/control/panelaux.h"
@@ -14,9 +15,9 @@ namespace plotrix {
 
 class CIntensityAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{E81AC7CA-89CE-4C52-951A-E890CF74999F}";
-    static constexpr const char16_t* kProgId = u"Plotrix.IntensityAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.IntensityAux";
+    static constexpr const char16_t* kClsid = intensityaux::kClsid;
+    static constexpr const char16_t* kProgId = intensityaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = intensityaux::kProgIdIndependent;
     // The quote field of the change in percent.
     static constexpr int16_t kChangePercentField = 19;
 

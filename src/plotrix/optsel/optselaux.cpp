@@ -1,5 +1,4 @@
 #include "plotrix/optsel/optselaux.h"
-#include "plotrix/drivers/plotrix_dispids.h"
 
 #include "plotrix/control/plotrixctrl.h"
 
@@ -10,8 +9,8 @@ using namespace datacentre;
 
 COPTSelAux::COPTSelAux() : PanelAux(kSymbolAuxOnly)
 {
-    bindOcxHandle(false);
-    bindMethod(kOptSelSetSymList, u"SetSymList", &COPTSelAux::SetSymList);
+    bindOcxHandle(optselaux::kOcxHandle, false);
+    bindMethod(optselaux::kSetSymList, &COPTSelAux::SetSymList);
 }
 
 void COPTSelAux::SetSymList(int64_t list, int32_t count)

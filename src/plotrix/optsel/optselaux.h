@@ -3,6 +3,7 @@
 // strike, settlement series and side from the data centre and hands the grid the result.
 
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/optselaux_ids.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,9 +12,9 @@ namespace plotrix {
 
 class COPTSelAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{9A9688FC-CCF0-41E8-83F7-E4718A65C93B}";
-    static constexpr const char16_t* kProgId = u"Plotrix.OPTSelAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.OPTSelAux";
+    static constexpr const char16_t* kClsid = optselaux::kClsid;
+    static constexpr const char16_t* kProgId = optselaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = optselaux::kProgIdIndependent;
 
     COPTSelAux();
 

@@ -33,32 +33,32 @@ CQuoteListAux::~CQuoteListAux()
 
 void CQuoteListAux::bind()
 {
-    bindOcxHandle(true);
-    bindMethod(3, u"SaveReport", &CQuoteListAux::SaveReport);
-    bindMethod(4, u"LoadField", &CQuoteListAux::LoadField);
-    bindMethod(5, u"SaveField", &CQuoteListAux::SaveField);
-    addProperty(6, u"IsTQuote", [this] { return Variant(GetIsTQuote()); },
+    bindOcxHandle(quotelistaux::kOcxHandle, true);
+    bindMethod(quotelistaux::kSaveReport, &CQuoteListAux::SaveReport);
+    bindMethod(quotelistaux::kLoadField, &CQuoteListAux::LoadField);
+    bindMethod(quotelistaux::kSaveField, &CQuoteListAux::SaveField);
+    addProperty(quotelistaux::kIsTQuote, [this] { return Variant(GetIsTQuote()); },
                 [this](const Variant& v) { return PutIsTQuote(v.toBool()), true; });
-    bindMethod(7, u"SetFieldFile", &CQuoteListAux::SetFieldFile);
-    bindMethod(8, u"SetSymList", &CQuoteListAux::SetSymList);
-    bindMethod(9, u"ItemChange", &CQuoteListAux::ItemChange);
-    bindMethod(10, u"MovePageUp", &CQuoteListAux::MovePageUp);
-    bindMethod(11, u"MovePageDown", &CQuoteListAux::MovePageDown);
-    bindMethod(12, u"MovePrev", &CQuoteListAux::MovePrev);
-    bindMethod(13, u"MoveNext", &CQuoteListAux::MoveNext);
-    bindMethod(14, u"GetSelItem", &CQuoteListAux::GetSelItem);
-    bindMethod(15, u"SetSelItem", &CQuoteListAux::SetSelItem);
-    bindMethod(16, u"EditField", &CQuoteListAux::EditField);
-    bindMethod(17, u"ZoomIn", &CQuoteListAux::ZoomIn);
-    bindMethod(18, u"ZoomOut", &CQuoteListAux::ZoomOut);
-    bindMethod(19, u"EditSkin", &CQuoteListAux::EditSkin);
-    bindMethod(20, u"SaveColFont", &CQuoteListAux::SaveColFont);
-    bindMethod(21, u"LoadColFont", &CQuoteListAux::LoadColFont);
-    addProperty(22, u"HotSelSym", [this] { return Variant(HotSelSym()); }, nullptr);
-    addProperty(23, u"HotSelhInfo", [this] { return Variant(HotSelhInfo()); }, nullptr);
-    auto switchProperty = [this](platform::DISPID id, std::u16string name, bool QuoteListEngine::Switches::*member,
+    bindMethod(quotelistaux::kSetFieldFile, &CQuoteListAux::SetFieldFile);
+    bindMethod(quotelistaux::kSetSymList, &CQuoteListAux::SetSymList);
+    bindMethod(quotelistaux::kItemChange, &CQuoteListAux::ItemChange);
+    bindMethod(quotelistaux::kMovePageUp, &CQuoteListAux::MovePageUp);
+    bindMethod(quotelistaux::kMovePageDown, &CQuoteListAux::MovePageDown);
+    bindMethod(quotelistaux::kMovePrev, &CQuoteListAux::MovePrev);
+    bindMethod(quotelistaux::kMoveNext, &CQuoteListAux::MoveNext);
+    bindMethod(quotelistaux::kGetSelItem, &CQuoteListAux::GetSelItem);
+    bindMethod(quotelistaux::kSetSelItem, &CQuoteListAux::SetSelItem);
+    bindMethod(quotelistaux::kEditField, &CQuoteListAux::EditField);
+    bindMethod(quotelistaux::kZoomIn, &CQuoteListAux::ZoomIn);
+    bindMethod(quotelistaux::kZoomOut, &CQuoteListAux::ZoomOut);
+    bindMethod(quotelistaux::kEditSkin, &CQuoteListAux::EditSkin);
+    bindMethod(quotelistaux::kSaveColFont, &CQuoteListAux::SaveColFont);
+    bindMethod(quotelistaux::kLoadColFont, &CQuoteListAux::LoadColFont);
+    addProperty(quotelistaux::kHotSelSym, [this] { return Variant(HotSelSym()); }, nullptr);
+    addProperty(quotelistaux::kHotSelhInfo, [this] { return Variant(HotSelhInfo()); }, nullptr);
+    auto switchProperty = [this](const platform::DispMember& row, bool QuoteListEngine::Switches::*member,
                                  bool invalidate) {
-        addProperty(id, std::move(name), [this, member] { return Variant(engine() != nullptr && engine()->sw.*member); },
+        addProperty(row, [this, member] { return Variant(engine() != nullptr && engine()->sw.*member); },
                     [this, member, invalidate](const Variant& v) {
                         if (engine() == nullptr)
                             return true;
@@ -68,17 +68,17 @@ void CQuoteListAux::bind()
                         return true;
                     });
     };
-    switchProperty(24, u"FoChDspLine", &QuoteListEngine::Switches::foChDspLine, false);
-    switchProperty(25, u"FoChNoFlash", &QuoteListEngine::Switches::foChNoFlash, false);
-    switchProperty(26, u"FoChFontCh", &QuoteListEngine::Switches::foChFontCh, false);
-    bindMethod(27, u"SetFontChMP", &CQuoteListAux::SetFontChMP);
-    bindMethod(28, u"GetFontChMP", &CQuoteListAux::GetFontChMP);
-    addProperty(29, u"RunData", [this] { return Variant(addressOf(engine())); }, [](const Variant&) { return true; });
-    switchProperty(30, u"ShowToolBar", &QuoteListEngine::Switches::showToolBar, true);
-    switchProperty(31, u"ToolBarCmd", &QuoteListEngine::Switches::toolBarCmd, true);
-    addMethod(32, u"RegSymList", 3, [](platform::Args) { return Variant(); });
-    addMethod(33, u"ItemChangeC", 1, [](platform::Args) { return Variant(int32_t(0)); });
-    addProperty(34, u"ClassName", [this] { return Variant(engine() != nullptr ? engine()->className() : std::u16string()); },
+    switchProperty(quotelistaux::kFoChDspLine, &QuoteListEngine::Switches::foChDspLine, false);
+    switchProperty(quotelistaux::kFoChNoFlash, &QuoteListEngine::Switches::foChNoFlash, false);
+    switchProperty(quotelistaux::kFoChFontCh, &QuoteListEngine::Switches::foChFontCh, false);
+    bindMethod(quotelistaux::kSetFontChMP, &CQuoteListAux::SetFontChMP);
+    bindMethod(quotelistaux::kGetFontChMP, &CQuoteListAux::GetFontChMP);
+    addProperty(quotelistaux::kRunData, [this] { return Variant(addressOf(engine())); }, [](const Variant&) { return true; });
+    switchProperty(quotelistaux::kShowToolBar, &QuoteListEngine::Switches::showToolBar, true);
+    switchProperty(quotelistaux::kToolBarCmd, &QuoteListEngine::Switches::toolBarCmd, true);
+    addMethod(quotelistaux::kRegSymList, 3, [](platform::Args) { return Variant(); });
+    addMethod(quotelistaux::kItemChangeC, 1, [](platform::Args) { return Variant(int32_t(0)); });
+    addProperty(quotelistaux::kClassName, [this] { return Variant(engine() != nullptr ? engine()->className() : std::u16string()); },
                 [this](const Variant& v) {
                     if (engine() != nullptr) {
                         engine()->setClassName(v.toBstr());

@@ -4,6 +4,7 @@
 // the underlying's last price), registers exactly the shown rows with the data centre, and on
 // every quote update refreshes that row's cells and draws only those that changed.
 
+#include "plotrix/drivers/quotelistaux_ids.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 
 #include "basic/langtext.h"
@@ -17,9 +18,9 @@ namespace plotrix {
 
 class CQuoteListAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{A8AA2F2F-7C5F-4DC8-9213-2BBE3576F366}";
-    static constexpr const char16_t* kProgId = u"Plotrix.QuoteListAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.QuoteListAux";
+    static constexpr const char16_t* kClsid = quotelistaux::kClsid;
+    static constexpr const char16_t* kProgId = quotelistaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = quotelistaux::kProgIdIndependent;
 
     CQuoteListAux();
     ~CQuoteListAux() override;

@@ -1,7 +1,6 @@
 #include "plotrix/snatchprice/snatchpriceaux.h"
 
 #include "plotrix/control/plotrixctrl.h"
-#include "plotrix/drivers/plotrix_dispids.h"
 
 namespace plotrix {
 
@@ -15,15 +14,15 @@ CSnatchPriceAux::CSnatchPriceAux() : PanelAux(kQuoteAndSymbolAux)
 
 void CSnatchPriceAux::bind()
 {
-    bindOcxHandle(false);
-    bindMethod(kSnatchSetSymList, u"SetSymList", &CSnatchPriceAux::SetSymList);
-    bindMethod(kSnatchItemChange, u"ItemChange", &CSnatchPriceAux::ItemChange);
-    addProperty(kSnatchAutoRoll, u"AutoRoll", [this] { return Variant(GetAutoRoll()); }, [this](const Variant& v) {
+    bindOcxHandle(snatchpriceaux::kOcxHandle, false);
+    bindMethod(snatchpriceaux::kSetSymList, &CSnatchPriceAux::SetSymList);
+    bindMethod(snatchpriceaux::kItemChange, &CSnatchPriceAux::ItemChange);
+    addProperty(snatchpriceaux::kAutoRoll, [this] { return Variant(GetAutoRoll()); }, [this](const Variant& v) {
         PutAutoRoll(v.toBool());
         return true;
     });
-    bindMethod(kSnatchSetSize, u"SetSize", &CSnatchPriceAux::SetSize);
-    bindMethod(6, u"GetData", &CSnatchPriceAux::GetData);
+    bindMethod(snatchpriceaux::kSetSize, &CSnatchPriceAux::SetSize);
+    bindMethod(snatchpriceaux::kGetData, &CSnatchPriceAux::GetData);
 }
 
 KtSnatchPriceList* CSnatchPriceAux::ladder() const

@@ -3,6 +3,7 @@
 // symbol (registered for both kinds of quote fields), refills the ladder from each of its
 // quote updates, switches auto-roll and sets the host's own working quantities.
 
+#include "plotrix/drivers/snatchpriceaux_ids.h"
 #include "plotrix/snatchprice/ktsnatchpricelist.h"
 
 #include "plotrix/control/panelaux.h"
@@ -14,9 +15,9 @@ namespace plotrix {
 
 class CSnatchPriceAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{16A247B5-6F7E-4570-BBFF-86EB531A8480}";
-    static constexpr const char16_t* kProgId = u"Plotrix.SnatchPriceAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.SnatchPriceAux";
+    static constexpr const char16_t* kClsid = snatchpriceaux::kClsid;
+    static constexpr const char16_t* kProgId = snatchpriceaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = snatchpriceaux::kProgIdIndependent;
 
     CSnatchPriceAux();
 

@@ -36,20 +36,20 @@ CDrawTickAux::CDrawTickAux() : PanelAux(kSymbolAuxOnly)
         return platform::LRESULT(0);
     });
     liveFacades().insert(this);
-    bindOcxHandle(true);
-    addMethod(2, u"SaveFile", 1, [](platform::Args) { return Variant(false); });
-    addMethod(3, u"LoadFile", 1, [](platform::Args) { return Variant(false); });
-    bindMethod(4, u"SetSymList", &CDrawTickAux::SetSymList);
-    bindMethod(5, u"SetLineType", &CDrawTickAux::SetLineType);
-    bindMethod(6, u"TickChange", &CDrawTickAux::TickChange);
-    bindMethod(7, u"AveLine", &CDrawTickAux::AveLine);
-    bindMethod(8, u"SetMaketSymList", &CDrawTickAux::SetMaketSymList);
-    bindMethod(9, u"GetData", &CDrawTickAux::GetData);
-    bindMethod(10, u"EditSkin", &CDrawTickAux::EditSkin);
-    bindMethod(11, u"LoadColFont", &CDrawTickAux::LoadColFont);
-    bindMethod(12, u"SaveColFont", &CDrawTickAux::SaveColFont);
+    bindOcxHandle(drawtickaux::kOcxHandle, true);
+    addMethod(drawtickaux::kSaveFile, 1, [](platform::Args) { return Variant(false); });
+    addMethod(drawtickaux::kLoadFile, 1, [](platform::Args) { return Variant(false); });
+    bindMethod(drawtickaux::kSetSymList, &CDrawTickAux::SetSymList);
+    bindMethod(drawtickaux::kSetLineType, &CDrawTickAux::SetLineType);
+    bindMethod(drawtickaux::kTickChange, &CDrawTickAux::TickChange);
+    bindMethod(drawtickaux::kAveLine, &CDrawTickAux::AveLine);
+    bindMethod(drawtickaux::kSetMaketSymList, &CDrawTickAux::SetMaketSymList);
+    bindMethod(drawtickaux::kGetData, &CDrawTickAux::GetData);
+    bindMethod(drawtickaux::kEditSkin, &CDrawTickAux::EditSkin);
+    bindMethod(drawtickaux::kLoadColFont, &CDrawTickAux::LoadColFont);
+    bindMethod(drawtickaux::kSaveColFont, &CDrawTickAux::SaveColFont);
     addProperty(
-        13, u"IsShowAve",
+        drawtickaux::kIsShowAve,
         [this] {
             const auto* ind = static_cast<const DrawTickInd*>(pane(ChartPanes::TickInd));
             return Variant(ind != nullptr && ind->IsShowAve != 0);
@@ -60,7 +60,7 @@ CDrawTickAux::CDrawTickAux() : PanelAux(kSymbolAuxOnly)
             return true;
         });
     addProperty(
-        14, u"IsShowLay", [this] { return Variant(main() != nullptr && main()->m_ShowLay != 0); },
+        drawtickaux::kIsShowLay, [this] { return Variant(main() != nullptr && main()->m_ShowLay != 0); },
         [this](const Variant& v) {
             if (DrawTick* m = main()) {
                 m->m_ShowLay = lowWord(v) ? 1 : 0;
@@ -68,29 +68,29 @@ CDrawTickAux::CDrawTickAux() : PanelAux(kSymbolAuxOnly)
             }
             return true;
         });
-    bindMethod(15, u"GetLineType", &CDrawTickAux::GetLineType);
+    bindMethod(drawtickaux::kGetLineType, &CDrawTickAux::GetLineType);
     addProperty(
-        16, u"DrawTickType", [this] { return Variant(GetDrawTickType()); },
+        drawtickaux::kDrawTickType, [this] { return Variant(GetDrawTickType()); },
         [this](const Variant& v) {
             PutDrawTickType(uint8_t(v.toInt64()));
             return true;
         });
-    bindMethod(17, u"SetDrawDef", &CDrawTickAux::SetDrawDef);
-    bindMethod(18, u"SetTickData", &CDrawTickAux::SetTickData);
+    bindMethod(drawtickaux::kSetDrawDef, &CDrawTickAux::SetDrawDef);
+    bindMethod(drawtickaux::kSetTickData, &CDrawTickAux::SetTickData);
     addProperty(
-        19, u"AutoExp", [this] { return Variant(GetAutoExp()); },
+        drawtickaux::kAutoExp, [this] { return Variant(GetAutoExp()); },
         [this](const Variant& v) {
             PutAutoExp(lowWord(v));
             return true;
         });
     addProperty(
-        20, u"RunData", [this] { return Variant(GetRunData()); },
+        drawtickaux::kRunData, [this] { return Variant(GetRunData()); },
         [this](const Variant& v) {
             PutRunData(v.toInt64());
             return true;
         });
     addProperty(
-        21, u"DrawVol", [this] { return Variant(drawVol_ != 0); },
+        drawtickaux::kDrawVol, [this] { return Variant(drawVol_ != 0); },
         [this](const Variant& v) {
             drawVol_ = lowWord(v) ? 1 : 0;
             return true;

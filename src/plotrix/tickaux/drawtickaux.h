@@ -10,6 +10,7 @@
 // minute the chart has not reached yet first moves the chart on to that minute.
 
 #include "plotrix/control/panelaux.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
 
 #include "quonda/history/hisrecords.h"
 
@@ -29,9 +30,9 @@ class DrawTickBase;
 
 class CDrawTickAux : public PanelAux {
 public:
-    static constexpr const char16_t* kClsid = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
-    static constexpr const char16_t* kProgId = u"Plotrix.DrawTickAux.1";
-    static constexpr const char16_t* kProgIdIndependent = u"Plotrix.DrawTickAux";
+    static constexpr const char16_t* kClsid = drawtickaux::kClsid;
+    static constexpr const char16_t* kProgId = drawtickaux::kProgId;
+    static constexpr const char16_t* kProgIdIndependent = drawtickaux::kProgIdIndependent;
 
     // The last-price poll's period while a symbol has not traded yet.
     static constexpr unsigned kPollMs = 100;

@@ -1,5 +1,8 @@
 #include "tessel/frame/compact_window.h"
 
+#include "plotrix/drivers/easyquoteaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+
 #include "basic/langtext_rows.h"
 #include "platform/classtable.h"
 #include "platform/dispatch.h"
@@ -25,8 +28,6 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kEasyQuoteAuxClsid[] = u"{7CB48D35-F21D-4ADB-A580-6089B04C5D4B}";
-constexpr platform::DISPID kItemCheck = 2, kMouseDown = -605;
 
 enum MenuText { M_QUOTE_MODE, M_TRADE_MODE, M_SETTINGS, M_RECOVERY, M_TITLE };
 enum MessageText { T_NOT_TRADABLE, T_NO_PRICE, T_WRONG_TYPE };
@@ -89,16 +90,16 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
     chart_->SetAppType(kAppType);
     if (frame_.quote())
         chart_->SetQuoteOcxHandle(frame_.quote()->address());
-    chart_->events().on(kItemCheck, [this](platform::Args a) {
+    chart_->events().on(plotrix::plotrixctrl::event::kItemCheck, [this](platform::Args a) {
         if (a.size() >= 2)
             OnItemCheck(a[0].toInt64(), a[1].toDouble());
     });
-    chart_->events().on(kMouseDown, [this](platform::Args a) {
+    chart_->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (!a.empty())
             OnMouseDown(static_cast<int>(a[0].toInt64()));
     });
 
-    easyAux_ = platform::ClassTable::process().create(kEasyQuoteAuxClsid);
+    easyAux_ = platform::ClassTable::process().create(plotrix::easyquoteaux::kClsid);
     easy_.attach(easyAux_.get());
     easy_.put_OcxHandle(chart_->GetHandle());
     if (frame_.order())

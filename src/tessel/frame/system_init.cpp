@@ -1,5 +1,9 @@
 #include "tessel/frame/system_init.h"
 
+#include "faultry/drivers/error_manage_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "tessel/shell/controls/control_wrapper.h"
@@ -13,11 +17,11 @@
 namespace tessel {
 
 const std::array<StartupComponent, 5> kStartupComponents = {{
-    {u"drawing-line tool", u"{46B97D54-FD36-4481-81B9-5662F0845FFB}", 0, true},
-    {u"error reporter", u"{446DEDA2-D4A2-438C-BCEB-8D96474A67B9}", 0, true},
+    {u"drawing-line tool", penlet::linoratool::kClsid, 0, true},
+    {u"error reporter", faultry::errormanage::kClsid, 0, true},
     {u"data-centre control", u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}", 61441, true},
     {u"trading control", u"{284A6869-E2DB-4437-A627-9EF0196FE948}", 61697, true},
-    {u"chart control", u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}", 61442, true},
+    {u"chart control", plotrix::plotrixctrl::kClsid, 61442, true},
 }};
 
 namespace {

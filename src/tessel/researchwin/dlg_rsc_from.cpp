@@ -16,7 +16,11 @@
 #include "basic/langtext_rows.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/aux_ids.h"
+#include "plotrix/drivers/detailquoteaux_ids.h"
+#include "plotrix/drivers/drawindaux_ids.h"
+#include "plotrix/drivers/drawklineaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include <QApplication>
@@ -36,9 +40,6 @@ Q_LOGGING_CATEGORY(lcResearch, "tessel.research")
 namespace tessel {
 
 namespace {
-
-constexpr char16_t kDetailQuoteAux[] = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
-constexpr char16_t kDrawTickAux[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
 
 // The charts: window name, application type, tab control, shown at creation.
 struct ChartSpec {
@@ -256,27 +257,27 @@ void Dlg_RscFrom::createAuxObjects()
     const auto make = [this](const char16_t* clsid, int id) {
         std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
         if (aux)
-            aux->put(plotrix::kAuxOcxHandle, platform::Variant(chart(id)->GetHandle()));
+            aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart(id)->GetHandle()));
         return aux;
     };
-    bestAux_ = make(kDetailQuoteAux, IDC_BEST_FIVE);
-    detailsAux_ = make(kDetailQuoteAux, IDC_TICK_DETAILS);
-    tickAux_ = make(kDrawTickAux, IDC_TICK_CHART);
+    bestAux_ = make(plotrix::detailquoteaux::kClsid, IDC_BEST_FIVE);
+    detailsAux_ = make(plotrix::detailquoteaux::kClsid, IDC_TICK_DETAILS);
+    tickAux_ = make(plotrix::drawtickaux::kClsid, IDC_TICK_CHART);
     if (bestAux_)
-        bestAux_->put(plotrix::kDetailIType, platform::Variant(kBestFiveType));
+        bestAux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kBestFiveType));
     if (detailsAux_)
-        detailsAux_->put(plotrix::kDetailIType, platform::Variant(kTickDetailsType));
+        detailsAux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kTickDetailsType));
     if (tickAux_) {
-        tickAux_->put(plotrix::kTickDrawTickType, platform::Variant(std::uint8_t(1)));
-        tickAux_->call(plotrix::kTickSetLineType, {platform::Variant(std::uint8_t(1))});
+        tickAux_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
+        tickAux_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
     }
     if (klineAux_.create(DrawKLineAuxDriver::kClsid)) {
-        klineAux_.put(plotrix::kAuxOcxHandle, platform::Variant(chart(IDC_KLINE)->GetHandle()));
+        klineAux_.put(plotrix::drawklineaux::kOcxHandle, platform::Variant(chart(IDC_KLINE)->GetHandle()));
         klineAux_.SetLineType(1, 0);
         klineAux_.put_HistLong(dayCount_);
     }
     if (indAux_.create(DrawIndAuxDriver::kClsid)) {
-        indAux_.put(plotrix::kAuxOcxHandle, platform::Variant(chart(IDC_INDICATOR)->GetHandle()));
+        indAux_.put(plotrix::drawindaux::kOcxHandle, platform::Variant(chart(IDC_INDICATOR)->GetHandle()));
         indAux_.put_HistLong(dayCount_);
     }
 }
@@ -297,9 +298,9 @@ void Dlg_RscFrom::loadSkins()
         if (aux)
             aux->call(id, {platform::Variant(platform::Bstr(file))});
     };
-    load(bestAux_.get(), plotrix::kDetailLoadColFont, userFile(u"DQSkinDef1.dat"));
-    load(detailsAux_.get(), plotrix::kDetailLoadColFont, userFile(u"DQSkinDef5.dat"));
-    load(tickAux_.get(), plotrix::kTickLoadColFont, userFile(u"TkSkinDef.dat"));
+    load(bestAux_.get(), plotrix::detailquoteaux::kLoadColFont, userFile(u"DQSkinDef1.dat"));
+    load(detailsAux_.get(), plotrix::detailquoteaux::kLoadColFont, userFile(u"DQSkinDef5.dat"));
+    load(tickAux_.get(), plotrix::drawtickaux::kLoadColFont, userFile(u"TkSkinDef.dat"));
     klineAux_.LoadColFont(userFile(u"KLSkinDef.dat"));
     indAux_.LoadColFont(userFile(u"IndSkinDef.dat"));
 }
@@ -424,9 +425,9 @@ void Dlg_RscFrom::LoadCommodity()
     // Every Aux object copies the list of one.
     for (platform::Dispatch* aux : {bestAux_.get(), detailsAux_.get()})
         if (aux)
-            aux->call(plotrix::kDetailSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
+            aux->call(plotrix::detailquoteaux::kSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
     if (tickAux_)
-        tickAux_->call(plotrix::kTickSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
+        tickAux_->call(plotrix::drawtickaux::kSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
     const std::int64_t address = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&commodity_));
     klineAux_.SetSymList(address, 1);
     indAux_.SetSymList(address, 1);
@@ -562,21 +563,21 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
     case platform::BUS_QUOTE: {
         const auto& r = *static_cast<const QuoteRecord*>(event.Data);
         if ((r.mType == 1 || r.mType == 5) && bestAux_)
-            bestAux_->call(plotrix::kDetailItemChange, {platform::Variant(r.hRegQuote)});
+            bestAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r.hRegQuote)});
         break;
     }
     case platform::BUS_TICK: {
         const auto& r = *static_cast<const HisRecord*>(event.Data);
         if (detailsAux_) {
             if (r.pData != 0)
-                detailsAux_->call(plotrix::kDetailAddTick, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+                detailsAux_->call(plotrix::detailquoteaux::kAddTick, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
             else
-                detailsAux_->call(plotrix::kDetailSetTickList, {platform::Variant(r.hRegHis)});
+                detailsAux_->call(plotrix::detailquoteaux::kSetTickList, {platform::Variant(r.hRegHis)});
         }
         if (r.hRegHis == 0)
             break;
         if (tickAux_)
-            tickAux_->call(plotrix::kTickTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+            tickAux_->call(plotrix::drawtickaux::kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
         klineAux_.DataChange(r.hRegHis, r.pData);
         indAux_.DataChange(r.hRegHis, r.pData);
         break;

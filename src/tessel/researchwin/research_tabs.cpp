@@ -3,14 +3,13 @@
 #include "tessel/researchwin/dlg_rsc_from.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QTabBar>
 
 namespace tessel {
 
 namespace {
-
-using Ctrl = plotrix::CPlotrixCtrl;
 
 std::int64_t argOf(platform::Args a, std::size_t n)
 {
@@ -63,7 +62,7 @@ void ResearchTabCtrl::resizeEvent(QResizeEvent* event)
 
 void KtTickTab::sinkBestQuotes(CDPlotrix& chart)
 {
-    chart.events().on(Ctrl::kItemDbCheck, [this](platform::Args a) {
+    chart.events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
             window_.OnItemDbCheck(a[0].toInt64(), a[1].toDouble(), static_cast<std::uint16_t>(a[2].toInt64()));
     });
@@ -75,14 +74,14 @@ void KtKLineTab::sinkCharts(CDPlotrix& kline, CDPlotrix& indicator)
 {
     for (const bool fromKLine : {true, false}) {
         platform::EventSinkMap& events = (fromKLine ? kline : indicator).events();
-        events.on(Ctrl::kOnData, [this, fromKLine](platform::Args a) {
+        events.on(plotrix::plotrixctrl::event::kOnData, [this, fromKLine](platform::Args a) {
             window_.OnChartData(fromKLine, argOf(a, 0), static_cast<std::int32_t>(argOf(a, 1)),
                                 static_cast<std::int32_t>(argOf(a, 2)));
         });
-        events.on(Ctrl::kOnKeyDownData, [this, fromKLine](platform::Args a) { window_.OnChartKey(fromKLine, argOf(a, 0)); });
+        events.on(plotrix::plotrixctrl::event::kOnKeyDownData, [this, fromKLine](platform::Args a) { window_.OnChartKey(fromKLine, argOf(a, 0)); });
     }
-    kline.events().on(Ctrl::kOnLButtonDownData, [this](platform::Args a) { window_.OnKLineClick(argOf(a, 0)); });
-    kline.events().on(Ctrl::kOnDrawItem, [this](platform::Args a) {
+    kline.events().on(plotrix::plotrixctrl::event::kOnLButtonDownData, [this](platform::Args a) { window_.OnKLineClick(argOf(a, 0)); });
+    kline.events().on(plotrix::plotrixctrl::event::kOnDrawItem, [this](platform::Args a) {
         window_.OnKLineDrawItem(argOf(a, 0), static_cast<std::int32_t>(argOf(a, 1)));
     });
 }

@@ -8,7 +8,9 @@
 
 #include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/contestaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QCloseEvent>
 #include <QWhatsThis>
@@ -19,13 +21,6 @@ namespace tessel {
 
 namespace {
 
-using plotrix::kChartEventMouseDown;
-using plotrix::kTickSetSymList;
-using plotrix::kTickSetLineType;
-using plotrix::kTickLoadColFont;
-using plotrix::kTickDrawTickType;
-using plotrix::kContestSetSymList;
-using plotrix::kContestLoadColFont;
 
 constexpr char16_t kPlacement[] = u"BSRadar";
 constexpr std::int32_t kTickAppType = 0xFFC08, kContestAppType = 0x8000000;
@@ -95,15 +90,15 @@ void Dlg_BSRadar::createCharts(std::int64_t quondaWindow)
         const auto i = std::size_t(k);
         charts_[i] = MakeChart(this, u"A0001", kFirstChartId + k, kTickAppType, quondaWindow);
         strips_[i] = MakeChart(this, u"A0002", kFirstStripId + k, kContestAppType, quondaWindow);
-        ticks_[i] = MakeChartAux(kDrawTickAuxClsid, charts_[i]);
-        contests_[i] = MakeChartAux(kContestAuxClsid, strips_[i]);
+        ticks_[i] = MakeChartAux(plotrix::drawtickaux::kClsid, charts_[i]);
+        contests_[i] = MakeChartAux(plotrix::contestaux::kClsid, strips_[i]);
         if (ticks_[i]) {
-            ticks_[i]->call(kTickSetLineType, {platform::Variant(std::uint8_t(1))});
-            ticks_[i]->put(kTickDrawTickType, platform::Variant(std::uint8_t(1)));
+            ticks_[i]->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
+            ticks_[i]->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
         }
         // Long texts wrap at about 200 pixels.
         charts_[i]->setToolTip(QStringLiteral("<p style='white-space:pre-wrap; width:200px'>%1</p>").arg(tip.toHtmlEscaped()));
-        charts_[i]->events().on(kChartEventMouseDown, [this, k](platform::Args a) {
+        charts_[i]->events().on(plotrix::plotrixctrl::event::kMouseDown, [this, k](platform::Args a) {
             OnMouseDown(k, a.empty() ? 0 : int(a[0].toInt64()));
         });
     }
@@ -115,9 +110,9 @@ void Dlg_BSRadar::loadSkins()
     const platform::Variant contestSkin(QString::fromStdString(app_.paths().dataRoot + "Quote/Config/CTSkinDef.dat").toStdU16String());
     for (int k = 0; k < kPositions; ++k) {
         if (ticks_[std::size_t(k)])
-            ticks_[std::size_t(k)]->call(kTickLoadColFont, {tickSkin});
+            ticks_[std::size_t(k)]->call(plotrix::drawtickaux::kLoadColFont, {tickSkin});
         if (contests_[std::size_t(k)])
-            contests_[std::size_t(k)]->call(kContestLoadColFont, {contestSkin});
+            contests_[std::size_t(k)]->call(plotrix::contestaux::kLoadColFont, {contestSkin});
     }
 }
 
@@ -179,8 +174,8 @@ void Dlg_BSRadar::LoadDefaultSymbols()
 void Dlg_BSRadar::showPosition(int k)
 {
     const std::int64_t& handle = handles_[std::size_t(k)];
-    ShowOne(ticks_[std::size_t(k)].get(), kTickSetSymList, handle);
-    ShowOne(contests_[std::size_t(k)].get(), kContestSetSymList, handle);
+    ShowOne(ticks_[std::size_t(k)].get(), plotrix::drawtickaux::kSetSymList, handle);
+    ShowOne(contests_[std::size_t(k)].get(), plotrix::contestaux::kSetSymList, handle);
 }
 
 void Dlg_BSRadar::OnMouseDown(int position, int button)

@@ -11,7 +11,12 @@
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/aux_ids.h"
+#include "plotrix/drivers/contestaux_ids.h"
+#include "plotrix/drivers/detailquoteaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+#include "plotrix/drivers/quotelistaux_ids.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -24,19 +29,6 @@ namespace tessel {
 
 namespace {
 
-using plotrix::kAuxOcxHandle;
-using plotrix::kChartEventSymbolChange;
-using plotrix::kChartEventItemDbCheck;
-using plotrix::kChartEventMouseDown;
-using plotrix::kTickSetSymList;
-using plotrix::kTickSetLineType;
-using plotrix::kTickLoadColFont;
-using plotrix::kTickDrawTickType;
-using plotrix::kContestSetSymList;
-using plotrix::kContestLoadColFont;
-using plotrix::kDetailSetSymList;
-using plotrix::kDetailItemChange;
-using plotrix::kDetailLoadColFont;
 namespace symbolaux = plotrix::datacentre::symbolaux;
 
 constexpr char16_t kPlacement[] = u"DlgRisk";
@@ -128,16 +120,16 @@ void Dlg_Risk::createCharts()
     for (const auto& c : charts)
         charts_[std::size_t(c.id - kHighList)] = MakeChart(this, c.name, c.id, c.appType, context_.quondaWindow);
     for (auto [driver, id] : {std::pair{&high_, kHighList}, {&low_, kLowList}}) {
-        if (driver->create(kQuoteListAuxClsid))
-            driver->put(kAuxOcxHandle, platform::Variant(chart(id)->GetHandle()));
+        if (driver->create(plotrix::quotelistaux::kClsid))
+            driver->put(plotrix::aux::kOcxHandle, platform::Variant(chart(id)->GetHandle()));
         driver->put_ToolBarCmd(true);
     }
-    tick_ = MakeChartAux(kDrawTickAuxClsid, chart(kTickChart));
-    detail_ = MakeChartAux(kDetailQuoteAuxClsid, chart(kDetail));
-    contest_ = MakeChartAux(kContestAuxClsid, chart(kContest));
+    tick_ = MakeChartAux(plotrix::drawtickaux::kClsid, chart(kTickChart));
+    detail_ = MakeChartAux(plotrix::detailquoteaux::kClsid, chart(kDetail));
+    contest_ = MakeChartAux(plotrix::contestaux::kClsid, chart(kContest));
     if (tick_) {
-        tick_->call(kTickSetLineType, {platform::Variant(std::uint8_t(1))});
-        tick_->put(kTickDrawTickType, platform::Variant(std::uint8_t(1)));
+        tick_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
+        tick_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
     }
     symbol_ = platform::ClassTable::process().create(kSymbolAuxClsid);
     if (symbol_ && quonda_)
@@ -154,20 +146,20 @@ void Dlg_Risk::sinkEvents()
 {
     for (auto [id, high] : {std::pair{kHighList, true}, {kLowList, false}}) {
         platform::EventSinkMap& events = chart(id)->events();
-        events.on(kChartEventSymbolChange, [this](platform::Args a) { showInLowerCharts(argAt(a, 0)); });
-        events.on(kChartEventItemDbCheck, [this](platform::Args a) {
+        events.on(plotrix::plotrixctrl::event::kSymbolChange, [this](platform::Args a) { showInLowerCharts(argAt(a, 0)); });
+        events.on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
             onItemDbCheck(argAt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""), std::uint16_t(argAt(a, 2)));
         });
-        events.on(kChartEventMouseDown, [this, id = id, high = high](platform::Args a) {
+        events.on(plotrix::plotrixctrl::event::kMouseDown, [this, id = id, high = high](platform::Args a) {
             onMouseDown(high ? kClickedHigh : kClickedLow, int(argAt(a, 0)),
                         chart(id)->mapToGlobal(QPoint(int(argAt(a, 2)), int(argAt(a, 3)))));
         });
     }
-    chart(kTickChart)->events().on(kChartEventMouseDown, [this](platform::Args a) {
+    chart(kTickChart)->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         onMouseDown(kClickedTick, int(argAt(a, 0)),
                     chart(kTickChart)->mapToGlobal(QPoint(int(argAt(a, 2)), int(argAt(a, 3)))));
     });
-    chart(kDetail)->events().on(kChartEventItemDbCheck, [this](platform::Args a) {
+    chart(kDetail)->events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
             OrderAtBookPrice(this, context_, argAt(a, 0), a[1].toDouble(), std::uint16_t(argAt(a, 2)),
                              texts_.GetText(kNotForTrade));
@@ -210,11 +202,11 @@ void Dlg_Risk::loadSkins(bool initial)
         low_.LoadColFont(configFile("QLSkinDefGR.dat"));
     }
     if (tick_)
-        tick_->call(kTickLoadColFont, {platform::Variant(configFile("TkSkinDef.dat"))});
-    if (detail_ && !(initial && detail_->call(kDetailLoadColFont, {platform::Variant(configFile("DQSkinGR.dat"))}).toBool()))
-        detail_->call(kDetailLoadColFont, {platform::Variant(configFile("DQSkinDefGR.dat"))});
+        tick_->call(plotrix::drawtickaux::kLoadColFont, {platform::Variant(configFile("TkSkinDef.dat"))});
+    if (detail_ && !(initial && detail_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile("DQSkinGR.dat"))}).toBool()))
+        detail_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile("DQSkinDefGR.dat"))});
     if (contest_)
-        contest_->call(kContestLoadColFont, {platform::Variant(configFile("CTSkinDef.dat"))});
+        contest_->call(plotrix::contestaux::kLoadColFont, {platform::Variant(configFile("CTSkinDef.dat"))});
 }
 
 void Dlg_Risk::layoutCharts()
@@ -295,9 +287,9 @@ void Dlg_Risk::resolveAgain()
 void Dlg_Risk::showInLowerCharts(std::int64_t hInfo)
 {
     shown_ = hInfo;
-    ShowOne(tick_.get(), kTickSetSymList, shown_);
-    ShowOne(detail_.get(), kDetailSetSymList, shown_);
-    ShowOne(contest_.get(), kContestSetSymList, shown_);
+    ShowOne(tick_.get(), plotrix::drawtickaux::kSetSymList, shown_);
+    ShowOne(detail_.get(), plotrix::detailquoteaux::kSetSymList, shown_);
+    ShowOne(contest_.get(), plotrix::contestaux::kSetSymList, shown_);
     if (symbol_)
         symbol_->put(symbolaux::kHandle, platform::Variant(shown_));
 }
@@ -363,7 +355,7 @@ void Dlg_Risk::onBus(const platform::BusEvent& event)
             high_.ItemChange(std::uint64_t(r->hRegQuote));
             low_.ItemChange(std::uint64_t(r->hRegQuote));
             if (detail_)
-                detail_->call(kDetailItemChange, {platform::Variant(r->hRegQuote)});
+                detail_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         }
         break;
     case platform::BUS_TICK:

@@ -3,7 +3,9 @@
 #include "tessel/frame/bus_records.h"
 
 #include "platform/classtable.h"
-#include "plotrix/drivers/plotrix_dispids.h"
+#include "plotrix/drivers/aux_ids.h"
+#include "plotrix/drivers/contestaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
 
 namespace tessel {
 
@@ -21,7 +23,7 @@ std::unique_ptr<platform::Dispatch> MakeChartAux(const char16_t* clsid, CDPlotri
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux && chart)
-        aux->put(plotrix::kAuxOcxHandle, platform::Variant(chart->GetHandle()));
+        aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart->GetHandle()));
     return aux;
 }
 
@@ -39,9 +41,9 @@ void PassTick(platform::Dispatch* tick, platform::Dispatch* contest, const platf
         return;
     const std::initializer_list<platform::Variant> args{platform::Variant(r->hRegHis), platform::Variant(r->pData)};
     if (tick)
-        tick->call(plotrix::kTickTickChange, args);
+        tick->call(plotrix::drawtickaux::kTickChange, args);
     if (contest)
-        contest->call(plotrix::kContestTickChange, args);
+        contest->call(plotrix::contestaux::kTickChange, args);
 }
 
 platform::LRESULT OnBusMessage(platform::UINT msg, platform::LPARAM lParam,

@@ -2,6 +2,8 @@
 
 #include "tessel/shell/layout/seg_layout.h"
 
+#include "faultry/drivers/error_manage_ids.h"
+
 #include "platform/classtable.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
@@ -23,8 +25,6 @@ namespace tessel {
 namespace {
 
 TesselApp* g_current = nullptr;
-constexpr char16_t kErrorReporterClsid[] = u"{446DEDA2-D4A2-438C-BCEB-8D96474A67B9}";
-constexpr platform::DISPID kDetailed = 1;
 
 void tell(const char16_t* text)
 {
@@ -94,9 +94,9 @@ bool TesselApp::initInstance(const QStringList& arguments)
         clearFolderFiles(paths_.dataRoot + "Quote/Basics/");
     }
 
-    errorReporter_ = platform::ClassTable::process().create(kErrorReporterClsid);
+    errorReporter_ = platform::ClassTable::process().create(faultry::errormanage::kClsid);
     if (errorReporter_)
-        errorReporter_->put(kDetailed, platform::Variant(true));
+        errorReporter_->put(faultry::errormanage::kDetailed, platform::Variant(true));
 
     // An installation's own icon beside the program, else the program's logo.
     const QString customIcon = QString::fromStdString(paths_.programFolder) + QStringLiteral("Logo.ico");

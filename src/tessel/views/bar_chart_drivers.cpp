@@ -6,32 +6,32 @@ using platform::Variant;
 
 void BarChartAuxDriver::SetSymList(std::int64_t handleArray, std::int32_t count) const
 {
-    method(ids_.setSymList, {Variant(handleArray), Variant(count)});
+    method(plotrix::barchart::kSetSymList, {Variant(handleArray), Variant(count)});
 }
 
 void BarChartAuxDriver::DataChange(std::int64_t hRegHis, std::int64_t tick) const
 {
-    method(ids_.dataChange, {Variant(hRegHis), Variant(tick)});
+    method(plotrix::barchart::kDataChange, {Variant(hRegHis), Variant(tick)});
 }
 
 void BarChartAuxDriver::HistoryData(std::int64_t hRegHis, std::int64_t history) const
 {
-    method(ids_.historyData, {Variant(hRegHis), Variant(history)});
+    method(plotrix::barchart::kHistoryData, {Variant(hRegHis), Variant(history)});
 }
 
 void BarChartAuxDriver::SetCycleType(std::uint8_t cycle, std::uint8_t sub) const
 {
-    method(ids_.setCycleType, {Variant(cycle), Variant(sub)});
+    method(plotrix::barchart::kSetCycleType, {Variant(cycle), Variant(sub)});
 }
 
 void BarChartAuxDriver::SetData(std::int64_t data, std::int32_t type, std::int32_t size) const
 {
-    method(ids_.setData, {Variant(data), Variant(type), Variant(size)});
+    method(plotrix::barchart::kSetData, {Variant(data), Variant(type), Variant(size)});
 }
 
 void BarChartAuxDriver::KeyDown(std::int64_t keyRecord) const
 {
-    method(ids_.keyDown, {Variant(keyRecord)});
+    method(plotrix::barchart::kKeyDown, {Variant(keyRecord)});
 }
 
 bool BarChartAuxDriver::fileCall(platform::DISPID id, const platform::Bstr& file) const
@@ -84,80 +84,94 @@ void BarChartAuxDriver::SetInd(bool show) const
 }
 
 DrawKLineAuxDriver::DrawKLineAuxDriver()
-    : BarChartAuxDriver({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7,
-                         .keyDown = 8, .loadColFont = 12, .saveColFont = 13, .histLong = 14, .getCycleType = 17,
-                         .minInfo = 18, .setBtnMove = 19, .drdType = 20, .interValBig = 21, .setInd = 27,
-                         .saveInd = 28, .loadInd = 29})
+    : BarChartAuxDriver({.loadColFont = plotrix::drawklineaux::kLoadColFont,
+                         .saveColFont = plotrix::drawklineaux::kSaveColFont,
+                         .histLong = plotrix::drawklineaux::kHistLong,
+                         .getCycleType = plotrix::drawklineaux::kGetCycleType,
+                         .minInfo = plotrix::drawklineaux::kMinInfo,
+                         .setBtnMove = plotrix::drawklineaux::kSetBtnMove,
+                         .drdType = plotrix::drawklineaux::kDrdType,
+                         .interValBig = plotrix::drawklineaux::kInterValBig,
+                         .setInd = plotrix::drawklineaux::kSetInd,
+                         .saveInd = plotrix::drawklineaux::kSaveInd,
+                         .loadInd = plotrix::drawklineaux::kLoadInd})
 {
 }
 
 void DrawKLineAuxDriver::SetLineType(std::uint8_t style, std::uint8_t indicator) const
 {
-    method(6, {Variant(style), Variant(indicator)});
+    method(plotrix::drawklineaux::kSetLineType, {Variant(style), Variant(indicator)});
 }
 
 std::uint8_t DrawKLineAuxDriver::GetKLineType() const
 {
     std::uint8_t type = 0;
-    method(15, {Variant::byRef(&type)});
+    method(plotrix::drawklineaux::kGetKLineType, {Variant::byRef(&type)});
     return type;
 }
 
 std::uint8_t DrawKLineAuxDriver::GetIndLineType() const
 {
     std::uint8_t type = 0;
-    method(16, {Variant::byRef(&type)});
+    method(plotrix::drawklineaux::kGetIndLineType, {Variant::byRef(&type)});
     return type;
 }
 
 void DrawKLineAuxDriver::CheckPrLine() const
 {
-    method(9);
+    method(plotrix::drawklineaux::kCheckPrLine);
 }
 
 bool DrawKLineAuxDriver::get_IsShowDown() const
 {
-    return get(22).toBool();
+    return get(plotrix::drawklineaux::kIsShowDown).toBool();
 }
 
 void DrawKLineAuxDriver::put_IsShowDown(bool on) const
 {
-    put(22, Variant(on));
+    put(plotrix::drawklineaux::kIsShowDown, Variant(on));
 }
 
 void DrawKLineAuxDriver::SetDrawDef(bool on) const
 {
-    method(23, {Variant(on)});
+    method(plotrix::drawklineaux::kSetDrawDef, {Variant(on)});
 }
 
 DrawIndAuxDriver::DrawIndAuxDriver()
-    : BarChartAuxDriver({.setSymList = 2, .dataChange = 3, .historyData = 4, .setCycleType = 5, .setData = 7,
-                         .keyDown = 8, .loadColFont = 13, .saveColFont = 14, .histLong = 15, .getCycleType = 19,
-                         .minInfo = 20, .setBtnMove = 21, .drdType = 22, .interValBig = 23, .setInd = 18,
-                         .saveInd = 11, .loadInd = 10})
+    : BarChartAuxDriver({.loadColFont = plotrix::drawindaux::kLoadColFont,
+                         .saveColFont = plotrix::drawindaux::kSaveColFont,
+                         .histLong = plotrix::drawindaux::kHisLong,
+                         .getCycleType = plotrix::drawindaux::kGetCycleType,
+                         .minInfo = plotrix::drawindaux::kMinInfo,
+                         .setBtnMove = plotrix::drawindaux::kSetBtnMove,
+                         .drdType = plotrix::drawindaux::kDrdType,
+                         .interValBig = plotrix::drawindaux::kInterValBig,
+                         .setInd = plotrix::drawindaux::kSetInd,
+                         .saveInd = plotrix::drawindaux::kSaveInd,
+                         .loadInd = plotrix::drawindaux::kLoadInd})
 {
 }
 
 void DrawIndAuxDriver::SetLineType(std::uint8_t indicator) const
 {
-    method(6, {Variant(indicator)});
+    method(plotrix::drawindaux::kSetLineType, {Variant(indicator)});
 }
 
 std::uint8_t DrawIndAuxDriver::GetLineType() const
 {
     std::uint8_t type = 0;
-    method(16, {Variant::byRef(&type)});
+    method(plotrix::drawindaux::kGetLineType, {Variant::byRef(&type)});
     return type;
 }
 
 void DrawIndAuxDriver::SetCrossLine(std::int64_t byteAddress) const
 {
-    method(9, {Variant(byteAddress)});
+    method(plotrix::drawindaux::kSetCrossLine, {Variant(byteAddress)});
 }
 
 void DrawIndAuxDriver::put_IsShowInd(bool on) const
 {
-    put(17, Variant(on));
+    put(plotrix::drawindaux::kIsShowInd, Variant(on));
 }
 
 } // namespace tessel

@@ -1,9 +1,13 @@
 #pragma once
 // The views' calls on the two bar-chart Aux objects: the K-line chart's (DrawKLineAux) and the
-// indicator sub-chart's (DrawIndAux). Both take the same members at different dispatch numbers;
-// one driver with a table of numbers serves both, and each adds its own line-type members.
+// indicator sub-chart's (DrawIndAux). Both take the same members, some at different dispatch
+// numbers; one driver with the rows of either table serves both, and each adds its own line-type
+// members.
 
 #include "tessel/shell/controls/dispatch_driver.h"
+
+#include "plotrix/drivers/drawindaux_ids.h"
+#include "plotrix/drivers/drawklineaux_ids.h"
 
 #include "platform/variant.h"
 
@@ -15,8 +19,8 @@ namespace tessel {
 class BarChartAuxDriver : public DispatchDriver {
 public:
     struct Ids {
-        platform::DISPID setSymList, dataChange, historyData, setCycleType, setData, keyDown, loadColFont, saveColFont,
-            histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig, setInd, saveInd, loadInd;
+        platform::DispMember loadColFont, saveColFont, histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig,
+            setInd, saveInd, loadInd;
     };
 
     explicit BarChartAuxDriver(const Ids& ids) : ids_(ids) {}
@@ -51,7 +55,7 @@ private:
 
 class DrawKLineAuxDriver : public BarChartAuxDriver {
 public:
-    static constexpr char16_t kClsid[] = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
+    static constexpr const char16_t* kClsid = plotrix::drawklineaux::kClsid;
     DrawKLineAuxDriver();
     // Bar style 0 to 5 and the main-chart indicator 0 to 16.
     void SetLineType(std::uint8_t style, std::uint8_t indicator) const;
@@ -65,7 +69,7 @@ public:
 
 class DrawIndAuxDriver : public BarChartAuxDriver {
 public:
-    static constexpr char16_t kClsid[] = u"{8C13EFCC-214B-4C3E-9974-6F742D74F8F6}";
+    static constexpr const char16_t* kClsid = plotrix::drawindaux::kClsid;
     DrawIndAuxDriver();
     // The sub-chart indicator 0 to 29.
     void SetLineType(std::uint8_t indicator) const;

@@ -228,17 +228,17 @@ bool BarChartView::applyLinkedPeriod(platform::WPARAM wParam, const platform::Bu
 void BarChartView::sinkLinkEvents()
 {
     platform::EventSinkMap& events = chart()->events();
-    events.on(plotrix::CPlotrixCtrl::kOnData, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kOnData, [this](platform::Args a) {
         if (echo_ || a.size() < 3)
             return;
         ChartDataRecord r{a[0].toInt64(), std::int32_t(a[1].toInt64()), std::int32_t(a[2].toInt64())};
         sendLinked(platform::BUS_CHARTDATA, &r, sizeof r);
     });
-    events.on(plotrix::CPlotrixCtrl::kOnKeyDownData, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kOnKeyDownData, [this](platform::Args a) {
         if (!a.empty())
             sendLinked(platform::BUS_CHARTKEY, reinterpret_cast<void*>(static_cast<std::intptr_t>(a[0].toInt64())));
     });
-    events.on(plotrix::CPlotrixCtrl::kOnInterValBig, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kOnInterValBig, [this](platform::Args a) {
         if (a.size() < 2)
             return;
         ChartIntervalRecord r{std::int32_t(a[0].toInt64()), std::int32_t(a[1].toInt64())};

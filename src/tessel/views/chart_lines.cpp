@@ -4,7 +4,7 @@
 #include "tessel/views/drawline_aux_record.h"
 
 #include "linora/lineinfo.h"
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 #include "platform/classtable.h"
 #include "plotrix/control/plotrixctrl.h"
 
@@ -26,14 +26,14 @@ ChartLines::~ChartLines() { release(); }
 
 void ChartLines::create(CDPlotrix* chart, QWidget* owner, std::function<void()> onDelete)
 {
-    tool_ = platform::ClassTable::process().create(penlet::kLinoraToolClsid);
+    tool_ = platform::ClassTable::process().create(penlet::linoratool::kClsid);
     lines_.attach(tool_.get());
     if (auto* window = dynamic_cast<QWidget*>(chart->control()))
         lines_.SetHandle(std::int64_t(reinterpret_cast<std::intptr_t>(window)));
     auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), owner);
     del->setContext(Qt::WidgetWithChildrenShortcut);
     QObject::connect(del, &QShortcut::activated, owner, std::move(onDelete));
-    chart->events().on(plotrix::CPlotrixCtrl::kOnDrawLineData, [this](platform::Args a) {
+    chart->events().on(plotrix::plotrixctrl::event::kOnDrawLineData, [this](platform::Args a) {
         // (block, maximum, minimum, bar width, first bar, bars, count).
         if (a.size() == 7 && std::uint32_t(a[6].toInt64()) != 0xCCCCCCCCu)
             lines_.SetDrawLineData(a[0].toInt64(), std::uint32_t(a[4].toInt64()), a[3].toDouble(), a[5].toInt64(),

@@ -1,5 +1,7 @@
 #include "tessel/views/chart_view.h"
 
+#include "plotrix/drivers/aux_ids.h"
+
 #include "platform/classtable.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -7,12 +9,6 @@
 #include <QResizeEvent>
 
 namespace tessel {
-
-namespace {
-
-constexpr platform::DISPID kAuxOcxHandle = 1;
-
-} // namespace
 
 ChartView::ChartView(QWidget* parent, const ViewContext& context)
     : SegView(parent, context), wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) {
@@ -88,7 +84,7 @@ std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view cls
         chart = chart_;
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux && chart)
-        aux->put(kAuxOcxHandle, platform::Variant(chart->GetHandle()));
+        aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart->GetHandle()));
     return aux;
 }
 

@@ -1,5 +1,7 @@
 #include "tessel/views/condition_view.h"
 
+#include "plotrix/drivers/detailquoteaux_ids.h"
+
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -14,9 +16,6 @@ namespace tessel {
 
 namespace {
 
-constexpr const char16_t* kAuxClsid = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
-constexpr platform::DISPID kItemChange = 3, kIType = 4, kZoomIn = 11, kZoomOut = 12, kSaveColFont = 13,
-                           kLoadColFont = 14, kSubType = 26;
 // The list's entries in English, simplified and traditional Chinese; headings stand at 0 and 6.
 struct Entry {
     const char16_t* english;
@@ -43,9 +42,9 @@ ConditionView::ConditionView(QWidget* parent, const ViewContext& context) : Char
 ConditionView::~ConditionView()
 {
     if (initialised_ && aux_) {
-        aux_->call(kSaveColFont, {platform::Variant(skinFile())});
+        aux_->call(plotrix::detailquoteaux::kSaveColFont, {platform::Variant(skinFile())});
         if (app()) {
-            const std::uint16_t type = std::uint16_t(aux_->get(kIType).toInt64());
+            const std::uint16_t type = std::uint16_t(aux_->get(plotrix::detailquoteaux::kIType).toInt64());
             const std::int32_t index = list_->currentIndex();
             app()->state().saveAuxData(2, u"DetailQuoteType", 0, 0, &type);
             app()->state().saveAuxData(4, u"DetailQuoteSubType", 0, 0, &index);
@@ -74,13 +73,13 @@ void ConditionView::OnInitialUpdate()
 {
     registerOnBus();
     createChart(kAppType);
-    aux_ = createAux(kAuxClsid);
+    aux_ = createAux(plotrix::detailquoteaux::kClsid);
     if (aux_) {
-        aux_->put(kIType, platform::Variant(kGroupBoard));
-        if (!aux_->call(kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+        aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kGroupBoard));
+        if (!aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
             if (app())
                 app()->skinFallback = true;
-            aux_->call(kLoadColFont, {platform::Variant(configFile(u"DQSkinDef7.dat"))});
+            aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile(u"DQSkinDef7.dat"))});
         }
     }
     list_ = new QComboBox(this);
@@ -109,14 +108,14 @@ void ConditionView::applySelection()
 {
     const std::int32_t sub = SubTypeOfEntry(list_->currentIndex());
     if (sub >= 0 && aux_)
-        aux_->put(kSubType, platform::Variant(sub));
+        aux_->put(plotrix::detailquoteaux::kSubType, platform::Variant(sub));
 }
 
 void ConditionView::OnCommand(int id)
 {
     if (id < kListId || id > kListId + 3 || !aux_)
         return;
-    aux_->put(kIType, platform::Variant(kBoards[id - kListId]));
+    aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kBoards[id - kListId]));
     if (chart())
         chart()->update();
 }
@@ -131,13 +130,13 @@ void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event
         // the data centre did not know when the board was set up is registered now.
         if (const auto* r = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
             r && ((r->MainType == 9 && r->SubType == 16) || (r->MainType == 14 && r->SubType == 25)))
-            aux_->put(kIType, aux_->get(kIType));
+            aux_->put(plotrix::detailquoteaux::kIType, aux_->get(plotrix::detailquoteaux::kIType));
         break;
     case platform::BUS_QUOTE:
         if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
-            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
-    default: PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, configFile(u"DQSkinDef7.dat")); break;
+    default: PanelRecord(*aux_, event.Type, {plotrix::detailquoteaux::kZoomIn, plotrix::detailquoteaux::kZoomOut, plotrix::detailquoteaux::kLoadColFont}, configFile(u"DQSkinDef7.dat")); break;
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tessel/views/detail_quote.h"
 
+#include "plotrix/drivers/detailquoteaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -24,13 +27,6 @@ namespace tessel {
 
 namespace {
 
-// The detail quote Aux object and its members.
-constexpr const char16_t* kAuxClsid = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
-constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kIType = 4, kSetTickList = 5, kAddTick = 6,
-                           kMovePageUp = 7, kMovePageDown = 8, kZoomIn = 11, kZoomOut = 12, kSaveColFont = 13,
-                           kLoadColFont = 14, kPage = 18, kSubType = 26;
-// Chart-control events.
-constexpr platform::DISPID kItemCheck = 2, kItemDbCheck = 3, kOnCommand = 9;
 // The panel's market-price marker: an order at the market.
 constexpr double kMarketPrice = 2.2250738585072014e-308;
 constexpr int kNoPrice = 1, kWrongType = 2;
@@ -75,7 +71,7 @@ DetailQuote::~DetailQuote()
 {
     if (initialised_ && aux_) {
         if (!skinFile_.empty())
-            aux_->call(kSaveColFont, {platform::Variant(skinFile_)});
+            aux_->call(plotrix::detailquoteaux::kSaveColFont, {platform::Variant(skinFile_)});
         if (app()) {
             WindowState& state = app()->state();
             const std::uint16_t type = iType();
@@ -93,19 +89,19 @@ DetailQuote::~DetailQuote()
 
 std::uint16_t DetailQuote::iType() const
 {
-    return aux_ ? std::uint16_t(aux_->get(kIType).toInt64()) : 0;
+    return aux_ ? std::uint16_t(aux_->get(plotrix::detailquoteaux::kIType).toInt64()) : 0;
 }
 
 std::int32_t DetailQuote::subType() const
 {
-    return aux_ ? std::int32_t(aux_->get(kSubType).toInt64()) : 0;
+    return aux_ ? std::int32_t(aux_->get(plotrix::detailquoteaux::kSubType).toInt64()) : 0;
 }
 
 void DetailQuote::OnInitialUpdate()
 {
     createChart(kAppType);
     createOrderBar();
-    aux_ = createAux(kAuxClsid);
+    aux_ = createAux(plotrix::detailquoteaux::kClsid);
     sinkEvents();
     registerOnBus();
     const std::int32_t w = windowNumber(), s = segmentNumber();
@@ -117,7 +113,7 @@ void DetailQuote::OnInitialUpdate()
         segType_ = app()->GetWndSegType(w, this);
     }
     if (aux_)
-        aux_->put(kIType, platform::Variant(type));
+        aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(type));
     tradingMode_ = trading != 0;
     applySegmentMode(segType_);
     if (app())
@@ -132,10 +128,10 @@ void DetailQuote::OnInitialUpdate()
             }
         }
     maximiseFrame();
-    if (!skinFile_.empty() && aux_ && !aux_->call(kLoadColFont, {platform::Variant(skinFile_)}).toBool()) {
+    if (!skinFile_.empty() && aux_ && !aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(skinFile_)}).toBool()) {
         if (app())
             app()->skinFallback = true;
-        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile_)});
+        aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(defaultSkinFile_)});
     }
     initialised_ = true;
 }
@@ -159,9 +155,9 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
 {
     if (!aux_)
         return;
-    aux_->put(kIType, platform::Variant(type));
+    aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(type));
     if (sub >= 0)
-        aux_->put(kSubType, platform::Variant(std::int32_t(sub)));
+        aux_->put(plotrix::detailquoteaux::kSubType, platform::Variant(std::int32_t(sub)));
     if (withScrollBar && !scrollBar_) {
         scrollBar_ = new QScrollBar(Qt::Vertical, this);
         scrollBar_->setObjectName(QStringLiteral("61443"));
@@ -170,7 +166,7 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
         scrollBar_->setPageStep(5);
         connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int page) {
             if (aux_)
-                aux_->put(kPage, platform::Variant(std::int32_t(page)));
+                aux_->put(plotrix::detailquoteaux::kPage, platform::Variant(std::int32_t(page)));
         });
     }
     if (tickControls && !findButton_) {
@@ -186,7 +182,7 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
     if (bar_)
         bar_->setVisible(trading);
     if (commodity_ != 0)
-        aux_->call(kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
+        aux_->call(plotrix::detailquoteaux::kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
     layOut();
     update();
     if (chart()) {
@@ -204,7 +200,7 @@ void DetailQuote::setCommodity(std::int64_t hInfo)
 {
     commodity_ = hInfo;
     if (aux_)
-        aux_->call(kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
+        aux_->call(plotrix::detailquoteaux::kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
 }
 
 void DetailQuote::createOrderBar()
@@ -273,16 +269,16 @@ void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
 void DetailQuote::sinkEvents()
 {
     platform::EventSinkMap& events = chart()->events();
-    events.on(kItemCheck, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kItemCheck, [this](platform::Args a) {
         if (a.size() >= 2)
             onItemCheck(a[0].toInt64(), a[1].toDouble());
     });
-    events.on(kItemDbCheck, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
             OrderAtBookPrice(this, context_, a[0].toInt64(), a[1].toDouble(), std::uint16_t(a[2].toInt64()),
                              texts_.GetText(kNotForTrade));
     });
-    events.on(kOnCommand, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kOnCommand, [this](platform::Args a) {
         if (a.size() >= 3 && a[0].toInt64() == 0)
             onPageCommand(std::uint32_t(a[1].toInt64()), a[2].toUInt64());
     });
@@ -314,11 +310,11 @@ void DetailQuote::OnCommand(int id)
     }
     case ID_DQ_PAGE_UP:
         if (aux_)
-            aux_->call(kMovePageUp);
+            aux_->call(plotrix::detailquoteaux::kMovePageUp);
         break;
     case ID_DQ_PAGE_DOWN:
         if (aux_)
-            aux_->call(kMovePageDown);
+            aux_->call(plotrix::detailquoteaux::kMovePageDown);
         break;
     default: break;
     }
@@ -331,14 +327,14 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
     switch (event.Type) {
     case platform::BUS_QUOTE:
         if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && (r->mType == 1 || r->mType == 5))
-            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_TICK:
         if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
             if (r->pData != 0)
-                aux_->call(kAddTick, {platform::Variant(r->hRegHis), platform::Variant(r->pData)});
+                aux_->call(plotrix::detailquoteaux::kAddTick, {platform::Variant(r->hRegHis), platform::Variant(r->pData)});
             else
-                aux_->call(kSetTickList, {platform::Variant(r->hRegHis)});
+                aux_->call(plotrix::detailquoteaux::kSetTickList, {platform::Variant(r->hRegHis)});
         }
         break;
     case platform::BUS_SYMBOLCHANGE:
@@ -362,7 +358,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         }
         break;
     default:
-        PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile_);
+        PanelRecord(*aux_, event.Type, {plotrix::detailquoteaux::kZoomIn, plotrix::detailquoteaux::kZoomOut, plotrix::detailquoteaux::kLoadColFont}, defaultSkinFile_);
         if (bar_ && event.Type == platform::BUS_ZOOMIN)
             bar_->FontLarger();
         else if (bar_ && event.Type == platform::BUS_ZOOMOUT)

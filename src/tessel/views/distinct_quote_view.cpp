@@ -6,6 +6,8 @@
 
 #include "basic/langtext_rows.h"
 #include "plotrix/common/datacentre.h"
+#include "plotrix/drivers/distinctquoteaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,10 +17,6 @@ namespace tessel {
 
 namespace {
 
-// Chart-control event and the board's Aux members.
-constexpr platform::DISPID kItemDbCheck = 3;
-constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kIType = 4, kZoomIn = 5, kZoomOut = 6,
-                           kSaveColFont = 7, kLoadColFont = 8;
 // The board's type when none was stored.
 constexpr std::uint16_t kDefaultType = 3;
 
@@ -37,8 +35,8 @@ DisTinctQuoteView::DisTinctQuoteView(QWidget* parent, const ViewContext& context
 DisTinctQuoteView::~DisTinctQuoteView()
 {
     if (initialised_ && aux_) {
-        const std::uint16_t type = static_cast<std::uint16_t>(aux_->get(kIType).toInt64());
-        aux_->call(kSaveColFont, {platform::Variant(skinFile())});
+        const std::uint16_t type = static_cast<std::uint16_t>(aux_->get(plotrix::distinctquoteaux::kIType).toInt64());
+        aux_->call(plotrix::distinctquoteaux::kSaveColFont, {platform::Variant(skinFile())});
         if (app()) {
             app()->state().saveAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type);
             app()->state().saveHInfo(windowNumber(), segmentNumber(), u"", commodity_[0]);
@@ -51,18 +49,18 @@ DisTinctQuoteView::~DisTinctQuoteView()
 void DisTinctQuoteView::OnInitialUpdate()
 {
     createChart(kAppType);
-    aux_ = createAux(u"{B09DA2EE-BBED-42D9-B80E-6F8FBFE31930}");
+    aux_ = createAux(plotrix::distinctquoteaux::kClsid);
     if (!aux_)
         return;
-    chart()->events().on(kItemDbCheck, [this](platform::Args a) {
+    chart()->events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         OrderAtBookPrice(this, context_, argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
                          static_cast<std::uint16_t>(argInt(a, 2)), texts_.GetText(0));
     });
     registerOnBus();
-    if (!aux_->call(kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+    if (!aux_->call(plotrix::distinctquoteaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
         if (app())
             app()->skinFallback = true;
-        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
+        aux_->call(plotrix::distinctquoteaux::kLoadColFont, {platform::Variant(defaultSkinFile())});
     }
     std::uint16_t type = kDefaultType;
     if (app()) {
@@ -72,13 +70,13 @@ void DisTinctQuoteView::OnInitialUpdate()
         if (!app()->state().loadAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type))
             type = kDefaultType;
     }
-    aux_->put(kIType, platform::Variant(type));
+    aux_->put(plotrix::distinctquoteaux::kIType, platform::Variant(type));
     initialised_ = true;
 }
 
 void DisTinctQuoteView::showCommodity()
 {
-    aux_->call(kSetSymList, {platform::Variant(plotrix::addressOf(commodity_)), platform::Variant(std::int32_t(1))});
+    aux_->call(plotrix::distinctquoteaux::kSetSymList, {platform::Variant(plotrix::addressOf(commodity_)), platform::Variant(std::int32_t(1))});
 }
 
 void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
@@ -88,7 +86,7 @@ void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusE
     switch (event.Type) {
     case platform::BUS_QUOTE:
         if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && (r->mType == 1 || r->mType == 5))
-            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_->call(plotrix::distinctquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_SYMBOLCHANGE:
         // Only the commodity chosen in this view's own window, and only a new one.
@@ -102,7 +100,7 @@ void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusE
         }
         break;
     default:
-        PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile());
+        PanelRecord(*aux_, event.Type, {plotrix::distinctquoteaux::kZoomIn, plotrix::distinctquoteaux::kZoomOut, plotrix::distinctquoteaux::kLoadColFont}, defaultSkinFile());
         break;
     }
 }

@@ -1,5 +1,10 @@
 #include "tessel/views/dlg_goods_related.h"
 
+#include "plotrix/drivers/aux_ids.h"
+#include "plotrix/drivers/detailquoteaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
@@ -24,20 +29,11 @@ namespace tessel {
 
 namespace {
 
-// The charts' application types and the Aux objects' classes.
+// The charts' application types.
 constexpr std::int32_t kListAppType = 0x2, kTickAppType = 0xFFC08, kDetailAppType = 0x4;
-constexpr char16_t kDrawTickAux[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
-constexpr char16_t kDetailQuoteAux[] = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
-// Aux members: every Aux object's chart (or data-centre) handle; DrawTickAux; DetailQuoteAux;
-// SymbolAux.
+// SymbolAux members.
 constexpr platform::DISPID kAuxOcxHandle = 1;
-constexpr platform::DISPID kTickSetSymList = 4, kSetLineType = 5, kTickChange = 6, kTickLoadColFont = 11,
-                           kDrawTickType = 16;
-constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailSaveColFont = 13,
-                           kDetailLoadColFont = 14;
 constexpr platform::DISPID kSymbolHandle = 2, kSymbolUnit = 15, kSymbolSinf = 18, kSymbolScgp = 19, kGetRsno = 23;
-// The charts' events.
-constexpr platform::DISPID kSymbolChange = 1, kItemDbCheck = 3;
 
 enum Text : int { T_COLUMN, T_CONTENT, T_INDUSTRY, T_MARGIN, T_UNIT, T_UNTRADEABLE, T_NOT_FOR_TRADE };
 constexpr KtTextRow kTexts[] = {
@@ -81,28 +77,28 @@ Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
     tick_ = makeChart(u"A0002", IDC_TICK, kTickAppType);
     detail_ = makeChart(u"A0003", IDC_DETAIL, kDetailAppType);
     listAux_ = makeAux(QuoteListAuxDriver::kClsid, list_);
-    tickAux_ = makeAux(kDrawTickAux, tick_);
-    detailAux_ = makeAux(kDetailQuoteAux, detail_);
+    tickAux_ = makeAux(plotrix::drawtickaux::kClsid, tick_);
+    detailAux_ = makeAux(plotrix::detailquoteaux::kClsid, detail_);
     symbolAux_ = platform::ClassTable::process().create(quonda::SymbolAuxDriver::kClsid);
     if (symbolAux_)
         symbolAux_->put(kAuxOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
                                            reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))));
     listDriver_.attach(listAux_.get());
     if (tickAux_) {
-        tickAux_->call(kSetLineType, {platform::Variant(std::uint8_t(1))});
-        tickAux_->put(kDrawTickType, platform::Variant(std::uint8_t(1)));
+        tickAux_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
+        tickAux_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
     }
     listDriver_.SetFieldFile(configFile(u"FieldGR.dat"), configFile(u"FieldTGR.dat"));
 
-    list_->events().on(kSymbolChange, [this](platform::Args a) {
+    list_->events().on(plotrix::plotrixctrl::event::kSymbolChange, [this](platform::Args a) {
         if (!a.empty())
             OnSymbolChange(a[0].toInt64());
     });
-    list_->events().on(kItemDbCheck, [this](platform::Args a) {
+    list_->events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
             OnListDoubleClick(a[0].toInt64(), a[1].toDouble(), static_cast<std::int16_t>(a[2].toInt64()));
     });
-    detail_->events().on(kItemDbCheck, [this](platform::Args a) {
+    detail_->events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
             OnDetailDoubleClick(a[0].toInt64(), a[1].toDouble(), static_cast<std::int16_t>(a[2].toInt64()));
     });
@@ -136,7 +132,7 @@ Dlg_GoodsRelated::~Dlg_GoodsRelated()
         context_.app->delHWnd(wnd_.handle());
     }
     if (detailAux_ && !detailSkin_.empty())
-        detailAux_->call(kDetailSaveColFont, {platform::Variant(configFile(detailSkin_))});
+        detailAux_->call(plotrix::detailquoteaux::kSaveColFont, {platform::Variant(configFile(detailSkin_))});
     listDriver_.attach(nullptr);
     listAux_.reset();
     tickAux_.reset();
@@ -158,7 +154,7 @@ std::unique_ptr<platform::Dispatch> Dlg_GoodsRelated::makeAux(std::u16string_vie
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux)
-        aux->put(kAuxOcxHandle, platform::Variant(chart->GetHandle()));
+        aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart->GetHandle()));
     return aux;
 }
 
@@ -181,11 +177,11 @@ void Dlg_GoodsRelated::loadSkins(bool defaults)
     if (defaults || !listDriver_.LoadColFont(configFile(kListSkin)))
         listDriver_.LoadColFont(configFile(kListSkinDefault));
     if (tickAux_)
-        tickAux_->call(kTickLoadColFont, {platform::Variant(configFile(kTickSkinDefault))});
+        tickAux_->call(plotrix::drawtickaux::kLoadColFont, {platform::Variant(configFile(kTickSkinDefault))});
     if (!detailAux_ || detailSkin_.empty())
         return;
-    if (defaults || !detailAux_->call(kDetailLoadColFont, {platform::Variant(configFile(detailSkin_))}).toBool())
-        detailAux_->call(kDetailLoadColFont, {platform::Variant(configFile(detailSkinDefault_))});
+    if (defaults || !detailAux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile(detailSkin_))}).toBool())
+        detailAux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile(detailSkinDefault_))});
 }
 
 int Dlg_GoodsRelated::skinType() const
@@ -263,7 +259,7 @@ void Dlg_GoodsRelated::Refresh()
     if (chosen_ == 0)
         OnSymbolChange(hInfo);
     if (detailAux_)
-        detailAux_->call(kDetailSetSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(listed_.data()))),
+        detailAux_->call(plotrix::detailquoteaux::kSetSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(listed_.data()))),
                                              platform::Variant(static_cast<std::int32_t>(listed_.size()))});
 }
 
@@ -273,9 +269,9 @@ void Dlg_GoodsRelated::OnSymbolChange(std::int64_t hInfo)
     const platform::Variant one(std::int32_t(1));
     const platform::Variant address(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&chosen_)));
     if (tickAux_)
-        tickAux_->call(kTickSetSymList, {address, one});
+        tickAux_->call(plotrix::drawtickaux::kSetSymList, {address, one});
     if (detailAux_)
-        detailAux_->call(kDetailSetSymList, {address, one});
+        detailAux_->call(plotrix::detailquoteaux::kSetSymList, {address, one});
     if (!symbolAux_)
         return;
     symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
@@ -325,13 +321,13 @@ void Dlg_GoodsRelated::OnBusEvent(const platform::BusEvent& event)
         const auto& r = *static_cast<const QuoteRecord*>(event.Data);
         listDriver_.ItemChange(static_cast<std::uint64_t>(r.hRegQuote));
         if (detailAux_)
-            detailAux_->call(kDetailItemChange, {platform::Variant(r.hRegQuote)});
+            detailAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r.hRegQuote)});
         break;
     }
     case platform::BUS_TICK: {
         const auto& r = *static_cast<const HisRecord*>(event.Data);
         if (tickAux_)
-            tickAux_->call(kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+            tickAux_->call(plotrix::drawtickaux::kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
         break;
     }
     case platform::BUS_SYMBOLCHANGE: {

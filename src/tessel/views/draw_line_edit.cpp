@@ -7,7 +7,7 @@
 #include "basic/controls/draw_helpers.h"
 #include "basic/langtext_rows.h"
 #include "linora/lineinfo.h"
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 #include "platform/language.h"
 
 #include <QDialogButtonBox>

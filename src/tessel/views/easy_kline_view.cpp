@@ -6,6 +6,8 @@
 #include "tessel/views/chart_link_records.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/drawindaux_ids.h"
+#include "plotrix/drivers/drawklineaux_ids.h"
 
 #include <QAction>
 #include <QMenu>
@@ -17,8 +19,6 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kKLineClsid[] = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
-constexpr char16_t kIndicatorClsid[] = u"{8C13EFCC-214B-4C3E-9974-6F742D74F8F6}";
 // Popup 16 of the application's menu 141.
 constexpr int kKLineTimePopup = 16;
 // The period texts of the chart menu ("M1" ... "Monthly").
@@ -52,7 +52,7 @@ EasyKLineView::~EasyKLineView()
 void EasyKLineView::OnInitialUpdate()
 {
     createChart(kKLineAppType);
-    klineAux_ = createAux(kKLineClsid);
+    klineAux_ = createAux(plotrix::drawklineaux::kClsid);
     kline_.attach(klineAux_.get());
     createIndicatorChart();
     if (!klineAux_ || !indAux_)
@@ -85,7 +85,7 @@ void EasyKLineView::OnInitialUpdate()
 void EasyKLineView::createIndicatorChart()
 {
     lower_ = createSecondChart(kIndicatorAppType, rect());
-    indAux_ = createAux(kIndicatorClsid, lower_);
+    indAux_ = createAux(plotrix::drawindaux::kClsid, lower_);
     ind_.attach(indAux_.get());
 }
 
@@ -94,27 +94,27 @@ void EasyKLineView::sinkEvents()
     // Each chart's cursor and keys move the other one.
     platform::EventSinkMap& upper = chart()->events();
     platform::EventSinkMap& lower = lower_->events();
-    upper.on(plotrix::CPlotrixCtrl::kOnData, [this](platform::Args a) {
+    upper.on(plotrix::plotrixctrl::event::kOnData, [this](platform::Args a) {
         if (a.size() >= 3)
             ind_.SetData(a[0].toInt64(), std::int32_t(a[1].toInt64()), std::int32_t(a[2].toInt64()));
     });
-    lower.on(plotrix::CPlotrixCtrl::kOnData, [this](platform::Args a) {
+    lower.on(plotrix::plotrixctrl::event::kOnData, [this](platform::Args a) {
         if (a.size() >= 3)
             kline_.SetData(a[0].toInt64(), std::int32_t(a[1].toInt64()), std::int32_t(a[2].toInt64()));
     });
-    upper.on(plotrix::CPlotrixCtrl::kOnKeyDownData, [this](platform::Args a) {
+    upper.on(plotrix::plotrixctrl::event::kOnKeyDownData, [this](platform::Args a) {
         if (!a.empty())
             ind_.KeyDown(a[0].toInt64());
     });
-    lower.on(plotrix::CPlotrixCtrl::kOnKeyDownData, [this](platform::Args a) {
+    lower.on(plotrix::plotrixctrl::event::kOnKeyDownData, [this](platform::Args a) {
         if (!a.empty())
             kline_.KeyDown(a[0].toInt64());
     });
-    upper.on(plotrix::CPlotrixCtrl::kOnLButtonDownData, [this](platform::Args a) {
+    upper.on(plotrix::plotrixctrl::event::kOnLButtonDownData, [this](platform::Args a) {
         if (!a.empty())
             ind_.SetCrossLine(a[0].toInt64());
     });
-    upper.on(plotrix::CPlotrixCtrl::kMouseDown, [this](platform::Args a) {
+    upper.on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (a.size() >= 4 && a[0].toInt64() == 2)
             OnContextMenu(chart()->mapToGlobal(QPoint(int(a[2].toInt64()), int(a[3].toInt64()))));
     });

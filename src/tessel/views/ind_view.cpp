@@ -5,6 +5,7 @@
 #include "tessel/views/kline_view.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/drawindaux_ids.h"
 
 #include <QPoint>
 
@@ -12,7 +13,6 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kClsid[] = u"{8C13EFCC-214B-4C3E-9974-6F742D74F8F6}";
 constexpr char16_t kDefaultIndicators[] = u"IndDataDef.dat";
 
 } // namespace
@@ -33,7 +33,7 @@ IndView::~IndView()
 
 void IndView::OnInitialUpdate()
 {
-    createBarChart(kAppType, kClsid);
+    createBarChart(kAppType, plotrix::drawindaux::kClsid);
     if (!aux_)
         return;
     sinkEvents();
@@ -62,7 +62,7 @@ void IndView::OnInitialUpdate()
 void IndView::sinkEvents()
 {
     sinkLinkEvents();
-    chart()->events().on(plotrix::CPlotrixCtrl::kMouseDown, [this](platform::Args a) {
+    chart()->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (a.size() >= 4 && a[0].toInt64() == 2)
             OnContextMenu(chart()->mapToGlobal(QPoint(int(a[2].toInt64()), int(a[3].toInt64()))));
     });

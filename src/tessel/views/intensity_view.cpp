@@ -1,5 +1,8 @@
 #include "tessel/views/intensity_view.h"
 
+#include "plotrix/drivers/intensityaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
+
 #include "basic/controls/control_messages.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -21,12 +24,8 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kIntensityAux[] = u"{E81AC7CA-89CE-4C52-951A-E890CF74999F}";
 constexpr char16_t kQtegrpAux[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
-// Chart-control event, the panel's Aux members, the QtegrpAux OcxHandle and the data centre's.
-constexpr platform::DISPID kMouseDown = -605;
-constexpr platform::DISPID kSetSymList = 2, kItemChange = 3, kMovePrev = 4, kMoveNext = 5, kMovePageUp = 6,
-                           kMovePageDown = 7, kZoomIn = 9, kZoomOut = 10, kLoadColFont = 11, kSaveColFont = 12;
+// The QtegrpAux OcxHandle and the data centre's members.
 constexpr platform::DISPID kGroupOcxHandle = 1, kGetHandle = 24, kRegClassify = 31;
 // The stored class set name: 29 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameChars = 30;
@@ -44,7 +43,7 @@ Intensity::Intensity(QWidget* parent, const ViewContext& context) : ChartView(pa
 Intensity::~Intensity()
 {
     if (initialised_ && aux_) {
-        aux_->call(kSaveColFont, {platform::Variant(skinFile())});
+        aux_->call(plotrix::intensityaux::kSaveColFont, {platform::Variant(skinFile())});
         if (app()) {
             char16_t name[kClassNameChars] = {};
             className_.copy(name, kClassNameChars - 1);
@@ -61,7 +60,7 @@ void Intensity::OnInitialUpdate()
 {
     createChart(kAppType);
     chart()->setGeometry(0, kBand, width(), std::max(height() - kBand, 0));
-    aux_ = createAux(kIntensityAux);
+    aux_ = createAux(plotrix::intensityaux::kClsid);
     qtegrp_ = platform::ClassTable::process().create(kQtegrpAux);
     groups_.attach(qtegrp_.get());
     auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
@@ -69,7 +68,7 @@ void Intensity::OnInitialUpdate()
         qtegrp_->put(kGroupOcxHandle, dataCentre->call(kGetHandle));
     if (!aux_)
         return;
-    chart()->events().on(kMouseDown, [this](platform::Args a) {
+    chart()->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (!a.empty() && a[0].toInt64() == 2)
             if (QAction* chosen = PrepareContextMenu()->exec(QCursor::pos()))
                 OnCommand(chosen->data().toInt());
@@ -82,10 +81,10 @@ void Intensity::OnInitialUpdate()
         set = stored;
     }
     ApplyClass(set);
-    if (!aux_->call(kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+    if (!aux_->call(plotrix::intensityaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
         if (app())
             app()->skinFallback = true;
-        aux_->call(kLoadColFont, {platform::Variant(defaultSkinFile())});
+        aux_->call(plotrix::intensityaux::kLoadColFont, {platform::Variant(defaultSkinFile())});
     }
     const auto makeRadio = [this](int text, int id, int left) {
         auto* button = new QRadioButton(QString::fromUtf16(texts_.GetText(text)), this);
@@ -178,10 +177,10 @@ void Intensity::OnCommand(int id)
         ApplyClass(kOtcSet);
         markClass();
         break;
-    case ID_INTENSITY_PREV: aux_->call(kMovePrev); break;
-    case ID_INTENSITY_NEXT: aux_->call(kMoveNext); break;
-    case ID_INTENSITY_PAGE_UP: aux_->call(kMovePageUp); break;
-    case ID_INTENSITY_PAGE_DOWN: aux_->call(kMovePageDown); break;
+    case ID_INTENSITY_PREV: aux_->call(plotrix::intensityaux::kMovePrev); break;
+    case ID_INTENSITY_NEXT: aux_->call(plotrix::intensityaux::kMoveNext); break;
+    case ID_INTENSITY_PAGE_UP: aux_->call(plotrix::intensityaux::kMovePageUp); break;
+    case ID_INTENSITY_PAGE_DOWN: aux_->call(plotrix::intensityaux::kMovePageDown); break;
     default: break;
     }
 }
@@ -195,10 +194,10 @@ void Intensity::onNotice(const platform::QuoteNoticeRecord& r)
         groups_.put_Handle(currentClass_);
         groups_.UpDate();
         if (const std::int32_t count = groups_.get_SymCount(); count != 0)
-            aux_->call(kSetSymList, {platform::Variant(groups_.get_hInfoPtr()), platform::Variant(count)});
+            aux_->call(plotrix::intensityaux::kSetSymList, {platform::Variant(groups_.get_hInfoPtr()), platform::Variant(count)});
     }
     if (r.MainType == 1)
-        aux_->call(kItemChange, {platform::Variant(r.ObjHandle)});
+        aux_->call(plotrix::intensityaux::kItemChange, {platform::Variant(r.ObjHandle)});
 }
 
 void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
@@ -212,10 +211,10 @@ void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
         break;
     case platform::BUS_QUOTE:
         if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
-            aux_->call(kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_->call(plotrix::intensityaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     default:
-        PanelRecord(*aux_, event.Type, {kZoomIn, kZoomOut, kLoadColFont}, defaultSkinFile());
+        PanelRecord(*aux_, event.Type, {plotrix::intensityaux::kZoomIn, plotrix::intensityaux::kZoomOut, plotrix::intensityaux::kLoadColFont}, defaultSkinFile());
         break;
     }
 }

@@ -9,7 +9,7 @@
 #include "tessel/views/draw_line_edit.h"
 
 #include "linora/lineinfo.h"
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 #include "platform/messagebox.h"
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "platform/messagebox.h"
 #include "platform/wnd.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/drivers/drawklineaux_ids.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -17,7 +18,6 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kClsid[] = u"{5EC3E3F9-F77E-4393-B566-0D97D2C6BD1E}";
 constexpr char16_t kDefaultIndicators[] = u"MIndDataDef.dat";
 constexpr std::uint16_t kHistoryReload = 3;
 enum Text { kTooManyLines = 0, kNoKChart = 1 };
@@ -55,7 +55,7 @@ KLineView::~KLineView()
 
 void KLineView::OnInitialUpdate()
 {
-    createBarChart(kAppType, kClsid);
+    createBarChart(kAppType, plotrix::drawklineaux::kClsid);
     if (!aux_)
         return;
     sinkEvents();
@@ -113,12 +113,12 @@ void KLineView::sinkEvents()
 {
     sinkLinkEvents();
     platform::EventSinkMap& events = chart()->events();
-    events.on(plotrix::CPlotrixCtrl::kMouseDown, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         // (button, shift, x, y): the right button opens the chart menu where it was pressed.
         if (a.size() >= 4 && a[0].toInt64() == 2)
             OnChartRightButton(QPoint(int(a[2].toInt64()), int(a[3].toInt64())));
     });
-    events.on(plotrix::CPlotrixCtrl::kOnLButtonDownData, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kOnLButtonDownData, [this](platform::Args a) {
         const auto* p = a.empty() ? nullptr : reinterpret_cast<const std::uint8_t*>(static_cast<std::intptr_t>(a[0].toInt64()));
         if (!p)
             return;

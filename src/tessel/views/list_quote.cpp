@@ -1,5 +1,7 @@
 #include "tessel/views/list_quote.h"
 
+#include "plotrix/drivers/plotrixctrl_ids.h"
+
 #include "basic/qtext.h"
 #include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
@@ -20,8 +22,6 @@ namespace tessel {
 
 namespace {
 
-// Chart-control events.
-constexpr platform::DISPID kSymbolChange = 1, kItemCheck = 2, kItemDbCheck = 3, kMouseDown = -605;
 constexpr int kNotForTrade = 2;
 // The title's stored size: 49 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameBytes = 100;
@@ -134,17 +134,17 @@ void ListQuote::saveSettings()
 void ListQuote::sinkEvents()
 {
     platform::EventSinkMap& events = chart()->events();
-    events.on(kSymbolChange, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kSymbolChange, [this](platform::Args a) {
         if (app())
             app()->lastListView = this;
         sendSelection(argInt(a, 0));
     });
-    events.on(kItemCheck, [this](platform::Args a) { sendSelection(argInt(a, 0)); });
-    events.on(kItemDbCheck, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kItemCheck, [this](platform::Args a) { sendSelection(argInt(a, 0)); });
+    events.on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         orderAtPrice(argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
                      static_cast<std::uint16_t>(argInt(a, 2)));
     });
-    events.on(kMouseDown, [this](platform::Args a) {
+    events.on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (argInt(a, 0) == 2)
             showContextMenu();
     });

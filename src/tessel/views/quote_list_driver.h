@@ -3,6 +3,8 @@
 
 #include "tessel/shell/controls/dispatch_driver.h"
 
+#include "plotrix/drivers/quotelistaux_ids.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,23 +14,23 @@ using platform::Bstr;
 
 class QuoteListAuxDriver : public DispatchDriver {
 public:
-    static constexpr char16_t kClsid[] = u"{A8AA2F2F-7C5F-4DC8-9213-2BBE3576F366}";
+    static constexpr const char16_t* kClsid = plotrix::quotelistaux::kClsid;
 
     using DispatchDriver::DispatchDriver;
     void SetFieldFile(const Bstr& field, const Bstr& fieldT) const;
     void SetSymList(const std::int64_t* list, std::int32_t count, bool tQuote, bool symChange) const;
     void ItemChange(std::uint64_t registration) const;
-    void MovePageUp() const { method(10); }
-    void MovePageDown() const { method(11); }
-    void MovePrev() const { method(12); }
-    void MoveNext() const { method(13); }
+    void MovePageUp() const { method(plotrix::quotelistaux::kMovePageUp); }
+    void MovePageDown() const { method(plotrix::quotelistaux::kMovePageDown); }
+    void MovePrev() const { method(plotrix::quotelistaux::kMovePrev); }
+    void MoveNext() const { method(plotrix::quotelistaux::kMoveNext); }
     // The selected row, and whether it is on the call side.
     std::int32_t GetSelItem(std::int32_t* isCall) const;
     void SetSelItem(std::int32_t index, bool isCall) const;
     // Runs the column editor over the window with this handle; true after OK.
     bool EditField(const Bstr& fieldDb, const Bstr& field, const Bstr& fieldDef, std::int64_t parent) const;
-    void ZoomIn() const { method(17); }
-    void ZoomOut() const { method(18); }
+    void ZoomIn() const { method(plotrix::quotelistaux::kZoomIn); }
+    void ZoomOut() const { method(plotrix::quotelistaux::kZoomOut); }
     bool SaveColFont(const Bstr& file) const;
     bool LoadColFont(const Bstr& file) const;
     std::int64_t HotSelhInfo() const;

@@ -8,6 +8,9 @@
 #include "platform/gdi.h"
 #include "platform/profile.h"
 #include "plotrix/common/datacentre.h"
+#include "plotrix/drivers/contestaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -20,20 +23,10 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kDrawTickAux[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
-constexpr char16_t kContestAux[] = u"{6A50209B-BA6F-4C2E-8961-777D075B1DA7}";
-// DrawTickAux members.
-constexpr platform::DISPID kTickSetSymList = 4, kSetLineType = 5, kTickChange = 6, kAveLine = 7, kSetMaketSymList = 8,
-                           kGetData = 9, kTickLoadColFont = 11, kTickSaveColFont = 12, kIsShowAve = 13,
-                           kIsShowLay = 14, kGetLineType = 15, kDrawTickType = 16, kSetDrawDef = 17, kAutoExp = 19;
-// ContestAux members.
-constexpr platform::DISPID kContestSetSymList = 2, kContestTickChange = 3, kContestLoadColFont = 4,
-                           kContestSaveColFont = 5;
 // SymbolAux members.
 constexpr platform::DISPID kSymbolHandle = 2, kSymbolExch = 4, kSymbolName = 7;
 constexpr std::int16_t kFieldLast = 4;
-// The chart control's mouse event (button, shift, x, y) and its right button.
-constexpr platform::DISPID kMouseDown = -605;
+// The chart control's right button in its mouse events (button, shift, x, y).
 constexpr std::int64_t kRightButton = 2;
 constexpr std::size_t kEditionChars = 261;
 // The history update mode that makes the data centre load a registration anew.
@@ -61,8 +54,8 @@ void TickChartView::createCharts(const QRect& contestArea)
 {
     createChart(kTickAppType);
     contestChart_ = createSecondChart(kContestAppType, contestArea);
-    tick_ = createAux(kDrawTickAux);
-    contest_ = createAux(kContestAux, contestChart_);
+    tick_ = createAux(plotrix::drawtickaux::kClsid);
+    contest_ = createAux(plotrix::contestaux::kClsid, contestChart_);
 }
 
 void TickChartView::setCommodity(std::int64_t hInfo, std::int32_t rest)
@@ -77,9 +70,9 @@ void TickChartView::showCommodity()
         return;
     const platform::Variant one(std::int32_t(1));
     if (tick_)
-        tick_->call(kTickSetSymList, {handleList(commodity_), one});
+        tick_->call(plotrix::drawtickaux::kSetSymList, {handleList(commodity_), one});
     if (contest_)
-        contest_->call(kContestSetSymList, {handleList(commodity_), one});
+        contest_->call(plotrix::contestaux::kSetSymList, {handleList(commodity_), one});
 }
 
 void TickChartView::reloadCommodity()
@@ -92,7 +85,7 @@ void TickChartView::reloadCommodity()
 void TickChartView::showReference()
 {
     if (tick_ && reference_ != 0)
-        tick_->call(kSetMaketSymList, {handleList(&reference_), platform::Variant(std::int32_t(1))});
+        tick_->call(plotrix::drawtickaux::kSetMaketSymList, {handleList(&reference_), platform::Variant(std::int32_t(1))});
 }
 
 void TickChartView::loadSkins()
@@ -106,16 +99,16 @@ void TickChartView::loadSkins()
             app()->skinFallback = true;
         aux->call(id, {platform::Variant(configFile(std::u16string(name) + u"Def.dat"))});
     };
-    load(tick_.get(), kTickLoadColFont, u"TkSkin");
-    load(contest_.get(), kContestLoadColFont, u"CTSkin");
+    load(tick_.get(), plotrix::drawtickaux::kLoadColFont, u"TkSkin");
+    load(contest_.get(), plotrix::contestaux::kLoadColFont, u"CTSkin");
 }
 
 void TickChartView::loadDefaultSkins()
 {
     if (tick_)
-        tick_->call(kTickLoadColFont, {platform::Variant(configFile(u"TkSkinDef.dat"))});
+        tick_->call(plotrix::drawtickaux::kLoadColFont, {platform::Variant(configFile(u"TkSkinDef.dat"))});
     if (contest_)
-        contest_->call(kContestLoadColFont, {platform::Variant(configFile(u"CTSkinDef.dat"))});
+        contest_->call(plotrix::contestaux::kLoadColFont, {platform::Variant(configFile(u"CTSkinDef.dat"))});
 }
 
 void TickChartView::loadSettings(std::u16string_view referenceName, bool takeReference)
@@ -132,7 +125,7 @@ void TickChartView::loadSettings(std::u16string_view referenceName, bool takeRef
     if (state.loadAuxData(sizeof value, u"DrawTickType", w, s, &value))
         putDrawTickType(static_cast<std::uint8_t>(value));
     if (state.loadAuxData(sizeof value, u"IsShowAve", w, s, &value))
-        tick_->put(kIsShowAve, platform::Variant(value != 0));
+        tick_->put(plotrix::drawtickaux::kIsShowAve, platform::Variant(value != 0));
     std::int32_t overlay = 0;
     if (state.loadAuxData(sizeof overlay, u"IsShowLay", w, s, &overlay)) {
         reference_ = state.loadHInfo(w, s, referenceName);
@@ -141,7 +134,7 @@ void TickChartView::loadSettings(std::u16string_view referenceName, bool takeRef
         putOverlay(overlay != 0);
     }
     if (state.loadAuxData(sizeof value, u"IsShowExp", w, s, &value))
-        tick_->put(kAutoExp, platform::Variant(value != 0));
+        tick_->put(plotrix::drawtickaux::kAutoExp, platform::Variant(value != 0));
 }
 
 void TickChartView::saveState(std::u16string_view referenceName)
@@ -149,9 +142,9 @@ void TickChartView::saveState(std::u16string_view referenceName)
     // Without the application there is no data folder to keep anything in.
     if (!initialised_ || !tick_ || !app())
         return;
-    tick_->call(kTickSaveColFont, {platform::Variant(positionFile(u"TkSkin"))});
+    tick_->call(plotrix::drawtickaux::kSaveColFont, {platform::Variant(positionFile(u"TkSkin"))});
     if (contest_)
-        contest_->call(kContestSaveColFont, {platform::Variant(positionFile(u"CTSkin"))});
+        contest_->call(plotrix::contestaux::kSaveColFont, {platform::Variant(positionFile(u"CTSkin"))});
     WindowState& state = app()->state();
     const std::int32_t w = windowNumber(), s = segmentNumber();
     state.saveHInfo(w, s, u"", commodity_[0]);
@@ -173,24 +166,24 @@ void TickChartView::tickChange(const HisRecord& r) const
         return;
     const std::initializer_list<platform::Variant> args{platform::Variant(r.hRegHis), platform::Variant(r.pData)};
     if (tick_)
-        tick_->call(kTickChange, args);
+        tick_->call(plotrix::drawtickaux::kTickChange, args);
     if (contest_)
-        contest_->call(kContestTickChange, args);
+        contest_->call(plotrix::contestaux::kTickChange, args);
 }
 
 std::uint8_t TickChartView::lineType() const
 {
-    return tick_ ? static_cast<std::uint8_t>(tick_->call(kGetLineType).toInt64()) : std::uint8_t(kZoomed);
+    return tick_ ? static_cast<std::uint8_t>(tick_->call(plotrix::drawtickaux::kGetLineType).toInt64()) : std::uint8_t(kZoomed);
 }
 
 std::uint8_t TickChartView::drawTickType() const
 {
-    return tick_ ? static_cast<std::uint8_t>(tick_->get(kDrawTickType).toInt64()) : 0;
+    return tick_ ? static_cast<std::uint8_t>(tick_->get(plotrix::drawtickaux::kDrawTickType).toInt64()) : 0;
 }
 
-bool TickChartView::showAverage() const { return tick_ && tick_->get(kIsShowAve).toBool(); }
-bool TickChartView::showOverlay() const { return tick_ && tick_->get(kIsShowLay).toBool(); }
-bool TickChartView::autoExp() const { return tick_ && tick_->get(kAutoExp).toBool(); }
+bool TickChartView::showAverage() const { return tick_ && tick_->get(plotrix::drawtickaux::kIsShowAve).toBool(); }
+bool TickChartView::showOverlay() const { return tick_ && tick_->get(plotrix::drawtickaux::kIsShowLay).toBool(); }
+bool TickChartView::autoExp() const { return tick_ && tick_->get(plotrix::drawtickaux::kAutoExp).toBool(); }
 
 bool TickChartView::switchCommand(int id, const SwitchCommands& ids) const
 {
@@ -216,43 +209,43 @@ bool TickChartView::switchCommand(int id, const SwitchCommands& ids) const
 void TickChartView::setLineType(std::uint8_t type) const
 {
     if (tick_)
-        tick_->call(kSetLineType, {platform::Variant(type)});
+        tick_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(type)});
 }
 
 void TickChartView::putDrawTickType(std::uint8_t type) const
 {
     if (tick_)
-        tick_->put(kDrawTickType, platform::Variant(type));
+        tick_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(type));
 }
 
 void TickChartView::toggleAutoExp() const
 {
     if (tick_)
-        tick_->put(kAutoExp, platform::Variant(!autoExp()));
+        tick_->put(plotrix::drawtickaux::kAutoExp, platform::Variant(!autoExp()));
 }
 
 void TickChartView::toggleAverage() const
 {
     if (tick_)
-        tick_->call(kAveLine);
+        tick_->call(plotrix::drawtickaux::kAveLine);
 }
 
 void TickChartView::putOverlay(bool on) const
 {
     if (tick_)
-        tick_->put(kIsShowLay, platform::Variant(on));
+        tick_->put(plotrix::drawtickaux::kIsShowLay, platform::Variant(on));
 }
 
 double TickChartView::lastPrice() const
 {
-    return tick_ ? tick_->call(kGetData, {platform::Variant(kFieldLast)}).toDouble()
+    return tick_ ? tick_->call(plotrix::drawtickaux::kGetData, {platform::Variant(kFieldLast)}).toDouble()
                  : std::numeric_limits<double>::quiet_NaN();
 }
 
 void TickChartView::setDrawDef(bool on) const
 {
     if (tick_)
-        tick_->call(kSetDrawDef, {platform::Variant(std::int64_t(on ? 1 : 0))});
+        tick_->call(plotrix::drawtickaux::kSetDrawDef, {platform::Variant(std::int64_t(on ? 1 : 0))});
 }
 
 CDQuonda* TickChartView::dataCentre() const
@@ -300,7 +293,7 @@ void TickChartView::titleWithCommodity() const
 
 void TickChartView::popUpMenuOnRightClick()
 {
-    chart()->events().on(kMouseDown, [this](platform::Args a) {
+    chart()->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (a.size() < 4 || a[0].toInt64() != kRightButton || OnChartRightClick())
             return;
         QMenu* menu = PrepareContextMenu();

@@ -10,7 +10,7 @@
 
 #include "basic/langtext_rows.h"
 #include "linora/lineinfo.h"
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"

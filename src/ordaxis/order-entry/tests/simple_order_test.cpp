@@ -414,7 +414,7 @@ TEST_F(SimpleOrder, PickersFillTheBarsAndAPickedPriceComesWithTheSymbolsDecimals
         shoot(detail, "price_picker.png");
         const _SYMINFO* s = symInfoAt(w.stockBar()->symbolCombo(), 0);
         const std::int64_t hInfo = control->VQGetHInfo(s->Exch, 0xFFFF, s->Symbol, nullptr);
-        chart->FireItemCheckEx(hInfo, 0, true, 12.3456, plotrix::CPlotrixCtrl::kItemDbCheck);
+        chart->FireItemCheckEx(hInfo, 0, true, 12.3456, plotrix::plotrixctrl::event::kItemDbCheck);
         decimals = detail->m_PickedDecimals;
     });
     w.stockBar()->detailButton()->click();

@@ -45,7 +45,7 @@ struct FacadeChart {
         ctrl->SetAppType(appType);
         ctrl->SetQuoteOcxHandle(addr(static_cast<platform::Dispatch*>(dataCentre.get())));
         aux = std::make_unique<Facade>();
-        aux->put(1, Variant(ctrl->GetHandle()));
+        aux->put(plotrix::barchart::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     ~FacadeChart()
     {
@@ -60,8 +60,8 @@ struct FacadeChart {
     void load(int count, int start, int length)
     {
         bars = panetest::dayBars(count);
-        aux->call(24, {Variant(addr(bars.data())), Variant(count)});
-        aux->call(25, {Variant(start), Variant(length)});
+        aux->call(plotrix::barchart::kSetKLineData, {Variant(addr(bars.data())), Variant(count)});
+        aux->call(plotrix::barchart::kSetStartLength, {Variant(start), Variant(length)});
         paint(); // laid out as on the screen
     }
     QImage paint() { return ctrl->grab().toImage(); }

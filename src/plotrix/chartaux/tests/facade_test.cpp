@@ -45,24 +45,24 @@ TEST(ChartFacade, BindsHooksOnlyOnceTheControlHasItsDataCentre)
 
     // Before OcxHandle nothing has a control to work on.
     uint8_t cycle = 99, gap = 99;
-    aux.call(17, {Variant::byRef(&cycle), Variant::byRef(&gap)});
+    aux.call(plotrix::drawklineaux::kGetCycleType, {Variant::byRef(&cycle), Variant::byRef(&gap)});
     EXPECT_EQ(cycle, 0);
     EXPECT_EQ(gap, 99) << "no control: its gap is not read";
     const int64_t list[] = {1};
-    aux.call(2, {Variant(addr(list)), Variant(1)});
-    aux.call(21, {Variant(0), Variant(10)});
-    EXPECT_EQ(aux.get(1).toInt64(), 0);
+    aux.call(plotrix::drawklineaux::kSetSymList, {Variant(addr(list)), Variant(1)});
+    aux.call(plotrix::drawklineaux::kInterValBig, {Variant(0), Variant(10)});
+    EXPECT_EQ(aux.get(plotrix::drawklineaux::kOcxHandle).toInt64(), 0);
 
-    aux.put(1, Variant(ctrl.GetHandle()));
-    EXPECT_EQ(aux.get(1).toInt64(), ctrl.GetHandle()) << "the address is kept whole";
+    aux.put(plotrix::drawklineaux::kOcxHandle, Variant(ctrl.GetHandle()));
+    EXPECT_EQ(aux.get(plotrix::drawklineaux::kOcxHandle).toInt64(), ctrl.GetHandle()) << "the address is kept whole";
     EXPECT_EQ(ctrl.charts().foreg()->m_DrawItemProc, nullptr);
     EXPECT_EQ(ctrl.charts().kline()->m_DrawItemProc, nullptr);
 
     ctrl.SetQuoteOcxHandle(addr(static_cast<platform::Dispatch*>(&dataCentre)));
-    aux.put(1, Variant(ctrl.GetHandle()));
+    aux.put(plotrix::drawklineaux::kOcxHandle, Variant(ctrl.GetHandle()));
     EXPECT_NE(ctrl.charts().foreg()->m_DrawItemProc, nullptr);
     EXPECT_NE(ctrl.charts().kline()->m_DrawItemProc, nullptr);
-    aux.call(17, {Variant::byRef(&cycle), Variant::byRef(&gap)});
+    aux.call(plotrix::drawklineaux::kGetCycleType, {Variant::byRef(&cycle), Variant::byRef(&gap)});
     EXPECT_EQ(cycle, 0);
     EXPECT_EQ(gap, ctrl.m_CycleGap);
 
@@ -81,7 +81,7 @@ TEST(ChartFacade, DrawnBarsReachTheHostAsDrawItemEvents)
     events.events.clear();
     f.paint();
     int bars = 0, frames = 0;
-    for (const controltest::Fired& e : events.of(plotrix::CPlotrixCtrl::kOnDrawItem)) {
+    for (const controltest::Fired& e : events.of(plotrix::plotrixctrl::event::kOnDrawItem)) {
         ASSERT_NE(e.args[0].toInt64(), 0);
         (e.args[1].toInt64() == 0 ? bars : frames) += 1;
     }
@@ -132,10 +132,10 @@ TEST(ChartFacade, IndicatorChartStretchesTheFrameToTheClientArea)
     IndChart f(kIndicatorChart, QSize(700, 300));
     f.load(80, 0, 80);
     f.view().PaneRect.bottom = 120;
-    f.aux->call(25, {Variant(5), Variant(0)});
+    f.aux->call(plotrix::drawindaux::kSetStartLength, {Variant(5), Variant(0)});
     EXPECT_EQ(f.view().PaneRect.bottom, 300);
     f.view().PaneRect = {10, 10, 100, 100};
-    f.aux->call(23, {Variant(5), Variant(0)});
+    f.aux->call(plotrix::drawindaux::kInterValBig, {Variant(5), Variant(0)});
     EXPECT_EQ(f.view().PaneRect, (plotrix::RectL{0, 0, 700, 300}));
 }
 
@@ -151,9 +151,9 @@ TEST(ChartFacade, BarsFromTheHostAreSharedByEveryPane)
     EXPECT_NE(f.frame().m_BarData, f.bars.data()) << "the frame keeps its own copy";
 
     // A null address changes nothing; an address with no bars empties every pane.
-    f.aux->call(24, {Variant(int64_t(0)), Variant(10)});
+    f.aux->call(plotrix::drawklineaux::kSetKLineData, {Variant(int64_t(0)), Variant(10)});
     EXPECT_EQ(f.frame().m_BarCount, 40);
-    f.aux->call(24, {Variant(addr(f.bars.data())), Variant(0)});
+    f.aux->call(plotrix::drawklineaux::kSetKLineData, {Variant(addr(f.bars.data())), Variant(0)});
     for (int32_t bit : {0x10, 0x40, 0x80, 0x100, 0x200})
         EXPECT_EQ(panes.pane(bit)->m_BarCount, 0) << bit;
 
@@ -171,13 +171,13 @@ TEST(ChartFacade, CursorFromAnotherChartMovesThisOneAndOtherTypesDoNothing)
         int32_t x, y, keys, unused, firstVisible;
     } r{300, 200, 0, 0, 80};
     for (int32_t type : {0, 1, 2, 4}) {
-        f.aux->call(7, {Variant(addr(&r)), Variant(type), Variant(int32_t(sizeof r))});
+        f.aux->call(plotrix::drawklineaux::kSetData, {Variant(addr(&r)), Variant(type), Variant(int32_t(sizeof r))});
         EXPECT_EQ(f.view().StartIndex, 50) << type;
         EXPECT_EQ(f.ctrl->m_ExtCursor, 0) << type;
     }
-    f.aux->call(7, {Variant(int64_t(0)), Variant(3), Variant(0)});
+    f.aux->call(plotrix::drawklineaux::kSetData, {Variant(int64_t(0)), Variant(3), Variant(0)});
     EXPECT_EQ(f.view().StartIndex, 50);
-    f.aux->call(7, {Variant(addr(&r)), Variant(3), Variant(int32_t(sizeof r))});
+    f.aux->call(plotrix::drawklineaux::kSetData, {Variant(addr(&r)), Variant(3), Variant(int32_t(sizeof r))});
     EXPECT_EQ(f.view().StartIndex, 80);
     EXPECT_EQ(f.ctrl->m_ExtCursor, 1);
     EXPECT_EQ(f.view().CursorX, 300) << "the cursor follows the other chart's point";
@@ -186,9 +186,9 @@ TEST(ChartFacade, CursorFromAnotherChartMovesThisOneAndOtherTypesDoNothing)
     // Keys go to the control's key handling: the right arrow moves the cursor one bar on.
     const int before = f.view().CursorIndex;
     const int32_t right = plotrix::CPlotrixCtrl::kVkRight;
-    f.aux->call(8, {Variant(addr(&right))});
+    f.aux->call(plotrix::drawklineaux::kKeyDown, {Variant(addr(&right))});
     EXPECT_EQ(f.view().CursorIndex, before + 1);
-    f.aux->call(8, {Variant(int64_t(0))});
+    f.aux->call(plotrix::drawklineaux::kKeyDown, {Variant(int64_t(0))});
     EXPECT_EQ(f.view().CursorIndex, before + 1);
 }
 
@@ -202,32 +202,32 @@ TEST(ChartFacade, KLineTextsFlagsAndTypes)
         char16_t name[260] = u"TSMC";
         uint8_t decimals = 3;
     } info;
-    f.aux->call(26, {Variant(addr(&info))});
+    f.aux->call(plotrix::drawklineaux::kSetSymBolInfo, {Variant(addr(&info))});
     EXPECT_EQ(std::u16string(overlay->m_SymbolCode), u"2330");
     EXPECT_EQ(std::u16string(overlay->m_SymbolName), u"TSMC");
     EXPECT_EQ(f.view().PriceFormat.valueRecord.decimals, 3);
 
-    f.aux->call(6, {Variant(uint8_t(2)), Variant(uint8_t(5))});
+    f.aux->call(plotrix::drawklineaux::kSetLineType, {Variant(uint8_t(2)), Variant(uint8_t(5))});
     uint8_t kline = 0, ind = 0;
-    f.aux->call(15, {Variant::byRef(&kline)});
-    f.aux->call(16, {Variant::byRef(&ind)});
+    f.aux->call(plotrix::drawklineaux::kGetKLineType, {Variant::byRef(&kline)});
+    f.aux->call(plotrix::drawklineaux::kGetIndLineType, {Variant::byRef(&ind)});
     EXPECT_EQ(kline, 2);
     EXPECT_EQ(ind, 5);
 
-    f.aux->put(22, Variant(true));
+    f.aux->put(plotrix::drawklineaux::kIsShowDown, Variant(true));
     EXPECT_EQ(overlay->m_IsShowDown, 1);
     EXPECT_EQ(f.ctrl->charts().querybar()->m_IsShowDown, 1);
-    EXPECT_TRUE(f.aux->get(22).toBool());
-    f.aux->call(23, {Variant(false)});
+    EXPECT_TRUE(f.aux->get(plotrix::drawklineaux::kIsShowDown).toBool());
+    f.aux->call(plotrix::drawklineaux::kSetDrawDef, {Variant(false)});
     EXPECT_EQ(f.ctrl->m_DrawDef, 0);
-    f.aux->call(19, {Variant(true)});
+    f.aux->call(plotrix::drawklineaux::kSetBtnMove, {Variant(true)});
     EXPECT_EQ(f.ctrl->m_BtnMove, 1);
-    f.aux->put(14, Variant(uint32_t(640)));
+    f.aux->put(plotrix::drawklineaux::kHistLong, Variant(uint32_t(640)));
     EXPECT_EQ(f.ctrl->m_HistLong, 640u);
-    EXPECT_EQ(f.aux->get(14).toInt64(), 640);
+    EXPECT_EQ(f.aux->get(plotrix::drawklineaux::kHistLong).toInt64(), 640);
 
     int64_t untouched = 77;
-    EXPECT_EQ(f.aux->invoke(10, platform::InvokeKind::Method, std::vector<Variant>{Variant::byRef(&untouched)}, nullptr),
+    EXPECT_EQ(f.aux->invoke(plotrix::drawklineaux::kDrawLinePtr, platform::InvokeKind::Method, std::vector<Variant>{Variant::byRef(&untouched)}, nullptr),
               platform::S_OK);
     EXPECT_EQ(untouched, 77);
 }
@@ -238,28 +238,28 @@ TEST(ChartFacade, IndicatorChartCrossLineStaysOnTheSharedImage)
     f.load(60, 0, 60);
     plotrix::DrawQuerybar& q = *f.ctrl->charts().querybar();
     const uint8_t on = 1;
-    f.aux->call(9, {Variant(addr(&on))});
+    f.aux->call(plotrix::drawindaux::kSetCrossLine, {Variant(addr(&on))});
     EXPECT_EQ(q.m_CrossLine, 1);
     f.paint();
     EXPECT_TRUE(q.m_MemDC == nullptr || q.m_MemDC == f.frame().m_MemDC) << "the query bar never keeps a window's DC";
-    f.aux->call(9, {Variant(int64_t(0))});
+    f.aux->call(plotrix::drawindaux::kSetCrossLine, {Variant(int64_t(0))});
     EXPECT_EQ(q.m_CrossLine, 1);
 
-    f.aux->call(6, {Variant(uint8_t(11))});
+    f.aux->call(plotrix::drawindaux::kSetLineType, {Variant(uint8_t(11))});
     uint8_t type = 0;
-    f.aux->call(16, {Variant::byRef(&type)});
+    f.aux->call(plotrix::drawindaux::kGetLineType, {Variant::byRef(&type)});
     EXPECT_EQ(type, 11);
 
     // SetInd: TRUE makes the pane's parameters the ones being edited; FALSE only clears the flag.
     answerParamDialog(-1);
-    f.aux->call(18, {Variant(true)});
-    EXPECT_TRUE(f.aux->get(17).toBool());
+    f.aux->call(plotrix::drawindaux::kSetInd, {Variant(true)});
+    EXPECT_TRUE(f.aux->get(plotrix::drawindaux::kIsShowInd).toBool());
     auto* pane = static_cast<plotrix::Indicators*>(f.ctrl->charts().pane(0x20));
     EXPECT_EQ(f.ctrl->m_CurParams, &pane->params());
-    f.aux->call(18, {Variant(false)});
-    EXPECT_FALSE(f.aux->get(17).toBool());
+    f.aux->call(plotrix::drawindaux::kSetInd, {Variant(false)});
+    EXPECT_FALSE(f.aux->get(plotrix::drawindaux::kIsShowInd).toBool());
     EXPECT_EQ(f.ctrl->m_CurParams, &pane->params());
-    f.aux->put(17, Variant(true));
+    f.aux->put(plotrix::drawindaux::kIsShowInd, Variant(true));
     EXPECT_EQ(f.ctrl->m_ShowInd, 1);
 }
 
@@ -275,9 +275,12 @@ TEST(ChartFacade, ColourFilesAndParameterFilesRoundTrip)
     struct Facade {
         platform::Dispatch& aux;
         plotrix::DrawForeg& frame;
-        platform::DISPID loadCol, saveCol, loadInd, saveInd;
+        platform::DispMember loadCol, saveCol, loadInd, saveInd;
     };
-    for (Facade f : {Facade{*k.aux, k.frame(), 12, 13, 29, 28}, Facade{*i.aux, i.frame(), 13, 14, 10, 11}}) {
+    namespace kline = plotrix::drawklineaux;
+    namespace ind = plotrix::drawindaux;
+    for (Facade f : {Facade{*k.aux, k.frame(), kline::kLoadColFont, kline::kSaveColFont, kline::kLoadInd, kline::kSaveInd},
+                     Facade{*i.aux, i.frame(), ind::kLoadColFont, ind::kSaveColFont, ind::kLoadInd, ind::kSaveInd}}) {
         int32_t ok = 0;
         (*f.frame.m_ColList)[1][3] = 0x123456;
         f.aux.call(f.saveCol, {Variant(skin), Variant::byRef(&ok)});
@@ -334,12 +337,12 @@ TEST(ChartFacade, SkinEditorChangesNothingOnCancelAndKeepsNoFileBehind)
     const size_t before = filesIn(cwd);
     const plotrix::ColorGroups colours = *f.frame().m_ColList;
     answerSkinEditor(false);
-    f.aux->call(11, {Variant(addr(f.ctrl.get()))});
+    f.aux->call(plotrix::drawklineaux::kEditSkin, {Variant(addr(f.ctrl.get()))});
     EXPECT_EQ(*f.frame().m_ColList, colours);
 
     // Colour 5 is entry 1 of group 1 (groups of 4, 8, ...).
     answerSkinEditor(true);
-    f.aux->call(11, {Variant(int64_t(0))});
+    f.aux->call(plotrix::drawklineaux::kEditSkin, {Variant(int64_t(0))});
     EXPECT_EQ((*f.frame().m_ColList)[1][1], 0x00ABCDEFu);
     EXPECT_EQ(f.frame().m_PenList->at(1).at(1).color(), platform::toQColor(0x00ABCDEF)) << "pens made again";
     EXPECT_EQ(filesIn(cwd), before) << "no file left in the current folder";
@@ -376,27 +379,27 @@ TEST(ChartFacade, ParameterDialogPicksTheIndicatorOfEitherChart)
     k.load(80, 0, 80);
     plotrix::DrawKLine& overlay = *k.ctrl->charts().pane(0x80);
     const uint8_t shown = overlay.m_LineType;
-    k.aux->call(27, {Variant(false)}); // no dialog (one would wait here for an answer)
+    k.aux->call(plotrix::drawklineaux::kSetInd, {Variant(false)}); // no dialog (one would wait here for an answer)
     answerParamDialog(-1);
-    k.aux->call(27, {Variant(true)});
+    k.aux->call(plotrix::drawklineaux::kSetInd, {Variant(true)});
     EXPECT_EQ(overlay.m_LineType, shown) << "Esc keeps the indicator";
     answerParamDialog(plotrix::OvBBI);
-    k.aux->call(27, {Variant(true)});
+    k.aux->call(plotrix::drawklineaux::kSetInd, {Variant(true)});
     EXPECT_EQ(overlay.m_LineType, plotrix::OvBBI);
 
     IndChart i(kIndicatorChart);
     i.load(80, 0, 80);
     answerParamDialog(plotrix::ScMACD);
-    i.aux->call(18, {Variant(true)});
+    i.aux->call(plotrix::drawindaux::kSetInd, {Variant(true)});
     EXPECT_EQ(i.ctrl->charts().pane(0x20)->m_LineType, plotrix::ScMACD);
-    EXPECT_TRUE(i.aux->get(17).toBool());
+    EXPECT_TRUE(i.aux->get(plotrix::drawindaux::kIsShowInd).toBool());
 }
 
 TEST(ChartFacade, DataWindowOpensFromTheFacadeAndTakesLoadedColours)
 {
     KLineChart f(kKLineChart);
     f.load(80, 0, 80);
-    f.aux->call(9, {});
+    f.aux->call(plotrix::drawklineaux::kCheckPrLine, {});
     plotrix::DrawDataDlg* dlg = f.ctrl->klineDataDlg();
     ASSERT_NE(dlg, nullptr);
     EXPECT_EQ(dlg->m_Shown, 1);
@@ -404,15 +407,15 @@ TEST(ChartFacade, DataWindowOpensFromTheFacadeAndTakesLoadedColours)
     const std::u16string skin = plotrixtest::scratchPath("facade-datawin.clf");
     int32_t ok = 0;
     (*f.frame().m_ColList)[2][4] = 0x00345678;
-    f.aux->call(13, {Variant(skin), Variant::byRef(&ok)});
+    f.aux->call(plotrix::drawklineaux::kSaveColFont, {Variant(skin), Variant::byRef(&ok)});
     (*f.frame().m_ColList)[2][4] = 0;
     dlg->m_Colors.clear();
-    f.aux->call(12, {Variant(skin), Variant::byRef(&ok)});
+    f.aux->call(plotrix::drawklineaux::kLoadColFont, {Variant(skin), Variant::byRef(&ok)});
     ASSERT_EQ(ok, -1);
     ASSERT_EQ(dlg->m_Colors.size(), size_t(plotrix::kColorCount));
     EXPECT_EQ(dlg->m_Colors[4 + 8 + 4], 0x00345678u) << "colour (2, 4) in group order";
 
-    f.aux->call(9, {});
+    f.aux->call(plotrix::drawklineaux::kCheckPrLine, {});
     EXPECT_EQ(dlg->m_Shown, 0);
 }
 

@@ -37,7 +37,7 @@ struct Host {
     {
         m.sink.on(quonda::kEventHistory, [this](platform::Args a) {
             for (platform::Dispatch* f : facades)
-                f->call(4, {a[0], a[1]});
+                f->call(plotrix::barchart::kHistoryData, {a[0], a[1]});
             records += a[1].toInt64() != 0;
         });
         m.sink.on(quonda::kEventTick, [this](platform::Args a) {
@@ -47,7 +47,7 @@ struct Host {
                 ++ticks;
             }
             for (platform::Dispatch* f : facades)
-                f->call(3, {a[0], a[1]});
+                f->call(plotrix::barchart::kDataChange, {a[0], a[1]});
         });
     }
 };
@@ -64,7 +64,7 @@ struct Chart {
         ctrl->SetAppType(appType);
         ctrl->SetQuoteOcxHandle(m.dataCentreWindow());
         aux = platform::ClassTable::process().create(clsid);
-        aux->put(1, Variant(ctrl->GetHandle()));
+        aux->put(plotrix::barchart::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     ~Chart()
     {
@@ -82,7 +82,7 @@ struct Chart {
     {
         return {frame().m_BarData, frame().m_BarData + frame().m_BarCount};
     }
-    void setSymbol(int64_t hInfo) { aux->call(2, {Variant(addr(&hInfo)), Variant(1)}); }
+    void setSymbol(int64_t hInfo) { aux->call(plotrix::barchart::kSetSymList, {Variant(addr(&hInfo)), Variant(1)}); }
 };
 
 void expectSameBars(const std::vector<plotrix::_KLINEDATA>& a, const std::vector<plotrix::_KLINEDATA>& b, size_t n)
@@ -121,7 +121,7 @@ TEST(ChartFacadeLive, KLineChartLoadsDayBarsFollowsLiveRecordsAndChangesCycles)
     k.setSymbol(hInfo);
     ind.setSymbol(hInfo);
     uint8_t cycle = 0, gap = 0;
-    k.aux->call(17, {Variant::byRef(&cycle), Variant::byRef(&gap)});
+    k.aux->call(plotrix::drawklineaux::kGetCycleType, {Variant::byRef(&cycle), Variant::byRef(&gap)});
     EXPECT_EQ(cycle, BarSeries::DayCycle);
     EXPECT_EQ(k.ctrl->charts().querybar()->m_LineType, plotrix::DrawDateBar::Days);
     ASSERT_TRUE(market.pump([&] { return k.series().count() > 20 && ind.series().count() > 20; }, 20000));
@@ -145,19 +145,19 @@ TEST(ChartFacadeLive, KLineChartLoadsDayBarsFollowsLiveRecordsAndChangesCycles)
     market.sim.command("quotes stop");
     ASSERT_FALSE(market.sim.waitForLine("quotes stop").isEmpty());
     market.pump([] { return false; }, 800);
-    k.aux->call(21, {Variant(10), Variant(80)});
+    k.aux->call(plotrix::drawklineaux::kInterValBig, {Variant(10), Variant(80)});
     k.ctrl->grab();
     const std::vector<plotrix::_KLINEDATA> live = k.shown();
-    k.aux->put(20, Variant(uint16_t(0)));
+    k.aux->put(plotrix::drawklineaux::kDrdType, Variant(uint16_t(0)));
     EXPECT_EQ(k.view().StartIndex, 10);
     EXPECT_EQ(k.view().Length, 80);
     expectSameBars(live, k.shown(), size_t(k.series().count()));
 
     // The screen a trader sees: the K-line chart with MA over it, the VOLUME sub-chart below.
-    k.aux->call(6, {Variant(uint8_t(plotrix::DrawKLine::HollowCandles)), Variant(uint8_t(plotrix::OvMA))});
-    ind.aux->call(6, {Variant(uint8_t(plotrix::ScVOL))});
-    k.aux->call(21, {Variant(std::max(cur - 120, 0)), Variant(120)});
-    ind.aux->call(23, {Variant(std::max(cur - 120, 0)), Variant(120)});
+    k.aux->call(plotrix::drawklineaux::kSetLineType, {Variant(uint8_t(plotrix::DrawKLine::HollowCandles)), Variant(uint8_t(plotrix::OvMA))});
+    ind.aux->call(plotrix::drawindaux::kSetLineType, {Variant(uint8_t(plotrix::ScVOL))});
+    k.aux->call(plotrix::drawklineaux::kInterValBig, {Variant(std::max(cur - 120, 0)), Variant(120)});
+    ind.aux->call(plotrix::drawindaux::kInterValBig, {Variant(std::max(cur - 120, 0)), Variant(120)});
     QImage screen(1000, 680, QImage::Format_RGB32);
     {
         QPainter p(&screen);
@@ -179,14 +179,14 @@ TEST(ChartFacadeLive, KLineChartLoadsDayBarsFollowsLiveRecordsAndChangesCycles)
         const int64_t old = k.main().m_hRegHis;
         const int64_t held = holders(market, old);
         ASSERT_GT(held, 0);
-        k.aux->call(5, {Variant(c.cycle), Variant(c.gap)});
+        k.aux->call(plotrix::drawklineaux::kSetCycleType, {Variant(c.cycle), Variant(c.gap)});
         EXPECT_EQ(holders(market, old), held - 1);
         EXPECT_NE(k.main().m_hRegHis, 0);
         EXPECT_EQ(k.main().m_hRegTick != 0, c.cycle == 15);
         EXPECT_EQ(k.ctrl->charts().dateBar()->m_LineType, c.dateType);
         ASSERT_TRUE(market.pump([&] { return k.series().cycle() == c.cycle && k.series().count() > 0; }, 20000));
         EXPECT_EQ(k.view().StartIndex, std::max(k.series().curBarCount - 150, 0));
-        k.aux->call(17, {Variant::byRef(&cycle), Variant::byRef(&gap)});
+        k.aux->call(plotrix::drawklineaux::kGetCycleType, {Variant::byRef(&cycle), Variant::byRef(&gap)});
         EXPECT_EQ(cycle, c.cycle);
         EXPECT_EQ(gap, c.gap);
     }
@@ -204,7 +204,7 @@ TEST(ChartFacadeLive, FiveMinuteChartFromTicksOpensFlatBarsAndMatchesAReload)
     Chart k(market, kKLineChart, CDrawKLineAux::kClsid, QSize(1000, 480));
     host.facades = {k.aux.get()};
     const int64_t hInfo = market.stocks(1).at(0);
-    k.aux->call(5, {Variant(uint8_t(15)), Variant(uint8_t(5))});
+    k.aux->call(plotrix::drawklineaux::kSetCycleType, {Variant(uint8_t(15)), Variant(uint8_t(5))});
     EXPECT_EQ(k.main().m_hRegHis, 0) << "no symbol yet";
     k.setSymbol(hInfo);
     host.tickReg = k.main().m_hRegTick;
@@ -257,7 +257,7 @@ TEST(ChartFacadeLive, FiveMinuteChartFromTicksOpensFlatBarsAndMatchesAReload)
     // A rebuild from the data centre's minutes gives the same bars.
     const int32_t done = s.curBarCount;
     const std::vector<plotrix::_KLINEDATA> live = k.shown();
-    k.aux->put(18, Variant(uint32_t(0)));
+    k.aux->put(plotrix::drawklineaux::kMinInfo, Variant(uint32_t(0)));
     expectSameBars(live, k.shown(), size_t(done));
     k.ctrl->grab();
     panetest::saveArtefact(k.ctrl->grab().toImage(), "chartaux-five-minute.png");

@@ -251,7 +251,7 @@ TEST(ContestAux, TheWindowFollowsTheCommoditysExchange)
     ctrl.SetAppType(CPlotrixCtrl::kContest);
     ctrl.SetQuoteOcxHandle(int64_t(reinterpret_cast<intptr_t>(static_cast<platform::Dispatch*>(&dataCentre))));
     CContestAux aux;
-    aux.put(1, platform::Variant(ctrl.GetHandle()));
+    aux.put(plotrix::contestaux::kOcxHandle, platform::Variant(ctrl.GetHandle()));
     ContestEngine& e = *ctrl.contest();
 
     struct Case {
@@ -264,7 +264,7 @@ TEST(ContestAux, TheWindowFollowsTheCommoditysExchange)
         trades.exchange = c.exchange;
         trades.records = walk(700, 100);
         int64_t symbol = 7000 + c.exchange;
-        aux.call(2, {platform::Variant(int64_t(reinterpret_cast<intptr_t>(&symbol))), platform::Variant(int32_t(1))});
+        aux.call(plotrix::contestaux::kSetSymList, {platform::Variant(int64_t(reinterpret_cast<intptr_t>(&symbol))), platform::Variant(int32_t(1))});
         EXPECT_EQ(trades.registered.back(), symbol);
         EXPECT_EQ(e.window(), c.window);
         EXPECT_EQ(e.held(), size_t(c.window));
@@ -300,7 +300,7 @@ TEST(ContestAux, EditSkinRepaintsTheGaugeInTheEditedSkinAndCancelChangesNothing)
     ctrl.resize(300, 15);
     ctrl.SetAppType(CPlotrixCtrl::kContest);
     CContestAux aux;
-    aux.put(1, platform::Variant(ctrl.GetHandle()));
+    aux.put(plotrix::contestaux::kOcxHandle, platform::Variant(ctrl.GetHandle()));
     ContestEngine& e = *ctrl.contest();
     const std::vector<platform::COLORREF> before = e.m_Colors;
     constexpr platform::COLORREF kBackground = platform::rgb(30, 60, 90);

@@ -63,9 +63,9 @@ TEST(ChartInput, ZoomKeysHalveAndDoubleTheVisibleBarsAroundTheCursor)
         EXPECT_EQ(k.view().Length, c.wantLength) << c.start << " " << c.length << " " << c.key;
         EXPECT_DOUBLE_EQ(k.view().BarWidth, double(k.view().PlotRect.width()) / c.wantLength);
         // The key and the bar under the cursor go to the host.
-        const auto keys = k.events.of(CPlotrixCtrl::kOnKeyDownData);
+        const auto keys = k.events.of(plotrixctrl::event::kOnKeyDownData);
         ASSERT_EQ(keys.size(), 1u);
-        const auto bars = k.events.of(CPlotrixCtrl::kOnData);
+        const auto bars = k.events.of(plotrixctrl::event::kOnData);
         ASSERT_EQ(bars.size(), 1u);
         EXPECT_EQ(bars[0].args[1].toInt64(), 4);
         EXPECT_EQ(bars[0].args[2].toInt64(), k.view().CursorIndex);
@@ -120,11 +120,11 @@ TEST(ChartInput, PointerMovesReportTheCursorUnlessTheyCarryNoPosition)
     k.paint();
     k.events.events.clear();
     k.ctrl->TrackCursor(0, 200, -1);
-    EXPECT_TRUE(k.events.of(CPlotrixCtrl::kOnData).empty());
+    EXPECT_TRUE(k.events.of(plotrixctrl::event::kOnData).empty());
     EXPECT_EQ(k.view().CursorX, 200) << "the cursor still moves";
 
     move(*k.ctrl, QPoint(300, 120));
-    const auto data = k.events.of(CPlotrixCtrl::kOnData);
+    const auto data = k.events.of(plotrixctrl::event::kOnData);
     ASSERT_EQ(data.size(), 2u);
     int32_t record[5];
     // The record lives for the event only: what the host saw was checked by the recorder's copy
@@ -133,7 +133,7 @@ TEST(ChartInput, PointerMovesReportTheCursorUnlessTheyCarryNoPosition)
     EXPECT_EQ(data[0].args[2].toInt64(), 100);
     EXPECT_EQ(data[1].args[1].toInt64(), 4);
     platform::EventSinkMap sink;
-    sink.on(CPlotrixCtrl::kOnData, [&](platform::Args a) {
+    sink.on(plotrixctrl::event::kOnData, [&](platform::Args a) {
         if (a[1].toInt64() == 3)
             std::memcpy(record, reinterpret_cast<const void*>(intptr_t(a[0].toInt64())), sizeof record);
     });
@@ -161,7 +161,7 @@ TEST(ChartInput, EachPointerMoveNamesTheBarUnderThePointer)
         move(*k.ctrl, QPoint(x, 120));
         const int want = 100 + int((x - plot.left) / slot);
         EXPECT_EQ(k.view().CursorIndex, want) << x;
-        const auto bars = k.events.of(CPlotrixCtrl::kOnData);
+        const auto bars = k.events.of(plotrixctrl::event::kOnData);
         ASSERT_EQ(bars.size(), 2u) << x;
         EXPECT_EQ(bars[1].args[2].toInt64(), want) << x;
     }
@@ -187,7 +187,7 @@ TEST(ChartInput, ADragZoomSelectsTheDraggedBarsUnlessTooNarrowOrLeftwards)
         move(*k.ctrl, QPoint(c.to, 200), Qt::LeftButton);
         EXPECT_EQ(k.view().StartIndex, 100) << "a zoom drag does not pan";
         button(*k.ctrl, QEvent::MouseButtonRelease, QPoint(c.to, 200));
-        const auto zoom = k.events.of(CPlotrixCtrl::kOnInterValBig);
+        const auto zoom = k.events.of(plotrixctrl::event::kOnInterValBig);
         ASSERT_EQ(zoom.size(), c.fires ? 1u : 0u) << c.from << " " << c.to;
         if (!c.fires) {
             EXPECT_EQ(k.view().Length, 100);
@@ -210,7 +210,7 @@ TEST(ChartInput, ALeftDragPansTheChart)
     const double body = double(k.view().PlotRect.width()) / 100 * 0.8;
     move(*k.ctrl, QPoint(400 - int(10 * body) - 1, 100), Qt::LeftButton);
     EXPECT_EQ(k.view().StartIndex, 110);
-    EXPECT_EQ(k.events.of(CPlotrixCtrl::kOnData)[0].args[1].toInt64(), 3);
+    EXPECT_EQ(k.events.of(plotrixctrl::event::kOnData)[0].args[1].toInt64(), 3);
 }
 
 

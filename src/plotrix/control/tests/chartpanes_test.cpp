@@ -86,7 +86,7 @@ TEST(ChartPanes, BothMastersWireTwiceAndTheIntradayGroupSharesItsGrid)
     // The background is the intraday pane's when both kinds are there.
     (*panes.tick()->m_ColList)[0][3] = platform::rgb(0, 0, 200);
     (*panes.tick()->m_ColList)[1][7] = platform::rgb(0, 0, 100);
-    EXPECT_EQ(c.ctrl.call(12).toInt64(), (platform::rgb(0, 0, 200) + platform::rgb(0, 0, 100)) >> 1);
+    EXPECT_EQ(c.ctrl.call(plotrix::plotrixctrl::kGetBkColor).toInt64(), (platform::rgb(0, 0, 200) + platform::rgb(0, 0, 100)) >> 1);
     Ctrl kline(0x3D0);
     const ColorGroups& colours = *kline.ctrl.charts().kline()->m_ColList;
     EXPECT_EQ(kline.ctrl.GetBkColor(), (colours[0][3] + colours[1][7]) >> 1);
@@ -100,14 +100,14 @@ TEST(ChartPanes, TheReferencePaneComesAndGoesWithItsHandle)
     c.ctrl.DeleteHandle(7);
     EXPECT_EQ(panes.reference(), nullptr);
     panes.tick()->m_ShowLay = 1;
-    c.ctrl.call(10, {platform::Variant(int64_t(7))});
+    c.ctrl.call(plotrix::plotrixctrl::kAddHandle, {platform::Variant(int64_t(7))});
     ASSERT_NE(panes.reference(), nullptr);
     EXPECT_EQ(panes.reference()->m_ShowLay, 1);
     EXPECT_EQ(panes.reference()->m_View, panes.tick()->m_View);
     EXPECT_EQ(panes.reference()->m_CellGrid, panes.tick()->m_CellGrid);
     c.ctrl.DeleteHandle(8);
     EXPECT_NE(panes.reference(), nullptr) << "another handle leaves it";
-    c.ctrl.call(11, {platform::Variant(int64_t(7))});
+    c.ctrl.call(plotrix::plotrixctrl::kDeleteHandle, {platform::Variant(int64_t(7))});
     EXPECT_EQ(panes.reference(), nullptr);
     c.ctrl.DeleteHandle(7);
     EXPECT_EQ(panes.reference(), nullptr);
@@ -122,11 +122,11 @@ TEST(ChartPanes, APaintSendsTheDrawingLinesGeometryWithTheWholeBarAddress)
 {
     KLineControl k;
     k.paint();
-    EXPECT_TRUE(k.events.of(CPlotrixCtrl::kOnDrawLineData).empty()) << "no event before bars";
+    EXPECT_TRUE(k.events.of(plotrixctrl::event::kOnDrawLineData).empty()) << "no event before bars";
 
     k.load(300, 100, 120);
     k.paint();
-    const auto fired = k.events.of(CPlotrixCtrl::kOnDrawLineData);
+    const auto fired = k.events.of(plotrixctrl::event::kOnDrawLineData);
     ASSERT_EQ(fired.size(), 1u);
     const std::vector<platform::Variant>& a = fired[0].args;
     const _CHARTVIEW& v = k.view();
@@ -142,7 +142,7 @@ TEST(ChartPanes, APaintSendsTheDrawingLinesGeometryWithTheWholeBarAddress)
     // The block the event points at, read inside the event (it is freed afterwards).
     DrawLineGeometry seen{};
     platform::EventSinkMap sink;
-    sink.on(CPlotrixCtrl::kOnDrawLineData, [&](platform::Args args) {
+    sink.on(plotrixctrl::event::kOnDrawLineData, [&](platform::Args args) {
         std::memcpy(&seen, reinterpret_cast<const void*>(uintptr_t(args[0].toInt64())), sizeof seen);
     });
     k.ctrl->advise(&sink);
@@ -156,10 +156,10 @@ TEST(ChartPanes, APaintSendsTheDrawingLinesGeometryWithTheWholeBarAddress)
 
     // Without the bar copy nothing is sent.
     k.ctrl->m_BarCopy.clear();
-    const size_t before = k.events.of(CPlotrixCtrl::kOnDrawLineData).size();
+    const size_t before = k.events.of(plotrixctrl::event::kOnDrawLineData).size();
     k.ctrl->Invalidate();
     k.paint();
-    EXPECT_EQ(k.events.of(CPlotrixCtrl::kOnDrawLineData).size(), before);
+    EXPECT_EQ(k.events.of(plotrixctrl::event::kOnDrawLineData).size(), before);
 }
 
 namespace {

@@ -74,7 +74,7 @@ TEST(KLineDataWindow, ADoubleClickShowsAndHidesItShrinkingItsFirstShowing)
         EXPECT_TRUE(dlg->isVisible() && dlg->m_Shown);
         EXPECT_EQ(dlg->windowTitle(), QString::fromStdU16String(c.code + u" Fabrikam"));
         EXPECT_EQ(first, QSize(167 - 35, 266 - c.shrink)) << "dialog size less the first-show shrink";
-        const auto fired = k.events.of(CPlotrixCtrl::kOnLButtonDownData);
+        const auto fired = k.events.of(plotrixctrl::event::kOnLButtonDownData);
         ASSERT_EQ(fired.size(), 1u);
         const auto* follow = reinterpret_cast<const uint8_t*>(fired[0].args[0].toInt64());
         EXPECT_EQ(follow, &k.ctrl->charts().querybar()->m_CrossLine);
@@ -85,7 +85,7 @@ TEST(KLineDataWindow, ADoubleClickShowsAndHidesItShrinkingItsFirstShowing)
         EXPECT_EQ(*follow, 0);
         doubleClick(*k.ctrl, QPoint(300, 200));
         EXPECT_EQ(dlg->size(), first) << "later showings keep the size";
-        EXPECT_EQ(k.events.of(CPlotrixCtrl::kOnLButtonDownData).size(), 3u);
+        EXPECT_EQ(k.events.of(plotrixctrl::event::kOnLButtonDownData).size(), 3u);
     }
 }
 

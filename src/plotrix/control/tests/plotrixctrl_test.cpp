@@ -37,9 +37,9 @@ TEST_F(ControlTest, SetAppTypeKeepsOnePanelOrTheChartPanes)
     for (const Case& c : cases) {
         platform::MessageBoxRecorder boxes;
         CPlotrixCtrl ctrl;
-        ctrl.call(4, {Variant(c.mask)});
-        EXPECT_EQ(ctrl.get(1).toInt64(), c.want) << std::hex << c.mask;
-        EXPECT_EQ(ctrl.call(3).toInt64(), c.want);
+        ctrl.call(plotrix::plotrixctrl::kSetAppType, {Variant(c.mask)});
+        EXPECT_EQ(ctrl.get(plotrix::plotrixctrl::kAppType).toInt64(), c.want) << std::hex << c.mask;
+        EXPECT_EQ(ctrl.call(plotrix::plotrixctrl::kGetAppType).toInt64(), c.want);
         EXPECT_TRUE(boxes.calls().empty()) << "SetAppType never shows a message";
         EXPECT_EQ(ctrl.quoteList() != nullptr, c.want == 0x2);
     }
@@ -58,7 +58,7 @@ TEST_F(ControlTest, PuttingAnAppTypeThatSelectsNothingWarnsAndKeepsTheEngines)
         ctrl.SetAppType(0x2);
         QuoteListEngine* engine = ctrl.quoteList();
         ASSERT_NE(engine, nullptr);
-        EXPECT_EQ(ctrl.put(1, Variant(int32_t(0x100000))), platform::S_OK);
+        EXPECT_EQ(ctrl.put(plotrix::plotrixctrl::kAppType, Variant(int32_t(0x100000))), platform::S_OK);
         EXPECT_EQ(ctrl.GetAppType(), 1);
         ASSERT_EQ(boxes.calls().size(), 1u);
         EXPECT_EQ(boxes.calls()[0].text, c.text);
@@ -118,12 +118,12 @@ TEST_F(ControlTest, UnknownMembersAndOtherEnginesCommandsDoNothing)
     // Type 4 (detail quote) reaches nothing; type 2 reaches the quote list.
     uint8_t off = 0;
     const int64_t in = int64_t(reinterpret_cast<intptr_t>(&off));
-    EXPECT_EQ(ctrl.call(5, {Variant(int32_t(4)), Variant(int32_t(16)), Variant(in), Variant(int64_t(0))}).toInt64(), 0);
+    EXPECT_EQ(ctrl.call(plotrix::plotrixctrl::kSendCommand, {Variant(int32_t(4)), Variant(int32_t(16)), Variant(in), Variant(int64_t(0))}).toInt64(), 0);
     EXPECT_TRUE(ctrl.quoteList()->sw.showToolBar);
-    EXPECT_EQ(ctrl.call(5, {Variant(int32_t(2)), Variant(int32_t(16)), Variant(in), Variant(int64_t(0))}).toInt64(), 0);
+    EXPECT_EQ(ctrl.call(plotrix::plotrixctrl::kSendCommand, {Variant(int32_t(2)), Variant(int32_t(16)), Variant(in), Variant(int64_t(0))}).toInt64(), 0);
     EXPECT_FALSE(ctrl.quoteList()->sw.showToolBar);
-    EXPECT_EQ(ctrl.call(6).toInt64(), ctrl.GetHandle());
-    EXPECT_EQ(ctrl.call(12).toInt64(), 0) << "no chart pane, no background colour";
+    EXPECT_EQ(ctrl.call(plotrix::plotrixctrl::kGetHandle).toInt64(), ctrl.GetHandle());
+    EXPECT_EQ(ctrl.call(plotrix::plotrixctrl::kGetBkColor).toInt64(), 0) << "no chart pane, no background colour";
 }
 
 TEST_F(ControlTest, ClassTableKnowsTheControlAndTheQuoteListAuxByIdAndProgramId)
@@ -145,7 +145,7 @@ TEST_F(ControlTest, SymbolChangeFiresOnlyForAHandle)
     CPlotrixCtrl ctrl;
     std::vector<int64_t> fired;
     platform::EventSinkMap sink;
-    sink.on(CPlotrixCtrl::kSymbolChange, [&](platform::Args a) { fired.push_back(a[0].toInt64()); });
+    sink.on(plotrixctrl::event::kSymbolChange, [&](platform::Args a) { fired.push_back(a[0].toInt64()); });
     ctrl.advise(&sink);
     ctrl.FireSymbolChange(0, false);     // a null registration: nothing
     ctrl.FireSymbolChange(0x1234, true); // already a symbol handle: as it is

@@ -66,8 +66,8 @@ TEST(SubChartControl, KeysAndWheelZoomTheFramesViewAndTheCursorHasNoHeight)
     EXPECT_EQ(s.view().Length, 6);
     EXPECT_EQ(s.view().CursorY, -1);
     EXPECT_EQ(s.ctrl->charts().querybar()->m_CrossLine, 1) << "the cross-hair follows the keyed cursor";
-    EXPECT_EQ(s.events.of(CPlotrixCtrl::kOnKeyDownData).size(), 1u);
-    const auto bar = s.events.of(CPlotrixCtrl::kOnData);
+    EXPECT_EQ(s.events.of(plotrixctrl::event::kOnKeyDownData).size(), 1u);
+    const auto bar = s.events.of(plotrixctrl::event::kOnData);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(bar[0].args[1].toInt64(), 4);
     EXPECT_EQ(bar[0].args[0].toInt64(), controltest::addr(&s.sub().m_BarData[s.view().CursorIndex]));
@@ -89,9 +89,9 @@ TEST(SubChartControl, PointerMovesReportTheSubChartsCursorAndADragZoomCountsWide
     s.paint();
     s.events.events.clear();
     s.ctrl->TrackCursor(0, 300, -1);
-    EXPECT_TRUE(s.events.of(CPlotrixCtrl::kOnData).empty());
+    EXPECT_TRUE(s.events.of(plotrixctrl::event::kOnData).empty());
     send(*s.ctrl, QEvent::MouseMove, QPoint(300, 120), Qt::NoButton);
-    const auto data = s.events.of(CPlotrixCtrl::kOnData);
+    const auto data = s.events.of(plotrixctrl::event::kOnData);
     ASSERT_EQ(data.size(), 2u);
     EXPECT_EQ(data[0].args[2].toInt64(), 100);
     EXPECT_EQ(data[1].args[2].toInt64(), s.view().CursorIndex);
@@ -103,7 +103,7 @@ TEST(SubChartControl, PointerMovesReportTheSubChartsCursorAndADragZoomCountsWide
     send(*s.ctrl, QEvent::MouseButtonPress, QPoint(from, 100), Qt::LeftButton);
     send(*s.ctrl, QEvent::MouseMove, QPoint(to, 200), Qt::LeftButton);
     send(*s.ctrl, QEvent::MouseButtonRelease, QPoint(to, 200), Qt::NoButton);
-    const auto zoom = s.events.of(CPlotrixCtrl::kOnInterValBig);
+    const auto zoom = s.events.of(plotrixctrl::event::kOnInterValBig);
     ASSERT_EQ(zoom.size(), 1u);
     EXPECT_EQ(zoom[0].args[0].toInt64(), 100 + int(from / slot));
     EXPECT_EQ(zoom[0].args[1].toInt64(), 20);

@@ -43,18 +43,18 @@ protected:
         ctrl->resize(360, 330);
         ctrl->SetAppType(CPlotrixCtrl::kDetailQuote);
         ctrl->SetQuoteOcxHandle(dataCentre.address());
-        events.on(CPlotrixCtrl::kItemCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64()), false});
         });
-        events.on(CPlotrixCtrl::kItemDbCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64()), true});
         });
-        events.on(CPlotrixCtrl::kOnCommand, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kOnCommand, [this](platform::Args a) {
             commands.push_back({int(a[1].toInt64()), a[2].toInt64()});
         });
         ctrl->advise(&events);
         aux = std::make_unique<CDetailQuoteAux>();
-        aux->put(1, Variant(ctrl->GetHandle()));
+        aux->put(plotrix::detailquoteaux::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     void TearDown() override
     {
@@ -216,8 +216,8 @@ TEST_F(DetailAux, ListModesRegisterTicksPageAndReportTheirPages)
     EXPECT_EQ(commands[1].data, 3);
     EXPECT_EQ(commands[2].data, 2);
 
-    aux->put(18, Variant(int32_t(e.pageCount() + 1)));
-    EXPECT_EQ(aux->get(18).toInt64(), 2) << "a page above the count is ignored";
+    aux->put(plotrix::detailquoteaux::kPage, Variant(int32_t(e.pageCount() + 1)));
+    EXPECT_EQ(aux->get(plotrix::detailquoteaux::kPage).toInt64(), 2) << "a page above the count is ignored";
     EXPECT_EQ(aux->LastDataTime(), data.ticks.back().Time);
     EXPECT_EQ(aux->FirstDataTime(), data.ticks[0].Time);
     EXPECT_TRUE(aux->FindInTime(data.ticks[0].Time));
@@ -261,7 +261,7 @@ TEST_F(DetailAux, TheMarketBoardMakesItsSeventeenRegistrationsAndClosesThem)
     data.values[engine().marketRegs[14]] = {{31, 3000}, {55, 600}, {32, 1000}, {56, 400}, {2, 321}, {3, 123}};
     data.values[engine().marketRegs[3]] = {{5, 100.0}, {4, 101.5}, {8, 12345678}};
     data.values[first] = {{5, 17000.0}, {4, 16900.25}, {8, 250000000}, {11, 5000}};
-    aux->put(26, Variant(int32_t(7)));
+    aux->put(plotrix::detailquoteaux::kSubType, Variant(int32_t(7)));
     aux->ItemChange(engine().marketRegs[14]);
     EXPECT_DOUBLE_EQ(engine().market[116].value.price, 3000);
     EXPECT_DOUBLE_EQ(engine().market[126].value.price, 600);
@@ -297,7 +297,7 @@ TEST_F(DetailAux, RunDataSkinsAndTheEditorRoundTrip)
     other.SetAppType(CPlotrixCtrl::kDetailQuote);
     other.SetQuoteOcxHandle(dataCentre.address());
     CDetailQuoteAux otherAux;
-    otherAux.put(1, Variant(other.GetHandle()));
+    otherAux.put(plotrix::detailquoteaux::kOcxHandle, Variant(other.GetHandle()));
     quote(101);
     symbols[0] = 7;
     otherAux.SetSymList(addressOf(symbols), 1);
@@ -305,7 +305,7 @@ TEST_F(DetailAux, RunDataSkinsAndTheEditorRoundTrip)
     std::vector<platform::COLORREF> edited = other.detailQuote()->colors();
     edited[0] = platform::rgb(1, 1, 1);
     other.detailQuote()->SetSkin(edited, other.detailQuote()->logFonts());
-    aux->put(16, otherAux.get(16));
+    aux->put(plotrix::detailquoteaux::kRunData, otherAux.get(plotrix::detailquoteaux::kRunData));
     EXPECT_EQ(engine().colors()[0], platform::rgb(1, 1, 1));
     EXPECT_EQ(engine().logFonts()[0].lfHeight, 19);
     EXPECT_EQ(engine().hInfo, 7);

@@ -47,7 +47,7 @@ TEST_F(LiveDistinct, AStockSwitchesToTheSecuritiesLayoutAndADoubleClickOnTheBook
     };
     std::vector<Check> checks;
     platform::EventSinkMap events;
-    events.on(CPlotrixCtrl::kItemDbCheck,
+    events.on(plotrixctrl::event::kItemDbCheck,
               [&](platform::Args a) { checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64())}); });
     const uint32_t cookie = ctrl->advise(&events);
     const int h = 360 / 12;

@@ -37,7 +37,7 @@ protected:
         platform::testing::ensureGuiApp();
         ctrl.resize(400, 600);
         ctrl.SetAppType(CPlotrixCtrl::kEasyQuote);
-        events.on(CPlotrixCtrl::kItemCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64())});
         });
         ctrl.advise(&events);
@@ -264,16 +264,16 @@ TEST_F(EasyQuoteTest, EditSkinTakesTheEditedColoursOnOkOnly)
 TEST_F(EasyQuoteTest, TheDispatchInterfaceReadsTheButtonStyleAsFalse)
 {
     CEasyQuoteAux aux;
-    aux.put(1, Variant(ctrl.GetHandle()));
-    EXPECT_EQ(aux.get(1).toInt64(), ctrl.GetHandle());
+    aux.put(plotrix::easyquoteaux::kOcxHandle, Variant(ctrl.GetHandle()));
+    EXPECT_EQ(aux.get(plotrix::easyquoteaux::kOcxHandle).toInt64(), ctrl.GetHandle());
     fill(2);
-    aux.put(7, Variant(false));
-    EXPECT_FALSE(aux.get(7).toBool());
+    aux.put(plotrix::easyquoteaux::kTypeQuote, Variant(false));
+    EXPECT_FALSE(aux.get(plotrix::easyquoteaux::kTypeQuote).toBool());
     EXPECT_FALSE(engine().tile(1).flatButtons) << "raised buttons now";
-    aux.put(7, Variant(true));
-    EXPECT_FALSE(aux.get(7).toBool());
+    aux.put(plotrix::easyquoteaux::kTypeQuote, Variant(true));
+    EXPECT_FALSE(aux.get(plotrix::easyquoteaux::kTypeQuote).toBool());
     EXPECT_TRUE(engine().tile(0).flatButtons);
-    EXPECT_EQ(aux.get(8).toInt64(), 2);
+    EXPECT_EQ(aux.get(plotrix::easyquoteaux::kCount).toInt64(), 2);
 }
 
 TEST_F(EasyQuoteTest, AnUpdateRepaintsOnlyItsTile)

@@ -27,7 +27,7 @@ TEST(LiveOptSel, AnOptionClassFillsOneRowPerStrikeAndOneColumnPairPerMonth)
     aux.PutOcxHandle(ctrl.GetHandle());
     std::vector<int64_t> changes;
     platform::EventSinkMap events;
-    events.on(CPlotrixCtrl::kSymbolChange, [&](platform::Args a) { changes.push_back(a[0].toInt64()); });
+    events.on(plotrixctrl::event::kSymbolChange, [&](platform::Args a) { changes.push_back(a[0].toInt64()); });
     ctrl.advise(&events);
 
     // Every option of the first option commodity, all months, in the server's order.

@@ -24,7 +24,7 @@ protected:
         platform::testing::ensureGuiApp();
         ctrl.resize(700, 400);
         ctrl.SetAppType(CPlotrixCtrl::kOptSel);
-        events.on(CPlotrixCtrl::kSymbolChange, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kSymbolChange, [this](platform::Args a) {
             changes.push_back({a[0].toInt64(), int(a[1].toInt64())});
         });
         ctrl.advise(&events);

@@ -239,8 +239,8 @@ TEST_F(LiveList, TheFileMembersAnswerOneOrZero)
         EXPECT_EQ(v.toInt64(), c.answer) << c.id << " " << QString::fromStdU16String(c.path).toStdString();
     }
     for (const bool on : {true, false}) {
-        aux->put(6, platform::Variant(on));
-        EXPECT_EQ(aux->get(6).toInt64(), on ? 1 : 0);
+        aux->put(plotrix::quotelistaux::kIsTQuote, platform::Variant(on));
+        EXPECT_EQ(aux->get(plotrix::quotelistaux::kIsTQuote).toInt64(), on ? 1 : 0);
     }
 }
 
@@ -292,7 +292,7 @@ TEST_F(LiveList, TitleRowClickClearsTheSelection)
     // Keys move the selection and the host hears of the new symbol; paging keys page.
     std::vector<int64_t> changed;
     platform::EventSinkMap events;
-    events.on(CPlotrixCtrl::kSymbolChange, [&](platform::Args a) { changed.push_back(a[0].toInt64()); });
+    events.on(plotrixctrl::event::kSymbolChange, [&](platform::Args a) { changed.push_back(a[0].toInt64()); });
     ctrl->advise(&events);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     QCoreApplication::sendEvent(ctrl.get(), &down);

@@ -42,7 +42,7 @@ protected:
         ctrl.SetAppType(CPlotrixCtrl::kSnatchPrice);
         ctrl.show();
         QCoreApplication::processEvents();
-        events.on(CPlotrixCtrl::kItemCheck, [this](platform::Args a) {
+        events.on(plotrixctrl::event::kItemCheck, [this](platform::Args a) {
             checks.push_back({a[0].toInt64(), a[1].toDouble(), int(a[2].toInt64())});
         });
         ctrl.advise(&events);

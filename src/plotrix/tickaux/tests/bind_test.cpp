@@ -139,7 +139,7 @@ TEST(DrawTickAuxBind, TheVolumePaneFollowsDrawVolAndIsNeverShownForWholeMarketIn
     for (const Case& k : {Case{u"2330", true, 2}, Case{u"2330", false, 1}, Case{u"TW50", true, 1},
                           Case{u"899999", true, 1}, Case{u"TW500", true, 2}}) {
         TickChart c;
-        c.aux->put(21, Variant(k.drawVol));
+        c.aux->put(plotrix::drawtickaux::kDrawVol, Variant(k.drawVol));
         c.bind(7201, daySymbol(k.code, 270, 30));
         EXPECT_EQ(c.main().m_CellGrid->GetSubGrid()->rows(), k.rows) << std::u16string(k.code).size() << k.drawVol;
     }
@@ -172,7 +172,7 @@ TEST(DrawTickAuxBind, TheReferenceSymbolIsRegisteredOnceAndScaledToTheMainSymbol
     TickChart c;
     const int64_t open = intradaytest::localOpen(9, 0);
     controltest::exchangeTime = open + 100 * 60 + 5;
-    c.aux->put(14, Variant(true)); // the reference line shows
+    c.aux->put(plotrix::drawtickaux::kIsShowLay, Variant(true)); // the reference line shows
     c.bind(7401, daySymbol(u"2330", 270, 101, 500.0));
     c.bindReference(7402, daySymbol(u"IX0001", 270, 101, 16000.0));
     plotrix::DrawTick* ref = c.ctrl->charts().reference();
@@ -202,7 +202,7 @@ TEST(DrawTickAuxBind, WithAutoExpAReferenceOpeningEarlierWidensTheChartBy15Minut
     TickChart c;
     const int64_t open = intradaytest::localOpen(9, 0);
     controltest::exchangeTime = open + 60 * 60;
-    c.aux->put(14, Variant(true));
+    c.aux->put(plotrix::drawtickaux::kIsShowLay, Variant(true));
     c.bind(7501, daySymbol(u"2330", 300, 61));
     c.ctrl->m_AutoExp = 1;
     c.bindReference(7502, daySymbol(u"FUT", 285, 76, 16000.0, open - 15 * 60));
@@ -221,7 +221,7 @@ TEST(DrawTickAuxBind, AReferenceWithALongerSessionGrowsTheMainArraysThatEveryPan
     TickChart c;
     const int64_t open = intradaytest::localOpen(9, 0);
     controltest::exchangeTime = open + 60 * 60 + 20; // the 61st minute forms
-    c.aux->put(14, Variant(true));
+    c.aux->put(plotrix::drawtickaux::kIsShowLay, Variant(true));
     c.bind(7701, daySymbol(u"2300", 270, 61));
     // A future's day and night sessions: far more minutes than the index's morning.
     c.bindReference(7702, daySymbol(u"FITX", 1140, 61, 16000.0));

@@ -35,8 +35,8 @@ TEST(DrawTickAuxLiveMarket, ALiveStockChartWithTheIndexLineFollowsTheTicksAndRol
     ctrl.show();
     plotrix::CDrawTickAux aux;
     aux.PutOcxHandle(ctrl.GetHandle());
-    aux.put(14, platform::Variant(true)); // the index line shows
-    aux.put(16, platform::Variant(uint8_t(1))); // a line through the closes
+    aux.put(plotrix::drawtickaux::kIsShowLay, platform::Variant(true)); // the index line shows
+    aux.put(plotrix::drawtickaux::kDrawTickType, platform::Variant(uint8_t(1))); // a line through the closes
     int ticks = 0;
     market.sink.on(quonda::kEventTick, [&](platform::Args a) {
         aux.TickChange(a[0].toInt64(), a[1].toInt64());

@@ -24,17 +24,17 @@ TEST(DrawTickAuxSkin, RunDataCopiesTheSymbolColoursAndFontsOfAnotherLiveChartOnl
     platform::LOGFONTW larger = a.main().m_FontList->at(0).logFont;
     larger.lfHeight = -22;
     a.main().m_FontList->at(0) = plotrix::makePaneFont(larger);
-    const int64_t source = a.aux->get(20).toInt64();
+    const int64_t source = a.aux->get(plotrix::drawtickaux::kRunData).toInt64();
     ASSERT_EQ(source, controltest::addr(&a.main()));
 
     // An address that is not the main pane of a live chart changes nothing.
     const plotrix::ColorGroups colours = *b.main().m_ColList;
-    b.aux->put(20, Variant(source + 8));
-    b.aux->put(20, Variant(controltest::addr(a.ctrl.get())));
+    b.aux->put(plotrix::drawtickaux::kRunData, Variant(source + 8));
+    b.aux->put(plotrix::drawtickaux::kRunData, Variant(controltest::addr(a.ctrl.get())));
     EXPECT_EQ(*b.main().m_ColList, colours);
     EXPECT_EQ(b.main().m_hRegTick, 0);
 
-    b.aux->put(20, Variant(source));
+    b.aux->put(plotrix::drawtickaux::kRunData, Variant(source));
     EXPECT_EQ(b.main().m_MainTick.Symbol(), u"2454");
     EXPECT_NE(b.main().m_hRegTick, a.main().m_hRegTick) << "a registration of its own";
     EXPECT_EQ(*b.main().m_ColList, *a.main().m_ColList);
@@ -45,7 +45,7 @@ TEST(DrawTickAuxSkin, RunDataCopiesTheSymbolColoursAndFontsOfAnotherLiveChartOnl
     TickChart other;
     const int64_t gone = a.aux->GetRunData();
     a.aux.reset();
-    other.aux->put(20, Variant(gone));
+    other.aux->put(plotrix::drawtickaux::kRunData, Variant(gone));
     EXPECT_EQ(other.main().m_hRegTick, 0);
 }
 

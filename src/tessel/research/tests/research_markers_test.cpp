@@ -42,7 +42,7 @@ public:
     explicit MarkerSink(const ResearchFeed& feed) : feed_(feed) {}
     void invokeEvent(platform::DISPID id, platform::Args args) override
     {
-        if (id != plotrix::CPlotrixCtrl::kOnDrawItem)
+        if (id != plotrix::plotrixctrl::event::kOnDrawItem)
             return;
         const auto& info = *reinterpret_cast<const plotrix::DrawItemInfo*>(intptr_t(args[0].toInt64()));
         const int32_t classType = int32_t(args[1].toInt64());

@@ -2,53 +2,57 @@
 
 #include "tessel/shell/controls/control_wrapper.h"
 
+#include "plotrix/drivers/detailquoteaux_ids.h"
+#include "plotrix/drivers/drawtickaux_ids.h"
+#include "plotrix/drivers/easyquoteaux_ids.h"
+
 namespace tessel {
 
 using platform::Variant;
 
 void EasyQuoteAuxDriver::put_OcxHandle(std::int64_t chartControl) const
 {
-    put(1, Variant(chartControl));
+    put(plotrix::easyquoteaux::kOcxHandle, Variant(chartControl));
 }
 
 void EasyQuoteAuxDriver::SetSymList(std::int64_t handleArray, std::int32_t count) const
 {
-    method(2, {Variant(handleArray), Variant(count)});
+    method(plotrix::easyquoteaux::kSetSymList, {Variant(handleArray), Variant(count)});
 }
 
 void EasyQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const
 {
-    method(3, {Variant(quoteRegistration)});
+    method(plotrix::easyquoteaux::kItemChange, {Variant(quoteRegistration)});
 }
 
 void EasyQuoteAuxDriver::GetSize(std::int32_t* cx, std::int32_t* cy) const
 {
-    method(4, {Variant::byRef(cx), Variant::byRef(cy)});
+    method(plotrix::easyquoteaux::kGetSize, {Variant::byRef(cx), Variant::byRef(cy)});
 }
 
 void EasyQuoteAuxDriver::SetPageSize(std::int32_t size) const
 {
-    method(5, {Variant(size)});
+    method(plotrix::easyquoteaux::kSetPageSize, {Variant(size)});
 }
 
 void EasyQuoteAuxDriver::put_TypeQuote(bool quoteMode) const
 {
-    put(7, Variant(quoteMode));
+    put(plotrix::easyquoteaux::kTypeQuote, Variant(quoteMode));
 }
 
 void EasyQuoteAuxDriver::Next() const
 {
-    method(9);
+    method(plotrix::easyquoteaux::kNext);
 }
 
 bool EasyQuoteAuxDriver::LoadColFont(const Bstr& skinFile) const
 {
-    return method(11, {Variant(skinFile)}).toBool();
+    return method(plotrix::easyquoteaux::kLoadColFont, {Variant(skinFile)}).toBool();
 }
 
 bool EasyQuoteAuxDriver::SaveColFont(const Bstr& skinFile) const
 {
-    return method(12, {Variant(skinFile)}).toBool();
+    return method(plotrix::easyquoteaux::kSaveColFont, {Variant(skinFile)}).toBool();
 }
 
 std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType,
@@ -63,32 +67,32 @@ std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t t
 
 void DetailQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const
 {
-    method(3, {Variant(quoteRegistration)});
+    method(plotrix::detailquoteaux::kItemChange, {Variant(quoteRegistration)});
 }
 
 bool DetailQuoteAuxDriver::LoadColFont(const Bstr& skinFile) const
 {
-    return method(14, {Variant(skinFile)}).toBool();
+    return method(plotrix::detailquoteaux::kLoadColFont, {Variant(skinFile)}).toBool();
 }
 
 void DrawTickAuxDriver::SetMaketSymList(std::int64_t handleArray, std::int32_t count) const
 {
-    method(8, {Variant(handleArray), Variant(count)});
+    method(plotrix::drawtickaux::kSetMaketSymList, {Variant(handleArray), Variant(count)});
 }
 
 bool DrawTickAuxDriver::get_IsShowAve() const
 {
-    return get(13).toBool();
+    return get(plotrix::drawtickaux::kIsShowAve).toBool();
 }
 
 bool DrawTickAuxDriver::get_IsShowLay() const
 {
-    return get(14).toBool();
+    return get(plotrix::drawtickaux::kIsShowLay).toBool();
 }
 
 bool DrawTickAuxDriver::get_AutoExp() const
 {
-    return get(19).toBool();
+    return get(plotrix::drawtickaux::kAutoExp).toBool();
 }
 
 std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const

@@ -547,7 +547,7 @@ TEST_F(KLineViewsTest, AtFiftyLinesNoToolStartsAndAPeriodShowsOnlyItsOwnLines)
     ASSERT_EQ(lines.GetLineCount(3), 1);
     EXPECT_EQ(shownLine(*view, 0)->type, 2u);
     const auto* aux = reinterpret_cast<const DrawLineAuxRecord*>(
-        static_cast<std::intptr_t>(lines.tool()->call(penlet::kGetItemAuxInfo, {platform::Variant(0u), platform::Variant(3u)}).toInt64()));
+        static_cast<std::intptr_t>(lines.tool()->call(penlet::linoratool::kGetItemAuxInfo, {platform::Variant(0u), platform::Variant(3u)}).toInt64()));
     ASSERT_NE(aux, nullptr);
     EXPECT_EQ(std::u16string(aux->code), u"999999");
     EXPECT_EQ(aux->periodKind, kCycleDay);

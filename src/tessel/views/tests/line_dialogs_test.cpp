@@ -8,7 +8,7 @@
 #include "tessel/views/kline_view.h"
 
 #include "linora/lineinfo.h"
-#include "penlet/linora_tool_ids.h"
+#include "penlet/drivers/linora_tool_ids.h"
 #include "platform/choosers.h"
 #include "platform/msg_wnd.h"
 
@@ -175,7 +175,7 @@ TEST_F(LineDialogsTest, TheDefaultsDialogClampsTheWidthAndOkTellsTheChartsWhatTh
 TEST_F(LineDialogsTest, TheLineListMarksRowsAndOkDeletesThemWhereTheToolAllowsIt)
 {
     UiLanguage english("1033");
-    const std::unique_ptr<platform::Dispatch> object = platform::ClassTable::process().create(penlet::kLinoraToolClsid);
+    const std::unique_ptr<platform::Dispatch> object = platform::ClassTable::process().create(penlet::linoratool::kClsid);
     ASSERT_NE(object, nullptr);
     const penlet::LinoraToolDriver tool(object.get());
     DrawLineAuxRecord index{}, sector{};
