@@ -36,7 +36,7 @@ constexpr KtTextRow kUiTexts[] = {
     {u"Open", u"新仓", u"新倉"}, // 21
     {u"Flatten", u"平仓", u"平倉"}, // 22
     {u"Auto", u"自动", u"自動"}, // 23
-    {u"Auto", u"当冲", u"當沖"}, // 24
+    {u"Day Trade", u"当冲", u"當沖"}, // 24
     {u"Buy", u"买", u"買"}, // 25
     {u"Sell", u"卖", u"賣"}, // 26
     {u"", u"##策略模式：触价##\r\n数量：%d\r\n仓别：%s\r\n条件：成交价%s%s执行%s\r\n价格：%s\r\n", u"##策略模式：觸價##\r\n數量：%d\r\n倉別：%s\r\n條件：成交價%s%s執行%s\r\n價格：%s\r\n"}, // 27
@@ -66,12 +66,12 @@ constexpr KtTextRow kUiTexts[] = {
     {u"PENDING TRADE SELL", u"现冲卖", u"現沖賣"}, // 51
     {u"", u"抢价策略不提供兴柜商品下单！", u"搶價策略不提供興櫃商品下單！"}, // 52
     {u"Trade Kind", u"仓别", u"倉別"}, // 53
-    {u"Open", u"现股", u"現股"}, // 54
-    {u"Flatten", u"融资", u"融資"}, // 55
-    {u"Auto", u"融券", u"融券"}, // 56
-    {u"Flatten", u"仅支援现股买进及融资买进", u"僅支援現股買進及融資買進"}, // 57
-    {u"Auto", u"仅支援融券卖出及现冲卖出", u"僅支援融券賣出及現沖賣出"}, // 58
-    {u"Auto", u"买策不支援现冲卖", u"買策不支援現沖賣"}, // 59
+    {u"Cash", u"现股", u"現股"}, // 54
+    {u"Margin", u"融资", u"融資"}, // 55
+    {u"Short", u"融券", u"融券"}, // 56
+    {u"Only cash and margin buys are supported", u"仅支援现股买进及融资买进", u"僅支援現股買進及融資買進"}, // 57
+    {u"Only short and day-trade sells are supported", u"仅支援融券卖出及现冲卖出", u"僅支援融券賣出及現沖賣出"}, // 58
+    {u"A buy strategy cannot day-trade sell", u"买策不支援现冲卖", u"買策不支援現沖賣"}, // 59
     {u"Lots", u"口数", u"口數"}, // 60
     {u"Shares", u"张数", u"張數"}, // 61
     {u"", u"非可交易时段，不开放抢价策略", u"非可交易時段，不開放搶價策略"}, // 62
