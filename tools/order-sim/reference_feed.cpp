@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -49,29 +50,22 @@ constexpr Field kFields[] = {
 };
 
 struct Symbol {
-    const char* code;
-    const char* name;
-    const char* delivery;
+    std::string code;
+    std::string name;
+    std::string delivery;
     double reference;
 };
-constexpr Symbol kStocks[] = {
+const Symbol kStocks[] = {
     {"1101", "Cement", "", 45.3},   {"1216", "Foods", "", 78.9},    {"1301", "Plastics", "", 92.1},
     {"2002", "Steel", "", 27.55},   {"2303", "Foundry B", "", 51.2}, {"2317", "Assembly", "", 104.5},
     {"2330", "Foundry A", "", 593}, {"2412", "Telecom", "", 122},   {"2454", "Chips", "", 895},
     {"2881", "Holding A", "", 66.4}, {"2882", "Holding B", "", 45.05}, {"3008", "Lenses", "", 2310},
 };
 // The emerging board (sub exchange 4): the demo quote server's spot gold, traded in lots of 10.
-constexpr Symbol kEmerging[] = {{"AU01", "Gold", "", 2450}};
-constexpr Symbol kFutures[] = {
-    {"TXFA4", "TXF01", "202401", 17853}, {"TXFB4", "TXF02", "202402", 17870}, {"TXFC4", "TXF03", "202403", 17881},
-};
+const Symbol kEmerging[] = {{"AU01", "Gold", "", 2450}};
 // The foreign futures of the demo quote server, by the same codes: a decimal index future and a
 // note future in 32nds (its reference 112.05 is 112 5/32).
-constexpr Symbol kForeign[] = {{"OEI2612", "OEI Dec", "202612", 4500.25}, {"OTN2612", "OTN Dec", "202612", 112.05}};
-constexpr Symbol kOptions[] = {
-    {"TXO17800A4", "", "202401", 120}, {"TXO17900A4", "", "202401", 78},
-    {"TXO17800M4", "", "202401", 95},  {"TXO17900M4", "", "202401", 140},
-};
+const Symbol kForeign[] = {{"OEI2612", "OEI Dec", "202612", 4500.25}, {"OTN2612", "OTN Dec", "202612", 112.05}};
 
 std::string text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string text(const char* format, ...) {
@@ -83,9 +77,43 @@ std::string text(const char* format, ...) {
     return buffer;
 }
 
+// The index futures of the demo market's first three months, from the trading date's month on,
+// as the demo quote server lists them; the options of the first month at two strikes. Codes in
+// the order protocol's form: a future is its commodity, the month's letter (A to L) and the
+// year's last digit; an option its commodity, its strike in five digits, the month's letter
+// (A to L a call, M to X a put) and the year's digit.
+std::vector<Symbol> futures(int date) {
+    const std::chrono::year_month first{std::chrono::year{date / 10000}, std::chrono::month{unsigned(date / 100 % 100)}};
+    std::vector<Symbol> rows;
+    const double references[] = {17853, 17870, 17881};
+    for (int m = 0; m < 3; ++m) {
+        const std::chrono::year_month ym = first + std::chrono::months{m};
+        const unsigned month = unsigned(ym.month());
+        const int year = int(ym.year());
+        rows.push_back({text("TXF%c%d", 'A' + int(month) - 1, year % 10), text("TXF%02u", month),
+                        text("%04d%02u", year, month), references[m]});
+    }
+    return rows;
+}
+
+std::vector<Symbol> options(int date) {
+    const int year = date / 10000;
+    const int month = date / 100 % 100;
+    const struct {
+        int strike;
+        bool put;
+        double reference;
+    } strikes[] = {{17800, false, 120}, {17900, false, 78}, {17800, true, 95}, {17900, true, 140}};
+    std::vector<Symbol> rows;
+    for (const auto& s : strikes)
+        rows.push_back({text("TXO%05d%c%d", s.strike, (s.put ? 'M' : 'A') + month - 1, year % 10), "",
+                        text("%04d%02d", year, month), s.reference});
+    return rows;
+}
+
 // Whether a query's serial asks for rows the server has (an older serial than the table's).
-bool wantsRows(const brokel::wire::TagTable& query) {
-    return std::strncmp(query.text(62), kReferenceStamp, 14) < 0;
+bool wantsRows(const brokel::wire::TagTable& query, const char* stamp = kReferenceStamp) {
+    return std::strncmp(query.text(62), stamp, 14) < 0;
 }
 
 std::vector<std::string> marketList(const brokel::wire::TagTable& query) {
@@ -135,11 +163,11 @@ std::string symbolRows(int market, int sub, const Symbol* symbols, std::size_t c
     const std::size_t to = std::min(count, from + kRowsPerBody);
     for (std::size_t i = from; i < to; ++i) {
         const Symbol& s = symbols[i];
-        rows += text("13=%s;", s.code);
-        if (*s.name) rows += text("53=%s;", s.name);
-        rows += text("109=%s;43=%.2f;45=%.2f;44=%.2f;", market == 1 ? "STK" : std::string(s.code, 3).c_str(),
+        rows += text("13=%s;", s.code.c_str());
+        if (!s.name.empty()) rows += text("53=%s;", s.name.c_str());
+        rows += text("109=%s;43=%.2f;45=%.2f;44=%.2f;", market == 1 ? "STK" : s.code.substr(0, 3).c_str(),
                      s.reference, s.reference * 1.1, s.reference * 0.9);
-        if (*s.delivery) rows += text("46=%s;", s.delivery);
+        if (!s.delivery.empty()) rows += text("46=%s;", s.delivery.c_str());
     }
     return text("1=2;2=5;51=%d;52=%d;21=%d;60=%zu;", market, sub, TradingDate(), to - from) + rows;
 }
@@ -152,19 +180,22 @@ std::vector<std::string> symbolTable(const brokel::wire::TagTable& query) {
         for (std::size_t from = 0; from < count; from += kRowsPerBody)
             bodies.push_back(symbolRows(static_cast<int>(market), s, symbols, count, from));
     };
-    if (wantsRows(query)) {
+    const std::string stamp = SymbolTableStamp();
+    if (wantsRows(query, stamp.c_str())) {
         if (market == 1 && sub == -1) {
             add(0, kStocks, std::size(kStocks));
             add(4, kEmerging, std::size(kEmerging));
         }
         if (market == 2 && sub == -1) {
-            add(2, kFutures, std::size(kFutures));
-            add(3, kOptions, std::size(kOptions));
+            const int date = TradingDate();
+            const std::vector<Symbol> months = futures(date), strikes = options(date);
+            add(2, months.data(), months.size());
+            add(3, strikes.data(), strikes.size());
         }
         if (market == kForeignMarket && sub == -1) add(kForeignSub, kForeign, std::size(kForeign));
     }
     // Each query body of a download is ended on its own.
-    bodies.push_back(text("1=2;2=5;51=%ld;59=1;62=%s;", market, kReferenceStamp));
+    bodies.push_back(text("1=2;2=5;51=%ld;59=1;62=%s;", market, stamp.c_str()));
     return bodies;
 }
 
@@ -188,6 +219,10 @@ int TradingDate() {
     std::tm local{};
     localtime_r(&now, &local);
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+}
+
+std::string SymbolTableStamp() {
+    return std::to_string(TradingDate()) + "090000";
 }
 
 std::vector<std::string> answerReference(const brokel::wire::TagTable& query, const RiskValues& risk) {

@@ -12,12 +12,16 @@
 
 namespace ordersim {
 
-// The serial every demo table carries; a query with this serial or a later one gets no rows.
+// The serial every demo table but the symbol tables carries; a query with this serial or a later
+// one gets no rows.
 inline constexpr const char* kReferenceStamp = "20240102090000";
 inline constexpr int kClassDate = 20240102;
 // The day the demo market trades on: today's local date (yyyymmdd). The exchange states and the
 // symbol tables carry it, so a confirmation shows today as its trading date.
 int TradingDate();
+// The symbol tables' serial, "<trading date>090000": their futures and options are the demo
+// market's current months, so a terminal that kept an earlier day's tables asks for them anew.
+std::string SymbolTableStamp();
 // The foreign futures market and its sub exchange.
 inline constexpr int kForeignMarket = 30, kForeignSub = 2;
 

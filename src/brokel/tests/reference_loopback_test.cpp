@@ -148,8 +148,8 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     const auto downloaded = [&] {
         brokel::ProfileFile file;
         file.load(versions);
-        return file.get("ExchInfoSerialNo", "1") == ordersim::kReferenceStamp &&
-               file.get("ExchInfoSerialNo", "2") == ordersim::kReferenceStamp &&
+        return file.get("ExchInfoSerialNo", "1") == ordersim::SymbolTableStamp() &&
+               file.get("ExchInfoSerialNo", "2") == ordersim::SymbolTableStamp() &&
                file.get("FeedSerialNo", "FieldRefSN") == ordersim::kReferenceStamp &&
                file.get("LastDate", "FutTable") == std::to_string(ordersim::kClassDate);
     };
@@ -176,7 +176,19 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     brokel::OrderClient* c = brokel::client();
     ASSERT_EQ(c->reference().symbols(1).size(), 13u);
     ASSERT_EQ(c->reference().symbols(2).size(), 7u);
-    EXPECT_STREQ(c->reference().findSymbolRow(2, 65535, "TXO17800M4")->rec.Name, "TXO01-17800Put");
+    // The futures and options are the demo market's current months: the first future and the
+    // options expire in the trading date's month, the third future two months on.
+    const int date = ordersim::TradingDate(), year = date / 10000, month = date / 100 % 100;
+    const auto code = [](const char* head, char letter, int y) { return head + std::string(1, letter) + std::to_string(y % 10); };
+    const auto* nearFuture = c->reference().findSymbolRow(2, 65535, code("TXF", char('A' + month - 1), year));
+    ASSERT_NE(nearFuture, nullptr);
+    EXPECT_EQ(std::string(nearFuture->rec.Delivery), std::to_string(date / 100));
+    const int third = month + 2 > 12 ? month - 10 : month + 2;
+    const auto* farFuture = c->reference().findSymbolRow(2, 65535, code("TXF", char('A' + third - 1), month + 2 > 12 ? year + 1 : year));
+    ASSERT_NE(farFuture, nullptr);
+    const auto* put = c->reference().findSymbolRow(2, 65535, code("TXO17800", char('M' + month - 1), year));
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(std::string(put->rec.Name), "TXO" + std::string(month < 10 ? "0" : "") + std::to_string(month) + "-17800Put");
 
     // Let the last saves finish, then start again.
     const auto allSaved = [&] {
@@ -193,7 +205,8 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     const std::size_t before = sim->receivedBodies().size();
 
     start();
-    ASSERT_TRUE(waitBody("1=2;2=5;51=2;52=7;123=GZ;21=20240102;62=20240102090000;"));
+    const std::string stamp = ordersim::SymbolTableStamp();
+    ASSERT_TRUE(waitBody("1=2;2=5;51=2;52=7;123=GZ;21=" + stamp.substr(0, 8) + ";62=" + stamp + ";"));
     const auto sent = [&](const std::string& prefix) {
         const auto bodies = sim->receivedBodies();
         return std::any_of(bodies.begin() + static_cast<std::ptrdiff_t>(before), bodies.end(),
@@ -201,7 +214,7 @@ TEST_F(Files, ReferenceDownloadsAreKeptAndTheNextStartAsksOnlyForNewer) {
     };
     EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=26;62=20240102090000;"); }));
     EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=4;51=2;58=20240102;123=GZ;"); }));
-    EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=5;51=1;123=GZ;21=20240102;62=20240102090000;"); }));
+    EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=5;51=1;123=GZ;21=" + stamp.substr(0, 8) + ";62=" + stamp + ";"); }));
     EXPECT_TRUE(pumpUntil([&] { return sent("1=2;2=14;62=0;"); })) << "merged tick sizes live in memory only";
     EXPECT_FALSE(sent("1=2;2=5;51=1;123=GZ;21=20030101;"));
     c = brokel::client();

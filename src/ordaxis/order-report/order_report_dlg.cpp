@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ordaxis {
@@ -36,10 +37,11 @@ QRect du(int x, int y, int width, int height)
     return QRect(x * 7 / 4, y * 15 / 8, width * 7 / 4, height * 15 / 8);
 }
 
-// The static texts of the dialog template, traditional and simplified.
-QString templateText(const char16_t* traditional, const char16_t* simplified)
+// The texts of the dialog template, traditional and simplified, with an English text of this
+// window's own for the other interface languages (the template has none).
+QString templateText(const char16_t* traditional, const char16_t* simplified, const char16_t* english)
 {
-    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
+    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified), QString::fromUtf16(english));
 }
 
 } // namespace
@@ -175,7 +177,7 @@ void COrderReportDlg::createControls()
             controls_[id] = w;
         return w;
     };
-    place(IDC_LABEL, new QLabel(templateText(u"交易帳號", u"交易账号"), this), {7, 2, 28, 8});
+    place(IDC_LABEL, new QLabel(templateText(u"交易帳號", u"交易账号", u"Account"), this), {7, 2, 28, 8});
     accountCombo_ = static_cast<QComboBox*>(place(IDC_ACCOUNT, new QComboBox(this), {5, 11, 108, 12}));
     marketCombo_ = static_cast<QComboBox*>(place(IDC_MARKET, new QComboBox(this), {115, 11, 35, 12}));
     QObject::connect(accountCombo_, &QComboBox::activated, this, [this] { OnAccountSelect(); });
@@ -183,17 +185,17 @@ void COrderReportDlg::createControls()
 
     struct Push {
         int id;
-        const char16_t *traditional, *simplified;
+        const char16_t *traditional, *simplified, *english;
         int x, y;
     };
     const Push pages[] = {
-        {IDC_PAGE_REPORTS, u"即時回報", u"即时回报", 4, 34},
-        {IDC_PAGE_POSITIONS, u"即時部位", u"即时部位", 4, 52},
-        {IDC_PAGE_ACCOUNT, u"帳務查詢", u"帐务查询", 4, 70},
-        {IDC_PAGE_PROFIT, u"試算損益", u"试算损益", 4, 88},
+        {IDC_PAGE_REPORTS, u"即時回報", u"即时回报", u"Reports", 4, 34},
+        {IDC_PAGE_POSITIONS, u"即時部位", u"即时部位", u"Positions", 4, 52},
+        {IDC_PAGE_ACCOUNT, u"帳務查詢", u"帐务查询", u"Accounts", 4, 70},
+        {IDC_PAGE_PROFIT, u"試算損益", u"试算损益", u"Est. P/L", 4, 88},
     };
     for (const Push& p : pages) {
-        auto* radio = new QPushButton(templateText(p.traditional, p.simplified), this);
+        auto* radio = new QPushButton(templateText(p.traditional, p.simplified, p.english), this);
         radio->setCheckable(true);
         radio->setAutoExclusive(true);
         place(p.id, radio, {p.x, p.y, 54, 17});
@@ -208,13 +210,13 @@ void COrderReportDlg::createControls()
                      [this] { ShowAccountPage(); });
 
     const Push cancels[] = {
-        {IDC_CANCEL_BUY, u"買單全刪", u"买单全删", 59, 34},
-        {IDC_CANCEL_ALL, u"委託全刪", u"委托全删", 59, 52},
-        {IDC_CANCEL_SELL, u"賣單全刪", u"卖单全删", 59, 70},
-        {IDC_CANCEL_CHECKED, u"勾選全刪", u"勾选全删", 59, 88},
+        {IDC_CANCEL_BUY, u"買單全刪", u"买单全删", u"Cancel Buys", 59, 34},
+        {IDC_CANCEL_ALL, u"委託全刪", u"委托全删", u"Cancel All", 59, 52},
+        {IDC_CANCEL_SELL, u"賣單全刪", u"卖单全删", u"Cancel Sells", 59, 70},
+        {IDC_CANCEL_CHECKED, u"勾選全刪", u"勾选全删", u"Cancel Ticked", 59, 88},
     };
     for (const Push& p : cancels)
-        place(p.id, new QPushButton(templateText(p.traditional, p.simplified), this), {p.x, p.y, 54, 17});
+        place(p.id, new QPushButton(templateText(p.traditional, p.simplified, p.english), this), {p.x, p.y, 54, 17});
     QObject::connect(static_cast<QPushButton*>(control(IDC_CANCEL_BUY)), &QPushButton::clicked, this,
                      [this] { OnCancelAllBuy(); });
     QObject::connect(static_cast<QPushButton*>(control(IDC_CANCEL_SELL)), &QPushButton::clicked, this,
@@ -226,19 +228,21 @@ void COrderReportDlg::createControls()
 
     struct Box {
         int id;
-        const char16_t *traditional, *simplified;
+        const char16_t *traditional, *simplified, *english;
         QRect du;
     };
     const Box boxes[] = {
-        {IDC_FILLED, u"成交", u"成交", {116, 37, 32, 12}},
-        {IDC_UNFILLED, u"未成交", u"未成交", {116, 53, 32, 12}},
-        {IDC_ORDERS, u"委託", u"委托", {116, 69, 30, 10}},
-        {IDC_ERRORS, u"錯誤", u"错误", {116, 83, 32, 12}},
+        {IDC_FILLED, u"成交", u"成交", u"Filled", {116, 37, 32, 12}},
+        {IDC_UNFILLED, u"未成交", u"未成交", u"Open", {116, 53, 32, 12}},
+        {IDC_ORDERS, u"委託", u"委托", u"Orders", {116, 69, 30, 10}},
+        {IDC_ERRORS, u"錯誤", u"错误", u"Errors", {116, 83, 32, 12}},
     };
     for (const Box& b : boxes) {
         auto* box = new basic::WnButton(basic::WnButton::CheckBox, this);
-        box->setText(templateText(b.traditional, b.simplified));
+        box->setText(templateText(b.traditional, b.simplified, b.english));
         place(b.id, box, b.du);
+        // Wide enough for its caption in every language, up to the lists beside it.
+        box->resize(std::clamp(box->sizeHint().width(), box->width(), du(160, 0, 0, 0).x() - 2 - box->x()), box->height());
         QObject::connect(box, &QAbstractButton::clicked, this, [this] { ShowReportsPage(); });
     }
     orderKindCombo_ = static_cast<QComboBox*>(place(IDC_ORDER_KIND, new QComboBox(this), {59, 115, 81, 12}));
@@ -251,10 +255,10 @@ void COrderReportDlg::createControls()
     reportList_->viewport()->installEventFilter(this);
 
     loading_ = static_cast<QLabel*>(
-        place(IDC_LOADING, new QLabel(templateText(u"正在加載數據，請稍等...", u"正在加载数据，请稍等..."), this),
+        place(IDC_LOADING, new QLabel(templateText(u"正在加載數據，請稍等...", u"正在加载数据，请稍等...", u"Loading data, please wait..."), this),
               {220, 58, 144, 19}));
     loginNotice_ = static_cast<QLabel*>(place(
-        IDC_LOGIN_NOTICE, new QLabel(templateText(u"登入交易後可使用該功能", u"登录交易后可使用该功能"), this),
+        IDC_LOGIN_NOTICE, new QLabel(templateText(u"登入交易後可使用該功能", u"登录交易后可使用该功能", u"Log in to trading to use this window"), this),
         {2, 31, 152, 104}));
     loginNotice_->setAlignment(Qt::AlignCenter);
     loginNotice_->setWordWrap(true);
@@ -272,8 +276,8 @@ void COrderReportDlg::createControls()
         static_cast<QLabel*>(control(id))->clear();
     place(IDC_EXPORT, new QPushButton(this), {72, 118, 43, 12});
     QObject::connect(static_cast<QPushButton*>(control(IDC_EXPORT)), &QPushButton::clicked, this, [this] { OnExport(); });
-    auto* stocks = new QPushButton(templateText(u"證券", u"证券"), this);
-    auto* futures = new QPushButton(templateText(u"期貨&&選擇權", u"期货&&选择权"), this);
+    auto* stocks = new QPushButton(templateText(u"證券", u"证券", u"Stock"), this);
+    auto* futures = new QPushButton(templateText(u"期貨&&選擇權", u"期货&&选择权", u"Futures && Options"), this);
     place(IDC_STOCK_ACCOUNTS, stocks, {2, 110, 50, 18})->hide();
     place(IDC_FUTURES_ACCOUNTS, futures, {0, 128, 80, 18})->hide();
     QObject::connect(stocks, &QPushButton::clicked, this, [this] { ShowAccountsOfKind('T'); });

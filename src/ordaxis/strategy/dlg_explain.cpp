@@ -12,10 +12,10 @@ namespace ordaxis {
 CDlgExplain::CDlgExplain(QWidget* window, std::function<void(int)> openPage) : QDialog(window, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("dialog%1").arg(IDD));
-    const QString captions[] = {dialogCaption(QStringLiteral("免責聲明"), QStringLiteral("免责声明")),
-                                dialogCaption(QStringLiteral("風險預告"), QStringLiteral("风险预告")),
-                                dialogCaption(QStringLiteral("特別標記"), QStringLiteral("特别标记")),
-                                dialogCaption(QStringLiteral("使用說明"), QStringLiteral("使用说明"))};
+    const QString captions[] = {dialogCaption(QStringLiteral("免責聲明"), QStringLiteral("免责声明"), QStringLiteral("Disclaimer")),
+                                dialogCaption(QStringLiteral("風險預告"), QStringLiteral("风险预告"), QStringLiteral("Risk Notice")),
+                                dialogCaption(QStringLiteral("特別標記"), QStringLiteral("特别标记"), QStringLiteral("Special Marks")),
+                                dialogCaption(QStringLiteral("使用說明"), QStringLiteral("使用说明"), QStringLiteral("Instructions"))};
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);

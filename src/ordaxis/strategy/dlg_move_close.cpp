@@ -114,7 +114,7 @@ void CMoveClose::buildControls(bool)
     cancel->setObjectName(QStringLiteral("button%1").arg(IDC_CANCEL));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::hide);
-    execute_ = new QPushButton(dialogCaption(QStringLiteral("執     行"), QStringLiteral("执     行")), this);
+    execute_ = new QPushButton(dialogCaption(QStringLiteral("執     行"), QStringLiteral("执     行"), QStringLiteral("Run")), this);
     execute_->setObjectName(QStringLiteral("button%1").arg(IDC_EXECUTE));
     execute_->setAutoDefault(false);
     execute_->setEnabled(false);

@@ -27,7 +27,7 @@ CDlgSetNum::CDlgSetNum(CDlgStrategyPrice& window) : QDialog(&window), window_(wi
         grid->addWidget(e, i / 3, i % 3);
         edits_[i] = e;
     }
-    auto* apply = new QPushButton(dialogCaption(QStringLiteral("確定"), QStringLiteral("确定")), this);
+    auto* apply = new QPushButton(dialogCaption(QStringLiteral("確定"), QStringLiteral("确定"), QStringLiteral("OK")), this);
     apply->setObjectName(QStringLiteral("button%1").arg(IDC_APPLY));
     apply->setAutoDefault(false);
     connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });

@@ -99,10 +99,10 @@ void CDlgStrategyPrice::buildOrderControls()
     const auto label = [this](int id, const QString& caption) { return makeLabel(id, caption); };
     label(735, text(17));
     radio(584, QString());
-    radio(334, dialogCaption(QStringLiteral("觸價"), QStringLiteral("触价")));
+    radio(334, dialogCaption(QStringLiteral("觸價"), QStringLiteral("触价"), QStringLiteral("Touch")));
     radio(335, QStringLiteral("OCO"));
-    radio(382, dialogCaption(QStringLiteral("停損停利"), QStringLiteral("停损停利")));
-    radio(383, dialogCaption(QStringLiteral("移動停損"), QStringLiteral("移动停损")));
+    radio(382, dialogCaption(QStringLiteral("停損停利"), QStringLiteral("停损停利"), QStringLiteral("Stop/Profit")));
+    radio(383, dialogCaption(QStringLiteral("移動停損"), QStringLiteral("移动停损"), QStringLiteral("Trailing Stop")));
     for (int kind = kNoStrategy; kind <= kTrailingStop; ++kind)
         connect(buttons_[kKindRadios[kind]], &QAbstractButton::clicked, this, [this, kind] { OnKindRadio(kind); });
     for (int i = 0; i < 4; ++i)
@@ -111,10 +111,10 @@ void CDlgStrategyPrice::buildOrderControls()
         static_cast<QRadioButton*>(buttons_[id])->setAutoExclusive(false);
 
     // Direct ordering: market buttons, cancels of the working orders, close, time in force.
-    push(734, dialogCaption(QStringLiteral("市買"), QStringLiteral("市买")), [this] { SendDirectOrder(u"S0", 'B'); });
-    push(252, dialogCaption(QStringLiteral("市賣"), QStringLiteral("市卖")), [this] { SendDirectOrder(u"S0", 'S'); });
-    push(726, dialogCaption(QStringLiteral("買刪"), QStringLiteral("买删")), [this] { OnCancelOrders('B'); });
-    push(247, dialogCaption(QStringLiteral("賣刪"), QStringLiteral("卖删")), [this] { OnCancelOrders('S'); });
+    push(734, dialogCaption(QStringLiteral("市買"), QStringLiteral("市买"), QStringLiteral("Mkt Buy")), [this] { SendDirectOrder(u"S0", 'B'); });
+    push(252, dialogCaption(QStringLiteral("市賣"), QStringLiteral("市卖"), QStringLiteral("Mkt Sell")), [this] { SendDirectOrder(u"S0", 'S'); });
+    push(726, dialogCaption(QStringLiteral("買刪"), QStringLiteral("买删"), QStringLiteral("Del Buys")), [this] { OnCancelOrders('B'); });
+    push(247, dialogCaption(QStringLiteral("賣刪"), QStringLiteral("卖删"), QStringLiteral("Del Sells")), [this] { OnCancelOrders('S'); });
     push(245, text(22), [this] { OnClosePosition(); });
     push(725, text(76), [this] { OnCancelEverything(); });
     for (int id : {712, 714, 715})
@@ -130,7 +130,7 @@ void CDlgStrategyPrice::buildOrderControls()
     for (int i = 0; i < 6; ++i)
         push(226 + i, QString::fromUtf16(quantities[i]),
              [this, id = 226 + i] { quantity_->setText(button(id)->text().left(50)); });
-    push(246, dialogCaption(QStringLiteral("設 定"), QStringLiteral("设 定")), [this] { OnSetQuantities(); });
+    push(246, dialogCaption(QStringLiteral("設 定"), QStringLiteral("设 定"), QStringLiteral("Set")), [this] { OnSetQuantities(); });
 
     // While a kind runs: its name, stop-loss and take-profit ticks, side cancels, send price.
     label(720, QString());
@@ -138,9 +138,9 @@ void CDlgStrategyPrice::buildOrderControls()
     edit(234, QStringLiteral("1"));
     label(625, text(32));
     edit(236, QStringLiteral("1"));
-    push(249, dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消")), [this] { book_->CancelSide('B'); });
-    push(253, dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消")), [this] { book_->CancelSide('S'); });
-    sendPrice_ = new QGroupBox(dialogCaption(QStringLiteral("委託單送單價格"), QStringLiteral("委托单送单价格")), this);
+    push(249, dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消"), QStringLiteral("Pull Buys")), [this] { book_->CancelSide('B'); });
+    push(253, dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消"), QStringLiteral("Pull Sells")), [this] { book_->CancelSide('S'); });
+    sendPrice_ = new QGroupBox(dialogCaption(QStringLiteral("委託單送單價格"), QStringLiteral("委托单送单价格"), QStringLiteral("Send Price")), this);
     sendPrice_->setObjectName(QStringLiteral("group719"));
     radio(616, logText(32).isEmpty() ? QStringLiteral("MKT") : logText(32));
     radio(617, logText(31));
@@ -152,15 +152,15 @@ void CDlgStrategyPrice::buildOrderControls()
     push(248, text(49), [this] { OnTrailingClose(); });   // over the send-price group, made after it
     edit(624, QStringLiteral("0"));
     connect(edits_[624], &QLineEdit::editingFinished, this, [this] { OnTickOffsetKillFocus(); });
-    label(585, dialogCaption(QStringLiteral("檔"), QStringLiteral("档")));
-    auto* filled = new QCheckBox(dialogCaption(QStringLiteral("顯示成交量"), QStringLiteral("显示成交量")), this);
+    label(585, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("Ticks")));
+    auto* filled = new QCheckBox(dialogCaption(QStringLiteral("顯示成交量"), QStringLiteral("显示成交量"), QStringLiteral("Show Fills")), this);
     filled->setObjectName(QStringLiteral("check210"));
     buttons_[210] = filled;
     connect(filled, &QCheckBox::toggled, this, [this] {
         if (ladder_->rowCount() > 0)
             ReloadStrategyList();
     });
-    auto* rightDelete = new QCheckBox(dialogCaption(QStringLiteral("右鍵刪除"), QStringLiteral("右键删除")), this);
+    auto* rightDelete = new QCheckBox(dialogCaption(QStringLiteral("右鍵刪除"), QStringLiteral("右键删除"), QStringLiteral("Right-Click Delete")), this);
     rightDelete->setObjectName(QStringLiteral("check586"));
     buttons_[586] = rightDelete;
     label(738, text(85));
@@ -179,9 +179,9 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
     // Row 1: the mode and the kinds.
     label(735)->setGeometry(left, top, 64, h);
     buttons_[584]->setGeometry(left + 64, top, 22, h);
-    const int kindW = (width - 90) / 4;
-    for (int k = kTouchPrice; k <= kTrailingStop; ++k)
-        buttons_[kKindRadios[k]]->setGeometry(left + 90 + (k - 1) * kindW, top, kindW, h);
+    placeRow({buttons_[kKindRadios[kTouchPrice]], buttons_[kKindRadios[kOco]],
+              buttons_[kKindRadios[kStopLossTakeProfit]], buttons_[kKindRadios[kTrailingStop]]},
+             left + 90, top, width - 90, h);
     top += h + 3;
     // Row 2: the mode's buttons.
     const bool direct = book_->off;
@@ -223,9 +223,12 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
         buttons_[248]->setGeometry(right - 105, y, 100, h + 2);
         top += 2 * h + 16;
     }
-    buttons_[210]->setGeometry(left, top, 110, h);
-    buttons_[586]->setGeometry(left + 112, top, 100, h);
-    label(738)->setGeometry(left + 215, top, std::max(right - left - 215, 40), h);
+    const int filledW = std::max(110, buttons_[210]->sizeHint().width());
+    const int deleteW = std::max(100, buttons_[586]->sizeHint().width());
+    buttons_[210]->setGeometry(left, top, filledW, h);
+    buttons_[586]->setGeometry(left + filledW + 2, top, deleteW, h);
+    const int noteLeft = left + filledW + deleteW + 5;
+    label(738)->setGeometry(noteLeft, top, std::max(right - noteLeft, 40), h);
     return top + h;
 }
 

@@ -201,6 +201,7 @@ void CDlgStrategyPrice::setTradeKindLabels(bool securities)
     label(483)->setText(securities ? QStringLiteral("--") : text(78));
     label(611)->setText(text(securities ? 81 : 79));
     label(612)->setText(text(securities ? 82 : 80));
+    LayoutControls();   // the radios' widths follow their new captions
 }
 
 void CDlgStrategyPrice::OnCommodityChange()

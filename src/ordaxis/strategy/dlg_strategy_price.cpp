@@ -178,6 +178,20 @@ void CDlgStrategyPrice::flushLog()
     heldLog_.clear();
 }
 
+void CDlgStrategyPrice::placeRow(std::initializer_list<QWidget*> row, int left, int top, int width, int height)
+{
+    int needed = 0;
+    for (const QWidget* w : row)
+        needed += w->sizeHint().width();
+    const int extra = std::max(0, width - needed) / std::max<int>(1, int(row.size()));
+    int x = left;
+    for (QWidget* w : row) {
+        const int cx = w->sizeHint().width() + extra;
+        w->setGeometry(x, top, cx, height);
+        x += cx;
+    }
+}
+
 QLabel* CDlgStrategyPrice::makeLabel(int id, const QString& caption)
 {
     auto* l = new QLabel(caption, this);
@@ -227,12 +241,12 @@ void CDlgStrategyPrice::buildControls()
     makeLabel(IDC_NAME)->setAlignment(Qt::AlignCenter);
     for (int id : {610, 611, 612})
         makeLabel(id);
-    labels_[610]->setText(dialogCaption(QStringLiteral("現"), QStringLiteral("现")));
-    makeLabel(613, dialogCaption(QStringLiteral("損益"), QStringLiteral("损益")));
+    labels_[610]->setText(dialogCaption(QStringLiteral("現"), QStringLiteral("现"), QStringLiteral("Cur")));
+    makeLabel(613, dialogCaption(QStringLiteral("損益"), QStringLiteral("损益"), QStringLiteral("P/L")));
     for (int id : kValueLabels)
         makeLabel(id, QStringLiteral("--"))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString sideCaptions[] = {text(25), text(26), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨")),
-                                    text(25), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨")), text(26)};
+    const QString sideCaptions[] = {text(25), text(26), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨"), QStringLiteral("Prev")),
+                                    text(25), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨"), QStringLiteral("Prev")), text(26)};
     for (int i = 0; i < 6; ++i)
         makeLabel(kSideLabels[i], sideCaptions[i]);
     tradeKind_ = new QGroupBox(text(53), this);
@@ -256,20 +270,20 @@ void CDlgStrategyPrice::buildControls()
     connect(quantitySpin_, &QSpinBox::valueChanged, this,
             [this](int v) { quantity_->setText(QString::number(v)); });
 
-    const QString headCaptions[] = {text(17), dialogCaption(QStringLiteral("委買"), QStringLiteral("委买")),
-                                    dialogCaption(QStringLiteral("買量"), QStringLiteral("买量")),
-                                    dialogCaption(QStringLiteral("價格"), QStringLiteral("价格")),
-                                    dialogCaption(QStringLiteral("賣量"), QStringLiteral("卖量")),
-                                    dialogCaption(QStringLiteral("委賣"), QStringLiteral("委卖")), text(17)};
+    const QString headCaptions[] = {text(17), dialogCaption(QStringLiteral("委買"), QStringLiteral("委买"), QStringLiteral("Buy Ord")),
+                                    dialogCaption(QStringLiteral("買量"), QStringLiteral("买量"), QStringLiteral("Bid Qty")),
+                                    dialogCaption(QStringLiteral("價格"), QStringLiteral("价格"), QStringLiteral("Price")),
+                                    dialogCaption(QStringLiteral("賣量"), QStringLiteral("卖量"), QStringLiteral("Ask Qty")),
+                                    dialogCaption(QStringLiteral("委賣"), QStringLiteral("委卖"), QStringLiteral("Sell Ord")), text(17)};
     for (int i = 0; i < 7; ++i) {
         makeButton(kHeadButtons[i], headCaptions[i], [] {});
         makeButton(kTotalButtons[i], i == 3 ? QString() : QStringLiteral("0"), [] {});
     }
     makeButton(IDC_CENTRE, QStringLiteral("\u25ce"), [this] { ladder_->CentreOnLastPrice(); });
-    centreOnQuote_ = new QCheckBox(dialogCaption(QStringLiteral("成交價置中"), QStringLiteral("成交价置中")), this);
+    centreOnQuote_ = new QCheckBox(dialogCaption(QStringLiteral("成交價置中"), QStringLiteral("成交价置中"), QStringLiteral("Centre on Last")), this);
     centreOnQuote_->setObjectName(QStringLiteral("check515"));
     buttons_[IDC_CENTRE_ON_QUOTE] = centreOnQuote_;
-    auto* topmost = new QCheckBox(dialogCaption(QStringLiteral("最上層顯示"), QStringLiteral("最上层显示")), this);
+    auto* topmost = new QCheckBox(dialogCaption(QStringLiteral("最上層顯示"), QStringLiteral("最上层显示"), QStringLiteral("Always on Top")), this);
     topmost->setObjectName(QStringLiteral("check579"));
     buttons_[IDC_TOPMOST] = topmost;
     connect(topmost, &QCheckBox::toggled, this, [this](bool on) {
@@ -283,13 +297,13 @@ void CDlgStrategyPrice::buildControls()
         const int id = IDC_FIRST_QUICK + i;
         quick_[i] = makeButton(id, QStringLiteral("- -"), [this, id] { OnQuickSymbol(id); });
     }
-    makeButton(IDC_QUICK_SETUP, dialogCaption(QStringLiteral("商品設定"), QStringLiteral("商品设定")),
+    makeButton(IDC_QUICK_SETUP, dialogCaption(QStringLiteral("商品設定"), QStringLiteral("商品设定"), QStringLiteral("Symbols")),
                [this] { OnQuickSymbolSetup(); });
-    makeButton(IDC_LOG_VIEWER, dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录")),
+    makeButton(IDC_LOG_VIEWER, dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录"), QStringLiteral("Strategy Log")),
                [this] { openLogViewer(); });
-    makeButton(480, dialogCaption(QStringLiteral("庫存"), QStringLiteral("库存")), [this] { OnHoldings(); });
-    makeButton(724, dialogCaption(QStringLiteral("說明"), QStringLiteral("说明")), [this] { OnExplain(); });
-    makeButton(IDC_QUICK_ORDER, dialogCaption(QStringLiteral("快速下單"), QStringLiteral("快速下单")),
+    makeButton(480, dialogCaption(QStringLiteral("庫存"), QStringLiteral("库存"), QStringLiteral("Holdings")), [this] { OnHoldings(); });
+    makeButton(724, dialogCaption(QStringLiteral("說明"), QStringLiteral("说明"), QStringLiteral("Help")), [this] { OnExplain(); });
+    makeButton(IDC_QUICK_ORDER, dialogCaption(QStringLiteral("快速下單"), QStringLiteral("快速下单"), QStringLiteral("Quick Order")),
                [this] { OnQuickOrderWindow(); });
 
     list_ = new basic::KtListCtrl(this);
@@ -477,7 +491,10 @@ void CDlgStrategyPrice::LayoutControls()
     commodities_->setGeometry(kLadderLeft + accountsW + 5, 5, right - kLadderLeft - accountsW - 5 - 29, 24);
     button(IDC_TREE_PICK)->setGeometry(right - 24, 5, 24, 24);
     const int panelTop = 35;
-    const int captionW = 60, valueW = 70, sideW = 22;
+    const int captionW = 60, valueW = 70;
+    int sideW = 22;   // as wide as the widest side caption needs
+    for (int id : kSideLabels)
+        sideW = std::max(sideW, label(id)->fontMetrics().horizontalAdvance(label(id)->text()) + 2);
     const int col1 = kLadderLeft + captionW, col2 = col1 + valueW + sideW + 5;
     const int rows[] = {panelTop, panelTop + kLineHeight, panelTop + 2 * kLineHeight, panelTop + 3 * kLineHeight};
     label(610)->setGeometry(kLadderLeft, rows[0], captionW, kLineHeight);
@@ -500,12 +517,8 @@ void CDlgStrategyPrice::LayoutControls()
     const int kindTop = rows[3] + kLineHeight + kRowGap;
     tradeKind_->setGeometry(kLadderLeft, kindTop, right - kLadderLeft, 44);
     const int radioTop = kindTop + 15;
-    const int radioW = (right - kLadderLeft - 10) / 4;
-    int x = kLadderLeft + 5;
-    for (int id : {600, 601, 602, 608}) {
-        buttons_[id]->setGeometry(x, radioTop, radioW, 44 - 15 - 5);
-        x += radioW;
-    }
+    placeRow({buttons_[600], buttons_[601], buttons_[602], buttons_[608]}, kLadderLeft + 5, radioTop,
+             right - kLadderLeft - 10, 44 - 15 - 5);
     const int quantityTop = tradeKind_->geometry().bottom() + 1 + kRowGap;
     label(IDC_QUANTITY_LABEL)->setGeometry(kLadderLeft, quantityTop + 5, 50, kLineHeight);
     quantity_->setGeometry(kLadderLeft + 55, quantityTop, 80, 24);

@@ -263,6 +263,9 @@ private:
     QPushButton* makeButton(int id, const QString& caption, std::function<void()> handler);
     void buildOrderControls();
     int layoutOrderControls(int top, int right);
+    // Places a row of controls from left, each at least as wide as its caption needs (font
+    // metrics), the width left over shared evenly.
+    static void placeRow(std::initializer_list<QWidget*> row, int left, int top, int width, int height);
     void ShowKindControls();
     void checkKindRadio(int kind);
     void setTradeKindChecks(int index);

@@ -234,6 +234,9 @@ TEST_F(ChangePrice, EveryButtonHasACaptionInEnglishAndInChinese)
         for (const int layout : {int(DlgChangePrice::IDD), int(DlgChangePrice::IDD_LARGE)}) {
             DlgChangePrice dialog(*control, order, layout);
             EXPECT_EQ(uncaptionedButtons(dialog), std::vector<std::string>()) << language << " " << layout;
+            if (std::string(language) == "1033") {
+                EXPECT_EQ(chineseCaptionedButtons(dialog), std::vector<std::string>()) << layout;
+            }
         }
     }
 }

@@ -182,6 +182,9 @@ TEST_F(MoneyQuery, EveryButtonHasACaptionInEnglishAndInChinese)
             window.reset();
             DlgMoneyQuery& w = open(standard);
             EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language << (standard ? " standard" : " large");
+            if (std::string(language) == "1033") {
+                EXPECT_EQ(chineseCaptionedButtons(w), std::vector<std::string>()) << (standard ? "standard" : "large");
+            }
             if (std::string(language) == "1033" && standard) {
                 EXPECT_EQ(w.button(DlgMoneyQuery::IDC_STOCK_MARKET)->text(), QStringLiteral("Mkt Price"));
                 shoot(&w, "money_query_english.png");

@@ -519,6 +519,9 @@ TEST_F(LadderWindow, EveryCaptionShowsWholeInEnglishAndInChinese)
             }
             EXPECT_GE(captions, 25) << where;
             EXPECT_EQ(ordaxistest::uncaptionedButtons(*w), std::vector<std::string>()) << where;
+            if (std::string(language) == "1033") {
+                EXPECT_EQ(ordaxistest::chineseCaptionedButtons(*w), std::vector<std::string>()) << where;
+            }
             // No control covers part of another, and none leaves the window.
             for (const QWidget* a : controls) {
                 if (a->isWindow())

@@ -162,9 +162,11 @@ TEST_F(ImmediateWindow, EveryButtonOfTheTicketAndTheImmediateWindowHasAnEnglishC
     DlgForeignOrder* t = openTicket();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(ordaxistest::uncaptionedButtons(*t), std::vector<std::string>());
+    EXPECT_EQ(ordaxistest::chineseCaptionedButtons(*t), std::vector<std::string>());
     CImmediateBack* w = openReports(*t);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(ordaxistest::uncaptionedButtons(*w), std::vector<std::string>());
+    EXPECT_EQ(ordaxistest::chineseCaptionedButtons(*w), std::vector<std::string>());
     shoot(t, QStringLiteral("foreign-ticket-english.png"));
     shoot(w, QStringLiteral("immediate-english.png"));
 }

@@ -64,6 +64,9 @@ TEST_F(FuturesAndOptions, EveryButtonHasACaptionInEnglishAndInChinese)
             ConfirmationForm* form = send(tran, tran == 'T' ? *future : *options[0], "", '0', tran == 'T' ? "17250" : "55");
             ASSERT_NE(form, nullptr) << language << " " << tran;
             EXPECT_EQ(uncaptionedButtons(*form), std::vector<std::string>()) << language << " " << tran;
+            if (std::string(language) == "1033") {
+                EXPECT_EQ(chineseCaptionedButtons(*form), std::vector<std::string>()) << tran;
+            }
             close(form);
         }
     }

@@ -169,6 +169,9 @@ TEST_F(QuickOrder, EveryButtonHasACaptionInEnglishAndInChinese)
         window.reset();
         auto& w = open();
         EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033") {
+            EXPECT_EQ(chineseCaptionedButtons(w), std::vector<std::string>());
+        }
         if (std::string(language) == "1033")
             shoot(&w, "quick_order_english.png");
     }

@@ -53,6 +53,9 @@ TEST_F(StockForm, EveryButtonHasACaptionInEnglishAndInChinese)
         DlgStockProxy* form = send();
         ASSERT_NE(form, nullptr) << language;
         EXPECT_EQ(uncaptionedButtons(*form), std::vector<std::string>()) << language;
+        if (std::string(language) == "1033") {
+            EXPECT_EQ(chineseCaptionedButtons(*form), std::vector<std::string>());
+        }
         form->OnReject();
         ASSERT_TRUE(closed()) << language;
     }

@@ -71,9 +71,13 @@ TEST_F(ReportWindowTest, EveryButtonHasACaptionInEnglishAndInChinese)
         ScopedUiLanguage ui(language);
         open();
         EXPECT_EQ(uncaptionedButtons(*window), std::vector<std::string>()) << language;
+        EXPECT_EQ(cutCaptions(*window), std::vector<std::string>()) << language;
         if (std::string(language) == "1033") {
+            EXPECT_EQ(chineseCaptionedButtons(*window), std::vector<std::string>());
             EXPECT_EQ(static_cast<QPushButton*>(window->control(COrderReportDlg::IDC_EXPORT))->text(), QStringLiteral("Export"));
             shot("report_window_english.png");
+        } else {
+            shot((std::string("report_window_") + language + ".png").c_str());
         }
     }
 }

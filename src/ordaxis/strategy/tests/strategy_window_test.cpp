@@ -249,8 +249,22 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
             ASSERT_TRUE(pump([&] { return w.ladder().rowCount() > 0 && w.commodity() && w.commodity()->Exch == exch; }))
                 << language;
             EXPECT_EQ(uncaptioned(w), std::vector<std::string>()) << language << (stock ? ", a stock" : ", a future");
-            if (std::string(language) == "1033")
+            EXPECT_EQ(cutCaptions(w), std::vector<std::string>()) << language << (stock ? ", a stock" : ", a future");
+            if (std::string(language) == "1033") {
+                // The quick-symbol buttons carry the commodities' own names.
+                std::vector<std::string> chinese;
+                for (const std::string& b : chineseCaptionedButtons(w)) {
+                    bool quickSymbol = false;
+                    for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
+                        quickSymbol = quickSymbol || b.rfind("QPushButton " + w.quickButton(i)->objectName().toStdString() + " ", 0) == 0;
+                    if (!quickSymbol)
+                        chinese.push_back(b);
+                }
+                EXPECT_EQ(chinese, std::vector<std::string>()) << (stock ? "a stock" : "a future");
                 shoot(&w, QStringLiteral("strategy_window_english_%1.png").arg(stock ? "stock" : "futures"));
+            } else if (stock) {
+                shoot(&w, QStringLiteral("strategy_window_%1_stock.png").arg(language));
+            }
         }
     }
 }

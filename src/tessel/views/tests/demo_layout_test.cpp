@@ -1,0 +1,227 @@
+// The demo's second screen layout as a trader meets it: charts and books beside the two order
+// panes (the grid order window and the order report window of the real trading control),
+// against the demo quote server of `make run` and a demo order server, with real timers, after
+// the trading login. The detail book and the click-order book fill for each commodity picked in
+// the quote list and keep following its quotes.
+#include "main_frame_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "ordaxis/core/com_order.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/login_dlg.h"
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/core/order_windows.h"
+#include "ordaxis/grid/register_grid.h"
+#include "ordaxis/order-report/register_order_report.h"
+#include "penlet/linora_tool.h"
+#include "platform/classtable.h"
+#include "platform/registry.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "sim_server.h"
+#include "tessel/child/child_frame.h"
+#include "tessel/child/frm_view.h"
+#include "tessel/child/quote_documents.h"
+#include "tessel/child/view_types.h"
+#include "tessel/frame/bus_records.h"
+#include "tessel/views/detail_quote.h"
+#include "tessel/views/register_views.h"
+#include "universe.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QThread>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+using namespace tessel;
+
+namespace {
+
+// How long each pick is watched.
+constexpr qint64 kFollowMs = 10000;
+
+class DemoLayoutTest : public MainFrameTest {
+protected:
+    // The demo quote server as `make run` starts it.
+    QStringList simArguments() const override
+    {
+        return {"--market", "--today", "--market-day", "--session", "--clock", "now", "--time-every", "5"};
+    }
+
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            platform::ClassTable& classes = platform::ClassTable::process();
+            ordaxis::OrdaxisRegisterClasses(classes);
+            ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
+            ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
+            plotrix::RegisterPlotrixClasses(classes);
+            penlet::RegisterPenletClasses(classes);
+            RegisterQuoteViews(ViewTypeTable::process());
+            return true;
+        }();
+        (void)registered;
+        MainFrameTest::SetUp();
+        // The program's windows run on real timers.
+        platform::TimerClock::setProcessDefault(nullptr);
+        // The demo order server as `make run` starts it: heartbeats every 10 s, a match pass a second.
+        orderSim = std::make_unique<ordersim::OrderSimServer>(ordersim::SimOptions{});
+        ASSERT_NE(orderSim->start(), 0);
+        platform::registry::deleteValue(KtRegistry(u"Tessel\\Config").KeyPath(), u"OrderOff");
+        pointTradingAt(std::to_string(orderSim->port()));
+    }
+    void TearDown() override
+    {
+        MainFrameTest::TearDown();
+        orderSim.reset();
+    }
+
+    // Runs the event loop for ms of real time.
+    static void run(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    }
+
+    bool tradingLogin()
+    {
+        auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+        if (!control)
+            return false;
+        QAction* f3 = nullptr;
+        for (QAction* a : frame->findChildren<QAction*>())
+            if (a->shortcut() == QKeySequence(Qt::Key_F3))
+                f3 = a;
+        if (!f3)
+            return false;
+        f3->trigger();
+        ordaxis::DlgLogIn* dialog = control->loginDialog();
+        if (!dialog || !pump([dialog] { return dialog->isVisible(); }))
+            return false;
+        dialog->passwordEdit()->setText(QStringLiteral("demo1234"));
+        dialog->OnLogin();
+        return pump([] { return ordaxis::COrdaxisApp::instance().loggedIn; });
+    }
+
+    static plotrix::DetailQuoteEngine& engine(DetailQuote* view)
+    {
+        return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->detailQuote();
+    }
+
+    std::unique_ptr<ordersim::OrderSimServer> orderSim;
+};
+
+} // namespace
+
+TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesideTheOrderPanes)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+    ASSERT_EQ(QProcess::execute(QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR")) + "/demo-layouts", {folder}), 0);
+    frame->resize(1920, 1080);
+    frame->show();
+    QuoteDocuments* docs = QuoteDocuments::attach(*app, *frame);
+    // The first quote window in the first layout, the trading login, then the second layout.
+    frame->OnCommand(ID_FILE_NEW);
+    run(500);
+    ASSERT_TRUE(tradingLogin());
+    docs->OnCommand(ID_LAYOUT_USER2);
+    run(500);
+    CChildFrame* child = docs->activeChild();
+    ASSERT_NE(child, nullptr);
+
+    std::map<int, DetailQuote*> books;
+    int orderPanes = 0;
+    for (QWidget* w : child->findChildren<QWidget*>()) {
+        if (auto* d = dynamic_cast<DetailQuote*>(w))
+            books[d->segmentType()] = d;
+        else if (auto* f = dynamic_cast<FrmView*>(w); f && f->embedded())
+            ++orderPanes;
+    }
+    ASSERT_EQ(orderPanes, 2) << "the grid order window and the order report window";
+    auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->comOrder(), nullptr);
+    QWidget* reports = control->comOrder()->reportWindow();
+    ASSERT_NE(reports, nullptr);
+    EXPECT_TRUE(pump([reports] { return reports->isEnabled(); })) << "the report pane is logged in";
+    ASSERT_TRUE(books.contains(VT_DETAIL_TRADES));
+    ASSERT_TRUE(books.contains(VT_QUICK_ORDER));
+
+    // Three stocks and a future of the demo market, picked in the quote window one after another.
+    const quotesim::Universe market{{.start = quotesim::TimeOfDate(quotesim::LastWeekday(QDate::currentDate()))}};
+    std::vector<std::int64_t> picks;
+    for (const quotesim::USymbol& u : market.symbols())
+        if ((u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && picks.size() < 3) ||
+            (u.kind == quotesim::SymbolKind::Future && picks.size() == 3)) {
+            std::int64_t hInfo = 0;
+            ASSERT_TRUE(pump([&] {
+                std::int32_t index = 0;
+                hInfo = frame->quote()->GetHInfo(std::uint16_t(u.exch), 0xFFFF, QString::fromLatin1(u.code).toStdU16String(), &index);
+                return hInfo != 0;
+            })) << "the data centre knows " << u.code.constData();
+            picks.push_back(hInfo);
+        }
+    ASSERT_EQ(picks.size(), 4u);
+    // Once filled, the quote list hands its first row to the window's views: the trader's picks
+    // come after that.
+    ASSERT_TRUE(pump([&] { return engine(books[VT_QUICK_ORDER]).hInfo != 0; }));
+    for (int wait = 0; wait < 10; ++wait) {   // until the list's choice has stayed for 3 s
+        const std::int64_t shown = engine(books[VT_QUICK_ORDER]).hInfo;
+        run(3000);
+        if (engine(books[VT_QUICK_ORDER]).hInfo == shown)
+            break;
+    }
+    const platform::HWND window = books[VT_QUICK_ORDER]->topWindow();
+    for (std::size_t n = 0; n < picks.size(); ++n) {
+        const std::int64_t hInfo = picks[n];
+        SymbolChangeRecord r{hInfo, static_cast<std::int32_t>(platform::handleToInt(window))};
+        platform::BusEvent event{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
+        app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(window)), nullptr);
+        for (const auto& [type, view] : books) {
+            if (type != VT_DETAIL_TRADES && type != VT_QUICK_ORDER)
+                continue;
+            EXPECT_EQ(engine(view).hInfo, hInfo) << "book of type " << type << ", symbol " << n;
+            const auto& cells = engine(view).cells;
+            EXPECT_TRUE(pump([&] { return !std::isnan(cells[12].value.price); })) << "book of type " << type << ", symbol " << n;
+        }
+        // The books follow the quotes: neither stands still for long.
+        std::map<int, std::array<double, plotrix::DetailQuoteEngine::kCellCount>> last;
+        std::map<int, qint64> changed, longestStill;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < kFollowMs) {
+            run(100);
+            for (int type : {VT_DETAIL_TRADES, VT_QUICK_ORDER}) {
+                std::array<double, plotrix::DetailQuoteEngine::kCellCount> now{};
+                for (int i = 0; i < plotrix::DetailQuoteEngine::kCellCount; ++i)
+                    now[size_t(i)] = engine(books[type]).cells[size_t(i)].value.price;
+                if (!last.contains(type) || std::memcmp(&now, &last[type], sizeof now) != 0)
+                    changed[type] = t.elapsed();
+                longestStill[type] = std::max(longestStill[type], t.elapsed() - changed[type]);
+                last[type] = now;
+            }
+        }
+        for (int type : {VT_DETAIL_TRADES, VT_QUICK_ORDER})
+            EXPECT_LT(longestStill[type], kFollowMs * 3 / 4) << "book of type " << type << " follows, symbol " << n;
+        std::fprintf(stderr, "symbol %zu: longest still, detail book %lld ms, click-order book %lld ms\n", n,
+                     static_cast<long long>(longestStill[VT_DETAIL_TRADES]), static_cast<long long>(longestStill[VT_QUICK_ORDER]));
+    }
+    frame->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2.png", "PNG");
+}
