@@ -12,6 +12,7 @@
 #include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"
 #include "plotrix/drivers/plotrix_dispids.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -37,7 +38,6 @@ using plotrix::kContestLoadColFont;
 using plotrix::kDetailSetSymList;
 using plotrix::kDetailItemChange;
 using plotrix::kDetailLoadColFont;
-namespace symbolaux = plotrix::datacentre::symbolaux;
 
 constexpr char16_t kPlacement[] = u"DlgRisk";
 constexpr std::int32_t kListAppType = 2, kTickAppType = 0xFFC08, kDetailAppType = 4, kContestAppType = 0x8000000;
@@ -139,9 +139,9 @@ void Dlg_Risk::createCharts()
         tick_->call(kTickSetLineType, {platform::Variant(std::uint8_t(1))});
         tick_->put(kTickDrawTickType, platform::Variant(std::uint8_t(1)));
     }
-    symbol_ = platform::ClassTable::process().create(kSymbolAuxClsid);
+    symbol_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
     if (symbol_ && quonda_)
-        symbol_->put(symbolaux::kOcxHandle, platform::Variant(quonda_->GetHandle()));
+        symbol_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda_->GetHandle()));
 }
 
 CDPlotrix* Dlg_Risk::chart(int id) const
@@ -299,7 +299,7 @@ void Dlg_Risk::showInLowerCharts(std::int64_t hInfo)
     ShowOne(detail_.get(), kDetailSetSymList, shown_);
     ShowOne(contest_.get(), kContestSetSymList, shown_);
     if (symbol_)
-        symbol_->put(symbolaux::kHandle, platform::Variant(shown_));
+        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(shown_));
 }
 
 void Dlg_Risk::onItemDbCheck(std::int64_t hInfo, double price, std::uint16_t field)
@@ -307,7 +307,7 @@ void Dlg_Risk::onItemDbCheck(std::int64_t hInfo, double price, std::uint16_t fie
     if (!context_.comOrder || std::isnan(price))
         return;
     if (context_.symbolAux)
-        context_.symbolAux->put(symbolaux::kHandle, platform::Variant(hInfo));
+        context_.symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     for (const FieldSide& entry : app_.settings().fieldBs)
         if (entry.field == field) {
             OrderAtPoint(this, context_, hInfo, price, static_cast<std::uint32_t>(entry.side),
@@ -348,7 +348,7 @@ void Dlg_Risk::OnCommand(int id)
             app_.watchHost->ShowAddUserComDlg(h);
         break;
     case ID_RISK_TICK_KCHART:
-        openTechWindow(symbol_ ? symbol_->get(symbolaux::kHandle).toInt64() : shown_);
+        openTechWindow(symbol_ ? symbol_->get(quonda::symbolaux::kHandle).toInt64() : shown_);
         break;
     default:
         break;

@@ -19,7 +19,6 @@ constexpr char16_t kQuoteListAuxClsid[] = u"{A8AA2F2F-7C5F-4DC8-9213-2BBE3576F36
 constexpr char16_t kDrawTickAuxClsid[] = u"{E216679E-AED7-48D5-9F92-A73C80B6799C}";
 constexpr char16_t kContestAuxClsid[] = u"{6A50209B-BA6F-4C2E-8961-777D075B1DA7}";
 constexpr char16_t kDetailQuoteAuxClsid[] = u"{8260A6F8-0C2A-4C66-9CD9-A70A3E25266E}";
-constexpr char16_t kSymbolAuxClsid[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 
 // A shown chart control named `name` with the control id, its panes chosen by `appType` and
 // bound to the data-centre window at `quondaWindow` (0: none).

@@ -1,5 +1,6 @@
 #include "tessel/views/dlg_goods_related.h"
 
+#include "quonda/drivers/dispids.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
@@ -35,7 +36,6 @@ constexpr platform::DISPID kTickSetSymList = 4, kSetLineType = 5, kTickChange = 
                            kDrawTickType = 16;
 constexpr platform::DISPID kDetailSetSymList = 2, kDetailItemChange = 3, kDetailSaveColFont = 13,
                            kDetailLoadColFont = 14;
-constexpr platform::DISPID kSymbolHandle = 2, kSymbolUnit = 15, kSymbolSinf = 18, kSymbolScgp = 19, kGetRsno = 23;
 // The charts' events.
 constexpr platform::DISPID kSymbolChange = 1, kItemDbCheck = 3;
 
@@ -85,7 +85,7 @@ Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
     detailAux_ = makeAux(kDetailQuoteAux, detail_);
     symbolAux_ = platform::ClassTable::process().create(quonda::SymbolAuxDriver::kClsid);
     if (symbolAux_)
-        symbolAux_->put(kAuxOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
                                            reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))));
     listDriver_.attach(listAux_.get());
     if (tickAux_) {
@@ -247,9 +247,9 @@ void Dlg_GoodsRelated::Refresh()
         hInfo = context_.app->currentCommodity;
     if (hInfo == 0 || hInfo == kCurrentCommodity || !symbolAux_)
         return;
-    symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
+    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     std::int32_t count = 0;
-    const std::int64_t address = symbolAux_->call(kGetRsno, {platform::Variant::byRef(&count)}).toInt64();
+    const std::int64_t address = symbolAux_->call(quonda::symbolaux::kGetRsno, {platform::Variant::byRef(&count)}).toInt64();
     const auto* related = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(address));
     // The commodity first, then its related ones in the data centre's order; the Aux objects
     // copy what they keep.
@@ -278,14 +278,14 @@ void Dlg_GoodsRelated::OnSymbolChange(std::int64_t hInfo)
         detailAux_->call(kDetailSetSymList, {address, one});
     if (!symbolAux_)
         return;
-    symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
+    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     const auto text = [&](platform::DISPID id) {
         const QString t = QString::fromStdU16String(symbolAux_->get(id).toBstr());
         return t.isEmpty() ? QStringLiteral("--") : t;
     };
-    info_->topLevelItem(0)->setText(1, text(kSymbolScgp));
-    info_->topLevelItem(1)->setText(1, text(kSymbolSinf));
-    const std::int64_t unit = symbolAux_->get(kSymbolUnit).toInt64();
+    info_->topLevelItem(0)->setText(1, text(quonda::symbolaux::kScgp));
+    info_->topLevelItem(1)->setText(1, text(quonda::symbolaux::kSinf));
+    const std::int64_t unit = symbolAux_->get(quonda::symbolaux::kUnit).toInt64();
     info_->topLevelItem(2)->setText(1, unit != 0 ? QString::number(unit) : q(texts_.GetText(T_UNTRADEABLE)));
     for (int c = 0; c < 2; ++c)
         info_->resizeColumnToContents(c);
