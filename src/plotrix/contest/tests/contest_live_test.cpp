@@ -8,6 +8,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
+#include "quonda/drivers/tickaux_ids.h"
 #include "quonda/quondactrl.h"
 
 #include <gtest/gtest.h>
