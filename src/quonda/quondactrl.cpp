@@ -180,7 +180,7 @@ int CQuondaCtrl::WriteLog(const char* format, ...)
 
 void CQuondaCtrl::fireNotice(int32_t mainType, int32_t subType, int64_t objHandle, int32_t flag)
 {
-    if (firing()) fireEvent(kEventQuoteNotice, {Variant(mainType), Variant(subType), Variant(objHandle), Variant(flag)});
+    if (firing()) fireEvent(quondactrl::kOnQuoteNotice, {Variant(mainType), Variant(subType), Variant(objHandle), Variant(flag)});
 }
 
 // ---- window messages ------------------------------------------------------------------------
@@ -234,14 +234,14 @@ LRESULT CQuondaCtrl::onMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case KT_MSG_QUOTE: {
         auto* q = static_cast<QuoteRecord*>(record);
         if (q == nullptr) return 0;
-        if (firing()) fireEvent(kEventQuote, {Variant(q->hRegQuote), Variant(q->mType), Variant(q->sType)});
+        if (firing()) fireEvent(quondactrl::kOnQuote, {Variant(q->hRegQuote), Variant(q->mType), Variant(q->sType)});
         std::free(q);
         return 0;
     }
     case KT_MSG_SYMCHANGE: {
         auto* s = static_cast<SymChangeRecord*>(record);
         if (s == nullptr) return 0;
-        if (firing()) fireEvent(kEventSymbolChange, {Variant(s->hInfoPtr), Variant(s->Count), Variant(s->hWnd)});
+        if (firing()) fireEvent(quondactrl::kOnSymbolChange, {Variant(s->hInfoPtr), Variant(s->Count), Variant(s->hWnd)});
         std::free(s);
         return 0;
     }
@@ -249,7 +249,7 @@ LRESULT CQuondaCtrl::onMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         auto* c = static_cast<CloudSynRecord*>(record);
         if (c == nullptr) return 0;
         // Fired whatever the event switch says; not while the control is being destroyed.
-        if (!destroying_) fireEvent(kEventCloudsSyn, {Variant(c->Msg), Variant(c->pData), Variant(c->LongPtr)});
+        if (!destroying_) fireEvent(quondactrl::kOnCloudsSyn, {Variant(c->Msg), Variant(c->pData), Variant(c->LongPtr)});
         std::free(c);
         return 0;
     }
@@ -257,7 +257,7 @@ LRESULT CQuondaCtrl::onMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case KT_MSG_HISTORY: {
         auto* d = static_cast<DataRecord*>(record);
         if (d == nullptr) return 0;
-        if (firing()) fireEvent(msg == KT_MSG_TICK ? kEventTick : kEventHistory, {Variant(d->hRegHis), Variant(d->pData)});
+        if (firing()) fireEvent(msg == KT_MSG_TICK ? quondactrl::kOnTick : quondactrl::kOnHistory, {Variant(d->hRegHis), Variant(d->pData)});
         std::free(reinterpret_cast<void*>(static_cast<intptr_t>(d->pData)));
         std::free(d);
         return 0;
@@ -623,7 +623,7 @@ void CQuondaCtrl::sendTick()
             if (echo_ && firing()) {
                 // The host sees the login frame without its text (it carries the password).
                 std::string shown = redactedClientFrame(slot->data, n);
-                fireEvent(kEventSendCmd, {Variant::byRef(shown.data()), Variant(static_cast<int32_t>(n))});
+                fireEvent(quondactrl::kOnSendCmd, {Variant::byRef(shown.data()), Variant(static_cast<int32_t>(n))});
             }
             const int error = link_.send(slot->data, n);
             if (surveillance_) surveillance_->ShowSendCmd(slot->data, n);
@@ -839,7 +839,7 @@ int CQuondaCtrl::HandleFrame(const uint8_t* frame, int length)
         if (copy != nullptr) {
             std::memcpy(copy, frame, static_cast<size_t>(length));
             copy[length] = 0;
-            fireEvent(kEventServerCmd, {Variant::byRef(copy), Variant(static_cast<int16_t>(length))});
+            fireEvent(quondactrl::kOnServerCmd, {Variant::byRef(copy), Variant(static_cast<int16_t>(length))});
             const bool dropped = copy[0] == 0;
             std::free(copy);
             if (dropped) return 0;

@@ -7,6 +7,7 @@
 #include "quonda/basics/basicsresolver.h"
 #include "quonda/basics/classify.h"
 #include "quonda/basics/exchangeinfo.h"
+#include "quonda/drivers/quondactrl_ids.h"
 #include "quonda/filetransfer.h"
 #include "quonda/frame.h"
 #include "quonda/framereassembler.h"
@@ -61,8 +62,8 @@ using platform::Bstr;
 
 class CQuondaCtrl : public platform::Dispatch {
 public:
-    static constexpr const char16_t* kClsid = u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}";
-    static constexpr const char16_t* kProgId = u"QUONDA.QuondaCtrl.1";
+    static constexpr const char16_t* kClsid = quondactrl::kClsid;
+    static constexpr const char16_t* kProgId = quondactrl::kProgId;
 
     // clock: where the control window's timers take their time (null: the process default).
     explicit CQuondaCtrl(platform::TimerClock* clock = nullptr);

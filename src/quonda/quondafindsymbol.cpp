@@ -48,12 +48,12 @@ QWidget* widgetOf(const QWindow* window)
 
 void CQuondaCtrl::bindFindSymbol()
 {
-    bindMethod(36, u"FindCommoditySym", &CQuondaCtrl::FindCommoditySym);
-    bindMethod(37, u"AddFindSymbolDlg", &CQuondaCtrl::AddFindSymbolDlg);
-    bindMethod(38, u"DelFindSymbolDlg", &CQuondaCtrl::DelFindSymbolDlg);
+    bindMethod(quondactrl::kFindCommoditySym, &CQuondaCtrl::FindCommoditySym);
+    bindMethod(quondactrl::kAddFindSymbolDlg, &CQuondaCtrl::AddFindSymbolDlg);
+    bindMethod(quondactrl::kDelFindSymbolDlg, &CQuondaCtrl::DelFindSymbolDlg);
     // ShowFindSymbolDlg(I8 hWnd) -> I4: opens the pop-up for a registered host window as a key
     // typed into it would, with an empty edit; 1, or 0 when the window is not registered.
-    addMethod(59, u"ShowFindSymbolDlg", 1, [this](Args args) -> Variant {
+    addMethod(quondactrl::kShowFindSymbolDlg, 1, [this](Args args) -> Variant {
         bool ok = false;
         const int64_t hWnd = args[0].toInt64(&ok);
         const auto host = std::find_if(findHosts_.begin(), findHosts_.end(),
@@ -63,8 +63,8 @@ void CQuondaCtrl::bindFindSymbol()
         findDlg_->ShowFor(host->valueName, host->window);
         return Variant(int32_t(1));
     });
-    bindMethod(41, u"PauseHook", &CQuondaCtrl::PauseHook);
-    bindMethod(42, u"KtPreTranslateMessage", &CQuondaCtrl::KtPreTranslateMessage);
+    bindMethod(quondactrl::kPauseHook, &CQuondaCtrl::PauseHook);
+    bindMethod(quondactrl::kKtPreTranslateMessage, &CQuondaCtrl::KtPreTranslateMessage);
 }
 
 int32_t CQuondaCtrl::FindCommoditySym(const Bstr& symbol, int32_t expected, int64_t hInfoPtr)
@@ -133,7 +133,7 @@ void CQuondaCtrl::KtPreTranslateMessage(uint64_t pMsg)
 void CQuondaCtrl::FireSymbolChange(int64_t hInfoPtr, int32_t count, int64_t hWnd)
 {
     if (!destroying_)
-        fireEvent(kEventSymbolChange, {Variant(hInfoPtr), Variant(count), Variant(hWnd)});
+        fireEvent(quondactrl::kOnSymbolChange, {Variant(hInfoPtr), Variant(count), Variant(hWnd)});
 }
 
 bool CQuondaCtrl::onFindKey(const KBDLLHOOKSTRUCT& key)

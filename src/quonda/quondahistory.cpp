@@ -10,14 +10,14 @@ using quotes::ToHandle;
 
 void CQuondaCtrl::bindHistory()
 {
-    bindMethod(25, u"RegHistoryData", &CQuondaCtrl::RegHistoryData);
-    bindMethod(26, u"RegHistoryData2", &CQuondaCtrl::RegHistoryData2);
-    bindMethod(27, u"RegTick", &CQuondaCtrl::RegTick);
-    bindMethod(28, u"RegTick2", &CQuondaCtrl::RegTick2);
-    bindMethod(29, u"CloseHistoryData", &CQuondaCtrl::CloseHistoryData);
-    bindMethod(30, u"SetTickBuffer", &CQuondaCtrl::SetTickBuffer);
-    bindMethod(43, u"SetHisUpDateMode", &CQuondaCtrl::SetHisUpDateMode);
-    bindMethod(44, u"GetHisUpDateMode", &CQuondaCtrl::GetHisUpDateMode);
+    bindMethod(quondactrl::kRegHistoryData, &CQuondaCtrl::RegHistoryData);
+    bindMethod(quondactrl::kRegHistoryData2, &CQuondaCtrl::RegHistoryData2);
+    bindMethod(quondactrl::kRegTick, &CQuondaCtrl::RegTick);
+    bindMethod(quondactrl::kRegTick2, &CQuondaCtrl::RegTick2);
+    bindMethod(quondactrl::kCloseHistoryData, &CQuondaCtrl::CloseHistoryData);
+    bindMethod(quondactrl::kSetTickBuffer, &CQuondaCtrl::SetTickBuffer);
+    bindMethod(quondactrl::kSetHisUpDateMode, &CQuondaCtrl::SetHisUpDateMode);
+    bindMethod(quondactrl::kGetHisUpDateMode, &CQuondaCtrl::GetHisUpDateMode);
 
     resolvers_.set(ResolverTable::History, [this](const ResolverTable::Frame& f) {
         historyResolver_.SetDecoder(codec_.quoteDecode);
@@ -38,7 +38,7 @@ void CQuondaCtrl::bindHistory()
                                       : quotes_.FindQuoteReg(static_cast<uint16_t>(exchange), 0, code.c_str());
         if (reg == nullptr) return;
         if (firing())
-            fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(int16_t{11}), Variant(int16_t{0})});
+            fireEvent(quondactrl::kOnQuote, {Variant(ToHandle(reg)), Variant(int16_t{11}), Variant(int16_t{0})});
         if (json_) json_->PushQuote(ToHandle(reg));   // the symbol's JSON clients hear of the new rows too
     });
     historyResolver_.OnComplete([this](_REGHIS* reg, const HisTable& table) {
@@ -48,7 +48,7 @@ void CQuondaCtrl::bindHistory()
     quoteResolver_.OnFeed([this](_REGQUOTE* reg) { history_.FeedFromQuote(reg); });
     history_.OnData([this](_REGHIS* reg, const _HISDATA* record) {
         if (firing())
-            fireEvent(reg->IsTick() ? kEventTick : kEventHistory,
+            fireEvent(reg->IsTick() ? quondactrl::kOnTick : quondactrl::kOnHistory,
                       {Variant(ToHandle(reg)), Variant(ToHandle(const_cast<_HISDATA*>(record)))});
     });
 }

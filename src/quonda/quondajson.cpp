@@ -62,8 +62,8 @@ void CQuondaCtrl::bindJson()
     };
     json_ = std::make_unique<jsonsvc::JsonIOService>(std::move(source));
 
-    bindMethod(51, u"OpenJsonService", &CQuondaCtrl::OpenJsonService);
-    bindMethod(52, u"CloseJsonService", &CQuondaCtrl::CloseJsonService);
+    bindMethod(quondactrl::kOpenJsonService, &CQuondaCtrl::OpenJsonService);
+    bindMethod(quondactrl::kCloseJsonService, &CQuondaCtrl::CloseJsonService);
 }
 
 bool CQuondaCtrl::OpenJsonService(int32_t port)

@@ -8,7 +8,7 @@ namespace quonda {
 
 void CQuondaCtrl::bindMonitor()
 {
-    bindMethod(35, u"ShowSurveillance", &CQuondaCtrl::ShowSurveillance);
+    bindMethod(quondactrl::kShowSurveillance, &CQuondaCtrl::ShowSurveillance);
 }
 
 void CQuondaCtrl::ShowSurveillance(uint32_t nShow)

@@ -1,6 +1,8 @@
 #pragma once
 // Window messages, command-queue record types and timer ids of the data-centre control.
 
+#include "quonda/drivers/quondactrl_ids.h"
+
 #include "platform/wnd.h"
 
 #include <cstdint>
@@ -99,15 +101,8 @@ static_assert(sizeof(SymChangeRecord) == 20);
 static_assert(sizeof(CloudSynRecord) == 18);
 static_assert(sizeof(DataRecord) == 16);
 
-// DISPIDs of the events of _DQuondaEvents.
-constexpr int32_t kEventQuoteNotice = 1;
-constexpr int32_t kEventServerCmd = 2;
-constexpr int32_t kEventData = 3;
-constexpr int32_t kEventSendCmd = 4;
-constexpr int32_t kEventTick = 5;
-constexpr int32_t kEventHistory = 6;
-constexpr int32_t kEventQuote = 7;
-constexpr int32_t kEventSymbolChange = 8;
-constexpr int32_t kEventCloudsSyn = 9;
+// The events of _DQuondaEvents, from the control's table.
+using quondactrl::kOnQuoteNotice, quondactrl::kOnServerCmd, quondactrl::kOnData, quondactrl::kOnSendCmd, quondactrl::kOnTick,
+    quondactrl::kOnHistory, quondactrl::kOnQuote, quondactrl::kOnSymbolChange, quondactrl::kOnCloudsSyn;
 
 } // namespace quonda

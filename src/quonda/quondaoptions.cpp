@@ -106,7 +106,7 @@ void CQuondaCtrl::refreshOptions(const std::vector<_REGQUOTE*>& options, double 
         if (b == nullptr) continue;
         b->HistoricalVol = historical;
         options_.Recompute(option, now, true);
-        if (firing()) fireEvent(kEventQuote, {Variant(ToHandle(option)), Variant(int16_t{1}), Variant(int16_t{0})});
+        if (firing()) fireEvent(quondactrl::kOnQuote, {Variant(ToHandle(option)), Variant(int16_t{1}), Variant(int16_t{0})});
         if (json_) json_->PushQuote(ToHandle(option));
     }
 }

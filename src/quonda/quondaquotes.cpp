@@ -12,13 +12,13 @@ using quotes::ToHandle;
 
 void CQuondaCtrl::bindQuotes()
 {
-    bindMethod(17, u"GetBasicsData", &CQuondaCtrl::GetBasicsData);
-    bindMethod(18, u"GetHInfo", &CQuondaCtrl::GetHInfo);
-    bindMethod(19, u"RegSymbol", &CQuondaCtrl::RegSymbol);
-    bindMethod(20, u"CloseSymbol", &CQuondaCtrl::CloseSymbol);
-    bindMethod(21, u"RegSymbol2", &CQuondaCtrl::RegSymbol2);
-    bindMethod(22, u"CloseSymbolAll", &CQuondaCtrl::CloseSymbolAll);
-    bindMethod(34, u"RegSymbolS", &CQuondaCtrl::RegSymbolS);
+    bindMethod(quondactrl::kGetBasicsData, &CQuondaCtrl::GetBasicsData);
+    bindMethod(quondactrl::kGetHInfo, &CQuondaCtrl::GetHInfo);
+    bindMethod(quondactrl::kRegSymbol, &CQuondaCtrl::RegSymbol);
+    bindMethod(quondactrl::kCloseSymbol, &CQuondaCtrl::CloseSymbol);
+    bindMethod(quondactrl::kRegSymbol2, &CQuondaCtrl::RegSymbol2);
+    bindMethod(quondactrl::kCloseSymbolAll, &CQuondaCtrl::CloseSymbolAll);
+    bindMethod(quondactrl::kRegSymbolS, &CQuondaCtrl::RegSymbolS);
 
     resolvers_.set(ResolverTable::Quote, [this](const ResolverTable::Frame& f) {
         // Quote frames come only after a login, which needs the codec; without it they are dropped.
@@ -28,7 +28,7 @@ void CQuondaCtrl::bindQuotes()
     quoteResolver_.OnQuote([this](_REGQUOTE* reg, int16_t mType, int16_t sType) {
         if (mType == 1) recomputeOptions(reg);
         if (firing())
-            fireEvent(kEventQuote, {Variant(ToHandle(reg)), Variant(mType), Variant(sType)});
+            fireEvent(quondactrl::kOnQuote, {Variant(ToHandle(reg)), Variant(mType), Variant(sType)});
         if (json_) json_->PushQuote(ToHandle(reg));
     });
     basics_.AttachHive({[this](const std::string& path) { return hiv_.Load(platform::toWide(path, platform::CP_UTF8)); },

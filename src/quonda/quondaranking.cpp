@@ -33,9 +33,9 @@ std::vector<std::string> Split(const std::string& text, char sep)
 
 void CQuondaCtrl::bindRanking()
 {
-    bindMethod(55, u"RegTopReq", &CQuondaCtrl::RegTopReq);
-    bindMethod(56, u"GetNexcTop", &CQuondaCtrl::GetNexcTop);
-    bindMethod(57, u"CloseTopReq", &CQuondaCtrl::CloseTopReq);
+    bindMethod(quondactrl::kRegTopReq, &CQuondaCtrl::RegTopReq);
+    bindMethod(quondactrl::kGetNexcTop, &CQuondaCtrl::GetNexcTop);
+    bindMethod(quondactrl::kCloseTopReq, &CQuondaCtrl::CloseTopReq);
 }
 
 void CQuondaCtrl::sendTopFrame(const Bstr& key, uint32_t hid, bool registering)

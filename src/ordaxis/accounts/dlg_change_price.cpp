@@ -283,7 +283,7 @@ void DlgChangePrice::onPriceEdited()
 void DlgChangePrice::pauseHook(bool pause)
 {
     if (platform::Dispatch* quotes = control_.quoteSite())
-        quotes->call(quonda::dispid::kCtrlPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
+        quotes->call(quonda::quondactrl::kPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
 }
 
 bool DlgChangePrice::eventFilter(QObject* watched, QEvent* event)

@@ -9,6 +9,7 @@
 #include "brokel/brokel.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "quonda/drivers/symbolaux_ids.h"
 
 #include "platform/codepage.h"
 
@@ -25,8 +26,6 @@
 namespace ordaxis {
 
 namespace {
-
-constexpr int kSymbolName = 7;   // the data centre's Name property
 
 // A JSON object from outside (the order server); null when the text is anything else.
 std::optional<Json::Value> readObject(std::string_view text)
@@ -192,7 +191,7 @@ void COrdaxisCtrl::applyRiskAnswer(std::string_view text)
             for (int i = 0; i < k.StockPositions.GetCount(); ++i) {
                 tagSETOPENINTERESTEVENTSTOCK* p = k.StockPositions.GetAt(i);
                 if (p->mExch == mExch && p->Symbol.view() == symbol)
-                    p->Name.Assign((symbol + k.SymbolText(p->mExch, 0xFFFF, symbol.c_str(), kSymbolName) + mark).c_str());
+                    p->Name.Assign((symbol + k.SymbolText(p->mExch, 0xFFFF, symbol.c_str(), quonda::symbolaux::kName) + mark).c_str());
             }
             for (int i = 0; i < k.FuturesPositions.GetCount(); ++i) {
                 tagSETOPENINTERESTEVENTOPTION* p = k.FuturesPositions.GetAt(i);

@@ -23,13 +23,6 @@ namespace {
 
 COrdaxisCtrl* g_control = nullptr;
 
-// Data-centre members the control forwards (DISPIDs of the data centre).
-using namespace quonda::dispid;
-constexpr platform::DISPID kQuoteGetHandle = kCtrlGetHandle, kQuoteGetHInfo = kCtrlGetHInfo,
-                           kQuoteCloseSymbol = kCtrlCloseSymbol, kQuoteRegSymbol2 = kCtrlRegSymbol2,
-                           kQuoteRegClassify = kCtrlRegClassify, kQuoteFindCommoditySym = kCtrlFindCommoditySym,
-                           kQuoteDelFindSymbolDlg = kCtrlDelFindSymbolDlg;
-
 std::string baseNameOf(const std::string& programPath)
 {
     const std::size_t slash = programPath.find_last_of('/');
@@ -220,7 +213,7 @@ std::unique_ptr<platform::Dispatch> COrdaxisCtrl::makeAux(const char16_t* clsid,
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux)
-        aux->put(ocxHandle, platform::Variant(quoteSite_->call(kQuoteGetHandle).toInt64()));
+        aux->put(ocxHandle, platform::Variant(quoteSite_->call(quonda::quondactrl::kGetHandle).toInt64()));
     return aux;
 }
 
@@ -230,11 +223,11 @@ void COrdaxisCtrl::SetQuoteOcxHandle(std::int64_t quoteSite)
     if (!quoteSite_)
         return;
     if (!qtegrpAux_)
-        qtegrpAux_ = makeAux(kQtegrpAuxClsid, 1);
+        qtegrpAux_ = makeAux(quonda::qtegrpaux::kClsid, quonda::qtegrpaux::kOcxHandle);
     if (!quoteAux_)
-        quoteAux_ = makeAux(kQuoteAuxClsid, 2);
+        quoteAux_ = makeAux(quonda::quoteaux::kClsid, quonda::quoteaux::kOcxHandle);
     if (!symbolAux_)
-        symbolAux_ = makeAux(kSymbolAuxClsid, 1);
+        symbolAux_ = makeAux(quonda::symbolaux::kClsid, quonda::symbolaux::kOcxHandle);
 }
 
 void COrdaxisCtrl::SetOrderPath(const char* dir)
@@ -291,7 +284,7 @@ std::int64_t COrdaxisCtrl::VQGetHInfo(std::uint16_t mExc, std::uint16_t sExc, co
     if (!quoteSite_)
         return 0;
     return quoteSite_
-        ->call(kQuoteGetHInfo, {platform::Variant(mExc), platform::Variant(sExc), platform::Variant(symbol),
+        ->call(quonda::quondactrl::kGetHInfo, {platform::Variant(mExc), platform::Variant(sExc), platform::Variant(symbol),
                                 platform::Variant::byRef(index)})
         .toInt64();
 }
@@ -302,32 +295,32 @@ std::int64_t COrdaxisCtrl::FindCommoditySym(const Bstr& symbol, std::int32_t exp
         return 0;
     return static_cast<std::int32_t>(
         quoteSite_
-            ->call(kQuoteFindCommoditySym, {platform::Variant(symbol), platform::Variant(expected), platform::Variant(hInfoPtr)})
+            ->call(quonda::quondactrl::kFindCommoditySym, {platform::Variant(symbol), platform::Variant(expected), platform::Variant(hInfoPtr)})
             .toInt64());
 }
 
 void COrdaxisCtrl::CloseSymbol(std::int64_t hSym, std::uint16_t rType)
 {
     if (quoteSite_)
-        quoteSite_->call(kQuoteCloseSymbol, {platform::Variant(hSym), platform::Variant(rType)});
+        quoteSite_->call(quonda::quondactrl::kCloseSymbol, {platform::Variant(hSym), platform::Variant(rType)});
 }
 
 std::int64_t COrdaxisCtrl::RegSymbol2(std::int64_t hInfo, std::uint16_t rType)
 {
-    return quoteSite_ ? quoteSite_->call(kQuoteRegSymbol2, {platform::Variant(hInfo), platform::Variant(rType)}).toInt64()
+    return quoteSite_ ? quoteSite_->call(quonda::quondactrl::kRegSymbol2, {platform::Variant(hInfo), platform::Variant(rType)}).toInt64()
                       : 0;
 }
 
 std::int32_t COrdaxisCtrl::DelFindSymbolDlg(std::int64_t hwnd)
 {
     return quoteSite_
-               ? static_cast<std::int32_t>(quoteSite_->call(kQuoteDelFindSymbolDlg, {platform::Variant(hwnd)}).toInt64())
+               ? static_cast<std::int32_t>(quoteSite_->call(quonda::quondactrl::kDelFindSymbolDlg, {platform::Variant(hwnd)}).toInt64())
                : 0;
 }
 
 std::int64_t COrdaxisCtrl::RegClassify(std::int64_t hSym)
 {
-    return quoteSite_ ? quoteSite_->call(kQuoteRegClassify, {platform::Variant(hSym)}).toInt64() : 0;
+    return quoteSite_ ? quoteSite_->call(quonda::quondactrl::kRegClassify, {platform::Variant(hSym)}).toInt64() : 0;
 }
 
 std::int64_t COrdaxisCtrl::GetOcxCtrlData(std::int32_t dataType)

@@ -4,6 +4,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "basic/ktregistry.h"
+#include "quonda/drivers/dispids.h"
 
 #include "platform/codepage.h"
 
@@ -15,8 +16,6 @@ namespace ordaxis {
 namespace {
 
 // SymbolAux properties.
-enum : platform::DISPID { kAuxHandle = 2, kAuxExch = 4, kAuxSExch = 5, kAuxSymbol = 6, kAuxUnit = 15,
-                          kAuxDecimals = 24, kAuxDecp = 41 };
 constexpr int kNoStockAccount = 46, kNoFuturesAccount = 45;
 
 const tagSETACCOUNTEVENT* firstAccount(const AccountEventList& accounts, char a, char b)
@@ -56,23 +55,23 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
     platform::Dispatch* aux = symbolAux_.get();
     if (!aux)
         return 0;
-    aux->put(kAuxHandle, platform::Variant(hInfo));
+    aux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     std::string cut = priceText;
     if (const auto dot = cut.find('.'); dot != std::string::npos) {
-        const auto decimals = static_cast<std::size_t>(std::max<std::int64_t>(aux->get(kAuxDecimals).toInt64(), 0));
+        const auto decimals = static_cast<std::size_t>(std::max<std::int64_t>(aux->get(quonda::symbolaux::kDeciamlPoint).toInt64(), 0));
         cut.resize(std::min(cut.size(), dot + 1 + decimals));
     }
     if (!cut.empty() && cut.back() == '.')
         cut.pop_back();
-    const auto exch = static_cast<std::uint16_t>(aux->get(kAuxExch).toInt64());
-    const auto sExch = static_cast<std::uint16_t>(aux->get(kAuxSExch).toInt64());
-    const std::string symbol = platform::toNarrow(aux->get(kAuxSymbol).toBstr());
+    const auto exch = static_cast<std::uint16_t>(aux->get(quonda::symbolaux::kExch).toInt64());
+    const auto sExch = static_cast<std::uint16_t>(aux->get(quonda::symbolaux::kSExch).toInt64());
+    const std::string symbol = platform::toNarrow(aux->get(quonda::symbolaux::kSymbol).toBstr());
     const char opposite = buySell == 'B' ? 'S' : 'B';
     const bool spread = sExch == 5 || sExch == 7;
 
     if (tran == 'S') {
         const tagSETACCOUNTEVENT* account = firstAccount(kernel_.AccountList, 'S', 'S');
-        const std::int64_t decp = aux->get(kAuxDecp).toInt64();
+        const std::int64_t decp = aux->get(quonda::symbolaux::kDecp).toInt64();
         if (!account)
             return 0;
         OrderStrRecordEx& r = pointOrder_;
@@ -115,7 +114,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         if (sExch == 4)
             lot = symbol.rfind("AU", 0) == 0 ? 10 : 1000;
         else
-            lot = aux->get(kAuxUnit).toInt64();
+            lot = aux->get(quonda::symbolaux::kUnit).toInt64();
         if (lot == 0) {
             layoutSelector_ = 1;
             return 1;

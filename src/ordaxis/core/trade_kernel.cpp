@@ -9,6 +9,8 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
+#include "quonda/drivers/quondactrl_ids.h"
+#include "quonda/drivers/symbolaux_ids.h"
 
 #include "platform/codepage.h"
 
@@ -87,37 +89,34 @@ void OnMainEventCallback(int kind, int sub, std::int64_t data, int index)
     k->mainEvents().push(std::move(entry));
 }
 
-// Symbol properties of the data centre's SymbolAux object.
-constexpr int kName = 7, kSetm = 12, kComn = 17, kDecimals = 24, kFpDecimals = 32, kEsno = 49;
-
 const char* GetComnCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
     TradeKernel* k = g_kernel;
-    return k ? k->SymbolText(m, s, symbol, kComn) : "";
+    return k ? k->SymbolText(m, s, symbol, quonda::symbolaux::kComn) : "";
 }
 
 const char* GetEsnoCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
     TradeKernel* k = g_kernel;
-    return k ? k->SymbolText(m, s, symbol, kEsno) : "";
+    return k ? k->SymbolText(m, s, symbol, quonda::symbolaux::kESno) : "";
 }
 
 std::int16_t GetFpCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
     TradeKernel* k = g_kernel;
-    return k ? static_cast<std::int16_t>(k->SymbolNumber(m, s, symbol, kFpDecimals)) : 0;
+    return k ? static_cast<std::int16_t>(k->SymbolNumber(m, s, symbol, quonda::symbolaux::kFpDeciamlPoint)) : 0;
 }
 
 std::int16_t GetDpCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
     TradeKernel* k = g_kernel;
-    return k ? static_cast<std::int16_t>(k->SymbolNumber(m, s, symbol, kDecimals)) : 0;
+    return k ? static_cast<std::int16_t>(k->SymbolNumber(m, s, symbol, quonda::symbolaux::kDeciamlPoint)) : 0;
 }
 
 std::int32_t GetMonCallback(std::uint16_t m, std::uint16_t s, const char* symbol)
 {
     TradeKernel* k = g_kernel;
-    return k ? k->SymbolNumber(m, s, symbol, kSetm) : 0;
+    return k ? k->SymbolNumber(m, s, symbol, quonda::symbolaux::kSetm) : 0;
 }
 
 std::u16string wideOf(const std::string& narrow)
@@ -442,7 +441,7 @@ void TradeKernel::OnOpenInterest(const char* text)
         return;
     const char type = tag[std::strlen("AccountType@")];
     auto nameOf = [this](CharBuf& name, std::uint16_t mExch, const CharBuf& symbol) {
-        const char* found = SymbolText(mExch, 0xFFFF, std::string(symbol.view()).c_str(), kName);
+        const char* found = SymbolText(mExch, 0xFFFF, std::string(symbol.view()).c_str(), quonda::symbolaux::kName);
         if (found && *found)
             name.Assign(found);
     };
@@ -507,15 +506,15 @@ const char* TradeKernel::SymbolText(std::uint16_t mExch, std::uint16_t sExch, co
     platform::Dispatch* site = Owner.quoteSite();
     platform::Dispatch* aux = Owner.symbolAux();
     if (site && aux && symbol) {
-        const platform::Variant handle = site->call(18, {platform::Variant(mExch), platform::Variant(sExch),
+        const platform::Variant handle = site->call(quonda::quondactrl::kGetHInfo, {platform::Variant(mExch), platform::Variant(sExch),
                                                          platform::Variant(platform::toWide(symbol)),
                                                          platform::Variant::byRef(nullptr)});
-        aux->put(2, platform::Variant(handle.toInt64()));
+        aux->put(quonda::symbolaux::kHandle, platform::Variant(handle.toInt64()));
         std::u16string answer = aux->get(dispid).toBstr();
         if (answer.size() > 199)
             answer.resize(199);
         // A name goes into the records (positions, their risk marks) in their code page.
-        symbolAnswer_ = dispid == kName ? RecordName(answer) : platform::toNarrow(answer);
+        symbolAnswer_ = dispid == quonda::symbolaux::kName ? RecordName(answer) : platform::toNarrow(answer);
     }
     return symbolAnswer_.c_str();
 }
@@ -526,10 +525,10 @@ std::int32_t TradeKernel::SymbolNumber(std::uint16_t mExch, std::uint16_t sExch,
     platform::Dispatch* aux = Owner.symbolAux();
     if (!site || !aux || !symbol)
         return 0;
-    const platform::Variant handle = site->call(18, {platform::Variant(mExch), platform::Variant(sExch),
+    const platform::Variant handle = site->call(quonda::quondactrl::kGetHInfo, {platform::Variant(mExch), platform::Variant(sExch),
                                                      platform::Variant(platform::toWide(symbol)),
                                                      platform::Variant::byRef(nullptr)});
-    aux->put(2, platform::Variant(handle.toInt64()));
+    aux->put(quonda::symbolaux::kHandle, platform::Variant(handle.toInt64()));
     return static_cast<std::int32_t>(aux->get(dispid).toInt64());
 }
 

@@ -656,7 +656,7 @@ std::span<const int> NineCheckPanel::hookFields() const
 void NineCheckPanel::pauseHook(bool pause)
 {
     if (platform::Dispatch* quotes = control_.quoteSite())
-        quotes->call(quonda::dispid::kCtrlPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
+        quotes->call(quonda::quondactrl::kPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
 }
 
 bool NineCheckPanel::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,8 @@
 #include "ordaxis/report/report_link.h"
 #include "ordaxis/report/report_texts.h"
 #include "ordaxis/report/zip_folder.h"
+#include "quonda/drivers/cloudssyn_ids.h"
+#include "quonda/drivers/quondactrl_ids.h"
 
 #include "brokel/brokel.h"
 #include "platform/classtable.h"
@@ -31,10 +33,6 @@ namespace ordaxis {
 namespace {
 
 Q_LOGGING_CATEGORY(lcReport, "tessel.ordaxis.report")
-
-// Members of the cloud-sync object and of the data centre.
-constexpr platform::DISPID kSynOcxHandle = 1, kSynHostAddress = 4, kSynHostPort = 5, kSynUpLoadLogFile = 6,
-                           kQuoteGetHandle = 24;
 
 constexpr char16_t kNoteSimplified[] =
     u"若您在使用系统上发生问题，麻烦您填上姓名、联络电话、方便联络时间、问题描述、Quellor客服中心将尽快的处理您的问题，"
@@ -113,15 +111,15 @@ void DlgUser::createCloudsSyn()
     platform::Dispatch* site = control_.quoteSite();
     if (!site || cloudsSyn_)
         return;
-    cloudsSyn_ = platform::ClassTable::process().create(kCloudsSynClsid);
+    cloudsSyn_ = platform::ClassTable::process().create(quonda::cloudssyn::kClsid);
     if (!cloudsSyn_) {
         qCWarning(lcReport) << "the data centre offers no cloud-sync object: reports cannot be sent";
         return;
     }
     const ReportLink link = ReportLink::read();
-    cloudsSyn_->put(kSynOcxHandle, platform::Variant(site->call(kQuoteGetHandle).toInt64()));
-    cloudsSyn_->put(kSynHostAddress, platform::Variant(link.logHost));
-    cloudsSyn_->put(kSynHostPort, platform::Variant(link.logPort));
+    cloudsSyn_->put(quonda::cloudssyn::kOcxHandle, platform::Variant(site->call(quonda::quondactrl::kGetHandle).toInt64()));
+    cloudsSyn_->put(quonda::cloudssyn::kHostAddress, platform::Variant(link.logHost));
+    cloudsSyn_->put(quonda::cloudssyn::kHostPort, platform::Variant(link.logPort));
 }
 
 void DlgUser::fillDescription()
@@ -210,7 +208,7 @@ void DlgUser::packed(bool made, const std::string& archive, const std::u16string
         platform::messageBox(report_, report_->text(text), {}, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    cloudsSyn_->call(kSynUpLoadLogFile, {platform::Variant(comp), platform::Variant(soft), platform::Variant(user),
+    cloudsSyn_->call(quonda::cloudssyn::kUpLoadLogFile, {platform::Variant(comp), platform::Variant(soft), platform::Variant(user),
                                          platform::Variant(platform::toWide(archive, platform::CP_UTF8))});
 }
 

@@ -34,7 +34,6 @@ public:
     static constexpr int IDD = 345;
     static constexpr int IDC_DESCRIPTION = 464;
     static constexpr int IDC_SEND = 462;
-    static constexpr char16_t kCloudsSynClsid[] = u"{FFC7717B-6C7C-4E19-A822-707429411043}";
     static constexpr char kDescriptionName[] = "Question Report.txt";
 
     // The order server's date (YYYYMMDD) and time (HHMMSS).

@@ -5,6 +5,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quick_sym_texts.h"
+#include "quonda/drivers/dispids.h"
 
 #include "platform/appdata.h"
 #include "platform/classtable.h"
@@ -35,13 +36,6 @@ namespace ordaxis {
 
 namespace {
 
-// Members of the data centre's QtegrpAux and SymbolAux objects and of the data centre itself.
-constexpr platform::DISPID kAuxOcxHandle = 1;
-constexpr platform::DISPID kGrpEnumClassify = 2, kGrpGetGrpID = 3, kGrpGetSgrp = 4, kGrpHandle = 5, kGrpUpDate = 6,
-                           kGrpSymCount = 7, kGrpHInfoPtr = 9, kGrpGetGrptp = 15, kGrpGetExch = 16;
-constexpr platform::DISPID kSymHandle = 2, kSymExch = 4, kSymSExch = 5, kSymSymbol = 6, kSymName = 7, kSymLdate = 14,
-                           kSymUnit = 15, kSymServerTime = 45;
-constexpr platform::DISPID kQuoteGetHandle = 24;
 // Data-centre notices: its class data changed; a class's members arrived.
 constexpr int kNoticeClassData[2] = {9, 16};
 constexpr int kNoticeClassMembers[2] = {12, 14};
@@ -206,13 +200,13 @@ void CSetQuickSym::createAux()
     platform::Dispatch* site = control_.quoteSite();
     if (!site)
         return;
-    const platform::Variant handle(site->call(kQuoteGetHandle).toInt64());
-    qtegrpAux_ = platform::ClassTable::process().create(COrdaxisCtrl::kQtegrpAuxClsid);
-    symbolAux_ = platform::ClassTable::process().create(COrdaxisCtrl::kSymbolAuxClsid);
+    const platform::Variant handle(site->call(quonda::quondactrl::kGetHandle).toInt64());
+    qtegrpAux_ = platform::ClassTable::process().create(quonda::qtegrpaux::kClsid);
+    symbolAux_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
     if (qtegrpAux_)
-        qtegrpAux_->put(kAuxOcxHandle, handle);
+        qtegrpAux_->put(quonda::qtegrpaux::kOcxHandle, handle);
     if (symbolAux_)
-        symbolAux_->put(kAuxOcxHandle, handle);
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, handle);
 }
 
 void CSetQuickSym::initialise()
@@ -278,11 +272,11 @@ void CSetQuickSym::addClassSet(const std::u16string& set)
     };
     std::vector<Found> found;
     std::int64_t handle = 0;
-    qtegrpAux_->call(kGrpEnumClassify, {platform::Variant(true), platform::Variant(set), platform::Variant::byRef(&handle)});
+    qtegrpAux_->call(quonda::qtegrpaux::kEnumClassify, {platform::Variant(true), platform::Variant(set), platform::Variant::byRef(&handle)});
     for (;;) {
         handle = 0;
         const platform::Variant name = qtegrpAux_->call(
-            kGrpEnumClassify, {platform::Variant(false), platform::Variant(set), platform::Variant::byRef(&handle)});
+            quonda::qtegrpaux::kEnumClassify, {platform::Variant(false), platform::Variant(set), platform::Variant::byRef(&handle)});
         if (handle == 0)
             break;
         found.push_back({handle, QString::fromStdU16String(name.toBstr())});
@@ -292,20 +286,20 @@ void CSetQuickSym::addClassSet(const std::u16string& set)
     };
     std::vector<ClassRecord> tops;
     for (const Found& f : found) {
-        if (number(kGrpGetGrpID, f.handle) != -1)
+        if (number(quonda::qtegrpaux::kGetGrpID, f.handle) != -1)
             continue;
         auto* item = new QTreeWidgetItem({f.name});
         classes_->addTopLevelItem(item);
         tops.push_back({item, nullptr, f.handle, 5});
     }
     for (const Found& f : found) {
-        if (number(kGrpGetGrpID, f.handle) == -1)
+        if (number(quonda::qtegrpaux::kGetGrpID, f.handle) == -1)
             continue;
         ClassRecord record{nullptr, nullptr, f.handle, 0};
         for (const ClassRecord& top : tops)
-            if (number(kGrpGetSgrp, top.handle) == number(kGrpGetSgrp, f.handle) &&
-                number(kGrpGetExch, top.handle) == number(kGrpGetExch, f.handle) &&
-                number(kGrpGetGrptp, top.handle) == number(kGrpGetGrptp, f.handle)) {
+            if (number(quonda::qtegrpaux::kGetSgrp, top.handle) == number(quonda::qtegrpaux::kGetSgrp, f.handle) &&
+                number(quonda::qtegrpaux::kGetExch, top.handle) == number(quonda::qtegrpaux::kGetExch, f.handle) &&
+                number(quonda::qtegrpaux::kGetGrptp, top.handle) == number(quonda::qtegrpaux::kGetGrptp, f.handle)) {
                 record.parent = top.item;
                 record.item = new QTreeWidgetItem(top.item, {f.name});
                 break;
@@ -361,8 +355,8 @@ void CSetQuickSym::showSymbols(const std::int64_t* handles, int count)
     QList<QTreeWidgetItem*> rows;
     rows.reserve(count);
     for (const std::int64_t h : shownHandles_) {
-        symbolAux_->put(kSymHandle, platform::Variant(h));
-        auto* row = new QTreeWidgetItem({symbolText(kSymSymbol), symbolText(kSymName)});
+        symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(h));
+        auto* row = new QTreeWidgetItem({symbolText(quonda::symbolaux::kSymbol), symbolText(quonda::symbolaux::kName)});
         row->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(h));
         rows.push_back(row);
     }
@@ -377,10 +371,10 @@ void CSetQuickSym::fillClass(std::int64_t classHandle)
                                    [classHandle](const ClassRecord& r) { return r.handle == classHandle; });
     if (!known || !qtegrpAux_ || !symbolAux_)
         return;
-    qtegrpAux_->put(kGrpHandle, platform::Variant(classHandle));
-    qtegrpAux_->call(kGrpUpDate);
-    const auto count = static_cast<int>(qtegrpAux_->get(kGrpSymCount).toInt64());
-    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(qtegrpAux_->get(kGrpHInfoPtr).toInt64()));
+    qtegrpAux_->put(quonda::qtegrpaux::kHandle, platform::Variant(classHandle));
+    qtegrpAux_->call(quonda::qtegrpaux::kUpDate);
+    const auto count = static_cast<int>(qtegrpAux_->get(quonda::qtegrpaux::kSymCount).toInt64());
+    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(qtegrpAux_->get(quonda::qtegrpaux::kHInfoPtr).toInt64()));
     if (count <= 0 || !handles)
         return;
     showSymbols(handles, count);
@@ -442,7 +436,7 @@ void CSetQuickSym::fillQuick(int group)
     quick_->hide();
     quick_->clear();
     const ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
-    const int today = symbolAux_ ? dateNumber(symbolAux_->get(kSymServerTime).toInt64()) : 0;
+    const int today = symbolAux_ ? dateNumber(symbolAux_->get(quonda::symbolaux::kGetServerTime64).toInt64()) : 0;
     QList<QTreeWidgetItem*> rows;
     for (int i = list.GetCount() - 1; i >= 0; --i) {
         const _KT_QUICKINFO* r = list.GetAt(i);
@@ -450,11 +444,11 @@ void CSetQuickSym::fillQuick(int group)
             continue;
         const std::int64_t handle = symbolHandle(*r);
         if (symbolAux_)
-            symbolAux_->put(kSymHandle, platform::Variant(handle));
-        const int last = dateNumber(symbolNumber(kSymLdate));
+            symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handle));
+        const int last = dateNumber(symbolNumber(quonda::symbolaux::kLdate));
         auto* row = new QTreeWidgetItem({QString::fromUtf16(r->Symbol),
                                          last && today && last < today ? q(texts_.GetText(kTextExpired))
-                                                                       : symbolText(kSymName)});
+                                                                       : symbolText(quonda::symbolaux::kName)});
         row->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(handle));
         rows.push_back(row);
     }
@@ -487,16 +481,16 @@ void CSetQuickSym::addSelected()
         const std::int64_t handle = row->data(0, Qt::UserRole).toLongLong();
         if (!handle || !symbolAux_)
             break;
-        symbolAux_->put(kSymHandle, platform::Variant(handle));
-        if (symbolNumber(kSymUnit) == 0) {
+        symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handle));
+        if (symbolNumber(quonda::symbolaux::kUnit) == 0) {
             message(kTextNotTraded, {}, platform::MB_OK, true);
             break;
         }
-        if (symbolNumber(kSymSExch) == kEmergingBoard) {
+        if (symbolNumber(quonda::symbolaux::kSExch) == kEmergingBoard) {
             message(kTextEmerging, {}, platform::MB_OK, true);
             break;
         }
-        const QString name = symbolText(kSymName);
+        const QString name = symbolText(quonda::symbolaux::kName);
         int count = 0;
         bool present = false;
         for (int i = 0; i < list.GetCount() && !present; ++i) {
@@ -514,14 +508,14 @@ void CSetQuickSym::addSelected()
             message(kTextLimit, name, platform::MB_ICONERROR, false);
             break;
         }
-        symbolAux_->put(kSymHandle, platform::Variant(handle));
+        symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handle));
         _KT_QUICKINFO* r = list.Add();
         *r = _KT_QUICKINFO{};
         copyText(r->GroupName, groups_->currentText());
         r->Group = group;
-        r->mExch = static_cast<std::uint16_t>(symbolNumber(kSymExch));
-        r->sExch = static_cast<std::uint16_t>(symbolNumber(kSymSExch));
-        copyText(r->Symbol, symbolText(kSymSymbol));
+        r->mExch = static_cast<std::uint16_t>(symbolNumber(quonda::symbolaux::kExch));
+        r->sExch = static_cast<std::uint16_t>(symbolNumber(quonda::symbolaux::kSExch));
+        copyText(r->Symbol, symbolText(quonda::symbolaux::kSymbol));
         fillQuick(group);
     }
     if (!search_->text().isEmpty())

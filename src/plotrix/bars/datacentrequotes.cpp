@@ -1,6 +1,7 @@
 #include "plotrix/bars/datacentrequotes.h"
 
 #include "plotrix/common/datacentre.h"
+#include "quonda/drivers/historyaux_ids.h"
 
 #include <limits>
 
@@ -22,13 +23,13 @@ bool DataCentreQuotes::isTrueVol(int64_t time)
     if (history_ == nullptr)
         return true;
     int32_t ok = 1;
-    history_->call(kHistoryIsTrueVol, {Variant(time), Variant::byRef(&ok)});
+    history_->call(quonda::historyaux::kIsTrueVol, {Variant(time), Variant::byRef(&ok)});
     return ok != 0;
 }
 
 int64_t DataCentreQuotes::exchangeTime()
 {
-    return symbol_ == nullptr ? 0 : symbol_->get(datacentre::symbolaux::kGetExchangeTime64).toInt64();
+    return symbol_ == nullptr ? 0 : symbol_->get(quonda::symbolaux::kGetExchangeTime64).toInt64();
 }
 
 } // namespace plotrix

@@ -12,10 +12,7 @@ namespace plotrix {
 
 class DataCentreQuotes : public BarQuoteSource {
 public:
-    // DISPIDs of the Aux objects' members used here.
-    static constexpr platform::DISPID kHistoryGetData = 12, kHistoryIsTrueVol = 18, kTickGetData = 16;
-
-    // `fields` is a HistoryAux (fieldId kHistoryGetData) or a TickAux (kTickGetData); a null
+    // `fields` is a HistoryAux (fieldId its GetData) or a TickAux (its GetData); a null
     // object answers NaN, true and 0.
     DataCentreQuotes(platform::Dispatch* fields, platform::DISPID fieldId, platform::Dispatch* history,
                      platform::Dispatch* symbol)

@@ -8,6 +8,7 @@
 #include "plotrix/panes/drawforeg.h"
 #include "plotrix/paramdlg/indsetdlg.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
+#include "quonda/drivers/dispids.h"
 
 #include <algorithm>
 #include <functional>
@@ -18,10 +19,6 @@ using platform::Variant;
 
 namespace {
 
-// Members of the data centre and its readers used here beyond the shared table.
-constexpr platform::DISPID kRegHistoryData2 = 26;
-constexpr platform::DISPID kSymbolUnit = 15;
-constexpr platform::DISPID kTickDecimals = 5;
 // Every history registration asks for all the records the data centre holds.
 constexpr int16_t kAllRecords = -1;
 
@@ -97,8 +94,8 @@ DataCentreQuotes BarChartAux::quotes() const
 {
     // A minute chart reads the quote through its tick registration, any other through its history.
     if (cycle_ == BarSeries::MinuteCycle)
-        return DataCentreQuotes(ticks_.object(), DataCentreQuotes::kTickGetData, history_.object(), symbolAux_.get());
-    return DataCentreQuotes(history_.object(), DataCentreQuotes::kHistoryGetData, history_.object(), symbolAux_.get());
+        return DataCentreQuotes(ticks_.object(), quonda::tickaux::kGetData, history_.object(), symbolAux_.get());
+    return DataCentreQuotes(history_.object(), quonda::historyaux::kGetData, history_.object(), symbolAux_.get());
 }
 
 void BarChartAux::runParamDialog()
@@ -142,13 +139,13 @@ void BarChartAux::SetSymList(int64_t hInfoList, int32_t count)
     if (dataCentre != nullptr) {
         if (cycle_ != 0 && c.m_CycleGap != 0) {
             if (cycle_ == BarSeries::MinuteCycle)
-                main.m_hRegTick = dataCentre->call(datacentre::kRegTick2, {Variant(hInfo_)}).toInt64();
-            main.m_hRegHis = dataCentre->call(kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(cycle_)),
+                main.m_hRegTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(hInfo_)}).toInt64();
+            main.m_hRegHis = dataCentre->call(quonda::quondactrl::kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(cycle_)),
                                                                  Variant(int16_t(c.m_CycleGap)), Variant(kAllRecords)})
                                  .toInt64();
         } else {
             // A chart without a cycle shows day bars.
-            main.m_hRegHis = dataCentre->call(kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(BarSeries::DayCycle)),
+            main.m_hRegHis = dataCentre->call(quonda::quondactrl::kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(BarSeries::DayCycle)),
                                                                  Variant(int16_t(1)), Variant(kAllRecords)})
                                  .toInt64();
             cycle_ = BarSeries::DayCycle;
@@ -176,10 +173,10 @@ void BarChartAux::bindSymbol()
     history_.SetHandle(mainPane()->m_hRegHis);
     const int64_t info = history_.HandleInfo();
     if (symbolAux_)
-        symbolAux_->put(datacentre::symbolaux::kHandle, Variant(info));
+        symbolAux_->put(quonda::symbolaux::kHandle, Variant(info));
     if (platform::Dispatch* own = ctrl()->symbolAux())
-        own->put(datacentre::symbolaux::kHandle, Variant(info));
-    storeUnit(symbolAux_ ? int32_t(symbolAux_->get(kSymbolUnit).toInt64()) : 0);
+        own->put(quonda::symbolaux::kHandle, Variant(info));
+    storeUnit(symbolAux_ ? int32_t(symbolAux_->get(quonda::symbolaux::kUnit).toInt64()) : 0);
 }
 
 void BarChartAux::SetCycleType(uint8_t cycle, uint8_t gap)
@@ -191,8 +188,8 @@ void BarChartAux::SetCycleType(uint8_t cycle, uint8_t gap)
     closeRegistrations();
     if (platform::Dispatch* dataCentre = c.dataCentre()) {
         if (cycle == BarSeries::MinuteCycle)
-            main.m_hRegTick = dataCentre->call(datacentre::kRegTick2, {Variant(hInfo_)}).toInt64();
-        main.m_hRegHis = dataCentre->call(kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(cycle)),
+            main.m_hRegTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(hInfo_)}).toInt64();
+        main.m_hRegHis = dataCentre->call(quonda::quondactrl::kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(cycle)),
                                                              Variant(int16_t(gap)), Variant(kAllRecords)})
                              .toInt64();
     }
@@ -366,13 +363,12 @@ SymbolNotation BarChartAux::notation(bool fromTicks) const
     SymbolNotation n;
     if (!symbolAux_)
         return n;
-    using namespace datacentre::symbolaux;
     const Variant decimals =
-        fromTicks && ticks_.object() ? ticks_.object()->get(kTickDecimals) : symbolAux_->get(kDeciamlPoint);
+        fromTicks && ticks_.object() ? ticks_.object()->get(quonda::tickaux::kDeciamlPoint) : symbolAux_->get(quonda::symbolaux::kDeciamlPoint);
     n.decimals = uint8_t(decimals.toInt64());
-    const int64_t base = symbolAux_->get(kDecp).toInt64();
+    const int64_t base = symbolAux_->get(quonda::symbolaux::kDecp).toInt64();
     n.base = uint8_t(base == 0 ? 10 : base);
-    n.fractionDigits = n.base == 10 ? 0 : uint8_t(symbolAux_->get(kFmtDeciamlPoint).toInt64());
+    n.fractionDigits = n.base == 10 ? 0 : uint8_t(symbolAux_->get(quonda::symbolaux::kFmtDeciamlPoint).toInt64());
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/panes/drawforeg.h"
+#include "quonda/drivers/tickaux_ids.h"
 
 #include "platform/classtable.h"
 
@@ -14,8 +15,8 @@ ChartAuxBase::ChartAuxBase(Readers readers) : ticks_(TickAuxDriver::create()), h
 {
     const platform::ClassTable& table = platform::ClassTable::process();
     if (readers == Readers::ChartAndQuote)
-        quoteAux_ = table.create(datacentre::kQuoteAuxClsid);
-    symbolAux_ = table.create(datacentre::kSymbolAuxClsid);
+        quoteAux_ = table.create(quonda::quoteaux::kClsid);
+    symbolAux_ = table.create(quonda::symbolaux::kClsid);
 }
 
 void ChartAuxBase::bindOcxHandle(const platform::DispMember& row)
@@ -37,10 +38,10 @@ void ChartAuxBase::PutOcxHandle(int64_t control)
         return;
     const int64_t dataCentre = ctrl_->dataCentreHandle();
     if (ticks_.object() != nullptr)
-        ticks_.object()->put(1, Variant(dataCentre));
+        ticks_.object()->put(quonda::tickaux::kOcxHandle, Variant(dataCentre));
     history_.SetOcxHandle(dataCentre);
     if (symbolAux_)
-        symbolAux_->put(datacentre::symbolaux::kOcxHandle, Variant(dataCentre));
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, Variant(dataCentre));
     bound();
 }
 

@@ -33,11 +33,6 @@ public:
     // The second-kind records of `type` and their number (0 and 0 without any).
     int64_t NDataPtr(uint16_t type, int32_t& count);
 
-    // Member numbers, also for the quote reader of the bars.
-    static constexpr platform::DISPID kOcxHandle = 1, kHandle = 2, kCount = 3, kDataPtr = 4, kUpDate = 6,
-                                      kHandleInfo = 7, kSymbol = 10, kName = 11, kGetData = 12, kMinuteMerge = 13,
-                                      kDrdType = 14, kNDataPtr = 15, kIsTrueVol = 18;
-
 private:
     platform::Variant get(platform::DISPID id) const;
 

@@ -1,9 +1,12 @@
 #pragma once
-// How the panels' Aux objects reach the data centre: the class ids and member numbers of its
-// reader objects (QuoteAux, SymbolAux), its control's registration calls (reached through the
-// host's data-centre window), and the values of one registration as a CellSource.
+// How the panels' Aux objects reach the data centre: its control's registration calls (reached
+// through the host's data-centre window, by the members of the data centre's table), and the
+// values of one registration as a CellSource.
 
 #include "basic/numberformat.h"
+#include "quonda/drivers/quondactrl_ids.h"
+#include "quonda/drivers/quoteaux_ids.h"
+#include "quonda/drivers/symbolaux_ids.h"
 #include "platform/dispatch.h"
 
 #include <algorithm>
@@ -16,31 +19,15 @@ namespace plotrix {
 
 namespace datacentre {
 
-constexpr const char16_t* kQuoteAuxClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
-constexpr const char16_t* kSymbolAuxClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
-
-// The data-centre control's members used by the panels.
-constexpr platform::DISPID kCloseSymbol = 20, kRegSymbol2 = 21, kGetHandle = 24, kRegTick2 = 28,
-                           kCloseHistoryData = 29, kRegSymbolS = 34;
 // Registration kinds: the main quote fields only, or both kinds of fields.
 constexpr uint16_t kMainKind = 0, kBothKinds = 0xFFFF;
-
-namespace quoteaux {
-constexpr platform::DISPID kHandle = 1, kOcxHandle = 2, kGetData = 3, kGetDataString = 4, kHandleInfo = 10;
-}
-namespace symbolaux {
-constexpr platform::DISPID kOcxHandle = 1, kHandle = 2, kExch = 4, kSExch = 5, kSymbol = 6, kName = 7, kPoc = 11,
-                           kSetm = 12, kEprc = 16, kDeciamlPoint = 24, kGetFmtprc = 25, kSetmAux = 28,
-                           kFpDeciamlPoint = 32, kGetRsno2 = 39, kDecp = 41, kFmtDeciamlPoint = 43,
-                           kGetExchangeTime64 = 44; // a read-only property, not a method
-}
 
 // A registration of hInfo's quotes of the given kind; 0 without a data centre or symbol.
 inline int64_t RegSymbol2(platform::Dispatch* dataCentre, int64_t hInfo, uint16_t kind)
 {
     if (dataCentre == nullptr || hInfo == 0)
         return 0;
-    return dataCentre->call(kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kind)}).toInt64();
+    return dataCentre->call(quonda::quondactrl::kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kind)}).toInt64();
 }
 
 // Registrations of `count` symbol handles in one call (one sort of the data centre's table for
@@ -54,7 +41,7 @@ inline void RegSymbolS(platform::Dispatch* dataCentre, const int64_t* hInfos, in
     std::fill(out, out + count, 0);
     if (dataCentre == nullptr)
         return;
-    dataCentre->call(kRegSymbolS, {platform::Variant(int64_t(reinterpret_cast<intptr_t>(hInfos))),
+    dataCentre->call(quonda::quondactrl::kRegSymbolS, {platform::Variant(int64_t(reinterpret_cast<intptr_t>(hInfos))),
                                    platform::Variant(count), platform::Variant(kind),
                                    platform::Variant(int64_t(reinterpret_cast<intptr_t>(out)))});
 }
@@ -62,21 +49,21 @@ inline void RegSymbolS(platform::Dispatch* dataCentre, const int64_t* hInfos, in
 inline void CloseSymbol(platform::Dispatch* dataCentre, int64_t registration, uint16_t kind)
 {
     if (dataCentre != nullptr && registration != 0)
-        dataCentre->call(kCloseSymbol, {platform::Variant(registration), platform::Variant(kind)});
+        dataCentre->call(quonda::quondactrl::kCloseSymbol, {platform::Variant(registration), platform::Variant(kind)});
 }
 
 // Ends a history or tick registration (0 is no registration).
 inline void CloseHistoryData(platform::Dispatch* dataCentre, int64_t registration)
 {
     if (dataCentre != nullptr && registration != 0)
-        dataCentre->call(kCloseHistoryData, {platform::Variant(registration)});
+        dataCentre->call(quonda::quondactrl::kCloseHistoryData, {platform::Variant(registration)});
 }
 
 // Field `field` of the registration the QuoteAux object is set to; NaN when it has none.
 inline double GetData(platform::Dispatch& quoteAux, int16_t field)
 {
     bool ok = false;
-    const double v = quoteAux.call(quoteaux::kGetData, {platform::Variant(field)}).toDouble(&ok);
+    const double v = quoteAux.call(quonda::quoteaux::kGetData, {platform::Variant(field)}).toDouble(&ok);
     return ok ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -85,11 +72,11 @@ inline double GetData(platform::Dispatch& quoteAux, int16_t field)
 inline KtFormatValue ReadPriceFormat(platform::Dispatch& symbolAux)
 {
     KtFormatValue f;
-    f.decimals = uint8_t(symbolAux.get(symbolaux::kDeciamlPoint).toInt64());
-    const int64_t decp = symbolAux.get(symbolaux::kDecp).toInt64();
+    f.decimals = uint8_t(symbolAux.get(quonda::symbolaux::kDeciamlPoint).toInt64());
+    const int64_t decp = symbolAux.get(quonda::symbolaux::kDecp).toInt64();
     if (decp != 10 && decp > 0 && decp < 256) {
         f.fractionDenominator = uint8_t(decp);
-        f.fractionDigits = uint8_t(symbolAux.get(symbolaux::kFmtDeciamlPoint).toInt64());
+        f.fractionDigits = uint8_t(symbolAux.get(quonda::symbolaux::kFmtDeciamlPoint).toInt64());
     }
     return f;
 }
@@ -131,7 +118,7 @@ public:
     double data(int16_t field) override { return datacentre::GetData(*quoteAux_, field); }
     std::u16string dataString(int16_t field) override
     {
-        return quoteAux_->call(datacentre::quoteaux::kGetDataString, {platform::Variant(field)}).toBstr();
+        return quoteAux_->call(quonda::quoteaux::kGetDataString, {platform::Variant(field)}).toBstr();
     }
 
 private:

@@ -3,17 +3,11 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/contest/contest_engine.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "quonda/drivers/dispids.h"
 
 namespace plotrix {
 
 using platform::Variant;
-
-namespace {
-
-// TickAux members beyond those of the intraday driver.
-constexpr platform::DISPID kTickOcxHandle = 1, kTickCount = 3, kTickPtr = 4, kExc = 11;
-
-} // namespace
 
 CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::create())
 {
@@ -28,7 +22,7 @@ CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::cre
 void CContestAux::attached()
 {
     if (ticks_.object() != nullptr)
-        ticks_.object()->put(kTickOcxHandle, Variant(ctrl_->dataCentreHandle()));
+        ticks_.object()->put(quonda::tickaux::kOcxHandle, Variant(ctrl_->dataCentreHandle()));
 }
 
 ContestEngine* CContestAux::engine() const { return ctrl_ != nullptr ? ctrl_->contest() : nullptr; }
@@ -43,7 +37,7 @@ void CContestAux::SetSymList(int64_t list, int32_t count)
     datacentre::CloseHistoryData(dataCentre, e->m_hRegTick);
     e->m_hRegTick = 0;
     if (dataCentre != nullptr)
-        e->m_hRegTick = dataCentre->call(datacentre::kRegTick2, {Variant(handles[0])}).toInt64();
+        e->m_hRegTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(handles[0])}).toInt64();
     TickChange(e->m_hRegTick, 0);
 }
 
@@ -59,9 +53,9 @@ void CContestAux::TickChange(int64_t registration, int64_t trade)
         ticks_.SetHandle(registration);
         ticks_.UpDate();
         platform::Dispatch* tickAux = ticks_.object();
-        const int64_t exchange = tickAux ? tickAux->get(kExc).toInt64() : 0;
-        const int32_t count = tickAux ? int32_t(tickAux->get(kTickCount).toInt64()) : 0;
-        const auto* records = tickAux ? fromAddress<const _HISDATA>(tickAux->get(kTickPtr).toInt64()) : nullptr;
+        const int64_t exchange = tickAux ? tickAux->get(quonda::tickaux::kExc).toInt64() : 0;
+        const int32_t count = tickAux ? int32_t(tickAux->get(quonda::tickaux::kTickCount).toInt64()) : 0;
+        const auto* records = tickAux ? fromAddress<const _HISDATA>(tickAux->get(quonda::tickaux::kTickPtr).toInt64()) : nullptr;
         const int32_t n = exchange == 2 ? kMainExchangeTrades : kOtherTrades;
         changed = e->Reload(records, count, n + 1);
         changed = changed || e->held() == 0;

@@ -42,7 +42,7 @@ void putBarCopy(std::vector<DrawLineBar>& copy, size_t index, const DrawLineBar&
 
 int64_t CPlotrixCtrl::exchangeTime() const
 {
-    return symbolAux_ ? symbolAux_->get(datacentre::symbolaux::kGetExchangeTime64).toInt64() : 0;
+    return symbolAux_ ? symbolAux_->get(quonda::symbolaux::kGetExchangeTime64).toInt64() : 0;
 }
 
 void CPlotrixCtrl::StartChartTimer(platform::UINT_PTR id)

@@ -22,8 +22,8 @@ PanelAux::PanelAux(Readers readers)
 {
     const platform::ClassTable& table = platform::ClassTable::process();
     if (readers == kQuoteAndSymbolAux)
-        quoteAux_ = table.create(datacentre::kQuoteAuxClsid);
-    symbolAux_ = table.create(datacentre::kSymbolAuxClsid);
+        quoteAux_ = table.create(quonda::quoteaux::kClsid);
+    symbolAux_ = table.create(quonda::symbolaux::kClsid);
 }
 
 void PanelAux::bindOcxHandle(const platform::DispMember& row, bool readable)
@@ -52,9 +52,9 @@ void PanelAux::PutOcxHandle(int64_t control)
         return;
     const int64_t dataCentre = ctrl_->dataCentreHandle();
     if (quoteAux_)
-        quoteAux_->put(datacentre::quoteaux::kOcxHandle, Variant(dataCentre));
+        quoteAux_->put(quonda::quoteaux::kOcxHandle, Variant(dataCentre));
     if (symbolAux_)
-        symbolAux_->put(datacentre::symbolaux::kOcxHandle, Variant(dataCentre));
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, Variant(dataCentre));
     attached();
 }
 

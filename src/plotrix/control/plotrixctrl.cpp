@@ -26,9 +26,6 @@ namespace {
 constexpr int32_t kPanelBits[] = {0x1, 0x2, 0x4, 0x4000000, 0x1000000, 0x2000000, 0x8000000, 0x10000000, 0x40000000,
                                   0x20000000};
 
-using datacentre::kQuoteAuxClsid;
-using datacentre::kSymbolAuxClsid;
-
 constexpr int kWheelNotch = 120;
 
 // The control's hidden window: its timers.
@@ -114,9 +111,9 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
     texts_.AddText(1028, u"屬性設置無效！");
     texts_.AddText(3076, u"屬性設置無效！");
     const platform::ClassTable& table = platform::ClassTable::process();
-    quoteAuxA_ = table.create(kQuoteAuxClsid);
-    quoteAuxB_ = table.create(kQuoteAuxClsid);
-    symbolAux_ = table.create(kSymbolAuxClsid);
+    quoteAuxA_ = table.create(quonda::quoteaux::kClsid);
+    quoteAuxB_ = table.create(quonda::quoteaux::kClsid);
+    symbolAux_ = table.create(quonda::symbolaux::kClsid);
     bindMembers();
 }
 
@@ -336,16 +333,16 @@ void CPlotrixCtrl::SetQuoteOcxHandle(int64_t dataCentreWindow)
     dataCentre_ = reinterpret_cast<platform::Dispatch*>(static_cast<intptr_t>(dataCentreWindow));
     const int64_t handle = dataCentreHandle();
     if (quoteAuxA_)
-        quoteAuxA_->put(2, Variant(handle));
+        quoteAuxA_->put(quonda::quoteaux::kOcxHandle, Variant(handle));
     if (quoteAuxB_)
-        quoteAuxB_->put(2, Variant(handle));
+        quoteAuxB_->put(quonda::quoteaux::kOcxHandle, Variant(handle));
     if (symbolAux_)
-        symbolAux_->put(1, Variant(handle));
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, Variant(handle));
 }
 
 int64_t CPlotrixCtrl::dataCentreHandle() const
 {
-    return dataCentre_ != nullptr ? dataCentre_->call(24).toInt64() : 0;
+    return dataCentre_ != nullptr ? dataCentre_->call(quonda::quondactrl::kGetHandle).toInt64() : 0;
 }
 
 void CPlotrixCtrl::AddHandle(int64_t handle)
@@ -421,8 +418,8 @@ void CPlotrixCtrl::FireSymbolChange(int64_t handle, bool isSymbol)
     if (!isSymbol) {
         if (handle == 0 || !quoteAuxB_)
             return;
-        quoteAuxB_->put(1, Variant(handle));
-        handle = quoteAuxB_->get(10).toInt64();
+        quoteAuxB_->put(quonda::quoteaux::kHandle, Variant(handle));
+        handle = quoteAuxB_->get(quonda::quoteaux::kHandleInfo).toInt64();
     }
     fireEvent(plotrixctrl::event::kSymbolChange, {Variant(handle), Variant(int32_t(1))});
 }
@@ -432,8 +429,8 @@ void CPlotrixCtrl::FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol
     if (!isSymbol) {
         if (handle == 0 || !quoteAuxB_)
             return;
-        quoteAuxB_->put(1, Variant(handle));
-        handle = quoteAuxB_->get(10).toInt64();
+        quoteAuxB_->put(quonda::quoteaux::kHandle, Variant(handle));
+        handle = quoteAuxB_->get(quonda::quoteaux::kHandleInfo).toInt64();
     } else if (event != plotrixctrl::event::kItemCheck && event != plotrixctrl::event::kItemDbCheck) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/detailquote/detailquote_engine.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
+#include "quonda/drivers/dispids.h"
 
 #include <cmath>
 
@@ -11,16 +12,6 @@ namespace plotrix {
 
 using platform::Variant;
 using namespace datacentre;
-
-namespace {
-
-// The data centre's registration by exchange and code, and the TickAux members beyond the
-// intraday driver's.
-constexpr platform::DISPID kRegSymbol = 19;
-constexpr platform::DISPID kTickOcxHandle = 1, kTickCount = 3, kTickPtr = 4, kTickIndex = 19;
-constexpr platform::DISPID kQuoteDecimals = 7;
-
-} // namespace
 
 CDetailQuoteAux::CDetailQuoteAux() : PanelAux(kQuoteAndSymbolAux), ticks_(TickAuxDriver::create())
 {
@@ -100,7 +91,7 @@ void CDetailQuoteAux::bind()
 void CDetailQuoteAux::attached()
 {
     if (ticks_.object() != nullptr)
-        ticks_.object()->put(kTickOcxHandle, Variant(ctrl_->dataCentreHandle()));
+        ticks_.object()->put(quonda::tickaux::kOcxHandle, Variant(ctrl_->dataCentreHandle()));
 }
 
 DetailQuoteEngine* CDetailQuoteAux::engine() const
@@ -110,14 +101,14 @@ DetailQuoteEngine* CDetailQuoteAux::engine() const
 
 void CDetailQuoteAux::readFormat(DetailQuoteEngine& e)
 {
-    decimals_ = uint8_t(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
-    const int64_t decp = symbolAux_->get(symbolaux::kDecp).toInt64();
+    decimals_ = uint8_t(symbolAux_->get(quonda::symbolaux::kDeciamlPoint).toInt64());
+    const int64_t decp = symbolAux_->get(quonda::symbolaux::kDecp).toInt64();
     if (decp == 10 || decp <= 0 || decp > 255) {
         fracDenominator_ = 0;
         fracDigits_ = 0;
     } else {
         fracDenominator_ = uint8_t(decp);
-        fracDigits_ = uint8_t(symbolAux_->get(symbolaux::kFmtDeciamlPoint).toInt64());
+        fracDigits_ = uint8_t(symbolAux_->get(quonda::symbolaux::kFmtDeciamlPoint).toInt64());
     }
     e.SetTickFormat(decimals_, fracDigits_, fracDenominator_);
 }
@@ -142,18 +133,18 @@ void CDetailQuoteAux::SetSymList(int64_t list, int32_t count)
         retry_.stop();
     }
     if (count > 0 && symbolAux_) {
-        symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+        symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
         e->hInfo = hInfo;
-        e->exch = uint16_t(symbolAux_->get(symbolaux::kExch).toInt64());
-        e->sExch = uint16_t(symbolAux_->get(symbolaux::kSExch).toInt64());
-        e->symbol = symbolAux_->get(symbolaux::kSymbol).toBstr();
-        e->name = symbolAux_->get(symbolaux::kName).toBstr();
+        e->exch = uint16_t(symbolAux_->get(quonda::symbolaux::kExch).toInt64());
+        e->sExch = uint16_t(symbolAux_->get(quonda::symbolaux::kSExch).toInt64());
+        e->symbol = symbolAux_->get(quonda::symbolaux::kSymbol).toBstr();
+        e->name = symbolAux_->get(quonda::symbolaux::kName).toBstr();
     }
     if (e->inListMode()) {
         if (dataCentre != nullptr)
-            e->regTick = dataCentre->call(kRegTick2, {Variant(hInfo)}).toInt64();
+            e->regTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(hInfo)}).toInt64();
         if (symbolAux_) {
-            symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+            symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
             readFormat(*e);
         }
         SetTickList(e->regTick);
@@ -181,11 +172,11 @@ void CDetailQuoteAux::ItemChange(int64_t registration)
     }
     if (registration != e->regQuote)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
     const double flags = GetData(*quoteAux_, 38);
     e->marketFlags = std::isnan(flags) ? 0 : uint32_t(int64_t(flags));
     if (symbolAux_) {
-        symbolAux_->put(symbolaux::kHandle, Variant(e->hInfo));
+        symbolAux_->put(quonda::symbolaux::kHandle, Variant(e->hInfo));
         readFormat(*e);
     }
     for (int i = DetailQuoteEngine::kCellCount - 1; i >= 0; --i) {
@@ -235,7 +226,7 @@ void CDetailQuoteAux::enterBoard(DetailQuoteEngine& e)
             continue;
         const auto& s = symbols[slot];
         e.marketRegs[slot] = dataCentre
-                                 ->call(kRegSymbol, {Variant(s.exch), Variant(s.sExch), Variant(std::u16string(s.code)),
+                                 ->call(quonda::quondactrl::kRegSymbol, {Variant(s.exch), Variant(s.sExch), Variant(std::u16string(s.code)),
                                                      Variant(kMainKind)})
                                  .toInt64();
     }
@@ -254,12 +245,12 @@ void CDetailQuoteAux::readBoard(DetailQuoteEngine& e)
 {
     e.ReadMarketCells(
         [this, &e](int slot, int16_t field) {
-            quoteAux_->put(quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
+            quoteAux_->put(quonda::quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
             return GetData(*quoteAux_, field);
         },
         [this, &e](int slot) {
-            quoteAux_->put(quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
-            return uint8_t(quoteAux_->get(kQuoteDecimals).toInt64());
+            quoteAux_->put(quonda::quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
+            return uint8_t(quoteAux_->get(quonda::quoteaux::kDeciamlPoint).toInt64());
         });
 }
 
@@ -275,13 +266,13 @@ void CDetailQuoteAux::SetTickList(int64_t registration)
     ticks_.SetHandle(registration);
     ticks_.UpDate();
     platform::Dispatch* tickAux = ticks_.object();
-    e->indexFlag = tickAux != nullptr && tickAux->get(kTickIndex).toBool();
+    e->indexFlag = tickAux != nullptr && tickAux->get(quonda::tickaux::kIndex).toBool();
     const double reference = ticks_.GetData(5);
     e->reference = std::isnan(reference) ? 0 : reference;
     if (std::isnan(reference))
         retry_.start(); // restarts a running one
-    const int32_t count = tickAux != nullptr ? int32_t(tickAux->get(kTickCount).toInt64()) : 0;
-    const auto* records = tickAux != nullptr ? fromAddress<const _HISDATA>(tickAux->get(kTickPtr).toInt64()) : nullptr;
+    const int32_t count = tickAux != nullptr ? int32_t(tickAux->get(quonda::tickaux::kTickCount).toInt64()) : 0;
+    const auto* records = tickAux != nullptr ? fromAddress<const _HISDATA>(tickAux->get(quonda::tickaux::kTickPtr).toInt64()) : nullptr;
     static const _HISDATA none{};
     e->SetTicks(records != nullptr ? records : &none, records != nullptr ? count : 0);
     ctrl_->FireOnCommand(1, uint64_t(e->pageCount()));

@@ -3,6 +3,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/skinedit/engine_skin_access.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QWidget>
 
@@ -10,10 +11,6 @@ namespace plotrix {
 
 using platform::Variant;
 using namespace datacentre;
-
-namespace {
-constexpr platform::DISPID kDeciamlPoint = 7, kExch = 11;
-}
 
 CDistinctQuoteAux::CDistinctQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -60,9 +57,9 @@ void CDistinctQuoteAux::ItemChange(int64_t registration)
     // Without a registration there is nothing to read the exchange of.
     if (e == nullptr || !quoteAux_ || registration == 0 || registration != e->registration)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
-    const uint16_t exchange = uint16_t(quoteAux_->get(kExch).toInt64());
-    const uint8_t decimals = uint8_t(quoteAux_->get(kDeciamlPoint).toInt64());
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
+    const uint16_t exchange = uint16_t(quoteAux_->get(quonda::quoteaux::kExch).toInt64());
+    const uint8_t decimals = uint8_t(quoteAux_->get(quonda::quoteaux::kDeciamlPoint).toInt64());
     QuoteAuxSource source(quoteAux_.get());
     e->Update(source, exchange, decimals, true);
 }

@@ -76,7 +76,7 @@ void CEasyQuoteAux::SetSymList(int64_t list, int32_t count)
 
 void CEasyQuoteAux::readFormat(CellSource& source)
 {
-    symbolAux_->put(symbolaux::kHandle, quoteAux_->get(quoteaux::kHandleInfo));
+    symbolAux_->put(quonda::symbolaux::kHandle, quoteAux_->get(quonda::quoteaux::kHandleInfo));
     const KtFormatValue format = ReadPriceFormat(*symbolAux_);
     source.decimals = format.decimals;
     source.fracDenominator = format.fractionDenominator;
@@ -91,7 +91,7 @@ void CEasyQuoteAux::ItemChange(int64_t registration)
     const int index = e->FindTile(registration);
     if (index < 0)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
     QuoteAuxSource source(quoteAux_.get());
     if (e->tile(index).Update(source, [this](CellSource& s) { readFormat(s); }))
         e->RedrawTile(index, true);

@@ -37,8 +37,8 @@ uint64_t CForExcQuoteAux::GetSymbol()
 {
     if (ctrl_ == nullptr || registration_ == 0 || !quoteAux_)
         return 0;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration_));
-    return uint64_t(quoteAux_->get(quoteaux::kHandleInfo).toInt64());
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration_));
+    return uint64_t(quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64());
 }
 
 void CForExcQuoteAux::PutSymbol(uint64_t hInfo)
@@ -51,11 +51,11 @@ void CForExcQuoteAux::PutSymbol(uint64_t hInfo)
     if (registration_ != 0)
         CloseSymbol(dataCentre, registration_, kBothKinds);
     registration_ = RegSymbol2(dataCentre, int64_t(hInfo), kBothKinds);
-    symbolAux_->put(symbolaux::kHandle, Variant(int64_t(hInfo)));
-    quoteAux_->put(quoteaux::kHandle, Variant(registration_));
+    symbolAux_->put(quonda::symbolaux::kHandle, Variant(int64_t(hInfo)));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration_));
     if (ForExcQuoteEngine* e = ctrl_->forexQuote())
-        e->SetSymbol(symbolAux_->get(symbolaux::kSymbol).toBstr(),
-                     int(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64()));
+        e->SetSymbol(symbolAux_->get(quonda::symbolaux::kSymbol).toBstr(),
+                     int(symbolAux_->get(quonda::symbolaux::kDeciamlPoint).toInt64()));
     ItemChange(registration_);
     ctrl_->Invalidate();
 }
@@ -65,7 +65,7 @@ void CForExcQuoteAux::ItemChange(int64_t registration)
     ForExcQuoteEngine* e = ctrl_ != nullptr ? ctrl_->forexQuote() : nullptr;
     if (e == nullptr || registration_ == 0 || registration != registration_)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
     const double t = GetData(*quoteAux_, kTimeField);
     if (!std::isnan(t) && int64_t(t) != time_) {
         time_ = int64_t(t);

@@ -3,6 +3,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/skinedit/engine_skin_access.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QWidget>
 
@@ -13,10 +14,6 @@ namespace plotrix {
 
 using platform::Variant;
 using namespace datacentre;
-
-namespace {
-constexpr platform::DISPID kGetName = 6;
-}
 
 CIntensityAux::CIntensityAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -73,8 +70,8 @@ void CIntensityAux::SetSymList(int64_t list, int32_t count)
     names.reserve(registrations.size());
     values.reserve(registrations.size());
     for (const int64_t reg : registrations) {
-        quoteAux_->put(quoteaux::kHandle, Variant(reg));
-        names.push_back(quoteAux_->call(kGetName).toBstr());
+        quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
+        names.push_back(quoteAux_->call(quonda::quoteaux::kGetName).toBstr());
         values.push_back(GetData(*quoteAux_, kChangePercentField));
     }
     std::vector<int64_t> old;
@@ -94,7 +91,7 @@ void CIntensityAux::ItemChange(int64_t registration)
     const int i = e->Find(registration);
     if (i < 0)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
     e->SetValue(i, GetData(*quoteAux_, kChangePercentField), true);
 }
 

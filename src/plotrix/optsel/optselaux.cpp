@@ -22,15 +22,15 @@ void COPTSelAux::SetSymList(int64_t list, int32_t count)
     std::vector<KtOPTSelList::Option> options;
     int strikeDecimals = 0;
     for (int32_t i = 0; i < count; ++i) {
-        symbolAux_->put(symbolaux::kHandle, Variant(handles[i]));
+        symbolAux_->put(quonda::symbolaux::kHandle, Variant(handles[i]));
         KtOPTSelList::Option o;
         o.hInfo = handles[i];
-        o.strike = symbolAux_->get(symbolaux::kEprc).toDouble();
-        o.seriesKey = KtOPTSelList::SeriesKey(int32_t(symbolAux_->get(symbolaux::kSetm).toInt64()),
-                                              int32_t(symbolAux_->get(symbolaux::kSetmAux).toInt64()));
-        o.put = symbolAux_->get(symbolaux::kPoc).toBstr() == u"P"; // anything else counts as a call
+        o.strike = symbolAux_->get(quonda::symbolaux::kEprc).toDouble();
+        o.seriesKey = KtOPTSelList::SeriesKey(int32_t(symbolAux_->get(quonda::symbolaux::kSetm).toInt64()),
+                                              int32_t(symbolAux_->get(quonda::symbolaux::kSetmAux).toInt64()));
+        o.put = symbolAux_->get(quonda::symbolaux::kPoc).toBstr() == u"P"; // anything else counts as a call
         if (i == 0)
-            strikeDecimals = int(symbolAux_->get(symbolaux::kFpDeciamlPoint).toInt64());
+            strikeDecimals = int(symbolAux_->get(quonda::symbolaux::kFpDeciamlPoint).toInt64());
         options.push_back(o);
     }
     holder->list().Fill(options, strikeDecimals);

@@ -172,11 +172,11 @@ void CQuoteListAux::CloseSymbol(int64_t registration)
 _SYMLISTA CQuoteListAux::symbolRecord(int64_t hInfo)
 {
     _SYMLISTA s;
-    symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
-    copyText(s.symbol, symbolAux_->get(symbolaux::kSymbol).toBstr());
-    copyText(s.name, symbolAux_->get(symbolaux::kName).toBstr());
-    s.exch = uint16_t(symbolAux_->get(symbolaux::kExch).toInt64());
-    s.sExch = uint16_t(symbolAux_->get(symbolaux::kSExch).toInt64());
+    symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
+    copyText(s.symbol, symbolAux_->get(quonda::symbolaux::kSymbol).toBstr());
+    copyText(s.name, symbolAux_->get(quonda::symbolaux::kName).toBstr());
+    s.exch = uint16_t(symbolAux_->get(quonda::symbolaux::kExch).toInt64());
+    s.sExch = uint16_t(symbolAux_->get(quonda::symbolaux::kSExch).toInt64());
     s.hInfo = hInfo;
     return s;
 }
@@ -219,8 +219,8 @@ void CQuoteListAux::SetSymList(int64_t list, int32_t count, bool tQuote, bool sy
         const _SYMLISTA* s = e->SelectedSymbol();
         const int64_t reg = s != nullptr ? e->RegistrationOf(s->hInfo) : -1;
         if (reg != -1 && reg != 0) {
-            quoteAux_->put(quoteaux::kHandle, Variant(reg));
-            ctrl_->FireSymbolChange(quoteAux_->get(quoteaux::kHandleInfo).toInt64(), true);
+            quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
+            ctrl_->FireSymbolChange(quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64(), true);
         }
     }
 }
@@ -238,9 +238,9 @@ void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
         if (handles[i] == 0)
             continue;
         const _SYMLISTA record = symbolRecord(handles[i]);
-        strikeDecimals = uint8_t(symbolAux_->get(symbolaux::kFpDeciamlPoint).toInt64());
-        const std::u16string poc = symbolAux_->get(symbolaux::kPoc).toBstr();
-        const double strike = symbolAux_->get(symbolaux::kEprc).toDouble();
+        strikeDecimals = uint8_t(symbolAux_->get(quonda::symbolaux::kFpDeciamlPoint).toInt64());
+        const std::u16string poc = symbolAux_->get(quonda::symbolaux::kPoc).toBstr();
+        const double strike = symbolAux_->get(quonda::symbolaux::kEprc).toDouble();
         if (poc == u"P")
             puts.push_back({record, strike});
         else if (poc == u"C")
@@ -264,10 +264,10 @@ void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
     // The underlying: the related symbol of greatest weight, centred on once its price is known.
     if (count <= 0)
         return;
-    symbolAux_->put(symbolaux::kHandle, Variant(handles[0]));
+    symbolAux_->put(quonda::symbolaux::kHandle, Variant(handles[0]));
     const int64_t* related = nullptr;
     const double* weights = nullptr;
-    const int32_t n = int32_t(symbolAux_->call(symbolaux::kGetRsno2, {Variant(addressOf(&related)), Variant(addressOf(&weights))})
+    const int32_t n = int32_t(symbolAux_->call(quonda::symbolaux::kGetRsno2, {Variant(addressOf(&related)), Variant(addressOf(&weights))})
                                   .toInt64());
     if (n <= 0 || related == nullptr)
         return;
@@ -278,7 +278,7 @@ void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
     pendingReg_ = RegSymbol2(related[best]);
     if (pendingReg_ == 0)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(pendingReg_));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(pendingReg_));
     const double price = QuoteAuxSource(quoteAux_.get()).data(4);
     if (!std::isnan(price))
         centreOnUnderlying(price, false);
@@ -344,11 +344,11 @@ void CQuoteListAux::CloseRegistrations()
 void CQuoteListAux::RefreshRow(int64_t registration)
 {
     QuoteListEngine* e = engine();
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
-    const int64_t hInfo = quoteAux_->get(quoteaux::kHandleInfo).toInt64();
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
+    const int64_t hInfo = quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64();
     if (hInfo == 0 || e->FindRow(hInfo) == nullptr)
         return;
-    symbolAux_->put(symbolaux::kHandle, Variant(hInfo));
+    symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
     QuoteAuxSource source(quoteAux_.get());
     const KtFormatValue format = ReadPriceFormat(*symbolAux_);
     source.decimals = format.decimals;
@@ -369,7 +369,7 @@ int32_t CQuoteListAux::ItemChange(uint64_t registration)
     const int64_t reg = int64_t(registration);
     // The underlying of a T-quote is not a row: its first price centres the strikes.
     if (pendingReg_ != 0 && reg == pendingReg_) {
-        quoteAux_->put(quoteaux::kHandle, Variant(reg));
+        quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
         const double price = QuoteAuxSource(quoteAux_.get()).data(4);
         if (!std::isnan(price)) {
             centreOnUnderlying(price, true);
@@ -485,8 +485,8 @@ int64_t CQuoteListAux::HotSelhInfo()
     const int64_t reg = e->RegistrationOf(symbol);
     if (reg == -1 || reg == 0)
         return 0;
-    quoteAux_->put(quoteaux::kHandle, Variant(reg));
-    return quoteAux_->get(quoteaux::kHandleInfo).toInt64();
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
+    return quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64();
 }
 
 void CQuoteListAux::SetFontChMP(float height, float width, float weight)

@@ -46,10 +46,10 @@ void CSnatchPriceAux::SetSymList(int64_t list, int32_t count)
         return;
     }
     l->registration = RegSymbol2(dataCentre, handles[0], kBothKinds);
-    symbolAux_->put(symbolaux::kHandle, Variant(handles[0]));
-    const int decimals = int(symbolAux_->get(symbolaux::kDeciamlPoint).toInt64());
+    symbolAux_->put(quonda::symbolaux::kHandle, Variant(handles[0]));
+    const int decimals = int(symbolAux_->get(quonda::symbolaux::kDeciamlPoint).toInt64());
     const double* table = nullptr;
-    const int32_t n = int32_t(symbolAux_->call(symbolaux::kGetFmtprc, {Variant(addressOf(&table))}).toInt64());
+    const int32_t n = int32_t(symbolAux_->call(quonda::symbolaux::kGetFmtprc, {Variant(addressOf(&table))}).toInt64());
     l->SetPriceTable(table, table != nullptr ? n : 0, decimals);
     // The first quote centres the last price even with auto-roll off, and so does the next.
     const bool autoRoll = l->autoRoll;
@@ -64,7 +64,7 @@ void CSnatchPriceAux::ItemChange(int64_t registration)
     KtSnatchPriceList* l = ladder();
     if (l == nullptr || l->registration == 0 || registration != l->registration || !quoteAux_)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
     QuoteAuxSource source(quoteAux_.get());
     l->Refresh(source, force_);
     force_ = false;
@@ -101,7 +101,7 @@ void CSnatchPriceAux::GetData(int16_t field, double* value)
     KtSnatchPriceList* l = ladder();
     if (l == nullptr || l->registration == 0 || value == nullptr || !quoteAux_)
         return;
-    quoteAux_->put(quoteaux::kHandle, Variant(l->registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, Variant(l->registration));
     *value = datacentre::GetData(*quoteAux_, field);
 }
 

@@ -2,6 +2,7 @@
 // and the chart's switches.
 
 #include "plotrix/tickaux/drawtickaux.h"
+#include "quonda/drivers/dispids.h"
 
 #include "plotrix/common/datacentre.h"
 #include "plotrix/common/quotetext.h"
@@ -21,7 +22,6 @@ using platform::Variant;
 namespace {
 
 constexpr platform::UINT_PTR kPollTimer = 1;
-constexpr platform::DISPID kTickOcxHandle = 1, kTickAutoExp = 23;
 
 // A boolean argument: true when its low 16 bits are not 0.
 bool lowWord(const Variant& v) { return (v.toInt64() & 0xFFFF) != 0; }
@@ -115,7 +115,7 @@ void CDrawTickAux::attached()
         return;
     for (TickAuxDriver* driver : {&m->m_MainTick, &m->m_RefTick})
         if (platform::Dispatch* tickAux = driver->object())
-            tickAux->put(kTickOcxHandle, Variant(ctrl_->dataCentreHandle()));
+            tickAux->put(quonda::tickaux::kOcxHandle, Variant(ctrl_->dataCentreHandle()));
 }
 
 DrawTick* CDrawTickAux::main() const
@@ -142,7 +142,7 @@ void CDrawTickAux::SetSymList(int64_t list, int32_t)
     datacentre::CloseHistoryData(centre, m->m_hRegTick);
     m->m_hRegTick = 0;
     if (centre != nullptr)
-        m->m_hRegTick = centre->call(datacentre::kRegTick2, {Variant(handles[0])}).toInt64();
+        m->m_hRegTick = centre->call(quonda::quondactrl::kRegTick2, {Variant(handles[0])}).toInt64();
     ctrl_->m_BarClockOn = 0;
     DrawDataDlg* dataDlg = ctrl_->tickDataDlg();
     if (dataDlg != nullptr)
@@ -196,7 +196,7 @@ void CDrawTickAux::SetMaketSymList(int64_t list, int32_t)
     ref->m_ShowLay = m->m_ShowLay;
     ref->m_RefTick = m->m_RefTick;
     if (centre != nullptr && handles[0] != 0)
-        ref->m_hRegTick = centre->call(datacentre::kRegTick2, {Variant(handles[0])}).toInt64();
+        ref->m_hRegTick = centre->call(quonda::quondactrl::kRegTick2, {Variant(handles[0])}).toInt64();
     ref->m_TickType = m->m_TickType;
     ctrl_->m_RefActive = 1;
     if (m->m_MainTick.Symbol() != u"999999")
@@ -228,7 +228,7 @@ void CDrawTickAux::PutAutoExp(bool on)
     DrawTick* m = main();
     if (m == nullptr)
         return;
-    m->m_MainTick.object()->put(kTickAutoExp, Variant(on));
+    m->m_MainTick.object()->put(quonda::tickaux::kAutoExp, Variant(on));
     ctrl_->m_AutoExp = on ? 1 : 0;
     TickChange(m->m_hRegTick, 0);
 }

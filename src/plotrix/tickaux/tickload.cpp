@@ -77,17 +77,17 @@ bool CDrawTickAux::loadMain(DrawTick& m)
     const int32_t count = t.MinuteCount();
     platform::Dispatch* symbolAux = ctrl_->symbolAux();
     if (symbolAux != nullptr)
-        symbolAux->put(datacentre::symbolaux::kHandle, platform::Variant(t.HandleInfo()));
+        symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(t.HandleInfo()));
     // The old arrays stay whole (with their count) until the new ones are taken.
     if (minutes == nullptr || averages == nullptr)
         return false;
     if (symbolAux != nullptr && m.m_View != nullptr) {
         KtFormatValue& f = m.m_View->PriceFormat.valueRecord;
-        f.decimals = uint8_t(symbolAux->get(datacentre::symbolaux::kDeciamlPoint).toInt64());
-        const int64_t decp = symbolAux->get(datacentre::symbolaux::kDecp).toInt64();
+        f.decimals = uint8_t(symbolAux->get(quonda::symbolaux::kDeciamlPoint).toInt64());
+        const int64_t decp = symbolAux->get(quonda::symbolaux::kDecp).toInt64();
         const bool fraction = decp != 10 && decp > 0 && decp < 256;
         f.fractionDenominator = fraction ? uint8_t(decp) : 0;
-        f.fractionDigits = fraction ? uint8_t(symbolAux->get(datacentre::symbolaux::kFmtDeciamlPoint).toInt64()) : 0;
+        f.fractionDigits = fraction ? uint8_t(symbolAux->get(quonda::symbolaux::kFmtDeciamlPoint).toInt64()) : 0;
     }
     if (count < 1)
         return false;

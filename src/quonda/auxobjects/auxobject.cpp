@@ -20,9 +20,9 @@ namespace quonda {
 
 using platform::Variant;
 
-void AuxObject::bindOcxHandle(platform::DISPID id)
+void AuxObject::bindOcxHandle(const platform::DispMember& member)
 {
-    addProperty(id, u"OcxHandle", [this] { return Variant(ocx_); }, [this](const Variant& v) {
+    addProperty(member, [this] { return Variant(ocx_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t handle = v.toInt64(&ok);
         if (ok)
@@ -90,14 +90,14 @@ Variant AuxObject::text(const char* bytes) const
 
 void RegisterAuxClasses(platform::ClassTable& table)
 {
-    table.add({CQuoteAux::kClsid, u"Quonda.QuoteAux.1", [] { return std::make_unique<CQuoteAux>(); }});
-    table.add({CSymbolAux::kClsid, u"Quonda.SymbolAux.1", [] { return std::make_unique<CSymbolAux>(); }});
-    table.add({CQtegrpAux::kClsid, u"Quonda.QtegrpAux.1", [] { return std::make_unique<CQtegrpAux>(); }});
-    table.add({CNMessage::kClsid, u"Quonda.NMessage.1", [] { return std::make_unique<CNMessage>(); }});
-    table.add({COVQuote::kClsid, u"Quonda.OVQuote.1", [] { return std::make_unique<COVQuote>(); }});
-    table.add({COVDebug::kClsid, u"Quonda.OVDebug.1", [] { return std::make_unique<COVDebug>(); }});
-    table.add({CHistoryAux::kClsid, u"Quonda.HistoryAux.1", [] { return std::make_unique<CHistoryAux>(); }});
-    table.add({CTickAux::kClsid, u"Quonda.TickAux.1", [] { return std::make_unique<CTickAux>(); }});
+    table.add({CQuoteAux::kClsid, quoteaux::kProgId, [] { return std::make_unique<CQuoteAux>(); }});
+    table.add({CSymbolAux::kClsid, symbolaux::kProgId, [] { return std::make_unique<CSymbolAux>(); }});
+    table.add({CQtegrpAux::kClsid, qtegrpaux::kProgId, [] { return std::make_unique<CQtegrpAux>(); }});
+    table.add({CNMessage::kClsid, nmessage::kProgId, [] { return std::make_unique<CNMessage>(); }});
+    table.add({COVQuote::kClsid, ovquote::kProgId, [] { return std::make_unique<COVQuote>(); }});
+    table.add({COVDebug::kClsid, ovdebug::kProgId, [] { return std::make_unique<COVDebug>(); }});
+    table.add({CHistoryAux::kClsid, historyaux::kProgId, [] { return std::make_unique<CHistoryAux>(); }});
+    table.add({CTickAux::kClsid, tickaux::kProgId, [] { return std::make_unique<CTickAux>(); }});
 }
 
 } // namespace quonda

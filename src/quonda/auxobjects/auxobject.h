@@ -28,8 +28,8 @@ public:
     void SetOcxHandle(int64_t handle) { ocx_ = handle; }
 
 protected:
-    // Binds OcxHandle (get and put) at this DISPID.
-    void bindOcxHandle(platform::DISPID id);
+    // Binds OcxHandle (get and put) at this row of the object's table.
+    void bindOcxHandle(const platform::DispMember& member);
 
     CQuondaCtrl* control() const { return reinterpret_cast<CQuondaCtrl*>(static_cast<intptr_t>(ocx_)); }
     // A record text as it leaves the object: null for a null text.

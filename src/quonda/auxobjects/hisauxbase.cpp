@@ -29,32 +29,32 @@ void HisAuxBase::SetHandle(int64_t handle)
 
 void HisAuxBase::bindCommon(const Ids& ids)
 {
-    addProperty(ids.handle, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+    addProperty(ids.handle, [this] { return Variant(handle_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t handle = v.toInt64(&ok);
         if (ok)
             SetHandle(handle);
         return ok;
     });
-    addProperty(ids.decimals, u"DeciamlPoint", [this] { return Variant(decimals_); }, nullptr);
-    addProperty(ids.handleInfo, u"HandleInfo", [this] {
+    addProperty(ids.decimals, [this] { return Variant(decimals_); }, nullptr);
+    addProperty(ids.handleInfo, [this] {
         return reg() != nullptr ? Variant(quotes::ToHandle(reg()->Info)) : Variant();
     }, nullptr);
-    addProperty(ids.exc, u"Exc", [this] { return reg() != nullptr ? Variant(reg()->Exch) : Variant(); }, nullptr);
-    addProperty(ids.sExc, u"sExc", [this] { return reg() != nullptr ? Variant(reg()->sExch) : Variant(); }, nullptr);
-    addProperty(ids.symbol, u"Symbol", [this] {
+    addProperty(ids.exc, [this] { return reg() != nullptr ? Variant(reg()->Exch) : Variant(); }, nullptr);
+    addProperty(ids.sExc, [this] { return reg() != nullptr ? Variant(reg()->sExch) : Variant(); }, nullptr);
+    addProperty(ids.symbol, [this] {
         if (reg() == nullptr)
             return Variant();
         return Variant(platform::toWide(std::string(reg()->Symbol, strnlen(reg()->Symbol, history::kCodeSize))));
     }, nullptr);
-    addProperty(ids.name, u"Name", [this] {
+    addProperty(ids.name, [this] {
         if (reg() == nullptr)
             return Variant();
         return reg()->Info != nullptr ? text(reg()->Info->Name) : Variant::null();
     }, nullptr);
-    bindMethod(ids.getData, u"GetData", &HisAuxBase::GetData);
-    addProperty(ids.appDate, u"AppDate", [this] { return Variant(AppDate()); }, nullptr);
-    addProperty(ids.lastDate, u"LastDate", [this] { return Variant(LastDate()); }, nullptr);
+    bindMethod(ids.getData, &HisAuxBase::GetData);
+    addProperty(ids.appDate, [this] { return Variant(AppDate()); }, nullptr);
+    addProperty(ids.lastDate, [this] { return Variant(LastDate()); }, nullptr);
 }
 
 double HisAuxBase::GetData(int16_t field)

@@ -24,9 +24,9 @@ protected:
     virtual CQuondaCtrl* ctrl() const { return control(); }
 
     // Binds Handle, DeciamlPoint, HandleInfo, Exc, sExc, Symbol, Name, GetData, AppDate and
-    // LastDate at the given DISPIDs.
+    // LastDate at the given rows of the object's table.
     struct Ids {
-        platform::DISPID handle, decimals, handleInfo, exc, sExc, symbol, name, getData, appDate, lastDate;
+        platform::DispMember handle, decimals, handleInfo, exc, sExc, symbol, name, getData, appDate, lastDate;
     };
     void bindCommon(const Ids& ids);
 

@@ -15,22 +15,23 @@ using platform::Variant;
 
 CHistoryAux::CHistoryAux()
 {
-    bindOcxHandle(1);
-    bindCommon({2, 5, 7, 8, 9, 10, 11, 12, 16, 17});
-    addProperty(3, u"Count", [this] { return Variant(Count()); }, nullptr);
-    addProperty(4, u"DataPtr", [this] { return Variant(static_cast<uint64_t>(quotes::ToHandle(Data()))); }, nullptr);
-    bindMethod(6, u"UpDate", &CHistoryAux::UpDate);
-    bindMethod(13, u"MinuteMerge", &CHistoryAux::MinuteMerge);
-    addProperty(14, u"DrdType", [this] { return Variant(drdType_); }, [this](const Variant& v) {
+    bindOcxHandle(historyaux::kOcxHandle);
+    bindCommon({historyaux::kHandle, historyaux::kDeciamlPoint, historyaux::kHandleInfo, historyaux::kExc, historyaux::kSExc,
+                historyaux::kSymbol, historyaux::kName, historyaux::kGetData, historyaux::kAppDate, historyaux::kLastDate});
+    addProperty(historyaux::kCount, [this] { return Variant(Count()); }, nullptr);
+    addProperty(historyaux::kDataPtr, [this] { return Variant(static_cast<uint64_t>(quotes::ToHandle(Data()))); }, nullptr);
+    bindMethod(historyaux::kUpDate, &CHistoryAux::UpDate);
+    bindMethod(historyaux::kMinuteMerge, &CHistoryAux::MinuteMerge);
+    addProperty(historyaux::kDrdType, [this] { return Variant(drdType_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t type = v.toInt64(&ok);
         if (ok)
             drdType_ = static_cast<uint16_t>(type);
         return ok;
     });
-    bindMethod(15, u"NDataPtr", &CHistoryAux::NDataPtr);
-    bindMethod(18, u"IsTrueVol", &CHistoryAux::IsTrueVol);
-    addProperty(19, u"HaveDrdInfo", [this] { return Variant(HaveDrdInfo()); }, nullptr);
+    bindMethod(historyaux::kNDataPtr, &CHistoryAux::NDataPtr);
+    bindMethod(historyaux::kIsTrueVol, &CHistoryAux::IsTrueVol);
+    addProperty(historyaux::kHaveDrdInfo, [this] { return Variant(HaveDrdInfo()); }, nullptr);
 }
 
 void CHistoryAux::appendCurrentBar(HisTable& table)

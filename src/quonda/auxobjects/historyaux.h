@@ -7,6 +7,7 @@
 // the bars.
 
 #include "quonda/auxobjects/hisauxbase.h"
+#include "quonda/drivers/historyaux_ids.h"
 #include "quonda/history/dailystats.h"
 
 #include <vector>
@@ -15,7 +16,7 @@ namespace quonda {
 
 class CHistoryAux : public HisAuxBase {
 public:
-    static constexpr const char16_t* kClsid = u"{3D0D4B57-2B61-4A77-9C0E-6B1C2B9E5A11}";
+    static constexpr const char16_t* kClsid = historyaux::kClsid;
 
     CHistoryAux();
 

@@ -8,8 +8,8 @@ using platform::Variant;
 
 CNMessage::CNMessage()
 {
-    bindOcxHandle(1);
-    bindMethod(2, u"GetValue", &CNMessage::GetValue);
+    bindOcxHandle(nmessage::kOcxHandle);
+    bindMethod(nmessage::kGetValue, &CNMessage::GetValue);
 }
 
 Variant CNMessage::GetValue(int32_t id)

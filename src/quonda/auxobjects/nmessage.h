@@ -3,12 +3,13 @@
 // it always reads the control's one server-message record.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/drivers/nmessage_ids.h"
 
 namespace quonda {
 
 class CNMessage : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{85963A9E-827C-4501-AB60-6204B2DF7F5C}";
+    static constexpr const char16_t* kClsid = nmessage::kClsid;
 
     CNMessage();
 

@@ -44,9 +44,9 @@ std::optional<int> iconOf(const Variant& v)
 
 COVDebug::COVDebug() : ctrl_(CQuondaCtrl::instance())
 {
-    bindMethod(1, u"ShowLog", &COVDebug::ShowLog);
-    bindMethod(2, u"SaveLog", &COVDebug::SaveLog);
-    bindMethod(3, u"ClearLog", &COVDebug::ClearLog);
+    bindMethod(ovdebug::kShowLog, &COVDebug::ShowLog);
+    bindMethod(ovdebug::kSaveLog, &COVDebug::SaveLog);
+    bindMethod(ovdebug::kClearLog, &COVDebug::ClearLog);
     liveLogs().push_back(this);
 }
 

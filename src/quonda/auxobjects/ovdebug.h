@@ -11,6 +11,7 @@
 // DISP_E_OVERFLOW and writes nothing.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/drivers/ovdebug_ids.h"
 #include "quonda/windows/ovshowlog.h"
 
 #include <QPointer>
@@ -21,7 +22,7 @@ namespace quonda {
 
 class COVDebug : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}";
+    static constexpr const char16_t* kClsid = ovdebug::kClsid;
 
     COVDebug();
     ~COVDebug() override;

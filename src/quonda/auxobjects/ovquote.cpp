@@ -24,9 +24,9 @@ constexpr int64_t kExchangeLow = 0, kExchangeHigh = UINT16_MAX;
 
 COVQuote::COVQuote() : ctrl_(CQuondaCtrl::instance())
 {
-    bindMethod(1, u"RegSymbol", &COVQuote::RegSymbol);
-    bindMethod(2, u"CloseSymbol", &COVQuote::CloseSymbol);
-    bindMethod(3, u"GetData", &COVQuote::GetData);
+    bindMethod(ovquote::kRegSymbol, &COVQuote::RegSymbol);
+    bindMethod(ovquote::kCloseSymbol, &COVQuote::CloseSymbol);
+    bindMethod(ovquote::kGetData, &COVQuote::GetData);
 }
 
 _REGQUOTE* COVQuote::registration(const Variant& hSym, const char16_t* member)

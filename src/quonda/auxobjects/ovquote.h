@@ -8,12 +8,13 @@
 // or field number outside 0 to 65535, NaN or an infinity fails the call with DISP_E_OVERFLOW.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/drivers/ovquote_ids.h"
 
 namespace quonda {
 
 class COVQuote : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{22F83465-590F-4615-8998-BB7188FCBA75}";
+    static constexpr const char16_t* kClsid = ovquote::kClsid;
 
     COVQuote();
 

@@ -54,29 +54,29 @@ static_assert(sizeof(MemberEntry) == 24);
 
 CQtegrpAux::CQtegrpAux()
 {
-    bindOcxHandle(1);
-    bindMethod(2, u"EnumClassify", &CQtegrpAux::EnumClassify);
-    bindMethod(3, u"GetGrpID", &CQtegrpAux::GetGrpID);
-    bindMethod(4, u"GetSgrp", &CQtegrpAux::GetSgrp);
-    addProperty(5, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+    bindOcxHandle(qtegrpaux::kOcxHandle);
+    bindMethod(qtegrpaux::kEnumClassify, &CQtegrpAux::EnumClassify);
+    bindMethod(qtegrpaux::kGetGrpID, &CQtegrpAux::GetGrpID);
+    bindMethod(qtegrpaux::kGetSgrp, &CQtegrpAux::GetSgrp);
+    addProperty(qtegrpaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t h = v.toInt64(&ok);
         if (ok) handle_ = h;
         return ok;
     });
-    bindMethod(6, u"UpDate", &CQtegrpAux::UpDate);
-    addProperty(7, u"SymCount", [this] { return Variant(SymCount()); }, nullptr);
-    addProperty(8, u"SymPtr", [this] {
+    bindMethod(qtegrpaux::kUpDate, &CQtegrpAux::UpDate);
+    addProperty(qtegrpaux::kSymCount, [this] { return Variant(SymCount()); }, nullptr);
+    addProperty(qtegrpaux::kSymPtr, [this] {
         return Variant(classify_ != nullptr ? quotes::ToHandle(classify_->Symbols.data) : int64_t{0});
     }, nullptr);
-    addProperty(9, u"hInfoPtr", [this] { return Variant(quotes::ToHandle(members_.data())); }, nullptr);
-    bindMethod(10, u"RegClassify", &CQtegrpAux::RegClassify);
-    bindMethod(11, u"CloseClassify", &CQtegrpAux::CloseClassify);
-    bindMethod(12, u"GetSset", &CQtegrpAux::GetSset);
-    bindMethod(14, u"GetFcode", &CQtegrpAux::GetFcode);
-    bindMethod(15, u"GetGrptp", &CQtegrpAux::GetGrptp);
-    bindMethod(16, u"GetExch", &CQtegrpAux::GetExch);
-    bindMethod(17, u"GetClassifyInTag", &CQtegrpAux::GetClassifyInTag);
+    addProperty(qtegrpaux::kHInfoPtr, [this] { return Variant(quotes::ToHandle(members_.data())); }, nullptr);
+    bindMethod(qtegrpaux::kRegClassify, &CQtegrpAux::RegClassify);
+    bindMethod(qtegrpaux::kCloseClassify, &CQtegrpAux::CloseClassify);
+    bindMethod(qtegrpaux::kGetSset, &CQtegrpAux::GetSset);
+    bindMethod(qtegrpaux::kGetFcode, &CQtegrpAux::GetFcode);
+    bindMethod(qtegrpaux::kGetGrptp, &CQtegrpAux::GetGrptp);
+    bindMethod(qtegrpaux::kGetExch, &CQtegrpAux::GetExch);
+    bindMethod(qtegrpaux::kGetClassifyInTag, &CQtegrpAux::GetClassifyInTag);
 }
 
 int32_t CQtegrpAux::GetGrpID(int64_t h) { return h != 0 ? GroupOf(h)->GrpId : -1; }

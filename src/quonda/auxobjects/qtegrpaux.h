@@ -6,6 +6,7 @@
 
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/basics/records.h"
+#include "quonda/drivers/qtegrpaux_ids.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace quonda {
 
 class CQtegrpAux : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
+    static constexpr const char16_t* kClsid = qtegrpaux::kClsid;
 
     CQtegrpAux();
 

@@ -12,7 +12,7 @@ using platform::Variant;
 
 CQuoteAux::CQuoteAux()
 {
-    addProperty(1, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+    addProperty(quoteaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t handle = v.toInt64(&ok);
         if (ok) {
@@ -21,22 +21,22 @@ CQuoteAux::CQuoteAux()
         }
         return ok;
     });
-    bindOcxHandle(2);
-    bindMethod(3, u"GetData", &CQuoteAux::GetData);
-    bindMethod(4, u"GetDataString", &CQuoteAux::GetDataString);
-    bindMethod(5, u"GetSymbol", &CQuoteAux::GetSymbol);
-    bindMethod(6, u"GetName", &CQuoteAux::GetName);
-    addProperty(7, u"DeciamlPoint", [this] { return reg() != nullptr ? Variant(reg()->Decp) : Variant(); }, nullptr);
-    bindMethod(8, u"EnumLastData", &CQuoteAux::EnumLastData);
-    bindMethod(9, u"EnumLastDataString", &CQuoteAux::EnumLastDataString);
-    addProperty(10, u"HandleInfo", [this] { return Variant(HandleInfo()); }, nullptr);
-    addProperty(11, u"Exch", [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->Exch : 0)); },
+    bindOcxHandle(quoteaux::kOcxHandle);
+    bindMethod(quoteaux::kGetData, &CQuoteAux::GetData);
+    bindMethod(quoteaux::kGetDataString, &CQuoteAux::GetDataString);
+    bindMethod(quoteaux::kGetSymbol, &CQuoteAux::GetSymbol);
+    bindMethod(quoteaux::kGetName, &CQuoteAux::GetName);
+    addProperty(quoteaux::kDeciamlPoint, [this] { return reg() != nullptr ? Variant(reg()->Decp) : Variant(); }, nullptr);
+    bindMethod(quoteaux::kEnumLastData, &CQuoteAux::EnumLastData);
+    bindMethod(quoteaux::kEnumLastDataString, &CQuoteAux::EnumLastDataString);
+    addProperty(quoteaux::kHandleInfo, [this] { return Variant(HandleInfo()); }, nullptr);
+    addProperty(quoteaux::kExch, [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->Exch : 0)); },
                 nullptr);
-    addProperty(12, u"sExch", [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->sExch : 0)); },
+    addProperty(quoteaux::kSExch, [this] { return Variant(static_cast<uint16_t>(reg() != nullptr ? reg()->sExch : 0)); },
                 nullptr);
-    bindMethod(13, u"UpDateDQqtebs", &CQuoteAux::UpDateDQqtebs);
-    addProperty(14, u"DQqtebsCount", [this] { return Variant(DQqtebsCount()); }, nullptr);
-    bindMethod(15, u"GetDQqtebsData", &CQuoteAux::GetDQqtebsData);
+    bindMethod(quoteaux::kUpDateDQqtebs, &CQuoteAux::UpDateDQqtebs);
+    addProperty(quoteaux::kDQqtebsCount, [this] { return Variant(DQqtebsCount()); }, nullptr);
+    bindMethod(quoteaux::kGetDQqtebsData, &CQuoteAux::GetDQqtebsData);
 }
 
 double CQuoteAux::GetData(int16_t field)

@@ -5,6 +5,7 @@
 // with the quote-id record of each.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/drivers/quoteaux_ids.h"
 #include "quonda/history/dailystats.h"
 #include "quonda/quotes/regquote.h"
 
@@ -12,7 +13,7 @@ namespace quonda {
 
 class CQuoteAux : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+    static constexpr const char16_t* kClsid = quoteaux::kClsid;
 
     CQuoteAux();
 

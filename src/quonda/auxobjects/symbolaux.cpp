@@ -20,89 +20,85 @@ const double kNoValue = std::bit_cast<double>(~uint64_t{0});
 
 } // namespace
 
-void CSymbolAux::symbolGetter(platform::DISPID id, std::u16string name, std::function<Variant(const _SINFO&)> get)
+void CSymbolAux::symbolGetter(const platform::DispMember& member, std::function<Variant(const _SINFO&)> get)
 {
-    addProperty(id, std::move(name), [this, get] { return info() != nullptr ? get(*info()) : Variant(); }, nullptr);
+    addProperty(member, [this, get] { return info() != nullptr ? get(*info()) : Variant(); }, nullptr);
 }
 
 CSymbolAux::CSymbolAux()
 {
-    bindOcxHandle(1);
-    addProperty(2, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+    bindOcxHandle(symbolaux::kOcxHandle);
+    addProperty(symbolaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t handle = v.toInt64(&ok);
         if (ok)
             SetHandle(handle);
         return ok;
     });
-    bindMethod(3, u"EnumSymbol", &CSymbolAux::EnumSymbol);
-    symbolGetter(4, u"Exch", [](const _SINFO& s) { return Variant(s.Exch); });
-    symbolGetter(5, u"sExch", [](const _SINFO& s) { return Variant(s.sExch); });
-    symbolGetter(6, u"Symbol", [this](const _SINFO& s) { return text(s.Symbol); });
-    symbolGetter(7, u"Name", [this](const _SINFO& s) { return text(s.Name); });
-    symbolGetter(8, u"Rsts", [this](const _SINFO& s) { return text(s.Rsts); });
-    symbolGetter(9, u"Tsts", [this](const _SINFO& s) { return text(s.Tsts); });
-    symbolGetter(10, u"Deri", [this](const _SINFO& s) { return text(s.Deri); });
-    symbolGetter(11, u"Poc", [this](const _SINFO& s) { return text(s.Poc); });
-    symbolGetter(12, u"Setm", [this](const _SINFO&) {
+    bindMethod(symbolaux::kEnumSymbol, &CSymbolAux::EnumSymbol);
+    symbolGetter(symbolaux::kExch, [](const _SINFO& s) { return Variant(s.Exch); });
+    symbolGetter(symbolaux::kSExch, [](const _SINFO& s) { return Variant(s.sExch); });
+    symbolGetter(symbolaux::kSymbol, [this](const _SINFO& s) { return text(s.Symbol); });
+    symbolGetter(symbolaux::kName, [this](const _SINFO& s) { return text(s.Name); });
+    symbolGetter(symbolaux::kRsts, [this](const _SINFO& s) { return text(s.Rsts); });
+    symbolGetter(symbolaux::kTsts, [this](const _SINFO& s) { return text(s.Tsts); });
+    symbolGetter(symbolaux::kDeri, [this](const _SINFO& s) { return text(s.Deri); });
+    symbolGetter(symbolaux::kPoc, [this](const _SINFO& s) { return text(s.Poc); });
+    symbolGetter(symbolaux::kSetm, [this](const _SINFO&) {
         const auto pairs = setm();
         return Variant(pairs.empty() ? int32_t{0} : pairs.front().Setm);
     });
-    symbolGetter(13, u"Wght", [](const _SINFO& s) { return Variant(s.Wght); });
-    symbolGetter(14, u"Ldate", [](const _SINFO& s) { return Variant(s.Ldate); });
-    symbolGetter(15, u"Unit", [](const _SINFO& s) { return Variant(s.Unit); });
-    symbolGetter(16, u"Eprc", [](const _SINFO& s) { return Variant(s.Eprc); });
-    symbolGetter(17, u"Comn", [this](const _SINFO& s) { return text(s.Comn); });
-    symbolGetter(18, u"Sinf", [this](const _SINFO&) { return info2_ != nullptr ? text(info2_->Sinf) : Variant(); });
-    symbolGetter(19, u"Scgp", [this](const _SINFO&) { return info2_ != nullptr ? text(info2_->Scgp) : Variant(); });
-    symbolGetter(20, u"Issue", [this](const _SINFO&) { return info2_ != nullptr ? Variant(info2_->Issue) : Variant(); });
-    symbolGetter(21, u"Eprc2", [this](const _SINFO&) { return info2_ != nullptr ? Variant(info2_->Eprc2) : Variant(); });
-    symbolGetter(22, u"Eratio",
-                 [this](const _SINFO&) { return info2_ != nullptr ? Variant(info2_->Eratio) : Variant(); });
-    bindMethod(23, u"GetRsno", &CSymbolAux::GetRsno);
-    addProperty(24, u"DeciamlPoint", [this] { return info() != nullptr ? Variant(DeciamlPoint()) : Variant(); },
+    symbolGetter(symbolaux::kWght, [](const _SINFO& s) { return Variant(s.Wght); });
+    symbolGetter(symbolaux::kLdate, [](const _SINFO& s) { return Variant(s.Ldate); });
+    symbolGetter(symbolaux::kUnit, [](const _SINFO& s) { return Variant(s.Unit); });
+    symbolGetter(symbolaux::kEprc, [](const _SINFO& s) { return Variant(s.Eprc); });
+    symbolGetter(symbolaux::kComn, [this](const _SINFO& s) { return text(s.Comn); });
+    symbolGetter(symbolaux::kSinf, [this](const _SINFO&) { return info2_ != nullptr ? text(info2_->Sinf) : Variant(); });
+    symbolGetter(symbolaux::kScgp, [this](const _SINFO&) { return info2_ != nullptr ? text(info2_->Scgp) : Variant(); });
+    symbolGetter(symbolaux::kIssue, [this](const _SINFO&) { return info2_ != nullptr ? Variant(info2_->Issue) : Variant(); });
+    symbolGetter(symbolaux::kEprc2, [this](const _SINFO&) { return info2_ != nullptr ? Variant(info2_->Eprc2) : Variant(); });
+    symbolGetter(symbolaux::kEratio, [this](const _SINFO&) { return info2_ != nullptr ? Variant(info2_->Eratio) : Variant(); });
+    bindMethod(symbolaux::kGetRsno, &CSymbolAux::GetRsno);
+    addProperty(symbolaux::kDeciamlPoint, [this] { return info() != nullptr ? Variant(DeciamlPoint()) : Variant(); },
                 nullptr);
-    bindMethod(25, u"GetFmtprc", &CSymbolAux::GetFmtprc);
-    bindMethod(26, u"FindCommodity", &CSymbolAux::FindCommodity);
-    bindMethod(27, u"GetHInfo", &CSymbolAux::GetHInfo);
-    symbolGetter(28, u"SetmAux", [this](const _SINFO&) {
+    bindMethod(symbolaux::kGetFmtprc, &CSymbolAux::GetFmtprc);
+    bindMethod(symbolaux::kFindCommodity, &CSymbolAux::FindCommodity);
+    bindMethod(symbolaux::kGetHInfo, &CSymbolAux::GetHInfo);
+    symbolGetter(symbolaux::kSetmAux, [this](const _SINFO&) {
         const auto pairs = setm();
         return Variant(pairs.empty() ? int32_t{0} : int32_t{pairs.front().SetmAux});
     });
-    bindMethod(29, u"GetSetmItem", &CSymbolAux::GetSetmItem);
-    bindMethod(30, u"GetSetmAuxItem", &CSymbolAux::GetSetmAuxItem);
-    symbolGetter(31, u"SetmCount", [](const _SINFO& s) { return Variant(static_cast<int32_t>(s.Setm.Size() / 8)); });
-    symbolGetter(32, u"fpDeciamlPoint", [this](const _SINFO& s) {
+    bindMethod(symbolaux::kGetSetmItem, &CSymbolAux::GetSetmItem);
+    bindMethod(symbolaux::kGetSetmAuxItem, &CSymbolAux::GetSetmAuxItem);
+    symbolGetter(symbolaux::kSetmCount, [](const _SINFO& s) { return Variant(static_cast<int32_t>(s.Setm.Size() / 8)); });
+    symbolGetter(symbolaux::kFpDeciamlPoint, [this](const _SINFO& s) {
         return Variant(static_cast<uint16_t>(stkr_ != nullptr ? s.fpDeciamlPoint & 0xFFFF : 0));
     });
-    symbolGetter(33, u"tp", [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Tp : uint16_t{65535}); });
-    symbolGetter(34, u"Bet", [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Bet : kNoValue); });
-    symbolGetter(35, u"Cmr", [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Cmr : kNoValue); });
-    symbolGetter(36, u"Mcmr", [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Mcmr : kNoValue); });
-    symbolGetter(37, u"Fmr", [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Fmr : kNoValue); });
-    symbolGetter(38, u"Curr", [this](const _SINFO&) { return stkr_ != nullptr ? text(stkr_->Curr) : Variant::null(); });
-    bindMethod(39, u"GetRsno2", &CSymbolAux::GetRsno2);
-    symbolGetter(40, u"Name2", [this](const _SINFO&) { return stkr_ != nullptr ? text(stkr_->Name2) : Variant(); });
-    symbolGetter(41, u"Decp", [this](const _SINFO&) { return Variant(prctbl_ != nullptr ? prctbl_->Decp : 0); });
-    symbolGetter(42, u"ShowDeciamlPoint",
-                 [this](const _SINFO&) { return Variant(prctbl_ != nullptr ? prctbl_->ShowDeciamlPoint : 0); });
-    symbolGetter(43, u"FmtDeciamlPoint", [this](const _SINFO&) {
+    symbolGetter(symbolaux::kTp, [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Tp : uint16_t{65535}); });
+    symbolGetter(symbolaux::kBet, [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Bet : kNoValue); });
+    symbolGetter(symbolaux::kCmr, [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Cmr : kNoValue); });
+    symbolGetter(symbolaux::kMcmr, [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Mcmr : kNoValue); });
+    symbolGetter(symbolaux::kFmr, [this](const _SINFO&) { return Variant(stkr_ != nullptr ? stkr_->Fmr : kNoValue); });
+    symbolGetter(symbolaux::kCurr, [this](const _SINFO&) { return stkr_ != nullptr ? text(stkr_->Curr) : Variant::null(); });
+    bindMethod(symbolaux::kGetRsno2, &CSymbolAux::GetRsno2);
+    symbolGetter(symbolaux::kName2, [this](const _SINFO&) { return stkr_ != nullptr ? text(stkr_->Name2) : Variant(); });
+    symbolGetter(symbolaux::kDecp, [this](const _SINFO&) { return Variant(prctbl_ != nullptr ? prctbl_->Decp : 0); });
+    symbolGetter(symbolaux::kShowDeciamlPoint, [this](const _SINFO&) { return Variant(prctbl_ != nullptr ? prctbl_->ShowDeciamlPoint : 0); });
+    symbolGetter(symbolaux::kFmtDeciamlPoint, [this](const _SINFO&) {
         return Variant(static_cast<uint16_t>(prctbl_ != nullptr ? prctbl_->FmtDeciamlPoint : 0));
     });
-    symbolGetter(44, u"GetExchangeTime64", [this](const _SINFO&) { return Variant(GetExchangeTime64()); });
-    addProperty(45, u"GetServerTime64",
-                [this] { return Variant(control() != nullptr ? control()->GetServerTime64() : int64_t{0}); }, nullptr);
-    addProperty(46, u"GetGreenwichTime64",
-                [this] { return Variant(control() != nullptr ? control()->GetGreenwichTime64() : int64_t{0}); },
+    symbolGetter(symbolaux::kGetExchangeTime64, [this](const _SINFO&) { return Variant(GetExchangeTime64()); });
+    addProperty(symbolaux::kGetServerTime64, [this] { return Variant(control() != nullptr ? control()->GetServerTime64() : int64_t{0}); }, nullptr);
+    addProperty(symbolaux::kGetGreenwichTime64, [this] { return Variant(control() != nullptr ? control()->GetGreenwichTime64() : int64_t{0}); },
                 nullptr);
-    symbolGetter(47, u"ExcName", [this](const _SINFO&) { return ExcName(); });
-    addProperty(48, u"HaveDrdInfo", [this] { return Variant(HaveDrdInfo()); }, nullptr);
-    symbolGetter(49, u"ESno", [this](const _SINFO& s) { return text(s.ESno); });
-    bindMethod(50, u"GetLastTradeTimes", &CSymbolAux::GetLastTradeTimes);
-    bindMethod(51, u"IsInTrading", &CSymbolAux::IsInTrading);
-    symbolGetter(52, u"Grp", [](const _SINFO& s) { return Variant(s.Grp); });
-    bindMethod(53, u"GetItemData", &CSymbolAux::GetItemData);
-    bindMethod(54, u"GetItemData2", &CSymbolAux::GetItemData2);
+    symbolGetter(symbolaux::kExcName, [this](const _SINFO&) { return ExcName(); });
+    addProperty(symbolaux::kHaveDrdInfo, [this] { return Variant(HaveDrdInfo()); }, nullptr);
+    symbolGetter(symbolaux::kESno, [this](const _SINFO& s) { return text(s.ESno); });
+    bindMethod(symbolaux::kGetLastTradeTimes, &CSymbolAux::GetLastTradeTimes);
+    bindMethod(symbolaux::kIsInTrading, &CSymbolAux::IsInTrading);
+    symbolGetter(symbolaux::kGrp, [](const _SINFO& s) { return Variant(s.Grp); });
+    bindMethod(symbolaux::kGetItemData, &CSymbolAux::GetItemData);
+    bindMethod(symbolaux::kGetItemData2, &CSymbolAux::GetItemData2);
 }
 
 void CSymbolAux::SetHandle(int64_t handle)

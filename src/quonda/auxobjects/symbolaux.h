@@ -9,6 +9,7 @@
 
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/basics/records.h"
+#include "quonda/drivers/symbolaux_ids.h"
 
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace quonda {
 
 class CSymbolAux : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+    static constexpr const char16_t* kClsid = symbolaux::kClsid;
 
     CSymbolAux();
 
@@ -52,7 +53,7 @@ private:
     std::vector<_KTSETM> setm() const;
     platform::Variant itemData(const _BUFSLOT& text, const platform::Bstr& tag) const;
     // A getter of the symbol record; Handle 0 leaves the result untouched.
-    void symbolGetter(platform::DISPID id, std::u16string name, std::function<platform::Variant(const _SINFO&)> get);
+    void symbolGetter(const platform::DispMember& member, std::function<platform::Variant(const _SINFO&)> get);
 
     int64_t handle_ = 0;
     _SINFO2* info2_ = nullptr;

@@ -13,28 +13,30 @@ using platform::Variant;
 
 CTickAux::CTickAux() : ctrl_(CQuondaCtrl::instance())
 {
-    addProperty(1, u"OcxHandle", [this] { return Variant(quotes::ToHandle(ctrl_)); },
+    addProperty(tickaux::kOcxHandle, [this] { return Variant(quotes::ToHandle(ctrl_)); },
                 [](const Variant&) { return true; });
-    bindCommon({2, 5, 10, 11, 12, 13, 14, 16, 21, 22});
-    addProperty(3, u"TickCount", [this] { return Variant(tickCount_); }, nullptr);
-    addProperty(4, u"TickPtr", [this] { return Variant(quotes::ToHandle(Ticks())); }, nullptr);
-    bindMethod(6, u"UpDate", &CTickAux::UpDate);
-    addProperty(7, u"MinuteCount", [this] { return Variant(MinuteCount()); }, nullptr);
-    addProperty(8, u"MinutePtr", [this] { return Variant(quotes::ToHandle(Minutes())); }, nullptr);
-    bindMethod(9, u"MakeMinute", &CTickAux::MakeMinute);
-    addProperty(15, u"AvgPtr", [this] { return Variant(quotes::ToHandle(Averages())); }, nullptr);
-    addProperty(17, u"Time", [this] { return ctrl_ != nullptr ? Variant(ctrl_->GetServerTime64()) : Variant(); },
+    bindCommon({tickaux::kHandle, tickaux::kDeciamlPoint, tickaux::kHandleInfo, tickaux::kExc,
+                tickaux::kSExc, tickaux::kSymbol, tickaux::kName, tickaux::kGetData, tickaux::kAppDate,
+                tickaux::kLastDate});
+    addProperty(tickaux::kTickCount, [this] { return Variant(tickCount_); }, nullptr);
+    addProperty(tickaux::kTickPtr, [this] { return Variant(quotes::ToHandle(Ticks())); }, nullptr);
+    bindMethod(tickaux::kUpDate, &CTickAux::UpDate);
+    addProperty(tickaux::kMinuteCount, [this] { return Variant(MinuteCount()); }, nullptr);
+    addProperty(tickaux::kMinutePtr, [this] { return Variant(quotes::ToHandle(Minutes())); }, nullptr);
+    bindMethod(tickaux::kMakeMinute, &CTickAux::MakeMinute);
+    addProperty(tickaux::kAvgPtr, [this] { return Variant(quotes::ToHandle(Averages())); }, nullptr);
+    addProperty(tickaux::kTime, [this] { return ctrl_ != nullptr ? Variant(ctrl_->GetServerTime64()) : Variant(); },
                 nullptr);
-    bindMethod(18, u"GetAvg", &CTickAux::GetAvg);
-    addProperty(19, u"Index", [this] {
+    bindMethod(tickaux::kGetAvg, &CTickAux::GetAvg);
+    addProperty(tickaux::kIndex, [this] {
         return Variant(reg() != nullptr && reg()->Info != nullptr && reg()->Info->Unit == 0);
     }, nullptr);
-    addProperty(20, u"Rsts", [this] {
+    addProperty(tickaux::kRsts, [this] {
         if (reg() == nullptr)
             return Variant();
         return reg()->Info != nullptr ? text(reg()->Info->Rsts) : Variant::null();
     }, nullptr);
-    addProperty(23, u"AutoExp", [this] { return Variant(autoExp_); }, [this](const Variant& v) {
+    addProperty(tickaux::kAutoExp, [this] { return Variant(autoExp_); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t on = v.toInt64(&ok);
         if (ok)

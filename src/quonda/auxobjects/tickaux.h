@@ -4,6 +4,7 @@
 // each bar; the intraday chart reads the three arrays in place.
 
 #include "quonda/auxobjects/hisauxbase.h"
+#include "quonda/drivers/tickaux_ids.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace quonda {
 
 class CTickAux : public HisAuxBase {
 public:
-    static constexpr const char16_t* kClsid = u"{8E4C2F61-7A3B-4D1E-B5C9-2F6A1D7E3B42}";
+    static constexpr const char16_t* kClsid = tickaux::kClsid;
 
     CTickAux();
 

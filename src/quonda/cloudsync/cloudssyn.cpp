@@ -8,22 +8,22 @@ using platform::Variant;
 
 CCloudsSyn::CCloudsSyn() : sync_(std::make_shared<CloudSync>())
 {
-    bindOcxHandle(1);
-    bindMethod(2, u"UpLoadFile", &CCloudsSyn::UpLoadFile);
-    bindMethod(3, u"DownFile", &CCloudsSyn::DownFile);
-    addProperty(4, u"HostAddress", [this] { return Variant(sync_->host); }, [this](const Variant& v) {
+    bindOcxHandle(cloudssyn::kOcxHandle);
+    bindMethod(cloudssyn::kUpLoadFile, &CCloudsSyn::UpLoadFile);
+    bindMethod(cloudssyn::kDownFile, &CCloudsSyn::DownFile);
+    addProperty(cloudssyn::kHostAddress, [this] { return Variant(sync_->host); }, [this](const Variant& v) {
         bool ok = false;
         Bstr text = v.toBstr(&ok);
         if (ok) sync_->host = text.substr(0, 254);
         return ok;
     });
-    addProperty(5, u"HostPort", [this] { return Variant(sync_->port); }, [this](const Variant& v) {
+    addProperty(cloudssyn::kHostPort, [this] { return Variant(sync_->port); }, [this](const Variant& v) {
         bool ok = false;
         const int64_t port = v.toInt64(&ok);
         if (ok) sync_->port = static_cast<uint16_t>(port);
         return ok;
     });
-    bindMethod(6, u"UpLoadLogFile", &CCloudsSyn::UpLoadLogFile);
+    bindMethod(cloudssyn::kUpLoadLogFile, &CCloudsSyn::UpLoadLogFile);
 }
 
 CCloudsSyn::~CCloudsSyn()

@@ -19,6 +19,7 @@
 // window thread, where the frames are parsed and the events fired.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/drivers/cloudssyn_ids.h"
 
 #include <memory>
 
@@ -28,7 +29,7 @@ class CloudSync;
 
 class CCloudsSyn : public AuxObject {
 public:
-    static constexpr const char16_t* kClsid = u"{FFC7717B-6C7C-4E19-A822-707429411043}";
+    static constexpr const char16_t* kClsid = cloudssyn::kClsid;
 
     CCloudsSyn();
     ~CCloudsSyn() override;

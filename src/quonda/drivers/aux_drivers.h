@@ -4,6 +4,9 @@
 // a record's handle and reads that record's members until the next put.
 
 #include "quonda/drivers/dispatch_driver.h"
+#include "quonda/drivers/qtegrpaux_ids.h"
+#include "quonda/drivers/quoteaux_ids.h"
+#include "quonda/drivers/symbolaux_ids.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +30,7 @@ std::int64_t QuoteCtrlGetServerTime64(platform::Dispatch* quoteCtrl);
 class SymbolAuxDriver : public DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
-    static constexpr char16_t kClsid[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
+    static constexpr const char16_t* kClsid = symbolaux::kClsid;
     // Creates the object (when the driver holds none) and binds it to the data centre; false
     // without a data centre or without the class.
     bool bind(platform::Dispatch* quoteCtrl);
@@ -63,7 +66,7 @@ public:
 class QuoteAuxDriver : public DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
-    static constexpr char16_t kClsid[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
+    static constexpr const char16_t* kClsid = quoteaux::kClsid;
     bool bind(platform::Dispatch* quoteCtrl);
     void put_OcxHandle(std::int64_t quoteCtrlHandle) const;
     void put_Handle(std::int64_t quoteRegistration) const;
@@ -78,7 +81,7 @@ public:
 class QtegrpAuxDriver : public DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
-    static constexpr char16_t kClsid[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
+    static constexpr const char16_t* kClsid = qtegrpaux::kClsid;
     bool bind(platform::Dispatch* quoteCtrl);
     void put_OcxHandle(std::int64_t quoteCtrlHandle) const;
     Bstr EnumClassify(bool moveFirst, const Bstr& setKey, std::int64_t* classifyHandle) const;

@@ -57,8 +57,8 @@ protected:
     void login()
     {
         // The host and port as properties, then the login, which connects first: one connection.
-        ASSERT_EQ(ctrl->put(3, platform::Variant(u"127.0.0.1")), platform::S_OK);
-        ASSERT_EQ(ctrl->put(4, platform::Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
+        ASSERT_EQ(ctrl->put(quonda::quondactrl::kHostAddress, platform::Variant(u"127.0.0.1")), platform::S_OK);
+        ASSERT_EQ(ctrl->put(quonda::quondactrl::kHostPort, platform::Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
         ASSERT_TRUE(pump([&] { return sawNotice({quonda::kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
     }
@@ -97,7 +97,7 @@ TEST_F(BasicsLoopback, FirstLoginFetchesAllThenTheCacheAndTheChangesServe)
     // The members of a group, asked for through the interface.
     const _QTEGRP* group = ctrl->basicsTables().qtegrp.GetAt(0);
     const int64_t h = reinterpret_cast<int64_t>(group);
-    EXPECT_EQ(ctrl->call(31, {platform::Variant(h)}).toInt64(), h);
+    EXPECT_EQ(ctrl->call(quonda::quondactrl::kRegClassify, {platform::Variant(h)}).toInt64(), h);
     ASSERT_TRUE(pump([&] { return sawNotice({12, 14, h, group->Exch}); }, Clock::FollowsWall));
     const _CLASSIFY* members = ctrl->classify().Find(*group);
     ASSERT_NE(members, nullptr);

@@ -41,7 +41,7 @@ protected:
         dir = fs::path(std::getenv("TESSEL_TEST_SCRATCH")) / ("cloud-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        sink.on(kEventCloudsSyn, [this](platform::Args a) {
+        sink.on(quondactrl::kOnCloudsSyn, [this](platform::Args a) {
             events.push_back(static_cast<int>(a[0].toInt64()));
             if (a[0].toInt64() == 14) {
                 codes.push_back(a[1].toInt64());
@@ -49,7 +49,7 @@ protected:
                 texts.push_back(text != nullptr ? std::u16string(text) : u"");
             }
         });
-        syn.put(1, Variant(ctrl->GetHandle()));
+        syn.put(cloudssyn::kOcxHandle, Variant(ctrl->GetHandle()));
     }
     void TearDown() override
     {
@@ -66,8 +66,8 @@ protected:
         ASSERT_TRUE(server.waitForReadyRead(10000));
         const QByteArray line = server.readLine().trimmed();
         ASSERT_TRUE(line.startsWith("port "));
-        syn.put(4, Variant(u"127.0.0.1"));
-        syn.put(5, Variant(static_cast<uint16_t>(line.mid(5).toUInt())));
+        syn.put(cloudssyn::kHostAddress, Variant(u"127.0.0.1"));
+        syn.put(cloudssyn::kHostPort, Variant(static_cast<uint16_t>(line.mid(5).toUInt())));
     }
     bool saw(int msg) const { return std::find(events.begin(), events.end(), msg) != events.end(); }
     int count(int msg) const { return static_cast<int>(std::count(events.begin(), events.end(), msg)); }
@@ -80,11 +80,11 @@ protected:
     }
     void upload(const char* name)
     {
-        syn.call(2, {Variant(u"0001"), Variant(u"TSL"), Variant(u"ann"), Variant(path(name))});
+        syn.call(cloudssyn::kUpLoadFile, {Variant(u"0001"), Variant(u"TSL"), Variant(u"ann"), Variant(path(name))});
     }
     void download(const char* name)
     {
-        syn.call(3, {Variant(u"0001"), Variant(u"TSL"), Variant(u"ann"), Variant(path(name))});
+        syn.call(cloudssyn::kDownFile, {Variant(u"0001"), Variant(u"TSL"), Variant(u"ann"), Variant(path(name))});
     }
 
     fs::path dir;
@@ -129,7 +129,7 @@ TEST_F(CloudSyncTest, DataFramesOf1023BytesAndLogFiles)
     for (const auto& [size, frames] : {std::pair{0, 2}, {1023, 3}, {1024, 4}}) {
         events.clear();
         WriteFile(dir / "app.log", std::string(static_cast<size_t>(size), 'x'));
-        syn.call(6, {Variant(u"0001"), Variant(u"TSL"), Variant(u"ann"), Variant(path("app.log"))});
+        syn.call(cloudssyn::kUpLoadLogFile, {Variant(u"0001"), Variant(u"TSL"), Variant(u"ann"), Variant(path("app.log"))});
         ASSERT_TRUE(pump([&] { return saw(10); })) << size;
         EXPECT_EQ(count(4097), frames) << size;
         ASSERT_TRUE(waitIdle());
@@ -166,8 +166,8 @@ TEST_F(CloudSyncTest, ErrorsBusyObjectsAndMissingFiles)
     {
         QTcpServer silent;
         ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-        syn.put(4, Variant(u"127.0.0.1"));
-        syn.put(5, Variant(static_cast<uint16_t>(silent.serverPort())));
+        syn.put(cloudssyn::kHostAddress, Variant(u"127.0.0.1"));
+        syn.put(cloudssyn::kHostPort, Variant(static_cast<uint16_t>(silent.serverPort())));
         WriteFile(dir / "layout.cfg", "settings");
         download("mine.cfg");
         ASSERT_NE(syn.State(), 255);
@@ -196,7 +196,7 @@ TEST_F(CloudSyncTest, ErrorsBusyObjectsAndMissingFiles)
     refused.listen(QHostAddress::LocalHost, 0);
     const uint16_t port = refused.serverPort();
     refused.close();
-    syn.put(5, Variant(port));
+    syn.put(cloudssyn::kHostPort, Variant(port));
     events.clear();
     download("mine.cfg");
     EXPECT_EQ(events, (std::vector<int>{5, 7}));

@@ -160,10 +160,10 @@ TEST_F(ControlFrames, ServerTimeAndTimeZone)
     const int64_t expected = static_cast<int64_t>(std::mktime(&t));
     EXPECT_NEAR(static_cast<double>(ctrl->GetServerTime64()), static_cast<double>(expected), 2.0);
     EXPECT_EQ(ctrl->GetGreenwichTime64(), ctrl->GetServerTime64() - 28800);
-    ctrl->call(47, {Variant(int8_t{-5})});
-    EXPECT_EQ(ctrl->call(48).toInt64(), -5);
-    EXPECT_EQ(ctrl->call(49).toInt64(), ctrl->GetServerTime64() + 18000);
-    const auto* fields = reinterpret_cast<const uint16_t*>(static_cast<intptr_t>(ctrl->call(10).toInt64()));
+    ctrl->call(quondactrl::kSetServerTmZone, {Variant(int8_t{-5})});
+    EXPECT_EQ(ctrl->call(quondactrl::kGetServerTmZone).toInt64(), -5);
+    EXPECT_EQ(ctrl->call(quondactrl::kGetGreenwichTime64).toInt64(), ctrl->GetServerTime64() + 18000);
+    const auto* fields = reinterpret_cast<const uint16_t*>(static_cast<intptr_t>(ctrl->call(quondactrl::kGetServerTime).toInt64()));
     EXPECT_EQ(fields[0], 2026);
     EXPECT_EQ(fields[1], 12);
     EXPECT_EQ(fields[3], 12);
@@ -217,8 +217,8 @@ protected:
 TEST_F(ControlEvents, TheEventSwitchDropsPostedEventsButNotCloudSync)
 {
     int cloud = 0, ticks = 0;
-    sink.on(kEventCloudsSyn, [&](platform::Args) { ++cloud; });
-    sink.on(kEventTick, [&](platform::Args a) {
+    sink.on(quondactrl::kOnCloudsSyn, [&](platform::Args) { ++cloud; });
+    sink.on(quondactrl::kOnTick, [&](platform::Args a) {
         ++ticks;
         EXPECT_EQ(*reinterpret_cast<const int*>(static_cast<intptr_t>(a[1].toInt64())), 77);
     });
@@ -233,13 +233,13 @@ TEST_F(ControlEvents, TheEventSwitchDropsPostedEventsButNotCloudSync)
         post(KT_MSG_CLOUDSYN, record(CloudSynRecord{1, 0, 0}));
         QCoreApplication::processEvents();
     };
-    ctrl->call(50, {Variant(1)}); // SetEvent(1): off, only -1 is on
+    ctrl->call(quondactrl::kSetEvent, {Variant(1)}); // SetEvent(1): off, only -1 is on
     postAll();
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(cloud, 1);
 
-    ctrl->call(50, {Variant(true)}); // the automation true, -1
+    ctrl->call(quondactrl::kSetEvent, {Variant(true)}); // the automation true, -1
     postAll();
     EXPECT_EQ(notices.size(), 1u);
     EXPECT_EQ(ticks, 1);
@@ -262,15 +262,15 @@ TEST_F(ControlEvents, InterfaceIsReachableByDispatchNumberAndName)
                   {u"OnHistory", 6},     {u"OnQuote", 7},     {u"OnSymbolChange", 8}, {u"OnCloudsSyn", 9}};
     for (const Entry& e : methods) EXPECT_EQ(ctrl->idOfName(e.name), e.id);
     for (const Entry& e : events) EXPECT_EQ(ctrl->eventIdOfName(e.name), e.id);
-    EXPECT_EQ(ctrl->call(24).toInt64(), static_cast<int64_t>(reinterpret_cast<intptr_t>(ctrl.get())));
-    EXPECT_EQ(ctrl->get(4).toInt64(), 80); // the default port
+    EXPECT_EQ(ctrl->call(quondactrl::kGetHandle).toInt64(), static_cast<int64_t>(reinterpret_cast<intptr_t>(ctrl.get())));
+    EXPECT_EQ(ctrl->get(quondactrl::kHostPort).toInt64(), 80); // the default port
 
     // SendCmd through the interface: at most 260 bytes are queued.
     uint8_t bytes[261] = {0xFF, 1, 1};
-    EXPECT_EQ(ctrl->call(14, {Variant::byRef(bytes), Variant(int16_t{261})}).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kSendCmd, {Variant::byRef(bytes), Variant(int16_t{261})}).toInt64(), 0);
     EXPECT_EQ(ctrl->sendQueueCount(), 0);
-    EXPECT_EQ(ctrl->call(14, {Variant::byRef(bytes), Variant(int16_t{260})}).toInt64(), 0);
-    EXPECT_EQ(ctrl->call(14, {Variant::byRef(bytes), Variant(int16_t{-1})}).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kSendCmd, {Variant::byRef(bytes), Variant(int16_t{260})}).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kSendCmd, {Variant::byRef(bytes), Variant(int16_t{-1})}).toInt64(), 0);
     EXPECT_EQ(ctrl->sendQueueCount(), 1);
 }
 
@@ -316,12 +316,12 @@ TEST_F(ControlFrames, KeyedStoreThroughTheInterface)
     hand(frame(9, 13, "exc=1,ctype=2,cid=300,name=\xA5\x78\xC6\x57,"));
     hand(frame(12, 12, "hid=7,cnt=3,"));
     hand(frame(12, 12, "hid=7,xtime=1,"));
-    EXPECT_EQ(ctrl->call(54, {Variant(u"012-012-")}).toBstr(), u"012-012-7-3\n012-012-end-7\n");
-    EXPECT_EQ(ctrl->call(54, {Variant(u"")}).toBstr(), u"009-013-1-2-300\n012-012-7-3\n012-012-end-7\n");
-    EXPECT_EQ(ctrl->call(53, {Variant(u"009-013-1-2-300"), Variant(u"cid"), Variant(44), Variant(61)}).toBstr(), u"300");
-    EXPECT_EQ(ctrl->call(53, {Variant(u"009-013-1-2-300"), Variant(u"id"), Variant(44), Variant(61)}).toBstr(), u"300");
-    EXPECT_EQ(ctrl->call(53, {Variant(u"009-013-1-2-300"), Variant(u"zz"), Variant(44), Variant(61)}).toBstr(), u"");
-    EXPECT_EQ(ctrl->call(53, {Variant(u"none"), Variant(u"cid"), Variant(44), Variant(61)}).toBstr(), u"");
+    EXPECT_EQ(ctrl->call(quondactrl::kFindKey, {Variant(u"012-012-")}).toBstr(), u"012-012-7-3\n012-012-end-7\n");
+    EXPECT_EQ(ctrl->call(quondactrl::kFindKey, {Variant(u"")}).toBstr(), u"009-013-1-2-300\n012-012-7-3\n012-012-end-7\n");
+    EXPECT_EQ(ctrl->call(quondactrl::kGetDataInfo, {Variant(u"009-013-1-2-300"), Variant(u"cid"), Variant(44), Variant(61)}).toBstr(), u"300");
+    EXPECT_EQ(ctrl->call(quondactrl::kGetDataInfo, {Variant(u"009-013-1-2-300"), Variant(u"id"), Variant(44), Variant(61)}).toBstr(), u"300");
+    EXPECT_EQ(ctrl->call(quondactrl::kGetDataInfo, {Variant(u"009-013-1-2-300"), Variant(u"zz"), Variant(44), Variant(61)}).toBstr(), u"");
+    EXPECT_EQ(ctrl->call(quondactrl::kGetDataInfo, {Variant(u"none"), Variant(u"cid"), Variant(44), Variant(61)}).toBstr(), u"");
     // Big5 names come out in the user's script: simplified unless the language is traditional.
     const std::u16string name = ctrl->GetDataInfo(u"009-013-1-2-300", u"name", 44, 61);
     EXPECT_TRUE(name == u"台湾" || name == u"台灣");

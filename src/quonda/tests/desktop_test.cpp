@@ -25,20 +25,20 @@ TEST_F(ControlTest, ScreenSaverAndSleepGoThroughTheDesktopServices)
     bus.connect(QStringLiteral("control"));
     ctrl->setPowerBuses(QStringLiteral("control"), QStringLiteral("control"));
 
-    ctrl->call(12, {Variant(false)});   // SetScreenActive(FALSE): hold the screen saver off
-    ctrl->call(13, {Variant(false)});   // SetSleepActive(FALSE): keep the system awake
+    ctrl->call(quondactrl::kSetScreenActive, {Variant(false)});   // SetScreenActive(FALSE): hold the screen saver off
+    ctrl->call(quondactrl::kSetSleepActive, {Variant(false)});   // SetSleepActive(FALSE): keep the system awake
     ASSERT_TRUE(pump([&] { return desktop.calls.size() == 2; }));
     EXPECT_TRUE(desktop.calls.contains(QStringLiteral("Inhibit Tessel")));
     EXPECT_TRUE(desktop.calls.contains(QStringLiteral("sleep Tessel block")));
 
-    ctrl->call(12, {Variant(true)});
-    ctrl->call(13, {Variant(true)});
+    ctrl->call(quondactrl::kSetScreenActive, {Variant(true)});
+    ctrl->call(quondactrl::kSetSleepActive, {Variant(true)});
     ASSERT_TRUE(pump([&] { return desktop.calls.size() == 3 && desktop.lockEnded(); }));
     EXPECT_EQ(desktop.calls.last(), QStringLiteral("UnInhibit 42"));
 
     // Held again, then the control goes: both are given back as it shuts down.
-    ctrl->call(12, {Variant(false)});
-    ctrl->call(13, {Variant(false)});
+    ctrl->call(quondactrl::kSetScreenActive, {Variant(false)});
+    ctrl->call(quondactrl::kSetSleepActive, {Variant(false)});
     ASSERT_TRUE(pump([&] { return desktop.calls.size() == 5; }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(desktop.lockEnded());

@@ -169,7 +169,7 @@ TEST_F(QuoteFlood, WindowThreadKeepsTurningMemoryStaysBoundedAndNothingIsLost)
     // Every symbol's sequence numbers arrive rising: nothing reordered.
     uint64_t outOfOrder = 0;
     std::vector<double> lastSeq(static_cast<size_t>(kFloodSymbols) * 2, 0);
-    sink.on(kEventQuote, [&](platform::Args a) {
+    sink.on(quondactrl::kOnQuote, [&](platform::Args a) {
         auto* reg = quotes::FromHandle<_REGQUOTE>(a[0].toInt64());
         const int kind = a[1].toInt64() == 1 ? 0 : 1;
         const double seq = quotes::GetFieldValue(reg, kind == 0 ? 8 : 7 + 255);

@@ -41,8 +41,8 @@ protected:
         _EXCINFODATE* e = t.excInfo.Add();
         e->Exch = 1;
         e->AppDate = local(2024, 7, 1);
-        sink.on(kEventHistory, [this](platform::Args a) { history.emplace_back(a[0].toInt64(), a[1].toInt64()); });
-        sink.on(kEventTick, [this](platform::Args a) { ticks.emplace_back(a[0].toInt64(), a[1].toInt64()); });
+        sink.on(quondactrl::kOnHistory, [this](platform::Args a) { history.emplace_back(a[0].toInt64(), a[1].toInt64()); });
+        sink.on(quondactrl::kOnTick, [this](platform::Args a) { ticks.emplace_back(a[0].toInt64(), a[1].toInt64()); });
         ctrl->ConnectServer(u"127.0.0.1", sim.port());
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
         ASSERT_TRUE(pump([&] { return sawNotice({kNoticeLogin, 25, 0, -1}); }, Clock::FollowsWall));
@@ -76,7 +76,7 @@ TEST_F(HistoryLink, YearsOfDayBarsArriveAndMeetTheLiveQuotes)
 
     CHistoryAux aux;
     aux.SetOcxHandle(ctrl->GetHandle());
-    aux.put(2, Variant(days));
+    aux.put(historyaux::kHandle, Variant(days));
     aux.UpDate(false, 1, 100000); // leaves out the current day's bar
     // From 1970 the server goes 40 years back: about 260 weekdays a year.
     ASSERT_GT(aux.Count(), 40 * 255);
@@ -95,7 +95,7 @@ TEST_F(HistoryLink, YearsOfDayBarsArriveAndMeetTheLiveQuotes)
     ASSERT_TRUE(pump([&] { return completed(history, weeks); }, Clock::FollowsWall));
     CHistoryAux weekAux;
     weekAux.SetOcxHandle(ctrl->GetHandle());
-    weekAux.put(2, Variant(weeks));
+    weekAux.put(historyaux::kHandle, Variant(weeks));
     weekAux.UpDate(false, 1, 100000); // leaves out the current week's bar
     ASSERT_GT(weekAux.Count(), 40 * 50);
     const _HISDATA& week = weekAux.Data()[weekAux.Count() - 1];
@@ -118,7 +118,7 @@ TEST_F(HistoryLink, TicksOfTheDayThenLiveTicks)
     };
     ASSERT_TRUE(pump([&] { return live() >= 5; }, Clock::FollowsWall));
     CTickAux aux;
-    aux.put(2, Variant(reg));
+    aux.put(historyaux::kHandle, Variant(reg));
     aux.UpDate(); // writes the buffered ticks first
     const int first = aux.TickCount();
     EXPECT_GE(first, 5);
@@ -158,7 +158,7 @@ TEST_F(HistoryLink, AnOptionsUnderlyingGetsItsHistoricalVolatilityFromItsDailyBa
     const int64_t hOption = ctrl->RegSymbol(1, 0xFFFF, u"C100", 0);
     auto* option = quotes::FromHandle<_REGQUOTE>(hOption);
     std::vector<int64_t> announced;
-    sink.on(kEventQuote, [&](platform::Args a) {
+    sink.on(quondactrl::kOnQuote, [&](platform::Args a) {
         if (a[0].toInt64() == hOption && a[1].toInt64() == 1) announced.push_back(hOption);
     });
     // The first option field lists the option and asks for its underlying's daily bars; until

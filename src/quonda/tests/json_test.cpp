@@ -74,7 +74,7 @@ protected:
         };
         until("ready\n");
         EXPECT_TRUE(out.contains("ready\n")) << client.readAllStandardError().toStdString();
-        EXPECT_TRUE(ctrl->call(52).toBool()); // CloseJsonService
+        EXPECT_TRUE(ctrl->call(quondactrl::kCloseJsonService).toBool()); // CloseJsonService
         until("}\n");
         client.waitForFinished(5000);
         const QByteArray last = out.trimmed().split('\n').last();
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(JsonService, ClientSubscribesReceivesFieldsAndIsToldGoodbye)
 {
-    ASSERT_TRUE(ctrl->call(51, {Variant(int32_t{0})}).toBool()); // OpenJsonService on a free port
+    ASSERT_TRUE(ctrl->call(quondactrl::kOpenJsonService, {Variant(int32_t{0})}).toBool()); // OpenJsonService on a free port
     EXPECT_FALSE(ctrl->OpenJsonService(0));                       // already open
     const QJsonObject s = runClient({"session"});
     EXPECT_EQ(s["greeting"].toObject()["Login"].toString(), "Ok");
@@ -116,9 +116,9 @@ TEST_F(JsonService, ClientSubscribesReceivesFieldsAndIsToldGoodbye)
 
 TEST_F(JsonService, BidAndAskRowsReachTheSymbolsJsonClients)
 {
-    ASSERT_TRUE(ctrl->call(51, {Variant(int32_t{0})}).toBool()); // OpenJsonService on a free port
+    ASSERT_TRUE(ctrl->call(quondactrl::kOpenJsonService, {Variant(int32_t{0})}).toBool()); // OpenJsonService on a free port
     int rowEvents = 0;
-    sink.on(kEventQuote, [&](platform::Args a) {
+    sink.on(quondactrl::kOnQuote, [&](platform::Args a) {
         if (a[1].toInt64() == 11 && a[2].toInt64() == 0) ++rowEvents;
     });
 

@@ -58,14 +58,14 @@ TEST_F(LinkTest, LogsInThroughTheDispatchInterfaceAndSendsTheFollowUpRequests)
 {
     // LogServer while disconnected: connect and login run in the same command tick.
     ASSERT_EQ(ctrl->put(ctrl->idOfName(u"HostAddress"), Variant(u"127.0.0.1")), platform::S_OK);
-    ASSERT_EQ(ctrl->put(4, Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
+    ASSERT_EQ(ctrl->put(quondactrl::kHostPort, Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
     // The update time the xtime request carries comes from the keyed store.
     const std::string xtime("\xFF\x1B\x00\x09\x0Dxtime=20261201093000,\xFE", 27);
     ctrl->ResolveSerCmdUser(reinterpret_cast<const uint8_t*>(xtime.data()), static_cast<int16_t>(xtime.size()));
     ASSERT_TRUE(sawNotice({9, 13, 0, 0}));
     notices.clear();
-    ctrl->call(7); // OpenServerCmd: echo frames to the host
-    ctrl->call(6, {Variant(u"demo"), Variant(u"demo"), Variant(u"TSL"), Variant(u"1.0"), Variant(u"0001"), Variant()});
+    ctrl->call(quondactrl::kOpenServerCmd); // OpenServerCmd: echo frames to the host
+    ctrl->call(quondactrl::kLogServer, {Variant(u"demo"), Variant(u"demo"), Variant(u"TSL"), Variant(u"1.0"), Variant(u"0001"), Variant()});
     advance(100);
     ASSERT_GE(notices.size(), 2u);
     EXPECT_EQ(notices[0], (Notice{kNoticeLink, 1, 0, 0}));
@@ -84,7 +84,7 @@ TEST_F(LinkTest, LogsInThroughTheDispatchInterfaceAndSendsTheFollowUpRequests)
     advance(100);
     EXPECT_FALSE(sim.waitForLine("request main=9 exc=0 rest=" + QByteArray("\x0Fxtime=0,").toHex()).isEmpty());
     EXPECT_FALSE(sim.waitForLine("request main=9 exc=1 rest=" + QByteArray("\x0Dxtime=20261201093000,").toHex()).isEmpty());
-    EXPECT_GT(ctrl->call(9).toUInt64(), 0u); // GetNetworkFlow
+    EXPECT_GT(ctrl->call(quondactrl::kGetNetworkFlow).toUInt64(), 0u); // GetNetworkFlow
     EXPECT_FALSE(serverFrames.empty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(LinkTest, APortThatRefusesFailsOverToTheNextPortOfTheTable)
     ctrl->ConnectServer(u"127.0.0.1", first);
     advance(100);
     EXPECT_TRUE(sawNotice({kNoticeLink, 2, 0, 0}));
-    EXPECT_EQ(ctrl->get(4).toInt64(), sim.port());
+    EXPECT_EQ(ctrl->get(quondactrl::kHostPort).toInt64(), sim.port());
 
     // Every port refused: connect failed.
     notices.clear();
@@ -328,14 +328,14 @@ TEST_F(LinkTest, ACloseAndARegistrationOfTheSameQuotesInOneTurnSendNothing)
     }
     t.sinfo.SortByCode();
     const auto reg = [&](const char16_t* code, uint16_t kind) { return ctrl->RegSymbol(1, 0xFFFF, code, kind); };
-    const auto close = [&](int64_t h, uint16_t kind) { ctrl->call(20, {Variant(h), Variant(kind)}); };
+    const auto close = [&](int64_t h, uint16_t kind) { ctrl->call(quondactrl::kCloseSymbol, {Variant(h), Variant(kind)}); };
     // The frame of exchange 1 as the server receives it.
     const auto frame = [](const char* code, const char* marker, int kind) {
         return std::string("\xFF\x01\x01") + code + "," + marker + ",ba5=" + std::to_string(kind) + ",\xEF\xFE";
     };
     ASSERT_TRUE(loggedIn());
     advance(200); // the follow-up requests go out
-    ctrl->call(7); // OpenServerCmd: echo frames to the host
+    ctrl->call(quondactrl::kOpenServerCmd); // OpenServerCmd: echo frames to the host
     const int64_t a = reg(u"2330", 0);
     const int64_t b = reg(u"2317", quotes::kBothKinds);
     advance(100);
@@ -388,7 +388,7 @@ TEST_F(LinkTest, ABatchOfRegistrationsWaitsBehindTheSymbolsAWindowShows)
     };
     ASSERT_TRUE(loggedIn());
     advance(200); // the follow-up requests go out
-    ctrl->call(7); // OpenServerCmd: echo frames to the host
+    ctrl->call(quondactrl::kOpenServerCmd); // OpenServerCmd: echo frames to the host
 
     std::vector<_SINFO*> infos;
     for (const std::string& code : batchCodes)
@@ -399,7 +399,7 @@ TEST_F(LinkTest, ABatchOfRegistrationsWaitsBehindTheSymbolsAWindowShows)
               300);
     ctrl->RegSymbol(1, 0xFFFF, u"2330", 0);                       // a window's own symbol
     const int64_t shown = ctrl->RegSymbol(1, 0xFFFF, u"3150", 0);  // a batch member a window shows
-    ctrl->call(20, {Variant(quotes::ToHandle(regs[100])), Variant(uint16_t{0})}); // 3100 closed at once
+    ctrl->call(quondactrl::kCloseSymbol, {Variant(quotes::ToHandle(regs[100])), Variant(uint16_t{0})}); // 3100 closed at once
     EXPECT_EQ(ctrl->sendQueueCount(), 302);
     advance(100);
     ASSERT_GE(sentFrames.size(), 3u);

@@ -31,7 +31,7 @@ protected:
         k->Exch = 1;
         k->sExch = 0xFFFF;
         t.stkr.SortByCode();
-        sink.on(kEventQuote, [this](platform::Args a) { quoted.push_back(a[0].toInt64()); });
+        sink.on(quondactrl::kOnQuote, [this](platform::Args a) { quoted.push_back(a[0].toInt64()); });
     }
 
     // The control writes its basics cache (with these registrations) when it goes: later tests
@@ -168,8 +168,8 @@ TEST_F(ControlOptions, RankingFramesAndListsFromTheKeyedStore)
 
     ctrl->OpenServerCmd();
     const int before = ctrl->sendQueueCount();
-    EXPECT_EQ(ctrl->call(55, {Variant(u"topkey"), Variant(uint32_t{7})}).toInt64(), 0);
-    EXPECT_EQ(ctrl->call(57, {Variant(u"topkey"), Variant(uint32_t{7})}).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kRegTopReq, {Variant(u"topkey"), Variant(uint32_t{7})}).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kCloseTopReq, {Variant(u"topkey"), Variant(uint32_t{7})}).toInt64(), 0);
     const std::string noCid = "exc=1,ctype=TOP,";
     store.Store("nocid", noCid.data(), static_cast<int>(noCid.size()));
     EXPECT_EQ(ctrl->RegTopReq(u"nocid", 7), 0u);
@@ -181,7 +181,7 @@ TEST_F(ControlOptions, RankingFramesAndListsFromTheKeyedStore)
     store.Store("012-012-7-a", list1.data(), static_cast<int>(list1.size()));
     store.Store("012-012-70", list2.data(), static_cast<int>(list2.size()));
     int64_t* array = nullptr;
-    const int32_t n = ctrl->call(56, {Variant(uint32_t{7}), Variant(static_cast<uint64_t>(ToHandle(&array)))}).toInt64();
+    const int32_t n = ctrl->call(quondactrl::kGetNexcTop, {Variant(uint32_t{7}), Variant(static_cast<uint64_t>(ToHandle(&array)))}).toInt64();
     ASSERT_EQ(n, 4);
     const int64_t h2330 = ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr);
     EXPECT_EQ(array[0], h2330);

@@ -33,16 +33,16 @@ void ControlTest::SetUp()
     setenv("TESSEL_REGISTRY_FILE", registry.c_str(), 1);
     boxes = std::make_unique<platform::MessageBoxRecorder>();
     ctrl = std::make_unique<quonda::CQuondaCtrl>(&clock);
-    sink.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+    sink.on(quonda::quondactrl::kOnQuoteNotice, [this](platform::Args a) {
         Notice n{static_cast<int32_t>(a[0].toInt64()), static_cast<int32_t>(a[1].toInt64()), a[2].toInt64(),
                  static_cast<int32_t>(a[3].toInt64()), {}};
         if (n.main == quonda::kNoticeLogin && n.handle != 0) n.text = reinterpret_cast<const char*>(n.handle);
         notices.push_back(n);
     });
-    sink.on(quonda::kEventSendCmd, [this](platform::Args a) {
+    sink.on(quonda::quondactrl::kOnSendCmd, [this](platform::Args a) {
         sentFrames.emplace_back(static_cast<const char*>(a[0].toPointer()), static_cast<size_t>(a[1].toInt64()));
     });
-    sink.on(quonda::kEventServerCmd, [this](platform::Args a) {
+    sink.on(quonda::quondactrl::kOnServerCmd, [this](platform::Args a) {
         auto* bytes = static_cast<char*>(a[0].toPointer());
         serverFrames.emplace_back(bytes, static_cast<size_t>(a[1].toInt64()));
         if (zeroServerCmd) bytes[0] = 0;

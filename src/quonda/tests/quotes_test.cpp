@@ -21,7 +21,7 @@ protected:
         t.sinfo.SetPart(-1, 1, 0, "TSMC");
         s->Exch = 1;
         s->sExch = 0xFFFF;
-        sink.on(kEventQuote, [this](platform::Args a) {
+        sink.on(quondactrl::kOnQuote, [this](platform::Args a) {
             quotes.push_back({a[0].toInt64(), a[1].toInt64(), a[2].toInt64()});
         });
     }
@@ -31,16 +31,16 @@ protected:
 TEST_F(ControlQuotes, RegisterReceiveAndCloseByDispatchNumber)
 {
     int32_t index = -1;
-    const int64_t hInfo = ctrl->call(18, {Variant(uint16_t{1}), Variant(uint16_t{0xFFFF}), Variant(u"2330"),
+    const int64_t hInfo = ctrl->call(quondactrl::kGetHInfo, {Variant(uint16_t{1}), Variant(uint16_t{0xFFFF}), Variant(u"2330"),
                                           Variant::byRef(&index)})
                               .toInt64();
     EXPECT_EQ(hInfo, ctrl->GetBasicsData(5, 0));
     EXPECT_EQ(index, 0);
     EXPECT_EQ(ctrl->call(u"GetBasicsData", {Variant(int32_t{5}), Variant(int32_t{-1})}).toInt64(), 1);
 
-    const int64_t hSym = ctrl->call(21, {Variant(hInfo), Variant(uint16_t{0})}).toInt64();
+    const int64_t hSym = ctrl->call(quondactrl::kRegSymbol2, {Variant(hInfo), Variant(uint16_t{0})}).toInt64();
     ASSERT_NE(hSym, 0);
-    EXPECT_EQ(ctrl->call(19, {Variant(uint16_t{1}), Variant(uint16_t{0xFFFF}), Variant(u"2330"), Variant(uint16_t{0})})
+    EXPECT_EQ(ctrl->call(quondactrl::kRegSymbol, {Variant(uint16_t{1}), Variant(uint16_t{0xFFFF}), Variant(u"2330"), Variant(uint16_t{0})})
                   .toInt64(),
               hSym);
     EXPECT_EQ(ctrl->sendQueueCount(), 1); // only the first holder's frame is queued
@@ -53,12 +53,12 @@ TEST_F(ControlQuotes, RegisterReceiveAndCloseByDispatchNumber)
     EXPECT_EQ(quotes, (std::vector<std::array<int64_t, 3>>{{hSym, 1, 0}, {hSym, 1, 1}}));
     EXPECT_DOUBLE_EQ(quotes::GetFieldValue(quotes::FromHandle<_REGQUOTE>(hSym), 4), 502.5);
 
-    EXPECT_FALSE(ctrl->call(20, {Variant(hSym), Variant(uint16_t{0})}).toBool());
-    EXPECT_TRUE(ctrl->call(20, {Variant(hSym), Variant(uint16_t{0})}).toBool());
+    EXPECT_FALSE(ctrl->call(quondactrl::kCloseSymbol, {Variant(hSym), Variant(uint16_t{0})}).toBool());
+    EXPECT_TRUE(ctrl->call(quondactrl::kCloseSymbol, {Variant(hSym), Variant(uint16_t{0})}).toBool());
     // The closing frame cancels the registration that still waits: nothing more is queued.
     EXPECT_EQ(ctrl->sendQueueCount(), 1);
-    EXPECT_EQ(ctrl->call(22).toInt64(), 0);
-    EXPECT_EQ(ctrl->call(21, {Variant(int64_t{0}), Variant(uint16_t{0})}).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kCloseSymbolAll).toInt64(), 0);
+    EXPECT_EQ(ctrl->call(quondactrl::kRegSymbol2, {Variant(int64_t{0}), Variant(uint16_t{0})}).toInt64(), 0);
 }
 
 TEST_F(ControlQuotes, ArrayRegistrationWritesOneHandlePerSymbol)
@@ -66,7 +66,7 @@ TEST_F(ControlQuotes, ArrayRegistrationWritesOneHandlePerSymbol)
     const int64_t hInfo = ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr);
     int64_t infos[2] = {hInfo, 0};
     int64_t out[2] = {-1, -1};
-    EXPECT_EQ(ctrl->call(34, {Variant(quotes::ToHandle(infos)), Variant(int32_t{2}), Variant(uint16_t{0xFFFF}),
+    EXPECT_EQ(ctrl->call(quondactrl::kRegSymbolS, {Variant(quotes::ToHandle(infos)), Variant(int32_t{2}), Variant(uint16_t{0xFFFF}),
                               Variant(quotes::ToHandle(out))})
                   .toInt64(),
               1);

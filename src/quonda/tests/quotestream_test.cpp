@@ -36,7 +36,7 @@ protected:
             s->Exch = 1, s->sExch = 0xFFFF, s->PrcTp = 1;
         }
         t.sinfo.SortByCode();
-        sink.on(kEventQuote, [this](platform::Args a) {
+        sink.on(quondactrl::kOnQuote, [this](platform::Args a) {
             ++events;
             if (a[2].toInt64() == 0)
                 ++changedSets;

@@ -141,13 +141,13 @@ void RowPrices::refresh(std::int64_t registration, int row)
 {
     if (!quoteAux_ || !symbolAux_ || row >= list_.topLevelItemCount())
         return;
-    quoteAux_->put(dc::quoteaux::kHandle, platform::Variant(registration));
+    quoteAux_->put(quonda::quoteaux::kHandle, platform::Variant(registration));
     const double price = dc::GetData(*quoteAux_, kLastPrice);
     double& kept = prices_[static_cast<std::size_t>(row)];
     if (samePrice(price, kept))
         return;
     kept = price;
-    symbolAux_->put(dc::symbolaux::kHandle, platform::Variant(handles_[static_cast<std::size_t>(row)]));
+    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handles_[static_cast<std::size_t>(row)]));
     KtFormatValue value = dc::ReadPriceFormat(*symbolAux_);
     value.fieldId = static_cast<std::uint32_t>(kLastPrice);
     value.value = price;

@@ -2,6 +2,7 @@
 
 #include "basic/controls/image_toolbar.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 
 #include <QCoreApplication>
@@ -10,11 +11,6 @@
 #include <ctime>
 
 namespace tessel {
-
-namespace {
-constexpr platform::DISPID kSymbolHandle = 2;
-constexpr platform::DISPID kSymbolExch = 4;
-} // namespace
 
 int ToolBarFindButton(const basic::Wn_ImageToolBar* toolBar, unsigned commandId)
 {
@@ -34,9 +30,9 @@ void ToolBarDropMenu(unsigned commandId, basic::Wn_ImageToolBar* toolBar, QWidge
 
 bool IsStockExch(const DispatchDriver& symbolAux, std::int64_t handle)
 {
-    symbolAux.put(kSymbolHandle, platform::Variant(handle));
+    symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(handle));
     bool ok = false;
-    const std::int64_t exch = symbolAux.get(kSymbolExch).toInt64(&ok);
+    const std::int64_t exch = symbolAux.get(quonda::symbolaux::kExch).toInt64(&ok);
     return ok && (exch == 1 || exch == 2 || exch == 12);
 }
 

@@ -1,6 +1,7 @@
 // Construction and creation of the main frame.
 #include "tessel/frame/main_frame.h"
 #include "basic/qtext.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/shell/controls/quonda_lookup.h"
 
 #include "tessel/frame/syn_msg.h"
@@ -47,18 +48,10 @@ using basic::q;
 
 namespace {
 
-constexpr char16_t kQtegrpAux[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
-constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
-constexpr char16_t kQuoteAux[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
-constexpr char16_t kCloudsSyn[] = u"{FFC7717B-6C7C-4E19-A822-707429411043}";
 constexpr char16_t kDdeAux[] = u"{A5F9816C-9DEC-41D5-8A9B-C33EA37E3254}";
-constexpr char16_t kNMessage[] = u"{85963A9E-827C-4501-AB60-6204B2DF7F5C}";
 constexpr char16_t kComOrder[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
 
 constexpr platform::DISPID kOcxHandle = 1;
-constexpr platform::DISPID kQuoteAuxOcxHandle = 2;
-constexpr platform::DISPID kCloudsHostAddress = 4;
-constexpr platform::DISPID kCloudsHostPort = 5;
 
 
 } // namespace
@@ -185,10 +178,10 @@ int CMainFrame::OnCreate()
         KtRegistry cloud(u"Tessel\\CloSyn\\");
         char16_t host[260] = {};
         if (cloud.ReadString(u"HostAddress", host, 260)) {
-            cloudsSyn_.put(kCloudsHostAddress, platform::Variant(std::u16string(host)));
+            cloudsSyn_.put(quonda::cloudssyn::kHostAddress, platform::Variant(std::u16string(host)));
             std::uint16_t port = 0;
             if (cloud.ReadWord(u"HostPort", port))
-                cloudsSyn_.put(kCloudsHostPort, platform::Variant(port));
+                cloudsSyn_.put(quonda::cloudssyn::kHostPort, platform::Variant(port));
         }
         KtRegistry user(u"Tessel\\UserData");
         user.ReadInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
@@ -222,9 +215,9 @@ int CMainFrame::OnCreate()
     showBarT_ = !toolBars_->toolBar(ToolBarConfig::Market)->isHidden();
     updateCommandStates();
 
-    nmessage_.attach((aux_[u"NMessage"] = platform::ClassTable::process().create(kNMessage)).get());
+    nmessage_.attach((aux_[u"NMessage"] = platform::ClassTable::process().create(quonda::nmessage::kClsid)).get());
     if (quote_->control())
-        nmessage_.put(kOcxHandle, platform::Variant(quote_->GetHandle()));
+        nmessage_.put(quonda::nmessage::kOcxHandle, platform::Variant(quote_->GetHandle()));
     qApp->installEventFilter(this);
     created_ = true;
     return 0;
@@ -354,10 +347,10 @@ void CMainFrame::createAuxObjects()
         const char16_t* clsid;
         DispatchDriver* driver;
         platform::DISPID ocxHandle;
-    } objects[] = {{u"QtegrpAux", kQtegrpAux, &qtegrpAux_, kOcxHandle},
-                   {u"SymbolAux", kSymbolAux, &symbolAux_, kOcxHandle},
-                   {u"QuoteAux", kQuoteAux, &quoteAux_, kQuoteAuxOcxHandle},
-                   {u"CloudsSyn", kCloudsSyn, &cloudsSyn_, kOcxHandle},
+    } objects[] = {{u"QtegrpAux", quonda::qtegrpaux::kClsid, &qtegrpAux_, quonda::qtegrpaux::kOcxHandle},
+                   {u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},
+                   {u"QuoteAux", quonda::quoteaux::kClsid, &quoteAux_, quonda::quoteaux::kOcxHandle},
+                   {u"CloudsSyn", quonda::cloudssyn::kClsid, &cloudsSyn_, quonda::cloudssyn::kOcxHandle},
                    {u"DDEAux", kDdeAux, &ddeAux_, 0}};
     for (const auto& o : objects) {
         auto& slot = aux_[o.name];

@@ -1,4 +1,5 @@
 // Control events re-sent on the message bus, and the frame's own bus handler.
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/syn_msg.h"
 
@@ -19,12 +20,9 @@ namespace tessel {
 
 namespace {
 
-// Event DISPIDs of the data centre and of the trading control.
-constexpr platform::DISPID kOnQuoteNotice = 1, kOnTick = 5, kOnHistory = 6, kOnQuote = 7, kOnSymbolChange = 8,
-                           kOnCloudsSyn = 9;
+// Event DISPIDs of the trading control.
 constexpr platform::DISPID kOnConnect = 2, kOnMainEvent = 3;
 
-constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxName = 7;
 constexpr platform::DISPID kDdeItemChange = 3;
 constexpr platform::DISPID kComOrderLogin = 2;
 
@@ -48,27 +46,27 @@ std::int32_t arg16(platform::Args a, std::size_t i) { return static_cast<std::in
 void CMainFrame::sinkEvents()
 {
     platform::EventSinkMap& quote = quote_->events();
-    quote.on(kOnQuoteNotice, [this](platform::Args a) {
+    quote.on(quonda::quondactrl::kOnQuoteNotice, [this](platform::Args a) {
         QuoteNoticeRecord r{arg32(a, 0), arg32(a, 1), argInt(a, 2), arg32(a, 3)};
         platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};
         relay(e, 0);
     });
-    quote.on(kOnTick, [this](platform::Args a) {
+    quote.on(quonda::quondactrl::kOnTick, [this](platform::Args a) {
         HisRecord r{argInt(a, 0), argInt(a, 1)};
         platform::BusEvent e{platform::BUS_TICK, sizeof r, &r};
         relay(e, 0);
     });
-    quote.on(kOnHistory, [this](platform::Args a) {
+    quote.on(quonda::quondactrl::kOnHistory, [this](platform::Args a) {
         HisRecord r{argInt(a, 0), argInt(a, 1)};
         platform::BusEvent e{platform::BUS_HISTORY, sizeof r, &r};
         relay(e, 0);
     });
-    quote.on(kOnQuote, [this](platform::Args a) {
+    quote.on(quonda::quondactrl::kOnQuote, [this](platform::Args a) {
         QuoteRecord r{arg16(a, 1), arg16(a, 2), argInt(a, 0)};
         platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
         relay(e, 0);
     });
-    quote.on(kOnSymbolChange, [this](platform::Args a) {
+    quote.on(quonda::quondactrl::kOnSymbolChange, [this](platform::Args a) {
         const auto* list = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(argInt(a, 0)));
         const std::int32_t count = arg32(a, 1);
         const std::int32_t window = static_cast<std::int32_t>(argInt(a, 2));
@@ -76,7 +74,7 @@ void CMainFrame::sinkEvents()
         platform::BusEvent e{platform::BUS_SYMBOLCHANGE, sizeof r, &r};
         relay(e, static_cast<platform::WPARAM>(static_cast<std::uint32_t>(window)));
     });
-    quote.on(kOnCloudsSyn, [this](platform::Args a) {
+    quote.on(quonda::quondactrl::kOnCloudsSyn, [this](platform::Args a) {
         CloudSynRecord r{static_cast<std::uint16_t>(argInt(a, 0)), argInt(a, 1), static_cast<std::uint64_t>(argInt(a, 2))};
         platform::BusEvent e{platform::BUS_CLOUDSYN, sizeof r, &r};
         relay(e, 0);
@@ -182,8 +180,8 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
             app_.currentCommodity = r->firstHandle;
             if (wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())) && mdi_ &&
                 mdi_->activeSubWindow() && symbolAux_.object()) {
-                symbolAux_.put(kSymbolAuxHandle, platform::Variant(app_.currentCommodity));
-                mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get(kSymbolAuxName).toBstr()));
+                symbolAux_.put(quonda::symbolaux::kHandle, platform::Variant(app_.currentCommodity));
+                mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get(quonda::symbolaux::kName).toBstr()));
             }
         }
         break;

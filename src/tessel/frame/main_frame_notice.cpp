@@ -5,6 +5,7 @@
 #include "basic/controls/explorer.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/notice_windows.h"
 #include "tessel/shell/tessel_app.h"
@@ -17,7 +18,6 @@ namespace tessel {
 
 namespace {
 
-constexpr platform::DISPID kGetValue = 2;
 constexpr std::int32_t kMsgType = 64, kMsgText = 77;
 constexpr int MSG_NO_NOTICE = 42;
 
@@ -31,9 +31,9 @@ void CMainFrame::createNoticeWindows()
 
 void CMainFrame::onServerNotice()
 {
-    nmessage_.method(kGetValue, {platform::Variant(kMsgType)});
+    nmessage_.method(quonda::nmessage::kGetValue, {platform::Variant(kMsgType)});
     bool ok = false;
-    const platform::Bstr text = nmessage_.method(kGetValue, {platform::Variant(kMsgText)}).toBstr(&ok);
+    const platform::Bstr text = nmessage_.method(quonda::nmessage::kGetValue, {platform::Variant(kMsgText)}).toBstr(&ok);
     const QString folder = QString::fromStdString(app_.paths().dataRoot) + QStringLiteral("Quote/Config");
     QDir().mkpath(folder);
     // Written whole or not at all: a failed write keeps the last notice file.

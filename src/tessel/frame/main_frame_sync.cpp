@@ -6,6 +6,7 @@
 #include "basic/ktregistry.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/controls/quonda_lookup.h"
@@ -21,7 +22,6 @@ namespace tessel {
 
 namespace {
 
-constexpr platform::DISPID kCloudsUpLoadFile = 2, kCloudsDownFile = 3;
 constexpr int kMsgSyncDone = 26;
 constexpr int kMsgSyncFailed = 29;
 // A transfer reports its end (or its failure) well within this; the wait never hangs the window.
@@ -78,7 +78,7 @@ void CMainFrame::SaveUserCom(int mode)
 void CMainFrame::LoadUserComFromCloud()
 {
     const LinkSettings& link = app_.settings().link;
-    cloudsSyn_.method(kCloudsDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
+    cloudsSyn_.method(quonda::cloudssyn::kDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
                                         platform::Variant(login_.lastUser), platform::Variant(syncFile(true))});
 }
 
@@ -86,7 +86,7 @@ void CMainFrame::uploadSyncFile(const std::u16string& xml)
 {
     const LinkSettings& link = app_.settings().link;
     syncBusy_ = true;
-    cloudsSyn_.method(kCloudsUpLoadFile, {platform::Variant(link.comp), platform::Variant(link.soft),
+    cloudsSyn_.method(quonda::cloudssyn::kUpLoadFile, {platform::Variant(link.comp), platform::Variant(link.soft),
                                           platform::Variant(login_.lastUser), platform::Variant(xml)});
     // The server's answer arrives as cloud-sync events on this thread.
     QElapsedTimer waited;

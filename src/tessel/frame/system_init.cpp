@@ -6,6 +6,7 @@
 
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/quondactrl_ids.h"
 #include "tessel/shell/controls/control_wrapper.h"
 #include "tessel/shell/program_log.h"
 
@@ -19,7 +20,7 @@ namespace tessel {
 const std::array<StartupComponent, 5> kStartupComponents = {{
     {u"drawing-line tool", penlet::linoratool::kClsid, 0, true},
     {u"error reporter", faultry::errormanage::kClsid, 0, true},
-    {u"data-centre control", u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}", 61441, true},
+    {u"data-centre control", quonda::quondactrl::kClsid, 61441, true},
     {u"trading control", u"{284A6869-E2DB-4437-A627-9EF0196FE948}", 61697, true},
     {u"chart control", plotrix::plotrixctrl::kClsid, 61442, true},
 }};

@@ -17,6 +17,7 @@
 #include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "plotrix/drivers/quotelistaux_ids.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -29,7 +30,6 @@ namespace tessel {
 
 namespace {
 
-namespace symbolaux = plotrix::datacentre::symbolaux;
 
 constexpr char16_t kPlacement[] = u"DlgRisk";
 constexpr std::int32_t kListAppType = 2, kTickAppType = 0xFFC08, kDetailAppType = 4, kContestAppType = 0x8000000;
@@ -131,9 +131,9 @@ void Dlg_Risk::createCharts()
         tick_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
         tick_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
     }
-    symbol_ = platform::ClassTable::process().create(kSymbolAuxClsid);
+    symbol_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
     if (symbol_ && quonda_)
-        symbol_->put(symbolaux::kOcxHandle, platform::Variant(quonda_->GetHandle()));
+        symbol_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda_->GetHandle()));
 }
 
 CDPlotrix* Dlg_Risk::chart(int id) const
@@ -291,7 +291,7 @@ void Dlg_Risk::showInLowerCharts(std::int64_t hInfo)
     ShowOne(detail_.get(), plotrix::detailquoteaux::kSetSymList, shown_);
     ShowOne(contest_.get(), plotrix::contestaux::kSetSymList, shown_);
     if (symbol_)
-        symbol_->put(symbolaux::kHandle, platform::Variant(shown_));
+        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(shown_));
 }
 
 void Dlg_Risk::onItemDbCheck(std::int64_t hInfo, double price, std::uint16_t field)
@@ -299,7 +299,7 @@ void Dlg_Risk::onItemDbCheck(std::int64_t hInfo, double price, std::uint16_t fie
     if (!context_.comOrder || std::isnan(price))
         return;
     if (context_.symbolAux)
-        context_.symbolAux->put(symbolaux::kHandle, platform::Variant(hInfo));
+        context_.symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     for (const FieldSide& entry : app_.settings().fieldBs)
         if (entry.field == field) {
             OrderAtPoint(this, context_, hInfo, price, static_cast<std::uint32_t>(entry.side),
@@ -340,7 +340,7 @@ void Dlg_Risk::OnCommand(int id)
             app_.watchHost->ShowAddUserComDlg(h);
         break;
     case ID_RISK_TICK_KCHART:
-        openTechWindow(symbol_ ? symbol_->get(symbolaux::kHandle).toInt64() : shown_);
+        openTechWindow(symbol_ ? symbol_->get(quonda::symbolaux::kHandle).toInt64() : shown_);
         break;
     default:
         break;

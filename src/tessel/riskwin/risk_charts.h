@@ -14,8 +14,6 @@
 
 namespace tessel {
 
-// The SymbolAux object by class id.
-constexpr char16_t kSymbolAuxClsid[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 
 // A shown chart control named `name` with the control id, its panes chosen by `appType` and
 // bound to the data-centre window at `quondaWindow` (0: none).

@@ -8,6 +8,8 @@
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "platform/web_browser.h"
+#include "quonda/drivers/ovdebug_ids.h"
+#include "quonda/drivers/ovquote_ids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/scripts/script_texts.h"
 #include "tessel/scripts/script_trade_gate.h"
@@ -42,10 +44,8 @@ namespace {
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-// The classes of the script's objects: the data centre's log and quote objects, the trading
-// control's order object.
-constexpr char16_t kOVDebug[] = u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}";
-constexpr char16_t kOVQuote[] = u"{22F83465-590F-4615-8998-BB7188FCBA75}";
+// The class of the script's order object, the trading control's (the log and quote objects are
+// the data centre's).
 constexpr char16_t kOVTrade[] = u"{5DA46938-D529-4298-9AFC-32D0063DA144}";
 
 // A toolbar picture of two letters, for the language buttons.
@@ -82,8 +82,8 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
     // The three objects the script gets; each finds its control by itself. One that cannot be
     // made stays empty, and the script sees the error when it calls it.
     platform::ClassTable& classes = platform::ClassTable::process();
-    debug_ = classes.create(kOVDebug);
-    quote_ = classes.create(kOVQuote);
+    debug_ = classes.create(quonda::ovdebug::kClsid);
+    quote_ = classes.create(quonda::ovquote::kClsid);
     trade_ = classes.create(kOVTrade);
     tradeGate_ = std::make_unique<ScriptTradeGate>(trade_.get(), OrderThrottle(ScriptTradeGate::storedLimit()),
                                                    [this](const std::u16string& line) { showLogLine(line); });

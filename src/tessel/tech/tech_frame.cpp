@@ -6,6 +6,7 @@
 #include "basic/ktregistry.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/layout/layout_files.h"
@@ -25,11 +26,6 @@
 namespace tessel {
 
 namespace {
-
-constexpr char16_t kQtegrpAux[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
-constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
-constexpr char16_t kQuoteAux[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
-constexpr platform::DISPID kOcxHandle = 1, kQuoteAuxOcxHandle = 2;
 
 using basic::q;
 
@@ -62,15 +58,15 @@ void TechnicalAnalysisFrm::createAuxObjects()
 {
     platform::ClassTable& classes = platform::ClassTable::process();
     const std::int64_t handle = main_ && main_->quote() && main_->quote()->control() ? main_->quote()->GetHandle() : 0;
-    qtegrpObject_ = classes.create(kQtegrpAux);
-    symbolObject_ = classes.create(kSymbolAux);
-    quoteObject_ = classes.create(kQuoteAux);
+    qtegrpObject_ = classes.create(quonda::qtegrpaux::kClsid);
+    symbolObject_ = classes.create(quonda::symbolaux::kClsid);
+    quoteObject_ = classes.create(quonda::quoteaux::kClsid);
     qtegrpAux_.attach(qtegrpObject_.get());
     symbolAux_.attach(symbolObject_.get());
     quoteAux_.attach(quoteObject_.get());
-    qtegrpAux_.put(kOcxHandle, platform::Variant(handle));
-    symbolAux_.put(kOcxHandle, platform::Variant(handle));
-    quoteAux_.put(kQuoteAuxOcxHandle, platform::Variant(handle));
+    qtegrpAux_.put(quonda::qtegrpaux::kOcxHandle, platform::Variant(handle));
+    symbolAux_.put(quonda::symbolaux::kOcxHandle, platform::Variant(handle));
+    quoteAux_.put(quonda::quoteaux::kOcxHandle, platform::Variant(handle));
 }
 
 bool TechnicalAnalysisFrm::OnCreate()

@@ -1,5 +1,6 @@
 #include "tessel/views/bar_chart_view.h"
 
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/chart_link_records.h"
 
@@ -14,7 +15,6 @@ namespace tessel {
 
 namespace {
 
-constexpr platform::DISPID kGetHInfo = 18;
 constexpr char16_t kDefaultSymbol[] = u"999999";
 constexpr std::uint16_t kDefaultMainExchange = 1, kDefaultSubExchange = 0;
 
@@ -66,7 +66,7 @@ void BarChartView::chooseStartSymbol(bool title)
         if (auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))) {
             std::int32_t index = 0;
             hInfo = dataCentre
-                        ->call(kGetHInfo, {platform::Variant(kDefaultMainExchange), platform::Variant(kDefaultSubExchange),
+                        ->call(quonda::quondactrl::kGetHInfo, {platform::Variant(kDefaultMainExchange), platform::Variant(kDefaultSubExchange),
                                            platform::Variant(platform::Bstr(kDefaultSymbol)),
                                            platform::Variant::byRef(&index)})
                         .toInt64();

@@ -5,6 +5,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/variant.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/tool_bar_config.h"
 
 #include <QAction>
@@ -34,8 +35,6 @@ constexpr Button kPeriodButtons[] = {{50018, 15}, {50037, 16}, {50038, 17}, {500
 constexpr Button kRiskButton{50112, 34};
 constexpr int kRiskImage = 11;
 
-constexpr platform::DISPID kSymbolHandle = 2;
-constexpr platform::DISPID kHaveDrdInfo = 48;
 
 basic::Wn_ImageToolBar* newBar(QMainWindow* frame, int controlId, const QString& title)
 {
@@ -189,8 +188,8 @@ void ChartFuncBar::UpdateDrdButton(QWidget* frame, platform::Dispatch* symbolAux
         if (bar->property("controlId").toInt() != kToolBarId)
             continue;
         bool drd = false;
-        if (symbolAux && symbolAux->put(kSymbolHandle, platform::Variant(hInfo)) == platform::S_OK)
-            drd = symbolAux->get(kHaveDrdInfo).toBool();
+        if (symbolAux && symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo)) == platform::S_OK)
+            drd = symbolAux->get(quonda::symbolaux::kHaveDrdInfo).toBool();
         bar->SetCommandId(kDrdButton, drd ? kDrdCommand : kHiddenCommand);
         return;
     }

@@ -1,5 +1,6 @@
 #include "tessel/views/click_order.h"
 
+#include "quonda/drivers/dispids.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/shell/tessel_app.h"
@@ -13,7 +14,7 @@ namespace tessel {
 namespace {
 
 // SymbolAux and COMOrder members.
-constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
+constexpr platform::DISPID kPointValue = 9;
 
 } // namespace
 
@@ -23,8 +24,8 @@ void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInf
     if (!context.comOrder || std::isnan(price) || side == 0)
         return;
     DispatchDriver symbolAux(context.symbolAux);
-    symbolAux.put(kSymbolAuxHandle, platform::Variant(hInfo));
-    if (symbolAux.get(kSymbolAuxUnit).toInt64() == 0) {
+    symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
+    if (symbolAux.get(quonda::symbolaux::kUnit).toInt64() == 0) {
         platform::messageBox(parent, notForTrade, {}, platform::MB_OK);
         return;
     }

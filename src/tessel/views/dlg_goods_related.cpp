@@ -4,6 +4,7 @@
 #include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
+#include "quonda/drivers/dispids.h"
 
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/bus_records.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr std::int32_t kListAppType = 0x2, kTickAppType = 0xFFC08, kDetailAppType = 0x4;
 // SymbolAux members.
 constexpr platform::DISPID kAuxOcxHandle = 1;
-constexpr platform::DISPID kSymbolHandle = 2, kSymbolUnit = 15, kSymbolSinf = 18, kSymbolScgp = 19, kGetRsno = 23;
 
 enum Text : int { T_COLUMN, T_CONTENT, T_INDUSTRY, T_MARGIN, T_UNIT, T_UNTRADEABLE, T_NOT_FOR_TRADE };
 constexpr KtTextRow kTexts[] = {
@@ -81,7 +81,7 @@ Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
     detailAux_ = makeAux(plotrix::detailquoteaux::kClsid, detail_);
     symbolAux_ = platform::ClassTable::process().create(quonda::SymbolAuxDriver::kClsid);
     if (symbolAux_)
-        symbolAux_->put(kAuxOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
                                            reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))));
     listDriver_.attach(listAux_.get());
     if (tickAux_) {
@@ -243,9 +243,9 @@ void Dlg_GoodsRelated::Refresh()
         hInfo = context_.app->currentCommodity;
     if (hInfo == 0 || hInfo == kCurrentCommodity || !symbolAux_)
         return;
-    symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
+    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     std::int32_t count = 0;
-    const std::int64_t address = symbolAux_->call(kGetRsno, {platform::Variant::byRef(&count)}).toInt64();
+    const std::int64_t address = symbolAux_->call(quonda::symbolaux::kGetRsno, {platform::Variant::byRef(&count)}).toInt64();
     const auto* related = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(address));
     // The commodity first, then its related ones in the data centre's order; the Aux objects
     // copy what they keep.
@@ -274,14 +274,14 @@ void Dlg_GoodsRelated::OnSymbolChange(std::int64_t hInfo)
         detailAux_->call(plotrix::detailquoteaux::kSetSymList, {address, one});
     if (!symbolAux_)
         return;
-    symbolAux_->put(kSymbolHandle, platform::Variant(hInfo));
+    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     const auto text = [&](platform::DISPID id) {
         const QString t = QString::fromStdU16String(symbolAux_->get(id).toBstr());
         return t.isEmpty() ? QStringLiteral("--") : t;
     };
-    info_->topLevelItem(0)->setText(1, text(kSymbolScgp));
-    info_->topLevelItem(1)->setText(1, text(kSymbolSinf));
-    const std::int64_t unit = symbolAux_->get(kSymbolUnit).toInt64();
+    info_->topLevelItem(0)->setText(1, text(quonda::symbolaux::kScgp));
+    info_->topLevelItem(1)->setText(1, text(quonda::symbolaux::kSinf));
+    const std::int64_t unit = symbolAux_->get(quonda::symbolaux::kUnit).toInt64();
     info_->topLevelItem(2)->setText(1, unit != 0 ? QString::number(unit) : q(texts_.GetText(T_UNTRADEABLE)));
     for (int c = 0; c < 2; ++c)
         info_->resizeColumnToContents(c);

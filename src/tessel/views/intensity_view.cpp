@@ -4,6 +4,7 @@
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "basic/controls/control_messages.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -24,9 +25,6 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kQtegrpAux[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
-// The QtegrpAux OcxHandle and the data centre's members.
-constexpr platform::DISPID kGroupOcxHandle = 1, kGetHandle = 24, kRegClassify = 31;
 // The stored class set name: 29 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameChars = 30;
 constexpr char16_t kListedSet[] = u"TWTIDX";
@@ -61,11 +59,11 @@ void Intensity::OnInitialUpdate()
     createChart(kAppType);
     chart()->setGeometry(0, kBand, width(), std::max(height() - kBand, 0));
     aux_ = createAux(plotrix::intensityaux::kClsid);
-    qtegrp_ = platform::ClassTable::process().create(kQtegrpAux);
+    qtegrp_ = platform::ClassTable::process().create(quonda::qtegrpaux::kClsid);
     groups_.attach(qtegrp_.get());
     auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
     if (qtegrp_ && dataCentre)
-        qtegrp_->put(kGroupOcxHandle, dataCentre->call(kGetHandle));
+        qtegrp_->put(quonda::qtegrpaux::kOcxHandle, dataCentre->call(quonda::quondactrl::kGetHandle));
     if (!aux_)
         return;
     chart()->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
@@ -116,7 +114,7 @@ void Intensity::ApplyClass(const std::u16string& set)
         if (groups_.GetGrpID(handle) != kNoGroup) {
             currentClass_ = handle;
             if (auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))
-                dataCentre->call(kRegClassify, {platform::Variant(handle)});
+                dataCentre->call(quonda::quondactrl::kRegClassify, {platform::Variant(handle)});
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "tessel/views/news_html_view.h"
 
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/service_address.h"
@@ -23,8 +24,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcNews, "tessel.news")
 
-constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
-constexpr platform::DISPID kAuxOcxHandle = 1, kGetHandle = 24;
 constexpr char16_t kViewZoom[] = u"ViewZoom";
 
 } // namespace
@@ -52,10 +51,10 @@ NewsHtmlView::NewsHtmlView(QWidget* parent, const ViewContext& context) : ChartV
     // The page covers the view only once an engine shows it.
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
-    symbolAux_ = platform::ClassTable::process().create(kSymbolAux);
+    symbolAux_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
     auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
     if (symbolAux_ && dataCentre)
-        symbolAux_->put(kAuxOcxHandle, dataCentre->call(kGetHandle));
+        symbolAux_->put(quonda::symbolaux::kOcxHandle, dataCentre->call(quonda::quondactrl::kGetHandle));
     browser_ = new basic::CExplorer1(this);
     browser_->setKeysBlocked(true);
     // Script errors of the page stay quiet: the site's command target lets its scripts go on.

@@ -1,5 +1,6 @@
 #include "tessel/views/tick_chart_view.h"
 
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
@@ -23,8 +24,6 @@ namespace tessel {
 
 namespace {
 
-// SymbolAux members.
-constexpr platform::DISPID kSymbolHandle = 2, kSymbolExch = 4, kSymbolName = 7;
 constexpr std::int16_t kFieldLast = 4;
 // The chart control's right button in its mouse events (button, shift, x, y).
 constexpr std::int64_t kRightButton = 2;
@@ -269,14 +268,14 @@ platform::Dispatch* TickChartView::appSymbol(std::int64_t hInfo) const
 {
     if (!context_.symbolAux || hInfo == 0)
         return nullptr;
-    context_.symbolAux->put(kSymbolHandle, platform::Variant(hInfo));
+    context_.symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     return context_.symbolAux;
 }
 
 std::uint16_t TickChartView::mainExchangeOf(std::int64_t hInfo) const
 {
     platform::Dispatch* symbol = appSymbol(hInfo);
-    return symbol ? static_cast<std::uint16_t>(symbol->get(kSymbolExch).toInt64()) : 0;
+    return symbol ? static_cast<std::uint16_t>(symbol->get(quonda::symbolaux::kExch).toInt64()) : 0;
 }
 
 void TickChartView::titleWithCommodity() const
@@ -286,7 +285,7 @@ void TickChartView::titleWithCommodity() const
         return;
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
-            frame->setWindowTitle(QString::fromStdU16String(symbol->get(kSymbolName).toBstr()));
+            frame->setWindowTitle(QString::fromStdU16String(symbol->get(quonda::symbolaux::kName).toBstr()));
             return;
         }
 }

@@ -1,12 +1,13 @@
 #include "tessel/views/tick_view.h"
 
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/main_frame.h"
+#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/set_draw_line_dialog.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
 #include "tessel/views/tick_side_list.h"
-#include "tessel/shell/controls/aux_drivers.h"
 
 #include "basic/langtext_rows.h"
 #include "linora/lineinfo.h"
@@ -27,10 +28,7 @@ namespace tessel {
 
 namespace {
 
-constexpr char16_t kSymbolAux[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
 // SymbolAux members and the data centre's GetHandle.
-constexpr platform::DISPID kSymbolOcxHandle = 1, kSymbolHandle = 2, kSymbolSinf = 18, kGetRsno2 = 39;
-constexpr platform::DISPID kCentreGetHandle = 24;
 // The data centre's notice that the second symbol records arrived.
 constexpr std::int32_t kNoticeSymbols = 9, kNoticeSecondSymbols = 17;
 constexpr char16_t kReferenceName[] = u"MaKetChSym";
@@ -76,9 +74,9 @@ TickView::~TickView()
 void TickView::OnInitialUpdate()
 {
     createCharts(QRect(0, std::max(height() - kStrip, 0), width(), kStrip));
-    symbol_ = platform::ClassTable::process().create(kSymbolAux);
+    symbol_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
     if (CDQuonda* centre = dataCentre(); symbol_ && centre)
-        symbol_->put(kSymbolOcxHandle, centre->call(kCentreGetHandle));
+        symbol_->put(quonda::symbolaux::kOcxHandle, centre->call(quonda::quondactrl::kGetHandle));
     if (!tickAux())
         return;
     drawing_.create(chart(), this, [this] { OnCommand(ID_LINE_DELETE); });
@@ -93,7 +91,7 @@ void TickView::OnInitialUpdate()
         showCommodity();
         titleWithCommodity();
         if (symbol_)
-            symbol_->put(kSymbolHandle, platform::Variant(hInfo));
+            symbol_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     }
 
     button_ = new QPushButton(QString::fromUtf16(kOpenCaption), this);
@@ -168,8 +166,8 @@ void TickView::fillSideList()
         return;
     std::u16string info;
     if (symbol_ && commodity() != 0) {
-        symbol_->put(kSymbolHandle, platform::Variant(commodity()));
-        info = symbol_->get(kSymbolSinf).toBstr();
+        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(commodity()));
+        info = symbol_->get(quonda::symbolaux::kSinf).toBstr();
     }
     list_->fill(info);
 }
@@ -183,7 +181,7 @@ std::int64_t TickView::firstRelated() const
         return 0;
     const std::int64_t* related = nullptr;
     const double* weights = nullptr;
-    const std::int64_t count = symbol->call(kGetRsno2, {platform::Variant(plotrix::addressOf(&related)),
+    const std::int64_t count = symbol->call(quonda::symbolaux::kGetRsno2, {platform::Variant(plotrix::addressOf(&related)),
                                                         platform::Variant(plotrix::addressOf(&weights))})
                                    .toInt64();
     return count > 0 && related ? related[0] : 0;
@@ -325,7 +323,7 @@ void TickView::onSymbolChange(const platform::BusEvent& event, platform::WPARAM 
     setCommodity(r.firstHandle, r.window);
     showCommodity();
     if (symbol_)
-        symbol_->put(kSymbolHandle, platform::Variant(r.firstHandle));
+        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(r.firstHandle));
     fillSideList();
     renewAuxRecord();
     purgeEarlierDays();

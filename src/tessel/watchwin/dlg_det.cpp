@@ -408,7 +408,7 @@ bool Dlg_Det::eventFilter(QObject* watched, QEvent* event)
 {
     // Digits typed into the size must not start the data centre's keyboard search.
     if (watched == edit_ && dataCentre_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        dataCentre_->call(quonda::dispid::kCtrlPauseHook, {platform::Variant(event->type() == QEvent::FocusIn)});
+        dataCentre_->call(quonda::quondactrl::kPauseHook, {platform::Variant(event->type() == QEvent::FocusIn)});
     return QWidget::eventFilter(watched, event);
 }
 

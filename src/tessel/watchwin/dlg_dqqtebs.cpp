@@ -21,11 +21,8 @@ namespace tessel {
 
 namespace {
 
-// The data centre's registrations of both kinds, and the broker rows of QuoteAux.
+// The data centre's registrations of both kinds.
 constexpr std::uint16_t kBothKinds = 0xFFFF;
-using namespace quonda::dispid;
-constexpr platform::DISPID kExch = kQuoteExch, kSubExch = kQuotesExch, kUpDateRows = kQuoteUpDateDQqtebs,
-                           kRowCount = kQuoteDQqtebsCount, kRowData = kQuoteGetDQqtebsData;
 // Columns of a broker row as QuoteAux gives them.
 enum RowColumn : std::uint16_t { R_SIDE = 1, R_TIME = 3, R_PRICE = 4, R_LOTS = 5, R_DECIMALS = 6, R_BROKER = 7,
                                  R_CONTACT = 8, R_TEL = 9 };
@@ -99,7 +96,7 @@ Dlg_DQqtebs::~Dlg_DQqtebs()
 void Dlg_DQqtebs::closeRegistration()
 {
     if (registration_ != 0 && dataCentre_)
-        dataCentre_->call(quonda::dispid::kCtrlCloseSymbol, {platform::Variant(registration_), platform::Variant(kBothKinds)});
+        dataCentre_->call(quonda::quondactrl::kCloseSymbol, {platform::Variant(registration_), platform::Variant(kBothKinds)});
     registration_ = 0;
 }
 
@@ -112,17 +109,17 @@ void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
     if (!dataCentre_)
         return;
     registration_ =
-        dataCentre_->call(quonda::dispid::kCtrlRegSymbol2, {platform::Variant(hInfo), platform::Variant(kBothKinds)}).toInt64();
+        dataCentre_->call(quonda::quondactrl::kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kBothKinds)}).toInt64();
     if (registration_ == 0)
         return;
     quote_.put_Handle(registration_);
-    if (quote_.get(kExch).toInt64() != kBrokerExch || quote_.get(kSubExch).toInt64() != kBrokerSubExch) {
+    if (quote_.get(quonda::quoteaux::kExch).toInt64() != kBrokerExch || quote_.get(quonda::quoteaux::kSExch).toInt64() != kBrokerSubExch) {
         hide();
         return;
     }
     if (isHidden())
         show();
-    quote_.method(kUpDateRows);
+    quote_.method(quonda::quoteaux::kUpDateDQqtebs);
     refill();
     setWindowTitle(q(texts_.GetText(T_TITLE)).replace(QStringLiteral("%s"), q(quote_.GetName())));
     // The keys go back to the quote list the user was working in.
@@ -141,9 +138,9 @@ void Dlg_DQqtebs::refill()
     }
     QList<QTreeWidgetItem*> buys, sells;
     // The count is asked again for every row: a list that shrinks meanwhile ends the refill.
-    for (std::int32_t i = 0; i < quote_.get(kRowCount).toInt64(); ++i) {
+    for (std::int32_t i = 0; i < quote_.get(quonda::quoteaux::kDQqtebsCount).toInt64(); ++i) {
         const auto column = [&](RowColumn c) {
-            return quote_.method(kRowData, {platform::Variant(i), platform::Variant(std::uint16_t(c))});
+            return quote_.method(quonda::quoteaux::kGetDQqtebsData, {platform::Variant(i), platform::Variant(std::uint16_t(c))});
         };
         const bool sell = (column(R_SIDE).toInt64() & 0xFFFF) != 0;
         auto* row = new QTreeWidgetItem();
@@ -206,7 +203,7 @@ platform::LRESULT Dlg_DQqtebs::onMessage(platform::UINT msg, platform::WPARAM, p
     };
     const auto* r = static_cast<const Quote*>(event->Data);
     if (r->mainType == kBrokerQuote && registration_ != 0 && r->registration == registration_) {
-        quote_.method(kUpDateRows);
+        quote_.method(quonda::quoteaux::kUpDateDQqtebs);
         refill();
     }
     return 0;

@@ -3,6 +3,7 @@
 // with its events recorded, and stand-ins for the data centre's site and Aux objects.
 
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "quonda/drivers/dispids.h"
 
 #include "platform/classtable.h"
 #include "platform/tests/gui_test_app.h"
@@ -83,8 +84,8 @@ class QuoteSiteStandIn : public platform::Dispatch {
 public:
     QuoteSiteStandIn()
     {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{0x5151}); });
-        addMethod(18, u"GetHInfo", 4, [this](platform::Args a) {
+        addMethod(quonda::quondactrl::kGetHandle, 0, [](platform::Args) { return platform::Variant(std::int64_t{0x5151}); });
+        addMethod(quonda::quondactrl::kGetHInfo, 4, [this](platform::Args a) {
             lookups.push_back(a[2].toBstr());
             return platform::Variant(std::int64_t{a[2].toBstr() == u"2330" ? 0x2330 : 0});
         });
@@ -96,13 +97,13 @@ public:
 // properties of the symbol record 0x2330.
 class AuxStandIn : public platform::Dispatch {
 public:
-    AuxStandIn(std::string kind, int ocxHandleId)
+    AuxStandIn(std::string kind, platform::DispMember ocxHandle)
     {
         ++created()[kind];
-        addProperty(ocxHandleId, u"OcxHandle", [this] { return platform::Variant(ocx); },
+        addProperty(ocxHandle, [this] { return platform::Variant(ocx); },
                     [this](const platform::Variant& v) { ocx = v.toInt64(); return true; });
         if (kind == "SymbolAux") {
-            addProperty(2, u"Handle", [this] { return platform::Variant(handle); },
+            addProperty(quonda::symbolaux::kHandle, [this] { return platform::Variant(handle); },
                         [this](const platform::Variant& v) { handle = v.toInt64(); return true; });
             auto text = [this](const char16_t* value) {
                 return [this, value] { return platform::Variant(std::u16string(handle == 0x2330 ? value : u"")); };
@@ -111,16 +112,16 @@ public:
                 return [this, value] { return platform::Variant(handle == 0x2330 ? value : std::int64_t{0}); };
             };
             auto none = [](const platform::Variant&) { return false; };
-            addProperty(7, u"Name", text(u"Demo Electronics"), none);
-            addProperty(17, u"Comn", text(u"2330"), none);
-            addProperty(49, u"ESno", text(u"TW2330"), none);
-            addProperty(12, u"Setm", number(202406), none);
-            addProperty(24, u"DeciamlPoint", number(2), none);
-            addProperty(32, u"fpDeciamlPoint", number(3), none);
-            addProperty(4, u"Exch", number(1), none);
-            addProperty(5, u"sExch", number(0), none);
-            addProperty(6, u"Symbol", text(u"2330"), none);
-            addProperty(15, u"Unit", number(1000), none);
+            addProperty(quonda::symbolaux::kName, text(u"Demo Electronics"), none);
+            addProperty(quonda::symbolaux::kComn, text(u"2330"), none);
+            addProperty(quonda::symbolaux::kESno, text(u"TW2330"), none);
+            addProperty(quonda::symbolaux::kSetm, number(202406), none);
+            addProperty(quonda::symbolaux::kDeciamlPoint, number(2), none);
+            addProperty(quonda::symbolaux::kFpDeciamlPoint, number(3), none);
+            addProperty(quonda::symbolaux::kExch, number(1), none);
+            addProperty(quonda::symbolaux::kSExch, number(0), none);
+            addProperty(quonda::symbolaux::kSymbol, text(u"2330"), none);
+            addProperty(quonda::symbolaux::kUnit, number(1000), none);
         }
     }
     static std::map<std::string, int>& created()
@@ -178,9 +179,9 @@ inline void registerAuxStandIns()
         return;
     done = true;
     auto& table = platform::ClassTable::process();
-    table.add({ordaxis::COrdaxisCtrl::kQtegrpAuxClsid, u"QtegrpAux", [] { return std::make_unique<AuxStandIn>("QtegrpAux", 1); }});
-    table.add({ordaxis::COrdaxisCtrl::kQuoteAuxClsid, u"QuoteAux", [] { return std::make_unique<AuxStandIn>("QuoteAux", 2); }});
-    table.add({ordaxis::COrdaxisCtrl::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<AuxStandIn>("SymbolAux", 1); }});
+    table.add({quonda::qtegrpaux::kClsid, u"QtegrpAux", [] { return std::make_unique<AuxStandIn>("QtegrpAux", quonda::qtegrpaux::kOcxHandle); }});
+    table.add({quonda::quoteaux::kClsid, u"QuoteAux", [] { return std::make_unique<AuxStandIn>("QuoteAux", quonda::quoteaux::kOcxHandle); }});
+    table.add({quonda::symbolaux::kClsid, u"SymbolAux", [] { return std::make_unique<AuxStandIn>("SymbolAux", quonda::symbolaux::kOcxHandle); }});
 }
 
 // A scratch program folder with the given edition in Config.ini.

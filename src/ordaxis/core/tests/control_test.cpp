@@ -71,8 +71,8 @@ TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
 
     // Before the data centre is known the symbol answers are empty.
     TradeKernel& k = control->kernel();
-    EXPECT_STREQ(k.SymbolText(1, 0, "2330", 17), "");
-    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", 24), 0);
+    EXPECT_STREQ(k.SymbolText(1, 0, "2330", quonda::symbolaux::kComn), "");
+    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", quonda::symbolaux::kDeciamlPoint), 0);
     EXPECT_EQ(control->VQGetHInfo(1, 0, u"2330", nullptr), 0);
 
     AuxStandIn::created().clear();
@@ -86,12 +86,12 @@ TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
     EXPECT_EQ(control->call(36).toInt64(), control->call(36).toInt64());
     EXPECT_NE(control->call(34).toInt64(), control->call(35).toInt64());
 
-    EXPECT_STREQ(k.SymbolText(1, 0, "2330", 17), "2330");
-    EXPECT_STREQ(k.SymbolText(1, 0, "2330", 49), "TW2330");
-    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", 24), 2);
-    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", 32), 3);
-    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", 12), 202406);
-    EXPECT_STREQ(k.SymbolText(1, 0, "9999", 17), "");
+    EXPECT_STREQ(k.SymbolText(1, 0, "2330", quonda::symbolaux::kComn), "2330");
+    EXPECT_STREQ(k.SymbolText(1, 0, "2330", quonda::symbolaux::kESno), "TW2330");
+    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", quonda::symbolaux::kDeciamlPoint), 2);
+    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", quonda::symbolaux::kFpDeciamlPoint), 3);
+    EXPECT_EQ(k.SymbolNumber(1, 0, "2330", quonda::symbolaux::kSetm), 202406);
+    EXPECT_STREQ(k.SymbolText(1, 0, "9999", quonda::symbolaux::kComn), "");
     EXPECT_EQ(control->call(37, {platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}),
                                  platform::Variant(std::u16string(u"2330")), platform::Variant::byRef(nullptr)})
                   .toInt64(),

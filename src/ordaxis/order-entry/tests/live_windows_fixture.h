@@ -30,7 +30,7 @@ protected:
         ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
         plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
         LiveOrders::SetUp();
-        host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+        host.on(quonda::quondactrl::kOnQuoteNotice, [this](platform::Args a) {
             platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),
                                           static_cast<std::int32_t>(a[1].toInt64()), a[2].toInt64(),
                                           static_cast<std::int32_t>(a[3].toInt64())};
@@ -43,7 +43,7 @@ protected:
         });
         // Quote updates as the host relays them: the kind and sub kind in 32 bits each, the
         // registration's handle at byte 8.
-        host.on(quonda::kEventQuote, [this](platform::Args a) {
+        host.on(quonda::quondactrl::kOnQuote, [this](platform::Args a) {
             struct {
                 std::int32_t kind, field;
                 std::int64_t registration;

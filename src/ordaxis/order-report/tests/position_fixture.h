@@ -12,6 +12,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/timerclock.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -94,18 +95,18 @@ class DataCentre : public platform::Dispatch {
 public:
     DataCentre()
     {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t{0x5151}); });
-        addMethod(18, u"GetHInfo", 4, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kGetHandle, 0, [](platform::Args) { return platform::Variant(std::int64_t{0x5151}); });
+        addMethod(quonda::quondactrl::kGetHInfo, 4, [](platform::Args a) {
             return platform::Variant(market().handleOf(a[2].toBstr()));
         });
         // A symbol the market does not know yet is registered too, waiting for it.
-        addMethod(19, u"RegSymbol", 4, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kRegSymbol, 4, [](platform::Args a) {
             const std::int64_t h = market().handleOf(a[2].toBstr());
             const std::int64_t reg = market().nextRegistration++;
             market().registrations[reg] = h;
             return platform::Variant(reg);
         });
-        addMethod(20, u"CloseSymbol", 2, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kCloseSymbol, 2, [](platform::Args a) {
             market().closed.insert(a[0].toInt64());
             return platform::Variant(true);
         });
@@ -119,26 +120,26 @@ public:
         auto keep = [](std::int64_t& into) {
             return [&into](const platform::Variant& v) { into = v.toInt64(); return true; };
         };
-        addProperty(1, u"OcxHandle", [this] { return platform::Variant(ocx_); }, keep(ocx_));
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle_); }, keep(handle_));
-        auto field = [this](DISPID id, const char16_t* name, std::function<platform::Variant(const Symbol&)> get) {
-            addProperty(id, name, [this, get] {
+        addProperty(quonda::symbolaux::kOcxHandle, [this] { return platform::Variant(ocx_); }, keep(ocx_));
+        addProperty(quonda::symbolaux::kHandle, [this] { return platform::Variant(handle_); }, keep(handle_));
+        auto field = [this](const platform::DispMember& member, std::function<platform::Variant(const Symbol&)> get) {
+            addProperty(member, [this, get] {
                 const auto it = market().symbols.find(handle_);
                 return it == market().symbols.end() ? platform::Variant() : get(it->second);
             }, nullptr);
         };
         using V = platform::Variant;
-        field(4, u"Exch", [](const Symbol& s) { return V(std::int64_t{s.mExch}); });
-        field(5, u"sExch", [](const Symbol& s) { return V(std::int64_t{s.sExch}); });
-        field(6, u"Symbol", [](const Symbol& s) { return V(s.code); });
-        field(7, u"Name", [](const Symbol& s) { return V(s.name); });
-        field(11, u"Poc", [](const Symbol& s) { return V(s.poc); });
-        field(14, u"Ldate", [](const Symbol& s) { return V(s.lastDay); });
-        field(15, u"Unit", [](const Symbol& s) { return V(s.unit); });
-        field(24, u"DeciamlPoint", [](const Symbol& s) { return V(s.decimals); });
-        field(34, u"Bet", [](const Symbol& s) { return V(s.bet); });
-        field(38, u"Curr", [](const Symbol& s) { return V(s.currency); });
-        addProperty(45, u"GetServerTime64", [] { return platform::Variant(market().serverTime); }, nullptr);
+        field(quonda::symbolaux::kExch, [](const Symbol& s) { return V(std::int64_t{s.mExch}); });
+        field(quonda::symbolaux::kSExch, [](const Symbol& s) { return V(std::int64_t{s.sExch}); });
+        field(quonda::symbolaux::kSymbol, [](const Symbol& s) { return V(s.code); });
+        field(quonda::symbolaux::kName, [](const Symbol& s) { return V(s.name); });
+        field(quonda::symbolaux::kPoc, [](const Symbol& s) { return V(s.poc); });
+        field(quonda::symbolaux::kLdate, [](const Symbol& s) { return V(s.lastDay); });
+        field(quonda::symbolaux::kUnit, [](const Symbol& s) { return V(s.unit); });
+        field(quonda::symbolaux::kDeciamlPoint, [](const Symbol& s) { return V(s.decimals); });
+        field(quonda::symbolaux::kBet, [](const Symbol& s) { return V(s.bet); });
+        field(quonda::symbolaux::kCurr, [](const Symbol& s) { return V(s.currency); });
+        addProperty(quonda::symbolaux::kGetServerTime64, [] { return platform::Variant(market().serverTime); }, nullptr);
     }
 
 private:
@@ -150,11 +151,11 @@ class QuoteAux : public platform::Dispatch {
 public:
     QuoteAux()
     {
-        addProperty(2, u"OcxHandle", [this] { return platform::Variant(ocx_); },
+        addProperty(quonda::quoteaux::kOcxHandle, [this] { return platform::Variant(ocx_); },
                     [this](const platform::Variant& v) { ocx_ = v.toInt64(); return true; });
-        addProperty(1, u"Handle", [this] { return platform::Variant(handle_); },
+        addProperty(quonda::quoteaux::kHandle, [this] { return platform::Variant(handle_); },
                     [this](const platform::Variant& v) { handle_ = v.toInt64(); return true; });
-        addMethod(3, u"GetData", 1, [this](platform::Args a) {
+        addMethod(quonda::quoteaux::kGetData, 1, [this](platform::Args a) {
             const auto q = market().quotes.find(handle_);
             if (q == market().quotes.end())
                 return platform::Variant();
@@ -174,8 +175,8 @@ inline void registerStandIns()
         return;
     done = true;
     auto& table = platform::ClassTable::process();
-    table.add({ordaxis::COrdaxisCtrl::kQuoteAuxClsid, u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }});
-    table.add({ordaxis::COrdaxisCtrl::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }});
+    table.add({quonda::quoteaux::kClsid, u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }});
+    table.add({quonda::symbolaux::kClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }});
 }
 
 // The cell of a header record as drawn: the band it starts in counted from the bottom, the number

@@ -45,7 +45,7 @@ class DataCentreSite : public platform::Dispatch {
 public:
     explicit DataCentreSite(std::int64_t handle)
     {
-        addMethod(24, u"GetHandle", 0, [handle](platform::Args) { return Variant(handle); });
+        addMethod(quonda::quondactrl::kGetHandle, 0, [handle](platform::Args) { return Variant(handle); });
     }
 };
 
@@ -77,7 +77,7 @@ protected:
 
         // The host: every cloud-sync step of the data centre goes to the trading control as a
         // bus record, which relays it to its windows.
-        sink.on(quonda::kEventCloudsSyn, [this](platform::Args a) {
+        sink.on(quonda::quondactrl::kOnCloudsSyn, [this](platform::Args a) {
             platform::CloudSynRecord r{static_cast<std::uint16_t>(a[0].toInt64()), a[1].toInt64(), a[2].toUInt64()};
             steps.push_back(r.msg);
             platform::BusEvent e{platform::BUS_CLOUDSYN, sizeof r, &r};

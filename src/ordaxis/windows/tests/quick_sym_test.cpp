@@ -86,7 +86,7 @@ protected:
         control = std::make_unique<ordaxis::COrdaxisCtrl>();
         control->SetQuoteOcxHandle(market->dataCentreWindow());
         // The host: the data centre's notices reach the trading control as bus records.
-        host.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+        host.on(quonda::quondactrl::kOnQuoteNotice, [this](platform::Args a) {
             platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()), static_cast<std::int32_t>(a[1].toInt64()),
                                           a[2].toInt64(), static_cast<std::int32_t>(a[3].toInt64())};
             platform::BusEvent e{platform::BUS_QUOTENOTICE, sizeof r, &r};

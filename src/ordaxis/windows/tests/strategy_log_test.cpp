@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -27,7 +28,7 @@ class TimeSite : public ordaxistest::QuoteSiteStandIn {
 public:
     TimeSite()
     {
-        addMethod(11, u"GetServerTime64", 0, [](platform::Args) { return platform::Variant(kServerTime); });
+        addMethod(quonda::quondactrl::kGetServerTime64, 0, [](platform::Args) { return platform::Variant(kServerTime); });
     }
 };
 

@@ -7,6 +7,7 @@
 #include "plotrix/bars/livebars.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 #include "plotrix/subchart/tests/subchart_fixture.h"
+#include "quonda/drivers/historyaux_ids.h"
 
 #include "quonda/auxobjects/historyaux.h"
 #include "quonda/auxobjects/symbolaux.h"
@@ -55,10 +56,10 @@ protected:
         BarTime appDate;
         appDate.Year = 2024, appDate.Month = 7, appDate.Day = 1;
         e->AppDate = barTimeToTime64(appDate);
-        sink.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+        sink.on(quonda::quondactrl::kOnQuoteNotice, [this](platform::Args a) {
             loggedIn = loggedIn || (a[0].toInt64() == quonda::kNoticeLogin && a[1].toInt64() == 25);
         });
-        sink.on(quonda::kEventHistory, [this](platform::Args a) { onHistory(a[0].toInt64(), a[1].toInt64()); });
+        sink.on(quonda::quondactrl::kOnHistory, [this](platform::Args a) { onHistory(a[0].toInt64(), a[1].toInt64()); });
         ctrl->advise(&sink);
         ctrl->ConnectServer(u"127.0.0.1", sim.port());
         ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
@@ -115,15 +116,15 @@ TEST_F(DayChartLive, LoadedDayBarsMeetTheLiveQuoteAndFollowLiveRecords)
     history.SetOcxHandle(ctrl->GetHandle());
     quonda::CSymbolAux symbol;
     symbol.SetOcxHandle(ctrl->GetHandle());
-    DataCentreQuotes source(&history, DataCentreQuotes::kHistoryGetData, &history, &symbol);
+    DataCentreQuotes source(&history, quonda::historyaux::kGetData, &history, &symbol);
 
     regHis = ctrl->RegHistoryData(u"2330", 1, -1, 16, 1, -1);
     ASSERT_NE(regHis, 0);
     ASSERT_TRUE(pump([&] { return completed; }));
-    history.put(2, Variant(regHis));
+    history.put(quonda::historyaux::kHandle, Variant(regHis));
     ASSERT_TRUE(pump([&] { return !std::isnan(source.field(quotefield::Last)) && source.field(quotefield::TotalVolume) > 0; }));
-    symbol.put(2, history.get(7)); // Handle := the registration's symbol record (HandleInfo)
-    const double unit = symbol.get(15).toDouble();
+    symbol.put(quonda::symbolaux::kHandle, history.get(quonda::historyaux::kHandleInfo)); // Handle := the registration's symbol record (HandleInfo)
+    const double unit = symbol.get(quonda::symbolaux::kUnit).toDouble();
     EXPECT_EQ(unit, 1000);
     series.setSymbol(unit, false);
 

@@ -35,12 +35,12 @@ struct Host {
 
     void attach(plotrixtest::LiveMarket& m)
     {
-        m.sink.on(quonda::kEventHistory, [this](platform::Args a) {
+        m.sink.on(quonda::quondactrl::kOnHistory, [this](platform::Args a) {
             for (platform::Dispatch* f : facades)
                 f->call(plotrix::barchart::kHistoryData, {a[0], a[1]});
             records += a[1].toInt64() != 0;
         });
-        m.sink.on(quonda::kEventTick, [this](platform::Args a) {
+        m.sink.on(quonda::quondactrl::kOnTick, [this](platform::Args a) {
             const int64_t data = a[1].toInt64();
             if (data != 0 && a[0].toInt64() == tickReg) {
                 lastTick = *reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(data));

@@ -65,7 +65,7 @@ struct LiveMarket {
         std::error_code ec;
         std::filesystem::remove_all(basics, ec);
         quonda = std::make_unique<quonda::CQuondaCtrl>(&clock);
-        sink.on(quonda::kEventQuoteNotice, [this](platform::Args a) {
+        sink.on(quonda::quondactrl::kOnQuoteNotice, [this](platform::Args a) {
             if (a[0].toInt64() == quonda::kNoticeLogin && a[1].toInt64() == 25)
                 loggedIn = true;
             if (a[0].toInt64() == quonda::kNoticeLink && a[1].toInt64() == 4) {
@@ -74,14 +74,14 @@ struct LiveMarket {
                 lastDropByWatchdog = a[2].toInt64() != 0;
             }
         });
-        sink.on(quonda::kEventQuote, [this](platform::Args a) {
+        sink.on(quonda::quondactrl::kOnQuote, [this](platform::Args a) {
             ++quotes;
             if (onQuote && a[1].toInt64() == 1)
                 onQuote(a[0].toUInt64());
         });
         quonda->advise(&sink);
-        quonda->put(3, Variant(u"127.0.0.1"));
-        quonda->put(4, Variant(uint32_t(sim.port())));
+        quonda->put(quonda::quondactrl::kHostAddress, Variant(u"127.0.0.1"));
+        quonda->put(quonda::quondactrl::kHostPort, Variant(uint32_t(sim.port())));
         logIn();
         int symbols = 0;
         for (const quotesim::USymbol& u : market.symbols())

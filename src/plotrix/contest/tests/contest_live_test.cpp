@@ -8,6 +8,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
+#include "quonda/drivers/tickaux_ids.h"
 #include "quonda/quondactrl.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST(ContestLive, TheGaugeCountsTheTradesOfTheDataCentreForAFutureAndAStock)
     aux.PutOcxHandle(ctrl.GetHandle());
     ContestEngine& gauge = *ctrl.contest();
     int live = 0;
-    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+    market.sink.on(quonda::quondactrl::kOnTick, [&](platform::Args a) {
         if (a[0].toInt64() != gauge.m_hRegTick)
             return;
         live += a[1].toInt64() != 0 ? 1 : 0;
@@ -74,8 +75,8 @@ TEST(ContestLive, TheGaugeCountsTheTradesOfTheDataCentreForAFutureAndAStock)
         TickAuxDriver reader = TickAuxDriver::create();
         reader.SetHandle(gauge.m_hRegTick);
         reader.UpDate();
-        const int32_t count = int32_t(reader.object()->get(3).toInt64());
-        const auto* records = reinterpret_cast<const _HISDATA*>(intptr_t(reader.object()->get(4).toInt64()));
+        const int32_t count = int32_t(reader.object()->get(quonda::tickaux::kTickCount).toInt64());
+        const auto* records = reinterpret_cast<const _HISDATA*>(intptr_t(reader.object()->get(quonda::tickaux::kTickPtr).toInt64()));
         ASSERT_GT(count, 1);
         ASSERT_NE(records, nullptr);
         const auto [ups, downs] = countTicks(records, count, c.window);

@@ -12,6 +12,7 @@
 #include "platform/classtable.h"
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -205,15 +206,15 @@ class StoreTickAux : public platform::Dispatch {
 public:
     StoreTickAux()
     {
-        addProperty(1, u"OcxHandle", [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle_); }, [this](const platform::Variant& v) {
+        addProperty(quonda::tickaux::kOcxHandle, [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
+        addProperty(quonda::tickaux::kHandle, [this] { return platform::Variant(handle_); }, [this](const platform::Variant& v) {
             handle_ = v.toInt64();
             return true;
         });
-        addMethod(6, u"UpDate", 0, [](platform::Args) { return platform::Variant(); });
-        addProperty(3, u"TickCount", [] { return platform::Variant(int32_t(store->records.size())); }, nullptr);
-        addProperty(4, u"TickPtr", [] { return platform::Variant(int64_t(reinterpret_cast<intptr_t>(store->records.data()))); }, nullptr);
-        addProperty(11, u"Exc", [] { return platform::Variant(store->exchange); }, nullptr);
+        addMethod(quonda::tickaux::kUpDate, 0, [](platform::Args) { return platform::Variant(); });
+        addProperty(quonda::tickaux::kTickCount, [] { return platform::Variant(int32_t(store->records.size())); }, nullptr);
+        addProperty(quonda::tickaux::kTickPtr, [] { return platform::Variant(int64_t(reinterpret_cast<intptr_t>(store->records.data()))); }, nullptr);
+        addProperty(quonda::tickaux::kExc, [] { return platform::Variant(store->exchange); }, nullptr);
     }
 
 private:
@@ -224,12 +225,12 @@ class StoreDataCentre : public platform::Dispatch {
 public:
     StoreDataCentre()
     {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(int64_t(1)); });
-        addMethod(28, u"RegTick2", 1, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kGetHandle, 0, [](platform::Args) { return platform::Variant(int64_t(1)); });
+        addMethod(quonda::quondactrl::kRegTick2, 1, [](platform::Args a) {
             store->registered.push_back(a[0].toInt64());
             return platform::Variant(int64_t(100 + store->registered.size()));
         });
-        addMethod(29, u"CloseHistoryData", 1, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kCloseHistoryData, 1, [](platform::Args a) {
             store->closed.push_back(a[0].toInt64());
             return platform::Variant();
         });
@@ -241,7 +242,7 @@ public:
 TEST(ContestAux, TheWindowFollowsTheCommoditysExchange)
 {
     platform::testing::ensureGuiApp();
-    platform::ClassTable::process().add({u"{C0DE0000-0000-0000-0000-00000000C0DE}", u"Quonda.TickAux.1",
+    platform::ClassTable::process().add({u"{C0DE0000-0000-0000-0000-00000000C0DE}", quonda::tickaux::kProgId,
                                          [] { return std::make_unique<StoreTickAux>(); }, {}});
     static TradeStore trades; // outlives the control, which closes its registration last
     store = &trades;

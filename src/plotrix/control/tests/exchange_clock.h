@@ -20,18 +20,17 @@ class ClockSymbolAux : public platform::Dispatch {
 public:
     ClockSymbolAux()
     {
-        using namespace plotrix::datacentre::symbolaux;
-        addProperty(kGetExchangeTime64, u"GetExchangeTime64", [] { return platform::Variant(exchangeTime); }, nullptr);
-        addProperty(kHandle, u"Handle", [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
-        addProperty(kDeciamlPoint, u"DeciamlPoint", [] { return platform::Variant(int32_t(2)); }, nullptr);
-        addProperty(kDecp, u"Decp", [] { return platform::Variant(int32_t(10)); }, nullptr);
+        addProperty(quonda::symbolaux::kGetExchangeTime64, [] { return platform::Variant(exchangeTime); }, nullptr);
+        addProperty(quonda::symbolaux::kHandle, [] { return platform::Variant(int64_t(0)); }, [](const platform::Variant&) { return true; });
+        addProperty(quonda::symbolaux::kDeciamlPoint, [] { return platform::Variant(int32_t(2)); }, nullptr);
+        addProperty(quonda::symbolaux::kDecp, [] { return platform::Variant(int32_t(10)); }, nullptr);
     }
 };
 
 // Makes the controls created from now on read `exchangeTime`.
 inline void registerExchangeClock()
 {
-    platform::ClassTable::process().add({plotrix::datacentre::kSymbolAuxClsid, u"SymbolAux",
+    platform::ClassTable::process().add({quonda::symbolaux::kClsid, u"SymbolAux",
                                          [] { return std::make_unique<ClockSymbolAux>(); }, {}});
 }
 

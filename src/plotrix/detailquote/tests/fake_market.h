@@ -8,6 +8,7 @@
 
 #include "platform/classtable.h"
 #include "platform/dispatch.h"
+#include "quonda/drivers/dispids.h"
 
 #include <cmath>
 #include <cstdint>
@@ -50,14 +51,14 @@ class FakeQuoteAux : public platform::Dispatch {
 public:
     FakeQuoteAux()
     {
-        addProperty(1, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+        addProperty(quonda::quoteaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
             handle_ = v.toInt64();
             return true;
         });
-        addProperty(2, u"OcxHandle", [] { return Variant(int64_t(1)); }, [](const Variant&) { return true; });
-        addMethod(3, u"GetData", 1, [this](platform::Args a) { return Variant(market->value(handle_, int(a[0].toInt64()))); });
-        addProperty(7, u"DeciamlPoint", [this] { return Variant(int32_t(market->decimals[handle_])); }, nullptr);
-        addProperty(10, u"HandleInfo", [this] { return Variant(handle_ + 5000); }, nullptr);
+        addProperty(quonda::quoteaux::kOcxHandle, [] { return Variant(int64_t(1)); }, [](const Variant&) { return true; });
+        addMethod(quonda::quoteaux::kGetData, 1, [this](platform::Args a) { return Variant(market->value(handle_, int(a[0].toInt64()))); });
+        addProperty(quonda::quoteaux::kDeciamlPoint, [this] { return Variant(int32_t(market->decimals[handle_])); }, nullptr);
+        addProperty(quonda::quoteaux::kHandleInfo, [this] { return Variant(handle_ + 5000); }, nullptr);
     }
 
 private:
@@ -68,18 +69,18 @@ class FakeSymbolAux : public platform::Dispatch {
 public:
     FakeSymbolAux()
     {
-        addProperty(1, u"OcxHandle", [] { return Variant(int64_t(1)); }, [](const Variant&) { return true; });
-        addProperty(2, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+        addProperty(quonda::symbolaux::kOcxHandle, [] { return Variant(int64_t(1)); }, [](const Variant&) { return true; });
+        addProperty(quonda::symbolaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
             handle_ = v.toInt64();
             return true;
         });
-        addProperty(4, u"Exch", [] { return Variant(market->exch); }, nullptr);
-        addProperty(5, u"sExch", [] { return Variant(market->sExch); }, nullptr);
-        addProperty(6, u"Symbol", [] { return Variant(market->code); }, nullptr);
-        addProperty(7, u"Name", [] { return Variant(market->name); }, nullptr);
-        addProperty(24, u"DeciamlPoint", [] { return Variant(int32_t(2)); }, nullptr);
-        addProperty(41, u"Decp", [] { return Variant(int32_t(10)); }, nullptr);
-        addProperty(43, u"FmtDeciamlPoint", [] { return Variant(int32_t(0)); }, nullptr);
+        addProperty(quonda::symbolaux::kExch, [] { return Variant(market->exch); }, nullptr);
+        addProperty(quonda::symbolaux::kSExch, [] { return Variant(market->sExch); }, nullptr);
+        addProperty(quonda::symbolaux::kSymbol, [] { return Variant(market->code); }, nullptr);
+        addProperty(quonda::symbolaux::kName, [] { return Variant(market->name); }, nullptr);
+        addProperty(quonda::symbolaux::kDeciamlPoint, [] { return Variant(int32_t(2)); }, nullptr);
+        addProperty(quonda::symbolaux::kDecp, [] { return Variant(int32_t(10)); }, nullptr);
+        addProperty(quonda::symbolaux::kFmtDeciamlPoint, [] { return Variant(int32_t(0)); }, nullptr);
     }
 
 private:
@@ -90,17 +91,17 @@ class FakeTickAux : public platform::Dispatch {
 public:
     FakeTickAux()
     {
-        addProperty(1, u"OcxHandle", [] { return Variant(int64_t(1)); }, [](const Variant&) { return true; });
-        addProperty(2, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+        addProperty(quonda::tickaux::kOcxHandle, [] { return Variant(int64_t(1)); }, [](const Variant&) { return true; });
+        addProperty(quonda::tickaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
             handle_ = v.toInt64();
             return true;
         });
-        addProperty(3, u"TickCount", [] { return Variant(int32_t(market->ticks.size())); }, nullptr);
-        addProperty(4, u"TickPtr", [] { return Variant(int64_t(reinterpret_cast<intptr_t>(market->ticks.data()))); }, nullptr);
-        addMethod(6, u"UpDate", 0, [](platform::Args) { return Variant(); });
-        addProperty(10, u"HandleInfo", [this] { return Variant(handle_ + 5000); }, nullptr);
-        addMethod(16, u"GetData", 1, [this](platform::Args a) { return Variant(market->value(handle_, int(a[0].toInt64()))); });
-        addProperty(19, u"Index", [] { return Variant(market->index); }, nullptr);
+        addProperty(quonda::tickaux::kTickCount, [] { return Variant(int32_t(market->ticks.size())); }, nullptr);
+        addProperty(quonda::tickaux::kTickPtr, [] { return Variant(int64_t(reinterpret_cast<intptr_t>(market->ticks.data()))); }, nullptr);
+        addMethod(quonda::tickaux::kUpDate, 0, [](platform::Args) { return Variant(); });
+        addProperty(quonda::tickaux::kHandleInfo, [this] { return Variant(handle_ + 5000); }, nullptr);
+        addMethod(quonda::tickaux::kGetData, 1, [this](platform::Args a) { return Variant(market->value(handle_, int(a[0].toInt64()))); });
+        addProperty(quonda::tickaux::kIndex, [] { return Variant(market->index); }, nullptr);
     }
 
 private:
@@ -111,25 +112,25 @@ class FakeDataCentre : public platform::Dispatch {
 public:
     FakeDataCentre()
     {
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return Variant(int64_t(1)); });
-        addMethod(19, u"RegSymbol", 4, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kGetHandle, 0, [](platform::Args) { return Variant(int64_t(1)); });
+        addMethod(quonda::quondactrl::kRegSymbol, 4, [](platform::Args a) {
             market->named.push_back(a[2].toBstr());
             market->registered.push_back({++market->next, int(a[3].toInt64())});
             return Variant(market->next);
         });
-        addMethod(21, u"RegSymbol2", 2, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kRegSymbol2, 2, [](platform::Args a) {
             market->registered.push_back({++market->next, int(a[1].toInt64())});
             return Variant(market->next);
         });
-        addMethod(20, u"CloseSymbol", 2, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kCloseSymbol, 2, [](platform::Args a) {
             market->closed.push_back({a[0].toInt64(), int(a[1].toInt64())});
             return Variant();
         });
-        addMethod(28, u"RegTick2", 1, [](platform::Args) {
+        addMethod(quonda::quondactrl::kRegTick2, 1, [](platform::Args) {
             market->tickRegistered.push_back(++market->next);
             return Variant(market->next);
         });
-        addMethod(29, u"CloseHistoryData", 1, [](platform::Args a) {
+        addMethod(quonda::quondactrl::kCloseHistoryData, 1, [](platform::Args a) {
             market->tickClosed.push_back(a[0].toInt64());
             return Variant();
         });
@@ -145,9 +146,9 @@ inline void registerFakes()
         return;
     done = true;
     platform::ClassTable& t = platform::ClassTable::process();
-    t.add({u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}", u"Quonda.QuoteAux.1", [] { return std::make_unique<FakeQuoteAux>(); }, {}});
-    t.add({u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"Quonda.SymbolAux.1", [] { return std::make_unique<FakeSymbolAux>(); }, {}});
-    t.add({u"{CB7589F5-1741-4162-9847-0D6993D6E6E8}", u"Quonda.TickAux.1", [] { return std::make_unique<FakeTickAux>(); }, {}});
+    t.add({quonda::quoteaux::kClsid, quonda::quoteaux::kProgId, [] { return std::make_unique<FakeQuoteAux>(); }, {}});
+    t.add({quonda::symbolaux::kClsid, quonda::symbolaux::kProgId, [] { return std::make_unique<FakeSymbolAux>(); }, {}});
+    t.add({u"{CB7589F5-1741-4162-9847-0D6993D6E6E8}", quonda::tickaux::kProgId, [] { return std::make_unique<FakeTickAux>(); }, {}});
 }
 
 // A tick record: time, bid, ask, price, own volume, running volume, flags.

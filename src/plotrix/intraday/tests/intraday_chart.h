@@ -14,6 +14,7 @@
 
 #include "platform/dc_shapes.h"
 #include "platform/dispatch.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QImage>
 
@@ -35,17 +36,17 @@ class TickAuxStandIn : public platform::Dispatch {
 public:
     TickAuxStandIn()
     {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); }, nullptr);
-        addProperty(7, u"MinuteCount", [this] { return platform::Variant(minuteCount); }, nullptr);
-        addProperty(17, u"Time", [this] { return platform::Variant(time); }, nullptr);
-        addProperty(13, u"Symbol", [this] { return platform::Variant(std::u16string_view(symbol)); }, nullptr);
-        addProperty(14, u"Name", [this] { return platform::Variant(std::u16string_view(name)); }, nullptr);
-        addProperty(20, u"Rsts", [this] { return platform::Variant(std::u16string_view(status)); }, nullptr);
-        addMethod(16, u"GetData", 1, [this](platform::Args a) {
+        addProperty(quonda::tickaux::kHandle, [this] { return platform::Variant(handle); }, nullptr);
+        addProperty(quonda::tickaux::kMinuteCount, [this] { return platform::Variant(minuteCount); }, nullptr);
+        addProperty(quonda::tickaux::kTime, [this] { return platform::Variant(time); }, nullptr);
+        addProperty(quonda::tickaux::kSymbol, [this] { return platform::Variant(std::u16string_view(symbol)); }, nullptr);
+        addProperty(quonda::tickaux::kName, [this] { return platform::Variant(std::u16string_view(name)); }, nullptr);
+        addProperty(quonda::tickaux::kRsts, [this] { return platform::Variant(std::u16string_view(status)); }, nullptr);
+        addMethod(quonda::tickaux::kGetData, 1, [this](platform::Args a) {
             const auto f = fields.find(int(a[0].toInt64()));
             return platform::Variant(f != fields.end() ? f->second : std::nan(""));
         });
-        addMethod(18, u"GetAvg", 2, [this](platform::Args a) {
+        addMethod(quonda::tickaux::kGetAvg, 2, [this](platform::Args a) {
             volume += a[1].toDouble();
             sum += a[0].toDouble() * a[1].toDouble();
             return platform::Variant(volume > 0 ? sum / volume : 0.0);

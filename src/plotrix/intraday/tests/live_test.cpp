@@ -24,7 +24,7 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
     int applied = 0;
     _HISDATA lastTick{};
     int64_t firstTime = 0, lastTime = 0; // of the live ticks, in market seconds
-    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+    market.sink.on(quonda::quondactrl::kOnTick, [&](platform::Args a) {
         if (a[0].toInt64() != reg)
             return;
         if (a[1].toInt64() == 0) {

@@ -38,7 +38,7 @@ TEST(DrawTickAuxLiveMarket, ALiveStockChartWithTheIndexLineFollowsTheTicksAndRol
     aux.put(plotrix::drawtickaux::kIsShowLay, platform::Variant(true)); // the index line shows
     aux.put(plotrix::drawtickaux::kDrawTickType, platform::Variant(uint8_t(1))); // a line through the closes
     int ticks = 0;
-    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+    market.sink.on(quonda::quondactrl::kOnTick, [&](platform::Args a) {
         aux.TickChange(a[0].toInt64(), a[1].toInt64());
         ticks += a[1].toInt64() != 0 ? 1 : 0;
     });
@@ -73,7 +73,7 @@ TEST(DrawTickAuxLiveMarket, ALiveStockChartWithTheIndexLineFollowsTheTicksAndRol
     // The stock's line in the price cell (colour 6, 5 of the default palette).
     const plotrix::RectL cell = *main.m_CellGrid->nestedCell(0, 1);
     EXPECT_FALSE(platform::testing::colourBounds(shot, cell.toQRect(), main.m_ColList->at(6).at(5)).isEmpty());
-    market.sink.on(quonda::kEventTick, nullptr);
+    market.sink.on(quonda::quondactrl::kOnTick, nullptr);
 }
 
 } // namespace

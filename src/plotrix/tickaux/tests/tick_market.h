@@ -12,6 +12,7 @@
 
 #include "platform/classtable.h"
 #include "platform/timerclock.h"
+#include "quonda/drivers/dispids.h"
 
 #include <cmath>
 #include <map>
@@ -62,35 +63,35 @@ class TickAuxStandIn : public platform::Dispatch {
 public:
     TickAuxStandIn()
     {
-        addProperty(1, u"OcxHandle", [] { return Variant(int64_t(0)); }, [](const Variant&) { return true; });
-        addProperty(2, u"Handle", [this] { return Variant(handle_); }, [this](const Variant& v) {
+        addProperty(quonda::tickaux::kOcxHandle, [] { return Variant(int64_t(0)); }, [](const Variant&) { return true; });
+        addProperty(quonda::tickaux::kHandle, [this] { return Variant(handle_); }, [this](const Variant& v) {
             handle_ = v.toInt64();
             return true;
         });
-        addMethod(6, u"UpDate", 0, [](Args) { return Variant(); });
-        addMethod(9, u"MakeMinute", 2, [](Args) { return Variant(); });
-        addProperty(7, u"MinuteCount", [this] { return Variant(int32_t(sym() ? sym()->minutes.size() : 0)); }, nullptr);
-        addProperty(8, u"MinutePtr", [this] {
+        addMethod(quonda::tickaux::kUpDate, 0, [](Args) { return Variant(); });
+        addMethod(quonda::tickaux::kMakeMinute, 2, [](Args) { return Variant(); });
+        addProperty(quonda::tickaux::kMinuteCount, [this] { return Variant(int32_t(sym() ? sym()->minutes.size() : 0)); }, nullptr);
+        addProperty(quonda::tickaux::kMinutePtr, [this] {
             return Variant(sym() && !sym()->minutes.empty() ? controltest::addr(sym()->minutes.data()) : int64_t(0));
         }, nullptr);
-        addProperty(15, u"AvgPtr", [this] {
+        addProperty(quonda::tickaux::kAvgPtr, [this] {
             return Variant(sym() && !sym()->averages.empty() ? controltest::addr(sym()->averages.data()) : int64_t(0));
         }, nullptr);
-        addProperty(10, u"HandleInfo", [this] {
+        addProperty(quonda::tickaux::kHandleInfo, [this] {
             const auto r = market().registrations.find(handle_);
             return Variant(r != market().registrations.end() ? r->second : int64_t(0));
         }, nullptr);
-        addProperty(13, u"Symbol", [this] { return Variant(std::u16string_view(sym() ? sym()->code : empty_)); }, nullptr);
-        addProperty(14, u"Name", [] { return Variant(std::u16string_view(u"Demo")); }, nullptr);
-        addProperty(17, u"Time", [] { return Variant(controltest::exchangeTime); }, nullptr);
-        addMethod(16, u"GetData", 1, [this](Args a) {
+        addProperty(quonda::tickaux::kSymbol, [this] { return Variant(std::u16string_view(sym() ? sym()->code : empty_)); }, nullptr);
+        addProperty(quonda::tickaux::kName, [] { return Variant(std::u16string_view(u"Demo")); }, nullptr);
+        addProperty(quonda::tickaux::kTime, [] { return Variant(controltest::exchangeTime); }, nullptr);
+        addMethod(quonda::tickaux::kGetData, 1, [this](Args a) {
             if (!sym())
                 return Variant(std::nan(""));
             const auto f = sym()->fields.find(int(a[0].toInt64()));
             return Variant(f != sym()->fields.end() ? f->second : std::nan(""));
         });
-        addMethod(18, u"GetAvg", 2, [](Args a) { return Variant(a[0].toDouble()); });
-        addProperty(23, u"AutoExp", [this] { return Variant(sym() && sym()->autoExp); }, [this](const Variant& v) {
+        addMethod(quonda::tickaux::kGetAvg, 2, [](Args a) { return Variant(a[0].toDouble()); });
+        addProperty(quonda::tickaux::kAutoExp, [this] { return Variant(sym() && sym()->autoExp); }, [this](const Variant& v) {
             if (sym())
                 sym()->autoExp = v.toBool();
             return true;
@@ -108,13 +109,13 @@ class DataCentreStandIn : public platform::Dispatch {
 public:
     DataCentreStandIn()
     {
-        addMethod(24, u"GetHandle", 0, [this](Args) { return Variant(controltest::addr(this)); });
-        addMethod(28, u"RegTick2", 1, [](Args a) {
+        addMethod(quonda::quondactrl::kGetHandle, 0, [this](Args) { return Variant(controltest::addr(this)); });
+        addMethod(quonda::quondactrl::kRegTick2, 1, [](Args a) {
             const int64_t reg = ++market().next;
             market().registrations[reg] = a[0].toInt64();
             return Variant(reg);
         });
-        addMethod(29, u"CloseHistoryData", 1, [](Args a) {
+        addMethod(quonda::quondactrl::kCloseHistoryData, 1, [](Args a) {
             market().closed.push_back(a[0].toInt64());
             return Variant();
         });
@@ -125,7 +126,7 @@ inline void registerStandIns()
 {
     controltest::registerExchangeClock();
     platform::ClassTable::process().add(
-        {u"{8E4C2F61-7A3B-4D1E-B5C9-2F6A1D7E3B42}", u"Quonda.TickAux.1", [] { return std::make_unique<TickAuxStandIn>(); }, {}});
+        {quonda::tickaux::kClsid, quonda::tickaux::kProgId, [] { return std::make_unique<TickAuxStandIn>(); }, {}});
 }
 
 // A symbol with `count` minutes from 09:00 local time, traded up to minute `traded` - 1, with

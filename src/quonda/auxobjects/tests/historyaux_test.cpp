@@ -56,8 +56,8 @@ protected:
     }
     std::vector<_HISDATA> bars(platform::Dispatch& aux)
     {
-        const auto* p = reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(aux.get(4).toInt64()));
-        const int n = static_cast<int>(aux.get(3).toInt64());
+        const auto* p = reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(aux.get(historyaux::kDataPtr).toInt64()));
+        const int n = static_cast<int>(aux.get(historyaux::kCount).toInt64());
         return p == nullptr ? std::vector<_HISDATA>{} : std::vector<_HISDATA>(p, p + n);
     }
 
@@ -71,7 +71,7 @@ TEST_F(HisAuxTest, UpDateCopiesTheAskedRangeAndAddsTheCurrentBar)
     ASSERT_NE(reg, nullptr);
     write(reg, days(250));
     auto aux = make(CHistoryAux::kClsid);
-    aux->put(2, Variant(ToHandle(reg)));
+    aux->put(historyaux::kHandle, Variant(ToHandle(reg)));
 
     struct Case {
         int64_t start, end;
@@ -80,7 +80,7 @@ TEST_F(HisAuxTest, UpDateCopiesTheAskedRangeAndAddsTheCurrentBar)
     };
     // With the current day's bar the table holds 251 bars.
     for (const Case& c : {Case{0, 100, 100, 152}, Case{10, 100, 100, 142}, Case{300, 100, 0, 0}}) {
-        aux->call(6, {Variant(false), Variant(c.start), Variant(c.end)});
+        aux->call(historyaux::kUpDate, {Variant(false), Variant(c.start), Variant(c.end)});
         const std::vector<_HISDATA> got = bars(*aux);
         ASSERT_EQ(got.size(), c.count) << c.start;
         if (!got.empty()) {
@@ -88,21 +88,21 @@ TEST_F(HisAuxTest, UpDateCopiesTheAskedRangeAndAddsTheCurrentBar)
             EXPECT_LT(got.front().Time, got.back().Time);
         }
     }
-    aux->call(6, {Variant(false), Variant(int64_t{0}), Variant(int64_t{1})});
+    aux->call(historyaux::kUpDate, {Variant(false), Variant(int64_t{0}), Variant(int64_t{1})});
     const _HISDATA current = bars(*aux).at(0);
     EXPECT_EQ(current.Time, local(2024, 7, 1));
     EXPECT_EQ(current.SecondDate, local(2024, 7, 1));
     EXPECT_EQ(current.Volume, 0xFFFFFFFFu);
 
     // By time: newest first.
-    aux->call(6, {Variant(true), Variant(local(2024, 6, 26)), Variant(local(2024, 6, 27))});
+    aux->call(historyaux::kUpDate, {Variant(true), Variant(local(2024, 6, 26)), Variant(local(2024, 6, 27))});
     const std::vector<_HISDATA> range = bars(*aux);
     ASSERT_EQ(range.size(), 2u);
     EXPECT_EQ(range[0].Time, local(2024, 6, 27));
     EXPECT_EQ(range[1].Time, local(2024, 6, 26));
 
     // A negative number of bars to leave out is taken as none.
-    aux->call(6, {Variant(false), Variant(int64_t{-5}), Variant(int64_t{3})});
+    aux->call(historyaux::kUpDate, {Variant(false), Variant(int64_t{-5}), Variant(int64_t{3})});
     EXPECT_EQ(bars(*aux).size(), 3u);
 }
 
@@ -110,7 +110,7 @@ TEST_F(HisAuxTest, WeekBarIsAddedOnlyInANewWeek)
 {
     _REGHIS* reg = registration(history::kPeriodWeek);
     auto aux = make(CHistoryAux::kClsid);
-    aux->put(2, Variant(ToHandle(reg)));
+    aux->put(historyaux::kHandle, Variant(ToHandle(reg)));
     _HISDATA last{};
     last.Time = local(2024, 6, 24);
     last.Flags = history::kFlagKeep;
@@ -118,7 +118,7 @@ TEST_F(HisAuxTest, WeekBarIsAddedOnlyInANewWeek)
     for (const auto& [second, added] : {std::pair{local(2024, 6, 29), true}, std::pair{local(2024, 6, 30), false}}) {
         last.SecondDate = second;
         write(reg, {last});
-        aux->call(6, {Variant(false), Variant(int64_t{0}), Variant(int64_t{10})});
+        aux->call(historyaux::kUpDate, {Variant(false), Variant(int64_t{0}), Variant(int64_t{10})});
         EXPECT_EQ(bars(*aux).size(), added ? 2u : 1u);
     }
 }
@@ -140,10 +140,10 @@ TEST_F(HisAuxTest, ExRightsEventsAdjustOlderBarsInTurn)
     file[0].Volume = 333;
     write(reg, file);
     auto aux = make(CHistoryAux::kClsid);
-    aux->put(2, Variant(ToHandle(reg)));
-    EXPECT_TRUE(aux->get(19).toBool());
-    aux->put(14, Variant(uint16_t{1}));
-    aux->call(6, {Variant(false), Variant(int64_t{1}), Variant(int64_t{100})});
+    aux->put(historyaux::kHandle, Variant(ToHandle(reg)));
+    EXPECT_TRUE(aux->get(historyaux::kHaveDrdInfo).toBool());
+    aux->put(historyaux::kDrdType, Variant(uint16_t{1}));
+    aux->call(historyaux::kUpDate, {Variant(false), Variant(int64_t{1}), Variant(int64_t{100})});
     const std::vector<_HISDATA> got = bars(*aux);
     ASSERT_EQ(got.size(), 10u);
     EXPECT_DOUBLE_EQ(got[0].Close, 1 * 0.5 * 0.8);
@@ -157,17 +157,17 @@ TEST_F(HisAuxTest, MergeStatisticsAndDates)
     _REGHIS* reg = registration(history::kPeriodDay);
     write(reg, days(3));
     auto aux = make(CHistoryAux::kClsid);
-    EXPECT_EQ(aux->call(18, {Variant(int64_t{0}), Variant(int64_t{0})}).toInt64(), 1); // no Handle
-    EXPECT_EQ(aux->get(16).toInt64(), 0);
-    aux->put(2, Variant(ToHandle(reg)));
-    aux->call(6, {Variant(false), Variant(int64_t{1}), Variant(int64_t{100})});
+    EXPECT_EQ(aux->call(historyaux::kIsTrueVol, {Variant(int64_t{0}), Variant(int64_t{0})}).toInt64(), 1); // no Handle
+    EXPECT_EQ(aux->get(historyaux::kAppDate).toInt64(), 0);
+    aux->put(historyaux::kHandle, Variant(ToHandle(reg)));
+    aux->call(historyaux::kUpDate, {Variant(false), Variant(int64_t{1}), Variant(int64_t{100})});
 
     auto* merged = static_cast<_HISDATA*>(std::malloc(2 * sizeof(_HISDATA)));
     merged[0] = days(3)[1];
     merged[0].Volume = 4321; // the same bar, finished since the file was written
     merged[1] = days(3)[2];
     merged[1].Time += 60;
-    aux->call(13, {Variant(ToHandle(merged)), Variant(int32_t{2}), Variant(true)});
+    aux->call(historyaux::kMinuteMerge, {Variant(ToHandle(merged)), Variant(int32_t{2}), Variant(true)});
     ASSERT_EQ(bars(*aux).size(), 4u);
     EXPECT_EQ(bars(*aux).back().Time, days(3)[2].Time + 60);
     EXPECT_EQ(bars(*aux)[1].Volume, 4321u) << "a given bar replaces the file's of the same time";
@@ -183,21 +183,21 @@ TEST_F(HisAuxTest, MergeStatisticsAndDates)
     ASSERT_TRUE(ctrl->dailyStats().SaveDailyStats(stats));
     int32_t count = -1;
     const auto* lined = quotes::FromHandle<_NHISDATA>(
-        aux->call(15, {Variant(uint16_t{1}), Variant(ToHandle(&count))}).toInt64());
+        aux->call(historyaux::kNDataPtr, {Variant(uint16_t{1}), Variant(ToHandle(&count))}).toInt64());
     ASSERT_EQ(count, 4);
     EXPECT_EQ(lined[0].Day, days(3)[0].Time);
     EXPECT_EQ(lined[0].TMb, -1);
     EXPECT_EQ(lined[1].TMb, 42);
-    aux->call(15, {Variant(uint16_t{65535}), Variant(ToHandle(&count))});
+    aux->call(historyaux::kNDataPtr, {Variant(uint16_t{65535}), Variant(ToHandle(&count))});
     EXPECT_EQ(count, 1);
 
     int32_t ok = 5;
-    aux->call(18, {Variant(local(2024, 7, 1)), Variant(ToHandle(&ok))});
+    aux->call(historyaux::kIsTrueVol, {Variant(local(2024, 7, 1)), Variant(ToHandle(&ok))});
     EXPECT_EQ(ok, -1);
-    aux->call(18, {Variant(local(2024, 6, 30)), Variant(ToHandle(&ok))});
+    aux->call(historyaux::kIsTrueVol, {Variant(local(2024, 6, 30)), Variant(ToHandle(&ok))});
     EXPECT_EQ(ok, 0);
-    EXPECT_EQ(aux->get(17).toInt64(), local(2024, 6, 28));
-    EXPECT_EQ(aux->get(10).toBstr(), u"2330");
+    EXPECT_EQ(aux->get(historyaux::kLastDate).toInt64(), local(2024, 6, 28));
+    EXPECT_EQ(aux->get(historyaux::kSymbol).toBstr(), u"2330");
 }
 
 class TickAuxTest : public HisAuxTest {
@@ -207,7 +207,7 @@ protected:
         HisAuxTest::SetUp();
         reg = registration(history::kPeriodTick);
         aux = make(CTickAux::kClsid);
-        aux->put(2, Variant(ToHandle(reg)));
+        aux->put(tickaux::kHandle, Variant(ToHandle(reg)));
     }
     void session(std::vector<int16_t> times)
     {
@@ -231,10 +231,10 @@ protected:
     }
     std::vector<_HISDATA> minutes()
     {
-        const auto* p = quotes::FromHandle<_HISDATA>(aux->get(8).toInt64());
-        return std::vector<_HISDATA>(p, p + aux->get(7).toInt64());
+        const auto* p = quotes::FromHandle<_HISDATA>(aux->get(tickaux::kMinutePtr).toInt64());
+        return std::vector<_HISDATA>(p, p + aux->get(tickaux::kMinuteCount).toInt64());
     }
-    const double* averages() { return quotes::FromHandle<double>(aux->get(15).toInt64()); }
+    const double* averages() { return quotes::FromHandle<double>(aux->get(tickaux::kAvgPtr).toInt64()); }
 
     _REGHIS* reg = nullptr;
     std::unique_ptr<platform::Dispatch> aux;
@@ -244,14 +244,14 @@ protected:
 TEST_F(TickAuxTest, SlotsFollowTheTradingPeriods)
 {
     session({900, 1330});
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{0})});
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{0})});
     std::vector<_HISDATA> m = minutes();
     ASSERT_EQ(m.size(), 270u);
     EXPECT_EQ(m[1].Time, local(2024, 7, 1, 9, 1));
     EXPECT_EQ(m[269].Time, local(2024, 7, 1, 13, 29));
 
     session({900, 1130, 1300, 1500});
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{0})});
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{0})});
     m = minutes();
     ASSERT_EQ(m.size(), 360u);
     EXPECT_EQ(m[149].Time, local(2024, 7, 1, 11, 29));
@@ -261,11 +261,11 @@ TEST_F(TickAuxTest, SlotsFollowTheTradingPeriods)
     EXPECT_EQ(m[359].Time, local(2024, 7, 1, 15, 0));
 
     // An offset below the bar length shifts the grid; one at or above it does not.
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{30})});
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{30})});
     EXPECT_EQ(minutes()[0].Time, local(2024, 7, 1, 9, 0, 30));
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{60})});
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{60})});
     EXPECT_EQ(minutes()[0].Time, local(2024, 7, 1, 9, 0));
-    aux->call(9, {Variant(int16_t{0}), Variant(int16_t{0})}); // no bar length: nothing changes
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{0}), Variant(int16_t{0})}); // no bar length: nothing changes
     EXPECT_EQ(minutes().size(), 360u);
 }
 
@@ -280,9 +280,9 @@ TEST_F(TickAuxTest, TicksFillTheirSlotsAndTheRunningAverage)
         *t.Add() = r;
     t.SetChanged();
     ASSERT_TRUE(ctrl->historyCentre().Files().Save(*reg, t));
-    aux->call(6);
-    ASSERT_EQ(aux->get(3).toInt64(), 6);
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{0})});
+    aux->call(tickaux::kUpDate);
+    ASSERT_EQ(aux->get(tickaux::kTickCount).toInt64(), 6);
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{0})});
     const std::vector<_HISDATA> m = minutes();
     const double* avg = averages();
 
@@ -306,7 +306,7 @@ TEST_F(TickAuxTest, TicksFillTheirSlotsAndTheRunningAverage)
     EXPECT_TRUE(std::isnan(avg[151]));
 
     // One more trade continues the averages.
-    const double next = aux->call(18, {Variant(20.0), Variant(int32_t{400})}).toDouble();
+    const double next = aux->call(tickaux::kGetAvg, {Variant(20.0), Variant(int32_t{400})}).toDouble();
     EXPECT_DOUBLE_EQ(next, (7100 + 8000) / 1000.0);
 }
 
@@ -319,12 +319,12 @@ TEST_F(TickAuxTest, AutoExtendGivesLateTicksSlotsOfTheirOwn)
     *t.Add() = tick(10, 2, 30, 11, 1);
     t.SetChanged();
     ASSERT_TRUE(ctrl->historyCentre().Files().Save(*reg, t));
-    aux->call(6);
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{0})});
+    aux->call(tickaux::kUpDate);
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{0})});
     EXPECT_EQ(minutes().size(), 60u);
     EXPECT_EQ(minutes().back().Volume, 0u); // the late tick was dropped
-    aux->put(23, Variant(true));
-    aux->call(9, {Variant(int16_t{60}), Variant(int16_t{0})});
+    aux->put(tickaux::kAutoExp, Variant(true));
+    aux->call(tickaux::kMakeMinute, {Variant(int16_t{60}), Variant(int16_t{0})});
     ASSERT_EQ(minutes().size(), 63u);
     EXPECT_DOUBLE_EQ(minutes().back().Close, 11);
     EXPECT_EQ(minutes().back().Time, local(2024, 7, 1, 10, 2));
@@ -334,10 +334,10 @@ TEST_F(TickAuxTest, UpDateFlushesBufferedTicksFirst)
 {
     ctrl->historyCentre().Files().Delete(*reg); // no tick file yet
     *reg->TickBuffer->Add() = tick(9, 0, 1, 10, 5);
-    aux->call(6);
-    EXPECT_EQ(aux->get(3).toInt64(), 1);
+    aux->call(tickaux::kUpDate);
+    EXPECT_EQ(aux->get(tickaux::kTickCount).toInt64(), 1);
     EXPECT_EQ(reg->TickBuffer->GetCount(), 0);
-    EXPECT_EQ(aux->get(1).toInt64(), ctrl->GetHandle());
+    EXPECT_EQ(aux->get(tickaux::kOcxHandle).toInt64(), ctrl->GetHandle());
 }
 
 } // namespace

@@ -24,7 +24,7 @@ protected:
         AuxTest::SetUp();
         msg = make(CNMessage::kClsid);
     }
-    Variant value(int32_t id) { return msg->call(2, {Variant(id)}); }
+    Variant value(int32_t id) { return msg->call(nmessage::kGetValue, {Variant(id)}); }
     std::unique_ptr<platform::Dispatch> msg;
 };
 
@@ -46,7 +46,7 @@ TEST_F(NMessageTest, FieldsOfTheLastMessageWithItsBodyJoined)
     for (const auto& [id, text] : texts) EXPECT_EQ(value(id).toBstr(), text) << id;
     for (int32_t id : {0, 67, 74, 76, 78}) EXPECT_EQ(value(id).type(), platform::VT_NULL) << id;
 
-    msg->put(1, Variant(int64_t{0}));
+    msg->put(nmessage::kOcxHandle, Variant(int64_t{0}));
     EXPECT_EQ(value(64).type(), platform::VT_NULL);
 }
 

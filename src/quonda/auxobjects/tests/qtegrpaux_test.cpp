@@ -61,13 +61,13 @@ protected:
     std::vector<std::pair<std::u16string, int>> walk(const char16_t* sset)
     {
         int64_t h = 0;
-        aux->call(2, {Variant(true), Variant(sset), Variant::byRef(&h)});
+        aux->call(qtegrpaux::kEnumClassify, {Variant(true), Variant(sset), Variant::byRef(&h)});
         std::vector<std::pair<std::u16string, int>> out;
         for (;;) {
-            const Variant name = aux->call(2, {Variant(false), Variant(sset), Variant::byRef(&h)});
+            const Variant name = aux->call(qtegrpaux::kEnumClassify, {Variant(false), Variant(sset), Variant::byRef(&h)});
             if (h == 0) return out;
             out.emplace_back(name.isNullOrEmpty() ? u"<null>" : name.toBstr(),
-                             static_cast<int>(aux->call(3, {Variant(h)}).toInt64()));
+                             static_cast<int>(aux->call(qtegrpaux::kGetGrpID, {Variant(h)}).toInt64()));
         }
     }
 
@@ -82,29 +82,29 @@ TEST_F(QtegrpAuxTest, WalksGroupsBySelection)
     EXPECT_EQ(walk(u"abc|cd"), (Walk{{u"[Error]", 11}, {u"Other", 14}}));
     EXPECT_EQ(walk(u"!ab"), (Walk{{u"[Error]", 11}, {u"[Error]", 13}, {u"Other", 14}}));
     EXPECT_EQ(walk(u""), (Walk{{u"Semis", 10}, {u"[Error]", 11}, {u"[Error]", 13}, {u"Other", 14}}));
-    EXPECT_EQ(aux->call(3, {Variant(int64_t{0})}).toInt64(), -1);
-    EXPECT_EQ(aux->call(12, {Variant(int64_t{0})}).type(), platform::VT_NULL);
-    EXPECT_EQ(aux->call(16, {Variant(int64_t{0})}).toInt64(), 0);
+    EXPECT_EQ(aux->call(qtegrpaux::kGetGrpID, {Variant(int64_t{0})}).toInt64(), -1);
+    EXPECT_EQ(aux->call(qtegrpaux::kGetSset, {Variant(int64_t{0})}).type(), platform::VT_NULL);
+    EXPECT_EQ(aux->call(qtegrpaux::kGetExch, {Variant(int64_t{0})}).toInt64(), 0);
 }
 
 TEST_F(QtegrpAuxTest, MembersResolveRegisterAndClose)
 {
     const int64_t g = quotes::ToHandle(ctrl->basicsTables().qtegrp.GetAt(0));
-    EXPECT_EQ(aux->get(8).toInt64(), 0); // no class record yet
-    aux->put(5, Variant(g));
-    aux->call(6);
-    ASSERT_EQ(aux->get(7).toInt64(), 2); // the unknown member is left out
-    const auto* handles = quotes::FromHandle<int64_t>(aux->get(9).toInt64());
+    EXPECT_EQ(aux->get(qtegrpaux::kSymPtr).toInt64(), 0); // no class record yet
+    aux->put(qtegrpaux::kHandle, Variant(g));
+    aux->call(qtegrpaux::kUpDate);
+    ASSERT_EQ(aux->get(qtegrpaux::kSymCount).toInt64(), 2); // the unknown member is left out
+    const auto* handles = quotes::FromHandle<int64_t>(aux->get(qtegrpaux::kHInfoPtr).toInt64());
     EXPECT_EQ(handles[0], ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr));
     EXPECT_EQ(handles[1], ctrl->GetHInfo(1, 4, u"1101", nullptr));
-    const auto* entries = quotes::FromHandle<char>(aux->get(8).toInt64());
+    const auto* entries = quotes::FromHandle<char>(aux->get(qtegrpaux::kSymPtr).toInt64());
     EXPECT_STREQ(entries + 24, "NONE"); // SymPtr lists every entry
 
-    const auto* regs = quotes::FromHandle<int64_t>(aux->call(10).toInt64());
+    const auto* regs = quotes::FromHandle<int64_t>(aux->call(qtegrpaux::kRegClassify).toInt64());
     ASSERT_NE(regs, nullptr);
     const auto* reg = quotes::FromHandle<_REGQUOTE>(regs[0]);
     EXPECT_EQ(reg->Holders0, 1);
-    aux->call(11);
+    aux->call(qtegrpaux::kCloseClassify);
     EXPECT_EQ(reg->Holders0, 0);
 }
 
@@ -112,18 +112,18 @@ TEST_F(QtegrpAuxTest, GroupOfASymbolUnderATag)
 {
     const int64_t h2330 = ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr);
     const int64_t semis = quotes::ToHandle(ctrl->basicsTables().qtegrp.GetAt(0));
-    EXPECT_EQ(aux->call(17, {Variant(h2330), Variant(u"ab|")}).toInt64(), semis);
+    EXPECT_EQ(aux->call(qtegrpaux::kGetClassifyInTag, {Variant(h2330), Variant(u"ab|")}).toInt64(), semis);
     // Group 14 wants sub exchange 0; group 13's underlying lacks the colon after its code.
-    EXPECT_EQ(aux->call(17, {Variant(h2330), Variant(u"cd|")}).toInt64(), 0);
-    EXPECT_EQ(aux->call(17, {Variant(h2330), Variant(u"zz")}).toInt64(), 0);
+    EXPECT_EQ(aux->call(qtegrpaux::kGetClassifyInTag, {Variant(h2330), Variant(u"cd|")}).toInt64(), 0);
+    EXPECT_EQ(aux->call(qtegrpaux::kGetClassifyInTag, {Variant(h2330), Variant(u"zz")}).toInt64(), 0);
 }
 
 TEST_F(QtegrpAuxTest, ScriptsRegisterAndReadQuotesWithVariants)
 {
     auto ov = std::make_unique<COVQuote>();
-    const Variant h = ov->call(1, {Variant(u"1"), Variant(65535.0), Variant(u"2330")});
+    const Variant h = ov->call(ovquote::kRegSymbol, {Variant(u"1"), Variant(65535.0), Variant(u"2330")});
     ASSERT_EQ(h.type(), platform::VT_I8);
-    EXPECT_EQ(ov->call(1, {Variant(int16_t{1}), Variant(u"65535"), Variant(u"2330")}).toInt64(), h.toInt64());
+    EXPECT_EQ(ov->call(ovquote::kRegSymbol, {Variant(int16_t{1}), Variant(u"65535"), Variant(u"2330")}).toInt64(), h.toInt64());
     const auto* reg = quotes::FromHandle<_REGQUOTE>(h.toInt64());
     EXPECT_EQ(reg->Holders0, 2);
     EXPECT_EQ(reg->Holders1, 2);
@@ -132,16 +132,16 @@ TEST_F(QtegrpAuxTest, ScriptsRegisterAndReadQuotesWithVariants)
     quotesim::appendCompactField(f, 4, 50250);
     quotesim::appendCompactField(f, 8, 1200);
     hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
-    const Variant price = ov->call(3, {h, Variant(u"4")});
+    const Variant price = ov->call(ovquote::kGetData, {h, Variant(u"4")});
     EXPECT_EQ(price.type(), platform::VT_R8);
     EXPECT_DOUBLE_EQ(price.toDouble(), 502.5);
-    EXPECT_EQ(ov->call(3, {h, Variant(int32_t{8})}).type(), platform::VT_I4);
-    EXPECT_TRUE(std::isnan(ov->call(3, {h, Variant(int32_t{9})}).toDouble()));
-    EXPECT_EQ(ov->call(3, {h, Variant(int32_t{0})}).toBstr(), u"TSMC");
-    EXPECT_EQ(ov->call(3, {h, Variant(int32_t{331})}).toBstr(), u"2330");
+    EXPECT_EQ(ov->call(ovquote::kGetData, {h, Variant(int32_t{8})}).type(), platform::VT_I4);
+    EXPECT_TRUE(std::isnan(ov->call(ovquote::kGetData, {h, Variant(int32_t{9})}).toDouble()));
+    EXPECT_EQ(ov->call(ovquote::kGetData, {h, Variant(int32_t{0})}).toBstr(), u"TSMC");
+    EXPECT_EQ(ov->call(ovquote::kGetData, {h, Variant(int32_t{331})}).toBstr(), u"2330");
 
-    EXPECT_EQ(ov->call(2, {h}).type(), platform::VT_BOOL);
-    ov->call(2, {h});
+    EXPECT_EQ(ov->call(ovquote::kCloseSymbol, {h}).type(), platform::VT_BOOL);
+    ov->call(ovquote::kCloseSymbol, {h});
     EXPECT_EQ(reg->Holders0, 0);
 }
 

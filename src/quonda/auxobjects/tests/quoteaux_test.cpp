@@ -30,7 +30,7 @@ protected:
         hSym = ctrl->RegSymbol(1, 0xFFFF, u"2330", quotes::kBothKinds);
         aux = make(CQuoteAux::kClsid);
         ASSERT_NE(aux, nullptr);
-        aux->put(1, Variant(hSym));
+        aux->put(quoteaux::kHandle, Variant(hSym));
     }
     void quote(const char* code, int mainType, std::initializer_list<std::pair<int, uint32_t>> values)
     {
@@ -49,9 +49,9 @@ TEST_F(QuoteAuxTest, ReadsTheControlsFieldsAsNumbersAndTexts)
 {
     quote("2330", 1, {{4, 123450}, {8, 1000}, {5, 0}});
     const auto* reg = quotes::FromHandle<_REGQUOTE>(hSym);
-    EXPECT_DOUBLE_EQ(aux->call(3, {Variant(int16_t{4})}).toDouble(), quotes::GetFieldValue(reg, 4));
+    EXPECT_DOUBLE_EQ(aux->call(quoteaux::kGetData, {Variant(int16_t{4})}).toDouble(), quotes::GetFieldValue(reg, 4));
     EXPECT_DOUBLE_EQ(aux->call(u"GetData", {Variant(int16_t{4})}).toDouble(), 1234.5);
-    EXPECT_EQ(aux->get(7).toInt64(), 2);
+    EXPECT_EQ(aux->get(quoteaux::kDeciamlPoint).toInt64(), 2);
     struct Case {
         int16_t field;
         const char16_t* text;
@@ -63,23 +63,23 @@ TEST_F(QuoteAuxTest, ReadsTheControlsFieldsAsNumbersAndTexts)
         {331, u"2330"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(text(aux->call(4, {Variant(c.field)})), c.text) << c.field;
-    EXPECT_EQ(text(aux->call(4, {Variant(int16_t{0})})), text(aux->call(6)));
-    EXPECT_EQ(text(aux->call(5)), u"2330");
-    EXPECT_EQ(aux->get(10).toInt64(), ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr));
-    EXPECT_EQ(aux->get(11).toInt64(), 1);
-    EXPECT_EQ(aux->get(12).toInt64(), 0xFFFF);
+        EXPECT_EQ(text(aux->call(quoteaux::kGetDataString, {Variant(c.field)})), c.text) << c.field;
+    EXPECT_EQ(text(aux->call(quoteaux::kGetDataString, {Variant(int16_t{0})})), text(aux->call(quoteaux::kGetName)));
+    EXPECT_EQ(text(aux->call(quoteaux::kGetSymbol)), u"2330");
+    EXPECT_EQ(aux->get(quoteaux::kHandleInfo).toInt64(), ctrl->GetHInfo(1, 0xFFFF, u"2330", nullptr));
+    EXPECT_EQ(aux->get(quoteaux::kExch).toInt64(), 1);
+    EXPECT_EQ(aux->get(quoteaux::kSExch).toInt64(), 0xFFFF);
 }
 
 TEST_F(QuoteAuxTest, NamesFollowTheInterfaceLanguage)
 {
-    EXPECT_EQ(text(aux->call(6)), u"台积电");
+    EXPECT_EQ(text(aux->call(quoteaux::kGetName)), u"台积电");
     setenv("TESSEL_UI_LANGUAGE", "1028", 1);
     auto traditional = make(CQuoteAux::kClsid);
     unsetenv("TESSEL_UI_LANGUAGE");
-    traditional->put(1, Variant(hSym));
-    EXPECT_EQ(text(traditional->call(6)), u"臺積電");
-    EXPECT_EQ(text(traditional->call(5)), u"2330");
+    traditional->put(quoteaux::kHandle, Variant(hSym));
+    EXPECT_EQ(text(traditional->call(quoteaux::kGetName)), u"臺積電");
+    EXPECT_EQ(text(traditional->call(quoteaux::kGetSymbol)), u"2330");
 }
 
 TEST_F(QuoteAuxTest, LastUpdateWalksKindZeroThenKindOne)
@@ -95,17 +95,17 @@ TEST_F(QuoteAuxTest, LastUpdateWalksKindZeroThenKindOne)
     } cases[] = {{0, 8, 10}, {1, 4, 1.02}, {2, 261, 3}};
     for (const Case& c : cases) {
         int16_t field = 0;
-        EXPECT_DOUBLE_EQ(aux->call(8, {Variant(c.index), Variant::byRef(&field)}).toDouble(), c.value);
+        EXPECT_DOUBLE_EQ(aux->call(quoteaux::kEnumLastData, {Variant(c.index), Variant::byRef(&field)}).toDouble(), c.value);
         EXPECT_EQ(field, c.field);
     }
     int16_t field = 0;
-    EXPECT_TRUE(quotes::IsEmptyValue(aux->call(8, {Variant(int32_t{3}), Variant::byRef(&field)}).toDouble()));
+    EXPECT_TRUE(quotes::IsEmptyValue(aux->call(quoteaux::kEnumLastData, {Variant(int32_t{3}), Variant::byRef(&field)}).toDouble()));
     EXPECT_EQ(field, -1);
-    EXPECT_EQ(text(aux->call(9, {Variant(int32_t{3}), Variant::byRef(&field)})), u"--");
-    EXPECT_EQ(text(aux->call(9, {Variant(int32_t{1}), Variant::byRef(&field)})), u"1.02");
+    EXPECT_EQ(text(aux->call(quoteaux::kEnumLastDataString, {Variant(int32_t{3}), Variant::byRef(&field)})), u"--");
+    EXPECT_EQ(text(aux->call(quoteaux::kEnumLastDataString, {Variant(int32_t{1}), Variant::byRef(&field)})), u"1.02");
     EXPECT_EQ(field, 4);
     field = 0;
-    aux->call(8, {Variant(int32_t{-1}), Variant::byRef(&field)});
+    aux->call(quoteaux::kEnumLastData, {Variant(int32_t{-1}), Variant::byRef(&field)});
     EXPECT_EQ(field, -1);
 }
 
@@ -114,17 +114,17 @@ TEST_F(QuoteAuxTest, ANewHandleAnswersAtOnceAndHandleZeroGivesNoValues)
     quote("2330", 1, {{4, 100}});
     const int64_t other = ctrl->RegSymbol(1, 4, u"1101", 0);
     quote("1101", 1, {{4, 5000}});
-    aux->put(1, Variant(other));
-    EXPECT_DOUBLE_EQ(aux->call(3, {Variant(int16_t{4})}).toDouble(), 50.0);
-    EXPECT_EQ(aux->get(12).toInt64(), 4);
+    aux->put(quoteaux::kHandle, Variant(other));
+    EXPECT_DOUBLE_EQ(aux->call(quoteaux::kGetData, {Variant(int16_t{4})}).toDouble(), 50.0);
+    EXPECT_EQ(aux->get(quoteaux::kSExch).toInt64(), 4);
 
-    aux->put(1, Variant(int64_t{0}));
-    EXPECT_TRUE(quotes::IsEmptyValue(aux->call(3, {Variant(int16_t{4})}).toDouble()));
-    EXPECT_EQ(text(aux->call(4, {Variant(int16_t{4})})), u"--");
-    EXPECT_EQ(aux->call(4, {Variant(int16_t{0})}).type(), platform::VT_EMPTY);
-    EXPECT_EQ(aux->get(10).toInt64(), 0);
+    aux->put(quoteaux::kHandle, Variant(int64_t{0}));
+    EXPECT_TRUE(quotes::IsEmptyValue(aux->call(quoteaux::kGetData, {Variant(int16_t{4})}).toDouble()));
+    EXPECT_EQ(text(aux->call(quoteaux::kGetDataString, {Variant(int16_t{4})})), u"--");
+    EXPECT_EQ(aux->call(quoteaux::kGetDataString, {Variant(int16_t{0})}).type(), platform::VT_EMPTY);
+    EXPECT_EQ(aux->get(quoteaux::kHandleInfo).toInt64(), 0);
     int16_t field = 0;
-    aux->call(8, {Variant(int32_t{0}), Variant::byRef(&field)});
+    aux->call(quoteaux::kEnumLastData, {Variant(int32_t{0}), Variant::byRef(&field)});
     EXPECT_EQ(field, -1);
 }
 
@@ -158,11 +158,11 @@ TEST_F(QuoteAuxTest, BrokerRowsComeWithTheQuoteIdRecordOfEachRow)
     id->UDate = auxtest::local(2026, 3, 10);
     t.qsid.SortByCode();
 
-    aux->put(1, Variant(ctrl->RegSymbol(1, 4, u"1101", 0)));
-    EXPECT_EQ(aux->get(14).toInt64(), 0) << "rows come with UpDateDQqtebs";
-    aux->call(13);
-    ASSERT_EQ(aux->get(14).toInt64(), 2);
-    const auto cell = [&](int32_t index, uint16_t column) { return aux->call(15, {Variant(index), Variant(column)}); };
+    aux->put(quoteaux::kHandle, Variant(ctrl->RegSymbol(1, 4, u"1101", 0)));
+    EXPECT_EQ(aux->get(quoteaux::kDQqtebsCount).toInt64(), 0) << "rows come with UpDateDQqtebs";
+    aux->call(quoteaux::kUpDateDQqtebs);
+    ASSERT_EQ(aux->get(quoteaux::kDQqtebsCount).toInt64(), 2);
+    const auto cell = [&](int32_t index, uint16_t column) { return aux->call(quoteaux::kGetDQqtebsData, {Variant(index), Variant(column)}); };
     EXPECT_FALSE(cell(0, 1).toBool());
     EXPECT_TRUE(cell(1, 1).toBool());
     EXPECT_EQ(text(cell(0, 2)), u"B1");
@@ -182,11 +182,11 @@ TEST_F(QuoteAuxTest, BrokerRowsComeWithTheQuoteIdRecordOfEachRow)
     EXPECT_EQ(cell(0, 11).type(), platform::VT_EMPTY);
 
     // A new handle empties the rows; without a handle nothing is read.
-    aux->put(1, Variant(hSym));
-    EXPECT_EQ(aux->get(14).toInt64(), 0);
-    aux->put(1, Variant(int64_t{0}));
-    aux->call(13);
-    EXPECT_EQ(aux->get(14).toInt64(), 0);
+    aux->put(quoteaux::kHandle, Variant(hSym));
+    EXPECT_EQ(aux->get(quoteaux::kDQqtebsCount).toInt64(), 0);
+    aux->put(quoteaux::kHandle, Variant(int64_t{0}));
+    aux->call(quoteaux::kUpDateDQqtebs);
+    EXPECT_EQ(aux->get(quoteaux::kDQqtebsCount).toInt64(), 0);
     EXPECT_EQ(cell(0, 4).type(), platform::VT_EMPTY);
 }
 

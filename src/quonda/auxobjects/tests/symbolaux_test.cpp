@@ -26,7 +26,7 @@ protected:
         future = addSymbol("TXFF4", 2, 0xFFFF, "Index future");
         aux = make(CSymbolAux::kClsid);
         ASSERT_NE(aux, nullptr);
-        aux->put(2, Variant(ToHandle(stock)));
+        aux->put(symbolaux::kHandle, Variant(ToHandle(stock)));
     }
     basics::BasicsTables& tables() { return ctrl->basicsTables(); }
     std::u16string text(const Variant& v) const { return v.toBstr(); }
@@ -54,33 +54,33 @@ protected:
 
 TEST_F(SymbolAuxTest, ReadsTheSymbolRecordInPlace)
 {
-    EXPECT_EQ(aux->get(4).toInt64(), 1);
-    EXPECT_EQ(aux->get(5).toInt64(), 0xFFFF);
-    EXPECT_EQ(text(aux->get(6)), u"2330");
-    EXPECT_EQ(text(aux->get(7)), u"台积电");
+    EXPECT_EQ(aux->get(symbolaux::kExch).toInt64(), 1);
+    EXPECT_EQ(aux->get(symbolaux::kSExch).toInt64(), 0xFFFF);
+    EXPECT_EQ(text(aux->get(symbolaux::kSymbol)), u"2330");
+    EXPECT_EQ(text(aux->get(symbolaux::kName)), u"台积电");
     stock->Unit = 1000;
-    EXPECT_EQ(aux->get(15).toInt64(), 1000); // no copy: later changes show
-    EXPECT_EQ(aux->get(8).type(), platform::VT_NULL); // a null text is a null value
+    EXPECT_EQ(aux->get(symbolaux::kUnit).toInt64(), 1000); // no copy: later changes show
+    EXPECT_EQ(aux->get(symbolaux::kRsts).type(), platform::VT_NULL); // a null text is a null value
 
     const _KTSETM months[] = {{202406, 0, {}}, {202409, 2, {}}};
     stock->Setm.Set(sizeof months, months);
-    EXPECT_EQ(aux->get(31).toInt64(), 2);
-    EXPECT_EQ(aux->get(12).toInt64(), 202406);
-    EXPECT_EQ(aux->call(29, {Variant(int32_t{1})}).toInt64(), 202409);
-    EXPECT_EQ(aux->call(30, {Variant(int32_t{1})}).toInt64(), 2);
-    EXPECT_EQ(aux->call(29, {Variant(int32_t{2})}).toInt64(), 0);
+    EXPECT_EQ(aux->get(symbolaux::kSetmCount).toInt64(), 2);
+    EXPECT_EQ(aux->get(symbolaux::kSetm).toInt64(), 202406);
+    EXPECT_EQ(aux->call(symbolaux::kGetSetmItem, {Variant(int32_t{1})}).toInt64(), 202409);
+    EXPECT_EQ(aux->call(symbolaux::kGetSetmAuxItem, {Variant(int32_t{1})}).toInt64(), 2);
+    EXPECT_EQ(aux->call(symbolaux::kGetSetmItem, {Variant(int32_t{2})}).toInt64(), 0);
 
     // No contract record: the stated values.
-    EXPECT_EQ(aux->get(33).toInt64(), 65535);
-    EXPECT_TRUE(std::isnan(aux->get(34).toDouble()));
-    EXPECT_EQ(aux->get(38).type(), platform::VT_NULL);
+    EXPECT_EQ(aux->get(symbolaux::kTp).toInt64(), 65535);
+    EXPECT_TRUE(std::isnan(aux->get(symbolaux::kBet).toDouble()));
+    EXPECT_EQ(aux->get(symbolaux::kCurr).type(), platform::VT_NULL);
 
     // A put of 0 keeps the symbol; another symbol answers at once.
-    aux->put(2, Variant(int64_t{0}));
-    EXPECT_EQ(aux->get(2).toInt64(), ToHandle(stock));
-    aux->put(2, Variant(ToHandle(cement)));
-    EXPECT_EQ(text(aux->get(7)), u"Cement");
-    EXPECT_EQ(aux->get(5).toInt64(), 4);
+    aux->put(symbolaux::kHandle, Variant(int64_t{0}));
+    EXPECT_EQ(aux->get(symbolaux::kHandle).toInt64(), ToHandle(stock));
+    aux->put(symbolaux::kHandle, Variant(ToHandle(cement)));
+    EXPECT_EQ(text(aux->get(symbolaux::kName)), u"Cement");
+    EXPECT_EQ(aux->get(symbolaux::kSExch).toInt64(), 4);
 }
 
 TEST_F(SymbolAuxTest, ItemDataReadsTheRecordsOwnText)
@@ -90,32 +90,32 @@ TEST_F(SymbolAuxTest, ItemDataReadsTheRecordsOwnText)
         const char16_t* value;
     } cases[] = {{u"name", u"TSMC"}, {u"sno", u"2330"}, {u"tail", u""}, {u"none", u""}};
     for (const Case& c : cases)
-        EXPECT_EQ(text(aux->call(53, {Variant(c.tag)})), c.value) << std::string(c.tag, c.tag + 4);
-    EXPECT_EQ(text(aux->call(54, {Variant(u"name")})), u""); // no second record
+        EXPECT_EQ(text(aux->call(symbolaux::kGetItemData, {Variant(c.tag)})), c.value) << std::string(c.tag, c.tag + 4);
+    EXPECT_EQ(text(aux->call(symbolaux::kGetItemData2, {Variant(u"name")})), u""); // no second record
 }
 
 TEST_F(SymbolAuxTest, EnumerationWalksTheSymbolTable)
 {
     int64_t h = -1;
-    aux->call(3, {Variant(uint16_t{1}), Variant(uint16_t{65535}), Variant(true), Variant::byRef(&h)});
+    aux->call(symbolaux::kEnumSymbol, {Variant(uint16_t{1}), Variant(uint16_t{65535}), Variant(true), Variant::byRef(&h)});
     EXPECT_EQ(h, 0);
     std::vector<int64_t> seen;
     for (;;) {
-        aux->call(3, {Variant(uint16_t{1}), Variant(uint16_t{65535}), Variant(false), Variant::byRef(&h)});
+        aux->call(symbolaux::kEnumSymbol, {Variant(uint16_t{1}), Variant(uint16_t{65535}), Variant(false), Variant::byRef(&h)});
         if (h == 0)
             break;
         seen.push_back(h);
     }
     EXPECT_EQ(seen, (std::vector<int64_t>{ToHandle(cement), ToHandle(stock)}));
-    aux->call(3, {Variant(uint16_t{65535}), Variant(uint16_t{65535}), Variant(true), Variant::byRef(&h)});
+    aux->call(symbolaux::kEnumSymbol, {Variant(uint16_t{65535}), Variant(uint16_t{65535}), Variant(true), Variant::byRef(&h)});
     int count = 0;
-    for (aux->call(3, {Variant(uint16_t{65535}), Variant(uint16_t{65535}), Variant(false), Variant::byRef(&h)});
+    for (aux->call(symbolaux::kEnumSymbol, {Variant(uint16_t{65535}), Variant(uint16_t{65535}), Variant(false), Variant::byRef(&h)});
          h != 0;
-         aux->call(3, {Variant(uint16_t{65535}), Variant(uint16_t{65535}), Variant(false), Variant::byRef(&h)}))
+         aux->call(symbolaux::kEnumSymbol, {Variant(uint16_t{65535}), Variant(uint16_t{65535}), Variant(false), Variant::byRef(&h)}))
         ++count;
     EXPECT_EQ(count, 3);
     int32_t index = -1;
-    EXPECT_EQ(aux->call(27, {Variant(uint16_t{2}), Variant(uint16_t{65535}), Variant(u"TXFF4"), Variant::byRef(&index)})
+    EXPECT_EQ(aux->call(symbolaux::kGetHInfo, {Variant(uint16_t{2}), Variant(uint16_t{65535}), Variant(u"TXFF4"), Variant::byRef(&index)})
                   .toInt64(),
               ToHandle(future));
     EXPECT_EQ(index, 2);
@@ -136,7 +136,7 @@ TEST_F(SymbolAuxTest, FindCommodityHandsOutTheControlsSearchResult)
     };
     for (const Case& c : cases) {
         int64_t array = -1;
-        const int32_t count = int32_t(aux->call(26, {Variant(std::u16string(c.text)), Variant(c.expected), Variant::byRef(&array)}).toInt64());
+        const int32_t count = int32_t(aux->call(symbolaux::kFindCommodity, {Variant(std::u16string(c.text)), Variant(c.expected), Variant::byRef(&array)}).toInt64());
         ASSERT_EQ(count, int32_t(c.found.size())) << QString::fromStdU16String(c.text).toStdString();
         if (count == 0) {
             EXPECT_EQ(array, 0);
@@ -161,39 +161,39 @@ TEST_F(SymbolAuxTest, PriceTableInForceAndItsSteps)
     const double steps[] = {0.01, 0.05, 0.1};
     tables().prctbl.SetPart(-1, 1, sizeof steps, steps);
 
-    EXPECT_EQ(aux->get(41).toInt64(), 0); // nothing before the table is looked up
-    EXPECT_EQ(aux->get(24).toInt64(), 2);
-    EXPECT_EQ(aux->get(41).toInt64(), 5);
+    EXPECT_EQ(aux->get(symbolaux::kDecp).toInt64(), 0); // nothing before the table is looked up
+    EXPECT_EQ(aux->get(symbolaux::kDeciamlPoint).toInt64(), 2);
+    EXPECT_EQ(aux->get(symbolaux::kDecp).toInt64(), 5);
     const double* got = nullptr;
-    EXPECT_EQ(aux->call(25, {Variant(ToHandle(&got))}).toInt64(), 3);
+    EXPECT_EQ(aux->call(symbolaux::kGetFmtprc, {Variant(ToHandle(&got))}).toInt64(), 3);
     ASSERT_NE(got, nullptr);
     EXPECT_DOUBLE_EQ(got[1], 0.05);
 
     // Out of its date range no table is used.
     e->AppDate = local(2025, 6, 19, 0, 0);
-    aux->put(2, Variant(ToHandle(stock)));
-    EXPECT_EQ(aux->get(24).toInt64(), 0);
+    aux->put(symbolaux::kHandle, Variant(ToHandle(stock)));
+    EXPECT_EQ(aux->get(symbolaux::kDeciamlPoint).toInt64(), 0);
 }
 
 TEST_F(SymbolAuxTest, ExchangeNameAndTime)
 {
-    EXPECT_EQ(text(aux->get(47)), u"Undefined");
+    EXPECT_EQ(text(aux->get(symbolaux::kExcName)), u"Undefined");
     _EXCNAME* n = tables().excName.Add();
     tables().excName.SetPart(-1, 0, 0, "Stock exchange");
     n->Exch = 2;
     n->SExch = -1;
-    aux->put(2, Variant(ToHandle(future)));
-    EXPECT_EQ(text(aux->get(47)), u"Stock exchange");
+    aux->put(symbolaux::kHandle, Variant(ToHandle(future)));
+    EXPECT_EQ(text(aux->get(symbolaux::kExcName)), u"Stock exchange");
 
     serverTime(93000, 20261212);
-    EXPECT_EQ(aux->get(44).toInt64(), 0); // no exchange record
+    EXPECT_EQ(aux->get(symbolaux::kGetExchangeTime64).toInt64(), 0); // no exchange record
     _EXCINFODATE* e = tables().excInfo.Add();
     e->Exch = 2;
     e->Tz = 127;
-    EXPECT_EQ(aux->get(44).toInt64(), ctrl->GetServerTime64());
+    EXPECT_EQ(aux->get(symbolaux::kGetExchangeTime64).toInt64(), ctrl->GetServerTime64());
     e->Tz = 9; // the server's zone is 8
-    EXPECT_EQ(aux->get(44).toInt64(), ctrl->GetServerTime64() + 3600);
-    EXPECT_EQ(aux->get(45).toInt64(), ctrl->GetServerTime64());
+    EXPECT_EQ(aux->get(symbolaux::kGetExchangeTime64).toInt64(), ctrl->GetServerTime64() + 3600);
+    EXPECT_EQ(aux->get(symbolaux::kGetServerTime64).toInt64(), ctrl->GetServerTime64());
 }
 
 TEST_F(SymbolAuxTest, TradingFollowsThePeriodsOverTheDayBoundary)
@@ -207,10 +207,10 @@ TEST_F(SymbolAuxTest, TradingFollowsThePeriodsOverTheDayBoundary)
     tables().excts.SetPart(-1, 2, sizeof times, times);
     s->Exch = 2;
     s->PrcTp = -1;
-    EXPECT_EQ(aux->call(50).type(), platform::VT_NULL);   // the stock's exchange has no session
-    aux->put(2, Variant(ToHandle(future)));
+    EXPECT_EQ(aux->call(symbolaux::kGetLastTradeTimes).type(), platform::VT_NULL);   // the stock's exchange has no session
+    aux->put(symbolaux::kHandle, Variant(ToHandle(future)));
     // The boundaries as OLE dates, read back through the dispatch table.
-    const Variant times50 = aux->call(50);
+    const Variant times50 = aux->call(symbolaux::kGetLastTradeTimes);
     EXPECT_EQ(times50.type(), platform::VT_ARRAY | platform::VT_DATE);
     ASSERT_NE(times50.arrayElements(), nullptr);
     const std::vector<double> expected{platform::toOleDate(local(2026, 12, 11, 15, 0)),
@@ -229,7 +229,7 @@ TEST_F(SymbolAuxTest, TradingFollowsThePeriodsOverTheDayBoundary)
     };
     for (const Case& c : cases) {
         serverTime(c.hhmmss, c.date);
-        EXPECT_EQ(aux->call(51).toBool(), c.in) << c.hhmmss << " " << c.date;
+        EXPECT_EQ(aux->call(symbolaux::kIsInTrading).toBool(), c.in) << c.hhmmss << " " << c.date;
     }
 }
 
@@ -247,22 +247,22 @@ TEST_F(SymbolAuxTest, RelatedSymbolsAndContract)
     int position = -1;
     ASSERT_EQ(tables().FindSymbolInfo("2330", 1, 0xFFFF, &position), stock);
     tables().sinfo.SetPart(position, 2, 0, "TX");
-    aux->put(2, Variant(ToHandle(stock)));
+    aux->put(symbolaux::kHandle, Variant(ToHandle(stock)));
 
-    EXPECT_EQ(aux->get(20).toInt64(), 77);
-    EXPECT_EQ(aux->get(33).toInt64(), 1);
-    EXPECT_DOUBLE_EQ(aux->get(34).toDouble(), 200);
-    EXPECT_EQ(text(aux->get(38)), u"TWD");
+    EXPECT_EQ(aux->get(symbolaux::kIssue).toInt64(), 77);
+    EXPECT_EQ(aux->get(symbolaux::kTp).toInt64(), 1);
+    EXPECT_DOUBLE_EQ(aux->get(symbolaux::kBet).toDouble(), 200);
+    EXPECT_EQ(text(aux->get(symbolaux::kCurr)), u"TWD");
 
     int32_t count = 0;
-    const auto* related = quotes::FromHandle<int64_t>(aux->call(23, {Variant::byRef(&count)}).toInt64());
+    const auto* related = quotes::FromHandle<int64_t>(aux->call(symbolaux::kGetRsno, {Variant::byRef(&count)}).toInt64());
     ASSERT_EQ(count, 2); // the unknown code is dropped
     EXPECT_EQ(related[0], ToHandle(cement));
     EXPECT_EQ(related[1], ToHandle(stock));
 
     const int64_t* handles = nullptr;
     const double* weights = nullptr;
-    ASSERT_EQ(aux->call(39, {Variant(ToHandle(&handles)), Variant(ToHandle(&weights))}).toInt64(), 2);
+    ASSERT_EQ(aux->call(symbolaux::kGetRsno2, {Variant(ToHandle(&handles)), Variant(ToHandle(&weights))}).toInt64(), 2);
     EXPECT_EQ(handles[0], ToHandle(stock));
     EXPECT_EQ(handles[1], 0); // an unknown symbol keeps its place with handle 0
     EXPECT_DOUBLE_EQ(weights[0], 0.5);

@@ -65,7 +65,7 @@ TEST_F(FaceTest, AboutBoxShowsTheControlsNameAndVersion)
         dialog->accept();
     });
     closer.start(10);
-    ctrl->call(-552);   // AboutBox
+    ctrl->call(quondactrl::kAboutBox);
     closer.stop();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Quonda quote data centre")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Version")));

@@ -45,12 +45,12 @@ protected:
     {
         WindowsTest::SetUp();
         loginToMarket();
-        sink.on(quonda::kEventSymbolChange, [this](platform::Args a) {
+        sink.on(quonda::quondactrl::kOnSymbolChange, [this](platform::Args a) {
             const auto* element = reinterpret_cast<const int64_t*>(a[0].toInt64());
             changes.push_back({element != nullptr ? *element : 0, static_cast<int32_t>(a[1].toInt64()), a[2].toInt64()});
         });
         host = std::make_unique<HostWindow>();
-        ASSERT_EQ(ctrl->call(37, {platform::Variant(u"7"), platform::Variant(host->handle())}).toInt64(), 1);
+        ASSERT_EQ(ctrl->call(quonda::quondactrl::kAddFindSymbolDlg, {platform::Variant(u"7"), platform::Variant(host->handle())}).toInt64(), 1);
         popup = ctrl->findSymbolDlg();
         ASSERT_NE(popup, nullptr);
     }
@@ -64,7 +64,7 @@ protected:
     void enter()
     {
         const platform::HostMsg msg{host->handle(), platform::WM_KEYDOWN, 13, 0};
-        ctrl->call(42, {platform::Variant(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&msg)))});
+        ctrl->call(quonda::quondactrl::kKtPreTranslateMessage, {platform::Variant(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&msg)))});
     }
     int rows() const { return popup->results().rowCount(); }
 
@@ -171,10 +171,10 @@ TEST_F(SearchPopup, EnterReportsTheSelectedSymbolToTheHostAndHides)
 
 TEST_F(SearchPopup, PauseHookStopsTheKeysUntilResumed)
 {
-    EXPECT_TRUE(ctrl->call(41, {platform::Variant(true)}).toBool());
+    EXPECT_TRUE(ctrl->call(quonda::quondactrl::kPauseHook, {platform::Variant(true)}).toBool());
     type(&host->widget, Qt::Key_1, QStringLiteral("1"));
     EXPECT_FALSE(popup->isVisible());
-    ctrl->call(41, {platform::Variant(false)});
+    ctrl->call(quonda::quondactrl::kPauseHook, {platform::Variant(false)});
     type(&host->widget, Qt::Key_1, QStringLiteral("1"));
     EXPECT_TRUE(popup->isVisible());
 }
@@ -184,7 +184,7 @@ TEST_F(SearchPopup, RegistrationsAreKeptOncePerWindow)
     HostWindow other;
     EXPECT_EQ(ctrl->AddFindSymbolDlg(u"7", host->handle()), 1) << "the same window again";
     EXPECT_EQ(ctrl->AddFindSymbolDlg(u"8", other.handle()), 2);
-    EXPECT_EQ(ctrl->call(38, {platform::Variant(int64_t(0x1234))}).toInt64(), 2) << "an unknown window";
+    EXPECT_EQ(ctrl->call(quonda::quondactrl::kDelFindSymbolDlg, {platform::Variant(int64_t(0x1234))}).toInt64(), 2) << "an unknown window";
     EXPECT_EQ(ctrl->DelFindSymbolDlg(host->handle()), 1);
     EXPECT_EQ(ctrl->findSymbolDlg(), popup) << "the pop-up stays";
     type(&host->widget, Qt::Key_1, QStringLiteral("1"));

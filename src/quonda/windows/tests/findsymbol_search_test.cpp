@@ -23,7 +23,7 @@ protected:
     int find(const std::u16string& text, int expected, std::vector<const _SINFO*>& out)
     {
         int64_t address = -1;
-        const int n = static_cast<int>(ctrl->call(36, {platform::Variant(text), platform::Variant(int32_t(expected)),
+        const int n = static_cast<int>(ctrl->call(quonda::quondactrl::kFindCommoditySym, {platform::Variant(text), platform::Variant(int32_t(expected)),
                                                        platform::Variant(reinterpret_cast<int64_t>(&address))})
                                            .toInt64());
         out.clear();

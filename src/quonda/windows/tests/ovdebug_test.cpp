@@ -45,7 +45,7 @@ protected:
         object.reset();
         WindowsTest::TearDown();
     }
-    void show(const char16_t* text, int icon) { object->call(1, {Variant(text), Variant(int32_t(icon))}); }
+    void show(const char16_t* text, int icon) { object->call(quonda::ovdebug::kShowLog, {Variant(text), Variant(int32_t(icon))}); }
     std::string readFile(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -62,7 +62,7 @@ protected:
 TEST_F(ScriptLog, TheNewestLineIsFirstAndTheOldestGoesAfter10000)
 {
     EXPECT_EQ(debug->window(), nullptr);
-    object->call(3); // nothing to clear yet
+    object->call(quonda::ovdebug::kClearLog); // nothing to clear yet
     show(u"order sent", 0);
     show(u"filled", 3);
     OVShowLog* w = debug->window();
@@ -80,7 +80,7 @@ TEST_F(ScriptLog, TheNewestLineIsFirstAndTheOldestGoesAfter10000)
         show(u"icons", i * 3);
     screenshot(w, "script_log");
 
-    object->call(3);
+    object->call(quonda::ovdebug::kClearLog);
     EXPECT_EQ(w->lineCount(), 0);
     for (int i = 0; i < OVShowLog::kMaxLines + 1; ++i)
         w->AddLine(QString::number(i), 0);
@@ -115,14 +115,14 @@ TEST_F(ScriptLog, SaveLogAppendsLinesInsideTheScriptLogFolderOnly)
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     std::filesystem::remove("/tmp/escaped.log", ec);
-    object->call(2, {Variant(u"trades.log"), Variant(u"buy 1101"), Variant(int32_t(4))});
-    object->call(2, {Variant(u"trades.log"), Variant(u"sell 1101"), Variant(int32_t(5))});
+    object->call(quonda::ovdebug::kSaveLog, {Variant(u"trades.log"), Variant(u"buy 1101"), Variant(int32_t(4))});
+    object->call(quonda::ovdebug::kSaveLog, {Variant(u"trades.log"), Variant(u"sell 1101"), Variant(int32_t(5))});
     EXPECT_EQ(readFile(folder + "trades.log"), "buy 1101 <4>\r\nsell 1101 <5>\r\n");
 
     // Names that would leave the folder write nothing anywhere.
     const std::string outside = ctrl->paths().dataRoot + "escaped.log";
     for (const char16_t* name : {u"../escaped.log", u"/tmp/escaped.log", u"..", u"sub/x.log", u"", u"a\\b.log"}) {
-        object->call(2, {Variant(name), Variant(u"x"), Variant(int32_t(0))});
+        object->call(quonda::ovdebug::kSaveLog, {Variant(name), Variant(u"x"), Variant(int32_t(0))});
     }
     EXPECT_FALSE(std::filesystem::exists(outside));
     EXPECT_FALSE(std::filesystem::exists("/tmp/escaped.log")) << "an absolute path";
@@ -144,9 +144,9 @@ TEST_F(ScriptLog, QuoteHandlesThatAreNoRegistrationAnswerNothingWithALogLine)
     info->PrcTp = 1;
     t.sinfo.SortByCode();
     quonda::COVQuote quote;
-    const int64_t h = quote.call(1, {Variant(int32_t(1)), Variant(int32_t(0)), Variant(u"2330")}).toInt64();
+    const int64_t h = quote.call(quonda::ovquote::kRegSymbol, {Variant(int32_t(1)), Variant(int32_t(0)), Variant(u"2330")}).toInt64();
     ASSERT_NE(h, 0);
-    EXPECT_EQ(quote.call(3, {Variant(h), Variant(int32_t(0))}).toBstr(), u"TSMC");
+    EXPECT_EQ(quote.call(quonda::ovquote::kGetData, {Variant(h), Variant(int32_t(0))}).toBstr(), u"TSMC");
 
     const Variant bad[] = {Variant(int32_t(0)), Variant(h + 1), Variant(h * 2), Variant(int64_t{0x4141414141414141}),
                            Variant(int64_t{-1}), Variant(static_cast<double>(h + 8)), Variant(u"12345")};
@@ -154,10 +154,10 @@ TEST_F(ScriptLog, QuoteHandlesThatAreNoRegistrationAnswerNothingWithALogLine)
     for (const Variant& v : bad) {
         Variant r;
         const Variant get[] = {v, Variant(int32_t(4))};
-        ASSERT_EQ(quote.invoke(3, platform::InvokeKind::Method, get, &r), platform::S_OK);
+        ASSERT_EQ(quote.invoke(quonda::ovquote::kGetData, platform::InvokeKind::Method, get, &r), platform::S_OK);
         EXPECT_EQ(r.type(), platform::VT_NULL);
         const Variant close[] = {v};
-        ASSERT_EQ(quote.invoke(2, platform::InvokeKind::Method, close, &r), platform::S_OK);
+        ASSERT_EQ(quote.invoke(quonda::ovquote::kCloseSymbol, platform::InvokeKind::Method, close, &r), platform::S_OK);
         EXPECT_EQ(r, Variant(false));
         lines += 2;
         ASSERT_NE(debug->window(), nullptr);
@@ -167,7 +167,7 @@ TEST_F(ScriptLog, QuoteHandlesThatAreNoRegistrationAnswerNothingWithALogLine)
         << debug->window()->lineText(0).toStdString();
     EXPECT_FALSE(debug->window()->lineIcon(0).isNull()) << "the warning picture";
     // The registration itself still reads and closes.
-    EXPECT_EQ(quote.call(3, {Variant(h), Variant(int32_t(331))}).toBstr(), u"2330");
+    EXPECT_EQ(quote.call(quonda::ovquote::kGetData, {Variant(h), Variant(int32_t(331))}).toBstr(), u"2330");
     debug->window()->resize(520, 220);
     screenshot(debug->window(), "script-log-bad-handles");
 }
@@ -181,13 +181,13 @@ TEST_F(ScriptLog, NumbersThatNoIntegerHoldsFailTheCallWithAnOverflow)
                                   Variant(u"1e400"), Variant(u"nan"), Variant(u"70000")}) {
         Variant r;
         const Variant reg[] = {number, Variant(int32_t(0)), symbol};
-        EXPECT_EQ(quote.invoke(1, platform::InvokeKind::Method, reg, &r), platform::DISP_E_OVERFLOW);
+        EXPECT_EQ(quote.invoke(quonda::ovquote::kRegSymbol, platform::InvokeKind::Method, reg, &r), platform::DISP_E_OVERFLOW);
         const Variant field[] = {Variant(int32_t(0)), number};
-        EXPECT_EQ(quote.invoke(3, platform::InvokeKind::Method, field, &r), platform::DISP_E_OVERFLOW);
+        EXPECT_EQ(quote.invoke(quonda::ovquote::kGetData, platform::InvokeKind::Method, field, &r), platform::DISP_E_OVERFLOW);
     }
     const Variant handle[] = {Variant(1e19)};
     Variant r;
-    EXPECT_EQ(quote.invoke(2, platform::InvokeKind::Method, handle, &r), platform::DISP_E_OVERFLOW);
+    EXPECT_EQ(quote.invoke(quonda::ovquote::kCloseSymbol, platform::InvokeKind::Method, handle, &r), platform::DISP_E_OVERFLOW);
 
     // An icon no 32-bit integer holds: no window, no file.
     const std::string folder = debug->logFolder();
@@ -195,16 +195,16 @@ TEST_F(ScriptLog, NumbersThatNoIntegerHoldsFailTheCallWithAnOverflow)
     std::filesystem::remove_all(folder, ec);
     for (const Variant& icon : {Variant(nan), Variant(inf), Variant(3e9), Variant(u"-1e400")}) {
         const Variant show[] = {Variant(u"x"), icon};
-        EXPECT_EQ(object->invoke(1, platform::InvokeKind::Method, show, &r), platform::DISP_E_OVERFLOW);
+        EXPECT_EQ(object->invoke(quonda::ovdebug::kShowLog, platform::InvokeKind::Method, show, &r), platform::DISP_E_OVERFLOW);
         const Variant save[] = {Variant(u"x.log"), Variant(u"x"), icon};
-        EXPECT_EQ(object->invoke(2, platform::InvokeKind::Method, save, &r), platform::DISP_E_OVERFLOW);
+        EXPECT_EQ(object->invoke(quonda::ovdebug::kSaveLog, platform::InvokeKind::Method, save, &r), platform::DISP_E_OVERFLOW);
     }
     EXPECT_EQ(debug->window(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(folder + "x.log"));
     // Texts and fractions that are whole numbers in range still go in.
     show(u"still here", 0);
     const Variant fraction[] = {Variant(u"line"), Variant(u"2.7")};
-    EXPECT_EQ(object->invoke(1, platform::InvokeKind::Method, fraction, &r), platform::S_OK);
+    EXPECT_EQ(object->invoke(quonda::ovdebug::kShowLog, platform::InvokeKind::Method, fraction, &r), platform::S_OK);
     EXPECT_EQ(debug->window()->lineCount(), 2);
 }
 

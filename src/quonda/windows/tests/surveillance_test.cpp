@@ -44,7 +44,7 @@ class Monitor : public WindowsTest {
 protected:
     DlgSurveillance* open()
     {
-        ctrl->call(35, {platform::Variant(uint32_t(5))});
+        ctrl->call(quonda::quondactrl::kShowSurveillance, {platform::Variant(uint32_t(5))});
         return ctrl->surveillance();
     }
     static void received(DlgSurveillance* m, uint8_t mainType, uint8_t subType, int length)
@@ -79,7 +79,7 @@ TEST_F(Monitor, OneWindowAtATimeAndANewOneCountsAfresh)
     EXPECT_EQ(m->sentLines().line(0), QStringLiteral("<FF><01>1600000,0,<EF><FE>"));
     screenshot(m, "surveillance");
 
-    ctrl->call(35, {platform::Variant(uint32_t(0))});
+    ctrl->call(quonda::quondactrl::kShowSurveillance, {platform::Variant(uint32_t(0))});
     EXPECT_EQ(ctrl->surveillance(), nullptr);
     m = open();
     received(m, 1, 5, 40);

@@ -30,8 +30,8 @@ void WindowsTest::loginToMarket()
     ctrl->advise(&sink);
     ASSERT_TRUE(sim.start({"--stocks", QString::number(kStocks), "--seed", "3"}));
     advance(4100); // a process sends at most one login per 4 s
-    ASSERT_EQ(ctrl->put(3, platform::Variant(u"127.0.0.1")), platform::S_OK);
-    ASSERT_EQ(ctrl->put(4, platform::Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
+    ASSERT_EQ(ctrl->put(quonda::quondactrl::kHostAddress, platform::Variant(u"127.0.0.1")), platform::S_OK);
+    ASSERT_EQ(ctrl->put(quonda::quondactrl::kHostPort, platform::Variant(static_cast<uint32_t>(sim.port()))), platform::S_OK);
     ctrl->LogServer(std::u16string(u"demo"), std::u16string(u"demo"), u"TSL", u"1.0", u"0001", std::nullopt);
     ASSERT_TRUE(waitLong([&] { return sawNotice({quonda::kNoticeLogin, 25, 0, -1}); }));
     // The symbols are complete when the server's closing notice of the symbol table came.

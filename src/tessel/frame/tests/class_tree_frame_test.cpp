@@ -406,10 +406,10 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     frame->resize(1280, 800);
     ASSERT_TRUE(loginAndBuild());
     CDQuonda& quote = *frame->quote();
-    std::unique_ptr<platform::Dispatch> quoteAux = platform::ClassTable::process().create(dc::kQuoteAuxClsid);
-    std::unique_ptr<platform::Dispatch> symbolAux = platform::ClassTable::process().create(dc::kSymbolAuxClsid);
-    quoteAux->put(dc::quoteaux::kOcxHandle, platform::Variant(quote.GetHandle()));
-    symbolAux->put(dc::symbolaux::kOcxHandle, platform::Variant(quote.GetHandle()));
+    std::unique_ptr<platform::Dispatch> quoteAux = platform::ClassTable::process().create(quonda::quoteaux::kClsid);
+    std::unique_ptr<platform::Dispatch> symbolAux = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
+    quoteAux->put(quonda::quoteaux::kOcxHandle, platform::Variant(quote.GetHandle()));
+    symbolAux->put(quonda::symbolaux::kOcxHandle, platform::Variant(quote.GetHandle()));
     std::int32_t index = 0;
     const std::int64_t h1101 = quote.GetHInfo(1, 65535, u"1101", &index), h1102 = quote.GetHInfo(1, 65535, u"1102", &index);
     ASSERT_NE(h1101, 0);
@@ -419,11 +419,11 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     const auto holders = [](std::int64_t reg) { return quotes::FromHandle<_REGQUOTE>(reg)->Holders0; };
     EXPECT_EQ(holders(reg1101), 1);
     const auto expectedText = [&](std::int64_t reg, std::int64_t hInfo) {
-        quoteAux->put(dc::quoteaux::kHandle, platform::Variant(reg));
-        symbolAux->put(dc::symbolaux::kHandle, platform::Variant(hInfo));
+        quoteAux->put(quonda::quoteaux::kHandle, platform::Variant(reg));
+        symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
         const double last = dc::GetData(*quoteAux, 4);
         return QString::fromStdU16String(
-            KtNumberFormat::FormatFixed(static_cast<int>(symbolAux->get(dc::symbolaux::kDeciamlPoint).toInt64()), last));
+            KtNumberFormat::FormatFixed(static_cast<int>(symbolAux->get(quonda::symbolaux::kDeciamlPoint).toInt64()), last));
     };
     const auto rowText = [this](int row) { return list()->topLevelItem(row)->text(kListPriceColumn); };
 

@@ -11,6 +11,7 @@
 #include "tessel/frame/fade_window.h"
 #include "tessel/frame/notice_windows.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -351,9 +352,9 @@ class ExchangeLookup : public platform::Dispatch {
 public:
     ExchangeLookup()
     {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); },
+        addProperty(quonda::symbolaux::kHandle, [this] { return platform::Variant(handle); },
                     [this](const platform::Variant& v) { handle = v.toInt64(); return true; });
-        addProperty(4, u"Exch", [this] { return platform::Variant(std::uint16_t(handle >> 8)); }, nullptr);
+        addProperty(quonda::symbolaux::kExch, [this] { return platform::Variant(std::uint16_t(handle >> 8)); }, nullptr);
     }
     std::int64_t handle = 0;
 };

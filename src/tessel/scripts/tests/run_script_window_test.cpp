@@ -15,6 +15,7 @@
 #include "tessel/scripts/script_texts.h"
 #include "tessel/scripts/script_trade_gate.h"
 #include "tessel/shell/tessel_app.h"
+#include "quonda/drivers/dispids.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -44,12 +45,12 @@ class DebugRecorder : public platform::Dispatch {
 public:
     DebugRecorder()
     {
-        addMethod(1, u"ShowLog", 2, [](platform::Args a) {
+        addMethod(quonda::ovdebug::kShowLog, 2, [](platform::Args a) {
             g_log.push_back(a[0].toBstr());
             return Variant();
         });
-        addMethod(2, u"SaveLog", 3, [](platform::Args) { return Variant(); });
-        addMethod(3, u"ClearLog", 0, [](platform::Args) { return Variant(); });
+        addMethod(quonda::ovdebug::kSaveLog, 3, [](platform::Args) { return Variant(); });
+        addMethod(quonda::ovdebug::kClearLog, 0, [](platform::Args) { return Variant(); });
     }
 };
 
@@ -66,7 +67,7 @@ public:
 
 const bool g_registered = [] {
     platform::ClassTable& t = platform::ClassTable::process();
-    t.add({u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}", u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
+    t.add({quonda::ovdebug::kClsid, u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
     t.add({u"{5DA46938-D529-4298-9AFC-32D0063DA144}", u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
     return true;
 }();

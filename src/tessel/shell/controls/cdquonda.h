@@ -2,6 +2,7 @@
 // The data-centre control's window: created once, hidden, by the main frame. Every method is an
 // automation call by DISPID.
 
+#include "quonda/drivers/quondactrl_ids.h"
 #include "tessel/shell/controls/control_wrapper.h"
 
 #include <cstdint>
@@ -13,7 +14,7 @@ using platform::Bstr;
 
 class CDQuonda : public ControlWrapper {
 public:
-    static constexpr char16_t kClsid[] = u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}";
+    static constexpr const char16_t* kClsid = quonda::quondactrl::kClsid;
     static constexpr int kControlId = 61441;
 
     explicit CDQuonda(QWidget* parent = nullptr);

@@ -88,7 +88,10 @@ protected:
     {
         registerFake(CDOrdaxis::kClsid, u"Test.Ordaxis", {{1, 0}, {13, 0}, {17, 1}, {21, 9}, {22, 1}, {24, 0}, {25, 1}, {26, 1}, {32, 1}});
         registerFake(CDPlotrix::kClsid, u"Test.Plotrix", {{4, 1}, {6, 0}, {7, 1}, {12, 0}});
-        registerFake(CDQuonda::kClsid, u"Test.Quonda", {{1, 2}, {11, 0}, {18, 4}, {20, 2}, {21, 2}, {24, 0}, {36, 3}, {38, 1}, {41, 1}, {53, 4}});
+        registerFake(CDQuonda::kClsid, u"Test.Quonda",
+                     {{quonda::quondactrl::kConnectServer, 2}, {quonda::quondactrl::kGetServerTime64, 0}, {quonda::quondactrl::kGetHInfo, 4}, {quonda::quondactrl::kCloseSymbol, 2},
+                      {quonda::quondactrl::kRegSymbol2, 2}, {quonda::quondactrl::kGetHandle, 0}, {quonda::quondactrl::kFindCommoditySym, 3}, {quonda::quondactrl::kDelFindSymbolDlg, 1},
+                      {quonda::quondactrl::kPauseHook, 1}, {quonda::quondactrl::kGetDataInfo, 4}});
     }
 };
 
@@ -125,9 +128,9 @@ TEST_F(ControlsTest, CallsGoByDispidWithTheirParameterTypes)
 
     o.results[21] = Variant(int32_t(7));
     o.results[26] = Variant(Bstr(u"A1|B2"));
-    q.results[1] = Variant(true);
-    q.results[18] = Variant(int64_t(0x7000));
-    q.results[53] = Variant(Bstr(u"x=1"));
+    q.results[quonda::quondactrl::kConnectServer] = Variant(true);
+    q.results[quonda::quondactrl::kGetHInfo] = Variant(int64_t(0x7000));
+    q.results[quonda::quondactrl::kGetDataInfo] = Variant(Bstr(u"x=1"));
     p.results[12] = Variant(uint32_t(0x00FFEEDD));
 
     const char price[] = "123.5";
@@ -147,10 +150,10 @@ TEST_F(ControlsTest, CallsGoByDispidWithTheirParameterTypes)
         {[&] { ordaxis.KtPreTranslateMessage(0x1234); }, &o, 25, {platform::VT_UI8}},
         {[&] { plotrix.SetAppType(0x48); }, &p, 4, {platform::VT_I4}},
         {[&] { EXPECT_EQ(plotrix.GetBkColor(), 0x00FFEEDDu); }, &p, 12, {}},
-        {[&] { EXPECT_TRUE(quonda.ConnectServer(u"127.0.0.1", 9000)); }, &q, 1, {platform::VT_BSTR, platform::VT_UI4}},
-        {[&] { EXPECT_EQ(quonda.GetHInfo(1, 0xFFFF, u"2330", nullptr), 0x7000); }, &q, 18,
+        {[&] { EXPECT_TRUE(quonda.ConnectServer(u"127.0.0.1", 9000)); }, &q, quonda::quondactrl::kConnectServer, {platform::VT_BSTR, platform::VT_UI4}},
+        {[&] { EXPECT_EQ(quonda.GetHInfo(1, 0xFFFF, u"2330", nullptr), 0x7000); }, &q, quonda::quondactrl::kGetHInfo,
          {platform::VT_UI2, platform::VT_UI2, platform::VT_BSTR, platform::VT_BYREF}},
-        {[&] { EXPECT_EQ(quonda.GetDataInfo(u"key", u"f", 44, 61), u"x=1"); }, &q, 53,
+        {[&] { EXPECT_EQ(quonda.GetDataInfo(u"key", u"f", 44, 61), u"x=1"); }, &q, quonda::quondactrl::kGetDataInfo,
          {platform::VT_BSTR, platform::VT_BSTR, platform::VT_I4, platform::VT_I4}},
     };
     for (const auto& c : cases) {
@@ -173,11 +176,11 @@ TEST_F(ControlsTest, EventsComeBackThroughTheSink)
     ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
     std::vector<std::int64_t> seen;
-    quonda.events().on(1, [&](platform::Args args) {
+    quonda.events().on(quonda::quondactrl::kOnQuoteNotice, [&](platform::Args args) {
         for (const Variant& v : args)
             seen.push_back(v.toInt64());
     });
-    q.fire(1, {Variant(int16_t(4097)), Variant(int16_t(2)), Variant(int64_t(0)), Variant(int32_t(0))});
+    q.fire(quonda::quondactrl::kOnQuoteNotice, {Variant(int16_t(4097)), Variant(int16_t(2)), Variant(int64_t(0)), Variant(int32_t(0))});
     q.fire(99, {Variant(int32_t(5))});   // no handler: ignored
     EXPECT_EQ(seen, (std::vector<std::int64_t>{4097, 2, 0, 0}));
 }
@@ -186,7 +189,7 @@ TEST_F(ControlsTest, AChartControlReachesTheDataCentreThroughTheHostsWindow)
 {
     CDQuonda quonda;
     ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
-    g_lastCreated->results[24] = Variant(int64_t(0xD0C0));
+    g_lastCreated->results[quonda::quondactrl::kGetHandle] = Variant(int64_t(0xD0C0));
     CDPlotrix chart;
     ASSERT_TRUE(chart.Create(u"A0002", true, QRect(), nullptr, CDPlotrix::kFirstControlId + 1));
     FakeObject& c = *g_lastCreated;
@@ -195,7 +198,7 @@ TEST_F(ControlsTest, AChartControlReachesTheDataCentreThroughTheHostsWindow)
     std::int64_t dataCentre = 0;
     c.actions[7] = [&](platform::Args args) {
         auto* site = static_cast<platform::Dispatch*>(args[0].toPointer());
-        dataCentre = site->call(24).toInt64();
+        dataCentre = site->call(quonda::quondactrl::kGetHandle).toInt64();
     };
     chart.SetQuoteOcxHandle(quonda.address());
     EXPECT_EQ(dataCentre, 0xD0C0);
@@ -206,9 +209,9 @@ TEST_F(ControlsTest, TheSymbolSearchAndTheHookPauseReachTheDataCentreThroughTheH
     CDQuonda quonda;
     ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
-    q.results[36] = Variant(int32_t(3));
-    q.results[38] = Variant(int32_t(1));
-    q.results[41] = Variant(true);
+    q.results[quonda::quondactrl::kFindCommoditySym] = Variant(int32_t(3));
+    q.results[quonda::quondactrl::kDelFindSymbolDlg] = Variant(int32_t(1));
+    q.results[quonda::quondactrl::kPauseHook] = Variant(true);
     // What the trading control does with the address it is given.
     auto* site = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(quonda.address()));
     std::int64_t* found = nullptr;
@@ -217,10 +220,10 @@ TEST_F(ControlsTest, TheSymbolSearchAndTheHookPauseReachTheDataCentreThroughTheH
         std::vector<Variant> args;
         Variant result;
     } cases[] = {
-        {36, {Variant(Bstr(u"TX")), Variant(int32_t(100)), Variant(int64_t(reinterpret_cast<std::intptr_t>(&found)))},
+        {quonda::quondactrl::kFindCommoditySym, {Variant(Bstr(u"TX")), Variant(int32_t(100)), Variant(int64_t(reinterpret_cast<std::intptr_t>(&found)))},
          Variant(int32_t(3))},
-        {38, {Variant(int64_t(0x4242))}, Variant(int32_t(1))},
-        {41, {Variant(true)}, Variant(true)},
+        {quonda::quondactrl::kDelFindSymbolDlg, {Variant(int64_t(0x4242))}, Variant(int32_t(1))},
+        {quonda::quondactrl::kPauseHook, {Variant(true)}, Variant(true)},
     };
     for (const auto& c : cases) {
         q.calls.clear();
@@ -241,14 +244,14 @@ TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
     ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
     // The data centre knows one commodity: handle 0x5000 is ("2330", 1, 0).
-    q.actions[18] = [&](platform::Args a) {
+    q.actions[quonda::quondactrl::kGetHInfo] = [&](platform::Args a) {
         const bool known = a[0].toInt64() == 1 && a[1].toInt64() == 0 && a[2].toBstr() == u"2330";
-        q.results[18] = Variant(int64_t(known ? 0x5000 : 0));
+        q.results[quonda::quondactrl::kGetHInfo] = Variant(int64_t(known ? 0x5000 : 0));
     };
-    FakeObject symbolAux({}, {1, 2, 4, 5, 6});
-    symbolAux.results[6] = Variant(Bstr(u"2330"));
-    symbolAux.results[4] = Variant(uint16_t(1));
-    symbolAux.results[5] = Variant(uint16_t(0));
+    FakeObject symbolAux({}, {quonda::symbolaux::kOcxHandle, quonda::symbolaux::kHandle, quonda::symbolaux::kExch, quonda::symbolaux::kSExch, quonda::symbolaux::kSymbol});
+    symbolAux.results[quonda::symbolaux::kSymbol] = Variant(Bstr(u"2330"));
+    symbolAux.results[quonda::symbolaux::kExch] = Variant(uint16_t(1));
+    symbolAux.results[quonda::symbolaux::kSExch] = Variant(uint16_t(0));
 
     QuondaCommodityLookup lookup(quonda, &symbolAux);
     WindowState state([] { return std::string("UserSeg1.dat"); });
@@ -256,7 +259,7 @@ TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
     ASSERT_TRUE(state.saveHInfo(4, 0, u"", 0x5000));
     ASSERT_FALSE(symbolAux.calls.empty());
     EXPECT_EQ(symbolAux.calls[0].kind, InvokeKind::PropertyPut);   // Handle is put first
-    EXPECT_EQ(symbolAux.calls[0].id, 2);
+    EXPECT_EQ(symbolAux.calls[0].id, quonda::symbolaux::kHandle);
     EXPECT_EQ(symbolAux.calls[0].args[0].toInt64(), 0x5000);
     EXPECT_EQ(state.loadHInfo(4, 0, u""), 0x5000);
 
@@ -264,7 +267,7 @@ TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
     symbolAux.calls.clear();
     EXPECT_FALSE(state.saveHInfo(4, 0, u"", 0));
     EXPECT_TRUE(symbolAux.calls.empty());
-    symbolAux.results[6] = Variant(Bstr(40, u'X'));
+    symbolAux.results[quonda::symbolaux::kSymbol] = Variant(Bstr(40, u'X'));
     EXPECT_FALSE(state.saveHInfo(4, 0, u"Long", 0x6000));
 }
 
@@ -291,12 +294,12 @@ TEST_F(ControlsTest, AuxDriversCallTheirDispids)
         DISPID id;
         InvokeKind kind;
     } cases[] = {
-        {[&] { EXPECT_EQ(QtegrpAuxDriver(&aux).EnumClassify(true, u"", &classify), u"Sector"); }, 2, InvokeKind::Method},
-        {[&] { QtegrpAuxDriver(&aux).put_Handle(0x10); }, 5, InvokeKind::PropertyPut},
-        {[&] { QtegrpAuxDriver(&aux).UpDate(); }, 6, InvokeKind::Method},
-        {[&] { EXPECT_EQ(QtegrpAuxDriver(&aux).get_SymCount(), 12); }, 7, InvokeKind::PropertyGet},
-        {[&] { QtegrpAuxDriver(&aux).GetGrptp(0x10); }, 15, InvokeKind::Method},
-        {[&] { SymbolAuxDriver(&aux).get_Exch(); }, 4, InvokeKind::PropertyGet},
+        {[&] { EXPECT_EQ(QtegrpAuxDriver(&aux).EnumClassify(true, u"", &classify), u"Sector"); }, quonda::qtegrpaux::kEnumClassify, InvokeKind::Method},
+        {[&] { QtegrpAuxDriver(&aux).put_Handle(0x10); }, quonda::qtegrpaux::kHandle, InvokeKind::PropertyPut},
+        {[&] { QtegrpAuxDriver(&aux).UpDate(); }, quonda::qtegrpaux::kUpDate, InvokeKind::Method},
+        {[&] { EXPECT_EQ(QtegrpAuxDriver(&aux).get_SymCount(), 12); }, quonda::qtegrpaux::kSymCount, InvokeKind::PropertyGet},
+        {[&] { QtegrpAuxDriver(&aux).GetGrptp(0x10); }, quonda::qtegrpaux::kGetGrptp, InvokeKind::Method},
+        {[&] { SymbolAuxDriver(&aux).get_Exch(); }, quonda::symbolaux::kExch, InvokeKind::PropertyGet},
         {[&] { DetailQuoteAuxDriver(&aux).ItemChange(0x20); }, 3, InvokeKind::Method},
         {[&] { DetailQuoteAuxDriver(&aux).LoadColFont(u"dark.skin"); }, 14, InvokeKind::Method},
         {[&] { DrawTickAuxDriver(&aux).SetMaketSymList(0x30, 1); }, 8, InvokeKind::Method},

@@ -34,7 +34,7 @@ TEST(RealQuonda, TheWindowCreatesTheControlAndHearsItsEvents)
     EXPECT_NE(window.GetHandle(), 0);
     // The same call through the window's dispatch site, as the other controls make it.
     auto* site = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(window.address()));
-    EXPECT_EQ(site->call(24).toInt64(), control->GetHandle());
+    EXPECT_EQ(site->call(quonda::quondactrl::kGetHandle).toInt64(), control->GetHandle());
 
     // Link states come back as OnQuoteNotice (main type 4097) through the window's sink.
     std::vector<std::int64_t> subTypes;

@@ -6,6 +6,7 @@
 #include "platform/dispatch.h"
 #include "platform/tests/gui_test_app.h"
 #include "tessel/shell/layout/seg_layout.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QAction>
 #include <QDir>
@@ -339,12 +340,12 @@ class RecordingSymbolAux : public platform::Dispatch {
 public:
     RecordingSymbolAux()
     {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); },
+        addProperty(quonda::symbolaux::kHandle, [this] { return platform::Variant(handle); },
                     [this](const platform::Variant& v) {
                         handle = v.toInt64();
                         return true;
                     });
-        addProperty(48, u"HaveDrdInfo", [this] { return platform::Variant(handle == withDrd); }, nullptr);
+        addProperty(quonda::symbolaux::kHaveDrdInfo, [this] { return platform::Variant(handle == withDrd); }, nullptr);
     }
     std::int64_t handle = 0;
     std::int64_t withDrd = 0;

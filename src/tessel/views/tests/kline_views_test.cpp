@@ -47,13 +47,13 @@ public:
     SubExchangeOverride(platform::Dispatch* real, std::int64_t handle, std::uint16_t subExchange)
         : real_(real), handle_(handle), sub_(subExchange)
     {
-        addProperty(2, u"Handle", [this] { return platform::Variant(current_); },
+        addProperty(quonda::symbolaux::kHandle, [this] { return platform::Variant(current_); },
                     [this](const platform::Variant& v) {
                         current_ = v.toInt64();
-                        return real_->put(2, v) == platform::S_OK;
+                        return real_->put(quonda::symbolaux::kHandle, v) == platform::S_OK;
                     });
-        addProperty(5, u"sExch", [this] { return current_ == handle_ ? platform::Variant(sub_) : real_->get(5); }, {});
-        addProperty(7, u"Name", [this] { return real_->get(7); }, {});
+        addProperty(quonda::symbolaux::kSExch, [this] { return current_ == handle_ ? platform::Variant(sub_) : real_->get(quonda::symbolaux::kSExch); }, {});
+        addProperty(quonda::symbolaux::kName, [this] { return real_->get(quonda::symbolaux::kName); }, {});
     }
 
 private:

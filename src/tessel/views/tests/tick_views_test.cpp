@@ -17,6 +17,7 @@
 #include "linora/lineinfo.h"
 #include "platform/gdi.h"
 #include "tessel/views/drawline_aux_record.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,12 +73,12 @@ protected:
     std::u16string tradingNotes(std::int64_t hInfo)
     {
         const std::unique_ptr<platform::Dispatch> symbol =
-            platform::ClassTable::process().create(u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}");
+            platform::ClassTable::process().create(quonda::symbolaux::kClsid);
         if (!symbol)
             return {};
-        symbol->put(1, platform::Variant(frame->quote()->GetHandle()));
-        symbol->put(2, platform::Variant(hInfo));
-        return symbol->get(18).toBstr();
+        symbol->put(quonda::symbolaux::kOcxHandle, platform::Variant(frame->quote()->GetHandle()));
+        symbol->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
+        return symbol->get(quonda::symbolaux::kSinf).toBstr();
     }
     static plotrix::DrawTick& tickChart(ChartView* view)
     {

@@ -3,6 +3,7 @@
 // every commodity but one, which has none.
 
 #include "platform/dispatch.h"
+#include "quonda/drivers/dispids.h"
 
 #include <cstdint>
 
@@ -10,11 +11,11 @@ class UnitsSymbolAux : public platform::Dispatch {
 public:
     UnitsSymbolAux()
     {
-        addProperty(2, u"Handle", [this] { return platform::Variant(handle); }, [this](const platform::Variant& v) {
+        addProperty(quonda::symbolaux::kHandle, [this] { return platform::Variant(handle); }, [this](const platform::Variant& v) {
             handle = v.toInt64();
             return true;
         });
-        addProperty(15, u"Unit", [this] { return platform::Variant(handle == untradeable ? 0u : 1000u); }, nullptr);
+        addProperty(quonda::symbolaux::kUnit, [this] { return platform::Variant(handle == untradeable ? 0u : 1000u); }, nullptr);
     }
     std::int64_t handle = 0, untradeable = 0;
 };

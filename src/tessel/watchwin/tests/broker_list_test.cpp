@@ -7,6 +7,7 @@
 
 #include "platform/classtable.h"
 #include "platform/tests/gui_test_app.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -45,15 +46,15 @@ class DataCentreRecorder : public platform::Dispatch {
 public:
     DataCentreRecorder()
     {
-        addMethod(20, u"CloseSymbol", 2, [this](platform::Args a) {
+        addMethod(quonda::quondactrl::kCloseSymbol, 2, [this](platform::Args a) {
             closed.push_back(a[0].toInt64());
             return platform::Variant(true);
         });
-        addMethod(21, u"RegSymbol2", 2, [this](platform::Args a) {
+        addMethod(quonda::quondactrl::kRegSymbol2, 2, [this](platform::Args a) {
             registered.push_back(a[0].toInt64());
             return platform::Variant(g_boards.count(a[0].toInt64()) ? a[0].toInt64() : std::int64_t(0));
         });
-        addMethod(24, u"GetHandle", 0, [](platform::Args) { return platform::Variant(std::int64_t(1)); });
+        addMethod(quonda::quondactrl::kGetHandle, 0, [](platform::Args) { return platform::Variant(std::int64_t(1)); });
     }
     std::vector<std::int64_t> registered, closed;
 };
@@ -63,23 +64,23 @@ class BrokerRowsAux : public platform::Dispatch {
 public:
     BrokerRowsAux()
     {
-        addProperty(1, u"Handle", [this] { return platform::Variant(handle_); },
+        addProperty(quonda::quoteaux::kHandle, [this] { return platform::Variant(handle_); },
                     [this](const platform::Variant& v) {
                         handle_ = v.toInt64();
                         rows_.clear();
                         return true;
                     });
-        addProperty(2, u"OcxHandle", [] { return platform::Variant(std::int64_t(1)); }, [](const platform::Variant&) { return true; });
-        addMethod(6, u"GetName", 0, [this](platform::Args) { return platform::Variant(board().name); });
-        addProperty(11, u"Exch", [this] { return platform::Variant(board().exch); }, nullptr);
-        addProperty(12, u"sExch", [this] { return platform::Variant(board().sExch); }, nullptr);
-        addMethod(13, u"UpDateDQqtebs", 0, [this](platform::Args) {
+        addProperty(quonda::quoteaux::kOcxHandle, [] { return platform::Variant(std::int64_t(1)); }, [](const platform::Variant&) { return true; });
+        addMethod(quonda::quoteaux::kGetName, 0, [this](platform::Args) { return platform::Variant(board().name); });
+        addProperty(quonda::quoteaux::kExch, [this] { return platform::Variant(board().exch); }, nullptr);
+        addProperty(quonda::quoteaux::kSExch, [this] { return platform::Variant(board().sExch); }, nullptr);
+        addMethod(quonda::quoteaux::kUpDateDQqtebs, 0, [this](platform::Args) {
             ++board().reloads;
             rows_ = board().rows;
             return platform::Variant();
         });
-        addProperty(14, u"DQqtebsCount", [this] { return platform::Variant(std::int32_t(rows_.size())); }, nullptr);
-        addMethod(15, u"GetDQqtebsData", 2, [this](platform::Args a) {
+        addProperty(quonda::quoteaux::kDQqtebsCount, [this] { return platform::Variant(std::int32_t(rows_.size())); }, nullptr);
+        addMethod(quonda::quoteaux::kGetDQqtebsData, 2, [this](platform::Args a) {
             const std::size_t i = std::size_t(a[0].toInt64());
             if (i >= rows_.size())
                 return platform::Variant();
@@ -116,7 +117,7 @@ protected:
     {
         platform::testing::ensureGuiApp();
         platform::ClassTable::process().add(
-            {u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}", u"QuoteAux", [] { return std::make_unique<BrokerRowsAux>(); }});
+            {quonda::quoteaux::kClsid, u"QuoteAux", [] { return std::make_unique<BrokerRowsAux>(); }});
     }
     void SetUp() override
     {

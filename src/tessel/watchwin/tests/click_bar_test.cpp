@@ -8,6 +8,7 @@
 #include "platform/msg_wnd.h"
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/wait.h"
+#include "quonda/drivers/dispids.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -294,7 +295,7 @@ class PauseRecorder : public platform::Dispatch {
 public:
     PauseRecorder()
     {
-        addMethod(41, u"PauseHook", 1, [this](platform::Args a) {
+        addMethod(quonda::quondactrl::kPauseHook, 1, [this](platform::Args a) {
             calls.push_back(a[0].toBool());
             return platform::Variant(true);
         });
