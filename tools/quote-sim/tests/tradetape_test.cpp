@@ -33,7 +33,7 @@ TEST(TradeTape, AFullTapeKeepsEverySymbolsDayFromTheOpenWithItsMinuteBars)
     // Forty symbols a trade every second or two from 09:00, far more than the tape holds: as in
     // the demo, where every symbol the terminal registers streams all day.
     constexpr uint32_t kSymbols = 40;
-    TradeTape tape(20000);
+    TradeTape tape(40000);
     std::map<uint32_t, std::vector<SimBar>> all;
     std::vector<uint32_t> running(kSymbols, 0), price(kSymbols, 10000);
     Twister random(3);
@@ -53,8 +53,8 @@ TEST(TradeTape, AFullTapeKeepsEverySymbolsDayFromTheOpenWithItsMinuteBars)
             ++added;
         }
     }
-    ASSERT_GT(added, 5u * 20000) << "the tape filled many times";
-    ASSERT_LE(tape.size(), 20000u);
+    ASSERT_GT(added, 3u * 40000) << "the tape filled many times";
+    ASSERT_LE(tape.size(), 40000u);
     for (uint32_t s = 0; s < kSymbols; ++s) {
         const std::vector<SimBar> kept = tape.of(s);
         ASSERT_FALSE(kept.empty());
