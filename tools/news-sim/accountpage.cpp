@@ -2,6 +2,8 @@
 
 #include "newspages.h"
 
+#include "ordaxis/core/link_text.h"
+
 #include <QUrlQuery>
 
 namespace newssim {
@@ -12,11 +14,17 @@ NewsResponse accountPage(const QByteArray& method, const QByteArray& query)
         return {405, "Method Not Allowed", "only GET is served\n", false};
     // The doubled separators of one address template leave empty items between the values.
     QUrlQuery values(QString::fromUtf8(query).replace(QStringLiteral("&&"), QStringLiteral("&")));
-    const QString branch = values.queryItemValue(QStringLiteral("bhno"), QUrl::FullyDecoded);
-    const QString account = values.queryItemValue(QStringLiteral("cseq"), QUrl::FullyDecoded);
+    const QString scrambledBranch = values.queryItemValue(QStringLiteral("bhno"), QUrl::FullyDecoded);
+    const QString scrambledAccount = values.queryItemValue(QStringLiteral("cseq"), QUrl::FullyDecoded);
     const QString from = values.queryItemValue(QStringLiteral("from"), QUrl::FullyDecoded);
-    if (branch.isEmpty() || account.isEmpty())
+    if (scrambledBranch.isEmpty() || scrambledAccount.isEmpty())
         return {400, "Bad Request", "bhno and cseq are needed\n", false};
+    const std::string key = ordaxis::OverlaidLinkKey(
+        ordaxis::kDefaultLinkKey, values.queryItemValue(QStringLiteral("key"), QUrl::FullyDecoded).toStdString());
+    const auto plain = [&key](const QString& scrambled) {
+        return QString::fromStdString(ordaxis::UnscrambleLinkText(key, scrambled.toStdString()));
+    };
+    const QString branch = plain(scrambledBranch), account = plain(scrambledAccount);
     // A statement that stays the same for an account: the account seeds it.
     const quint32 seed = quint32(qHash(branch + u'/' + account));
     const double cash = 500000 + seed % 4500000, held = 100000 + (seed / 7) % 900000, due = (seed / 13) % 50000;
@@ -31,7 +39,7 @@ NewsResponse accountPage(const QByteArray& method, const QByteArray& query)
         "<table><tr><th>Branch</th><td>%1</td></tr><tr><th>Account</th><td>%2</td></tr>"
         "<tr><th>Cash balance</th><td class=\"n\">%3</td></tr><tr><th>Stock value held</th><td class=\"n\">%4</td></tr>"
         "<tr><th>Settlement due</th><td class=\"n\">%5</td></tr></table>"
-        "<p class=\"note\">Demo broker page (asked from %6). Branch and account are shown as received.</p>"
+        "<p class=\"note\">Demo broker page (asked from %6).</p>"
         "</body></html>")
                        .arg(branch.toHtmlEscaped(), account.toHtmlEscaped(), money(cash), money(held), money(due),
                             from.isEmpty() ? QStringLiteral("-") : from.toHtmlEscaped());

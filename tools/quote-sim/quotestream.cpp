@@ -484,27 +484,6 @@ void QuoteStream::tick()
     }
 }
 
-std::vector<SimBar> TradeTape::of(uint32_t symbol) const
-{
-    // O(trades on the tape), acceptable: asked once per history request.
-    std::vector<SimBar> out;
-    const size_t n = trades_.size();
-    const size_t oldest = n < capacity_ ? 0 : next_;
-    for (size_t k = 0; k < n; ++k) {
-        const Trade& t = trades_[(oldest + k) % n];
-        if (t.symbol != symbol)
-            continue;
-        SimBar b;
-        b.time = static_cast<int>(t.time);
-        b.open = b.high = b.low = b.close = t.price;
-        b.own = t.own;
-        b.volume = t.running;
-        b.side = static_cast<int>(t.side);
-        out.push_back(b);
-    }
-    return out;
-}
-
 QuoteStream::Last QuoteStream::last(int exchange, const QByteArray& code)
 {
     const Symbol& s = symbol(exchange, code);

@@ -24,6 +24,7 @@
 
 #include "historydata.h"
 #include "quoteserver.h"
+#include "tradetape.h"
 #include "twister.h"
 
 #include <QByteArray>
@@ -67,35 +68,6 @@ enum QuoteField1 : int { kBidPrice1 = 1, kBidSize1 = 6, kAskPrice1 = 11, kAskSiz
 constexpr int kDerived1 = 51;
 
 constexpr int kQuoteDecimals = 2;
-
-// The trades of the day of every symbol, in the order they were made: one tape, so a trade
-// costs one append at its end whatever the number of symbols (per-symbol lists would touch a
-// different cold line of memory for every update). Bounded: past its capacity the oldest
-// trades go. A symbol's trades are picked from the tape when someone asks for them.
-class TradeTape {
-public:
-    explicit TradeTape(size_t capacity = 4u << 20) : capacity_(capacity) {}
-    void add(uint32_t symbol, uint32_t time, uint32_t price, uint32_t own, uint32_t running, int side)
-    {
-        const Trade t{symbol, time, price, own, running, static_cast<uint32_t>(side)};
-        if (trades_.size() < capacity_) {
-            trades_.push_back(t);
-        } else {
-            trades_[next_] = t;
-            next_ = (next_ + 1) % capacity_;
-        }
-    }
-    // The trades of one symbol, oldest first, as tick records.
-    std::vector<SimBar> of(uint32_t symbol) const;
-
-private:
-    struct Trade {
-        uint32_t symbol, time, price, own, running, side;
-    };
-    std::vector<Trade> trades_;
-    size_t capacity_;
-    size_t next_ = 0; // the oldest trade once the tape is full
-};
 
 class QuoteStream : public QObject {
 public:

@@ -50,15 +50,6 @@ const IndexFuture kIndexFutures[] = {
     {"TFF", u"金融期貨", "TFO", u"金融選擇權", 1000, 1700, 20},
 };
 
-int addMonths(int yyyymm, int n)
-{
-    int y = yyyymm / 100;
-    int m = yyyymm % 100 - 1 + n;
-    y += m / 12;
-    m %= 12;
-    return y * 100 + m + 1;
-}
-
 // The third Wednesday of a month, the settlement day of the index futures.
 int settlementDay(int yyyymm)
 {
@@ -75,6 +66,15 @@ QByteArray number(double v, int decimals)
 }
 
 } // namespace
+
+int AddMonths(int yyyymm, int n)
+{
+    int y = yyyymm / 100;
+    int m = yyyymm % 100 - 1 + n;
+    y += m / 12;
+    m %= 12;
+    return y * 100 + m + 1;
+}
 
 int DateOf(int64_t t)
 {
@@ -120,6 +120,7 @@ Universe::Universe(const UniverseOptions& options)
     makeSpreadFutures();
     makeForeignFutures();
     makeEmergingGold();
+    makeOptionBarSets();
 }
 
 void Universe::makeExchanges()
@@ -244,7 +245,7 @@ void Universe::makeDerivatives()
                      0, 0, 0, f.comn, options_.start};
         contracts_.push_back(oc);
         for (int m = 0; m < options_.futureMonths; ++m) {
-            const int month = addMonths(firstMonth, m);
+            const int month = AddMonths(firstMonth, m);
             USymbol fut{};
             fut.kind = SymbolKind::Future;
             fut.exch = 2;

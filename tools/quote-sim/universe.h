@@ -10,7 +10,8 @@
 // classification groups with their members, ex-rights events, second symbol records and quote
 // ids. The terminal's class tree and option bar find their groups under set keys (universe_sets.cpp):
 // classes (group id -1) and their groups for the stock and futures sets, and option groups
-// whose members span every listed month and one weekly series.
+// whose members span every listed month and one weekly series; warrants on a few stocks and the
+// after-hours futures for the option bar (universe_option_bar_sets.cpp).
 //
 // Every record carries the time it last changed, so that a server can answer "what changed
 // since" requests. Advance() moves the market on between two logins: it changes, deletes and
@@ -50,7 +51,7 @@ struct UExchange {
     int seq;
 };
 
-enum class SymbolKind { Stock, Index, Future, Option };
+enum class SymbolKind { Stock, Index, Future, Option, Warrant };
 
 struct USymbol {
     SymbolKind kind;
@@ -192,6 +193,7 @@ private:
     void makeSpreadFutures();   // universe_spreads.cpp
     void makeForeignFutures();  // universe_foreign.cpp
     void makeEmergingGold();    // universe_emerging_gold.cpp
+    void makeOptionBarSets();   // universe_option_bar_sets.cpp
     USymbol makeStock(int exch, int sexc, int number);
     QByteArray stockName(int exch);
 
@@ -212,6 +214,8 @@ private:
     QList<QByteArray> brokerStocks_;
 };
 
+// The month n months after yyyymm (yyyymm).
+int AddMonths(int yyyymm, int n);
 // yyyymmdd of a time (UTC) and the time of yyyymmdd 00:00 UTC.
 int DateOf(int64_t t);
 // The date itself on a weekday, else the Friday before it (yyyymmdd).

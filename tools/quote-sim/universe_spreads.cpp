@@ -12,11 +12,6 @@ namespace {
 
 constexpr int kSpreadSubExchange = 5;
 
-int nextMonth(int yyyymm)
-{
-    return yyyymm % 100 == 12 ? (yyyymm / 100 + 1) * 100 + 1 : yyyymm + 1;
-}
-
 } // namespace
 
 void Universe::makeSpreadFutures()
@@ -30,7 +25,7 @@ void Universe::makeSpreadFutures()
     if (near == nullptr)
         return;
     const int month = near->setm.left(6).toInt();
-    const int next = nextMonth(month);
+    const int next = AddMonths(month, 1);
     USymbol spread = *near;
     spread.sexc = kSpreadSubExchange;
     spread.code = near->comn + QByteArray::number(month) + '/' + QByteArray::number(next % 100).rightJustified(2, '0');

@@ -2,12 +2,11 @@
 // The scrambler of the query values in broker web-page links (account pages, password and
 // first-login forms). The broker's pages read the values back with the same key and tables.
 
+#include "ordaxis/core/link_text.h"
+
 #include <string>
 
 namespace ordaxis {
-
-// The built-in key; the setting Order\Link "LinkScrambleKey" replaces it when present.
-inline constexpr char kDefaultLinkKey[] = "Rq7Vz2Mk9P";
 
 // The key in use: the setting when it is stored, else the built-in key (always 10 bytes).
 std::string LinkScrambleBaseKey();

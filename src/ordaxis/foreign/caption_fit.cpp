@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -43,6 +44,15 @@ int CaptionWidth(const QWidget& control)
     }
     if (const auto* label = qobject_cast<const QLabel*>(&control))
         return label->text().isEmpty() ? 0 : label->sizeHint().width();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) {
+        // A read-only box that titles a column ("Ups and Downs"): its text, the box's frame and
+        // the two-pixel margin a line edit keeps on each side.
+        if (!edit->isReadOnly() || edit->text().isEmpty())
+            return 0;
+        const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+        const QMargins margins = edit->textMargins() + edit->contentsMargins();
+        return edit->fontMetrics().horizontalAdvance(edit->text()) + 2 * frame + 2 * 2 + margins.left() + margins.right();
+    }
     return 0;
 }
 

@@ -9,8 +9,9 @@ class QWidget;
 
 namespace ordaxis::foreign {
 
-// The width a caption control (a push button, a check box or a label with text) needs for its
-// text; 0 for any other control, whose contents are data rather than a caption.
+// The width a caption control (a push button, a check box, a label or a read-only box with
+// text) needs for its text; 0 for any other control, whose contents are data rather than a
+// caption.
 int CaptionWidth(const QWidget& control);
 
 // Moves and widens the form's child controls as above and widens the fixed-width form by as

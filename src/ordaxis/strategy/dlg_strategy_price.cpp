@@ -33,11 +33,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -375,7 +377,7 @@ void CDlgStrategyPrice::OnInitDialog()
     control_.addOrderSentListener(this);
     OnAccountChange(accounts_->currentIndex());
     if (control_.m_ShowNotice) {
-        openPage(578);
+        noticeDue_ = true;
         control_.m_ShowNotice = false;
     }
     static_cast<QRadioButton*>(buttons_[600])->setChecked(true);
@@ -430,6 +432,10 @@ void CDlgStrategyPrice::showEvent(QShowEvent* event)
     // is shown: a minimum on the widget would grow it at once past its smaller first size.
     if (QWindow* native = windowHandle(); native && native->minimumSize() != kMinTrackSize)
         native->setMinimumSize(kMinTrackSize);
+    if (noticeDue_) {
+        noticeDue_ = false;
+        openPage(578);
+    }
 }
 
 void CDlgStrategyPrice::resizeEvent(QResizeEvent* event)
@@ -637,7 +643,24 @@ void CDlgStrategyPrice::openPage(int command)
         address += u"/help/announce/ann_2019100201";
     m_pWebPage->Navigate(qs(address));
     m_pWebPage->show();
-    m_pWebPage->move(geometry().center() - m_pWebPage->rect().center());
+    centreOnWindow(*m_pWebPage);
+}
+
+QWidget* CDlgStrategyPrice::webPage() const
+{
+    return m_pWebPage.get();
+}
+
+void CDlgStrategyPrice::centreOnWindow(QWidget& dialog) const
+{
+    QRect placed = dialog.rect();
+    placed.moveCenter(geometry().center());
+    if (const QScreen* on = screen()) {
+        const QRect area = on->availableGeometry();
+        placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width() + 1)));
+        placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height() + 1)));
+    }
+    dialog.move(placed.topLeft());
 }
 
 void CDlgStrategyPrice::openLogViewer()
@@ -645,7 +668,7 @@ void CDlgStrategyPrice::openLogViewer()
     m_pLogDlg.reset();
     m_pLogDlg = std::make_unique<CStrategyLogDlg>(control_, this);
     m_pLogDlg->show();
-    m_pLogDlg->move(geometry().center() - m_pLogDlg->rect().center());
+    centreOnWindow(*m_pLogDlg);
 }
 
 platform::LRESULT CDlgStrategyPrice::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)

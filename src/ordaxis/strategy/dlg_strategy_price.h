@@ -216,6 +216,7 @@ public:
     void setSessionReader(std::function<bool()> reader) { sessionReader_ = std::move(reader); }
     std::vector<tagSTRATEGYQUICKSYMINFO>& levels() { return book_->levels(); }
     CStrategyLogDlg* logViewer() const { return m_pLogDlg.get(); }
+    QWidget* webPage() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -328,6 +329,11 @@ private:
     tagSETOPENINTERESTEVENTOPTION m_FuturePosition;
     int timerId_ = 0;
     bool closing_ = false;
+    // The one-time notice waits for the window's first show: only then is the window where the
+    // trader sees it, and the notice is centred on it.
+    bool noticeDue_ = false;
+    // Centres a page or viewer on this window, kept inside the screen's work area.
+    void centreOnWindow(QWidget& dialog) const;
 
     // Controls.
     std::unique_ptr<platform::MsgWnd> listWnd_;

@@ -320,6 +320,10 @@ void CMainFrame::buildBars()
     classes->setObjectName(QStringLiteral("1036"));
     auto* months = new QComboBox(options);
     months->setObjectName(QStringLiteral("1100"));
+    // The groups and months come after the bar is made, in the interface's language: each box
+    // takes the width of its longest item whenever the items change.
+    for (QComboBox* box : {classes, months})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     row->addWidget(classes);
     row->addWidget(months);
     row->addStretch(1);

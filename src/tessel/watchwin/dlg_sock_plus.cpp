@@ -55,9 +55,12 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
       wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
 {
     FillSockPlusTexts(texts_);
-    const std::uint16_t language = platform::isTraditionalChinese(platform::userUiLanguage()) ? 1028 : 2052;
+    const std::uint16_t ui = platform::userUiLanguage();
+    const std::uint16_t language = platform::isTraditionalChinese(ui) ? 1028 : 2052;
     setObjectName(QString::number(kDialogId));
-    setWindowTitle(q(texts_.GetText(kGroupName)));
+    // The texts are Chinese only; the window list of any other interface reads an English title.
+    const bool chinese = ui == platform::kLangSimplifiedChinese || platform::isTraditionalChinese(ui);
+    setWindowTitle(chinese ? q(texts_.GetText(kGroupName)) : QStringLiteral("Stock Picks"));
     if (CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
         symbolAux_.bind(quonda->control());
 

@@ -1,7 +1,9 @@
 // The demo broker's account page: both address templates give the statement of the branch and
-// account received, the values are escaped, the identity number is never shown, and a request
-// without branch or account is refused.
+// account the program scrambled, read back with the key sent; the values are escaped, the
+// identity number is never shown, and a request without branch or account is refused.
 #include "newspages.h"
+
+#include "ordaxis/core/link_text.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +15,38 @@ const quotesim::Universe& smallMarket()
     return universe;
 }
 
-TEST(AccountPage, BothTemplatesGiveTheStatementOfTheAccountReceived)
+// A value as the program puts it into the link: scrambled with the family's key over the built-in one.
+QByteArray scrambled(const char* key, std::string value)
+{
+    ordaxis::ScrambleLinkText(ordaxis::OverlaidLinkKey(ordaxis::kDefaultLinkKey, key), value.data());
+    return QByteArray::fromStdString(value);
+}
+
+TEST(AccountPage, BothTemplatesShowTheBranchAndAccountThatTheProgramScrambled)
 {
     const newssim::NewsPages pages(smallMarket());
+    // The demo's own account (key DEMO): the trader saw "RaQO" and "IJILKJM" before.
+    ASSERT_EQ(scrambled("DEMO", "9A95"), "RaQO");
+    ASSERT_EQ(scrambled("DEMO", "0012345"), "IJILKJM");
     const newssim::NewsResponse first =
-        pages.answer("GET", "/account/query.phtml?from=TS&&bhno=JA&&cseq=KBCD&&idno=SECRETID&&key=K1&&chksum=412");
+        pages.answer("GET", "/account/query.phtml?from=TS&&bhno=RaQO&&cseq=IJILKJM&&idno=SECRETID&&key=DEMO&&chksum=412");
     ASSERT_EQ(first.status, 200);
     const QString page = QString::fromUtf8(first.body);
-    EXPECT_TRUE(page.contains("<td>JA</td>"));
-    EXPECT_TRUE(page.contains("<td>KBCD</td>"));
+    EXPECT_TRUE(page.contains("<td>9A95</td>")) << page.toStdString();
+    EXPECT_TRUE(page.contains("<td>0012345</td>"));
     EXPECT_TRUE(page.contains("asked from TS"));
     EXPECT_FALSE(page.contains("SECRETID"));
     const newssim::NewsResponse second =
-        pages.answer("GET", "/account/query.phtml?bhno=JA&cseq=KBCD&chksum=412&key=K1&idno=SECRETID&from=TS&salesid=");
+        pages.answer("GET", "/account/query.phtml?bhno=RaQO&cseq=IJILKJM&chksum=412&key=DEMO&idno=SECRETID&from=TS&salesid=");
     EXPECT_EQ(QString::fromUtf8(second.body), page) << "the same statement for the same account";
+    // Another key, a key longer than the ten bytes that count, and no key at all (the built-in one).
+    for (const char* key : {"K1", "ABCDEFGHIJKLMN", ""}) {
+        const QByteArray query = "/account/query.phtml?bhno=" + scrambled(key, "F000000") +
+                                 "&cseq=" + scrambled(key, "9876543210") + "&key=" + QByteArray(key) + "&from=TS";
+        const QString other = QString::fromUtf8(pages.answer("GET", query).body);
+        EXPECT_TRUE(other.contains("<td>F000000</td>")) << key;
+        EXPECT_TRUE(other.contains("<td>9876543210</td>")) << key;
+    }
 }
 
 TEST(AccountPage, ValuesAreEscapedAndARequestWithoutAnAccountIsRefused)
@@ -35,7 +55,7 @@ TEST(AccountPage, ValuesAreEscapedAndARequestWithoutAnAccountIsRefused)
     const QString page =
         QString::fromUtf8(pages.answer("GET", "/account/query.phtml?bhno=%3Cb%3E&cseq=1&from=%3Cscript%3E").body);
     EXPECT_FALSE(page.contains("<script>"));
-    EXPECT_TRUE(page.contains("&lt;b&gt;"));
+    EXPECT_TRUE(page.contains("&lt;B&gt;")) << "read back (a small letter is a scrambled capital) and escaped";
     EXPECT_EQ(pages.answer("GET", "/account/query.phtml?bhno=JA").status, 400);
     EXPECT_EQ(pages.answer("POST", "/account/query.phtml?bhno=JA&cseq=1").status, 405);
 }

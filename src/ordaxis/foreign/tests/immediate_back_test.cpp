@@ -3,6 +3,7 @@
 // quotes; the clicks on a report's cells; the layout; the OCO form's texts, steppers, colours,
 // stored rectangle and send.
 #include "foreign_fixture.h"
+#include "caption_room.h"
 
 #include "basic/controls/draw_edit_enter.h"
 #include "basic/controls/draw_helpers.h"
@@ -169,6 +170,19 @@ TEST_F(ImmediateWindow, EveryButtonOfTheTicketAndTheImmediateWindowHasAnEnglishC
     EXPECT_EQ(ordaxistest::chineseCaptionedButtons(*w), std::vector<std::string>());
     shoot(t, QStringLiteral("foreign-ticket-english.png"));
     shoot(w, QStringLiteral("immediate-english.png"));
+}
+
+TEST_F(ImmediateWindow, EveryCaptionOfTheTicketShowsWholeInEnglishAndInChinese)
+{
+    // "Ups and Downs" and "Stop Loss/Trigger" ran past their template places in English.
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage chosen(language);
+        DlgForeignOrder* t = openTicket();
+        ASSERT_NE(t, nullptr);
+        EXPECT_GE(foreigntest::expectCaptionsWhole(*t, language), 20) << language;
+        shoot(t, QStringLiteral("foreign-ticket-captions-%1.png").arg(QString::fromLatin1(language)));
+        t->close();
+    }
 }
 
 TEST_F(ImmediateWindow, TheReportsTabShowsTheAccountsReportsThroughItsFilters)

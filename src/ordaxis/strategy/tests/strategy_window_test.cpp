@@ -47,6 +47,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include "platform/wnd.h"
+#include "platform/tests/recording_browser.h"
+#include <QScreen>
 
 namespace {
 
@@ -267,6 +269,46 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
             }
         }
     }
+}
+
+TEST_F(StrategyWindows, TheOneTimeNoticeOpensCentredOnThePlacedWindowAndOnTheScreen)
+{
+    platform::testing::RecordingBrowserEngine engine;
+    control->m_ShowNotice = true;
+    CDlgStrategyPrice* first = open();
+    ASSERT_NE(first, nullptr);
+    QWidget* notice = first->webPage();
+    ASSERT_NE(notice, nullptr) << "the first strategy window opens the notice";
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(control->m_ShowNotice);
+    // The window stands in the middle of the screen; the notice in the middle of the window,
+    // not about the corner where the window was made.
+    const QRect area = first->screen()->availableGeometry();
+    const QRect placed = notice->geometry();
+    EXPECT_LE((first->geometry().center() - area.center()).manhattanLength(), 4);
+    // On the screen from its top-left corner on, and, along each side where it fits, whole.
+    EXPECT_TRUE(area.contains(placed.topLeft())) << placed.x() << "," << placed.y();
+    if (placed.width() <= area.width()) {
+        EXPECT_LE(std::abs(placed.center().x() - first->geometry().center().x()), 2);
+        EXPECT_LE(placed.right(), area.right());
+    }
+    if (placed.height() <= area.height()) {
+        EXPECT_LE(std::abs(placed.center().y() - first->geometry().center().y()), 2);
+        EXPECT_LE(placed.bottom(), area.bottom());
+    }
+    QImage shot(area.size(), QImage::Format_RGB32);
+    shot.fill(QColor(0x30, 0x40, 0x50));
+    {
+        QPainter painter(&shot);
+        painter.drawImage(first->geometry().topLeft() - area.topLeft(), first->grab().toImage());
+        painter.drawImage(notice->geometry().topLeft() - area.topLeft(), notice->grab().toImage());
+    }
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/shots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shot.save(folder + "/strategy_notice_on_screen.png"));
+    CDlgStrategyPrice* second = open();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->webPage(), nullptr) << "once in the control's life";
 }
 
 TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgain)

@@ -4,12 +4,59 @@
 #include "intraday_fixture.h"
 
 #include "plotrix/common/tests/live_market.h"
+#include "quonda/quotes/quoteregistry.h"
 
 #include <gtest/gtest.h>
 
 using namespace intradaytest;
 
 namespace {
+
+// Where a loaded day's minutes with prices begin and end.
+struct LoadedDay {
+    bool loaded = false;
+    int first = 0, current = 0, count = 0;
+};
+
+// Loads a TickAux's minutes and averages of a tick registration into the chart's main pane and
+// every other pane, as the facade does, in a skin's colours, and sets the ranges. The minutes
+// before the first trade have no price; the current one is the last that has.
+LoadedDay loadMinutes(FullChart& chart, plotrix::TickAuxDriver& aux, int64_t reg)
+{
+    LoadedDay day;
+    chart.main.m_ColList->at(5).at(3) = 0xC0C0C0; // a skin's time labels and volume bars
+    chart.main.m_ColList->at(6).at(0) = 0x00C0FF;
+    chart.main.RebuildPens();
+    if (aux.object() == nullptr)
+        return day;
+    aux.SetHandle(reg);
+    aux.UpDate();
+    aux.MakeMinute(60, 0);
+    day.count = aux.MinuteCount();
+    const auto* minutes = reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(aux.MinutePtr()));
+    const auto* averages = reinterpret_cast<const double*>(static_cast<intptr_t>(aux.AvgPtr()));
+    if (day.count <= 0 || minutes == nullptr || averages == nullptr)
+        return day;
+    plotrix::DrawTick& main = chart.main;
+    main.m_MainTick = aux;
+    main.CopyMinutes(day.count, minutes);
+    main.CopyAverages(day.count, averages);
+    main.m_BarCount = day.count;
+    day.current = day.count - 1;
+    while (day.first < day.count && std::isnan(minutes[day.first].Close))
+        ++day.first;
+    while (day.current > day.first && std::isnan(minutes[day.current].Close))
+        --day.current;
+    main.m_CurMinute = day.current;
+    for (plotrix::DrawTickBase* pane : chart.panes()) {
+        chart.share(plotrix::tickcmd::GetMainTick, plotrix::tickcmd::SetMainTick, pane);
+        chart.feed(*pane);
+    }
+    chart.ranges();
+    chart.paintAll();
+    day.loaded = true;
+    return day;
+}
 
 TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
 {
@@ -52,40 +99,11 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
 
     // The full load: the TickAux's minutes and averages into the main pane, as the facade does.
     chart = std::make_unique<FullChart>(QSize(1100, 600));
-    chart->main.m_ColList->at(5).at(3) = 0xC0C0C0; // a skin's time labels and volume bars
-    chart->main.m_ColList->at(6).at(0) = 0x00C0FF;
-    chart->main.RebuildPens();
     plotrix::TickAuxDriver aux = plotrix::TickAuxDriver::create();
-    ASSERT_NE(aux.object(), nullptr);
-    aux.SetHandle(reg);
-    aux.UpDate();
-    aux.MakeMinute(60, 0);
-    const int32_t count = aux.MinuteCount();
-    const auto* minutes = reinterpret_cast<const _HISDATA*>(static_cast<intptr_t>(aux.MinutePtr()));
-    const auto* averages = reinterpret_cast<const double*>(static_cast<intptr_t>(aux.AvgPtr()));
-    ASSERT_GT(count, 0);
-    ASSERT_NE(minutes, nullptr);
-    ASSERT_NE(averages, nullptr);
+    const LoadedDay day = loadMinutes(*chart, aux, reg);
+    ASSERT_TRUE(day.loaded);
     plotrix::DrawTick& main = chart->main;
-    main.m_MainTick = aux;
-    main.CopyMinutes(count, minutes);
-    main.CopyAverages(count, averages);
-    main.m_BarCount = count;
-    // The live ticks begin wherever the market clock stood when the server was ready (later on
-    // a loaded machine): the minutes before have no price, and the current one is the last that has.
-    int first = 0, current = count - 1;
-    while (first < count && std::isnan(minutes[first].Close))
-        ++first;
-    while (current > first && std::isnan(minutes[current].Close))
-        --current;
-    main.m_CurMinute = current;
-    ASSERT_GE(current - first, 5) << "the day has traded for some minutes";
-    for (plotrix::DrawTickBase* pane : chart->panes()) {
-        chart->share(plotrix::tickcmd::GetMainTick, plotrix::tickcmd::SetMainTick, pane);
-        chart->feed(*pane);
-    }
-    chart->ranges();
-    chart->paintAll();
+    ASSERT_GE(day.current - day.first, 5) << "the day has traded for some minutes";
 
     // Live ticks land on the current minute: its close is the last trade's price.
     const int before = applied;
@@ -99,6 +117,80 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
     window = chart->screen();
     saveArtefact(window, "intraday-live.png");
     EXPECT_FALSE(platform::testing::colourBounds(window, chart->priceCell().toQRect(), 0x00FFFF).isEmpty());
+    market.quonda->CloseHistoryData(reg);
+}
+
+TEST(IntradayLive, AStocksChartStartsAtTheOpenWhenTheWholeMarketStreams)
+{
+    // As the demo runs: the session clock, every symbol with the day's trades from the open, and
+    // the terminal's windows registering the whole market. The clock stands at 12:00, so the
+    // day so far is three hours.
+    constexpr int kStocks = 2500;
+    plotrixtest::LiveMarket market(kStocks, 7);
+    ASSERT_TRUE(market.start({"--session", "--clock", "12:00:00", "--clock-speed", "0", "--quote-rate", "0"},
+                             "registry-intraday-open.dat"));
+    const std::vector<int64_t> stocks = market.stocks(kStocks);
+    ASSERT_GT(stocks.size(), 1500u);
+    for (const int64_t hInfo : stocks)
+        ASSERT_NE(market.quonda->RegSymbol2(hInfo, quotes::kBothKinds), 0);
+    market.sim.command("quotes start");
+    // The live stream runs on while the registrations' days are filled and streamed.
+    ASSERT_TRUE(market.pump([&] { return market.quotes > 200000; }, 120000)) << market.quotes << " quotes";
+
+    bool completed = false;
+    int64_t reg = 0;
+    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+        if (a[0].toInt64() == reg && a[1].toInt64() == 0)
+            completed = true;
+    });
+    reg = market.quonda->RegTick2(stocks.front());
+    ASSERT_NE(reg, 0);
+    ASSERT_TRUE(market.pump([&] { return completed; }, 60000));
+    FullChart chart(QSize(1100, 600));
+    plotrix::TickAuxDriver aux = plotrix::TickAuxDriver::create();
+    const LoadedDay day = loadMinutes(chart, aux, reg);
+    ASSERT_TRUE(day.loaded);
+    EXPECT_EQ(day.first, 0) << "the first minute with a price is the open's, 09:00";
+    EXPECT_GE(day.current, 175) << "and the minutes run on to the clock's, 12:00";
+    for (int i = day.first; i <= day.current; ++i)
+        ASSERT_FALSE(std::isnan(chart.main.m_MinData[i].Close)) << "no minute of the day without a price: " << i;
+    const QImage window = chart.screen();
+    saveArtefact(window, "intraday-from-the-open.png");
+    // The line runs from the price pane's left edge: the open's minute is drawn.
+    const QRect line = platform::testing::colourBounds(window, chart.priceCell().toQRect(), 0x00FFFF);
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_LT(line.left() - chart.priceCell().toQRect().left(), 10);
+    market.quonda->CloseHistoryData(reg);
+}
+
+TEST(IntradayLive, AChartOpenedOnAStreamingStockStartsAtTheOpen)
+{
+    // As a trader meets it: a quote window has the stock streaming for a while, then its
+    // intraday chart opens. The session clock stands at 12:00 with the day's trades from the open.
+    plotrixtest::LiveMarket market(20, 7);
+    ASSERT_TRUE(market.start({"--session", "--clock", "12:00:00", "--clock-speed", "0", "--quote-rate", "20"},
+                             "registry-intraday-streaming.dat"));
+    const int64_t hInfo = market.stocks(1).at(0);
+    ASSERT_NE(market.quonda->RegSymbol2(hInfo, quotes::kBothKinds), 0);
+    market.sim.command("quotes start");
+    ASSERT_TRUE(market.pump([&] { return market.quotes > 100; }, 30000)) << market.quotes << " quotes";
+
+    bool completed = false;
+    int64_t reg = 0;
+    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+        if (a[0].toInt64() == reg && a[1].toInt64() == 0)
+            completed = true;
+    });
+    reg = market.quonda->RegTick2(hInfo);
+    ASSERT_NE(reg, 0);
+    ASSERT_TRUE(market.pump([&] { return completed; }, 30000));
+    FullChart chart(QSize(1100, 600));
+    plotrix::TickAuxDriver aux = plotrix::TickAuxDriver::create();
+    const LoadedDay day = loadMinutes(chart, aux, reg);
+    ASSERT_TRUE(day.loaded);
+    EXPECT_EQ(day.first, 0) << "the first minute with a price is the open's, 09:00";
+    EXPECT_GE(day.current, 175);
+    saveArtefact(chart.screen(), "intraday-streaming-from-the-open.png");
     market.quonda->CloseHistoryData(reg);
 }
 

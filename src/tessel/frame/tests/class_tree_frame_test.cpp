@@ -1,6 +1,7 @@
 // The class tree and the commodity list bar of a frame logged in to the demo quote server.
 #include "main_frame_fixture.h"
 
+#include "basic/ktregistry.h"
 #include "basic/numberformat.h"
 #include "platform/classtable.h"
 #include "platform/message_bus.h"
@@ -21,6 +22,8 @@
 #include <QThread>
 #include <QFile>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -86,6 +89,25 @@ protected:
 
     QTreeWidget* tree() const { return frame->findChild<QTreeWidget*>("1014"); }
     QTreeWidget* list() const { return frame->listControl(); }
+
+    // Every item of a box of the option bar fits the box's text field.
+    static void expectWholeItems(const QComboBox& box)
+    {
+        QStyleOptionComboBox option;
+        option.initFrom(&box);
+        option.editable = box.isEditable();
+        const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+        for (int i = 0; i < box.count(); ++i)
+            EXPECT_GE(field.width(), box.fontMetrics().horizontalAdvance(box.itemText(i)))
+                << box.objectName().toStdString() << ": " << box.itemText(i).toStdString();
+    }
+    // A picture of the option bar, in the scratch folder.
+    void shootBar(const char* name)
+    {
+        QCoreApplication::processEvents();
+        const std::string file = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + language().toStdString() + "_" + name;
+        EXPECT_TRUE(frame->optBar()->grab().toImage().save(QString::fromStdString(file), "PNG"));
+    }
 
     // Logs in and waits until the basics and the ranking catalogue have built the tree, and the
     // data centre has been quiet for a while (every basics batch rebuilds the tree).
@@ -528,12 +550,58 @@ TEST_F(ClassTreeFrameTest, OptionBarFillsGroupsAndMonthsAndSendsTheChosenMonth)
     EXPECT_EQ(recorder.texts.back(), u"TXO01-24 2週");
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 10; }));
 
-    // No usable group in the set: the user is told and the bar keeps what it had.
+    // The warrants, grouped by their stock: two months of a call and a put each.
     frame->OnCommand(ID_OPTSET_WARRANT);
+    EXPECT_EQ(classes->count(), 3);
+    ASSERT_TRUE(waitLong([months] { return months->count() == 2; }));
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 2; }));
+    const std::u16string stock = recorder.texts.back();
+    EXPECT_EQ(QString::fromStdU16String(stock), classes->itemText(0) + months->itemText(0));
+    expectWholeItems(*classes);
+    expectWholeItems(*months);
+    shootBar("option_bar_warrants.png");
+
+    // The after-hours session: its index futures and their months.
+    frame->OnCommand(ID_OPTSET_FUTURES_T1);
+    EXPECT_EQ(classes->count(), 4);
+    EXPECT_TRUE(classes->itemText(0).startsWith(QStringLiteral("TXF")));
+    ASSERT_TRUE(waitLong([months] { return months->count() == 4; }));
+    ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 1; }));
+    expectWholeItems(*classes);
+
+    // No usable group in the set: the user is told and the bar keeps what it had.
+    KtRegistry(u"Tessel\\Config").WriteString(u"SSetWrrant", u"NO_SUCH_SET");
+    frame->OnCommand(ID_OPTSET_WARRANT);
+    KtRegistry(u"Tessel\\Config").WriteString(u"SSetWrrant", u"TWSOPT_BYSTK|TWSOPT_BYAPLY");
     ASSERT_FALSE(boxes.calls().empty());
     EXPECT_EQ(boxes.calls().back().text, u"ClsSet String Error");
-    EXPECT_EQ(classes->count(), 8);
+    EXPECT_EQ(classes->count(), 4);
     app->delHWnd(recorder.wnd.handle());
+}
+
+class ClassTreeFrameEnglishTest : public ClassTreeFrameTest {
+protected:
+    QByteArray language() const override { return "1033"; }
+};
+
+TEST_F(ClassTreeFrameEnglishTest, TheOptionBarShowsItsItemsWhole)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    auto* classes = frame->optBar()->findChild<QComboBox*>("1036");
+    auto* months = frame->optBar()->findChild<QComboBox*>("1100");
+    ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
+    EXPECT_TRUE(months->itemText(4).endsWith(QStringLiteral("Weekly"))) << months->itemText(4).toStdString();
+    expectWholeItems(*classes);
+    expectWholeItems(*months);
+    shootBar("option_bar_options.png");
+    // The waiting text, then the warrants' months.
+    frame->OnCommand(ID_OPTSET_WARRANT);
+    expectWholeItems(*months);
+    ASSERT_TRUE(waitLong([months] { return months->count() == 2; }));
+    expectWholeItems(*classes);
+    expectWholeItems(*months);
+    shootBar("option_bar_warrants.png");
 }
 
 // The next start over the same basics: the server has nothing new, so no reload comes; the bar

@@ -56,7 +56,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
     Dlg_SockPlus* dlg = open();
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
-    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("指定选股"));
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Stock Picks")) << "an English interface, an English title";
     // Headings by seq (classes 1, 3, 5), though the screens' class comes first in the answer.
     for (Side side : {Dlg_SockPlus::kLeft, Dlg_SockPlus::kRight}) {
         QList<int> ctypes;
