@@ -27,8 +27,6 @@ class Dlg_MAccountSet;
 
 class CCOMOrder : public platform::Dispatch {
 public:
-    static constexpr char16_t kClsid[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
-    static constexpr char16_t kProgId[] = u"Ordaxis.COMOrder.1";
     // The id_cmt of an account that may send automatic orders.
     static constexpr std::int32_t kAutoOrderRight = 131072;
 

@@ -37,15 +37,10 @@ class DlgLogIn;
 
 class COrdaxisCtrl : public platform::Dispatch, public platform::Wnd {
 public:
-    static constexpr char16_t kClsid[] = u"{284A6869-E2DB-4437-A627-9EF0196FE948}";
-    static constexpr char16_t kProgId[] = u"ORDAXIS.OrdaxisCtrl.1";
     static constexpr char16_t kQtegrpAuxClsid[] = u"{2DBEBC92-A73E-4E69-BCEF-BF5BB87954ED}";
     static constexpr char16_t kQuoteAuxClsid[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
     static constexpr char16_t kSymbolAuxClsid[] = u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}";
     static constexpr char kFileVersion[] = "f6.8.7";
-
-    // Events.
-    enum : platform::DISPID { EVT_DealFunData = 1, EVT_OnConnect = 2, EVT_OnMainEvent = 3, EVT_GetApiData = 4 };
 
     COrdaxisCtrl();
     ~COrdaxisCtrl() override;

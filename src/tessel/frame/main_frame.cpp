@@ -6,6 +6,7 @@
 #include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/com_order_ids.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
@@ -53,7 +54,6 @@ constexpr char16_t kQuoteAux[] = u"{A8F28312-6EEE-41EA-BDC9-B949C7813320}";
 constexpr char16_t kCloudsSyn[] = u"{FFC7717B-6C7C-4E19-A822-707429411043}";
 constexpr char16_t kDdeAux[] = u"{A5F9816C-9DEC-41D5-8A9B-C33EA37E3254}";
 constexpr char16_t kNMessage[] = u"{85963A9E-827C-4501-AB60-6204B2DF7F5C}";
-constexpr char16_t kComOrder[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
 
 constexpr platform::DISPID kOcxHandle = 1;
 constexpr platform::DISPID kQuoteAuxOcxHandle = 2;
@@ -155,9 +155,9 @@ int CMainFrame::OnCreate()
         order_->SetOrderPath(dataRoot.c_str());
         order_->Init();
         order_->SetQuoteOcxHandle(quote_->address());
-        aux_[u"COMOrder"] = platform::ClassTable::process().create(kComOrder);
+        aux_[u"COMOrder"] = platform::ClassTable::process().create(ordaxis::com_order::kClsid);
         comOrder_.attach(aux_[u"COMOrder"].get());
-        comOrder_.put(kOcxHandle, platform::Variant(order_->GetHandle()));
+        comOrder_.put(ordaxis::com_order::kOcxHandle, platform::Variant(order_->GetHandle()));
     }
     createAuxObjects();
     // Stored commodity references (window state) go through this frame's data centre.

@@ -1,5 +1,6 @@
 #include "tessel/frame/system_init.h"
 
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "tessel/shell/controls/control_wrapper.h"
@@ -16,7 +17,7 @@ const std::array<StartupComponent, 5> kStartupComponents = {{
     {u"drawing-line tool", u"{46B97D54-FD36-4481-81B9-5662F0845FFB}", 0, true},
     {u"error reporter", u"{446DEDA2-D4A2-438C-BCEB-8D96474A67B9}", 0, true},
     {u"data-centre control", u"{48DD59B7-4DDF-4AF0-B9EF-A36F45261837}", 61441, true},
-    {u"trading control", u"{284A6869-E2DB-4437-A627-9EF0196FE948}", 61697, true},
+    {u"trading control", ordaxis::ctrl::kClsid, 61697, true},
     {u"chart control", u"{5CC98B75-F00A-42DA-95B7-C0D614A99420}", 61442, true},
 }};
 

@@ -1,6 +1,7 @@
 #include "tessel/scripts/dlg_run_script.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
@@ -42,11 +43,10 @@ namespace {
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-// The classes of the script's objects: the data centre's log and quote objects, the trading
-// control's order object.
+// The classes of the script's objects: the data centre's log and quote objects (the trading
+// control's order object has its class id in that control's table).
 constexpr char16_t kOVDebug[] = u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}";
 constexpr char16_t kOVQuote[] = u"{22F83465-590F-4615-8998-BB7188FCBA75}";
-constexpr char16_t kOVTrade[] = u"{5DA46938-D529-4298-9AFC-32D0063DA144}";
 
 // A toolbar picture of two letters, for the language buttons.
 QIcon letterIcon(const QString& letters, const QColor& colour)
@@ -84,7 +84,7 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
     platform::ClassTable& classes = platform::ClassTable::process();
     debug_ = classes.create(kOVDebug);
     quote_ = classes.create(kOVQuote);
-    trade_ = classes.create(kOVTrade);
+    trade_ = classes.create(ordaxis::trade_script::kClsid);
     tradeGate_ = std::make_unique<ScriptTradeGate>(trade_.get(), OrderThrottle(ScriptTradeGate::storedLimit()),
                                                    [this](const std::u16string& line) { showLogLine(line); });
 

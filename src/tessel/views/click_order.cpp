@@ -1,5 +1,6 @@
 #include "tessel/views/click_order.h"
 
+#include "ordaxis/drivers/com_order_ids.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/shell/tessel_app.h"
@@ -12,8 +13,8 @@ namespace tessel {
 
 namespace {
 
-// SymbolAux and COMOrder members.
-constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15, kPointValue = 9;
+// SymbolAux members.
+constexpr platform::DISPID kSymbolAuxHandle = 2, kSymbolAuxUnit = 15;
 
 } // namespace
 
@@ -28,7 +29,8 @@ void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInf
         platform::messageBox(parent, notForTrade, {}, platform::MB_OK);
         return;
     }
-    context.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+    context.comOrder->call(ordaxis::com_order::kPointValue,
+                           {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
 }
 
 void OrderAtListField(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price,

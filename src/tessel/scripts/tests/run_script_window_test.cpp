@@ -15,6 +15,7 @@
 #include "tessel/scripts/script_texts.h"
 #include "tessel/scripts/script_trade_gate.h"
 #include "tessel/shell/tessel_app.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -57,7 +58,7 @@ class ScriptTradeRecorder : public platform::Dispatch {
 public:
     ScriptTradeRecorder()
     {
-        addMethod(3, u"SendStockOrder", 12, [](platform::Args) {
+        addMethod(ordaxis::trade_script::kSendStockOrder, 12, [](platform::Args) {
             ++g_orders;
             return Variant(true);
         });
@@ -67,7 +68,7 @@ public:
 const bool g_registered = [] {
     platform::ClassTable& t = platform::ClassTable::process();
     t.add({u"{723CAB96-675A-4DDF-AB9C-59B5FCB839CE}", u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
-    t.add({u"{5DA46938-D529-4298-9AFC-32D0063DA144}", u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
+    t.add({ordaxis::trade_script::kClsid, u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
     return true;
 }();
 
