@@ -97,7 +97,15 @@ std::int64_t CCOMOrder::get_OcxHandle() const
 void CCOMOrder::put_OcxHandle(std::int64_t control)
 {
     // All 64 bits: the control's address is a pointer of this process.
-    control_ = reinterpret_cast<COrdaxisCtrl*>(static_cast<std::intptr_t>(control));
+    auto* next = reinterpret_cast<COrdaxisCtrl*>(static_cast<std::intptr_t>(control));
+    if (control_ && control_ != next) {
+        // Leaving a control: it forgets this object and the windows made for it go, so neither
+        // keeps a pointer to the other whichever of the two goes first.
+        if (control_->comOrder() == this)
+            control_->setComOrder(nullptr);
+        ControlGone();
+    }
+    control_ = next;
     if (control_)
         control_->setComOrder(this);
 }

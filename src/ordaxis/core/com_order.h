@@ -34,6 +34,7 @@ public:
     ~CCOMOrder() override;
 
     std::int64_t get_OcxHandle() const;
+    // Binds this object to a control (0: to none); the windows made for the control bound before go.
     void put_OcxHandle(std::int64_t control);
     void SendStockOrder() {}
     void DlgSOrder();

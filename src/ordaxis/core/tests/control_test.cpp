@@ -6,8 +6,12 @@
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
 #include "ordaxis/core/account_scrambler.h"
+#include "ordaxis/core/com_order.h"
 #include "ordaxis/core/link_scrambler.h"
+#include "ordaxis/drivers/com_order_ids.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+
+#include <QWidget>
 
 #include <cstring>
 #include <fstream>
@@ -46,6 +50,21 @@ tagSETACCOUNTEVENT* addAccount(TradeKernel& k, char type, const char* branch, co
     a->Id.Assign(id);
     return a;
 }
+
+// A window that asks its control for the handle as it closes, as order windows deregister.
+struct ControlWindow : QWidget {
+    explicit ControlWindow(COrdaxisCtrl& owner) : owner(owner) {}
+    ~ControlWindow() override { closedWith = owner.GetHandle(); }
+    COrdaxisCtrl& owner;
+    static inline std::int64_t closedWith = 0;
+};
+
+// The window factories new controls copy, put back as they were afterwards.
+struct ScopedWindowFactories {
+    OrderWindowFactories& table = OrderWindowFactories::process();
+    const OrderWindowFactories saved = table;
+    ~ScopedWindowFactories() { table = saved; }
+};
 
 } // namespace
 
@@ -99,6 +118,41 @@ TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
                                        platform::Variant(std::u16string(u"2330")), platform::Variant::byRef(nullptr)})
             .toInt64(),
         0x2330);
+}
+
+// An order object that lets go of the control (OcxHandle 0) is never called by the control again,
+// and the windows it made for that control go with the link: whichever of the two goes first,
+// nothing reaches the other afterwards.
+TEST_F(ControlTest, AnOrderObjectThatLetsGoOfTheControlLeavesNoLinkEitherWay)
+{
+    ScopedWindowFactories factories;
+    factories.table.simpleOrder = [](COrdaxisCtrl& owner) { return std::make_unique<ControlWindow>(owner); };
+    for (const bool orderGoesFirst : {true, false}) {
+        SCOPED_TRACE(orderGoesFirst ? "order object first" : "control first");
+        makeControl();
+        auto order = std::make_unique<CCOMOrder>();
+        const std::int64_t handle = control->GetHandle();
+        ASSERT_EQ(order->put(com_order::kOcxHandle, platform::Variant(handle)), platform::S_OK);
+        EXPECT_EQ(control->comOrder(), order.get());
+        order->call(com_order::kDlgSOrder);
+        ASSERT_NE(order->simpleOrderWindow(), nullptr);
+        ControlWindow::closedWith = 0;
+
+        ASSERT_EQ(order->put(com_order::kOcxHandle, platform::Variant(std::int64_t{0})), platform::S_OK);
+        EXPECT_EQ(order->get(com_order::kOcxHandle).toInt64(), 0);
+        EXPECT_EQ(control->comOrder(), nullptr);
+        EXPECT_EQ(order->simpleOrderWindow(), nullptr);
+        EXPECT_EQ(ControlWindow::closedWith, handle) << "the window closed while its control was there";
+
+        control->unadvise(cookie);
+        if (orderGoesFirst) {
+            order.reset();
+            control.reset();
+        } else {
+            control.reset();
+            order.reset();
+        }
+    }
 }
 
 TEST_F(ControlTest, SetOrderPathAlwaysReportsTheSendSwitch)
