@@ -7,6 +7,8 @@
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include "platform/codepage.h"
@@ -34,7 +36,7 @@ constexpr std::size_t kMaxStrategyWindows = 5;
 CCOMOrder::CCOMOrder()
 {
     KtFillTexts(texts_, kTexts);
-    addProperty(1, u"OcxHandle", [this] { return platform::Variant(get_OcxHandle()); },
+    addProperty(com_order::kOcxHandle, [this] { return platform::Variant(get_OcxHandle()); },
                 [this](const platform::Variant& v) {
                     bool ok = false;
                     const std::int64_t value = v.toInt64(&ok);
@@ -42,29 +44,29 @@ CCOMOrder::CCOMOrder()
                         put_OcxHandle(value);
                     return ok;
                 });
-    bindMethod(5, u"SendStockOrder", &CCOMOrder::SendStockOrder);
-    addMethod(6, u"GetAccount", 6, [](platform::Args) { return platform::Variant(); });
-    bindMethod(7, u"DlgSOrder", &CCOMOrder::DlgSOrder);
-    addMethod(2, u"Login", 5, [this](platform::Args a) {
+    bindMethod(com_order::kSendStockOrder, &CCOMOrder::SendStockOrder);
+    addMethod(com_order::kGetAccount, 6, [](platform::Args) { return platform::Variant(); });
+    bindMethod(com_order::kDlgSOrder, &CCOMOrder::DlgSOrder);
+    addMethod(com_order::kLogin, 5, [this](platform::Args a) {
         bool ok = false;
         auto* rdata = static_cast<std::int64_t*>(a[4].toPointer(&ok));
         Login(a[0].toInt64(), a[1].toBstr(), a[2].toBstr(), a[3], ok ? rdata : nullptr);
         return platform::Variant();
     });
-    bindMethod(8, u"LogOut", &CCOMOrder::LogOut);
-    bindMethod(9, u"PointValue", &CCOMOrder::PointValue);
-    bindMethod(3, u"DlgMQuery", &CCOMOrder::DlgMQuery);
-    bindMethod(4, u"DlgQOrder", &CCOMOrder::DlgQOrder);
-    bindMethod(10, u"DlgMAccountSet", &CCOMOrder::DlgMAccountSet);
-    bindMethod(11, u"DlgForeign", &CCOMOrder::DlgForeign);
-    bindMethod(12, u"FuturesOrderDlg", &CCOMOrder::FuturesOrderDlg);
-    bindMethod(13, u"DlgUserService", &CCOMOrder::DlgUserService);
-    bindMethod(15, u"DlgStrategyOrder", &CCOMOrder::DlgStrategyOrder);
-    bindMethod(16, u"DlgNOrder", &CCOMOrder::DlgNOrder);
-    bindMethod(17, u"DlgNReport", &CCOMOrder::DlgNReport);
-    bindMethod(18, u"DlgOrderSet", &CCOMOrder::DlgOrderSet);
-    bindMethod(19, u"DlgAutoSendOrderDlg", &CCOMOrder::DlgAutoSendOrderDlg);
-    addMethod(20, u"IsCheckLogin", 1, [this](platform::Args a) {
+    bindMethod(com_order::kLogOut, &CCOMOrder::LogOut);
+    bindMethod(com_order::kPointValue, &CCOMOrder::PointValue);
+    bindMethod(com_order::kDlgMQuery, &CCOMOrder::DlgMQuery);
+    bindMethod(com_order::kDlgQOrder, &CCOMOrder::DlgQOrder);
+    bindMethod(com_order::kDlgMAccountSet, &CCOMOrder::DlgMAccountSet);
+    bindMethod(com_order::kDlgForeign, &CCOMOrder::DlgForeign);
+    bindMethod(com_order::kFuturesOrderDlg, &CCOMOrder::FuturesOrderDlg);
+    bindMethod(com_order::kDlgUserService, &CCOMOrder::DlgUserService);
+    bindMethod(com_order::kDlgStrategyOrder, &CCOMOrder::DlgStrategyOrder);
+    bindMethod(com_order::kDlgNOrder, &CCOMOrder::DlgNOrder);
+    bindMethod(com_order::kDlgNReport, &CCOMOrder::DlgNReport);
+    bindMethod(com_order::kDlgOrderSet, &CCOMOrder::DlgOrderSet);
+    bindMethod(com_order::kDlgAutoSendOrderDlg, &CCOMOrder::DlgAutoSendOrderDlg);
+    addMethod(com_order::kIsCheckLogin, 1, [this](platform::Args a) {
         IsCheckLogin(a[0]);
         return platform::Variant();
     });
@@ -95,7 +97,15 @@ std::int64_t CCOMOrder::get_OcxHandle() const
 void CCOMOrder::put_OcxHandle(std::int64_t control)
 {
     // All 64 bits: the control's address is a pointer of this process.
-    control_ = reinterpret_cast<COrdaxisCtrl*>(static_cast<std::intptr_t>(control));
+    auto* next = reinterpret_cast<COrdaxisCtrl*>(static_cast<std::intptr_t>(control));
+    if (control_ && control_ != next) {
+        // Leaving a control: it forgets this object and the windows made for it go, so neither
+        // keeps a pointer to the other whichever of the two goes first.
+        if (control_->comOrder() == this)
+            control_->setComOrder(nullptr);
+        ControlGone();
+    }
+    control_ = next;
     if (control_)
         control_->setComOrder(this);
 }
@@ -309,7 +319,7 @@ void CCOMOrder::DlgUserService()
 {
     // The control makes the customer-service window once and shows it again at later calls.
     if (loggedInOrRefuse(nullptr))
-        control_->call(49);
+        control_->call(ctrl::kDlgUserService);
 }
 
 // A closed strategy window stays hidden until the next request purges it; five open windows

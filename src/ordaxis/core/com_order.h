@@ -27,8 +27,6 @@ class Dlg_MAccountSet;
 
 class CCOMOrder : public platform::Dispatch {
 public:
-    static constexpr char16_t kClsid[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
-    static constexpr char16_t kProgId[] = u"Ordaxis.COMOrder.1";
     // The id_cmt of an account that may send automatic orders.
     static constexpr std::int32_t kAutoOrderRight = 131072;
 
@@ -36,6 +34,7 @@ public:
     ~CCOMOrder() override;
 
     std::int64_t get_OcxHandle() const;
+    // Binds this object to a control (0: to none); the windows made for the control bound before go.
     void put_OcxHandle(std::int64_t control);
     void SendStockOrder() {}
     void DlgSOrder();

@@ -6,6 +6,7 @@
 #include "ordaxis/core/control_texts.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/nm_message_box.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "quonda/drivers/dispids.h"
 
 #include "platform/appdata.h"
@@ -99,42 +100,42 @@ void COrdaxisCtrl::buildPaths()
 
 void COrdaxisCtrl::bindMembers()
 {
-    bindMethod(-552, u"AboutBox", &COrdaxisCtrl::AboutBox);
-    bindMethod(1, u"Init", &COrdaxisCtrl::Init);
-    bindMethod(4, u"LognOut", &COrdaxisCtrl::LognOut);
-    bindMethod(5, u"GetOpenInterest", &COrdaxisCtrl::GetOpenInterest);
-    bindMethod(7, u"Login", &COrdaxisCtrl::Login);
-    bindMethod(10, u"GetReport", &COrdaxisCtrl::GetReport);
-    bindMethod(13, u"GetHandle", &COrdaxisCtrl::GetHandle);
-    bindMethod(15, u"AddHWnd", &COrdaxisCtrl::AddHWnd);
-    bindMethod(16, u"DelHWnd", &COrdaxisCtrl::DelHWnd);
-    bindMethod(17, u"SetQuoteOcxHandle", &COrdaxisCtrl::SetQuoteOcxHandle);
-    bindMethod(22, u"SetOrderPath", &COrdaxisCtrl::SetOrderPath);
-    bindMethod(23, u"PraLogIn", &COrdaxisCtrl::PraLogIn);
-    bindMethod(24, u"RequestStoryHinfo", &COrdaxisCtrl::RequestStoryHinfo);
-    bindMethod(25, u"KtPreTranslateMessage", &COrdaxisCtrl::KtPreTranslateMessage);
-    bindMethod(26, u"AccQuery", &COrdaxisCtrl::AccQuery);
-    bindMethod(27, u"SaveWindowPoint", &COrdaxisCtrl::SaveWindowPoint);
-    bindMethod(30, u"OrderLogoutWithAccount", &COrdaxisCtrl::OrderLogoutWithAccount);
-    bindMethod(32, u"GetData", &COrdaxisCtrl::GetData);
-    bindMethod(33, u"SetQuoteOcxH", &COrdaxisCtrl::SetQuoteOcxHandle);
-    bindMethod(34, u"GetQuoteAux", &COrdaxisCtrl::GetQuoteAux);
-    bindMethod(35, u"GetQtegrpAux", &COrdaxisCtrl::GetQtegrpAux);
-    bindMethod(36, u"GetSymbolAux", &COrdaxisCtrl::GetSymbolAux);
-    bindMethod(37, u"VQGetHInfo", &COrdaxisCtrl::VQGetHInfo);
-    bindMethod(38, u"GetApiPoint", &COrdaxisCtrl::GetApiPoint);
-    bindMethod(39, u"FindCommoditySym", &COrdaxisCtrl::FindCommoditySym);
-    bindMethod(40, u"CloseSymbol", &COrdaxisCtrl::CloseSymbol);
-    bindMethod(41, u"RegSymbol2", &COrdaxisCtrl::RegSymbol2);
-    bindMethod(42, u"DelFindSymbolDlg", &COrdaxisCtrl::DelFindSymbolDlg);
-    bindMethod(47, u"RegClassify", &COrdaxisCtrl::RegClassify);
-    bindMethod(48, u"GetOcxCtrlData", &COrdaxisCtrl::GetOcxCtrlData);
-    bindMethod(49, u"DlgUserService", &COrdaxisCtrl::DlgUserService);
+    bindMethod(ctrl::kAboutBox, &COrdaxisCtrl::AboutBox);
+    bindMethod(ctrl::kInit, &COrdaxisCtrl::Init);
+    bindMethod(ctrl::kLognOut, &COrdaxisCtrl::LognOut);
+    bindMethod(ctrl::kGetOpenInterest, &COrdaxisCtrl::GetOpenInterest);
+    bindMethod(ctrl::kLogin, &COrdaxisCtrl::Login);
+    bindMethod(ctrl::kGetReport, &COrdaxisCtrl::GetReport);
+    bindMethod(ctrl::kGetHandle, &COrdaxisCtrl::GetHandle);
+    bindMethod(ctrl::kAddHWnd, &COrdaxisCtrl::AddHWnd);
+    bindMethod(ctrl::kDelHWnd, &COrdaxisCtrl::DelHWnd);
+    bindMethod(ctrl::kSetQuoteOcxHandle, &COrdaxisCtrl::SetQuoteOcxHandle);
+    bindMethod(ctrl::kSetOrderPath, &COrdaxisCtrl::SetOrderPath);
+    bindMethod(ctrl::kPraLogIn, &COrdaxisCtrl::PraLogIn);
+    bindMethod(ctrl::kRequestStoryHinfo, &COrdaxisCtrl::RequestStoryHinfo);
+    bindMethod(ctrl::kKtPreTranslateMessage, &COrdaxisCtrl::KtPreTranslateMessage);
+    bindMethod(ctrl::kAccQuery, &COrdaxisCtrl::AccQuery);
+    bindMethod(ctrl::kSaveWindowPoint, &COrdaxisCtrl::SaveWindowPoint);
+    bindMethod(ctrl::kOrderLogoutWithAccount, &COrdaxisCtrl::OrderLogoutWithAccount);
+    bindMethod(ctrl::kGetData, &COrdaxisCtrl::GetData);
+    bindMethod(ctrl::kSetQuoteOcxH, &COrdaxisCtrl::SetQuoteOcxHandle);
+    bindMethod(ctrl::kGetQuoteAux, &COrdaxisCtrl::GetQuoteAux);
+    bindMethod(ctrl::kGetQtegrpAux, &COrdaxisCtrl::GetQtegrpAux);
+    bindMethod(ctrl::kGetSymbolAux, &COrdaxisCtrl::GetSymbolAux);
+    bindMethod(ctrl::kVQGetHInfo, &COrdaxisCtrl::VQGetHInfo);
+    bindMethod(ctrl::kGetApiPoint, &COrdaxisCtrl::GetApiPoint);
+    bindMethod(ctrl::kFindCommoditySym, &COrdaxisCtrl::FindCommoditySym);
+    bindMethod(ctrl::kCloseSymbol, &COrdaxisCtrl::CloseSymbol);
+    bindMethod(ctrl::kRegSymbol2, &COrdaxisCtrl::RegSymbol2);
+    bindMethod(ctrl::kDelFindSymbolDlg, &COrdaxisCtrl::DelFindSymbolDlg);
+    bindMethod(ctrl::kRegClassify, &COrdaxisCtrl::RegClassify);
+    bindMethod(ctrl::kGetOcxCtrlData, &COrdaxisCtrl::GetOcxCtrlData);
+    bindMethod(ctrl::kDlgUserService, &COrdaxisCtrl::DlgUserService);
     bindOrderServices();
-    addEvent(EVT_DealFunData, u"DealFunData");
-    addEvent(EVT_OnConnect, u"OnConnect");
-    addEvent(EVT_OnMainEvent, u"OnMainEvent");
-    addEvent(EVT_GetApiData, u"GetApiData");
+    addEvent(ctrl::kDealFunData);
+    addEvent(ctrl::kOnConnect);
+    addEvent(ctrl::kOnMainEvent);
+    addEvent(ctrl::kGetApiData);
 }
 
 DlgLogIn* COrdaxisCtrl::openLoginDialog(const std::u16string& account, const std::u16string& password,
@@ -334,18 +335,18 @@ std::int64_t COrdaxisCtrl::GetOcxCtrlData(std::int32_t dataType)
 
 void COrdaxisCtrl::FireConnect(std::int32_t code, const char16_t* text)
 {
-    fireEvent(EVT_OnConnect, {platform::Variant(code), platform::Variant(address(text))});
+    fireEvent(ctrl::kOnConnect, {platform::Variant(code), platform::Variant(address(text))});
 }
 
 void COrdaxisCtrl::FireMainEvent(std::uint16_t mType, std::uint16_t sType, std::uint64_t ptr, std::int32_t param)
 {
-    fireEvent(EVT_OnMainEvent, {platform::Variant(mType), platform::Variant(sType), platform::Variant(ptr),
-                                platform::Variant(param)});
+    fireEvent(ctrl::kOnMainEvent, {platform::Variant(mType), platform::Variant(sType), platform::Variant(ptr),
+                                   platform::Variant(param)});
 }
 
 void COrdaxisCtrl::FireGetApiData(std::uint16_t dataType, std::int64_t data)
 {
-    fireEvent(EVT_GetApiData, {platform::Variant(dataType), platform::Variant(data)});
+    fireEvent(ctrl::kGetApiData, {platform::Variant(dataType), platform::Variant(data)});
 }
 
 platform::LRESULT COrdaxisCtrl::windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)

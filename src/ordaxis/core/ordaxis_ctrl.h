@@ -37,12 +37,7 @@ class DlgLogIn;
 
 class COrdaxisCtrl : public platform::Dispatch, public platform::Wnd {
 public:
-    static constexpr char16_t kClsid[] = u"{284A6869-E2DB-4437-A627-9EF0196FE948}";
-    static constexpr char16_t kProgId[] = u"ORDAXIS.OrdaxisCtrl.1";
     static constexpr char kFileVersion[] = "f6.8.7";
-
-    // Events.
-    enum : platform::DISPID { EVT_DealFunData = 1, EVT_OnConnect = 2, EVT_OnMainEvent = 3, EVT_GetApiData = 4 };
 
     COrdaxisCtrl();
     ~COrdaxisCtrl() override;

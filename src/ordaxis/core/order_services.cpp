@@ -9,6 +9,7 @@
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -64,17 +65,18 @@ constexpr int kDialogs[4][2] = {{241, 316}, {244, 317}, {246, 318}, {333, 343}};
 
 void COrdaxisCtrl::bindOrderServices()
 {
-    // The dispatch forms of 18, 19 and 20 carry no origin mark and no order text: empty ones go.
-    bindMethod(9, u"ChangeOrder", &COrdaxisCtrl::ChangeOrder);
-    bindMethod(14, u"CancelOrder", &COrdaxisCtrl::CancelOrder);
-    addMethod(18, u"SendStockOrder", 11, [this](platform::Args a) {
+    // The dispatch forms of SendStockOrder, SendFutureOrder and SendFutureOrder_S carry no origin mark
+    // and no order text: empty ones go.
+    bindMethod(ctrl::kChangeOrder, &COrdaxisCtrl::ChangeOrder);
+    bindMethod(ctrl::kCancelOrder, &COrdaxisCtrl::CancelOrder);
+    addMethod(ctrl::kSendStockOrder, 11, [this](platform::Args a) {
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
         return platform::Variant(SendStockOrder(c(0), p(1), p(2), static_cast<std::uint16_t>(a[3].toInt64()),
                                                 static_cast<std::uint16_t>(a[4].toInt64()), p(5), c(6), c(7), c(8), p(9),
                                                 static_cast<std::int32_t>(a[10].toInt64()), "", "", "", ""));
     });
-    addMethod(19, u"SendFutureOrder", 18, [this](platform::Args a) {
+    addMethod(ctrl::kSendFutureOrder, 18, [this](platform::Args a) {
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
         return platform::Variant(SendFutureOrder(c(0), p(1), p(2), static_cast<std::uint16_t>(a[3].toInt64()),
@@ -82,13 +84,13 @@ void COrdaxisCtrl::bindOrderServices()
                                                  p(10), c(11), p(12), static_cast<std::int32_t>(a[13].toInt64()), p(14),
                                                  c(15), c(16), static_cast<std::int32_t>(a[17].toInt64()), "", ""));
     });
-    addMethod(21, u"PointValueOrder", 9, [this](platform::Args a) {
+    addMethod(ctrl::kPointValueOrder, 9, [this](platform::Args a) {
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
         return platform::Variant(PointValueOrder(a[0].toInt64(), c(1), c(2), c(3), p(4),
                                                  static_cast<std::uint32_t>(a[5].toInt64()), p(6), p(7), c(8)));
     });
-    addMethod(20, u"SendFutureOrder_S", 23, [this](platform::Args a) {
+    addMethod(ctrl::kSendFutureOrder_S, 23, [this](platform::Args a) {
         const auto p = [&a](int i) { return static_cast<const char*>(a[i].toPointer()); };
         const auto c = [&a](int i) { return static_cast<char>(a[i].toInt64()); };
         const auto n = [&a](int i) { return static_cast<std::uint32_t>(a[i].toInt64()); };
@@ -98,12 +100,12 @@ void COrdaxisCtrl::bindOrderServices()
                                                    n(17), n(18), p(19), c(20), c(21), static_cast<std::uint16_t>(n(22)),
                                                    ""));
     });
-    addMethod(31, u"SendForeignOrder", 1, [this](platform::Args a) {
+    addMethod(ctrl::kSendForeignOrder, 1, [this](platform::Args a) {
         return platform::Variant(SendForeignOrder(
             reinterpret_cast<const OrderStrRecordEx*>(static_cast<std::intptr_t>(a[0].toInt64()))));
     });
-    bindMethod(45, u"SpecialSendStockOrder", &COrdaxisCtrl::SpecialSendStockOrder);
-    bindMethod(46, u"SpecialSendFutureOrder", &COrdaxisCtrl::SpecialSendFutureOrder);
+    bindMethod(ctrl::kSpecialSendStockOrder, &COrdaxisCtrl::SpecialSendStockOrder);
+    bindMethod(ctrl::kSpecialSendFutureOrder, &COrdaxisCtrl::SpecialSendFutureOrder);
 }
 
 std::string COrdaxisCtrl::MakeOrderTag(const char* orderInfo)

@@ -4,6 +4,7 @@
 #include "brokel/brokel.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 
 #include <QString>
 
@@ -141,10 +142,10 @@ int CallSendFutureOrder(char accountType, const char* branch, const char* accoun
 
 CCQVTradeScript::CCQVTradeScript() : control_(COrdaxisCtrl::instance())
 {
-    addMethod(1, u"SendOrder", 19, [this](platform::Args a) { return platform::Variant(SendOrder(a)); });
-    bindMethod(2, u"put_OcxHandle", &CCQVTradeScript::put_OcxHandle);
-    addMethod(3, u"SendStockOrder", 12, [this](platform::Args a) { return platform::Variant(SendStockOrder(a)); });
-    addMethod(4, u"SendFutureOrder", 19, [this](platform::Args a) { return platform::Variant(SendFutureOrder(a)); });
+    addMethod(trade_script::kSendOrder, 19, [this](platform::Args a) { return platform::Variant(SendOrder(a)); });
+    bindMethod(trade_script::kPutOcxHandle, &CCQVTradeScript::put_OcxHandle);
+    addMethod(trade_script::kSendStockOrder, 12, [this](platform::Args a) { return platform::Variant(SendStockOrder(a)); });
+    addMethod(trade_script::kSendFutureOrder, 19, [this](platform::Args a) { return platform::Variant(SendFutureOrder(a)); });
 }
 
 void CCQVTradeScript::put_OcxHandle(std::int64_t control)

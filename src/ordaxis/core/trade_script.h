@@ -14,9 +14,6 @@ class COrdaxisCtrl;
 
 class CCQVTradeScript : public platform::Dispatch {
 public:
-    static constexpr char16_t kClsid[] = u"{5DA46938-D529-4298-9AFC-32D0063DA144}";
-    static constexpr char16_t kProgId[] = u"Ordaxis.CQVTradeScript.1";
-
     CCQVTradeScript();
 
     void put_OcxHandle(std::int64_t control);

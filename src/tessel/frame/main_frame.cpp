@@ -7,6 +7,7 @@
 #include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/com_order_ids.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
@@ -49,7 +50,6 @@ using basic::q;
 namespace {
 
 constexpr char16_t kDdeAux[] = u"{A5F9816C-9DEC-41D5-8A9B-C33EA37E3254}";
-constexpr char16_t kComOrder[] = u"{217F76FF-154F-4542-8362-A313C96F3DBA}";
 
 constexpr platform::DISPID kOcxHandle = 1;
 
@@ -148,9 +148,9 @@ int CMainFrame::OnCreate()
         order_->SetOrderPath(dataRoot.c_str());
         order_->Init();
         order_->SetQuoteOcxHandle(quote_->address());
-        aux_[u"COMOrder"] = platform::ClassTable::process().create(kComOrder);
+        aux_[u"COMOrder"] = platform::ClassTable::process().create(ordaxis::com_order::kClsid);
         comOrder_.attach(aux_[u"COMOrder"].get());
-        comOrder_.put(kOcxHandle, platform::Variant(order_->GetHandle()));
+        comOrder_.put(ordaxis::com_order::kOcxHandle, platform::Variant(order_->GetHandle()));
     }
     createAuxObjects();
     // Stored commodity references (window state) go through this frame's data centre.

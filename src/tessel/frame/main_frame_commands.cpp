@@ -6,6 +6,7 @@
 #include "basic/qtext.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/com_order_ids.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/web_browser.h"
@@ -38,9 +39,6 @@ using basic::q;
 
 namespace {
 
-// Methods of the trading control's order object.
-constexpr platform::DISPID kDlgForeign = 11, kFuturesOrderDlg = 12, kDlgStrategyOrder = 15;
-constexpr platform::DISPID kDlgQOrder = 4, kDlgSOrder = 7, kDlgMAccountSet = 10, kDlgUserService = 13, kDlgOrderSet = 18, kDlgAutoSendOrderDlg = 19;
 
 // Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
 constexpr std::int32_t kBusOrderPanel = 29, kBusQuickPanel = 30;
@@ -254,9 +252,9 @@ bool CMainFrame::OnFrameCommand(int id)
             return true;
         // The window the order object made (none when it refused) is listed in the window menu.
         std::int64_t window = 0;
-        const platform::DISPID method = id == ID_ORDER_INTERFACE ? kDlgAutoSendOrderDlg
-                                        : id == ID_ORDER_SETTING ? kDlgOrderSet
-                                                                 : kDlgMAccountSet;
+        const platform::DISPID method = id == ID_ORDER_INTERFACE ? ordaxis::com_order::kDlgAutoSendOrderDlg
+                                        : id == ID_ORDER_SETTING ? ordaxis::com_order::kDlgOrderSet
+                                                                 : ordaxis::com_order::kDlgMAccountSet;
         comOrder_.method(method, {platform::Variant::byRef(&window)});
         if (id == ID_ORDER_INTERFACE && window)
             app_.EnterWindowMenu(topLevelOfHandle(window));
@@ -266,18 +264,18 @@ bool CMainFrame::OnFrameCommand(int id)
         // A new strategy window (none when the order object refused) enters the window list.
         std::int64_t window = 0;
         if (commandAvailable(id))
-            comOrder_.method(kDlgStrategyOrder, {platform::Variant::byRef(&window)});
+            comOrder_.method(ordaxis::com_order::kDlgStrategyOrder, {platform::Variant::byRef(&window)});
         if (window)
             app_.EnterWindowMenu(topLevelOfHandle(window));
         return true;
     }
     case ID_USER_SERVICE:
         if (commandAvailable(id))
-            comOrder_.method(kDlgUserService);
+            comOrder_.method(ordaxis::com_order::kDlgUserService);
         return true;
     case ID_SIMPLE_ORDER:
         if (commandAvailable(id))
-            comOrder_.method(kDlgSOrder);
+            comOrder_.method(ordaxis::com_order::kDlgSOrder);
         return true;
     case ID_ORDER_PANEL_BIG:
     case ID_ORDER_PANEL_STANDARD:
@@ -407,7 +405,7 @@ void CMainFrame::openQuickOrder(int id)
     std::uint8_t standard = id == ID_ORDER_PANEL_STANDARD || id == ID_QUICK_STANDARD ? 1 : 0;
     sendBus(id < ID_QUICK_STANDARD ? kBusOrderPanel : kBusQuickPanel, sizeof standard, &standard);
     std::int64_t window = 0;
-    comOrder_.method(kDlgQOrder, {platform::Variant::byRef(&window)});
+    comOrder_.method(ordaxis::com_order::kDlgQOrder, {platform::Variant::byRef(&window)});
     if (window)
         app_.EnterWindowMenu(topLevelOfHandle(window));
 }
@@ -424,12 +422,12 @@ void CMainFrame::openForeignTicket(int id)
     std::uint8_t standard = id == ID_FOREIGN_STANDARD || id == ID_LADDER_STANDARD ? 1 : 0;
     if (id == ID_LADDER_STANDARD || id == ID_LADDER_BIG) {
         sendBus(kBusQuickPanel, sizeof standard, &standard);
-        comOrder_.method(kFuturesOrderDlg);
+        comOrder_.method(ordaxis::com_order::kFuturesOrderDlg);
         return;
     }
     sendBus(kBusOrderPanel, sizeof standard, &standard);
     std::int64_t window = 0;
-    comOrder_.method(kDlgForeign, {platform::Variant::byRef(&window)});
+    comOrder_.method(ordaxis::com_order::kDlgForeign, {platform::Variant::byRef(&window)});
 }
 
 // The order menus drop popup 5 down; one edition shows the size items of its foreign and

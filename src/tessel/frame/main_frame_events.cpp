@@ -4,6 +4,8 @@
 #include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "platform/message_bus.h"
@@ -20,11 +22,8 @@ namespace tessel {
 
 namespace {
 
-// Event DISPIDs of the trading control.
-constexpr platform::DISPID kOnConnect = 2, kOnMainEvent = 3;
 
 constexpr platform::DISPID kDdeItemChange = 3;
-constexpr platform::DISPID kComOrderLogin = 2;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -82,8 +81,8 @@ void CMainFrame::sinkEvents()
     if (!order_)
         return;
     platform::EventSinkMap& order = order_->events();
-    order.on(kOnConnect, [this](platform::Args a) { onTradeConnect(arg32(a, 0)); });
-    order.on(kOnMainEvent, [this](platform::Args a) {
+    order.on(ordaxis::ctrl::kOnConnect, [this](platform::Args a) { onTradeConnect(arg32(a, 0)); });
+    order.on(ordaxis::ctrl::kOnMainEvent, [this](platform::Args a) {
         onTradeMainEvent(arg16(a, 0), arg16(a, 1), argInt(a, 2), a.size() > 3 ? arg32(a, a.size() - 1) : 0);
     });
 }
@@ -396,7 +395,7 @@ void CMainFrame::tradeLogin()
             }
         }
         std::int64_t result = 0;
-        comOrder_.method(kComOrderLogin,
+        comOrder_.method(ordaxis::com_order::kLogin,
                          {platform::Variant(platform::handleToInt(wnd_.handle())), platform::Variant(account),
                           platform::Variant(password), platform::Variant(automatic), platform::Variant::byRef(&result)});
     }

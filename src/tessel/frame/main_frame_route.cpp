@@ -5,6 +5,7 @@
 #include "tessel/frame/compact_window.h"
 #include "tessel/watchwin/dlg_det.h"
 
+#include "ordaxis/drivers/com_order_ids.h"
 #include "platform/keyhook.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
@@ -23,12 +24,6 @@
 #include <QTimer>
 
 namespace tessel {
-
-namespace {
-
-constexpr platform::DISPID kComOrderLogOut = 8;
-
-} // namespace
 
 platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam)
 {
@@ -102,7 +97,7 @@ void CMainFrame::OnCommand(int id)
         }
         if (platform::messageBox(this, msgText_.GetText(24), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
             platform::IDYES)
-            comOrder_.method(kComOrderLogOut);
+            comOrder_.method(ordaxis::com_order::kLogOut);
         return;
     case ID_APP_EXIT_TRAY:
         close();

@@ -1,11 +1,11 @@
 #include "tessel/frame/system_init.h"
 
 #include "faultry/drivers/error_manage_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "penlet/drivers/linora_tool_ids.h"
-#include "plotrix/drivers/plotrixctrl_ids.h"
-
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 #include "quonda/drivers/quondactrl_ids.h"
 #include "tessel/shell/controls/control_wrapper.h"
 #include "tessel/shell/program_log.h"
@@ -21,7 +21,7 @@ const std::array<StartupComponent, 5> kStartupComponents = {{
     {u"drawing-line tool", penlet::linoratool::kClsid, 0, true},
     {u"error reporter", faultry::errormanage::kClsid, 0, true},
     {u"data-centre control", quonda::quondactrl::kClsid, 61441, true},
-    {u"trading control", u"{284A6869-E2DB-4437-A627-9EF0196FE948}", 61697, true},
+    {u"trading control", ordaxis::ctrl::kClsid, 61697, true},
     {u"chart control", plotrix::plotrixctrl::kClsid, 61442, true},
 }};
 

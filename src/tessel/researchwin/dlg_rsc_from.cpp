@@ -14,6 +14,7 @@
 #include "basic/controls/site_control_site.h"
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "ordaxis/drivers/com_order_ids.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "plotrix/drivers/aux_ids.h"
@@ -74,8 +75,6 @@ enum CommandKey : std::size_t { K_TIME, K_RUN, K_MEXC, K_SNO, K_PRICE };
 
 constexpr char16_t kSystemError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc)";
 constexpr char16_t kWebInfoError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc-WebInfo)";
-
-constexpr platform::DISPID kPointValue = 9;
 
 QString q(const char16_t* text)
 {
@@ -489,8 +488,9 @@ void Dlg_RscFrom::OnBeforeNavigate2(const QString& url, bool topFrame, platform:
     OpenCommodity(command.value(K_SNO), leadingNumber(command.value(K_MEXC)));
     const QString& run = command.value(K_RUN);
     if (run == u"order" && commodity_ != 0 && context_.comOrder) {
-        context_.comOrder->call(kPointValue, {platform::Variant(commodity_), platform::Variant(leadingDecimal(command.value(K_PRICE))),
-                                              platform::Variant(kOrderBuy)});
+        context_.comOrder->call(ordaxis::com_order::kPointValue,
+                                {platform::Variant(commodity_), platform::Variant(leadingDecimal(command.value(K_PRICE))),
+                                 platform::Variant(kOrderBuy)});
     } else if (run == u"kchart") {
         detailTab_->SetCurSel(1);
         SwitchDetailPage(false);
@@ -509,8 +509,8 @@ void Dlg_RscFrom::OnItemDbCheck(std::int64_t hInfo, double price, std::uint16_t 
     const bool sell = (field >= 266 && field <= 270) || field == 308;
     if ((!buy && !sell) || symbol.get_Unit() == 0)
         return;
-    context_.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price),
-                                          platform::Variant(buy ? kOrderBuy : kOrderSell)});
+    context_.comOrder->call(ordaxis::com_order::kPointValue, {platform::Variant(hInfo), platform::Variant(price),
+                                                              platform::Variant(buy ? kOrderBuy : kOrderSell)});
 }
 
 void Dlg_RscFrom::OnChartData(bool fromKLine, std::int64_t data, std::int32_t type, std::int32_t size)

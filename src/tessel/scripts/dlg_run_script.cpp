@@ -1,6 +1,7 @@
 #include "tessel/scripts/dlg_run_script.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
@@ -44,9 +45,6 @@ namespace {
 
 QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
 
-// The class of the script's order object, the trading control's (the log and quote objects are
-// the data centre's).
-constexpr char16_t kOVTrade[] = u"{5DA46938-D529-4298-9AFC-32D0063DA144}";
 
 // A toolbar picture of two letters, for the language buttons.
 QIcon letterIcon(const QString& letters, const QColor& colour)
@@ -84,7 +82,7 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
     platform::ClassTable& classes = platform::ClassTable::process();
     debug_ = classes.create(quonda::ovdebug::kClsid);
     quote_ = classes.create(quonda::ovquote::kClsid);
-    trade_ = classes.create(kOVTrade);
+    trade_ = classes.create(ordaxis::trade_script::kClsid);
     tradeGate_ = std::make_unique<ScriptTradeGate>(trade_.get(), OrderThrottle(ScriptTradeGate::storedLimit()),
                                                    [this](const std::u16string& line) { showLogLine(line); });
 

@@ -1,6 +1,7 @@
 #include "tessel/scripts/script_trade_gate.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 
 #include <QDebug>
 #include <QString>
@@ -31,13 +32,14 @@ ScriptTradeGate::ScriptTradeGate(platform::Dispatch* trade, OrderThrottle thrott
     : trade_(trade), throttle_(std::move(throttle)), notice_(std::move(notice))
 {
     const struct {
-        platform::DISPID id;
-        const char16_t* name;
+        platform::DispMember member;
         size_t params;
-    } methods[] = {{1, u"SendOrder", 19}, {3, u"SendStockOrder", 12}, {4, u"SendFutureOrder", 19}};
+    } methods[] = {{ordaxis::trade_script::kSendOrder, 19},
+                   {ordaxis::trade_script::kSendStockOrder, 12},
+                   {ordaxis::trade_script::kSendFutureOrder, 19}};
     for (const auto& m : methods) {
-        const std::u16string name = m.name;
-        addMethod(m.id, name, m.params, [this, name](platform::Args a) { return send(name, a); });
+        const std::u16string name = m.member.name;
+        addMethod(m.member, m.params, [this, name](platform::Args a) { return send(name, a); });
     }
 }
 

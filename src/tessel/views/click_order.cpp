@@ -1,5 +1,6 @@
 #include "tessel/views/click_order.h"
 
+#include "ordaxis/drivers/com_order_ids.h"
 #include "quonda/drivers/dispids.h"
 #include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
@@ -13,8 +14,6 @@ namespace tessel {
 
 namespace {
 
-// SymbolAux and COMOrder members.
-constexpr platform::DISPID kPointValue = 9;
 
 } // namespace
 
@@ -29,7 +28,8 @@ void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInf
         platform::messageBox(parent, notForTrade, {}, platform::MB_OK);
         return;
     }
-    context.comOrder->call(kPointValue, {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+    context.comOrder->call(ordaxis::com_order::kPointValue,
+                           {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
 }
 
 void OrderAtListField(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price,

@@ -4,6 +4,9 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QResizeEvent>
@@ -17,9 +20,6 @@ namespace tessel {
 namespace {
 
 Q_LOGGING_CATEGORY(lcOrderMode, "tessel.ordermode")
-
-// COMOrder: the money-query and quick-order windows; the trading control: the account page.
-constexpr platform::DISPID kDlgMQuery = 3, kDlgQOrder = 4, kAccQuery = 26;
 
 } // namespace
 
@@ -76,12 +76,12 @@ void DedicatedView_1::embedOrderWindows()
     if (!context_.comOrder || embedded())
         return;
     std::int64_t quick = 0, money = 0;
-    context_.comOrder->call(kDlgQOrder, {platform::Variant::byRef(&quick)});
+    context_.comOrder->call(ordaxis::com_order::kDlgQOrder, {platform::Variant::byRef(&quick)});
     // Refused (before the trading login the order object says so once): the second window
     // would be refused as well, with the same message again. The view waits for the login.
     if (!quick)
         return;
-    context_.comOrder->call(kDlgMQuery, {platform::Variant::byRef(&money)});
+    context_.comOrder->call(ordaxis::com_order::kDlgMQuery, {platform::Variant::byRef(&money)});
     QWidget* quickWindow = FrmView::widgetOfHandle(platform::intToHandle(quick));
     QWidget* moneyWindow = FrmView::widgetOfHandle(platform::intToHandle(money));
     if (!quickWindow || !moneyWindow || quickWindow == moneyWindow)
@@ -138,7 +138,7 @@ void DedicatedView_1::onConnectTimer()
     } else if (connectResult_ == 0) {
         if (context_.orderControl)
             openAccountPage(QString::fromStdU16String(
-                context_.orderControl->call(kAccQuery, {platform::Variant(kAccountType)}).toBstr()));
+                context_.orderControl->call(ordaxis::ctrl::kAccQuery, {platform::Variant(kAccountType)}).toBstr()));
         embedOrderWindows();
         layOut();
     }

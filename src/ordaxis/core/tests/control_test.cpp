@@ -6,7 +6,12 @@
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
 #include "ordaxis/core/account_scrambler.h"
+#include "ordaxis/core/com_order.h"
 #include "ordaxis/core/link_scrambler.h"
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+
+#include <QWidget>
 
 #include <cstring>
 #include <fstream>
@@ -46,22 +51,37 @@ tagSETACCOUNTEVENT* addAccount(TradeKernel& k, char type, const char* branch, co
     return a;
 }
 
+// A window that asks its control for the handle as it closes, as order windows deregister.
+struct ControlWindow : QWidget {
+    explicit ControlWindow(COrdaxisCtrl& owner) : owner(owner) {}
+    ~ControlWindow() override { closedWith = owner.GetHandle(); }
+    COrdaxisCtrl& owner;
+    static inline std::int64_t closedWith = 0;
+};
+
+// The window factories new controls copy, put back as they were afterwards.
+struct ScopedWindowFactories {
+    OrderWindowFactories& table = OrderWindowFactories::process();
+    const OrderWindowFactories saved = table;
+    ~ScopedWindowFactories() { table = saved; }
+};
+
 } // namespace
 
 TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
 {
     registerAuxStandIns();
     makeControl();
-    EXPECT_EQ(control->call(13).toInt64(), control->GetHandle());
-    const std::int64_t first = control->call(48, {platform::Variant(1)}).toInt64();
-    const std::int64_t second = control->call(48, {platform::Variant(2)}).toInt64();
+    EXPECT_EQ(control->call(ctrl::kGetHandle).toInt64(), control->GetHandle());
+    const std::int64_t first = control->call(ctrl::kGetOcxCtrlData, {platform::Variant(1)}).toInt64();
+    const std::int64_t second = control->call(ctrl::kGetOcxCtrlData, {platform::Variant(2)}).toInt64();
     EXPECT_NE(first, 0);
     EXPECT_NE(first, second);
-    EXPECT_EQ(control->call(48, {platform::Variant(1)}).toInt64(), first);
-    EXPECT_EQ(control->call(48, {platform::Variant(0)}).toInt64(), 0);
+    EXPECT_EQ(control->call(ctrl::kGetOcxCtrlData, {platform::Variant(1)}).toInt64(), first);
+    EXPECT_EQ(control->call(ctrl::kGetOcxCtrlData, {platform::Variant(0)}).toInt64(), 0);
     {
         platform::MessageBoxRecorder boxes;
-        control->call(-552);
+        control->call(ctrl::kAboutBox);
         ASSERT_EQ(boxes.calls().size(), 1u);   // the about box, shown while the call lasts
         EXPECT_EQ(boxes.calls()[0].caption, u"About Ordaxis");
     }
@@ -78,13 +98,13 @@ TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
     AuxStandIn::created().clear();
     QuoteSiteStandIn site;
     const auto siteAddress = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&site));
-    control->call(17, {platform::Variant(siteAddress)});
-    control->call(33, {platform::Variant(siteAddress)});   // the second binding makes nothing new
+    control->call(ctrl::kSetQuoteOcxHandle, {platform::Variant(siteAddress)});
+    control->call(ctrl::kSetQuoteOcxH, {platform::Variant(siteAddress)});   // the second binding makes nothing new
     EXPECT_EQ(AuxStandIn::created(), (std::map<std::string, int>{{"QtegrpAux", 1}, {"QuoteAux", 1}, {"SymbolAux", 1}}));
     for (platform::Dispatch* aux : {control->qtegrpAux(), control->quoteAux(), control->symbolAux()})
         EXPECT_EQ(static_cast<AuxStandIn*>(aux)->ocx, 0x5151);
-    EXPECT_EQ(control->call(36).toInt64(), control->call(36).toInt64());
-    EXPECT_NE(control->call(34).toInt64(), control->call(35).toInt64());
+    EXPECT_EQ(control->call(ctrl::kGetSymbolAux).toInt64(), control->call(ctrl::kGetSymbolAux).toInt64());
+    EXPECT_NE(control->call(ctrl::kGetQuoteAux).toInt64(), control->call(ctrl::kGetQtegrpAux).toInt64());
 
     EXPECT_STREQ(k.SymbolText(1, 0, "2330", quonda::symbolaux::kComn), "2330");
     EXPECT_STREQ(k.SymbolText(1, 0, "2330", quonda::symbolaux::kESno), "TW2330");
@@ -92,10 +112,47 @@ TEST_F(ControlTest, MembersByDispidAndTheDataCentresObjects)
     EXPECT_EQ(k.SymbolNumber(1, 0, "2330", quonda::symbolaux::kFpDeciamlPoint), 3);
     EXPECT_EQ(k.SymbolNumber(1, 0, "2330", quonda::symbolaux::kSetm), 202406);
     EXPECT_STREQ(k.SymbolText(1, 0, "9999", quonda::symbolaux::kComn), "");
-    EXPECT_EQ(control->call(37, {platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}),
-                                 platform::Variant(std::u16string(u"2330")), platform::Variant::byRef(nullptr)})
-                  .toInt64(),
-              0x2330);
+    EXPECT_EQ(
+        control
+            ->call(ctrl::kVQGetHInfo, {platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}),
+                                       platform::Variant(std::u16string(u"2330")), platform::Variant::byRef(nullptr)})
+            .toInt64(),
+        0x2330);
+}
+
+// An order object that lets go of the control (OcxHandle 0) is never called by the control again,
+// and the windows it made for that control go with the link: whichever of the two goes first,
+// nothing reaches the other afterwards.
+TEST_F(ControlTest, AnOrderObjectThatLetsGoOfTheControlLeavesNoLinkEitherWay)
+{
+    ScopedWindowFactories factories;
+    factories.table.simpleOrder = [](COrdaxisCtrl& owner) { return std::make_unique<ControlWindow>(owner); };
+    for (const bool orderGoesFirst : {true, false}) {
+        SCOPED_TRACE(orderGoesFirst ? "order object first" : "control first");
+        makeControl();
+        auto order = std::make_unique<CCOMOrder>();
+        const std::int64_t handle = control->GetHandle();
+        ASSERT_EQ(order->put(com_order::kOcxHandle, platform::Variant(handle)), platform::S_OK);
+        EXPECT_EQ(control->comOrder(), order.get());
+        order->call(com_order::kDlgSOrder);
+        ASSERT_NE(order->simpleOrderWindow(), nullptr);
+        ControlWindow::closedWith = 0;
+
+        ASSERT_EQ(order->put(com_order::kOcxHandle, platform::Variant(std::int64_t{0})), platform::S_OK);
+        EXPECT_EQ(order->get(com_order::kOcxHandle).toInt64(), 0);
+        EXPECT_EQ(control->comOrder(), nullptr);
+        EXPECT_EQ(order->simpleOrderWindow(), nullptr);
+        EXPECT_EQ(ControlWindow::closedWith, handle) << "the window closed while its control was there";
+
+        control->unadvise(cookie);
+        if (orderGoesFirst) {
+            order.reset();
+            control.reset();
+        } else {
+            control.reset();
+            order.reset();
+        }
+    }
 }
 
 TEST_F(ControlTest, SetOrderPathAlwaysReportsTheSendSwitch)
@@ -105,8 +162,8 @@ TEST_F(ControlTest, SetOrderPathAlwaysReportsTheSendSwitch)
     EXPECT_EQ(control->sendWithoutConfirmation(), 1);
     for (const char* folder : {"/nonexistent/\x01/order", ""}) {
         log.events.clear();
-        control->call(22, {platform::Variant::byRef(const_cast<char*>(folder))});
-        const auto fired = log.of(COrdaxisCtrl::EVT_GetApiData);
+        control->call(ctrl::kSetOrderPath, {platform::Variant::byRef(const_cast<char*>(folder))});
+        const auto fired = log.of(ctrl::kGetApiData);
         ASSERT_EQ(fired.size(), 1u) << folder;
         EXPECT_EQ(fired[0].args[0].toInt64(), 6);
         EXPECT_EQ(*reinterpret_cast<const std::uint8_t*>(static_cast<std::intptr_t>(fired[0].args[1].toInt64())), 1);
@@ -118,7 +175,7 @@ TEST_F(ControlTest, ColumnAndAccountFilesRoundTripWithoutPasswords)
 {
     makeControl();
     control->Init();
-    const auto announced = log.of(COrdaxisCtrl::EVT_GetApiData);
+    const auto announced = log.of(ctrl::kGetApiData);
     ASSERT_FALSE(announced.empty());   // the multi-account list, also when there was no file
     EXPECT_EQ(announced.back().args[0].toInt64(), 7);
     EXPECT_EQ(announced.back().args[1].toInt64(), reinterpret_cast<std::intptr_t>(&control->mAccounts()));
@@ -198,7 +255,7 @@ TEST_F(ControlTest, AnItemOfTheWrongSizeEmptiesTheList)
     EXPECT_EQ(control->notList().GetCount(), 0);
     EXPECT_EQ(control->yesList().GetCount(), 0);   // not read after the damaged first list
     EXPECT_EQ(control->mAccounts().GetCount(), 0);
-    EXPECT_TRUE(log.of(COrdaxisCtrl::EVT_GetApiData).empty());
+    EXPECT_TRUE(log.of(ctrl::kGetApiData).empty());
 }
 
 TEST_F(ControlTest, AccountLinkTakesTheLastFittingAccount)
@@ -235,7 +292,7 @@ TEST_F(ControlTest, AccountLinkTakesTheLastFittingAccount)
                                        u"&&cseq=" + scrambled("K1", "0012345") + u"&&idno=" +
                                        scrambled("K1", "A123456789") + u"&&key=K1&&chksum=" +
                                        QString::number(100 + sum("9A95") + sum("0012345") + sum("A123456789")).toStdU16String();
-    EXPECT_EQ(control->call(26, {platform::Variant(std::int8_t{'S'})}).toBstr(), expectedSec);
+    EXPECT_EQ(control->call(ctrl::kAccQuery, {platform::Variant(std::int8_t{'S'})}).toBstr(), expectedSec);
     const std::u16string opt = control->AccQuery('F');
     EXPECT_EQ(opt.rfind(u"https://b/opt?from=TO&&bhno=" + scrambled("K2", "9A95"), 0), 0u) << QString::fromStdU16String(opt).toStdString();
 

@@ -2,6 +2,7 @@
 #include "control_fixture.h"
 
 #include "brokel/login_account.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <cstring>
 
@@ -84,7 +85,7 @@ TEST_F(KernelTest, AVQEditionHandsTheRawTextsToTheHost)
     for (const auto& t : texts) {
         log.events.clear();
         (k.*t.handler)(report);
-        const auto fired = log.of(COrdaxisCtrl::EVT_GetApiData);
+        const auto fired = log.of(ordaxis::ctrl::kGetApiData);
         ASSERT_EQ(fired.size(), 1u);
         EXPECT_EQ(fired[0].args[0].toInt64(), t.type);
         EXPECT_EQ(fired[0].args[1].toInt64(), addressOf(report));
@@ -97,7 +98,7 @@ TEST_F(KernelTest, AVQEditionHandsTheRawTextsToTheHost)
     const auto r = account('F', "F000000", "9801234", "A1");
     k.OnMainEvent(1, 1, addressOf(&r));
     k.OnMainEvent(1, 2, 0);
-    const auto fired = log.of(COrdaxisCtrl::EVT_GetApiData);
+    const auto fired = log.of(ordaxis::ctrl::kGetApiData);
     ASSERT_EQ(fired.size(), 2u);
     EXPECT_EQ(fired[0].args[1].toInt64(), addressOf(&r));
     EXPECT_EQ(fired[1].args[1].toInt64(), 1);
@@ -123,7 +124,7 @@ TEST_F(KernelTest, MarketStatesAndAccountNotices)
     k.OnActive("AccountType@T;BranchNo@9A95;Account@0012345;", 518);
     EXPECT_EQ(k.AccountList.GetCount(), 0);
     EXPECT_EQ(window.codes, (std::vector<std::int32_t>{BUS_ORD_REFRESH, BUS_ORD_ACTIVE, BUS_ORD_REFRESH, BUS_ORD_ACTIVE}));
-    const auto mains = log.of(COrdaxisCtrl::EVT_OnMainEvent);
+    const auto mains = log.of(ordaxis::ctrl::kOnMainEvent);
     ASSERT_EQ(mains.size(), 2u);
     EXPECT_EQ(mains[0].args[0].toInt64(), 518);
 
@@ -164,7 +165,7 @@ TEST_F(KernelTest, ALostLinkEmptiesTheSessionListsAndIsStillAnnounced)
     EXPECT_TRUE(k.ReportIndex.empty());
     EXPECT_EQ(k.Connected, 0);
     EXPECT_EQ(k.CertAccount.AccountType, ' ');
-    const auto connects = log.of(COrdaxisCtrl::EVT_OnConnect);
+    const auto connects = log.of(ordaxis::ctrl::kOnConnect);
     ASSERT_EQ(connects.size(), 1u);
     EXPECT_EQ(connects[0].args[0].toInt64(), -1);
     EXPECT_EQ(window.codes, (std::vector<std::int32_t>{BUS_ORD_CONNECT}));

@@ -18,6 +18,8 @@
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -130,10 +132,11 @@ TEST_F(LoginLoopback, TheComObjectRefusesWindowsUntilTheLoginDialogLogsIn)
     com.DlgQOrder(&handle);
     EXPECT_EQ(boxes.calls().size(), 2u) << "the quick order always needs a login";
 
-    // F3: the host's Login by DISPID, automatic with the given password.
+    // F3: the host's Login through the dispatch interface, automatic with the given password.
     std::int64_t dialogAddress = 0;
-    com.call(2, {platform::Variant(std::int64_t{0}), platform::Variant(u"A123456789"), platform::Variant(u"demo1234"),
-                 platform::Variant(true), platform::Variant::byRef(&dialogAddress)});
+    com.call(ordaxis::com_order::kLogin,
+             {platform::Variant(std::int64_t{0}), platform::Variant(u"A123456789"), platform::Variant(u"demo1234"),
+              platform::Variant(true), platform::Variant::byRef(&dialogAddress)});
     DlgLogIn* dialog = control->loginDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialogAddress, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(dialog)));
@@ -164,10 +167,11 @@ TEST_F(LoginLoopback, TheScriptObjectSendsUpperCasedFieldsAndRefusesWhatDoesNotC
     CCQVTradeScript script;
     EXPECT_EQ(script.control(), control.get()) << "the last control made";
     auto send = [&](const char16_t* tran, const platform::Variant& qty) {
-        return script.call(3, {platform::Variant(u"t"), platform::Variant(u"9a95"), platform::Variant(u"0012345"),
-                               platform::Variant(std::int32_t{1}), platform::Variant(std::int32_t{0}),
-                               platform::Variant(u"2330"), platform::Variant(tran), platform::Variant(u"0"),
-                               platform::Variant(u"b"), platform::Variant(u"590"), qty, platform::Variant(u"h")});
+        return script.call(ordaxis::trade_script::kSendStockOrder,
+                           {platform::Variant(u"t"), platform::Variant(u"9a95"), platform::Variant(u"0012345"),
+                            platform::Variant(std::int32_t{1}), platform::Variant(std::int32_t{0}),
+                            platform::Variant(u"2330"), platform::Variant(tran), platform::Variant(u"0"),
+                            platform::Variant(u"b"), platform::Variant(u"590"), qty, platform::Variant(u"h")});
     };
     control->singleConfirmation = 1;
     EXPECT_TRUE(send(u"c", platform::Variant(std::int32_t{1})).toBool());
@@ -185,7 +189,9 @@ TEST_F(LoginLoopback, TheScriptObjectSendsUpperCasedFieldsAndRefusesWhatDoesNotC
                                           platform::Variant(u"b"), platform::Variant(u"590"), platform::Variant(qty),
                                           platform::Variant(u"h")};
         platform::Variant r;
-        EXPECT_EQ(script.invoke(3, platform::InvokeKind::Method, args, &r), platform::DISP_E_OVERFLOW) << qty;
+        EXPECT_EQ(script.invoke(ordaxis::trade_script::kSendStockOrder, platform::InvokeKind::Method, args, &r),
+                  platform::DISP_E_OVERFLOW)
+            << qty;
     }
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(ordersReceived(), 1) << "nothing sent for a field that did not convert";

@@ -8,6 +8,7 @@
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <algorithm>
 
@@ -66,13 +67,14 @@ protected:
     }
     std::int32_t buy(const char* price, std::uint32_t qty)
     {
-        // DISPID 18, as the host sends it.
+        // As the host sends it.
         return static_cast<std::int32_t>(
             control
-                ->call(18, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
-                            platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
-                            platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
-                            platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(qty)})
+                ->call(ordaxis::ctrl::kSendStockOrder,
+                       {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                        platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
+                        platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                        platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(qty)})
                 .toInt64());
     }
     const tagORDERREPORT* row() const
@@ -118,10 +120,11 @@ TEST_F(OrdersLoopback, AnOrderIsPlacedChangedCancelledAndAnotherPartlyFilled)
     const auto bdate = static_cast<std::uint32_t>(r->bdate);
     window.clear();
     EXPECT_EQ(control
-                  ->call(9, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"), text(keyNo.c_str()),
-                             text(sheet.c_str()), text(orderNo.c_str()), platform::Variant(bdate), text(""),
-                             text("LMT"), text(""), text(""), text(""), platform::Variant(std::uint32_t{2}),
-                             platform::Variant(std::int8_t{' '})})
+                  ->call(ordaxis::ctrl::kChangeOrder,
+                         {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"), text(keyNo.c_str()),
+                          text(sheet.c_str()), text(orderNo.c_str()), platform::Variant(bdate), text(""), text("LMT"),
+                          text(""), text(""), text(""), platform::Variant(std::uint32_t{2}),
+                          platform::Variant(std::int8_t{' '})})
                   .toInt64(),
               0);
     ASSERT_TRUE(reportOf(544));
@@ -132,8 +135,9 @@ TEST_F(OrdersLoopback, AnOrderIsPlacedChangedCancelledAndAnotherPartlyFilled)
     EXPECT_EQ(seenOf(BUS_ORD_REPORT, 544)->statustext, big5(u"改單成功"));
 
     EXPECT_EQ(control
-                  ->call(14, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"), text(keyNo.c_str()),
-                              text(sheet.c_str()), text(orderNo.c_str()), platform::Variant(bdate)})
+                  ->call(ordaxis::ctrl::kCancelOrder,
+                         {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"), text(keyNo.c_str()),
+                          text(sheet.c_str()), text(orderNo.c_str()), platform::Variant(bdate)})
                   .toInt64(),
               0);
     ASSERT_TRUE(reportOf(576));

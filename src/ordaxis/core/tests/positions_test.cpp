@@ -1,6 +1,7 @@
 // Positions as the order library announces and sends them, their risk grades, and the symbols
 // the host learns when an answer is complete.
 #include "control_fixture.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -43,7 +44,7 @@ TEST_F(PositionsTest, AnAnswerIsAnnouncedOnceItsLastPositionArrives)
     EXPECT_EQ(k().StockPositions.GetAt(1)->hInfo, 0);   // a symbol the data centre does not know
 
     // The host learns the known symbols of the answer.
-    const auto mains = log.of(COrdaxisCtrl::EVT_OnMainEvent);
+    const auto mains = log.of(ordaxis::ctrl::kOnMainEvent);
     ASSERT_EQ(mains.size(), 1u);
     EXPECT_EQ(mains[0].args[0].toInt64(), 4117);
     EXPECT_EQ(mains[0].args[3].toInt64(), 1);

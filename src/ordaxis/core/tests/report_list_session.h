@@ -1,7 +1,7 @@
 #pragma once
 // An order window's report list: each merged report (4113) a window registered with the trading
 // control receives becomes one row of an owner-drawn list (sheet, symbol, price, status text).
-// And one order's life through the control's DISPIDs, as such a window lists it.
+// And one order's life through the control's dispatch members, as such a window lists it.
 
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/message_bus.h"
 #include "platform/wnd.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +51,8 @@ protected:
 };
 
 // With one-click sending on, places a limit order of the demo stock account, changes its price and
-// cancels it through the control's DISPIDs 18, 9 and 14; after each, wait (which runs the event
-// loop until its condition holds) must see the report's row in the window.
+// cancels it through the control's SendStockOrder, ChangeOrder and CancelOrder; after each, wait
+// (which runs the event loop until its condition holds) must see the report's row in the window.
 inline void placeChangeAndCancel(ordaxis::COrdaxisCtrl& control, const ReportListWindow& orders,
                                  const std::function<bool(const std::function<bool()>&)>& wait)
 {
@@ -59,21 +60,24 @@ inline void placeChangeAndCancel(ordaxis::COrdaxisCtrl& control, const ReportLis
     const auto c = [](char v) { return platform::Variant(static_cast<std::int8_t>(v)); };
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
     control.sendMessage(ordaxis::WM_ORDER_PRESETCHANGED);
-    EXPECT_EQ(control.call(18, {c('T'), text("9A95"), text("0012345"), platform::Variant(std::uint16_t{1}),
-                                platform::Variant(std::uint16_t{0}), text("2330"), c('C'), c('0'), c('B'),
-                                text("590"), platform::Variant(std::uint32_t{1})})
+    EXPECT_EQ(control
+                  .call(ordaxis::ctrl::kSendStockOrder,
+                        {c('T'), text("9A95"), text("0012345"), platform::Variant(std::uint16_t{1}),
+                         platform::Variant(std::uint16_t{0}), text("2330"), c('C'), c('0'), c('B'), text("590"),
+                         platform::Variant(std::uint32_t{1})})
                   .toInt64(),
               0);
     ASSERT_TRUE(wait([&] { return orders.list.GetItemCount() == 1; }));
     const ordaxis::tagORDERREPORT* r = control.kernel().ReportRows.GetAt(0);
     const std::string keyNo(r->KeyNo.view()), sheet(r->OrderSheet.view()), orderNo(r->OrderNo.view());
     const auto bdate = static_cast<std::uint32_t>(r->bdate);
-    control.call(9, {c('T'), text("9A95"), text("0012345"), text(keyNo.c_str()), text(sheet.c_str()),
-                     text(orderNo.c_str()), platform::Variant(bdate), text(""), text("LMT"), text("585"), text(""),
-                     text(""), platform::Variant(std::uint32_t{0}), c('Y')});
+    control.call(ordaxis::ctrl::kChangeOrder,
+                 {c('T'), text("9A95"), text("0012345"), text(keyNo.c_str()), text(sheet.c_str()),
+                  text(orderNo.c_str()), platform::Variant(bdate), text(""), text("LMT"), text("585"), text(""),
+                  text(""), platform::Variant(std::uint32_t{0}), c('Y')});
     ASSERT_TRUE(wait([&] { return orders.list.GetItemCount() == 2; }));
-    control.call(14, {c('T'), text("9A95"), text("0012345"), text(keyNo.c_str()), text(sheet.c_str()),
-                      text(orderNo.c_str()), platform::Variant(bdate)});
+    control.call(ordaxis::ctrl::kCancelOrder, {c('T'), text("9A95"), text("0012345"), text(keyNo.c_str()),
+                                               text(sheet.c_str()), text(orderNo.c_str()), platform::Variant(bdate)});
     ASSERT_TRUE(wait([&] { return orders.list.GetItemCount() == 3; }));
     EXPECT_EQ(orders.list.GetItemText(0, 3), QStringLiteral("委託成功"));
     EXPECT_EQ(orders.list.GetItemText(1, 3), QStringLiteral("改單成功"));

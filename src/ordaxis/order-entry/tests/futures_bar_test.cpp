@@ -8,6 +8,7 @@
 #include "basic/ktregistry.h"
 
 #include "platform/messagebox.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QDir>
 #include <QLabel>
@@ -83,7 +84,7 @@ TEST_F(FuturesBar, ChoosingASymbolTellsTheControlAndACalendarSpreadTakesTheDiffe
 {
     const _SYMINFO plain = sym(u"2330", 2, 0);
     choose(plain);
-    const auto events = log.of(ordaxis::COrdaxisCtrl::EVT_OnMainEvent);
+    const auto events = log.of(ordaxis::ctrl::kOnMainEvent);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].args[0].toInt64(), 4132);
     EXPECT_EQ(events[0].args[1].toInt64(), 0);

@@ -8,6 +8,7 @@
 #include "basic/ktregistry.h"
 
 #include "platform/messagebox.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QDir>
 #include <QLabel>
@@ -78,7 +79,7 @@ TEST_F(OptionsBar, TheOptionAndItsDescriptionMoveTogetherAndAChoiceTellsTheContr
     bar->symbolList()->setCurrentIndex(2);
     emit bar->symbolList()->activated(2);
     EXPECT_EQ(bar->descriptionList()->currentIndex(), 2);
-    const auto events = log.of(ordaxis::COrdaxisCtrl::EVT_OnMainEvent);
+    const auto events = log.of(ordaxis::ctrl::kOnMainEvent);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].args[0].toInt64(), 4132);
     EXPECT_EQ(events[0].args[3].toInt64(), 0x2330);
@@ -87,7 +88,7 @@ TEST_F(OptionsBar, TheOptionAndItsDescriptionMoveTogetherAndAChoiceTellsTheContr
     bar->descriptionList()->setCurrentIndex(0);
     emit bar->descriptionList()->activated(0);
     EXPECT_EQ(bar->symbolList()->currentIndex(), 0);
-    EXPECT_EQ(log.of(ordaxis::COrdaxisCtrl::EVT_OnMainEvent).size(), 1u);
+    EXPECT_EQ(log.of(ordaxis::ctrl::kOnMainEvent).size(), 1u);
 
     // Clear removes the chosen pair and leaves nothing chosen.
     bar->priceEdit()->setText("55");

@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/tests/wait.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <filesystem>
 
@@ -56,10 +57,11 @@ protected:
     void buy(const char* price, std::uint32_t lots)
     {
         ASSERT_EQ(control
-                      ->call(18, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
-                                  platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
-                                  platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
-                                  platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(lots)})
+                      ->call(ordaxis::ctrl::kSendStockOrder,
+                             {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                              platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
+                              platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                              platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(lots)})
                       .toInt64(),
                   0);
     }
@@ -119,10 +121,11 @@ TEST_F(PositionLoopback, AFilledBuyIsEstimatedFromItsCostAtTheLivePriceAndKeepsI
 
     sim->setPrice("1103", 600);
     ASSERT_EQ(control
-                  ->call(18, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
-                              platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("1103"),
-                              platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
-                              platform::Variant(std::int8_t{'B'}), text("610"), platform::Variant(std::uint32_t{2000})})
+                  ->call(ordaxis::ctrl::kSendStockOrder,
+                         {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                          platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("1103"),
+                          platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                          platform::Variant(std::int8_t{'B'}), text("610"), platform::Variant(std::uint32_t{2000})})
                   .toInt64(),
               0);
     ASSERT_TRUE(pumpUntil([&] {

@@ -7,6 +7,7 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trading_bus.h"
 #include "sim_server.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -66,23 +67,25 @@ protected:
     void stock(const char* account, char side, const char* price, char kind = 'T')
     {
         ASSERT_EQ(control
-                      ->call(18, {platform::Variant(std::int8_t(kind)), text("9A95"), text(account),
-                                  platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
-                                  platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
-                                  platform::Variant(std::int8_t(side)), text(price), platform::Variant(std::uint32_t{1})})
+                      ->call(ordaxis::ctrl::kSendStockOrder,
+                             {platform::Variant(std::int8_t(kind)), text("9A95"), text(account),
+                              platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
+                              platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                              platform::Variant(std::int8_t(side)), text(price), platform::Variant(std::uint32_t{1})})
                       .toInt64(),
                   0);
     }
     void futures(const char* account, char side, char kind = 'F')
     {
         ASSERT_EQ(control
-                      ->call(19, {platform::Variant(std::int8_t(kind)), text("9A95"), text(account),
-                                  platform::Variant(std::uint16_t{2}), platform::Variant(std::uint16_t{2}), text("TXFA4"),
-                                  platform::Variant(std::int8_t{'T'}), platform::Variant(std::int8_t{'0'}),
-                                  platform::Variant(std::int8_t(side)), text("ROD"), text("LMT"),
-                                  platform::Variant(std::int8_t{'N'}), text("100"), platform::Variant(std::int32_t{1}),
-                                  text(""), platform::Variant(std::int8_t{' '}), platform::Variant(std::int8_t{' '}),
-                                  platform::Variant(std::int32_t{0})})
+                      ->call(ordaxis::ctrl::kSendFutureOrder,
+                             {platform::Variant(std::int8_t(kind)), text("9A95"), text(account),
+                              platform::Variant(std::uint16_t{2}), platform::Variant(std::uint16_t{2}), text("TXFA4"),
+                              platform::Variant(std::int8_t{'T'}), platform::Variant(std::int8_t{'0'}),
+                              platform::Variant(std::int8_t(side)), text("ROD"), text("LMT"),
+                              platform::Variant(std::int8_t{'N'}), text("100"), platform::Variant(std::int32_t{1}),
+                              text(""), platform::Variant(std::int8_t{' '}), platform::Variant(std::int8_t{' '}),
+                              platform::Variant(std::int32_t{0})})
                       .toInt64(),
                   0);
     }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include "ordaxis/report/tests/zip_read_back.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QProcess>
 #include <QProgressBar>
@@ -123,7 +124,7 @@ protected:
     }
     DlgUser* open()
     {
-        const std::int64_t window = control->call(49).toInt64();
+        const std::int64_t window = control->call(ordaxis::ctrl::kDlgUserService).toInt64();
         return reinterpret_cast<DlgUser*>(static_cast<std::intptr_t>(window));
     }
     static void fixClock(DlgUser* dlg, std::int32_t date, std::int32_t time)
@@ -190,7 +191,7 @@ TEST_F(ProblemReportTest, ArchiveNamePartsNeverLeaveTheDataFolder)
 TEST_F(ProblemReportTest, RefusedBeforeLoginAndMadeOnceAfter)
 {
     const std::size_t before = boxes.calls().size();
-    EXPECT_EQ(control->call(49).toInt64(), 0);
+    EXPECT_EQ(control->call(ordaxis::ctrl::kDlgUserService).toInt64(), 0);
     ASSERT_EQ(boxes.calls().size(), before + 1);
     EXPECT_EQ(boxes.calls().back().text, control->texts().GetText(52));
     logIn();

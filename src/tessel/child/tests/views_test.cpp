@@ -6,6 +6,7 @@
 #include "tessel/child/copy_window.h"
 #include "tessel/child/frm_view.h"
 #include "tessel/frame/msg_wnd.h"
+#include "ordaxis/drivers/com_order_ids.h"
 
 #include <QImage>
 
@@ -21,8 +22,8 @@ public:
     RecordingComOrder()
     {
         // The grid and report windows' handles go back through the second argument.
-        addMethod(16, u"DlgNOrder", 2, [this](platform::Args a) { return openInto("DlgNOrder", a); });
-        addMethod(17, u"DlgNReport", 2, [this](platform::Args a) { return openInto("DlgNReport", a); });
+        addMethod(ordaxis::com_order::kDlgNOrder, 2, [this](platform::Args a) { return openInto("DlgNOrder", a); });
+        addMethod(ordaxis::com_order::kDlgNReport, 2, [this](platform::Args a) { return openInto("DlgNReport", a); });
     }
     ~RecordingComOrder() override { qDeleteAll(windows); }
 

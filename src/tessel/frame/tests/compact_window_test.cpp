@@ -13,6 +13,7 @@
 #include "watch_list_files.h"
 #include "tessel/watchwin/dlg_det.h"
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -37,7 +38,7 @@ class OrderRecorder : public platform::Dispatch {
 public:
     OrderRecorder()
     {
-        addMethod(21, u"PointValueOrder", 9, [this](platform::Args a) {
+        addMethod(ordaxis::ctrl::kPointValueOrder, 9, [this](platform::Args a) {
             const auto text = [](const platform::Variant& v) { return std::string(static_cast<const char*>(v.toPointer())); };
             orders.push_back({a[0].toInt64(), char(a[1].toInt64()), char(a[2].toInt64()), char(a[3].toInt64()),
                               text(a[4]), std::uint32_t(a[5].toInt64()), text(a[6]), text(a[7]), char(a[8].toInt64())});

@@ -18,6 +18,7 @@
 #include "tessel/child/child_frame.h"
 #include "tessel/child/frm_view.h"
 #include "tessel/child/quote_documents.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -105,10 +106,11 @@ TEST_F(RealReportFrameTest, TheDemoLayoutsReportPaneEmbedsTheWindowWhichListsThe
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // sent without a confirmation
     control->sendMessage(ordaxis::WM_ORDER_PRESETCHANGED);
     for (const char* price : {"590", "591"})
-        control->call(18, {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
-                           platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
-                           platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
-                           platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(std::uint32_t{1})});
+        control->call(ordaxis::ctrl::kSendStockOrder,
+                      {platform::Variant(std::int8_t{'T'}), text("9A95"), text("0012345"),
+                       platform::Variant(std::uint16_t{1}), platform::Variant(std::uint16_t{0}), text("2330"),
+                       platform::Variant(std::int8_t{'C'}), platform::Variant(std::int8_t{'0'}),
+                       platform::Variant(std::int8_t{'B'}), text(price), platform::Variant(std::uint32_t{1})});
     ASSERT_TRUE(pump([&] { return window->reportList().GetItemCount() == 2 && !window->reportList().isHidden(); }));
     EXPECT_EQ(window->rowReport(0), control->kernel().ReportRows.GetAt(1)) << "newest on top";
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);

@@ -7,6 +7,8 @@
 #include "platform/registry.h"
 #include "quonda/quondactrl.h"
 #include "tessel/frame/pane_update.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "ordaxis/drivers/com_order_ids.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -29,31 +31,35 @@ public:
     FakeOrdaxis()
     {
         live = this;
-        addMethod(1, u"Init", 0, [](platform::Args) { g_log.push_back("Init"); return Variant(); });
-        addMethod(13, u"GetHandle", 0, [](platform::Args) { return Variant(std::int64_t(0x4242)); });
-        addMethod(17, u"SetQuoteOcxHandle", 1, [](platform::Args a) {
+        addMethod(ordaxis::ctrl::kInit, 0, [](platform::Args) { g_log.push_back("Init"); return Variant(); });
+        addMethod(ordaxis::ctrl::kGetHandle, 0, [](platform::Args) { return Variant(std::int64_t(0x4242)); });
+        addMethod(ordaxis::ctrl::kSetQuoteOcxHandle, 1, [](platform::Args a) {
             quoteWindow = a[0].toInt64();
             return Variant();
         });
-        addMethod(22, u"SetOrderPath", 1, [](platform::Args a) {
+        addMethod(ordaxis::ctrl::kSetOrderPath, 1, [](platform::Args a) {
             g_log.push_back(std::string("SetOrderPath ") + static_cast<const char*>(a[0].toPointer()));
             return Variant();
         });
-        addMethod(24, u"RequestStoryHinfo", 0, [](platform::Args) { g_log.push_back("RequestStoryHinfo"); return Variant(); });
-        addMethod(25, u"KtPreTranslateMessage", 1, [](platform::Args) { ++filtered; return Variant(true); });
-        addMethod(32, u"GetData", 1, [](platform::Args) { return Variant(std::u16string(u"Order: Broker A")); });
-        addEvent(2, u"OnConnect");
-        addEvent(3, u"OnMainEvent");
+        addMethod(ordaxis::ctrl::kRequestStoryHinfo, 0, [](platform::Args) {
+            g_log.push_back("RequestStoryHinfo");
+            return Variant();
+        });
+        addMethod(ordaxis::ctrl::kKtPreTranslateMessage, 1, [](platform::Args) { ++filtered; return Variant(true); });
+        addMethod(ordaxis::ctrl::kGetData, 1, [](platform::Args) { return Variant(std::u16string(u"Order: Broker A")); });
+        addEvent(ordaxis::ctrl::kOnConnect);
+        addEvent(ordaxis::ctrl::kOnMainEvent);
     }
     ~FakeOrdaxis() override
     {
         g_log.push_back(quonda::CQuondaCtrl::instance() ? "Ordaxis gone, data centre alive" : "Ordaxis gone last");
         live = nullptr;
     }
-    void connectResult(std::int32_t code) { fireEvent(2, {Variant(code)}); }
+    void connectResult(std::int32_t code) { fireEvent(ordaxis::ctrl::kOnConnect, {Variant(code)}); }
     void mainEvent(std::int32_t mType)
     {
-        fireEvent(3, {Variant(std::int16_t(mType)), Variant(std::int16_t(0)), Variant(std::int64_t(0)), Variant(std::int32_t(0))});
+        fireEvent(ordaxis::ctrl::kOnMainEvent, {Variant(std::int16_t(mType)), Variant(std::int16_t(0)),
+                                                Variant(std::int64_t(0)), Variant(std::int32_t(0))});
     }
     static inline std::int64_t quoteWindow = 0;
     static inline int filtered = 0;
@@ -69,11 +75,11 @@ class FakeComOrder : public platform::Dispatch {
 public:
     FakeComOrder()
     {
-        addProperty(1, u"OcxHandle", [] { return Variant(ocxHandle); }, [](const Variant& v) {
+        addProperty(ordaxis::com_order::kOcxHandle, [] { return Variant(ocxHandle); }, [](const Variant& v) {
             ocxHandle = v.toInt64();
             return true;
         });
-        addMethod(2, u"Login", 5, [](platform::Args a) {
+        addMethod(ordaxis::com_order::kLogin, 5, [](platform::Args a) {
             g_logins.push_back({a[1].toBstr(), a[2].toBstr(), a[3].toBool()});
             return Variant();
         });
@@ -88,8 +94,8 @@ protected:
     {
         static const bool registered = [] {
             platform::ClassTable& table = platform::ClassTable::process();
-            table.add({u"{284A6869-E2DB-4437-A627-9EF0196FE948}", u"FakeOrdaxis", [] { return std::make_unique<FakeOrdaxis>(); }});
-            table.add({u"{217F76FF-154F-4542-8362-A313C96F3DBA}", u"FakeCOMOrder", [] { return std::make_unique<FakeComOrder>(); }});
+            table.add({ordaxis::ctrl::kClsid, u"FakeOrdaxis", [] { return std::make_unique<FakeOrdaxis>(); }});
+            table.add({ordaxis::com_order::kClsid, u"FakeCOMOrder", [] { return std::make_unique<FakeComOrder>(); }});
             return true;
         }();
         (void)registered;

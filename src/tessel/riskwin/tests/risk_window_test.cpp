@@ -10,6 +10,7 @@
 #include "tessel/watchwin/add_user_com.h"
 
 #include "basic/controls/image_toolbar.h"
+#include "ordaxis/drivers/com_order_ids.h"
 
 #include <QMouseEvent>
 
@@ -27,7 +28,7 @@ class RecordingOrder : public platform::Dispatch {
 public:
     RecordingOrder()
     {
-        addMethod(9, u"PointValue", 3, [this](platform::Args a) {
+        addMethod(ordaxis::com_order::kPointValue, 3, [this](platform::Args a) {
             calls.push_back({a[0].toInt64(), a[1].toDouble(), a[2].toInt64()});
             return platform::Variant(std::int32_t(0));
         });

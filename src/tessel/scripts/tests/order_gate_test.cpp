@@ -2,6 +2,7 @@
 // trading object sees only the orders within the limit, each refused one says why.
 #include "tessel/scripts/order_throttle.h"
 #include "tessel/scripts/script_trade_gate.h"
+#include "ordaxis/drivers/trade_script_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -45,9 +46,9 @@ class TradeRecorder : public platform::Dispatch {
 public:
     TradeRecorder()
     {
-        addMethod(1, u"SendOrder", 19, [this](platform::Args a) { return record(u"SendOrder", a); });
-        addMethod(3, u"SendStockOrder", 12, [this](platform::Args a) { return record(u"SendStockOrder", a); });
-        addMethod(4, u"SendFutureOrder", 19, [this](platform::Args a) { return record(u"SendFutureOrder", a); });
+        addMethod(ordaxis::trade_script::kSendOrder, 19, [this](platform::Args a) { return record(u"SendOrder", a); });
+        addMethod(ordaxis::trade_script::kSendStockOrder, 12, [this](platform::Args a) { return record(u"SendStockOrder", a); });
+        addMethod(ordaxis::trade_script::kSendFutureOrder, 19, [this](platform::Args a) { return record(u"SendFutureOrder", a); });
     }
     platform::Variant record(const std::u16string& name, platform::Args a)
     {

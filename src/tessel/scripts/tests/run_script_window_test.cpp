@@ -11,11 +11,12 @@
 #include "platform/messagebox.h"
 #include "platform/tests/gui_test_app.h"
 #include "platform/web_browser.h"
+#include "ordaxis/drivers/trade_script_ids.h"
+#include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/scripts/script_texts.h"
 #include "tessel/scripts/script_trade_gate.h"
 #include "tessel/shell/tessel_app.h"
-#include "quonda/drivers/dispids.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -58,7 +59,7 @@ class ScriptTradeRecorder : public platform::Dispatch {
 public:
     ScriptTradeRecorder()
     {
-        addMethod(3, u"SendStockOrder", 12, [](platform::Args) {
+        addMethod(ordaxis::trade_script::kSendStockOrder, 12, [](platform::Args) {
             ++g_orders;
             return Variant(true);
         });
@@ -68,7 +69,7 @@ public:
 const bool g_registered = [] {
     platform::ClassTable& t = platform::ClassTable::process();
     t.add({quonda::ovdebug::kClsid, u"Test.OVDebug", [] { return std::make_unique<DebugRecorder>(); }});
-    t.add({u"{5DA46938-D529-4298-9AFC-32D0063DA144}", u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
+    t.add({ordaxis::trade_script::kClsid, u"Test.OVTrade", [] { return std::make_unique<ScriptTradeRecorder>(); }});
     return true;
 }();
 

@@ -1,5 +1,7 @@
 #include "tessel/shell/controls/aux_drivers.h"
 
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "tessel/shell/controls/control_wrapper.h"
 
 #include "plotrix/drivers/detailquoteaux_ids.h"
@@ -59,9 +61,10 @@ std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t t
                                                std::int8_t buySell, const char* price, std::uint32_t qty,
                                                const char* fordt, const char* prcml, std::int8_t dayTrade) const
 {
-    return static_cast<std::int32_t>(method(21, {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell),
-                                                 narrowRef(price), Variant(qty), narrowRef(fordt), narrowRef(prcml),
-                                                 Variant(dayTrade)})
+    return static_cast<std::int32_t>(method(ordaxis::ctrl::kPointValueOrder,
+                                            {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell),
+                                             narrowRef(price), Variant(qty), narrowRef(fordt), narrowRef(prcml),
+                                             Variant(dayTrade)})
                                          .toInt64());
 }
 
@@ -99,7 +102,7 @@ std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
 {
     // The grid window's handle comes back through the second argument.
     std::int64_t window = 0;
-    method(16, {Variant(parentWindow), Variant::byRef(&window)});
+    method(ordaxis::com_order::kDlgNOrder, {Variant(parentWindow), Variant::byRef(&window)});
     return window;
 }
 
@@ -107,7 +110,7 @@ std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const
 {
     // The window's handle comes back through the second argument.
     std::int64_t window = 0;
-    method(17, {Variant(parentWindow), Variant::byRef(&window)});
+    method(ordaxis::com_order::kDlgNReport, {Variant(parentWindow), Variant::byRef(&window)});
     return window;
 }
 

@@ -2,25 +2,27 @@
 
 #include "tessel/shell/controls/aux_drivers.h"
 
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+
 namespace tessel {
 
 using platform::Variant;
 
-CDOrdaxis::CDOrdaxis(QWidget* parent) : ControlWrapper(kClsid, parent) {}
+CDOrdaxis::CDOrdaxis(QWidget* parent) : ControlWrapper(ordaxis::ctrl::kClsid, parent) {}
 
 void CDOrdaxis::Init()
 {
-    invokeMethod(1);
+    invokeMethod(ordaxis::ctrl::kInit);
 }
 
 std::int64_t CDOrdaxis::GetHandle()
 {
-    return invokeMethod(13).toInt64();
+    return invokeMethod(ordaxis::ctrl::kGetHandle).toInt64();
 }
 
 void CDOrdaxis::SetQuoteOcxHandle(std::int64_t quondaWindow)
 {
-    invokeMethod(17, {Variant(quondaWindow)});
+    invokeMethod(ordaxis::ctrl::kSetQuoteOcxHandle, {Variant(quondaWindow)});
 }
 
 std::int32_t CDOrdaxis::PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
@@ -32,27 +34,27 @@ std::int32_t CDOrdaxis::PointValueOrder(std::int64_t hInfo, std::int8_t tran, st
 
 void CDOrdaxis::SetOrderPath(const char* folder)
 {
-    invokeMethod(22, {narrowRef(folder)});
+    invokeMethod(ordaxis::ctrl::kSetOrderPath, {narrowRef(folder)});
 }
 
 void CDOrdaxis::RequestStoryHinfo()
 {
-    invokeMethod(24);
+    invokeMethod(ordaxis::ctrl::kRequestStoryHinfo);
 }
 
 bool CDOrdaxis::KtPreTranslateMessage(std::uint64_t messageAddress)
 {
-    return invokeMethod(25, {Variant(messageAddress)}).toBool();
+    return invokeMethod(ordaxis::ctrl::kKtPreTranslateMessage, {Variant(messageAddress)}).toBool();
 }
 
 Bstr CDOrdaxis::AccQuery(std::int8_t accountType)
 {
-    return invokeMethod(26, {Variant(accountType)}).toBstr();
+    return invokeMethod(ordaxis::ctrl::kAccQuery, {Variant(accountType)}).toBstr();
 }
 
 Variant CDOrdaxis::GetData(std::int32_t dataType)
 {
-    return invokeMethod(32, {Variant(dataType)});
+    return invokeMethod(ordaxis::ctrl::kGetData, {Variant(dataType)});
 }
 
 } // namespace tessel

@@ -12,7 +12,6 @@ using platform::Bstr;
 
 class CDOrdaxis : public ControlWrapper {
 public:
-    static constexpr char16_t kClsid[] = u"{284A6869-E2DB-4437-A627-9EF0196FE948}";
     static constexpr int kControlId = 61697;
 
     explicit CDOrdaxis(QWidget* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "shell_fixture.h"
 
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/classtable.h"
 #include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/controls/cdordaxis.h"
@@ -86,7 +87,11 @@ class ControlsTest : public ShellTest {
 protected:
     static void SetUpTestSuite()
     {
-        registerFake(CDOrdaxis::kClsid, u"Test.Ordaxis", {{1, 0}, {13, 0}, {17, 1}, {21, 9}, {22, 1}, {24, 0}, {25, 1}, {26, 1}, {32, 1}});
+        registerFake(ordaxis::ctrl::kClsid, u"Test.Ordaxis",
+                     {{ordaxis::ctrl::kInit, 0}, {ordaxis::ctrl::kGetHandle, 0}, {ordaxis::ctrl::kSetQuoteOcxHandle, 1},
+                      {ordaxis::ctrl::kPointValueOrder, 9}, {ordaxis::ctrl::kSetOrderPath, 1},
+                      {ordaxis::ctrl::kRequestStoryHinfo, 0}, {ordaxis::ctrl::kKtPreTranslateMessage, 1},
+                      {ordaxis::ctrl::kAccQuery, 1}, {ordaxis::ctrl::kGetData, 1}});
         registerFake(CDPlotrix::kClsid, u"Test.Plotrix", {{4, 1}, {6, 0}, {7, 1}, {12, 0}});
         registerFake(CDQuonda::kClsid, u"Test.Quonda",
                      {{quonda::quondactrl::kConnectServer, 2}, {quonda::quondactrl::kGetServerTime64, 0}, {quonda::quondactrl::kGetHInfo, 4}, {quonda::quondactrl::kCloseSymbol, 2},
@@ -126,8 +131,8 @@ TEST_F(ControlsTest, CallsGoByDispidWithTheirParameterTypes)
     ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
 
-    o.results[21] = Variant(int32_t(7));
-    o.results[26] = Variant(Bstr(u"A1|B2"));
+    o.results[ordaxis::ctrl::kPointValueOrder] = Variant(int32_t(7));
+    o.results[ordaxis::ctrl::kAccQuery] = Variant(Bstr(u"A1|B2"));
     q.results[quonda::quondactrl::kConnectServer] = Variant(true);
     q.results[quonda::quondactrl::kGetHInfo] = Variant(int64_t(0x7000));
     q.results[quonda::quondactrl::kGetDataInfo] = Variant(Bstr(u"x=1"));
@@ -140,14 +145,15 @@ TEST_F(ControlsTest, CallsGoByDispidWithTheirParameterTypes)
         DISPID id;
         std::vector<VarType> args;
     } cases[] = {
-        {[&] { ordaxis.Init(); }, &o, 1, {}},
-        {[&] { ordaxis.SetQuoteOcxHandle(quonda.address()); }, &o, 17, {platform::VT_I8}},
-        {[&] { EXPECT_EQ(ordaxis.PointValueOrder(0x7000, 'S', 1, 'B', price, 3, "", "", 0), 7); }, &o, 21,
+        {[&] { ordaxis.Init(); }, &o, ordaxis::ctrl::kInit, {}},
+        {[&] { ordaxis.SetQuoteOcxHandle(quonda.address()); }, &o, ordaxis::ctrl::kSetQuoteOcxHandle, {platform::VT_I8}},
+        {[&] { EXPECT_EQ(ordaxis.PointValueOrder(0x7000, 'S', 1, 'B', price, 3, "", "", 0), 7); }, &o,
+         ordaxis::ctrl::kPointValueOrder,
          {platform::VT_I8, platform::VT_I1, platform::VT_I1, platform::VT_I1, platform::VT_BYREF, platform::VT_UI4,
           platform::VT_BYREF, platform::VT_BYREF, platform::VT_I1}},
-        {[&] { ordaxis.SetOrderPath("/data/Order/"); }, &o, 22, {platform::VT_BYREF}},
-        {[&] { EXPECT_EQ(ordaxis.AccQuery(1), u"A1|B2"); }, &o, 26, {platform::VT_I1}},
-        {[&] { ordaxis.KtPreTranslateMessage(0x1234); }, &o, 25, {platform::VT_UI8}},
+        {[&] { ordaxis.SetOrderPath("/data/Order/"); }, &o, ordaxis::ctrl::kSetOrderPath, {platform::VT_BYREF}},
+        {[&] { EXPECT_EQ(ordaxis.AccQuery(1), u"A1|B2"); }, &o, ordaxis::ctrl::kAccQuery, {platform::VT_I1}},
+        {[&] { ordaxis.KtPreTranslateMessage(0x1234); }, &o, ordaxis::ctrl::kKtPreTranslateMessage, {platform::VT_UI8}},
         {[&] { plotrix.SetAppType(0x48); }, &p, 4, {platform::VT_I4}},
         {[&] { EXPECT_EQ(plotrix.GetBkColor(), 0x00FFEEDDu); }, &p, 12, {}},
         {[&] { EXPECT_TRUE(quonda.ConnectServer(u"127.0.0.1", 9000)); }, &q, quonda::quondactrl::kConnectServer, {platform::VT_BSTR, platform::VT_UI4}},

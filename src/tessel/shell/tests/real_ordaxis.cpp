@@ -12,6 +12,7 @@
 #include "sim_server.h"
 #include "tessel/shell/controls/cdordaxis.h"
 #include "tessel/shell/controls/cdquonda.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -148,15 +149,15 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     EXPECT_EQ(order.GetHandle(), control->GetHandle());
 
     OrderWindow window;
-    order.control()->call(15, {platform::Variant(platform::handleToInt(window.handle()))});
-    order.control()->call(15, {platform::Variant(platform::handleToInt(window.handle()))});
+    order.control()->call(ordaxis::ctrl::kAddHWnd, {platform::Variant(platform::handleToInt(window.handle()))});
+    order.control()->call(ordaxis::ctrl::kAddHWnd, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_EQ(control->bus().windows().size(), 1u);
 
     const std::string id(ordersim::kDemoLoginId);
     auto login = [&] {
         return order.control()
-            ->call(23, {platform::Variant(0), text(""), text(id.c_str()), text("demo1234"), text("127.0.0.1"),
-                        platform::Variant(static_cast<std::int32_t>(port))})
+            ->call(ordaxis::ctrl::kPraLogIn, {platform::Variant(0), text(""), text(id.c_str()), text("demo1234"),
+                                              text("127.0.0.1"), platform::Variant(static_cast<std::int32_t>(port))})
             .toInt64();
     };
     ASSERT_EQ(login(), 0);
@@ -202,7 +203,7 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
                   kernel.DealRowsS.GetCount() + kernel.OrderDetailRowsS.GetCount(),
               0);
 
-    // The next login from the stored values (Login, DISPID 7; the ID as the login dialog writes
+    // The next login from the stored values (the control's Login; the ID as the login dialog writes
     // it, 40 bytes): each account is listed once again, with one 4128 each.
     {
         KtRegistry stored(u"Order\\Login");
@@ -216,11 +217,11 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     }
     control->setLoginPassword(u"demo1234");
     window.accounts.clear();
-    ASSERT_EQ(order.control()->call(7).toInt64(), 0);
+    ASSERT_EQ(order.control()->call(ordaxis::ctrl::kLogin).toInt64(), 0);
     ASSERT_TRUE(pumpUntil([&] { return window.count(ordaxis::BUS_ORD_REFRESH) >= 3; }));
     EXPECT_EQ(window.accounts, (std::vector<std::string>{"T/0012345/131072", "F/9801234/2", "S/9805678/4"}));
     EXPECT_EQ(kernel.AccountList.GetCount(), 3);
-    order.control()->call(16, {platform::Variant(platform::handleToInt(window.handle()))});
+    order.control()->call(ordaxis::ctrl::kDelHWnd, {platform::Variant(platform::handleToInt(window.handle()))});
     EXPECT_TRUE(control->bus().windows().empty());
     EXPECT_EQ(reportQueries(sim), 0);   // only the PWB edition asks for each account's reports
 }
@@ -252,11 +253,12 @@ TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
     order.SetOrderPath((scratch + "order").c_str());
     order.Init();
     const std::string id(ordersim::kDemoLoginId);
-    ASSERT_EQ(order.control()
-                  ->call(23, {platform::Variant(0), text(""), text(id.c_str()), text("demo1234"), text("127.0.0.1"),
-                              platform::Variant(static_cast<std::int32_t>(port))})
-                  .toInt64(),
-              0);
+    ASSERT_EQ(
+        order.control()
+            ->call(ordaxis::ctrl::kPraLogIn, {platform::Variant(0), text(""), text(id.c_str()), text("demo1234"),
+                                              text("127.0.0.1"), platform::Variant(static_cast<std::int32_t>(port))})
+            .toInt64(),
+        0);
     EXPECT_TRUE(pumpUntil([&] { return reportQueries(sim) >= 3; }));
     EXPECT_EQ(reportQueries(sim), 3);
 }

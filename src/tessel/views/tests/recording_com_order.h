@@ -5,6 +5,7 @@
 // refusal it would have shown the user.
 
 #include "platform/dispatch.h"
+#include "ordaxis/drivers/com_order_ids.h"
 
 #include <cstdint>
 #include <vector>
@@ -24,7 +25,7 @@ public:
 
     RecordingComOrder()
     {
-        addMethod(9, u"PointValue", 3, [this](platform::Args a) {
+        addMethod(ordaxis::com_order::kPointValue, 3, [this](platform::Args a) {
             calls.push_back({a[0].toInt64(), a[1].toDouble(), static_cast<std::uint32_t>(a[2].toInt64())});
             return platform::Variant();
         });
@@ -37,7 +38,7 @@ public:
                 return platform::Variant();
             };
         };
-        addMethod(3, u"DlgMQuery", 1, window(moneyQueryWindow));
-        addMethod(4, u"DlgQOrder", 1, window(quickOrderWindow));
+        addMethod(ordaxis::com_order::kDlgMQuery, 1, window(moneyQueryWindow));
+        addMethod(ordaxis::com_order::kDlgQOrder, 1, window(quickOrderWindow));
     }
 };

@@ -9,6 +9,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/dedicated_view.h"
 #include "tessel/views/news_html_view.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -237,7 +238,7 @@ class RecordingTradingControl : public platform::Dispatch {
 public:
     RecordingTradingControl()
     {
-        addMethod(26, u"AccQuery", 1, [this](platform::Args a) {
+        addMethod(ordaxis::ctrl::kAccQuery, 1, [this](platform::Args a) {
             accountTypes.push_back(a[0].toInt64());
             return platform::Variant(address);
         });
