@@ -15,6 +15,7 @@
 #include "platform/message_bus.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "plotrix/drivers/ddeaux_ids.h"
 #include "tessel/frame/compact_window.h"
 #include "tessel/watchwin/dlg_det.h"
 #include "tessel/frame/frame_texts.h"
@@ -46,15 +47,6 @@
 namespace tessel {
 
 using basic::q;
-
-namespace {
-
-constexpr char16_t kDdeAux[] = u"{A5F9816C-9DEC-41D5-8A9B-C33EA37E3254}";
-
-constexpr platform::DISPID kOcxHandle = 1;
-
-
-} // namespace
 
 CMainFrame::CMainFrame(TesselApp& app)
     : app_(app),
@@ -355,7 +347,7 @@ void CMainFrame::createAuxObjects()
                    {u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},
                    {u"QuoteAux", quonda::quoteaux::kClsid, &quoteAux_, quonda::quoteaux::kOcxHandle},
                    {u"CloudsSyn", quonda::cloudssyn::kClsid, &cloudsSyn_, quonda::cloudssyn::kOcxHandle},
-                   {u"DDEAux", kDdeAux, &ddeAux_, 0}};
+                   {u"DDEAux", plotrix::ddeaux::kClsid, &ddeAux_, 0}};
     for (const auto& o : objects) {
         auto& slot = aux_[o.name];
         slot = classes.create(o.clsid);

@@ -10,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "plotrix/drivers/ddeaux_ids.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/wait_dialog.h"
@@ -21,9 +22,6 @@
 namespace tessel {
 
 namespace {
-
-
-constexpr platform::DISPID kDdeItemChange = 3;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -404,7 +402,7 @@ void CMainFrame::tradeLogin()
 
 void CMainFrame::onQuote(std::int32_t, std::int64_t hRegQuote)
 {
-    ddeAux_.method(kDdeItemChange, {platform::Variant(hRegQuote)});
+    ddeAux_.method(plotrix::ddeaux::kItemChange, {platform::Variant(hRegQuote)});
     if (rowPrices_)
         rowPrices_->OnQuote(hRegQuote);
     if (const _USRADAR* fired = radar_.CheckAlerts(hRegQuote))

@@ -32,8 +32,6 @@ namespace {
 
 // The charts' application types.
 constexpr std::int32_t kListAppType = 0x2, kTickAppType = 0xFFC08, kDetailAppType = 0x4;
-// SymbolAux members.
-constexpr platform::DISPID kAuxOcxHandle = 1;
 
 enum Text : int { T_COLUMN, T_CONTENT, T_INDUSTRY, T_MARGIN, T_UNIT, T_UNTRADEABLE, T_NOT_FOR_TRADE };
 constexpr KtTextRow kTexts[] = {

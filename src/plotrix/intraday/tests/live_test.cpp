@@ -139,7 +139,7 @@ TEST(IntradayLive, AStocksChartStartsAtTheOpenWhenTheWholeMarketStreams)
 
     bool completed = false;
     int64_t reg = 0;
-    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+    market.sink.on(quonda::quondactrl::kOnTick, [&](platform::Args a) {
         if (a[0].toInt64() == reg && a[1].toInt64() == 0)
             completed = true;
     });
@@ -177,7 +177,7 @@ TEST(IntradayLive, AChartOpenedOnAStreamingStockStartsAtTheOpen)
 
     bool completed = false;
     int64_t reg = 0;
-    market.sink.on(quonda::kEventTick, [&](platform::Args a) {
+    market.sink.on(quonda::quondactrl::kOnTick, [&](platform::Args a) {
         if (a[0].toInt64() == reg && a[1].toInt64() == 0)
             completed = true;
     });

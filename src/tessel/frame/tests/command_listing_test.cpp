@@ -4,6 +4,7 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/classtable.h"
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
@@ -114,7 +115,7 @@ class CommandListingTest : public MainFrameTest, public ::testing::WithParamInte
 TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
 {
     static const bool registered = platform::ClassTable::process().add(
-        {CDOrdaxis::kClsid, u"StandInTradingControl", [] { return std::make_unique<StandInTradingControl>(); }});
+        {ordaxis::ctrl::kClsid, u"StandInTradingControl", [] { return std::make_unique<StandInTradingControl>(); }});
     (void)registered;   // false when another test's stand-in is there already
     const ListingSetup& setup = GetParam();
     writeConfigIni(setup.configIni);

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "plotrix/quotelist/column_catalogue.h"
+#include "quonda/drivers/symbolaux_ids.h"
 #include "tessel/views/dlg_goods_related.h"
 #include "universe.h"
 
@@ -25,8 +26,6 @@ namespace {
 
 constexpr int kRelatedGoodsCommand = 32963;
 constexpr int kSkinLight = 33045;
-// SymbolAux members.
-constexpr platform::DISPID kSymbolHandle = 2, kSymbolSinf = 18;
 
 } // namespace
 
@@ -54,8 +53,8 @@ protected:
         platform::Dispatch* symbols = frame->auxObject(u"SymbolAux");
         ASSERT_NE(symbols, nullptr);
         ASSERT_TRUE(pump([&] {
-            symbols->put(kSymbolHandle, platform::Variant(handleOf(*board[0])));
-            return !symbols->get(kSymbolSinf).toBstr().empty();
+            symbols->put(quonda::symbolaux::kHandle, platform::Variant(handleOf(*board[0])));
+            return !symbols->get(quonda::symbolaux::kSinf).toBstr().empty();
         }));
     }
     Dlg_GoodsRelated* window() const { return static_cast<Dlg_GoodsRelated*>(app->relatedGoods.get()); }
