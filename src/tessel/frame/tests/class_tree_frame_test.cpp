@@ -90,13 +90,26 @@ protected:
     QTreeWidget* tree() const { return frame->findChild<QTreeWidget*>("1014"); }
     QTreeWidget* list() const { return frame->listControl(); }
 
-    // Every item of a box of the option bar fits the box's text field.
-    static void expectWholeItems(const QComboBox& box)
+    static QRect textField(const QComboBox& box)
     {
         QStyleOptionComboBox option;
         option.initFrom(&box);
         option.editable = box.isEditable();
-        const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+        return box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    }
+    static bool itemsFit(const QComboBox& box)
+    {
+        for (int i = 0; i < box.count(); ++i)
+            if (textField(box).width() < box.fontMetrics().horizontalAdvance(box.itemText(i)))
+                return false;
+        return true;
+    }
+    // Every item of a box of the option bar fits the box's text field, once the bar's layout has
+    // taken the box's new size (it does so on the next pass of the event loop after the items change).
+    void expectWholeItems(const QComboBox& box)
+    {
+        waitLong([&box] { return itemsFit(box); }, 5000);
+        const QRect field = textField(box);
         for (int i = 0; i < box.count(); ++i)
             EXPECT_GE(field.width(), box.fontMetrics().horizontalAdvance(box.itemText(i)))
                 << box.objectName().toStdString() << ": " << box.itemText(i).toStdString();
