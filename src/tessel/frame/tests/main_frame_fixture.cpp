@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QThread>
 
-#include <algorithm>
 
 using namespace tessel;
 
@@ -66,10 +65,11 @@ void MainFrameTest::pointTradingAt(const std::string& port)
 
 bool MainFrameTest::pump(const std::function<bool()>& cond)
 {
-    // At least 20 ms a turn, and never behind the wall clock: on a loaded machine a turn takes
-    // longer, and the data centre's queues (run every 100 ms) must not slow down with it.
-    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs,
-                                        [this](int ms) { clock.advance(std::max(20, ms)); });
+    // The window clock follows the wall clock, as the demo server's does: a clock that ran ahead
+    // of the server would let the data centre's link timers (the 10 s watchdog, the 5 s login
+    // retry) fire on a server that was silent for a fraction of that, and drop the link.
+    // A test that waits for a timer moves the clock on itself (advance).
+    return platform::testing::pumpUntil(cond, platform::testing::kPatienceMs, [this](int ms) { clock.advance(ms); });
 }
 
 void MainFrameTest::advance(int ms)

@@ -147,6 +147,7 @@ TEST_F(MainFrameTest, LostLinkStartsTheReconnectTimerAndLogsInAgain)
     EXPECT_FALSE(frame->quoteLoggedIn());
     EXPECT_EQ(frame->paneText(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
     EXPECT_TRUE(boxes.calls().empty());   // automatic: nobody is asked
+    advance(5000);   // the reconnect timer's interval
     const bool again = pump([this] { return frame->quoteLoggedIn(); });
     ASSERT_TRUE(again);
     EXPECT_FALSE(sim.waitForLine("login ok user=demo").isEmpty());
