@@ -11,14 +11,23 @@ using platform::Dc;
 
 DrawButton::DrawButton(QWidget* parent) : QAbstractButton(parent) { setFocusPolicy(Qt::StrongFocus); }
 
-QFont DrawButton::buttonFont()
+QFont DrawButton::buttonFont(int pixels)
 {
     platform::LOGFONTW lf;
-    lf.lfHeight = 23;
+    lf.lfHeight = pixels;
     lf.lfWeight = 900;
     lf.lfCharSet = 100;
     platform::setFaceName(lf, QStringLiteral("arial"));
     return platform::toQFont(lf);
+}
+
+QFont DrawButton::fittingFont(const QString& caption, int width)
+{
+    constexpr int kSmallest = 9;
+    QFont font = buttonFont();
+    for (int pixels = kTextPixels; pixels > kSmallest && QFontMetrics(font).horizontalAdvance(caption) > width;)
+        font = buttonFont(--pixels);
+    return font;
 }
 
 QSize DrawButton::sizeHint() const
@@ -38,8 +47,9 @@ void DrawButton::paintEvent(QPaintEvent*)
         platform::drawEdge(dc, r, platform::edge::Sunken, platform::bf::Rect, palette());
     dc.setBkMode(platform::BkMode::Transparent);
     dc.setTextColor(textColor);
-    dc.setFont(buttonFont());
-    dc.drawText(text().left(199), r, platform::dt::SingleLine | platform::dt::VCenter | platform::dt::Center);
+    const QString caption = text().left(199);
+    dc.setFont(fittingFont(caption, face.width() - 4));
+    dc.drawText(caption, r, platform::dt::SingleLine | platform::dt::VCenter | platform::dt::Center);
 }
 
 } // namespace basic

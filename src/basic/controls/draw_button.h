@@ -22,7 +22,11 @@ public:
     unsigned edgeStyle = platform::edge::Raised;  // a platform::edge value
 
     // The font of the text: Arial, 23 pixels, heaviest weight.
-    static QFont buttonFont();
+    static QFont buttonFont(int pixels = kTextPixels);
+    // The button font, smaller only as far as the caption needs to fit the width (down to 9
+    // pixels): a long caption in another language is drawn whole, not cut at the edge.
+    static QFont fittingFont(const QString& caption, int width);
+    static constexpr int kTextPixels = 23;
 
     QSize sizeHint() const override;
 

@@ -230,6 +230,29 @@ TEST_F(ButtonsTest, DrawButtonFramesAGradientFaceAndSinksWhilePressed)
     EXPECT_TRUE(near(image.pixel(99, 39), sysColor(SysColor::ButtonHighlight, pal), 0));
 }
 
+TEST_F(ButtonsTest, ADrawButtonsCaptionIsDrawnWholeAtTheLargestSizeThatFits)
+{
+    DrawButton button;
+    button.topColor = button.bottomColor = rgb(255, 255, 255);
+    button.edgeStyle = 0;
+    const struct {
+        const char* caption;
+        int width;
+        bool full;   // drawn at the button font's own size
+    } cases[] = {{"Send", 160, true}, {"A  Choice Trade(OCO)", 160, false}, {"A  Choice Trade(OCO)", 320, true}};
+    for (const auto& c : cases) {
+        button.setText(QString::fromLatin1(c.caption));
+        button.resize(c.width, 42);
+        const QImage image = render(button);
+        const QRect ink = inkBounds(image, QRect(2, 2, c.width - 4, 38), rgb(255, 255, 255), 60);
+        ASSERT_FALSE(ink.isEmpty()) << c.caption;
+        EXPECT_GT(ink.left(), 2) << c.caption << " is cut on the left";
+        EXPECT_LT(ink.right(), c.width - 3) << c.caption << " is cut on the right";
+        const QFont font = DrawButton::fittingFont(button.text(), c.width - 8);
+        EXPECT_EQ(font.pixelSize() == DrawButton::buttonFont().pixelSize(), c.full) << c.caption;
+    }
+}
+
 TEST_F(ButtonsTest, TheGradientLabelRunsFromWhiteToPaleGreyWithItsTextOnTheRight)
 {
     CWnStatic label;
