@@ -2,6 +2,8 @@
 
 #include "logintext.h"
 
+#include <QElapsedTimer>
+
 #include <cstdio>
 #include <sys/socket.h>
 
@@ -52,10 +54,21 @@ void Session::close()
 
 void Session::onReadyRead()
 {
+    // A long run of requests (a whole market registered at once, each symbol's day filled) can
+    // keep the server busy for seconds on a loaded machine. A live server is not silent that
+    // long while it works: the client's watchdog would take the link for dead. It sends the
+    // time between requests once a second of work has passed.
+    constexpr qint64 kKeepAliveMs = 1000;
+    QElapsedTimer busy;
+    busy.start();
     buffer_.append(socket_->readAll());
     while (auto frame = takeClientFrame(buffer_)) {
         if (server_.stalled()) continue; // a stalled server reads and ignores
         handle(*frame);
+        if (loggedIn_ && busy.elapsed() >= kKeepAliveMs) {
+            server_.sendServerTime(*this);
+            busy.restart();
+        }
     }
 }
 
