@@ -1,22 +1,16 @@
 #pragma once
-// The shell's calls on the Aux and COM objects of the controls, one small driver per interface.
+// Calls on the chart control's Aux objects, one small driver per interface.
 
-#include "quonda/drivers/aux_drivers.h"
-#include "tessel/shell/controls/dispatch_driver.h"
+#include "quonda/drivers/dispatch_driver.h"
 
 #include <cstdint>
-#include <vector>
 
-namespace tessel {
+namespace plotrix {
 
 using platform::Bstr;
 
-// The data centre's drivers.
-using quonda::QtegrpAuxDriver;
-using quonda::SymbolAuxDriver;
-
 // The chart Aux objects with ItemChange and LoadColFont.
-class DetailQuoteAuxDriver : public DispatchDriver {
+class DetailQuoteAuxDriver : public quonda::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     void ItemChange(std::int64_t quoteRegistration) const;
@@ -24,7 +18,7 @@ public:
 };
 
 // The easy quote board of a chart control.
-class EasyQuoteAuxDriver : public DispatchDriver {
+class EasyQuoteAuxDriver : public quonda::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     void put_OcxHandle(std::int64_t chartControl) const;
@@ -39,17 +33,8 @@ public:
     bool SaveColFont(const Bstr& skinFile) const;
 };
 
-// The trading control's click order (texts 8-bit, passed by reference).
-class PointOrderDriver : public DispatchDriver {
-public:
-    using DispatchDriver::DispatchDriver;
-    std::int32_t PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
-                                 const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
-                                 std::int8_t dayTrade) const;
-};
-
 // The intraday chart Aux object.
-class DrawTickAuxDriver : public DispatchDriver {
+class DrawTickAuxDriver : public quonda::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     void SetMaketSymList(std::int64_t handleArray, std::int32_t count) const;
@@ -58,12 +43,4 @@ public:
     bool get_AutoExp() const;
 };
 
-// The trading control's COMOrder object.
-class ComOrderDriver : public DispatchDriver {
-public:
-    using DispatchDriver::DispatchDriver;
-    std::int64_t DlgNOrder(std::int64_t parentWindow) const;
-    std::int64_t DlgNReport(std::int64_t parentWindow) const;
-};
-
-} // namespace tessel
+} // namespace plotrix
