@@ -18,8 +18,6 @@ class DispatchDriver;
 
 namespace tessel {
 
-using quonda::DispatchDriver;
-
 // The index of the first button of the toolbar with the command, or -1.
 int ToolBarFindButton(const basic::Wn_ImageToolBar* toolBar, unsigned commandId);
 // Opens the menu under the button that carries the command (at its left edge and bottom),
