@@ -100,8 +100,8 @@ struct Market {
         }, 180000);
         qtegrp = classes.create(quonda::CQtegrpAux::kClsid);
         symbol = classes.create(quonda::CSymbolAux::kClsid);
-        tessel::DispatchDriver(qtegrp.get()).put(1, platform::Variant(ctrl->GetHandle()));
-        tessel::DispatchDriver(symbol.get()).put(1, platform::Variant(ctrl->GetHandle()));
+        quonda::DispatchDriver(qtegrp.get()).put(1, platform::Variant(ctrl->GetHandle()));
+        quonda::DispatchDriver(symbol.get()).put(1, platform::Variant(ctrl->GetHandle()));
         tree = new QTreeWidget(&host);
         tree->setObjectName(QString::number(tessel::kTreeControlId));
         list = new QTreeWidget(&host);

@@ -54,7 +54,7 @@ struct BenchRadar {
             const platform::Variant list(controltest::addr(&handles[std::size_t(k)])), one(int32_t(1));
             radar->tickAux(k)->call(plotrix::drawtickaux::kSetSymList, {list, one});
             radar->contestAux(k)->call(plotrix::contestaux::kSetSymList, {list, one});
-            for (tessel::CDPlotrix* c : {radar->chart(k), radar->strip(k)})
+            for (plotrix::CDPlotrix* c : {radar->chart(k), radar->strip(k)})
                 static_cast<plotrix::CPlotrixCtrl*>(c->control())->timerWindow().setClock(&clock);
             regs[std::size_t(k)] = ctrl(k).charts().tick()->m_hRegTick;
         }

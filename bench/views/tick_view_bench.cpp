@@ -58,7 +58,7 @@ struct BenchView {
         view = new tessel::TickView(&window, context);
         view->resize(1920, 1080);
         view->OnInitialUpdate();
-        for (tessel::CDPlotrix* chart : {view->chart(), view->contestChart()})
+        for (plotrix::CDPlotrix* chart : {view->chart(), view->contestChart()})
             static_cast<plotrix::CPlotrixCtrl*>(chart->control())->timerWindow().setClock(&clock);
         Symbol s = daySymbol(u"2330", 270, 201);
         s.minutes[200].Volume = 1; // the forming minute stays below the largest volume

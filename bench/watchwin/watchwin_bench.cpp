@@ -6,12 +6,12 @@
 // one whose six conditions are evaluated.
 #include "../gui_bench_main.h"
 #include "platform/classtable.h"
+#include "quonda/drivers/cdquonda.h"
 #include "quonda/quondaregister.h"
 #include "simprocess.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/data_centre_alert_feed.h"
+#include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/user_com.h"
 #include "tessel/watchlist/user_com_radar.h"
 #include "tessel/watchwin/dlg_sock_plus.h"
@@ -38,7 +38,7 @@ using benchsupport::waitFor;
 struct Market : tessel::WatchListHost {
     quotesim::SimProcess sim;
     QWidget host;
-    std::unique_ptr<tessel::CDQuonda> quonda;
+    std::unique_ptr<quonda::CDQuonda> quonda;
     std::unique_ptr<platform::Dispatch> symbolAux;
     tessel::UserCom lists;
     tessel::TopReqKeyList keys;
@@ -47,7 +47,7 @@ struct Market : tessel::WatchListHost {
     std::unique_ptr<tessel::TesselApp> app;
     bool ready = false;
 
-    tessel::CDQuonda* watchQuonda() override { return quonda.get(); }
+    quonda::CDQuonda* watchQuonda() override { return quonda.get(); }
     platform::Dispatch* watchSymbolAux() override { return symbolAux.get(); }
     tessel::UserCom& watchUserCom() override { return lists; }
     tessel::TopReqKeyList& watchTopReqKeys() override { return keys; }
@@ -70,8 +70,8 @@ struct Market : tessel::WatchListHost {
         if (!sim.start({"--stocks", "20000"}))
             return;
         quonda::QuondaRegisterClasses(platform::ClassTable::process());
-        quonda = std::make_unique<tessel::CDQuonda>(&host);
-        if (!quonda->Create(u"", false, QRect(0, 0, 10, 10), &host, tessel::CDQuonda::kControlId))
+        quonda = std::make_unique<quonda::CDQuonda>(&host);
+        if (!quonda->Create(u"", false, QRect(0, 0, 10, 10), &host, quonda::CDQuonda::kControlId))
             return;
         quonda->ConnectServer(u"127.0.0.1", sim.port());
         quonda->LogServer(u"demo", u"demo", u"TSL", u"1.0", u"0001", u"");
@@ -159,7 +159,7 @@ struct AlertMarket {
         std::vector<tessel::_USRADAR> six = tessel::UserComRadar::StandardConditions(1033);
         for (tessel::_USRADAR& r : six)
             r.Threshold = r.Compare == tessel::kCompareBelow ? -1e12 : 1e12;
-        tessel::SymbolAuxDriver aux;
+        quonda::SymbolAuxDriver aux;
         if (!aux.bind(m.quonda->control()))
             return;
         for (int code = 1101, n = 0; n < kCommodities && code < 1101 + 40000; ++code) {
@@ -168,7 +168,7 @@ struct AlertMarket {
             if (!h)
                 continue;   // the second board, unknown to this lookup
             aux.put_Handle(h);
-            tessel::SymBaseW s;
+            quonda::SymBaseW s;
             s.setSymbol(text);
             s.mExch = aux.get_Exch();
             s.sExch = aux.get_sExch();
@@ -203,7 +203,7 @@ AlertMarket& alertMarket()
 struct OneByOne : tessel::AlertFeed {
     tessel::AlertFeed& real;
     explicit OneByOne(tessel::AlertFeed& r) : real(r) {}
-    std::int64_t RegSymbol(const tessel::SymBaseW& s) override { return real.RegSymbol(s); }
+    std::int64_t RegSymbol(const quonda::SymBaseW& s) override { return real.RegSymbol(s); }
     void CloseSymbol(std::int64_t h) override { real.CloseSymbol(h); }
     void SetHandle(std::int64_t h) override { real.SetHandle(h); }
     double GetData(std::int16_t field) override { return real.GetData(field); }
@@ -238,8 +238,8 @@ struct MovingVolume : tessel::AlertFeed {
     double bump = 0;
     long reads = 0;
     explicit MovingVolume(tessel::AlertFeed& r) : real(r) {}
-    std::int64_t RegSymbol(const tessel::SymBaseW& s) override { return real.RegSymbol(s); }
-    void RegSymbols(const std::vector<const tessel::SymBaseW*>& s, std::int64_t* handles) override
+    std::int64_t RegSymbol(const quonda::SymBaseW& s) override { return real.RegSymbol(s); }
+    void RegSymbols(const std::vector<const quonda::SymBaseW*>& s, std::int64_t* handles) override
     {
         real.RegSymbols(s, handles);
     }

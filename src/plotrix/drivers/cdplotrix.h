@@ -2,14 +2,14 @@
 // A chart control's window: every view and chart window creates one or more (window name
 // "A0001" or "A0002", ids from 61442 on), and the order windows' option list and detail quote.
 
-#include "plotrix/drivers/control_wrapper.h"
+#include "platform/control_wrapper.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <cstdint>
 
 namespace plotrix {
 
-class CDPlotrix : public ControlWrapper {
+class CDPlotrix : public platform::ControlWrapper {
 public:
     static constexpr const char16_t* kClsid = plotrixctrl::kClsid;
     static constexpr int kFirstControlId = 61442;

@@ -25,8 +25,8 @@ std::int32_t FromCopyView::appTypeFor(std::int32_t copyType)
 
 void FromCopyView::OnInitialUpdate()
 {
-    chart_ = new CDPlotrix(this);
-    chart_->Create(u"A0001", true, rect(), this, CDPlotrix::kFirstControlId);
+    chart_ = new plotrix::CDPlotrix(this);
+    chart_->Create(u"A0001", true, rect(), this, plotrix::CDPlotrix::kFirstControlId);
     chart_->show();
     chart_->SetAppType(1);
     chart_->SetQuoteOcxHandle(quondaWindow_);

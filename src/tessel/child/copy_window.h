@@ -2,7 +2,7 @@
 // The detached copy window: a top-level frame holding one chart control whose application
 // type follows the copy type the opener set on the application (2 from the quote list).
 
-#include "tessel/shell/controls/cdplotrix.h"
+#include "plotrix/drivers/cdplotrix.h"
 
 #include <QMainWindow>
 #include <QWidget>
@@ -19,7 +19,7 @@ public:
     FromCopyView(TesselApp& app, std::int64_t quondaWindow, QWidget* parent = nullptr);
 
     void OnInitialUpdate();
-    CDPlotrix* chart() const { return chart_; }
+    plotrix::CDPlotrix* chart() const { return chart_; }
     // The chart's application type for a copy type.
     static std::int32_t appTypeFor(std::int32_t copyType);
 
@@ -29,7 +29,7 @@ protected:
 private:
     TesselApp& app_;
     std::int64_t quondaWindow_;
-    CDPlotrix* chart_ = nullptr;
+    plotrix::CDPlotrix* chart_ = nullptr;
 };
 
 class FromCopyWnd : public QMainWindow {

@@ -1,7 +1,7 @@
 #include "tessel/child/frm_view.h"
 
+#include "ordaxis/drivers/order_drivers.h"
 #include "tessel/child/view_types.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ void FrmView::OnInitialUpdate()
     else if (const _SEGITEM* s = context_.layout ? context_.layout->find(segId_) : nullptr)
         viewType = s->viewType;
     if (hasOrderObject()) {
-        const ComOrderDriver order(context_.comOrder);
+        const ordaxis::ComOrderDriver order(context_.comOrder);
         const std::int64_t parent = platform::handleToInt(wnd_.handle());
         std::int64_t window = 0;
         if (viewType == VT_SIMPLE_ORDER)

@@ -1,13 +1,13 @@
 #include "tessel/classtree/class_tree.h"
 
 #include "basic/qtext.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
 
 #include "platform/message_bus.h"
 #include "tessel/classtree/class_tree_texts.h"
 #include "tessel/classtree/request_ids.h"
 #include "tessel/classtree/settlement.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/user_com.h"
 

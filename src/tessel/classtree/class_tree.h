@@ -15,8 +15,8 @@
 // id back to its node for the notices of the ranking's lists.
 
 #include "basic/langtext.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/classtree/class_node.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/frame_commands.h"
 
 #include <QIcon>
@@ -35,9 +35,12 @@ namespace platform {
 class WindowRegistry;
 }
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 class TopReqKeyList;
 class UserCom;
 
@@ -71,9 +74,9 @@ public:
 
     // Set by the host before Attach.
     UserCom* userCom = nullptr;
-    QtegrpAuxDriver qtegrpAux;
-    SymbolAuxDriver symbolAux;
-    CDQuonda* quonda = nullptr;
+    quonda::QtegrpAuxDriver qtegrpAux;
+    quonda::SymbolAuxDriver symbolAux;
+    quonda::CDQuonda* quonda = nullptr;
     TopReqKeyList* topReqKeys = nullptr;
     bool storeNodes = false;   // keep each watch-list group's node in the watch lists' slot
 

@@ -1,13 +1,13 @@
 #include "tessel/classtree/commodity_list.h"
 
-#include "tessel/shell/controls/cdquonda.h"
+#include "quonda/drivers/cdquonda.h"
 
 #include <QTreeWidget>
 
 namespace tessel {
 
 std::vector<std::int64_t> FillCommodityList(QTreeWidget& list, const std::vector<std::int64_t>& handles,
-                                            const SymbolAuxDriver& symbolAux)
+                                            const quonda::SymbolAuxDriver& symbolAux)
 {
     const bool visible = list.isVisible();
     list.setUpdatesEnabled(false);
@@ -34,12 +34,12 @@ std::vector<std::int64_t> FillCommodityList(QTreeWidget& list, const std::vector
     return rows;
 }
 
-std::vector<SymBaseW> SymbolsOfHandles(const SymbolAuxDriver& symbolAux, const std::int64_t* handles, std::int32_t count)
+std::vector<quonda::SymBaseW> SymbolsOfHandles(const quonda::SymbolAuxDriver& symbolAux, const std::int64_t* handles, std::int32_t count)
 {
-    std::vector<SymBaseW> symbols;
+    std::vector<quonda::SymBaseW> symbols;
     for (std::int32_t i = 0; handles && i < count; ++i) {
         symbolAux.put_Handle(handles[i]);
-        SymBaseW s;
+        quonda::SymBaseW s;
         s.setSymbol(symbolAux.get_Symbol().substr(0, 39));
         s.mExch = symbolAux.get_Exch();
         s.sExch = symbolAux.get_sExch();
@@ -48,10 +48,10 @@ std::vector<SymBaseW> SymbolsOfHandles(const SymbolAuxDriver& symbolAux, const s
     return symbols;
 }
 
-std::vector<std::int64_t> HandlesOfSymbols(CDQuonda* quonda, const std::vector<SymBaseW>& symbols)
+std::vector<std::int64_t> HandlesOfSymbols(quonda::CDQuonda* quonda, const std::vector<quonda::SymBaseW>& symbols)
 {
     std::vector<std::int64_t> handles;
-    for (const SymBaseW& s : symbols) {
+    for (const quonda::SymBaseW& s : symbols) {
         std::int32_t index = 0;
         if (const std::int64_t h = quonda ? quonda->GetHInfo(s.mExch, s.sExch, s.symbol(), &index) : 0)
             handles.push_back(h);

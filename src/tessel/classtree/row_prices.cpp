@@ -1,7 +1,7 @@
 #include "tessel/classtree/row_prices.h"
 
 #include "plotrix/common/datacentre.h"
-#include "tessel/shell/controls/cdquonda.h"
+#include "quonda/drivers/cdquonda.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -47,7 +47,7 @@ RowPrices::~RowPrices()
     Close();
 }
 
-void RowPrices::attach(CDQuonda* quote, platform::Dispatch* quoteAux, platform::Dispatch* symbolAux)
+void RowPrices::attach(quonda::CDQuonda* quote, platform::Dispatch* quoteAux, platform::Dispatch* symbolAux)
 {
     quote_ = quote;
     quoteAux_ = quoteAux;

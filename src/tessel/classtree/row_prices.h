@@ -17,9 +17,12 @@
 
 class QTreeWidget;
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 
 class RowPrices : public QObject {
 public:
@@ -27,7 +30,7 @@ public:
     RowPrices(QTreeWidget& list, int column);
     ~RowPrices() override;
 
-    void attach(CDQuonda* quote, platform::Dispatch* quoteAux, platform::Dispatch* symbolAux);
+    void attach(quonda::CDQuonda* quote, platform::Dispatch* quoteAux, platform::Dispatch* symbolAux);
 
     // The list now holds one row per handle, in this order: the previous rows' registrations
     // are closed, the shown rows registered, and the prices the data centre already has shown.
@@ -53,7 +56,7 @@ private:
 
     QTreeWidget& list_;
     int column_;
-    CDQuonda* quote_ = nullptr;
+    quonda::CDQuonda* quote_ = nullptr;
     platform::Dispatch* quoteAux_ = nullptr;
     platform::Dispatch* symbolAux_ = nullptr;
     std::vector<std::int64_t> handles_;

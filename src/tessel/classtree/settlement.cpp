@@ -4,7 +4,7 @@
 
 namespace tessel {
 
-std::vector<SettlementGroup> SplitBySettlement(const QtegrpAuxDriver& qtegrpAux, const SymbolAuxDriver& symbolAux,
+std::vector<SettlementGroup> SplitBySettlement(const quonda::QtegrpAuxDriver& qtegrpAux, const quonda::SymbolAuxDriver& symbolAux,
                                                std::int64_t classHandle)
 {
     qtegrpAux.put_Handle(classHandle);

@@ -3,7 +3,7 @@
 // members in the order of their first member, each with the members that settle then. The
 // class tree's month nodes and the option bar's month list are both made of these.
 
-#include "tessel/shell/controls/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,7 +18,7 @@ struct SettlementGroup {
 
 // Reads the members of classHandle through the QtegrpAux object (Handle, UpDate) and each
 // member's settlement through the SymbolAux object. O(members x months).
-std::vector<SettlementGroup> SplitBySettlement(const QtegrpAuxDriver& qtegrpAux, const SymbolAuxDriver& symbolAux,
+std::vector<SettlementGroup> SplitBySettlement(const quonda::QtegrpAuxDriver& qtegrpAux, const quonda::SymbolAuxDriver& symbolAux,
                                                std::int64_t classHandle);
 
 } // namespace tessel

@@ -8,12 +8,14 @@
 #include "platform/dispatch.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "plotrix/drivers/cdplotrix.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/quonda_lookup.h"
+#include "quonda/drivers/symbase.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/compact_setup.h"
 #include "tessel/frame/main_frame.h"
-#include "tessel/shell/controls/cdplotrix.h"
-#include "tessel/shell/controls/quonda_lookup.h"
 #include "tessel/shell/tessel_app.h"
 
 #include <QActionGroup>
@@ -50,9 +52,9 @@ constexpr KtTextRow kMessageTexts[] = {
 };
 
 // The two commodities shown when no watch list is picked.
-SymBaseW fixedCommodity(std::u16string_view code, std::uint16_t sub)
+quonda::SymBaseW fixedCommodity(std::u16string_view code, std::uint16_t sub)
 {
-    SymBaseW s;
+    quonda::SymBaseW s;
     s.setSymbol(code);
     s.mExch = 1;
     s.sExch = sub;
@@ -84,8 +86,8 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
         connect(new QShortcut(QKeySequence(a.key), this), &QShortcut::activated, this,
                 [this, id = a.command] { OnCommand(id); });
 
-    chart_ = new CDPlotrix(this);
-    chart_->Create(u"A0001", true, rect(), this, CDPlotrix::kFirstControlId);
+    chart_ = new plotrix::CDPlotrix(this);
+    chart_->Create(u"A0001", true, rect(), this, plotrix::CDPlotrix::kFirstControlId);
     chart_->show();
     chart_->SetAppType(kAppType);
     if (frame_.quote())
@@ -235,7 +237,7 @@ void Dlg_ZoomOut::LoadSymbols()
     fitGroupSelection();
     if (lists.GroupCount() == 0 || settings_.groups.empty())
         return;
-    std::vector<SymBaseW> symbols;
+    std::vector<quonda::SymBaseW> symbols;
     for (int g = 0; g < lists.GroupCount(); ++g)
         if (settings_.groups[static_cast<std::size_t>(g)] != 0)
             symbols.insert(symbols.end(), lists.Symbols(g).begin(), lists.Symbols(g).end());
@@ -243,9 +245,9 @@ void Dlg_ZoomOut::LoadSymbols()
         symbols = {fixedCommodity(u"999999", 0), fixedCommodity(u"999998", 1)};
 
     std::vector<std::int64_t> handles;
-    if (CDQuonda* quote = frame_.quote()) {
-        QuondaCommodityLookup lookup(*quote, frame_.auxObject(u"SymbolAux"));
-        for (const SymBaseW& s : symbols)
+    if (quonda::CDQuonda* quote = frame_.quote()) {
+        quonda::QuondaCommodityLookup lookup(*quote, frame_.auxObject(u"SymbolAux"));
+        for (const quonda::SymBaseW& s : symbols)
             if (const std::int64_t h = lookup.find(s))
                 handles.push_back(h);
     }
@@ -274,7 +276,7 @@ void Dlg_ZoomOut::OnItemCheck(std::int64_t hInfo, double price)
 {
     if (settings_.quoteMode != 0 || !bar_)
         return;
-    SymbolAuxDriver symbol(frame_.auxObject(u"SymbolAux"));
+    quonda::SymbolAuxDriver symbol(frame_.auxObject(u"SymbolAux"));
     symbol.put_Handle(hInfo);
     ClickedCommodity commodity;
     commodity.exch = symbol.get_Exch();

@@ -6,13 +6,14 @@
 // click-order bar. The main frame creates it hidden; "Recovery" brings the main window back.
 
 #include "basic/langtext.h"
+#include "ordaxis/drivers/order_drivers.h"
+#include "platform/message_bus.h"
+#include "plotrix/drivers/aux_drivers.h"
+#include "plotrix/drivers/cdplotrix.h"
 #include "tessel/frame/click_order.h"
 #include "tessel/frame/compact_settings.h"
-#include "platform/message_bus.h"
 #include "tessel/frame/msg_wnd.h"
-#include "tessel/shell/controls/aux_drivers.h"
 
-#include "tessel/shell/controls/cdplotrix.h"
 
 #include <QDialog>
 
@@ -68,7 +69,7 @@ public:
     const CompactSettings& settings() const { return settings_; }
     CompactSettings& settings() { return settings_; }
     const std::vector<std::int64_t>& shownHandles() const { return handles_; }
-    CDPlotrix* chart() const { return chart_; }
+    plotrix::CDPlotrix* chart() const { return chart_; }
     platform::Dispatch* easyQuoteAux() const { return easyAux_.get(); }
     QMenu* popupMenu() const { return menu_; }
     KtLangText& messageTexts() { return msgText_; }
@@ -92,10 +93,10 @@ private:
 
     CMainFrame& frame_;
     MsgWnd wnd_;
-    CDPlotrix* chart_ = nullptr;
+    plotrix::CDPlotrix* chart_ = nullptr;
     std::unique_ptr<platform::Dispatch> easyAux_;
-    EasyQuoteAuxDriver easy_;
-    PointOrderDriver orders_;
+    plotrix::EasyQuoteAuxDriver easy_;
+    ordaxis::PointOrderDriver orders_;
     ClickOrderBar* bar_ = nullptr;
     bool barPending_ = true;
     KtLangText menuText_, msgText_;

@@ -1,8 +1,10 @@
 // Construction and creation of the main frame.
 #include "tessel/frame/main_frame.h"
 #include "basic/qtext.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/dispids.h"
-#include "tessel/shell/controls/quonda_lookup.h"
+#include "quonda/drivers/quonda_lookup.h"
 
 #include "tessel/frame/syn_msg.h"
 
@@ -146,7 +148,7 @@ int CMainFrame::OnCreate()
     }
     createAuxObjects();
     // Stored commodity references (window state) go through this frame's data centre.
-    lookup_ = std::make_unique<QuondaCommodityLookup>(*quote_, symbolAux_.object());
+    lookup_ = std::make_unique<quonda::QuondaCommodityLookup>(*quote_, symbolAux_.object());
     app_.state().setCommodityLookup(lookup_.get());
     attachClassTree();
 
@@ -325,11 +327,11 @@ void CMainFrame::buildBars()
 
 void CMainFrame::createControls()
 {
-    quote_ = std::make_unique<CDQuonda>(this);
-    quote_->Create(u"", false, QRect(0, 0, 10, 10), this, CDQuonda::kControlId);
+    quote_ = std::make_unique<quonda::CDQuonda>(this);
+    quote_->Create(u"", false, QRect(0, 0, 10, 10), this, quonda::CDQuonda::kControlId);
     if (!orderOff_) {
-        order_ = std::make_unique<CDOrdaxis>(this);
-        order_->Create(u"", false, QRect(0, 0, 10, 10), this, CDOrdaxis::kControlId);
+        order_ = std::make_unique<ordaxis::CDOrdaxis>(this);
+        order_->Create(u"", false, QRect(0, 0, 10, 10), this, ordaxis::CDOrdaxis::kControlId);
     }
     sinkEvents();
 }
@@ -341,7 +343,7 @@ void CMainFrame::createAuxObjects()
     const struct {
         const char16_t* name;
         const char16_t* clsid;
-        DispatchDriver* driver;
+        quonda::DispatchDriver* driver;
         platform::DISPID ocxHandle;
     } objects[] = {{u"QtegrpAux", quonda::qtegrpaux::kClsid, &qtegrpAux_, quonda::qtegrpaux::kOcxHandle},
                    {u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},

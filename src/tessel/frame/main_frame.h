@@ -8,10 +8,13 @@
 
 #include "basic/controls/kt_statusbar.h"
 #include "basic/langtext.h"
+#include "ordaxis/drivers/cdordaxis.h"
 #include "platform/dispatch.h"
 #include "platform/gdi.h"
 #include "platform/host_msg.h"
 #include "platform/message_bus.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/dispatch_driver.h"
 #include "tessel/classtree/class_tree.h"
 #include "tessel/classtree/row_prices.h"
 #include "tessel/frame/bus_records.h"
@@ -25,9 +28,6 @@
 #include "tessel/frame/web_dlg.h"
 #include "tessel/risk/risk_service.h"
 #include "tessel/risk/risk_windows.h"
-#include "tessel/shell/controls/cdordaxis.h"
-#include "tessel/shell/controls/cdquonda.h"
-#include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/data_centre_alert_feed.h"
@@ -56,9 +56,12 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace quonda {
+class CommodityLookup;
+}
+
 namespace tessel {
 
-class CommodityLookup;
 class Dlg_Login;
 class Dlg_ZoomOut;
 class Dlg_Det;
@@ -144,8 +147,8 @@ public:
     // State for other windows and for tests.
     TesselApp& app() { return app_; }
     QuoteLogin& quoteLogin() { return login_; }
-    CDQuonda* quote() const { return quote_.get(); }
-    CDOrdaxis* order() const { return order_.get(); }
+    quonda::CDQuonda* quote() const { return quote_.get(); }
+    ordaxis::CDOrdaxis* order() const { return order_.get(); }
     basic::KT_StatusBar* statusPanes() const { return statusBar_; }
     QString paneText(unsigned paneId) const;
     Dlg_Login* loginDialog() const { return loginDlg_; }
@@ -225,7 +228,7 @@ public:
     const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
     const RowPrices* rowPrices() const { return rowPrices_.get(); }
     // What the watch-list windows reach through the application object.
-    CDQuonda* watchQuonda() override { return quote_ && quote_->control() ? quote_.get() : nullptr; }
+    quonda::CDQuonda* watchQuonda() override { return quote_ && quote_->control() ? quote_.get() : nullptr; }
     platform::Dispatch* watchSymbolAux() override { return symbolAux_.object(); }
     UserCom& watchUserCom() override { return userCom_; }
     TopReqKeyList& watchTopReqKeys() override { return topReqKeys_; }
@@ -393,12 +396,12 @@ private:
     TesselApp& app_;
     MsgWnd wnd_;
     QuoteLogin login_;
-    std::unique_ptr<CDQuonda> quote_;
-    std::unique_ptr<CommodityLookup> lookup_;
-    std::unique_ptr<CDOrdaxis> order_;
+    std::unique_ptr<quonda::CDQuonda> quote_;
+    std::unique_ptr<quonda::CommodityLookup> lookup_;
+    std::unique_ptr<ordaxis::CDOrdaxis> order_;
     std::unique_ptr<SynMsg> synMsg_; // the cloud-sync monitor, only with the debug switch ShowSynCmd
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
-    DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
+    quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Dlg_ZoomOut* zoomOutDlg_ = nullptr;
     Dlg_Det* clickBar_ = nullptr;   // the compact window's click-order bar

@@ -192,7 +192,7 @@ void CMainFrame::onGroupList(platform::WPARAM, const platform::BusEvent& event)
     auto* node = static_cast<_CLASSTREE*>(event.Data);
     if (!node || node != expandNode_ || !list_)
         return;
-    groupHandles_ = FillCommodityList(*list_, node->handles, SymbolAuxDriver(symbolAux_.object()));
+    groupHandles_ = FillCommodityList(*list_, node->handles, quonda::SymbolAuxDriver(symbolAux_.object()));
     rowPrices_->Register(groupHandles_);
     list_->show();
 
@@ -232,7 +232,7 @@ void CMainFrame::onPositions(const std::int64_t* handles, std::int32_t count)
 {
     if (userCom_.GroupCount() == 0 || userComIndex_ != userCom_.GroupCount() - 1)
         return;
-    userCom_.ReplaceLastGroup(SymbolsOfHandles(SymbolAuxDriver(symbolAux_.object()), handles, count));
+    userCom_.ReplaceLastGroup(SymbolsOfHandles(quonda::SymbolAuxDriver(symbolAux_.object()), handles, count));
     ShowUserComGroup(kPositionRoot);
 }
 

@@ -125,7 +125,7 @@ void CMainFrame::OnDestroy()
         if (it != aux_.end())
             it->second.reset();
     }
-    for (DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_, &nmessage_})
+    for (quonda::DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_, &nmessage_})
         driver->attach(nullptr);
     radar_.SetFeed(nullptr);
     alertFeed_.release();

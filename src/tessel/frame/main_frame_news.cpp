@@ -3,10 +3,10 @@
 // window of the run on their menu page; 50010 shows the one information tool window.
 #include "tessel/frame/main_frame.h"
 
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/service_address.h"
 #include "tessel/frame/web_dlg.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/qtext.h"
@@ -72,7 +72,7 @@ bool CMainFrame::newsCommand(int id)
         QString code = kNoCommodity, name;
         const std::int64_t hInfo = currentCommodity();
         if (platform::Dispatch* symbol = auxObject(u"SymbolAux"); symbol && hInfo != 0) {
-            const SymbolAuxDriver aux(symbol);
+            const quonda::SymbolAuxDriver aux(symbol);
             aux.put_Handle(hInfo);
             code = q(aux.get_Symbol()).trimmed();
             name = q(aux.get_Name()).trimmed();

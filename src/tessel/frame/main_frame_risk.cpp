@@ -24,7 +24,7 @@ constexpr char16_t kHighQuery[] = u"CMD=GETRISKRANK&RANK=HIGH ";
 constexpr char16_t kLowQuery[] = u"CMD=GETRISKRANK&RANK=LOW ";
 constexpr std::size_t kRadarCount = 3;
 
-std::vector<SymBaseW> firstOf(const std::vector<SymBaseW>& list, std::size_t n)
+std::vector<quonda::SymBaseW> firstOf(const std::vector<quonda::SymBaseW>& list, std::size_t n)
 {
     return {list.begin(), list.begin() + std::ptrdiff_t(std::min(n, list.size()))};
 }
@@ -104,8 +104,8 @@ void CMainFrame::OnRiskListReady(platform::WPARAM wParam)
     }
     if (!riskDlg_ && riskWindowMakers.risk)
         riskDlg_.reset(riskWindowMakers.risk(*this));
-    const std::optional<std::vector<SymBaseW>> high = ReadRiskList(riskFile("StockHigh.txt"));
-    const std::optional<std::vector<SymBaseW>> low = ReadRiskList(riskFile("StockLow.txt"));
+    const std::optional<std::vector<quonda::SymBaseW>> high = ReadRiskList(riskFile("StockHigh.txt"));
+    const std::optional<std::vector<quonda::SymBaseW>> low = ReadRiskList(riskFile("StockLow.txt"));
     if (!high || !low || high->empty() || low->empty()) {
         failed();
         return;

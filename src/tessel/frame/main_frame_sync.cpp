@@ -6,10 +6,12 @@
 #include "basic/ktregistry.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quonda_lookup.h"
+#include "quonda/drivers/symbase.h"
 #include "tessel/frame/frame_texts.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/shell/controls/quonda_lookup.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/user_com_xml.h"
 
@@ -31,9 +33,9 @@ constexpr qint64 kUploadWaitMs = 120000;
 // reference and name read back.
 class FrameCommodities : public WatchListCommodities {
 public:
-    FrameCommodities(CDQuonda& quonda, platform::Dispatch* symbolAux) : lookup_(quonda, symbolAux), symbols_(symbolAux) {}
-    std::int64_t find(const SymBaseW& ref) override { return lookup_.find(ref); }
-    bool describe(std::int64_t handle, SymBaseW& out) override { return lookup_.describe(handle, out); }
+    FrameCommodities(quonda::CDQuonda& quonda, platform::Dispatch* symbolAux) : lookup_(quonda, symbolAux), symbols_(symbolAux) {}
+    std::int64_t find(const quonda::SymBaseW& ref) override { return lookup_.find(ref); }
+    bool describe(std::int64_t handle, quonda::SymBaseW& out) override { return lookup_.describe(handle, out); }
     std::u16string name(std::int64_t handle) override
     {
         symbols_.put_Handle(handle);
@@ -41,8 +43,8 @@ public:
     }
 
 private:
-    QuondaCommodityLookup lookup_;
-    SymbolAuxDriver symbols_;
+    quonda::QuondaCommodityLookup lookup_;
+    quonda::SymbolAuxDriver symbols_;
 };
 
 } // namespace

@@ -2,9 +2,9 @@
 
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/class_tree.h"
 #include "tessel/classtree/settlement.h"
-#include "tessel/shell/controls/cdquonda.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

@@ -5,7 +5,7 @@
 // the months and selects the first; choosing a month hands its commodities and the text
 // "<group><month>" to the owner.
 
-#include "tessel/shell/controls/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/shell/frame_commands.h"
 
 #include <cstdint>
@@ -16,18 +16,21 @@
 class QComboBox;
 class QWidget;
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 class ClassTree;
 
 class OptionSelector {
 public:
     OptionSelector(QComboBox* classes, QComboBox* months, ClassTree& labels, QWidget* owner);
 
-    QtegrpAuxDriver qtegrpAux;
-    SymbolAuxDriver symbolAux;
-    CDQuonda* quonda = nullptr;
+    quonda::QtegrpAuxDriver qtegrpAux;
+    quonda::SymbolAuxDriver symbolAux;
+    quonda::CDQuonda* quonda = nullptr;
     std::u16string waitingText;   // shown in the month combo until the months arrive
     // A month was chosen: its commodities and the group's and month's texts together.
     std::function<void(const std::vector<std::int64_t>& handles, const std::u16string& text)> onMonth;

@@ -4,10 +4,10 @@
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "penlet/drivers/linora_tool_ids.h"
 #include "platform/classtable.h"
+#include "platform/control_wrapper.h"
 #include "platform/messagebox.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "quonda/drivers/quondactrl_ids.h"
-#include "tessel/shell/controls/control_wrapper.h"
 #include "tessel/shell/program_log.h"
 
 #include <QLabel>
@@ -30,9 +30,9 @@ namespace {
 constexpr char16_t kReinstall[] = u"I'm sorry system appear serious mistakes, please reinstall.";
 
 // A window hosting any control by class id, as the program's own wrappers do.
-class CheckedControl : public ControlWrapper {
+class CheckedControl : public platform::ControlWrapper {
 public:
-    CheckedControl(std::u16string clsid, QWidget* parent) : ControlWrapper(std::move(clsid), parent) {}
+    CheckedControl(std::u16string clsid, QWidget* parent) : platform::ControlWrapper(std::move(clsid), parent) {}
 };
 
 bool createAndRelease(const StartupComponent& c, QWidget* parent)

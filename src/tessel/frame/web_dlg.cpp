@@ -1,9 +1,9 @@
 #include "tessel/frame/web_dlg.h"
 
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/service_address.h"
 #include "tessel/frame/web_dlg_images.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -230,7 +230,7 @@ void CWebDlg::OpenInfoPage(int kind, std::int64_t hInfo)
     int exchange = 0;
     platform::Dispatch* symbol = host_.symbolAux ? host_.symbolAux() : nullptr;
     if (hInfo != 0 && kind != 0 && symbol) {
-        const SymbolAuxDriver aux(symbol);
+        const quonda::SymbolAuxDriver aux(symbol);
         aux.put_Handle(hInfo);
         code = q(aux.get_Symbol());
         setWindowTitle(q(aux.get_Name()));

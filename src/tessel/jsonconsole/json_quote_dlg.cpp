@@ -1,13 +1,13 @@
 #include "tessel/jsonconsole/json_quote_dlg.h"
 
 #include "basic/ktregistry.h"
-#include "quonda/json/jsonrequestscanner.h"
 #include "platform/codepage.h"
 #include "platform/filedialog.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/json/jsonrequestscanner.h"
 #include "tessel/jsonconsole/rtf_text.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/shell/watch_list_host.h"
 
@@ -121,7 +121,7 @@ std::string JsonQuoteDlg::serviceAddress()
 
 void JsonQuoteDlg::OnStartClicked()
 {
-    CDQuonda* quonda = app_.watchHost ? app_.watchHost->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = app_.watchHost ? app_.watchHost->watchQuonda() : nullptr;
     if (start_->isChecked() && ports_->currentIndex() >= 0) {
         const int port = ports_->currentData().toInt();
         stopService();

@@ -1,5 +1,6 @@
 #include "tessel/researchwin/dlg_rsc_from.h"
 
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
@@ -7,7 +8,6 @@
 #include "tessel/frame/web_dlg.h"
 #include "tessel/researchwin/research_images.h"
 #include "tessel/shell/app_command.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/controls/explorer.h"
@@ -147,7 +147,7 @@ Dlg_RscFrom::Dlg_RscFrom(const ViewContext& context, QWidget* parent)
         setWindowIcon(QApplication::windowIcon());
     // A commodity chosen in the data centre's symbol search comes back as this window's own
     // symbol change.
-    if (auto* quonda = dynamic_cast<CDQuonda*>(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))))
+    if (auto* quonda = dynamic_cast<quonda::CDQuonda*>(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))))
         quonda->AddFindSymbolDlg(u"Dlg_RscFrom", platform::handleToInt(wnd_.handle()));
 
     setWindowTitle(q(texts_.GetText(T_SELECTION)));
@@ -240,7 +240,7 @@ void Dlg_RscFrom::createCharts()
 {
     for (const ChartSpec& spec : kCharts) {
         QWidget* parent = tab(spec.tab);
-        auto* chart = new CDPlotrix(parent);
+        auto* chart = new plotrix::CDPlotrix(parent);
         chart->Create(spec.name, true, rect(), parent, spec.id);
         chart->SetAppType(spec.appType);
         chart->SetQuoteOcxHandle(context_.quondaWindow);
@@ -270,12 +270,12 @@ void Dlg_RscFrom::createAuxObjects()
         tickAux_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
         tickAux_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
     }
-    if (klineAux_.create(DrawKLineAuxDriver::kClsid)) {
+    if (klineAux_.create(plotrix::DrawKLineAuxDriver::kClsid)) {
         klineAux_.put(plotrix::drawklineaux::kOcxHandle, platform::Variant(chart(IDC_KLINE)->GetHandle()));
         klineAux_.SetLineType(1, 0);
         klineAux_.put_HistLong(dayCount_);
     }
-    if (indAux_.create(DrawIndAuxDriver::kClsid)) {
+    if (indAux_.create(plotrix::DrawIndAuxDriver::kClsid)) {
         indAux_.put(plotrix::drawindaux::kOcxHandle, platform::Variant(chart(IDC_INDICATOR)->GetHandle()));
         indAux_.put_HistLong(dayCount_);
     }
@@ -314,7 +314,7 @@ ResearchTabCtrl* Dlg_RscFrom::tab(int id) const
     }
 }
 
-CDPlotrix* Dlg_RscFrom::chart(int id) const
+plotrix::CDPlotrix* Dlg_RscFrom::chart(int id) const
 {
     const int n = id - IDC_BEST_FIVE;
     return n >= 0 && n < int(charts_.size()) ? charts_[std::size_t(n)] : nullptr;
@@ -330,17 +330,17 @@ void Dlg_RscFrom::layOut()
     klineTab_->setGeometry(0, 0, w - right, h);
     const QRect area = klineTab_->displayRect();
     browser_->setGeometry(area);
-    if (CDPlotrix* kline = chart(IDC_KLINE)) {
+    if (plotrix::CDPlotrix* kline = chart(IDC_KLINE)) {
         const int top = area.height() - area.height() / 3;
         kline->setGeometry(area.x(), area.y(), area.width(), top);
         chart(IDC_INDICATOR)->setGeometry(area.x(), area.y() + top + 1, area.width(), area.height() - top - 1);
     }
     tickTab_->setGeometry(w - right, 0, right, kRightTabHeight);
     for (int id : {IDC_BEST_FIVE, IDC_TICK_CHART})
-        if (CDPlotrix* c = chart(id))
+        if (plotrix::CDPlotrix* c = chart(id))
             c->setGeometry(tickTab_->displayRect());
     detailTab_->setGeometry(w - right, kRightTabHeight, right, h - kRightTabHeight);
-    if (CDPlotrix* details = chart(IDC_TICK_DETAILS))
+    if (plotrix::CDPlotrix* details = chart(IDC_TICK_DETAILS))
         details->setGeometry(detailTab_->displayRect());
     list_->setGeometry(detailTab_->displayRect());
 }
@@ -521,12 +521,12 @@ void Dlg_RscFrom::OnChartData(bool fromKLine, std::int64_t data, std::int32_t ty
             ShowDayItems(*bar);
         return;
     }
-    (fromKLine ? static_cast<BarChartAuxDriver&>(indAux_) : klineAux_).SetData(data, type, size);
+    (fromKLine ? static_cast<plotrix::BarChartAuxDriver&>(indAux_) : klineAux_).SetData(data, type, size);
 }
 
 void Dlg_RscFrom::OnChartKey(bool fromKLine, std::int64_t keyRecord)
 {
-    (fromKLine ? static_cast<BarChartAuxDriver&>(indAux_) : klineAux_).KeyDown(keyRecord);
+    (fromKLine ? static_cast<plotrix::BarChartAuxDriver&>(indAux_) : klineAux_).KeyDown(keyRecord);
 }
 
 void Dlg_RscFrom::OnKLineClick(std::int64_t data)
@@ -544,7 +544,7 @@ bool Dlg_RscFrom::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
         return false;
-    CDPlotrix* kline = chart(IDC_KLINE);
+    plotrix::CDPlotrix* kline = chart(IDC_KLINE);
     auto* target = kline ? dynamic_cast<QWidget*>(kline->control()) : nullptr;
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!target || !widget || widget == target || !kline->isVisible() || (widget != this && !isAncestorOf(widget)))

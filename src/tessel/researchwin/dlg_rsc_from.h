@@ -13,12 +13,12 @@
 // The main frame makes it on the first command 50009 (InstallResearchWindow) and keeps it;
 // closing only hides it, and every show navigates to the service's start page.
 
+#include "plotrix/drivers/bar_chart_drivers.h"
 #include "tessel/research/research_dictionary.h"
 #include "tessel/research/research_feed.h"
 #include "tessel/research/research_request.h"
 #include "tessel/researchwin/research_tabs.h"
 #include "tessel/shell/layout/seg_layout.h"
-#include "tessel/views/bar_chart_drivers.h"
 
 #include "basic/langtext.h"
 #include "platform/dispatch.h"
@@ -91,7 +91,7 @@ public:
 
     // Parts, for the frame and the tests.
     ResearchTabCtrl* tab(int id) const;
-    CDPlotrix* chart(int id) const;
+    plotrix::CDPlotrix* chart(int id) const;
     basic::CExplorer1* explorer() const { return browser_; }
     QTreeWidget* analysisList() const { return list_; }
     platform::HWND busWindow() const { return wnd_.handle(); }
@@ -133,10 +133,10 @@ private:
     KtKLineTab* klineTab_ = nullptr;         // 1105
     basic::CExplorer1* browser_ = nullptr;
     QTreeWidget* list_ = nullptr;
-    std::array<CDPlotrix*, 5> charts_{};     // by id - IDC_BEST_FIVE
+    std::array<plotrix::CDPlotrix*, 5> charts_{};     // by id - IDC_BEST_FIVE
     std::unique_ptr<platform::Dispatch> bestAux_, detailsAux_, tickAux_;
-    DrawKLineAuxDriver klineAux_;
-    DrawIndAuxDriver indAux_;
+    plotrix::DrawKLineAuxDriver klineAux_;
+    plotrix::DrawIndAuxDriver indAux_;
     int dayCount_ = 100;
     std::int64_t commodity_ = 0;
     int lastDayKey_ = 0;

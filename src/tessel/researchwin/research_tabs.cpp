@@ -60,7 +60,7 @@ void ResearchTabCtrl::resizeEvent(QResizeEvent* event)
     bar_->setGeometry(0, 0, width(), bar_->sizeHint().height());
 }
 
-void KtTickTab::sinkBestQuotes(CDPlotrix& chart)
+void KtTickTab::sinkBestQuotes(plotrix::CDPlotrix& chart)
 {
     chart.events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         if (a.size() >= 3)
@@ -70,7 +70,7 @@ void KtTickTab::sinkBestQuotes(CDPlotrix& chart)
 
 // OnData, keys and clicks are handed between the K chart and the indicator pane; the cursor's
 // bar (data type 4) fills the analysis list, and the K chart's bars get their markers.
-void KtKLineTab::sinkCharts(CDPlotrix& kline, CDPlotrix& indicator)
+void KtKLineTab::sinkCharts(plotrix::CDPlotrix& kline, plotrix::CDPlotrix& indicator)
 {
     for (const bool fromKLine : {true, false}) {
         platform::EventSinkMap& events = (fromKLine ? kline : indicator).events();

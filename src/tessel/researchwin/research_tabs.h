@@ -8,8 +8,8 @@
 // hand them to the window; KtKLineTab keeps the K chart's markers (with the price-axis range they
 // raised last).
 
+#include "plotrix/drivers/cdplotrix.h"
 #include "tessel/research/research_markers.h"
-#include "tessel/shell/controls/cdplotrix.h"
 
 #include <QIcon>
 #include <QRect>
@@ -50,7 +50,7 @@ class KtTickTab : public ResearchTabCtrl {
 public:
     KtTickTab(Dlg_RscFrom& window, QWidget* parent, int id) : ResearchTabCtrl(parent, id), window_(window) {}
     // The five best quotes' double clicks (ItemDbCheck) go to the window's order.
-    void sinkBestQuotes(CDPlotrix& chart);
+    void sinkBestQuotes(plotrix::CDPlotrix& chart);
 
 private:
     Dlg_RscFrom& window_;
@@ -60,7 +60,7 @@ class KtKLineTab : public ResearchTabCtrl {
 public:
     KtKLineTab(Dlg_RscFrom& window, QWidget* parent, int id) : ResearchTabCtrl(parent, id), window_(window) {}
     // The events between the K chart and its indicator pane.
-    void sinkCharts(CDPlotrix& kline, CDPlotrix& indicator);
+    void sinkCharts(plotrix::CDPlotrix& kline, plotrix::CDPlotrix& indicator);
     research::ResearchMarkers& markers() { return markers_; }
 
 private:

@@ -11,7 +11,7 @@ namespace {
 constexpr qint64 kMaxFileSize = 1 << 20;
 
 // A line as a record, or nothing when it is not "main#sub#code" with a usable code.
-std::optional<SymBaseW> parseLine(const QString& line)
+std::optional<quonda::SymBaseW> parseLine(const QString& line)
 {
     const QStringList fields = line.split(u'#');
     if (fields.size() != 3)
@@ -20,7 +20,7 @@ std::optional<SymBaseW> parseLine(const QString& line)
     const uint mainExch = fields[0].trimmed().toUInt(&mainOk);
     const uint subExch = fields[1].trimmed().toUInt(&subOk);
     const std::u16string code = fields[2].trimmed().toStdU16String();
-    SymBaseW record;
+    quonda::SymBaseW record;
     if (!mainOk || !subOk || mainExch > 0xFFFF || subExch > 0xFFFF || !RiskCodeUsable(code) ||
         !record.setSymbol(code))
         return std::nullopt;
@@ -41,20 +41,20 @@ bool RiskCodeUsable(std::u16string_view code)
     return true;
 }
 
-std::optional<std::vector<SymBaseW>> ReadRiskList(const QString& path)
+std::optional<std::vector<quonda::SymBaseW>> ReadRiskList(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     const QString text = QString::fromUtf8(file.read(kMaxFileSize));
-    std::vector<SymBaseW> out;
+    std::vector<quonda::SymBaseW> out;
     int number = 0;
     for (const QString& raw : text.split(u'\n')) {
         ++number;
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
-        if (const std::optional<SymBaseW> record = parseLine(line))
+        if (const std::optional<quonda::SymBaseW> record = parseLine(line))
             out.push_back(*record);
         else
             qWarning("risk list %s: line %d skipped: %s", qUtf8Printable(path), number, qUtf8Printable(line.left(80)));

@@ -5,7 +5,7 @@
 // code that could not name a file (empty, ".", "..", '/', '\', control characters) or does
 // not fit the 39 characters of a commodity record.
 
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/symbase.h"
 
 #include <optional>
 #include <string_view>
@@ -16,7 +16,7 @@ class QString;
 namespace tessel {
 
 // The commodities in line order; nothing when the file cannot be opened.
-std::optional<std::vector<SymBaseW>> ReadRiskList(const QString& path);
+std::optional<std::vector<quonda::SymBaseW>> ReadRiskList(const QString& path);
 
 // True when a code can stand for a commodity of the risk lists.
 bool RiskCodeUsable(std::u16string_view code);

@@ -4,7 +4,7 @@
 // views' click orders and search commodities with the symbol dialog), so the program plugs
 // their makers into the frame; a frame without them makes neither.
 
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/symbase.h"
 
 #include <functional>
 #include <vector>
@@ -20,7 +20,7 @@ public:
     virtual ~RiskGroupsWindow() = default;
     virtual QWidget* widget() = 0;
     // Replaces the high-risk and low-risk groups.
-    virtual void setGroups(std::vector<SymBaseW> high, std::vector<SymBaseW> low) = 0;
+    virtual void setGroups(std::vector<quonda::SymBaseW> high, std::vector<quonda::SymBaseW> low) = 0;
     // Shows the groups (nothing unless both hold a commodity).
     virtual void UpdateRiskList() = 0;
 };
@@ -30,7 +30,7 @@ public:
     virtual ~RadarWindow() = default;
     virtual QWidget* widget() = 0;
     // The first three commodities (fewer when a group is shorter) of one risk group.
-    virtual void setRiskList(bool high, std::vector<SymBaseW> first) = 0;
+    virtual void setRiskList(bool high, std::vector<quonda::SymBaseW> first) = 0;
     // Gives the nine positions their commodities: the stored choice, else the defaults.
     virtual void LoadDefaultSymbols() = 0;
 };

@@ -1,8 +1,8 @@
 #include "tessel/riskwin/dlg_bs_radar.h"
 
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/riskwin/risk_charts.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchwin/dlg_symbol_chg.h"
 
@@ -53,7 +53,7 @@ Dlg_BSRadar::Position Dlg_BSRadar::LayoutFor(QSize client, int k)
     return p;
 }
 
-Dlg_BSRadar::Dlg_BSRadar(TesselApp& app, std::int64_t quondaWindow, CDQuonda* quonda)
+Dlg_BSRadar::Dlg_BSRadar(TesselApp& app, std::int64_t quondaWindow, quonda::CDQuonda* quonda)
     : app_(app), quonda_(quonda),
       wnd_(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
           return OnBusMessage(msg, lParam, [this](const platform::BusEvent& event) { onBus(event); });
@@ -133,14 +133,14 @@ void Dlg_BSRadar::resizeEvent(QResizeEvent* event)
     layoutCharts();
 }
 
-void Dlg_BSRadar::setRiskList(bool high, std::vector<SymBaseW> first)
+void Dlg_BSRadar::setRiskList(bool high, std::vector<quonda::SymBaseW> first)
 {
     if (first.size() > kRiskCount)
         first.resize(kRiskCount);
     (high ? high_ : low_) = std::move(first);
 }
 
-std::int64_t Dlg_BSRadar::find(const SymBaseW& s) const
+std::int64_t Dlg_BSRadar::find(const quonda::SymBaseW& s) const
 {
     return quonda_ ? quonda_->GetHInfo(s.mExch, s.sExch, s.symbol(), nullptr) : 0;
 }
@@ -153,7 +153,7 @@ void Dlg_BSRadar::LoadDefaultSymbols()
         std::copy(stored.begin(), stored.end(), handles_.begin());
     } else {
         const auto fixed = [this](std::uint16_t m, std::uint16_t s, const char16_t* code) {
-            SymBaseW r;
+            quonda::SymBaseW r;
             r.setSymbol(code);
             r.mExch = m;
             r.sExch = s;
@@ -184,7 +184,7 @@ void Dlg_BSRadar::OnMouseDown(int position, int button)
         return;
     Dlg_SymbolChg search(app_, this);
     search.exec();
-    const SymBaseW chosen = search.chosen();
+    const quonda::SymBaseW chosen = search.chosen();
     if (chosen.mExch == 0 && chosen.sExch == 0 && chosen.symbol().empty())
         return;
     handles_[std::size_t(position)] = find(chosen);

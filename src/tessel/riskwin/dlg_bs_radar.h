@@ -9,8 +9,8 @@
 // The strips have control ids of their own (61451 to 61459), and only the charts take right
 // clicks. A stored choice of other than nine commodities gives the defaults.
 
+#include "plotrix/drivers/cdplotrix.h"
 #include "tessel/risk/risk_windows.h"
-#include "tessel/shell/controls/cdplotrix.h"
 
 #include "basic/langtext.h"
 #include "platform/message_bus.h"
@@ -23,9 +23,12 @@
 #include <memory>
 #include <vector>
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 class TesselApp;
 
 class Dlg_BSRadar : public QDialog, public RadarWindow {
@@ -44,11 +47,11 @@ public:
 
     // quondaWindow: the data-centre window the charts are bound to; quonda: the data centre
     // that names the commodities.
-    Dlg_BSRadar(TesselApp& app, std::int64_t quondaWindow, CDQuonda* quonda);
+    Dlg_BSRadar(TesselApp& app, std::int64_t quondaWindow, quonda::CDQuonda* quonda);
     ~Dlg_BSRadar() override;
 
     QWidget* widget() override { return this; }
-    void setRiskList(bool high, std::vector<SymBaseW> first) override;
+    void setRiskList(bool high, std::vector<quonda::SymBaseW> first) override;
     void LoadDefaultSymbols() override;
 
     // A chart control's mouse-down event (button 2 = right).
@@ -56,8 +59,8 @@ public:
 
     // State for tests.
     const std::array<std::int64_t, kPositions>& handles() const { return handles_; }
-    CDPlotrix* chart(int k) const { return charts_[std::size_t(k)]; }
-    CDPlotrix* strip(int k) const { return strips_[std::size_t(k)]; }
+    plotrix::CDPlotrix* chart(int k) const { return charts_[std::size_t(k)]; }
+    plotrix::CDPlotrix* strip(int k) const { return strips_[std::size_t(k)]; }
     platform::Dispatch* tickAux(int k) const { return ticks_[std::size_t(k)].get(); }
     platform::Dispatch* contestAux(int k) const { return contests_[std::size_t(k)].get(); }
     platform::HWND busWindow() const { return wnd_.handle(); }
@@ -73,20 +76,20 @@ private:
     void loadSkins();
     void layoutCharts();
     void showPosition(int k);
-    std::int64_t find(const SymBaseW& s) const;
+    std::int64_t find(const quonda::SymBaseW& s) const;
     void onBus(const platform::BusEvent& event);
 
     TesselApp& app_;
-    CDQuonda* quonda_;
+    quonda::CDQuonda* quonda_;
     KtLangText texts_;
     std::u16string help_;
     platform::MsgWnd wnd_;
-    std::array<CDPlotrix*, kPositions> charts_{};
-    std::array<CDPlotrix*, kPositions> strips_{};
+    std::array<plotrix::CDPlotrix*, kPositions> charts_{};
+    std::array<plotrix::CDPlotrix*, kPositions> strips_{};
     std::array<std::unique_ptr<platform::Dispatch>, kPositions> ticks_;
     std::array<std::unique_ptr<platform::Dispatch>, kPositions> contests_;
     std::array<std::int64_t, kPositions> handles_{};
-    std::vector<SymBaseW> high_, low_;
+    std::vector<quonda::SymBaseW> high_, low_;
 };
 
 } // namespace tessel

@@ -1,8 +1,8 @@
 #include "tessel/riskwin/dlg_risk.h"
 
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/riskwin/risk_charts.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/book_order.h"
 #include "tessel/views/click_order.h"
@@ -73,7 +73,7 @@ QColor Dlg_Risk::LowColour(int skin)
     return skin == 1 ? QColor(54, 124, 52) : skin == 2 ? QColor(35, 149, 9) : QColor(48, 119, 0);
 }
 
-Dlg_Risk::Dlg_Risk(TesselApp& app, const ViewContext& context, CDQuonda* quonda, std::function<int()> skin)
+Dlg_Risk::Dlg_Risk(TesselApp& app, const ViewContext& context, quonda::CDQuonda* quonda, std::function<int()> skin)
     : app_(app), context_(context), quonda_(quonda), skin_(std::move(skin)),
       wnd_(this, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
           return OnBusMessage(msg, lParam, [this](const platform::BusEvent& event) { onBus(event); });
@@ -136,7 +136,7 @@ void Dlg_Risk::createCharts()
         symbol_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda_->GetHandle()));
 }
 
-CDPlotrix* Dlg_Risk::chart(int id) const
+plotrix::CDPlotrix* Dlg_Risk::chart(int id) const
 {
     const int i = id - kHighList;
     return i >= 0 && i < int(charts_.size()) ? charts_[std::size_t(i)] : nullptr;
@@ -247,17 +247,17 @@ void Dlg_Risk::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
-void Dlg_Risk::setGroups(std::vector<SymBaseW> high, std::vector<SymBaseW> low)
+void Dlg_Risk::setGroups(std::vector<quonda::SymBaseW> high, std::vector<quonda::SymBaseW> low)
 {
     highGroup_ = std::move(high);
     lowGroup_ = std::move(low);
 }
 
-std::vector<std::int64_t> Dlg_Risk::handlesOf(const std::vector<SymBaseW>& group) const
+std::vector<std::int64_t> Dlg_Risk::handlesOf(const std::vector<quonda::SymBaseW>& group) const
 {
     std::vector<std::int64_t> out;
     out.reserve(group.size());
-    for (const SymBaseW& s : group)
+    for (const quonda::SymBaseW& s : group)
         out.push_back(quonda_ ? quonda_->GetHInfo(s.mExch, s.sExch, s.symbol(), nullptr) : 0);
     return out;
 }

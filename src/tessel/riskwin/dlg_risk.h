@@ -8,10 +8,10 @@
 // Right clicks offer "K chart" (the technical-analysis window on the commodity) and, on the
 // lists, "Add to Portfolio"; a double click on a price orders it with the click-order table.
 
+#include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/risk/risk_windows.h"
-#include "tessel/shell/controls/cdplotrix.h"
 #include "tessel/shell/layout/seg_layout.h"
-#include "tessel/views/quote_list_driver.h"
 
 #include "basic/langtext.h"
 #include "platform/message_bus.h"
@@ -27,9 +27,12 @@
 
 class QMenu;
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 class TesselApp;
 
 class Dlg_Risk : public QDialog, public RiskGroupsWindow {
@@ -51,17 +54,17 @@ public:
 
     // context: the data-centre window, the application's SymbolAux and the order object;
     // quonda: the data centre that names the groups' commodities; skin: the skin index now.
-    Dlg_Risk(TesselApp& app, const ViewContext& context, CDQuonda* quonda, std::function<int()> skin);
+    Dlg_Risk(TesselApp& app, const ViewContext& context, quonda::CDQuonda* quonda, std::function<int()> skin);
     ~Dlg_Risk() override;
 
     QWidget* widget() override { return this; }
-    void setGroups(std::vector<SymBaseW> high, std::vector<SymBaseW> low) override;
+    void setGroups(std::vector<quonda::SymBaseW> high, std::vector<quonda::SymBaseW> low) override;
     void UpdateRiskList() override;
 
     void OnCommand(int id);
 
     // State for the frame and for tests.
-    CDPlotrix* chart(int id) const;
+    plotrix::CDPlotrix* chart(int id) const;
     const std::vector<std::int64_t>& handles(bool high) const { return high ? highHandles_ : lowHandles_; }
     // The commodity of the lower charts (0: none).
     std::int64_t shownCommodity() const { return shown_; }
@@ -69,7 +72,7 @@ public:
     platform::HWND busWindow() const { return wnd_.handle(); }
     QMenu* listMenu() const { return listMenu_; }
     QMenu* tickMenu() const { return tickMenu_; }
-    const QuoteListAuxDriver& list(bool high) const { return high ? high_ : low_; }
+    const plotrix::QuoteListAuxDriver& list(bool high) const { return high ? high_ : low_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,20 +90,20 @@ private:
     void resolveAgain();
     void onItemDbCheck(std::int64_t hInfo, double price, std::uint16_t field);
     void onMouseDown(int clicked, int button, QPoint at);
-    std::vector<std::int64_t> handlesOf(const std::vector<SymBaseW>& group) const;
+    std::vector<std::int64_t> handlesOf(const std::vector<quonda::SymBaseW>& group) const;
     void openTechWindow(std::int64_t hInfo);
     std::u16string configFile(const char* name) const;
 
     TesselApp& app_;
     ViewContext context_;
-    CDQuonda* quonda_;
+    quonda::CDQuonda* quonda_;
     std::function<int()> skin_;
     KtLangText texts_;
     platform::MsgWnd wnd_;
-    std::array<CDPlotrix*, 5> charts_{};   // by id - kHighList
-    QuoteListAuxDriver high_, low_;
+    std::array<plotrix::CDPlotrix*, 5> charts_{};   // by id - kHighList
+    plotrix::QuoteListAuxDriver high_, low_;
     std::unique_ptr<platform::Dispatch> tick_, detail_, contest_, symbol_;
-    std::vector<SymBaseW> highGroup_, lowGroup_;
+    std::vector<quonda::SymBaseW> highGroup_, lowGroup_;
     std::vector<std::int64_t> highHandles_, lowHandles_;
     std::int64_t shown_ = 0;
     int lastClicked_ = kClickedHigh;

@@ -9,9 +9,9 @@
 
 namespace tessel {
 
-CDPlotrix* MakeChart(QWidget* parent, std::u16string_view name, int id, std::int32_t appType, std::int64_t quondaWindow)
+plotrix::CDPlotrix* MakeChart(QWidget* parent, std::u16string_view name, int id, std::int32_t appType, std::int64_t quondaWindow)
 {
-    auto* chart = new CDPlotrix(parent);
+    auto* chart = new plotrix::CDPlotrix(parent);
     chart->Create(name, true, QRect(0, 0, 100, 100), parent, id);
     chart->show();
     chart->SetAppType(appType);
@@ -19,7 +19,7 @@ CDPlotrix* MakeChart(QWidget* parent, std::u16string_view name, int id, std::int
     return chart;
 }
 
-std::unique_ptr<platform::Dispatch> MakeChartAux(const char16_t* clsid, CDPlotrix* chart)
+std::unique_ptr<platform::Dispatch> MakeChartAux(const char16_t* clsid, plotrix::CDPlotrix* chart)
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux && chart)

@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <string>
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
 class AlertFeed;
-class CDQuonda;
 class TopReqKeyList;
 class UserCom;
 class UserComRadar;
@@ -23,7 +26,7 @@ public:
     virtual ~WatchListHost() = default;
 
     // Null while the data centre does not exist.
-    virtual CDQuonda* watchQuonda() = 0;
+    virtual quonda::CDQuonda* watchQuonda() = 0;
     virtual platform::Dispatch* watchSymbolAux() = 0;
     virtual UserCom& watchUserCom() = 0;
     virtual TopReqKeyList& watchTopReqKeys() = 0;

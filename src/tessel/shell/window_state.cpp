@@ -191,7 +191,7 @@ std::u16string WindowState::hInfoName(std::u16string_view name)
 
 bool WindowState::saveHInfo(std::int32_t a, std::int32_t b, std::u16string_view name, std::int64_t handle)
 {
-    SymBaseW ref;
+    quonda::SymBaseW ref;
     if (handle == 0 || !lookup_ || !lookup_->describe(handle, ref))
         return false;
     return saveAuxData(sizeof ref, hInfoName(name), a, b, &ref);
@@ -199,7 +199,7 @@ bool WindowState::saveHInfo(std::int32_t a, std::int32_t b, std::u16string_view 
 
 std::int64_t WindowState::loadHInfo(std::int32_t a, std::int32_t b, std::u16string_view name)
 {
-    SymBaseW ref;
+    quonda::SymBaseW ref;
     if (!lookup_ || !loadAuxData(sizeof ref, hInfoName(name), a, b, &ref))
         return 0;
     return lookup_->find(ref);
@@ -215,11 +215,11 @@ void WindowState::saveHInfoList(const std::int64_t* handles, std::int32_t count,
         return;
     }
     const std::int32_t n = count > 0 ? count : 0;
-    std::vector<SymBaseW> refs(static_cast<std::size_t>(n));
+    std::vector<quonda::SymBaseW> refs(static_cast<std::size_t>(n));
     for (std::int32_t i = 0; i < n; ++i)
         if (!lookup_ || !lookup_->describe(handles[i], refs[static_cast<std::size_t>(i)]))
-            refs[static_cast<std::size_t>(i)] = SymBaseW{};   // an entry that loads back as 0
-    saveAuxData(static_cast<std::uint32_t>(refs.size() * sizeof(SymBaseW)), u"hInfoList", a, b, refs.data());
+            refs[static_cast<std::size_t>(i)] = quonda::SymBaseW{};   // an entry that loads back as 0
+    saveAuxData(static_cast<std::uint32_t>(refs.size() * sizeof(quonda::SymBaseW)), u"hInfoList", a, b, refs.data());
     saveAuxData(sizeof n, u"hInfoListCount", a, b, &n);
 }
 
@@ -228,12 +228,12 @@ std::vector<std::int64_t> WindowState::loadHInfoList(std::int32_t a, std::int32_
     std::int32_t count = 0;
     if (!loadAuxData(sizeof count, u"hInfoListCount", a, b, &count) || count <= 0 || count > kMaxListEntries)
         return {};
-    std::vector<SymBaseW> refs(static_cast<std::size_t>(count));
-    if (!loadAuxData(static_cast<std::uint32_t>(refs.size() * sizeof(SymBaseW)), u"hInfoList", a, b, refs.data()))
+    std::vector<quonda::SymBaseW> refs(static_cast<std::size_t>(count));
+    if (!loadAuxData(static_cast<std::uint32_t>(refs.size() * sizeof(quonda::SymBaseW)), u"hInfoList", a, b, refs.data()))
         return {};
     std::vector<std::int64_t> handles;
     handles.reserve(refs.size());
-    for (const SymBaseW& ref : refs)
+    for (const quonda::SymBaseW& ref : refs)
         handles.push_back(lookup_ && ref.Symbol[0] ? lookup_->find(ref) : 0);
     return handles;
 }

@@ -7,7 +7,7 @@
 // values "ptr:1", "ptr:2", ... of a key named by the aux key and the value name; the reader must
 // know the total size.
 
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/symbase.h"
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +27,7 @@ public:
     explicit WindowState(std::function<std::string()> layoutFile);
 
     // The data centre's lookups for commodity references; null when there is no data centre.
-    void setCommodityLookup(CommodityLookup* lookup) { lookup_ = lookup; }
+    void setCommodityLookup(quonda::CommodityLookup* lookup) { lookup_ = lookup; }
 
     // The key of (A, B) below the settings root, e.g. u"Tessel\\UserData\\AuxData:3:0".
     std::u16string auxKey(std::int32_t a, std::int32_t b) const;
@@ -61,7 +61,7 @@ private:
     static std::u16string hInfoName(std::u16string_view name);
 
     std::function<std::string()> layoutFile_;
-    CommodityLookup* lookup_ = nullptr;
+    quonda::CommodityLookup* lookup_ = nullptr;
     bool listSaveArmed_ = true;
 };
 

@@ -10,9 +10,10 @@
 
 #include "basic/langtext.h"
 #include "platform/message_bus.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/dispatch_driver.h"
 #include "tessel/classtree/class_tree.h"
 #include "tessel/frame/msg_wnd.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/views/chart_func_bar.h"
 
@@ -183,9 +184,9 @@ private:
     ViewContext context_;
 
     std::unique_ptr<platform::Dispatch> qtegrpObject_, symbolObject_, quoteObject_;
-    QtegrpAuxDriver qtegrpAux_;
-    SymbolAuxDriver symbolAux_;
-    DispatchDriver quoteAux_;
+    quonda::QtegrpAuxDriver qtegrpAux_;
+    quonda::SymbolAuxDriver symbolAux_;
+    quonda::DispatchDriver quoteAux_;
 
     ClassTreeNodes nodes_;
     ClassTree classTree_;

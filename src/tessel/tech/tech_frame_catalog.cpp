@@ -100,7 +100,7 @@ void TechnicalAnalysisFrm::onTreeSelection(QTreeWidgetItem* item)
         closeTopRequest();
     }
     current_ = node;
-    CDQuonda* quonda = classTree_.quonda;
+    quonda::CDQuonda* quonda = classTree_.quonda;
     const bool trading = main_ && main_->order() && main_->order()->control();
     const int groups = main_ ? main_->userCom().GroupCount() : 0;
     switch (node->kind) {

@@ -20,7 +20,7 @@ constexpr std::uint16_t kDefaultMainExchange = 1, kDefaultSubExchange = 0;
 
 } // namespace
 
-void ShowSymbolTitle(QWidget* view, bool inTechWindow, SymbolAuxDriver& symbols)
+void ShowSymbolTitle(QWidget* view, bool inTechWindow, quonda::SymbolAuxDriver& symbols)
 {
     const QString name = QString::fromStdU16String(symbols.get_Name());
     for (QWidget* p = view->parentWidget(); p; p = p->parentWidget())
@@ -32,14 +32,14 @@ void ShowSymbolTitle(QWidget* view, bool inTechWindow, SymbolAuxDriver& symbols)
         view->window()->setWindowTitle(name);
 }
 
-void LoadSkinWithDefault(const BarChartAuxDriver& driver, const std::u16string& positionFile,
+void LoadSkinWithDefault(const plotrix::BarChartAuxDriver& driver, const std::u16string& positionFile,
                          const std::u16string& defaultFile)
 {
     if (!driver.LoadColFont(positionFile))
         driver.LoadColFont(defaultFile);
 }
 
-BarChartView::BarChartView(QWidget* parent, const ViewContext& context, BarChartAuxDriver& driver)
+BarChartView::BarChartView(QWidget* parent, const ViewContext& context, plotrix::BarChartAuxDriver& driver)
     : ChartView(parent, context), driver_(driver)
 {
 }
@@ -79,7 +79,7 @@ void BarChartView::showSymbol(std::int64_t hInfo, bool title)
 {
     symbol_ = Symbol{hInfo, 0, 0};
     driver_.SetSymList(symbolAddress(), 1);
-    SymbolAuxDriver symbols(context_.symbolAux);
+    quonda::SymbolAuxDriver symbols(context_.symbolAux);
     symbols.put_Handle(hInfo);
     if (title && context_.symbolAux)
         ShowSymbolTitle(this, windowNumber() != -1, symbols);
@@ -87,7 +87,7 @@ void BarChartView::showSymbol(std::int64_t hInfo, bool title)
 
 std::uint16_t BarChartView::subExchangeOf(std::int64_t hInfo) const
 {
-    SymbolAuxDriver symbols(context_.symbolAux);
+    quonda::SymbolAuxDriver symbols(context_.symbolAux);
     symbols.put_Handle(hInfo);
     return symbols.get_sExch();
 }

@@ -9,12 +9,12 @@
 // Each period keeps its own indicator parameter file per view position: leaving a period saves
 // it, entering one loads it (or the default file when there is none yet).
 
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/views/bar_chart_drivers.h"
+#include "plotrix/drivers/bar_chart_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "tessel/shell/tessel_app.h"
 #include "tessel/views/chart_func_bar.h"
 #include "tessel/views/chart_periods.h"
 #include "tessel/views/chart_view.h"
-#include "tessel/shell/tessel_app.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,9 +24,9 @@ namespace tessel {
 
 // Shows the symbol's name (read through the application's SymbolAux, which it must hold) as the
 // title of the view's quote window, or of its technical-analysis window.
-void ShowSymbolTitle(QWidget* view, bool inTechWindow, SymbolAuxDriver& symbols);
+void ShowSymbolTitle(QWidget* view, bool inTechWindow, quonda::SymbolAuxDriver& symbols);
 // The view position's skin file, else the default one.
-void LoadSkinWithDefault(const BarChartAuxDriver& driver, const std::u16string& positionFile,
+void LoadSkinWithDefault(const plotrix::BarChartAuxDriver& driver, const std::u16string& positionFile,
                          const std::u16string& defaultFile);
 
 class BarChartView : public ChartView {
@@ -49,7 +49,7 @@ public:
     virtual bool OnCommand(int id) = 0;
 
 protected:
-    BarChartView(QWidget* parent, const ViewContext& context, BarChartAuxDriver& driver);
+    BarChartView(QWidget* parent, const ViewContext& context, plotrix::BarChartAuxDriver& driver);
 
     // The chart control with its application type and the Aux object of `clsid` bound to it.
     void createBarChart(std::int32_t appType, std::u16string_view clsid);
@@ -114,7 +114,7 @@ protected:
         return static_cast<platform::WPARAM>(platform::handleToInt(topWindow()));
     }
 
-    BarChartAuxDriver& driver_;
+    plotrix::BarChartAuxDriver& driver_;
     std::unique_ptr<platform::Dispatch> aux_;
     ChartFuncBar funcBar_;
     BarCounts counts_;

@@ -24,7 +24,7 @@ constexpr int kLineMenu = 10;
 
 ChartLines::~ChartLines() { release(); }
 
-void ChartLines::create(CDPlotrix* chart, QWidget* owner, std::function<void()> onDelete)
+void ChartLines::create(plotrix::CDPlotrix* chart, QWidget* owner, std::function<void()> onDelete)
 {
     tool_ = platform::ClassTable::process().create(penlet::linoratool::kClsid);
     lines_.attach(tool_.get());

@@ -5,8 +5,8 @@
 // application's line menu over a selected line.
 
 #include "penlet/drivers/linora_tool_driver.h"
+#include "plotrix/drivers/cdplotrix.h"
 #include "tessel/shell/app_settings.h"
-#include "tessel/shell/controls/cdplotrix.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +30,7 @@ public:
     ChartLines& operator=(const ChartLines&) = delete;
 
     // Creates the tool over the chart's window; the Delete key in `owner` runs `onDelete`.
-    void create(CDPlotrix* chart, QWidget* owner, std::function<void()> onDelete);
+    void create(plotrix::CDPlotrix* chart, QWidget* owner, std::function<void()> onDelete);
     void release();
     const penlet::LinoraToolDriver& driver() const { return lines_; }
 

@@ -60,17 +60,17 @@ void ChartView::locate()
 void ChartView::createChart(std::int32_t appType)
 {
     locate();
-    chart_ = makeChart(u"A0001", CDPlotrix::kFirstControlId, appType, rect());
+    chart_ = makeChart(u"A0001", plotrix::CDPlotrix::kFirstControlId, appType, rect());
 }
 
-CDPlotrix* ChartView::createSecondChart(std::int32_t appType, const QRect& area)
+plotrix::CDPlotrix* ChartView::createSecondChart(std::int32_t appType, const QRect& area)
 {
-    return makeChart(u"A0002", CDPlotrix::kFirstControlId + 1, appType, area);
+    return makeChart(u"A0002", plotrix::CDPlotrix::kFirstControlId + 1, appType, area);
 }
 
-CDPlotrix* ChartView::makeChart(std::u16string_view name, int id, std::int32_t appType, const QRect& area)
+plotrix::CDPlotrix* ChartView::makeChart(std::u16string_view name, int id, std::int32_t appType, const QRect& area)
 {
-    auto* chart = new CDPlotrix(this);
+    auto* chart = new plotrix::CDPlotrix(this);
     chart->Create(name, true, area, this, id);
     chart->SetAppType(appType);
     chart->SetQuoteOcxHandle(context_.quondaWindow);
@@ -78,7 +78,7 @@ CDPlotrix* ChartView::makeChart(std::u16string_view name, int id, std::int32_t a
     return chart;
 }
 
-std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view clsid, CDPlotrix* chart) const
+std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view clsid, plotrix::CDPlotrix* chart) const
 {
     if (!chart)
         chart = chart_;

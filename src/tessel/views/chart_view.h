@@ -10,8 +10,8 @@
 // before the chart controls (child widgets) go. The web views share the position, the bus and
 // the saved values, and show a browser where the others have chart controls.
 
+#include "plotrix/drivers/cdplotrix.h"
 #include "tessel/frame/msg_wnd.h"
-#include "tessel/shell/controls/cdplotrix.h"
 #include "tessel/shell/layout/seg_layout.h"
 
 #include "platform/message_bus.h"
@@ -36,7 +36,7 @@ public:
     // The top-level window whose bus records about linked views this view follows.
     platform::HWND topWindow() const { return context_.topWindow; }
     platform::HWND handle() const { return wnd_.handle(); }
-    CDPlotrix* chart() const { return chart_; }
+    plotrix::CDPlotrix* chart() const { return chart_; }
 
     // "<data root>Quote/Config/<name>[WS]<suffix>": W and S joined without a separator, as the
     // stored files are named (W -1, S 3 gives "[-13]").
@@ -54,10 +54,10 @@ protected:
     // application type, bound to the data-centre window.
     void createChart(std::int32_t appType);
     // A view's second chart control ("A0002", 61443) over `area`, bound to the data centre.
-    CDPlotrix* createSecondChart(std::int32_t appType, const QRect& area);
+    plotrix::CDPlotrix* createSecondChart(std::int32_t appType, const QRect& area);
     // Creates an Aux object by class id and binds it to the chart control (the first one
     // unless `chart` names another).
-    std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid, CDPlotrix* chart = nullptr) const;
+    std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid, plotrix::CDPlotrix* chart = nullptr) const;
     // Puts the view on the message bus (and takes it off in the destructor).
     void registerOnBus();
     void unregisterFromBus();
@@ -85,11 +85,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    CDPlotrix* makeChart(std::u16string_view name, int id, std::int32_t appType, const QRect& area);
+    plotrix::CDPlotrix* makeChart(std::u16string_view name, int id, std::int32_t appType, const QRect& area);
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
 
     MsgWnd wnd_;
-    CDPlotrix* chart_ = nullptr;
+    plotrix::CDPlotrix* chart_ = nullptr;
     std::int32_t w_ = -1;
     std::int32_t s_ = -1;
     bool onBus_ = false;

@@ -1,8 +1,8 @@
 #include "tessel/views/click_order.h"
 
 #include "ordaxis/drivers/com_order_ids.h"
+#include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/dispids.h"
-#include "tessel/shell/controls/dispatch_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -22,7 +22,7 @@ void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInf
 {
     if (!context.comOrder || std::isnan(price) || side == 0)
         return;
-    DispatchDriver symbolAux(context.symbolAux);
+    quonda::DispatchDriver symbolAux(context.symbolAux);
     symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     if (symbolAux.get(quonda::symbolaux::kUnit).toInt64() == 0) {
         platform::messageBox(parent, notForTrade, {}, platform::MB_OK);

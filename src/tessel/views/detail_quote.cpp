@@ -3,6 +3,9 @@
 #include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
+#include "ordaxis/drivers/order_drivers.h"
+#include "platform/messagebox.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -11,8 +14,6 @@
 #include "tessel/watchwin/dlg_det.h"
 #include "tessel/watchwin/dlg_dqqtebs.h"
 #include "tessel/watchwin/dlg_find_time.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "platform/messagebox.h"
 
 #include "basic/langtext_rows.h"
 
@@ -121,7 +122,7 @@ void DetailQuote::OnInitialUpdate()
             setCommodity(saved);
             // The quote window is titled with the commodity's name.
             if (context_.symbolAux) {
-                SymbolAuxDriver symbols(context_.symbolAux);
+                quonda::SymbolAuxDriver symbols(context_.symbolAux);
                 symbols.put_Handle(saved);
                 ShowSymbolTitle(this, false, symbols);
                 followBrokerList(app()->mainWindow());
@@ -238,7 +239,7 @@ void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
         platform::messageBox(this, texts_.GetText(kNoPrice), {}, platform::MB_OK);
         return;
     }
-    SymbolAuxDriver symbol(context_.symbolAux);
+    quonda::SymbolAuxDriver symbol(context_.symbolAux);
     symbol.put_Handle(hInfo);
     const std::uint16_t exch = symbol.get_Exch();
     const bool futures = exch == 2 || exch == 12;
@@ -254,7 +255,7 @@ void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
     const char side = d.buy ? 'B' : 'S';
     const std::string text = QString::asprintf("%0.8f", price).toStdString();
     const std::string type = bar_->orderTypeData(d.typeIndex);
-    PointOrderDriver orders(context_.orderControl);
+    ordaxis::PointOrderDriver orders(context_.orderControl);
     if (exch != 1 && !futures)
         orders.PointValueOrder(hInfo, 'S', '9', side, text.c_str(), 1, "ROD", "LMT", 'N');
     else if (bar_->stockLayout()) {
@@ -344,7 +345,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
                 app()->currentCommodity = r->firstHandle;
             if (fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_) {
                 setCommodity(r->firstHandle);
-                SymbolAuxDriver symbol(context_.symbolAux);
+                quonda::SymbolAuxDriver symbol(context_.symbolAux);
                 symbol.put_Handle(r->firstHandle);
                 // The bar follows the commodity's market: futures (options on sub exchange 3),
                 // or securities with the order type locked on sub exchange 4.
@@ -371,7 +372,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
 
 void DetailQuote::layOut()
 {
-    CDPlotrix* c = chart();
+    plotrix::CDPlotrix* c = chart();
     if (!c)
         return;
     const int w = width(), h = height();

@@ -74,7 +74,7 @@ Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
     list_ = makeChart(u"A0001", IDC_LIST, kListAppType);
     tick_ = makeChart(u"A0002", IDC_TICK, kTickAppType);
     detail_ = makeChart(u"A0003", IDC_DETAIL, kDetailAppType);
-    listAux_ = makeAux(QuoteListAuxDriver::kClsid, list_);
+    listAux_ = makeAux(plotrix::QuoteListAuxDriver::kClsid, list_);
     tickAux_ = makeAux(plotrix::drawtickaux::kClsid, tick_);
     detailAux_ = makeAux(plotrix::detailquoteaux::kClsid, detail_);
     symbolAux_ = platform::ClassTable::process().create(quonda::SymbolAuxDriver::kClsid);
@@ -138,9 +138,9 @@ Dlg_GoodsRelated::~Dlg_GoodsRelated()
     symbolAux_.reset();
 }
 
-CDPlotrix* Dlg_GoodsRelated::makeChart(std::u16string_view name, int id, std::int32_t appType)
+plotrix::CDPlotrix* Dlg_GoodsRelated::makeChart(std::u16string_view name, int id, std::int32_t appType)
 {
-    auto* chart = new CDPlotrix(this);
+    auto* chart = new plotrix::CDPlotrix(this);
     chart->Create(name, true, QRect(0, 0, 100, 100), this, id);
     chart->SetAppType(appType);
     chart->SetQuoteOcxHandle(context_.quondaWindow);
@@ -148,7 +148,7 @@ CDPlotrix* Dlg_GoodsRelated::makeChart(std::u16string_view name, int id, std::in
     return chart;
 }
 
-std::unique_ptr<platform::Dispatch> Dlg_GoodsRelated::makeAux(std::u16string_view clsid, CDPlotrix* chart) const
+std::unique_ptr<platform::Dispatch> Dlg_GoodsRelated::makeAux(std::u16string_view clsid, plotrix::CDPlotrix* chart) const
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux)
@@ -156,7 +156,7 @@ std::unique_ptr<platform::Dispatch> Dlg_GoodsRelated::makeAux(std::u16string_vie
     return aux;
 }
 
-CDPlotrix* Dlg_GoodsRelated::chart(int id) const
+plotrix::CDPlotrix* Dlg_GoodsRelated::chart(int id) const
 {
     return id == IDC_LIST ? list_ : id == IDC_TICK ? tick_ : id == IDC_DETAIL ? detail_ : nullptr;
 }

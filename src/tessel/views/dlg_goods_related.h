@@ -13,9 +13,9 @@
 // charts, commodity changes and skin changes.
 
 #include "basic/langtext.h"
-#include "tessel/shell/controls/cdplotrix.h"
+#include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
-#include "tessel/views/quote_list_driver.h"
 
 #include "platform/dispatch.h"
 #include "platform/message_bus.h"
@@ -39,7 +39,7 @@ class TesselApp;
 
 class Dlg_GoodsRelated : public QDialog {
 public:
-    enum : int { IDD = 113, IDC_LIST = CDPlotrix::kFirstControlId, IDC_TICK = IDC_LIST + 1, IDC_DETAIL = IDC_LIST + 2,
+    enum : int { IDD = 113, IDC_LIST = plotrix::CDPlotrix::kFirstControlId, IDC_TICK = IDC_LIST + 1, IDC_DETAIL = IDC_LIST + 2,
                  IDC_INFO = 1063 };
     // The commodity handle that stands for the application's current commodity.
     static constexpr std::int64_t kCurrentCommodity = -1;
@@ -56,7 +56,7 @@ public:
     void Refresh();
 
     platform::HWND busWindow() const { return wnd_.handle(); }
-    CDPlotrix* chart(int id) const;
+    plotrix::CDPlotrix* chart(int id) const;
     QTreeWidget* infoList() const { return info_; }
     // The commodities the quote list was last given, the commodity first.
     const std::vector<std::int64_t>& listed() const { return listed_; }
@@ -75,8 +75,8 @@ protected:
 private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void OnBusEvent(const platform::BusEvent& event);
-    CDPlotrix* makeChart(std::u16string_view name, int id, std::int32_t appType);
-    std::unique_ptr<platform::Dispatch> makeAux(std::u16string_view clsid, CDPlotrix* chart) const;
+    plotrix::CDPlotrix* makeChart(std::u16string_view name, int id, std::int32_t appType);
+    std::unique_ptr<platform::Dispatch> makeAux(std::u16string_view clsid, plotrix::CDPlotrix* chart) const;
     void layOut();
     void loadSkins(bool defaults);
     void colourInfo();
@@ -89,12 +89,12 @@ private:
     platform::MsgWnd wnd_;
     KtLangText texts_;
     QFont font_;
-    CDPlotrix* list_ = nullptr;
-    CDPlotrix* tick_ = nullptr;
-    CDPlotrix* detail_ = nullptr;
+    plotrix::CDPlotrix* list_ = nullptr;
+    plotrix::CDPlotrix* tick_ = nullptr;
+    plotrix::CDPlotrix* detail_ = nullptr;
     QTreeWidget* info_ = nullptr;
     std::unique_ptr<platform::Dispatch> listAux_, tickAux_, detailAux_, symbolAux_;
-    QuoteListAuxDriver listDriver_;
+    plotrix::QuoteListAuxDriver listDriver_;
     std::u16string detailSkin_, detailSkinDefault_;
     std::int64_t commodity_ = kCurrentCommodity;
     std::int64_t chosen_ = 0;   // the commodity chosen in the list, which the charts show

@@ -1,7 +1,7 @@
 #include "tessel/views/draw_line_edit.h"
 
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/shell/controls/cdquonda.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/views/drawline_aux_record.h"
 
 #include "basic/controls/draw_helpers.h"
@@ -85,7 +85,7 @@ void DrawLinePage::fill()
         return;
     const std::uint32_t listId = kind_ == Current ? penlet::kShownLines : penlet::kAllLines;
     const std::int32_t count = tool_.GetLineCount(listId);
-    SymbolAuxDriver symbols(names_.symbolAux);
+    quonda::SymbolAuxDriver symbols(names_.symbolAux);
     for (std::uint32_t i = 0; std::int32_t(i) < count; ++i) {
         const auto* h = reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(tool_.GetInfo(i, listId)));
         if (kind_ == All && h && h->state == linora::kDeleted)

@@ -17,14 +17,17 @@ namespace platform {
 class Dispatch;
 }
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 
 // Where a page finds a commodity's name: the data centre's handle of a code, then the
 // application's symbol reader. Either may be null (no names).
 struct LineListNames {
-    CDQuonda* centre = nullptr;
+    quonda::CDQuonda* centre = nullptr;
     platform::Dispatch* symbolAux = nullptr;
 };
 

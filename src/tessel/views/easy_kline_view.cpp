@@ -67,7 +67,7 @@ void EasyKLineView::OnInitialUpdate()
             symbol_.hInfo = stored;
             kline_.SetSymList(addressOf(&symbol_.hInfo), 1);
             ind_.SetSymList(addressOf(&symbol_.hInfo), 1);
-            SymbolAuxDriver symbols(context_.symbolAux);
+            quonda::SymbolAuxDriver symbols(context_.symbolAux);
             symbols.put_Handle(stored);
             if (context_.symbolAux)
                 ShowSymbolTitle(this, windowNumber() != -1, symbols);

@@ -32,9 +32,9 @@ public:
     bool OnCommand(int id);
 
     std::int64_t symbol() const { return symbol_.hInfo; }
-    CDPlotrix* lowerChart() const { return lower_; }
-    const DrawKLineAuxDriver& klineDriver() const { return kline_; }
-    const DrawIndAuxDriver& indicatorDriver() const { return ind_; }
+    plotrix::CDPlotrix* lowerChart() const { return lower_; }
+    const plotrix::DrawKLineAuxDriver& klineDriver() const { return kline_; }
+    const plotrix::DrawIndAuxDriver& indicatorDriver() const { return ind_; }
     // The period pop-up with the current period marked (the application's "KLineTime" menu
     // when there is a main frame); the chosen command is run.
     void OnContextMenu(const QPoint& globalPos);
@@ -53,10 +53,10 @@ private:
     void loadHandOverIndicators();
     void layOut();
 
-    CDPlotrix* lower_ = nullptr;
+    plotrix::CDPlotrix* lower_ = nullptr;
     std::unique_ptr<platform::Dispatch> klineAux_, indAux_;
-    DrawKLineAuxDriver kline_;
-    DrawIndAuxDriver ind_;
+    plotrix::DrawKLineAuxDriver kline_;
+    plotrix::DrawIndAuxDriver ind_;
     BarCounts counts_;
     BarChartView::Symbol symbol_;
     QPointer<QMenu> ownMenu_;

@@ -24,7 +24,7 @@ public:
     void OnInitialUpdate() override;
     bool OnCommand(int id) override;
 
-    const DrawIndAuxDriver& driver() const { return ind_; }
+    const plotrix::DrawIndAuxDriver& driver() const { return ind_; }
     // The indicator menu with the current indicator marked; the chosen command is run.
     void OnContextMenu(const QPoint& globalPos);
 
@@ -37,7 +37,7 @@ private:
     void setIndicator(std::uint8_t indicator);
     void handOver();
 
-    DrawIndAuxDriver ind_;
+    plotrix::DrawIndAuxDriver ind_;
 };
 
 } // namespace tessel

@@ -8,7 +8,7 @@
 
 #include "tessel/views/chart_view.h"
 
-#include "tessel/shell/controls/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include "platform/quote_notice_record.h"
 
@@ -70,7 +70,7 @@ private:
 
     std::unique_ptr<platform::Dispatch> aux_;
     std::unique_ptr<platform::Dispatch> qtegrp_;
-    QtegrpAuxDriver groups_;
+    quonda::QtegrpAuxDriver groups_;
     std::u16string className_;
     std::int64_t currentClass_ = 0;
     QRadioButton* listed_ = nullptr;

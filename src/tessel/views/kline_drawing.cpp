@@ -2,9 +2,9 @@
 // given on every symbol and period change, the drawing commands and the line menu.
 #include "tessel/views/kline_view.h"
 
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/frame/main_frame.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/set_draw_line_dialog.h"
 #include "tessel/views/draw_line_edit.h"
 
@@ -48,13 +48,13 @@ void KLineView::renewAuxRecord()
 {
     auxRecord_ = DrawLineAuxRecord{};
     if (symbol_.hInfo != 0) {
-        SymbolAuxDriver symbols(context_.symbolAux);
+        quonda::SymbolAuxDriver symbols(context_.symbolAux);
         symbols.put_Handle(symbol_.hInfo);
         const std::u16string code = symbols.get_Symbol();
         std::copy_n(code.begin(), std::min<std::size_t>(code.size(), 39), auxRecord_.code);
         auxRecord_.exch = symbols.get_Exch();
         auxRecord_.sExch = symbols.get_sExch();
-        if (auto* dataCentre = dynamic_cast<CDQuonda*>(
+        if (auto* dataCentre = dynamic_cast<quonda::CDQuonda*>(
                 reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))))
             auxRecord_.appDate = dataCentre->GetAppDate(symbol_.hInfo);
     }
@@ -72,7 +72,7 @@ void KLineView::startDrawing(int id)
         if (lineEditDialog) {
             lineEditDialog(*this);
         } else {
-            auto* centre = dynamic_cast<CDQuonda*>(
+            auto* centre = dynamic_cast<quonda::CDQuonda*>(
                 reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
             DrawLineEditSheet sheet(lines_, {centre, context_.symbolAux}, this);
             sheet.exec();

@@ -1,8 +1,8 @@
 #include "tessel/views/kline_view.h"
 
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/views/chart_link_records.h"
 
 #include "basic/langtext_rows.h"
@@ -150,7 +150,7 @@ bool KLineView::OnCommand(int id)
         case ID_CHART_CROSSHAIR: kline_.CheckPrLine(); break;
         case ID_CHART_SHOW_DOWN: toggleShowDown(); break;
         case ID_CHART_RELOAD:
-            if (auto* dataCentre = dynamic_cast<CDQuonda*>(
+            if (auto* dataCentre = dynamic_cast<quonda::CDQuonda*>(
                     reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))))
                 dataCentre->SetHisUpDateMode(kHistoryReload);
             if (symbol_.hInfo != 0)
@@ -255,7 +255,7 @@ void KLineView::requestRiskLevel()
     if (!riskRequest_)
         riskRequest_ = std::make_unique<RiskLightRequest>(
             app() ? QString::fromStdString(app()->paths().dataRoot) + QStringLiteral("RiskLight.txt") : QString());
-    SymbolAuxDriver symbols(context_.symbolAux);
+    quonda::SymbolAuxDriver symbols(context_.symbolAux);
     symbols.put_Handle(symbol_.hInfo);
     riskRequest_->ask(symbols.get_Exch(), symbols.get_sExch(), symbols.get_Symbol(), [this](int level) {
         if (!riskLight_ || !riskLight_->shown())

@@ -62,7 +62,7 @@ public:
     bool OnCommand(int id) override;
 
     bool showDown() const { return showDown_; }
-    const DrawKLineAuxDriver& driver() const { return kline_; }
+    const plotrix::DrawKLineAuxDriver& driver() const { return kline_; }
     const penlet::LinoraToolDriver& lines() const { return lines_; }
     // The tool's last idle answer, handed to the chart with each tick and history record.
     bool drawDef() const { return drawDef_; }
@@ -96,7 +96,7 @@ private:
     bool OnDrawingCommand(int id);
     void startDrawing(int id);
 
-    DrawKLineAuxDriver kline_;
+    plotrix::DrawKLineAuxDriver kline_;
     KtLangText texts_;
     bool showDown_ = false;
     // The risk light's shown state as stored; the light's own once it exists.

@@ -2,15 +2,15 @@
 
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
-#include "basic/qtext.h"
 #include "basic/langtext_rows.h"
+#include "basic/qtext.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/watchlist/user_com.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
+#include "tessel/watchlist/user_com.h"
 
 #include <QActionGroup>
 #include <QCursor>
@@ -60,7 +60,7 @@ ListQuote::~ListQuote()
 void ListQuote::OnInitialUpdate()
 {
     createChart(kAppType);
-    aux_ = createAux(QuoteListAuxDriver::kClsid);
+    aux_ = createAux(plotrix::QuoteListAuxDriver::kClsid);
     driver_.attach(aux_.get());
     sinkEvents();
     driver_.SetFieldFile(configFile(u"Field.dat"), configFile(u"FieldT.dat"));
@@ -322,11 +322,11 @@ void ListQuote::removeFromUserCom()
     const std::int32_t g = host->watchUserComIndex();
     if (g < 0 || g >= lists.GroupCount())
         return;
-    SymbolAuxDriver aux(host->watchSymbolAux());
+    quonda::SymbolAuxDriver aux(host->watchSymbolAux());
     aux.put_Handle(h);
     const std::uint16_t exch = aux.get_Exch(), sub = aux.get_sExch();
     const std::u16string code = aux.get_Symbol();
-    const std::vector<SymBaseW>& items = lists.Symbols(g);
+    const std::vector<quonda::SymBaseW>& items = lists.Symbols(g);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].mExch == exch && items[i].sExch == sub && items[i].symbol() == code) {
             lists.DeleteSymbol(static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(g));

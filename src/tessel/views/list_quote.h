@@ -6,8 +6,8 @@
 // position), passes the selected commodity on to the linked views of the window, and orders
 // at a double-clicked price through the trading control.
 
+#include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/views/chart_view.h"
-#include "tessel/views/quote_list_driver.h"
 
 #include "basic/langtext.h"
 
@@ -85,7 +85,7 @@ private:
     std::u16string defaultSkinFile() const { return configFile(u"QLSkinDef.dat"); }
 
     std::unique_ptr<platform::Dispatch> aux_;
-    QuoteListAuxDriver driver_;
+    plotrix::QuoteListAuxDriver driver_;
     std::vector<std::int64_t> list_;
     bool tLayout_ = false;
     bool changeBar_ = false;

@@ -1,11 +1,11 @@
 #include "tessel/views/news_html_view.h"
 
+#include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/service_address.h"
 #include "tessel/frame/web_dlg.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/controls/site_control_site.h"
@@ -103,7 +103,7 @@ void NewsHtmlView::openPage(std::int64_t commodity, int skin)
     commodity_ = commodity;
     QString code;
     if (commodity != 0 && symbolAux_) {
-        const SymbolAuxDriver symbols(symbolAux_.get());
+        const quonda::SymbolAuxDriver symbols(symbolAux_.get());
         symbols.put_Handle(commodity);
         code = QString::fromStdU16String(symbols.get_Symbol()).trimmed();
     }

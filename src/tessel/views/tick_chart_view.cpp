@@ -1,8 +1,8 @@
 #include "tessel/views/tick_chart_view.h"
 
+#include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispids.h"
 #include "tessel/frame/main_frame.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/ktregistry.h"
@@ -76,7 +76,7 @@ void TickChartView::showCommodity()
 
 void TickChartView::reloadCommodity()
 {
-    if (CDQuonda* centre = dataCentre())
+    if (quonda::CDQuonda* centre = dataCentre())
         centre->SetHisUpDateMode(kReloadHistory);
     showCommodity();
 }
@@ -247,9 +247,9 @@ void TickChartView::setDrawDef(bool on) const
         tick_->call(plotrix::drawtickaux::kSetDrawDef, {platform::Variant(std::int64_t(on ? 1 : 0))});
 }
 
-CDQuonda* TickChartView::dataCentre() const
+quonda::CDQuonda* TickChartView::dataCentre() const
 {
-    return dynamic_cast<CDQuonda*>(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
+    return dynamic_cast<quonda::CDQuonda*>(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
 }
 
 CMainFrame* TickChartView::mainFrame() const
@@ -259,7 +259,7 @@ CMainFrame* TickChartView::mainFrame() const
 
 std::int64_t TickChartView::findSymbol(std::uint16_t mainExch, std::uint16_t subExch, const std::u16string& code) const
 {
-    CDQuonda* centre = dataCentre();
+    quonda::CDQuonda* centre = dataCentre();
     std::int32_t index = 0;
     return centre ? centre->GetHInfo(mainExch, subExch, code, &index) : 0;
 }

@@ -21,9 +21,12 @@ class QMenu;
 #include <memory>
 #include <string>
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 class CMainFrame;
 
 class TickChartView : public ChartView {
@@ -49,7 +52,7 @@ public:
     std::int64_t reference() const { return reference_; }
     platform::Dispatch* tickAux() const { return tick_.get(); }
     platform::Dispatch* contestAux() const { return contest_.get(); }
-    CDPlotrix* contestChart() const { return contestChart_; }
+    plotrix::CDPlotrix* contestChart() const { return contestChart_; }
 
     // The chart's switches as the chart holds them.
     std::uint8_t lineType() const;
@@ -101,7 +104,7 @@ protected:
     double lastPrice() const;
 
     // The data-centre window, the main frame (null in tests without one) and the edition.
-    CDQuonda* dataCentre() const;
+    quonda::CDQuonda* dataCentre() const;
     CMainFrame* mainFrame() const;
     std::int64_t findSymbol(std::uint16_t mainExch, std::uint16_t subExch, const std::u16string& code) const;
     const std::u16string& edition() const { return edition_; }
@@ -129,7 +132,7 @@ private:
     ChartFuncBar funcBar_;
     std::unique_ptr<platform::Dispatch> tick_;
     std::unique_ptr<platform::Dispatch> contest_;
-    CDPlotrix* contestChart_ = nullptr;
+    plotrix::CDPlotrix* contestChart_ = nullptr;
     // The commodity and the 8 bytes that came with it in its symbol-change record.
     std::int64_t commodity_[2] = {0, 0};
     std::int64_t reference_ = 0;

@@ -1,9 +1,10 @@
 #include "tessel/views/tick_view.h"
 
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quondactrl_ids.h"
 #include "tessel/frame/main_frame.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/set_draw_line_dialog.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/views/click_order.h"
@@ -75,7 +76,7 @@ void TickView::OnInitialUpdate()
 {
     createCharts(QRect(0, std::max(height() - kStrip, 0), width(), kStrip));
     symbol_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
-    if (CDQuonda* centre = dataCentre(); symbol_ && centre)
+    if (quonda::CDQuonda* centre = dataCentre(); symbol_ && centre)
         symbol_->put(quonda::symbolaux::kOcxHandle, centre->call(quonda::quondactrl::kGetHandle));
     if (!tickAux())
         return;
@@ -216,13 +217,13 @@ void TickView::renewAuxRecord()
 {
     auxRecord_ = DrawLineAuxRecord{};
     if (commodity() != 0) {
-        SymbolAuxDriver symbols(context_.symbolAux);
+        quonda::SymbolAuxDriver symbols(context_.symbolAux);
         symbols.put_Handle(commodity());
         const std::u16string code = symbols.get_Symbol();
         std::copy_n(code.begin(), std::min<std::size_t>(code.size(), 39), auxRecord_.code);
         auxRecord_.exch = symbols.get_Exch();
         auxRecord_.sExch = symbols.get_sExch();
-        if (CDQuonda* centre = dataCentre())
+        if (quonda::CDQuonda* centre = dataCentre())
             auxRecord_.appDate = centre->GetAppDate(commodity());
     }
     auxRecord_.periodKind = kTickPeriod;
@@ -232,7 +233,7 @@ void TickView::renewAuxRecord()
 
 void TickView::purgeEarlierDays()
 {
-    CDQuonda* centre = dataCentre();
+    quonda::CDQuonda* centre = dataCentre();
     if (commodity() != 0 && centre)
         drawing_.purgeOtherDates(centre->GetAppDate(commodity()));
 }

@@ -1,6 +1,6 @@
 #include "tessel/watchlist/data_centre_alert_feed.h"
 
-#include "tessel/shell/controls/cdquonda.h"
+#include "quonda/drivers/cdquonda.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,7 +15,7 @@ constexpr std::uint16_t kRealTimeQuote = 0;
 
 } // namespace
 
-bool DataCentreAlertFeed::bind(CDQuonda* quonda)
+bool DataCentreAlertFeed::bind(quonda::CDQuonda* quonda)
 {
     if (!quonda || !quonda->control() || !quoteAux_.bind(quonda->control()))
         return false;
@@ -29,12 +29,12 @@ void DataCentreAlertFeed::release()
     quonda_ = nullptr;
 }
 
-std::int64_t DataCentreAlertFeed::RegSymbol(const SymBaseW& symbol)
+std::int64_t DataCentreAlertFeed::RegSymbol(const quonda::SymBaseW& symbol)
 {
     return quonda_ ? quonda_->RegSymbol(symbol.mExch, symbol.sExch, symbol.symbol(), kRealTimeQuote) : 0;
 }
 
-void DataCentreAlertFeed::RegSymbols(const std::vector<const SymBaseW*>& symbols, std::int64_t* handles)
+void DataCentreAlertFeed::RegSymbols(const std::vector<const quonda::SymBaseW*>& symbols, std::int64_t* handles)
 {
     std::fill(handles, handles + symbols.size(), 0);
     if (!quonda_ || symbols.empty())

@@ -1,7 +1,7 @@
 #include "tessel/watchlist/top_req_key_list.h"
 
-#include "tessel/shell/controls/cdquonda.h"
 
+#include "quonda/drivers/cdquonda.h"
 #include <QString>
 
 #include <algorithm>

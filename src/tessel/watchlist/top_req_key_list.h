@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+namespace quonda {
+class CDQuonda;
+}
+
 namespace tessel {
 
-class CDQuonda;
 
 // The data centre's keyed records as the catalogue reads them.
 class KeyedRecords {
@@ -27,12 +30,12 @@ public:
 // The records of the data-centre control.
 class QuondaRecords : public KeyedRecords {
 public:
-    explicit QuondaRecords(CDQuonda& quonda) : quonda_(quonda) {}
+    explicit QuondaRecords(quonda::CDQuonda& quonda) : quonda_(quonda) {}
     std::u16string FindKey(const std::u16string& prefix) override;
     std::u16string Field(const std::u16string& key, const std::u16string& field) override;
 
 private:
-    CDQuonda& quonda_;
+    quonda::CDQuonda& quonda_;
 };
 
 #pragma pack(push, 1)

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kNameField = 21;   // UTF-16 units of a stored name, terminator included
 constexpr qint64 kNameBytes = kNameField * 2;
-constexpr qint64 kSymbolBytes = sizeof(SymBaseW);
+constexpr qint64 kSymbolBytes = sizeof(quonda::SymBaseW);
 
 QString pathOf(const std::u16string& path) { return QString::fromStdU16String(path); }
 
@@ -80,7 +80,7 @@ UserCom::UserCom()
     KtFillTexts(texts_, word);
 }
 
-bool UserCom::SameCommodity(const SymBaseW& a, const SymBaseW& b)
+bool UserCom::SameCommodity(const quonda::SymBaseW& a, const quonda::SymBaseW& b)
 {
     return a.mExch == b.mExch && a.sExch == b.sExch && a.symbol() == b.symbol();
 }
@@ -121,16 +121,16 @@ bool UserCom::DeleteGroup(std::uint16_t group)
     return true;
 }
 
-int UserCom::AddSymbol(const SymBaseW* symbol, std::uint16_t group, bool append)
+int UserCom::AddSymbol(const quonda::SymBaseW* symbol, std::uint16_t group, bool append)
 {
     if (group >= lists_.size())
         return kNoGroup;
-    std::vector<SymBaseW>& list = lists_[group];
+    std::vector<quonda::SymBaseW>& list = lists_[group];
     if (list.size() >= kMaxGroupSymbols)
         return kGroupFull;
     if (!symbol)
         return kNoGroup;
-    if (std::any_of(list.begin(), list.end(), [symbol](const SymBaseW& s) { return SameCommodity(s, *symbol); }))
+    if (std::any_of(list.begin(), list.end(), [symbol](const quonda::SymBaseW& s) { return SameCommodity(s, *symbol); }))
         return kDuplicate;
     list.insert(append ? list.end() : list.begin(), *symbol);
     changed_ = 1;
@@ -163,7 +163,7 @@ bool UserCom::SwapSymbols(std::uint16_t group, std::uint16_t a, std::uint16_t b)
     if (group >= lists_.size())
         return false;
     changed_ = 1;
-    std::vector<SymBaseW>& list = lists_[group];
+    std::vector<quonda::SymBaseW>& list = lists_[group];
     if (a >= list.size() || b >= list.size())
         return false;
     std::swap(list[a], list[b]);
@@ -202,9 +202,9 @@ bool UserCom::SaveFile(const std::u16string& path)
             out.append(static_cast<char>(unit >> 8));
         }
     }
-    for (const std::vector<SymBaseW>& list : lists_) {
+    for (const std::vector<quonda::SymBaseW>& list : lists_) {
         appendInt32(out, static_cast<std::int32_t>(list.size()));
-        for (const SymBaseW& s : list)
+        for (const quonda::SymBaseW& s : list)
             out.append(reinterpret_cast<const char*>(&s), kSymbolBytes);   // little-endian host
     }
     QSaveFile file(pathOf(path));
@@ -254,7 +254,7 @@ bool UserCom::LoadFile(const std::u16string& path)
         for (std::int32_t i = 0; i < std::abs(items); ++i, at += kSymbolBytes) {
             if (items < 0)
                 continue;
-            SymBaseW s;
+            quonda::SymBaseW s;
             std::memcpy(&s, at, kSymbolBytes);
             s.Symbol[std::size(s.Symbol) - 1] = u'\0';
             lists_[static_cast<std::size_t>(g)].push_back(s);
@@ -277,7 +277,7 @@ void UserCom::Complete(const char16_t* positionsName)
     changed_ = 0;
 }
 
-void UserCom::ReplaceLastGroup(const std::vector<SymBaseW>& symbols)
+void UserCom::ReplaceLastGroup(const std::vector<quonda::SymBaseW>& symbols)
 {
     if (lists_.empty())
         return;

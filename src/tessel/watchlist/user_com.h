@@ -1,6 +1,6 @@
 #pragma once
 // UserCom: the user's watch lists. A few named groups (at most four), each an ordered list of
-// commodity references (SymBaseW), kept in step with one 32-bit slot per group that the class
+// commodity references (quonda::SymBaseW), kept in step with one 32-bit slot per group that the class
 // tree uses to remember its node of the group. The main frame's instance always ends with the
 // positions group, which editors and pickers never offer.
 //
@@ -14,7 +14,7 @@
 // All access happens on the UI thread.
 
 #include "basic/langtext.h"
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/symbase.h"
 
 #include <cstdint>
 #include <string>
@@ -43,7 +43,7 @@ public:
     // An index out of range (callers use kAllGroups) removes every group.
     virtual bool DeleteGroup(std::uint16_t group);
     // Checks run in this order: no such group, group full, duplicate. Append or put in front.
-    virtual int AddSymbol(const SymBaseW* symbol, std::uint16_t group, bool append);
+    virtual int AddSymbol(const quonda::SymBaseW* symbol, std::uint16_t group, bool append);
     virtual bool DeleteSymbol(std::uint16_t item, std::uint16_t group);
     virtual bool SaveFile(const std::u16string& path);
     virtual bool LoadFile(const std::u16string& path);
@@ -61,7 +61,7 @@ public:
     int GroupCount() const { return static_cast<int>(names_.size()); }
     std::uint16_t MaxGroups() const { return maxGroups_; }
     const std::u16string& GroupName(int group) const { return names_.at(static_cast<std::size_t>(group)); }
-    const std::vector<SymBaseW>& Symbols(int group) const { return lists_.at(static_cast<std::size_t>(group)); }
+    const std::vector<quonda::SymBaseW>& Symbols(int group) const { return lists_.at(static_cast<std::size_t>(group)); }
     std::intptr_t& Slot(int group) { return slots_.at(static_cast<std::size_t>(group)); }
     bool Changed() const { return changed_ != 0; }
     void ClearChanged() { changed_ = 0; }
@@ -70,15 +70,15 @@ public:
     // last one (when any was added) named positionsName, and the changed flag cleared.
     void Complete(const char16_t* positionsName);
     // Empties the last group and fills it with these references (the trading positions).
-    void ReplaceLastGroup(const std::vector<SymBaseW>& symbols);
+    void ReplaceLastGroup(const std::vector<quonda::SymBaseW>& symbols);
 
     // Two references name one commodity when the code (case-sensitive) and both exchanges agree.
-    static bool SameCommodity(const SymBaseW& a, const SymBaseW& b);
+    static bool SameCommodity(const quonda::SymBaseW& a, const quonda::SymBaseW& b);
 
 private:
     std::vector<std::u16string> names_;
     std::vector<std::intptr_t> slots_;
-    std::vector<std::vector<SymBaseW>> lists_;
+    std::vector<std::vector<quonda::SymBaseW>> lists_;
     KtLangText texts_;
     std::uint16_t maxGroups_ = 4;
     std::uint8_t changed_ = 0;

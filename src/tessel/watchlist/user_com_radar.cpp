@@ -165,7 +165,7 @@ bool UserComRadar::DeleteSymbol(std::uint16_t item, std::uint16_t group)
     return true;
 }
 
-int UserComRadar::AddAlertSymbol(const SymBaseW* symbol)
+int UserComRadar::AddAlertSymbol(const quonda::SymBaseW* symbol)
 {
     const int code = UserCom::AddSymbol(symbol, 0, false);
     if (code == kAdded) {
@@ -323,9 +323,9 @@ void UserComRadar::SetPower(bool on)
 int UserComRadar::RegisterSymbols(AlertFeed& dataCentre)
 {
     // One call for every commodity of every group: the data centre places them all at once.
-    std::vector<const SymBaseW*> symbols;
+    std::vector<const quonda::SymBaseW*> symbols;
     for (std::size_t g = 0; g < registrations_.size(); ++g) {
-        const std::vector<SymBaseW>& group = Symbols(static_cast<int>(g));
+        const std::vector<quonda::SymBaseW>& group = Symbols(static_cast<int>(g));
         for (std::size_t i = 0; i < registrations_[g].size() && i < group.size(); ++i)
             symbols.push_back(&group[i]);
     }

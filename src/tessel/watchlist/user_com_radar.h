@@ -85,10 +85,10 @@ class AlertFeed {
 public:
     virtual ~AlertFeed() = default;
     // The registration handle, 0 when it failed.
-    virtual std::int64_t RegSymbol(const SymBaseW& symbol) = 0;
+    virtual std::int64_t RegSymbol(const quonda::SymBaseW& symbol) = 0;
     // Registers every symbol, handles[i] for symbols[i] (0 when it failed): one RegSymbol each
     // unless the feed has a batch call.
-    virtual void RegSymbols(const std::vector<const SymBaseW*>& symbols, std::int64_t* handles)
+    virtual void RegSymbols(const std::vector<const quonda::SymBaseW*>& symbols, std::int64_t* handles)
     {
         for (std::size_t i = 0; i < symbols.size(); ++i)
             handles[i] = RegSymbol(*symbols[i]);
@@ -116,7 +116,7 @@ public:
     bool LoadFile(const std::u16string& path) override;
 
     // Into group 0 at the front, with no conditions yet (UserCom::AddSymbol's codes).
-    int AddAlertSymbol(const SymBaseW* symbol);
+    int AddAlertSymbol(const quonda::SymBaseW* symbol);
     // Appends to the conditions of group 0's first commodity; false without one.
     bool AddCondition(const _USRADAR& condition);
     // The six standard conditions of a new alert commodity, labels in the language given.

@@ -41,9 +41,9 @@ void writeGroup(KtXmlDocument& doc, KTXMLSheet* profile, int n, const UserCom& l
     group->SetAttribute(u"Name", column, lists.GroupName(n - 1));
     int written = 0;
     KTXMLSheet* stocks = nullptr;
-    for (const SymBaseW& ref : lists.Symbols(n - 1)) {
+    for (const quonda::SymBaseW& ref : lists.Symbols(n - 1)) {
         const std::int64_t handle = commodities.find(ref);
-        SymBaseW known;
+        quonda::SymBaseW known;
         if (handle == 0 || !commodities.describe(handle, known))
             continue;
         if (!stocks) {
@@ -136,7 +136,7 @@ bool ImportUserComXml(const std::u16string& xmlPath, const std::u16string& portf
         if (!named(stocks, u"Stock"))
             continue;
         for (int c = 0; c < stocks->GetColumnCount(); ++c) {
-            SymBaseW ref;
+            quonda::SymBaseW ref;
             if (!ref.setSymbol(text(*stocks, c, u"Symbol")))
                 continue;
             ref.mExch = static_cast<std::uint16_t>(QString::fromStdU16String(text(*stocks, c, u"mExch")).toUInt());

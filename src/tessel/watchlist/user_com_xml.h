@@ -14,7 +14,7 @@
 // read or is not a watch-list document leaves the portfolio file as it was, so a bad download
 // never wipes the user's lists.
 
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/symbase.h"
 
 #include <QDateTime>
 
@@ -31,7 +31,7 @@ struct UserComXmlOrigin {
 };
 
 // The data centre's view of a commodity: its handle, then its reference and name read back.
-class WatchListCommodities : public CommodityLookup {
+class WatchListCommodities : public quonda::CommodityLookup {
 public:
     virtual std::u16string name(std::int64_t handle) = 0;
 };

@@ -3,8 +3,8 @@
 #include "platform/language.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/user_com.h"
 #include "tessel/watchwin/watch_texts.h"
@@ -71,7 +71,7 @@ AddUserCom::AddUserCom(TesselApp& app, std::int64_t hInfo, QWidget* parent)
     });
     connect(insert_, &QPushButton::clicked, this, [this] { OnInsert(); });
 
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     if (quonda)
         symbolAux_.bind(quonda->control());
     const UserCom* com = host_ ? &host_->watchUserCom() : nullptr;
@@ -117,7 +117,7 @@ void AddUserCom::Search()
     QLineEdit* edit = combo_->lineEdit();
     const QString typed = edit->text().left(kTypedLimit);
     const int selectionEnd = edit->hasSelectedText() ? edit->selectionEnd() : edit->cursorPosition();
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     const std::int64_t* handles = nullptr;
     const std::int32_t n =
         quonda && !typed.isEmpty()
@@ -167,7 +167,7 @@ void AddUserCom::OnInsert()
         return;
     const int group = std::max(groups_->currentRow(), 0);
     const std::int64_t h = combo_->itemData(entry).toLongLong();
-    const SymBaseW s = SymbolsOfHandles(symbolAux_, &h, 1).front();
+    const quonda::SymBaseW s = SymbolsOfHandles(symbolAux_, &h, 1).front();
     const int result = com->AddSymbol(&s, static_cast<std::uint16_t>(group), false);
     const std::u16string groupName = group < com->GroupCount() ? com->GroupName(group) : std::u16string();
     const std::u16string report = std::u16string(texts_.GetText(0)) + s.symbol() + texts_.GetText(1) + groupName +

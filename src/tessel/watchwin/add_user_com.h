@@ -7,7 +7,7 @@
 
 #include "basic/langtext.h"
 #include "platform/msg_wnd.h"
-#include "tessel/shell/controls/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <QDialog>
 
@@ -53,7 +53,7 @@ private:
     WatchListHost* host_;
     std::int64_t hInfo_;
     KtLangText texts_;
-    SymbolAuxDriver symbolAux_;
+    quonda::SymbolAuxDriver symbolAux_;
     QComboBox* combo_;
     QListWidget* groups_;
     QPushButton* insert_;

@@ -2,11 +2,11 @@
 
 #include "platform/message_bus.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
-#include "tessel/watchwin/commodity_rows.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchwin/commodity_rows.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -66,7 +66,7 @@ void CommodityPicker::SetUpList(QTreeWidget* list, const std::u16string& code, c
 
 void CommodityPicker::InitPicker()
 {
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     if (quonda) {
         symbolAux_.bind(quonda->control());
         qtegrpAux_.bind(quonda->control());
@@ -235,7 +235,7 @@ void CommodityPicker::Search(int limit)
         // Hidden while it fills; a list that had the focus keeps it.
         const bool focused = list_->hasFocus();
         list_->hide();
-        CDQuonda* quonda = classTree_.quonda;
+        quonda::CDQuonda* quonda = classTree_.quonda;
         const std::int64_t* handles = nullptr;
         const std::int32_t n = quonda ? quonda->FindCommoditySym(
                                             text, limit, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handles)))

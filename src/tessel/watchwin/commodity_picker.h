@@ -14,8 +14,8 @@
 #include "basic/langtext.h"
 #include "platform/message_bus.h"
 #include "platform/msg_wnd.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/classtree/class_tree.h"
-#include "tessel/shell/controls/aux_drivers.h"
 
 #include <QDialog>
 
@@ -82,7 +82,7 @@ protected:
     TesselApp& app_;
     WatchListHost* host_;
     KtLangText texts_;
-    SymbolAuxDriver symbolAux_;
+    quonda::SymbolAuxDriver symbolAux_;
     QLineEdit* search_;
     QTreeWidget* tree_;
     QTreeWidget* list_;
@@ -98,7 +98,7 @@ private:
     void fillList(const std::vector<std::int64_t>& handles);
 
     platform::MsgWnd wnd_;
-    QtegrpAuxDriver qtegrpAux_;
+    quonda::QtegrpAuxDriver qtegrpAux_;
     ClassTreeNodes nodes_;
     _CLASSTREE* selected_ = nullptr;
     std::uint32_t request_ = 0;   // the selected ranking's open request

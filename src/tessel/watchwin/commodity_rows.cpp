@@ -13,7 +13,7 @@ constexpr int kMeasuredRows = 64;
 
 class CommodityRow : public QTreeWidgetItem {
 public:
-    CommodityRow(std::int64_t handle, const SymbolAuxDriver& symbolAux) : handle_(handle), symbolAux_(symbolAux) {}
+    CommodityRow(std::int64_t handle, const quonda::SymbolAuxDriver& symbolAux) : handle_(handle), symbolAux_(symbolAux) {}
 
     QVariant data(int column, int role) const override
     {
@@ -37,7 +37,7 @@ private:
     }
 
     const std::int64_t handle_;
-    const SymbolAuxDriver symbolAux_;
+    const quonda::SymbolAuxDriver symbolAux_;
     mutable bool read_ = false;
     mutable QString code_, name_;
 };
@@ -45,7 +45,7 @@ private:
 } // namespace
 
 std::vector<std::int64_t> FillCommodityRows(QTreeWidget& list, const std::vector<std::int64_t>& handles,
-                                            const SymbolAuxDriver& symbolAux)
+                                            const quonda::SymbolAuxDriver& symbolAux)
 {
     const bool visible = list.isVisible();
     list.setUpdatesEnabled(false);

@@ -9,7 +9,7 @@
 // The rows keep the handles the search gave, as the windows themselves do for their Add and
 // Enter: both rely on the data centre keeping a symbol record while its window is open.
 
-#include "tessel/shell/controls/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,7 +21,7 @@ namespace tessel {
 // Replaces the list's rows with one row per non-zero handle; returns the handles of the rows,
 // in row order. The rows hold a copy of the driver, so they may outlive the caller's.
 std::vector<std::int64_t> FillCommodityRows(QTreeWidget& list, const std::vector<std::int64_t>& handles,
-                                            const SymbolAuxDriver& symbolAux);
+                                            const quonda::SymbolAuxDriver& symbolAux);
 
 // Columns sized to the rows on screen and a few beyond them, never to every row.
 void SizeCommodityColumns(QTreeWidget& list);

@@ -3,9 +3,9 @@
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/classtree/request_ids.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchwin/watch_texts.h"
@@ -61,7 +61,7 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
     // The texts are Chinese only; the window list of any other interface reads an English title.
     const bool chinese = ui == platform::kLangSimplifiedChinese || platform::isTraditionalChinese(ui);
     setWindowTitle(chinese ? q(texts_.GetText(kGroupName)) : QStringLiteral("Stock Picks"));
-    if (CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
+    if (quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
         symbolAux_.bind(quonda->control());
 
     auto* layout = new QVBoxLayout(this);
@@ -151,7 +151,7 @@ void Dlg_SockPlus::closeRequest(Side s)
     if (!side.request)
         return;
     const auto it = requests_.find(side.request);
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     if (it != requests_.end()) {
         if (quonda)
             quonda->CloseTopReq(it->second, side.request);
@@ -167,7 +167,7 @@ void Dlg_SockPlus::OnKeySelChange(Side s)
     side.list->clear();
     side.rows.clear();
     const int index = side.screens->currentIndex() >= 0 ? side.screens->currentData().toInt() : -1;
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     if (index >= 0 && keys_ && index < keys_->GetCount() && quonda) {
         const std::u16string key = keys_->GetAt(index).key();
         side.request = NextRequestId();
@@ -182,7 +182,7 @@ void Dlg_SockPlus::FillResultList(Side s)
     SideControls& side = sides_[s];
     side.list->clear();
     side.rows.clear();
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     if (side.request && quonda) {
         const std::int64_t* handles = nullptr;
         const std::int32_t n =

@@ -11,7 +11,7 @@
 #include "basic/langtext.h"
 #include "platform/message_bus.h"
 #include "platform/msg_wnd.h"
-#include "tessel/shell/controls/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <QDialog>
 
@@ -77,7 +77,7 @@ private:
     TopReqKeyList* keys_;
     platform::HWND owner_;
     KtLangText texts_;
-    SymbolAuxDriver symbolAux_;
+    quonda::SymbolAuxDriver symbolAux_;
     SideControls sides_[2];
     std::map<std::uint32_t, std::u16string> requests_;   // open request id -> catalogue key
     QPushButton* start_;

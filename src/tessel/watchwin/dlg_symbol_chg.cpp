@@ -1,10 +1,10 @@
 #include "tessel/watchwin/dlg_symbol_chg.h"
 
 #include "platform/language.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
-#include "tessel/watchwin/commodity_rows.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/watchwin/commodity_rows.h"
 #include "tessel/watchwin/watch_texts.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ Dlg_SymbolChg::Dlg_SymbolChg(TesselApp& app, QWidget* parent)
     layout->addWidget(edit_);
     layout->addWidget(list_);
     resize(300, 360);
-    if (CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
+    if (quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
         symbolAux_.bind(quonda->control());
 
     edit_->installEventFilter(this);
@@ -72,7 +72,7 @@ void Dlg_SymbolChg::Search(int limit)
     // Hidden while it fills; a list that had the focus keeps it.
     const bool focused = list_->hasFocus();
     list_->hide();
-    CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
+    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
     const std::int64_t* handles = nullptr;
     const std::int32_t n =
         quonda ? quonda->FindCommoditySym(text, limit, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handles)))

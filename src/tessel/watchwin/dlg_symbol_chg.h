@@ -5,8 +5,8 @@
 // matches quickly; moving into the list lists them all. Cancel leaves the result empty.
 
 #include "basic/langtext.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbase.h"
 
 #include <QDialog>
 
@@ -34,7 +34,7 @@ public:
     // Enter or a double click: the last selected row becomes the result; the dialog ends.
     void Choose();
 
-    const SymBaseW& chosen() const { return result_; }
+    const quonda::SymBaseW& chosen() const { return result_; }
     QLineEdit* searchEdit() const { return edit_; }
     QTreeWidget* matchList() const { return list_; }
     const std::vector<std::int64_t>& matches() const { return matches_; }
@@ -46,12 +46,12 @@ protected:
 private:
     WatchListHost* host_;
     KtLangText texts_;
-    SymbolAuxDriver symbolAux_;
+    quonda::SymbolAuxDriver symbolAux_;
     QLineEdit* edit_;
     QTreeWidget* list_;
     std::vector<std::int64_t> matches_;
     bool reduced_ = false;
-    alignas(8) SymBaseW result_;   // the packed record read as UTF-16: kept aligned
+    alignas(8) quonda::SymBaseW result_;   // the packed record read as UTF-16: kept aligned
 };
 
 } // namespace tessel

@@ -5,8 +5,8 @@
 #include "platform/language.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/user_com.h"
 #include "tessel/watchwin/dlg_treaty.h"
@@ -186,9 +186,9 @@ void Dlg_UserCom::FillGroupList(int group)
         return;
     items_->hide();
     items_->clear();
-    CDQuonda* quonda = classTree_.quonda;
+    quonda::CDQuonda* quonda = classTree_.quonda;
     QList<QTreeWidgetItem*> rows;
-    for (const SymBaseW& s : com->Symbols(group)) {
+    for (const quonda::SymBaseW& s : com->Symbols(group)) {
         const std::int64_t h = quonda ? quonda->GetHInfo(s.mExch, s.sExch, s.symbol(), nullptr) : 0;
         auto* row = new QTreeWidgetItem;
         if (h) {
@@ -215,7 +215,7 @@ void Dlg_UserCom::AddSelected()
         return;
     std::u16string duplicates, refused;
     for (const std::int64_t h : chosen) {
-        const SymBaseW s = SymbolsOfHandles(symbolAux_, &h, 1).front();
+        const quonda::SymBaseW s = SymbolsOfHandles(symbolAux_, &h, 1).front();
         const int result = com->AddSymbol(&s, static_cast<std::uint16_t>(group), false);
         if (result != UserCom::kDuplicate && result != UserCom::kGroupFull)
             continue;

@@ -2,8 +2,8 @@
 
 #include "platform/language.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
-#include "tessel/shell/controls/cdquonda.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/user_com_radar.h"
@@ -183,10 +183,10 @@ void Dlg_UserComRadar::FillAlertList()
         return;
     alerts_->hide();
     alerts_->clear();
-    CDQuonda* quonda = classTree_.quonda;
+    quonda::CDQuonda* quonda = classTree_.quonda;
     QList<QTreeWidgetItem*> rows;
     for (int i = 0; i < static_cast<int>(r->Symbols(0).size());) {
-        const SymBaseW& s = r->Symbols(0)[static_cast<std::size_t>(i)];
+        const quonda::SymBaseW& s = r->Symbols(0)[static_cast<std::size_t>(i)];
         const UserComRadar::Conditions* conditions = r->ConditionsOf(0, i);
         std::int32_t index = 0;
         const std::int64_t h = quonda ? quonda->GetHInfo(s.mExch, s.sExch, s.symbol(), &index) : 0;
@@ -234,7 +234,7 @@ void Dlg_UserComRadar::AddSelected()
     const std::vector<_USRADAR> six = UserComRadar::StandardConditions(platform::userUiLanguage());
     std::u16string duplicates, refused;
     for (const std::int64_t h : chosen) {
-        const SymBaseW s = SymbolsOfHandles(symbolAux_, &h, 1).front();
+        const quonda::SymBaseW s = SymbolsOfHandles(symbolAux_, &h, 1).front();
         const int code = r->AddAlertSymbol(&s);
         if (code == UserCom::kAdded) {
             for (const _USRADAR& c : six)

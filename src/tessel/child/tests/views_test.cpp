@@ -135,7 +135,7 @@ TEST_F(ChildTest, OrderPanesEmbedTheTradingWindowsAndTakeThemOffTheBusOnClose)
 TEST_F(ChildTest, CopyViewSetsTheChartTypeOfTheCopyType)
 {
     static const bool chartClass = platform::ClassTable::process().add(
-        {CDPlotrix::kClsid, u"RecordingChart", [] { return std::make_unique<RecordingChart>(); }});
+        {plotrix::CDPlotrix::kClsid, u"RecordingChart", [] { return std::make_unique<RecordingChart>(); }});
     ASSERT_TRUE(chartClass);
     const struct {
         std::int32_t copyType;

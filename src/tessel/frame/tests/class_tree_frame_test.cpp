@@ -194,11 +194,11 @@ protected:
                 return tree()->topLevelItem(i);
         return nullptr;
     }
-    void writeUserCom(const QString& user, const std::vector<std::pair<std::u16string, std::vector<SymBaseW>>>& groups)
+    void writeUserCom(const QString& user, const std::vector<std::pair<std::u16string, std::vector<quonda::SymBaseW>>>& groups)
     {
         writeWatchLists(app->paths().dataRoot, user, groups);
     }
-    static SymBaseW commodity(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
+    static quonda::SymBaseW commodity(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
     {
         return watchCommodity(code, exch, sub);
     }
@@ -411,7 +411,7 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     EXPECT_EQ(checked(), QStringList({"39002"}));
 
     // A change, then the link drops: the user's file is written and the lists emptied.
-    const SymBaseW added = commodity(u"1103");
+    const quonda::SymBaseW added = commodity(u"1103");
     com.AddSymbol(&added, 1, true);
     sim.command("drop");
     ASSERT_TRUE(waitLong([&com] { return com.GroupCount() == 0; }));
@@ -432,7 +432,7 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     ASSERT_TRUE(startFrame());
     // A third list longer than the list bar shows.
     const quotesim::Universe market;
-    std::vector<SymBaseW> many;
+    std::vector<quonda::SymBaseW> many;
     for (const quotesim::USymbol& u : market.symbols())
         if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && !u.deleted && many.size() < 50)
             many.push_back(commodity(QString::fromLatin1(u.code).toStdU16String()));
@@ -440,7 +440,7 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
                           {u"Many", many}});
     frame->resize(1280, 800);
     ASSERT_TRUE(loginAndBuild());
-    CDQuonda& quote = *frame->quote();
+    quonda::CDQuonda& quote = *frame->quote();
     std::unique_ptr<platform::Dispatch> quoteAux = platform::ClassTable::process().create(quonda::quoteaux::kClsid);
     std::unique_ptr<platform::Dispatch> symbolAux = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
     quoteAux->put(quonda::quoteaux::kOcxHandle, platform::Variant(quote.GetHandle()));

@@ -2,18 +2,18 @@
 // paging, opacity keys, bus records, recovery and click orders.
 #include "main_frame_fixture.h"
 
+#include "basic/ktregistry.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/message_bus.h"
+#include "quonda/drivers/dispatch_driver.h"
+#include "quonda/drivers/quonda_lookup.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/compact_setup.h"
 #include "tessel/frame/compact_window.h"
 #include "tessel/frame/frame_texts.h"
-#include "tessel/shell/controls/cdplotrix.h"
-#include "tessel/shell/controls/quonda_lookup.h"
+#include "tessel/watchwin/dlg_det.h"
 #include "universe.h"
 #include "watch_list_files.h"
-#include "tessel/watchwin/dlg_det.h"
-#include "basic/ktregistry.h"
-#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -86,11 +86,11 @@ protected:
     }
     std::int64_t handleOf(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
     {
-        QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
+        quonda::QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
         return lookup.find(watchCommodity(code, exch, sub));
     }
-    std::int32_t firstIndex() const { return std::int32_t(DispatchDriver(easyAux()).get(6).toInt64()); }
-    std::int32_t boardCount() const { return std::int32_t(DispatchDriver(easyAux()).get(8).toInt64()); }
+    std::int32_t firstIndex() const { return std::int32_t(quonda::DispatchDriver(easyAux()).get(6).toInt64()); }
+    std::int32_t boardCount() const { return std::int32_t(quonda::DispatchDriver(easyAux()).get(8).toInt64()); }
     platform::Dispatch* easyAux() const { return compact()->easyQuoteAux(); }
 
     // Picks watch-list groups through the settings dialog.
@@ -174,7 +174,7 @@ TEST_F(CompactWindowTest, ThePickedWatchListsFillTheBoardWhichPagesOnTheTimer)
 
     // The board's size gives the window's.
     std::int32_t cx = 0, cy = 0;
-    EasyQuoteAuxDriver(easyAux()).GetSize(&cx, &cy);
+    plotrix::EasyQuoteAuxDriver(easyAux()).GetSize(&cx, &cy);
     ASSERT_GT(cx, 0);
     EXPECT_EQ(compact()->size(), QSize(cx, cy));
     EXPECT_EQ(compact()->chart()->geometry(), QRect(0, 0, cx, cy));

@@ -8,10 +8,10 @@
 #include "basic/controls/image_toolbar.h"
 #include "basic/ktregistry.h"
 #include "platform/tests/recording_browser.h"
+#include "quonda/drivers/quonda_lookup.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/market_pages.h"
 #include "tessel/frame/tool_bar_config.h"
-#include "tessel/shell/controls/quonda_lookup.h"
 
 #include <QAction>
 #include <QMenu>
@@ -172,7 +172,7 @@ TEST_F(InfoWindowsTest, ASkinChangeOpensTheLastMarketPageOfEachShownWindowAgain)
 
     // A commodity in view: the skin change must not put its name over a market page.
     ASSERT_TRUE(pump([this] {
-        app->currentCommodity = QuondaCommodityLookup(*frame->quote(), frame->auxObject(u"SymbolAux")).find(watchCommodity(u"1101"));
+        app->currentCommodity = quonda::QuondaCommodityLookup(*frame->quote(), frame->auxObject(u"SymbolAux")).find(watchCommodity(u"1101"));
         return app->currentCommodity != 0;
     }));
     frame->OnCommand(33047);

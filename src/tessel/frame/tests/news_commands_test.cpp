@@ -5,9 +5,9 @@
 
 #include "basic/ktregistry.h"
 #include "platform/tests/recording_browser.h"
+#include "quonda/drivers/quonda_lookup.h"
 #include "tessel/frame/news_web_dlg.h"
 #include "tessel/frame/rsc_tool_dlg.h"
-#include "tessel/shell/controls/quonda_lookup.h"
 #include "tessel/shell/tessel_app.h"
 #include "watch_list_files.h"
 
@@ -67,7 +67,7 @@ TEST_F(NewsCommandsTest, AnnouncementsAndCommodityNewsOpenTheOneNewsWindow)
     ASSERT_TRUE(login());
     std::int64_t hInfo = 0;
     ASSERT_TRUE(pump([&] {
-        QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
+        quonda::QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
         return (hInfo = lookup.find(watchCommodity(u"1101"))) != 0;
     }));
     app->currentCommodity = hInfo;

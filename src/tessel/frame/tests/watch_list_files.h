@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-inline tessel::SymBaseW watchCommodity(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
+inline quonda::SymBaseW watchCommodity(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
 {
-    tessel::SymBaseW s;
+    quonda::SymBaseW s;
     s.setSymbol(code);
     s.mExch = exch;
     s.sExch = sub;
@@ -24,12 +24,12 @@ inline tessel::SymBaseW watchCommodity(std::u16string_view code, std::uint16_t e
 
 // Writes <dataRoot>Quote/Config/<user>.ucd with these groups.
 inline void writeWatchLists(const std::string& dataRoot, const QString& user,
-                            const std::vector<std::pair<std::u16string, std::vector<tessel::SymBaseW>>>& groups)
+                            const std::vector<std::pair<std::u16string, std::vector<quonda::SymBaseW>>>& groups)
 {
     tessel::UserCom com;
     for (const auto& [name, symbols] : groups) {
         com.AddGroup(name.c_str());
-        for (const tessel::SymBaseW& s : symbols)
+        for (const quonda::SymBaseW& s : symbols)
             com.AddSymbol(&s, static_cast<std::uint16_t>(com.GroupCount() - 1), true);
     }
     const QString folder = QString::fromStdString(dataRoot) + "Quote/Config/";

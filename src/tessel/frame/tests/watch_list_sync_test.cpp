@@ -116,7 +116,7 @@ TEST_F(WatchListSyncTest, SavedListsAreExportedAndUploadedAndTheFrameWaitsForThe
         std::int32_t index = 0;
         return frame->userCom().GroupCount() > 0 && frame->quote()->GetHInfo(1, 65535, u"1102", &index) != 0;
     })) << "the lists and the basics";
-    const SymBaseW added = watchCommodity(u"1102");
+    const quonda::SymBaseW added = watchCommodity(u"1102");
     frame->userCom().AddSymbol(&added, 0, true);
 
     // Without automatic sync, type 20 only writes the file; type 23 uploads regardless.

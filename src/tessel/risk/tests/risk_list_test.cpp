@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using tessel::ReadRiskList;
-using tessel::SymBaseW;
+using quonda::SymBaseW;
 
 TEST(RiskListFile, KeepsGoodLinesInOrderAndSkipsWhatCannotNameACommodity)
 {

@@ -12,8 +12,8 @@
 
 #include "basic/ktregistry.h"
 #include "plotrix/quotelist/column_catalogue.h"
+#include "quonda/drivers/cdquonda.h"
 #include "tessel/riskwin/register_risk_windows.h"
-#include "tessel/shell/controls/cdquonda.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,7 +60,7 @@ protected:
     }
     std::int64_t handleOf(std::uint16_t m, std::uint16_t s, const std::u16string& code)
     {
-        tessel::CDQuonda* q = frame->quote();
+        quonda::CDQuonda* q = frame->quote();
         return q ? q->GetHInfo(m, s, code, nullptr) : 0;
     }
     std::int64_t handleOf(const quotesim::USymbol* s)

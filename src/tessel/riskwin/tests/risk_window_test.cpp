@@ -41,7 +41,7 @@ public:
     std::vector<Call> calls;
 };
 
-void fire(CDPlotrix* chart, platform::DISPID id, std::vector<platform::Variant> args)
+void fire(plotrix::CDPlotrix* chart, platform::DISPID id, std::vector<platform::Variant> args)
 {
     chart->events().invokeEvent(id, args);
 }
@@ -201,10 +201,10 @@ TEST_F(RiskWindowTest, RightClicksOfferTheirMenusAndTheCommandsUseTheHotCommodit
     EXPECT_TRUE(modalOf([&] { window->OnCommand(Dlg_Risk::ID_RISK_ADD_PORTFOLIO); }).isEmpty());
 
     // With the groups shown, the first high commodity is hot.
-    std::vector<SymBaseW> groups[2];
+    std::vector<quonda::SymBaseW> groups[2];
     for (int g = 0; g < 2; ++g)
         for (const quotesim::USymbol* s : risk->group(g == 0)) {
-            SymBaseW r;
+            quonda::SymBaseW r;
             r.setSymbol(QString::fromLatin1(s->code).toStdU16String());
             r.mExch = std::uint16_t(s->exch);
             r.sExch = std::uint16_t(newssim::RiskService::SubExchangeOf(*s));

@@ -1,12 +1,15 @@
 #include "shell_fixture.h"
 
+#include "ordaxis/drivers/cdordaxis.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "ordaxis/drivers/order_drivers.h"
 #include "platform/classtable.h"
-#include "tessel/shell/controls/aux_drivers.h"
-#include "tessel/shell/controls/cdordaxis.h"
-#include "tessel/shell/controls/cdplotrix.h"
-#include "tessel/shell/controls/cdquonda.h"
-#include "tessel/shell/controls/quonda_lookup.h"
+#include "plotrix/drivers/aux_drivers.h"
+#include "plotrix/drivers/cdplotrix.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/quonda_lookup.h"
+#include "quonda/drivers/quondactrl_ids.h"
 #include "tessel/shell/window_state.h"
 
 #include <functional>
@@ -14,6 +17,7 @@
 #include <vector>
 
 using namespace tessel;
+using platform::Bstr;
 using platform::DISPID;
 using platform::InvokeKind;
 using platform::Variant;
@@ -92,8 +96,8 @@ protected:
                       {ordaxis::ctrl::kPointValueOrder, 9}, {ordaxis::ctrl::kSetOrderPath, 1},
                       {ordaxis::ctrl::kRequestStoryHinfo, 0}, {ordaxis::ctrl::kKtPreTranslateMessage, 1},
                       {ordaxis::ctrl::kAccQuery, 1}, {ordaxis::ctrl::kGetData, 1}});
-        registerFake(CDPlotrix::kClsid, u"Test.Plotrix", {{4, 1}, {6, 0}, {7, 1}, {12, 0}});
-        registerFake(CDQuonda::kClsid, u"Test.Quonda",
+        registerFake(plotrix::CDPlotrix::kClsid, u"Test.Plotrix", {{4, 1}, {6, 0}, {7, 1}, {12, 0}});
+        registerFake(quonda::CDQuonda::kClsid, u"Test.Quonda",
                      {{quonda::quondactrl::kConnectServer, 2}, {quonda::quondactrl::kGetServerTime64, 0}, {quonda::quondactrl::kGetHInfo, 4}, {quonda::quondactrl::kCloseSymbol, 2},
                       {quonda::quondactrl::kRegSymbol2, 2}, {quonda::quondactrl::kGetHandle, 0}, {quonda::quondactrl::kFindCommoditySym, 3}, {quonda::quondactrl::kDelFindSymbolDlg, 1},
                       {quonda::quondactrl::kPauseHook, 1}, {quonda::quondactrl::kGetDataInfo, 4}});
@@ -105,30 +109,30 @@ protected:
 TEST_F(ControlsTest, WrappersCreateTheirControlThroughTheClassTable)
 {
     QWidget host;
-    CDOrdaxis ordaxis;
+    ordaxis::CDOrdaxis ordaxis;
     EXPECT_EQ(ordaxis.GetHandle(), 0);   // no control yet: calls do nothing
-    ASSERT_TRUE(ordaxis.Create(u"", true, QRect(0, 0, 200, 100), &host, CDOrdaxis::kControlId));
+    ASSERT_TRUE(ordaxis.Create(u"", true, QRect(0, 0, 200, 100), &host, ordaxis::CDOrdaxis::kControlId));
     FakeObject* control = g_lastCreated;
     EXPECT_EQ(ordaxis.control(), control);
     EXPECT_EQ(ordaxis.controlId(), 61697);
     EXPECT_EQ(ordaxis.parentWidget(), &host);
 
-    CDQuonda quonda;
-    ASSERT_TRUE(quonda.Create(u"", false, QRect(), &host, CDQuonda::kControlId));
+    quonda::CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), &host, quonda::CDQuonda::kControlId));
     EXPECT_TRUE(quonda.isHidden());
     EXPECT_NE(quonda.control(), ordaxis.control());
 }
 
 TEST_F(ControlsTest, CallsGoByDispidWithTheirParameterTypes)
 {
-    CDOrdaxis ordaxis;
-    ASSERT_TRUE(ordaxis.Create(u"", true, QRect(), nullptr, CDOrdaxis::kControlId));
+    ordaxis::CDOrdaxis ordaxis;
+    ASSERT_TRUE(ordaxis.Create(u"", true, QRect(), nullptr, ordaxis::CDOrdaxis::kControlId));
     FakeObject& o = *g_lastCreated;
-    CDPlotrix plotrix;
-    ASSERT_TRUE(plotrix.Create(u"A0001", true, QRect(), nullptr, CDPlotrix::kFirstControlId));
+    plotrix::CDPlotrix plotrix;
+    ASSERT_TRUE(plotrix.Create(u"A0001", true, QRect(), nullptr, plotrix::CDPlotrix::kFirstControlId));
     FakeObject& p = *g_lastCreated;
-    CDQuonda quonda;
-    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    quonda::CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
 
     o.results[ordaxis::ctrl::kPointValueOrder] = Variant(int32_t(7));
@@ -178,8 +182,8 @@ TEST_F(ControlsTest, CallsGoByDispidWithTheirParameterTypes)
 
 TEST_F(ControlsTest, EventsComeBackThroughTheSink)
 {
-    CDQuonda quonda;
-    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    quonda::CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
     std::vector<std::int64_t> seen;
     quonda.events().on(quonda::quondactrl::kOnQuoteNotice, [&](platform::Args args) {
@@ -193,11 +197,11 @@ TEST_F(ControlsTest, EventsComeBackThroughTheSink)
 
 TEST_F(ControlsTest, AChartControlReachesTheDataCentreThroughTheHostsWindow)
 {
-    CDQuonda quonda;
-    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    quonda::CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
     g_lastCreated->results[quonda::quondactrl::kGetHandle] = Variant(int64_t(0xD0C0));
-    CDPlotrix chart;
-    ASSERT_TRUE(chart.Create(u"A0002", true, QRect(), nullptr, CDPlotrix::kFirstControlId + 1));
+    plotrix::CDPlotrix chart;
+    ASSERT_TRUE(chart.Create(u"A0002", true, QRect(), nullptr, plotrix::CDPlotrix::kFirstControlId + 1));
     FakeObject& c = *g_lastCreated;
 
     // What a chart control does with the address it is given: call GetHandle through it.
@@ -212,8 +216,8 @@ TEST_F(ControlsTest, AChartControlReachesTheDataCentreThroughTheHostsWindow)
 
 TEST_F(ControlsTest, TheSymbolSearchAndTheHookPauseReachTheDataCentreThroughTheHostsWindow)
 {
-    CDQuonda quonda;
-    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    quonda::CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
     q.results[quonda::quondactrl::kFindCommoditySym] = Variant(int32_t(3));
     q.results[quonda::quondactrl::kDelFindSymbolDlg] = Variant(int32_t(1));
@@ -246,8 +250,8 @@ TEST_F(ControlsTest, TheSymbolSearchAndTheHookPauseReachTheDataCentreThroughTheH
 
 TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
 {
-    CDQuonda quonda;
-    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    quonda::CDQuonda quonda;
+    ASSERT_TRUE(quonda.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
     FakeObject& q = *g_lastCreated;
     // The data centre knows one commodity: handle 0x5000 is ("2330", 1, 0).
     q.actions[quonda::quondactrl::kGetHInfo] = [&](platform::Args a) {
@@ -259,7 +263,7 @@ TEST_F(ControlsTest, CommodityReferencesThroughSymbolAuxAndGetHInfo)
     symbolAux.results[quonda::symbolaux::kExch] = Variant(uint16_t(1));
     symbolAux.results[quonda::symbolaux::kSExch] = Variant(uint16_t(0));
 
-    QuondaCommodityLookup lookup(quonda, &symbolAux);
+    quonda::QuondaCommodityLookup lookup(quonda, &symbolAux);
     WindowState state([] { return std::string("UserSeg1.dat"); });
     state.setCommodityLookup(&lookup);
     ASSERT_TRUE(state.saveHInfo(4, 0, u"", 0x5000));
@@ -300,19 +304,19 @@ TEST_F(ControlsTest, AuxDriversCallTheirDispids)
         DISPID id;
         InvokeKind kind;
     } cases[] = {
-        {[&] { EXPECT_EQ(QtegrpAuxDriver(&aux).EnumClassify(true, u"", &classify), u"Sector"); }, quonda::qtegrpaux::kEnumClassify, InvokeKind::Method},
-        {[&] { QtegrpAuxDriver(&aux).put_Handle(0x10); }, quonda::qtegrpaux::kHandle, InvokeKind::PropertyPut},
-        {[&] { QtegrpAuxDriver(&aux).UpDate(); }, quonda::qtegrpaux::kUpDate, InvokeKind::Method},
-        {[&] { EXPECT_EQ(QtegrpAuxDriver(&aux).get_SymCount(), 12); }, quonda::qtegrpaux::kSymCount, InvokeKind::PropertyGet},
-        {[&] { QtegrpAuxDriver(&aux).GetGrptp(0x10); }, quonda::qtegrpaux::kGetGrptp, InvokeKind::Method},
-        {[&] { SymbolAuxDriver(&aux).get_Exch(); }, quonda::symbolaux::kExch, InvokeKind::PropertyGet},
-        {[&] { DetailQuoteAuxDriver(&aux).ItemChange(0x20); }, 3, InvokeKind::Method},
-        {[&] { DetailQuoteAuxDriver(&aux).LoadColFont(u"dark.skin"); }, 14, InvokeKind::Method},
-        {[&] { DrawTickAuxDriver(&aux).SetMaketSymList(0x30, 1); }, 8, InvokeKind::Method},
-        {[&] { EXPECT_TRUE(DrawTickAuxDriver(&aux).get_IsShowAve()); }, 13, InvokeKind::PropertyGet},
-        {[&] { DrawTickAuxDriver(&aux).get_AutoExp(); }, 19, InvokeKind::PropertyGet},
-        {[&] { EXPECT_EQ(ComOrderDriver(&aux).DlgNOrder(0x40), 0x77); }, 16, InvokeKind::Method},
-        {[&] { EXPECT_EQ(ComOrderDriver(&aux).DlgNReport(0x40), 0x88); }, 17, InvokeKind::Method},
+        {[&] { EXPECT_EQ(quonda::QtegrpAuxDriver(&aux).EnumClassify(true, u"", &classify), u"Sector"); }, quonda::qtegrpaux::kEnumClassify, InvokeKind::Method},
+        {[&] { quonda::QtegrpAuxDriver(&aux).put_Handle(0x10); }, quonda::qtegrpaux::kHandle, InvokeKind::PropertyPut},
+        {[&] { quonda::QtegrpAuxDriver(&aux).UpDate(); }, quonda::qtegrpaux::kUpDate, InvokeKind::Method},
+        {[&] { EXPECT_EQ(quonda::QtegrpAuxDriver(&aux).get_SymCount(), 12); }, quonda::qtegrpaux::kSymCount, InvokeKind::PropertyGet},
+        {[&] { quonda::QtegrpAuxDriver(&aux).GetGrptp(0x10); }, quonda::qtegrpaux::kGetGrptp, InvokeKind::Method},
+        {[&] { quonda::SymbolAuxDriver(&aux).get_Exch(); }, quonda::symbolaux::kExch, InvokeKind::PropertyGet},
+        {[&] { plotrix::DetailQuoteAuxDriver(&aux).ItemChange(0x20); }, 3, InvokeKind::Method},
+        {[&] { plotrix::DetailQuoteAuxDriver(&aux).LoadColFont(u"dark.skin"); }, 14, InvokeKind::Method},
+        {[&] { plotrix::DrawTickAuxDriver(&aux).SetMaketSymList(0x30, 1); }, 8, InvokeKind::Method},
+        {[&] { EXPECT_TRUE(plotrix::DrawTickAuxDriver(&aux).get_IsShowAve()); }, 13, InvokeKind::PropertyGet},
+        {[&] { plotrix::DrawTickAuxDriver(&aux).get_AutoExp(); }, 19, InvokeKind::PropertyGet},
+        {[&] { EXPECT_EQ(ordaxis::ComOrderDriver(&aux).DlgNOrder(0x40), 0x77); }, 16, InvokeKind::Method},
+        {[&] { EXPECT_EQ(ordaxis::ComOrderDriver(&aux).DlgNReport(0x40), 0x88); }, 17, InvokeKind::Method},
     };
     for (const auto& c : cases) {
         aux.calls.clear();
@@ -321,5 +325,5 @@ TEST_F(ControlsTest, AuxDriversCallTheirDispids)
         EXPECT_EQ(aux.calls[0].id, c.id);
         EXPECT_EQ(aux.calls[0].kind, c.kind) << c.id;
     }
-    EXPECT_EQ(DrawTickAuxDriver(nullptr).get_IsShowLay(), false);   // no object: no call, no crash
+    EXPECT_EQ(plotrix::DrawTickAuxDriver(nullptr).get_IsShowLay(), false);   // no object: no call, no crash
 }

@@ -4,15 +4,15 @@
 #include "demo_accounts.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/drivers/cdordaxis.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/classtable.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "platform/tests/wait.h"
+#include "quonda/drivers/cdquonda.h"
 #include "quonda/quondaregister.h"
 #include "sim_server.h"
-#include "tessel/shell/controls/cdordaxis.h"
-#include "tessel/shell/controls/cdquonda.h"
-#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,6 @@
 #include <fstream>
 #include <thread>
 #include <vector>
-
-using namespace tessel;
 
 namespace {
 
@@ -106,10 +104,10 @@ TEST(RealOrdaxis, HostOrderLoginAccountsBusAndALostLink)
     const std::uint16_t port = sim.start();
     ASSERT_NE(port, 0);
 
-    CDQuonda quote;
-    ASSERT_TRUE(quote.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
-    CDOrdaxis order;
-    ASSERT_TRUE(order.Create(u"", false, QRect(0, 0, 10, 10), nullptr, CDOrdaxis::kControlId));
+    quonda::CDQuonda quote;
+    ASSERT_TRUE(quote.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
+    ordaxis::CDOrdaxis order;
+    ASSERT_TRUE(order.Create(u"", false, QRect(0, 0, 10, 10), nullptr, ordaxis::CDOrdaxis::kControlId));
     auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(order.control());
     ASSERT_NE(control, nullptr);
     auto* controlWindow = dynamic_cast<platform::Wnd*>(order.control());
@@ -245,8 +243,8 @@ TEST(RealOrdaxis, ThePwbEditionAsksForTheReportsOfEachNewAccount)
     ordersim::OrderSimServer sim(options);
     const std::uint16_t port = sim.start();
     ASSERT_NE(port, 0);
-    CDOrdaxis order;
-    ASSERT_TRUE(order.Create(u"", false, QRect(0, 0, 10, 10), nullptr, CDOrdaxis::kControlId));
+    ordaxis::CDOrdaxis order;
+    ASSERT_TRUE(order.Create(u"", false, QRect(0, 0, 10, 10), nullptr, ordaxis::CDOrdaxis::kControlId));
     auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(order.control());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(control->edition(), u"PWB");

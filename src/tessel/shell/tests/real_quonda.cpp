@@ -1,9 +1,10 @@
 // The data-centre window over the real data-centre control.
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/quondactrl_ids.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondaregister.h"
-#include "tessel/shell/controls/cdquonda.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,6 @@
 
 #include <vector>
 
-using namespace tessel;
-
 TEST(RealQuonda, TheWindowCreatesTheControlAndHearsItsEvents)
 {
     static int argc = 1;
@@ -26,8 +25,8 @@ TEST(RealQuonda, TheWindowCreatesTheControlAndHearsItsEvents)
     platform::MessageBoxRecorder boxes;
     quonda::QuondaRegisterClasses(platform::ClassTable::process());
 
-    CDQuonda window;
-    ASSERT_TRUE(window.Create(u"", false, QRect(), nullptr, CDQuonda::kControlId));
+    quonda::CDQuonda window;
+    ASSERT_TRUE(window.Create(u"", false, QRect(), nullptr, quonda::CDQuonda::kControlId));
     auto* control = dynamic_cast<quonda::CQuondaCtrl*>(window.control());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(window.GetHandle(), control->GetHandle());

@@ -38,22 +38,22 @@ std::map<std::u16string, std::size_t> storedSizes(const std::u16string& subKey)
 }
 
 // A data centre that knows a few commodities.
-class FakeLookup : public CommodityLookup {
+class FakeLookup : public quonda::CommodityLookup {
 public:
     std::map<std::int64_t, std::pair<std::u16string, std::uint16_t>> known = {
         {0x1000, {u"2330", 1}}, {0x2000, {u"TXFL6", 2}}, {0x3000, {std::u16string(39, u'A'), 3}}, {0x4000, {std::u16string(40, u'B'), 3}}};
 
-    bool describe(std::int64_t handle, SymBaseW& out) override
+    bool describe(std::int64_t handle, quonda::SymBaseW& out) override
     {
         auto it = known.find(handle);
         if (it == known.end())
             return false;
-        out = SymBaseW{};
+        out = quonda::SymBaseW{};
         out.mExch = it->second.second;
         out.sExch = 7;
         return out.setSymbol(it->second.first);
     }
-    std::int64_t find(const SymBaseW& ref) override
+    std::int64_t find(const quonda::SymBaseW& ref) override
     {
         for (const auto& [handle, entry] : known)
             if (entry.first == ref.symbol() && entry.second == ref.mExch && ref.sExch == 7)

@@ -85,7 +85,7 @@ TEST_F(CatalogTest, APositionsAnswerWhileAnotherGroupIsShownIsIgnored)
     const std::int64_t a = known[0], b = known[1];
     UserCom& lists = frame->userCom();
     ASSERT_GT(lists.GroupCount(), 0);
-    const std::vector<SymBaseW> before = lists.Symbols(lists.GroupCount() - 1);
+    const std::vector<quonda::SymBaseW> before = lists.Symbols(lists.GroupCount() - 1);
     _CLASSTREE* group = addGroup({a});
     w->tree()->setCurrentItem(group->item);
     ASSERT_EQ(w->list()->topLevelItemCount(), 1);

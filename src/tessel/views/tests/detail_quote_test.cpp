@@ -4,22 +4,22 @@
 #include "quote_view_test.h"
 #include "recording_com_order.h"
 
-#include "platform/classtable.h"
-#include "platform/chinese.h"
-#include "platform/codepage.h"
 #include "basic/numberformat.h"
+#include "brokerbook.h"
+#include "platform/chinese.h"
+#include "platform/classtable.h"
+#include "platform/codepage.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/layout/layout_files.h"
 #include "tessel/views/condition_view.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/register_views.h"
 #include "tessel/watchwin/dlg_dqqtebs.h"
-#include "brokerbook.h"
 #include "universe.h"
 
 #include <QApplication>
@@ -217,7 +217,7 @@ TEST_F(DetailViewTest, AReopenedQuoteWindowIsTitledWithTheCommodityItsDetailView
     openWindow();
     CChildFrame* child = docs->activeChild();
     ASSERT_NE(child, nullptr);
-    SymbolAuxDriver symbols(frame->auxObject(u"SymbolAux"));
+    quonda::SymbolAuxDriver symbols(frame->auxObject(u"SymbolAux"));
     symbols.put_Handle(h);
     const QString name = QString::fromStdU16String(symbols.get_Name());
     ASSERT_FALSE(name.isEmpty());

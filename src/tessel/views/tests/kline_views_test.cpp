@@ -10,7 +10,6 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/panes/drawforeg.h"
 #include "tessel/frame/bus_records.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/views/chart_link_records.h"
 #include "tessel/views/chart_periods.h"
@@ -129,8 +128,8 @@ protected:
         view->show();
         return view;
     }
-    static plotrix::CPlotrixCtrl& control(CDPlotrix* chart) { return *static_cast<plotrix::CPlotrixCtrl*>(chart->control()); }
-    static plotrix::_CHARTVIEW& chartView(CDPlotrix* chart) { return *control(chart).charts().foreg()->m_View; }
+    static plotrix::CPlotrixCtrl& control(plotrix::CDPlotrix* chart) { return *static_cast<plotrix::CPlotrixCtrl*>(chart->control()); }
+    static plotrix::_CHARTVIEW& chartView(plotrix::CDPlotrix* chart) { return *control(chart).charts().foreg()->m_View; }
     static plotrix::BarChartAux& facade(platform::Dispatch* aux) { return *dynamic_cast<plotrix::BarChartAux*>(aux); }
     bool loaded(BarChartView* view)
     {

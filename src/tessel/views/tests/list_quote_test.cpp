@@ -417,10 +417,10 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
     const std::int64_t hot = view->HotSelhInfo();
     ASSERT_TRUE(std::find(shown.begin(), shown.end(), hot) != shown.end());
     const std::int64_t notHot = hot == shown[0] ? shown[1] : shown[0];
-    SymbolAuxDriver symbols(frame->auxObject(u"SymbolAux"));
-    const SymBaseW ref = SymbolsOfHandles(symbols, &hot, 1).front();
-    const SymBaseW other = SymbolsOfHandles(symbols, &notHot, 1).front();
-    for (const SymBaseW* s : {&ref, &other, &ref})
+    quonda::SymbolAuxDriver symbols(frame->auxObject(u"SymbolAux"));
+    const quonda::SymBaseW ref = SymbolsOfHandles(symbols, &hot, 1).front();
+    const quonda::SymBaseW other = SymbolsOfHandles(symbols, &notHot, 1).front();
+    for (const quonda::SymBaseW* s : {&ref, &other, &ref})
         lists.AddSymbol(s, 1, true);
     ASSERT_EQ(lists.Symbols(1).size(), 2u) << "no duplicate is added";
     BusRecorder bus;

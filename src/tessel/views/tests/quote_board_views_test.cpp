@@ -11,7 +11,6 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
-#include "tessel/shell/controls/aux_drivers.h"
 #include "tessel/views/distinct_quote_view.h"
 #include "tessel/views/intensity_view.h"
 #include "tessel/views/register_views.h"

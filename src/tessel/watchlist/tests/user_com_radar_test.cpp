@@ -149,7 +149,7 @@ TEST_F(RadarFileTest, ADamagedAlertFileIsRefusedAndTheCommoditiesHaveNoCondition
         EXPECT_EQ(radar.ConditionsOf(0, 0), nullptr) << c.what;
         EXPECT_EQ(radar.ConditionsOf(0, 1), nullptr) << c.what;
         // The mirror holds: a new commodity goes in front with its own conditions.
-        const SymBaseW added = commodity(u"1103");
+        const quonda::SymBaseW added = commodity(u"1103");
         ASSERT_EQ(radar.AddAlertSymbol(&added), UserCom::kAdded) << c.what;
         EXPECT_TRUE(radar.AddCondition(_USRADAR{})) << c.what;
         ASSERT_NE(radar.ConditionsOf(0, 0), nullptr);
@@ -164,7 +164,7 @@ struct ScriptedFeed : AlertFeed {
     std::vector<std::int64_t> closed;
     std::int64_t current = 0;
 
-    std::int64_t RegSymbol(const SymBaseW& s) override
+    std::int64_t RegSymbol(const quonda::SymBaseW& s) override
     {
         const auto it = handles.find(s.symbol());
         return it == handles.end() ? 0 : it->second;
@@ -192,7 +192,7 @@ protected:
         radar.SetFeed(&feed);
         radar.SetClock([this] { return now; });
         radar.AddGroup(nullptr);
-        const SymBaseW second = commodity(u"1102"), first = commodity(u"1101");
+        const quonda::SymBaseW second = commodity(u"1102"), first = commodity(u"1101");
         radar.AddAlertSymbol(&second);
         radar.AddAlertSymbol(&first);   // in front: item 0
         for (const _USRADAR& r : UserComRadar::StandardConditions(1033))
@@ -278,7 +278,7 @@ TEST_F(RadarEvaluationTest, TwoFiringsOverTwoHundredMessagesAreTrimmedAtTheNextQ
 
 TEST_F(RadarEvaluationTest, ACommodityHeldTwiceFiresInBothEntries)
 {
-    const SymBaseW again = commodity(u"1101");
+    const quonda::SymBaseW again = commodity(u"1101");
     // The lists as a file may hold them: the same commodity twice.
     radar.SaveFile(scratch("twice.dat").toStdU16String());
     QByteArray ucd = readAll(scratch("twice.dat"));

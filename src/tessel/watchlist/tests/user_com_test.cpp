@@ -61,16 +61,16 @@ TEST(UserComTest, AddSymbolChecksGroupThenFullnessThenDuplicates)
     UserCom com;
     com.AddGroup(u"A");
     for (int i = 0; i < 50; ++i) {
-        const SymBaseW s = commodity(QString::number(1000 + i).toStdU16String());
+        const quonda::SymBaseW s = commodity(QString::number(1000 + i).toStdU16String());
         ASSERT_EQ(com.AddSymbol(&s, 0, true), UserCom::kAdded);
     }
-    const SymBaseW first = commodity(u"1000");
+    const quonda::SymBaseW first = commodity(u"1000");
     EXPECT_EQ(com.AddSymbol(&first, 0, true), UserCom::kGroupFull) << "full wins over duplicate";
     EXPECT_EQ(com.AddSymbol(&first, 5, true), UserCom::kNoGroup);
 
     com.AddGroup(u"B");
     const struct {
-        SymBaseW symbol;
+        quonda::SymBaseW symbol;
         int expected;
     } cases[] = {
         {commodity(u"2330", 1, 0), UserCom::kAdded},
@@ -82,7 +82,7 @@ TEST(UserComTest, AddSymbolChecksGroupThenFullnessThenDuplicates)
     };
     for (const auto& c : cases)
         EXPECT_EQ(com.AddSymbol(&c.symbol, 1, true), c.expected) << QString::fromStdU16String(c.symbol.symbol()).toStdString();
-    const SymBaseW front = commodity(u"0050");
+    const quonda::SymBaseW front = commodity(u"0050");
     EXPECT_EQ(com.AddSymbol(&front, 1, false), UserCom::kAdded);
     EXPECT_EQ(com.Symbols(1).front().symbol(), u"0050");
     EXPECT_EQ(com.Symbols(1).size(), 6u);
@@ -93,7 +93,7 @@ TEST(UserComTest, SwapsAndDeletesKeepNamesListsAndSlotsInStep)
     UserCom com;
     com.AddGroup(u"A");
     com.AddGroup(u"B");
-    const SymBaseW x = commodity(u"X"), y = commodity(u"Y");
+    const quonda::SymBaseW x = commodity(u"X"), y = commodity(u"Y");
     com.AddSymbol(&x, 0, true);
     com.AddSymbol(&y, 0, true);
     com.Slot(0) = 11;
@@ -121,7 +121,7 @@ TEST(UserComTest, SavedFourGroupsLoadAsThreeAndTheFrameCompletesThePositionsGrou
         UserCom com;
         for (const char16_t* name : {u"One", u"Two", u"Three", u"Four"})
             com.AddGroup(name);
-        const SymBaseW a = commodity(u"2330"), b = commodity(u"TXF202401", 2, 0);
+        const quonda::SymBaseW a = commodity(u"2330"), b = commodity(u"TXF202401", 2, 0);
         com.AddSymbol(&a, 0, true);
         com.AddSymbol(&b, 2, true);
         ASSERT_TRUE(com.SaveFile(path));

@@ -16,9 +16,9 @@ using namespace tessel;
 
 namespace {
 
-SymBaseW ref(const char16_t* code, std::uint16_t mExch, std::uint16_t sExch = 0)
+quonda::SymBaseW ref(const char16_t* code, std::uint16_t mExch, std::uint16_t sExch = 0)
 {
-    SymBaseW r;
+    quonda::SymBaseW r;
     r.setSymbol(code);
     r.mExch = mExch;
     r.sExch = sExch;
@@ -28,19 +28,19 @@ SymBaseW ref(const char16_t* code, std::uint16_t mExch, std::uint16_t sExch = 0)
 // The data centre's commodities: known ones get a handle from 100 on, the rest 0.
 class KnownCommodities : public WatchListCommodities {
 public:
-    void add(const SymBaseW& r, std::u16string name)
+    void add(const quonda::SymBaseW& r, std::u16string name)
     {
         const std::int64_t handle = 100 + std::int64_t(known_.size());
         known_[handle] = {r, std::move(name)};
     }
-    std::int64_t find(const SymBaseW& r) override
+    std::int64_t find(const quonda::SymBaseW& r) override
     {
         for (const auto& [handle, entry] : known_)
             if (UserCom::SameCommodity(entry.first, r))
                 return handle;
         return 0;
     }
-    bool describe(std::int64_t handle, SymBaseW& out) override
+    bool describe(std::int64_t handle, quonda::SymBaseW& out) override
     {
         const auto it = known_.find(handle);
         if (it == known_.end())
@@ -51,7 +51,7 @@ public:
     std::u16string name(std::int64_t handle) override { return known_.at(handle).second; }
 
 private:
-    std::map<std::int64_t, std::pair<SymBaseW, std::u16string>> known_;
+    std::map<std::int64_t, std::pair<quonda::SymBaseW, std::u16string>> known_;
 };
 
 class UserComXmlTest : public ::testing::Test {
@@ -69,12 +69,12 @@ protected:
         std::ifstream in(dir_ / name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    void writeLists(const char* name, const std::vector<std::pair<const char16_t*, std::vector<SymBaseW>>>& groups)
+    void writeLists(const char* name, const std::vector<std::pair<const char16_t*, std::vector<quonda::SymBaseW>>>& groups)
     {
         UserCom lists;
         for (const auto& [groupName, refs] : groups) {
             lists.AddGroup(groupName);
-            for (const SymBaseW& r : refs)
+            for (const quonda::SymBaseW& r : refs)
                 lists.AddSymbol(&r, std::uint16_t(lists.GroupCount() - 1), true);
         }
         ASSERT_TRUE(lists.SaveFile(path(name)));

@@ -52,7 +52,7 @@ protected:
     // Puts a commodity of the market on the alert list with its six conditions.
     void watch(int code)
     {
-        const SymBaseW s = stock(code);
+        const quonda::SymBaseW s = stock(code);
         ASSERT_EQ(radar().AddAlertSymbol(&s), UserCom::kAdded);
         for (const _USRADAR& r : UserComRadar::StandardConditions(1033))
             radar().AddCondition(r);

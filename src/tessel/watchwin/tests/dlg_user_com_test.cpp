@@ -152,7 +152,7 @@ TEST_F(DlgUserComTest, EditsTheChosenListInPlaceAndTheFrameWritesItOnClose)
         f.write(kUcdWriter);
     }
     QStringList full;
-    for (const SymBaseW& s : codes(1201, 50))
+    for (const quonda::SymBaseW& s : codes(1201, 50))
         full << QString::fromStdU16String(s.symbol()) + "/1/65535";
     const QStringList args = {script, expected,
                               "Tech:1302/1/65535,1301/1/65535,1101/1/65535,1102/1/65535,1106/1/65535",

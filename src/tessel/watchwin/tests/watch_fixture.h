@@ -5,7 +5,7 @@
 #include "main_frame_fixture.h"
 #include "watch_list_files.h"
 
-#include "tessel/shell/controls/cdquonda.h"
+#include "quonda/drivers/cdquonda.h"
 
 #include <QDir>
 #include <QTreeWidget>
@@ -17,7 +17,7 @@
 
 class WatchWinTest : public MainFrameTest {
 protected:
-    using Groups = std::vector<std::pair<std::u16string, std::vector<tessel::SymBaseW>>>;
+    using Groups = std::vector<std::pair<std::u16string, std::vector<quonda::SymBaseW>>>;
 
     void SetUp() override
     {
@@ -44,16 +44,16 @@ protected:
     // A stock of the market's main board (every fifth code is on the second board, which
     // these tests leave out).
     static bool mainBoard(int code) { return (code - 1101) % 5 != 4; }
-    static tessel::SymBaseW stock(int code) { return watchCommodity(QString::number(code).toStdU16String()); }
+    static quonda::SymBaseW stock(int code) { return watchCommodity(QString::number(code).toStdU16String()); }
     std::int64_t handleOf(int code)
     {
-        tessel::CDQuonda* quonda = frame->quote();
+        quonda::CDQuonda* quonda = frame->quote();
         return quonda ? quonda->GetHInfo(1, 65535, QString::number(code).toStdU16String(), nullptr) : 0;
     }
     // count main-board stocks from the code first on.
-    static std::vector<tessel::SymBaseW> codes(int first, int count)
+    static std::vector<quonda::SymBaseW> codes(int first, int count)
     {
-        std::vector<tessel::SymBaseW> out;
+        std::vector<quonda::SymBaseW> out;
         for (int c = first; static_cast<int>(out.size()) < count; ++c)
             if (mainBoard(c))
                 out.push_back(stock(c));
@@ -69,7 +69,7 @@ protected:
     static QStringList symbols(const tessel::UserCom& com, int group)
     {
         QStringList out;
-        for (const tessel::SymBaseW& s : com.Symbols(group))
+        for (const quonda::SymBaseW& s : com.Symbols(group))
             out << QString::fromStdU16String(s.symbol());
         return out;
     }

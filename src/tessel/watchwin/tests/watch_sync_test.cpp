@@ -130,7 +130,7 @@ TEST_F(WatchSyncTest, TheAgreementComesBeforeTheFirstAutomaticSync)
 
     // ...and changed lists are saved (and so uploaded) when the second question says Yes.
     dlg.autoSyncBox()->click();
-    const SymBaseW added = stock(1201);
+    const quonda::SymBaseW added = stock(1201);
     frame->userCom().AddSymbol(&added, 0, true);
     bus.seen.clear();
     answer({{syncNow, platform::IDYES}, {changed, platform::IDYES}});
@@ -139,7 +139,7 @@ TEST_F(WatchSyncTest, TheAgreementComesBeforeTheFirstAutomaticSync)
 
     // The manual sync: upload changed lists, download otherwise. (The save above wrote them.)
     EXPECT_FALSE(frame->userCom().Changed());
-    const SymBaseW another = stock(1202);
+    const quonda::SymBaseW another = stock(1202);
     frame->userCom().AddSymbol(&another, 0, true);
     bus.seen.clear();
     dlg.OnManualSync();

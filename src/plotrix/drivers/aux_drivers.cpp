@@ -1,14 +1,10 @@
-#include "tessel/shell/controls/aux_drivers.h"
-
-#include "ordaxis/drivers/com_order_ids.h"
-#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
-#include "tessel/shell/controls/control_wrapper.h"
+#include "plotrix/drivers/aux_drivers.h"
 
 #include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/easyquoteaux_ids.h"
 
-namespace tessel {
+namespace plotrix {
 
 using platform::Variant;
 
@@ -57,17 +53,6 @@ bool EasyQuoteAuxDriver::SaveColFont(const Bstr& skinFile) const
     return method(plotrix::easyquoteaux::kSaveColFont, {Variant(skinFile)}).toBool();
 }
 
-std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType,
-                                               std::int8_t buySell, const char* price, std::uint32_t qty,
-                                               const char* fordt, const char* prcml, std::int8_t dayTrade) const
-{
-    return static_cast<std::int32_t>(method(ordaxis::ctrl::kPointValueOrder,
-                                            {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell),
-                                             narrowRef(price), Variant(qty), narrowRef(fordt), narrowRef(prcml),
-                                             Variant(dayTrade)})
-                                         .toInt64());
-}
-
 void DetailQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const
 {
     method(plotrix::detailquoteaux::kItemChange, {Variant(quoteRegistration)});
@@ -98,20 +83,4 @@ bool DrawTickAuxDriver::get_AutoExp() const
     return get(plotrix::drawtickaux::kAutoExp).toBool();
 }
 
-std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
-{
-    // The grid window's handle comes back through the second argument.
-    std::int64_t window = 0;
-    method(ordaxis::com_order::kDlgNOrder, {Variant(parentWindow), Variant::byRef(&window)});
-    return window;
-}
-
-std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const
-{
-    // The window's handle comes back through the second argument.
-    std::int64_t window = 0;
-    method(ordaxis::com_order::kDlgNReport, {Variant(parentWindow), Variant::byRef(&window)});
-    return window;
-}
-
-} // namespace tessel
+} // namespace plotrix

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tessel {
+namespace quonda {
 
 #pragma pack(push, 1)
 struct SymBaseW {
@@ -31,4 +31,4 @@ public:
     virtual std::int64_t find(const SymBaseW& ref) = 0;
 };
 
-} // namespace tessel
+} // namespace quonda

@@ -2,15 +2,15 @@
 // The trading control's window: created once by the main frame (id 61697) unless orders are
 // switched off.
 
-#include "tessel/shell/controls/control_wrapper.h"
+#include "platform/control_wrapper.h"
 
 #include <cstdint>
 
-namespace tessel {
+namespace ordaxis {
 
 using platform::Bstr;
 
-class CDOrdaxis : public ControlWrapper {
+class CDOrdaxis : public platform::ControlWrapper {
 public:
     static constexpr int kControlId = 61697;
 
@@ -31,4 +31,4 @@ public:
     platform::Variant GetData(std::int32_t dataType);
 };
 
-} // namespace tessel
+} // namespace ordaxis

@@ -1,18 +1,18 @@
 #pragma once
 // The quote list view's calls on the quote list's Aux object, by DISPID.
 
-#include "tessel/shell/controls/dispatch_driver.h"
+#include "quonda/drivers/dispatch_driver.h"
 
 #include "plotrix/drivers/quotelistaux_ids.h"
 
 #include <cstdint>
 #include <string>
 
-namespace tessel {
+namespace plotrix {
 
 using platform::Bstr;
 
-class QuoteListAuxDriver : public DispatchDriver {
+class QuoteListAuxDriver : public quonda::DispatchDriver {
 public:
     static constexpr const char16_t* kClsid = plotrix::quotelistaux::kClsid;
 
@@ -42,4 +42,4 @@ public:
     void put_ToolBarCmd(bool on) const;
 };
 
-} // namespace tessel
+} // namespace plotrix

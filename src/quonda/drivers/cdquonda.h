@@ -2,17 +2,17 @@
 // The data-centre control's window: created once, hidden, by the main frame. Every method is an
 // automation call by DISPID.
 
+#include "platform/control_wrapper.h"
 #include "quonda/drivers/quondactrl_ids.h"
-#include "tessel/shell/controls/control_wrapper.h"
 
 #include <cstdint>
 #include <string>
 
-namespace tessel {
+namespace quonda {
 
 using platform::Bstr;
 
-class CDQuonda : public ControlWrapper {
+class CDQuonda : public platform::ControlWrapper {
 public:
     static constexpr const char16_t* kClsid = quonda::quondactrl::kClsid;
     static constexpr int kControlId = 61441;
@@ -53,4 +53,4 @@ public:
     std::uint32_t CloseTopReq(const Bstr& key, std::uint32_t requestId);
 };
 
-} // namespace tessel
+} // namespace quonda

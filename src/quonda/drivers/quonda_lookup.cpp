@@ -1,7 +1,8 @@
-#include "quonda/drivers/dispids.h"
-#include "tessel/shell/controls/quonda_lookup.h"
+#include "quonda/drivers/quonda_lookup.h"
 
-namespace tessel {
+#include "quonda/drivers/dispids.h"
+
+namespace quonda {
 
 namespace {
 }
@@ -25,4 +26,4 @@ std::int64_t QuondaCommodityLookup::find(const SymBaseW& ref)
     return quonda_.GetHInfo(ref.mExch, ref.sExch, ref.symbol(), nullptr);
 }
 
-} // namespace tessel
+} // namespace quonda

@@ -1,8 +1,8 @@
-#include "tessel/shell/controls/cdquonda.h"
+#include "quonda/drivers/cdquonda.h"
 
 #include "quonda/drivers/dispids.h"
 
-namespace tessel {
+namespace quonda {
 
 using platform::Variant;
 
@@ -176,4 +176,4 @@ std::uint32_t CDQuonda::CloseTopReq(const Bstr& key, std::uint32_t requestId)
     return static_cast<std::uint32_t>(invokeMethod(quonda::quondactrl::kCloseTopReq, {Variant(key), Variant(requestId)}).toInt64());
 }
 
-} // namespace tessel
+} // namespace quonda

@@ -4,7 +4,7 @@
 // numbers; one driver with the rows of either table serves both, and each adds its own line-type
 // members.
 
-#include "tessel/shell/controls/dispatch_driver.h"
+#include "quonda/drivers/dispatch_driver.h"
 
 #include "plotrix/drivers/drawindaux_ids.h"
 #include "plotrix/drivers/drawklineaux_ids.h"
@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <utility>
 
-namespace tessel {
+namespace plotrix {
 
-class BarChartAuxDriver : public DispatchDriver {
+class BarChartAuxDriver : public quonda::DispatchDriver {
 public:
     struct Ids {
         platform::DispMember loadColFont, saveColFont, histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig,
@@ -79,4 +79,4 @@ public:
     void put_IsShowInd(bool on) const;
 };
 
-} // namespace tessel
+} // namespace plotrix

@@ -1,6 +1,6 @@
-#include "tessel/views/quote_list_driver.h"
+#include "plotrix/drivers/quote_list_driver.h"
 
-namespace tessel {
+namespace plotrix {
 
 using platform::Variant;
 
@@ -64,4 +64,4 @@ void QuoteListAuxDriver::put_ToolBarCmd(bool on) const
     put(plotrix::quotelistaux::kToolBarCmd, Variant(on));
 }
 
-} // namespace tessel
+} // namespace plotrix

@@ -1,6 +1,6 @@
-#include "tessel/views/bar_chart_drivers.h"
+#include "plotrix/drivers/bar_chart_drivers.h"
 
-namespace tessel {
+namespace plotrix {
 
 using platform::Variant;
 
@@ -174,4 +174,4 @@ void DrawIndAuxDriver::put_IsShowInd(bool on) const
     put(plotrix::drawindaux::kIsShowInd, Variant(on));
 }
 
-} // namespace tessel
+} // namespace plotrix

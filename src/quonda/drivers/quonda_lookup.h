@@ -3,11 +3,11 @@
 // SymbolAux object to it and reading Symbol, Exch and sExch; a reference becomes a handle with
 // the data centre's GetHInfo.
 
-#include "tessel/shell/controls/cdquonda.h"
-#include "tessel/shell/controls/dispatch_driver.h"
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/dispatch_driver.h"
+#include "quonda/drivers/symbase.h"
 
-namespace tessel {
+namespace quonda {
 
 class QuondaCommodityLookup : public CommodityLookup {
 public:
@@ -22,4 +22,4 @@ private:
     DispatchDriver symbolAux_;
 };
 
-} // namespace tessel
+} // namespace quonda

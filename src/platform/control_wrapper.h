@@ -18,7 +18,7 @@
 #include <memory>
 #include <string_view>
 
-namespace plotrix {
+namespace platform {
 
 class ControlWrapper : public QWidget, public platform::Dispatch {
 public:
@@ -64,4 +64,4 @@ inline platform::Variant narrowRef(const char* text)
     return platform::Variant::byRef(const_cast<char*>(text));
 }
 
-} // namespace plotrix
+} // namespace platform

@@ -1,11 +1,11 @@
-#include "tessel/shell/controls/cdordaxis.h"
-
-#include "tessel/shell/controls/aux_drivers.h"
+#include "ordaxis/drivers/cdordaxis.h"
 
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "ordaxis/drivers/order_drivers.h"
 
-namespace tessel {
+namespace ordaxis {
 
+using platform::narrowRef;
 using platform::Variant;
 
 CDOrdaxis::CDOrdaxis(QWidget* parent) : ControlWrapper(ordaxis::ctrl::kClsid, parent) {}
@@ -57,4 +57,4 @@ Variant CDOrdaxis::GetData(std::int32_t dataType)
     return invokeMethod(ordaxis::ctrl::kGetData, {Variant(dataType)});
 }
 
-} // namespace tessel
+} // namespace ordaxis

@@ -1,4 +1,4 @@
-#include "plotrix/drivers/control_wrapper.h"
+#include "platform/control_wrapper.h"
 
 #include "platform/classtable.h"
 
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace plotrix {
+namespace platform {
 
 using platform::Variant;
 
@@ -70,4 +70,4 @@ void ControlWrapper::forwardMethods(std::initializer_list<Forward> methods)
     }
 }
 
-} // namespace plotrix
+} // namespace platform

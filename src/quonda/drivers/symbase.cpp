@@ -1,8 +1,8 @@
-#include "tessel/shell/symbase.h"
+#include "quonda/drivers/symbase.h"
 
 #include <algorithm>
 
-namespace tessel {
+namespace quonda {
 
 bool SymBaseW::setSymbol(std::u16string_view code)
 {
@@ -19,4 +19,4 @@ std::u16string SymBaseW::symbol() const
     return std::u16string(Symbol, end);
 }
 
-} // namespace tessel
+} // namespace quonda

@@ -1,0 +1,39 @@
+#include "ordaxis/drivers/order_drivers.h"
+
+#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "platform/control_wrapper.h"
+
+namespace ordaxis {
+
+using platform::narrowRef;
+using platform::Variant;
+
+std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType,
+                                               std::int8_t buySell, const char* price, std::uint32_t qty,
+                                               const char* fordt, const char* prcml, std::int8_t dayTrade) const
+{
+    return static_cast<std::int32_t>(method(ordaxis::ctrl::kPointValueOrder,
+                                            {Variant(hInfo), Variant(tran), Variant(oType), Variant(buySell),
+                                             narrowRef(price), Variant(qty), narrowRef(fordt), narrowRef(prcml),
+                                             Variant(dayTrade)})
+                                         .toInt64());
+}
+
+std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
+{
+    // The grid window's handle comes back through the second argument.
+    std::int64_t window = 0;
+    method(ordaxis::com_order::kDlgNOrder, {Variant(parentWindow), Variant::byRef(&window)});
+    return window;
+}
+
+std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const
+{
+    // The window's handle comes back through the second argument.
+    std::int64_t window = 0;
+    method(ordaxis::com_order::kDlgNReport, {Variant(parentWindow), Variant::byRef(&window)});
+    return window;
+}
+
+} // namespace ordaxis

@@ -1,0 +1,46 @@
+#pragma once
+// Calls on the chart control's Aux objects, one small driver per interface.
+
+#include "quonda/drivers/dispatch_driver.h"
+
+#include <cstdint>
+
+namespace plotrix {
+
+using platform::Bstr;
+
+// The chart Aux objects with ItemChange and LoadColFont.
+class DetailQuoteAuxDriver : public quonda::DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    void ItemChange(std::int64_t quoteRegistration) const;
+    bool LoadColFont(const Bstr& skinFile) const;
+};
+
+// The easy quote board of a chart control.
+class EasyQuoteAuxDriver : public quonda::DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    void put_OcxHandle(std::int64_t chartControl) const;
+    // handleArray: the address of `count` 64-bit symbol handles.
+    void SetSymList(std::int64_t handleArray, std::int32_t count) const;
+    void ItemChange(std::int64_t quoteRegistration) const;
+    void GetSize(std::int32_t* cx, std::int32_t* cy) const;
+    void SetPageSize(std::int32_t size) const;
+    void put_TypeQuote(bool quoteMode) const;
+    void Next() const;
+    bool LoadColFont(const Bstr& skinFile) const;
+    bool SaveColFont(const Bstr& skinFile) const;
+};
+
+// The intraday chart Aux object.
+class DrawTickAuxDriver : public quonda::DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    void SetMaketSymList(std::int64_t handleArray, std::int32_t count) const;
+    bool get_IsShowAve() const;
+    bool get_IsShowLay() const;
+    bool get_AutoExp() const;
+};
+
+} // namespace plotrix
