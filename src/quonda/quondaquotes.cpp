@@ -52,7 +52,8 @@ void CQuondaCtrl::LookAhead(const FrameSpan* frames, int count)
         // form 19 with sub type 1 or 5.
         const int mainType = frame[type] == 19 ? frame[type + 1] : frame[type];
         if (mainType != 1 && mainType != 5) continue;
-        keys[quoteFrames++] = {frame[2], {reinterpret_cast<const char*>(frame + 3), static_cast<size_t>(type - 3)}};
+        keys[quoteFrames++] = {frame[2], {reinterpret_cast<const char*>(frame + 3), static_cast<size_t>(type - 3)},
+                               mainType == 1 ? 0 : 1};
     }
     if (quoteFrames > 0) quotes_.FetchAhead(keys, quoteFrames);
 }

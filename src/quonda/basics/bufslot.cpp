@@ -6,7 +6,13 @@
 
 namespace {
 constexpr uint32_t kMaxCapacity = 0xFFFFFFu;
+
+// Bytes of the arena's that the slot gives back when it lets them go.
+bool owned(const _BUFSLOT& s)
+{
+    return s.data != nullptr && (s.capBorrowed & 0xFFu) == 0;
 }
+} // namespace
 
 uint8_t* _BUFSLOT::Set(size_t n, const void* source)
 {
@@ -27,7 +33,7 @@ uint8_t* _BUFSLOT::Set(size_t n, const void* source)
         if (fresh == nullptr)
             return nullptr;
         std::memcpy(fresh, source, n);
-        if (data != nullptr && !Borrowed())
+        if (owned(*this))
             slotarena::Release(data, Capacity());
         data = fresh;
         capBorrowed = (size > kMaxCapacity ? kMaxCapacity : static_cast<uint32_t>(size)) << 8;
@@ -36,13 +42,17 @@ uint8_t* _BUFSLOT::Set(size_t n, const void* source)
     }
     data[n] = 0;
     length = static_cast<int32_t>(need);
-    capBorrowed &= ~0xFFu;
     return data;
 }
 
 void _BUFSLOT::Free()
 {
-    if (data != nullptr && !Borrowed())
+    if (InRoom()) {
+        data[0] = 0;
+        length = 0;
+        return;
+    }
+    if (owned(*this))
         slotarena::Release(data, Capacity());
     data = nullptr;
     length = 0;
@@ -55,4 +65,20 @@ void _BUFSLOT::Borrow(const void* bytes, int32_t storedLength)
     data = static_cast<uint8_t*>(const_cast<void*>(bytes));
     length = bytes != nullptr ? storedLength : 0;
     capBorrowed = bytes != nullptr ? 1u : 0u;
+}
+
+void _BUFSLOT::UseRoom(uint8_t* room, uint32_t capacity)
+{
+    if (room == nullptr || capacity == 0 || capacity > kMaxCapacity || (length > 0 && static_cast<uint32_t>(length) > capacity))
+        return;
+    if (length > 0)
+        std::memmove(room, data, static_cast<size_t>(length));
+    else
+        room[0] = 0;
+    if (owned(*this))
+        slotarena::Release(data, Capacity());
+    data = room;
+    if (length < 0)
+        length = 0;
+    capBorrowed = capacity << 8 | kRoom;
 }

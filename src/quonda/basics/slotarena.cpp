@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <mutex>
@@ -35,8 +36,8 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-struct Arena {
-    std::mutex lock;
+// Blocks carved from chunks one after the other and reused through a free list per class.
+struct Pool {
     std::array<FreeBlock*, kClasses> free{};
     std::uint8_t* at = nullptr;   // the unused rest of the current chunk
     std::uint8_t* end = nullptr;
@@ -59,6 +60,39 @@ struct Arena {
         at += size;
         return block;
     }
+
+    std::uint8_t* take(std::size_t size)
+    {
+        const std::size_t cls = classOf(size);
+        std::uint8_t* block = nullptr;
+        if (FreeBlock* f = free[cls]) {
+            basic::unpoisonPiece(f, sizeof(FreeBlock));
+            free[cls] = f->next;
+            block = reinterpret_cast<std::uint8_t*>(f);
+        } else {
+            block = carve(size);
+        }
+        if (block != nullptr)
+            basic::unpoisonPiece(block, size);
+        return block;
+    }
+
+    void give(std::uint8_t* block, std::size_t size)
+    {
+        const std::size_t cls = classOf(size);
+        auto* f = reinterpret_cast<FreeBlock*>(block);
+        f->next = free[cls];
+        free[cls] = f;
+        basic::poisonPiece(block, sizeOf(cls));
+    }
+};
+
+struct Arena {
+    std::mutex lock;
+    Pool blocks;
+    // Line-aligned blocks: every size here is a whole number of lines, so carving keeps them
+    // aligned (a chunk starts on a huge page).
+    Pool lines;
 };
 
 Arena& arena()
@@ -78,22 +112,9 @@ std::uint8_t* Allocate(std::size_t n)
 {
     if (n > kLargest)
         return static_cast<std::uint8_t*>(std::malloc(n));
-    const std::size_t cls = classOf(n == 0 ? 1 : n), size = sizeOf(cls);
     Arena& a = arena();
-    std::uint8_t* block = nullptr;
-    {
-        std::lock_guard guard(a.lock);
-        if (FreeBlock* f = a.free[cls]) {
-            basic::unpoisonPiece(f, sizeof(FreeBlock));
-            a.free[cls] = f->next;
-            block = reinterpret_cast<std::uint8_t*>(f);
-        } else {
-            block = a.carve(size);
-        }
-    }
-    if (block != nullptr)
-        basic::unpoisonPiece(block, size);
-    return block;
+    std::lock_guard guard(a.lock);
+    return a.blocks.take(BlockSize(n == 0 ? 1 : n));
 }
 
 void Release(std::uint8_t* block, std::size_t size)
@@ -104,13 +125,32 @@ void Release(std::uint8_t* block, std::size_t size)
         std::free(block);
         return;
     }
-    const std::size_t cls = classOf(size == 0 ? 1 : size);
     Arena& a = arena();
     std::lock_guard guard(a.lock);
-    auto* f = reinterpret_cast<FreeBlock*>(block);
-    f->next = a.free[cls];
-    a.free[cls] = f;
-    basic::poisonPiece(block, sizeOf(cls));
+    a.blocks.give(block, size == 0 ? 1 : size);
+}
+
+std::size_t LineBlockSize(std::size_t n)
+{
+    return BlockSize((std::max<std::size_t>(n, 1) + kLine - 1) / kLine * kLine);
+}
+
+std::uint8_t* AllocateLines(std::size_t n)
+{
+    if (n > kLargest)
+        return nullptr;
+    Arena& a = arena();
+    std::lock_guard guard(a.lock);
+    return a.lines.take(LineBlockSize(n));
+}
+
+void ReleaseLines(std::uint8_t* block, std::size_t size)
+{
+    if (block == nullptr)
+        return;
+    Arena& a = arena();
+    std::lock_guard guard(a.lock);
+    a.lines.give(block, size);
 }
 
 void* AllocateTable(std::size_t bytes)

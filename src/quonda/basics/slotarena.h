@@ -23,6 +23,18 @@ std::uint8_t* Allocate(std::size_t n);
 // Gives back a block that Allocate returned with that size (BlockSize of the request).
 void Release(std::uint8_t* block, std::size_t size);
 
+// Blocks that start on a cache line, from chunks of their own in the order they are asked for:
+// records a hot path reads line by line, laid out so that it can fetch their lines ahead
+// knowing only where the record starts. n is at most kLargest.
+inline constexpr std::size_t kLine = 64;
+// The size a request of n bytes gets: a whole number of lines, of its class.
+std::size_t LineBlockSize(std::size_t n);
+// A block of LineBlockSize(n) bytes, kLine-aligned; null when memory is exhausted or n is
+// above kLargest.
+std::uint8_t* AllocateLines(std::size_t n);
+// Gives back a block that AllocateLines returned, with its LineBlockSize.
+void ReleaseLines(std::uint8_t* block, std::size_t size);
+
 // A large table read at random on every frame (the quote index), from the heap; from 256 KB
 // on, whole 2 MB pages the kernel is asked to back with huge pages. Freed with std::free.
 void* AllocateTable(std::size_t bytes);

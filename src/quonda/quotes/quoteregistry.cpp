@@ -63,6 +63,7 @@ _REGQUOTE* QuoteRegistry::addRegistration(_SINFO* info)
     tableChanged();
     if (reg == nullptr)
         return nullptr;
+    reg->UseRooms();
     reg->HisUsers = new ListBase<_REGHIS*>();
     table.SetPart(-1, regpart::kCode, 0, info->Symbol.Text());
     reg->Exch = static_cast<int16_t>(info->Exch);
@@ -301,21 +302,19 @@ void QuoteRegistry::FetchAhead(const QuoteKey* keys, int count)
         ahead.found[i] = {keys[i].code.data(), slot};
         if (slot == nullptr)
             continue;
-        // The block pointers, the counts and the holders: every line from the first field
-        // table's slot to the holders (steps below a line, wherever the record starts).
-        const auto* bytes = reinterpret_cast<const char*>(slot->reg);
-        __builtin_prefetch(bytes + offsetof(_REGQUOTE, Field));
-        __builtin_prefetch(bytes + 64);
-        __builtin_prefetch(bytes + 112);
-        __builtin_prefetch(bytes + offsetof(_REGQUOTE, Holders0) + 1);
+        // The record's first three lines (the slots, the counts, the holders and the last ids)
+        // and the first two of the room of the frame's field table: the block starts on a line.
+        const auto* block = reinterpret_cast<const char*>(slot->reg);
+        const char* room = block + _REGQUOTE::RoomOffset(keys[i].kind);
+        __builtin_prefetch(block);
+        __builtin_prefetch(block + 64);
+        __builtin_prefetch(block + 128);
+        __builtin_prefetch(room);
+        __builtin_prefetch(room + 64);
     }
     ahead.count = count;
     ahead.next = 0;
     ahead.generation = indexGeneration;
-    // The field tables are not fetched from here: the resolver starts them itself while the
-    // frame decodes. Fetching them ahead from the record (which the compiler drops unless it
-    // is written out as an instruction) gained little at 5,000 symbols and cost a few percent
-    // at one.
 }
 
 bool QuoteRegistry::foundAhead(uint16_t mExch, std::string_view code, const IndexSlot*& slot)
@@ -533,6 +532,7 @@ bool QuoteRegistry::Load(const std::string& path)
         reg->Name = reg->Info != nullptr ? reinterpret_cast<const char*>(reg->Info->Name.data) : nullptr;
         // The file holds every last update whole; id lists are numbered anew in each run.
         reg->LastIds[0] = reg->LastIds[1] = reg->LastInTable = 0;
+        reg->UseRooms();
         ShareFieldIndex(reg->Table(0));
         ShareFieldIndex(reg->Table(1));
     }

@@ -36,6 +36,13 @@ T* FromHandle(int64_t handle)
     return reinterpret_cast<T*>(static_cast<intptr_t>(handle));
 }
 
+// The registration table. Every record is made by Add, each in a block of its own with the
+// rooms of its field tables (regquote.h), never in a pool of records side by side.
+class RegistrationTable final : public Kt_InfoSave<_REGQUOTE> {
+protected:
+    void reserveRecords(int) override {}
+};
+
 class QuoteRegistry {
 public:
     // Where a frame queues: registrations of a batch (RegSymbolS: a panel's or the alerts'
@@ -90,14 +97,15 @@ public:
     // FindQuoteReg(exchange, any, code) gives, found through an index by exchange and code
     // instead of a search of the code order. Position receives its index in the table.
     _REGQUOTE* FindForQuote(uint16_t mExch, std::string_view code, int* position = nullptr);
-    // A quote frame about to be resolved: its main exchange and code.
+    // A quote frame about to be resolved: its main exchange, code and quote kind (0 or 1).
     struct QuoteKey {
         uint16_t exch;
         std::string_view code;
+        int kind;
     };
     // Starts fetching what resolving these frames will read: their index slots, then their
-    // registrations. With thousands of registrations each is a cache miss that depends on the
-    // one before; for a batch they overlap. Changes nothing.
+    // registrations and the field tables of their kinds. With thousands of registrations each
+    // is a cache miss that depends on the one before; for a batch they overlap. Changes nothing.
     void FetchAhead(const QuoteKey* keys, int count);
     // Counts a holder and sends the frame of the first; with repeat, sends without counting.
     _REGQUOTE* SendRegisterFrame(_REGQUOTE* reg, uint16_t kind, bool repeat);
@@ -155,7 +163,7 @@ private:
     // Registrations that a call other than a batch counted a holder of since they last had
     // none: what windows show.
     std::unordered_set<const _REGQUOTE*> heldAlone;
-    Kt_InfoSave<_REGQUOTE> table;
+    RegistrationTable table;
     int framesSent = 0;
     // Main exchange and code -> the first registration in the code order; a power of two of
     // slots, at most half full.

@@ -61,19 +61,39 @@ struct _REGQUOTE {
     FieldTableRef Table(int kind) { return {Field[kind], FieldCount[kind], Index[kind], IndexLength[kind]}; }
     const _QTEFIELD* Fields(int kind) const { return reinterpret_cast<const _QTEFIELD*>(Field[kind].data); }
 
-    // Registrations live in the slot arena, on the same pages as their blocks.
+    // A registration's block: the record, then a room for each kind's field table, so that a
+    // frame finds the record and the fields it writes side by side, on lines that can be
+    // fetched ahead from the record's address alone. A table grows in place while it fits its
+    // room (31 fields); a larger one moves to a block of its own. Blocks start on a cache line
+    // and come from chunks of their own, one after the other as symbols are registered.
+    static constexpr std::size_t kRoomAt = 256;
+    static constexpr std::size_t kRoomBytes = 512;
+    static constexpr std::size_t kBlockBytes = kRoomAt + 2 * kRoomBytes;
+    static constexpr std::size_t RoomOffset(int kind) { return kRoomAt + static_cast<std::size_t>(kind) * kRoomBytes; }
+    // Gives each kind's field table its room in the block, moving a table there when it fits.
+    // Only for a record made by this operator new (a registration table's Add).
+    void UseRooms()
+    {
+        auto* block = reinterpret_cast<std::uint8_t*>(this);
+        for (int kind = 0; kind < 2; ++kind)
+            Field[kind].UseRoom(block + RoomOffset(kind), kRoomBytes);
+    }
+
     static void* operator new(std::size_t n)
     {
-        if (void* p = slotarena::Allocate(n))
-            return p;
+        if (n <= kRoomAt) {
+            if (void* p = slotarena::AllocateLines(kBlockBytes))
+                return p;
+        }
         throw std::bad_alloc();
     }
-    static void operator delete(void* p, std::size_t n)
+    static void operator delete(void* p, std::size_t)
     {
-        slotarena::Release(static_cast<std::uint8_t*>(p), slotarena::BlockSize(n));
+        slotarena::ReleaseLines(static_cast<std::uint8_t*>(p), slotarena::LineBlockSize(kBlockBytes));
     }
 };
-static_assert(sizeof(_REGQUOTE) == 216);
+static_assert(sizeof(_REGQUOTE) == 216 && sizeof(_REGQUOTE) <= _REGQUOTE::kRoomAt);
+static_assert(_REGQUOTE::kRoomBytes % slotarena::kLine == 0 && _REGQUOTE::kBlockBytes <= slotarena::kLargest);
 static_assert(offsetof(_REGQUOTE, FieldCount) == 112 && offsetof(_REGQUOTE, LastCount) == 120);
 static_assert(offsetof(_REGQUOTE, IndexLength) == 128 && offsetof(_REGQUOTE, Exch) == 136);
 static_assert(offsetof(_REGQUOTE, Holders1) == 144 && offsetof(_REGQUOTE, Resend) == 148);

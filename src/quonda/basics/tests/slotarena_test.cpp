@@ -1,11 +1,13 @@
-// The slot arena: block sizes by class, reuse of a released block by its own class only, and
-// slots that move between arena blocks and the heap as they grow and shrink.
+// The slot arena: block sizes by class, reuse of a released block by its own class only, blocks
+// on cache lines, and slots that move between arena blocks, the heap and the room their record
+// keeps for them as they grow and shrink.
 #include "quonda/basics/bufslot.h"
 #include "quonda/basics/slotarena.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -50,6 +52,62 @@ TEST(SlotArena, ASlotKeepsItsBytesAsItGrowsOutOfTheArenaAndBack)
     EXPECT_EQ(slot.Capacity(), 6001u) << "a smaller text stays in the block it fits";
     slot.Free();
     EXPECT_TRUE(slot.Empty());
+}
+
+TEST(SlotArena, LineBlocksStartOnALineAndAreReusedByTheirClass)
+{
+    EXPECT_EQ(slotarena::LineBlockSize(1), 64u);
+    EXPECT_EQ(slotarena::LineBlockSize(216), 256u);
+    EXPECT_EQ(slotarena::LineBlockSize(1280), 1280u);
+    std::uint8_t* blocks[5];
+    for (std::uint8_t*& b : blocks) {
+        b = slotarena::AllocateLines(1280);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b) % slotarena::kLine, 0u);
+        std::memset(b, 7, 1280);
+    }
+    std::uint8_t* odd = slotarena::AllocateLines(100); // a block of another class keeps the lines too
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(odd) % slotarena::kLine, 0u);
+    slotarena::ReleaseLines(blocks[2], slotarena::LineBlockSize(1280));
+    EXPECT_EQ(slotarena::AllocateLines(1200), blocks[2]);
+    EXPECT_EQ(slotarena::AllocateLines(5000), nullptr);
+    for (std::uint8_t* b : blocks)
+        slotarena::ReleaseLines(b, slotarena::LineBlockSize(1280));
+    slotarena::ReleaseLines(odd, slotarena::LineBlockSize(100));
+}
+
+// A slot given room writes there while its bytes fit, keeps the room when freed, and moves to a
+// block of its own (leaving the room alone) when they outgrow it; bytes that never fit stay put.
+TEST(SlotArena, ASlotWritesInItsRoomWhileItFits)
+{
+    alignas(16) std::uint8_t room[64 + 1];
+    room[64] = 0xAB; // beyond the room: never written
+    _BUFSLOT slot{};
+    const std::string fits(40, 'f'), exact(63, 'e'), grown(64, 'g');
+    ASSERT_NE(slot.Set(fits.size(), fits.data()), nullptr); // an owned block first: moved in
+    slot.UseRoom(room, 64);
+    EXPECT_EQ(slot.data, room);
+    EXPECT_TRUE(slot.InRoom());
+    EXPECT_EQ(std::string(slot.Text()), fits);
+    ASSERT_EQ(slot.Set(exact.size(), exact.data()), room);
+    EXPECT_EQ(std::string(slot.Text()), exact);
+    slot.Free();
+    EXPECT_TRUE(slot.Empty());
+    EXPECT_EQ(slot.data, room);
+    EXPECT_STREQ(slot.Text(), "");
+    ASSERT_NE(slot.Set(grown.size(), grown.data()), nullptr);
+    EXPECT_NE(slot.data, room);
+    EXPECT_FALSE(slot.InRoom());
+    EXPECT_EQ(std::string(slot.Text()), grown);
+    EXPECT_EQ(room[64], 0xAB);
+
+    alignas(16) std::uint8_t small[16];
+    slot.UseRoom(small, sizeof small); // 65 bytes do not fit: the slot stays in its block
+    EXPECT_NE(slot.data, small);
+    EXPECT_EQ(std::string(slot.Text()), grown);
+    slot.Free();
+    EXPECT_EQ(slot.data, nullptr);
 }
 
 } // namespace

@@ -325,7 +325,7 @@ TEST_F(Registry, FramesLookedUpAheadResolveAsWithoutThroughChangesAndReusedBuffe
     char piece[] = "2330TXF9999TXO17000L5-W4A";
     const std::string_view a(piece, 4), b(piece + 4, 3), none(piece + 7, 4), longCode(piece + 11, 14);
     using Key = quotes::QuoteRegistry::QuoteKey;
-    const Key keys[] = {{1, a}, {2, b}, {1, none}, {2, longCode}};
+    const Key keys[] = {{1, a, 0}, {2, b, 0}, {1, none, 0}, {2, longCode, 1}};
     auto expected = [&](uint16_t exch, std::string_view code) {
         return registry.FindQuoteReg(exch, 0, std::string(code).c_str());
     };
