@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -48,4 +50,4 @@ BENCHMARK(BM_LoginToReady)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRe
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -24,6 +24,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -537,8 +539,5 @@ int main(int argc, char** argv)
         ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runCheckedBenchmarks(argc, argv);
 }
