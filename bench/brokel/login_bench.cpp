@@ -5,6 +5,7 @@
 #include "sim_server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include "../bench_main.h"
 
@@ -38,7 +39,13 @@ void BM_LoginToReady(benchmark::State& state) {
     for (auto _ : state) {
         g_ready = false;
         MV_OrderLogin(0, "", std::string(ordersim::kDemoLoginId).c_str(), "demo1234", "127.0.0.1", port);
-        while (!g_ready) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QElapsedTimer waited;
+        waited.start();
+        while (!g_ready && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (!g_ready) {
+            state.SkipWithError("no ready login from the order server within 10 s");
+            break;
+        }
         state.PauseTiming();
         MV_OrderLogout();
         state.ResumeTiming();

@@ -93,7 +93,10 @@ void BM_OkToTheSocket(benchmark::State& state)
         state.PauseTiming();
         c.SendForeignOrder(&order);
         auto* form = dynamic_cast<DlgFProxy*>(c.confirmationOf(kConfirmForeign));
-        benchsupport::waitFor([form] { return form && form->confirmEnabled(); }, 5000);
+        if (!benchsupport::waitFor([form] { return form && form->confirmEnabled(); }, 5000)) {
+            state.SkipWithError("no confirmation ready for its OK");
+            break;
+        }
         form->grabForm();
         // The library holds a frame for its send pause after the one before: outside the figure.
         benchsupport::waitFor([] { return false; }, 250);
@@ -101,14 +104,17 @@ void BM_OkToTheSocket(benchmark::State& state)
         state.ResumeTiming();
         form->OnConfirm();
         QCoreApplication::processEvents();   // the posted hand-over: the control sends
-        benchsupport::waitFor(
-            [&sim, sent] {
-                int n = 0;
-                for (const std::string& b : sim.receivedBodies())
-                    n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
-                return n >= sent;
-            },
-            5000);
+        if (!benchsupport::waitFor(
+                [&sim, sent] {
+                    int n = 0;
+                    for (const std::string& b : sim.receivedBodies())
+                        n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
+                    return n >= sent;
+                },
+                5000)) {
+            state.SkipWithError("the order did not reach the server");
+            break;
+        }
     }
     c.LognOut();
 }

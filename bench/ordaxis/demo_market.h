@@ -12,6 +12,7 @@
 #include "platform/dispatch.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/dispids.h"
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -32,7 +33,7 @@ struct DemoMarket {
             return false;
         quote = std::make_unique<quonda::CQuondaCtrl>();
         control = std::make_unique<ordaxis::COrdaxisCtrl>();
-        host.on(quonda::kEventQuoteNotice, [this, relayNotices](platform::Args a) {
+        host.on(quonda::quondactrl::kOnQuoteNotice, [this, relayNotices](platform::Args a) {
             platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),
                                           static_cast<std::int32_t>(a[1].toInt64()), a[2].toInt64(),
                                           static_cast<std::int32_t>(a[3].toInt64())};

@@ -4,6 +4,7 @@
 // estimate page built, a stream of 10,000 quotes a second over the estimate page (the UI
 // thread's share of a core and its repaints a second), and the estimate's workbook.
 #include "../gui_bench_main.h"
+#include "quonda/drivers/dispids.h"
 
 #include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -118,8 +119,8 @@ struct PositionsControl {
             QDir().mkpath(QString::fromStdString(folder));
             setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
             auto& table = platform::ClassTable::process();
-            table.add({COrdaxisCtrl::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
-            table.add({COrdaxisCtrl::kQuoteAuxClsid, u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }, {}});
+            table.add({quonda::symbolaux::kClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
+            table.add({quonda::quoteaux::kClsid, u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }, {}});
             return true;
         }();
         (void)registered;

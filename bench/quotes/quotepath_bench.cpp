@@ -8,6 +8,7 @@
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
 // The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them.
 // And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners.
+#include "quonda/drivers/dispids.h"
 #include "quonda/framereassembler.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -265,7 +266,7 @@ class Counter : public platform::EventSink {
 public:
     void invokeEvent(platform::DISPID id, platform::Args args) override
     {
-        if (id == quonda::kEventQuote)
+        if (id == quonda::quondactrl::kOnQuote)
             sum += args[2].toInt64() + 1;
     }
     int64_t sum = 0;
