@@ -49,6 +49,16 @@ struct Market {
         return u"S" + std::u16string(digits.begin(), digits.end());
     }
     static int indexOf(const std::u16string& code) { return code.size() == 5 ? std::stoi(std::string(code.begin() + 1, code.end())) : -1; }
+    // The n-th quote of a stream that visits every position in turn (37 places on each time):
+    // its position, whose price moves by half a point from one visit to the next. A price
+    // taken from n alone would come back the same at every visit (1,000 is a multiple of 50)
+    // and change no cell after the first pass.
+    int quote(int n)
+    {
+        const int which = (n * 37) % kPositions;
+        prices[std::size_t(which)] = 100.0 + (n / kPositions % 50 + 1) * 0.5;
+        return which;
+    }
 };
 Market& market()
 {
@@ -168,9 +178,7 @@ void quoteRounds(benchmark::State& state, PositionsControl& positions)
 {
     int i = 0;
     for (auto _ : state) {
-        const int which = (i * 37) % kPositions;
-        market().prices[std::size_t(which)] = 100.0 + (i % 50) * 0.5;
-        positions.quote(kFirstRegistration + which);
+        positions.quote(kFirstRegistration + market().quote(i));
         ++i;
     }
 }
@@ -279,7 +287,7 @@ void BM_MoneyQueryEstimateStream(benchmark::State& state)
         return;
     }
     PaintCounter counter;
-    pages.window->positionList().installEventFilter(&counter);
+    // The rows are painted on the list's viewport.
     pages.window->positionList().viewport()->installEventFilter(&counter);
     constexpr int kPerMs = 10, kMs = 2000;
     for (auto _ : state) {
@@ -295,9 +303,7 @@ void BM_MoneyQueryEstimateStream(benchmark::State& state)
             // Quotes due by now (a late timer catches up), ten a millisecond.
             const qint64 due = std::min<qint64>(wall.elapsed() + 1, kMs) * kPerMs;
             for (; sent < due; ++sent) {
-                const int which = (sent * 37) % kPositions;
-                market().prices[std::size_t(which)] = 100.0 + (sent % 50) * 0.5;
-                pages.quote(kFirstRegistration + which);
+                pages.quote(kFirstRegistration + market().quote(sent));
             }
             if (sent >= kMs * kPerMs)
                 loop.quit();
