@@ -29,7 +29,9 @@ struct DemoMarket {
     {
         benchsupport::useScratchInstallation(folder);
         quonda::RegisterAuxClasses(platform::ClassTable::process());
-        if (!sim.start({"--stocks", QString::number(stocks), "--seed", "3"}))
+        // The server time every 5 s, as a live server sends it: the data centre's watchdog
+        // closes a link left silent for 10 s.
+        if (!sim.start({"--stocks", QString::number(stocks), "--seed", "3", "--time-every", "5"}))
             return false;
         quote = std::make_unique<quonda::CQuondaCtrl>();
         control = std::make_unique<ordaxis::COrdaxisCtrl>();

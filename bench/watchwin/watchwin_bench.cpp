@@ -67,7 +67,10 @@ struct Market : tessel::WatchListHost {
         qputenv("XDG_CONFIG_HOME", (scratch + "/config").toUtf8());
         if (qEnvironmentVariableIsEmpty("TESSEL_BIN_DIR"))
             qputenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8());
-        if (!sim.start({"--stocks", "20000"}))
+        // The server time every 5 s, as a live server sends it: a link the server leaves silent
+        // for 10 s is closed by the data centre's watchdog, and while nothing is registered
+        // (between the benchmarks) the demo server has nothing else to say.
+        if (!sim.start({"--stocks", "20000", "--time-every", "5"}))
             return;
         quonda::QuondaRegisterClasses(platform::ClassTable::process());
         quonda = std::make_unique<tessel::CDQuonda>(&host);
