@@ -10,7 +10,6 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -356,21 +355,12 @@ void JsonIOService::endStalled(const std::vector<ClientPtr>& active)
     }
 }
 
-// After each round of writes the writer naps for kGatherTime before it takes the queues again,
-// and the pushes of that time do not wake it: a stream of quotes leaves in writes of a nap's
-// worth of lines each, instead of one write and one wake-up of this thread per line or two (a
-// write and a wake-up cost microseconds each, as much as formatting a few lines). A quote that
-// finds the writer asleep, after a nap in which nothing came, wakes it and leaves at once.
 void JsonIOService::writerLoop()
 {
     std::vector<ClientPtr> clients; // the writer's copy of clients_
     std::vector<ClientPtr> active;
     std::vector<Client*> blocked;
     std::vector<pollfd> polls;
-    bool wrote = false; // the last round wrote: nap before the next
-    // The nap's end as asked, not up to 50 us later as the system's default slack allows: the
-    // last quotes of a burst wait for it.
-    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0UL, 0UL, 0UL);
     for (;;) {
         if (clientsChanged_.exchange(false)) {
             std::lock_guard guard(lock_);
@@ -378,11 +368,6 @@ void JsonIOService::writerLoop()
         }
         {
             std::unique_lock queue(queueLock_);
-            if (wrote && !writerStop_) {
-                wrote = false;
-                writerWake_.wait_for(queue, kGatherTime, [this] { return writerStop_ || clientsChanged_.load(); });
-                continue; // a new client list first
-            }
             if (!takeQueues(clients, active)) {
                 if (clientsChanged_) continue; // a new client's bytes may wait
                 if (writerStop_) break;
@@ -406,7 +391,6 @@ void JsonIOService::writerLoop()
             endStalled(active);
         }
         active.clear();
-        wrote = true;
     }
 }
 

@@ -18,9 +18,7 @@
 // control window), which the owner is woken to through its wake-up function, so quote
 // registrations and the pushes never run beside the owner's own work. A push formats the quote
 // line once per distinct field list and only queues it: the writing thread sends each client's
-// queue in as few writes as it can, so the owner's thread never waits for a socket. While quotes
-// stream, the writer gathers them for kGatherTime between its rounds of writes, unwoken; a quote
-// that finds it asleep wakes it and leaves at once. A client
+// queue in as few writes as it can, so the owner's thread never waits for a socket. A client
 // whose queue does not drain for the send time-out, or grows past kMaxQueuedBytes, is ended.
 //
 // Locks: lock_ guards the clients, their subscriptions and field lists and the pending requests;
@@ -67,9 +65,6 @@ public:
     static constexpr int kMaxRegistrations = 50;
     static constexpr std::size_t kMaxQueuedBytes = 16u << 20;
     static constexpr const char* kDefaultFields = "{\"FID\":[6,7,4,10,8,18,1,2,3,5]}";
-    // The writer's pause between two rounds of writes while quotes stream: the most a quote of
-    // a stream waits before it is written.
-    static constexpr std::chrono::microseconds kGatherTime{50};
 
     explicit JsonIOService(QuoteSource source);
     ~JsonIOService() override;
