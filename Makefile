@@ -37,7 +37,7 @@ run:
 bench: deps
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTESSEL_TESTS=OFF -DTESSEL_BENCH=ON
 	cmake --build build/bench -j $(NPROC)
-	@for b in build/bench/bin/bench_*; do echo "== $$b"; $$b; done
+	@scripts/run-benches build/bench
 
 # Proves the project also compiles with Clang (CI builds and tests with GCC through `make test`);
 # no debug information, so the second build stays small.

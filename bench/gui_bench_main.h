@@ -2,6 +2,8 @@
 // The main of a benchmark program that paints widgets: an offscreen widget application around
 // Google Benchmark's own run, so the figures do not depend on a display.
 
+#include "bench_main.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -57,10 +59,7 @@ inline int runOffscreenBenchmarks(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCheckedBenchmarks(argc, argv);
 }
 
 } // namespace benchsupport

@@ -1,6 +1,8 @@
 // Block list: appending and reading back a million records by position.
 #include "basic/ktbaselist.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -61,4 +63,4 @@ BENCHMARK(BM_BlockListIndexedRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -1,6 +1,8 @@
 // MD5 throughput over 100 MB, beside the system's md5sum over the same bytes.
 #include "basic/md5.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -69,4 +71,4 @@ BENCHMARK(BM_Md5sumTool)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealT
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

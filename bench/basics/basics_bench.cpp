@@ -7,6 +7,8 @@
 
 #include "platform/codepage.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -172,4 +174,4 @@ BENCHMARK(BM_MergeFirstSymbolAnswer)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

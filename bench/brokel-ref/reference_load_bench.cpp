@@ -2,6 +2,8 @@
 #include "brokel/profile_file.h"
 #include "brokel/reference_data.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -71,4 +73,4 @@ BENCHMARK(BM_FindSymbolRow);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

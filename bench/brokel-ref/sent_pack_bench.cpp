@@ -1,6 +1,8 @@
 // Packing and unpacking a day of sent logs.
 #include "brokel/sent_log_pack.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,4 +54,4 @@ BENCHMARK(BM_UnpackDay)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -2,6 +2,8 @@
 // one report with its texts.
 #include "brokel/order_client.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -76,4 +78,4 @@ BENCHMARK(BM_ChangeReportWithTexts);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

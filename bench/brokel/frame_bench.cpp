@@ -3,6 +3,8 @@
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -56,4 +58,4 @@ BENCHMARK(BM_ReadFrames);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

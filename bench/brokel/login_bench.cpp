@@ -5,6 +5,9 @@
 #include "sim_server.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "../bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +39,13 @@ void BM_LoginToReady(benchmark::State& state) {
     for (auto _ : state) {
         g_ready = false;
         MV_OrderLogin(0, "", std::string(ordersim::kDemoLoginId).c_str(), "demo1234", "127.0.0.1", port);
-        while (!g_ready) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QElapsedTimer waited;
+        waited.start();
+        while (!g_ready && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (!g_ready) {
+            state.SkipWithError("no ready login from the order server within 10 s");
+            break;
+        }
         state.PauseTiming();
         MV_OrderLogout();
         state.ResumeTiming();
@@ -48,4 +57,4 @@ BENCHMARK(BM_LoginToReady)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRe
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 #include "../gui_bench_main.h"
 #include "platform/classtable.h"
 #include "platform/message_bus.h"
+#include "quonda/drivers/dispids.h"
 #include "quonda/auxobjects/qtegrpaux.h"
 #include "quonda/auxobjects/symbolaux.h"
 #include "quonda/quondactrl.h"
@@ -29,7 +30,7 @@ class Notices : public platform::EventSink {
 public:
     void invokeEvent(platform::DISPID id, platform::Args args) override
     {
-        if (id == quonda::kEventQuoteNotice && args.size() >= 3)
+        if (id == quonda::quondactrl::kOnQuoteNotice && args.size() >= 3)
             last.push_back({static_cast<int>(args[0].toInt64()), static_cast<int>(args[1].toInt64()), args[2].toInt64()});
     }
     struct Notice {

@@ -16,9 +16,13 @@
 #include "ordaxis/core/trading_bus.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -89,26 +93,46 @@ void BM_OkToTheSocket(benchmark::State& state)
     order.DayTrade = 'N';
     order.BuySell2 = order.MtType = ' ';
     int sent = 0;
+    std::vector<double> ms;   // each OK to its order on the server's socket
     for (auto _ : state) {
         state.PauseTiming();
         c.SendForeignOrder(&order);
         auto* form = dynamic_cast<DlgFProxy*>(c.confirmationOf(kConfirmForeign));
-        benchsupport::waitFor([form] { return form && form->confirmEnabled(); }, 5000);
+        if (!benchsupport::waitFor([form] { return form && form->confirmEnabled(); }, 5000)) {
+            state.SkipWithError("no confirmation ready for its OK");
+            break;
+        }
         form->grabForm();
-        // The library holds a frame for its send pause after the one before: outside the figure.
-        benchsupport::waitFor([] { return false; }, 250);
+        // The library sends its frames at least 110 ms apart, in their order: an order waits
+        // behind the frames the control queued after the previous one (its follow-up queries,
+        // two or three), 110 ms each. Outside the figure: the link is quiet for 250 ms first.
+        if (!benchorders::waitUntilQuiet(sim, 250)) {
+            state.SkipWithError("the order link did not go quiet");
+            break;
+        }
         ++sent;
         state.ResumeTiming();
+        QElapsedTimer took;
+        took.start();
         form->OnConfirm();
         QCoreApplication::processEvents();   // the posted hand-over: the control sends
-        benchsupport::waitFor(
-            [&sim, sent] {
-                int n = 0;
-                for (const std::string& b : sim.receivedBodies())
-                    n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
-                return n >= sent;
-            },
-            5000);
+        if (!benchsupport::waitFor(
+                [&sim, sent] {
+                    int n = 0;
+                    for (const std::string& b : sim.receivedBodies())
+                        n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
+                    return n >= sent;
+                },
+                5000)) {
+            state.SkipWithError("the order did not reach the server");
+            break;
+        }
+        ms.push_back(double(took.nsecsElapsed()) / 1e6);
+    }
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["p50_ms"] = ms[ms.size() / 2];
+        state.counters["max_ms"] = ms.back();
     }
     c.LognOut();
 }

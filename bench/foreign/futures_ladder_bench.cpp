@@ -193,7 +193,10 @@ void BM_LeftArrowToTheConfirmation(benchmark::State& state)
         }
         ++forms;
         form->OnReject();
-        benchsupport::waitFor([&] { return l.control->openConfirmations() == 0; }, 5000);
+        if (!benchsupport::waitFor([&] { return l.control->openConfirmations() == 0; }, 5000)) {
+            state.SkipWithError("the rejected confirmation stayed open");
+            break;
+        }
         state.ResumeTiming();
     }
     // Every press opened a form of its own: none was refused while another stood open.

@@ -6,6 +6,8 @@
 
 #include <QDate>
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -102,4 +104,4 @@ void MakeMinute(benchmark::State& state)
 BENCHMARK(MakeMinute)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

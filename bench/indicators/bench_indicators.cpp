@@ -8,6 +8,8 @@
 #include "plotrix/indicators/tests/fixture.h"
 #include "plotrix/indicators/tests/xt_as_written.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 using namespace plotrix;
@@ -150,4 +152,4 @@ BENCHMARK_TEMPLATE(BM_BoxDetector, false)->RangeMultiplier(10)->Range(1000, 1000
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -8,6 +8,8 @@
 #include "plotrix/indicators/subchart.h"
 #include "plotrix/indicators/tests/fixture.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -298,4 +300,4 @@ BENCHMARK(BM_Reference_Bollinger)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SubChart, CCI, ScCCI)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_CCI)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -5,6 +5,8 @@
 #include "quonda/json/jsonrequestscanner.h"
 #include "tessel/jsonconsole/json_merger.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 
@@ -59,4 +61,4 @@ BENCHMARK(BM_MergeAndWriteBacklog)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

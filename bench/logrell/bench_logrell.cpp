@@ -4,6 +4,8 @@
 #include "logrell/logrell.h"
 #include "logrell/logrellserver.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -66,4 +68,4 @@ BENCHMARK(BM_LogLineToServer)->Arg(40)->Arg(400)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

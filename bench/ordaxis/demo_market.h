@@ -12,6 +12,7 @@
 #include "platform/dispatch.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/dispids.h"
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -28,11 +29,13 @@ struct DemoMarket {
     {
         benchsupport::useScratchInstallation(folder);
         quonda::RegisterAuxClasses(platform::ClassTable::process());
-        if (!sim.start({"--stocks", QString::number(stocks), "--seed", "3"}))
+        // The server time every 5 s, as a live server sends it: the data centre's watchdog
+        // closes a link left silent for 10 s.
+        if (!sim.start({"--stocks", QString::number(stocks), "--seed", "3", "--time-every", "5"}))
             return false;
         quote = std::make_unique<quonda::CQuondaCtrl>();
         control = std::make_unique<ordaxis::COrdaxisCtrl>();
-        host.on(quonda::kEventQuoteNotice, [this, relayNotices](platform::Args a) {
+        host.on(quonda::quondactrl::kOnQuoteNotice, [this, relayNotices](platform::Args a) {
             platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()),
                                           static_cast<std::int32_t>(a[1].toInt64()), a[2].toInt64(),
                                           static_cast<std::int32_t>(a[3].toInt64())};

@@ -7,6 +7,8 @@
 
 #include "basic/langtext.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -132,7 +134,5 @@ BENCHMARK(BM_DrainMainEvents)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return benchsupport::runCheckedBenchmarks(argc, argv);
 }

@@ -85,12 +85,18 @@ void BM_EnterToTheSocket(benchmark::State& state)
         state.PauseTiming();
         c.SendStockOrder('T', "9A95", "0012345", 1, 0, "2330", 'C', '0', 'B', "590", 1000, "ROD", "LMT", "H", "AT");
         auto* form = dynamic_cast<DlgStockProxy*>(c.confirmationOf(kConfirmStock));
-        benchsupport::waitFor([form] { return form->confirmEnabled(); }, 5000);
+        if (!form || !benchsupport::waitFor([form] { return form->confirmEnabled(); }, 5000)) {
+            state.SkipWithError("no confirmation ready for its OK");
+            break;
+        }
         // The first paint asks the server for the risk; the library then holds the next frame
         // for its send pause (frames leave at least 110 ms apart). Both stay out of the figure.
         const std::size_t before = sim.receivedBodies().size();
         form->grabForm();
-        benchsupport::waitFor([&sim, before] { return sim.receivedBodies().size() > before; }, 5000);
+        if (!benchsupport::waitFor([&sim, before] { return sim.receivedBodies().size() > before; }, 5000)) {
+            state.SkipWithError("no risk query from the form's first paint");
+            break;
+        }
         benchsupport::waitFor([] { return false; }, 250);
         ++sent;
         state.ResumeTiming();
@@ -102,7 +108,10 @@ void BM_EnterToTheSocket(benchmark::State& state)
                 n += b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
             return n >= sent;
         };
-        benchsupport::waitFor(arrived, 5000);
+        if (!benchsupport::waitFor(arrived, 5000)) {
+            state.SkipWithError("the order did not reach the server");
+            break;
+        }
     }
     c.LognOut();
 }

@@ -4,6 +4,7 @@
 // estimate page built, a stream of 10,000 quotes a second over the estimate page (the UI
 // thread's share of a core and its repaints a second), and the estimate's workbook.
 #include "../gui_bench_main.h"
+#include "quonda/drivers/dispids.h"
 
 #include "ordaxis/accounts/dlg_money_query.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -48,6 +49,16 @@ struct Market {
         return u"S" + std::u16string(digits.begin(), digits.end());
     }
     static int indexOf(const std::u16string& code) { return code.size() == 5 ? std::stoi(std::string(code.begin() + 1, code.end())) : -1; }
+    // The n-th quote of a stream that visits every position in turn (37 places on each time):
+    // its position, whose price moves by half a point from one visit to the next. A price
+    // taken from n alone would come back the same at every visit (1,000 is a multiple of 50)
+    // and change no cell after the first pass.
+    int quote(int n)
+    {
+        const int which = (n * 37) % kPositions;
+        prices[std::size_t(which)] = 100.0 + (n / kPositions % 50 + 1) * 0.5;
+        return which;
+    }
 };
 Market& market()
 {
@@ -118,8 +129,8 @@ struct PositionsControl {
             QDir().mkpath(QString::fromStdString(folder));
             setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
             auto& table = platform::ClassTable::process();
-            table.add({COrdaxisCtrl::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
-            table.add({COrdaxisCtrl::kQuoteAuxClsid, u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }, {}});
+            table.add({quonda::symbolaux::kClsid, u"SymbolAux", [] { return std::make_unique<SymbolAux>(); }, {}});
+            table.add({quonda::quoteaux::kClsid, u"QuoteAux", [] { return std::make_unique<QuoteAux>(); }, {}});
             return true;
         }();
         (void)registered;
@@ -167,9 +178,7 @@ void quoteRounds(benchmark::State& state, PositionsControl& positions)
 {
     int i = 0;
     for (auto _ : state) {
-        const int which = (i * 37) % kPositions;
-        market().prices[std::size_t(which)] = 100.0 + (i % 50) * 0.5;
-        positions.quote(kFirstRegistration + which);
+        positions.quote(kFirstRegistration + market().quote(i));
         ++i;
     }
 }
@@ -278,7 +287,7 @@ void BM_MoneyQueryEstimateStream(benchmark::State& state)
         return;
     }
     PaintCounter counter;
-    pages.window->positionList().installEventFilter(&counter);
+    // The rows are painted on the list's viewport.
     pages.window->positionList().viewport()->installEventFilter(&counter);
     constexpr int kPerMs = 10, kMs = 2000;
     for (auto _ : state) {
@@ -294,9 +303,7 @@ void BM_MoneyQueryEstimateStream(benchmark::State& state)
             // Quotes due by now (a late timer catches up), ten a millisecond.
             const qint64 due = std::min<qint64>(wall.elapsed() + 1, kMs) * kPerMs;
             for (; sent < due; ++sent) {
-                const int which = (sent * 37) % kPositions;
-                market().prices[std::size_t(which)] = 100.0 + (sent % 50) * 0.5;
-                pages.quote(kFirstRegistration + which);
+                pages.quote(kFirstRegistration + market().quote(sent));
             }
             if (sent >= kMs * kPerMs)
                 loop.quit();

@@ -2,6 +2,8 @@
 // event this way, so the cost per record and receiver matters.
 #include "platform/message_bus.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -63,4 +65,4 @@ void BM_SendBusEventWithChurn(benchmark::State& state)
 
 BENCHMARK(BM_SendBusEvent)->Arg(10)->Arg(30)->Arg(100);
 BENCHMARK(BM_SendBusEventWithChurn)->Arg(30);
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

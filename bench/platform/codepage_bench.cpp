@@ -2,6 +2,8 @@
 // (every commodity name of a quote list, every order record): the cost of one short conversion.
 #include "platform/codepage.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -24,4 +26,4 @@ BENCHMARK(BM_NameFromBig5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

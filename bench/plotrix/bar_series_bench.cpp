@@ -2,6 +2,8 @@
 // and one live tick on a minute chart, whose cost must not grow with the number of bars.
 #include "plotrix/bars/livebars.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -76,4 +78,4 @@ BENCHMARK(BM_LiveTick)->Arg(1000)->Arg(100000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

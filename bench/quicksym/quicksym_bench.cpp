@@ -6,6 +6,7 @@
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/dispids.h"
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -49,7 +50,7 @@ void BM_FillClassOf2000(benchmark::State& state)
     ordaxis::COrdaxisCtrl control;
     bool loggedIn = false;
     platform::EventSinkMap host;
-    host.on(quonda::kEventQuoteNotice, [&](platform::Args a) {
+    host.on(quonda::quondactrl::kOnQuoteNotice, [&](platform::Args a) {
         platform::QuoteNoticeRecord r{static_cast<std::int32_t>(a[0].toInt64()), static_cast<std::int32_t>(a[1].toInt64()),
                                       a[2].toInt64(), static_cast<std::int32_t>(a[3].toInt64())};
         if (r.MainType == quonda::kNoticeLogin && r.SubType == 25)

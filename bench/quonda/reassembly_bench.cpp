@@ -3,6 +3,8 @@
 #include "quonda/frame.h"
 #include "quonda/framereassembler.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -56,4 +58,4 @@ BENCHMARK(BM_ReassembleRecordedStream)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
 // The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them.
 // And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners.
+#include "quonda/drivers/dispids.h"
 #include "quonda/framereassembler.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -23,6 +24,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "../bench_main.h"
 
 #include <benchmark/benchmark.h>
 
@@ -537,8 +540,5 @@ int main(int argc, char** argv)
         ::setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runCheckedBenchmarks(argc, argv);
 }

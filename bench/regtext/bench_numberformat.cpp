@@ -1,6 +1,8 @@
 // Number and price formatting as the quote windows call it: one text per field per update.
 #include "basic/numberformat.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 static void BM_FormatFixedPrice(benchmark::State &state)
@@ -48,4 +50,4 @@ static void BM_FormatValueFraction(benchmark::State &state)
 }
 BENCHMARK(BM_FormatValueFraction);
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

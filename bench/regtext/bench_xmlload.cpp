@@ -1,6 +1,8 @@
 // Loading a 10 MB watch-list export: groups of symbols, each group with its own children.
 #include "basic/xmldocument.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -45,4 +47,4 @@ static void BM_XmlLoad10MB(benchmark::State &state)
 }
 BENCHMARK(BM_XmlLoad10MB)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

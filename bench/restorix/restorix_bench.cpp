@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -133,4 +135,4 @@ BENCHMARK(BM_ImportTree)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

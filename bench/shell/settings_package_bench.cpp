@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -77,4 +79,4 @@ BENCHMARK(BM_LoadAndRestorePackage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

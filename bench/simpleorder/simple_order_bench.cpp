@@ -142,7 +142,10 @@ void BM_FillStockClassOf2000(benchmark::State& state)
         return;
     }
     picker.OnSelectClass(industry);   // the first pick waits for the server's answer
-    benchsupport::waitFor([&] { return picker.symbolList()->count() > 0; }, 30000);
+    if (!benchsupport::waitFor([&] { return picker.symbolList()->count() > 0; }, 30000)) {
+        state.SkipWithError("the class did not fill within 30 s");
+        return;
+    }
     const int rows = picker.symbolList()->count();
     for (auto _ : state) {
         picker.OnSelectClass(top);   // a top-level class lists nothing

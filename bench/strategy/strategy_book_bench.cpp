@@ -4,6 +4,8 @@
 
 #include "ordaxis/strategy/strategy_book.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -94,4 +96,4 @@ BENCHMARK(BM_PassNoneReached)->Arg(kTouchPrice)->Arg(kOco)->Unit(benchmark::kMic
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -16,6 +16,7 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
 #include "platform/codepage.h"
+#include "quonda/drivers/dispids.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "universe.h"
 
@@ -52,7 +53,7 @@ struct StrategyBench {
         if (!market)
             return false;
         // Quote updates as the program relays them to the trading control.
-        market->host.on(quonda::kEventQuote, [this](platform::Args a) {
+        market->host.on(quonda::quondactrl::kOnQuote, [this](platform::Args a) {
             struct {
                 std::int32_t kind, field;
                 std::int64_t registration;

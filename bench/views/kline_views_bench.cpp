@@ -16,6 +16,7 @@
 #include "plotrix/common/tests/live_market.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/panes/drawforeg.h"
+#include "quonda/drivers/dispids.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
 #include "tessel/frame/bus_records.h"
@@ -157,7 +158,7 @@ void BM_SymbolChangeToFirstPaint(benchmark::State& state)
     (void)registered;
     Window w;
     // The data centre's history answers reach the views as the main frame relays them.
-    market.sink.on(quonda::kEventHistory, [&w](platform::Args a) {
+    market.sink.on(quonda::quondactrl::kOnHistory, [&w](platform::Args a) {
         HisRecord r{a[0].toInt64(), a[1].toInt64()};
         platform::BusEvent e{platform::BUS_HISTORY, sizeof r, &r};
         w.app.sendBusEvent(&e, 0, nullptr);

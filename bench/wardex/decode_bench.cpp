@@ -1,6 +1,8 @@
 // QuoteDecode throughput: time per decoded field, compact and long forms.
 #include "wardex/wardex.h"
 
+#include "../bench_main.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -59,4 +61,4 @@ BENCHMARK(BM_QuoteDecodeLong)->Arg(16)->Arg(64)->Arg(127);
 
 } // namespace
 
-BENCHMARK_MAIN();
+TESSEL_BENCHMARK_MAIN()

@@ -2,8 +2,8 @@
 // in to quote-sim: the editor's search by code with the refill of its commodity list (at most
 // 100 rows), the same search without a limit (as when the list takes the focus), and the
 // screener's intersection of two 2,000-row screens; and the alerts over 10,000 commodities: their
-// registration with the index, and the check of one quote for a commodity not watched and for
-// one whose six conditions are evaluated.
+// registration with the index, and the check of one quote of a watched commodity with 0, 1, 100
+// and 1,000 conditions, beside the same quote with no watch list.
 #include "../gui_bench_main.h"
 #include "platform/classtable.h"
 #include "quonda/drivers/cdquonda.h"
@@ -67,7 +67,10 @@ struct Market : tessel::WatchListHost {
         qputenv("XDG_CONFIG_HOME", (scratch + "/config").toUtf8());
         if (qEnvironmentVariableIsEmpty("TESSEL_BIN_DIR"))
             qputenv("TESSEL_BIN_DIR", QCoreApplication::applicationDirPath().toUtf8());
-        if (!sim.start({"--stocks", "20000"}))
+        // The server time every 5 s, as a live server sends it: a link the server leaves silent
+        // for 10 s is closed by the data centre's watchdog, and while nothing is registered
+        // (between the benchmarks) the demo server has nothing else to say.
+        if (!sim.start({"--stocks", "20000", "--time-every", "5"}))
             return;
         quonda::QuondaRegisterClasses(platform::ClassTable::process());
         quonda = std::make_unique<quonda::CDQuonda>(&host);
@@ -231,8 +234,8 @@ void BM_AlertsRegisterAndIndex(benchmark::State& state)
 }
 BENCHMARK(BM_AlertsRegisterAndIndex)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The real feed, with the total volume read one higher on every quote: every check then
-// evaluates the conditions, as a quote that moved the volume does.
+// The real feed, with the total volume read one higher on every quote and the trade mark of a
+// trade (2): every check then evaluates the conditions, as a quote of a trade does.
 struct MovingVolume : tessel::AlertFeed {
     tessel::AlertFeed& real;
     double bump = 0;
@@ -249,11 +252,14 @@ struct MovingVolume : tessel::AlertFeed {
     {
         ++reads;
         const double v = real.GetData(field);
-        return field == tessel::kAlertTotalVolume ? v + bump : v;
+        return field == tessel::kAlertTotalVolume ? v + bump : field == tessel::kAlertTradeMark ? 2.0 : v;
     }
     std::u16string GetName() override { return real.GetName(); }
 };
 
+// The check of one quote of a commodity in the middle of the 10,000, with `range(0)`
+// conditions on that commodity (the six standard ones in turn, none ever reached); -1 is the
+// floor: the same quote with no watch list at all.
 void BM_CheckAlerts(benchmark::State& state)
 {
     AlertMarket& a = alertMarket();
@@ -264,33 +270,40 @@ void BM_CheckAlerts(benchmark::State& state)
     MovingVolume moving(a.feed);
     a.radar.SetFeed(&moving);
     a.radar.RegisterSymbols(moving);
-    const bool watched = state.range(0) != 0;
-    // A handle in the middle of the index, or one next to it that no entry holds.
-    const std::int64_t middle = a.radar.Index()[a.radar.Index().size() / 2].handle;
-    const std::int64_t handle = middle + (watched ? 0 : 1);
+    const tessel::RadarIndexEntry entry = a.radar.Index()[a.radar.Index().size() / 2];
     // Until its first quote a registration has no volume, and every check only takes a baseline.
     const bool quoted = waitFor([&] {
-        a.feed.SetHandle(middle);
+        a.feed.SetHandle(entry.handle);
         return !std::isnan(a.feed.GetData(tessel::kAlertTotalVolume));
     }, 60000);
-    if (!quoted) {
-        state.SkipWithError("no quote for the watched commodity");
+    tessel::UserComRadar::Conditions* list = a.radar.ConditionsOf(entry.group, entry.item);
+    if (!quoted || !list) {
+        state.SkipWithError(quoted ? "no conditions for the watched commodity" : "no quote for the watched commodity within 60 s");
         a.radar.CloseRegSymbols(moving);
         a.radar.SetFeed(&a.feed);
         return;
     }
-    a.radar.SetPower(true);
+    const tessel::UserComRadar::Conditions six = *list;
+    const int conditions = static_cast<int>(state.range(0));
+    list->clear();
+    for (int n = 0; n < conditions; ++n)
+        list->push_back(six[std::size_t(n) % six.size()]);
+    tessel::UserComRadar none;   // no watch list: the floor
+    none.SetFeed(&moving);
+    tessel::UserComRadar& radar = conditions < 0 ? none : a.radar;
+    radar.SetPower(true);
     moving.reads = 0;
     for (auto _ : state) {
         moving.bump += 1;
-        benchmark::DoNotOptimize(a.radar.CheckAlerts(handle));
+        benchmark::DoNotOptimize(radar.CheckAlerts(entry.handle));
     }
-    state.counters["field reads"] = double(moving.reads) / double(state.iterations());
-    a.radar.SetPower(false);
+    state.counters["field_reads"] = double(moving.reads) / double(state.iterations());
+    radar.SetPower(false);
+    *list = six;
     a.radar.CloseRegSymbols(moving);
     a.radar.SetFeed(&a.feed);
 }
-BENCHMARK(BM_CheckAlerts)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_CheckAlerts)->ArgName("conditions")->Arg(-1)->Arg(0)->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kNanosecond);
 
 } // namespace
 

@@ -388,23 +388,37 @@ const _USRADAR* UserComRadar::CheckAlerts(std::int64_t handle)
     feed_->SetHandle(handle);
     while (messages_.size() > kMessageLimit)
         messages_.pop_front();
+    QuoteFields quote(*feed_);
     const _USRADAR* fired = nullptr;
     for (auto it = first; it != last; ++it)
-        if (const _USRADAR* r = evaluate(*it))
+        if (const _USRADAR* r = evaluate(*it, quote))
             fired = r;
     return fired;
 }
 
-const _USRADAR* UserComRadar::evaluate(RadarIndexEntry& entry)
+double UserComRadar::QuoteFields::get(std::int16_t field)
+{
+    for (std::size_t i = 0; i < count_; ++i)
+        if (fields_[i] == field)
+            return values_[i];
+    const double v = feed_.GetData(field);
+    if (count_ < kKept) {
+        fields_[count_] = field;
+        values_[count_++] = v;
+    }
+    return v;
+}
+
+const _USRADAR* UserComRadar::evaluate(RadarIndexEntry& entry, QuoteFields& quote)
 {
     // The first quote after registration or switching on only takes the baseline.
     if (!(entry.value >= 0)) {
-        entry.value = feed_->GetData(kAlertTotalVolume);
+        entry.value = quote.get(kAlertTotalVolume);
         return nullptr;
     }
-    if (feed_->GetData(kAlertTotalVolume) == entry.value)
+    if (quote.get(kAlertTotalVolume) == entry.value)
         return nullptr;
-    if (std::trunc(feed_->GetData(kAlertTradeMark)) != 2)
+    if (std::trunc(quote.get(kAlertTradeMark)) != 2)
         return nullptr;
     Conditions* conditions = ConditionsOf(entry.group, entry.item);
     if (!conditions)
@@ -415,7 +429,7 @@ const _USRADAR* UserComRadar::evaluate(RadarIndexEntry& entry)
     for (_USRADAR& r : *conditions) {
         if (!r.HasThreshold() || r.FieldId == -1 || r.TriggerTime > 0)
             continue;
-        const double x = feed_->GetData(r.FieldId);
+        const double x = quote.get(r.FieldId);
         if (std::isnan(x))
             continue;
         const bool reached = (r.Compare == kCompareEqual && x == r.Threshold) ||

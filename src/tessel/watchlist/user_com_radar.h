@@ -25,6 +25,7 @@
 #include "basic/langtext.h"
 #include "tessel/watchlist/user_com.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -152,9 +153,26 @@ public:
     std::u16string FormatMessage(std::int64_t time, const std::u16string& name, const _USRADAR& condition) const;
 
 private:
+    // The fields of the quote being checked, each read from the feed once however many
+    // conditions use it (a field read goes through the data centre's object interface and
+    // costs more than a condition's test). The conditions use five fields; a sixth and later
+    // distinct field is read every time it is asked.
+    class QuoteFields {
+    public:
+        explicit QuoteFields(AlertFeed& feed) : feed_(feed) {}
+        double get(std::int16_t field);
+
+    private:
+        static constexpr std::size_t kKept = 8;
+        AlertFeed& feed_;
+        std::array<std::int16_t, kKept> fields_{};
+        std::array<double, kKept> values_{};
+        std::size_t count_ = 0;
+    };
+
     void mirrorPortfolio();
     bool readAlertFile(const std::u16string& path);
-    const _USRADAR* evaluate(RadarIndexEntry& entry);
+    const _USRADAR* evaluate(RadarIndexEntry& entry, QuoteFields& quote);
 
     mutable KtLangText formats_;
     std::uint8_t power_ = 0;

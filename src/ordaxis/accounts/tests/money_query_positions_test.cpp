@@ -25,6 +25,8 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <set>
@@ -376,6 +378,39 @@ TEST_F(MoneyQueryPositions, TheEstimateTotalsItsProfitsUnderTheirColumnsAndTheHe
     chooseAccount(1);
     mq->OnPositionPage();
     checkHeader(2, {{{1, 2, 1, 1}, u"昨日留倉"_qs}, {{8, 9, 1, 1}, u"目前留倉"_qs}, {{16, 16, 0, 2}, u"幣別"_qs}});
+}
+
+// What the screen shows, not what a fresh render would: a live price repaints its cells on the
+// window itself (its backing store, which the offscreen screen hands back) within a frame.
+TEST_F(MoneyQueryPositions, ALivePriceRepaintsItsCellsOnTheScreen)
+{
+    auto& shortSale = marginAndShortSale();
+    openWindow();
+    market().price(u"1101", 4, 45);
+    mq->OnEstimatePage();
+    const int s = rowOf(&shortSale);
+    ASSERT_GE(s, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mq.get()));
+    QScreen* screen = mq->screen();
+    const auto shown = [&] { return screen->grabWindow(mq->winId()).toImage(); };
+    // The margin profit's cell (column 10) in window coordinates.
+    const QRect cell = rows().GetSubItemRect(s, 10).translated(rows().viewport()->mapTo(mq.get(), QPoint()));
+    ASSERT_TRUE(platform::testing::pumpUntil([&] { return !shown().isNull(); }, platform::testing::kPatienceMs));
+    QTest::qWait(50);
+    const QImage before = shown().copy(cell);
+
+    market().price(u"1101", 4, 46);
+    quote(shortSale.hQuote);
+    ASSERT_EQ(at(s, 10), "3,000");
+    EXPECT_TRUE(platform::testing::pumpUntil([&] { return shown().copy(cell) != before; }, platform::testing::kPatienceMs))
+        << "the cell still shows its old profit";
+    // The totals under the columns follow within a frame, on the screen too.
+    EXPECT_TRUE(platform::testing::pumpUntil(
+        [&] { return summary(PositionListPage::IDC_TOTAL_MARGIN) == "3,000"; }, platform::testing::kPatienceMs));
+    QTest::qWait(50);
+    const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath()) + "/shots";
+    QDir().mkpath(folder);
+    EXPECT_TRUE(shown().save(folder + "/money_query_estimate_live_repaint.png"));
 }
 
 // The columns are sized when the page is built; a profit a live price makes longer than its

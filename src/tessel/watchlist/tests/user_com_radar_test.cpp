@@ -163,6 +163,7 @@ struct ScriptedFeed : AlertFeed {
     std::map<std::int64_t, std::map<int, double>> fields;
     std::vector<std::int64_t> closed;
     std::int64_t current = 0;
+    std::map<int, int> reads;   // by field
 
     std::int64_t RegSymbol(const quonda::SymBaseW& s) override
     {
@@ -173,6 +174,7 @@ struct ScriptedFeed : AlertFeed {
     void SetHandle(std::int64_t h) override { current = h; }
     double GetData(std::int16_t field) override
     {
+        ++reads[field];
         const auto& f = fields[current];
         const auto it = f.find(field);
         return it == f.end() ? std::nan("") : it->second;
@@ -274,6 +276,25 @@ TEST_F(RadarEvaluationTest, TwoFiringsOverTwoHundredMessagesAreTrimmedAtTheNextQ
     EXPECT_EQ(radar.Messages().size(), 202u);
     EXPECT_EQ(quote(4, 102, 8, 1002), nullptr);
     EXPECT_EQ(radar.Messages().size(), 200u);
+}
+
+// Each field of a quote is read from the data centre once, however many conditions use it:
+// the read is the expensive part of a check.
+TEST_F(RadarEvaluationTest, AQuoteReadsEachFieldOnceOverManyConditions)
+{
+    for (int n = 0; n < 100; ++n) {
+        _USRADAR r = UserComRadar::StandardConditions(1033)[std::size_t(n % 6)];
+        r.Threshold = r.Compare == kCompareBelow ? -1e12 : 1e12;   // never reached
+        radar.AddCondition(r);
+    }
+    arm(1, 100, kCompareAbove);
+    radar.RegisterSymbols(feed);
+    radar.SetPower(true);
+    feed.fields[kHandle][10] = 5;
+    feed.fields[kHandle][19] = 1.5;
+    feed.reads.clear();
+    EXPECT_EQ(quote(4, 101, 8, 1001, 20, 2), &condition(1));
+    EXPECT_EQ(feed.reads, (std::map<int, int>{{4, 1}, {8, 1}, {10, 1}, {19, 1}, {20, 1}}));
 }
 
 TEST_F(RadarEvaluationTest, ACommodityHeldTwiceFiresInBothEntries)
