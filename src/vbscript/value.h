@@ -51,7 +51,7 @@ enum class Type : uint16_t {
 class Value {
 public:
     Value() noexcept : type_(Type::Empty) { u_.i = 0; }
-    Value(bool v) noexcept : type_(Type::Boolean) { u_.i = v ? 1 : 0; }
+    Value(bool v) noexcept : type_(Type::Boolean) { u_.i = v ? -1 : 0; }   // True is -1
     Value(int32_t v) noexcept : type_(Type::Long) { u_.i = v; }
     Value(double v) noexcept : type_(Type::Double) { u_.d = v; }
     Value(std::u16string v);
@@ -110,7 +110,7 @@ public:
     Value copied() const;
 
     // Raw access to a value already known to have the subtype (no conversion, no checks).
-    int64_t rawInt() const { return deref().u_.i; }      // Boolean (0/1), Byte, Integer, Long, Currency
+    int64_t rawInt() const { return deref().u_.i; }      // Boolean (0/-1), Byte, Integer, Long, Currency
     double rawDouble() const { return deref().u_.d; }    // Single, Double, Date
     const std::u16string& rawString() const { return deref().u_.s; }
     const std::shared_ptr<Object>& rawObject() const { return deref().u_.o; }
@@ -176,11 +176,16 @@ Value eqvOp(const Value& a, const Value& b);
 Value impOp(const Value& a, const Value& b);
 
 enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
-// A comparison: Boolean, or Null when either side is Null. A number and a string: the number is
-// less; two strings: binary or text order (textCompare); Empty as 0 or "".
-Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
+// Which sides of a comparison are literals written in the script (a number or a string
+// constant): a literal compared with a variable of the other kind is converted to that kind, so
+// `x = "1"` is True when x holds the number 1. Between two variables a number is less than any
+// string.
+enum CmpLiteral : uint8_t { kNoLiteral = 0, kLeftLiteral = 1, kRightLiteral = 2 };
+// A comparison: Boolean, or Null when either side is Null. Two strings: binary or text order
+// (textCompare); Empty as 0 or "".
+Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false, uint8_t literals = kNoLiteral);
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
-int compare(const Value& a, const Value& b, bool textCompare = false);
+int compare(const Value& a, const Value& b, bool textCompare = false, uint8_t literals = kNoLiteral);
 // Object identity (`Is`): both sides must be objects or Nothing, else 424.
 bool is(const Value& a, const Value& b);
 
@@ -232,6 +237,8 @@ public:
     void redim(std::vector<int32_t> upperBounds, bool preserve);
     // Erase: a fixed array's elements are reset to their initial value; a dynamic one is freed.
     void erase();
+    // A copy made by assignment is dynamic whatever its source was.
+    void makeDynamic() { fixed_ = false; }
 
 private:
     std::vector<int32_t> upper_;
