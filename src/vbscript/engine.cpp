@@ -44,7 +44,7 @@ void Engine::Reset()
 
 void Engine::AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members)
 {
-    AddObject(name, DispatchObject::wrap(object), members);
+    AddObject(name, object ? std::make_shared<DispatchObject>(object, &members) : nullptr, members);
 }
 
 void Engine::AddObject(const std::u16string& name, std::shared_ptr<Object> object, const std::vector<std::u16string>& members)

@@ -25,7 +25,7 @@ class Lexer {
 public:
     explicit Lexer(std::u16string_view text) : s_(text) {}
 
-    std::vector<Token> run()
+    std::vector<Lexeme> run()
     {
         bool space = false;
         while (pos_ < s_.size()) {
@@ -48,7 +48,7 @@ public:
                 skipComment();
                 continue;
             }
-            Token t;
+            Lexeme t;
             t.line = line_;
             t.col = static_cast<int>(pos_ - lineStart_) + 1;
             t.spaceBefore = space;
@@ -79,12 +79,12 @@ public:
             }
             tokens_.push_back(std::move(t));
         }
-        Token nl;
+        Lexeme nl;
         nl.kind = Tok::Newline;
         nl.line = line_;
         nl.col = static_cast<int>(pos_ - lineStart_) + 1;
         tokens_.push_back(nl);
-        Token end = nl;
+        Lexeme end = nl;
         end.kind = Tok::End;
         tokens_.push_back(end);
         return std::move(tokens_);
@@ -103,7 +103,7 @@ private:
         ++pos_;
         if (c == u'\r' && pos_ < s_.size() && s_[pos_] == u'\n')
             ++pos_;
-        Token t;
+        Lexeme t;
         t.kind = Tok::Newline;
         t.line = line_;
         t.col = static_cast<int>(pos_ - lineStart_);
@@ -137,7 +137,7 @@ private:
             ++pos_;
     }
 
-    void name(Token& t)
+    void name(Lexeme& t)
     {
         const std::size_t start = pos_;
         while (pos_ < s_.size() && isNameChar(s_[pos_]))
@@ -149,7 +149,7 @@ private:
         t.lower = lowerName(t.text);
     }
 
-    void bracketName(Token& t)
+    void bracketName(Lexeme& t)
     {
         const std::size_t start = ++pos_;
         while (pos_ < s_.size() && s_[pos_] != u']' && s_[pos_] != u'\r' && s_[pos_] != u'\n')
@@ -162,7 +162,7 @@ private:
         ++pos_;
     }
 
-    void number(Token& t)
+    void number(Lexeme& t)
     {
         const std::size_t start = pos_;
         bool fraction = false;
@@ -204,7 +204,7 @@ private:
 
     // &Hxxxx / &Oooo: up to 16 bits an Integer, up to 32 bits a Long, both with their sign bit;
     // a trailing & makes it a Long.
-    void radixNumber(Token& t)
+    void radixNumber(Lexeme& t)
     {
         const std::size_t start = pos_;
         const bool hex = s_[pos_ + 1] == u'h' || s_[pos_ + 1] == u'H';
@@ -246,7 +246,7 @@ private:
         t.num = static_cast<double>(t.ival);
     }
 
-    void string(Token& t)
+    void string(Lexeme& t)
     {
         const std::size_t start = pos_++;
         t.kind = Tok::String;
@@ -266,7 +266,7 @@ private:
         }
     }
 
-    void date(Token& t)
+    void date(Lexeme& t)
     {
         const std::size_t start = pos_++;
         while (pos_ < s_.size() && s_[pos_] != u'#' && s_[pos_] != u'\r' && s_[pos_] != u'\n')
@@ -280,7 +280,7 @@ private:
         t.kind = Tok::Date;
     }
 
-    void op(Token& t)
+    void op(Lexeme& t)
     {
         const char16_t c = s_[pos_];
         static constexpr std::u16string_view kSingle = u"(),.=<>+-*/\\^&";
@@ -302,7 +302,7 @@ private:
     std::u16string_view s_;
     std::size_t pos_ = 0, lineStart_ = 0;
     int line_ = 1;
-    std::vector<Token> tokens_;
+    std::vector<Lexeme> tokens_;
 };
 
 } // namespace
@@ -390,7 +390,7 @@ bool parseDateLiteral(std::u16string_view text, double& out)
     return true;
 }
 
-std::vector<Token> tokenize(std::u16string_view text)
+std::vector<Lexeme> lexScript(std::u16string_view text)
 {
     return Lexer(text).run();
 }

@@ -21,7 +21,7 @@ enum class Tok : uint8_t {
     Op,        // ( ) , . = < > <= >= <> + - * / \ ^ &
 };
 
-struct Token {
+struct Lexeme {
     Tok kind = Tok::End;
     std::u16string text;    // as written (the string's content for String)
     std::u16string lower;   // Ident: lower case; Op: the operator
@@ -37,7 +37,7 @@ struct LexError {
 };
 
 // The tokens of the text, ending with Newline and End. Throws LexError on a malformed token.
-std::vector<Token> tokenize(std::u16string_view text);
+std::vector<Lexeme> lexScript(std::u16string_view text);
 
 // Lower case of ASCII letters only, as names compare.
 std::u16string lowerName(std::u16string_view s);

@@ -79,7 +79,7 @@ struct Context {
 
 class Parser {
 public:
-    explicit Parser(std::vector<Token> tokens) : t_(std::move(tokens)) {}
+    explicit Parser(std::vector<Lexeme> tokens) : t_(std::move(tokens)) {}
 
     std::unique_ptr<Program> program()
     {
@@ -114,8 +114,8 @@ public:
 private:
     // ---- tokens
 
-    const Token& cur() const { return t_[p_]; }
-    const Token& peek(std::size_t k = 1) const { return t_[std::min(p_ + k, t_.size() - 1)]; }
+    const Lexeme& cur() const { return t_[p_]; }
+    const Lexeme& peek(std::size_t k = 1) const { return t_[std::min(p_ + k, t_.size() - 1)]; }
     void next()
     {
         if (p_ + 1 < t_.size())
@@ -1087,7 +1087,7 @@ private:
 
     std::unique_ptr<Expr> primary()
     {
-        const Token& t = cur();
+        const Lexeme& t = cur();
         switch (t.kind) {
         case Tok::Integer:
             if (t.ival >= INT16_MIN && t.ival <= INT16_MAX)
@@ -1205,7 +1205,7 @@ private:
         }
     }
 
-    std::vector<Token> t_;
+    std::vector<Lexeme> t_;
     std::size_t p_ = 0;
     int depth_ = 0;
     int singleLineIf_ = 0;
@@ -1247,10 +1247,10 @@ void forEachStatement(Block& b, const Fn& fn)
     }
 }
 
-std::vector<Token> lex(std::u16string_view text)
+std::vector<Lexeme> lex(std::u16string_view text)
 {
     try {
-        return tokenize(text);
+        return lexScript(text);
     } catch (const LexError& e) {
         throw SyntaxError{e.number, e.line, e.col};
     }

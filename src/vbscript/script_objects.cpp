@@ -6,6 +6,8 @@
 
 #include "platform/dispatch.h"
 
+#include <algorithm>
+
 namespace vbs {
 
 namespace {
@@ -225,12 +227,15 @@ bool ProcedureRef::call(std::u16string_view name, std::span<Value> args, Value* 
 
 // ---- dispatch objects
 
-DispatchObject::DispatchObject(platform::Dispatch* d) : d_(d)
+DispatchObject::DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only) : d_(d)
 {
     if (!d_)
         return;
-    for (const platform::MemberInfo& m : d_->members())
+    for (const platform::MemberInfo& m : d_->members()) {
+        if (only && std::none_of(only->begin(), only->end(), [&](const std::u16string& n) { return sameName(n, m.name); }))
+            continue;
         members_.emplace_back(lowerName(m.name), Member{m.id, m.method, m.get, m.put});
+    }
 }
 
 std::shared_ptr<Object> DispatchObject::wrap(platform::Dispatch* d)

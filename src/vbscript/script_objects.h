@@ -80,7 +80,9 @@ private:
 // A host object: members by name through the platform's dispatch (methods and properties).
 class DispatchObject : public Object {
 public:
-    explicit DispatchObject(platform::Dispatch* d);
+    // With `only`, the object shows just those of its members (a host's named object shows the
+    // members the host lists, nothing else).
+    explicit DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only = nullptr);
     std::u16string typeName() const override;
     Value get(std::u16string_view name, std::span<Value> args) override;
     void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet) override;
