@@ -178,6 +178,49 @@ std::u16string formatDouble(double value, int significantDigits)
     return fromAscii(s);
 }
 
+std::string fixedDecimal(double value, int decimals, bool halfEven)
+{
+    std::string kept;   // the digits of the rounded number times 10^decimals
+    const bool negative = value < 0;
+    if (value != 0 && std::isfinite(value)) {
+        char buf[64];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+        const std::string sci(buf, ec == std::errc() ? end : buf);
+        const size_t e = sci.find('e');
+        std::string digits = sci.substr(0, 1) + sci.substr(2, e - 2);   // 15 significant digits
+        const int exponent = std::atoi(sci.c_str() + e + 1);
+        const long k = static_cast<long>(exponent) + 1 + decimals;   // digits to keep
+        if (k >= static_cast<long>(digits.size())) {
+            kept = digits + std::string(static_cast<size_t>(k) - digits.size(), '0');
+        } else if (k >= 0) {
+            kept = digits.substr(0, static_cast<size_t>(k));
+            const char next = digits[static_cast<size_t>(k)];
+            const bool restZero = digits.find_first_not_of('0', static_cast<size_t>(k) + 1) == std::string::npos;
+            const bool lastOdd = !kept.empty() && ((kept.back() - '0') & 1) != 0;
+            bool up = next > '5' || (next == '5' && (!restZero || !halfEven || lastOdd));
+            if (up) {
+                int i = static_cast<int>(kept.size()) - 1;
+                for (; i >= 0 && kept[static_cast<size_t>(i)] == '9'; --i)
+                    kept[static_cast<size_t>(i)] = '0';
+                if (i >= 0)
+                    ++kept[static_cast<size_t>(i)];
+                else
+                    kept.insert(0, 1, '1');
+            }
+        }
+    }
+    if (kept.find_first_not_of('0') == std::string::npos)
+        kept.clear();
+    const bool zero = kept.empty();
+    if (kept.size() < static_cast<size_t>(decimals) + 1)
+        kept.insert(0, static_cast<size_t>(decimals) + 1 - kept.size(), '0');
+    if (decimals > 0)
+        kept.insert(kept.size() - static_cast<size_t>(decimals), 1, '.');
+    if (negative && !zero)
+        kept.insert(0, 1, '-');
+    return kept;
+}
+
 std::u16string formatCurrencyPlain(int64_t scaled)
 {
     const bool negative = scaled < 0;
@@ -246,6 +289,16 @@ int compareText(std::u16string_view a, std::u16string_view b, bool textCompare)
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare)
+{
+    if (!textCompare)
+        return s.find(what, start);
+    for (size_t i = start; i + what.size() <= s.size(); ++i)
+        if (compareText(s.substr(i, what.size()), what, true) == 0)
+            return i;
+    return std::u16string_view::npos;
 }
 
 std::u16string fromAscii(std::string_view s)

@@ -22,6 +22,11 @@ ParsedNumber parseNumber(std::u16string_view text);
 // (Single: 1E+07), "1E+15" / "1.5E-07" beyond; never a trailing point or zeros.
 std::u16string formatDouble(double value, int significantDigits = 15);
 
+// A number rounded to a whole count of decimals as fixed-point text ("-1234.50"), from its 15
+// significant digits (so 2.675 is read as the 2.675 the script wrote): half to even (Round) or
+// half away from zero (the Format functions). A result of zero has no sign.
+std::string fixedDecimal(double value, int decimals, bool halfEven);
+
 // CStr of a Currency amount (times 10,000): up to four decimals, trailing zeros dropped.
 std::u16string formatCurrencyPlain(int64_t scaled);
 
@@ -32,6 +37,9 @@ std::u16string toUpper(std::u16string_view s);
 std::u16string toLower(std::u16string_view s);
 // -1, 0 or 1; binary (code unit) order or case-insensitive order.
 int compareText(std::u16string_view a, std::u16string_view b, bool textCompare);
+
+// The position of what in s at or after start (npos when absent), binary or case-insensitive.
+size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare);
 
 std::u16string fromAscii(std::string_view s);
 
