@@ -45,7 +45,8 @@ bool plainVariable(const Expr& e)
 void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign)
 {
     // Code given to Execute inside a procedure sees the procedure's locals by name.
-    if (f.proc && e.slot < 0) {
+    const bool callsItself = f.proc && e.lower == f.proc->lower && (e.parens || !e.args.empty());
+    if (f.proc && e.slot < 0 && !callsItself) {
         const auto& locals = f.proc->locals;
         const auto it = std::find(locals.begin(), locals.end(), e.lower);
         if (it != locals.end()) {

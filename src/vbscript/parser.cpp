@@ -1090,7 +1090,7 @@ private:
         const Lexeme& t = cur();
         switch (t.kind) {
         case Tok::Integer:
-            if (t.ival >= INT16_MIN && t.ival <= INT16_MAX)
+            if (t.ival >= INT16_MIN && t.ival <= INT16_MAX && t.text.back() != u'&')
                 return literal(Value::integer(static_cast<int16_t>(t.ival)));
             return literal(Value::longInt(static_cast<int32_t>(t.ival)));
         case Tok::Float:
@@ -1219,7 +1219,9 @@ void bindExpr(Expr* e, const Procedure& proc, std::size_t declared)
 {
     if (!e)
         return;
-    if (e->kind == ExprKind::Name) {
+    // A function's own name with arguments calls it again; alone it is the result.
+    const bool callsItself = e->lower == proc.lower && (e->parens || !e->args.empty());
+    if (e->kind == ExprKind::Name && !callsItself) {
         const auto it = std::find(proc.locals.begin(), proc.locals.end(), e->lower);
         if (it != proc.locals.end()) {
             e->slot = static_cast<int>(it - proc.locals.begin());

@@ -38,7 +38,7 @@ std::string outcomeOf(Engine& engine, const Case& c)
     return test::outcome([&] { return v; });
 }
 
-const char16_t* const kAccount = uR"(
+const char16_t* const kAccount = uR"(Dim closed
 Class Account
     Private m_balance
     Public Name
@@ -107,7 +107,7 @@ const Case kCases[] = {
     {"Select Case: lists, first match only, Else",
      u"Function f(x)\n Select Case x\n Case 1, 2: f = \"low\"\n Case 2, 3: f = \"three\"\n Case Else: f = \"other\"\n"
      u" End Select\nEnd Function",
-     u"f(2) & f(3) & f(\"3\") & f(9)", "String lowthreethreeother"},
+     u"f(2) & f(3) & f(\"3\") & f(9)", "String lowthreeotherother"},   // "3" is text: a number is less than any text
     {"Case 1 To 9 is another dialect's", u"Select Case x\nCase 0\nCase 1 To 9\nEnd Select", nullptr,
      "syntax 1025 line 3 col 8"},
     {"Case Is > 10 is another dialect's", u"Select Case x\nCase Is > 10\nEnd Select", nullptr,
@@ -183,7 +183,7 @@ TEST(Classes, PropertiesMethodsDefaultsWithAndTerminate)
     ASSERT_TRUE(engine.AddCode(u"Set c = New Account\nc.Name = \"x\"\nc.Add 1"));
     for (const auto& [expression, outcome] : std::vector<std::pair<const char16_t*, const char*>>{
              {u"c.Balance", "Integer 101"},
-             {u"c", "String x:101"},              // the default member
+             {u"c & \"\"", "String x:101"},       // the default member
              {u"TypeName(c)", "String Account"},
              {u"c.m_balance", "error 438"},       // private
              {u"c.Nope", "error 438"},
@@ -202,7 +202,7 @@ TEST(Classes, PropertiesMethodsDefaultsWithAndTerminate)
 TEST(EngineFace, ProceduresInSourceOrderRunByNameAndReset)
 {
     Engine engine;
-    ASSERT_TRUE(engine.AddCode(u"Function ALGO_Init\nEnd Function\nSub helper(x)\n total = total + x\nEnd Sub\n"
+    ASSERT_TRUE(engine.AddCode(u"Dim total\nFunction ALGO_Init\nEnd Function\nSub helper(x)\n total = total + x\nEnd Sub\n"
                                u"function ALGO_OnQuote(hSym, Tag)\n helper hSym * Tag\nend function"));
     EXPECT_EQ(engine.Procedures(), (std::vector<std::u16string>{u"ALGO_Init", u"helper", u"ALGO_OnQuote"}));
     Value args[] = {Value::longInt(3), Value::integer(2)};
