@@ -42,7 +42,7 @@ bool plainVariable(const Expr& e)
 
 } // namespace
 
-void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign)
+void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign, bool asCall)
 {
     // Code given to Execute inside a procedure sees the procedure's locals by name.
     const bool callsItself = f.proc && e.lower == f.proc->lower && (e.parens || !e.args.empty());
@@ -115,7 +115,7 @@ void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign)
             return;
         }
     }
-    if (!forAssign && (!e.args.empty() || e.parens))
+    if (asCall || (!forAssign && (!e.args.empty() || e.parens)))
         raise(err::SubNotDefined);
     newGlobal(e.lower);
     e.binding = Binding::Global;

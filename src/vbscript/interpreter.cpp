@@ -279,6 +279,8 @@ Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
         assign(*s.target, eval(*s.value, f), f, true);
         return Flow::Normal;
     case StmtKind::Call:
+        if (s.target->kind == ExprKind::Name && s.target->binding == Binding::Unresolved)
+            resolve(*s.target, f, false, true);
         eval(*s.target, f);
         return Flow::Normal;
     case StmtKind::Dim:

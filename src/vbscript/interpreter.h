@@ -107,7 +107,8 @@ private:
     Value evalName(const Expr& e, Frame& f);
     Value evalMember(const Expr& e, Frame& f);
     Value evalBinary(const Expr& e, Frame& f);
-    void resolve(const Expr& e, Frame& f, bool forAssign);
+    // asCall: the name of a call statement, which must name something (else 35).
+    void resolve(const Expr& e, Frame& f, bool forAssign, bool asCall = false);
     Value* slotOf(const Expr& e, Frame& f);
     // Arguments for a call: plain variables by reference when byRef, else values.
     void evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef);

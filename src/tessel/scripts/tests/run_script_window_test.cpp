@@ -458,7 +458,7 @@ TEST(RunScriptPlain, ThePlainEditorRunsScriptsAndSelectsTheErrorLine)
     KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"PlainEditor", 0);
     ASSERT_FALSE(window.scintillaMode());
     ASSERT_NE(window.plainEdit(), nullptr);
-    EXPECT_TRUE(window.plainEdit()->toPlainText().startsWith("function ALGO_Init\r\n"));
+    EXPECT_TRUE(window.plainEdit()->toPlainText().startsWith("function ALGO_Init\n\nend function\n"));
     EXPECT_FALSE(window.modified());
     window.plainEdit()->setPlainText("function ALGO_Init\n  bad.call\nend function\n");
     EXPECT_TRUE(window.modified());
