@@ -189,7 +189,7 @@ Value Interpreter::eval(const Expr& e, Frame& f)
     case ExprKind::New: {
         const auto it = classIndex_.find(e.lower);
         if (it == classIndex_.end())
-            throw ScriptError{429, u"Class not defined: '" + e.name + u"'", std::u16string(kRuntimeErrorSource)};
+            throw ScriptError{506, errorDescription(506) + u": '" + e.name + u"'", std::u16string(kRuntimeErrorSource)};
         return newInstance(*it->second);
     }
     case ExprKind::Me:

@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -29,9 +30,9 @@ const char* stackFloor()
     std::size_t size = 0;
     const bool ok = pthread_attr_getstack(&attr, &base, &size) == 0;
     pthread_attr_destroy(&attr);
-    if (!ok || size <= kStackReserve * 2)
+    if (!ok || size == 0)
         return nullptr;
-    return static_cast<const char*>(base) + kStackReserve;
+    return static_cast<const char*>(base) + std::min(kStackReserve, size / 4);
 }
 
 std::shared_ptr<std::vector<std::u16string>> splitLines(std::u16string_view text)
@@ -68,7 +69,7 @@ Interpreter::Interpreter(Runtime& runtime, std::atomic<bool>& interrupt)
 Interpreter::~Interpreter()
 {
     // Objects still alive die without their Class_Terminate: the code it would run is going.
-    shuttingDown_ = true;
+    life_.reset();
     objects_.clear();
     globals_.clear();
 }
@@ -202,7 +203,7 @@ Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value
     f.source = proc.source.get();
     // Keep the object alive while its method runs, even when the method drops the last reference.
     std::shared_ptr<Instance> keep;
-    if (self && !shuttingDown_)
+    if (self && life_)
         keep = self->weak_from_this().lock();
     execBlock(proc.body, f);
     if (proc.resultSlot < 0)
@@ -213,8 +214,8 @@ Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value
 Value Interpreter::newInstance(const ClassDef& cls)
 {
     Interpreter* self = this;
-    std::shared_ptr<Instance> inst(new Instance(*this, cls), [self](Instance* p) {
-        if (!self->shuttingDown())
+    std::shared_ptr<Instance> inst(new Instance(*this, cls), [self, life = life()](Instance* p) {
+        if (!life.expired())
             self->terminate(*p);
         delete p;
     });

@@ -70,7 +70,9 @@ public:
     Value newInstance(const ClassDef& cls);
     void terminate(Instance& instance);
     ErrObject& err() { return *err_; }
-    bool shuttingDown() const { return shuttingDown_; }
+    // Alive while the interpreter is: objects of its classes and procedure references check it
+    // before they run code, as a value may outlive the engine's Reset.
+    std::weak_ptr<const void> life() const { return life_; }
 
 private:
     friend class Evaluator;
@@ -139,7 +141,7 @@ private:
     bool errorPlaced_ = false;
     int errorLine_ = 0;
     std::u16string errorText_;
-    bool shuttingDown_ = false;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
 };
 
 } // namespace vbs

@@ -28,9 +28,16 @@ Value indexed(const Value& v, std::span<Value> args)
 
 // ---- Instance
 
-Instance::Instance(Interpreter& interp, const ClassDef& cls) : interp_(interp), cls_(cls)
+Instance::Instance(Interpreter& interp, const ClassDef& cls) : interp_(interp), life_(interp.life()), cls_(cls)
 {
     fields_.resize(cls.fields.size());
+}
+
+Interpreter& Instance::interp()
+{
+    if (life_.expired())
+        raise(err::ObjectNotSet);
+    return interp_;
 }
 
 int Instance::fieldIndex(std::u16string_view lower) const
@@ -59,10 +66,11 @@ const Procedure* Instance::method(std::u16string_view name, ProcKind wanted) con
 
 Value Instance::getMember(std::u16string_view name, std::span<Value> args, bool inside)
 {
+    interp();   // the class's code and its description go with the interpreter
     if (name.empty()) {
         if (!cls_.defaultMember)
             raise(err::NoSuchMember);
-        return interp_.invoke(*cls_.defaultMember, this, args);
+        return interp().invoke(*cls_.defaultMember, this, args);
     }
     for (std::size_t k = 0; k < cls_.fields.size(); ++k) {
         if (sameName(cls_.fields[k].name, name) && (inside || cls_.fields[k].isPublic))
@@ -73,12 +81,13 @@ Value Instance::getMember(std::u16string_view name, std::span<Value> args, bool 
         raise(err::NoSuchMember);
     // A property or function taking no arguments may still be indexed: p(1) on an array result.
     if (m->params.empty() && !args.empty())
-        return indexed(interp_.invoke(*m, this, {}), args);
-    return interp_.invoke(*m, this, args);
+        return indexed(interp().invoke(*m, this, {}), args);
+    return interp().invoke(*m, this, args);
 }
 
 void Instance::putMember(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet, bool inside)
 {
+    interp();
     for (std::size_t k = 0; k < cls_.fields.size(); ++k) {
         if (!sameName(cls_.fields[k].name, name) || !(inside || cls_.fields[k].isPublic))
             continue;
@@ -99,11 +108,12 @@ void Instance::putMember(std::u16string_view name, std::span<Value> args, const 
         raise(name.empty() ? err::NoSuchMember : err::NoSuchMember);
     std::vector<Value> all(args.begin(), args.end());
     all.push_back(v.copied());
-    interp_.invoke(*m, this, all);
+    interp().invoke(*m, this, all);
 }
 
 bool Instance::call(std::u16string_view name, std::span<Value> args, Value* result)
 {
+    interp();
     if (!name.empty() && fieldIndex(lowerName(name)) < 0 && !method(name, ProcKind::PropertyGet))
         return false;
     Value r = getMember(name, args, false);
@@ -208,18 +218,29 @@ bool ErrObject::call(std::u16string_view name, std::span<Value> args, Value* res
 
 // ---- GetRef
 
+ProcedureRef::ProcedureRef(Interpreter& interp, const Procedure& proc) : interp_(interp), life_(interp.life()), proc_(proc)
+{
+}
+
+Value ProcedureRef::run(std::span<Value> args)
+{
+    if (life_.expired())
+        raise(err::ObjectNotSet);
+    return interp_.invoke(proc_, nullptr, args);
+}
+
 Value ProcedureRef::get(std::u16string_view name, std::span<Value> args)
 {
     if (!name.empty())
         raise(err::NoSuchMember);
-    return interp_.invoke(proc_, nullptr, args);
+    return run(args);
 }
 
 bool ProcedureRef::call(std::u16string_view name, std::span<Value> args, Value* result)
 {
     if (!name.empty())
         return false;
-    Value r = interp_.invoke(proc_, nullptr, args);
+    Value r = run(args);
     if (result)
         *result = std::move(r);
     return true;

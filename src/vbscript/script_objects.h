@@ -22,7 +22,7 @@ class Instance : public Object, public std::enable_shared_from_this<Instance> {
 public:
     Instance(Interpreter& interp, const ClassDef& cls);
 
-    std::u16string typeName() const override { return cls_.name; }
+    std::u16string typeName() const override { return life_.expired() ? u"Object" : cls_.name; }
     Value get(std::u16string_view name, std::span<Value> args) override { return getMember(name, args, false); }
     void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet) override
     {
@@ -41,7 +41,11 @@ public:
     const Procedure* method(std::u16string_view name, ProcKind wanted) const;
 
 private:
+    // The interpreter the class belongs to, or error 91 when it is gone (the engine was reset).
+    Interpreter& interp();
+
     Interpreter& interp_;
+    std::weak_ptr<const void> life_;
     const ClassDef& cls_;
     std::vector<Value> fields_;
 };
@@ -67,13 +71,16 @@ private:
 // GetRef("name"): calling its default member calls the procedure.
 class ProcedureRef : public Object {
 public:
-    ProcedureRef(Interpreter& interp, const Procedure& proc) : interp_(interp), proc_(proc) {}
+    ProcedureRef(Interpreter& interp, const Procedure& proc);
     std::u16string typeName() const override { return u"Object"; }
     Value get(std::u16string_view name, std::span<Value> args) override;
     bool call(std::u16string_view name, std::span<Value> args, Value* result) override;
 
 private:
+    Value run(std::span<Value> args);
+
     Interpreter& interp_;
+    std::weak_ptr<const void> life_;
     const Procedure& proc_;
 };
 

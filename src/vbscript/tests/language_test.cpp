@@ -226,6 +226,29 @@ TEST(EngineFace, ProceduresInSourceOrderRunByNameAndReset)
     EXPECT_TRUE(total.toBool());
 }
 
+TEST(EngineFace, AnObjectKeptPastResetNoLongerRunsItsCode)
+{
+    Engine engine;
+    ASSERT_TRUE(engine.AddCode(u"Dim gone\nClass K\n Public Function F\n  F = 1\n End Function\n"
+                               u" Private Sub Class_Terminate\n  gone = 1\n End Sub\nEnd Class\n"
+                               u"Set o = New K\nSet twice = GetRef(\"Double\")\nFunction Double(v)\n Double = v * 2\nEnd Function"));
+    Value object, ref, result;
+    ASSERT_TRUE(engine.Eval(u"o", &object));
+    ASSERT_TRUE(engine.Eval(u"twice(21)", &result));
+    EXPECT_EQ(result.toInt32(), 42);
+    ASSERT_TRUE(engine.Eval(u"twice", &ref));
+    engine.Reset();
+    for (Value* v : {&object, &ref}) {
+        try {
+            v->toObject()->get(v == &object ? u"F" : u"", {});
+            ADD_FAILURE() << "ran code of a reset engine";
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.number, 91);
+        }
+    }
+    object = Value();   // its Class_Terminate does not run either
+}
+
 TEST(EngineFace, TheInterruptFlagStopsALoopWithoutEnd)
 {
     Engine engine;
