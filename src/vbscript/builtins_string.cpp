@@ -15,7 +15,7 @@ namespace {
 // The code page Asc and Chr use: the fixed Western one of the engine's US English locale.
 constexpr unsigned kCodePage = 1252;
 // The longest string a function builds (String, Space): beyond it, "Out of string space".
-constexpr int64_t kMaxBuilt = int64_t{1} << 26;
+constexpr int64_t kMaxBuilt = int64_t{1} << 24;
 
 std::u16string text(const Value& v)
 {

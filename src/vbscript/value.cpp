@@ -432,7 +432,7 @@ double Value::toDate() const
     const Value& v = deref();
     double d = 0;
     switch (v.type_) {
-    case Type::Date: return v.u_.d;
+    case Type::Date: d = v.u_.d; break;
     case Type::String: {
         const auto parsed = parseDate(v.u_.s, splitDate(localNow()).year);
         if (parsed)
