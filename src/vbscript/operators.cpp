@@ -566,6 +566,15 @@ Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare, uint8_t 
     return Value::null();
 }
 
+bool conditionTrue(const Value& v)
+{
+    const Value& x = v.deref();
+    if (x.type() == Type::Boolean)
+        return x.rawInt() != 0;
+    const Value s = x.scalar();
+    return !s.isNull() && s.toBool();
+}
+
 bool is(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();

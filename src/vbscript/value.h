@@ -186,6 +186,10 @@ enum CmpLiteral : uint8_t { kNoLiteral = 0, kLeftLiteral = 1, kRightLiteral = 2 
 Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false, uint8_t literals = kNoLiteral);
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
 int compare(const Value& a, const Value& b, bool textCompare = false, uint8_t literals = kNoLiteral);
+// The truth of a condition (If, While, Do ... Until): Null counts as False, anything else by
+// CBool rules.
+bool conditionTrue(const Value& v);
+
 // Object identity (`Is`): both sides must be objects or Nothing, else 424.
 bool is(const Value& a, const Value& b);
 
@@ -235,7 +239,7 @@ public:
     // ReDim: a fixed array raises 10; with preserve only the last dimension may change (else 9)
     // and the elements in both shapes keep their values.
     void redim(std::vector<int32_t> upperBounds, bool preserve);
-    // Erase: a fixed array's elements are reset to their initial value; a dynamic one is freed.
+    // Erase: a fixed array's elements become Empty again; a dynamic one is freed.
     void erase();
     // A copy made by assignment is dynamic whatever its source was.
     void makeDynamic() { fixed_ = false; }

@@ -182,6 +182,11 @@ TEST(VbsValue, Comparisons)
         {"currency vs currency", [] { return cmp(CmpOp::Gt, Value::currency(2), Value::currency(1)); }, "Boolean True"},
     });
     EXPECT_THROW(compare(Value::null(), Value(1)), ScriptError);
+    // A condition that is Null is False; text converts by CBool rules.
+    EXPECT_FALSE(conditionTrue(cmp(CmpOp::Eq, Value::null(), Value(1))));
+    EXPECT_TRUE(conditionTrue(Value(u"True")));
+    EXPECT_TRUE(conditionTrue(Value(-2)));
+    EXPECT_EQ(outcome([] { return Value(conditionTrue(Value(u"maybe"))); }), "error 13");
 }
 
 class Box : public Object {
@@ -266,8 +271,10 @@ TEST(VbsValue, Arrays)
     const Value index[] = {Value(1.5)};
     b.at(std::span<const Value>(index)) = Value(7);
     EXPECT_EQ(b[2].toInt32(), 7);
+    b[1] = Value::nothing();
     b.erase();
     EXPECT_EQ(b.size(), 4u);
+    EXPECT_TRUE(b[1].isEmpty());
     EXPECT_TRUE(b[2].isEmpty());
 }
 
