@@ -321,19 +321,68 @@ int compareScalars(const Value& x, const Value& y, bool textCompare, uint8_t lit
     raise(err::TypeMismatch);
 }
 
+// The quick cases of the arithmetic and comparison operators: Byte, Integer, Long and Double,
+// which a script's counters, prices and volumes are. -1 for any other subtype.
+int plainRank(Type t)
+{
+    switch (t) {
+    case Type::Byte: return RByte;
+    case Type::Integer: return RInteger;
+    case Type::Long: return RLong;
+    case Type::Double: return RDouble;
+    default: return -1;
+    }
+}
+
+double plainDouble(const Value& v, int rank)
+{
+    return rank <= RLong ? static_cast<double>(v.rawInt()) : v.rawDouble();
+}
+
+// a op b for two plain numbers; false when either is not one.
+template <class Op>
+bool plainArith(const Value& a, const Value& b, Op op, Value& result)
+{
+    const int ra = plainRank(a.type()), rb = plainRank(b.type());
+    if (ra < 0 || rb < 0)
+        return false;
+    if (ra <= RLong && rb <= RLong)
+        result = integerResult(op(a.rawInt(), b.rawInt()), std::max(ra, rb));
+    else
+        result = doubleResult(op(plainDouble(a, ra), plainDouble(b, rb)));
+    return true;
+}
+
+// The order of two plain numbers or two strings; false for anything else.
+bool plainOrder(const Value& a, const Value& b, bool textCompare, int& r)
+{
+    const Type ta = a.type(), tb = b.type();
+    if (ta == Type::String && tb == Type::String) {
+        r = compareText(a.rawString(), b.rawString(), textCompare);
+        return true;
+    }
+    const int ra = plainRank(ta), rb = plainRank(tb);
+    if (ra < 0 || rb < 0)
+        return false;
+    if (ra <= RLong && rb <= RLong) {
+        r = a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
+    } else {
+        const double x = plainDouble(a, ra), y = plainDouble(b, rb);
+        r = x < y ? -1 : x > y ? 1 : 0;
+    }
+    return true;
+}
+
 } // namespace
 
 Value add(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
+    Value r;
+    if (plainArith(a, b, [](auto x, auto y) { return x + y; }, r))
+        return r;
     const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return integerResult(a.rawInt() + b.rawInt(), RLong);
-    if (ta == Type::Double && tb == Type::Double)
-        return doubleResult(a.rawDouble() + b.rawDouble());
-    if (ta == Type::Integer && tb == Type::Integer)
-        return integerResult(a.rawInt() + b.rawInt(), RInteger);
     if (ta == Type::Object || tb == Type::Object)
         return add(a.scalar(), b.scalar());
     if (ta == Type::Array || tb == Type::Array)
@@ -353,11 +402,9 @@ Value sub(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return integerResult(a.rawInt() - b.rawInt(), RLong);
-    if (ta == Type::Double && tb == Type::Double)
-        return doubleResult(a.rawDouble() - b.rawDouble());
+    Value r;
+    if (plainArith(a, b, [](auto x, auto y) { return x - y; }, r))
+        return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
         return Value::null();
@@ -368,11 +415,9 @@ Value mul(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return integerResult(a.rawInt() * b.rawInt(), RLong);
-    if (ta == Type::Double && tb == Type::Double)
-        return doubleResult(a.rawDouble() * b.rawDouble());
+    Value r;
+    if (plainArith(a, b, [](auto x, auto y) { return x * y; }, r))
+        return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
         return Value::null();
@@ -526,13 +571,9 @@ int compare(const Value& a0, const Value& b0, bool textCompare, uint8_t literals
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
-    if (ta == Type::Double && tb == Type::Double)
-        return a.rawDouble() < b.rawDouble() ? -1 : a.rawDouble() > b.rawDouble() ? 1 : 0;
-    if (ta == Type::String && tb == Type::String)
-        return compareText(a.rawString(), b.rawString(), textCompare);
+    int r;
+    if (plainOrder(a, b, textCompare, r))
+        return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
         raise(err::InvalidNull);
@@ -544,12 +585,7 @@ Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare, uint8_t 
     const Value& a = a0.deref();
     const Value& b = b0.deref();
     int r;
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long) {
-        r = a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
-    } else if (ta == Type::Double && tb == Type::Double) {
-        r = a.rawDouble() < b.rawDouble() ? -1 : a.rawDouble() > b.rawDouble() ? 1 : 0;
-    } else {
+    if (!plainOrder(a, b, textCompare, r)) {
         const Value x = a.scalar(), y = b.scalar();
         if (x.isNull() || y.isNull())
             return Value::null();
