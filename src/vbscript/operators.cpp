@@ -281,7 +281,7 @@ int compareNumbers(const Value& x, const Value& y)
 }
 
 // The order of two scalars, neither Null.
-int compareScalars(const Value& x, const Value& y, bool textCompare, uint8_t literals)
+int compareScalars(const Value& x, const Value& y, bool textCompare)
 {
     const Type tx = x.type(), ty = y.type();
     if (tx == Type::String && ty == Type::String)
@@ -299,25 +299,11 @@ int compareScalars(const Value& x, const Value& y, bool textCompare, uint8_t lit
     const bool nx = isNumberLike(tx), ny = isNumberLike(ty);
     if (nx && ny)
         return compareNumbers(x, y);
-    if ((nx && ty == Type::String) || (tx == Type::String && ny)) {
-        const bool stringIsLeft = tx == Type::String;
-        const bool stringLiteral = (literals & (stringIsLeft ? kLeftLiteral : kRightLiteral)) != 0;
-        const bool numberLiteral = (literals & (stringIsLeft ? kRightLiteral : kLeftLiteral)) != 0;
-        if (stringLiteral && !numberLiteral) {
-            // The literal text takes the variable's kind: a number.
-            const ParsedNumber n = parseNumber((stringIsLeft ? x : y).rawString());
-            if (n.status == ParsedNumber::Ok) {
-                const double d = (stringIsLeft ? y : x).toDouble();
-                const int r = d < n.value ? -1 : d > n.value ? 1 : 0;
-                return stringIsLeft ? -r : r;
-            }
-            raise(err::TypeMismatch);
-        }
-        if (numberLiteral && !stringLiteral)
-            return compareText(x.toString(), y.toString(), textCompare);
-        // Between variables a number is less than any string.
-        return stringIsLeft ? 1 : -1;
-    }
+    // A number is less than any string.
+    if (nx && ty == Type::String)
+        return -1;
+    if (tx == Type::String && ny)
+        return 1;
     raise(err::TypeMismatch);
 }
 
@@ -567,7 +553,7 @@ Value impOp(const Value& a, const Value& b)
     return logic(Logic::Imp, a, b);
 }
 
-int compare(const Value& a0, const Value& b0, bool textCompare, uint8_t literals)
+int compare(const Value& a0, const Value& b0, bool textCompare)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
@@ -577,10 +563,10 @@ int compare(const Value& a0, const Value& b0, bool textCompare, uint8_t literals
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
         raise(err::InvalidNull);
-    return compareScalars(x, y, textCompare, literals);
+    return compareScalars(x, y, textCompare);
 }
 
-Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare, uint8_t literals)
+Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
@@ -589,7 +575,7 @@ Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare, uint8_t 
         const Value x = a.scalar(), y = b.scalar();
         if (x.isNull() || y.isNull())
             return Value::null();
-        r = compareScalars(x, y, textCompare, literals);
+        r = compareScalars(x, y, textCompare);
     }
     switch (op) {
     case CmpOp::Eq: return Value(r == 0);

@@ -78,7 +78,7 @@ TEST(VbsOddInput, ConversionsAndOperators)
             const std::string pair = what + " with " + std::to_string(j);
             for (auto op : {add, sub, mul, div, intDiv, mod, pow, concat, andOp, orOp, xorOp, eqvOp, impOp})
                 expectOnlyScriptErrors([&] { (void)op(v, w); }, pair);
-            expectOnlyScriptErrors([&] { (void)cmp(CmpOp::Lt, v, w, true, kLeftLiteral); }, pair);
+            expectOnlyScriptErrors([&] { (void)cmp(CmpOp::Lt, v, w, true); }, pair);
             expectOnlyScriptErrors([&] { (void)is(v, w); }, pair);
         }
         expectOnlyScriptErrors([&] { (void)neg(v); }, what);

@@ -159,17 +159,12 @@ TEST(VbsValue, LogicalOperatorsAndNull)
 
 TEST(VbsValue, Comparisons)
 {
-    const auto eq = [](const Value& a, const Value& b, uint8_t lit = kNoLiteral) {
-        return cmp(CmpOp::Eq, a, b, false, lit);
-    };
+    const auto eq = [](const Value& a, const Value& b) { return cmp(CmpOp::Eq, a, b); };
     check({
         {"1 = 1.0", [&] { return eq(Value::integer(1), Value(1.0)); }, "Boolean True"},
         {"variables: 1 < \"1\"", [] { return cmp(CmpOp::Lt, Value::integer(1), str(u"1")); }, "Boolean True"},
         {"variables: 1 = \"1\"", [&] { return eq(Value::integer(1), str(u"1")); }, "Boolean False"},
-        {"variable = literal text", [&] { return eq(Value::integer(1), str(u"1"), kRightLiteral); }, "Boolean True"},
-        {"variable text = literal number", [&] { return eq(str(u"1.0"), Value::integer(1), kRightLiteral); }, "Boolean False"},
-        {"variable text = literal number, same text", [&] { return eq(str(u"1"), Value::integer(1), kRightLiteral); }, "Boolean True"},
-        {"literal text no number", [&] { return eq(Value::integer(1), str(u"a"), kRightLiteral); }, "error 13"},
+        {"text to the left", [] { return cmp(CmpOp::Gt, str(u"0"), Value(1e300)); }, "Boolean True"},
         {"Empty = 0", [&] { return eq(Value(), Value::integer(0)); }, "Boolean True"},
         {"Empty = \"\"", [&] { return eq(Value(), str(u"")); }, "Boolean True"},
         {"Null = Null", [&] { return eq(Value::null(), Value::null()); }, "Null"},
