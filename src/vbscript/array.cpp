@@ -108,14 +108,9 @@ void Array::redim(std::vector<int32_t> upperBounds, bool preserve)
 void Array::erase()
 {
     if (fixed_) {
-        for (Value& v : elements_) {
-            if (v.type() == Type::Object)
-                v = Value::nothing();
-            else if (v.type() == Type::String)
-                v = Value(u"");
-            else
-                v = Value();
-        }
+        // The elements are variants: each becomes Empty again.
+        for (Value& v : elements_)
+            v = Value();
         return;
     }
     upper_.clear();

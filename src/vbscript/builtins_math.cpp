@@ -71,6 +71,8 @@ Value wholePart(std::span<Value> a, bool floor)
         int64_t whole = c / 10000;
         if (floor && c < 0 && c % 10000 != 0)
             --whole;
+        if (whole < std::numeric_limits<int64_t>::min() / 10000)
+            raise(err::Overflow);
         return Value::currency(whole * 10000);
     }
     default: return Value(cut(n.toDouble()));
@@ -123,9 +125,16 @@ Value fnRound(Runtime&, std::span<Value> a)
         }
         if (rem * 2 > unit || (rem * 2 == unit && (q & 1)))
             ++q;
+        if (q > std::numeric_limits<int64_t>::max() / unit || q < std::numeric_limits<int64_t>::min() / unit)
+            raise(err::Overflow);
         return Value::currency(q * unit);
     }
-    default: return Value(roundTo(n.toDouble(), std::min(decimals, 300)));
+    default: {
+        const double d = n.toDouble();
+        if (!std::isfinite(d))
+            raise(err::Overflow);
+        return Value(roundTo(d, std::min(decimals, 300)));
+    }
     }
 }
 

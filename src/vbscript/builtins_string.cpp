@@ -15,7 +15,7 @@ namespace {
 // The code page Asc and Chr use: the fixed Western one of the engine's US English locale.
 constexpr unsigned kCodePage = 1252;
 // The longest string a function builds (String, Space): beyond it, "Out of string space".
-constexpr int64_t kMaxBuilt = int64_t{1} << 26;
+constexpr int64_t kMaxBuilt = int64_t{1} << 24;
 
 std::u16string text(const Value& v)
 {
@@ -324,11 +324,84 @@ Value fnChrW(Runtime&, std::span<Value> a)
     return Value(std::u16string(1, static_cast<char16_t>(code & 0xFFFF)));
 }
 
+// Escape: every character but letters, digits and @*_+-./ as %XX, or %uXXXX beyond 255.
+Value fnEscape(Runtime&, std::span<Value> a)
+{
+    const Value v = a[0].scalar();
+    if (v.isNull())
+        return v;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::u16string out;
+    for (char16_t c : text(v)) {
+        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+                           std::u16string_view(u"@*_+-./").find(c) != std::u16string_view::npos;
+        if (plain) {
+            out.push_back(c);
+        } else if (c < 256) {
+            out += {u'%', static_cast<char16_t>(kHex[c >> 4]), static_cast<char16_t>(kHex[c & 15])};
+        } else {
+            out += {u'%', u'u', static_cast<char16_t>(kHex[c >> 12]), static_cast<char16_t>(kHex[(c >> 8) & 15]),
+                    static_cast<char16_t>(kHex[(c >> 4) & 15]), static_cast<char16_t>(kHex[c & 15])};
+        }
+    }
+    return Value(std::move(out));
+}
+
+// Unescape: %XX and %uXXXX back to characters; a % not followed by hex digits stays as it is.
+Value fnUnescape(Runtime&, std::span<Value> a)
+{
+    const Value v = a[0].scalar();
+    if (v.isNull())
+        return v;
+    const std::u16string s = text(v);
+    const auto hexAt = [&](size_t at, size_t digits) -> int {
+        if (at + digits > s.size())
+            return -1;
+        int r = 0;
+        for (size_t k = 0; k < digits; ++k) {
+            const char16_t c = s[at + k];
+            int d;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (c >= u'a' && c <= u'f')
+                d = c - u'a' + 10;
+            else if (c >= u'A' && c <= u'F')
+                d = c - u'A' + 10;
+            else
+                return -1;
+            r = r * 16 + d;
+        }
+        return r;
+    };
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'%') {
+            if (i + 1 < s.size() && s[i + 1] == u'u') {
+                const int c = hexAt(i + 2, 4);
+                if (c >= 0) {
+                    out.push_back(static_cast<char16_t>(c));
+                    i += 5;
+                    continue;
+                }
+            }
+            const int c = hexAt(i + 1, 2);
+            if (c >= 0) {
+                out.push_back(static_cast<char16_t>(c));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(s[i]);
+    }
+    return Value(std::move(out));
+}
+
 constexpr Builtin kTable[] = {
     {u"Asc", 1, 1, fnAsc},
     {u"AscW", 1, 1, fnAscW},
     {u"Chr", 1, 1, fnChr},
     {u"ChrW", 1, 1, fnChrW},
+    {u"Escape", 1, 1, fnEscape},
     {u"InStr", 2, 4, fnInStr},
     {u"InStrRev", 2, 4, fnInStrRev},
     {u"LCase", 1, 1, fnLCase},
@@ -345,6 +418,7 @@ constexpr Builtin kTable[] = {
     {u"StrReverse", 1, 1, fnStrReverse},
     {u"Trim", 1, 1, fnTrim},
     {u"UCase", 1, 1, fnUCase},
+    {u"Unescape", 1, 1, fnUnescape},
 };
 
 } // namespace

@@ -53,6 +53,9 @@ bool dateInRange(double oleDate)
 DateParts splitDate(double oleDate)
 {
     DateParts p;
+    // A date from outside (a variant) may lie beyond the calendar: it is read at its nearest end.
+    if (!dateInRange(oleDate))
+        oleDate = oleDate > 0 ? kMaxDate : kMinDate;
     const double linear = dateToLinear(oleDate);
     const int64_t seconds = static_cast<int64_t>(std::llround(linear * 86400.0));
     int64_t days = seconds / 86400;
@@ -155,6 +158,8 @@ std::u16string formatShortTime(double oleDate)
 
 std::u16string formatGeneralDate(double oleDate)
 {
+    if (!dateInRange(oleDate))
+        oleDate = oleDate > 0 ? kMaxDate : kMinDate;
     const double linear = dateToLinear(oleDate);
     const int64_t seconds = static_cast<int64_t>(std::llround(linear * 86400.0));
     const bool hasTime = seconds % 86400 != 0;

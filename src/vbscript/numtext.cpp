@@ -47,7 +47,7 @@ ParsedNumber parseRadix(std::u16string_view digits, int base)
     }
     r.status = ParsedNumber::Ok;
     r.integral = true;
-    if (v <= 0xFFFF && (base == 16 ? digits.size() <= 4 : v <= 0xFFFF))
+    if (v <= 0xFFFF)
         r.value = static_cast<int16_t>(static_cast<uint16_t>(v));
     else
         r.value = static_cast<int32_t>(static_cast<uint32_t>(v));

@@ -14,8 +14,8 @@ struct ParsedNumber {
 };
 
 // Reads a number: blanks around it, a sign, a "$", thousands commas, a decimal point, an
-// exponent (E or D), a negative in parentheses, or &H/&O digits (up to 4 hex digits a 16-bit
-// number, up to 8 a 32-bit one, as a literal is).
+// exponent (E or D), a negative in parentheses, or &H/&O digits (a value up to &HFFFF a 16-bit
+// number, so "&HFFFF" is -1, up to &HFFFFFFFF a 32-bit one, as a literal is).
 ParsedNumber parseNumber(std::u16string_view text);
 
 // CStr of a Double (15 significant digits) or a Single (7): no exponent between 1E-05 and 1E+15

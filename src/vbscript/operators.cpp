@@ -281,7 +281,7 @@ int compareNumbers(const Value& x, const Value& y)
 }
 
 // The order of two scalars, neither Null.
-int compareScalars(const Value& x, const Value& y, bool textCompare, uint8_t literals)
+int compareScalars(const Value& x, const Value& y, bool textCompare)
 {
     const Type tx = x.type(), ty = y.type();
     if (tx == Type::String && ty == Type::String)
@@ -299,26 +299,64 @@ int compareScalars(const Value& x, const Value& y, bool textCompare, uint8_t lit
     const bool nx = isNumberLike(tx), ny = isNumberLike(ty);
     if (nx && ny)
         return compareNumbers(x, y);
-    if ((nx && ty == Type::String) || (tx == Type::String && ny)) {
-        const bool stringIsLeft = tx == Type::String;
-        const bool stringLiteral = (literals & (stringIsLeft ? kLeftLiteral : kRightLiteral)) != 0;
-        const bool numberLiteral = (literals & (stringIsLeft ? kRightLiteral : kLeftLiteral)) != 0;
-        if (stringLiteral && !numberLiteral) {
-            // The literal text takes the variable's kind: a number.
-            const ParsedNumber n = parseNumber((stringIsLeft ? x : y).rawString());
-            if (n.status == ParsedNumber::Ok) {
-                const double d = (stringIsLeft ? y : x).toDouble();
-                const int r = d < n.value ? -1 : d > n.value ? 1 : 0;
-                return stringIsLeft ? -r : r;
-            }
-            raise(err::TypeMismatch);
-        }
-        if (numberLiteral && !stringLiteral)
-            return compareText(x.toString(), y.toString(), textCompare);
-        // Between variables a number is less than any string.
-        return stringIsLeft ? 1 : -1;
-    }
+    // A number is less than any string.
+    if (nx && ty == Type::String)
+        return -1;
+    if (tx == Type::String && ny)
+        return 1;
     raise(err::TypeMismatch);
+}
+
+// The quick cases of the arithmetic and comparison operators: Byte, Integer, Long and Double,
+// which a script's counters, prices and volumes are. -1 for any other subtype.
+int plainRank(Type t)
+{
+    switch (t) {
+    case Type::Byte: return RByte;
+    case Type::Integer: return RInteger;
+    case Type::Long: return RLong;
+    case Type::Double: return RDouble;
+    default: return -1;
+    }
+}
+
+double plainDouble(const Value& v, int rank)
+{
+    return rank <= RLong ? static_cast<double>(v.rawInt()) : v.rawDouble();
+}
+
+// a op b for two plain numbers; false when either is not one.
+template <class Op>
+bool plainArith(const Value& a, const Value& b, Op op, Value& result)
+{
+    const int ra = plainRank(a.type()), rb = plainRank(b.type());
+    if (ra < 0 || rb < 0)
+        return false;
+    if (ra <= RLong && rb <= RLong)
+        result = integerResult(op(a.rawInt(), b.rawInt()), std::max(ra, rb));
+    else
+        result = doubleResult(op(plainDouble(a, ra), plainDouble(b, rb)));
+    return true;
+}
+
+// The order of two plain numbers or two strings; false for anything else.
+bool plainOrder(const Value& a, const Value& b, bool textCompare, int& r)
+{
+    const Type ta = a.type(), tb = b.type();
+    if (ta == Type::String && tb == Type::String) {
+        r = compareText(a.rawString(), b.rawString(), textCompare);
+        return true;
+    }
+    const int ra = plainRank(ta), rb = plainRank(tb);
+    if (ra < 0 || rb < 0)
+        return false;
+    if (ra <= RLong && rb <= RLong) {
+        r = a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
+    } else {
+        const double x = plainDouble(a, ra), y = plainDouble(b, rb);
+        r = x < y ? -1 : x > y ? 1 : 0;
+    }
+    return true;
 }
 
 } // namespace
@@ -327,13 +365,10 @@ Value add(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
+    Value r;
+    if (plainArith(a, b, [](auto x, auto y) { return x + y; }, r))
+        return r;
     const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return integerResult(a.rawInt() + b.rawInt(), RLong);
-    if (ta == Type::Double && tb == Type::Double)
-        return doubleResult(a.rawDouble() + b.rawDouble());
-    if (ta == Type::Integer && tb == Type::Integer)
-        return integerResult(a.rawInt() + b.rawInt(), RInteger);
     if (ta == Type::Object || tb == Type::Object)
         return add(a.scalar(), b.scalar());
     if (ta == Type::Array || tb == Type::Array)
@@ -353,11 +388,9 @@ Value sub(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return integerResult(a.rawInt() - b.rawInt(), RLong);
-    if (ta == Type::Double && tb == Type::Double)
-        return doubleResult(a.rawDouble() - b.rawDouble());
+    Value r;
+    if (plainArith(a, b, [](auto x, auto y) { return x - y; }, r))
+        return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
         return Value::null();
@@ -368,11 +401,9 @@ Value mul(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return integerResult(a.rawInt() * b.rawInt(), RLong);
-    if (ta == Type::Double && tb == Type::Double)
-        return doubleResult(a.rawDouble() * b.rawDouble());
+    Value r;
+    if (plainArith(a, b, [](auto x, auto y) { return x * y; }, r))
+        return r;
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() || y.isNull())
         return Value::null();
@@ -522,38 +553,29 @@ Value impOp(const Value& a, const Value& b)
     return logic(Logic::Imp, a, b);
 }
 
-int compare(const Value& a0, const Value& b0, bool textCompare, uint8_t literals)
-{
-    const Value& a = a0.deref();
-    const Value& b = b0.deref();
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long)
-        return a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
-    if (ta == Type::Double && tb == Type::Double)
-        return a.rawDouble() < b.rawDouble() ? -1 : a.rawDouble() > b.rawDouble() ? 1 : 0;
-    if (ta == Type::String && tb == Type::String)
-        return compareText(a.rawString(), b.rawString(), textCompare);
-    const Value x = a.scalar(), y = b.scalar();
-    if (x.isNull() || y.isNull())
-        raise(err::InvalidNull);
-    return compareScalars(x, y, textCompare, literals);
-}
-
-Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare, uint8_t literals)
+int compare(const Value& a0, const Value& b0, bool textCompare)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
     int r;
-    const Type ta = a.type(), tb = b.type();
-    if (ta == Type::Long && tb == Type::Long) {
-        r = a.rawInt() < b.rawInt() ? -1 : a.rawInt() > b.rawInt() ? 1 : 0;
-    } else if (ta == Type::Double && tb == Type::Double) {
-        r = a.rawDouble() < b.rawDouble() ? -1 : a.rawDouble() > b.rawDouble() ? 1 : 0;
-    } else {
+    if (plainOrder(a, b, textCompare, r))
+        return r;
+    const Value x = a.scalar(), y = b.scalar();
+    if (x.isNull() || y.isNull())
+        raise(err::InvalidNull);
+    return compareScalars(x, y, textCompare);
+}
+
+Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
+{
+    const Value& a = a0.deref();
+    const Value& b = b0.deref();
+    int r;
+    if (!plainOrder(a, b, textCompare, r)) {
         const Value x = a.scalar(), y = b.scalar();
         if (x.isNull() || y.isNull())
             return Value::null();
-        r = compareScalars(x, y, textCompare, literals);
+        r = compareScalars(x, y, textCompare);
     }
     switch (op) {
     case CmpOp::Eq: return Value(r == 0);
@@ -564,6 +586,15 @@ Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare, uint8_t 
     case CmpOp::Ge: return Value(r >= 0);
     }
     return Value::null();
+}
+
+bool conditionTrue(const Value& v)
+{
+    const Value& x = v.deref();
+    if (x.type() == Type::Boolean)
+        return x.rawInt() != 0;
+    const Value s = x.scalar();
+    return !s.isNull() && s.toBool();
 }
 
 bool is(const Value& a0, const Value& b0)

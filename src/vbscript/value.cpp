@@ -432,16 +432,13 @@ double Value::toDate() const
     const Value& v = deref();
     double d = 0;
     switch (v.type_) {
-    case Type::Date: return v.u_.d;
+    case Type::Date: d = v.u_.d; break;
     case Type::String: {
+        // Text must be a date or a time: a number written as text is not one (IsDate agrees).
         const auto parsed = parseDate(v.u_.s, splitDate(localNow()).year);
-        if (parsed)
-            return *parsed;
-        const ParsedNumber n = parseNumber(v.u_.s);
-        if (n.status != ParsedNumber::Ok)
+        if (!parsed)
             raise(err::TypeMismatch);
-        d = n.value;
-        break;
+        return *parsed;
     }
     default: d = toDouble(); break;
     }

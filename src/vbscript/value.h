@@ -176,16 +176,15 @@ Value eqvOp(const Value& a, const Value& b);
 Value impOp(const Value& a, const Value& b);
 
 enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
-// Which sides of a comparison are literals written in the script (a number or a string
-// constant): a literal compared with a variable of the other kind is converted to that kind, so
-// `x = "1"` is True when x holds the number 1. Between two variables a number is less than any
-// string.
-enum CmpLiteral : uint8_t { kNoLiteral = 0, kLeftLiteral = 1, kRightLiteral = 2 };
-// A comparison: Boolean, or Null when either side is Null. Two strings: binary or text order
-// (textCompare); Empty as 0 or "".
-Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false, uint8_t literals = kNoLiteral);
+// A comparison: Boolean, or Null when either side is Null. Two numbers by value, two strings in
+// binary or text order (textCompare), a number and a string: the number is less; Empty as 0 or "".
+Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
-int compare(const Value& a, const Value& b, bool textCompare = false, uint8_t literals = kNoLiteral);
+int compare(const Value& a, const Value& b, bool textCompare = false);
+// The truth of a condition (If, While, Do ... Until): Null counts as False, anything else by
+// CBool rules.
+bool conditionTrue(const Value& v);
+
 // Object identity (`Is`): both sides must be objects or Nothing, else 424.
 bool is(const Value& a, const Value& b);
 
@@ -235,7 +234,7 @@ public:
     // ReDim: a fixed array raises 10; with preserve only the last dimension may change (else 9)
     // and the elements in both shapes keep their values.
     void redim(std::vector<int32_t> upperBounds, bool preserve);
-    // Erase: a fixed array's elements are reset to their initial value; a dynamic one is freed.
+    // Erase: a fixed array's elements become Empty again; a dynamic one is freed.
     void erase();
     // A copy made by assignment is dynamic whatever its source was.
     void makeDynamic() { fixed_ = false; }

@@ -43,6 +43,7 @@ TEST(VbsConversionFunctions, Table)
         {u"CDate", {Value(u"3:04 PM")}, "Date 3:04:00 PM"},
         {u"CDate", {Value(45293.5)}, "Date 1/2/2024 12:00:00 PM"},
         {u"CDate", {Value(u"2024-13-45")}, "error 13"},
+        {u"CDate", {Value(u"45293")}, "error 13"},
         {u"Hex", {i(255)}, "String FF"},
         {u"Hex", {i(-1)}, "String FFFF"},
         {u"Hex", {Value(-1)}, "String FFFFFFFF"},

@@ -71,7 +71,25 @@ TEST(VbsStringFunctions, Table)
         {u"Chr", {i(256)}, "error 5"},
         {u"ChrW", {Value(20013)}, "String ?"},
         {u"Chr", {N}, "error 94"},
+        {u"Escape", {Value(u"a b&c/\u00E9\u4E2D")}, "String a%20b%26c/%E9%u4E2D"},
+        {u"Unescape", {Value(u"a%20b%26c/%E9%u4E2D")}, "String a b&c/??"},
+        {u"Unescape", {Value(u"100% %zz %u12")}, "String 100% %zz %u12"},
+        {u"Escape", {N}, "Null"},
     });
+}
+
+} // namespace
+} // namespace vbs
+
+namespace vbs {
+namespace {
+
+TEST(VbsStringFunctions, EscapeRoundTrip)
+{
+    Runtime rt;
+    std::vector<Value> args{Value(u"a b&c/\u00E9\u4E2D%")};
+    std::vector<Value> escaped{findBuiltin(u"Escape")->fn(rt, args)};
+    EXPECT_EQ(findBuiltin(u"Unescape")->fn(rt, escaped).rawString(), args[0].rawString());
 }
 
 } // namespace

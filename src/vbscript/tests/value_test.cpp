@@ -44,6 +44,9 @@ TEST(VbsValue, Conversions)
         {"CLng 2147483647.6", [] { return Value(Value(2147483647.6).toInt32()); }, "error 6"},
         {"CLng of &HFFFF text", [] { return Value(str(u"&HFFFF").toInt32()); }, "Long -1"},
         {"CLng of &H10000 text", [] { return Value(str(u"&H10000").toInt32()); }, "Long 65536"},
+        {"CLng of &HFFFFFFFF text", [] { return Value(str(u"&HFFFFFFFF").toInt32()); }, "Long -1"},
+        {"CLng of &H100000000 text", [] { return Value(str(u"&H100000000").toInt32()); }, "error 6"},
+        {"CLng of &O text", [] { return Value(str(u"&O17").toInt32()); }, "Long 15"},
         {"CLng of &H without digits", [] { return Value(str(u"&H").toInt32()); }, "error 13"},
         {"CDbl of thousands", [] { return Value(str(u"$1,234.5").toDouble()); }, "Double 1234.5"},
         {"CDbl of exponent", [] { return Value(str(u"1.5E3").toDouble()); }, "Double 1500"},
@@ -159,17 +162,12 @@ TEST(VbsValue, LogicalOperatorsAndNull)
 
 TEST(VbsValue, Comparisons)
 {
-    const auto eq = [](const Value& a, const Value& b, uint8_t lit = kNoLiteral) {
-        return cmp(CmpOp::Eq, a, b, false, lit);
-    };
+    const auto eq = [](const Value& a, const Value& b) { return cmp(CmpOp::Eq, a, b); };
     check({
         {"1 = 1.0", [&] { return eq(Value::integer(1), Value(1.0)); }, "Boolean True"},
         {"variables: 1 < \"1\"", [] { return cmp(CmpOp::Lt, Value::integer(1), str(u"1")); }, "Boolean True"},
         {"variables: 1 = \"1\"", [&] { return eq(Value::integer(1), str(u"1")); }, "Boolean False"},
-        {"variable = literal text", [&] { return eq(Value::integer(1), str(u"1"), kRightLiteral); }, "Boolean True"},
-        {"variable text = literal number", [&] { return eq(str(u"1.0"), Value::integer(1), kRightLiteral); }, "Boolean False"},
-        {"variable text = literal number, same text", [&] { return eq(str(u"1"), Value::integer(1), kRightLiteral); }, "Boolean True"},
-        {"literal text no number", [&] { return eq(Value::integer(1), str(u"a"), kRightLiteral); }, "error 13"},
+        {"text to the left", [] { return cmp(CmpOp::Gt, str(u"0"), Value(1e300)); }, "Boolean True"},
         {"Empty = 0", [&] { return eq(Value(), Value::integer(0)); }, "Boolean True"},
         {"Empty = \"\"", [&] { return eq(Value(), str(u"")); }, "Boolean True"},
         {"Null = Null", [&] { return eq(Value::null(), Value::null()); }, "Null"},
@@ -182,6 +180,11 @@ TEST(VbsValue, Comparisons)
         {"currency vs currency", [] { return cmp(CmpOp::Gt, Value::currency(2), Value::currency(1)); }, "Boolean True"},
     });
     EXPECT_THROW(compare(Value::null(), Value(1)), ScriptError);
+    // A condition that is Null is False; text converts by CBool rules.
+    EXPECT_FALSE(conditionTrue(cmp(CmpOp::Eq, Value::null(), Value(1))));
+    EXPECT_TRUE(conditionTrue(Value(u"True")));
+    EXPECT_TRUE(conditionTrue(Value(-2)));
+    EXPECT_EQ(outcome([] { return Value(conditionTrue(Value(u"maybe"))); }), "error 13");
 }
 
 class Box : public Object {
@@ -266,8 +269,10 @@ TEST(VbsValue, Arrays)
     const Value index[] = {Value(1.5)};
     b.at(std::span<const Value>(index)) = Value(7);
     EXPECT_EQ(b[2].toInt32(), 7);
+    b[1] = Value::nothing();
     b.erase();
     EXPECT_EQ(b.size(), 4u);
+    EXPECT_TRUE(b[1].isEmpty());
     EXPECT_TRUE(b[2].isEmpty());
 }
 
