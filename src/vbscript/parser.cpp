@@ -487,9 +487,11 @@ private:
         if (w == u"erase") {
             next();
             auto s = make(StmtKind::Erase, line);
-            DimItem d;
-            d.target = nameExpr();
-            s->dims.push_back(std::move(d));
+            do {
+                DimItem d;
+                d.target = nameExpr();
+                s->dims.push_back(std::move(d));
+            } while (acceptOp(u","));
             endStatement();
             return s;
         }
