@@ -24,17 +24,7 @@ Value::Value(const char16_t* v) : Value(std::u16string_view(v != nullptr ? v : u
 {
 }
 
-Value::Value(const Value& other) : type_(Type::Empty)
-{
-    copyFrom(other);
-}
-
-Value::Value(Value&& other) noexcept : type_(Type::Empty)
-{
-    moveFrom(std::move(other));
-}
-
-Value& Value::operator=(const Value& other)
+Value& Value::assign(const Value& other)
 {
     if (this != &other) {
         if (type_ == Type::String && other.type_ == Type::String) {
@@ -48,18 +38,13 @@ Value& Value::operator=(const Value& other)
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept
+Value& Value::assign(Value&& other) noexcept
 {
     if (this != &other) {
         Value keep(std::move(*this));   // released after the move, in case other lives inside it
         moveFrom(std::move(other));
     }
     return *this;
-}
-
-Value::~Value()
-{
-    destroy();
 }
 
 void Value::destroy() noexcept

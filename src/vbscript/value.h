@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -64,11 +65,48 @@ public:
     template <class T>
     Value(T*) = delete;
 
-    Value(const Value& other);
-    Value(Value&& other) noexcept;
-    Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
-    ~Value();
+    // Numbers copy as their bits, inline; strings, objects and arrays go the long way.
+    Value(const Value& other) : type_(other.type_)
+    {
+        if (holdsResource(type_)) {
+            type_ = Type::Empty;
+            copyFrom(other);
+        } else {
+            u_.i = other.u_.i;
+        }
+    }
+    Value(Value&& other) noexcept : type_(other.type_)
+    {
+        if (holdsResource(type_)) {
+            type_ = Type::Empty;
+            moveFrom(std::move(other));
+        } else {
+            u_.i = other.u_.i;
+        }
+    }
+    Value& operator=(const Value& other)
+    {
+        if (!holdsResource(type_) && !holdsResource(other.type_)) {
+            type_ = other.type_;
+            u_.i = other.u_.i;
+            return *this;
+        }
+        return assign(other);
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (!holdsResource(type_) && !holdsResource(other.type_)) {
+            type_ = other.type_;
+            u_.i = other.u_.i;
+            return *this;
+        }
+        return assign(std::move(other));
+    }
+    ~Value()
+    {
+        if (holdsResource(type_))
+            destroy();
+    }
 
     static Value empty() { return {}; }
     static Value null();
@@ -140,6 +178,12 @@ public:
     Value toNumber() const;
 
 private:
+    static constexpr bool holdsResource(Type t)
+    {
+        return t == Type::String || t == Type::Object || t == Type::Array;
+    }
+    Value& assign(const Value& other);
+    Value& assign(Value&& other) noexcept;
     void destroy() noexcept;
     void copyFrom(const Value& other);
     void moveFrom(Value&& other) noexcept;

@@ -19,7 +19,7 @@ TEST(VbsErrors, DescriptionsAndSources)
         {424, u"Object required"},
         {438, u"Object doesn't support this property or method"},
         {1002, u"Syntax error"},
-        {1058, u"'Default' specification can only be on Property Get"},
+        {1053, u"Class initialize or terminate do not have arguments"},
         {12345, u"Unknown runtime error"},
     };
     for (const Case& c : cases)
