@@ -211,14 +211,43 @@ Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value
     return std::move(locals[proc.resultSlot]);
 }
 
+namespace {
+
+// An object whose last reference went. One released while another is being released (the next
+// link of a long chain of objects) waits for the outermost release, which releases them in turn:
+// a chain of any length costs no deeper C++ stack than one link.
+struct Release {
+    Interpreter* interp;
+    std::weak_ptr<const void> life;
+    Instance* object;
+};
+thread_local std::vector<Release>* t_releasing = nullptr;
+
+void release(Release r)
+{
+    if (t_releasing) {
+        t_releasing->push_back(std::move(r));
+        return;
+    }
+    std::vector<Release> pending{std::move(r)};
+    t_releasing = &pending;
+    while (!pending.empty()) {
+        const Release next = std::move(pending.back());
+        pending.pop_back();
+        if (!next.life.expired())
+            next.interp->terminate(*next.object);
+        delete next.object;
+    }
+    t_releasing = nullptr;
+}
+
+} // namespace
+
 Value Interpreter::newInstance(const ClassDef& cls)
 {
     Interpreter* self = this;
-    std::shared_ptr<Instance> inst(new Instance(*this, cls), [self, life = life()](Instance* p) {
-        if (!life.expired())
-            self->terminate(*p);
-        delete p;
-    });
+    std::shared_ptr<Instance> inst(new Instance(*this, cls),
+                                   [self, life = life()](Instance* p) { release({self, life, p}); });
     if (cls.initialize)
         invoke(*cls.initialize, inst.get(), {});
     return Value::object(inst);

@@ -252,6 +252,19 @@ TEST(EngineFace, AnObjectKeptPastResetNoLongerRunsItsCode)
     object = Value();   // its Class_Terminate does not run either
 }
 
+TEST(EngineFace, ALongChainOfObjectsIsReleasedWithoutDeepRecursion)
+{
+    Engine engine;
+    ASSERT_TRUE(engine.AddCode(u"Dim released\nClass Node\n Public nxt\n Private Sub Class_Terminate\n"
+                               u"  released = released + 1\n End Sub\nEnd Class\n"
+                               u"Set head = Nothing\nFor i = 1 To 100000\n Set n = New Node\n Set n.nxt = head\n Set head = n\nNext\n"
+                               u"Set n = Nothing\nSet head = Nothing"))
+        << narrow(engine.lastError()->description);
+    Value released;
+    ASSERT_TRUE(engine.Eval(u"released", &released));
+    EXPECT_EQ(released.toInt32(), 100000);
+}
+
 TEST(EngineFace, TheInterruptFlagStopsALoopWithoutEnd)
 {
     Engine engine;
