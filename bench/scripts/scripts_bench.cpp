@@ -1,6 +1,7 @@
 // A running trading script's cost per quote: the host's call of an empty ALGO_OnQuote (with its
-// watchdog), and the script window's whole path for one BUS_QUOTE record (the entry-function
-// check, the call and the bus delivery). Items are quotes.
+// watchdog); an ALGO_OnQuote that reads three fields through OVQuote.GetData and compares them,
+// in VBScript and in JavaScript in the same run; and the script window's whole path for one
+// BUS_QUOTE record (the entry-function check, the call and the bus delivery). Items are quotes.
 #include "../gui_bench_main.h"
 
 #include "platform/message_bus.h"
@@ -9,7 +10,67 @@
 #include "tessel/scripts/script_host.h"
 #include "tessel/shell/tessel_app.h"
 
+#include <QString>
+
 namespace {
+
+// The quote object's GetData as a script sees it: a price for each field of a registration.
+class QuoteFields : public platform::Dispatch {
+public:
+    QuoteFields()
+    {
+        addMethod(1, u"GetData", 2, [](platform::Args a) {
+            return platform::Variant(100.0 + static_cast<double>(a[1].toInt64()) * 0.5);
+        });
+    }
+};
+
+struct Script {
+    const char16_t* language;
+    const char16_t* code;
+};
+
+const Script kThreeFields[] = {
+    {u"VBScript",
+     u"Dim h, n\nh = 7\n"
+     u"Function ALGO_OnQuote(hSym, Tag)\n"
+     u"  If hSym = h Then\n"
+     u"    p = OVQuote.GetData(hSym, 6)\n"
+     u"    b = OVQuote.GetData(hSym, 4)\n"
+     u"    a = OVQuote.GetData(hSym, 5)\n"
+     u"    If p > b And p > a Then n = n + 1\n"
+     u"  End If\n"
+     u"End Function\n"},
+    {u"JavaScript",
+     u"var h = 7, n = 0;\n"
+     u"function ALGO_OnQuote(hSym, Tag) {\n"
+     u"  if (hSym == h) {\n"
+     u"    var p = OVQuote.GetData(hSym, 6);\n"
+     u"    var b = OVQuote.GetData(hSym, 4);\n"
+     u"    var a = OVQuote.GetData(hSym, 5);\n"
+     u"    if (p > b && p > a) n++;\n"
+     u"  }\n"
+     u"}\n"},
+};
+
+// Arg 0: VBScript, 1: JavaScript.
+void BM_OnQuoteReadsThreeFields(benchmark::State& state)
+{
+    const Script& script = kThreeFields[state.range(0)];
+    QuoteFields quote;
+    tessel::ScriptHost host;
+    host.SetLanguage(script.language);
+    host.AddObject(u"OVQuote", &quote, {u"GetData"});
+    if (!host.AddCode(script.code)) {
+        state.SkipWithError("no code");
+        return;
+    }
+    state.SetLabel(QString::fromStdU16String(script.language).toStdString());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.RunOnQuote(7, 1));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OnQuoteReadsThreeFields)->Arg(0)->Arg(1);
 
 void BM_EmptyOnQuote(benchmark::State& state)
 {
@@ -31,6 +92,7 @@ void BM_WindowQuoteRecord(benchmark::State& state)
     benchsupport::useScratchInstallation("bench_scripts");
     tessel::TesselApp app;
     tessel::Dlg_RunScript window(app, nullptr);
+    window.OnCommand(tessel::Dlg_RunScript::ID_JAVASCRIPT);
     window.setScriptText(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(hSym, Tag) {}\nfunction ALGO_Stop() {}");
     window.OnCommand(tessel::Dlg_RunScript::ID_RUN);
     if (!window.running()) {

@@ -180,9 +180,7 @@ void Dlg_RunScript::buildBars()
     toolBar_->addAction(actions_[ID_FORUM]);
 
     showRunState(false);
-    // No VBScript engine: the mode cannot be chosen, a .vbs file can still be opened as text.
-    actions_[ID_VBSCRIPT]->setEnabled(false);
-    actions_[ID_JAVASCRIPT]->setChecked(true);
+    actions_[ID_VBSCRIPT]->setChecked(true);
 }
 
 QAction* Dlg_RunScript::action(int id) const
@@ -338,12 +336,8 @@ std::u16string Dlg_RunScript::codePageText() const
 
 void Dlg_RunScript::onRun()
 {
-    if (language_ == 0) {
-        setStatus(texts_.GetText(kRsNoVBScript), kErrorColour);
-        OnCommand(ID_STOP);
-        return;
-    }
-    host_.SetLanguage(u"JavaScript");
+    const bool vb = language_ == 0;
+    host_.SetLanguage(vb ? u"vbScript" : u"JavaScript");
     const std::u16string code = codePageText();
     host_.AddObject(u"OVDebug", debug_.get(), members(u"OVDebug"));
     host_.AddObject(u"OVQuote", quote_.get(), members(u"OVQuote"));
@@ -359,7 +353,7 @@ void Dlg_RunScript::onRun()
         std::sort(procedures_.begin(), procedures_.end());
         if (!checkFunction(u"ALGO_Init", true))
             return;
-        if (host_.ExecuteStatement(u"ALGO_Init();"))
+        if (host_.ExecuteStatement(vb ? u"ALGO_Init" : u"ALGO_Init();"))
             return;
     }
     stopOnError();
@@ -389,7 +383,7 @@ void Dlg_RunScript::onStop()
         return;
     running_ = false;
     updateStatus();
-    if (checkFunction(u"ALGO_Stop", false) && !host_.ExecuteStatement(u"ALGO_Stop();")) {
+    if (checkFunction(u"ALGO_Stop", false) && !host_.ExecuteStatement(language_ == 0 ? u"ALGO_Stop" : u"ALGO_Stop();")) {
         showScriptError();
         goToErrorLine();
     }
@@ -478,7 +472,7 @@ void Dlg_RunScript::onOpen()
     if (extension == QLatin1String("JS"))
         OnCommand(ID_JAVASCRIPT);
     else if (extension == QLatin1String("VBS"))
-        onMode(0);   // as text: the VBScript command itself is disabled
+        OnCommand(ID_VBSCRIPT);
 }
 
 bool Dlg_RunScript::onSave(bool askName)

@@ -1,13 +1,12 @@
 #pragma once
 // Dlg_RunScript: the trading-script window ("OVE-ALGO/TRADE"). The user writes, opens and saves
-// a JavaScript trading script and runs it: the script gets the objects OVQuote (quotes from the
+// a VBScript or JavaScript trading script and runs it: the script gets the objects OVQuote (quotes from the
 // data centre), OVTrade (orders through the trading control, at most the set number a minute)
 // and OVDebug (its log window); Run calls its ALGO_Init, every quote on the message bus calls
 // ALGO_OnQuote(hSym, Tag), Stop calls ALGO_Stop. A script runs only when the user presses Run.
 //
-// VBScript has no engine here: the window starts in JavaScript mode with the VBScript command
-// disabled; a .vbs file opens as text, and Run then says on the status line that VBScript is not
-// supported. The editor is the Scintilla editor unless the plain editor is chosen (registry value
+// The window starts in VBScript mode with its template; opening a .vbs or .js file switches to
+// that file's language. The editor is the Scintilla editor unless the plain editor is chosen (registry value
 // Tessel\UserData\Script "PlainEditor" = 1) or cannot be made; then it is the plain edit 1111.
 //
 // The frame makes the window on first use; closing it hides it, and it lives until the frame
@@ -122,7 +121,7 @@ private:
     platform::MsgWnd wnd_;
     KtLangText texts_;
     std::uint8_t editorChoice_ = 1;
-    int language_ = 1;
+    int language_ = 0;
     bool running_ = false;
     bool plainModified_ = false;
     std::u16string filePath_;

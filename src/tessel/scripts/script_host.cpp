@@ -2,6 +2,8 @@
 
 #include "tessel/scripts/script_watchdog.h"
 
+#include "vbscript/engine.h"
+
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QStringList>
@@ -30,6 +32,11 @@ bool isJavaScript(std::u16string_view name)
     return n == QLatin1String("javascript") || n == QLatin1String("jscript");
 }
 
+bool isVBScript(std::u16string_view name)
+{
+    return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).toLower() == QLatin1String("vbscript");
+}
+
 // The line of the innermost frame of an engine stack trace ("function:line:file"); 0 when none.
 int traceLine(const QStringList& trace)
 {
@@ -49,6 +56,8 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
         [this](bool on) {
             if (engine_)
                 engine_->setInterrupted(on);
+            if (vb_)
+                vb_->setInterrupted(on);
         },
         callLimit);
     newEngine();
@@ -57,6 +66,7 @@ ScriptHost::ScriptHost(std::chrono::milliseconds callLimit)
 ScriptHost::~ScriptHost()
 {
     watchdog_.reset();
+    vb_.reset();
     global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
@@ -67,7 +77,14 @@ void ScriptHost::newEngine()
     global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
+    vb_.reset();
     procedures_.clear();
+    if (isVBScript(language_)) {
+        // The script shows no dialogs of its own: MsgBox and InputBox are refused.
+        vb_ = std::make_unique<vbs::Engine>();
+        vb_->runtime().allowUI = false;
+        return;
+    }
     if (!isJavaScript(language_))
         return;
     engine_ = std::make_unique<QJSEngine>();
@@ -90,6 +107,10 @@ void ScriptHost::Reset()
 void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* object,
                            const std::vector<std::u16string>& members)
 {
+    if (vb_) {
+        vb_->AddObject(name, object, members);
+        return;
+    }
     if (!engine_)
         return;
     const int index = bridge_->add(name, object, members);
@@ -108,6 +129,18 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
 
 bool ScriptHost::AddCode(const std::u16string& code)
 {
+    if (vb_) {
+        watchdog_->arm();
+        const bool ok = vb_->AddCode(code);
+        watchdog_->disarm();
+        if (!ok) {
+            keepVBError();
+            return false;
+        }
+        procedures_ = vb_->Procedures();
+        errorLine_ = -1;
+        return true;
+    }
     if (!engine_)
         return false;
     const QString text = QString::fromStdU16String(code);
@@ -146,6 +179,14 @@ bool ScriptHost::AddCode(const std::u16string& code)
 
 bool ScriptHost::ExecuteStatement(const std::u16string& statement)
 {
+    if (vb_) {
+        watchdog_->arm();
+        const bool ok = vb_->ExecuteStatement(statement);
+        watchdog_->disarm();
+        if (!ok)
+            keepVBError();
+        return ok;
+    }
     if (!engine_)
         return false;
     QStringList trace;
@@ -161,7 +202,7 @@ bool ScriptHost::ExecuteStatement(const std::u16string& statement)
 
 bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
 {
-    if (!engine_)
+    if (!engine_ && !vb_)
         return false;
     static const std::u16string kName = u"ALGO_OnQuote";
     bool known = false;
@@ -169,6 +210,17 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
         known = known || p == kName;
     if (!known)
         return false;
+    if (vb_) {
+        // The registration handle whole, as RegSymbol gave it (a Long, or a Double above 32
+        // bits), so the script compares it with its own handles; the tag as a 2-byte integer.
+        vbs::Value args[] = {vbs::fromVariant(platform::Variant(static_cast<std::int64_t>(hSym))), vbs::Value::integer(tag)};
+        watchdog_->arm();
+        const bool ok = vb_->Run(kName, args);
+        watchdog_->disarm();
+        if (!ok)
+            keepVBError();
+        return ok;
+    }
     static const QString kFunction = QStringLiteral("ALGO_OnQuote");
     const QJSValue fn = global_.property(kFunction);
     if (!fn.isCallable())
@@ -183,14 +235,30 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
     return true;
 }
 
+std::u16string ScriptHost::stoppedText() const
+{
+    return u"the script ran longer than " + QString::number(watchdog_->limit().count() / 1000.0).toStdU16String() +
+           u" s and was stopped";
+}
+
+void ScriptHost::keepVBError()
+{
+    const auto& e = vb_->lastError();
+    if (!e)
+        return;
+    hasError_ = true;
+    error_ = {};
+    error_.description = e->interrupted ? stoppedText() : e->description;
+    error_.source = e->source;
+    error_.line = e->line;
+}
+
 void ScriptHost::keepError(const QJSValue& error, const std::u16string& statement, bool interrupted)
 {
     hasError_ = true;
     error_ = {};
     if (interrupted) {
-        error_.description = u"the script ran longer than " +
-                             QString::number(watchdog_->limit().count() / 1000.0).toStdU16String() +
-                             u" s and was stopped";
+        error_.description = stoppedText();
     } else {
         error_.description = error.toString().toStdU16String();
     }
@@ -220,7 +288,7 @@ std::u16string ScriptHost::ProcedureName(int index) const
 const std::u16string& ScriptHost::ErrorText()
 {
     errorText_.clear();
-    if (!engine_ || !hasError_)
+    if ((!engine_ && !vb_) || !hasError_)
         return errorText_;
     std::u16string text = u"Error: " + error_.description + u", " + error_.source + u"; in line " +
                           QString::number(error_.line).toStdU16String();

@@ -1,14 +1,16 @@
 #pragma once
-// ScriptHost: runs one trading script in a JavaScript engine (QJSEngine). The window sets the
-// language, adds the named objects, adds the user's code (which runs its top-level statements),
-// calls entry statements and the quote procedure, and resets the engine when the script stops.
+// ScriptHost: runs one trading script in VBScript (our own engine, src/vbscript) or JavaScript
+// (QJSEngine). The window sets the language, adds the named objects, adds the user's code (which
+// runs its top-level statements), calls entry statements and the quote procedure, and resets the
+// engine when the script stops.
 //
-// What a script can reach: the standard ECMAScript objects and the members of the objects the
-// window added, nothing else: the engine gets no extensions (no console, no timers, no imports),
-// so there is no file, network or process access. Each call into the script is watched: one that
+// What a script can reach: the language's own functions and the members of the objects the
+// window added, nothing else: neither engine gets extensions (no console, no timers, no imports,
+// no object creation by name), so there is no file, network or process access. Each call into the script is watched: one that
 // runs past the call limit (2 s) is interrupted and fails as a script error.
 //
-// Procedures are the script's top-level functions, in the order the engine lists them. A failed
+// Procedures are the script's top-level functions (VBScript: its Subs and Functions in source
+// order; JavaScript: in the order the engine lists them). A failed
 // operation keeps its error; ErrorText turns it into one line,
 // "Error: <description>, <source line>; in line <n>", at most 256 characters.
 
@@ -26,6 +28,10 @@
 
 class QJSEngine;
 
+namespace vbs {
+class Engine;
+}
+
 namespace tessel {
 
 class ScriptWatchdog;
@@ -40,11 +46,11 @@ public:
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
 
-    // "JavaScript" or "JScript" (any case) gives the host an engine; any other language name
-    // leaves it without one, and every later operation fails. Resets.
+    // "VBScript" or "JavaScript"/"JScript" (any case) gives the host an engine; any other
+    // language name leaves it without one, and every later operation fails. Resets.
     void SetLanguage(std::u16string_view name);
     const std::u16string& language() const { return language_; }
-    bool hasEngine() const { return engine_ != nullptr; }
+    bool hasEngine() const { return engine_ != nullptr || vb_ != nullptr; }
 
     // Offers the listed members of the object to the script, as name.member(...) and, as the
     // object's members are also reachable without its name, as member(...). A null object is
@@ -77,8 +83,11 @@ private:
     bool checked(const QJSValue& result, bool threw, const std::u16string& statement);
     void keepError(const QJSValue& error, const std::u16string& statement, bool interrupted);
     std::u16string codeLine(int line) const;
+    void keepVBError();
+    std::u16string stoppedText() const;
 
     std::u16string language_ = u"JScript";
+    std::unique_ptr<vbs::Engine> vb_;   // the VBScript engine, when that is the language
     std::unique_ptr<QJSEngine> engine_;
     // The engine's global object, held for the engine's life: the engine keeps such handles in
     // pages that it maps and unmaps as they fill and empty, so one held handle spares every call

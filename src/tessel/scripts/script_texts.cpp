@@ -26,7 +26,6 @@ constexpr Row kTexts[] = {
     {u"代码已修改，是否需要保存？", u"代碼已修改，是否需要保存？"},
     {u"脚本正在运行中，此操作将会导致脚本强行停止，是否需要继续？", u"腳本正在執行中，此操作將會導致腳本強行停止，是否需要繼續？"},
     {u"缺少\"%s\"函数，脚本已停止!", u"缺少\"%s\"函式，腳本已停止!"},
-    {u"不支持 VBScript 脚本，请改用 JavaScript", u"不支援 VBScript 腳本，請改用 JavaScript"},
 };
 
 const std::map<int, Row> kMenu = {

@@ -24,7 +24,6 @@ enum RunScriptText : int {
     kRsSaveAsk,
     kRsStopAsk,
     kRsMissingFunction,
-    kRsNoVBScript,   // our own: VBScript has no engine here
 };
 
 void FillRunScriptTexts(KtLangText& table);

@@ -1,5 +1,5 @@
-// The two interface windows in the real frame, opened from their menu items: a JavaScript
-// trading script run on the demo quote server's quotes, sending an order to the demo order
+// The two interface windows in the real frame, opened from their menu items: a trading script
+// (in VBScript and in JavaScript) run on the demo quote server's quotes, sending an order to the demo order
 // server; the JSON service console merging the data centre's answers into the request file's
 // answer file.
 #include "demo_order_server.h"
@@ -107,6 +107,60 @@ protected:
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
 };
 
+// The same trading script in each of the window's languages.
+struct TradingScript {
+    const char* name;
+    int mode;
+    const char16_t* code;
+    const char* shot;   // the running window's screenshot
+};
+
+const TradingScript kTradingScripts[] = {
+    {"JavaScript", Dlg_RunScript::ID_JAVASCRIPT,
+     u"var h = 0, quotes = 0, tags = {};\n"
+     u"function ALGO_Init() {\n"
+     u"  h = OVQuote.RegSymbol(1, 65535, '1101');\n"
+     u"  OVDebug.ShowLog('init ' + (h != 0), 0);\n"
+     u"}\n"
+     u"function ALGO_OnQuote(hSym, Tag) {\n"
+     u"  if (hSym != h) return;\n"
+     u"  tags[Tag] = true;\n"
+     u"  if (++quotes == 3) {\n"
+     u"    OVDebug.ShowLog('name ' + OVQuote.GetData(hSym, 331), 0);\n"
+     u"    var ok = OVTrade.SendStockOrder('T','9A95','0012345',1,0,'1101','C','0','B','50',1,'AA');\n"
+     u"    OVDebug.ShowLog('sent ' + ok, 0);\n"
+     u"  }\n"
+     u"}\n"
+     u"function ALGO_Stop() { OVDebug.ShowLog('stop ' + Object.keys(tags).sort().join(','), 0); }\n",
+     "69-script-window-running.png"},
+    {"VBScript", Dlg_RunScript::ID_VBSCRIPT,
+     u"Dim h, quotes, seen1, seen5\n"
+     u"Function ALGO_Init\n"
+     u"  h = OVQuote.RegSymbol(1, 65535, \"1101\")\n"
+     u"  OVDebug.ShowLog \"init \" & LCase(h <> 0), 0\n"
+     u"End Function\n"
+     u"Function ALGO_OnQuote(hSym, Tag)\n"
+     u"  If hSym <> h Then Exit Function\n"
+     u"  If Tag = 1 Then seen1 = True Else If Tag = 5 Then seen5 = True\n"
+     u"  quotes = quotes + 1\n"
+     u"  If quotes = 3 Then\n"
+     u"    OVDebug.ShowLog \"name \" & OVQuote.GetData(hSym, 331), 0\n"
+     u"    ok = OVTrade.SendStockOrder(\"T\", \"9A95\", \"0012345\", 1, 0, \"1101\", \"C\", \"0\", \"B\", \"50\", 1, \"AA\")\n"
+     u"    OVDebug.ShowLog \"sent \" & LCase(ok), 0\n"
+     u"  End If\n"
+     u"End Function\n"
+     u"Sub ALGO_Stop\n"
+     u"  Dim s\n"
+     u"  If seen1 Then s = \"1\"\n"
+     u"  If seen5 Then\n"
+     u"    If s <> \"\" Then s = s & \",\"\n"
+     u"    s = s & \"5\"\n"
+     u"  End If\n"
+     u"  OVDebug.ShowLog \"stop \" & s, 0\n"
+     u"End Sub\n",
+     "107-script-window-vbscript-trading.png"},
+};
+
 TEST_F(InterfaceWindowsTest, AScriptGetsEveryQuoteOfItsSymbolAndSendsAnOrderToTheOrderServer)
 {
     ASSERT_TRUE(startAllowed());
@@ -118,44 +172,38 @@ TEST_F(InterfaceWindowsTest, AScriptGetsEveryQuoteOfItsSymbolAndSendsAnOrderToTh
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
 
-    window->setScriptText(
-        u"var h = 0, quotes = 0, tags = {};\n"
-        u"function ALGO_Init() {\n"
-        u"  h = OVQuote.RegSymbol(1, 65535, '1101');\n"
-        u"  OVDebug.ShowLog('init ' + (h != 0), 0);\n"
-        u"}\n"
-        u"function ALGO_OnQuote(hSym, Tag) {\n"
-        u"  if (hSym != h) return;\n"
-        u"  tags[Tag] = true;\n"
-        u"  if (++quotes == 3) {\n"
-        u"    OVDebug.ShowLog('name ' + OVQuote.GetData(hSym, 331), 0);\n"
-        u"    var ok = OVTrade.SendStockOrder('T','9A95','0012345',1,0,'1101','C','0','B','50',1,'AA');\n"
-        u"    OVDebug.ShowLog('sent ' + ok, 0);\n"
-        u"  }\n"
-        u"}\n"
-        u"function ALGO_Stop() { OVDebug.ShowLog('stop ' + Object.keys(tags).sort().join(','), 0); }\n");
-    window->OnCommand(Dlg_RunScript::ID_RUN);
-    ASSERT_TRUE(window->running()) << window->statusLine()->text().toStdString();
-    ASSERT_TRUE(pump([this] { return logLines().contains("sent true"); })) << logLines().join('|').toStdString();
-    EXPECT_EQ(logLines().value(0), "init true");
-    EXPECT_EQ(logLines().value(1), "name 1101");
-    ASSERT_TRUE(pump([this] {
+    const auto ordersAtServer = [this] {
+        int n = 0;
         for (const std::string& body : orderSim->receivedBodies())
-            if (body.find("1101") != std::string::npos && body.find("0012345") != std::string::npos)
-                return true;
-        return false;
-    })) << "the order reached the order server";
+            n += body.find("1101") != std::string::npos && body.find("0012345") != std::string::npos;
+        return n;
+    };
+    for (const TradingScript& script : kTradingScripts) {
+        SCOPED_TRACE(script.name);
+        const int logBefore = static_cast<int>(logLines().size());
+        const int ordersBefore = ordersAtServer();
+        // The log of this run, oldest line first.
+        const auto runLog = [&] { return logLines().mid(logBefore); };
+        window->OnCommand(script.mode);
+        window->setScriptText(script.code);
+        window->OnCommand(Dlg_RunScript::ID_RUN);
+        ASSERT_TRUE(window->running()) << window->statusLine()->text().toStdString();
+        ASSERT_TRUE(pump([&] { return runLog().contains("sent true"); })) << runLog().join('|').toStdString();
+        EXPECT_EQ(runLog().value(0), "init true");
+        EXPECT_EQ(runLog().value(1), "name 1101");
+        ASSERT_TRUE(pump([&] { return ordersAtServer() > ordersBefore; })) << "the order reached the order server";
 
-    saveShot(*window, "69-script-window-running.png");
-    if (quonda::OVShowLog* log = logWindow())
-        saveShot(*log, "69-script-log-window.png");
-    window->OnCommand(Dlg_RunScript::ID_STOP);
-    EXPECT_FALSE(window->running());
-    const QStringList lines = logLines();
-    ASSERT_EQ(lines.filter(QRegularExpression("^stop")).size(), 1);
-    // Tags of the quote kinds seen: 1 and or 5, nothing else.
-    const QString tags = lines.filter(QRegularExpression("^stop")).front().mid(5);
-    EXPECT_TRUE(tags == "1" || tags == "5" || tags == "1,5") << tags.toStdString();
+        saveShot(*window, script.shot);
+        if (quonda::OVShowLog* log = logWindow(); log && script.mode == Dlg_RunScript::ID_JAVASCRIPT)
+            saveShot(*log, "69-script-log-window.png");
+        window->OnCommand(Dlg_RunScript::ID_STOP);
+        EXPECT_FALSE(window->running());
+        const QStringList lines = runLog();
+        ASSERT_EQ(lines.filter(QRegularExpression("^stop")).size(), 1);
+        // Tags of the quote kinds seen: 1 and or 5, nothing else.
+        const QString tags = lines.filter(QRegularExpression("^stop")).front().mid(5);
+        EXPECT_TRUE(tags == "1" || tags == "5" || tags == "1,5") << tags.toStdString();
+    }
 }
 
 TEST_F(InterfaceWindowsTest, TheConsoleMergesTheServicesAnswersAndSendsOnlyAChangedRequestFile)

@@ -125,7 +125,6 @@ TEST_F(RunScriptTest, CompletionOpensTheListOfTheExactKeyOfTheLanguage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        // (The VBScript command is disabled for the user; opening a .vbs file runs it.)
         window->OnCommand(c.language == 0 ? Dlg_RunScript::ID_VBSCRIPT : Dlg_RunScript::ID_JAVASCRIPT);
         window->setScriptText(u"");
         sci(S::SCI_AUTOCCANCEL);
@@ -157,6 +156,7 @@ TEST_F(RunScriptTest, TheEditorTakesTheKeysOfALineBreakAndATab)
 
 TEST_F(RunScriptTest, AMarginClickTogglesTheFoldOfItsLine)
 {
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
     window->setScriptText(u"function ALGO_Init()\n{\n  var a = 1;\n}\n");
     sci(S::SCI_COLOURISE, 0, -1);
     ASSERT_NE(sci(S::SCI_GETFOLDLEVEL, 1) & S::SC_FOLDLEVELHEADERFLAG, 0) << "the brace opens a fold";
@@ -173,49 +173,94 @@ TEST_F(RunScriptTest, AMarginClickTogglesTheFoldOfItsLine)
 
 TEST_F(RunScriptTest, AnErrorMarksItsLineAndTheNextRunClearsTheMark)
 {
-    run(u"function ALGO_Init()\n{\n  var a = 1;\n\n  nothing.here = 1;\n}\nfunction ALGO_Stop() {}\n");
-    EXPECT_FALSE(window->running());
-    EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
-    EXPECT_NE(status().find(u"nothing.here = 1;; in line 5"), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
-    EXPECT_NE(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
-    EXPECT_EQ(sci(S::SCI_MARKERGET, 3) & (1 << ScriptEditor::kErrorMarker), 0);
-    EXPECT_EQ(sci(S::SCI_GETCURRENTPOS), sci(S::SCI_POSITIONFROMLINE, 4));
-    EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xAAAAFFu);
-    QDir().mkpath(scratch(""));
-    EXPECT_TRUE(window->grab().save(scratch("69-script-window-error.png"), "PNG"));
+    const struct {
+        int command;
+        const char* shot;
+        std::u16string broken, mended, shown;   // shown: the end of the status line
+    } cases[] = {
+        {Dlg_RunScript::ID_JAVASCRIPT, "69-script-window-error.png",
+         u"function ALGO_Init()\n{\n  var a = 1;\n\n  nothing.here = 1;\n}\nfunction ALGO_Stop() {}\n",
+         u"function ALGO_Init()\n{\n  var a = 1;\n\n  var here = 1;\n}\nfunction ALGO_Stop() {}\n",
+         u"nothing.here = 1;; in line 5"},
+        {Dlg_RunScript::ID_VBSCRIPT, "107-script-window-vbscript-error.png",
+         u"function ALGO_Init\n  a = 1\n  Set here = Nothing\n  ' the object is not set\n  here.Value = 1\nend function\nsub ALGO_Stop\nend sub\n",
+         u"function ALGO_Init\n  a = 1\n  Set here = Nothing\n  ' the object is not set\n  here = 1\nend function\nsub ALGO_Stop\nend sub\n",
+         u"Error: Object variable not set,   here.Value = 1; in line 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        window->OnCommand(c.command);
+        run(c.broken);
+        EXPECT_FALSE(window->running());
+        EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
+        EXPECT_NE(status().find(c.shown), std::u16string::npos) << QString::fromStdU16String(status()).toStdString();
+        EXPECT_NE(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
+        EXPECT_EQ(sci(S::SCI_MARKERGET, 3) & (1 << ScriptEditor::kErrorMarker), 0);
+        EXPECT_EQ(sci(S::SCI_GETCURRENTPOS), sci(S::SCI_POSITIONFROMLINE, 4));
+        EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xAAAAFFu);
+        QDir().mkpath(scratch(""));
+        EXPECT_TRUE(window->grab().save(scratch(c.shot), "PNG"));
 
-    // The mended script runs: the mark is gone.
-    run(u"function ALGO_Init()\n{\n  var a = 1;\n\n  var here = 1;\n}\nfunction ALGO_Stop() {}\n");
-    EXPECT_TRUE(window->running());
-    EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xEEFFEEu);
-    EXPECT_EQ(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
-    window->OnCommand(Dlg_RunScript::ID_STOP);
+        // The mended script runs: the mark is gone.
+        run(c.mended);
+        EXPECT_TRUE(window->running());
+        EXPECT_EQ(static_cast<unsigned>(sci(S::SCI_GETCARETLINEBACK)), 0xEEFFEEu);
+        EXPECT_EQ(sci(S::SCI_MARKERGET, 4) & (1 << ScriptEditor::kErrorMarker), 0);
+        window->OnCommand(Dlg_RunScript::ID_STOP);
+    }
 }
 
-TEST_F(RunScriptTest, TheStatusLineShowsModeAndStateInOrange)
+TEST_F(RunScriptTest, TheWindowStartsInVBScriptWithItsTemplateAndTheStatusLineShowsModeAndState)
 {
+    // New (at the start) puts the VBScript template in the editor, unmodified.
+    EXPECT_TRUE(window->action(Dlg_RunScript::ID_VBSCRIPT)->isEnabled());
+    EXPECT_TRUE(window->action(Dlg_RunScript::ID_VBSCRIPT)->isChecked());
+    EXPECT_EQ(window->language(), 0);
+    EXPECT_EQ(window->scriptText(), u"function ALGO_Init\r\n\r\nend function\r\n\r\nfunction ALGO_OnQuote(hSym,Tag)\r\n"
+                                    u"\r\nend function\r\n\r\nfunction ALGO_Stop\r\n\r\nend function");
+    EXPECT_FALSE(window->modified());
+    EXPECT_EQ(sci(S::SCI_GETLEXER), S::SCLEX_VBSCRIPT);
+    EXPECT_TRUE(window->grab().save(scratch("107-script-window-vbscript.png"), "PNG"));
+
     const struct {
         const char* language;
+        int command;
         const char16_t* stopped;
         const char16_t* running;
-    } cases[] = {{"2052", u"JavaScript 模式:停止", u"JavaScript 模式:运行"},
-                 {"1028", u"JavaScript 方式:停止", u"JavaScript 方式:運行"}};
+        platform::COLORREF colour;
+        QColor drawn;
+        const char16_t* code;
+    } cases[] = {
+        {"2052", Dlg_RunScript::ID_VBSCRIPT, u"VBScript 模式:停止", u"VBScript 模式:运行", 0x808000u, QColor(0, 128, 128),
+         u"function ALGO_Init\nend function\nfunction ALGO_OnQuote(h, t)\nend function\nsub ALGO_Stop\nend sub"},
+        {"1028", Dlg_RunScript::ID_VBSCRIPT, u"VBScript 方式:停止", u"VBScript 方式:運行", 0x808000u, QColor(0, 128, 128),
+         u"function ALGO_Init\nend function"},
+        {"2052", Dlg_RunScript::ID_JAVASCRIPT, u"JavaScript 模式:停止", u"JavaScript 模式:运行", 0x0080FFu,
+         QColor(255, 128, 0), u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\nfunction ALGO_Stop() {}"},
+        {"1028", Dlg_RunScript::ID_JAVASCRIPT, u"JavaScript 方式:停止", u"JavaScript 方式:運行", 0x0080FFu,
+         QColor(255, 128, 0), u"function ALGO_Init() {}"},
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
         ::setenv("TESSEL_UI_LANGUAGE", c.language, 1);
         Dlg_RunScript w(app, nullptr);
         ::unsetenv("TESSEL_UI_LANGUAGE");
+        w.OnCommand(c.command);
         EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.stopped);
-        EXPECT_EQ(w.statusColour(), 0x0080FFu);
-        EXPECT_EQ(w.statusLine()->palette().color(QPalette::WindowText), QColor(255, 128, 0));
-        w.setScriptText(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {}\nfunction ALGO_Stop() {}");
+        EXPECT_EQ(w.statusColour(), c.colour);
+        EXPECT_EQ(w.statusLine()->palette().color(QPalette::WindowText), c.drawn);
+        w.setScriptText(c.code);
         w.OnCommand(Dlg_RunScript::ID_RUN);
         EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.running);
         EXPECT_FALSE(w.action(Dlg_RunScript::ID_RUN)->isEnabled());
         EXPECT_TRUE(w.action(Dlg_RunScript::ID_STOP)->isEnabled());
+        if (c.command == Dlg_RunScript::ID_VBSCRIPT && c.language[0] == '2') {
+            w.show();
+            EXPECT_TRUE(w.grab().save(scratch("107-script-window-vbscript-running.png"), "PNG"));
+        }
         w.OnCommand(Dlg_RunScript::ID_STOP);
     }
-    EXPECT_FALSE(window->action(Dlg_RunScript::ID_VBSCRIPT)->isEnabled()) << "no VBScript engine";
-    EXPECT_TRUE(window->action(Dlg_RunScript::ID_JAVASCRIPT)->isChecked());
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
     EXPECT_TRUE(window->grab().save(scratch("69-script-window.png"), "PNG"));
 }
 
@@ -224,24 +269,38 @@ TEST_F(RunScriptTest, EntryFunctionsRunAndMissingOnesStopTheScript)
     const std::u16string init = u"function ALGO_Init() { ShowLog('init', 0); }\n";
     const std::u16string onQuote = u"function ALGO_OnQuote(h, t) { ShowLog('quote ' + h + ' ' + t, 0); }\n";
     const std::u16string stop = u"function ALGO_Stop() { ShowLog('stop', 0); }\n";
+    const std::u16string vbInit = u"Sub ALGO_Init\n  ShowLog \"init\", 0\nEnd Sub\n";
+    const std::u16string vbOnQuote =
+        u"Function ALGO_OnQuote(h, t)\n  OVDebug.ShowLog \"quote \" & h & \" \" & t & \" \" & TypeName(t), 0\nEnd Function\n";
+    const std::u16string vbStop = u"Sub ALGO_Stop\n  ShowLog \"stop\", 0\nEnd Sub\n";
+    constexpr int js = Dlg_RunScript::ID_JAVASCRIPT, vb = Dlg_RunScript::ID_VBSCRIPT;
     const struct {
         const char* name;
+        int mode;
         std::u16string code;
         bool runningAfterRun;
         std::vector<std::u16string> log;      // after Run, one quote and Stop
         std::u16string missing;               // the function the box names, or ""
         bool errorStatus;
     } cases[] = {
-        {"all three", init + onQuote + stop, true, {u"init", u"quote 77 1", u"stop"}, u"", false},
-        {"no ALGO_OnQuote", init + stop, true, {u"init", u"stop"}, u"ALGO_OnQuote", false},
-        {"no ALGO_Init", onQuote + stop, false, {u"stop"}, u"ALGO_Init", false},
-        {"lower-case algo_init", u"function algo_init() { ShowLog('init', 0); }\n" + stop, false, {u"stop"}, u"ALGO_Init", false},
-        {"error in ALGO_OnQuote", init + u"function ALGO_OnQuote(h, t) { no.such = 1; }\n" + stop, true, {u"init"}, u"", true},
-        {"error in ALGO_Init", u"function ALGO_Init() { no.such = 1; }\n" + onQuote + stop, false, {}, u"", true},
+        {"all three", js, init + onQuote + stop, true, {u"init", u"quote 77 1", u"stop"}, u"", false},
+        {"no ALGO_OnQuote", js, init + stop, true, {u"init", u"stop"}, u"ALGO_OnQuote", false},
+        {"no ALGO_Init", js, onQuote + stop, false, {u"stop"}, u"ALGO_Init", false},
+        {"lower-case algo_init", js, u"function algo_init() { ShowLog('init', 0); }\n" + stop, false, {u"stop"}, u"ALGO_Init", false},
+        {"error in ALGO_OnQuote", js, init + u"function ALGO_OnQuote(h, t) { no.such = 1; }\n" + stop, true, {u"init"}, u"", true},
+        {"error in ALGO_Init", js, u"function ALGO_Init() { no.such = 1; }\n" + onQuote + stop, false, {}, u"", true},
+        {"VBScript: all three", vb, vbInit + vbOnQuote + vbStop, true, {u"init", u"quote 77 1 Integer", u"stop"}, u"", false},
+        {"VBScript: no ALGO_OnQuote", vb, vbInit + vbStop, true, {u"init", u"stop"}, u"ALGO_OnQuote", false},
+        // The entry names are matched exactly, although the language ignores case elsewhere.
+        {"VBScript: lower-case algo_init", vb, u"sub algo_init\nend sub\n" + vbStop, false, {u"stop"}, u"ALGO_Init", false},
+        {"VBScript: error in ALGO_OnQuote", vb, vbInit + u"Function ALGO_OnQuote(h, t)\n  x = h / 0\nEnd Function\n" + vbStop,
+         true, {u"init"}, u"", true},
+        {"VBScript: syntax error", vb, vbInit + u"Function ALGO_OnQuote(h, t)\n  x = \nEnd Function\n", false, {}, u"", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         g_log.clear();
+        window->OnCommand(c.mode);
         const std::size_t boxesBefore = boxes.calls().size();
         run(c.code);
         EXPECT_EQ(window->running(), c.runningAfterRun);
@@ -267,6 +326,7 @@ TEST_F(RunScriptTest, AScriptsOrdersAreLimitedPerMinute)
     KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"MaxOrdersPerMinute", 3);
     Dlg_RunScript limited(app, nullptr);
     KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"MaxOrdersPerMinute", 10);
+    limited.OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
     limited.setScriptText(u"function ALGO_Init() {}\nfunction ALGO_OnQuote(h, t) {\n"
                           u"  var ok = OVTrade.SendStockOrder('S','','',1,0,'2330','0','0','B','100',1,'');\n"
                           u"  if (!ok) ShowLog('refused', 0);\n}\n");
@@ -291,6 +351,7 @@ TEST_F(RunScriptTest, SaveProposesTheNameAndWritesTheSystemCodePage)
         return answer.toStdString();
     });
     QFile::remove(answer);
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
     window->setScriptText(u"// 台北 café\nfunction ALGO_Init() {}\n");
     ASSERT_TRUE(window->modified());
     window->OnCommand(Dlg_RunScript::ID_SAVE);
@@ -324,15 +385,26 @@ TEST_F(RunScriptTest, SaveProposesTheNameAndWritesTheSystemCodePage)
     EXPECT_EQ(fresh.scriptText(), u"unsaved");
     EXPECT_TRUE(fresh.modified());
     EXPECT_EQ(boxes.calls().back().text, fresh.texts().GetText(kRsSaveAsk));
+
+    // In VBScript mode the dialog proposes a .vbs file.
+    Dlg_RunScript vbWindow(app, nullptr);
+    answer = scratch("saved.vbs");
+    vbWindow.setScriptText(u"' 台北\r\nfunction ALGO_Init\r\nend function");
+    vbWindow.OnCommand(Dlg_RunScript::ID_SAVE);
+    EXPECT_EQ(dialogs.back().defaultExt, u"vbs");
+    EXPECT_EQ(dialogs.back().filter, u"VBScript File (*.vbs)|*.vbs||");
+    QFile vbs(answer);
+    ASSERT_TRUE(vbs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vbs.readAll(), QByteArray::fromStdString(platform::toNarrow(u"' 台北\r\nfunction ALGO_Init\r\nend function", 950)));
     platform::setFileDialogHook(nullptr);
 }
 
-TEST_F(RunScriptTest, OpenFollowsTheExtensionAndVBScriptIsRefusedOnTheStatusLine)
+TEST_F(RunScriptTest, OpenFollowsTheExtensionAndAVBScriptFileRuns)
 {
     const struct {
         const char* file;
         int language;
-    } cases[] = {{"a.vbs", 0}, {"b.JS", 1}, {"c.txt", 1}};
+    } cases[] = {{"a.vbs", 0}, {"b.JS", 1}, {"c.txt", 1}, {"d.VBS", 0}};
     std::string chosen;
     platform::setFileDialogHook([&](const platform::FileDialogCall&) -> std::optional<std::string> { return chosen; });
     for (const auto& c : cases) {
@@ -347,12 +419,15 @@ TEST_F(RunScriptTest, OpenFollowsTheExtensionAndVBScriptIsRefusedOnTheStatusLine
         EXPECT_EQ(window->scriptText(), u"' 台北\r\nfunction ALGO_Init\r\nend function");
         EXPECT_FALSE(window->modified());
     }
+    window->OnCommand(Dlg_RunScript::ID_JAVASCRIPT);
     chosen = scratch("a.vbs").toStdString();
     window->OnCommand(Dlg_RunScript::ID_OPEN);
+    EXPECT_EQ(window->language(), 0);
+    EXPECT_EQ(sci(S::SCI_GETLEXER), S::SCLEX_VBSCRIPT);
     window->OnCommand(Dlg_RunScript::ID_RUN);
-    EXPECT_FALSE(window->running());
-    EXPECT_EQ(status(), window->texts().GetText(kRsNoVBScript));
-    EXPECT_EQ(window->statusColour(), Dlg_RunScript::kErrorColour);
+    EXPECT_TRUE(window->running()) << QString::fromStdU16String(status()).toStdString();
+    EXPECT_EQ(window->statusColour(), Dlg_RunScript::kVBScriptColour);
+    window->OnCommand(Dlg_RunScript::ID_STOP);
     platform::setFileDialogHook(nullptr);
 }
 
@@ -383,14 +458,14 @@ TEST(RunScriptPlain, ThePlainEditorRunsScriptsAndSelectsTheErrorLine)
     KtRegistry(ScriptTradeGate::kSettingsKey).WriteInt(u"PlainEditor", 0);
     ASSERT_FALSE(window.scintillaMode());
     ASSERT_NE(window.plainEdit(), nullptr);
-    EXPECT_TRUE(window.plainEdit()->toPlainText().startsWith("function ALGO_Init()"));
+    EXPECT_TRUE(window.plainEdit()->toPlainText().startsWith("function ALGO_Init\n\nend function\n"));
     EXPECT_FALSE(window.modified());
-    window.plainEdit()->setPlainText("function ALGO_Init()\n{\n  bad.call();\n}\n");
+    window.plainEdit()->setPlainText("function ALGO_Init\n  bad.call\nend function\n");
     EXPECT_TRUE(window.modified());
     platform::MessageBoxRecorder boxes(platform::IDNO);
     window.OnCommand(Dlg_RunScript::ID_RUN);
     EXPECT_FALSE(window.running());
-    EXPECT_EQ(window.plainEdit()->textCursor().selectedText(), QString("  bad.call();") + QChar(0x2029));
+    EXPECT_EQ(window.plainEdit()->textCursor().selectedText(), QString("  bad.call") + QChar(0x2029));
 }
 
 } // namespace

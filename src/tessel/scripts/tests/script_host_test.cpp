@@ -185,18 +185,107 @@ TEST_F(ScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
     EXPECT_FALSE(host().ErrorText().empty());
 }
 
-TEST(ScriptHostLanguage, OnlyJavaScriptHasAnEngine)
+TEST(ScriptHostLanguage, VBScriptAndJavaScriptHaveEnginesOtherLanguagesNone)
 {
     platform::testing::ensureGuiApp();
     ScriptHost host;
-    for (const char16_t* name : {u"JavaScript", u"jscript", u"JScript"}) {
+    for (const char16_t* name : {u"JavaScript", u"jscript", u"JScript", u"vbScript", u"VBScript", u"VBSCRIPT"}) {
         host.SetLanguage(name);
-        EXPECT_TRUE(host.hasEngine());
+        EXPECT_TRUE(host.hasEngine()) << QString::fromStdU16String(name).toStdString();
     }
-    host.SetLanguage(u"vbScript");
+    host.SetLanguage(u"Perl");
     EXPECT_FALSE(host.hasEngine());
-    EXPECT_FALSE(host.AddCode(u"function ALGO_Init()\nend function"));
+    EXPECT_FALSE(host.AddCode(u"function ALGO_Init\nend function"));
     EXPECT_EQ(host.ErrorText(), u"");
+}
+
+// The same host operations in VBScript.
+class VBScriptHostTest : public ScriptHostTest {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ensureGuiApp();
+        hostStorage.emplace(std::chrono::milliseconds(300));
+        host().SetLanguage(u"vbScript");
+        host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
+    }
+};
+
+TEST_F(VBScriptHostTest, ObjectsAreReachedWithAndWithoutTheirNameAndValuesKeepTheirTypes)
+{
+    EXPECT_EQ(run(u"OVDebug.ShowLog \"with name\", 1"), u"with name");
+    EXPECT_EQ(run(u"ShowLog \"without\", 0"), u"without");
+    EXPECT_EQ(run(u"ovdebug.showlog \"any case\", 0"), u"any case");
+    EXPECT_EQ(run(u"ShowLog Echo(7) & \"|\" & Echo(\"text\") & \"|\" & Echo(2.5) & \"|\" & Echo(True) & \"|\" & "
+                  u"TypeName(Echo(100000)), 0"),
+              u"7|text|2.5|True|Long");
+    ASSERT_EQ(recorder.seen.size(), 5u);
+    EXPECT_EQ(recorder.seen[0].type(), platform::VT_I2);
+    EXPECT_EQ(recorder.seen[1].type(), platform::VT_BSTR);
+    EXPECT_EQ(recorder.seen[2].type(), platform::VT_R8);
+    EXPECT_EQ(recorder.seen[3].type(), platform::VT_BOOL);
+    EXPECT_EQ(recorder.seen[4].type(), platform::VT_I4);
+    // A member the host did not list is not there.
+    EXPECT_FALSE(host().AddCode(u"x = OVDebug.Secret"));
+    EXPECT_EQ(host().ErrorText(), u"Error: Object doesn't support this property or method, x = OVDebug.Secret; in line 1");
+}
+
+TEST_F(VBScriptHostTest, ProceduresInSourceOrderAndTheQuoteProcedureGetsTheHandleAndTag)
+{
+    ASSERT_TRUE(host().AddCode(u"Dim n\nSub ALGO_Stop\nEnd Sub\nClass Book\nEnd Class\nfunction ALGO_OnQuote(hSym, Tag)\n"
+                               u" Echo hSym\n Echo Tag\nend function\nFunction algo_init\nEnd Function"));
+    std::vector<std::u16string> names;
+    for (int k = 0; k < host().ProcedureCount(); ++k)
+        names.push_back(host().ProcedureName(k));
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"ALGO_Stop", u"ALGO_OnQuote", u"algo_init"}));
+    const std::int64_t handle = 0x00007F12345678A8LL;   // an address above 32 bits
+    ASSERT_TRUE(host().RunOnQuote(handle, 5));
+    ASSERT_EQ(recorder.seen.size(), 2u);
+    EXPECT_EQ(recorder.seen[0].toInt64(), handle);
+    EXPECT_EQ(recorder.seen[1].type(), platform::VT_I2);
+    EXPECT_EQ(recorder.seen[1].toInt64(), 5);
+    host().Reset();
+    EXPECT_EQ(host().ProcedureCount(), 0);
+    EXPECT_FALSE(host().RunOnQuote(1, 1));
+    EXPECT_FALSE(host().ExecuteStatement(u"ALGO_Stop")) << "the reset engine has no code";
+}
+
+TEST_F(VBScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
+{
+    const struct {
+        const char16_t* code;
+        const char16_t* statement;
+        const char16_t* text;
+        int line;
+    } cases[] = {
+        {u"function ALGO_Init\n  a = 1\n  Set x = Nothing\n  x.here = 2\nend function\n", u"ALGO_Init",
+         u"Error: Object variable not set,   x.here = 2; in line 4", 4},
+        {u"a = 1\n\n\nb = \n", nullptr, u"Error: Expected expression, b = ; in line 4", 4},
+        {u"Sub s\nEnd Sub\n", u"ALGO_Init", u"Error: Sub or Function not defined, ALGO_Init; in line 1", 1},
+        {u"Sub ALGO_Init\n  Dim a(3)\n  a(4) = 1\nEnd Sub", u"ALGO_Init", u"Error: Subscript out of range,   a(4) = 1; in line 3", 3},
+    };
+    for (const auto& c : cases) {
+        host().SetLanguage(u"VBScript");
+        const bool added = host().AddCode(c.code);
+        const bool ran = added && c.statement && host().ExecuteStatement(c.statement);
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(host().ErrorText(), c.text);
+        EXPECT_EQ(host().ErrorLine(), c.line);
+        EXPECT_EQ(host().ErrorText(), u"") << "reading the error clears it";
+    }
+}
+
+TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
+{
+    ASSERT_TRUE(host().AddCode(u"Function ALGO_OnQuote(h, t)\n If t = 1 Then\n  Do\n  Loop\n End If\n"
+                               u" ShowLog \"ran\", 0\nEnd Function"));
+    EXPECT_FALSE(host().RunOnQuote(1, 1));
+    EXPECT_NE(host().ErrorText().find(u"ran longer than 0.3 s"), std::u16string::npos);
+    EXPECT_TRUE(host().RunOnQuote(1, 5)) << "the engine runs again after an interrupted call";
+    EXPECT_EQ(recorder.lines.back(), u"ran");
+    // MsgBox is refused: the script shows no dialogs of its own.
+    EXPECT_FALSE(host().AddCode(u"MsgBox \"hi\""));
+    EXPECT_EQ(host().ErrorText(), u"Error: Permission denied, MsgBox \"hi\"; in line 1");
 }
 
 } // namespace

@@ -1,0 +1,121 @@
+#include "vbscript/value.h"
+
+#include <array>
+#include <limits>
+
+namespace vbs {
+
+namespace {
+
+constexpr size_t kMaxDimensions = 60;
+// Elements one array may hold: beyond this a script has made a mistake, not a table.
+constexpr int64_t kMaxElements = int64_t{1} << 27;
+
+size_t countElements(const std::vector<int32_t>& upper)
+{
+    if (upper.size() > kMaxDimensions)
+        raise(err::SubscriptOutOfRange);
+    int64_t n = 1;
+    for (int32_t u : upper) {
+        if (u < -1)
+            raise(err::SubscriptOutOfRange);
+        n *= static_cast<int64_t>(u) + 1;
+        if (n > kMaxElements)
+            raise(err::OutOfMemory);
+    }
+    return upper.empty() ? 0 : static_cast<size_t>(n);
+}
+
+} // namespace
+
+Array::Array(std::vector<int32_t> upperBounds, bool fixed) : upper_(std::move(upperBounds)), fixed_(fixed)
+{
+    elements_.resize(countElements(upper_));
+}
+
+std::shared_ptr<Array> Array::fromValues(std::vector<Value> values)
+{
+    auto a = std::make_shared<Array>();
+    a->upper_ = {static_cast<int32_t>(values.size()) - 1};
+    a->elements_ = std::move(values);
+    return a;
+}
+
+int32_t Array::lbound(size_t dimension) const
+{
+    if (dimension < 1 || dimension > upper_.size())
+        raise(err::SubscriptOutOfRange);
+    return 0;
+}
+
+int32_t Array::ubound(size_t dimension) const
+{
+    if (dimension < 1 || dimension > upper_.size())
+        raise(err::SubscriptOutOfRange);
+    return upper_[dimension - 1];
+}
+
+Value& Array::at(std::span<const int32_t> indices)
+{
+    if (indices.size() != upper_.size() || indices.empty())
+        raise(err::SubscriptOutOfRange);
+    size_t flat = 0;
+    size_t stride = 1;
+    for (size_t k = 0; k < indices.size(); ++k) {
+        const int32_t i = indices[k];
+        if (i < 0 || i > upper_[k])
+            raise(err::SubscriptOutOfRange);
+        flat += static_cast<size_t>(i) * stride;
+        stride *= static_cast<size_t>(upper_[k]) + 1;
+    }
+    return elements_[flat];
+}
+
+Value& Array::at(std::span<const Value> indices)
+{
+    if (indices.size() == 1)
+        return at(std::span<const int32_t>(std::array<int32_t, 1>{indices[0].toInt32()}));
+    std::vector<int32_t> ints;
+    ints.reserve(indices.size());
+    for (const Value& v : indices)
+        ints.push_back(v.toInt32());
+    return at(std::span<const int32_t>(ints));
+}
+
+void Array::redim(std::vector<int32_t> upperBounds, bool preserve)
+{
+    if (fixed_)
+        raise(err::ArrayFixed);
+    if (upperBounds.empty())
+        raise(err::SubscriptOutOfRange);
+    const size_t count = countElements(upperBounds);
+    if (!preserve || upper_.empty()) {
+        upper_ = std::move(upperBounds);
+        elements_.assign(count, Value());
+        return;
+    }
+    if (upperBounds.size() != upper_.size())
+        raise(err::SubscriptOutOfRange);
+    for (size_t k = 0; k + 1 < upper_.size(); ++k)
+        if (upperBounds[k] != upper_[k])
+            raise(err::SubscriptOutOfRange);
+    // Only the last dimension changes: the elements are laid out with it varying slowest, so the
+    // kept ones are a prefix.
+    elements_.resize(count);
+    upper_ = std::move(upperBounds);
+}
+
+void Array::erase()
+{
+    if (fixed_) {
+        // The elements are variants: each becomes Empty again.
+        for (Value& v : elements_)
+            v = Value();
+        return;
+    }
+    upper_.clear();
+    elements_.clear();
+    elements_.shrink_to_fit();
+}
+
+} // namespace vbs

@@ -1,0 +1,77 @@
+#pragma once
+// The engine's face: named objects, code, statements and procedure calls, each reporting failure
+// as the last error (number, description, the source line's text, 1-based line and column).
+// A syntax error is found when code is added, before any of it runs; such code adds nothing.
+
+#include "vbscript/builtins.h"
+#include "vbscript/value.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class Dispatch;
+}
+
+namespace vbs {
+
+class Interpreter;
+
+class Engine {
+public:
+    struct Error {
+        int32_t number = 0;
+        std::u16string description;
+        std::u16string source;   // the text of the line the error is in
+        int line = 0;            // 1-based, within the code or statement that failed
+        int column = 0;          // syntax errors: 1-based; run-time errors: 0
+        bool interrupted = false;
+    };
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // A named object; the listed members are also reachable without the object's name.
+    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members);
+    void AddObject(const std::u16string& name, std::shared_ptr<Object> object, const std::vector<std::u16string>& members);
+    // Adds the code and runs its top-level statements.
+    bool AddCode(std::u16string_view code);
+    bool ExecuteStatement(std::u16string_view statement);
+    // Calls a procedure by name (any case); false when there is none or it failed.
+    bool Run(std::u16string_view name, std::span<Value> args, Value* result = nullptr);
+    // Evaluates one expression at the global level.
+    bool Eval(std::u16string_view expression, Value* result);
+    // No code, no objects, no variables; the run-time settings stay.
+    void Reset();
+
+    // The procedures (Sub and Function) as written, in the order they were added.
+    std::vector<std::u16string> Procedures() const;
+    bool HasProcedure(std::u16string_view name) const;
+
+    const std::optional<Error>& lastError() const { return error_; }
+    void clearError() { error_.reset(); }
+
+    // Set from any thread to stop the running code (it fails as interrupted); cleared by the caller.
+    void setInterrupted(bool on) { interrupt_.store(on, std::memory_order_relaxed); }
+
+    Runtime& runtime() { return runtime_; }
+
+private:
+    template <class Fn>
+    bool guarded(Fn&& fn, std::u16string_view statement);
+
+    Runtime runtime_;
+    std::atomic<bool> interrupt_{false};
+    std::unique_ptr<Interpreter> interp_;
+    std::optional<Error> error_;
+};
+
+} // namespace vbs

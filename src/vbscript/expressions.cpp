@@ -1,0 +1,490 @@
+// The interpreter's expressions: names and their binding, members, operators, calls and
+// assignment.
+#include "vbscript/interpreter.h"
+
+#include "vbscript/lexer.h"
+#include "vbscript/parser.h"
+#include "vbscript/script_objects.h"
+
+#include <algorithm>
+
+namespace vbs {
+
+namespace {
+
+enum Intrinsic { kEval, kErr, kGetRef, kExecute, kExecuteGlobal };
+
+int intrinsic(std::u16string_view lower)
+{
+    if (lower == u"eval")
+        return kEval;
+    if (lower == u"err")
+        return kErr;
+    if (lower == u"getref")
+        return kGetRef;
+    if (lower == u"execute")
+        return kExecute;
+    if (lower == u"executeglobal")
+        return kExecuteGlobal;
+    return -1;
+}
+
+bool isVariableBinding(Binding b)
+{
+    return b == Binding::Local || b == Binding::Member || b == Binding::Global;
+}
+
+// A by-value argument of a script procedure: a variable written alone, not in parentheses.
+bool plainVariable(const Expr& e)
+{
+    return e.kind == ExprKind::Name && e.args.empty() && !e.parens && !e.grouped;
+}
+
+} // namespace
+
+void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign, bool asCall)
+{
+    // Code given to Execute inside a procedure sees the procedure's locals by name.
+    const bool callsItself = f.proc && e.lower == f.proc->lower && (e.parens || !e.args.empty());
+    if (f.proc && e.slot < 0 && !callsItself) {
+        const auto& locals = f.proc->locals;
+        const auto it = std::find(locals.begin(), locals.end(), e.lower);
+        if (it != locals.end()) {
+            e.binding = Binding::Local;
+            e.slot = static_cast<int>(it - locals.begin());
+            return;
+        }
+    }
+    if (f.self) {
+        const int field = f.self->fieldIndex(e.lower);
+        if (field >= 0) {
+            e.binding = Binding::Member;
+            e.slot = field;
+            return;
+        }
+        if (const Procedure* m = f.self->method(e.lower, forAssign ? ProcKind::PropertyLet : ProcKind::PropertyGet)) {
+            e.binding = Binding::Procedure;
+            e.target = m;
+            return;
+        }
+    }
+    if (const int g = globalSlot(e.lower); g >= 0) {
+        e.binding = Binding::Global;
+        e.slot = g;
+        return;
+    }
+    if (const auto p = procedureIndex_.find(e.lower); p != procedureIndex_.end()) {
+        e.binding = Binding::Procedure;
+        e.target = p->second;
+        return;
+    }
+    if (const auto o = objectIndex_.find(e.lower); o != objectIndex_.end()) {
+        e.binding = Binding::Object;
+        e.target = o->second;
+        return;
+    }
+    if (const auto m = memberIndex_.find(e.lower); m != memberIndex_.end()) {
+        e.binding = Binding::ObjectMember;
+        e.target = m->second;
+        return;
+    }
+    if (const int k = intrinsic(e.lower); k >= 0) {
+        e.binding = Binding::Intrinsic;
+        e.slot = k;
+        return;
+    }
+    if (const Value* c = findConstant(e.lower)) {
+        e.binding = Binding::Constant;
+        e.target = c;
+        return;
+    }
+    if (const Builtin* b = findBuiltin(e.lower)) {
+        e.binding = Binding::Builtin;
+        e.target = b;
+        return;
+    }
+    // Not declared anywhere.
+    if (f.explicitNames)
+        throw ScriptError{err::VariableUndefined, errorDescription(err::VariableUndefined) + u": '" + e.name + u"'",
+                          std::u16string(kRuntimeErrorSource)};
+    if (f.proc) {
+        // A name used but not declared in a procedure is a local of the call. Code run by
+        // Execute adds none: such names go to the global level.
+        if (e.slot >= 0) {
+            e.binding = Binding::Local;
+            return;
+        }
+    }
+    if (asCall || (!forAssign && (!e.args.empty() || e.parens)))
+        raise(err::SubNotDefined);
+    newGlobal(e.lower);
+    e.binding = Binding::Global;
+    e.slot = globalSlot(e.lower);
+}
+
+Value* Interpreter::slotOf(const Expr& e, Frame& f)
+{
+    if (e.kind != ExprKind::Name)
+        return nullptr;
+    if (e.binding == Binding::Unresolved)
+        resolve(e, f, true);
+    switch (e.binding) {
+    case Binding::Local:
+        return &f.locals[e.slot];
+    case Binding::Member:
+        return &f.self->field(e.slot);
+    case Binding::Global:
+        return &globals_[static_cast<std::size_t>(e.slot)];
+    default:
+        return nullptr;
+    }
+}
+
+Value* Interpreter::variable(const Expr& e, Frame& f)
+{
+    if (!plainVariable(e))
+        return nullptr;
+    if (e.binding == Binding::Unresolved)
+        resolve(e, f, false);
+    if (!isVariableBinding(e.binding))
+        return nullptr;
+    return &slotOf(e, f)->deref();
+}
+
+const Value& Interpreter::evalRef(const Expr& e, Frame& f, Value& tmp)
+{
+    if (e.kind == ExprKind::Literal)
+        return e.value;
+    if (Value* v = variable(e, f))
+        return *v;
+    tmp = eval(e, f);
+    return tmp;
+}
+
+bool Interpreter::truth(const Expr& e, Frame& f)
+{
+    Value tmp;
+    const Value& v = evalRef(e, f, tmp);
+    if (v.isNull())
+        return false;
+    return v.toBool();
+}
+
+Value Interpreter::eval(const Expr& e, Frame& f)
+{
+    switch (e.kind) {
+    case ExprKind::Literal:
+        return e.value;
+    case ExprKind::Name:
+        return evalName(e, f);
+    case ExprKind::Member:
+        return evalMember(e, f);
+    case ExprKind::Unary: {
+        Value tmp;
+        const Value& v = evalRef(*e.lhs, f, tmp);
+        return e.op == Op::Neg ? neg(v) : notOp(v);
+    }
+    case ExprKind::Binary:
+        return evalBinary(e, f);
+    case ExprKind::New: {
+        const auto it = classIndex_.find(e.lower);
+        if (it == classIndex_.end())
+            throw ScriptError{506, errorDescription(506) + u": '" + e.name + u"'", std::u16string(kRuntimeErrorSource)};
+        return newInstance(*it->second);
+    }
+    case ExprKind::Me:
+        if (!f.self)
+            raise(err::InvalidReference);
+        if (auto self = f.self->weak_from_this().lock())
+            return Value::object(std::move(self));
+        return Value::nothing();
+    }
+    return {};
+}
+
+Value Interpreter::evalBinary(const Expr& e, Frame& f)
+{
+    // And/Or evaluate both sides, as the language does.
+    Value lt, rt;
+    const Value& l = evalRef(*e.lhs, f, lt);
+    const Value& r = evalRef(*e.rhs, f, rt);
+    switch (e.op) {
+    case Op::Pow:
+        return pow(l, r);
+    case Op::Mul:
+        return mul(l, r);
+    case Op::Div:
+        return div(l, r);
+    case Op::IntDiv:
+        return intDiv(l, r);
+    case Op::Mod:
+        return mod(l, r);
+    case Op::Add:
+        return add(l, r);
+    case Op::Sub:
+        return sub(l, r);
+    case Op::Concat:
+        return concat(l, r);
+    case Op::Eq:
+        return cmp(CmpOp::Eq, l, r);
+    case Op::Ne:
+        return cmp(CmpOp::Ne, l, r);
+    case Op::Lt:
+        return cmp(CmpOp::Lt, l, r);
+    case Op::Le:
+        return cmp(CmpOp::Le, l, r);
+    case Op::Gt:
+        return cmp(CmpOp::Gt, l, r);
+    case Op::Ge:
+        return cmp(CmpOp::Ge, l, r);
+    case Op::Is:
+        return Value::boolean(is(l, r));
+    case Op::And:
+        return andOp(l, r);
+    case Op::Or:
+        return orOp(l, r);
+    case Op::Xor:
+        return xorOp(l, r);
+    case Op::Eqv:
+        return eqvOp(l, r);
+    case Op::Imp:
+        return impOp(l, r);
+    default:
+        raise(err::Internal);
+    }
+}
+
+void Interpreter::evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef)
+{
+    out.clear();
+    out.reserve(e.args.size());
+    for (const auto& a : e.args) {
+        if (!a) {
+            out.push_back(Value::missing());
+        } else if (Value* v = byRef ? variable(*a, f) : nullptr) {
+            out.push_back(Value::byRef(v));
+        } else {
+            out.push_back(eval(*a, f));
+        }
+    }
+}
+
+Value Interpreter::indexValue(const Value& v, const Expr& e, Frame& f)
+{
+    if (e.args.empty())
+        return v;
+    std::vector<Value> args;
+    evalArgs(e, f, args, false);
+    if (v.isArray())
+        return v.rawArray()->at(std::span<const Value>(args.data(), args.size()));
+    if (v.isObject())
+        return v.toObject()->get(u"", args);
+    raise(err::TypeMismatch);
+}
+
+Value Interpreter::callProcedure(const Procedure& p, Instance* self, const Expr& e, Frame& f)
+{
+    if (e.args.size() != p.params.size()) {
+        // A function without parameters whose result is indexed: f(1) of an array result.
+        if (p.params.empty())
+            return indexValue(invoke(p, self, {}), e, f);
+        raise(err::WrongArgumentCount);
+    }
+    constexpr std::size_t kInline = 6;
+    Value inlineArgs[kInline];
+    std::vector<Value> heapArgs;
+    Value* args = inlineArgs;
+    if (e.args.size() > kInline) {
+        heapArgs.resize(e.args.size());
+        args = heapArgs.data();
+    }
+    for (std::size_t k = 0; k < e.args.size(); ++k) {
+        const Expr* a = e.args[k].get();
+        if (!a)
+            raise(err::WrongArgumentCount);
+        Value* v = p.params[k].byVal ? nullptr : variable(*a, f);
+        args[k] = v ? Value::byRef(v) : eval(*a, f);
+    }
+    return invoke(p, self, std::span<Value>(args, e.args.size()));
+}
+
+Value Interpreter::evalName(const Expr& e, Frame& f)
+{
+    if (e.binding == Binding::Unresolved)
+        resolve(e, f, false);
+    switch (e.binding) {
+    case Binding::Local:
+    case Binding::Member:
+    case Binding::Global: {
+        const Value& v = slotOf(e, f)->deref();
+        if (e.args.empty()) {
+            if (e.parens && !v.isArray() && !v.isObject())
+                raise(err::TypeMismatch);
+            return v;
+        }
+        return indexValue(v, e, f);
+    }
+    case Binding::Procedure: {
+        const auto* p = static_cast<const Procedure*>(e.target);
+        return callProcedure(*p, p->owner ? f.self : nullptr, e, f);
+    }
+    case Binding::Constant:
+        if (!e.args.empty())
+            raise(err::TypeMismatch);
+        return *static_cast<const Value*>(e.target);
+    case Binding::Builtin: {
+        const auto* b = static_cast<const Builtin*>(e.target);
+        const int n = static_cast<int>(e.args.size());
+        if (n < b->minArgs || n > b->maxArgs)
+            raise(err::WrongArgumentCount);
+        std::vector<Value> args;
+        evalArgs(e, f, args, false);
+        return b->fn(runtime_, args);
+    }
+    case Binding::Object:
+        return indexValue(static_cast<const NamedObject*>(e.target)->object, e, f);
+    case Binding::ObjectMember: {
+        const Value& o = static_cast<const NamedObject*>(e.target)->object;
+        std::vector<Value> args;
+        evalArgs(e, f, args, true);
+        return o.toObject()->get(e.name, args);
+    }
+    case Binding::Intrinsic:
+        return callIntrinsic(e, f);
+    case Binding::Unresolved:
+        break;
+    }
+    return {};
+}
+
+Value Interpreter::withObject(const Frame& f) const
+{
+    if (f.with.empty())
+        raise(err::InvalidReference);
+    return f.with.back();
+}
+
+Value Interpreter::evalMember(const Expr& e, Frame& f)
+{
+    Value tmp;
+    const Value& holder = !e.object ? (tmp = withObject(f), tmp) : evalRef(*e.object, f, tmp);
+    const std::shared_ptr<Object> o = holder.toObject();
+    std::vector<Value> args;
+    evalArgs(e, f, args, true);
+    if (auto* inst = dynamic_cast<Instance*>(o.get()))
+        return inst->getMember(e.name, args, inst == f.self);
+    return o->get(e.name, args);
+}
+
+void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)
+{
+    if (isSet) {
+        if (!v.isObject())
+            raise(err::ObjectRequired);
+    } else if (v.isObject()) {
+        v = v.scalar();
+    }
+    if (v.isRef() || v.isArray())
+        v = v.copied();
+    if (target.kind == ExprKind::Member) {
+        Value tmp;
+        const Value& holder = !target.object ? (tmp = withObject(f), tmp) : evalRef(*target.object, f, tmp);
+        const std::shared_ptr<Object> o = holder.toObject();
+        std::vector<Value> args;
+        evalArgs(target, f, args, true);
+        if (auto* inst = dynamic_cast<Instance*>(o.get()))
+            inst->putMember(target.name, args, v, isSet, inst == f.self);
+        else
+            o->put(target.name, args, v, isSet);
+        return;
+    }
+    if (target.kind != ExprKind::Name)
+        raise(err::IllegalAssignment);
+    if (target.binding == Binding::Unresolved)
+        resolve(target, f, true);
+    switch (target.binding) {
+    case Binding::Local:
+    case Binding::Member:
+    case Binding::Global: {
+        Value& slot = slotOf(target, f)->deref();
+        if (target.args.empty()) {
+            slot = std::move(v);
+            return;
+        }
+        std::vector<Value> args;
+        evalArgs(target, f, args, false);
+        if (slot.isArray())
+            slot.rawArray()->at(std::span<const Value>(args.data(), args.size())) = std::move(v);
+        else if (slot.isObject())
+            slot.toObject()->put(u"", args, v, isSet);
+        else
+            raise(err::TypeMismatch);
+        return;
+    }
+    case Binding::Procedure: {
+        // Inside a class, a property of the class assigned by its bare name.
+        const auto* p = static_cast<const Procedure*>(target.target);
+        if (!p->owner || !f.self)
+            raise(err::IllegalAssignment);
+        std::vector<Value> args;
+        evalArgs(target, f, args, true);
+        f.self->putMember(p->name, args, v, isSet, true);
+        return;
+    }
+    case Binding::ObjectMember: {
+        std::vector<Value> args;
+        evalArgs(target, f, args, true);
+        static_cast<const NamedObject*>(target.target)->object.toObject()->put(target.name, args, v, isSet);
+        return;
+    }
+    default:
+        raise(err::IllegalAssignment);
+    }
+}
+
+Value Interpreter::callIntrinsic(const Expr& e, Frame& f)
+{
+    const auto oneString = [&]() -> std::u16string {
+        if (e.args.size() != 1 || !e.args[0])
+            raise(err::WrongArgumentCount);
+        return eval(*e.args[0], f).toString();
+    };
+    switch (e.slot) {
+    case kErr:
+        return indexValue(Value::object(err_), e, f);
+    case kEval: {
+        const std::u16string text = oneString();
+        std::unique_ptr<Expr> x;
+        try {
+            x = parseExpression(text);
+        } catch (const SyntaxError& s) {
+            raise(s.number);
+        }
+        return eval(*x, f);
+    }
+    case kGetRef: {
+        const std::u16string name = oneString();
+        const auto it = procedureIndex_.find(lowerName(name));
+        if (it == procedureIndex_.end())
+            raise(err::InvalidCall);
+        return Value::object(std::make_shared<ProcedureRef>(*this, *it->second));
+    }
+    case kExecute:
+    case kExecuteGlobal: {
+        Stmt s;
+        s.kind = e.slot == kExecute ? StmtKind::Execute : StmtKind::ExecuteGlobal;
+        s.line = e.line;
+        if (e.args.size() != 1 || !e.args[0])
+            raise(err::WrongArgumentCount);
+        auto arg = std::make_unique<Expr>();
+        arg->kind = ExprKind::Literal;
+        arg->value = Value::string(oneString());
+        s.value = std::move(arg);
+        exec(s, f);
+        return {};
+    }
+    }
+    return {};
+}
+
+} // namespace vbs

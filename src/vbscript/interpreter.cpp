@@ -1,0 +1,557 @@
+#include "vbscript/interpreter.h"
+
+#include "vbscript/lexer.h"
+#include "vbscript/parser.h"
+#include "vbscript/script_objects.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace vbs {
+
+namespace {
+
+// Calls deeper than this end in "Out of stack space" even where the stack would allow more.
+constexpr int kMaxDepth = 3000;
+// What a call leaves of the thread's stack for the code below the interpreter.
+constexpr std::size_t kStackReserve = 512 * 1024;
+
+const char* stackFloor()
+{
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0)
+        return nullptr;
+    void* base = nullptr;
+    std::size_t size = 0;
+    const bool ok = pthread_attr_getstack(&attr, &base, &size) == 0;
+    pthread_attr_destroy(&attr);
+    if (!ok || size == 0)
+        return nullptr;
+    return static_cast<const char*>(base) + std::min(kStackReserve, size / 4);
+}
+
+std::shared_ptr<std::vector<std::u16string>> splitLines(std::u16string_view text)
+{
+    auto lines = std::make_shared<std::vector<std::u16string>>();
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+        if (k == text.size() || text[k] == u'\n' || text[k] == u'\r') {
+            lines->emplace_back(text.substr(start, k - start));
+            if (k + 1 < text.size() && text[k] == u'\r' && text[k + 1] == u'\n')
+                ++k;
+            start = k + 1;
+        }
+    }
+    return lines;
+}
+
+ScriptError syntaxAsRuntime(const SyntaxError& e)
+{
+    ScriptError r;
+    r.number = e.number;
+    r.description = errorDescription(e.number);
+    r.source = std::u16string(kSyntaxErrorSource);
+    return r;
+}
+
+} // namespace
+
+Interpreter::Interpreter(Runtime& runtime, std::atomic<bool>& interrupt)
+    : runtime_(runtime), err_(std::make_shared<ErrObject>()), interrupt_(interrupt)
+{
+}
+
+Interpreter::~Interpreter()
+{
+    // Objects still alive die without their Class_Terminate: the code it would run is going.
+    life_.reset();
+    objects_.clear();
+    globals_.clear();
+}
+
+void Interpreter::addObject(const std::u16string& name, Value object, const std::vector<std::u16string>& members)
+{
+    objects_.push_back({name, std::move(object)});
+    const NamedObject* o = &objects_.back();
+    objectIndex_[lowerName(name)] = o;
+    for (const std::u16string& m : members)
+        memberIndex_.emplace(lowerName(m), o);
+}
+
+void Interpreter::newGlobal(const std::u16string& lower, Value v)
+{
+    if (globalIndex_.count(lower))
+        return;
+    globalIndex_.emplace(lower, static_cast<int>(globals_.size()));
+    globals_.push_back(std::move(v));
+}
+
+int Interpreter::globalSlot(const std::u16string& lower) const
+{
+    const auto it = globalIndex_.find(lower);
+    return it == globalIndex_.end() ? -1 : it->second;
+}
+
+void Interpreter::registerProgram(Program& prog, std::u16string_view text)
+{
+    prog.source = splitLines(text);
+    for (auto& p : prog.procedures) {
+        p->explicitNames = prog.optionExplicit;
+        p->source = prog.source;
+        const auto it = procedureIndex_.find(p->lower);
+        if (it != procedureIndex_.end()) {
+            for (auto& entry : procedureOrder_)
+                if (entry == it->second)
+                    entry = p.get();
+        } else {
+            procedureOrder_.push_back(p.get());
+        }
+        procedureIndex_[p->lower] = p.get();
+    }
+    for (auto& c : prog.classes) {
+        for (auto& m : c->methods) {
+            m->explicitNames = prog.optionExplicit;
+            m->source = prog.source;
+        }
+        classIndex_[c->lower] = c.get();
+    }
+    for (const std::u16string& d : prog.dims)
+        newGlobal(d);
+}
+
+void Interpreter::addProgram(std::unique_ptr<Program> program, std::u16string_view text)
+{
+    registerProgram(*program, text);
+    Program& prog = *program;
+    programs_.push_back(std::move(program));
+    Frame f;
+    f.explicitNames = prog.optionExplicit;
+    f.source = prog.source.get();
+    if (!stackLimit_)
+        stackLimit_ = stackFloor();
+    execBlock(prog.body, f);
+}
+
+void Interpreter::runGlobal(std::unique_ptr<Program> program, std::u16string_view text)
+{
+    const bool keep = !program->procedures.empty() || !program->classes.empty();
+    registerProgram(*program, text);
+    Frame f;
+    f.explicitNames = program->optionExplicit;
+    f.source = program->source.get();
+    if (!stackLimit_)
+        stackLimit_ = stackFloor();
+    Program& prog = *program;
+    if (keep)
+        programs_.push_back(std::move(program));
+    execBlock(prog.body, f);
+}
+
+bool Interpreter::hasProcedure(std::u16string_view name) const
+{
+    return procedureIndex_.count(lowerName(name)) > 0;
+}
+
+Value Interpreter::callByName(std::u16string_view name, std::span<Value> args)
+{
+    const auto it = procedureIndex_.find(lowerName(name));
+    if (it == procedureIndex_.end())
+        raise(err::SubNotDefined);
+    if (!stackLimit_)
+        stackLimit_ = stackFloor();
+    return invoke(*it->second, nullptr, args);
+}
+
+Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value> args)
+{
+    checkInterrupt();
+    if (args.size() != proc.params.size())
+        raise(err::WrongArgumentCount);
+    const char* here = static_cast<const char*>(__builtin_frame_address(0));
+    if (depth_ >= kMaxDepth || (stackLimit_ && here < stackLimit_))
+        raise(err::OutOfStack);
+    struct Depth {
+        explicit Depth(int& d) : d_(d) { ++d_; }
+        ~Depth() { --d_; }
+        int& d_;
+    } depth(depth_);
+
+    constexpr std::size_t kInline = 8;
+    Value inlineLocals[kInline];
+    std::vector<Value> heapLocals;
+    Value* locals = inlineLocals;
+    if (proc.locals.size() > kInline) {
+        heapLocals.resize(proc.locals.size());
+        locals = heapLocals.data();
+    }
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (!proc.params[k].byVal && args[k].isRef())
+            locals[k] = args[k];
+        else
+            locals[k] = args[k].deref().copied();
+    }
+    Frame f;
+    f.proc = &proc;
+    f.locals = locals;
+    f.self = self;
+    f.explicitNames = proc.explicitNames;
+    f.source = proc.source.get();
+    // Keep the object alive while its method runs, even when the method drops the last reference.
+    std::shared_ptr<Instance> keep;
+    if (self && life_)
+        keep = self->weak_from_this().lock();
+    execBlock(proc.body, f);
+    if (proc.resultSlot < 0)
+        return {};
+    return std::move(locals[proc.resultSlot]);
+}
+
+namespace {
+
+// An object whose last reference went. One released while another is being released (the next
+// link of a long chain of objects) waits for the outermost release, which releases them in turn:
+// a chain of any length costs no deeper C++ stack than one link.
+struct Release {
+    Interpreter* interp;
+    std::weak_ptr<const void> life;
+    Instance* object;
+};
+thread_local std::vector<Release>* t_releasing = nullptr;
+
+void release(Release r)
+{
+    if (t_releasing) {
+        t_releasing->push_back(std::move(r));
+        return;
+    }
+    std::vector<Release> pending{std::move(r)};
+    t_releasing = &pending;
+    while (!pending.empty()) {
+        const Release next = std::move(pending.back());
+        pending.pop_back();
+        if (!next.life.expired())
+            next.interp->terminate(*next.object);
+        delete next.object;
+    }
+    t_releasing = nullptr;
+}
+
+} // namespace
+
+Value Interpreter::newInstance(const ClassDef& cls)
+{
+    Interpreter* self = this;
+    std::shared_ptr<Instance> inst(new Instance(*this, cls),
+                                   [self, life = life()](Instance* p) { release({self, life, p}); });
+    if (cls.initialize)
+        invoke(*cls.initialize, inst.get(), {});
+    return Value::object(inst);
+}
+
+void Interpreter::terminate(Instance& instance)
+{
+    if (!instance.cls().terminate)
+        return;
+    // Class_Terminate runs while the last reference goes away: its errors cannot reach anyone.
+    try {
+        invoke(*instance.cls().terminate, &instance, {});
+    } catch (...) {
+    }
+}
+
+void Interpreter::place(const Stmt& s, const Frame& f)
+{
+    errorPlaced_ = true;
+    errorLine_ = s.line;
+    errorText_.clear();
+    if (f.source && s.line >= 1 && static_cast<std::size_t>(s.line) <= f.source->size())
+        errorText_ = (*f.source)[static_cast<std::size_t>(s.line - 1)];
+}
+
+Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
+{
+    for (const auto& sp : block) {
+        const Stmt& s = *sp;
+        try {
+            try {
+                const Flow flow = exec(s, f);
+                if (flow != Flow::Normal)
+                    return flow;
+            } catch (const std::bad_alloc&) {
+                raise(err::OutOfMemory);
+            } catch (const std::length_error&) {
+                raise(err::OutOfMemory);
+            }
+        } catch (const ScriptError& e) {
+            if (!errorPlaced_)
+                place(s, f);
+            if (!f.resumeNext)
+                throw;
+            err_->set(e);
+            clearErrorPlace();
+        }
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
+{
+    switch (s.kind) {
+    case StmtKind::Assign:
+        assign(*s.target, eval(*s.value, f), f, false);
+        return Flow::Normal;
+    case StmtKind::Set:
+        assign(*s.target, eval(*s.value, f), f, true);
+        return Flow::Normal;
+    case StmtKind::Call:
+        if (s.target->kind == ExprKind::Name && s.target->binding == Binding::Unresolved)
+            resolve(*s.target, f, false, true);
+        eval(*s.target, f);
+        return Flow::Normal;
+    case StmtKind::Dim:
+        execDim(s, f);
+        return Flow::Normal;
+    case StmtKind::ReDim:
+        execReDim(s, f);
+        return Flow::Normal;
+    case StmtKind::Const:
+        for (const DimItem& d : s.dims)
+            assign(*d.target, eval(*d.bounds[0], f), f, false);
+        return Flow::Normal;
+    case StmtKind::Erase:
+        for (const DimItem& d : s.dims) {
+            Value* v = slotOf(*d.target, f);
+            if (!v || !v->deref().isArray())
+                raise(err::TypeMismatch);
+            v->deref().rawArray()->erase();
+        }
+        return Flow::Normal;
+    case StmtKind::If:
+        for (std::size_t k = 0; k < s.conditions.size(); ++k)
+            if (truth(*s.conditions[k], f))
+                return execBlock(s.blocks[k], f);
+        if (s.blocks.size() > s.conditions.size())
+            return execBlock(s.blocks.back(), f);
+        return Flow::Normal;
+    case StmtKind::Select: {
+        const Value v = eval(*s.value, f);
+        for (const CaseClause& c : s.cases) {
+            bool match = c.values.empty();
+            for (std::size_t k = 0; !match && k < c.values.size(); ++k) {
+                Value tmp;
+                const Value r = cmp(CmpOp::Eq, v, evalRef(*c.values[k], f, tmp));
+                match = !r.isNull() && r.toBool();
+            }
+            if (match)
+                return execBlock(c.body, f);
+        }
+        return Flow::Normal;
+    }
+    case StmtKind::For:
+        return execFor(s, f);
+    case StmtKind::ForEach:
+        return execForEach(s, f);
+    case StmtKind::Do:
+        return execDo(s, f);
+    case StmtKind::While:
+        for (;;) {
+            checkInterrupt();
+            if (!truth(*s.value, f))
+                return Flow::Normal;
+            const Flow flow = execBlock(s.body, f);
+            if (flow != Flow::Normal)
+                return flow;
+        }
+    case StmtKind::Exit:
+        switch (s.exit) {
+        case ExitKind::Do:
+            return Flow::ExitDo;
+        case ExitKind::For:
+            return Flow::ExitFor;
+        default:
+            return Flow::ExitProc;
+        }
+    case StmtKind::OnErrorResumeNext:
+        f.resumeNext = true;
+        err_->clear();
+        return Flow::Normal;
+    case StmtKind::OnErrorGoto0:
+        f.resumeNext = false;
+        err_->clear();
+        return Flow::Normal;
+    case StmtKind::With: {
+        Value o = eval(*s.value, f);
+        if (!o.isObject())
+            raise(err::ObjectRequired);
+        f.with.push_back(std::move(o));
+        struct Pop {
+            std::vector<Value>& w;
+            ~Pop() { w.pop_back(); }
+        } pop{f.with};
+        return execBlock(s.body, f);
+    }
+    case StmtKind::Randomize: {
+        // The seed's middle bytes come from the number (the timer when none is given), as the
+        // generator keeps only 24 bits.
+        const double n = s.value ? eval(*s.value, f).toDouble() : std::fmod(runtime_.now() * 86400.0, 86400.0);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &n, sizeof bits);
+        const uint32_t folded = static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits);
+        runtime_.rndSeed = (runtime_.rndSeed & 0xFF0000FFu) | (((folded ^ (folded >> 16)) & 0xFFFFu) << 8);
+        return Flow::Normal;
+    }
+    case StmtKind::Execute:
+        execExecute(s, f, false);
+        return Flow::Normal;
+    case StmtKind::ExecuteGlobal:
+        execExecute(s, f, true);
+        return Flow::Normal;
+    }
+    return Flow::Normal;
+}
+
+void Interpreter::execDim(const Stmt& s, Frame& f)
+{
+    for (const DimItem& d : s.dims) {
+        Value* v = slotOf(*d.target, f);
+        if (!v)
+            raise(err::IllegalAssignment);
+        if (!d.isArray)
+            continue;
+        if (d.bounds.empty()) {
+            if (!v->deref().isArray())
+                v->deref() = Value::array(std::make_shared<Array>());
+            continue;
+        }
+        std::vector<int32_t> bounds;
+        for (const auto& b : d.bounds)
+            bounds.push_back(eval(*b, f).toInt32());
+        v->deref() = Value::array(std::make_shared<Array>(std::move(bounds), true));
+    }
+}
+
+void Interpreter::execReDim(const Stmt& s, Frame& f)
+{
+    for (const DimItem& d : s.dims) {
+        std::vector<int32_t> bounds;
+        for (const auto& b : d.bounds)
+            bounds.push_back(eval(*b, f).toInt32());
+        Value* v = slotOf(*d.target, f);
+        if (!v)
+            raise(err::IllegalAssignment);
+        Value& var = v->deref();
+        if (var.isArray())
+            var.rawArray()->redim(std::move(bounds), s.preserve);
+        else
+            var = Value::array(std::make_shared<Array>(std::move(bounds), false));
+    }
+}
+
+Interpreter::Flow Interpreter::execFor(const Stmt& s, Frame& f)
+{
+    const Value from = eval(*s.from, f).toNumber();
+    const Value to = eval(*s.to, f).toNumber();
+    const Value step = s.step ? eval(*s.step, f).toNumber() : Value::integer(1);
+    if (from.isNull() || to.isNull() || step.isNull())
+        raise(err::InvalidNull);
+    const bool down = compare(step, Value::integer(0)) < 0;
+    assign(*s.target, from, f, false);
+    for (;;) {
+        checkInterrupt();
+        Value* counter = slotOf(*s.target, f);
+        if (!counter)
+            raise(err::IllegalAssignment);
+        const int order = compare(counter->deref(), to);
+        if (down ? order < 0 : order > 0)
+            return Flow::Normal;
+        const Flow flow = execBlock(s.body, f);
+        if (flow == Flow::ExitFor)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        counter = slotOf(*s.target, f);
+        counter->deref() = add(counter->deref(), step);
+    }
+}
+
+Interpreter::Flow Interpreter::execForEach(const Stmt& s, Frame& f)
+{
+    const Value coll = eval(*s.value, f);
+    std::vector<Value> items;
+    if (coll.isArray())
+        items = coll.rawArray()->elements();
+    else if (coll.isObject())
+        items = coll.toObject()->items();
+    else
+        raise(err::NotACollection);
+    for (Value& item : items) {
+        checkInterrupt();
+        Value* var = slotOf(*s.target, f);
+        if (!var)
+            raise(err::IllegalAssignment);
+        var->deref() = std::move(item);
+        const Flow flow = execBlock(s.body, f);
+        if (flow == Flow::ExitFor)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+    }
+    return Flow::Normal;
+}
+
+Interpreter::Flow Interpreter::execDo(const Stmt& s, Frame& f)
+{
+    const auto done = [&] {
+        const bool c = truth(*s.value, f);
+        return s.until ? c : !c;
+    };
+    for (;;) {
+        checkInterrupt();
+        if (s.value && s.testFirst && done())
+            return Flow::Normal;
+        const Flow flow = execBlock(s.body, f);
+        if (flow == Flow::ExitDo)
+            return Flow::Normal;
+        if (flow != Flow::Normal)
+            return flow;
+        if (s.value && !s.testFirst && done())
+            return Flow::Normal;
+    }
+}
+
+void Interpreter::execExecute(const Stmt& s, Frame& f, bool global)
+{
+    const std::u16string text = eval(*s.value, f).toString();
+    std::unique_ptr<Program> prog;
+    try {
+        prog = parseProgram(text);
+    } catch (const SyntaxError& e) {
+        throw syntaxAsRuntime(e);
+    }
+    if (global || !f.proc) {
+        runGlobal(std::move(prog), text);
+        return;
+    }
+    // Execute inside a procedure: its statements see the procedure's locals.
+    const bool keep = !prog->procedures.empty() || !prog->classes.empty();
+    registerProgram(*prog, text);
+    const auto* source = f.source;
+    f.source = prog->source.get();
+    struct Restore {
+        Frame& f;
+        const std::vector<std::u16string>* s;
+        ~Restore() { f.source = s; }
+    } restore{f, source};
+    Program& p = *prog;
+    if (keep)
+        programs_.push_back(std::move(prog));
+    const Flow flow = execBlock(p.body, f);
+    (void)flow;
+}
+
+} // namespace vbs

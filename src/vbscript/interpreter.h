@@ -1,0 +1,147 @@
+#pragma once
+// The interpreter: walks the syntax tree of added code. Global variables live in a table that
+// only grows (a slot's address stays valid until Reset); a procedure's locals live in its call's
+// frame. Calls count their depth and watch the thread's stack, so deep recursion ends in
+// "Out of stack space" (28); every loop back-edge and call checks the interrupt flag.
+
+#include "vbscript/ast.h"
+#include "vbscript/builtins.h"
+#include "vbscript/errors.h"
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vbs {
+
+class Instance;
+class ErrObject;
+
+// Thrown when the interrupt flag stops a script; On Error Resume Next does not catch it.
+struct Interrupted {};
+
+class Interpreter {
+public:
+    // The state of one running procedure (or of global code: no procedure, no locals).
+    struct Frame {
+        const Procedure* proc = nullptr;
+        Value* locals = nullptr;
+        Instance* self = nullptr;
+        bool resumeNext = false;        // On Error Resume Next
+        bool explicitNames = false;     // Option Explicit of the running code
+        const std::vector<std::u16string>* source = nullptr;
+        std::vector<Value> with;        // the objects of the enclosing With statements
+    };
+
+    Interpreter(Runtime& runtime, std::atomic<bool>& interrupt);
+    ~Interpreter();
+    Interpreter(const Interpreter&) = delete;
+    Interpreter& operator=(const Interpreter&) = delete;
+
+    // A named object; its members (lower case names) are also reachable without its name.
+    void addObject(const std::u16string& name, Value object, const std::vector<std::u16string>& members);
+    // Adds parsed code: its procedures and classes become global, then its top-level statements
+    // run. Throws ScriptError (run-time errors) or Interrupted.
+    void addProgram(std::unique_ptr<Program> program, std::u16string_view text);
+    // Runs statements at the global level (ExecuteStatement).
+    void runGlobal(std::unique_ptr<Program> program, std::u16string_view text);
+    // Calls a global procedure with the values; throws ScriptError 35 when there is none.
+    Value callByName(std::u16string_view name, std::span<Value> args);
+    bool hasProcedure(std::u16string_view name) const;
+
+    // Global procedures in the order they were added.
+    const std::vector<const Procedure*>& procedures() const { return procedureOrder_; }
+
+
+    // Where the last error that left a statement was raised: the line and its text.
+    int errorLine() const { return errorLine_; }
+    const std::u16string& errorSourceText() const { return errorText_; }
+    void clearErrorPlace() { errorPlaced_ = false, errorLine_ = 0, errorText_.clear(); }
+
+    Runtime& runtime() { return runtime_; }
+
+    // ---- used by the objects of script classes and by Err
+    Value invoke(const Procedure& proc, Instance* self, std::span<Value> args);
+    Value newInstance(const ClassDef& cls);
+    void terminate(Instance& instance);
+    ErrObject& err() { return *err_; }
+    // Alive while the interpreter is: objects of its classes and procedure references check it
+    // before they run code, as a value may outlive the engine's Reset.
+    std::weak_ptr<const void> life() const { return life_; }
+
+private:
+    friend class Evaluator;
+    enum class Flow { Normal, ExitDo, ExitFor, ExitProc };
+
+    Flow execBlock(const Block& block, Frame& f);
+    Flow exec(const Stmt& s, Frame& f);
+    Flow execFor(const Stmt& s, Frame& f);
+    Flow execForEach(const Stmt& s, Frame& f);
+    Flow execDo(const Stmt& s, Frame& f);
+    void execDim(const Stmt& s, Frame& f);
+    void execReDim(const Stmt& s, Frame& f);
+    void execExecute(const Stmt& s, Frame& f, bool global);
+    void registerProgram(Program& prog, std::u16string_view text);
+    void place(const Stmt& s, const Frame& f);
+
+public:
+    // ---- expressions (expressions.cpp)
+    Value eval(const Expr& e, Frame& f);
+    // The value of e without copying it when e names a variable; else evaluated into tmp.
+    const Value& evalRef(const Expr& e, Frame& f, Value& tmp);
+    // The variable e names (a plain variable, no arguments), or null.
+    Value* variable(const Expr& e, Frame& f);
+    void assign(const Expr& target, Value v, Frame& f, bool isSet);
+    bool truth(const Expr& e, Frame& f);
+    Value evalExpression(const Expr& e, Frame& f) { return eval(e, f); }
+    void checkInterrupt()
+    {
+        if (interrupt_.load(std::memory_order_relaxed))
+            throw Interrupted{};
+    }
+
+private:
+    Value evalName(const Expr& e, Frame& f);
+    Value evalMember(const Expr& e, Frame& f);
+    Value evalBinary(const Expr& e, Frame& f);
+    // asCall: the name of a call statement, which must name something (else 35).
+    void resolve(const Expr& e, Frame& f, bool forAssign, bool asCall = false);
+    Value* slotOf(const Expr& e, Frame& f);
+    // Arguments for a call: plain variables by reference when byRef, else values.
+    void evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef);
+    Value callProcedure(const Procedure& p, Instance* self, const Expr& e, Frame& f);
+    Value callIntrinsic(const Expr& e, Frame& f);
+    Value withObject(const Frame& f) const;
+    Value indexValue(const Value& v, const Expr& e, Frame& f);
+    void newGlobal(const std::u16string& lower, Value v = {});
+    int globalSlot(const std::u16string& lower) const;
+
+    Runtime& runtime_;
+    std::vector<std::unique_ptr<Program>> programs_;
+    std::deque<Value> globals_;
+    std::unordered_map<std::u16string, int> globalIndex_;
+    std::unordered_map<std::u16string, const Procedure*> procedureIndex_;
+    std::vector<const Procedure*> procedureOrder_;
+    std::unordered_map<std::u16string, const ClassDef*> classIndex_;
+    struct NamedObject {
+        std::u16string name;
+        Value object;
+    };
+    std::deque<NamedObject> objects_;
+    std::unordered_map<std::u16string, const NamedObject*> objectIndex_, memberIndex_;
+    std::shared_ptr<ErrObject> err_;
+    std::atomic<bool>& interrupt_;   // set from another thread to stop the running script
+    int depth_ = 0;
+    const char* stackLimit_ = nullptr;   // the lowest frame address a call may reach
+    bool errorPlaced_ = false;
+    int errorLine_ = 0;
+    std::u16string errorText_;
+    std::shared_ptr<const void> life_ = std::make_shared<int>(0);
+};
+
+} // namespace vbs

@@ -1,0 +1,299 @@
+#pragma once
+// The script engine's values: a variant of Empty, Null, Boolean, Byte, Integer, Long, Single,
+// Double, Currency, Date, String, Object (or Nothing) and Array, with the language's conversions,
+// operators and comparisons. Numbers and the subtype tag live inline; a string is one
+// std::u16string; objects and arrays are held by shared_ptr, so copying a Value never allocates
+// beyond what copying its string does.
+//
+// A Value may also be a reference to a variable (a ByRef argument): every conversion, operator
+// and accessor below looks through it; `deref()` gives the variable itself.
+
+#include "vbscript/errors.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+class Dispatch;
+class Variant;
+} // namespace platform
+
+namespace vbs {
+
+class Object;
+class Array;
+
+// The subtypes, numbered as VarType() reports them.
+enum class Type : uint16_t {
+    Empty = 0,
+    Null = 1,
+    Integer = 2,
+    Long = 3,
+    Single = 4,
+    Double = 5,
+    Currency = 6,
+    Date = 7,
+    String = 8,
+    Object = 9,
+    Error = 10,    // a missing optional argument
+    Boolean = 11,
+    Variant = 12,  // the element type of an array, with Array
+    Byte = 17,
+    Array = 8192,
+    Ref = 0x4000,  // internal: a reference to a variable; never seen by a script
+};
+
+class Value {
+public:
+    Value() noexcept : type_(Type::Empty) { u_.i = 0; }
+    Value(bool v) noexcept : type_(Type::Boolean) { u_.i = v ? -1 : 0; }   // True is -1
+    Value(int32_t v) noexcept : type_(Type::Long) { u_.i = v; }
+    Value(double v) noexcept : type_(Type::Double) { u_.d = v; }
+    Value(std::u16string v);
+    Value(std::u16string_view v);
+    Value(const char16_t* v);
+    // No silent conversions from other integer widths or pointers: use the factories.
+    Value(long) = delete;
+    Value(long long) = delete;
+    Value(const char*) = delete;
+    template <class T>
+    Value(T*) = delete;
+
+    // Numbers copy as their bits, inline; strings, objects and arrays go the long way.
+    Value(const Value& other) : type_(other.type_)
+    {
+        if (holdsResource(type_)) {
+            type_ = Type::Empty;
+            copyFrom(other);
+        } else {
+            u_.i = other.u_.i;
+        }
+    }
+    Value(Value&& other) noexcept : type_(other.type_)
+    {
+        if (holdsResource(type_)) {
+            type_ = Type::Empty;
+            moveFrom(std::move(other));
+        } else {
+            u_.i = other.u_.i;
+        }
+    }
+    Value& operator=(const Value& other)
+    {
+        if (!holdsResource(type_) && !holdsResource(other.type_)) {
+            type_ = other.type_;
+            u_.i = other.u_.i;
+            return *this;
+        }
+        return assign(other);
+    }
+    Value& operator=(Value&& other) noexcept
+    {
+        if (!holdsResource(type_) && !holdsResource(other.type_)) {
+            type_ = other.type_;
+            u_.i = other.u_.i;
+            return *this;
+        }
+        return assign(std::move(other));
+    }
+    ~Value()
+    {
+        if (holdsResource(type_))
+            destroy();
+    }
+
+    static Value empty() { return {}; }
+    static Value null();
+    static Value missing();                         // an optional argument left out
+    static Value boolean(bool v) { return Value(v); }
+    static Value byte(uint8_t v);
+    static Value integer(int16_t v);
+    static Value longInt(int32_t v) { return Value(v); }
+    static Value single(float v);
+    static Value dbl(double v) { return Value(v); }
+    static Value currency(int64_t scaled);          // the amount times 10,000
+    static Value date(double oleDate);              // days since 1899-12-30, time as the fraction
+    static Value string(std::u16string v) { return Value(std::move(v)); }
+    static Value object(std::shared_ptr<Object> o); // null: Nothing
+    static Value nothing();
+    static Value array(std::shared_ptr<Array> a);
+    static Value byRef(Value* variable);            // a ByRef argument's cell
+
+    // The subtype (a reference's target's); VarType() as the language reports it (an array is
+    // 8192 + 12); TypeName() ("Long", "String", "Nothing", "Variant()", an object's class ...).
+    Type type() const { return type_ == Type::Ref ? u_.ref->type() : type_; }
+    int32_t varType() const;
+    std::u16string typeName() const;
+
+    bool isEmpty() const { return type() == Type::Empty; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isMissing() const { return type() == Type::Error; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isNothing() const;
+    bool isArray() const { return type() == Type::Array; }
+    bool isString() const { return type() == Type::String; }
+    bool isNumeric() const;   // Byte, Integer, Long, Single, Double, Currency (not Boolean/Date)
+    bool isRef() const { return type_ == Type::Ref; }
+
+    // The variable a reference names (itself when it is not a reference).
+    const Value& deref() const { return type_ == Type::Ref ? *u_.ref : *this; }
+    Value& deref() { return type_ == Type::Ref ? *u_.ref : *this; }
+    // The value as an assignment stores it: a reference's target, an array copied (dynamic).
+    Value copied() const;
+
+    // Raw access to a value already known to have the subtype (no conversion, no checks).
+    int64_t rawInt() const { return deref().u_.i; }      // Boolean (0/-1), Byte, Integer, Long, Currency
+    double rawDouble() const { return deref().u_.d; }    // Single, Double, Date
+    const std::u16string& rawString() const { return deref().u_.s; }
+    const std::shared_ptr<Object>& rawObject() const { return deref().u_.o; }
+    const std::shared_ptr<Array>& rawArray() const { return deref().u_.a; }
+
+    // Conversions by the language's rules (CBool, CInt, CLng, CDbl, CCur, CDate, CStr ...):
+    // Empty is 0/""/False; Null raises 94; text that is not a number raises 13; out of range
+    // raises 6; an object gives its default member's value.
+    bool toBool() const;
+    uint8_t toByte() const;
+    int16_t toInt16() const;   // banker's rounding
+    int32_t toInt32() const;   // banker's rounding
+    float toSingle() const;
+    double toDouble() const;
+    int64_t toCurrency() const; // times 10,000, rounded to even
+    double toDate() const;
+    std::u16string toString() const;
+    // The object of an Object value; Nothing raises 91, another subtype 424.
+    std::shared_ptr<Object> toObject() const;
+    // The array of an Array value; another subtype raises 13.
+    std::shared_ptr<Array> toArray() const;
+
+    // A scalar (for an object: its default member's value); arrays raise 13.
+    Value scalar() const;
+    // Numeric subtypes for arithmetic: Empty -> Integer 0, Boolean -> Integer, String -> Double
+    // (13 when not a number), Date -> Double; Null stays Null.
+    Value toNumber() const;
+
+private:
+    static constexpr bool holdsResource(Type t)
+    {
+        return t == Type::String || t == Type::Object || t == Type::Array;
+    }
+    Value& assign(const Value& other);
+    Value& assign(Value&& other) noexcept;
+    void destroy() noexcept;
+    void copyFrom(const Value& other);
+    void moveFrom(Value&& other) noexcept;
+
+    Type type_;
+    union U {
+        U() : i(0) {}
+        ~U() {}
+        int64_t i;
+        double d;
+        std::u16string s;
+        std::shared_ptr<Object> o;
+        std::shared_ptr<Array> a;
+        Value* ref;
+    } u_;
+};
+
+// Operators, with the language's result subtypes (Integer overflowing to Long, Long to Double,
+// Byte to Integer; Null in, Null out; Empty as 0 or "").
+Value add(const Value& a, const Value& b);
+Value sub(const Value& a, const Value& b);
+Value mul(const Value& a, const Value& b);
+Value div(const Value& a, const Value& b);
+Value intDiv(const Value& a, const Value& b);
+Value mod(const Value& a, const Value& b);
+Value pow(const Value& a, const Value& b);
+Value neg(const Value& a);
+Value concat(const Value& a, const Value& b);
+Value notOp(const Value& a);
+Value andOp(const Value& a, const Value& b);
+Value orOp(const Value& a, const Value& b);
+Value xorOp(const Value& a, const Value& b);
+Value eqvOp(const Value& a, const Value& b);
+Value impOp(const Value& a, const Value& b);
+
+enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
+// A comparison: Boolean, or Null when either side is Null. Two numbers by value, two strings in
+// binary or text order (textCompare), a number and a string: the number is less; Empty as 0 or "".
+Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
+// The order of two non-Null values: -1, 0 or 1 (Null raises 94).
+int compare(const Value& a, const Value& b, bool textCompare = false);
+// The truth of a condition (If, While, Do ... Until): Null counts as False, anything else by
+// CBool rules.
+bool conditionTrue(const Value& v);
+
+// Object identity (`Is`): both sides must be objects or Nothing, else 424.
+bool is(const Value& a, const Value& b);
+
+// A script-visible object. Members are found by name, case-insensitively.
+class Object {
+public:
+    virtual ~Object() = default;
+    virtual std::u16string typeName() const = 0;
+    // A property's value or a method's result; an empty name is the default member. Unknown
+    // members raise 438.
+    virtual Value get(std::u16string_view name, std::span<Value> args);
+    // Assigns a property (isSet: by Set); unknown members raise 438.
+    virtual void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet);
+    // Calls a method (result may be null when the caller discards it); false when the object has
+    // no such member, so the caller raises 438.
+    virtual bool call(std::u16string_view name, std::span<Value> args, Value* result);
+    // The elements For Each visits; raises 451 unless the object is a collection.
+    virtual std::vector<Value> items();
+    // The dispatch object behind a platform object (null for other objects).
+    virtual platform::Dispatch* dispatch() const { return nullptr; }
+};
+
+// A script array: up to 60 dimensions, each with bounds (lower bound 0), its elements in one
+// vector with the first index varying fastest.
+class Array {
+public:
+    Array() = default;                                         // a dynamic array with no elements
+    Array(std::vector<int32_t> upperBounds, bool fixed);       // Dim a(3, 4): fixed
+    static std::shared_ptr<Array> fromValues(std::vector<Value> values); // one dimension, 0..n-1
+
+    bool fixed() const { return fixed_; }
+    size_t dimensions() const { return upper_.size(); }
+    // Bounds of a 1-based dimension; a dimension that does not exist raises 9.
+    int32_t lbound(size_t dimension = 1) const;
+    int32_t ubound(size_t dimension = 1) const;
+    size_t size() const { return elements_.size(); }
+
+    // The element at the indices (numbers, converted by CLng rules); wrong count or out of
+    // range raises 9.
+    Value& at(std::span<const Value> indices);
+    Value& at(std::span<const int32_t> indices);
+    Value& operator[](size_t flat) { return elements_[flat]; }
+    const Value& operator[](size_t flat) const { return elements_[flat]; }
+    std::vector<Value>& elements() { return elements_; }
+    const std::vector<Value>& elements() const { return elements_; }
+
+    // ReDim: a fixed array raises 10; with preserve only the last dimension may change (else 9)
+    // and the elements in both shapes keep their values.
+    void redim(std::vector<int32_t> upperBounds, bool preserve);
+    // Erase: a fixed array's elements become Empty again; a dynamic one is freed.
+    void erase();
+    // A copy made by assignment is dynamic whatever its source was.
+    void makeDynamic() { fixed_ = false; }
+
+private:
+    std::vector<int32_t> upper_;
+    std::vector<Value> elements_;
+    bool fixed_ = false;
+};
+
+// Values to and from the platform's automation variants, for calls into dispatch objects. A
+// dispatch object becomes the Object `wrap` makes of it (Nothing when null; without wrap, 13).
+using DispatchWrap = std::function<std::shared_ptr<Object>(platform::Dispatch*)>;
+Value fromVariant(const platform::Variant& v, const DispatchWrap& wrap = {});
+// An object must be one with a dispatch() (else 13); an array must hold dates.
+platform::Variant toVariant(const Value& v);
+
+} // namespace vbs
