@@ -320,7 +320,8 @@ void NineCheckPanel::PlaceControls()
             }
             // A field taller than its cell keeps to its own row: a list on a zero-height line ends
             // where the row below begins rather than covering the top of that row's controls.
-            const int top = r.b == r.d ? std::min(cell.top(), cellY(r.b + 1) - h) : cell.top() + std::max(0, (cell.height() - h) / 2);
+            const int top = r.b == r.d ? std::min(cell.top(), cellY(r.b + 1) - h)
+                                       : cell.top() + std::max(0, (cell.height() - h) / 2);
             cell = QRect(cell.left() + 1, top, width, h);
         } else if (cell.height() <= 0) {
             cell.setHeight(kFieldHeight);
@@ -380,7 +381,8 @@ void NineCheckPanel::FitCaptions()
             continue;
         // Fields and lists keep their own width (an account list widens to its items).
         const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
-        w->setGeometry(cell->second.x(), cell->second.y(), field ? w->width() : cell->second.width(), cell->second.height());
+        w->setGeometry(cell->second.x(), cell->second.y(), field ? w->width() : cell->second.width(),
+                       cell->second.height());
         if (w->isHidden() || std::find(placed.begin(), placed.end(), w) != placed.end())
             continue;
         placed.push_back(w);
