@@ -25,24 +25,27 @@ namespace ordaxis::grid {
 namespace {
 
 constexpr KtTextRow kTexts[] = {
+    // English has no text of its own for the rows below with an empty English text in the
+    // window's table: it shows the English the other order windows give the same term rather
+    // than empty labels, list items and captions.
     {u"Stock", u"证券", u"證券"},
     {u"This commodity can’t be traded", u"此商品不可交易", u"此商品不可交易"},
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
     {u"Limit +", u"涨停", u"漲停"},
     {u"Limit -", u"跌停", u"跌停"},
-    {u"", u"张数", u"張數"},
-    {u"", u"股数", u"股數"},
-    {u"", u"股数必须在设定范围内", u"股數必須在設定范圍內"},
+    {u"Lots", u"张数", u"張數"},
+    {u"Shares", u"股数", u"股數"},
+    {u"Out of range", u"股数必须在设定范围内", u"股數必須在設定范圍內"},
     {u"Buy", u"买", u"買"},
     {u"Sell", u"卖", u"賣"},
     {u"Send", u"下单", u"下單"},
     {u"Clear", u"清除", u"清除"},
     {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
-    {u"", u"证期", u"證期"},
+    {u"S&F", u"证期", u"證期"},
     // English gets a market-price word of its own: with an empty word an empty price field
     // would count as a market order.
     {u"MKT", u"市价", u"市價"},
-    {u"", u"交易单位：%s", u"交易單位：%s"},
+    {u"Unit: %s", u"交易单位：%s", u"交易單位：%s"},
     {u"Odd", u"股", u"股"},
     {u"--", u"非逐笔交易时间，不提供市价委托。\r\n按\"确定\"继续下单，按\"取消\"修改价格。",
      u"非逐筆交易時間，不提供市價委托。\r\n按\"確定\"繼續下單，按\"取消\"修改價格。"},
@@ -80,37 +83,37 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
     : NineCheckPanel(control, container, parent)
 {
     addSideButtons();
-    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"帳  號", u"帐  号"));
+    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"帳  號", u"帐  号", u"Account"));
     addCombo(IDC_ACCOUNT);
     addPush(IDC_HIDDEN, QString(), 355)->hide();
-    addPush(IDC_QUOTA, TemplateText(u"資券現沖配額", u"资券现冲配额"), 355);
-    addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态"));
-    addRadio(IDC_REGULAR, TemplateText(u"普通", u"普通"), true);
-    addRadio(IDC_FIXED, TemplateText(u"定盤", u"定盘"), false);
-    addRadio(IDC_ODD, TemplateText(u"零股", u"零股"), false);
-    addLabel(IDC_KIND_LABEL, TemplateText(u"交易種類", u"交易种类"));
-    addRadio(IDC_CASH, TemplateText(u"現股", u"现股"), true);
-    addRadio(IDC_MARGIN, TemplateText(u"融資", u"融资"), false);
-    addRadio(IDC_SHORT, TemplateText(u"融券", u"融券"), false);
-    addRadio(IDC_DAYSELL, TemplateText(u"現沖賣", u"现冲卖"), false);
-    addLabel(IDC_SIDE_LABEL, TemplateText(u"買 賣 別", u"买 卖 别"));
+    addPush(IDC_QUOTA, TemplateText(u"資券現沖配額", u"资券现冲配额", u"Quota"), 355);
+    addLabel(IDC_TYPE_LABEL, TemplateText(u"交易型態", u"交易型态", u"Trade Type"));
+    addRadio(IDC_REGULAR, TemplateText(u"普通", u"普通", u"General"), true);
+    addRadio(IDC_FIXED, TemplateText(u"定盤", u"定盘", u"Block"), false);
+    addRadio(IDC_ODD, TemplateText(u"零股", u"零股", u"Odd"), false);
+    addLabel(IDC_KIND_LABEL, TemplateText(u"交易種類", u"交易种类", u"Kind"));
+    addRadio(IDC_CASH, TemplateText(u"現股", u"现股", u"Stock"), true);
+    addRadio(IDC_MARGIN, TemplateText(u"融資", u"融资", u"Margin"), false);
+    addRadio(IDC_SHORT, TemplateText(u"融券", u"融券", u"Short"), false);
+    addRadio(IDC_DAYSELL, TemplateText(u"現沖賣", u"现冲卖", u"PENDING TRADE SELL"), false);
+    addLabel(IDC_SIDE_LABEL, TemplateText(u"買 賣 別", u"买 卖 别", u"B/S"));
     addSideRadios();
     addCommodityRow(IDC_NAME);
     addUnitsRow(u"張  數", u"张  数");
     addLabel(IDC_UNIT_LABEL, QString());
-    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
+    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格", u"Price"));
     addEdit(IDC_PRICE);
     addPush(IDC_BIDASK, QString(), 356);
-    addPush(IDC_LAST, TemplateText(u"現", u"现"), 353);
-    addPush(IDC_LIMIT_UP, TemplateText(u"漲", u"涨"), 353);
-    addPush(IDC_LIMIT_DOWN, TemplateText(u"跌", u"跌"), 353);
-    addPush(IDC_MARKET, TemplateText(u"市", u"市"), 353);
-    addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件"));
+    addPush(IDC_LAST, TemplateText(u"現", u"现", u"Cur"), 353);
+    addPush(IDC_LIMIT_UP, TemplateText(u"漲", u"涨", u"Limit +"), 353);
+    addPush(IDC_LIMIT_DOWN, TemplateText(u"跌", u"跌", u"Limit -"), 353);
+    addPush(IDC_MARKET, TemplateText(u"市", u"市", u"MKT"), 353);
+    addLabel(IDC_TIF_LABEL, TemplateText(u"委託條件", u"委托条件", u"Order Type"));
     addRadio(IDC_ROD, QStringLiteral("ROD"), true);
     addRadio(IDC_IOC, QStringLiteral("IOC"), false);
     addRadio(IDC_FOK, QStringLiteral("FOK"), false);
-    addPush(IDC_SEND, TemplateText(u"下單", u"下单"), 358);
-    addPush(IDC_CLEAR, TemplateText(u"清除", u"清除"), 358);
+    addPush(IDC_SEND, TemplateText(u"下單", u"下单", u"Send"), 358);
+    addPush(IDC_CLEAR, TemplateText(u"清除", u"清除", u"Clear"), 358);
     addLoginText();
     PlaceControls();
 
@@ -501,7 +504,7 @@ void CDlgNineCheckBond::OnQuotaPage()
     delete quota_.data();
     quota_ = new CQuotaDlg(this);
     quota_->setAttribute(Qt::WA_DeleteOnClose);
-    quota_->setWindowTitle(TemplateText(u"資券配額", u"资券配额"));
+    quota_->setWindowTitle(TemplateText(u"資券配額", u"资券配额", u"Margin and Short Quota"));
     quota_->Navigate(QuotaAddress(COrdaxisApp::instance().edition));
     quota_->adjustSize();
     if (const QWidget* top = window())
@@ -517,7 +520,8 @@ void CDlgNineCheckBond::ResizeStep(int step)
         return;
     sizeIndex_ += step;
     NineCheckPanel::ResizeStep(step);
-    resize(width() + 24 * step, height() + 18 * step);
+    // The width follows the rows (naturalWidth); the panels take the height of this one.
+    resize(width(), height() + 18 * step);
 }
 
 } // namespace ordaxis::grid

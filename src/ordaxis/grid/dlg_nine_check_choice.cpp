@@ -25,17 +25,20 @@ namespace {
 using C = CDlgNineCheckChoice;
 
 constexpr KtTextRow kTexts[] = {
+    // English has no text of its own for the rows below with an empty English text in the
+    // window's table: it shows the English the other order windows give the same term rather
+    // than empty labels, list items and captions.
     {u"Future", u"期货", u"期貨"},
-    {u"", u"价格价差", u"價格價差"},
-    {u"", u"时间价差", u"時間價差"},
-    {u"", u"跨式组合", u"跨式組合"},
-    {u"", u"勒式组合", u"勒式組合"},
-    {u"", u"转换/逆转组合", u"轉換/逆轉組合"},
+    {u"Price Spread", u"价格价差", u"價格價差"},
+    {u"Time Spread", u"时间价差", u"時間價差"},
+    {u"Straddles", u"跨式组合", u"跨式組合"},
+    {u"Strangles", u"勒式组合", u"勒式組合"},
+    {u"Conversion/Reversals", u"转换/逆转组合", u"轉換/逆轉組合"},
     {u"MKT", u"市价", u"市價"},
     {u"MKT", u"范围市价", u"範圍市價"},
-    {u"", u"价差和", u"價差和"},
-    {u"", u"买卖别", u"買賣別"},
-    {u"", u"价格", u"價格"},
+    {u"Diff", u"价差和", u"價差和"},
+    {u"B/S", u"买卖别", u"買賣別"},
+    {u"Price", u"价格", u"價格"},
     {u"Buy", u"买", u"買"},
     {u"Sell", u"卖", u"賣"},
     {u"Send", u"下单", u"下單"},
@@ -44,11 +47,11 @@ constexpr KtTextRow kTexts[] = {
     {u"Limit Price", u"范围市价", u"範圍市價"},
     {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
     {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
-    {u"", u"保证金试算", u"保證金試算"},
+    {u"Margin", u"保证金试算", u"保證金試算"},
     {u"", u"资料输入不全", u"資料輸入不全"},
-    {u"", u"保证金", u"保證金"},
-    {u"", u"权利金", u"權利金"},
-    {u"", u"证期", u"證期"},
+    {u"Margin", u"保证金", u"保證金"},
+    {u"Premium", u"权利金", u"權利金"},
+    {u"S&F", u"证期", u"證期"},
 };
 
 // The rules of the controls that keep their cells in both arrangements, then the rows that trade
@@ -104,28 +107,28 @@ CDlgNineCheckChoice::CDlgNineCheckChoice(COrdaxisCtrl& control, COkCodeDlg* cont
     const QColor red(255, 0, 0), blue(0, 0, 255);
     addSideButtons();
     addFuturesAccountRows();
-    addRadio(IDC_COMBO, TemplateText(u"複式", u"复式"), false);
-    addLabel(IDC_KIND_LABEL, TemplateText(u"策略", u"策略"));
+    addRadio(IDC_COMBO, TemplateText(u"複式", u"复式", u"Multi-Leg"), false);
+    addLabel(IDC_KIND_LABEL, TemplateText(u"策略", u"策略", u"Strategy"));
     QComboBox* kinds = addCombo(IDC_KIND);
     for (int i = 0; i < 5; ++i)
         kinds->addItem(text(kFirstKind + i), QVariant(int('1' + i)));
     kinds->setCurrentIndex(0);
     addPositionRadios();
     addCommodityRow(IDC_NAME);
-    addRadio(IDC_LEG1_BUY, TemplateText(u"買", u"买"), true, red);
-    addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖"), false, blue);
-    addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别"));
+    addRadio(IDC_LEG1_BUY, TemplateText(u"買", u"买", u"Buy"), true, red);
+    addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖", u"Sell"), false, blue);
+    addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别", u"B/S"));
     addSideRadios();
     addEdit(IDC_SYMBOL2)->setReadOnly(true);
     addPush(IDC_PICK2, QString(), 356);
     addEdit(IDC_NAME2)->setReadOnly(true);
-    addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买"), true, red);
-    addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖"), false, blue);
+    addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买", u"Buy"), true, red);
+    addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖", u"Sell"), false, blue);
     addUnitsRow(u"口  數", u"口  数");
     addPriceRows();
     addTrialRow(text(kMarginCaption));
-    addPush(IDC_SEND, TemplateText(u"下單", u"下单"), 358);
-    addPush(IDC_CLEAR, TemplateText(u"清除", u"清除"), 358);
+    addPush(IDC_SEND, TemplateText(u"下單", u"下单", u"Send"), 358);
+    addPush(IDC_CLEAR, TemplateText(u"清除", u"清除", u"Clear"), 358);
     addLoginText();
     PlaceControls();   // the template's combination arrangement
 
@@ -200,24 +203,23 @@ bool CDlgNineCheckChoice::sameSideKind() const
 void CDlgNineCheckChoice::SwapRows()
 {
     for (const auto& [first, second] : kSwappedRows) {
-        QWidget* a = item(first);
-        QWidget* b = item(second);
-        QRect ga = a->geometry(), gb = b->geometry();
+        QRect ga = cellOf(first), gb = cellOf(second);
         const int top = ga.top(), bottom = ga.bottom();
         ga.setTop(gb.top());
         ga.setBottom(gb.bottom());
         gb.setTop(top);
         gb.setBottom(bottom);
-        a->setGeometry(ga);
-        b->setGeometry(gb);
+        setCellOf(first, ga);
+        setCellOf(second, gb);
         if (second == IDC_SYMBOL) {
-            QRect pick = item(IDC_PICK)->geometry();
+            QRect pick = cellOf(IDC_PICK);
             pick.setTop(gb.top());
             pick.setBottom(gb.bottom());
-            item(IDC_PICK)->setGeometry(pick);
+            setCellOf(IDC_PICK, pick);
         }
     }
     singleRows_ = !singleRows_;
+    FitCaptions();
 }
 
 void CDlgNineCheckChoice::rebuildRing()
@@ -277,6 +279,9 @@ void CDlgNineCheckChoice::OnComboMode()
     comboFlag = 1;
     ReleaseLeg(0);
     ReleaseLeg(1);
+    // The rows take the combination arrangement before the legs' controls show in it.
+    if (singleRows_)
+        SwapRows();
     for (int id : {IDC_KIND_LABEL, IDC_KIND}) {
         showItem(id, true);
         enableItem(id, true);
@@ -292,8 +297,6 @@ void CDlgNineCheckChoice::OnComboMode()
     setItemText(IDC_SIDE_LABEL, QStringLiteral(" "));
     setItemText(IDC_PRICE_LABEL, text(kComboPriceLabel));
     fillTimeInForce(true);
-    if (singleRows_)
-        SwapRows();
     rebuildRing();
     drawFocusFrame(focusIndex());
     update();

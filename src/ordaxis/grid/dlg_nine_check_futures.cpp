@@ -26,6 +26,9 @@ namespace {
 using F = CDlgNineCheckFutures;
 
 constexpr KtTextRow kTexts[] = {
+    // English has no text of its own for the rows below with an empty English text in the
+    // window's table: it shows the English the other order windows give the same term rather
+    // than empty labels, list items and captions.
     {u"Stock", u"期货", u"期貨"},
     {u"MKT", u"市价", u"市價"},
     {u"MTL", u"范围市价", u"範圍市價"},
@@ -35,12 +38,12 @@ constexpr KtTextRow kTexts[] = {
     {u"Clear", u"清除", u"清除"},
     {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
     {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
-    {u"", u"保证金试算", u"保證金試算"},
+    {u"Margin", u"保证金试算", u"保證金試算"},
     {u"", u"资料输入不全", u"資料輸入不全"},
     {u"", u"小", u"小"},
-    {u"", u"保证金", u"保證金"},
-    {u"", u"权利金", u"權利金"},
-    {u"", u"证期", u"證期"},
+    {u"Margin", u"保证金", u"保證金"},
+    {u"Premium", u"权利金", u"權利金"},
+    {u"S&F", u"证期", u"證期"},
 };
 
 constexpr CellRule kRules[] = {
@@ -74,27 +77,27 @@ CDlgNineCheckFutures::CDlgNineCheckFutures(COrdaxisCtrl& control, COkCodeDlg* co
     const QColor red(255, 0, 0), blue(0, 0, 255);
     addSideButtons();
     addFuturesAccountRows();
-    addRadio(IDC_SPREAD, TemplateText(u"價差", u"价差"), false);
+    addRadio(IDC_SPREAD, TemplateText(u"價差", u"价差", u"Spread"), false);
     addPositionRadios();
-    addRadio(IDC_DAYTRADE, TemplateText(u"當沖", u"当冲"), false);
-    addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别"));
+    addRadio(IDC_DAYTRADE, TemplateText(u"當沖", u"当冲", u"Day Trade"), false);
+    addLabel(IDC_SIDE_LABEL, TemplateText(u"買賣別", u"买卖别", u"B/S"));
     addSideRadios();
     addCommodityRow(IDC_NAME);
     addEdit(IDC_SYMBOL2)->hide();
     QLineEdit* name2 = addEdit(IDC_NAME2);
     name2->setEnabled(false);
     name2->hide();
-    addRadio(IDC_LEG1_BUY, TemplateText(u"買", u"买"), true, red)->hide();
-    addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
-    addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买"), true, red)->hide();
-    addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖"), false, blue)->hide();
+    addRadio(IDC_LEG1_BUY, TemplateText(u"買", u"买", u"Buy"), true, red)->hide();
+    addRadio(IDC_LEG1_SELL, TemplateText(u"賣", u"卖", u"Sell"), false, blue)->hide();
+    addRadio(IDC_LEG2_BUY, TemplateText(u"買", u"买", u"Buy"), true, red)->hide();
+    addRadio(IDC_LEG2_SELL, TemplateText(u"賣", u"卖", u"Sell"), false, blue)->hide();
     addUnitsRow(u"口  數", u"口  数");
     addPriceRows();
     combo(IDC_TIF)->addItems({QStringLiteral("ROD"), QStringLiteral("IOC"), QStringLiteral("FOK")});
     combo(IDC_TIF)->setCurrentIndex(0);
     addTrialRow(text(kMarginCaption));
-    addPush(IDC_SEND, TemplateText(u"下  單", u"下  单"), 358);
-    addPush(IDC_CLEAR, TemplateText(u"清 除", u"清 除"), 358);
+    addPush(IDC_SEND, TemplateText(u"下  單", u"下  单", u"Send"), 358);
+    addPush(IDC_CLEAR, TemplateText(u"清 除", u"清 除", u"Clear"), 358);
     addLoginText();
     PlaceControls();
 

@@ -7,9 +7,9 @@
 
 namespace ordaxis::grid {
 
-QString TemplateText(const char16_t* traditional, const char16_t* simplified)
+QString TemplateText(const char16_t* traditional, const char16_t* simplified, const char16_t* english)
 {
-    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified));
+    return dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified), QString::fromUtf16(english));
 }
 
 std::int32_t PresetInt(const char16_t* name, std::int32_t fallback)

@@ -12,9 +12,10 @@
 
 namespace ordaxis::grid {
 
-// A caption of the window's dialog templates: traditional, or simplified for 2052 (the templates
-// exist in Chinese only).
-QString TemplateText(const char16_t* traditional, const char16_t* simplified);
+// A caption of the window's dialog templates: traditional, simplified for 2052, and for any other
+// language the English the trading control's other order windows give the same term (the
+// templates exist in Chinese only).
+QString TemplateText(const char16_t* traditional, const char16_t* simplified, const char16_t* english);
 // A value of Order\PreSet, taken only when it is 4 bytes long; else the fallback.
 std::int32_t PresetInt(const char16_t* name, std::int32_t fallback);
 

@@ -124,18 +124,24 @@ QString NineCheckPanel::itemText(int id) const
 
 void NineCheckPanel::setItemText(int id, const QString& text)
 {
-    if (QLineEdit* e = edit(id))
+    if (QLineEdit* e = edit(id)) {
         e->setText(text);
-    else if (QLabel* l = label(id))
+    } else if (QLabel* l = label(id)) {
         l->setText(text);
-    else if (basic::WnButton* b = button(id))
+        FitCaptions();
+    } else if (basic::WnButton* b = button(id)) {
         b->setText(text);
+        FitCaptions();
+    }
 }
 
 void NineCheckPanel::showItem(int id, bool show)
 {
-    if (QWidget* w = item(id))
+    if (QWidget* w = item(id)) {
         w->setVisible(show);
+        if (show)
+            FitCaptions();
+    }
 }
 
 void NineCheckPanel::enableItem(int id, bool enable)
@@ -207,19 +213,19 @@ QComboBox* NineCheckPanel::addCombo(int id)
 void NineCheckPanel::addSideButtons()
 {
     addLabel(IDC_STATUS, QString())->setAttribute(Qt::WA_TransparentForMouseEvents);
-    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买"), 352)->m_crText = platform::rgb(255, 0, 0);
-    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖"), 357)->m_crText = platform::rgb(0, 0, 255);
+    addPush(IDC_BUY_BIG, TemplateText(u"買", u"买", u"Buy"), 352)->m_crText = platform::rgb(255, 0, 0);
+    addPush(IDC_SELL_BIG, TemplateText(u"賣", u"卖", u"Sell"), 357)->m_crText = platform::rgb(0, 0, 255);
 }
 
 void NineCheckPanel::addSideRadios()
 {
-    addRadio(IDC_BUY, TemplateText(u"買", u"买"), true, QColor(255, 0, 0));
-    addRadio(IDC_SELL, TemplateText(u"賣", u"卖"), false, QColor(0, 0, 255));
+    addRadio(IDC_BUY, TemplateText(u"買", u"买", u"Buy"), true, QColor(255, 0, 0));
+    addRadio(IDC_SELL, TemplateText(u"賣", u"卖", u"Sell"), false, QColor(0, 0, 255));
 }
 
 void NineCheckPanel::addCommodityRow(int nameId)
 {
-    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品"));
+    addLabel(IDC_SYMBOL_LABEL, TemplateText(u"商  品", u"商  品", u"Commodity"));
     addEdit(IDC_SYMBOL);
     addPush(IDC_PICK, QString(), 356);
     addEdit(nameId)->setReadOnly(true);
@@ -227,7 +233,7 @@ void NineCheckPanel::addCommodityRow(int nameId)
 
 void NineCheckPanel::addUnitsRow(const char16_t* traditional, const char16_t* simplified)
 {
-    addLabel(IDC_UNITS_LABEL, TemplateText(traditional, simplified));
+    addLabel(IDC_UNITS_LABEL, TemplateText(traditional, simplified, u"Lots"));
     addEdit(IDC_UNITS);
     addPush(IDC_UNITS_UP, QString(), 359);
     addPush(IDC_UNITS_DOWN, QString(), 354);
@@ -235,35 +241,35 @@ void NineCheckPanel::addUnitsRow(const char16_t* traditional, const char16_t* si
 
 void NineCheckPanel::addLoginText()
 {
-    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能"), Qt::AlignCenter);
+    addLabel(IDC_LOGIN_TEXT, TemplateText(u"登入交易後可使用該功能", u"登入交易后可使用该功能", u"Please login order!"), Qt::AlignCenter);
 }
 
 void NineCheckPanel::addFuturesAccountRows()
 {
-    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号"));
+    addLabel(IDC_ACCOUNT_LABEL, TemplateText(u"期貨帳號", u"期货帐号", u"Futures Account"));
     addCombo(IDC_ACCOUNT);
-    addLabel(1004, TemplateText(u"交易型態", u"交易型态"));
-    addRadio(1044, TemplateText(u"單式", u"单式"), true);
+    addLabel(1004, TemplateText(u"交易型態", u"交易型态", u"Trade Type"));
+    addRadio(1044, TemplateText(u"單式", u"单式", u"Single"), true);
 }
 
 void NineCheckPanel::addPositionRadios()
 {
-    addLabel(1075, TemplateText(u"交易倉別", u"交易仓别"));
-    addRadio(474, TemplateText(u"自動", u"自动"), true);
-    addRadio(1047, TemplateText(u"新倉", u"新仓"), false);
-    addRadio(1048, TemplateText(u"平倉", u"平仓"), false);
+    addLabel(1075, TemplateText(u"交易倉別", u"交易仓别", u"Trade Kind"));
+    addRadio(474, TemplateText(u"自動", u"自动", u"Auto"), true);
+    addRadio(1047, TemplateText(u"新倉", u"新仓", u"Open"), false);
+    addRadio(1048, TemplateText(u"平倉", u"平仓", u"Flatten"), false);
 }
 
 void NineCheckPanel::addPriceRows()
 {
-    addLabel(1079, TemplateText(u"委託條件", u"委托条件"));
+    addLabel(1079, TemplateText(u"委託條件", u"委托条件", u"Order Type"));
     addCombo(1064);
-    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格"));
+    addLabel(IDC_PRICE_LABEL, TemplateText(u"價  格", u"价  格", u"Price"));
     addEdit(IDC_PRICE);
     addPush(IDC_BIDASK, QString(), 356);
-    addPush(1067, TemplateText(u"限", u"限"), 353);
-    addPush(1068, TemplateText(u"市", u"市"), 353);
-    addPush(1069, TemplateText(u"範", u"范"), 353);
+    addPush(1067, TemplateText(u"限", u"限", u"LMT"), 353);
+    addPush(1068, TemplateText(u"市", u"市", u"MKT"), 353);
+    addPush(1069, TemplateText(u"範", u"范", u"MTL"), 353);
 }
 
 void NineCheckPanel::addTrialRow(const QString& caption)
@@ -312,15 +318,121 @@ void NineCheckPanel::PlaceControls()
                 const int edge = cell.left() >= cellX(kColumns - 8) ? cellX(kColumns) - 2 : cellX(kColumns - 8);
                 width = std::clamp(w->sizeHint().width(), width, std::max(width, edge - cell.left()));
             }
-            cell = QRect(cell.left() + 1, cell.top() + std::max(0, (cell.height() - h) / 2), width, h);
+            // A field taller than its cell keeps to its own row: a list on a zero-height line ends
+            // where the row below begins rather than covering the top of that row's controls.
+            const int top = r.b == r.d ? std::min(cell.top(), cellY(r.b + 1) - h)
+                                       : cell.top() + std::max(0, (cell.height() - h) / 2);
+            cell = QRect(cell.left() + 1, top, width, h);
         } else if (cell.height() <= 0) {
             cell.setHeight(kFieldHeight);
         }
-        // A label's text may run on under the control to its right.
-        if (qobject_cast<QLabel*>(w) && r.id != IDC_LOGIN_TEXT && r.id != IDC_STATUS)
-            cell.setRight(cell.right() + cellX(2));
         w->setGeometry(cell);
+        cells_[r.id] = cell;
     }
+    FitCaptions();
+}
+
+namespace {
+
+// The width a caption needs: a radio its box and text, a push button or label its text with a
+// little air; 0 for a control without a caption of its own (edits, lists, picture buttons).
+int captionNeed(const QWidget& w)
+{
+    constexpr int kAir = 4;
+    if (const auto* b = qobject_cast<const basic::WnButton*>(&w)) {
+        if (b->text().trimmed().isEmpty())
+            return 0;
+        if (b->kind() == basic::WnButton::RadioButton && !b->hasBitmap())
+            return b->sizeHint().width();
+        return b->fontMetrics().horizontalAdvance(b->text()) + 2 * kAir;
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(&w))
+        return l->text().trimmed().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + kAir;
+    return 0;
+}
+
+// Two controls share a row when the middle of one lies within the other's height (a list that
+// hangs into the row below from a zero-height cell does not join that row).
+bool sameRow(const QRect& a, const QRect& b)
+{
+    const auto within = [](int y, const QRect& r) { return y >= r.top() && y <= r.bottom(); };
+    return within(a.center().y(), b) || within(b.center().y(), a);
+}
+
+} // namespace
+
+void NineCheckPanel::FitCaptions()
+{
+    // The templates' cells hold the Chinese captions; another language may need more. Every
+    // control starts from its cell; the row labels share one column as wide as the widest of
+    // them; then, left to right by cell, a caption narrower than its text widens and a control
+    // that would cover the one before it in its row moves right, so a row runs on to the right
+    // instead of cutting or covering a caption. With captions that fit (the Chinese templates)
+    // every control keeps its cell. Hidden controls keep their cells and join when shown.
+    static constexpr int kOwnPlace[] = {IDC_STATUS, IDC_LOGIN_TEXT, IDC_BUY_BIG, IDC_SELL_BIG};
+    std::vector<QWidget*> placed;
+    std::vector<QLabel*> rowLabels;
+    int labelWidth = 0;
+    for (const CellRule& r : cellRules()) {
+        QWidget* w = item(r.id);
+        const auto cell = cells_.find(r.id);
+        if (!w || cell == cells_.end() ||
+            std::find(std::begin(kOwnPlace), std::end(kOwnPlace), r.id) != std::end(kOwnPlace))
+            continue;
+        // Fields and lists keep their own width (an account list widens to its items).
+        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w);
+        w->setGeometry(cell->second.x(), cell->second.y(), field ? w->width() : cell->second.width(),
+                       cell->second.height());
+        if (w->isHidden() || std::find(placed.begin(), placed.end(), w) != placed.end())
+            continue;
+        placed.push_back(w);
+        if (auto* l = qobject_cast<QLabel*>(w); l && r.a == 2) {
+            rowLabels.push_back(l);
+            labelWidth = std::max(labelWidth, captionNeed(*l));
+        }
+    }
+    for (QLabel* l : rowLabels)
+        l->resize(std::max(labelWidth, 1), l->height());
+    std::stable_sort(placed.begin(), placed.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    int right = 0;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        QWidget* w = placed[i];
+        if (std::find(rowLabels.begin(), rowLabels.end(), w) == rowLabels.end())
+            w->resize(std::max(w->width(), captionNeed(*w)), w->height());
+        int left = w->x();
+        for (std::size_t j = 0; j < i; ++j)
+            if (sameRow(placed[j]->geometry(), w->geometry()))
+                left = std::max(left, placed[j]->geometry().right() + 1);
+        w->move(left, w->y());
+        right = std::max(right, w->geometry().right());
+    }
+    naturalWidth_ = std::max(kWidth + kColumns * steps_, right + 1);
+    if (container_)
+        container_->placePanels();
+    else
+        resize(naturalWidth_, height());
+}
+
+QRect NineCheckPanel::cellOf(int id) const
+{
+    const auto it = cells_.find(id);
+    return it == cells_.end() ? QRect() : it->second;
+}
+
+void NineCheckPanel::setCellOf(int id, const QRect& cell)
+{
+    cells_[id] = cell;
+}
+
+void NineCheckPanel::resizeEvent(QResizeEvent* event)
+{
+    // The bands and the status line reach the panel's right edge.
+    if (QWidget* status = item(IDC_STATUS)) {
+        QRect g = status->geometry();
+        g.setRight(width() - 1);
+        status->setGeometry(g);
+    }
+    QWidget::resizeEvent(event);
 }
 
 void NineCheckPanel::InitPanel()
@@ -789,6 +901,7 @@ void NineCheckPanel::paintEvent(QPaintEvent*)
 
 void NineCheckPanel::ResizeStep(int step)
 {
+    steps_ += step;
     std::map<int, const CellRule*> rules;
     for (const CellRule& r : cellRules())
         rules[r.id] = &r;
@@ -801,6 +914,9 @@ void NineCheckPanel::ResizeStep(int step)
         if (it != rules.end()) {
             const CellRule& r = *it->second;
             g.setCoords(g.left() + r.a * step, g.top() + r.b * step, g.right() + r.c * step, g.bottom() + r.d * step);
+            if (auto cell = cells_.find(r.id); cell != cells_.end())
+                cell->second.setCoords(cell->second.left() + r.a * step, cell->second.top() + r.b * step,
+                                       cell->second.right() + r.c * step, cell->second.bottom() + r.d * step);
         } else {
             g.setCoords(g.left(), g.top(), g.right() + step, g.bottom() + step);
         }
@@ -821,6 +937,7 @@ void NineCheckPanel::ResizeStep(int step)
                 box = b->boxWidth() + step;
             b->SetStyle(static_cast<short>(box == -1 ? -1 : box));
         }
+    FitCaptions();
     drawFocusFrame(focusIndex_);
     update();
 }

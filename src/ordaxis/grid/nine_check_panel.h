@@ -139,6 +139,9 @@ public:
     QRect focusFrame() const { return focusRect_; }
     // The font's cell height (what a size step changes).
     int fontHeight() const { return fontHeight_; }
+    // The width the panel's rows take: the template's at the size steps applied, or more where
+    // captions widened a row.
+    int naturalWidth() const { return naturalWidth_; }
 
     // The colour of band k with the side that is checked (invalid: no band is painted).
     virtual QColor BandColor(int k) const;
@@ -205,6 +208,14 @@ protected:
     std::string PriceCode(const QString& price, const QString& market, const QString& range, const char*& prcml) const;
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
+    // Places the controls on their cells again, widening the captions that their cells cut and
+    // moving the controls after them in their row (the panel widens with them); nothing moves
+    // where every caption fits.
+    void FitCaptions();
+    // The cell of a control as its rule and the size steps place it (empty for none); a panel
+    // that rearranges its rows moves the cells and fits again.
+    QRect cellOf(int id) const;
+    void setCellOf(int id, const QRect& cell);
     // The common start: bitmaps, login text, range, accounts, aux objects, registrations.
     void InitPanel();
 
@@ -213,6 +224,7 @@ protected:
     // Lets one of its fields report focus changes.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void OnOrderSent(std::int32_t result, std::string_view info, bool direct) override;
 
@@ -240,6 +252,9 @@ private:
 
     platform::MsgWnd* wnd_ = nullptr;
     std::map<int, QWidget*> items_;
+    std::map<int, QRect> cells_;   // each placed control's cell, before fitting
+    int steps_ = 0;                // the size steps applied
+    int naturalWidth_ = kWidth;
     std::deque<tagSETACCOUNTEVENT> accounts_;   // the combo items' records (by item data)
     int focusIndex_ = 0;
     QRect focusRect_;

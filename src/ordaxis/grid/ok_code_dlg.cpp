@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ordaxis::grid {
@@ -45,7 +46,7 @@ constexpr KtTextRow kTexts[] = {
     {u"", u"商品类型，履约日期必须相同，买卖权必须相反！", u"商品類型，履約日期必須相同，買賣權必須相反！"},
     {u"", u"您点选的价格非现行交易时段，是否继续下单委托\r\n按“是”继续下单，按“否”重新委托。",
      u"您點選的價格非現行交易時段，是否繼續下單委託\r\n按“是”繼續下單，按“否”重新委託。"},
-    {u"", u"交易单位：%s", u"交易單位：%s"},
+    {u"Unit: %s", u"交易单位：%s", u"交易單位：%s"},   // English has none of its own: a plain English label
     {u"Odd", u"股", u"股"},
     {u"", u"欲下兴柜股票请选择《兴柜类别》现在切换到兴柜下单请按「确定」\r\n回到上市/柜请按「取消」",
      u"欲下興櫃股票請選擇《興櫃類別》現在切換到興櫃下單請按「確定」\r\n回到上市/櫃請按「取消」"},
@@ -101,8 +102,9 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
         skinType_ = value;
     background_ = platform::toQColor(static_cast<platform::COLORREF>(storedColor));
 
-    const QString captions[] = {TemplateText(u"證券", u"证券"), TemplateText(u"興櫃", u"兴柜"), TemplateText(u"期貨", u"期货"),
-                                TemplateText(u"選擇權", u"选择权"), QString()};
+    const QString captions[] = {TemplateText(u"證券", u"证券", u"Securities"), TemplateText(u"興櫃", u"兴柜", u"Emerging"),
+                                TemplateText(u"期貨", u"期货", u"Futures"), TemplateText(u"選擇權", u"选择权", u"Options"),
+                                QString()};
     const int ids[] = {IDC_SECURITIES, IDC_EMERGING, IDC_FUTURES, IDC_OPTIONS, IDC_BAR};
     for (int i = 0; i < 5; ++i) {
         auto* b = new basic::WnButton(basic::WnButton::RadioButton, content_);
@@ -133,7 +135,6 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
     for (NineCheckPanel* panel : {static_cast<NineCheckPanel*>(bond_), static_cast<NineCheckPanel*>(futures_),
                                   static_cast<NineCheckPanel*>(choice_)}) {
         panel->move(0, kTabHeight);
-        panel->resize(NineCheckPanel::kWidth, NineCheckPanel::kHeight);
         if (!COrdaxisApp::instance().loggedIn) {
             panel->setEnabled(false);
             panel->showItem(IDC_LOGIN_TEXT, true);
@@ -155,7 +156,7 @@ COkCodeDlg::COkCodeDlg(COrdaxisCtrl& control, QWidget* parent) : QScrollArea(par
         symbolAux_.bind(control_.quoteSite());
 
     marketKind_ = kSecurities;
-    content_->resize(NineCheckPanel::kWidth, kTabHeight + NineCheckPanel::kHeight + 5);
+    placePanels();
     ApplySizeStep(storedSize);
     applyBackground();
     bond_->setItemText(IDC_UNIT_LABEL, text(kUnitFormat).replace(QStringLiteral("%s"), QString()));
@@ -378,12 +379,21 @@ void COkCodeDlg::ApplySizeStep(int step)
 
 void COkCodeDlg::placePanels()
 {
+    if (!bond_ || !futures_ || !choice_)
+        return;   // still being made
     const int top = tab(IDC_SECURITIES)->geometry().bottom() + 1;
-    const QSize size = bond_->size();
-    bond_->move(0, top);
+    // The panels share the widest one's width: a language whose captions widen one panel's rows
+    // widens the window for all three.
+    const int width = std::max({bond_->naturalWidth(), futures_->naturalWidth(), choice_->naturalWidth()});
+    const QSize size(width, bond_->height());
+    bond_->setGeometry(0, top, size.width(), size.height());
     futures_->setGeometry(0, top, size.width(), size.height());
     choice_->setGeometry(0, top, size.width(), size.height());
-    content_->resize(std::max(size.width(), tab(IDC_BAR)->geometry().right() + 1), top + size.height() + 5);
+    // The tab row's bar runs on over a widened panel.
+    QRect bar = tab(IDC_BAR)->geometry();
+    bar.setRight(std::max(bar.right(), size.width() - 1));
+    tab(IDC_BAR)->setGeometry(bar);
+    content_->resize(std::max(size.width(), bar.right() + 1), top + size.height() + 5);
 }
 
 void COkCodeDlg::ApplySkin(int skin)

@@ -77,6 +77,9 @@ public:
     Dlg_SymInfo* symbolList() const { return symInfo_.get(); }
     Dlg_SymBidAsk* bidAskList() const { return bidAsk_.get(); }
     basic::WnButton* tab(int id) const;
+    // Places the panels under the tabs at the widest panel's width (a panel calls it when its
+    // captions widen it).
+    void placePanels();
     // The panel of the current tab.
     NineCheckPanel* currentPanel() const;
     int marketKind() const { return marketKind_; }
@@ -161,7 +164,7 @@ private:
     void buildRings();
     // The ring member holding the focus (or whose child holds it): ring index and widget.
     QWidget* focusedMember(int* ringIndex) const;
-    void placePanels();
+
     void toOrigin();
     int askBox(int textNo, unsigned type);
     void putSecurities(const QString& code, std::uint16_t exch, std::uint16_t sExch, std::int64_t handle);

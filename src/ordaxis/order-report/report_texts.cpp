@@ -81,7 +81,9 @@ constexpr KtTextRow kColumnTitles[kColumnTypes] = {
     {u"Types", u"委托条件", u"委託條件"},
     {u"Price", u"委托价", u"委託價"},
     {u"Lots", u"委托量(股/口)", u"委託量(股/口)"},
-    {u"Lots", u"委删量(股/口)", u"委刪量(股/口)"},
+    // The cancelled quantity: its own English title beside the ordered "Lots" (as the accounts'
+    // column editor calls it).
+    {u"Del Lots", u"委删量(股/口)", u"委刪量(股/口)"},
     {u"Fill Price", u"成交均价", u"成交均價"},
     {u"Fill Lots", u"成交量(股/口)", u"成交量(股/口)"},
     {u"Order/Report", u"委托来源", u"委託來源"},

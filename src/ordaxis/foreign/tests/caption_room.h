@@ -1,6 +1,9 @@
 #pragma once
 // Checks that a form shows every caption whole: a caption control's room holds its text, no
-// control covers part of another and none leaves the window.
+// control covers part of another and none leaves the window. Hidden controls show nothing, and a
+// label without text paints nothing over what lies under it.
+
+#include "basic/controls/wn_button.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -27,6 +30,9 @@ inline int captionRoom(const QWidget& c)
         option.text = b.text();
         return b.style()->subElementRect(element, &option, &b).width();
     };
+    if (const auto* drawn = qobject_cast<const basic::WnButton*>(&c);
+        drawn && drawn->kind() != basic::WnButton::PushButton && !drawn->hasBitmap())
+        return drawn->width() - drawn->boxWidth() - 3;
     if (const auto* box = qobject_cast<const QCheckBox*>(&c))
         return contents(*box, QStyle::SE_CheckBoxContents);
     if (const auto* button = qobject_cast<const QPushButton*>(&c))
@@ -49,17 +55,21 @@ inline int expectCaptionsWhole(const QWidget& w, const std::string& where)
         const auto* label = qobject_cast<const QLabel*>(c);
         const auto* box = qobject_cast<const QLineEdit*>(c);
         const QString text = button ? button->text() : label ? label->text() : box && box->isReadOnly() ? box->text() : QString();
-        if (text.isEmpty() || c->isWindow())
+        if (text.isEmpty() || c->isWindow() || c->isHidden())
             continue;
         ++captions;
         EXPECT_GE(captionRoom(*c), c->fontMetrics().horizontalAdvance(text)) << where << " " << text.toStdString();
     }
+    const auto paintsNothing = [](const QWidget* c) {
+        const auto* label = qobject_cast<const QLabel*>(c);
+        return c->isWindow() || c->isHidden() || (label && label->text().isEmpty() && !label->autoFillBackground());
+    };
     for (const QWidget* a : controls) {
-        if (a->isWindow())
+        if (paintsNothing(a))
             continue;
         EXPECT_LE(a->geometry().right(), w.width()) << where << " " << a->metaObject()->className();
         for (const QWidget* b : controls)
-            if (a != b && !b->isWindow() && a->geometry().intersects(b->geometry()))
+            if (a != b && !paintsNothing(b) && a->geometry().intersects(b->geometry()))
                 ADD_FAILURE() << where << ": " << a->metaObject()->className() << " " << a->x() << "," << a->y() << " "
                               << a->width() << "x" << a->height() << " covers " << b->metaObject()->className() << " "
                               << b->x() << "," << b->y() << " " << b->width() << "x" << b->height();

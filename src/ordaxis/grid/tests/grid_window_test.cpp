@@ -7,6 +7,8 @@
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/stored_zoom.h"
 #include "ordaxis/core/tests/button_captions.h"
+#include "ordaxis/grid/dlg_nine_check_choice.h"
+#include "../../foreign/tests/caption_room.h"
 #include "ordaxis/order-entry/class_tree_picker.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "reference_feed.h"
@@ -14,8 +16,11 @@
 #include "platform/msg_wnd.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QWheelEvent>
+
+#include <functional>
 
 using namespace gridtest;
 
@@ -41,6 +46,24 @@ void wheel(QWidget* w, int delta, Qt::KeyboardModifiers modifiers)
     QApplication::sendEvent(static_cast<QAbstractScrollArea*>(w)->viewport(), &e);
 }
 
+// The labels and list items of a panel that hold a Chinese character (the buttons have their
+// shared check).
+std::vector<std::string> chineseTexts(const QWidget& panel)
+{
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF; });
+    };
+    std::vector<std::string> found;
+    for (const QLabel* l : panel.findChildren<QLabel*>())
+        if (!l->isHidden() && chinese(l->text()))
+            found.push_back(l->text().toStdString());
+    for (const QComboBox* c : panel.findChildren<QComboBox*>())
+        for (int i = 0; i < c->count(); ++i)
+            if (chinese(c->itemText(i)))
+                found.push_back(c->itemText(i).toStdString());
+    return found;
+}
+
 std::u16string tw(const char16_t* text)
 {
     return text;
@@ -56,6 +79,40 @@ TEST_F(GridWindow, EveryButtonHasACaptionInEnglishAndInChinese)
         EXPECT_EQ(uncaptionedButtons(w), std::vector<std::string>()) << language;
         if (std::string(language) == "1033")
             shootAs(host.get(), QStringLiteral("grid_english.png"));
+        close();
+    }
+}
+
+TEST_F(GridWindow, EveryCaptionIsWholeInEachLanguageAndEnglishShowsNoChinese)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        ScopedUiLanguage ui(language);
+        COkCodeDlg& w = open();
+        const bool english = std::string(language) == "1033";
+        // Each tab with its panel as it opens, the securities panel in odd shares (its labels
+        // change) and the options panel in both modes.
+        const std::pair<const char*, std::function<void()>> views[] = {
+            {"securities", [&] { w.OnSecuritiesTab(); }},
+            {"odd", [&] { click(*w.securitiesPanel(), CDlgNineCheckBond::IDC_ODD); }},
+            {"emerging", [&] { w.OnEmergingTab(); }},
+            {"futures", [&] { w.OnFuturesTab(); }},
+            {"spread", [&] { click(*w.futuresPanel(), CDlgNineCheckFutures::IDC_SPREAD); }},
+            {"options", [&] { w.OnOptionsTab(); }},
+            {"combination", [&] { click(*w.optionsPanel(), CDlgNineCheckChoice::IDC_COMBO); }},
+        };
+        for (const auto& [name, show] : views) {
+            show();
+            const std::string where = std::string(language) + " " + name;
+            NineCheckPanel& panel = *w.currentPanel();
+            EXPECT_GE(foreigntest::expectCaptionsWhole(panel, where), 15) << where;
+            foreigntest::expectCaptionsWhole(*w.widget(), where + " tabs");
+            EXPECT_LE(panel.geometry().right(), w.widget()->width()) << where;
+            if (english) {
+                EXPECT_EQ(chineseCaptionedButtons(*w.widget()), std::vector<std::string>()) << where;
+                EXPECT_EQ(chineseTexts(panel), std::vector<std::string>()) << where;
+            }
+            shootAs(w.widget(), QStringLiteral("grid-captions-%1-%2.png").arg(language, name));
+        }
         close();
     }
 }
@@ -83,7 +140,11 @@ TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
     shootAs(host.get(), "grid-size-minus2.png");
     toGrid(platform::BUS_CMD33000, 0, nullptr);
     EXPECT_EQ(w.sizeIndex(), 0);
-    EXPECT_EQ(w.securitiesPanel()->size(), QSize(NineCheckPanel::kWidth, NineCheckPanel::kHeight));
+    // The template's size, wider only where a caption needs more than its cell (the margin
+    // trial's caption).
+    EXPECT_EQ(w.securitiesPanel()->height(), NineCheckPanel::kHeight);
+    EXPECT_GE(w.securitiesPanel()->width(), NineCheckPanel::kWidth);
+    EXPECT_LT(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 24);
     EXPECT_EQ(w.futuresPanel()->size(), w.securitiesPanel()->size());
 
     wheel(&w, 119, Qt::ControlModifier);
@@ -99,7 +160,9 @@ TEST_F(GridWindow, StoredSizeStepsZoomAndTheWheel)
     toGrid(platform::BUS_ZOOMIN, 0, nullptr);
     toGrid(platform::BUS_ZOOMIN, 0, nullptr);
     EXPECT_EQ(w.sizeIndex(), 2);
-    EXPECT_EQ(w.securitiesPanel()->size(), QSize(NineCheckPanel::kWidth + 48, NineCheckPanel::kHeight + 36));
+    EXPECT_EQ(w.securitiesPanel()->height(), NineCheckPanel::kHeight + 36);
+    EXPECT_GE(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48);
+    EXPECT_LT(w.securitiesPanel()->width(), NineCheckPanel::kWidth + 48 + 24);
     EXPECT_EQ(w.securitiesPanel()->fontHeight(), 18);
     shootAs(host.get(), "grid-size-plus2.png");
 }

@@ -240,7 +240,7 @@ TEST_F(ReportList, TheLoadingNoticeEndsAtATickThatFindsTheCountSettled)
 
 TEST_F(ReportList, ColumnsFollowTheColumnListAndTheirOrderIsKeptByType)
 {
-    // Shown: Lots (9), the empty-titled sheet (5), the other Lots (10), the key (17), in that order.
+    // Shown: Lots (9), the empty-titled sheet (5), the cancelled lots (10), the key (17), in that order.
     auto put = [this](std::int32_t type, std::int32_t position) {
         const std::int32_t entry[3] = {type, position, 0};
         std::memcpy(control->yesList().Add()->bytes, entry, sizeof entry);
@@ -258,7 +258,7 @@ TEST_F(ReportList, ColumnsFollowTheColumnListAndTheirOrderIsKeptByType)
     EXPECT_EQ(window->columnType(2), 10);
     EXPECT_EQ(window->columnType(3), 17);
     EXPECT_EQ(list().header().GetItemText(0), QStringLiteral("Lots"));
-    EXPECT_EQ(list().header().GetItemText(2), QStringLiteral("Lots"));
+    EXPECT_EQ(list().header().GetItemText(2), QStringLiteral("Del Lots"));
     EXPECT_EQ(list().GetItemText(0, 2), QStringLiteral("2"));
     EXPECT_EQ(list().GetItemText(0, 1), QStringLiteral("A0001"));
 

@@ -18,6 +18,7 @@
 #include "platform/classtable.h"
 #include "platform/registry.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/quotelist/quotelist_engine.h"
 #include "sim_server.h"
 #include "tessel/child/child_frame.h"
 #include "tessel/child/frm_view.h"
@@ -25,6 +26,7 @@
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/detail_quote.h"
+#include "tessel/views/list_quote.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
@@ -133,7 +135,10 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesi
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
-    ASSERT_EQ(QProcess::execute(QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR")) + "/demo-layouts", {folder}), 0);
+    // The layouts and the quote list's column files, as `make run` writes them.
+    const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+    ASSERT_EQ(QProcess::execute(bin + "/demo-layouts", {folder}), 0);
+    ASSERT_EQ(QProcess::execute(bin + "/column-files", {folder}), 0);
     frame->resize(1920, 1080);
     frame->show();
     QuoteDocuments* docs = QuoteDocuments::attach(*app, *frame);
@@ -163,6 +168,26 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesi
     EXPECT_TRUE(pump([reports] { return reports->isEnabled(); })) << "the report pane is logged in";
     ASSERT_TRUE(books.contains(VT_DETAIL_TRADES));
     ASSERT_TRUE(books.contains(VT_QUICK_ORDER));
+
+    // The option pane is a T-quote: each strike with its call's and its put's prices beside it,
+    // live from the demo quote server.
+    plotrix::QuoteListEngine* options = nullptr;
+    ASSERT_TRUE(pump([&] {
+        for (QWidget* w : child->findChildren<QWidget*>())
+            if (auto* list = dynamic_cast<ListQuote*>(w); list && list->tLayout())
+                options = static_cast<plotrix::CPlotrixCtrl*>(list->chart()->control())->quoteList();
+        return options != nullptr;
+    })) << "the option T-quote pane";
+    EXPECT_FALSE(options->columns(1).empty()) << "call columns";
+    EXPECT_FALSE(options->columns(0).empty()) << "put columns";
+    for (std::uint8_t side : {std::uint8_t(1), std::uint8_t(0)})
+        EXPECT_TRUE(pump([&] {
+            for (const auto& row : options->cellRows(side))
+                for (const auto& cell : row)
+                    if (cell.kind == plotrix::kPriceCell && cell.value.price > 0 && !std::isnan(cell.value.price))
+                        return true;
+            return false;
+        })) << "a live price on side " << int(side);
 
     // Three stocks and a future of the demo market, picked in the quote window one after another.
     const quotesim::Universe market{{.start = quotesim::TimeOfDate(quotesim::LastWeekday(QDate::currentDate()))}};
