@@ -263,7 +263,7 @@ class Counter : public platform::EventSink {
 public:
     void invokeEvent(platform::DISPID id, platform::Args args) override
     {
-        if (id == quonda::kEventQuote)
+        if (id == quonda::quondactrl::kOnQuote)
             sum += args[2].toInt64() + 1;
     }
     int64_t sum = 0;
