@@ -15,6 +15,7 @@
 #include "tessel/shell/controls/cdplotrix.h"
 #include "tessel/shell/controls/quonda_lookup.h"
 #include "tessel/shell/tessel_app.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -112,6 +113,7 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
     SetMode(settings_.quoteMode != 0);
     ApplySettings();
     app.addHWnd(wnd_.handle());
+    app.watchAllQuotes(wnd_.handle());   // the board control holds the registrations
     created_ = true;
 }
 
@@ -371,7 +373,7 @@ void Dlg_ZoomOut::onBus(const platform::BusEvent& event)
             LoadSymbols();
         break;
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+        if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
             easy_.ItemChange(r->hRegQuote);
         break;
     case platform::BUS_SKIN:
