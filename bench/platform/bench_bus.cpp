@@ -61,8 +61,29 @@ void BM_SendBusEventWithChurn(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A quote among range(0) windows of which two hold its registration (and the rest hold others):
+// the keyed delivery reaches the two.
+void BM_SendQuoteToHolders(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<Receiver>> receivers;
+    platform::WindowRegistry bus;
+    for (int i = 0; i < state.range(0); ++i) {
+        receivers.push_back(std::make_unique<Receiver>());
+        bus.addHWnd(receivers.back()->handle());
+        const std::int64_t held[] = {i == 3 || i == state.range(0) - 2 ? 7 : 100 + i};
+        bus.watchKeys(receivers.back()->handle(), held);
+    }
+    platform::BusEvent event{platform::BUS_QUOTE, 16, nullptr};
+    for (auto _ : state) {
+        bus.sendKeyedEvent(&event, 0, 7);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK(BM_SendBusEvent)->Arg(10)->Arg(30)->Arg(100);
+BENCHMARK(BM_SendQuoteToHolders)->Arg(10)->Arg(30)->Arg(100);
 BENCHMARK(BM_SendBusEventWithChurn)->Arg(30);
 TESSEL_BENCHMARK_MAIN()

@@ -5,6 +5,7 @@
 #include "../gui_bench_main.h"
 
 #include "platform/message_bus.h"
+#include "quonda/drivers/quote_event.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/scripts/dlg_run_script.h"
 #include "tessel/scripts/script_host.h"
@@ -99,7 +100,7 @@ void BM_WindowQuoteRecord(benchmark::State& state)
         state.SkipWithError("the script does not run");
         return;
     }
-    tessel::QuoteRecord r{1, 0, 0x00007F0012345678LL};
+    quonda::QuoteEvent r{1, 0, 0x00007F0012345678LL};
     platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
     for (auto _ : state) {
         app.sendBusEvent(&e, 0, nullptr);

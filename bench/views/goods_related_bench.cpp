@@ -7,6 +7,7 @@
 #include "plotrix/common/tests/live_market.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "quonda/auxobjects/symbolaux.h"
+#include "quonda/drivers/quote_event.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/dlg_goods_related.h"
 
@@ -105,7 +106,7 @@ void BM_GoodsRelatedQuote(benchmark::State& state)
         state.SkipWithError("no quote came");
         return;
     }
-    tessel::QuoteRecord record{1, 0, 0};
+    quonda::QuoteEvent record{1, 0, 0};
     platform::BusEvent event{platform::BUS_QUOTE, sizeof record, &record};
     std::size_t i = 0;
     for (auto _ : state) {

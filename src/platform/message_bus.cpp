@@ -19,9 +19,52 @@ void WindowRegistry::delHWnd(HWND hwnd)
         windows_.erase(it);
         ++version_;
     }
+    watched_.erase(hwnd);
+}
+
+void WindowRegistry::watchKeys(HWND hwnd, std::span<const std::int64_t> keys)
+{
+    if (!hwnd)
+        return;
+    std::vector<std::int64_t> kept;
+    for (const std::int64_t key : keys)
+        if (key != 0 && std::find(kept.begin(), kept.end(), key) == kept.end())
+            kept.push_back(key);
+    if (kept.empty())
+        watched_.erase(hwnd);
+    else
+        watched_[hwnd] = Watch{false, std::move(kept)};
+}
+
+void WindowRegistry::watchAllKeys(HWND hwnd)
+{
+    if (hwnd)
+        watched_[hwnd] = Watch{true, {}};
+}
+
+bool WindowRegistry::watches(HWND hwnd, std::int64_t key) const
+{
+    const auto it = watched_.find(hwnd);
+    if (it == watched_.end())
+        return false;
+    const Watch& w = it->second;
+    return w.all || std::find(w.keys.begin(), w.keys.end(), key) != w.keys.end();
 }
 
 void WindowRegistry::sendBusEvent(BusEvent* event, WPARAM wParam, HWND exclude) const
+{
+    deliver(event, wParam, [exclude](HWND hwnd) { return !exclude || hwnd != exclude; });
+}
+
+void WindowRegistry::sendKeyedEvent(BusEvent* event, WPARAM wParam, std::int64_t key) const
+{
+    if (watched_.empty())
+        return;
+    deliver(event, wParam, [this, key](HWND hwnd) { return watches(hwnd, key); });
+}
+
+template <class Wanted>
+void WindowRegistry::deliver(BusEvent* event, WPARAM wParam, Wanted wanted) const
 {
     // Walking by index alone would skip the window after one that removes itself during its
     // call. So the walk remembers whom it called: while the list stays as it was, the next
@@ -51,10 +94,10 @@ void WindowRegistry::sendBusEvent(BusEvent* event, WPARAM wParam, HWND exclude) 
         if (version_ != seen) {
             seen = version_;
             index = 0;
-            while (index < windows_.size() && (wasCalled(windows_[index]) || (exclude && windows_[index] == exclude)))
+            while (index < windows_.size() && (wasCalled(windows_[index]) || !wanted(windows_[index])))
                 ++index;
         } else {
-            while (index < windows_.size() && exclude && windows_[index] == exclude)
+            while (index < windows_.size() && !wanted(windows_[index]))
                 ++index;
         }
         if (index >= windows_.size())

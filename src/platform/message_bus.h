@@ -9,6 +9,8 @@
 #include "platform/wnd.h"
 
 #include <cstdint>
+#include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -73,10 +75,28 @@ public:
     // too, and every other window is called exactly once, whoever else left the list.
     void sendBusEvent(BusEvent* event, WPARAM wParam, HWND exclude) const;
 
+    // Keyed records (a quote, keyed by its registration) go only to the windows that watch
+    // their key. A window watches the keys it was last given (none at first), or every key
+    // once it asked for all; removing the window from the registry forgets what it watched.
+    void watchKeys(HWND hwnd, std::span<const std::int64_t> keys);
+    void watchAllKeys(HWND hwnd);
+    bool watches(HWND hwnd, std::int64_t key) const;
+    // Sends the record as sendBusEvent does (same order, same rules for changes during the
+    // delivery), but only to the registered windows that watch `key` when they are reached.
+    void sendKeyedEvent(BusEvent* event, WPARAM wParam, std::int64_t key) const;
+
     const std::vector<HWND>& windows() const { return windows_; }
 
 private:
+    struct Watch {
+        bool all = false;
+        std::vector<std::int64_t> keys;
+    };
+    template <class Wanted>
+    void deliver(BusEvent* event, WPARAM wParam, Wanted wanted) const;
+
     std::vector<HWND> windows_;
+    std::unordered_map<HWND, Watch> watched_;
     std::uint64_t version_ = 0;   // changes with every registration and removal
 };
 

@@ -251,6 +251,7 @@ void DlgMoneyQuery::buildControls()
 void DlgMoneyQuery::OnInitDialog()
 {
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+    control_.WatchAllQuotes(platform::handleToInt(wnd_->handle()));   // one registration per position row
     control_.addOrderSentListener(this);
     symbolAux_.bind(control_.quoteSite());
 

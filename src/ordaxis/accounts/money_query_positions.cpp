@@ -24,6 +24,7 @@
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -427,13 +428,10 @@ void DlgMoneyQuery::OnQuoteNotice(const platform::BusEvent& record)
 // A quote: the rows of the positions with this registration on the estimate or positions page.
 void DlgMoneyQuery::OnLivePrice(const platform::BusEvent& record)
 {
-    if (!record.Data || record.Size < 16)
+    const auto* quote = quonda::quoteEvent(record);
+    if (!quote || quote->mType != 1)
         return;
-    std::int32_t kind = 0;
-    std::memcpy(&kind, record.Data, sizeof kind);
-    if (kind != 1)
-        return;
-    std::memcpy(&lastQuote_, static_cast<const char*>(record.Data) + 8, sizeof lastQuote_);
+    lastQuote_ = quote->hRegQuote;
     if (!selectedAccount())
         return;
     const int page = CurrentPage();

@@ -55,6 +55,16 @@ public:
     std::int64_t GetHandle() { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(this)); }
     void AddHWnd(std::int64_t hwnd) { bus_.AddHWnd(platform::intToHandle(hwnd)); }
     void DelHWnd(std::int64_t hwnd) { bus_.DelHWnd(platform::intToHandle(hwnd)); }
+    // The quotes a registered window wants relayed: those of the registrations it holds, or all.
+    void WatchQuotes(std::int64_t hwnd, std::initializer_list<std::int64_t> registrations)
+    {
+        bus_.WatchQuotes(platform::intToHandle(hwnd), registrations);
+    }
+    void WatchQuotes(std::int64_t hwnd, std::span<const std::int64_t> registrations)
+    {
+        bus_.WatchQuotes(platform::intToHandle(hwnd), registrations);
+    }
+    void WatchAllQuotes(std::int64_t hwnd) { bus_.WatchAllQuotes(platform::intToHandle(hwnd)); }
     void SetQuoteOcxHandle(std::int64_t quoteSite);
     void SetOrderPath(const char* dir);
     std::int32_t PraLogIn(std::int32_t type, const char* branchNo, const char* id, const char* password, const char* ip,

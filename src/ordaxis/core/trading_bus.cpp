@@ -1,5 +1,7 @@
 #include "ordaxis/core/trading_bus.h"
 
+#include "quonda/drivers/quote_event.h"
+
 namespace ordaxis {
 
 void TradingBus::AddHWnd(platform::HWND hwnd)
@@ -31,7 +33,22 @@ void TradingBus::RelayHostRecord(platform::BusEvent& record)
         orderPanel_ = *first;
     else if (record.Type == platform::BUS_QUICKPANEL && first)
         quickPanel_ = *first;
-    windows_.sendBusEvent(&record, 0, nullptr);
+    if (const auto* quote = quonda::quoteEvent(record))
+        windows_.sendKeyedEvent(&record, 0, quote->hRegQuote);
+    else
+        windows_.sendBusEvent(&record, 0, nullptr);
+}
+
+void TradingBus::WatchQuotes(platform::HWND hwnd, std::span<const std::int64_t> registrations)
+{
+    std::scoped_lock lock(listLock_);
+    windows_.watchKeys(hwnd, registrations);
+}
+
+void TradingBus::WatchAllQuotes(platform::HWND hwnd)
+{
+    std::scoped_lock lock(listLock_);
+    windows_.watchAllKeys(hwnd);
 }
 
 } // namespace ordaxis

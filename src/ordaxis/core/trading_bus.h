@@ -2,12 +2,15 @@
 // The trading control's window registry and bus. Order windows register their window and learn
 // what happened only through bus records: the control's own window sees each record first
 // (WM_CTRLBUSEVENT), then every registered window in registration order (WM_BUSEVENT, wParam 0).
-// Host records that reach the control are relayed to the same windows.
+// Host records that reach the control are relayed to the same windows, quotes only to those that
+// hold the quote's registration.
 
 #include "platform/message_bus.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
+#include <span>
 #include <vector>
 
 namespace ordaxis {
@@ -57,8 +60,17 @@ public:
     // window that is gone (or a handle of no window) is passed over.
     void BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t data);
     // A host record that reached the control: the order-panel (29) and quick-panel (30) sizes
-    // are kept from its first data byte, then the record goes on to every registered window.
+    // are kept from its first data byte, then the record goes on to every registered window;
+    // a quote goes only to the windows that watch its registration.
     void RelayHostRecord(platform::BusEvent& record);
+    // The quote registrations a window holds (replacing those it gave before; none drops them
+    // all), or every quote for a window whose registrations are its rows' or a chart's.
+    void WatchQuotes(platform::HWND hwnd, std::span<const std::int64_t> registrations);
+    void WatchQuotes(platform::HWND hwnd, std::initializer_list<std::int64_t> registrations)
+    {
+        WatchQuotes(hwnd, std::span(registrations.begin(), registrations.size()));
+    }
+    void WatchAllQuotes(platform::HWND hwnd);
 
     std::uint8_t orderPanel() const { return orderPanel_; }
     std::uint8_t quickPanel() const { return quickPanel_; }

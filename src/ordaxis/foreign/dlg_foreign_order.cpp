@@ -23,6 +23,7 @@
 #include "platform/gdi.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -394,13 +395,8 @@ void DlgForeignOrder::onBus(const platform::BusEvent& record)
         const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
         if (notice.MainType == 12 && notice.SubType == 14 && selectedClass_ && notice.ObjHandle == selectedClass_)
             fillClassCommodities();
-    } else if (record.Type == platform::BUS_QUOTE && record.Size >= 16) {
-        struct Quote {
-            std::int32_t mType, sType;
-            std::int64_t hRegQuote;
-        };
-        const auto& quote = *static_cast<const Quote*>(record.Data);
-        if (quote.mType == 1 && registration_ && quote.hRegQuote == registration_)
+    } else if (const auto* quote = quonda::quoteEvent(record)) {
+        if (quote->mType == 1 && registration_ && quote->hRegQuote == registration_)
             showQuote();
     }
 }

@@ -113,6 +113,7 @@ void DlgForeignOrder::chooseCommodity(std::int64_t hInfo)
     if (registration_)
         control_.CloseSymbol(registration_, 0xFFFF);
     registration_ = control_.RegSymbol2(hInfo, 0xFFFF);
+    control_.WatchQuotes(platform::handleToInt(messageWindow()), {registration_});
     quoteAux_.put_Handle(registration_);
     symbolAux_.put_Handle(hInfo);
     setPriceRecord();

@@ -19,6 +19,7 @@
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -507,13 +508,8 @@ platform::LRESULT CFuturesOrderDlg::onMessage(platform::UINT msg, platform::WPAR
 
 void CFuturesOrderDlg::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
-        struct Quote {
-            std::int32_t mType, sType;
-            std::int64_t hRegQuote;
-        };
-        const auto& quote = *static_cast<const Quote*>(record.Data);
-        if (!registration_ || quote.hRegQuote != registration_)
+    if (const auto* quote = quonda::quoteEvent(record)) {
+        if (!registration_ || quote->hRegQuote != registration_)
             return;
         quoteAux_.put_Handle(registration_);
         const double price = quoteAux_.GetData(4);

@@ -61,6 +61,7 @@ int CFuturesOrderDlg::BuildLadder(std::int64_t hInfo, int mode)
     if (registration_)
         control_.CloseSymbol(registration_, 0xFFFF);
     registration_ = control_.RegSymbol2(hInfo, 0xFFFF);
+    control_.WatchQuotes(platform::handleToInt(messageWindow()), {registration_});
     quoteAux_.put_Handle(registration_);
     symbolAux_.put_Handle(hInfo);
     const std::vector<double> ticks = symbolAux_.GetFmtprc();

@@ -13,6 +13,7 @@
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "platform/messagebox.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,7 @@ CImmediateBack::CImmediateBack(COrdaxisCtrl& control, bool normalTemplate, QWidg
     applyLogoIcon(this);
     quoteAux_.bind(control_.quoteSite());
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+    control_.WatchAllQuotes(platform::handleToInt(wnd_->handle()));   // one registration per position row
 }
 
 CImmediateBack::~CImmediateBack()
@@ -280,14 +282,9 @@ platform::LRESULT CImmediateBack::onMessage(platform::UINT msg, platform::WPARAM
 
 void CImmediateBack::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
-        const auto* data = static_cast<const std::uint8_t*>(record.Data);
-        std::int32_t kind = 0;
-        std::int64_t registration = 0;
-        std::memcpy(&kind, data, sizeof kind);
-        std::memcpy(&registration, data + 8, sizeof registration);
-        if (kind == 1 && account_ && account_->AccountType == 'S')
-            onQuote(registration);
+    if (const auto* quote = quonda::quoteEvent(record)) {
+        if (quote->mType == 1 && account_ && account_->AccountType == 'S')
+            onQuote(quote->hRegQuote);
         return;
     }
     if (record.Type == BUS_ORD_RISKLIST2) {

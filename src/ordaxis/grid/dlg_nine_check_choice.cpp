@@ -10,6 +10,7 @@
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -371,6 +372,12 @@ void CDlgNineCheckChoice::ReleaseLeg(int leg)
     if (q.registration)
         control_.CloseSymbol(q.registration, 0xFFFF);
     q = LegQuote();
+    watchLegQuotes();
+}
+
+void CDlgNineCheckChoice::watchLegQuotes()
+{
+    control_.WatchQuotes(platform::handleToInt(messageWindow()), {legs_[0].registration, legs_[1].registration});
 }
 
 bool CDlgNineCheckChoice::GetLegBidAsk(int leg, double& bid, double& ask)
@@ -383,6 +390,7 @@ bool CDlgNineCheckChoice::GetLegBidAsk(int leg, double& bid, double& ask)
             return false;
         q.registration = control_.RegSymbol2(hInfo, 0xFFFF);
         q.hInfo = hInfo;
+        watchLegQuotes();
     }
     if (q.registration == 0)
         return false;
@@ -426,14 +434,9 @@ void CDlgNineCheckChoice::UpdateComboPrice()
 
 void CDlgNineCheckChoice::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTE && record.Data) {
-        struct QuoteRecord {
-            std::int32_t kind, field;
-            std::int64_t registration;
-        };
-        const auto* q = static_cast<const QuoteRecord*>(record.Data);
-        if (q->kind == 1 && q->registration != 0 && autoPrice_ &&
-            (q->registration == legs_[0].registration || q->registration == legs_[1].registration)) {
+    if (const auto* q = quonda::quoteEvent(record)) {
+        if (q->mType == 1 && q->hRegQuote != 0 && autoPrice_ &&
+            (q->hRegQuote == legs_[0].registration || q->hRegQuote == legs_[1].registration)) {
             keepText_ = true;
             UpdateComboPrice();
             keepText_ = false;

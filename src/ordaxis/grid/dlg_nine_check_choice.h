@@ -84,6 +84,8 @@ public:
     std::int64_t legRegistration(int leg) const { return legs_[leg].registration; }
     // Closes a leg's registration (its commodity changed).
     void ReleaseLeg(int leg);
+    // Relayed quotes: those of the legs' registrations.
+    void watchLegQuotes();
 
     QColor BandColor(int k) const override;
 

@@ -7,6 +7,7 @@
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "platform/msg_wnd.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <cstring>
 
@@ -25,18 +26,15 @@ DlgDetail::DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent)
       wnd_(std::make_unique<platform::MsgWnd>(nullptr, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) {
           if (msg != platform::WM_BUSEVENT || !lParam)
               return platform::LRESULT{0};
-          // A quote of a registration: its handle is the 64-bit value at byte 8 of the data.
           const auto& record = *reinterpret_cast<const platform::BusEvent*>(lParam);
-          if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
-              std::int64_t registration = 0;
-              std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-              detail_.method(plotrix::detailquoteaux::kItemChange, {platform::Variant(registration)});
-          }
+          if (const auto* quote = quonda::quoteEvent(record))
+              detail_.method(plotrix::detailquoteaux::kItemChange, {platform::Variant(quote->hRegQuote)});
           return platform::LRESULT{0};
       }))
 {
     setFixedSize(dialogUnits(0, 0, 204, 187).size());
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));
+    control_.WatchAllQuotes(platform::handleToInt(wnd_->handle()));   // the chart control picks its own
     chart_ = new plotrix::CDPlotrix(this);
     if (chart_->Create(u"A0001", true, QRect(QPoint(5, 5), QPoint(300, 300)), this, kChartId)) {
         chart_->SetAppType(kDetailQuoteApp);

@@ -14,6 +14,7 @@
 #include "platform/language.h"
 #include "platform/msg_wnd.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -127,6 +128,11 @@ DlgDoubleOrder::DlgDoubleOrder(COrdaxisCtrl& control, const AccountHost* host, i
     applyLogoIcon(this);
     layOut(large_);
     OnInitDialog();
+}
+
+void DlgDoubleOrder::watchLegQuotes()
+{
+    control_.WatchQuotes(platform::handleToInt(wnd_->handle()), {legs_[0].registration, legs_[1].registration});
 }
 
 DlgDoubleOrder::~DlgDoubleOrder()
@@ -277,14 +283,11 @@ void DlgDoubleOrder::OnBusEvent(const platform::BusEvent& record)
             BuildChain(productRegistration_);
         return;
     }
-    // A quote: its kind in the first 32 bits, the registration at byte 8.
-    if (record.Type != platform::BUS_QUOTE || !record.Data || record.Size < 16)
+    const auto* quote = quonda::quoteEvent(record);
+    if (!quote)
         return;
-    std::int32_t quoteKind = 0;
-    std::int64_t registration = 0;
-    std::memcpy(&quoteKind, record.Data, sizeof quoteKind);
-    std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-    if (quoteKind != 1 || registration == 0 ||
+    const std::int64_t registration = quote->hRegQuote;
+    if (quote->mType != 1 || registration == 0 ||
         (registration != legs_[0].registration && registration != legs_[1].registration))
         return;
     if (armed_) {

@@ -108,6 +108,8 @@ private:
     // Reads a leg's bid (field 6) and ask (field 7), registering the leg's symbol when needed.
     std::pair<double, double> ReadLegQuote(int leg, std::int64_t symbol);
     void releaseLeg(int leg);
+    // Relayed quotes: those of the legs' registrations.
+    void watchLegQuotes();
     void closeDeferred();
     void deriveSide2();
     void colourBySide();

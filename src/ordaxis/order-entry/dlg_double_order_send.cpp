@@ -73,6 +73,7 @@ std::pair<double, double> DlgDoubleOrder::ReadLegQuote(int leg, std::int64_t sym
     if (l.registration == 0) {
         l.registration = control_.RegSymbol2(symbol, kBothKinds);
         l.symbol = l.registration != 0 ? symbol : 0;
+        watchLegQuotes();
     }
     quoteAux_.put_Handle(l.registration);
     return {quoteAux_.GetData(6), quoteAux_.GetData(7)};
@@ -93,6 +94,7 @@ void DlgDoubleOrder::releaseLeg(int leg)
         }
     }
     l = Leg{};
+    watchLegQuotes();
 }
 
 void DlgDoubleOrder::closeDeferred()

@@ -17,6 +17,7 @@
 #include "basic/langtext_rows.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -594,10 +595,8 @@ platform::LRESULT DlgQuickOrder::onMessage(platform::UINT msg, platform::WPARAM 
 
 void DlgQuickOrder::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
-        std::int64_t registration = 0;
-        std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-        if (registration == 0 || registration != m_hRegQuote)
+    if (const auto* quote = quonda::quoteEvent(record)) {
+        if (quote->hRegQuote == 0 || quote->hRegQuote != m_hRegQuote)
             return;
         if (std::isnan(m_LimitUp) || std::isnan(m_LimitDown) || m_Decimals < 0)
             BindSymbol(m_hInfo);

@@ -10,6 +10,7 @@
 #include "basic/langtext_rows.h"
 #include "platform/message_bus.h"
 #include "platform/msg_wnd.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -117,6 +118,7 @@ void Dlg_SymBidAsk::closeRegistration()
     if (hSym_ != 0)
         control_.CloseSymbol(hSym_, kBookKind);
     hSym_ = 0;
+    control_.WatchQuotes(platform::handleToInt(wnd_->handle()), {});
 }
 
 void Dlg_SymBidAsk::showEvent(QShowEvent* event)
@@ -130,6 +132,7 @@ void Dlg_SymBidAsk::showEvent(QShowEvent* event)
         list_->setCurrentCell(0, 0);
         closeRegistration();
         hSym_ = control_.RegSymbol2(m_hInfo, kBookKind);
+        control_.WatchQuotes(platform::handleToInt(wnd_->handle()), {hSym_});
         RefreshBook();
     }
 }
@@ -193,12 +196,8 @@ platform::LRESULT Dlg_SymBidAsk::onMessage(platform::UINT msg, platform::WPARAM 
         Pick();
     } else if (msg == platform::WM_BUSEVENT && lParam) {
         const auto& record = *reinterpret_cast<const platform::BusEvent*>(lParam);
-        if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16 && hSym_ != 0) {
-            std::int64_t registration = 0;
-            std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-            if (registration == hSym_)
-                RefreshBook();
-        }
+        if (const auto* quote = quonda::quoteEvent(record); quote && hSym_ != 0 && quote->hRegQuote == hSym_)
+            RefreshBook();
     }
     return 0;
 }

@@ -54,6 +54,7 @@ std::int32_t DlgQuickOrder::BindSymbol(std::int64_t hInfo)
     if (m_hRegQuote != 0)
         control_.CloseSymbol(m_hRegQuote, kBothKinds);
     m_hRegQuote = hInfo != 0 ? control_.RegSymbol2(hInfo, kBothKinds) : 0;
+    control_.WatchQuotes(platform::handleToInt(messageWindow()), {m_hRegQuote});
     quoteAux_.put_Handle(m_hRegQuote);
     if (TicketPanel* panel = panels_[std::max(0, tabs_->currentIndex())])
         panel->m_hRegQuote = m_hRegQuote;

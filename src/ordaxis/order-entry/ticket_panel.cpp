@@ -18,6 +18,7 @@
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -191,6 +192,7 @@ TicketPanel::TicketPanel(Kind kind, DlgQuickOrder& host, COrdaxisCtrl& control, 
         setFont(f);
     }
     m_pCtrl->AddHWnd(platform::handleToInt(wnd_->handle()));
+    m_pCtrl->WatchAllQuotes(platform::handleToInt(wnd_->handle()));   // its ladder holds registrations of its own
     buildControls();
     fillLists();
     readLotRange();
@@ -756,9 +758,8 @@ void TicketPanel::onBus(const platform::BusEvent& record)
     _KT_SYMINFO* row = symRowAt(symbol_, m_SymIndex);
     if (!row)
         return;
-    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
-        std::int64_t registration = 0;
-        std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
+    if (const auto* quote = quonda::quoteEvent(record)) {
+        const std::int64_t registration = quote->hRegQuote;
         ladder_.method(plotrix::snatchpriceaux::kItemChange, {platform::Variant(registration)});
         if (registration == m_hRegQuote && registration != 0) {
             quoteAux_.put_Handle(registration);

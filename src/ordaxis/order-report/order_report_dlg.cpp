@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/language.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -77,6 +78,7 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
 
     symbolAux_.bind(control_.quoteSite());
     control_.AddHWnd(platform::handleToInt(window_->handle()));
+    control_.WatchAllQuotes(platform::handleToInt(window_->handle()));   // one registration per position row
 
     const bool loggedIn = control_.module().loggedIn;
     if (loggedIn)
@@ -572,14 +574,10 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
         }
         break;
     case platform::BUS_QUOTE:
-        if (record.Data && record.Size >= 16) {
-            std::int32_t kind = 0;
-            std::memcpy(&kind, record.Data, sizeof kind);
-            if (kind == 1) {
-                std::memcpy(&lastQuote_, static_cast<const char*>(record.Data) + 8, sizeof lastQuote_);
-                if (selectedAccount())
-                    OnPositionQuote(lastQuote_);
-            }
+        if (const auto* quote = quonda::quoteEvent(record); quote && quote->mType == 1) {
+            lastQuote_ = quote->hRegQuote;
+            if (selectedAccount())
+                OnPositionQuote(lastQuote_);
         }
         break;
     case 12: ZoomLayout(1); break;

@@ -275,6 +275,7 @@ int CDlgStrategyPrice::BuildLadder(std::int64_t hInfo)
     if (m_hRegQuote != 0)
         control_.CloseSymbol(m_hRegQuote, 0xFFFF);
     m_hRegQuote = hInfo != 0 ? control_.RegSymbol2(hInfo, 0xFFFF) : 0;
+    control_.WatchQuotes(platform::handleToInt(messageWindow()), {m_hRegQuote});
     m_InTrading = readSession();
     m_PriceSteps = m_SymbolAux.GetFmtprc();
     const KtFormatValue format = PriceRecordOf(m_SymbolAux.get_DeciamlPoint(), m_SymbolAux.get_FmtDeciamlPoint(),

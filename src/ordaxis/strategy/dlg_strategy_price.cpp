@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -690,10 +691,8 @@ platform::LRESULT CDlgStrategyPrice::onMessage(platform::UINT msg, platform::WPA
 
 void CDlgStrategyPrice::OnBusEvent(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTE && record.Data && record.Size >= 16) {
-        std::int64_t registration = 0;
-        std::memcpy(&registration, static_cast<const char*>(record.Data) + 8, sizeof registration);
-        if (registration != 0 && registration == m_hRegQuote)
+    if (const auto* quote = quonda::quoteEvent(record)) {
+        if (quote->hRegQuote != 0 && quote->hRegQuote == m_hRegQuote)
             OnQuote();
     } else if (record.Type == BUS_ORD_RISKLIST1 || record.Type == BUS_ORD_RISKLIST2) {
         ShowPosition();

@@ -162,3 +162,39 @@ TEST_F(BusTest, RepostDeliversTheRecordToTheWindowItself)
     EXPECT_EQ(g_log, (std::vector<std::string>{"B:2"}));
     EXPECT_EQ(b_.lastWParam, static_cast<platform::WPARAM>(platform::handleToInt(b_.handle())));
 }
+
+TEST_F(BusTest, AKeyedRecordReachesOnlyTheWindowsWatchingItsKeyInRegistrationOrder)
+{
+    Receiver d{"D"}, quiet{"Q"};
+    for (Receiver* r : {&a_, &b_, &c_, &d, &quiet})
+        bus_.addHWnd(r->handle());
+    const std::int64_t both[] = {7, 9};
+    const std::int64_t seven[] = {7, 7, 0};
+    bus_.watchKeys(d.handle(), seven);       // watched before the others: order stays the registry's
+    bus_.watchKeys(c_.handle(), both);
+    bus_.watchAllKeys(a_.handle());
+    auto sendKeyed = [this](std::int32_t type, std::int64_t key) {
+        platform::BusEvent event{type, 0, nullptr};
+        bus_.sendKeyedEvent(&event, 0, key);
+    };
+    sendKeyed(7, 7);
+    sendKeyed(9, 9);
+    sendKeyed(5, 5);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:7", "C:7", "D:7", "A:9", "C:9", "A:5"}));
+
+    // A window that drops the key, one that leaves the registry and one that drops it for
+    // another during the delivery get nothing; coming back does not bring the old keys back.
+    g_log.clear();
+    a_.onEvent = [&](platform::BusEvent&) { bus_.watchKeys(d.handle(), {}); };
+    bus_.delHWnd(c_.handle());
+    bus_.addHWnd(c_.handle());
+    sendKeyed(7, 7);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:7"}));
+    EXPECT_FALSE(bus_.watches(c_.handle(), 9));
+
+    // Every other record still goes to every window.
+    g_log.clear();
+    a_.onEvent = nullptr;
+    send(1);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"A:1", "B:1", "D:1", "Q:1", "C:1"}));
+}

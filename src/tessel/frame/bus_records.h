@@ -1,6 +1,7 @@
 #pragma once
 // The bus records the main frame builds from control events. Their layouts are fixed: other
-// windows read them at these offsets.
+// windows read them at these offsets. The quote record is the data centre's own
+// (quonda/drivers/quote_event.h).
 
 #include "platform/cloudsyn_record.h"
 #include "platform/quote_notice_record.h"
@@ -11,13 +12,6 @@
 namespace tessel {
 
 using QuoteNoticeRecord = platform::QuoteNoticeRecord;
-
-struct QuoteRecord {
-    std::int32_t mType;
-    std::int32_t sType;
-    std::int64_t hRegQuote;
-};
-static_assert(sizeof(QuoteRecord) == 16 && offsetof(QuoteRecord, hRegQuote) == 8);
 
 // Tick and history events.
 struct HisRecord {

@@ -17,6 +17,7 @@
 #include "tessel/frame/compact_setup.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/tessel_app.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QActionGroup>
 #include <QContextMenuEvent>
@@ -114,6 +115,7 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
     SetMode(settings_.quoteMode != 0);
     ApplySettings();
     app.addHWnd(wnd_.handle());
+    app.watchAllQuotes(wnd_.handle());   // the board control holds the registrations
     created_ = true;
 }
 
@@ -373,7 +375,7 @@ void Dlg_ZoomOut::onBus(const platform::BusEvent& event)
             LoadSymbols();
         break;
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+        if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
             easy_.ItemChange(r->hRegQuote);
         break;
     case platform::BUS_SKIN:

@@ -136,8 +136,10 @@ int CMainFrame::OnCreate()
     }
 
     if (order_ && order_->control()) {
-        if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))
+        if (auto* window = dynamic_cast<platform::Wnd*>(order_->control())) {
             app_.addHWnd(window->handle());
+            app_.watchAllQuotes(window->handle());   // the trading control relays each to its holders
+        }
         const std::string dataRoot = platform::toNarrow(QString::fromStdString(app_.paths().dataRoot).toStdU16String());
         order_->SetOrderPath(dataRoot.c_str());
         order_->Init();
@@ -159,6 +161,7 @@ int CMainFrame::OnCreate()
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
     app_.addHWnd(wnd_.handle());
+    app_.watchAllQuotes(wnd_.handle());   // the commodity list's prices and the spreadsheet link
     app_.watchHost = this;
     loadRadar();
     createRadarWindow();

@@ -15,6 +15,7 @@
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/wait_dialog.h"
 #include "tessel/shell/tessel_app.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,9 +60,9 @@ void CMainFrame::sinkEvents()
         relay(e, 0);
     });
     quote.on(quonda::quondactrl::kOnQuote, [this](platform::Args a) {
-        QuoteRecord r{arg16(a, 1), arg16(a, 2), argInt(a, 0)};
+        quonda::QuoteEvent r{arg16(a, 1), arg16(a, 2), argInt(a, 0)};
         platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
-        relay(e, 0);
+        app_.sendQuoteEvent(&e, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), r.hRegQuote);
     });
     quote.on(quonda::quondactrl::kOnSymbolChange, [this](platform::Args a) {
         const auto* list = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(argInt(a, 0)));
@@ -146,11 +147,8 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         }
         break;
     case platform::BUS_QUOTE:
-        if (event.Data) {
-            const auto* r = static_cast<const QuoteRecord*>(event.Data);
-            if (r->mType == 1)
-                onQuote(r->mType, r->hRegQuote);
-        }
+        if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
+            onQuote(r->mType, r->hRegQuote);
         break;
     case platform::BUS_GROUP:
         onGroupList(wParam, event);

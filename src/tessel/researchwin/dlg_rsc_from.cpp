@@ -23,6 +23,7 @@
 #include "plotrix/drivers/drawklineaux_ids.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
 #include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -141,8 +142,10 @@ Dlg_RscFrom::Dlg_RscFrom(const ViewContext& context, QWidget* parent)
     setMinimumSize(kMinWidth, kMinHeight);
     resize(kMinWidth, kMinHeight);
 
-    if (context_.app)
+    if (context_.app) {
         context_.app->addHWnd(wnd_.handle());
+        context_.app->watchAllQuotes(wnd_.handle());   // its best-price control holds the registration
+    }
     if (!QApplication::windowIcon().isNull())
         setWindowIcon(QApplication::windowIcon());
     // A commodity chosen in the data centre's symbol search comes back as this window's own
@@ -560,12 +563,10 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
     if (!event.Data && event.Type != platform::BUS_SKIN)
         return;
     switch (event.Type) {
-    case platform::BUS_QUOTE: {
-        const auto& r = *static_cast<const QuoteRecord*>(event.Data);
-        if ((r.mType == 1 || r.mType == 5) && bestAux_)
-            bestAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r.hRegQuote)});
+    case platform::BUS_QUOTE:
+        if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5) && bestAux_)
+            bestAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
-    }
     case platform::BUS_TICK: {
         const auto& r = *static_cast<const HisRecord*>(event.Data);
         if (detailsAux_) {

@@ -18,6 +18,7 @@
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "plotrix/drivers/quotelistaux_ids.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -91,6 +92,7 @@ Dlg_Risk::Dlg_Risk(TesselApp& app, const ViewContext& context, quonda::CDQuonda*
     app_.state().loadDlgSize(this, kPlacement);
     loadSkins(true);
     app_.addHWnd(wnd_.handle());
+    app_.watchAllQuotes(wnd_.handle());   // its boards hold the registrations
     layoutCharts();
 }
 
@@ -351,7 +353,7 @@ void Dlg_Risk::onBus(const platform::BusEvent& event)
 {
     switch (event.Type) {
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data)) {
+        if (const auto* r = quonda::quoteEvent(event)) {
             high_.ItemChange(std::uint64_t(r->hRegQuote));
             low_.ItemChange(std::uint64_t(r->hRegQuote));
             if (detail_)

@@ -15,6 +15,7 @@
 #include "tessel/scripts/script_texts.h"
 #include "tessel/scripts/script_trade_gate.h"
 #include "tessel/shell/tessel_app.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -113,6 +114,7 @@ Dlg_RunScript::Dlg_RunScript(TesselApp& app, QWidget* parent)
     resize(720, 520);
 
     app_.addHWnd(wnd_.handle());
+    app_.watchAllQuotes(wnd_.handle());   // a script hears every quote
     setupEditor(language_);
     onNew();
     updateStatus();
@@ -194,10 +196,8 @@ platform::LRESULT Dlg_RunScript::onMessage(platform::UINT msg, platform::WPARAM,
     if (msg != platform::WM_BUSEVENT)
         return 0;
     const auto* event = reinterpret_cast<const platform::BusEvent*>(lParam);
-    if (event && event->Type == platform::BUS_QUOTE && event->Data) {
-        const auto* r = static_cast<const QuoteRecord*>(event->Data);
+    if (const auto* r = event ? quonda::quoteEvent(*event) : nullptr)
         CallOnQuote(r->hRegQuote, static_cast<std::int16_t>(r->mType));
-    }
     return 1;
 }
 

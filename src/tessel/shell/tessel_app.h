@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace tessel {
@@ -92,6 +93,17 @@ public:
     void sendBusEvent(platform::BusEvent* event, platform::WPARAM wParam, platform::HWND exclude) const
     {
         windows_.sendBusEvent(event, wParam, exclude);
+    }
+    // Quotes go only to the windows that watch them: the registrations a window holds, or every
+    // quote for a window whose registrations live in its chart control or its rows.
+    void watchQuotes(platform::HWND hwnd, std::span<const std::int64_t> registrations)
+    {
+        windows_.watchKeys(hwnd, registrations);
+    }
+    void watchAllQuotes(platform::HWND hwnd) { windows_.watchAllKeys(hwnd); }
+    void sendQuoteEvent(platform::BusEvent* event, platform::WPARAM wParam, std::int64_t registration) const
+    {
+        windows_.sendKeyedEvent(event, wParam, registration);
     }
     const platform::WindowRegistry& windows() const { return windows_; }
 

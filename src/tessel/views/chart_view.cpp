@@ -88,11 +88,13 @@ std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view cls
     return aux;
 }
 
-void ChartView::registerOnBus()
+void ChartView::registerOnBus(BusQuotes quotes)
 {
     if (!context_.app || onBus_)
         return;
     context_.app->addHWnd(wnd_.handle());
+    if (quotes == BusQuotes::all)
+        context_.app->watchAllQuotes(wnd_.handle());
     onBus_ = true;
 }
 

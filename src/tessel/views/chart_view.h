@@ -58,8 +58,10 @@ protected:
     // Creates an Aux object by class id and binds it to the chart control (the first one
     // unless `chart` names another).
     std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid, plotrix::CDPlotrix* chart = nullptr) const;
-    // Puts the view on the message bus (and takes it off in the destructor).
-    void registerOnBus();
+    // Puts the view on the message bus (and takes it off in the destructor); a view whose chart
+    // control shows quotes takes every quote, its control picks the registrations it holds.
+    enum class BusQuotes { none, all };
+    void registerOnBus(BusQuotes quotes = BusQuotes::none);
     void unregisterFromBus();
     // Shows the quote window maximised when the view is in one (with `always`, also when the
     // view sits in a technical-analysis window).

@@ -7,6 +7,7 @@
 
 #include "platform/gdi.h"
 #include "platform/language.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QComboBox>
 #include <QPainter>
@@ -71,7 +72,7 @@ std::int32_t ConditionView::SubTypeOfEntry(int index)
 
 void ConditionView::OnInitialUpdate()
 {
-    registerOnBus();
+    registerOnBus(BusQuotes::all);
     createChart(kAppType);
     aux_ = createAux(plotrix::detailquoteaux::kClsid);
     if (aux_) {
@@ -133,7 +134,7 @@ void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event
             aux_->put(plotrix::detailquoteaux::kIType, aux_->get(plotrix::detailquoteaux::kIType));
         break;
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+        if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
             aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     default: PanelRecord(*aux_, event.Type, {plotrix::detailquoteaux::kZoomIn, plotrix::detailquoteaux::kZoomOut, plotrix::detailquoteaux::kLoadColFont}, configFile(u"DQSkinDef7.dat")); break;

@@ -16,6 +16,7 @@
 #include "tessel/watchwin/dlg_find_time.h"
 
 #include "basic/langtext_rows.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -104,7 +105,7 @@ void DetailQuote::OnInitialUpdate()
     createOrderBar();
     aux_ = createAux(plotrix::detailquoteaux::kClsid);
     sinkEvents();
-    registerOnBus();
+    registerOnBus(BusQuotes::all);
     const std::int32_t w = windowNumber(), s = segmentNumber();
     std::uint16_t type = 3;
     std::uint8_t trading = 0;
@@ -327,7 +328,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         return;
     switch (event.Type) {
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && (r->mType == 1 || r->mType == 5))
+        if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5))
             aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_TICK:

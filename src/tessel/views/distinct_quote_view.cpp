@@ -8,6 +8,7 @@
 #include "plotrix/common/datacentre.h"
 #include "plotrix/drivers/distinctquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ void DisTinctQuoteView::OnInitialUpdate()
         OrderAtBookPrice(this, context_, argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
                          static_cast<std::uint16_t>(argInt(a, 2)), texts_.GetText(0));
     });
-    registerOnBus();
+    registerOnBus(BusQuotes::all);
     if (!aux_->call(plotrix::distinctquoteaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
         if (app())
             app()->skinFallback = true;
@@ -85,7 +86,7 @@ void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusE
         return;
     switch (event.Type) {
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && (r->mType == 1 || r->mType == 5))
+        if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5))
             aux_->call(plotrix::distinctquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_SYMBOLCHANGE:

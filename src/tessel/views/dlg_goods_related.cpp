@@ -18,6 +18,7 @@
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -111,8 +112,10 @@ Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
     info_->setFont(font_);
     info_->header()->resizeSections(QHeaderView::ResizeToContents);
 
-    if (context_.app)
+    if (context_.app) {
         context_.app->addHWnd(wnd_.handle());
+        context_.app->watchAllQuotes(wnd_.handle());   // its list and detail controls hold the registrations
+    }
     layOut();
     detailSkin_ = kDetailSkin;
     detailSkinDefault_ = kDetailSkinDefault;
@@ -315,13 +318,13 @@ void Dlg_GoodsRelated::OnBusEvent(const platform::BusEvent& event)
     if (!event.Data && event.Type != platform::BUS_SKIN)
         return;
     switch (event.Type) {
-    case platform::BUS_QUOTE: {
-        const auto& r = *static_cast<const QuoteRecord*>(event.Data);
-        listDriver_.ItemChange(static_cast<std::uint64_t>(r.hRegQuote));
-        if (detailAux_)
-            detailAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r.hRegQuote)});
+    case platform::BUS_QUOTE:
+        if (const auto* r = quonda::quoteEvent(event)) {
+            listDriver_.ItemChange(static_cast<std::uint64_t>(r->hRegQuote));
+            if (detailAux_)
+                detailAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+        }
         break;
-    }
     case platform::BUS_TICK: {
         const auto& r = *static_cast<const HisRecord*>(event.Data);
         if (tickAux_)

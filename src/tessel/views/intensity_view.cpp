@@ -11,6 +11,7 @@
 #include "basic/langtext_rows.h"
 #include "platform/classtable.h"
 #include "platform/gdi.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QCursor>
 #include <QMenu>
@@ -71,7 +72,7 @@ void Intensity::OnInitialUpdate()
             if (QAction* chosen = PrepareContextMenu()->exec(QCursor::pos()))
                 OnCommand(chosen->data().toInt());
     });
-    registerOnBus();
+    registerOnBus(BusQuotes::all);
     std::u16string set = kListedSet;
     char16_t stored[kClassNameChars] = {};
     if (app() && app()->state().loadAuxData(sizeof stored, u"ClsName", windowNumber(), segmentNumber(), stored)) {
@@ -208,7 +209,7 @@ void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
             onNotice(*static_cast<const platform::QuoteNoticeRecord*>(event.Data));
         break;
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+        if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
             aux_->call(plotrix::intensityaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     default:

@@ -6,6 +6,7 @@
 #include "basic/qtext.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/quote_event.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -70,7 +71,7 @@ void ListQuote::OnInitialUpdate()
             app()->skinFallback = true;
         driver_.LoadColFont(defaultSkinFile());
     }
-    registerOnBus();
+    registerOnBus(BusQuotes::all);
     loadSettings();
     maximiseFrame();
     initialised_ = true;
@@ -174,7 +175,7 @@ void ListQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& ev
             onGroup(event.Data);
         break;
     case platform::BUS_QUOTE:
-        if (const auto* r = static_cast<const QuoteRecord*>(event.Data); r && r->mType == 1)
+        if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
             driver_.ItemChange(static_cast<std::uint64_t>(r->hRegQuote));
         break;
     case platform::BUS_ZOOMIN:

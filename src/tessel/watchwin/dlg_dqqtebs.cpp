@@ -6,6 +6,7 @@
 #include "basic/langtext_rows.h"
 #include "basic/numberformat.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -98,6 +99,7 @@ void Dlg_DQqtebs::closeRegistration()
     if (registration_ != 0 && dataCentre_)
         dataCentre_->call(quonda::quondactrl::kCloseSymbol, {platform::Variant(registration_), platform::Variant(kBothKinds)});
     registration_ = 0;
+    app_.watchQuotes(wnd_.handle(), {});
 }
 
 void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
@@ -112,6 +114,7 @@ void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
         dataCentre_->call(quonda::quondactrl::kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kBothKinds)}).toInt64();
     if (registration_ == 0)
         return;
+    app_.watchQuotes(wnd_.handle(), std::span(&registration_, 1));
     quote_.put_Handle(registration_);
     if (quote_.get(quonda::quoteaux::kExch).toInt64() != kBrokerExch || quote_.get(quonda::quoteaux::kSExch).toInt64() != kBrokerSubExch) {
         hide();
@@ -195,14 +198,10 @@ platform::LRESULT Dlg_DQqtebs::onMessage(platform::UINT msg, platform::WPARAM, p
     if (msg != platform::WM_BUSEVENT)
         return 0;
     const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (!event || event->Type != platform::BUS_QUOTE || !event->Data)
+    const auto* r = event ? quonda::quoteEvent(*event) : nullptr;
+    if (!r)
         return 0;
-    struct Quote {
-        std::int32_t mainType, subType;
-        std::int64_t registration;
-    };
-    const auto* r = static_cast<const Quote*>(event->Data);
-    if (r->mainType == kBrokerQuote && registration_ != 0 && r->registration == registration_) {
+    if (r->mType == kBrokerQuote && registration_ != 0 && r->hRegQuote == registration_) {
         quote_.method(quonda::quoteaux::kUpDateDQqtebs);
         refill();
     }

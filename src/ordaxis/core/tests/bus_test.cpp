@@ -1,6 +1,8 @@
 // The trading control's window registry and bus.
 #include "ordaxis/core/trading_bus.h"
 
+#include "quonda/drivers/quote_event.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,4 +115,39 @@ TEST_F(TradingBusTest, HostPanelSizesAreKeptAndEveryHostRecordIsRelayed)
         // Relayed with wParam 0 and not shown to the control first.
         EXPECT_EQ(g_seen, (std::vector<std::string>{"A:bus:" + std::to_string(c.type)}));
     }
+}
+
+TEST_F(TradingBusTest, AQuoteReachesOnlyTheWindowsHoldingItsRegistrationOnceInRegistrationOrder)
+{
+    Receiver d{"D"};
+    for (Receiver* r : {&a_, &b_, &c_, &d})
+        bus_.AddHWnd(r->handle());
+    bus_.WatchQuotes(c_.handle(), {7});
+    bus_.WatchQuotes(a_.handle(), {9, 7});
+    bus_.WatchAllQuotes(d.handle());   // a window whose rows hold registrations of their own
+    auto quote = [this](std::int64_t registration) {
+        quonda::QuoteEvent q{1, 0, registration};
+        platform::BusEvent record{platform::BUS_QUOTE, sizeof q, &q};
+        bus_.RelayHostRecord(record);
+    };
+    quote(7);
+    quote(9);
+    quote(8);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"A:bus:3", "C:bus:3", "D:bus:3", "A:bus:3", "D:bus:3", "D:bus:3"}));
+
+    // A window that dropped the registration, one that dropped it during the delivery and one
+    // that closed get nothing more; the others still get every other record.
+    g_seen.clear();
+    bus_.WatchQuotes(a_.handle(), {9});
+    bus_.DelHWnd(d.handle());
+    Receiver e{"E"};
+    bus_.AddHWnd(e.handle());
+    bus_.WatchQuotes(e.handle(), {7});
+    c_.onRecord = [&](platform::BusEvent&) { bus_.WatchQuotes(e.handle(), {}); };
+    quote(7);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"C:bus:3"}));
+    g_seen.clear();
+    c_.onRecord = nullptr;
+    bus_.BroadcastBus(BUS_ORD_REFRESH, 0, 0);
+    EXPECT_EQ(g_seen, (std::vector<std::string>{"ctrl:ctrl:4116", "A:bus:4116", "B:bus:4116", "C:bus:4116", "E:bus:4116"}));
 }

@@ -11,6 +11,7 @@
 
 #include "platform/classtable.h"
 
+#include "quonda/drivers/quote_event.h"
 #include "quonda/quondamsg.h"
 
 #include "platform/quote_notice_record.h"
@@ -41,13 +42,10 @@ protected:
                 control->sendMessage(platform::WM_BUSEVENT, 0,
                                      static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
         });
-        // Quote updates as the host relays them: the kind and sub kind in 32 bits each, the
-        // registration's handle at byte 8.
+        // Quote updates as the host relays them.
         host.on(quonda::quondactrl::kOnQuote, [this](platform::Args a) {
-            struct {
-                std::int32_t kind, field;
-                std::int64_t registration;
-            } r{static_cast<std::int32_t>(a[1].toInt64()), static_cast<std::int32_t>(a[2].toInt64()), a[0].toInt64()};
+            quonda::QuoteEvent r{static_cast<std::int32_t>(a[1].toInt64()), static_cast<std::int32_t>(a[2].toInt64()),
+                                 a[0].toInt64()};
             platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
             if (control)
                 control->sendMessage(platform::WM_BUSEVENT, 0,

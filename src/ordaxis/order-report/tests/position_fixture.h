@@ -13,6 +13,7 @@
 #include "platform/messagebox.h"
 #include "platform/timerclock.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_event.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -269,10 +270,7 @@ protected:
     // A quote of the registration as the host relays it through the control.
     void quote(std::int64_t registration)
     {
-        struct {
-            std::int32_t kind, field;
-            std::int64_t registration;
-        } r{1, 4, registration};
+        quonda::QuoteEvent r{1, 4, registration};
         platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
         control->sendMessage(platform::WM_BUSEVENT, 0, static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
     }

@@ -260,8 +260,11 @@ T field(const std::vector<std::uint8_t>& data, std::size_t offset)
 TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
 {
     ASSERT_TRUE(startFrame());
-    BusRecorder recorder;
+    BusRecorder recorder, other;
     app->addHWnd(recorder.handle());
+    app->addHWnd(other.handle());
+    const std::int64_t held[] = {44};
+    app->watchQuotes(recorder.handle(), held);   // the other window holds no registration
     platform::EventSinkMap& events = frame->quote()->events();
     const auto frameWindow = static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow()));
     using platform::Variant;
@@ -318,7 +321,12 @@ TEST_F(MainFrameTest, EveryControlEventIsResentOnTheBusInItsRecordShape)
     EXPECT_EQ(field<std::uint16_t>(cloud.data, 0), 26);
     EXPECT_EQ(field<std::int64_t>(cloud.data, 8), 55);
     EXPECT_EQ(field<std::uint64_t>(cloud.data, 16), 66u);
+    // The window without the quote's registration gets every other record.
+    ASSERT_EQ(other.seen.size(), 5u);
+    for (const auto& s : other.seen)
+        EXPECT_NE(s.event.Type, platform::BUS_QUOTE);
     app->delHWnd(recorder.handle());
+    app->delHWnd(other.handle());
     // The made-up commodity is not left for the close to look up and store.
     std::int64_t none[] = {0};
     events.invokeEvent(8, std::vector<Variant>{Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(none))),

@@ -2,6 +2,7 @@
 // by Scintilla messages (completion, folding, the error marker, the caret line), the status line,
 // the runner's entry functions and stops, opening and saving in the system code page, and the
 // plain editor.
+#include "quonda/drivers/quote_event.h"
 #include "tessel/scripts/dlg_run_script.h"
 
 #include "basic/ktregistry.h"
@@ -98,7 +99,7 @@ protected:
     }
     void quote(std::int64_t h = 77, std::int32_t type = 1)
     {
-        QuoteRecord r{type, 0, h};
+        quonda::QuoteEvent r{type, 0, h};
         platform::BusEvent e{platform::BUS_QUOTE, sizeof r, &r};
         app.sendBusEvent(&e, 0, nullptr);
     }
