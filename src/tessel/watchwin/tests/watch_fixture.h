@@ -30,7 +30,9 @@ protected:
         qunsetenv("TESSEL_UI_LANGUAGE");
     }
     virtual QByteArray language() const { return "1033"; }
-    QStringList simArguments() const override { return {"--market"}; }
+    // The server sends its time every 2 s as a live one does, so the link stays up through a
+    // quiet market (the clock set outside the session) however slowly a test runs.
+    QStringList simArguments() const override { return {"--market", "--time-every", "2"}; }
 
     // Starts the frame with the user's lists and logs in; true once the data centre knows the
     // market's symbols.
