@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QThread>
 
-
 using namespace tessel;
 
 void MainFrameTest::SetUp()
