@@ -89,14 +89,13 @@ void BM_EnterToTheSocket(benchmark::State& state)
             state.SkipWithError("no confirmation ready for its OK");
             break;
         }
-        // The first paint asks the server for the risk; the library then holds the next frame
-        // for its send pause (frames leave at least 110 ms apart). Both stay out of the figure.
+        // The first paint asks for the symbol's risk grade, which goes to the server only when
+        // the library does not hold the grade already (it keeps those it was sent); a query
+        // sent holds the next frame for the library's send pause (frames leave at least 110 ms
+        // apart). Both stay out of the figure.
         const std::size_t before = sim.receivedBodies().size();
         form->grabForm();
-        if (!benchsupport::waitFor([&sim, before] { return sim.receivedBodies().size() > before; }, 5000)) {
-            state.SkipWithError("no risk query from the form's first paint");
-            break;
-        }
+        benchsupport::waitFor([&sim, before] { return sim.receivedBodies().size() > before; }, 300);
         benchsupport::waitFor([] { return false; }, 250);
         ++sent;
         state.ResumeTiming();

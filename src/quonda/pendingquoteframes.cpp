@@ -33,7 +33,7 @@ PendingQuoteFrames::Place PendingQuoteFrames::add(const uint8_t* frame, int leng
         return later ? Place::Later : Place::Now;
     Waiting& w = waiting_[key];
     if (w.count == 1 && w.closing != closing) {
-        w.slot->count = 0;
+        emptySlot(w.slot);
         waiting_.erase(key);
         return Place::Cancelled;
     }
@@ -72,7 +72,13 @@ void PendingQuoteFrames::movedAhead(ReceiveSlot* from, ReceiveSlot* to)
         return;
     at->second.slot = to;
     at->second.later = false;
-    from->count = 0; // skipped by the send step, and not taken off the count again
+    emptySlot(from); // skipped by the send step, and not taken off the count again
+}
+
+void PendingQuoteFrames::emptySlot(ReceiveSlot* slot)
+{
+    slot->count = kEmptied;
+    ++emptiedSlots_;
 }
 
 void PendingQuoteFrames::allMovedAhead()
@@ -83,6 +89,10 @@ void PendingQuoteFrames::allMovedAhead()
 
 void PendingQuoteFrames::taken(const ReceiveSlot& slot)
 {
+    if (emptied(slot)) {
+        --emptiedSlots_;
+        return;
+    }
     if (waiting_.empty())
         return;
     std::string key;

@@ -21,6 +21,12 @@ namespace quonda {
 
 class PendingQuoteFrames {
 public:
+    // The count of a slot whose frame was cancelled or moved ahead: it stays in its queue until
+    // the send step reaches it, sends nothing and is no frame (it is not counted as waiting and
+    // takes no turn of a send tick).
+    static constexpr uint16_t kEmptied = 0xFFFF;
+    static bool emptied(const ReceiveSlot& slot) { return slot.count == kEmptied; }
+
     enum class Place {
         Cancelled,  // cancelled the opposite frame of the same quotes: queue nothing
         Now,        // the send queue
@@ -45,8 +51,14 @@ public:
     // The send step took this slot off a queue.
     void taken(const ReceiveSlot& slot);
     // The send queues were emptied.
-    void clear() { waiting_.clear(); }
+    void clear()
+    {
+        waiting_.clear();
+        emptiedSlots_ = 0;
+    }
     bool empty() const { return waiting_.empty(); }
+    // Emptied slots still in the queues.
+    int emptiedSlots() const { return emptiedSlots_; }
 
     // The key of a registration or closing frame (exchange, code and the items after the
     // marker) and whether it closes; false for any other frame.
@@ -59,7 +71,10 @@ private:
         bool later = false;          // they wait in the later queue
         int count = 0;               // frames for these quotes in the queues
     };
+    void emptySlot(ReceiveSlot* slot);
+
     std::unordered_map<std::string, Waiting> waiting_;
+    int emptiedSlots_ = 0;
 };
 
 } // namespace quonda

@@ -609,13 +609,20 @@ void CQuondaCtrl::sendTick()
         return nullptr;
     };
     LockedQueue* from = nullptr;
-    for (int i = 0; i < 202 && (from = next()) != nullptr; ++i) {
+    for (int frames = 0; frames < 202 && (from = next()) != nullptr;) {
         const auto* slot = static_cast<const ReceiveSlot*>(r.data);
-        const int n = slot != nullptr && slot->count <= kMaxClientFrame ? slot->count : 0;
         if (slot != nullptr) pendingQuoteFrames_.taken(*slot);
+        // The slot of a cancelled frame is no frame: it takes no turn of the tick. (A window
+        // rebuilt many times over would otherwise leave thousands of them in front of the
+        // frames that wait.)
+        if (slot != nullptr && PendingQuoteFrames::emptied(*slot)) {
+            from->pop();
+            continue;
+        }
+        ++frames;
+        const int n = slot != nullptr && slot->count <= kMaxClientFrame ? slot->count : 0;
         // A request repeated before the server sent anything is sent once. Only an equal
         // frame counts: a shorter frame that matches the start of the last one is new.
-        // A frame emptied by the frame that cancelled it (n == 0) is dropped.
         const bool repeat = n == lastSentLength_ && std::memcmp(slot->data, lastSent_, static_cast<size_t>(n)) == 0;
         if (slot != nullptr && n > 0 && !repeat) {
             std::memcpy(lastSent_, slot->data, static_cast<size_t>(n));

@@ -196,7 +196,11 @@ public:
     // Link state, for the host's status and for tests.
     bool connected() const { return link_.connected(); }
     bool loggedIn() const { return loggedIn_; }
-    int sendQueueCount() const { return sendQueue_.count() + laterQueue_.count(); }
+    // The frames waiting to be sent (the slots of cancelled frames are none).
+    int sendQueueCount() const
+    {
+        return sendQueue_.count() + laterQueue_.count() - pendingQuoteFrames_.emptiedSlots();
+    }
     int commandQueueCount() const { return commandQueue_.count(); }
     bool slowMode() const { return slowMode_; }
     uint64_t damagedFrames() const { return damagedFrames_ + reassembler_.droppedPieces(); }

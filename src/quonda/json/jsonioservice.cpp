@@ -371,11 +371,21 @@ void JsonIOService::writerLoop()
             if (!takeQueues(clients, active)) {
                 if (clientsChanged_) continue; // a new client's bytes may wait
                 if (writerStop_) break;
+                bool slept = false;
                 while (!queuedAny_ && !writerStop_ && !clientsChanged_) {
                     writerAsleep_ = true;
                     writerWake_.wait(queue);
+                    slept = true;
                 }
                 writerAsleep_ = false;
+                if (slept) {
+                    // Woken by a push: the owner may be in the middle of a run of quotes on
+                    // this same CPU. Letting it finish its turn first sends the run in one
+                    // write, not a write (and a wake-up of every reader) each few lines; on a
+                    // CPU of its own the writer goes on at once.
+                    queue.unlock();
+                    std::this_thread::yield();
+                }
                 continue;
             }
         }

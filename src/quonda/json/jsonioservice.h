@@ -25,7 +25,8 @@
 // queueLock_ (taken inside lock_, never the other way round) guards the queues alone. The writing
 // thread takes only queueLock_, for as long as a swap of buffers, and works from its own copy of
 // the client list, renewed when a client comes or goes: a push formats its lines without keeping
-// the writer waiting, and wakes it only when it sleeps.
+// the writer waiting, and wakes it only when it sleeps. A woken writer first yields its CPU, so
+// that a run of pushes on the same CPU goes out in one write.
 
 #include "logrell/ktsocketserver.h"
 

@@ -400,7 +400,7 @@ TEST_F(LinkTest, ABatchOfRegistrationsWaitsBehindTheSymbolsAWindowShows)
     ctrl->RegSymbol(1, 0xFFFF, u"2330", 0);                       // a window's own symbol
     const int64_t shown = ctrl->RegSymbol(1, 0xFFFF, u"3150", 0);  // a batch member a window shows
     ctrl->call(quondactrl::kCloseSymbol, {Variant(quotes::ToHandle(regs[100])), Variant(uint16_t{0})}); // 3100 closed at once
-    EXPECT_EQ(ctrl->sendQueueCount(), 302);
+    EXPECT_EQ(ctrl->sendQueueCount(), 300); // 298 of the batch, 2330 and 3150
     advance(100);
     ASSERT_GE(sentFrames.size(), 3u);
     EXPECT_EQ(sentFrames[0], frame("2330", "0"));
@@ -424,6 +424,51 @@ TEST_F(LinkTest, ABatchOfRegistrationsWaitsBehindTheSymbolsAWindowShows)
     EXPECT_EQ(sentFrames, expected);
     EXPECT_EQ(quotes::FromHandle<_REGQUOTE>(shown)->Holders0, 2);
     EXPECT_EQ(regs[100]->Holders0, 0);
+}
+
+// A panel rebuilt over and over registers and closes its batch in one turn each time: the
+// frames cancel out, and what they leave behind neither counts as waiting nor holds back the
+// frames of the next batch.
+TEST_F(LinkTest, BatchesClosedBeforeTheyWentOutDoNotHoldBackTheNextBatch)
+{
+    basics::BasicsTables& t = ctrl->basicsTables();
+    std::vector<std::string> codes;
+    for (int i = 0; i < 300; ++i) {
+        codes.push_back(std::to_string(5000 + i));
+        _SINFO* s = t.sinfo.Add();
+        t.sinfo.SetPart(-1, 0, 0, codes.back().c_str());
+        s->Exch = 1, s->sExch = 0xFFFF;
+    }
+    t.sinfo.SortByCode();
+    std::vector<_SINFO*> infos;
+    for (const std::string& code : codes)
+        infos.push_back(t.FindSymbolInfo(code.c_str(), 1, 0xFFFF));
+    std::vector<_REGQUOTE*> regs(infos.size());
+    const auto registerBatch = [&] {
+        return ctrl->RegSymbolS(quotes::ToHandle(infos.data()), static_cast<int32_t>(infos.size()), 0,
+                                quotes::ToHandle(regs.data()));
+    };
+    ASSERT_TRUE(loggedIn());
+    advance(200); // the follow-up requests go out
+    ctrl->call(quondactrl::kOpenServerCmd); // OpenServerCmd: echo frames to the host
+    notices.clear();
+
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_EQ(registerBatch(), 300);
+        for (_REGQUOTE* reg : regs)
+            ctrl->call(quondactrl::kCloseSymbol, {Variant(quotes::ToHandle(reg)), Variant(uint16_t{0})});
+        EXPECT_EQ(ctrl->sendQueueCount(), 0) << "round " << round;
+    }
+    ASSERT_EQ(registerBatch(), 300);
+    EXPECT_EQ(ctrl->sendQueueCount(), 300);
+    advance(100);
+    ASSERT_EQ(sentFrames.size(), 202u); // a whole tick's worth of the batch
+    EXPECT_EQ(sentFrames.front(), std::string("\xFF\x01\x01") + codes.front() + ",0,ba5=0,\xEF\xFE");
+    EXPECT_EQ(ctrl->sendQueueCount(), 98);
+    advance(100);
+    EXPECT_EQ(sentFrames.size(), 300u);
+    EXPECT_EQ(ctrl->sendQueueCount(), 0);
+    EXPECT_TRUE(noticesOf(kNoticeSend).empty()); // never a long queue
 }
 
 TEST_F(LinkTest, ARepeatedFrameIsSentOnceButAShorterOneIsNew)

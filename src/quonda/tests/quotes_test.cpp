@@ -63,8 +63,8 @@ TEST_F(ControlQuotes, RegisterReceiveAndCloseByDispatchNumber)
 
     EXPECT_FALSE(ctrl->call(quondactrl::kCloseSymbol, {Variant(hSym), Variant(uint16_t{0})}).toBool());
     EXPECT_TRUE(ctrl->call(quondactrl::kCloseSymbol, {Variant(hSym), Variant(uint16_t{0})}).toBool());
-    // The closing frame cancels the registration that still waits: nothing more is queued.
-    EXPECT_EQ(ctrl->sendQueueCount(), 1);
+    // The closing frame cancels the registration that still waits: nothing is left to send.
+    EXPECT_EQ(ctrl->sendQueueCount(), 0);
     EXPECT_EQ(ctrl->call(quondactrl::kCloseSymbolAll).toInt64(), 0);
     EXPECT_EQ(ctrl->call(quondactrl::kRegSymbol2, {Variant(int64_t{0}), Variant(uint16_t{0})}).toInt64(), 0);
 }

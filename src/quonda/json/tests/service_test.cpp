@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -175,6 +176,46 @@ TEST_F(Service, IntegerFieldsAreWrittenAsIntegersOnlyWithinTheirRange)
         } else {
             ASSERT_EQ(v.type(), Json::realValue) << line;
             EXPECT_EQ(v.asDouble(), c.value) << line;
+        }
+    }
+}
+
+// The bytes on the wire for a fixed run of quotes, pushed back to back as a busy market does:
+// every line whole, in its order, once, for clients with the same and with different field
+// lists.
+TEST_F(Service, ARunOfQuotesReachesEveryClientAsTheExactLinesInTheirOrder)
+{
+    struct Quote {
+        double f4, f6, f7;
+        const char* lineFor467; // the line for the field list [4,6,7]
+        const char* lineFor64;  // and for [6,4]
+    };
+    const Quote quotes[] = {
+        {502.5, 12, 0.05, R"({"1-65535-2330":[502.5,12,0.05]})", R"({"1-65535-2330":[12,502.5]})"},
+        {-1.25, -3, 1e-7, R"({"1-65535-2330":[-1.25,-3,1e-07]})", R"({"1-65535-2330":[-3,-1.25]})"},
+        {100, 0, NAN, R"({"1-65535-2330":[100.0,0,null]})", R"({"1-65535-2330":[0,100.0]})"},
+        {123456.789, 9007199254740993.0, 1e20, R"({"1-65535-2330":[123456.789,9007199254740992,1e+20]})",
+         R"({"1-65535-2330":[9007199254740992,123456.789]})"},
+        {0.0001, 1e300, -0.0, R"({"1-65535-2330":[1e-04,1e+300,-0.0]})", R"({"1-65535-2330":[1e+300,1e-04]})"},
+    };
+    LineClient same1(service->Port()), same2(service->Port()), other(service->Port());
+    for (LineClient* c : {&same1, &same2, &other}) EXPECT_EQ(next(*c), R"({"Login":"Ok"})");
+    values = {{4, 1}, {6, 2}, {7, 3}};
+    EXPECT_EQ(subscribe(same1, "[4,6,7]"), R"({"1-65535-2330":[1.0,2,3.0]})");
+    EXPECT_EQ(subscribe(same2, "[4,6,7]"), R"({"1-65535-2330":[1.0,2,3.0]})");
+    EXPECT_EQ(subscribe(other, "[6,4]"), R"({"1-65535-2330":[2,1.0]})");
+
+    constexpr int kPushes = 3000;
+    for (int i = 0; i < kPushes; ++i) {
+        const Quote& q = quotes[i % std::size(quotes)];
+        values = {{4, q.f4}, {6, q.f6}, {7, q.f7}};
+        service->PushQuote(7);
+    }
+    for (LineClient* c : {&same1, &same2, &other}) {
+        for (int i = 0; i < kPushes; ++i) {
+            const Quote& q = quotes[i % std::size(quotes)];
+            const std::string line = c->next([] {});
+            ASSERT_EQ(line, c == &other ? q.lineFor64 : q.lineFor467) << "line " << i;
         }
     }
 }
