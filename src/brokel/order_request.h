@@ -8,46 +8,48 @@
 
 namespace brokel {
 
+// A new order as the body template takes it; each field's tag in the body follows it.
 struct OrderRequest {
-    uint16_t mExch = 0;
-    uint16_t sExch = 0;
-    std::string symbol;     // 19
-    char buySell = 0;
-    std::string price;      // 15, normalised
-    int32_t qty = 0;
-    int32_t qty2 = 0;
-    char oType = 0;
-    char tran = 0;
-    std::string text101;    // 28 (stock) or 7
-    std::string orderCode;  // 10
-    std::string symbol2;    // 19
+    uint16_t mExch = 0;         // 51
+    uint16_t sExch = 0;         // 52
+    std::string symbol;         // 13, at most 19
+    char buySell = 0;           // 17
+    std::string price;          // 16, at most 15, normalised
+    int32_t qty = 0;            // 14
+    int32_t reverseQty = 0;     // 106, of a stop order
+    char oType = 0;             // 11, position effect or credit kind
+    char tran = 0;              // 12, the board
+    std::string timeInForce;    // 101, at most 28 (stock) or 7
+    std::string orderCode;      // 102, at most 10
+    std::string symbol2;        // 103 with buySell2 and qty: the second leg, at most 19
     char buySell2 = 0;
-    std::string priceKind;  // 7
-    char flag111 = 0;
-    uint16_t value214 = 0;
-    std::string text216;    // 15
-    std::string text208;    // 15
-    std::string text195;    // 19
-    uint8_t value54 = 0;
-    std::string text134;    // 15
-    std::string text217;    // 15
-    std::string text188;    // 6 or 4
-    char tran100 = 0;
+    std::string priceKind;      // 181, at most 7
+    char dayTrade = 0;          // 111, 'N' for every stock order
+    uint16_t stopType = 0;      // 214
+    std::string stopPrice;      // 216, at most 15
+    std::string reserved208;    // 208, never filled by a new order
+    std::string orderTag;       // 195, the sender's order tag, at most 19
+    uint8_t denominator = 0;    // 54, of a fractional price
+    std::string reserved134;    // 134, never filled by a new order
+    std::string recoverPrice;   // 217, at most 15
+    std::string origin;         // 188, the sending window's mark ("AA", "AB", "AT"), at most 6 or 4
+    char tradeClass = 0;        // 100, 'F' for futures, else the board; none for stock and stop orders
 };
 
+// A change ('C') or cancel ('D') of an order, over the order's own fields.
 struct ChangeRequest {
-    char action = 0; // 'C' change, 'D' cancel
-    std::string price;
-    int32_t remaining = 0;
-    int32_t qty = 0;
-    int32_t qty106 = 0;
-    std::string text195;
-    char flag192 = 0;
-    std::string text101;
-    std::string priceKind;
-    std::string text216;
-    std::string text217;
-    std::string text188;
+    char action = 0;            // 6
+    std::string price;          // 16
+    int32_t remaining = 0;      // 15
+    int32_t qty = 0;            // 14
+    int32_t changeQty = 0;      // 106
+    std::string orderTag;       // 195
+    char priceChange = 0;       // 192
+    std::string timeInForce;    // 101
+    std::string priceKind;      // 181
+    std::string stopPrice;      // 216
+    std::string recoverPrice;   // 217
+    std::string origin;         // 188
 };
 
 struct BodySlot {

@@ -134,28 +134,28 @@ int OrderClient::openNewOrder(char type, const std::string& branch, const std::s
     t.set(11, std::to_string(r.qty));
     t.set(13, r.price);
     t.set(14, r.buySell);
-    t.set(16, r.tran100);
-    t.set(17, r.text101);
+    t.set(16, r.tradeClass);
+    t.set(17, r.timeInForce);
     t.set(18, r.orderCode);
     if (!r.symbol2.empty() || r.buySell2) {
         char leg[64];
         std::snprintf(leg, sizeof leg, r.tran == 'T' ? "F_%s_%c_%d" : "O_%s_%c_%d", r.symbol2.c_str(), r.buySell2 ? r.buySell2 : ' ', r.qty);
         t.set(19, std::string(leg));
     }
-    t.set(20, r.text208);
-    t.set(21, r.text188);
-    t.set(28, std::to_string(r.qty2));
-    t.set(29, std::to_string(r.value214));
-    t.set(30, r.text216);
+    t.set(20, r.reserved208);
+    t.set(21, r.origin);
+    t.set(28, std::to_string(r.reverseQty));
+    t.set(29, std::to_string(r.stopType));
+    t.set(30, r.stopPrice);
     t.set(31, std::to_string(r.mExch));
     t.set(32, std::to_string(r.sExch));
-    t.set(33, r.flag111);
+    t.set(33, r.dayTrade);
     t.set(34, r.priceKind);
-    t.set(35, std::to_string(r.value54));
+    t.set(35, std::to_string(r.denominator));
     t.set(37, std::string(account->Tag193));
-    t.set(38, r.text195);
-    t.set(39, r.text134);
-    t.set(40, r.text217);
+    t.set(38, r.orderTag);
+    t.set(39, r.reserved134);
+    t.set(40, r.recoverPrice);
     t.set(46, "0");
     if (!fillSymbolSlots(t, m, s, r.symbol, r.symbol2)) return 5;
     const std::string body = writeBody(t, subtype);
@@ -246,11 +246,11 @@ int OrderClient::sendStockOrder(char type, const char* branch, const char* accou
     r.qty = qty;
     r.oType = oType;
     r.tran = tran;
-    r.text101 = cut(text101, 28);
-    r.orderCode = r.text101.size() > 8 ? cut(r.text101.c_str() + 8, 10) : std::string();
-    r.flag111 = 'N';
-    r.text195 = cut(text195, 19);
-    r.text188 = cut(text188, 6);
+    r.timeInForce = cut(text101, 28);
+    r.orderCode = r.timeInForce.size() > 8 ? cut(r.timeInForce.c_str() + 8, 10) : std::string();
+    r.dayTrade = 'N';
+    r.orderTag = cut(text195, 19);
+    r.origin = cut(text188, 6);
     const int result = openNewOrder(type, branch ? branch : "", account ? account : "", r, send);
     debug(kDebugTrace, "OpenNewOrder=%d", result);
     return result;
@@ -284,26 +284,26 @@ int OrderClient::sendFutureOrder(const FutureOrderArgs& a) {
     r.priceKind = cut(a.prcml, 7);
     r.price = cut(normalisePrice(a.price ? a.price : "", r.priceKind, false, a.stop).c_str(), 15);
     r.qty = a.qty;
-    r.qty2 = a.stop ? a.reverseQty : 0;
+    r.reverseQty = a.stop ? a.reverseQty : 0;
     r.oType = a.oType;
     r.tran = a.tran;
-    r.text101 = cut(a.fordt, 7);
+    r.timeInForce = cut(a.fordt, 7);
     r.orderCode = futuresOrderCode(a.stop, a.dayTrade, a.oType, a.mtType, a.fTimes, a.price);
     if (a.fTimes != 0) {
         r.symbol2 = cut(a.symbol2, 19);
         r.buySell2 = a.buySell2;
     }
-    r.flag111 = a.dayTrade;
+    r.dayTrade = a.dayTrade;
     if (a.stop) {
-        r.value214 = a.stopType;
-        r.text216 = cut(a.stopPrice, 15);
-        r.value54 = a.denominator;
-        r.text217 = cut(a.recoverPrice, 15);
+        r.stopType = a.stopType;
+        r.stopPrice = cut(a.stopPrice, 15);
+        r.denominator = a.denominator;
+        r.recoverPrice = cut(a.recoverPrice, 15);
     } else {
-        r.tran100 = a.tran == 'T' ? 'F' : a.tran;
+        r.tradeClass = a.tran == 'T' ? 'F' : a.tran;
     }
-    r.text195 = cut(a.text195, 19);
-    r.text188 = cut(a.text188, 4);
+    r.orderTag = cut(a.text195, 19);
+    r.origin = cut(a.text188, 4);
     const int result = openNewOrder(a.type, a.branch ? a.branch : "", a.account ? a.account : "", r, a.send);
     debug(kDebugTrace, "OpenNewOrder=%d", result);
     return result;
@@ -348,7 +348,7 @@ int OrderClient::actOnOrder(OrderEntry& e, ChangeRequest& c) {
     t.set(13, c.price);
     t.set(14, o.BuySell);
     t.set(16, o.Tag100);
-    t.set(17, c.text101.empty() ? std::string(o.Fordt) : c.text101);
+    t.set(17, c.timeInForce.empty() ? std::string(o.Fordt) : c.timeInForce);
     // The sign character of the spread code follows the price as sent (a text that begins with
     // a letter reads as 0 and changes nothing).
     std::string code = o.SpreadCode;
@@ -358,25 +358,25 @@ int OrderClient::actOnOrder(OrderEntry& e, ChangeRequest& c) {
     t.set(18, code);
     t.set(19, std::string(o.Leg2Text));
     t.set(20, std::string(o.Tag208));
-    t.set(21, c.text188);
+    t.set(21, c.origin);
     t.set(22, o.Status ? std::to_string(static_cast<int>(o.Status)) : std::string());
     t.set(23, std::string(o.Tag165));
     t.set(24, std::to_string(o.Tag166));
     if (account->AccountType == 'S') t.set(25, std::string(o.Agent));
     t.set(26, std::to_string(o.kdate));
     t.set(27, std::string(o.OrderNo));
-    t.set(28, std::to_string(c.qty106));
+    t.set(28, std::to_string(c.changeQty));
     t.set(29, std::to_string(o.stoptp));
-    t.set(30, c.text216.empty() ? std::string(o.stopprc) : c.text216);
+    t.set(30, c.stopPrice.empty() ? std::string(o.stopprc) : c.stopPrice);
     t.set(31, o.mExch == -1 ? std::string() : std::to_string(o.mExch));
     t.set(32, o.sExch == -1 ? std::string() : std::to_string(o.sExch));
     t.set(33, o.DayTrade);
     t.set(34, c.priceKind.empty() ? std::string(o.Prcml) : c.priceKind);
     t.set(35, std::to_string(static_cast<int>(o.decp)));
-    t.set(36, c.flag192);
+    t.set(36, c.priceChange);
     t.set(37, std::string(account->Tag193));
-    t.set(38, c.text195);
-    t.set(40, c.text217);
+    t.set(38, c.orderTag);
+    t.set(40, c.recoverPrice);
     t.set(46, std::to_string(o.tqty + c.qty));
     if (certificate) {
         uint16_t m = 0, s = 0;
@@ -425,13 +425,13 @@ int OrderClient::changeOrder(char type, const char* branch, const char* account,
     c.action = 'C';
     c.remaining = base - qty;
     c.qty = qty;
-    c.qty106 = qty;
-    c.text101 = cut(text101, 7);
+    c.changeQty = qty;
+    c.timeInForce = cut(text101, 7);
     c.priceKind = cut(priceKind, 7);
-    c.text216 = cut(text216, 15);
-    c.text217 = cut(text217, 15);
+    c.stopPrice = cut(text216, 15);
+    c.recoverPrice = cut(text217, 15);
     const LoginAccount* account_ = accountBook_.find(o.lType, o.BranchNo, o.Account);
-    c.flag192 = account_ && account_->AccountType == 'S' ? 0 : flag192;
+    c.priceChange = account_ && account_->AccountType == 'S' ? 0 : flag192;
     const std::string given = price ? price : "";
     c.price = cut(normalisePrice(given, c.priceKind, true, false).c_str(), 18);
     const bool market = strcasecmp(c.priceKind.c_str(), "MKT") == 0 || strcasecmp(c.priceKind.c_str(), "MTL") == 0;

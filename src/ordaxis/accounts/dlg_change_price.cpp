@@ -4,6 +4,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/quick_records.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -303,7 +304,7 @@ std::int32_t DlgChangePrice::BidAskMarketState() const
     const auto m = static_cast<std::uint16_t>(report_.mExch), s = static_cast<std::uint16_t>(report_.sExch);
     if (report_.mExch == 1 && (report_.sExch == 0 || report_.sExch == 1))
         return GetExchState(control_.kernel(), m, s, report_.TranType, {});
-    if (report_.mExch == 2 || report_.mExch == 12)
+    if (IsFuturesExchange(m))
         return GetExchState(control_.kernel(), m, s, report_.sExch == 3 ? 'O' : 'T', report_.extratype1.view());
     return -1;
 }

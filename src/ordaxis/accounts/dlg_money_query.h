@@ -16,6 +16,7 @@
 #include "ordaxis/core/account_windows.h"
 #include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/order_send.h"
+#include "ordaxis/core/order_ticket.h"
 #include "ordaxis/core/tab_order.h"
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/account_host.h"
@@ -34,6 +35,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -226,12 +228,9 @@ private:
     void message(int textNo, unsigned buttons = 0);
     int ask(int textNo, unsigned buttons);
     void withVariant(const std::function<void()>& send);
-    void sendStock(const _SYMINFO& symbol, char tran, char oType, char side, const char* price, std::int32_t quantity,
-                   const char* fordt, const char* prcml);
-    void sendFutures(const _SYMINFO& symbol, char tran, char oType, char side, const char* fordt, const char* prcml,
-                     char dayTrade, const char* price, std::int32_t quantity, char side2, char mtType,
-                     std::int32_t fTimes);
-    static void spreadLegs(const _SYMINFO& symbol, char side, char& side2, std::int32_t& fTimes);
+    std::optional<OrderTicket> ticketFor(const _SYMINFO& symbol);
+    void send(const OrderTicket& ticket);
+    static void spreadLegs(const _SYMINFO& symbol, OrderTicket& ticket);
     // Leaving the reports page: the timer stops; false (and the login message) without a login.
     bool leaveReportsPage();
 

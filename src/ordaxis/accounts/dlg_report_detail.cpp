@@ -5,6 +5,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/windows/dialog_frame.h"
 
@@ -242,7 +243,7 @@ QString Dlg_ReportDetail::PriceText(const tagORDERREPORT& r)
     else if (price == "D0")
         t = text(kLimitDown);
     else if (price == "S0")
-        t = r.mExch == 2 || r.mExch == 12 || r.Prcml.view() == "MKT" ? text(kMarket) : text(kBlockPrice);
+        t = IsFuturesExchange(static_cast<std::uint16_t>(r.mExch)) || r.Prcml.view() == "MKT" ? text(kMarket) : text(kBlockPrice);
     else if (price == "T0")
         t = text(kRange);
     else

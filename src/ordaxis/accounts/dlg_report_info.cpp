@@ -5,6 +5,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/drivers/market_rules.h"
 
 #include <QTreeWidget>
 
@@ -135,7 +136,7 @@ bool Dlg_ReportInfo::ShowReport(const tagREPORTNOTICE& n)
     else if (price == "D0")
         priceText = text(23);
     else if (price == "S0")
-        priceText = n.mexch == 2 || n.mexch == 12 ? text(24) : std::string_view(n.prcml) == "LMT" ? text(25) : text(24);
+        priceText = IsFuturesExchange(static_cast<std::uint16_t>(n.mexch)) ? text(24) : std::string_view(n.prcml) == "LMT" ? text(25) : text(24);
     else if (price == "T0")
         priceText = text(33);
     else

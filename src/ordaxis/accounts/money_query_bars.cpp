@@ -7,6 +7,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -108,7 +109,7 @@ void DlgMoneyQuery::LoadSymbolIntoBar(const _SYMINFO& pick, char market)
         UpdateSymbolTip(options_->descriptionList());
     }
     if (market == 'T') {
-        const bool spread = (pick.Exch == 2 || pick.Exch == 12) && (pick.sExch == 5 || pick.sExch == 7);
+        const bool spread = IsSpreadContract(pick.Exch, pick.sExch);
         futures_->spreadList()->setCurrentIndex(spread ? 1 : 0);
         futures_->priceLabel()->setText(spread ? QString::fromUtf16(u"差/和") : QString::fromUtf16(u"價格"));
     }
@@ -151,7 +152,7 @@ int DlgMoneyQuery::PointValueOrder(std::int64_t hInfo, std::int32_t type, double
         stock_->priceEdit()->setText(price == kMarketPrice ? Main(kMarket) : QString::fromLatin1(text));
         return 0;
     }
-    if (market != 2 && market != 12)
+    if (!IsFuturesExchange(market))
         return 0;
     if (!ReadSymbolInfo(pick, hInfo))
         return -1;
@@ -329,8 +330,8 @@ void DlgMoneyQuery::ConfigureStockKinds(const _SYMINFO& pick, char mode, char ki
     const std::string code = platform::toNarrow(pick.Symbol);
     MV_GetRiskData(pick.Exch, pick.sExch, code.c_str());
     const char before = dataOf(stock_->tradeModeList());
-    if (pick.sExch == 4) {
-        FillTradeModes(false, !QString::fromStdU16String(pick.Symbol).startsWith(QLatin1String("AU")));
+    if (pick.sExch == kEmergingSubExchange) {
+        FillTradeModes(false, !IsEmergingGold(pick.sExch, pick.Symbol));
         stock_->orderKindList()->clear();
         stock_->orderKindList()->addItem(Main(kStock), int('0'));
         stock_->orderKindList()->setCurrentIndex(0);

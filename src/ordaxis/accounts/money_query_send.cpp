@@ -7,6 +7,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
 #include "ordaxis/order-entry/dlg_so_stock.h"
@@ -32,20 +33,42 @@ std::string formatPrice(double price, int decimals)
     return text;
 }
 
-const char* fordtOf(char data)
+// The stock bar's time-in-force list keeps the kind's initial as its item data.
+TimeInForce timeInForceOf(char data)
 {
     switch (data) {
-    case 'F': return "FOK";
-    case 'I': return "IOC";
-    case 'R': return "ROD";
-    default: return "";
+    case 'F': return TimeInForce::FOK;
+    case 'I': return TimeInForce::IOC;
+    case 'R': return TimeInForce::ROD;
+    default: return TimeInForce::None;
     }
 }
 
-const char* fordtAt(int index)
+TimeInForce timeInForceAt(int index)
 {
-    static const char* const kFordt[] = {"ROD", "IOC", "FOK"};
-    return index >= 0 && index < 3 ? kFordt[index] : "";
+    static constexpr TimeInForce kKinds[] = {TimeInForce::ROD, TimeInForce::IOC, TimeInForce::FOK};
+    return index >= 0 && index < 3 ? kKinds[index] : TimeInForce::None;
+}
+
+// The market buttons' time in force by the list's index: IOC for the first two, FOK for the
+// third (futures: IOC for all three).
+TimeInForce marketTimeInForce(int index, bool futures)
+{
+    if (index == 0 || index == 1 || (futures && index == 2))
+        return TimeInForce::IOC;
+    return index == 2 ? TimeInForce::FOK : TimeInForce::None;
+}
+
+Side sideAt(int index)
+{
+    return index == 1 ? Side::Sell : Side::Buy;
+}
+
+// The options bar's open-or-close list: automatic, open, close.
+OpenClose optionsEffectAt(int index)
+{
+    static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Open, OpenClose::Close};
+    return kEffects[std::clamp(index, 0, 2)];
 }
 
 char dataOf(const QComboBox* list)
@@ -113,46 +136,30 @@ void DlgMoneyQuery::withVariant(const std::function<void()>& send)
     control_.setConfirmationVariant(1);
 }
 
-// Sends a stock order with the selected account, in the window's confirmation variant.
-void DlgMoneyQuery::sendStock(const _SYMINFO& symbol, char tran, char oType, char side, const char* price,
-                              std::int32_t quantity, const char* fordt, const char* prcml)
+// A ticket of the selected account for a commodity, origin "AT"; nothing without an account.
+std::optional<OrderTicket> DlgMoneyQuery::ticketFor(const _SYMINFO& symbol)
 {
     const tagSETACCOUNTEVENT* account = selectedAccount();
     if (!account)
-        return;
-    const std::string branch(account->BranchNo.view()), number(account->Account.view()),
-        code = platform::toNarrow(symbol.Symbol);
-    withVariant([&] {
-        control_.SendStockOrder(account->AccountType, branch.c_str(), number.c_str(), symbol.Exch, symbol.sExch,
-                                code.c_str(), tran, oType, side, price, quantity, fordt, prcml, "H", "AT");
-    });
+        return std::nullopt;
+    OrderTicket t = TicketFor(*account, symbol.Exch, symbol.sExch, platform::toNarrow(symbol.Symbol));
+    t.info = "AT";
+    return t;
 }
 
-// Sends a futures ('T') or options ('O') order with the selected account, in the window's
-// confirmation variant.
-void DlgMoneyQuery::sendFutures(const _SYMINFO& symbol, char tran, char oType, char side, const char* fordt,
-                                const char* prcml, char dayTrade, const char* price, std::int32_t quantity,
-                                char side2, char mtType, std::int32_t fTimes)
+// Sends a ticket in the window's confirmation variant.
+void DlgMoneyQuery::send(const OrderTicket& ticket)
 {
-    const tagSETACCOUNTEVENT* account = selectedAccount();
-    if (!account)
-        return;
-    const std::string branch(account->BranchNo.view()), number(account->Account.view()),
-        code = platform::toNarrow(symbol.Symbol);
-    withVariant([&] {
-        control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol.Exch, symbol.sExch,
-                                 code.c_str(), tran, oType, side, fordt, prcml, dayTrade, price, quantity, "", side2,
-                                 mtType, fTimes, "H", "AT");
-    });
+    withVariant([&] { control_.Send(ticket); });
 }
 
-// A futures order of a calendar spread (market 2, sub-market 5 or 7) goes as two legs, the
-// second on the other side; any other one has no second side.
-void DlgMoneyQuery::spreadLegs(const _SYMINFO& symbol, char side, char& side2, std::int32_t& fTimes)
+// A futures order of a calendar spread goes as two legs, the second on the other side; any
+// other one has no second side.
+void DlgMoneyQuery::spreadLegs(const _SYMINFO& symbol, OrderTicket& ticket)
 {
-    const bool spread = symbol.Exch == 2 && (symbol.sExch == 5 || symbol.sExch == 7);
-    side2 = spread ? (side == 'B' ? 'S' : 'B') : ' ';
-    fTimes = spread ? 1 : 0;
+    const bool spread = SendsAsTwoLegs(symbol.Exch, symbol.sExch);
+    ticket.side2 = spread ? (ticket.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
+    ticket.legs = spread ? 1 : 0;
 }
 
 void DlgMoneyQuery::OnSendOrder()
@@ -168,8 +175,9 @@ void DlgMoneyQuery::OnSendOrder()
     switch (marketCode_) {
     case 'S':
     case 'E': {
-        std::int32_t quantity = stock_->quantityEdit()->text().toInt();
-        std::string prcml = "LMT", price;
+        const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
+        PriceKind priceKind = PriceKind::Limit;
+        std::string price;
         if (barSymbolHandle(symbol) == 0)
             return;
         const std::uint32_t unit = symbolAux_.get_Unit();
@@ -182,17 +190,11 @@ void DlgMoneyQuery::OnSendOrder()
         const char tran = dataOf(stock_->tradeModeList());
         if (!tran)
             return;
-        if (tran == 'C') {
-            if (symbol->sExch == 4)
-                quantity *= QString::fromStdU16String(symbol->Symbol).startsWith(QLatin1String("AU")) ? 10 : 1000;
-            else
-                quantity *= static_cast<std::int32_t>(unit);
-        } else if (tran == 'F') {
-            quantity *= static_cast<std::int32_t>(unit);
+        const Board board{tran};
+        if (board == Board::FixedPrice)
             price = "S0";
-        }
-        const char* fordt = fordtOf(dataOf(stock_->timeInForceList()));
-        if (tran != 'F') {
+        const TimeInForce tif = timeInForceOf(dataOf(stock_->timeInForceList()));
+        if (board != Board::FixedPrice) {
             const QString text = stock_->priceEdit()->text();
             if (text == Main(kMarket)) {
                 const std::int32_t state = GetSessionState();
@@ -200,7 +202,7 @@ void DlgMoneyQuery::OnSendOrder()
                                                        platform::IDOK)
                     return;
                 price = "S0";
-                prcml = "MKT";
+                priceKind = PriceKind::Market;
             } else if (text == Main(kLimitUp)) {
                 price = "M0";
             } else if (text == Main(kLimitDown)) {
@@ -209,49 +211,60 @@ void DlgMoneyQuery::OnSendOrder()
                 price = formatPrice(text.trimmed().toDouble(), decimals);
             }
         }
-        const char oType = dataOf(stock_->orderKindList());
-        const char side = stock_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-        if (!selectedAccount())
+        std::optional<OrderTicket> t = ticketFor(*symbol);
+        if (!t)
             return;
+        t->board = board;
+        t->openClose = OpenClose{dataOf(stock_->orderKindList())};
+        t->side = sideAt(stock_->sideList()->currentIndex());
+        t->price = price;
+        t->priceKind = priceKind;
+        t->timeInForce = tif;
+        t->lots = quantity;
+        t->lotSize = static_cast<std::int32_t>(SharesPerLot(board, symbol->sExch, symbol->Symbol, unit));
         OnPositionFocus();
-        sendStock(*symbol, tran, oType, side, price.c_str(), quantity, fordt, prcml.c_str());
+        send(*t);
         return;
     }
     case 'T': {
         if (barSymbolHandle(symbol) == 0)
             return;
         const int openClose = futures_->openCloseList()->currentIndex();
-        const char oType = openClose < 0 ? 0 : static_cast<char>(futures_->openCloseList()->itemData(openClose).toInt());
-        const char dayTrade = openClose == 3 ? 'Y' : 'N';
-        const char* fordt = fordtAt(futures_->timeInForceList()->currentIndex());
-        const char side = futures_->sideList()->currentIndex() == 1 ? 'S' : 'B';
         if (futures_->spreadList()->currentIndex() < 0)
             return;
-        const char mtType = dataOf(futures_->spreadList());
-        const std::int32_t quantity = futures_->quantityEdit()->text().toInt();
-        const std::string price = futures_->priceEdit()->text().toStdString();
-        char side2 = ' ';
-        std::int32_t fTimes = 0;
-        spreadLegs(*symbol, side, side2, fTimes);
-        if (!selectedAccount())
+        std::optional<OrderTicket> t = ticketFor(*symbol);
+        if (!t)
             return;
+        t->board = Board::Futures;
+        t->openClose = openClose < 0 ? OpenClose::Unset
+                                     : OpenClose{static_cast<char>(futures_->openCloseList()->itemData(openClose).toInt())};
+        t->dayTrade = openClose == 3 ? DayTrade::Yes : DayTrade::No;
+        t->timeInForce = timeInForceAt(futures_->timeInForceList()->currentIndex());
+        t->side = sideAt(futures_->sideList()->currentIndex());
+        t->combination = dataOf(futures_->spreadList());
+        t->lots = futures_->quantityEdit()->text().toInt();
+        t->price = futures_->priceEdit()->text().toStdString();
+        spreadLegs(*symbol, *t);
         OnPositionFocus();
-        sendFutures(*symbol, 'T', oType, side, fordt, "LMT", dayTrade, price.c_str(), quantity, side2, mtType, fTimes);
+        send(*t);
         return;
     }
     case 'F': {
         if (barSymbolHandle(symbol) == 0)
             return;
         const int decimals = symbolAux_.get_DeciamlPoint();
-        const char oType = "901"[std::clamp(options_->openCloseList()->currentIndex(), 0, 2)];
-        const char* fordt = fordtAt(options_->timeInForceList()->currentIndex());
-        const char side = options_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-        const std::string price = formatPrice(options_->priceEdit()->text().trimmed().toDouble(), decimals);
-        const std::int32_t quantity = options_->quantityEdit()->text().toInt();
-        if (!selectedAccount())
+        std::optional<OrderTicket> t = ticketFor(*symbol);
+        if (!t)
             return;
+        t->board = Board::Options;
+        t->openClose = optionsEffectAt(options_->openCloseList()->currentIndex());
+        t->dayTrade = DayTrade::No;
+        t->timeInForce = timeInForceAt(options_->timeInForceList()->currentIndex());
+        t->side = sideAt(options_->sideList()->currentIndex());
+        t->price = formatPrice(options_->priceEdit()->text().trimmed().toDouble(), decimals);
+        t->lots = options_->quantityEdit()->text().toInt();
         OnPositionFocus();
-        sendFutures(*symbol, 'O', oType, side, fordt, "LMT", 'N', price.c_str(), quantity, ' ', ' ', 0);
+        send(*t);
         return;
     }
     default: return;
@@ -263,7 +276,6 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
 {
     COrdaxisApp& module = COrdaxisApp::instance();
     const char* price = id == IDC_LIMIT_UP ? "M0" : id == IDC_LIMIT_DOWN ? "D0" : "S0";
-    const char* prcml = id == IDC_STOCK_MARKET ? "MKT" : "LMT";
     if (id == IDC_STOCK_MARKET) {
         const std::int32_t state = GetSessionState();
         if ((state == 3 || state == 9) &&
@@ -276,7 +288,7 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
     }
     if (marketCode_ != 'S')
         return;
-    std::int32_t quantity = stock_->quantityEdit()->text().toInt();
+    const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
     const _SYMINFO* symbol = stockSymbol();
     if (!symbol) {
         module.sendMessageFlag = 1;
@@ -291,16 +303,26 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
         message(kNotTradable);
         return;
     }
+    static constexpr Board kModes[] = {Board::Regular, Board::FixedPrice, Board::OddLot};
+    static constexpr OpenClose kKinds[] = {OpenClose::Cash, OpenClose::Margin, OpenClose::ShortSale,
+                                           OpenClose::DayTradeSell};
     const int mode = stock_->tradeModeList()->currentIndex();
-    const char tran = mode == 1 ? 'F' : mode == 2 ? 'D' : 'C';
-    if (tran != 'D')
-        quantity *= static_cast<std::int32_t>(unit);
-    const char oType = "0127"[std::clamp(stock_->orderKindList()->currentIndex(), 0, 3)];
-    const char side = stock_->sideList()->currentIndex() == 1 ? 'S' : 'B';
     if (stock_->timeInForceList()->currentIndex() < 0)
         return;
-    const char* fordt = fordtOf(dataOf(stock_->timeInForceList()));
-    sendStock(*symbol, tran, oType, side, price, quantity, fordt, prcml);
+    std::optional<OrderTicket> t = ticketFor(*symbol);
+    if (!t)
+        return;
+    t->board = mode == 1 || mode == 2 ? kModes[mode] : Board::Regular;
+    t->openClose = kKinds[std::clamp(stock_->orderKindList()->currentIndex(), 0, 3)];
+    t->side = sideAt(stock_->sideList()->currentIndex());
+    t->price = price;
+    t->priceKind = id == IDC_STOCK_MARKET ? PriceKind::Market : PriceKind::Limit;
+    t->timeInForce = timeInForceOf(dataOf(stock_->timeInForceList()));
+    t->lots = quantity;
+    // Odd shares go as they are; every other mode by the commodity's unit (the emerging board,
+    // whose lot differs, has no price buttons).
+    t->lotSize = t->board == Board::OddLot ? 1 : static_cast<std::int32_t>(unit);
+    send(*t);
 }
 
 // 395 market, 1069 range market: the futures or options bar's order at that price. The futures
@@ -313,7 +335,7 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
         return;
     }
     const char* price = id == IDC_RANGE ? "T0" : "S0";
-    const char* prcml = id == IDC_RANGE ? "MTL" : "MKT";
+    const PriceKind priceKind = id == IDC_RANGE ? PriceKind::MarketRange : PriceKind::Market;
     if (marketCode_ != 'T' && marketCode_ != 'F')
         return;
     const _SYMINFO* symbol = marketCode_ == 'T' ? futuresSymbol() : optionsSymbol();
@@ -324,25 +346,33 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
     }
     if (barSymbolHandle(symbol) == 0)
         return;
+    std::optional<OrderTicket> t = ticketFor(*symbol);
+    if (!t)
+        return;
+    t->price = price;
+    t->priceKind = priceKind;
     if (marketCode_ == 'T') {
-        static constexpr char kOType[] = {'9', '1', '0', '2'};
+        static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Close, OpenClose::Open,
+                                                 OpenClose::DayTrade};
         const int openClose = std::clamp(futures_->openCloseList()->currentIndex(), 0, 3);
-        const char side = futures_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-        const int tif = futures_->timeInForceList()->currentIndex();
-        const char* fordt = tif >= 0 && tif <= 2 ? "IOC" : "";
-        const std::int32_t quantity = futures_->quantityEdit()->text().toInt();
-        char side2 = ' ';
-        std::int32_t fTimes = 0;
-        spreadLegs(*symbol, side, side2, fTimes);
-        sendFutures(*symbol, 'T', kOType[openClose], side, fordt, prcml, openClose == 3 ? 'Y' : 'N', price, quantity,
-                    side2, dataOf(futures_->spreadList()), fTimes);
+        t->board = Board::Futures;
+        t->openClose = kEffects[openClose];
+        t->dayTrade = openClose == 3 ? DayTrade::Yes : DayTrade::No;
+        t->side = sideAt(futures_->sideList()->currentIndex());
+        t->timeInForce = marketTimeInForce(futures_->timeInForceList()->currentIndex(), true);
+        t->lots = futures_->quantityEdit()->text().toInt();
+        t->combination = dataOf(futures_->spreadList());
+        spreadLegs(*symbol, *t);
+        send(*t);
         return;
     }
-    const char oType = "901"[std::clamp(options_->openCloseList()->currentIndex(), 0, 2)];
-    const char side = options_->sideList()->currentIndex() == 1 ? 'S' : 'B';
-    const int tif = options_->timeInForceList()->currentIndex();
-    const char* fordt = tif == 0 || tif == 1 ? "IOC" : tif == 2 ? "FOK" : "";
-    sendFutures(*symbol, 'O', oType, side, fordt, prcml, 'N', price, options_->quantityEdit()->text().toInt(), ' ', ' ', 0);
+    t->board = Board::Options;
+    t->openClose = optionsEffectAt(options_->openCloseList()->currentIndex());
+    t->dayTrade = DayTrade::No;
+    t->side = sideAt(options_->sideList()->currentIndex());
+    t->timeInForce = marketTimeInForce(options_->timeInForceList()->currentIndex(), false);
+    t->lots = options_->quantityEdit()->text().toInt();
+    send(*t);
 }
 
 } // namespace ordaxis

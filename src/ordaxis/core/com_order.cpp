@@ -8,6 +8,7 @@
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "quonda/drivers/aux_drivers.h"
 
@@ -194,7 +195,7 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
     quonda::SymbolAuxDriver symbolAux(control_->symbolAux());
     symbolAux.put_Handle(hInfo);
     const std::uint16_t market = symbolAux.get_Exch();
-    if (market > 2 && market != 12) {
+    if (IsForeignExchange(market)) {
         // A foreign symbol goes to a new foreign futures ticket.
         if (ForeignTicket* ticket = recreateForeignTicket())
             ticket->SetPointValue(hInfo, static_cast<std::int32_t>(type), price);

@@ -11,6 +11,7 @@
 #include "ordaxis/core/maccount_info.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/order_send.h"
+#include "ordaxis/core/order_ticket.h"
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
@@ -92,7 +93,9 @@ public:
 
     // Order services (order_services.cpp). A send returns 0 when the order went to the order
     // library or a confirmation opened, -1 when refused here, and the library's code when a
-    // direct send (without confirmation) was refused there.
+    // direct send (without confirmation) was refused there. Send is the order windows' one way
+    // out; the positional members are the dispatch interface's and build a ticket.
+    std::int32_t Send(const OrderTicket& ticket);
     std::int32_t SendStockOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                 std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
                                 const char* price, std::int32_t qty, const char* fordt, const char* prcml,
@@ -291,7 +294,14 @@ private:
     tagORDERREPORT* addSentRow(char accountType, const char* branchNo, const char* account, std::uint16_t mExch,
                                std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
                                const char* price, std::int32_t qty, const char* fordt, const char* prcml);
+    tagORDERREPORT* addSentRow(char listKind, const OrderStrRecordEx& order, const char* fordt, const char* prcml);
     void dropSentRow(const tagORDERREPORT* row);
+    std::int32_t sendStock(const OrderTicket& ticket);
+    std::int32_t sendFutures(const OrderTicket& ticket);
+    // The one call of the order library's new-order exports: a stock, futures or foreign (stop)
+    // record with its price text and origin mark.
+    std::int32_t sendToLibrary(const OrderStrRecordEx& order, ConfirmationKind kind, const char* price,
+                               const char* info);
     int showOrderMessage(int textNo, bool fromSend);
     void rememberActiveWindow();
     void restoreActiveWindow();
@@ -342,7 +352,6 @@ private:
     QPointer<QWidget> quickOrder_;
     std::unique_ptr<DlgLogIn> loginDialog_;
     CCOMOrder* comOrder_ = nullptr;
-    OrderStrRecordEx pointOrder_;   // the foreign order of PointValueOrder
     Bstr accountLink_;   // the last link answered to WM_ORDER_MAINTEXT (read during the event)
 };
 

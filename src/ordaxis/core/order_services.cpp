@@ -9,6 +9,7 @@
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/order_ticket.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include "platform/codepage.h"
@@ -34,28 +35,6 @@ const char* text(const char* s)
 const char* given(const CharBuf& s)
 {
     return s.view() == "--" || !s.text() ? "" : s.text();
-}
-
-// The record a confirmation gets: what every kind of order has.
-OrderStrRecordEx orderRecord(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
-                             std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell,
-                             const char* price, std::int32_t qty, const char* orderTag, const char* info)
-{
-    OrderStrRecordEx order;
-    order.lType = lType;
-    order.BranchNo.Assign(branchNo);
-    order.Account.Assign(account);
-    order.mExch = mExch;
-    order.sExch = sExch;
-    order.Symbol.Assign(symbol);
-    order.Tran = tran;
-    order.oType = oType;
-    order.BuySell = buySell;
-    order.Price.Assign(price);
-    order.Qty = qty;
-    order.OrderInfo.Assign(orderTag);
-    order.Info.Assign(info);
-    return order;
 }
 
 // The dialogs of each confirmation kind: with layout selector 1, and otherwise.
@@ -245,32 +224,111 @@ bool COrdaxisCtrl::openConfirmation(ConfirmationKind kind, const OrderStrRecordE
     return true;
 }
 
+namespace {
+
+// A ticket of the positional send members; false when a text is none of the kinds a ticket holds.
+bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* account, std::uint16_t mExch,
+                std::uint16_t sExch, const char* symbol, char tran, char oType, char buySell, const char* price,
+                std::int32_t qty, const char* fordt, const char* prcml, const char* orderInfo, const char* info)
+{
+    const std::optional<TimeInForce> tif = TimeInForceOf(text(fordt));
+    const std::optional<PriceKind> kind = PriceKindOf(text(prcml));
+    if (!tif || !kind) {
+        qWarning("order refused: unknown time in force \"%s\" or price kind \"%s\"", text(fordt), text(prcml));
+        return false;
+    }
+    t.accountType = lType;
+    t.branch = text(branchNo);
+    t.account = text(account);
+    t.exch = mExch;
+    t.subExch = sExch;
+    t.symbol = text(symbol);
+    t.board = Board{tran};
+    t.openClose = OpenClose{oType};
+    t.side = Side{buySell};
+    t.price = text(price);
+    t.lots = qty;
+    t.lotSize = 1;
+    t.timeInForce = *tif;
+    t.priceKind = *kind;
+    t.orderInfo = text(orderInfo);
+    t.info = text(info);
+    return true;
+}
+
+} // namespace
+
+std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
+{
+    if (ticket.board == Board::Foreign) {
+        const OrderStrRecordEx order = ToOrderRecord(ticket);
+        return SendForeignOrder(&order);
+    }
+    return ticket.stock() ? sendStock(ticket) : sendFutures(ticket);
+}
+
 std::int32_t COrdaxisCtrl::SendStockOrder(char lType, const char* branchNo, const char* account, std::uint16_t mExch,
                                           std::uint16_t sExch, const char* symbol, char tran, char oType,
                                           char buySell, const char* price, std::int32_t qty, const char* fordt,
                                           const char* prcml, const char* orderInfo, const char* info)
 {
+    OrderTicket t;
+    if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty, fordt, prcml,
+                    orderInfo, info))
+        return -1;
+    return sendStock(t);
+}
+
+tagORDERREPORT* COrdaxisCtrl::addSentRow(char listKind, const OrderStrRecordEx& order, const char* fordt,
+                                         const char* prcml)
+{
+    return addSentRow(listKind, order.BranchNo.text(), order.Account.text(), order.mExch, order.sExch,
+                      order.Symbol.text(), order.Tran, order.oType, order.BuySell, order.Price.text(), order.Qty,
+                      fordt, prcml);
+}
+
+std::int32_t COrdaxisCtrl::sendStock(const OrderTicket& ticket)
+{
     rememberActiveWindow();
-    MakeOrderTag(orderInfo);
-    tagORDERREPORT* row = addSentRow('T', branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
-                                     fordt, prcml);
+    MakeOrderTag(ticket.orderInfo.c_str());
+    OrderStrRecordEx order = ToOrderRecord(ticket);
+    order.OrderInfo.Assign(orderTag_.c_str());
+    if (!ticket.stock()) {
+        // A caller of SendStockOrder may name another board: the order still goes as a stock one.
+        order.StockFordt = order.Fordt;
+        order.StockPrcml = order.Prcml;
+    }
+    tagORDERREPORT* row = addSentRow('T', order, order.StockFordt.text(), order.StockPrcml.text());
     if (senB_)
-        return directResult(MV_SendStockOrder(lType, text(branchNo), text(account), mExch, sExch, text(symbol), tran,
-                                              oType, buySell, text(price), qty, text(fordt), text(prcml),
-                                              orderTag_.c_str(), 1, text(info)),
-                            row, text(info));
+        return directResult(sendToLibrary(order, kConfirmStock, given(order.Price), ticket.info.c_str()), row,
+                            ticket.info);
     if (confirmationBlocked())
         return -1;
-    OrderStrRecordEx order = orderRecord(lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price,
-                                         qty, orderTag_.c_str(), info);
-    order.StockFordt.Assign(fordt);
-    order.StockPrcml.Assign(prcml);
     if (!openConfirmation(kConfirmStock, order)) {
         dropSentRow(row);
         return -1;
     }
     singleConfirmation = 1;
     return 0;
+}
+
+std::int32_t COrdaxisCtrl::sendToLibrary(const OrderStrRecordEx& r, ConfirmationKind kind, const char* price,
+                                         const char* info)
+{
+    if (kind == kConfirmStock)
+        return MV_SendStockOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+                                 r.Tran, r.oType, r.BuySell, price, r.Qty, given(r.StockFordt), given(r.StockPrcml),
+                                 given(r.OrderInfo), 1, info);
+    if (kind == kConfirmForeign)
+        return MV_SendFutureOrder_S(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
+                                    r.Tran, r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade, price,
+                                    static_cast<unsigned char>(r.Denominator), r.StopType, given(r.StopPrc),
+                                    given(r.RecoverPrc), r.Qty, r.RevQty, given(r.Symbol2), r.BuySell2, r.MtType,
+                                    static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo), 1, info);
+    return MV_SendFutureOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol), r.Tran,
+                              r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade, price, r.Qty,
+                              given(r.Symbol2), r.BuySell2, r.MtType, static_cast<std::uint16_t>(r.FTimes),
+                              given(r.OrderInfo), 1, info);
 }
 
 bool COrdaxisCtrl::closingExceedsPositions(const char* branchNo, const char* account, const char* symbol,
@@ -299,43 +357,47 @@ std::int32_t COrdaxisCtrl::SendFutureOrder(char lType, const char* branchNo, con
                                            const char* price, std::int32_t qty, const char* symbol2, char buySell2,
                                            char mtType, std::int32_t fTimes, const char* orderInfo, const char* info)
 {
+    OrderTicket t;
+    if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty, fordt, prcml,
+                    orderInfo, info))
+        return -1;
+    t.dayTrade = DayTrade{dayTrade};
+    t.symbol2 = text(symbol2);
+    t.side2 = Side{buySell2};
+    t.combination = mtType;
+    t.legs = fTimes;
+    return sendFutures(t);
+}
+
+std::int32_t COrdaxisCtrl::sendFutures(const OrderTicket& ticket)
+{
     rememberActiveWindow();
-    MakeOrderTag(orderInfo);
-    tagORDERREPORT* row = addSentRow('F', branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price, qty,
-                                     fordt, prcml);
-    row->DayTrade = dayTrade;
-    row->symbol2.Assign(symbol2);
-    row->mttype = mtType;
-    row->buysell2 = buySell2;
-    row->tqty2 = qty;
-    if (oType == '1' && closingExceedsPositions(branchNo, account, symbol, buySell, qty) &&
-        !std::strchr(text(orderInfo), 'S')) {
+    MakeOrderTag(ticket.orderInfo.c_str());
+    OrderStrRecordEx order = ToOrderRecord(ticket);
+    order.OrderInfo.Assign(orderTag_.c_str());
+    tagORDERREPORT* row = addSentRow('F', order, order.Fordt.text(), order.Prcml.text());
+    row->DayTrade = order.DayTrade;
+    row->symbol2.Assign(order.Symbol2.text());
+    row->mttype = order.MtType;
+    row->buysell2 = order.BuySell2;
+    row->tqty2 = order.Qty;
+    if (order.oType == '1' && closingExceedsPositions(order.BranchNo.text(), order.Account.text(), order.Symbol.text(),
+                                                      order.BuySell, order.Qty) &&
+        ticket.orderInfo.find('S') == std::string::npos) {
         showOrderMessage(49, true);
         dropSentRow(row);
         return -1;
     }
-    if (tran != 'O' && tran != 'T') {
+    if (ticket.board != Board::Options && ticket.board != Board::Futures) {
         dropSentRow(row);   // no such kind of futures order: nothing goes out
         return 0;
     }
     if (senB_)
-        return directResult(MV_SendFutureOrder(lType, text(branchNo), text(account), mExch, sExch, text(symbol), tran,
-                                               oType, buySell, text(fordt), text(prcml), dayTrade, text(price), qty,
-                                               text(symbol2), buySell2, mtType, static_cast<std::uint16_t>(fTimes),
-                                               orderTag_.c_str(), 1, text(info)),
-                            row, text(info));
+        return directResult(sendToLibrary(order, kConfirmFutures, given(order.Price), ticket.info.c_str()), row,
+                            ticket.info);
     if (confirmationBlocked())
         return -1;
-    OrderStrRecordEx order = orderRecord(lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price,
-                                         qty, orderTag_.c_str(), info);
-    order.Fordt.Assign(fordt);
-    order.Prcml.Assign(prcml);
-    order.DayTrade = dayTrade;
-    order.Symbol2.Assign(symbol2);
-    order.BuySell2 = buySell2;
-    order.MtType = mtType;
-    order.FTimes = fTimes;
-    if (!openConfirmation(tran == 'O' ? kConfirmOption : kConfirmFutures, order)) {
+    if (!openConfirmation(ticket.board == Board::Options ? kConfirmOption : kConfirmFutures, order)) {
         dropSentRow(row);
         return -1;
     }
@@ -386,11 +448,27 @@ std::int16_t COrdaxisCtrl::SendFutureOrder_S(char lType, const char* branchNo, c
                                              char buySell2, char mtType, std::uint16_t fTimes, const char* orderInfo)
 {
     rememberActiveWindow();
-    return static_cast<std::int16_t>(MV_SendFutureOrder_S(
-        lType, text(branchNo), text(account), mExch, sExch, text(symbol), tran, oType, buySell, text(fordt),
-        text(prcml), dayTrade, text(price), static_cast<unsigned char>(denominator), stopType, text(stopPrc),
-        text(recoverPrc), static_cast<int>(qty), static_cast<int>(revQty), text(symbol2), buySell2, mtType, fTimes,
-        text(orderInfo), 1, "AT"));
+    OrderTicket t;
+    if (!fillTicket(t, lType, branchNo, account, mExch, sExch, symbol, tran, oType, buySell, price,
+                    static_cast<std::int32_t>(qty), fordt, prcml, orderInfo, "AT"))
+        return -1;
+    t.dayTrade = DayTrade{dayTrade};
+    t.denominator = denominator;
+    t.stopType = stopType;
+    t.stopPrice = text(stopPrc);
+    t.recoverPrice = text(recoverPrc);
+    t.reverseQty = static_cast<std::int32_t>(revQty);
+    t.symbol2 = text(symbol2);
+    t.side2 = Side{buySell2};
+    t.combination = mtType;
+    t.legs = fTimes;
+    // Straight to the order library, without a sent-order row or a confirmation; the order text
+    // goes as given.
+    OrderStrRecordEx order = ToOrderRecord(t);
+    // This call sends the futures kinds whatever the board.
+    order.Fordt.Assign(text(fordt));
+    order.Prcml.Assign(text(prcml));
+    return static_cast<std::int16_t>(sendToLibrary(order, kConfirmForeign, text(price), "AT"));
 }
 
 std::int32_t COrdaxisCtrl::SpecialSendStockOrder(std::int8_t lType, const Bstr& branchNo, const Bstr& account,
@@ -464,11 +542,7 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
     const std::string info = std::string(given(r.Info)).substr(0, 49);
     const std::int32_t kind = block->kind;
     std::int32_t result = 0;
-    if (kind == kConfirmStock) {
-        result = MV_SendStockOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
-                                   r.Tran, r.oType, r.BuySell, given(r.Price), r.Qty, given(r.StockFordt),
-                                   given(r.StockPrcml), given(r.OrderInfo), 1, info.c_str());
-    } else if (kind == kConfirmForeign) {
+    if (kind == kConfirmForeign) {
         std::string price = given(r.Price);
         if (!std::isnan(r.PriceValue)) {
             char printed[64];
@@ -476,17 +550,9 @@ platform::LRESULT COrdaxisCtrl::SendConfirmedOrder(const ConfirmedOrder* block)
             price = printed;
         }
         std::erase(price, ',');
-        result = MV_SendFutureOrder_S(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
-                                      r.Tran, r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade,
-                                      price.c_str(), static_cast<unsigned char>(r.Denominator), r.StopType,
-                                      given(r.StopPrc), given(r.RecoverPrc), r.Qty, r.RevQty, given(r.Symbol2),
-                                      r.BuySell2, r.MtType, static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo),
-                                      1, "AT");
+        result = sendToLibrary(r, kConfirmForeign, price.c_str(), "AT");
     } else {
-        result = MV_SendFutureOrder(r.lType, given(r.BranchNo), given(r.Account), r.mExch, r.sExch, given(r.Symbol),
-                                    r.Tran, r.oType, r.BuySell, given(r.Fordt), given(r.Prcml), r.DayTrade,
-                                    given(r.Price), r.Qty, given(r.Symbol2), r.BuySell2, r.MtType,
-                                    static_cast<std::uint16_t>(r.FTimes), given(r.OrderInfo), 1, info.c_str());
+        result = sendToLibrary(r, static_cast<ConfirmationKind>(kind), given(r.Price), info.c_str());
     }
     // The record lives in the confirmation: nothing of it is read after this.
     DestroyConfirmation(kind);

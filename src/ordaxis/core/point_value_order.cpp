@@ -4,6 +4,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 
 #include "basic/ktregistry.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "quonda/drivers/dispids.h"
 
 #include "platform/codepage.h"
@@ -26,6 +27,11 @@ const tagSETACCOUNTEVENT* firstAccount(const AccountEventList& accounts, char a,
             return account;
     }
     return nullptr;
+}
+
+const char* orEmpty(const char* s)
+{
+    return s ? s : "";
 }
 
 } // namespace
@@ -66,74 +72,78 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
     const auto exch = static_cast<std::uint16_t>(aux->get(quonda::symbolaux::kExch).toInt64());
     const auto sExch = static_cast<std::uint16_t>(aux->get(quonda::symbolaux::kSExch).toInt64());
     const std::string symbol = platform::toNarrow(aux->get(quonda::symbolaux::kSymbol).toBstr());
-    const char opposite = buySell == 'B' ? 'S' : 'B';
-    const bool spread = sExch == 5 || sExch == 7;
+    const std::optional<TimeInForce> tif = TimeInForceOf(orEmpty(fordt));
+    const std::optional<PriceKind> priceKind = PriceKindOf(orEmpty(prcml));
+    if (!tif || !priceKind) {
+        qWarning("click order refused: unknown time in force \"%s\" or price kind \"%s\"", orEmpty(fordt), orEmpty(prcml));
+        return 0;
+    }
+    const Side side{buySell};
+    const Side opposite = side == Side::Buy ? Side::Sell : Side::Buy;
 
-    if (tran == 'S') {
+    if (Board{tran} == Board::Foreign) {
         const tagSETACCOUNTEVENT* account = firstAccount(kernel_.AccountList, 'S', 'S');
         const std::int64_t decp = aux->get(quonda::symbolaux::kDecp).toInt64();
         if (!account)
             return 0;
-        OrderStrRecordEx& r = pointOrder_;
-        r = OrderStrRecordEx();
-        r.lType = account->AccountType;
-        r.BranchNo.Assign(std::string(account->BranchNo.view()).c_str());
-        r.Account.Assign(std::string(account->Account.view()).c_str());
-        r.mExch = exch;
-        r.sExch = sExch;
-        r.Symbol.Assign(symbol.c_str());
-        r.Tran = 'S';
-        r.oType = oType;
-        r.BuySell = buySell;
-        r.Fordt.Assign(fordt ? fordt : "");
-        r.Prcml.Assign(prcml ? prcml : "");
-        r.DayTrade = 'N';
-        r.Price.Assign(cut.c_str());
-        r.Qty = static_cast<std::int32_t>(qty);
-        r.RevQty = static_cast<std::int32_t>(qty);
-        r.Denominator = decp == 10 ? 0 : static_cast<char>(decp & 0xFF);
-        r.StopType = 0;
-        r.PriceValue = std::numeric_limits<double>::quiet_NaN();
-        r.BuySell2 = opposite;
-        const bool foreignSpread = exch == 2 && spread;
-        r.MtType = foreignSpread ? '2' : ' ';
-        r.FTimes = foreignSpread ? 1 : 0;
-        SendForeignOrder(&r);
+        OrderTicket t = TicketFor(*account, exch, sExch, symbol);
+        t.board = Board::Foreign;
+        t.openClose = OpenClose{oType};
+        t.side = side;
+        t.timeInForce = *tif;
+        t.priceKind = *priceKind;
+        t.dayTrade = DayTrade::No;
+        t.price = cut;
+        t.lots = static_cast<std::int32_t>(qty);
+        t.reverseQty = static_cast<std::int32_t>(qty);
+        t.denominator = decp == 10 ? 0 : static_cast<char>(decp & 0xFF);
+        t.side2 = opposite;
+        const bool twoLegs = SendsAsTwoLegs(exch, sExch);
+        t.combination = twoLegs ? '2' : ' ';
+        t.legs = twoLegs ? 1 : 0;
+        // A foreign order carries no order tag and no origin mark.
+        t.orderInfo.clear();
+        Send(t);
         return 1;
     }
     layoutSelector_ = bus_.orderPanel() ? 1 : 2;
-    if (exch != 2 && exch != 12) {
-        const tagSETACCOUNTEVENT* account = firstAccount(kernel_.AccountList, 'T', 'M');
-        if (!account) {
-            layoutSelector_ = 1;
-            showOrderMessage(kNoStockAccount, false);
-            return 0;
-        }
-        const char type = oType == '3' ? '1' : oType == '4' ? '2' : oType;
-        std::int64_t lot = 0;
-        if (sExch == 4)
-            lot = symbol.rfind("AU", 0) == 0 ? 10 : 1000;
-        else
-            lot = aux->get(quonda::symbolaux::kUnit).toInt64();
+    const bool futures = IsFuturesExchange(exch);
+    const tagSETACCOUNTEVENT* account =
+        firstAccount(kernel_.AccountList, AccountKindsFor(exch)[0], AccountKindsFor(exch)[1]);
+    if (!account) {
+        layoutSelector_ = 1;
+        showOrderMessage(futures ? kNoFuturesAccount : kNoStockAccount, false);
+        return 0;
+    }
+    OrderTicket t = TicketFor(*account, exch, sExch, symbol);
+    t.board = Board{tran};
+    t.side = side;
+    t.timeInForce = *tif;
+    t.priceKind = *priceKind;
+    t.price = cut;
+    t.lots = static_cast<std::int32_t>(qty);
+    t.info = "AT";
+    if (!futures) {
+        // The quick bar's margin purchase and short sale go as the order's margin and short sale.
+        const OpenClose kind{oType};
+        t.openClose = kind == OpenClose::MarginPurchase ? OpenClose::Margin
+                      : kind == OpenClose::ShortSell    ? OpenClose::ShortSale
+                                                        : kind;
+        const std::int64_t lot = LotSize(sExch, symbol, aux->get(quonda::symbolaux::kUnit).toInt64());
         if (lot == 0) {
             layoutSelector_ = 1;
             return 1;
         }
-        SendStockOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
-                       std::string(account->Account.view()).c_str(), exch, sExch, symbol.c_str(), tran, type, buySell,
-                       cut.c_str(), static_cast<std::int32_t>(qty * lot), fordt, prcml, "H", "AT");
+        t.lotSize = static_cast<std::int32_t>(lot);
     } else {
-        const tagSETACCOUNTEVENT* account = firstAccount(kernel_.AccountList, 'F', 'M');
-        if (!account) {
-            layoutSelector_ = 1;
-            showOrderMessage(kNoFuturesAccount, false);
-            return 0;
-        }
-        SendFutureOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
-                        std::string(account->Account.view()).c_str(), exch, sExch, symbol.c_str(), tran, oType,
-                        buySell, fordt, prcml, dayTrade, cut.c_str(), static_cast<std::int32_t>(qty), "", opposite,
-                        spread ? '2' : ' ', spread ? 1 : 0, "H", "AT");
+        const bool spread = IsSpreadContract(exch, sExch);
+        t.openClose = OpenClose{oType};
+        t.dayTrade = DayTrade{dayTrade};
+        t.side2 = opposite;
+        t.combination = spread ? '2' : ' ';
+        t.legs = spread ? 1 : 0;
     }
+    Send(t);
     layoutSelector_ = 1;
     return 1;
 }

@@ -20,6 +20,13 @@ std::int32_t PointOrderDriver::PointValueOrder(std::int64_t hInfo, std::int8_t t
                                          .toInt64());
 }
 
+std::int32_t PointOrderDriver::PointValueOrder(const PointTicket& t) const
+{
+    const std::string tif = WireText(t.timeInForce), priceKind = WireText(t.priceKind);
+    return PointValueOrder(t.hInfo, WireLetter(t.board), WireLetter(t.openClose), WireLetter(t.side), t.price.c_str(),
+                           t.lots, tif.c_str(), priceKind.c_str(), WireLetter(t.dayTrade));
+}
+
 std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
 {
     // The grid window's handle comes back through the second argument.

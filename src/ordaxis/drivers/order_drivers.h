@@ -1,16 +1,33 @@
 #pragma once
 // Calls on the trading control and its COMOrder object by their member tables.
 
+#include "ordaxis/drivers/order_kinds.h"
 #include "quonda/drivers/dispatch_driver.h"
 
 #include <cstdint>
+#include <string>
 
 namespace ordaxis {
+
+// A price clicked in a quote window as the trading control's click order takes it: the
+// commodity's handle, the kinds, the price text and the quantity in lots.
+struct PointTicket {
+    std::int64_t hInfo = 0;
+    Board board = Board::Regular;
+    OpenClose openClose = OpenClose::Unset;
+    Side side = Side::Buy;
+    std::string price;
+    std::uint32_t lots = 0;
+    TimeInForce timeInForce = TimeInForce::None;
+    PriceKind priceKind = PriceKind::Limit;
+    DayTrade dayTrade = DayTrade::Unset;
+};
 
 // The trading control's click order (texts 8-bit, passed by reference).
 class PointOrderDriver : public quonda::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
+    std::int32_t PointValueOrder(const PointTicket& ticket) const;
     std::int32_t PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
                                  const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
                                  std::int8_t dayTrade) const;

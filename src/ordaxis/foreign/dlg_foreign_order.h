@@ -11,6 +11,7 @@
 // reach it as bus records of its message window, and every message box runs there too.
 
 #include "ordaxis/core/order_send.h"
+#include "ordaxis/core/order_ticket.h"
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/trading_records.h"
@@ -127,7 +128,8 @@ public:
     const QString& nameText() const { return name_; }
     CImmediateBack* immediateWindow() const { return immediate_.get(); }
     OcoOrder* ocoForm() const { return oco_.get(); }
-    const OrderStrRecordEx& record() const { return record_; }
+    // The last order sent, as the confirmation got it.
+    OrderStrRecordEx record() const { return ToOrderRecord(ticket_); }
     const std::vector<std::int64_t>& classCommodities() const { return commodities_; }
     const std::vector<std::int64_t>& quickCommodities() const { return quickCells_; }
     QString text(int n) const;
@@ -195,7 +197,7 @@ private:
     bool warned_ = false;
     bool buy_ = true;
     bool writing_ = false;   // the window itself writes a field: its check runs all the same
-    OrderStrRecordEx record_;
+    OrderTicket ticket_;
     std::unique_ptr<CSetQuickSym> quickEditor_;
     std::unique_ptr<CImmediateBack> immediate_;
     std::unique_ptr<OcoOrder> oco_;

@@ -197,7 +197,8 @@ void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString
     const int conditionCode = conditions_->currentData().toString().isEmpty()
                                   ? -1
                                   : conditions_->currentData().toString()[0].unicode() - u'0';
-    static constexpr const char* kConditions[] = {"ROD", "IOC", "FOK", "OCO", "STI", "FAK"};
+    static constexpr TimeInForce kConditions[] = {TimeInForce::ROD, TimeInForce::IOC, TimeInForce::FOK,
+                                                  TimeInForce::OCO, TimeInForce::STI, TimeInForce::FAK};
     const std::int32_t decimals = symbolAux_.get_DeciamlPoint();
     const std::uint8_t denominator = foreign::DenominatorOf(symbolAux_.get_Decp());
 
@@ -224,38 +225,42 @@ void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString
     }
     const std::int32_t qty = quantity.toInt();
 
-    OrderStrRecordEx& r = record_;
-    r.lType = account.AccountType;
+    // The ticket keeps what this order does not say (an empty trade type or condition) from
+    // the previous one.
+    OrderTicket& t = ticket_;
+    t.accountType = account.AccountType;
     if (!account.BranchNo.view().empty())
-        r.BranchNo.Assign(account.BranchNo.text());
+        t.branch = account.BranchNo.view();
     if (!account.Account.view().empty())
-        r.Account.Assign(account.Account.text());
+        t.account = account.Account.view();
     const std::string symbol = ansi(QString::fromStdU16String(symbolAux_.get_Symbol()));
     if (!symbol.empty())
-        r.Symbol.Assign(symbol.c_str());
-    r.mExch = symbolAux_.get_Exch();
-    r.sExch = symbolAux_.get_sExch();
-    const std::string priceText = ansi(price);
-    r.Price.Assign(priceText.c_str());
-    r.Tran = 'S';
-    r.oType = tradeType.isEmpty() ? r.oType : static_cast<char>(tradeType[0].unicode());
-    r.BuySell = buy ? 'B' : 'S';
-    r.Qty = r.RevQty = qty;
+        t.symbol = symbol;
+    t.exch = symbolAux_.get_Exch();
+    t.subExch = symbolAux_.get_sExch();
+    t.price = ansi(price);
+    t.board = Board::Foreign;
+    if (!tradeType.isEmpty())
+        t.openClose = OpenClose{static_cast<char>(tradeType[0].unicode())};
+    t.side = buy ? Side::Buy : Side::Sell;
+    t.lots = t.reverseQty = qty;
     if (conditionCode >= 0 && conditionCode < 6)
-        r.Fordt.Assign(kConditions[conditionCode]);
-    r.Prcml.Assign("LMT");
-    r.DayTrade = 'N';
-    r.BuySell2 = r.MtType = ' ';
-    r.FTimes = 0;
-    r.StopType = 0;
-    r.PriceValue = workingPrice;
-    r.PriceDecimals = decimals;
-    r.Denominator = static_cast<char>(denominator);
+        t.timeInForce = kConditions[conditionCode];
+    t.priceKind = PriceKind::Limit;
+    t.dayTrade = DayTrade::No;
+    t.side2 = Side::None;
+    t.combination = ' ';
+    t.legs = 0;
+    t.stopType = 0;
+    t.priceValue = workingPrice;
+    t.priceDecimals = decimals;
+    t.denominator = static_cast<char>(denominator);
     // Only a trigger order has a stop price: another order never carries an earlier one.
-    r.StopPrc.Assign(conditionCode == 4 ? ansi(stopPrice).c_str() : "--");
+    t.stopPrice = conditionCode == 4 ? ansi(stopPrice) : "--";
+    t.orderInfo.clear();
 
     control_.setConfirmationVariant(normal_ ? 1 : 2);
-    control_.SendForeignOrder(&r);
+    control_.Send(t);
     control_.setConfirmationVariant(1);
 }
 

@@ -12,6 +12,7 @@
 
 #include "ordaxis/core/ladder_window.h"
 #include "ordaxis/core/order_send.h"
+#include "ordaxis/core/order_ticket.h"
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/price_text.h"
 #include "ordaxis/core/trading_records.h"
@@ -127,7 +128,8 @@ public:
     int handLimit() const { return limit_; }
     int selectionMark() const { return mark_; }
     const std::vector<double>& rowPrices() const { return ladder_.rows(); }
-    const OrderStrRecordEx& record() const { return record_; }
+    // The last order sent, as the confirmation got it.
+    OrderStrRecordEx record() const { return ToOrderRecord(ticket_); }
     QString text(int n) const;
 
     basic::QuickListCtrl* ladder() const { return ladderList_; }
@@ -189,7 +191,7 @@ private:
     bool warned_ = false;
     std::string positionSymbol_;
     std::uint16_t positionExch_ = 0;
-    OrderStrRecordEx record_;
+    OrderTicket ticket_;
     std::unique_ptr<CGoodsInfo> picker_;
     std::unique_ptr<CDlgTrade> shortcuts_;
     std::unique_ptr<CImmediateBack> immediate_;

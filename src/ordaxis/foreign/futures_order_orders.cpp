@@ -52,38 +52,43 @@ void CFuturesOrderDlg::SendAtRow(bool buy, int row)
     const std::uint8_t denominator = foreign::DenominatorOf(symbolAux_.get_Decp());
     const QString tradeType = tradeTypes_->currentData().toString();
     const QString condition = conditions_->currentData().toString();
-    static constexpr const char* kConditions[] = {"ROD", "IOC", "FOK", "OCO", "STI", "FAK"};
+    static constexpr TimeInForce kConditions[] = {TimeInForce::ROD, TimeInForce::IOC, TimeInForce::FOK,
+                                                  TimeInForce::OCO, TimeInForce::STI, TimeInForce::FAK};
 
-    OrderStrRecordEx& r = record_;
-    r.lType = account->AccountType;
+    // The ticket keeps what this order does not say (an empty trade type or condition) from
+    // the previous one.
+    OrderTicket& t = ticket_;
+    t.accountType = account->AccountType;
     if (!account->BranchNo.view().empty())
-        r.BranchNo.Assign(account->BranchNo.text());
+        t.branch = account->BranchNo.view();
     if (!account->Account.view().empty())
-        r.Account.Assign(account->Account.text());
-    r.mExch = symbolAux_.get_Exch();
-    r.sExch = symbolAux_.get_sExch();
+        t.account = account->Account.view();
+    t.exch = symbolAux_.get_Exch();
+    t.subExch = symbolAux_.get_sExch();
     const std::string symbol = platform::toNarrow(std::u16string_view(symbolAux_.get_Symbol()));
     if (!symbol.empty())
-        r.Symbol.Assign(symbol.c_str());
-    r.Price.Assign(price.c_str());
-    r.Tran = 'S';
+        t.symbol = symbol;
+    t.price = price;
+    t.board = Board::Foreign;
     if (!tradeType.isEmpty())
-        r.oType = static_cast<char>(tradeType[0].unicode());
-    r.BuySell = buy ? 'B' : 'S';
-    r.Qty = r.RevQty = quantity_->text().toInt();
+        t.openClose = OpenClose{static_cast<char>(tradeType[0].unicode())};
+    t.side = buy ? Side::Buy : Side::Sell;
+    t.lots = t.reverseQty = quantity_->text().toInt();
     if (!condition.isEmpty() && condition[0] >= u'0' && condition[0] <= u'5')
-        r.Fordt.Assign(kConditions[condition[0].unicode() - u'0']);
-    r.Prcml.Assign("LMT");
-    r.DayTrade = 'N';
-    r.BuySell2 = r.MtType = ' ';
-    r.FTimes = 0;
-    r.PriceDecimals = decimals;
-    r.Denominator = static_cast<char>(denominator);
-    r.StopType = 0;
+        t.timeInForce = kConditions[condition[0].unicode() - u'0'];
+    t.priceKind = PriceKind::Limit;
+    t.dayTrade = DayTrade::No;
+    t.side2 = Side::None;
+    t.combination = ' ';
+    t.legs = 0;
+    t.priceDecimals = decimals;
+    t.denominator = static_cast<char>(denominator);
+    t.stopType = 0;
     const double value = rows[std::size_t(row)];
-    r.PriceValue = denominator ? foreign::NormaliseFraction(value, denominator) : value;
+    t.priceValue = denominator ? foreign::NormaliseFraction(value, denominator) : value;
+    t.orderInfo.clear();
     control_.setConfirmationVariant(normal_ ? 1 : 2);
-    control_.SendForeignOrder(&r);
+    control_.Send(t);
     control_.setConfirmationVariant(1);
 }
 

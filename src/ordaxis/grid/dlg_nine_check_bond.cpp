@@ -6,6 +6,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quota_dlg.h"
@@ -402,11 +403,7 @@ bool CDlgNineCheckBond::CheckLotRange(const QString& units)
 
 std::int64_t CDlgNineCheckBond::SharesOf(std::int32_t units, char tran, std::int32_t unit) const
 {
-    if (tran == 'D')
-        return units;
-    if (tran == 'C' && symbol.sExch == 4)
-        return std::int64_t(units) * (symbol.Symbol.startsWith(QStringLiteral("AU")) ? 10 : 1000);
-    return std::int64_t(units) * unit;
+    return std::int64_t(units) * SharesPerLot(Board{tran}, symbol.sExch, symbol.Symbol.toStdU16String(), unit);
 }
 
 // ---- send ----
@@ -414,7 +411,7 @@ std::int64_t CDlgNineCheckBond::SharesOf(std::int32_t units, char tran, std::int
 void CDlgNineCheckBond::OnSend()
 {
     const QString price = itemText(IDC_PRICE).left(50);
-    const char* prcml = "LMT";
+    PriceKind kind = PriceKind::Limit;
     std::string code;
     if (price == text(kLimitUp)) {
         code = "M0";
@@ -426,7 +423,7 @@ void CDlgNineCheckBond::OnSend()
             message(text(kNotContinuous), platform::MB_ICONWARNING | platform::MB_OKCANCEL) != platform::IDOK)
             return;
         code = "S0";
-        prcml = "MKT";
+        kind = PriceKind::Market;
     } else {
         QString plain = price;
         plain.remove(u',');
@@ -434,20 +431,30 @@ void CDlgNineCheckBond::OnSend()
     }
     if (IsChecked(IDC_FIXED))
         code = "S0";
-    const char side = IsChecked(IDC_BUY) ? 'B' : IsChecked(IDC_SELL) ? 'S' : 0;
-    if (side)
-        SendOrder(prcml, code, side);
+    if (IsChecked(IDC_BUY))
+        SendOrder(kind, code, Side::Buy);
+    else if (IsChecked(IDC_SELL))
+        SendOrder(kind, code, Side::Sell);
 }
 
-void CDlgNineCheckBond::SendOrder(const char* prcml, const std::string& price, char side)
+void CDlgNineCheckBond::SendOrder(PriceKind priceKind, const std::string& price, Side side)
 {
     const tagSETACCOUNTEVENT* account = selectedAccount();
     if (!account)
         return;
-    const char* fordt = IsChecked(IDC_ROD) ? "ROD" : IsChecked(IDC_IOC) ? "IOC" : IsChecked(IDC_FOK) ? "FOK" : "";
-    const char tran = IsChecked(IDC_REGULAR) ? 'C' : IsChecked(IDC_FIXED) ? 'F' : IsChecked(IDC_ODD) ? 'D' : 0;
-    const char oType = IsChecked(IDC_CASH) ? '0' : IsChecked(IDC_MARGIN) ? '1' : IsChecked(IDC_SHORT) ? '2'
-                       : IsChecked(IDC_DAYSELL) ? '7' : 0;
+    const TimeInForce tif = IsChecked(IDC_ROD)   ? TimeInForce::ROD
+                            : IsChecked(IDC_IOC) ? TimeInForce::IOC
+                            : IsChecked(IDC_FOK) ? TimeInForce::FOK
+                                                 : TimeInForce::None;
+    const char tran = IsChecked(IDC_REGULAR) ? WireLetter(Board::Regular)
+                      : IsChecked(IDC_FIXED) ? WireLetter(Board::FixedPrice)
+                      : IsChecked(IDC_ODD)   ? WireLetter(Board::OddLot)
+                                             : 0;
+    const OpenClose kind = IsChecked(IDC_CASH)      ? OpenClose::Cash
+                           : IsChecked(IDC_MARGIN)  ? OpenClose::Margin
+                           : IsChecked(IDC_SHORT)   ? OpenClose::ShortSale
+                           : IsChecked(IDC_DAYSELL) ? OpenClose::DayTradeSell
+                                                    : OpenClose::Unset;
     const std::int32_t unit = readUnitOf(symbolAux_, symbol.hInfo);
     const QString units = itemText(IDC_UNITS).left(50);
     if (!CheckLotRange(units))
@@ -457,15 +464,24 @@ void CDlgNineCheckBond::SendOrder(const char* prcml, const std::string& price, c
         message(text(kIncomplete), platform::MB_OK);
         return;
     }
-    const std::int64_t shares = SharesOf(units.trimmed().toInt(), tran, unit);
+    const std::int32_t lots = units.trimmed().toInt();
+    const std::int64_t shares = SharesOf(lots, tran, unit);
     if (shares <= 0 || shares > INT32_MAX) {
         message(text(kIncomplete), platform::MB_OK);
         return;
     }
-    const std::string code = platform::toNarrow(symbol.Symbol.toStdU16String());
-    control_.SendStockOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
-                            std::string(account->Account.view()).c_str(), symbol.Exch, symbol.sExch, code.c_str(), tran,
-                            oType, side, price.c_str(), static_cast<std::int32_t>(shares), fordt, prcml, "H", "AT");
+    OrderTicket t = TicketFor(*account, symbol.Exch, symbol.sExch, platform::toNarrow(symbol.Symbol.toStdU16String()));
+    t.board = Board{tran};
+    t.openClose = kind;
+    t.side = side;
+    t.timeInForce = tif;
+    t.priceKind = priceKind;
+    t.price = price;
+    // Lots times shares per lot: checked as a whole above.
+    t.lots = lots;
+    t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, symbol.sExch, t.symbol, unit));
+    t.info = "AT";
+    control_.Send(t);
 }
 
 void CDlgNineCheckBond::ApplyPreSetAfterSend()

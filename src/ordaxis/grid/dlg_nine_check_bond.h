@@ -3,8 +3,9 @@
 // part of its controls hidden. An account, a trading type (regular, fixed price, odd shares), a
 // trade kind (cash, margin purchase, short sale, day-trade sell), the side, the commodity, the
 // units, a price or price word and the time in force; the order goes out through the trading
-// control's SendStockOrder with its quantity in shares.
+// control as a securities ticket, its units times the board's shares per lot.
 
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/nine_check_panel.h"
 
@@ -88,7 +89,7 @@ public:
 protected:
     std::span<const CellRule> cellRules() const override;
     int bandCount() const override { return 9; }
-    std::string_view accountKinds() const override { return "TM"; }
+    std::string_view accountKinds() const override { return kStockAccountKinds; }
     QString accountPrefix(char kind) const override;
     LotRange readRange() const override;
     void onCommand(int id, int notify) override;
@@ -98,7 +99,7 @@ protected:
 
 private:
     bool CheckLotRange(const QString& units);
-    void SendOrder(const char* prcml, const std::string& price, char side);
+    void SendOrder(PriceKind priceKind, const std::string& price, Side side);
     void OnClear();
 
     int sizeIndex_ = 0;

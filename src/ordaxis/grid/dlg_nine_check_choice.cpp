@@ -559,20 +559,21 @@ void CDlgNineCheckChoice::OnSend()
     const tagSETACCOUNTEVENT* account = selectedAccount();
     if (!account)
         return;
-    const char oType = IsChecked(IDC_OPEN) ? '0' : IsChecked(IDC_CLOSE) ? '1' : '9';
-    static const char* const kSingleTif[] = {"ROD", "IOC", "FOK"};
-    static const char* const kComboTif[] = {"IOC", "FOK"};
+    const OpenClose effect = IsChecked(IDC_OPEN)    ? OpenClose::Open
+                             : IsChecked(IDC_CLOSE) ? OpenClose::Close
+                                                    : OpenClose::Automatic;
+    static constexpr TimeInForce kSingleTif[] = {TimeInForce::ROD, TimeInForce::IOC, TimeInForce::FOK};
+    static constexpr TimeInForce kComboTif[] = {TimeInForce::IOC, TimeInForce::FOK};
     const int tif = combo(IDC_TIF)->currentIndex();
     if (tif < 0 || tif >= (comboFlag == 1 ? 2 : 3))
         return;
-    const char* fordt = comboFlag == 1 ? kComboTif[tif] : kSingleTif[tif];
     const QString price = itemText(IDC_PRICE).left(50);
     if (price.isEmpty()) {
         message(text(kIncomplete), platform::MB_OK);
         return;
     }
-    const char* prcml = "LMT";
-    const std::string priceCode = PriceCode(price, text(kMarketWord), text(kRangeWord), prcml);
+    PriceKind priceKind = PriceKind::Limit;
+    const std::string priceCode = PriceCode(price, text(kMarketWord), text(kRangeWord), priceKind);
     const QString units = itemText(IDC_UNITS);
     if (!CheckLotRange(units, text(kRange), IDC_CLOSE))
         return;
@@ -582,28 +583,30 @@ void CDlgNineCheckChoice::OnSend()
         message(text(kIncomplete), platform::MB_OK);
         return;
     }
-    char buySell = IsChecked(IDC_SELL) ? 'S' : 'B';
-    char buySell2 = ' ', mtType = ' ';
-    std::int32_t fTimes = 0;
-    std::string symbol2;
+    OrderTicket t = TicketFor(*account, symbol.Exch, symbol.sExch, platform::toNarrow(symbol.Symbol.toStdU16String()));
+    t.board = Board::Options;
+    t.openClose = effect;
+    t.side = IsChecked(IDC_SELL) ? Side::Sell : Side::Buy;
+    t.timeInForce = comboFlag == 1 ? kComboTif[tif] : kSingleTif[tif];
+    t.priceKind = priceKind;
+    t.dayTrade = DayTrade::No;
+    t.price = priceCode;
+    t.lots = qty;
     if (comboFlag == 1) {
         if (itemText(IDC_SYMBOL2).isEmpty()) {
             message(text(kIncomplete), platform::MB_OK);
             return;
         }
-        symbol2 = platform::toNarrow(symbol.Symbol2.toStdU16String());
-        buySell = IsChecked(IDC_LEG1_SELL) ? 'S' : 'B';
-        buySell2 = IsChecked(IDC_LEG2_SELL) ? 'S' : 'B';
-        mtType = comboKind();
-        if (mtType == 0)
+        t.symbol2 = platform::toNarrow(symbol.Symbol2.toStdU16String());
+        t.side = IsChecked(IDC_LEG1_SELL) ? Side::Sell : Side::Buy;
+        t.side2 = IsChecked(IDC_LEG2_SELL) ? Side::Sell : Side::Buy;
+        t.combination = comboKind();
+        if (t.combination == 0)
             return;
-        fTimes = 1;
+        t.legs = 1;
     }
-    const std::string code = platform::toNarrow(symbol.Symbol.toStdU16String());
-    control_.SendFutureOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
-                             std::string(account->Account.view()).c_str(), symbol.Exch, symbol.sExch, code.c_str(), 'O',
-                             oType, buySell, fordt, prcml, 'N', priceCode.c_str(), qty, symbol2.c_str(), buySell2, mtType,
-                             fTimes, "H", "AT");
+    t.info = "AT";
+    control_.Send(t);
 }
 
 // ---- painting ----

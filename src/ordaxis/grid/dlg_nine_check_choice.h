@@ -1,7 +1,7 @@
 #pragma once
 // CDlgNineCheckChoice: the grid window's options panel. One option order (單式) or a two-leg
 // combination order (複式) of five kinds from a futures account, sent through the trading
-// control's SendFutureOrder with the transaction kind 'O'. In combination mode the price field
+// control as an options ticket. In combination mode the price field
 // follows both legs' quotes (the price a buyer pays for a bought leg, the price a seller gets
 // for a sold one) until the user types a price of his own.
 //
@@ -9,6 +9,7 @@
 // registration for the combination price, closed when its leg or the mode changes and when the
 // panel goes.
 
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/nine_check_panel.h"
 
@@ -92,7 +93,7 @@ public:
 protected:
     std::span<const CellRule> cellRules() const override;
     int bandCount() const override { return 7; }
-    std::string_view accountKinds() const override { return "FM"; }
+    std::string_view accountKinds() const override { return kFuturesAccountKinds; }
     QString accountPrefix(char kind) const override;
     LotRange readRange() const override;
     void onCommand(int id, int notify) override;

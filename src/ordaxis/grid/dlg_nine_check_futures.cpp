@@ -279,27 +279,30 @@ bool CDlgNineCheckFutures::buildMarginRequest(MarginRequest& request)
 void CDlgNineCheckFutures::OnSend()
 {
     const QString price = itemText(IDC_PRICE).left(50);
-    const char* prcml = "LMT";
-    const std::string code = PriceCode(price, text(kMarketWord), text(kRangeWord), prcml);
+    PriceKind kind = PriceKind::Limit;
+    const std::string code = PriceCode(price, text(kMarketWord), text(kRangeWord), kind);
     if (IsChecked(IDC_BUY))
-        SendOrder(prcml, code, 'B');
+        SendOrder(kind, code, Side::Buy);
     if (IsChecked(IDC_SELL))
-        SendOrder(prcml, code, 'S');
+        SendOrder(kind, code, Side::Sell);
 }
 
-void CDlgNineCheckFutures::SendOrder(const char* prcml, const std::string& price, char side)
+void CDlgNineCheckFutures::SendOrder(PriceKind priceKind, const std::string& price, Side side)
 {
     const tagSETACCOUNTEVENT* account = selectedAccount();
     if (!account)
         return;
-    char oType = '9', dayTrade = 'N';
+    OrderTicket t = TicketFor(*account, symbol.Exch, symbol.sExch, platform::toNarrow(symbol.Symbol.toStdU16String()));
+    t.board = Board::Futures;
+    t.openClose = OpenClose::Automatic;
+    t.dayTrade = DayTrade::No;
     if (IsChecked(IDC_OPEN))
-        oType = '0';
+        t.openClose = OpenClose::Open;
     else if (IsChecked(IDC_CLOSE))
-        oType = '1';
+        t.openClose = OpenClose::Close;
     else if (IsChecked(IDC_DAYTRADE))
-        oType = '2', dayTrade = 'Y';
-    static const char* const kFordt[] = {"ROD", "IOC", "FOK"};
+        t.openClose = OpenClose::DayTrade, t.dayTrade = DayTrade::Yes;
+    static constexpr TimeInForce kTimeInForce[] = {TimeInForce::ROD, TimeInForce::IOC, TimeInForce::FOK};
     const int tif = combo(IDC_TIF)->currentIndex();
     if (tif < 0 || tif > 2)
         return;
@@ -313,23 +316,23 @@ void CDlgNineCheckFutures::SendOrder(const char* prcml, const std::string& price
         message(text(kIncomplete), platform::MB_OK);
         return;
     }
-    char buySell2 = ' ', mtType = ' ';
-    std::int32_t fTimes = 0;
     if (spreadFlag == 1) {
         if (IsChecked(IDC_LEG1_BUY))
-            side = 'B';
+            side = Side::Buy;
         else if (IsChecked(IDC_LEG1_SELL))
-            side = 'S';
+            side = Side::Sell;
         if (IsChecked(IDC_LEG2_BUY) || IsChecked(IDC_LEG2_SELL))
-            buySell2 = 'S';
-        mtType = '2';
-        fTimes = 1;
+            t.side2 = Side::Sell;
+        t.combination = '2';
+        t.legs = 1;
     }
-    const std::string code = platform::toNarrow(symbol.Symbol.toStdU16String());
-    control_.SendFutureOrder(account->AccountType, std::string(account->BranchNo.view()).c_str(),
-                             std::string(account->Account.view()).c_str(), symbol.Exch, symbol.sExch, code.c_str(), 'T',
-                             oType, side, kFordt[tif], prcml, dayTrade, price.c_str(), qty, "", buySell2, mtType, fTimes,
-                             "H", "AT");
+    t.side = side;
+    t.timeInForce = kTimeInForce[tif];
+    t.priceKind = priceKind;
+    t.price = price;
+    t.lots = qty;
+    t.info = "AT";
+    control_.Send(t);
 }
 
 void CDlgNineCheckFutures::ApplyPreSetAfterSend()

@@ -2,8 +2,9 @@
 // CDlgNineCheckFutures: the grid window's futures panel. One futures order (單式) or one spread
 // order (價差, entered as one spread commodity) from a futures account, with a position kind,
 // units, a limit price or a market or range-market word and a time in force; the order goes
-// out through the trading control's SendFutureOrder with the transaction kind 'T'.
+// out through the trading control as a futures ticket.
 
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/grid/grid_texts.h"
 #include "ordaxis/grid/nine_check_panel.h"
 
@@ -59,7 +60,7 @@ public:
 protected:
     std::span<const CellRule> cellRules() const override;
     int bandCount() const override { return 8; }
-    std::string_view accountKinds() const override { return "FM"; }
+    std::string_view accountKinds() const override { return kFuturesAccountKinds; }
     QString accountPrefix(char kind) const override;
     LotRange readRange() const override;
     void onCommand(int id, int notify) override;
@@ -69,7 +70,7 @@ protected:
 
 private:
     void resetMode();
-    void SendOrder(const char* prcml, const std::string& price, char side);
+    void SendOrder(PriceKind priceKind, const std::string& price, Side side);
 };
 
 } // namespace ordaxis::grid

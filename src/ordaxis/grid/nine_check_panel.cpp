@@ -653,17 +653,17 @@ void NineCheckPanel::DropMarketWordOnFirstTif(const QString& market, const QStri
 }
 
 std::string NineCheckPanel::PriceCode(const QString& price, const QString& market, const QString& range,
-                                      const char*& prcml) const
+                                      PriceKind& kind) const
 {
     if (price == market) {
-        prcml = "MKT";
+        kind = PriceKind::Market;
         return "S0";
     }
     if (price == range) {
-        prcml = "MTL";
+        kind = PriceKind::MarketRange;
         return "T0";
     }
-    prcml = "LMT";
+    kind = PriceKind::Limit;
     QString plain = price;
     plain.remove(u',');
     return platform::toNarrow(plain.toStdU16String()).substr(0, 49);

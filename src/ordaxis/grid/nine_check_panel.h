@@ -13,6 +13,7 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/grid/grid_ids.h"
+#include "ordaxis/core/order_ticket.h"
 
 #include "quonda/drivers/aux_drivers.h"
 
@@ -205,7 +206,7 @@ protected:
     void DropMarketWordOnFirstTif(const QString& market, const QString& range);
     // The price field as sent: the market word "MKT" with "S0", the range word "MTL" with "T0",
     // else "LMT" with the text without its "," in the system code page.
-    std::string PriceCode(const QString& price, const QString& market, const QString& range, const char*& prcml) const;
+    std::string PriceCode(const QString& price, const QString& market, const QString& range, PriceKind& kind) const;
     // Lays out every control by its rule (after all were added).
     void PlaceControls();
     // Places the controls on their cells again, widening the captions that their cells cut and

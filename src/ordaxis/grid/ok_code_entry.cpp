@@ -8,6 +8,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/grid/dlg_nine_check_bond.h"
 #include "ordaxis/grid/dlg_nine_check_choice.h"
 #include "ordaxis/grid/dlg_nine_check_futures.h"
@@ -90,12 +91,12 @@ void COkCodeDlg::showPriceButtons(bool show)
 // regular lots only.
 void COkCodeDlg::applyEmergingRule(const QString& code, std::uint16_t sExch)
 {
-    if (sExch != 4) {
+    if (sExch != kEmergingSubExchange) {
         showPriceButtons(true);
         return;
     }
     showPriceButtons(false);
-    if (code.startsWith(QStringLiteral("AU"))) {
+    if (IsEmergingGold(sExch, code.toStdU16String())) {
         bond_->CheckButton(B::IDC_REGULAR, true);
         bond_->CheckButton(B::IDC_ODD, false);
         bond_->enableItem(B::IDC_ODD, false);
@@ -455,7 +456,7 @@ void COkCodeDlg::SetPointValue(std::int64_t hInfo, int side, double price)
         bond_->item(IDC_SEND)->setFocus();
         return;
     }
-    if ((exch == 2 || exch == 12) && !poc.isEmpty()) {
+    if (IsFuturesExchange(exch) && !poc.isEmpty()) {
         OnOptionsTab();
         choice_->symbol = tagGRIDSYMBOL();
         putOption(0, code, exch, sExch, comn, hInfo);
@@ -477,7 +478,7 @@ void COkCodeDlg::SetPointValue(std::int64_t hInfo, int side, double price)
         choice_->item(IDC_SEND)->setFocus();
         return;
     }
-    if ((exch == 2 || exch == 12) && poc.isEmpty()) {
+    if (IsFuturesExchange(exch) && poc.isEmpty()) {
         OnFuturesTab();
         putFutures(code, exch, sExch, comn, hInfo);
         const bool spread = exch == 2 && (sExch == 5 || sExch == 7);

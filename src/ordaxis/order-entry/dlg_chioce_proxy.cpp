@@ -3,6 +3,7 @@
 #include "basic/controls/draw_helpers.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/confirm_log.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 
@@ -227,7 +228,7 @@ void DlgChioceProxy::paintForm(platform::Dc& dc, const QRect& client)
     headerBand(dc, fw, s + 10, gt, labels, values);
 
     std::string holder;
-    const bool found = holderName("FM", holder);
+    const bool found = holderName(kFuturesAccountKinds, holder);
     fitted(dc, ltrb(20, 20, r(fw * 3.0 / 10), r(fh * 3.0 / 10) + 10), font, black,
            qtext(kPrincipalLabel) + QStringLiteral("\n\t") + (found ? wide(holder) : QString()), kWordBreak);
     fitted(dc, ltrb(20, r(fh / 5.0) + 10, r(fw * 3.0 / 10), r(fh * 7.0 / 20) - 10), font, black,

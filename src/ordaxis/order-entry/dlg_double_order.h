@@ -10,6 +10,7 @@
 // that registration) when the leg's symbol changes, when the refresh ends and when the window
 // goes, so every registration it opened is closed again.
 
+#include "ordaxis/core/order_ticket.h"
 #include "ordaxis/order-entry/option_chain.h"
 
 #include "quonda/drivers/aux_drivers.h"
@@ -115,7 +116,7 @@ private:
     void colourBySide();
     // The account to send with: the host's selected one when it trades futures and options.
     const tagSETACCOUNTEVENT* sendingAccount() const;
-    void sendCombination(const char* priceKind, const QString& price, std::int32_t lots);
+    void sendCombination(PriceKind priceKind, const QString& price, std::int32_t lots);
     void message(int textNo);
     QString text(int n) const;
 

@@ -179,7 +179,7 @@ void DlgDoubleOrder::OnSend()
         lots_->setPosition(low);
         return;
     }
-    sendCombination("LMT", price_->text(), lots);
+    sendCombination(PriceKind::Limit, price_->text(), lots);
 }
 
 void DlgDoubleOrder::OnMarketSend(bool range)
@@ -188,11 +188,12 @@ void DlgDoubleOrder::OnMarketSend(bool range)
         if (list(id)->currentIndex() < 0)
             return;
     // The lots as the spin holds them (1 to 200): the preset range is not checked here.
-    sendCombination(range ? "MTL" : "MKT", range ? QStringLiteral("T0") : QStringLiteral("S0"), lots_->position());
+    sendCombination(range ? PriceKind::MarketRange : PriceKind::Market, range ? QStringLiteral("T0") : QStringLiteral("S0"),
+                    lots_->position());
 }
 
 // The send of every button once its own checks passed: the legs, the account, the order.
-void DlgDoubleOrder::sendCombination(const char* priceKind, const QString& price, std::int32_t lots)
+void DlgDoubleOrder::sendCombination(PriceKind priceKind, const QString& price, std::int32_t lots)
 {
     const std::optional<std::int64_t> leg1 = legSymbol(0);
     if (!leg1)
@@ -220,15 +221,24 @@ void DlgDoubleOrder::sendCombination(const char* priceKind, const QString& price
         message(kNoDiff);
         return;
     }
-    const std::string branch(account->BranchNo.view()), number(account->Account.view());
-    const std::string fordt = list(IDC_TIME_IN_FORCE)->currentData().toString().toStdString();
-    const std::string priceText = price.toStdString();
+    OrderTicket t = TicketFor(*account, exch, subExch, symbol);
+    t.board = Board::Options;
+    t.openClose = OpenClose{dataOf(list(IDC_OPEN_CLOSE))};
+    t.side = Side{dataOf(list(IDC_SIDE1))};
+    t.timeInForce =
+        TimeInForceOf(list(IDC_TIME_IN_FORCE)->currentData().toString().toStdString()).value_or(TimeInForce::None);
+    t.priceKind = priceKind;
+    t.dayTrade = DayTrade::No;
+    t.price = price.toStdString();
+    t.lots = lots;
+    t.symbol2 = symbol2;
+    t.side2 = Side{dataOf(list(IDC_SIDE2))};
+    t.combination = dataOf(list(IDC_KIND));
+    t.legs = 1;
+    t.info = "AT";
     // The confirmation takes the window's layout for the length of the call.
     control_.setConfirmationVariant(control_.bus().orderPanel() ? 1 : 2);
-    control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), exch, subExch, symbol.c_str(), 'O',
-                             dataOf(list(IDC_OPEN_CLOSE)), dataOf(list(IDC_SIDE1)), fordt.c_str(), priceKind, 'N',
-                             priceText.c_str(), lots, symbol2.c_str(), dataOf(list(IDC_SIDE2)), dataOf(list(IDC_KIND)),
-                             1, "H", "AT");
+    control_.Send(t);
     control_.setConfirmationVariant(1);
 }
 

@@ -1,6 +1,7 @@
 #include "ordaxis/order-entry/dlg_option_proxy.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/confirm_log.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 
@@ -123,7 +124,7 @@ void DlgOptionProxy::paintForm(platform::Dc& dc, const QRect& client)
     fitted(dc, ltrb(x[4], fb - h, x[5], fb), font, sideColour_, wide(last), kCentred);
 
     std::string holder;
-    const bool found = holderName("FM", holder);
+    const bool found = holderName(kFuturesAccountKinds, holder);
     fitted(dc, ltrb(20, 20, r(fw * 3.0 / 10), r(fh * 3.0 / 10) + 10), font, black,
            qtext(kPrincipalLabel) + QStringLiteral("\n\t") + (found ? wide(holder) : QString()), kWordBreak);
     fitted(dc, ltrb(20, r(fb * 2.0 / 5), r(fw * 3.0 / 10), r(fh * 3.0 / 5) - 5), font, black,

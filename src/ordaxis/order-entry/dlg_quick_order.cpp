@@ -1,6 +1,7 @@
 #include "ordaxis/order-entry/dlg_quick_order.h"
 
 #include "ordaxis/core/preset_ranges.h"
+#include "ordaxis/drivers/market_rules.h"
 
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -354,7 +355,7 @@ void DlgQuickOrder::SelectSymbol(const _KT_SYMINFO& row, TicketPanel* panel)
     }
     box->setCurrentIndex(found);
     if (tab == 1)
-        panels_[1]->combo290()->setCurrentIndex((row.Exch == 2 || row.Exch == 12) && (row.sExch == 5 || row.sExch == 7) ? 1 : 0);
+        panels_[1]->combo290()->setCurrentIndex(IsSpreadContract(row.Exch, row.sExch) ? 1 : 0);
 }
 
 void DlgQuickOrder::TakeSymbol(const _KT_SYMINFO& row)

@@ -4,6 +4,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/bar_services.h"
 #include "ordaxis/order-entry/lot_stepper.h"
@@ -26,7 +27,7 @@ enum Caption : int { kOrderType, kCommodity, kQuery, kDetail, kSide, kTrial, kTr
 
 bool calendarSpread(const _SYMINFO& s)
 {
-    return (s.Exch == 2 || s.Exch == 12) && (s.sExch == 5 || s.sExch == 7);
+    return IsSpreadContract(s.Exch, s.sExch);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/bar_messages.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_detail.h"
@@ -308,7 +309,7 @@ void DlgSimpleOrder::RefreshAccounts()
                                int(accountCopies_.size() - 1));
         }
         markets_->setCurrentIndex(0);
-        const int stockAccount = firstAccountOf("TM");
+        const int stockAccount = firstAccountOf(kStockAccountKinds);
         accounts_->setCurrentIndex(stockAccount >= 0 ? stockAccount : accounts_->count() > 0 ? 0 : -1);
     }
     showBar(kStocks);
@@ -370,7 +371,7 @@ void DlgSimpleOrder::updateReady()
 
 void DlgSimpleOrder::onMarketChanged(int index)
 {
-    const int account = firstAccountOf(index == kStocks ? "TM" : "FM");
+    const int account = firstAccountOf(index == kStocks ? kStockAccountKinds : kFuturesAccountKinds);
     if (account >= 0)
         accounts_->setCurrentIndex(account);
     showBar(index);

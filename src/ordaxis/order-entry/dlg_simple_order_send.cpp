@@ -2,6 +2,7 @@
 // through the current bar's fields.
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
 #include "ordaxis/order-entry/dlg_simple_order.h"
@@ -96,44 +97,52 @@ void DlgSimpleOrder::onSend(const char* priceCode)
     const tagSETACCOUNTEVENT* account = selectedAccount();
     if (!account)
         return;
-    const std::string_view kinds = market == kStocks ? "TM" : "FM";
+    const std::string_view kinds = market == kStocks ? kStockAccountKinds : kFuturesAccountKinds;
     if (kinds.find(account->AccountType) == std::string_view::npos)
         return;
     accountIndex_ = accounts_->currentIndex();
-    const std::string branch(account->BranchNo.view()), number(account->Account.view());
 
+    OrderTicket t = TicketFor(*account, symbol->Exch, symbol->sExch, code);
+    t.price = price;
+    t.info = "AT";
     if (market == kStocks) {
+        static constexpr Board kModes[] = {Board::Regular, Board::FixedPrice, Board::OddLot};
+        static constexpr OpenClose kKinds[] = {OpenClose::Cash, OpenClose::Margin, OpenClose::ShortSale};
         const int mode = std::max(0, stock_->tradeModeList()->currentIndex());
-        const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
-        const std::int32_t qty = mode == 2 ? quantity : quantity * static_cast<std::int32_t>(unit);
-        const char oType = "012"[std::clamp(stock_->orderKindList()->currentIndex(), 0, 2)];
-        control_.SendStockOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                code.c_str(), "CFD"[mode], oType, stock_->sideList()->currentIndex() == 0 ? 'B' : 'S',
-                                price.c_str(), qty, "ROD", "LMT", "H", "AT");
+        t.board = kModes[mode];
+        t.openClose = kKinds[std::clamp(stock_->orderKindList()->currentIndex(), 0, 2)];
+        t.side = stock_->sideList()->currentIndex() == 0 ? Side::Buy : Side::Sell;
+        t.timeInForce = TimeInForce::ROD;
+        t.lots = stock_->quantityEdit()->text().toInt();
+        t.lotSize = t.board == Board::OddLot ? 1 : static_cast<std::int32_t>(unit);
+        control_.Send(t);
         return;
     }
     if (market == kFutures) {
-        const char oType = listText(futures_->openCloseList(), '9');
-        const std::string fordt = futures_->timeInForceList()->currentText().toStdString();
-        control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                                 code.c_str(), 'T', oType, futures_->sideList()->currentIndex() == 0 ? 'B' : 'S',
-                                 fordt.c_str(), "LMT", oType == '2' ? 'Y' : 'N', price.c_str(),
-                                 futures_->quantityEdit()->text().toInt(), "", ' ', ' ', 0, "H", "AT");
+        t.board = Board::Futures;
+        t.openClose = OpenClose{listText(futures_->openCloseList(), '9')};
+        t.side = futures_->sideList()->currentIndex() == 0 ? Side::Buy : Side::Sell;
+        t.timeInForce = TimeInForceOf(futures_->timeInForceList()->currentText().toStdString()).value_or(TimeInForce::None);
+        t.dayTrade = t.openClose == OpenClose::DayTrade ? DayTrade::Yes : DayTrade::No;
+        t.lots = futures_->quantityEdit()->text().toInt();
+        control_.Send(t);
         return;
     }
-    const char oType = "901"[std::clamp(options_->openCloseList()->currentIndex(), 0, 2)];
-    const std::string fordt = options_->timeInForceList()->currentText().toStdString();
-    control_.SendFutureOrder(account->AccountType, branch.c_str(), number.c_str(), symbol->Exch, symbol->sExch,
-                             code.c_str(), 'O', oType, options_->sideList()->currentIndex() == 0 ? 'B' : 'S',
-                             fordt.c_str(), "LMT", 'N', price.c_str(), options_->quantityEdit()->text().toInt(), "",
-                             ' ', ' ', 0, "H", "AT");
+    static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Open, OpenClose::Close};
+    t.board = Board::Options;
+    t.openClose = kEffects[std::clamp(options_->openCloseList()->currentIndex(), 0, 2)];
+    t.side = options_->sideList()->currentIndex() == 0 ? Side::Buy : Side::Sell;
+    t.timeInForce = TimeInForceOf(options_->timeInForceList()->currentText().toStdString()).value_or(TimeInForce::None);
+    t.dayTrade = DayTrade::No;
+    t.lots = options_->quantityEdit()->text().toInt();
+    control_.Send(t);
 }
 
 // One step of the walk through the current bar's fields (Enter forward, Right arrow back).
 void DlgSimpleOrder::onWalk(bool back)
 {
     const int market = marketIndex();
-    if (!holdsAccountOf(market == kStocks ? "TM" : "FM"))
+    if (!holdsAccountOf(market == kStocks ? kStockAccountKinds : kFuturesAccountKinds))
         return;
     InputBar* bar = currentBar();
     const int* table = market == kStocks ? kStockWalk : market == kFutures ? kFuturesWalk : kOptionsWalk;

@@ -3,6 +3,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/confirm_log.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 
@@ -172,7 +173,7 @@ void DlgStockProxy::paintForm(platform::Dc& dc, const QRect& client)
     }
 
     std::string holder;
-    const bool found = holderName("TM", holder);
+    const bool found = holderName(kStockAccountKinds, holder);
     fitted(dc, ltrb(20, 20, r(fw * 3.0 / 10), r(fh * 3.0 / 10) + 10), font, black,
            qtext(kPrincipalLabel) + QStringLiteral("\n\t") + (found ? wide(holder) : QString()), kCentred);
     fitted(dc, ltrb(20, r(fb * 2.0 / 5), r(fw * 3.0 / 10), r(fh * 3.0 / 5) - 5), font, black,

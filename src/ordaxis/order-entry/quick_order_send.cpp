@@ -5,6 +5,7 @@
 // around each send the control's confirmation variant says the window's layout.
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/ticket_panel.h"
 
@@ -39,6 +40,12 @@ char itemChar(const QComboBox* box)
 std::string itemText(const QComboBox* box)
 {
     return box->currentData().toByteArray().toStdString();
+}
+
+// The market buttons' time in force by the list's index: IOC for the first two, FOK for the third.
+TimeInForce marketTimeInForce(int index)
+{
+    return index == 0 || index == 1 ? TimeInForce::IOC : index == 2 ? TimeInForce::FOK : TimeInForce::None;
 }
 
 } // namespace
@@ -79,30 +86,33 @@ _KT_SYMINFO* DlgQuickOrder::sendRow(TicketPanel* panel)
 std::int32_t DlgQuickOrder::sendAt(TicketPanel* panel, const _KT_SYMINFO& row, const char* price, char side)
 {
     const tagSETACCOUNTEVENT& account = *selectedAccount();
-    const std::string code = platform::toNarrow(row.Symbol);
-    const std::int32_t lots = panel->lots();
-    beginSend();
-    std::int32_t result = -1;
+    OrderTicket t = TicketFor(account, row.Exch, row.sExch, platform::toNarrow(row.Symbol));
+    t.side = Side{side};
+    t.price = price;
+    t.lots = panel->lots();
+    t.info = "AB";
     if (panel->kind() == TicketPanel::kStock) {
-        const char tran = itemChar(panel->combo290());
-        const std::int32_t qty = tran == 'D' ? lots : (tran == 'C' && row.sExch == 4) ? lots * 1000 : lots * m_Unit;
-        result = control_.SendStockOrder(account.AccountType, account.BranchNo.text(), account.Account.text(), row.Exch,
-                                         row.sExch, code.c_str(), tran, itemChar(panel->combo220()), side, price, qty,
-                                         "ROD", "LMT", "H", "AB");
+        t.board = Board{itemChar(panel->combo290())};
+        t.openClose = OpenClose{itemChar(panel->combo220())};
+        t.timeInForce = TimeInForce::ROD;
+        t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, row.sExch, t.symbol, m_Unit));
     } else if (panel->kind() == TicketPanel::kFutures) {
-        const char oType = itemChar(panel->combo220());
-        const bool twoLegs = row.Exch == 2 && (row.sExch == 5 || row.sExch == 7);
-        result = control_.SendFutureOrder(account.AccountType, account.BranchNo.text(), account.Account.text(), row.Exch,
-                                          row.sExch, code.c_str(), 'T', oType, side, itemText(panel->combo291()).c_str(),
-                                          "LMT", oType == '2' ? 'Y' : 'N', price, lots, "",
-                                          twoLegs ? (side == 'B' ? 'S' : 'B') : ' ', itemChar(panel->combo290()),
-                                          twoLegs ? 1 : 0, "H", "AB");
+        const bool twoLegs = SendsAsTwoLegs(row.Exch, row.sExch);
+        t.board = Board::Futures;
+        t.openClose = OpenClose{itemChar(panel->combo220())};
+        t.dayTrade = t.openClose == OpenClose::DayTrade ? DayTrade::Yes : DayTrade::No;
+        t.timeInForce = TimeInForceOf(itemText(panel->combo291())).value_or(TimeInForce::None);
+        t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
+        t.combination = itemChar(panel->combo290());
+        t.legs = twoLegs ? 1 : 0;
     } else {
-        result = control_.SendFutureOrder(account.AccountType, account.BranchNo.text(), account.Account.text(), row.Exch,
-                                          row.sExch, code.c_str(), 'O', itemChar(panel->combo290()), side,
-                                          itemText(panel->combo220()).c_str(), "LMT", 'N', price, lots, "", ' ', ' ', 0,
-                                          "H", "AB");
+        t.board = Board::Options;
+        t.openClose = OpenClose{itemChar(panel->combo290())};
+        t.dayTrade = DayTrade::No;
+        t.timeInForce = TimeInForceOf(itemText(panel->combo220())).value_or(TimeInForce::None);
     }
+    beginSend();
+    const std::int32_t result = control_.Send(t);
     if (result != -1)
         endSend();
     return result;
@@ -209,13 +219,17 @@ void DlgQuickOrder::SendLimit(const char* price)
         return;
     }
     const tagSETACCOUNTEVENT& account = *selectedAccount();
-    const char tran = itemChar(panel->combo290());
-    const std::int32_t lots = panel->lots();
-    const std::string code = platform::toNarrow(row->Symbol);
+    OrderTicket t = TicketFor(account, row->Exch, row->sExch, platform::toNarrow(row->Symbol));
+    t.board = Board{itemChar(panel->combo290())};
+    t.openClose = OpenClose{itemChar(panel->combo220())};
+    t.side = std::string_view(price) == "M0" ? Side::Buy : Side::Sell;
+    t.price = price;
+    t.timeInForce = TimeInForce::ROD;
+    t.lots = panel->lots();
+    t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, row->sExch, t.symbol, unit));
+    t.info = "AB";
     beginSend();
-    control_.SendStockOrder(account.AccountType, account.BranchNo.text(), account.Account.text(), row->Exch, row->sExch,
-                            code.c_str(), tran, itemChar(panel->combo220()), std::string_view(price) == "M0" ? 'B' : 'S',
-                            price, tran == 'D' ? lots : lots * unit, "ROD", "LMT", "H", "AB");
+    control_.Send(t);
     endSend();
 }
 
@@ -225,19 +239,25 @@ void DlgQuickOrder::SendOptionsMarket()
     _KT_SYMINFO* row = sendRow(panel);
     if (!row)
         return;
-    static constexpr char kOType[] = {'9', '0', '1', '9'};
-    static constexpr char kDayTrade[] = {'N', 'N', 'N', 'Y'};
+    static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Open, OpenClose::Close,
+                                             OpenClose::Automatic};
+    static constexpr DayTrade kDayTrade[] = {DayTrade::No, DayTrade::No, DayTrade::No, DayTrade::Yes};
     const int kind = panel->combo290()->currentIndex();
     const int tif = panel->combo220()->currentIndex();
     if (kind < 0 || kind > 3)
         return;
-    const tagSETACCOUNTEVENT& account = *selectedAccount();
-    const std::string code = platform::toNarrow(row->Symbol);
+    OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
+    t.board = Board::Options;
+    t.openClose = kEffects[kind];
+    t.dayTrade = kDayTrade[kind];
+    t.side = panel->m_MarketBuy ? Side::Buy : Side::Sell;
+    t.timeInForce = marketTimeInForce(tif);
+    t.priceKind = PriceKind::Market;
+    t.price = "S0";
+    t.lots = panel->lots();
+    t.info = "AB";
     beginSend();
-    control_.SendFutureOrder(account.AccountType, account.BranchNo.text(), account.Account.text(), row->Exch, row->sExch,
-                             code.c_str(), 'O', kOType[kind], panel->m_MarketBuy ? 'B' : 'S',
-                             tif == 0 || tif == 1 ? "IOC" : tif == 2 ? "FOK" : "", "MKT", kDayTrade[kind], "S0",
-                             panel->lots(), "", ' ', ' ', 0, "H", "AB");
+    control_.Send(t);
     endSend();
 }
 
@@ -247,22 +267,29 @@ void DlgQuickOrder::SendFuturesMarket()
     _KT_SYMINFO* row = sendRow(panel);
     if (!row || panel->combo290()->currentIndex() < 0)
         return;
-    static constexpr char kOType[] = {'9', '1', '0', '2'};
-    static constexpr char kDayTrade[] = {'N', 'N', 'N', 'Y'};
+    static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Close, OpenClose::Open,
+                                             OpenClose::DayTrade};
+    static constexpr DayTrade kDayTrade[] = {DayTrade::No, DayTrade::No, DayTrade::No, DayTrade::Yes};
     const int kind = panel->combo220()->currentIndex();
     const int tif = panel->combo291()->currentIndex();
     if (kind < 0 || kind > 3)
         return;
-    const bool twoLegs = row->Exch == 2 && (row->sExch == 5 || row->sExch == 7);
-    const bool buy = panel->m_MarketBuy;
-    const tagSETACCOUNTEVENT& account = *selectedAccount();
-    const std::string code = platform::toNarrow(row->Symbol);
+    const bool twoLegs = SendsAsTwoLegs(row->Exch, row->sExch);
+    OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
+    t.board = Board::Futures;
+    t.openClose = kEffects[kind];
+    t.dayTrade = kDayTrade[kind];
+    t.side = panel->m_MarketBuy ? Side::Buy : Side::Sell;
+    t.timeInForce = marketTimeInForce(tif);
+    t.priceKind = PriceKind::Market;
+    t.price = "S0";
+    t.lots = panel->lots();
+    t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
+    t.combination = itemChar(panel->combo290());
+    t.legs = twoLegs ? 1 : 0;
+    t.info = "AB";
     beginSend();
-    control_.SendFutureOrder(account.AccountType, account.BranchNo.text(), account.Account.text(), row->Exch, row->sExch,
-                             code.c_str(), 'T', kOType[kind], buy ? 'B' : 'S',
-                             tif == 0 || tif == 1 ? "IOC" : tif == 2 ? "FOK" : "", "MKT", kDayTrade[kind], "S0",
-                             panel->lots(), "", twoLegs ? (buy ? 'S' : 'B') : ' ', itemChar(panel->combo290()),
-                             twoLegs ? 1 : 0, "H", "AB");
+    control_.Send(t);
     endSend();
 }
 

@@ -1,6 +1,7 @@
 #include "ordaxis/order-report/position_cells.h"
 
 #include "ordaxis/core/service_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 
 #include "quonda/drivers/aux_drivers.h"
 
@@ -88,9 +89,7 @@ COLORREF signColour(double v)
 
 std::uint32_t LotUnit(const SymbolInfo& symbol)
 {
-    if (symbol.sExch == 4)
-        return symbol.symbol.starts_with(u"AU") ? 10 : 1000;
-    return symbol.unit;
+    return static_cast<std::uint32_t>(LotSize(symbol.sExch, symbol.symbol, symbol.unit));
 }
 
 QString Total(double v)

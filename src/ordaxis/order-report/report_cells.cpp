@@ -5,6 +5,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-report/report_texts.h"
 
 #include "platform/codepage.h"
@@ -86,7 +87,7 @@ QString Price(KtLangText& texts, const tagORDERREPORT& r)
     else if (price == "D0")
         t = text(texts, kLimitDown);
     else if (price == "S0")
-        t = r.mExch != 2 && r.mExch != 12 && r.Prcml.view() == "LMT" ? text(texts, kBlockPrice) : text(texts, kMarket);
+        t = !IsFuturesExchange(static_cast<std::uint16_t>(r.mExch)) && r.Prcml.view() == "LMT" ? text(texts, kBlockPrice) : text(texts, kMarket);
     else if (price == "T0")
         t = text(texts, kRange);
     else

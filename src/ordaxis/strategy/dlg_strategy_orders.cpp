@@ -564,17 +564,23 @@ OrderContext CDlgStrategyPrice::orderContext() const
 
 std::int32_t CDlgStrategyPrice::sendArgs(const StrategyOrderArgs& a)
 {
-    const std::string branch(m_pAccount->BranchNo.view()), account(m_pAccount->Account.view());
-    const std::string symbol = narrow(m_pCommodity->Symbol), price = narrow(a.price), fordt = narrow(a.fordt),
-                      prcml = narrow(a.prcml), tag = narrow(a.orderInfo), info = narrow(a.info);
-    if (a.stock)
-        return control_.SendStockOrder(m_pAccount->AccountType, branch.c_str(), account.c_str(), m_pCommodity->Exch,
-                                       m_pCommodity->sExch, symbol.c_str(), a.tran, a.oType, a.buySell, price.c_str(),
-                                       a.qty, fordt.c_str(), prcml.c_str(), tag.c_str(), info.c_str());
-    return control_.SendFutureOrder(m_pAccount->AccountType, branch.c_str(), account.c_str(), m_pCommodity->Exch,
-                                    m_pCommodity->sExch, symbol.c_str(), a.tran, a.oType, a.buySell, fordt.c_str(),
-                                    prcml.c_str(), a.dayTrade, price.c_str(), a.qty, "", ' ', ' ', 0, tag.c_str(),
-                                    info.c_str());
+    OrderTicket t = TicketFor(*m_pAccount, m_pCommodity->Exch, m_pCommodity->sExch, narrow(m_pCommodity->Symbol));
+    t.board = Board{a.tran};
+    t.openClose = OpenClose{a.oType};
+    t.side = Side{a.buySell};
+    t.price = narrow(a.price);
+    t.lots = a.qty;
+    const std::optional<TimeInForce> tif = TimeInForceOf(narrow(a.fordt));
+    const std::optional<PriceKind> kind = PriceKindOf(narrow(a.prcml));
+    if (!tif || !kind)
+        return -1;
+    t.timeInForce = *tif;
+    t.priceKind = *kind;
+    if (!a.stock)
+        t.dayTrade = DayTrade{a.dayTrade};
+    t.orderInfo = narrow(a.orderInfo);
+    t.info = narrow(a.info);
+    return control_.Send(t);
 }
 
 std::int32_t CDlgStrategyPrice::SendStrategyOrder(const StrategySendRequest& request)

@@ -2,6 +2,7 @@
 // the commodity (the quick-symbol buttons and the hidden commodity box), the set-up of a new
 // commodity with its ladder, the position with its profit and loss, and the quantity range.
 #include "ordaxis/strategy/dlg_strategy_price.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/strategy/dlg_query_stock.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -43,7 +44,7 @@ std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t 
 // The account kind a market wants: 'T' securities, 'F' futures and options, 'S' any other.
 char wantedAccountKind(std::uint16_t mExch)
 {
-    return mExch == 1 ? 'T' : (mExch == 2 || mExch == 12) ? 'F' : 'S';
+    return mExch == 1 ? 'T' : IsFuturesExchange(mExch) ? 'F' : 'S';
 }
 
 bool fits(char kind, char wanted)

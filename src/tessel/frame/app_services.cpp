@@ -1,6 +1,7 @@
 #include "tessel/frame/app_services.h"
 
 #include "basic/controls/image_toolbar.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/dispids.h"
@@ -33,7 +34,7 @@ bool IsStockExch(const quonda::DispatchDriver& symbolAux, std::int64_t handle)
     symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(handle));
     bool ok = false;
     const std::int64_t exch = symbolAux.get(quonda::symbolaux::kExch).toInt64(&ok);
-    return ok && (exch == 1 || exch == 2 || exch == 12);
+    return ok && ordaxis::IsDomesticExchange(static_cast<std::uint16_t>(exch));
 }
 
 bool Time64ToSystemTimeChecked(std::int64_t time, SystemTime& out)

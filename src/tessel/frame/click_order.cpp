@@ -1,15 +1,11 @@
 #include "tessel/frame/click_order.h"
 
+#include "ordaxis/drivers/market_rules.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace tessel {
-
-namespace {
-
-bool futuresMarket(std::uint16_t exch) { return exch == 2 || exch == 12; }
-
-} // namespace
 
 ClickOrderResult MakeClickOrder(ClickOrderBar& bar, std::int64_t hInfo, double price, const ClickedCommodity& commodity)
 {
@@ -20,7 +16,7 @@ ClickOrderResult MakeClickOrder(ClickOrderBar& bar, std::int64_t hInfo, double p
     }
     // Futures and options are ordered from the futures layout, everything else from the stock
     // layout. One switch is enough; a bar that did not switch sends nothing.
-    const bool futures = futuresMarket(commodity.exch);
+    const bool futures = ordaxis::IsFuturesExchange(commodity.exch);
     if (bar.stockLayout() == futures) {
         bar.SaveSettings(!futures, futures && commodity.sExch == 3, 0);
         if (bar.stockLayout() == futures) {
@@ -39,29 +35,29 @@ ClickOrderResult MakeClickOrder(ClickOrderBar& bar, std::int64_t hInfo, double p
     char text[64];
     std::snprintf(text, sizeof text, "%0.8f", price);
     o.price = text;
-    o.buySell = d.buy ? 'B' : 'S';
+    o.side = d.buy ? ordaxis::Side::Buy : ordaxis::Side::Sell;
     const std::string typeData = bar.orderTypeData(d.typeIndex);
-    if (commodity.exch != 1 && !futures) {
-        o.tran = 'S';
-        o.oType = '9';
-        o.qty = 1;
-        o.fordt = "ROD";
-        o.prcml = "LMT";
-        o.dayTrade = 'N';
+    if (!ordaxis::IsDomesticExchange(commodity.exch)) {
+        o.board = ordaxis::Board::Foreign;
+        o.openClose = ordaxis::OpenClose::Automatic;
+        o.lots = 1;
+        o.timeInForce = ordaxis::TimeInForce::ROD;
+        o.priceKind = ordaxis::PriceKind::Limit;
+        o.dayTrade = ordaxis::DayTrade::No;
     } else if (bar.stockLayout()) {
-        o.tran = 'C';
-        o.oType = typeData.empty() ? 0 : typeData[0];
-        o.qty = d.size;
-        o.fordt = "ROD";
-        o.prcml = "MKT";
-        o.dayTrade = 0;
+        o.board = ordaxis::Board::Regular;
+        o.openClose = typeData.empty() ? ordaxis::OpenClose::Unset : ordaxis::OpenClose{typeData[0]};
+        o.lots = d.size;
+        o.timeInForce = ordaxis::TimeInForce::ROD;
+        o.priceKind = ordaxis::PriceKind::Market;
+        o.dayTrade = ordaxis::DayTrade::Unset;
     } else {
-        o.tran = commodity.hasPoc ? 'O' : 'T';
-        o.oType = '9';
-        o.qty = d.size;
-        o.fordt = typeData;
-        o.prcml = "LMT";
-        o.dayTrade = 'N';
+        o.board = commodity.hasPoc ? ordaxis::Board::Options : ordaxis::Board::Futures;
+        o.openClose = ordaxis::OpenClose::Automatic;
+        o.lots = d.size;
+        o.timeInForce = ordaxis::TimeInForceOf(typeData).value_or(ordaxis::TimeInForce::None);
+        o.priceKind = ordaxis::PriceKind::Limit;
+        o.dayTrade = ordaxis::DayTrade::No;
     }
     return result;
 }

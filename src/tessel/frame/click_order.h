@@ -4,6 +4,7 @@
 // market decides the layout the order needs, and a bar in the wrong layout is switched first,
 // so the same click still sends.
 
+#include "ordaxis/drivers/order_drivers.h"
 #include "tessel/watchwin/click_order_bar.h"
 
 #include <cstdint>
@@ -19,18 +20,8 @@ struct ClickedCommodity {
     bool hasPoc = false;   // an option's put-or-call text is not empty
 };
 
-// The arguments of the trading control's PointValueOrder.
-struct PointOrder {
-    std::int64_t hInfo = 0;
-    char tran = 0;
-    char oType = 0;
-    char buySell = 0;
-    std::string price;
-    std::uint32_t qty = 0;
-    std::string fordt;
-    std::string prcml;
-    char dayTrade = 0;
-};
+// The trading control's click order.
+using PointOrder = ordaxis::PointTicket;
 
 struct ClickOrderResult {
     enum Outcome { Send, NoPrice, NotTradable, WrongLayout } outcome = Send;

@@ -299,10 +299,7 @@ void Dlg_ZoomOut::OnItemCheck(std::int64_t hInfo, double price)
     case ClickOrderResult::Send:
         break;
     }
-    const PointOrder& o = r.order;
-    orders_.PointValueOrder(o.hInfo, static_cast<std::int8_t>(o.tran), static_cast<std::int8_t>(o.oType),
-                            static_cast<std::int8_t>(o.buySell), o.price.c_str(), o.qty, o.fordt.c_str(),
-                            o.prcml.c_str(), static_cast<std::int8_t>(o.dayTrade));
+    orders_.PointValueOrder(r.order);
 }
 
 void Dlg_ZoomOut::OnMouseDown(int button)

@@ -1,5 +1,6 @@
 #include "tessel/views/detail_quote.h"
 
+#include "ordaxis/drivers/market_rules.h"
 #include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
@@ -243,7 +244,7 @@ void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
     quonda::SymbolAuxDriver symbol(context_.symbolAux);
     symbol.put_Handle(hInfo);
     const std::uint16_t exch = symbol.get_Exch();
-    const bool futures = exch == 2 || exch == 12;
+    const bool futures = ordaxis::IsFuturesExchange(exch);
     if (futures == bar_->stockLayout()) {
         platform::messageBox(this, texts_.GetText(kWrongType), {}, platform::MB_OK);
         bar_->SaveSettings(!futures, futures && symbol.get_sExch() == 3, 0);
@@ -351,7 +352,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
                 // The bar follows the commodity's market: futures (options on sub exchange 3),
                 // or securities with the order type locked on sub exchange 4.
                 const std::uint16_t exch = symbol.get_Exch(), sExch = symbol.get_sExch();
-                if (bar_ && (exch == 2 || exch == 12))
+                if (bar_ && ordaxis::IsFuturesExchange(exch))
                     bar_->SaveSettings(false, sExch == 3, 0);
                 else if (bar_)
                     bar_->SaveSettings(true, false, exch == 1 && sExch == 4 ? 1 : 0);

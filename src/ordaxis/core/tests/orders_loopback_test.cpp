@@ -11,6 +11,8 @@
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 
 using namespace ordaxis;
 using namespace ordaxistest;
@@ -95,6 +97,32 @@ protected:
         return nullptr;
     }
     static std::string big5(const char16_t* t) { return platform::toNarrow(t); }
+    // The next new order the server receives after `from` bodies, by tag; the clock tags and
+    // the order tag (which carries the time) left out.
+    std::map<int, std::string> nextOrder(std::size_t from)
+    {
+        std::map<int, std::string> tags;
+        const auto isOrder = [](const std::string& b) {
+            return b.rfind("1=1;", 0) == 0 && b.find(";6=I;") != std::string::npos;
+        };
+        if (!pumpUntil([&] {
+                const auto bodies = sim->receivedBodies();
+                return std::any_of(bodies.begin() + std::min(from, bodies.size()), bodies.end(), isOrder);
+            }))
+            return tags;
+        const auto bodies = sim->receivedBodies();
+        const std::string body = *std::find_if(bodies.begin() + from, bodies.end(), isOrder);
+        for (std::size_t at = 0; at < body.size();) {
+            const std::size_t eq = body.find('=', at), end = body.find(';', at);
+            if (eq == std::string::npos || end == std::string::npos || eq > end)
+                break;
+            const int tag = std::atoi(body.substr(at, eq - at).c_str());
+            if (tag != 124 && tag != 224 && tag != 195)
+                tags[tag] = body.substr(eq + 1, end - eq - 1);
+            at = end + 1;
+        }
+        return tags;
+    }
 
     ScopedUiLanguage traditional{"1028"};
     BusWindow window;
@@ -192,4 +220,150 @@ TEST_F(OrdersLoopback, ALostLinkAndANewLoginRebuildEachOrderOnce)
     pumpUntil([] { return false; }, 300);
     EXPECT_EQ(control->kernel().ReportRows.GetCount(), 2);
     EXPECT_EQ(ordersReceived(), 2);   // nothing was sent again
+}
+
+// A ticket reaches the order server with the letters and texts each window sends, and the
+// positional members (the dispatch interface's) send the same bytes for the same order.
+TEST_F(OrdersLoopback, ATicketGoesOutAsThePositionalSendOfTheSameOrder)
+{
+    const auto stock = [] {
+        OrderTicket t;
+        t.accountType = 'T';
+        t.branch = "9A95";
+        t.account = "0012345";
+        t.exch = 1;
+        t.symbol = "2330";
+        t.price = "590";
+        t.info = "AA";
+        return t;
+    };
+    const auto futures = [] {
+        OrderTicket t;
+        t.accountType = 'F';
+        t.branch = "F000000";
+        t.account = "9801234";
+        t.exch = 2;
+        t.subExch = 2;
+        t.symbol = "TXFA7";
+        t.board = Board::Futures;
+        t.price = "17850";
+        t.info = "AB";
+        return t;
+    };
+    struct Case {
+        const char* name;
+        OrderTicket ticket;
+        std::map<int, std::string> tags;   // a tag missing here is not sent
+    };
+    std::vector<Case> cases;
+    {
+        OrderTicket t = stock();
+        t.openClose = OpenClose::Cash;
+        t.timeInForce = TimeInForce::ROD;
+        t.lots = 2;
+        t.lotSize = 1000;
+        cases.push_back({"stock regular lots", t,
+                         {{11, "0"}, {12, "C"}, {13, "2330"}, {14, "2000"}, {16, "S590"}, {17, "B"}, {51, "1"},
+                          {52, "0"}, {101, "ROD"}, {106, "0"}, {111, "N"}, {181, "LMT"}, {188, "AA"}}});
+    }
+    {
+        OrderTicket t = stock();
+        t.board = Board::OddLot;
+        t.openClose = OpenClose::DayTradeSell;
+        t.side = Side::Sell;
+        t.timeInForce = TimeInForce::IOC;
+        t.lots = 37;
+        cases.push_back({"stock odd shares", t,
+                         {{11, "7"}, {12, "D"}, {13, "2330"}, {14, "37"}, {16, "S590"}, {17, "S"}, {51, "1"},
+                          {52, "0"}, {101, "IOC"}, {106, "0"}, {111, "N"}, {181, "LMT"}, {188, "AA"}}});
+    }
+    {
+        OrderTicket t = stock();
+        t.openClose = OpenClose::Margin;
+        t.priceKind = PriceKind::Market;
+        t.price = "S0";
+        t.timeInForce = TimeInForce::ROD;
+        t.lots = 3000;
+        cases.push_back({"stock at market", t,
+                         {{11, "1"}, {12, "C"}, {13, "2330"}, {14, "3000"}, {16, "S0"}, {17, "B"}, {51, "1"},
+                          {52, "0"}, {101, "ROD"}, {106, "0"}, {111, "N"}, {181, "MKT"}, {188, "AA"}}});
+    }
+    {
+        OrderTicket t = futures();
+        t.openClose = OpenClose::DayTrade;
+        t.dayTrade = DayTrade::Yes;
+        t.timeInForce = TimeInForce::IOC;
+        t.lots = 2;
+        cases.push_back({"futures day trade", t,
+                         {{11, "2"}, {12, "T"}, {13, "TXFA7"}, {14, "2"}, {16, "S17850"}, {17, "B"}, {51, "2"},
+                          {52, "2"}, {100, "F"}, {101, "IOC"}, {102, "IYPSS2 001"}, {106, "0"}, {111, "Y"},
+                          {181, "LMT"}, {188, "AB"}}});
+    }
+    {
+        OrderTicket t = futures();
+        t.openClose = OpenClose::Automatic;
+        t.dayTrade = DayTrade::No;
+        t.side = Side::Sell;
+        t.side2 = Side::Buy;
+        t.combination = '2';
+        t.legs = 1;
+        t.priceKind = PriceKind::MarketRange;
+        t.price = "T0";
+        t.lots = 1;
+        cases.push_back({"futures spread in a range", t,
+                         {{11, "9"}, {12, "T"}, {13, "TXFA7"}, {14, "1"}, {16, "T0"}, {17, "S"}, {51, "2"},
+                          {52, "2"}, {100, "F"}, {102, "INPSS92011"}, {103, "F__B_1"}, {106, "0"}, {111, "N"},
+                          {181, "MTL"}, {188, "AB"}}});
+    }
+    {
+        OrderTicket t = futures();
+        t.board = Board::Options;
+        t.subExch = 3;
+        t.symbol = "TXO17800A7";
+        t.openClose = OpenClose::Open;
+        t.dayTrade = DayTrade::No;
+        t.timeInForce = TimeInForce::FOK;
+        t.priceKind = PriceKind::Market;
+        t.price = "S0";
+        t.lots = 4;
+        cases.push_back({"options at market", t,
+                         {{11, "0"}, {12, "O"}, {13, "TXO17800A7"}, {14, "4"}, {16, "S0"}, {17, "B"}, {51, "2"},
+                          {52, "3"}, {100, "O"}, {101, "FOK"}, {102, "INPSS0 001"}, {106, "0"}, {111, "N"},
+                          {181, "MKT"}, {188, "AB"}}});
+    }
+    const std::set<int> checked = {11, 12, 13, 14, 16, 17, 51, 52, 100, 101, 102, 103, 106, 111, 181, 188};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrderTicket& t = c.ticket;
+        std::size_t from = sim->receivedBodies().size();
+        ASSERT_EQ(control->Send(t), 0);
+        const std::map<int, std::string> sent = nextOrder(from);
+        ASSERT_FALSE(sent.empty());
+        for (int tag : checked) {
+            const auto expected = c.tags.find(tag);
+            const auto got = sent.find(tag);
+            if (expected == c.tags.end())
+                EXPECT_EQ(got, sent.end()) << "tag " << tag << " = " << got->second;
+            else if (got == sent.end())
+                ADD_FAILURE() << "tag " << tag << " missing";
+            else
+                EXPECT_EQ(got->second, expected->second) << "tag " << tag;
+        }
+
+        from = sim->receivedBodies().size();
+        const std::string tif = WireText(t.timeInForce), kind = WireText(t.priceKind);
+        const std::int32_t result =
+            t.stock() ? control->SendStockOrder(t.accountType, t.branch.c_str(), t.account.c_str(), t.exch, t.subExch,
+                                                t.symbol.c_str(), WireLetter(t.board), WireLetter(t.openClose),
+                                                WireLetter(t.side), t.price.c_str(), t.shares(), tif.c_str(),
+                                                kind.c_str(), "H", t.info.c_str())
+                      : control->SendFutureOrder(t.accountType, t.branch.c_str(), t.account.c_str(), t.exch,
+                                                 t.subExch, t.symbol.c_str(), WireLetter(t.board),
+                                                 WireLetter(t.openClose), WireLetter(t.side), tif.c_str(), kind.c_str(),
+                                                 WireLetter(t.dayTrade), t.price.c_str(), t.lots, "",
+                                                 WireLetter(t.side2), t.combination, t.legs, "H", t.info.c_str());
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(nextOrder(from), sent);
+    }
+    EXPECT_TRUE(boxes.calls().empty());
 }

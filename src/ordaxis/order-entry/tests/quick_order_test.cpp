@@ -444,7 +444,7 @@ TEST_F(QuickOrder, LadderClicksSendAtTheClickedPriceMarkTheWorkingOrdersAndCance
     EXPECT_NEAR(std::atof(bodies("D", from)[0].at(16).c_str()), next, 1e-6);
 }
 
-TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesInThousandsFromTheLadderAndInUnitsFromTheLimitButtons)
+TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesByTheBoardsLotFromTheLadderAndTheLimitButtons)
 {
     sendDirectly(true);
     DlgQuickOrder& w = open();
@@ -457,10 +457,13 @@ TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesInThousandsFromTheLadderAn
             u.code != "AU01")
             emerging = &u;
     ASSERT_NE(emerging, nullptr);
+    // A lot of the board is 1,000 shares and one of its gold 10, whatever the commodity's unit,
+    // as in the order-and-account and grid windows.
     const struct {
         const quotesim::USymbol* symbol;
         int unit;
-    } cases[] = {{emerging, 1000}, {&symbolCoded("AU01"), 1}};
+        int perLot;
+    } cases[] = {{emerging, 1000, 1000}, {&symbolCoded("AU01"), 1, 10}};
     for (const auto& c : cases) {
         const QByteArray& code = c.symbol->code;
         _KT_SYMINFO row;
@@ -478,7 +481,7 @@ TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesInThousandsFromTheLadderAn
         click(stock, w.ladderPrices()[w.ladderPrices().size() / 2], 0x44);
         ASSERT_TRUE(pump([&] { return bodies("I", from).size() == 1; })) << code.constData();
         EXPECT_EQ(bodies("I", from)[0].at(12), "C");
-        EXPECT_EQ(bodies("I", from)[0].at(14), "3000") << code.constData();
+        EXPECT_EQ(bodies("I", from)[0].at(14), std::to_string(3 * c.perLot)) << code.constData();
 
         from = sim->receivedBodies().size();
         stock->button(TicketPanel::IDC_BUTTON303)->click();
@@ -486,7 +489,7 @@ TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesInThousandsFromTheLadderAn
         const auto tags = bodies("I", from)[0];
         EXPECT_EQ(tags.at(13), code.toStdString());
         EXPECT_EQ(tags.at(16), "M0");
-        EXPECT_EQ(std::atoi(tags.at(14).c_str()), 3 * c.unit) << code.constData();
+        EXPECT_EQ(std::atoi(tags.at(14).c_str()), 3 * c.perLot) << code.constData();
     }
 }
 

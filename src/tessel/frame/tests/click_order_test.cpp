@@ -63,13 +63,13 @@ TEST(ClickOrder, EachMarketAndLayoutMapsToItsOrder)
         const PointOrder& o = r.order;
         EXPECT_EQ(o.hInfo, 77) << c.name;
         EXPECT_EQ(o.price, "101.25000000") << c.name;
-        EXPECT_EQ(o.buySell, 'S') << c.name;
-        EXPECT_EQ(o.tran, c.tran) << c.name;
-        EXPECT_EQ(o.oType, c.oType) << c.name;
-        EXPECT_EQ(o.qty, c.qty) << c.name;
-        EXPECT_EQ(o.fordt, c.fordt) << c.name;
-        EXPECT_EQ(o.prcml, c.prcml) << c.name;
-        EXPECT_EQ(o.dayTrade, c.dayTrade) << c.name;
+        EXPECT_EQ(o.side, ordaxis::Side::Sell) << c.name;
+        EXPECT_EQ(ordaxis::WireLetter(o.board), c.tran) << c.name;
+        EXPECT_EQ(ordaxis::WireLetter(o.openClose), c.oType) << c.name;
+        EXPECT_EQ(o.lots, c.qty) << c.name;
+        EXPECT_EQ(ordaxis::WireText(o.timeInForce), c.fordt) << c.name;
+        EXPECT_EQ(ordaxis::WireText(o.priceKind), c.prcml) << c.name;
+        EXPECT_EQ(ordaxis::WireLetter(o.dayTrade), c.dayTrade) << c.name;
     }
 }
 

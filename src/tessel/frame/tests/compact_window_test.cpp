@@ -33,6 +33,16 @@ using namespace tessel;
 
 namespace {
 
+// A click order as it reaches the trading control's dispatch member: letters and texts.
+struct PointCall {
+    std::int64_t hInfo = 0;
+    char tran = 0, oType = 0, buySell = 0;
+    std::string price;
+    std::uint32_t qty = 0;
+    std::string fordt, prcml;
+    char dayTrade = 0;
+};
+
 // Stands in for the trading control: records every click order.
 class OrderRecorder : public platform::Dispatch {
 public:
@@ -45,7 +55,7 @@ public:
             return platform::Variant(std::int32_t(0));
         });
     }
-    std::vector<PointOrder> orders;
+    std::vector<PointCall> orders;
 };
 
 // Stands in for the click-order bar: a layout and the defaults of each.
@@ -337,7 +347,7 @@ TEST_F(CompactWindowTest, ATradeModeClickSendsTheBarsOrderAndSwitchesAWrongLayou
     compact()->OnItemCheck(future, 18000);
     ASSERT_EQ(orders.orders.size(), 1u);
     EXPECT_EQ(bar.switches, std::vector<std::string>{"futures"});
-    const PointOrder& o = orders.orders[0];
+    const PointCall& o = orders.orders[0];
     EXPECT_EQ(o.hInfo, future);
     EXPECT_EQ(o.tran, 'T');
     EXPECT_EQ(o.oType, '9');
@@ -378,7 +388,7 @@ TEST_F(CompactWindowTest, TheFramesClickBarRidesTheTradeModeAndHandsOverItsDefau
     emit bar->sizeEdit()->textEdited("7");
     compact()->OnItemCheck(stock, 25.5);
     ASSERT_EQ(orders.orders.size(), 1u);
-    const PointOrder& o = orders.orders[0];
+    const PointCall& o = orders.orders[0];
     EXPECT_EQ(o.hInfo, stock);
     EXPECT_EQ(o.tran, 'C');
     EXPECT_EQ(o.oType, '0');
