@@ -6,9 +6,11 @@
 //   real control: a logged-in control fed by a loopback server thread, through its receive
 //                thread, receive queue and window thread;
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
-// The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them.
+// The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them,
+// and its lookup stage alone the same way.
 // And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners.
 #include "quonda/drivers/dispids.h"
+#include "quonda/frame.h"
 #include "quonda/framereassembler.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
@@ -40,6 +42,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -301,8 +304,12 @@ quonda::CQuondaCtrl& control()
 class InProcessFeed {
 public:
     explicit InProcessFeed(quonda::CQuondaCtrl& ctrl)
-        : reassembler_([&ctrl](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); },
-                       [&ctrl](const quonda::FrameSpan* f, int n) { ctrl.LookAhead(f, n); })
+        : InProcessFeed(ctrl, [&ctrl](const uint8_t* f, int n) { ctrl.HandleFrame(f, n); })
+    {
+    }
+    // The same pieces and look-ahead, each frame to another handler (a stage of the path).
+    InProcessFeed(quonda::CQuondaCtrl& ctrl, quonda::FrameReassembler::FrameHandler handler)
+        : reassembler_(std::move(handler), [&ctrl](const quonda::FrameSpan* f, int n) { ctrl.LookAhead(f, n); })
     {
     }
     void pass(const Recording& rec)
@@ -334,15 +341,14 @@ void BM_InProcessPath(benchmark::State& state)
     countFrames(state, static_cast<double>(rec.frames));
 }
 
-// The in-process path at 1 and at kMostSymbols symbols in alternate passes: on a shared machine
-// the speed drifts by more than the difference sought, but two passes a few milliseconds apart
-// see the same machine. Reports each side's median rate and the median of the pairs' drop.
-void BM_InProcessDrop(benchmark::State& state)
+// Passes at 1 and at kMostSymbols symbols, alternating: on a shared machine the speed drifts by
+// more than the difference sought, but two passes a few milliseconds apart see the same
+// machine. Reports each side's median rate and the median of the pairs' drop.
+void alternateOneAndMost(benchmark::State& state, InProcessFeed& feed)
 {
     quonda::CQuondaCtrl& ctrl = control();
     const Recording& one = recording(1);
     const Recording& most = recording(kMostSymbols);
-    InProcessFeed feed(ctrl);
     feed.pass(one);
     feed.pass(most);
     const uint64_t dropped = ctrl.quoteResolver().Dropped();
@@ -370,6 +376,36 @@ void BM_InProcessDrop(benchmark::State& state)
     state.counters["frames/s@1"] = median(rateOne);
     state.counters["frames/s@" + std::to_string(kMostSymbols)] = median(rateMost);
     state.counters["drop%"] = 100 * median(drop);
+}
+
+// The in-process path at 1 and at kMostSymbols symbols in alternate passes.
+void BM_InProcessDrop(benchmark::State& state)
+{
+    InProcessFeed feed(control());
+    alternateOneAndMost(state, feed);
+}
+
+// The lookup stage alone, in alternate passes as above: the same pieces through reassembly and
+// the look-ahead, each quote frame only looked up (main exchange and code to its registration),
+// not decoded or merged. Its drop against the whole path's is the lookup's share; a frame whose
+// registration is not found is counted as dropped.
+void BM_InProcessLookupDrop(benchmark::State& state)
+{
+    quonda::CQuondaCtrl& ctrl = control();
+    int64_t found = 0, missed = 0;
+    InProcessFeed feed(ctrl, [&](const uint8_t* f, int n) {
+        const int type = quonda::mainTypeOffset(f, n);
+        if (type < 4)
+            return;
+        const std::string_view code(reinterpret_cast<const char*>(f + 3), static_cast<size_t>(type - 3));
+        int position = -1;
+        const _REGQUOTE* reg = ctrl.quoteRegistry().FindForQuote(f[2], code, &position);
+        benchmark::DoNotOptimize(reg);
+        (reg != nullptr ? found : missed) += 1;
+    });
+    alternateOneAndMost(state, feed);
+    if (missed != 0 || found == 0)
+        state.SkipWithError("frames were not found");
 }
 
 // The control logged in to one loopback server for every run (its registry keeps the port of
@@ -516,6 +552,7 @@ BENCHMARK(BM_FloorMemcpy)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FloorPlainReader)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_InProcessPath)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcessDrop)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_InProcessLookupDrop)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_OnQuoteToListeners)->Arg(0)->Arg(1)->Arg(50);
 BENCHMARK(BM_RealControl)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuoteSim)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
