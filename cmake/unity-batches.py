@@ -184,11 +184,11 @@ def note(statement, scopes, names):
     head = statement[:4]
     if statement[0] in ('using', 'typedef', 'friend', 'static_assert', 'public', 'private'):
         if statement[0] == 'using' and len(statement) > 2 and statement[2] == '=':
-            names.add(statement[1])
+            names.add(alias(statement[1], statement))
         elif statement[0] == 'using' and statement[1] == 'namespace':
             pass  # seen with the others, above
         elif statement[0] == 'using' and re.match(r'[A-Za-z_]\w*$', statement[-1]):
-            names.add(statement[-1])  # using a::b::Name;
+            names.add(alias(statement[-1], statement))  # using a::b::Name;
         return
     kind = next((t for t in head if t in ('struct', 'class', 'union', 'enum')), None)
     if kind:
@@ -205,6 +205,24 @@ def note(statement, scopes, names):
         if name:
             names.add(name)
             names.update(more_declarators(statement))
+
+
+def alias(name, statement):
+    """A using-declaration or alias of a qualified name: the same text in two files names the
+    same entity, which one unit may declare twice; they share a batch (anything else named so
+    still clashes)."""
+    if '::' in statement:
+        return name + '\t' + ' '.join(statement)
+    return name
+
+
+def clashes(batch, names):
+    """Whether a file's names clash with a batch's: the batch maps each name to its entries."""
+    for n in names:
+        have = batch.get(n.split('\t')[0])
+        if have and not ('\t' in n and have == {n}):
+            return True
+    return False
 
 
 def more_declarators(statement):
@@ -226,7 +244,7 @@ def more_declarators(statement):
 
 
 def group(size, strict, folder, sources):
-    batches = []  # [names, files, imported namespaces]
+    batches = []  # [names (name: its entries), files, imported namespaces]
     for source in sources:
         names = local_names(source)
         # A namespace a file imports brings names this reading does not see: such a file shares a
@@ -234,12 +252,14 @@ def group(size, strict, folder, sources):
         imported = {n for n in names if n.startswith('using namespace ')}
         names -= imported
         for batch in batches:
-            if len(batch[1]) < size and (batch[2] == imported or not strict) and not (batch[0] & names):
-                batch[0] |= names
-                batch[1].append(source)
+            if len(batch[1]) < size and (batch[2] == imported or not strict) and not clashes(batch[0], names):
                 break
         else:
-            batches.append([set(names), [source], imported])
+            batch = [{}, [], imported]
+            batches.append(batch)
+        for n in names:
+            batch[0].setdefault(n.split('\t')[0], set()).add(n)
+        batch[1].append(source)
     os.makedirs(folder, exist_ok=True)
     written = []
     for n, (_, files, _) in enumerate(batches):
