@@ -102,9 +102,10 @@ void CPlotrixCtrl::toggleKLineDataDlg()
         if (firstShow_) {
             firstShow_ = false;
             const bool index = overlay && isIndex(overlay->m_SymbolCode);
-            // Its top left corner stays where it was placed.
-            dlg.resize(dlg.width() - kFirstShrinkWidth,
-                       dlg.height() - (index ? kFirstShrinkHeightIndex : kFirstShrinkHeight));
+            QRect r = dlg.geometry();
+            r.setBottom(r.bottom() - (index ? kFirstShrinkHeightIndex : kFirstShrinkHeight));
+            r.setRight(r.right() - kFirstShrinkWidth);
+            dlg.setGeometry(r);
         }
         dlg.show();
         setFocus();

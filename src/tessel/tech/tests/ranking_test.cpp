@@ -20,10 +20,7 @@ namespace {
 
 class RankingTest : public TechTest {
 protected:
-    QStringList simArguments() const override
-    {
-        return {"--market", "--ranking-refresh", "300", "--time-every", "2"};
-    }
+    QStringList simArguments() const override { return {"--market", "--ranking-refresh", "300"}; }
     void SetUp() override
     {
         qputenv("TESSEL_UI_LANGUAGE", "1028");

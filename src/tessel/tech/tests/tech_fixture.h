@@ -42,9 +42,7 @@ private:
 
 class TechTest : public MainFrameTest {
 protected:
-    // The server sends its time every 2 s as a live one does, so the link stays up through a
-    // quiet market (the clock set outside the session) however slowly a test runs.
-    QStringList simArguments() const override { return {"--stocks", "12", "--seed", "7", "--time-every", "2"}; }
+    QStringList simArguments() const override { return {"--stocks", "12", "--seed", "7"}; }
     void SetUp() override;
     void TearDown() override;
 
