@@ -22,8 +22,10 @@ using namespace tessel;
 
 class ResearchFixture : public MainFrameTest {
 protected:
-    // The market as `make run` serves it: its bars run up to today, as the analysis feed does.
-    QStringList simArguments() const override { return {"--market", "--today"}; }
+    // The market as `make run` serves it: its bars run up to today, as the analysis feed does,
+    // and its time comes every 2 s as from a live server, so the link stays up through a quiet
+    // market however slowly a test runs.
+    QStringList simArguments() const override { return {"--market", "--today", "--time-every", "2"}; }
 
     void SetUp() override
     {

@@ -44,7 +44,9 @@ protected:
         server.reset();
         qunsetenv("TESSEL_UI_LANGUAGE");
     }
-    QStringList simArguments() const override { return {"--market"}; }
+    // The server sends its time every 2 s as a live one does, so the link stays up through a
+    // quiet market (the clock set outside the session) however slowly a test runs.
+    QStringList simArguments() const override { return {"--market", "--time-every", "2"}; }
 
     // The frame with the risk windows plugged in and the installation's column files, logged
     // in unless told otherwise.

@@ -20,7 +20,10 @@ namespace {
 
 class RankingTest : public TechTest {
 protected:
-    QStringList simArguments() const override { return {"--market", "--ranking-refresh", "300"}; }
+    QStringList simArguments() const override
+    {
+        return {"--market", "--ranking-refresh", "300", "--time-every", "2"};
+    }
     void SetUp() override
     {
         qputenv("TESSEL_UI_LANGUAGE", "1028");

@@ -42,7 +42,9 @@ private:
 
 class TechTest : public MainFrameTest {
 protected:
-    QStringList simArguments() const override { return {"--stocks", "12", "--seed", "7"}; }
+    // The server sends its time every 2 s as a live one does, so the link stays up through a
+    // quiet market (the clock set outside the session) however slowly a test runs.
+    QStringList simArguments() const override { return {"--stocks", "12", "--seed", "7", "--time-every", "2"}; }
     void SetUp() override;
     void TearDown() override;
 
