@@ -48,6 +48,20 @@ TimeInForce marketTimeInForce(int index)
     return index == 0 || index == 1 ? TimeInForce::IOC : index == 2 ? TimeInForce::FOK : TimeInForce::None;
 }
 
+// What the futures and options market buttons send alike: the side of the button used last, at
+// the market, with the panel's lots, effect and time in force.
+void fillMarketOrder(OrderTicket& t, const TicketPanel& panel, OpenClose effect, DayTrade dayTrade, int tif)
+{
+    t.openClose = effect;
+    t.dayTrade = dayTrade;
+    t.side = panel.m_MarketBuy ? Side::Buy : Side::Sell;
+    t.timeInForce = marketTimeInForce(tif);
+    t.priceKind = PriceKind::Market;
+    t.price = "S0";
+    t.lots = panel.lots();
+    t.info = "AB";
+}
+
 } // namespace
 
 void DlgQuickOrder::beginSend()
@@ -248,14 +262,7 @@ void DlgQuickOrder::SendOptionsMarket()
         return;
     OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
     t.board = Board::Options;
-    t.openClose = kEffects[kind];
-    t.dayTrade = kDayTrade[kind];
-    t.side = panel->m_MarketBuy ? Side::Buy : Side::Sell;
-    t.timeInForce = marketTimeInForce(tif);
-    t.priceKind = PriceKind::Market;
-    t.price = "S0";
-    t.lots = panel->lots();
-    t.info = "AB";
+    fillMarketOrder(t, *panel, kEffects[kind], kDayTrade[kind], tif);
     beginSend();
     control_.Send(t);
     endSend();
@@ -277,17 +284,10 @@ void DlgQuickOrder::SendFuturesMarket()
     const bool twoLegs = SendsAsTwoLegs(row->Exch, row->sExch);
     OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
     t.board = Board::Futures;
-    t.openClose = kEffects[kind];
-    t.dayTrade = kDayTrade[kind];
-    t.side = panel->m_MarketBuy ? Side::Buy : Side::Sell;
-    t.timeInForce = marketTimeInForce(tif);
-    t.priceKind = PriceKind::Market;
-    t.price = "S0";
-    t.lots = panel->lots();
+    fillMarketOrder(t, *panel, kEffects[kind], kDayTrade[kind], tif);
     t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
     t.combination = itemChar(panel->combo290());
     t.legs = twoLegs ? 1 : 0;
-    t.info = "AB";
     beginSend();
     control_.Send(t);
     endSend();
