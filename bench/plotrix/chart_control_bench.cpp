@@ -45,7 +45,7 @@ class ClockSymbolAux : public platform::Dispatch {
 public:
     ClockSymbolAux()
     {
-        addMethod(44, u"GetExchangeTime64", 0, [](platform::Args) { return platform::Variant(g_now); });
+        addMethod(quonda::symbolaux::kGetExchangeTime64, 0, [](platform::Args) { return platform::Variant(g_now); });
     }
 };
 
@@ -119,7 +119,7 @@ BENCHMARK(BM_ControlPointerMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_BarFillCatchUp500(benchmark::State& state)
 {
     platform::ClassTable::process().add(
-        {datacentre::kSymbolAuxClsid, u"SymbolAux", [] { return std::make_unique<ClockSymbolAux>(); }, {}});
+        {quonda::symbolaux::kClsid, u"SymbolAux", [] { return std::make_unique<ClockSymbolAux>(); }, {}});
     for (auto _ : state) {
         state.PauseTiming();
         auto c = std::make_unique<Control>(makeBars(2500), 2000);

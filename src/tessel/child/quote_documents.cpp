@@ -15,6 +15,7 @@
 #include <QActionGroup>
 #include <algorithm>
 #include <QDebug>
+#include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
