@@ -31,6 +31,11 @@ unsigned resolve(unsigned codePage)
     return codePage == CP_ACP ? ansiCodePage() : codePage;
 }
 
+// Set once the thread's converters are closed. A thread's objects that end after them (another
+// thread-local made earlier, or on the main thread every static object, which ends after the
+// thread-locals) still convert text in their destructors, with a converter of their own.
+thread_local bool convertersClosed = false;
+
 // Opening a converter loads and sets up the character set's tables, which costs far more than
 // converting a name or a record: each thread keeps the converters it has opened, one per pair of
 // encodings, and closes them when it ends.
@@ -40,6 +45,7 @@ public:
     {
         for (Entry &e : entries_)
             iconv_close(e.cd);
+        convertersClosed = true;
     }
 
     // The converter from `from` to `to` in its initial state, or nullptr when iconv has no such pair.
@@ -71,8 +77,21 @@ private:
 std::string run(const char *to, const char *from, const char *in, size_t inLen,
                 std::string_view replacement, size_t unit)
 {
-    thread_local Converters converters;
-    iconv_t cd = converters.get(to, from);
+    struct OwnConverter {
+        iconv_t cd = nullptr;
+        ~OwnConverter()
+        {
+            if (cd != nullptr)
+                iconv_close(cd);
+        }
+    } own;
+    iconv_t cd = nullptr;
+    if (!convertersClosed) {
+        thread_local Converters converters;
+        cd = converters.get(to, from);
+    } else if (iconv_t opened = iconv_open(to, from); opened != reinterpret_cast<iconv_t>(-1)) {
+        cd = own.cd = opened;
+    }
     if (cd == nullptr)
         return {};
     std::string out;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace platform;
 
 TEST(CodePage, Big5RoundTripsThroughUtf16)
@@ -30,4 +32,25 @@ TEST(CodePage, BadInputIsReplacedNotDropped)
     EXPECT_EQ(toWide("ab\xA5", 950), u"ab\uFFFD");
     EXPECT_EQ(toNarrow(u"x\u00E9y", 20127), "x?y");
     EXPECT_TRUE(toWide("abc", 4242).empty());
+}
+
+// An object that outlives the thread's converters (made before them, so it ends after them; on
+// the main thread every static object does) still converts text in its destructor.
+TEST(CodePage, ConvertsInADestructorThatRunsAfterTheThreadsConverters)
+{
+    struct ConvertsWhenItEnds {
+        std::u16string* out = nullptr;
+        ~ConvertsWhenItEnds()
+        {
+            if (out != nullptr)
+                *out = toWide("\xA5\x78", 950);
+        }
+    };
+    std::u16string converted;
+    std::thread([&converted] {
+        thread_local ConvertsWhenItEnds late;
+        late.out = &converted;
+        EXPECT_EQ(toWide("a", 950), u"a"); // the thread's converters, made after `late`
+    }).join();
+    EXPECT_EQ(converted, u"\u53F0");
 }
