@@ -7,11 +7,10 @@
 
 #include "basic/langtext.h"
 
-#include "../bench_main.h"
+#include "../gui_bench_main.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 
 #include <cstdio>
 #include <cstring>
@@ -131,8 +130,4 @@ BENCHMARK(BM_DrainMainEvents)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    return benchsupport::runCheckedBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return benchsupport::runOffscreenBenchmarks(argc, argv); }

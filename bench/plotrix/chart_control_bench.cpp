@@ -45,7 +45,7 @@ class ClockSymbolAux : public platform::Dispatch {
 public:
     ClockSymbolAux()
     {
-        addMethod(quonda::symbolaux::kGetExchangeTime64, 0, [](platform::Args) { return platform::Variant(g_now); });
+        addProperty(quonda::symbolaux::kGetExchangeTime64, [] { return platform::Variant(g_now); }, nullptr);
     }
 };
 
@@ -127,8 +127,10 @@ void BM_BarFillCatchUp500(benchmark::State& state)
         state.ResumeTiming();
         c->ctrl->AddEmptyMinuteBars(false);
         state.PauseTiming();
-        if (c->ctrl->m_CurBarCount != 2499)
+        if (c->ctrl->m_CurBarCount != 2499) {
             state.SkipWithError("the fill did not catch up");
+            break;
+        }
         c.reset();
         state.ResumeTiming();
     }
