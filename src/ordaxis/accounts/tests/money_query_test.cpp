@@ -2,6 +2,7 @@
 // send table checked at the order server, the keyboard, the bus, the clicked price, the report
 // page with its filters and mass cancels, and the account web page.
 #include "../../order-entry/tests/live_windows_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 #include "stock_orders.h"
 
 #include "ordaxis/accounts/dlg_money_query.h"
@@ -262,6 +263,7 @@ TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)
     ASSERT_FALSE(boxes.calls().empty());
     EXPECT_EQ(boxes.calls().back().text, u"請先登錄!");
     EXPECT_EQ(ordersReceived(), orders);
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/order_and_account.txt"));
 }
 
 TEST_F(MoneyQuery, AMarketOrderOutsideContinuousTradingAsksFirst)
@@ -516,6 +518,7 @@ TEST_F(MoneyQuery, EmergingGoldIsSentInLotsOfTenWhereTheBoardsSharesGoByAThousan
         for (int c = 0; c + 1 < list.GetColumnCount(); ++c)
             EXPECT_LE(metrics.horizontalAdvance(list.GetItemText(row, c)), list.header().GetItemWidth(c))
                 << "row " << row << ", column " << c << ": " << list.GetItemText(row, c).toStdString();
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/order_and_account_gold.txt"));
 }
 
 TEST_F(MoneyQuery, TheOpenPopUpsFollowTheMovedWindow)
@@ -662,6 +665,33 @@ TEST_F(MoneyQuery, TheComObjectOpensTheWindowAndHandsItClickedPrices)
     ASSERT_TRUE(sent(1));
     owner.reset();
     EXPECT_EQ(control->moneyQueryWindow(), nullptr) << "the window leaves the control when it goes";
+}
+
+// The control's own clicked-price orders, sent without the window, reach the order server byte
+// for byte as kept: a stock on margin cut to its decimals, the emerging board's gold by its lot
+// and a future.
+TEST_F(MoneyQuery, TheControlsClickedPriceOrdersReachTheServerAsKept)
+{
+    struct Case {
+        const quotesim::USymbol& symbol;
+        char tran, oType, side;
+        const char* price;
+        std::uint32_t lots;
+        const char* timeInForce;
+        const char* priceKind;
+        char dayTrade;
+    };
+    int orders = 0;
+    for (const Case& c : {Case{symbolOf(quotesim::SymbolKind::Stock, 1), 'C', '3', 'B', "12.456", 2, "ROD", "LMT", 'N'},
+                          Case{symbolCoded("AU01"), 'C', '0', 'S', "2500", 3, "IOC", "LMT", 'N'},
+                          Case{symbolOf(quotesim::SymbolKind::Future, 2), 'T', '0', 'S', "17000", 2, "FOK", "LMT", 'Y'}}) {
+        ASSERT_EQ(control->PointValueOrder(handleOf(c.symbol), c.tran, c.oType, c.side, c.price, c.lots, c.timeInForce,
+                                           c.priceKind, c.dayTrade),
+                  1)
+            << c.symbol.code.constData();
+        ASSERT_TRUE(sent(++orders)) << c.symbol.code.constData();
+    }
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/point_value_order.txt"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // form (one log line, one foreign order at the order server), the one-confirmation guard, a
 // price handed over through the COM order object, and the screenshots of both windows.
 #include "foreign_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/quick_info.h"
@@ -201,6 +202,9 @@ TEST_F(ForeignTicket, AnOrderGoesThroughTheConfirmationToTheOrderServer)
     EXPECT_TRUE(pump([&] {
         return std::find(window.codes.begin(), window.codes.end(), ordaxis::BUS_ORD_REPORTSTOCK) != window.codes.end();
     }));
+    char takenText[32];
+    std::snprintf(takenText, sizeof takenText, "%.2f", taken);
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/foreign_ticket.txt", {{takenText, "<price taken>"}}));
 }
 
 TEST_F(ForeignTicket, TheConfirmationLogsItsLinePaintsBySideAndWaitsForTheServerClock)

@@ -5,6 +5,7 @@
 // beside the prices and the position field, whole captions in three languages; screenshots of
 // both sizes with the picker and the shortcut list.
 #include "ordaxis/foreign/tests/foreign_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 #include "ordaxis/foreign/tests/caption_room.h"
 
 #include "basic/controls/quick_listctrl.h"
@@ -242,10 +243,14 @@ TEST_F(LadderWindow, TheArrowKeysSendAtTheLastPriceAndAFillShowsThePosition)
     ASSERT_NE(confirmation(), nullptr);
     EXPECT_EQ(w->record().PriceValue, w->lastPrice());
     EXPECT_EQ(w->record().BuySell, 'B');
+    char priceSent[32];
+    std::snprintf(priceSent, sizeof priceSent, "%.2f", w->record().PriceValue);
     ASSERT_NO_FATAL_FAILURE(confirmForeign());
     ASSERT_TRUE(pump([&] { return control->kernel().ReportRowsS.GetCount() == 1; }));
     sim->setPrice("OEI2612", 1000);   // the order server's price falls under the buy: filled
     ASSERT_TRUE(pump([&] { return w->edit(CFuturesOrderDlg::IDC_POSITION)->text() == QStringLiteral("B2"); }));
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/foreign_ladder.txt",
+                                             {{priceSent, "<last price>"}}));
 }
 
 TEST_F(LadderWindow, ConfirmedOrdersShowBesideTheirPricesUntilTheCancelsTakeThemAway)

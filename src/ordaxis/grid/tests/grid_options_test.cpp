@@ -3,6 +3,7 @@
 // follows the legs' quotes, the leg rules of the option tree, and what the panel sends (recorded
 // at the confirmation and as order-sim receives it), with screenshots of both modes and sides.
 #include "grid_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/grid/combination_rules.h"
@@ -223,6 +224,7 @@ TEST_F(GridOptions, TheLegsFollowTheKindAndTheBigButtons)
     // leg with its side and units.
     EXPECT_EQ(tags.at(102).substr(6, 3), "301");
     EXPECT_EQ(tags.at(103), "O_" + std::string(chain.put->code) + "_S_2");
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/grid_options.txt"));
 }
 
 TEST_F(GridOptions, TheCombinationPriceFollowsBothLegsUntilAPriceIsTyped)

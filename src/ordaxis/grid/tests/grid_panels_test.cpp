@@ -2,6 +2,7 @@
 // the after-send clearing, the side bands, and what the futures and securities panels send
 // (recorded at the confirmation, and seen by order-sim when sent at once).
 #include "grid_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 
 #include "basic/controls/wn_button.h"
 
@@ -313,6 +314,7 @@ TEST_F(GridWindow, OrderSimReceivesTheOrdersOfBothPanels)
     click(f, IDC_SEND);
     ASSERT_TRUE(pump([&] { return ordersReceived() == expected + 3; }));
     EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/grid_securities_and_futures.txt"));
 }
 
 TEST_F(GridWindow, TheEmergingTabSendsTheBoardsSharesByTheThousandAndItsGoldByTen)
@@ -338,6 +340,7 @@ TEST_F(GridWindow, TheEmergingTabSendsTheBoardsSharesByTheThousandAndItsGoldByTe
         EXPECT_EQ(tags.at(14), std::to_string(c.shares)) << c.code.constData();
     }
     EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/grid_gold.txt"));
 }
 
 TEST(GridQuotaPage, TheAddressIsHttpsOnPort443OfTheEditionsHost)

@@ -3,6 +3,7 @@
 // legs' quotes with the registrations it opens closed again, the sends with both legs and the
 // confirmation variant, the refusals, the margin trial, and the options bar's button.
 #include "live_windows_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 #include "margin_gateway.h"
 
 #include "ordaxis/core/ordaxis_app.h"
@@ -365,6 +366,7 @@ TEST_F(MultiLeg, TheMarketButtonsTakeTheSpinsLotsAndSendDirectly)
     EXPECT_NE(order->find(codeOf(w.chain().at(row, 1, false))), std::string::npos) << *order;
     EXPECT_NE(order->find("MTL"), std::string::npos) << *order;
     EXPECT_EQ(control->confirmationVariant(), 1);
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/double_order.txt"));
 }
 
 TEST_F(MultiLeg, RefusesLotsOutOfRangeAWrongPriceAndAnEmptyDiff)

@@ -4,6 +4,7 @@
 
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/tests/button_captions.h"
+#include "ordaxis/core/tests/sent_orders.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_bid_ask.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
@@ -89,6 +90,21 @@ protected:
         type(window->stockPanel(), stock.code);
         EXPECT_TRUE(pump([&] { return window->stockPanel()->symbolBox()->count() > 0 && !window->ladderPrices().empty(); }));
         return stock;
+    }
+    // The first future of the demo market typed into the futures panel, picked from the symbol
+    // list when the panel does not take it at once; returns once its ladder is up.
+    void chooseFuture()
+    {
+        const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+        type(window->futuresPanel(), future.code);
+        ASSERT_TRUE(pump([&] {
+            return window->futuresPanel()->symbolBox()->count() > 0 || window->symbolList()->list()->topLevelItemCount() > 1;
+        }));
+        if (window->futuresPanel()->symbolBox()->count() == 0) {
+            window->symbolList()->list()->setCurrentItem(window->symbolList()->list()->topLevelItem(0));
+            platform::sendMessage(window->messageWindow(), WM_SYM_PICKED);
+        }
+        ASSERT_TRUE(pump([&] { return !window->ladderPrices().empty(); }));
     }
     std::vector<std::map<int, std::string>> bodies(const char* action, std::size_t from = 0) const
     {
@@ -598,14 +614,7 @@ TEST_F(QuickOrder, TheFuturesAndOptionsTabsTakeTheFuturesAccountAndBothLayoutsSh
     DlgQuickOrder& w = open();
     w.tabs()->setCurrentIndex(1);
     EXPECT_EQ(w.accountBox()->currentIndex(), 1);
-    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
-    type(w.futuresPanel(), future.code);
-    ASSERT_TRUE(pump([&] { return w.futuresPanel()->symbolBox()->count() > 0 || w.symbolList()->list()->topLevelItemCount() > 1; }));
-    if (w.futuresPanel()->symbolBox()->count() == 0) {
-        w.symbolList()->list()->setCurrentItem(w.symbolList()->list()->topLevelItem(0));
-        platform::sendMessage(w.messageWindow(), WM_SYM_PICKED);
-    }
-    ASSERT_TRUE(pump([&] { return !w.ladderPrices().empty(); }));
+    ASSERT_NO_FATAL_FAILURE(chooseFuture());
     ASSERT_TRUE(pump([&] { return ladderOf(w.futuresPanel()).ladder().rowCount() > 0; }));
     // A futures ladder buy: trade kind 'T', the position kind's data, lots as they are.
     sendDirectly(true);
@@ -899,6 +908,48 @@ TEST_F(QuickOrder, TheLadderHeadingsWearTheColoursOfTheirColumnsInTheStandardLay
     EXPECT_GT(HeadingFaceOf(365).bottom.green(), HeadingFaceOf(365).bottom.red() + 60);
     EXPECT_GT(HeadingFaceOf(364).bottom.green(), HeadingFaceOf(364).bottom.blue() + 60);
     shoot(stock, "quick_order_headings.png");
+}
+
+// The orders of the limit and market buttons and of ladder clicks reach the order server byte
+// for byte as kept: a stock's limit up and down and a bid, the emerging board's gold by its lot,
+// a future at the market both ways and an ask.
+TEST_F(QuickOrder, ButtonAndLadderOrdersReachTheServerAsKept)
+{
+    sendDirectly(true);
+    DlgQuickOrder& w = open();
+    TicketPanel* stock = w.stockPanel();
+    chooseStock();
+    stock->lotSpin()->setPosition(2);
+    stock->button(TicketPanel::IDC_BUTTON303)->click();
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 1; }));
+    stock->button(TicketPanel::IDC_BUTTON304)->click();
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 2; }));
+    // A ladder click in the bid column: the ladder runs from the limit up to the limit down.
+    click(stock, w.ladderPrices()[w.ladderPrices().size() / 2], 0x44);
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 3; }));
+
+    _KT_SYMINFO gold;
+    gold.Symbol = u"AU01";
+    gold.Exch = 1;
+    gold.sExch = 4;
+    gold.Unit = 1;
+    gold.hInfo = gold.hInfo2 = control->VQGetHInfo(1, 4, gold.Symbol, nullptr);
+    ASSERT_NE(gold.hInfo, 0);
+    w.TakeSymbol(gold);
+    ASSERT_TRUE(pump([&] { return w.boundSymbol() == gold.hInfo && w.ladderPrices().size() > 2; }));
+    stock->lotSpin()->setPosition(3);
+    stock->button(TicketPanel::IDC_BUTTON303)->click();
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 4; }));
+
+    w.tabs()->setCurrentIndex(1);
+    ASSERT_NO_FATAL_FAILURE(chooseFuture());
+    w.futuresPanel()->button(TicketPanel::IDC_BUTTON303)->click();
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 5; }));
+    w.futuresPanel()->button(TicketPanel::IDC_BUTTON306)->click();
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 6; }));
+    click(w.futuresPanel(), w.ladderPrices().back(), 0x104);
+    ASSERT_TRUE(pump([&] { return bodies("I").size() == 7; }));
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/quick_order.txt"));
 }
 
 } // namespace ordertest

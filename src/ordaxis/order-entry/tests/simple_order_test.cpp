@@ -3,6 +3,7 @@
 // first when confirmations are on, the pickers, the Enter walk, the window's position and the
 // lot ranges.
 #include "live_windows_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/tests/button_captions.h"
@@ -305,6 +306,7 @@ TEST_F(SimpleOrder, TheBarsSendTheArgumentsOfTheSendTable)
     EXPECT_EQ(tags.at(12), "O");
     EXPECT_EQ(tags.at(11), "0");
     EXPECT_EQ(tags.at(14), "4");
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/simple_order.txt"));
 }
 
 TEST_F(SimpleOrder, WithConfirmationsOnTheOrderFormOpensFirst)

@@ -2,6 +2,7 @@
 // the windows, the window's log, the account, commodity and position panel, the quick-symbol
 // buttons and the live ladder.
 #include "../../order-entry/tests/live_windows_fixture.h"
+#include "ordaxis/core/tests/sent_orders.h"
 
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/core/com_order.h"
@@ -575,6 +576,7 @@ TEST_F(StrategyWindows, ATouchBuyAboveTheMarketFiresOnceAndALostLinkClearsTheStr
     ASSERT_TRUE(pushLast(*w, *chosenFuture, w->ladder().PriceOfRow(lastRow - 5)));
     market->pump([] { return false; }, 300);
     EXPECT_EQ(ordersReceived(), before + 1);
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/strategy_touch.txt"));
 }
 
 TEST_F(StrategyWindows, AFiredOrderThatCannotGoOutIsLoggedAfterItsFireBeforeItsMessageShows)

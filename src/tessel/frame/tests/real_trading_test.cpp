@@ -1,7 +1,8 @@
 // The main frame with the real trading control and order object against the demo quote server
 // and the demo order server: F3 opens the trading login with the remembered ID, the login shows
 // in the trading pane and the extra-account window, and an order placed, changed and cancelled
-// through the control is listed by a window registered with it.
+// through the control is listed by a window registered with it; the compact window's click
+// orders reach the order server as their kept list has them.
 #include "demo_order_server.h"
 #include "main_frame_fixture.h"
 
@@ -12,11 +13,16 @@
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/core/tests/sent_orders.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
+#include "quonda/drivers/quonda_lookup.h"
 #include "report_list_session.h"
 #include "sim_server.h"
+#include "tessel/frame/compact_window.h"
 #include "tessel/frame/pane_update.h"
+#include "universe.h"
+#include "watch_list_files.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,7 +62,24 @@ protected:
         ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
     }
 
+    // Logs the control in to the demo order server with the demo login, as the login dialog
+    // leaves it.
+    bool tradingLogin(ordaxis::COrdaxisCtrl& control)
+    {
+        const std::string id(ordersim::kDemoLoginId);
+        if (control.PraLogIn(0, "", id.c_str(), "demo1234", "127.0.0.1", orderSim->port()) != 0)
+            return false;
+        control.module().loggedIn = true;
+        return pump([&] { return control.kernel().AccountList.GetCount() == 3; });
+    }
+
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
+};
+
+// A smaller demo market, so that its basics come in quickly.
+class ClickOrderFrameTest : public RealTradingFrameTest {
+protected:
+    QStringList simArguments() const override { return {"--stocks", "40"}; }
 };
 
 } // namespace
@@ -115,4 +138,51 @@ TEST_F(RealTradingFrameTest, F3LogsInToTradingAndAnOrderIsPlacedChangedAndCancel
     frame->resize(1280, 800);
     advance(100);
     saveShot(*frame, "frame_trading_logged_in.png");
+}
+
+// A click on a price of the compact window in trade mode reaches the order server byte for byte
+// as kept: a stock at the click-order bar's defaults, then a future, for which the bar switches
+// its layout in the same click.
+TEST_F(ClickOrderFrameTest, ClickOrdersFromTheCompactWindowReachTheOrderServerAsKept)
+{
+    KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // sent at once, without the order form
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(tradingLogin(*control));
+
+    quotesim::UniverseOptions options;
+    options.stocks = 40;
+    const quotesim::Universe market(options);
+    QByteArray stockCode, futureCode;
+    for (const quotesim::USymbol& u : market.symbols()) {
+        if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc < 0 && stockCode.isEmpty())
+            stockCode = u.code;
+        if (u.kind == quotesim::SymbolKind::Future && futureCode.isEmpty())
+            futureCode = u.code;
+    }
+    const auto handleOf = [&](const QByteArray& code, std::uint16_t exch) {
+        quonda::QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
+        return lookup.find(watchCommodity(QString::fromLatin1(code).toStdU16String(), exch));
+    };
+    std::int64_t stock = 0, future = 0;
+    ASSERT_TRUE(pump([&] { return (stock = handleOf(stockCode, 1)) != 0; })) << stockCode.constData();
+    ASSERT_TRUE(pump([&] { return (future = handleOf(futureCode, 2)) != 0; })) << futureCode.constData();
+
+    frame->show();
+    frame->OnCommand(ID_SHOW_COMPACT);
+    Dlg_ZoomOut* compact = frame->compactWindow();
+    ASSERT_TRUE(compact->isVisible());
+    compact->OnCommand(Dlg_ZoomOut::ID_TRADE_MODE);
+    const auto ordersAtServer = [this] {
+        const auto bodies = orderSim->receivedBodies();
+        return std::count_if(bodies.begin(), bodies.end(), ordaxistest::isNewOrder);
+    };
+    compact->OnItemCheck(stock, 25.5);
+    ASSERT_TRUE(pump([&] { return ordersAtServer() == 1; }));
+    compact->OnItemCheck(future, 18000);
+    ASSERT_TRUE(pump([&] { return ordersAtServer() == 2; }));
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*orderSim, "sent_orders/click_order.txt"));
 }
