@@ -2,6 +2,7 @@
 """Groups a target's sources into batches that compile as one unit each.
 
 usage: unity-batches.py <plan>
+       unity-batches.py --clashes <plan>
 
 Each line of the plan is one target: its batch size, "strict" or "loose", its batch folder and
 its sources, separated by tabs. For each, writes <batch folder>/batch_<n>.cpp, each including its sources by paths
@@ -16,6 +17,13 @@ macros of the same name would clash. The names are found by a light reading of t
 namespace a file imports brings names this reading does not see: under "strict", such a file
 shares a batch only with files that import the same namespaces (the libraries; the test programs
 keep their helpers' names apart themselves and import their fixtures' namespaces throughout).
+
+With --clashes it writes nothing and tells what keeps sources apart (the plan is the build
+folder's unity-plan.txt): per target, each source that found no batch with room it could join
+and, per such batch, the names both declare (or that they import different namespaces); then
+the batches there would be with no clash, and each clashing name with the batches it costs: per
+target, the names are taken away one by one, the one that saves most first, and each is charged
+with what its going saved.
 """
 import os
 import re
@@ -29,6 +37,11 @@ KEYWORDS = {
     'thread_local', 'unsigned', 'signed', 'struct', 'class', 'union', 'enum', 'typename',
     'template', 'operator', 'noexcept', 'override', 'final', 'auto', 'decltype', 'alignas',
 }
+
+# GoogleTest's macros define a class named after both their arguments, so a fixture or suite
+# name alone clashes with nothing.
+TEST_MACROS = {m: '{}_{}_Test' for m in ('TEST', 'TEST_F', 'TEST_P', 'TYPED_TEST', 'TYPED_TEST_P')}
+TEST_MACROS['INSTANTIATE_TEST_SUITE_P'] = 'gtest_{}{}_dummy_'
 
 
 CODE = re.compile(r"""
@@ -59,10 +72,9 @@ def strip(text):
     return CODE.sub(replace, text), macros
 
 
-def declared_name(statement):
-    """The name a namespace-scope statement declares, or None."""
-    tokens = [t for t in statement]
-    # Drop a template head.
+def without_template_head(statement):
+    """The statement after its template heads, whose parameters declare nothing outside it."""
+    tokens = list(statement)
     while tokens and tokens[0] == 'template':
         depth, k = 0, 1
         while k < len(tokens):
@@ -74,6 +86,12 @@ def declared_name(statement):
                     break
             k += 1
         tokens = tokens[k + 1:]
+    return tokens
+
+
+def declared_name(statement):
+    """The name a namespace-scope statement declares, or None."""
+    tokens = without_template_head(statement)
     for k, t in enumerate(tokens):
         if t in ('(', '=', '[', '{', ';'):
             # The identifier just before, unless it is qualified (a member defined out of class).
@@ -83,6 +101,8 @@ def declared_name(statement):
             if j >= 0 and re.match(r'[A-Za-z_]\w*$', tokens[j]) and tokens[j] not in KEYWORDS:
                 if j > 0 and tokens[j - 1] in ('::', '~', 'operator'):
                     return None
+                if t == '(' and tokens[j] in TEST_MACROS and k + 3 < len(tokens) and tokens[k + 2] == ',':
+                    return TEST_MACROS[tokens[j]].format(tokens[k + 1], tokens[k + 3])
                 if t == '(' and re.match(r'[A-Z][A-Z0-9_]*$', tokens[j]) and k + 1 < len(tokens):
                     return tokens[k + 1]  # a macro that defines its first argument
                 return tokens[j]
@@ -181,7 +201,11 @@ def note(statement, scopes, names):
     if not statement:
         return
     anonymous = 'anon' in scopes
+    statement = without_template_head(statement) or statement
     head = statement[:4]
+    if statement[0] == 'namespace' and len(statement) > 2 and statement[2] == '=':
+        names.add(alias(statement[1], statement))  # namespace fs = std::filesystem;
+        return
     if statement[0] in ('using', 'typedef', 'friend', 'static_assert', 'public', 'private'):
         if statement[0] == 'using' and len(statement) > 2 and statement[2] == '=':
             names.add(alias(statement[1], statement))
@@ -243,23 +267,42 @@ def more_declarators(statement):
     return found
 
 
-def group(size, strict, folder, sources):
-    batches = []  # [names (name: its entries), files, imported namespaces]
+def batched(size, strict, sources, names_of, ignored=frozenset(), seen=None):
+    """The sources in batches: a list of [names (name: its entries), files, imported namespaces].
+    Names in `ignored` clash with nothing. `seen`, when given, gets one entry per source that
+    found batches with room but joined none: (source, [(batch's first file, clashing names or
+    None when the imports differ)])."""
+    batches = []
     for source in sources:
-        names = local_names(source)
+        names = names_of[source]
         # A namespace a file imports brings names this reading does not see: such a file shares a
         # batch only with files that import the same namespaces.
         imported = {n for n in names if n.startswith('using namespace ')}
-        names -= imported
+        names = {n for n in names - imported if n.split('\t')[0] not in ignored}
         for batch in batches:
             if len(batch[1]) < size and (batch[2] == imported or not strict) and not clashes(batch[0], names):
                 break
         else:
+            if seen is not None:
+                refused = [(b[1][0], None if strict and b[2] != imported else clashing(b[0], names))
+                           for b in batches if len(b[1]) < size]
+                if refused:
+                    seen.append((source, refused))
             batch = [{}, [], imported]
             batches.append(batch)
         for n in names:
             batch[0].setdefault(n.split('\t')[0], set()).add(n)
         batch[1].append(source)
+    return batches
+
+
+def clashing(batch, names):
+    """The names of a file that clash with a batch's, sorted."""
+    return sorted({n.split('\t')[0] for n in names if clashes(batch, {n})})
+
+
+def group(size, strict, folder, sources):
+    batches = batched(size, strict, sources, {s: local_names(s) for s in sources})
     os.makedirs(folder, exist_ok=True)
     written = []
     for n, (_, files, _) in enumerate(batches):
@@ -282,12 +325,78 @@ def group(size, strict, folder, sources):
     return written
 
 
+IMPORTS = '(imported namespaces)'
+
+
+def report_clashes(plans):
+    """Prints what keeps each target's sources apart, then the clashing names by the batches they
+    cost; `plans` holds (size, strict, folder, sources) per target."""
+    root = os.path.commonpath([s for plan in plans for s in plan[3]])
+    names_of = {s: local_names(s) for plan in plans for s in plan[3]}
+    kinds = {True: 'libraries', False: 'test programs'}
+    total = {True: 0, False: 0}
+    least = {True: 0, False: 0}
+    cost = {}  # name: {target: batches}
+    for size, strict, folder, sources in plans:
+        seen = []
+        batches = batched(size, strict, sources, names_of, seen=seen)
+        total[strict] += len(batches)
+        least[strict] += len(batches)
+        if not seen:
+            continue
+        target = os.path.basename(folder).removesuffix('_batches')
+        print(f'{target}: {len(batches)} batches of {len(sources)} sources')
+        refusals = {}
+        for source, refused in seen:
+            print(f'  {os.path.relpath(source, root)}')
+            for first, names in refused:
+                why = 'imports other namespaces' if names is None else ' '.join(names)
+                print(f'    with {os.path.relpath(first, root)}: {why}')
+                for n in names or [IMPORTS]:
+                    refusals[n] = refusals.get(n, 0) + 1
+        # Take the names away one at a time, each time the one that saves most (or, where none
+        # saves alone, the one that refused most often), and charge each with what it saved.
+        def count(ignored):
+            return len(batched(size, strict and IMPORTS not in ignored, sources, names_of, ignored=ignored))
+        gone = set()
+        now = len(batches)
+        floor = count(set(refusals))
+        least[strict] += floor - len(batches)
+        while now > floor:
+            after, name = min((count(gone | {n}), -refusals[n], n) for n in refusals if n not in gone)[::2]
+            cost.setdefault(name, {})[target] = now - after
+            gone.add(name)
+            now = after
+        for n in refusals:
+            cost.setdefault(n, {}).setdefault(target, 0)
+    print()
+    for strict in (True, False):
+        print(f'{kinds[strict]}: {total[strict]} batches; {least[strict]} if no name clashed'
+              + (' and all imported the same namespaces' if strict else ''))
+    print()
+    print('Each name with the batches it costs (taken away in turn, the costliest first), per target:')
+    rows = sorted(((sum(t.values()), n, t) for n, t in cost.items()), key=lambda r: (-r[0], r[1]))
+    for saved, name, targets in rows:
+        if saved:
+            print(f'{saved:4}  {name}: ' + ' '.join(f'{t} {c}' for t, c in sorted(targets.items())))
+    free = [n for saved, n, _ in rows if not saved]
+    if free:
+        print('Clashing too, but at no cost once those above are gone: ' + ' '.join(free))
+
+
 def main():
-    with open(sys.argv[1], encoding='utf-8') as f:
+    report = sys.argv[1] == '--clashes'
+    plans = []
+    with open(sys.argv[2 if report else 1], encoding='utf-8') as f:
         for line in f:
             fields = line.rstrip('\n').split('\t')
             if len(fields) >= 4:
-                print('\t'.join(group(int(fields[0]), fields[1] == 'strict', fields[2], fields[3:])))
+                plans.append((int(fields[0]), fields[1] == 'strict', fields[2], fields[3:]))
+    if report:
+        report_clashes(plans)
+        return
+    for plan in plans:
+        print('\t'.join(group(*plan)))
 
 
 if __name__ == '__main__':

@@ -122,7 +122,7 @@ Value fnFilter(Runtime&, std::span<Value> a)
     return Value::array(Array::fromValues(std::move(kept)));
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kArrayBuiltins[] = {
     {u"Array", 0, 1000000, fnArray},
     {u"Filter", 2, 4, fnFilter},
     {u"Join", 1, 2, fnJoin},
@@ -135,7 +135,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> arrayBuiltins()
 {
-    return kTable;
+    return kArrayBuiltins;
 }
 
 } // namespace vbs::lib

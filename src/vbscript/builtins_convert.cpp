@@ -94,7 +94,7 @@ Value fnOct(Runtime&, std::span<Value> a)
     return radix(a, "%o");
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kConvertBuiltins[] = {
     {u"CBool", 1, 1, fnCBool},
     {u"CByte", 1, 1, fnCByte},
     {u"CCur", 1, 1, fnCCur},
@@ -112,7 +112,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> convertBuiltins()
 {
-    return kTable;
+    return kConvertBuiltins;
 }
 
 } // namespace vbs::lib

@@ -354,7 +354,7 @@ Value fnMonthName(Runtime&, std::span<Value> a)
     return Value(monthName(static_cast<int>(m), boolArg(a, 1)));
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kDateBuiltins[] = {
     {u"Date", 0, 0, fnDate},
     {u"DateAdd", 3, 3, fnDateAdd},
     {u"DateDiff", 3, 5, fnDateDiff},
@@ -381,7 +381,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> dateBuiltins()
 {
-    return kTable;
+    return kDateBuiltins;
 }
 
 } // namespace vbs::lib

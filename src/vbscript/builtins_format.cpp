@@ -101,7 +101,7 @@ Value fnFormatDateTime(Runtime&, std::span<Value> a)
     }
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kFormatBuiltins[] = {
     {u"FormatCurrency", 1, 5, fnFormatCurrency},
     {u"FormatDateTime", 1, 2, fnFormatDateTime},
     {u"FormatNumber", 1, 5, fnFormatNumber},
@@ -112,7 +112,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> formatBuiltins()
 {
-    return kTable;
+    return kFormatBuiltins;
 }
 
 } // namespace vbs::lib

@@ -52,7 +52,7 @@ Value fnRGB(Runtime&, std::span<Value> a)
     return Value(colourPart(a, 0) + colourPart(a, 1) * 256 + colourPart(a, 2) * 65536);
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kInteractionBuiltins[] = {
     {u"InputBox", 1, 7, fnInputBox},
     {u"MsgBox", 1, 5, fnMsgBox},
     {u"RGB", 3, 3, fnRGB},
@@ -62,7 +62,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> interactionBuiltins()
 {
-    return kTable;
+    return kInteractionBuiltins;
 }
 
 } // namespace vbs::lib

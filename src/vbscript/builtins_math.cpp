@@ -269,7 +269,7 @@ Value fnRandomize(Runtime& rt, std::span<Value> a)
     return {};
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kMathBuiltins[] = {
     {u"Abs", 1, 1, fnAbs},
     {u"Atn", 1, 1, fnAtn},
     {u"Cos", 1, 1, fnCos},
@@ -290,7 +290,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> mathBuiltins()
 {
-    return kTable;
+    return kMathBuiltins;
 }
 
 } // namespace vbs::lib

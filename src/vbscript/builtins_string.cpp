@@ -396,7 +396,7 @@ Value fnUnescape(Runtime&, std::span<Value> a)
     return Value(std::move(out));
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kStringBuiltins[] = {
     {u"Asc", 1, 1, fnAsc},
     {u"AscW", 1, 1, fnAscW},
     {u"Chr", 1, 1, fnChr},
@@ -425,7 +425,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> stringBuiltins()
 {
-    return kTable;
+    return kStringBuiltins;
 }
 
 } // namespace vbs::lib

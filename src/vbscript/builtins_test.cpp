@@ -98,7 +98,7 @@ Value fnScriptEngineMinorVersion(Runtime&, std::span<Value>)
     return Value(8);
 }
 
-constexpr Builtin kTable[] = {
+constexpr Builtin kTestBuiltins[] = {
     {u"IsArray", 1, 1, fnIsArray},
     {u"IsDate", 1, 1, fnIsDate},
     {u"IsEmpty", 1, 1, fnIsEmpty},
@@ -116,7 +116,7 @@ constexpr Builtin kTable[] = {
 
 std::span<const Builtin> testBuiltins()
 {
-    return kTable;
+    return kTestBuiltins;
 }
 
 } // namespace vbs::lib

@@ -153,7 +153,7 @@ QImage icon(const QString& theme, const char* name, int side, QColor ink)
 
 // The Chinese caption's font: the largest of 9 to 11 pixels that fits the width, else 9 (the
 // caption is then cut): smaller letters lose strokes once the edges are made hard.
-QFont captionFont(const QString& text, int width)
+QFont chineseCaptionFont(const QString& text, int width)
 {
     QFont font(QStringLiteral("Sans"));
     for (int px = 11; px >= 9; --px) {
@@ -196,7 +196,7 @@ QImage picture(const QString& theme, const Picture& p, Table table, int column, 
         painter.drawImage(x, (size.height() - side) / 2, icon(theme, p.icon, side, ink));
         if (!text.isEmpty()) {
             const QRect line(side + 4, 0, size.width() - side - 5, size.height());
-            painter.setFont(captionFont(text, line.width()));
+            painter.setFont(chineseCaptionFont(text, line.width()));
             painter.setPen(ink);
             painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
                              QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, line.width()));

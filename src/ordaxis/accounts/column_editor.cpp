@@ -26,7 +26,7 @@ constexpr int kColumns = reportcell::kColumnTypes;
 // The column texts by column id, then the captions.
 enum : int { kGroupHidden = kColumns, kGroupShown, kShow, kHide, kApply, kClose };
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kColumnEditorTexts[] = {
     {u"Check", u"勾选", u"勾選"},
     {u"Delete/Chg", u"删/改", u"刪/改"},
     {u"Status", u"委托状态", u"委託狀態"},
@@ -52,7 +52,7 @@ constexpr KtTextRow kTexts[] = {
     {u"OK", u"确定", u"確定"},
     {u"Cancel", u"取消", u"取消"},
 };
-static_assert(std::size(kTexts) == kClose + 1);
+static_assert(std::size(kColumnEditorTexts) == kClose + 1);
 
 // Every column shown in id order: the state before the editor was ever used.
 std::vector<ColumnEntry> allColumns()
@@ -81,7 +81,7 @@ bool usable(const std::vector<ColumnEntry>& shown, const std::vector<ColumnEntry
 CColumnEditor::CColumnEditor(COrdaxisCtrl& control, QWidget* opener)
     : QDialog(opener), control_(control), opener_(opener)
 {
-    KtFillTexts(texts_, std::span<const KtTextRow>(kTexts));
+    KtFillTexts(texts_, std::span<const KtTextRow>(kColumnEditorTexts));
     setWindowTitle(dialogCaption(QString::fromUtf16(u"編輯欄位"), QString::fromUtf16(u"编辑栏位"), QStringLiteral("Edit Columns")));
     applyLogoIcon(this);
     setFixedSize(dialogUnits(0, 0, 236, 186).size());

@@ -31,7 +31,7 @@ namespace ordaxis {
 
 namespace {
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kChangePriceTexts[] = {
     {u"Change", u"是否确定将数量由", u"是否確定將數量由"},
     {u"to", u"改为", u"改為"},
     {u"Click & Snd", u"点击确定后即送出", u"點擊確定後即送出"},
@@ -62,7 +62,7 @@ QString shown(std::string_view t)
 DlgChangePrice::DlgChangePrice(COrdaxisCtrl& control, const tagORDERREPORT& report, int templateId, QWidget* parent)
     : QDialog(parent), control_(control), report_(report), large_(templateId == IDD_LARGE)
 {
-    KtFillTexts(texts_, std::span<const KtTextRow>(kTexts));
+    KtFillTexts(texts_, std::span<const KtTextRow>(kChangePriceTexts));
     wnd_ = std::make_unique<platform::MsgWnd>(this, [this](platform::UINT msg, platform::WPARAM wParam,
                                                              platform::LPARAM lParam) { return onMessage(msg, wParam, lParam); });
     symbolAux_.bind(control_.quoteSite());

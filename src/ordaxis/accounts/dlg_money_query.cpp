@@ -4,6 +4,7 @@
 
 #include "ordaxis/accounts/money_query_texts.h"
 #include "ordaxis/core/account_web_link.h"
+#include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/maccount_dlg.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -55,11 +56,6 @@ struct Layout {
     int k;
     QRect at(int x, int y, int w, int h) const { return QRect(x * k, y * k, w * k, h * k); }
 };
-
-char dataOf(const QComboBox* list)
-{
-    return list->currentIndex() < 0 ? 0 : static_cast<char>(list->currentData().toInt());
-}
 
 constexpr int kPages[] = {DlgMoneyQuery::IDC_PAGE_REPORTS, DlgMoneyQuery::IDC_PAGE_POSITIONS,
                           DlgMoneyQuery::IDC_PAGE_ACCOUNT, DlgMoneyQuery::IDC_PAGE_ESTIMATE,

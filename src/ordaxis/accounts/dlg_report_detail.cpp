@@ -33,7 +33,7 @@ enum : int {
     kClosePosition, kAutomatic, kDayTrade
 };
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kReportDetailTexts[] = {
     {u"Order List(%d)", u"委托明细(%d笔)", u"委託明細(%d筆）"},
     {u"Filled List(%dOrder)", u"成交明细(%d笔)", u"成交明細(%d筆)"},
     {u"Canceled", u"总取消数:", u"總取消數:"},
@@ -112,7 +112,7 @@ Dlg_ReportDetail::Dlg_ReportDetail(COrdaxisCtrl& control, const tagORDERREPORT* 
 {
     if (selected)
         selected_ = *selected;
-    KtFillTexts(texts_, std::span<const KtTextRow>(kTexts));
+    KtFillTexts(texts_, std::span<const KtTextRow>(kReportDetailTexts));
     wnd_ = std::make_unique<platform::MsgWnd>(this, [this](platform::UINT msg, platform::WPARAM wParam,
                                                              platform::LPARAM lParam) { return onMessage(msg, wParam, lParam); });
     createControls();

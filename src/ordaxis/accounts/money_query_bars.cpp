@@ -4,6 +4,7 @@
 #include "ordaxis/accounts/dlg_money_query.h"
 
 #include "ordaxis/accounts/money_query_texts.h"
+#include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
@@ -40,11 +41,6 @@ std::int32_t preset(const char16_t* name, std::int32_t fallback)
 {
     std::int32_t value = fallback;
     return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
-}
-
-char dataOf(const QComboBox* list)
-{
-    return list->currentIndex() < 0 ? 0 : static_cast<char>(list->currentData().toInt());
 }
 
 void selectData(QComboBox* list, char data)

@@ -3,6 +3,7 @@
 #include "ordaxis/accounts/dlg_money_query.h"
 
 #include "ordaxis/accounts/money_query_texts.h"
+#include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -69,11 +70,6 @@ OpenClose optionsEffectAt(int index)
 {
     static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Open, OpenClose::Close};
     return kEffects[std::clamp(index, 0, 2)];
-}
-
-char dataOf(const QComboBox* list)
-{
-    return list->currentIndex() < 0 ? 0 : static_cast<char>(list->currentData().toInt());
 }
 
 } // namespace

@@ -38,7 +38,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcAutoTrade, "tessel.ordaxis.autotrade")
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kAutoSendTexts[] = {
     {u"Auto trade files (*.txt)|*.txt", u"自动交易文件(*.txt)|*.txt", u"自動交易文件(*.txt)|*.txt"},
     {u"Please load an auto order file!", u"请加载自动下单文件！", u"請加載自動下單文件！"},
     {u"Sending failed: this order is a test order", u"送单失败，该笔委托为测试单", u"送單失敗，該筆委託為測試單"},
@@ -84,7 +84,7 @@ constexpr int kTickMs = 1000;
 
 CAutoSendOrderDlg::CAutoSendOrderDlg(COrdaxisCtrl* owner, QWidget* parent) : QDialog(parent), owner_(owner)
 {
-    KtFillTexts(texts_.table, kTexts);
+    KtFillTexts(texts_.table, kAutoSendTexts);
     setWindowTitle(text(texts_, kTitle));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);

@@ -24,7 +24,7 @@ namespace {
 
 enum : int { kCaption, kBrowse, kPassword, kEnter, kCancel, kTooLong };
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kCaPathTexts[] = {
     {u"CA Path", u"凭证路径", u"憑證路徑"},
     {u"Path", u"路径", u"路徑"},
     {u"CA PWD", u"CA密码", u"CA密碼"},
@@ -43,7 +43,7 @@ QString text(KtLangText& table, int n)
 
 Dlg_CAPath::Dlg_CAPath(QWidget* parent) : QDialog(parent)
 {
-    KtFillTexts(texts_, kTexts);
+    KtFillTexts(texts_, kCaPathTexts);
     setWindowTitle(text(texts_, kCaption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

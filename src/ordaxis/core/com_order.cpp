@@ -22,7 +22,7 @@ namespace ordaxis {
 
 namespace {
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kControlTexts[] = {
     {u"Please login order!", u"登入交易后可使用该功能", u"登入交易後可使用該功能"},
     {u"System Message", u"系统信息", u"系統信息"},
     {u"The strategy snatch function allows at most five windows", u"策略抢价功能最多只能出现五个视窗", u"策略搶價功能最多只能出現五個視窗"},
@@ -36,7 +36,7 @@ constexpr std::size_t kMaxStrategyWindows = 5;
 
 CCOMOrder::CCOMOrder()
 {
-    KtFillTexts(texts_, kTexts);
+    KtFillTexts(texts_, kControlTexts);
     addProperty(com_order::kOcxHandle, [this] { return platform::Variant(get_OcxHandle()); },
                 [this](const platform::Variant& v) {
                     bool ok = false;

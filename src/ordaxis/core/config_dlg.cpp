@@ -21,7 +21,7 @@ namespace ordaxis {
 
 namespace {
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kConfigTexts[] = {
     {u"Do not use CA", u"不使用CA", u"不使用CA"},
     {u"Config", u"Config", u"Config"},
     {u"LinkConfig", u"LinkConfig", u"LinkConfig"},
@@ -40,7 +40,7 @@ enum : int { kNoCa, kCaption, kGroup, kHost, kPort, kBranch, kType, kCaType, kCa
 
 Dlg_Config::Dlg_Config(QWidget* parent) : QDialog(parent), module_(COrdaxisApp::instance())
 {
-    KtFillTexts(texts_, kTexts);
+    KtFillTexts(texts_, kConfigTexts);
     auto text = [this](int n) { return QString::fromStdU16String(texts_.GetText(n)); };
     setWindowTitle(text(kCaption));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

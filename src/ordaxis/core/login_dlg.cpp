@@ -35,7 +35,7 @@ namespace ordaxis {
 
 namespace {
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kLoginTexts[] = {
     {u"ID Number", u"身份证号", u"身份證號"},
     {u"Securities Account", u"证劵账号", u"證劵帳號"},
     {u"Futures Account", u"期货账号", u"期貨帳號"},
@@ -83,7 +83,7 @@ bool allAscii(const QString& text)
 
 DlgLogIn::DlgLogIn(QWidget* parent) : QDialog(parent), module_(COrdaxisApp::instance())
 {
-    KtFillTexts(texts_, kTexts);
+    KtFillTexts(texts_, kLoginTexts);
     window_ = std::make_unique<DialogWindow>(
         this, [this](platform::UINT msg, platform::WPARAM w, platform::LPARAM l) { return onMessage(msg, w, l); });
     setWindowTitle(QString::fromStdU16String(texts_.GetText(kTitle)));

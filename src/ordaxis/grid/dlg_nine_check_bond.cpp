@@ -25,7 +25,7 @@ namespace ordaxis::grid {
 
 namespace {
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kBondCheckTexts[] = {
     // English has no text of its own for the rows below with an empty English text in the
     // window's table: it shows the English the other order windows give the same term rather
     // than empty labels, list items and captions.
@@ -76,7 +76,7 @@ constexpr CellRule kRules[] = {
 
 QString CDlgNineCheckBond::text(int n)
 {
-    static const GridTexts texts(kTexts);
+    static const GridTexts texts(kBondCheckTexts);
     return texts(n);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 using C = CDlgNineCheckChoice;
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kChoiceCheckTexts[] = {
     // English has no text of its own for the rows below with an empty English text in the
     // window's table: it shows the English the other order windows give the same term rather
     // than empty labels, list items and captions.
@@ -98,7 +98,7 @@ constexpr std::pair<int, int> kSwappedRows[] = {{IDC_SIDE_LABEL, IDC_SYMBOL_LABE
 
 QString CDlgNineCheckChoice::text(int n)
 {
-    static const GridTexts texts(kTexts);
+    static const GridTexts texts(kChoiceCheckTexts);
     return texts(n);
 }
 

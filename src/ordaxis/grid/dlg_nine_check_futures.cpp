@@ -25,7 +25,7 @@ namespace {
 
 using F = CDlgNineCheckFutures;
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kFuturesCheckTexts[] = {
     // English has no text of its own for the rows below with an empty English text in the
     // window's table: it shows the English the other order windows give the same term rather
     // than empty labels, list items and captions.
@@ -67,7 +67,7 @@ constexpr CellRule kRules[] = {
 
 QString CDlgNineCheckFutures::text(int n)
 {
-    static const GridTexts texts(kTexts);
+    static const GridTexts texts(kFuturesCheckTexts);
     return texts(n);
 }
 

@@ -35,7 +35,7 @@ namespace ordaxis::grid {
 
 namespace {
 
-constexpr KtTextRow kTexts[] = {
+constexpr KtTextRow kOkCodeTexts[] = {
     {u"Stock", u"证券", u"證券"},
     {u"This commodity can’t be traded", u"此商品不可交易", u"此商品不可交易"},
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
@@ -74,7 +74,7 @@ bool readConfig(const char16_t* name, std::int32_t& value)
 
 QString COkCodeDlg::text(int n)
 {
-    static const GridTexts texts(kTexts);
+    static const GridTexts texts(kOkCodeTexts);
     return texts(n);
 }
 

@@ -4,6 +4,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/order_send.h"
@@ -95,11 +96,6 @@ QPushButton* addButton(QWidget* parent, int id, const QString& caption, QRect r)
     button->setAutoDefault(false);
     button->setGeometry(r);
     return button;
-}
-
-char dataOf(const QComboBox* list)
-{
-    return static_cast<char>(list->currentData().toInt());
 }
 
 } // namespace

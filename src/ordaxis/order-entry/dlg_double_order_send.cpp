@@ -1,5 +1,6 @@
 // The multi-leg window's legs: finding each leg's option, reading its quotes (Update and the
 // automatic refresh), the sends at a price and at market, Clear and the margin trial.
+#include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -29,11 +30,6 @@ enum : int { kNotFound = 12, kNoDiff = 13, kPriceError = 14, kOutOfRange = 16 };
 
 // Both kinds of quote registration.
 constexpr std::uint16_t kBothKinds = 0xFFFF;
-
-char dataOf(const QComboBox* list)
-{
-    return static_cast<char>(list->currentData().toInt());
-}
 
 std::int32_t presetLots(const char16_t* name, std::int32_t fallback)
 {

@@ -1,6 +1,7 @@
 #include "ordaxis/order-entry/dlg_so_stock.h"
 
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/bar_messages.h"
@@ -16,11 +17,6 @@ namespace {
 
 enum Text : int { kLots = 1, kIncomplete = 2, kBuy = 3, kSell = 4 };
 enum Caption : int { kOrderTypes, kCondition, kQuery, kCommodity, kPrice, kDetail, kSide, kConfirm, kClear };
-
-int dataOf(const QComboBox* list)
-{
-    return list->currentIndex() < 0 ? 0 : list->currentData().toInt();
-}
 
 } // namespace
 

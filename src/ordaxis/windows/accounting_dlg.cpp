@@ -13,12 +13,12 @@ namespace {
 // Without its system menu a window has no caption buttons either.
 constexpr Qt::WindowFlags kSystemMenu =
     Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
-constexpr Qt::WindowFlags kFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | kSystemMenu;
+constexpr Qt::WindowFlags kAccountingFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | kSystemMenu;
 
 } // namespace
 
 CAccounting::CAccounting(QWidget* parent)
-    : WebPageDialog(parent, kFrame, QSize(285, 202), QRect(9, 18, 220, 124))
+    : WebPageDialog(parent, kAccountingFrame, QSize(285, 202), QRect(9, 18, 220, 124))
 {
     setWindowTitle(dialogCaption(QStringLiteral("帳務"), QStringLiteral("账务"), QStringLiteral("Accounts")));
     move(0, 0);

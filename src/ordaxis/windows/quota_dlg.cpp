@@ -9,13 +9,13 @@ namespace ordaxis {
 
 namespace {
 
-constexpr Qt::WindowFlags kFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+constexpr Qt::WindowFlags kQuotaFrame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                    Qt::WindowCloseButtonHint;
 
 } // namespace
 
-CQuotaDlg::CQuotaDlg(QWidget* parent) : WebPageDialog(parent, kFrame, QSize(562, 269), QRect(28, 23, 454, 210))
+CQuotaDlg::CQuotaDlg(QWidget* parent) : WebPageDialog(parent, kQuotaFrame, QSize(562, 269), QRect(28, 23, 454, 210))
 {
     setWindowTitle(dialogCaption(QStringLiteral("資券配額"), QStringLiteral("资券配额"), QStringLiteral("Margin and Short Quota")));
     applyLogoIcon(this);

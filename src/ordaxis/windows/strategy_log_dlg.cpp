@@ -22,7 +22,7 @@ namespace ordaxis {
 
 namespace {
 
-constexpr Qt::WindowFlags kFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+constexpr Qt::WindowFlags kStrategyLogFrame = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                    Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                                    Qt::WindowCloseButtonHint;
 
@@ -35,7 +35,7 @@ QDate serverDay(COrdaxisCtrl& control)
 } // namespace
 
 CStrategyLogDlg::CStrategyLogDlg(COrdaxisCtrl& control, QWidget* parent)
-    : QDialog(parent, kFrame),
+    : QDialog(parent, kStrategyLogFrame),
       control_(control),
       calendar_(new QCalendarWidget(this)),
       files_(new QComboBox(this)),

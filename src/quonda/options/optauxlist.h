@@ -13,11 +13,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <vector>
 
 namespace KtOPTAux {
+
+// A field with no value.
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct _OPTINFO {
     _REGQUOTE* Option;

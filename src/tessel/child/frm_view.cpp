@@ -13,7 +13,7 @@ namespace tessel {
 
 namespace {
 
-constexpr int kIconSize = 32;
+constexpr int kProgramIconSize = 32;
 
 QIcon programIcon(const QWidget* w)
 {
@@ -84,7 +84,7 @@ void FrmView::paintEvent(QPaintEvent*)
         return;   // the embedded window covers the pane
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Window));
-    programIcon(this).paint(&p, QRect(0, 0, kIconSize, kIconSize));
+    programIcon(this).paint(&p, QRect(0, 0, kProgramIconSize, kProgramIconSize));
     p.setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, offText());

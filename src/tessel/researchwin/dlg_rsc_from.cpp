@@ -14,6 +14,7 @@
 #include "basic/controls/site_control_site.h"
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "basic/qtext.h"
 #include "ordaxis/drivers/com_order_ids.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
@@ -77,10 +78,7 @@ enum CommandKey : std::size_t { K_TIME, K_RUN, K_MEXC, K_SNO, K_PRICE };
 constexpr char16_t kSystemError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc)";
 constexpr char16_t kWebInfoError[] = u"Tessel System Error(Dlg_RscFrom::BeforeNavigate2ExplorerRsc-WebInfo)";
 
-QString q(const char16_t* text)
-{
-    return text ? QString::fromUtf16(text) : QString();
-}
+using basic::q;
 
 // The value of the leading decimal digits (0 when there are none).
 std::uint16_t leadingNumber(const QString& text)

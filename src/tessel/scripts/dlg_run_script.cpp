@@ -1,6 +1,7 @@
 #include "tessel/scripts/dlg_run_script.h"
 
 #include "basic/ktregistry.h"
+#include "basic/qtext.h"
 #include "ordaxis/drivers/trade_script_ids.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
@@ -44,7 +45,7 @@ namespace tessel {
 
 namespace {
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 
 // A toolbar picture of two letters, for the language buttons.

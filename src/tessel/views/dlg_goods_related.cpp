@@ -1,5 +1,6 @@
 #include "tessel/views/dlg_goods_related.h"
 
+#include "basic/qtext.h"
 #include "plotrix/drivers/aux_ids.h"
 #include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
@@ -50,7 +51,7 @@ constexpr char16_t kListSkin[] = u"QLSkinGR.dat", kListSkinDefault[] = u"QLSkinD
 constexpr char16_t kDetailSkin[] = u"DQSkinGR.dat", kDetailSkinDefault[] = u"DQSkinDefGR.dat";
 constexpr char16_t kTickSkinDefault[] = u"TkSkinDef.dat";
 
-QString q(const char16_t* text) { return text ? QString::fromUtf16(text) : QString(); }
+using basic::q;
 
 } // namespace
 

@@ -1,6 +1,8 @@
 #include "tessel/watchlist/user_com.h"
 
 #include "basic/langtext_rows.h"
+#include "basic/qtext.h"
+#include "tessel/watchlist/file_int32.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,7 +21,7 @@ constexpr std::size_t kNameField = 21;   // UTF-16 units of a stored name, termi
 constexpr qint64 kNameBytes = kNameField * 2;
 constexpr qint64 kSymbolBytes = sizeof(quonda::SymBaseW);
 
-QString pathOf(const std::u16string& path) { return QString::fromStdU16String(path); }
+using basic::q;
 
 std::int32_t readInt32(const char* at)
 {
@@ -27,13 +29,6 @@ std::int32_t readInt32(const char* at)
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<std::uint8_t>(at[i]);
     return static_cast<std::int32_t>(v);
-}
-
-void appendInt32(QByteArray& out, std::int32_t value)
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // The name up to its terminator, never past the field.
@@ -207,7 +202,7 @@ bool UserCom::SaveFile(const std::u16string& path)
         for (const quonda::SymBaseW& s : list)
             out.append(reinterpret_cast<const char*>(&s), kSymbolBytes);   // little-endian host
     }
-    QSaveFile file(pathOf(path));
+    QSaveFile file(q(path));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(out);
@@ -221,7 +216,7 @@ bool UserCom::LoadFile(const std::u16string& path)
 {
     DeleteGroup(kAllGroups);
     changed_ = 0;
-    QFile file(pathOf(path));
+    QFile file(q(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = file.readAll();

@@ -1,7 +1,9 @@
 #include "tessel/watchlist/user_com_radar.h"
 
 #include "basic/langtext_rows.h"
+#include "basic/qtext.h"
 #include "platform/language.h"
+#include "tessel/watchlist/file_int32.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -20,7 +22,7 @@ namespace {
 
 constexpr qint64 kConditionBytes = sizeof(_USRADAR);
 
-QString pathOf(const std::u16string& path) { return QString::fromStdU16String(path); }
+using basic::q;
 
 template <std::size_t N>
 std::u16string textOf(const char16_t (&field)[N])
@@ -36,13 +38,6 @@ void setText(char16_t (&field)[N], std::u16string_view text)
 {
     std::fill(std::begin(field), std::end(field), u'\0');
     std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
-}
-
-void appendInt32(QByteArray& out, std::int32_t value)
-{
-    const auto v = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        out.append(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
 
 // Reads the alert file front to back; every read checks the bytes left first.
@@ -237,7 +232,7 @@ bool UserComRadar::SaveFile(const std::u16string& path)
         appendInt32(out, static_cast<std::int32_t>(m.size() + 1));
         out.append(reinterpret_cast<const char*>(m.c_str()), static_cast<qsizetype>((m.size() + 1) * 2));
     }
-    QSaveFile file(pathOf(path + u".ucr"));
+    QSaveFile file(q(path + u".ucr"));
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(out);
@@ -261,7 +256,7 @@ bool UserComRadar::LoadFile(const std::u16string& path)
 
 bool UserComRadar::readAlertFile(const std::u16string& path)
 {
-    QFile file(pathOf(path));
+    QFile file(q(path));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const QByteArray data = file.readAll();

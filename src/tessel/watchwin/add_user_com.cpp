@@ -1,5 +1,6 @@
 #include "tessel/watchwin/add_user_com.h"
 
+#include "basic/qtext.h"
 #include "platform/language.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
@@ -29,7 +30,7 @@ const DialogTexts kCodeLabel{u"Code/Name", u"名称/代码", u"名稱/代碼"};
 const DialogTexts kListLabel{u"List", u"自选列表", u"自選列表"};
 constexpr int kTypedLimit = 200;
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tessel/watchwin/commodity_picker.h"
 
+#include "basic/qtext.h"
 #include "platform/message_bus.h"
 #include "platform/quote_notice_record.h"
 #include "quonda/drivers/cdquonda.h"
@@ -22,7 +23,7 @@ namespace {
 // The class tree of a picker: market sets, options and rankings, built afresh (no watch lists).
 constexpr unsigned kPickerBuild = kBuildMarkets | kBuildOptions | kBuildClear;
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "basic/qtext.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/dispids.h"
 
@@ -59,7 +60,7 @@ const QColor kBuyColour(246, 164, 164), kSellColour(136, 216, 108);
 
 int scaled(int v, int base, int grown) { return int(std::lround(double(v) * grown / base)); }
 
-QString q(const char16_t* text) { return QString::fromUtf16(text); }
+using basic::q;
 
 } // namespace
 

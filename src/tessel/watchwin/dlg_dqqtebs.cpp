@@ -1,5 +1,6 @@
 #include "tessel/watchwin/dlg_dqqtebs.h"
 
+#include "basic/qtext.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchwin/radar_item_sheet.h"
 
@@ -29,7 +30,7 @@ enum RowColumn : std::uint16_t { R_SIDE = 1, R_TIME = 3, R_PRICE = 4, R_LOTS = 5
                                  R_CONTACT = 8, R_TEL = 9 };
 enum Text : int { T_TITLE = 6, T_BUY = 7, T_SELL = 8 };
 
-QString q(const std::u16string& text) { return QString::fromStdU16String(text); }
+using basic::q;
 
 } // namespace
 

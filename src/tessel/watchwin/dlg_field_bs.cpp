@@ -2,6 +2,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "basic/qtext.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -14,7 +15,7 @@ namespace tessel {
 
 namespace {
 
-QString q(const char16_t* text) { return QString::fromUtf16(text); }
+using basic::q;
 
 } // namespace
 

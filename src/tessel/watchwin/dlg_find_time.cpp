@@ -1,5 +1,6 @@
 #include "tessel/watchwin/dlg_find_time.h"
 
+#include "basic/qtext.h"
 #include "plotrix/drivers/detailquoteaux_ids.h"
 
 #include "basic/langtext_rows.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 
-QString q(const char16_t* text) { return QString::fromUtf16(text); }
+using basic::q;
 
 bool localTime(std::int64_t t, std::tm& out)
 {

@@ -1,5 +1,6 @@
 #include "tessel/watchwin/dlg_radar_msg.h"
 
+#include "basic/qtext.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "tessel/shell/tessel_app.h"
@@ -30,7 +31,7 @@ const DialogTexts kDeleteText{u"Delete ", u"删除", u"刪除"};
 const DialogTexts kPowerText{u"Radar on", u"开启", u"開啟"};
 const DialogTexts kSoundText{u"Alert sound", u"警示音", u"警示音"};
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tessel/watchwin/dlg_sock_plus.h"
 
+#include "basic/qtext.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
@@ -30,8 +31,7 @@ const DialogTexts kSideTitle[2] = {{u"热门选股1", u"热门选股1", u"熱門
 const DialogTexts kStartText{u"开始选股", u"开始选股", u"開始選股"};
 const DialogTexts kCancelText{u"取消", u"取消", u"取消"};
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
+using basic::q;
 
 int toInt(const std::u16string& s) { return q(s).toInt(); }
 

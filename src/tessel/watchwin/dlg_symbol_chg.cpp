@@ -1,5 +1,6 @@
 #include "tessel/watchwin/dlg_symbol_chg.h"
 
+#include "basic/qtext.h"
 #include "platform/language.h"
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
@@ -21,7 +22,7 @@ namespace {
 
 const DialogTexts kTitle{u"Symbol Retrieval", u"商品检索", u"商品檢索"};
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 } // namespace
 

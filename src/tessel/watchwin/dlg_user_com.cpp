@@ -1,6 +1,7 @@
 #include "tessel/watchwin/dlg_user_com.h"
 
 #include "basic/ktregistry.h"
+#include "basic/qtext.h"
 #include "platform/cloudsyn_record.h"
 #include "platform/language.h"
 #include "platform/message_bus.h"
@@ -40,8 +41,7 @@ const DialogTexts kAutoSyncText{u"Automatic sync", u"自选股自动同步", u"�
 const DialogTexts kSyncNowText{u"Sync now", u"手动立刻同步", u"手動立刻同步"};
 const DialogTexts kSearchHint{u"Code/Name", u"名称/代码", u"名稱/代碼"};
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 // A text with "%s" replaced by the names.
 std::u16string formatNames(const char16_t* text, const std::u16string& names)

@@ -1,5 +1,6 @@
 #include "tessel/watchwin/dlg_user_com_radar.h"
 
+#include "basic/qtext.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/cdquonda.h"
@@ -39,8 +40,7 @@ const DialogTexts kClearText{u"Del all", u"全删", u"全刪"};
 const DialogTexts kNote{u"Note: the radar starts when this window closes", u"注意：当此视窗关闭时才会启动雷达",
                         u"注意：當此視窗關閉時才會啟動雷達"};
 
-QString q(const char16_t* s) { return QString::fromUtf16(s); }
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 // The column of list 1044 that shows a condition of this kind; -1 for none.
 int columnOf(const _USRADAR& r)

@@ -1,5 +1,6 @@
 #include "tessel/watchwin/radar_item_sheet.h"
 
+#include "basic/qtext.h"
 #include "platform/filedialog.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
@@ -49,7 +50,7 @@ const int kResetIds[RadarItemPageBase::kSlots] = {1040, 1044, 1045, 1046, 1047, 
 constexpr int kConditionUnits = 19;
 constexpr int kSoundUnits = 259;
 
-QString q(const std::u16string& s) { return QString::fromStdU16String(s); }
+using basic::q;
 
 int slotOf(const _USRADAR& r)
 {

@@ -6,18 +6,9 @@ namespace vbs {
 namespace {
 
 using test::checkCalls;
-
-const Value N = Value::null();
-
-Value i(int v)
-{
-    return Value::integer(static_cast<int16_t>(v));
-}
-
-Value s(const char16_t* t)
-{
-    return Value(t);
-}
+using test::N;
+using test::i;
+using test::s;
 
 // 2024-01-02 is a Tuesday; the fixed clock reads 15:04:05 on it.
 const Value jan2 = Value::date(45293.0);

@@ -7,13 +7,8 @@ namespace {
 
 using test::call;
 using test::checkCalls;
-
-const Value N = Value::null();
-
-Value i(int v)
-{
-    return Value::integer(static_cast<int16_t>(v));
-}
+using test::N;
+using test::i;
 
 TEST(VbsConversionFunctions, Table)
 {

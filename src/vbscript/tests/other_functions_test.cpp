@@ -9,18 +9,9 @@ namespace {
 
 using test::call;
 using test::checkCalls;
-
-const Value N = Value::null();
-
-Value i(int v)
-{
-    return Value::integer(static_cast<int16_t>(v));
-}
-
-Value s(const char16_t* t)
-{
-    return Value(t);
-}
+using test::N;
+using test::i;
+using test::s;
 
 Value list(std::vector<Value> values)
 {

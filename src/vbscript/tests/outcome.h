@@ -51,6 +51,19 @@ inline std::string call(Runtime& rt, std::u16string_view name, std::vector<Value
     return outcome([&] { return b->fn(rt, args); });
 }
 
+// Shorthands for the tables' arguments: Null, an Integer and a String.
+inline const Value N = Value::null();
+
+inline Value i(int v)
+{
+    return Value::integer(static_cast<int16_t>(v));
+}
+
+inline Value s(const char16_t* t)
+{
+    return Value(t);
+}
+
 struct CallCase {
     std::u16string_view name;
     std::vector<Value> args;

@@ -6,13 +6,8 @@ namespace vbs {
 namespace {
 
 using test::checkCalls;
-
-const Value N = Value::null();
-
-Value i(int v)
-{
-    return Value::integer(static_cast<int16_t>(v));
-}
+using test::N;
+using test::i;
 
 TEST(VbsStringFunctions, Table)
 {

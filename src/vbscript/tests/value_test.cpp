@@ -17,15 +17,15 @@ Value str(const char16_t* s)
     return Value(s);
 }
 
-struct Case {
+struct ExpressionCase {
     const char* what;
     std::function<Value()> expression;
     const char* expected;
 };
 
-void check(const std::vector<Case>& cases)
+void check(const std::vector<ExpressionCase>& cases)
 {
-    for (const Case& c : cases)
+    for (const ExpressionCase& c : cases)
         EXPECT_EQ(outcome(c.expression), c.expected) << c.what;
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 using namespace quotesim;
 
-ClientFrame request(int exch, int subType, const QByteArray& text)
+ClientFrame basicsRequest(int exch, int subType, const QByteArray& text)
 {
     return ClientFrame{9, exch, QByteArray(1, char(subType)) + text};
 }
@@ -38,7 +38,7 @@ TEST(BasicsServer, FirstRequestGetsTheWholeTableAndTheClosingRecord)
 {
     const Universe u({.seed = 2, .stocks = 100});
     const BasicsServer server(u);
-    const QList<QByteArray> frames = server.answer(request(1, 16, "xtime=0,"));
+    const QList<QByteArray> frames = server.answer(basicsRequest(1, 16, "xtime=0,"));
     int expected = 0;
     for (const USymbol& s : u.symbols())
         expected += s.exch == 1 && s.sexc != 4 ? 1 : 0;
@@ -46,7 +46,7 @@ TEST(BasicsServer, FirstRequestGetsTheWholeTableAndTheClosingRecord)
     EXPECT_TRUE(body(frames[0], 16, 1).startsWith("cnt=1,sno="));
     EXPECT_EQ(closingTime(frames, 16, 1), BasicsServer::formatTime(u.version()));
 
-    const QList<QByteArray> board = server.answer(request(1, 16, "xtime=0,sexc=4,"));
+    const QList<QByteArray> board = server.answer(basicsRequest(1, 16, "xtime=0,sexc=4,"));
     EXPECT_GT(board.size(), 1);
     EXPECT_TRUE(body(board.back(), 16, 1).contains("sexc=4,xtime="));
     for (int i = 0; i + 1 < board.size(); ++i)
@@ -57,14 +57,14 @@ TEST(BasicsServer, LaterRequestGetsOnlyWhatChanged)
 {
     Universe u({.seed = 2, .stocks = 100, .overseasShare = 0});
     const BasicsServer server(u);
-    const QByteArray stored = closingTime(server.answer(request(1, 16, "xtime=0,")), 16, 1);
-    EXPECT_EQ(server.answer(request(1, 16, "xtime=" + stored + ",")).size(), 1) << "nothing new: the closing record";
+    const QByteArray stored = closingTime(server.answer(basicsRequest(1, 16, "xtime=0,")), 16, 1);
+    EXPECT_EQ(server.answer(basicsRequest(1, 16, "xtime=" + stored + ",")).size(), 1) << "nothing new: the closing record";
 
     u.Advance(2, 1, 3);
     int changed = 0, deleted = 0;
     for (const int sexc : {-1, 4}) {
         const QByteArray text = "xtime=" + stored + "," + (sexc == 4 ? QByteArray("sexc=4,") : QByteArray());
-        const QList<QByteArray> frames = server.answer(request(1, 16, text));
+        const QList<QByteArray> frames = server.answer(basicsRequest(1, 16, text));
         for (int i = 0; i + 1 < frames.size(); ++i) {
             ++changed;
             deleted += body(frames[i], 16, 1).contains("flag=-1,") ? 1 : 0;
@@ -80,27 +80,27 @@ TEST(BasicsServer, EveryTableAnswersInItsOwnForm)
     const Universe u({.seed = 9, .stocks = 300});
     const BasicsServer server(u);
     for (const int st : {11, 12, 14, 17, 18}) {
-        const QList<QByteArray> frames = server.answer(request(1, st, "xtime=0,"));
+        const QList<QByteArray> frames = server.answer(basicsRequest(1, st, "xtime=0,"));
         ASSERT_FALSE(frames.isEmpty()) << st;
         EXPECT_TRUE(body(frames.back(), st, 1).contains("xtime=")) << st;
     }
-    const QList<QByteArray> names = server.answer(request(0, 15, "xtime=0,"));
+    const QList<QByteArray> names = server.answer(basicsRequest(0, 15, "xtime=0,"));
     int info = 0;
     for (const QByteArray& f : names)
         info += f[3] == char(11) && f[4] == char(1) ? 1 : 0;
     EXPECT_EQ(info, 4) << "one exchange-information frame per exchange after the names";
 
-    const QList<QByteArray> contracts = server.answer(request(1, 8, "0"));
+    const QList<QByteArray> contracts = server.answer(basicsRequest(1, 8, "0"));
     ASSERT_GE(contracts.size(), 2);
     EXPECT_TRUE(body(contracts[0], 8, 1).split(',').value(10) == "1") << "the first record opens the batch";
     EXPECT_TRUE(body(contracts.back(), 8, 1).split(',').value(10) == "0") << "the last one closes it";
     const QByteArray date = body(contracts.back(), 8, 1).split(',').value(7);
-    EXPECT_EQ(server.answer(request(1, 8, date)).size(), 1) << "the short form carries the date";
+    EXPECT_EQ(server.answer(basicsRequest(1, 8, date)).size(), 1) << "the short form carries the date";
 
-    const QList<QByteArray> dividends = server.answer(request(1, 2, "0"));
+    const QList<QByteArray> dividends = server.answer(basicsRequest(1, 2, "0"));
     ASSERT_FALSE(dividends.isEmpty());
     EXPECT_EQ(body(dividends.back(), 2, 1).split(',').value(7).toInt(), u.tradingDate());
-    EXPECT_TRUE(server.answer(request(1, 99, "xtime=0,")).isEmpty());
+    EXPECT_TRUE(server.answer(basicsRequest(1, 99, "xtime=0,")).isEmpty());
 }
 
 TEST(BasicsServer, ClassifyAnswersListTheGroupsMembersUnderTheAskedHandle)

@@ -9,7 +9,7 @@ namespace {
 
 using namespace quotesim;
 
-ClientFrame request(const QByteArray& text)
+ClientFrame historyRequest(const QByteArray& text)
 {
     return ClientFrame{2, 1, text};
 }
@@ -46,7 +46,7 @@ TEST(HistoryData, DayBarsEndAtTheReferenceAndAggregate)
 TEST(HistoryServerAnswer, FramesOfStartRecordsAndTwoEnds)
 {
     HistoryServer server;
-    const QList<QByteArray> frames = server.answer(request("2330,16,1,20230101,240000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
+    const QList<QByteArray> frames = server.answer(historyRequest("2330,16,1,20230101,240000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
     ASSERT_GE(frames.size(), 4);
     for (const QByteArray& f : frames) {
         ASSERT_FALSE(f.isEmpty());
@@ -58,9 +58,9 @@ TEST(HistoryServerAnswer, FramesOfStartRecordsAndTwoEnds)
     EXPECT_EQ(frames[1].right(2), QByteArray("\xEF\xFE", 2));
     EXPECT_EQ(frames.back().mid(7, 2), QByteArray("\x07\xF2", 2));
     EXPECT_EQ(frames[frames.size() - 2], frames.back());
-    EXPECT_TRUE(server.answer(request("")).isEmpty());
+    EXPECT_TRUE(server.answer(historyRequest("")).isEmpty());
     // A week asked from its Thursday comes whole.
-    const QList<QByteArray> week = server.answer(request("2330,17,1,20240627,240000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
+    const QList<QByteArray> week = server.answer(historyRequest("2330,17,1,20240627,240000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
     ASSERT_EQ(week.size(), 4);
     EXPECT_TRUE(week[1].contains(QByteArray("\xFB\x01\x34\xD8\xF0", 5))) << "second date 20240624";
 }
@@ -70,11 +70,11 @@ TEST(HistoryServerAnswer, TicksAreTheDaysTrades)
     HistoryServer server;
     for (uint32_t i = 1; i <= 30; ++i)
         server.trade(1, "2330", 50000 + i, 2, 2 * i, 0, 90000 + i);
-    const QList<QByteArray> all = server.answer(request("2330,10,1,20240701,000000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
-    const QList<QByteArray> later = server.answer(request("2330,10,1,20240701,090020,20240701,240000,65535,rdkarg=2,tckflag=1,"));
+    const QList<QByteArray> all = server.answer(historyRequest("2330,10,1,20240701,000000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
+    const QList<QByteArray> later = server.answer(historyRequest("2330,10,1,20240701,090020,20240701,240000,65535,rdkarg=2,tckflag=1,"));
     EXPECT_GT(all.size(), later.size());
     EXPECT_EQ(all[1].mid(7, 3), QByteArray("\x0C\x02\x02", 3));
-    const QList<QByteArray> minutes = server.answer(request("2330,15,1,20240701,000000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
+    const QList<QByteArray> minutes = server.answer(historyRequest("2330,15,1,20240701,000000,20240701,240000,65535,rdkarg=2,tckflag=1,"));
     EXPECT_EQ(minutes.size(), 4); // one minute bar in one frame
 }
 

@@ -7,6 +7,7 @@
 #include "basic/ktregistry.h"
 
 #include "basicsserver.h"
+#include "server_frame.h"
 #include "universe.h"
 
 #include <gtest/gtest.h>
@@ -17,19 +18,7 @@
 namespace {
 
 using namespace basics;
-
-// A server frame: FF, length, exchange, header text, main type 9, sub type, body, FE.
-std::vector<uint8_t> frame(int exch, int subType, const std::string& body, const std::string& text = {})
-{
-    std::vector<uint8_t> f{0xFF, 0, static_cast<uint8_t>(exch)};
-    f.insert(f.end(), text.begin(), text.end());
-    f.push_back(9);
-    f.push_back(static_cast<uint8_t>(subType));
-    f.insert(f.end(), body.begin(), body.end());
-    f.push_back(0xFE);
-    f[1] = static_cast<uint8_t>(f.size());
-    return f;
-}
+using basicstest::serverFrame;
 
 struct Fixture : ::testing::Test {
     BasicsTables tables;
@@ -49,7 +38,7 @@ struct Fixture : ::testing::Test {
     }
     void give(int exch, int subType, const std::string& body, const std::string& text = {})
     {
-        const std::vector<uint8_t> f = frame(exch, subType, body, text);
+        const std::vector<uint8_t> f = serverFrame(exch, 9, subType, body, text);
         resolver.Resolve(f.data(), f.data() + typeAt(f), int(f.size()));
     }
     const _LXTIME* entry(int st, int key, bool board = false)

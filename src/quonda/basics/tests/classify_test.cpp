@@ -3,6 +3,8 @@
 #include "quonda/basics/xtime.h"
 #include "quonda/textrecord.h"
 
+#include "server_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,15 +13,7 @@
 namespace {
 
 using namespace basics;
-
-std::vector<uint8_t> frame(int subType, const std::string& body)
-{
-    std::vector<uint8_t> f{0xFF, 0, 1, 12, static_cast<uint8_t>(subType)};
-    f.insert(f.end(), body.begin(), body.end());
-    f.push_back(0xFE);
-    f[1] = static_cast<uint8_t>(f.size());
-    return f;
-}
+using basicstest::serverFrame;
 
 struct ClassifyTest : ::testing::Test {
     BasicsTables tables;
@@ -42,7 +36,7 @@ struct ClassifyTest : ::testing::Test {
     int64_t handle() const { return reinterpret_cast<int64_t>(group); }
     void give(int subType, const std::string& body)
     {
-        const std::vector<uint8_t> f = frame(subType, body);
+        const std::vector<uint8_t> f = serverFrame(1, 12, subType, body);
         if (subType == 14)
             classify.ResolveClassify(f.data(), f.data() + 3, int(f.size()));
         else

@@ -4,6 +4,8 @@
 #include "quonda/basics/xtime.h"
 #include "quonda/textrecord.h"
 
+#include "server_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,16 +18,7 @@ namespace {
 
 using namespace basics;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> frame(int exch, int mainType, int subType, const std::string& body)
-{
-    std::vector<uint8_t> f{0xFF, 0, static_cast<uint8_t>(exch), static_cast<uint8_t>(mainType),
-                           static_cast<uint8_t>(subType)};
-    f.insert(f.end(), body.begin(), body.end());
-    f.push_back(0xFE);
-    f[1] = static_cast<uint8_t>(f.size());
-    return f;
-}
+using basicstest::serverFrame;
 
 struct ExchangeInfoTest : ::testing::Test {
     BasicsTables tables;
@@ -56,7 +49,7 @@ struct ExchangeInfoTest : ::testing::Test {
 
 TEST_F(ExchangeInfoTest, FirstFrameStoresTheRecordAndAsksForTheExchangesBasics)
 {
-    give(frame(5, 11, 1, "20240102,20231229,1,stm=090000,clr=y,tdate=20240103,"));
+    give(serverFrame(5, 11, 1, "20240102,20231229,1,stm=090000,clr=y,tdate=20240103,"));
     const _EXCINFODATE* r = info.Find(5);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->AppDate, LocalTime(20240102));
@@ -74,41 +67,41 @@ TEST_F(ExchangeInfoTest, FirstFrameStoresTheRecordAndAsksForTheExchangesBasics)
     EXPECT_EQ(static_cast<uint8_t>(sent[6][2]), 1) << "contracts come from exchange 1";
 
     sent.clear();
-    give(frame(1, 11, 1, "20240102,20231229,0,"));
+    give(serverFrame(1, 11, 1, "20240102,20231229,0,"));
     EXPECT_EQ(sent.size(), 9u) << "exchange 1 also asks for its second board";
     EXPECT_EQ(info.Exchanges(), (std::vector<uint16_t>{5, 1}));
 }
 
 TEST_F(ExchangeInfoTest, ANewTradingDayCleansTheExchangesFilesAndClearsOnlyWhenAsked)
 {
-    give(frame(1, 11, 1, "20240102,20231229,1,"));
+    give(serverFrame(1, 11, 1, "20240102,20231229,1,"));
     touch("Quote/HistData/Tick/2330-01ff.tk");
     touch("Quote/HistData/Tick/TXF-02ff.tk");
     touch("Quote/HistData/D_Qqtebs/2330-01ff.qqt");
     cleared.clear();
     reRegistered.clear();
 
-    give(frame(1, 11, 1, "20240102,20231229,1,")); // the same day again
+    give(serverFrame(1, 11, 1, "20240102,20231229,1,")); // the same day again
     EXPECT_TRUE(fs::exists(root + "Quote/HistData/Tick/2330-01ff.tk"));
     EXPECT_EQ(reRegistered, std::vector<int>{1});
     EXPECT_TRUE(cleared.empty());
     EXPECT_EQ(info.Find(1)->State, kUpdated);
 
-    give(frame(1, 11, 1, "20240103,20240102,1,clr=no,"));
+    give(serverFrame(1, 11, 1, "20240103,20240102,1,clr=no,"));
     EXPECT_FALSE(fs::exists(root + "Quote/HistData/Tick/2330-01ff.tk"));
     EXPECT_FALSE(fs::exists(root + "Quote/HistData/D_Qqtebs/2330-01ff.qqt"));
     EXPECT_TRUE(fs::exists(root + "Quote/HistData/Tick/TXF-02ff.tk")) << "another exchange's file";
     EXPECT_TRUE(cleared.empty()) << "clr=no: files only";
 
-    give(frame(1, 11, 1, "20240104,20240103,1,clr=Yes,"));
+    give(serverFrame(1, 11, 1, "20240104,20240103,1,clr=Yes,"));
     EXPECT_EQ(cleared, std::vector<int>{1});
 }
 
 TEST_F(ExchangeInfoTest, TradingDayFramesMoveTheDateAndNameTheirCommodity)
 {
-    give(frame(2, 11, 1, "20240102,20231229,1,"));
+    give(serverFrame(2, 11, 1, "20240102,20231229,1,"));
     cleared.clear();
-    const std::vector<uint8_t> day = frame(2, 10, 1, "xxxx20240103rundate=20240103,clr=n,");
+    const std::vector<uint8_t> day = serverFrame(2, 10, 1, "xxxx20240103rundate=20240103,clr=n,");
     info.ResolveTradingDay(day.data(), day.data() + 3, int(day.size()));
     EXPECT_EQ(info.Find(2)->AppDate, LocalTime(20240103));
     EXPECT_EQ(info.Find(2)->LastDate, LocalTime(20240102));
@@ -117,12 +110,12 @@ TEST_F(ExchangeInfoTest, TradingDayFramesMoveTheDateAndNameTheirCommodity)
 
     std::vector<std::string> commodities;
     info.clearRegistrations = [&](int, int, const std::string& c) { commodities.push_back(c); };
-    const std::vector<uint8_t> one = frame(2, 18, 1, std::string("\x01") + "ab" + "comn=TXF,sexc=3,tdate=20240104,");
+    const std::vector<uint8_t> one = serverFrame(2, 18, 1, std::string("\x01") + "ab" + "comn=TXF,sexc=3,tdate=20240104,");
     info.ResolveTradingDay(one.data(), one.data() + 3, int(one.size()));
     EXPECT_EQ(commodities, std::vector<std::string>{"TXF"});
     EXPECT_EQ(info.Find(2)->TDate, LocalTime(20240104));
 
-    const std::vector<uint8_t> unknown = frame(9, 10, 1, "xxxx20240103");
+    const std::vector<uint8_t> unknown = serverFrame(9, 10, 1, "xxxx20240103");
     info.ResolveTradingDay(unknown.data(), unknown.data() + 3, int(unknown.size()));
     EXPECT_EQ(info.Find(9), nullptr) << "an exchange without a record is ignored";
 }

@@ -436,12 +436,6 @@ TEST_F(KLineViewsTest, TheViewsAreEnteredInTheirWindowsViewTypes)
 
 namespace {
 
-// The shown lines' records of a K-line view's tool.
-const linora::LineHeader* shownLine(const KLineView& view, std::uint32_t i)
-{
-    return reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(view.lines().GetInfo(i, 3)));
-}
-
 // Marks every shown line placed, as the mouse would have left it.
 void placeAll(const KLineView& view)
 {

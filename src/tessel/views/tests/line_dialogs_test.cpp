@@ -28,8 +28,6 @@ namespace {
 constexpr int kStocks = 30;
 constexpr std::uint32_t kSeed = 23;
 
-QString scratch(const QString& name) { return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name; }
-
 struct UiLanguage {
     explicit UiLanguage(const char* id) { setenv("TESSEL_UI_LANGUAGE", id, 1); }
     ~UiLanguage() { unsetenv("TESSEL_UI_LANGUAGE"); }

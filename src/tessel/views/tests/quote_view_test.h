@@ -14,10 +14,27 @@
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
+#include "linora/lineinfo.h"
+
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
+
+// A file in the test's scratch folder, where the screenshots go.
+inline QString scratch(const QString& name)
+{
+    return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name;
+}
+
+// The record of a view's i-th shown line (its drawing tool's list 3).
+template <class View>
+const linora::LineHeader* shownLine(const View& view, std::uint32_t i)
+{
+    return reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(view.lines().GetInfo(i, 3)));
+}
 
 class QuoteViewTest : public MainFrameTest {
 protected:

@@ -39,8 +39,6 @@ namespace {
 constexpr int kStocks4 = 30;
 constexpr std::uint32_t kSeed4 = 23;
 
-QString scratch(const char* name) { return QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name; }
-
 } // namespace
 
 class TickViewsTest : public QuoteViewTest {
@@ -365,11 +363,6 @@ TEST_F(TickViewsTest, TheDemoLayoutOpensWithALiveTickPane)
 }
 
 namespace {
-
-const linora::LineHeader* shownLine(const TickView& view, std::uint32_t i)
-{
-    return reinterpret_cast<const linora::LineHeader*>(static_cast<std::intptr_t>(view.lines().GetInfo(i, 3)));
-}
 
 // The trading date a line's chart record carries.
 std::int64_t dateOf(const TickView& view, std::uint32_t i, std::uint32_t list)
