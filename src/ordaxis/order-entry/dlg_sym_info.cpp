@@ -17,8 +17,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace ordaxis {
 
 namespace {
@@ -29,12 +27,6 @@ constexpr KtTextRow kTexts[] = {
 };
 
 } // namespace
-
-bool IsPriceEqual(double a, double b, int decimals)
-{
-    static constexpr double kTolerance[] = {1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
-    return std::fabs(a - b) < kTolerance[decimals < 0 ? 0 : decimals > 8 ? 8 : decimals];
-}
 
 void PlacePopupUnder(QWidget* popup, const QWidget* anchor)
 {

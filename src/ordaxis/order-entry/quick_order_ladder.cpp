@@ -2,6 +2,7 @@
 // its prices from limit-up to limit-down (the steps of automatic spreading), the header values
 // with their colours, and the marks of the account's working orders on the panels' ladders.
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/ladder_prices.h"
 #include "ordaxis/order-entry/lot_stepper.h"
