@@ -548,8 +548,9 @@ void CDlgStrategyPrice::LayoutControls()
         button(kTotalButtons[i])->setGeometry(kLadderLeft + i * step, listBottom, step - 1, kLineHeight);
     }
     ladder_->loadingLabel->setGeometry(list_->geometry());
-    const QRect total267 = button(267)->geometry();
-    button(IDC_CENTRE)->setGeometry(total267.left() + total267.width() / 3, listBottom + 27, total267.width() / 3, 22);
+    // The centre button sits under the middle third of the blank total cell below the prices.
+    const QRect underPrices = button(kTotalButtons[3])->geometry();
+    button(IDC_CENTRE)->setGeometry(underPrices.left() + underPrices.width() / 3, listBottom + 27, underPrices.width() / 3, 22);
     centreOnQuote_->setGeometry(right - 120, listBottom + 27, 120, 22);
     update();
 }
