@@ -84,11 +84,11 @@ DlgQuickOrder::DlgQuickOrder(COrdaxisCtrl& control, bool standardLayout, QWidget
     }
     resize(m_StandardLayout ? QSize(440, 760) : QSize(1040, 660));
     accounts_ = new basic::KtComboBox(this);
-    accounts_->setObjectName(QStringLiteral("combo203"));
+    accounts_->setObjectName(QStringLiteral("combo%1").arg(IDC_ACCOUNT));
     caption_ = new QLabel(this);
-    caption_->setObjectName(QStringLiteral("static591"));
+    caption_->setObjectName(QStringLiteral("static%1").arg(IDC_CAPTION));
     tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("tab283"));
+    tabs_->setObjectName(QStringLiteral("tab%1").arg(IDC_TABS));
     OnInitDialog();
 }
 

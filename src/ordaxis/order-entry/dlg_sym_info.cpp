@@ -57,7 +57,7 @@ Dlg_SymInfo::Dlg_SymInfo(COrdaxisCtrl& control, bool largePrint, QWidget* owner)
     const QRect area = dialogUnits(0, 0, 88, 117);
     resize(largePrint ? area.size() * 2 : area.size());
     list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("list404"));
+    list_->setObjectName(QStringLiteral("list%1").arg(IDC_LIST));
     list_->setColumnCount(2);
     list_->setHeaderLabels({QString::fromUtf16(texts_.GetText(0)), QString::fromUtf16(texts_.GetText(1))});
     list_->setRootIsDecorated(false);

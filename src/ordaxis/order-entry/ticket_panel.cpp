@@ -267,7 +267,7 @@ void TicketPanel::buildControls()
 
     // Row 0: the symbol box and the query button.
     auto* box = new SymbolBox(this);
-    box->setObjectName(QStringLiteral("combo293"));
+    box->setObjectName(QStringLiteral("combo%1").arg(IDC_SYMBOL));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     symbol_ = box;
@@ -301,7 +301,7 @@ void TicketPanel::buildControls()
     range_ = addLabel(QString(), 2);
     range_->setObjectName(QStringLiteral("range"));
     lots_ = new QLineEdit(this);
-    lots_->setObjectName(QStringLiteral("edit300"));
+    lots_->setObjectName(QStringLiteral("edit%1").arg(IDC_LOTS));
     lots_->setValidator(new QIntValidator(0, 99999999, lots_));
     rowWidgets_[2].push_back(lots_);
     spin_ = new LotStepper(lots_, this);
@@ -359,16 +359,16 @@ void TicketPanel::buildControls()
     spread_ = new QCheckBox(caption(cSpread), this);
     rowWidgets_[5].push_back(spread_);
     levels_ = new QLineEdit(QStringLiteral("1"), this);
-    levels_->setObjectName(QStringLiteral("edit229"));
+    levels_->setObjectName(QStringLiteral("edit%1").arg(IDC_LEVELS));
     rowWidgets_[5].push_back(levels_);
     addLabel(caption(cLevels), 5);
     addLabel(caption(cGap), 5);
     gap_ = new QLineEdit(QStringLiteral("1"), this);
-    gap_->setObjectName(QStringLiteral("edit640"));
+    gap_->setObjectName(QStringLiteral("edit%1").arg(IDC_GAP));
     rowWidgets_[5].push_back(gap_);
     iconAnchor_ = addLabel(caption(cStep), 5);
     icon_ = new QLabel(this);
-    icon_->setObjectName(QStringLiteral("icon642"));
+    icon_->setObjectName(QStringLiteral("icon%1").arg(IDC_ICON));
     icon_->setAlignment(Qt::AlignCenter);
     icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     icon_->setToolTip(text(kRows[kind_].tooltip));
