@@ -1,13 +1,14 @@
 #pragma once
 // The trading control's market rules, written once: which main exchanges trade futures and
 // options, which markets are foreign, which accounts trade a market, the lot size of a securities
-// commodity and the two-leg futures products. Every order window, the control and the main
-// program's click order ask here; the data centre's basics (a commodity's exchanges, code and
-// Unit) are the inputs.
+// commodity, the two-leg futures products, and the price step of a commodity at a price. Every
+// order window, the control and the main program's click order ask here; the data centre's basics
+// (a commodity's exchanges, code, Unit and price-step table) are the inputs.
 
 #include "ordaxis/drivers/order_kinds.h"
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace ordaxis {
@@ -99,5 +100,24 @@ constexpr std::int64_t SharesPerLot(Board board, std::uint16_t subExch, std::str
 {
     return board == Board::OddLot ? 1 : board == Board::Regular ? LotSize(subExch, code, unit) : unit;
 }
+
+// Two prices of a commodity with `decimals` places (held to 0 .. 8) are one price when they differ
+// by less than 10^-(decimals + 2): 0.01 for 0 decimals down to 1e-10 for 8. A price that is not a
+// number equals none.
+bool IsPriceEqual(double a, double b, int decimals);
+
+// The price step of a commodity at a price. `steps` is its price-step table as the data centre's
+// basics give it for the commodity's price class (SymbolAux GetFmtprc): bands {low, high, step},
+// ascending; a securities table, for instance, steps 0.01 below 10, 0.05 from 10 to 50, 0.1 to
+// 100, 0.5 to 500, 1 to 1,000 and 5 above. Band bounds are compared with IsPriceEqual, so a
+// price a rounding error off a bound stands on it.
+//
+// Up: the step of the first band whose high lies above the price, so a price on a bound goes up
+// by the upper band's step. Down: the step of the last band whose low lies below the price (the
+// first band when none does), so a price on a bound goes down by the lower band's step.
+// 0 when there is no step: a table of fewer than three numbers, a price at or past the last
+// band's high going up, or a band whose step is not above 0 (it would never leave the price).
+double PriceStepUp(std::span<const double> steps, double price, int decimals);
+double PriceStepDown(std::span<const double> steps, double price, int decimals);
 
 } // namespace ordaxis

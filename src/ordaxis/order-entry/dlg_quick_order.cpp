@@ -84,11 +84,11 @@ DlgQuickOrder::DlgQuickOrder(COrdaxisCtrl& control, bool standardLayout, QWidget
     }
     resize(m_StandardLayout ? QSize(440, 760) : QSize(1040, 660));
     accounts_ = new basic::KtComboBox(this);
-    accounts_->setObjectName(QStringLiteral("combo203"));
+    accounts_->setObjectName(QStringLiteral("combo%1").arg(IDC_ACCOUNT));
     caption_ = new QLabel(this);
-    caption_->setObjectName(QStringLiteral("static591"));
+    caption_->setObjectName(QStringLiteral("static%1").arg(IDC_CAPTION));
     tabs_ = new QTabWidget(this);
-    tabs_->setObjectName(QStringLiteral("tab283"));
+    tabs_->setObjectName(QStringLiteral("tab%1").arg(IDC_TABS));
     OnInitDialog();
 }
 
@@ -355,7 +355,7 @@ void DlgQuickOrder::SelectSymbol(const _KT_SYMINFO& row, TicketPanel* panel)
     }
     box->setCurrentIndex(found);
     if (tab == 1)
-        panels_[1]->combo290()->setCurrentIndex(IsSpreadContract(row.Exch, row.sExch) ? 1 : 0);
+        panels_[1]->legModeBox()->setCurrentIndex(IsSpreadContract(row.Exch, row.sExch) ? 1 : 0);
 }
 
 void DlgQuickOrder::TakeSymbol(const _KT_SYMINFO& row)
@@ -472,11 +472,11 @@ void DlgQuickOrder::OnRangeChange()
     const auto label = [this](int n, std::int32_t up, std::int32_t down) {
         return QStringLiteral("%1%2~%3").arg(text(n)).arg(up).arg(down);
     };
-    QPushButton* up = stock->button(TicketPanel::IDC_BUTTON303);
-    QPushButton* down = stock->button(TicketPanel::IDC_BUTTON304);
-    const int kind = stock->combo290()->currentIndex();
+    QPushButton* up = stock->button(TicketPanel::IDC_LIMIT_UP);
+    QPushButton* down = stock->button(TicketPanel::IDC_LIMIT_DOWN);
+    const int kind = stock->tradingKindBox()->currentIndex();
     if (kind == 0 || kind == 1) {
-        stock->combo220()->setEnabled(true);
+        stock->orderKindBox()->setEnabled(true);
         for (QPushButton* b : {up, down}) {
             b->setEnabled(kind == 0);
             b->setVisible(kind == 0);
@@ -490,8 +490,8 @@ void DlgQuickOrder::OnRangeChange()
         stock->rangeLabel()->setText(label(13, 1, 999));
         stock->lotSpin()->setRange(1, 999);
         stock->lotSpin()->setPosition(1);
-        stock->combo220()->setCurrentIndex(0);
-        stock->combo220()->setEnabled(false);
+        stock->orderKindBox()->setCurrentIndex(0);
+        stock->orderKindBox()->setEnabled(false);
         for (QPushButton* b : {up, down}) {
             b->setEnabled(true);
             b->setVisible(true);
@@ -507,7 +507,7 @@ void DlgQuickOrder::OnPresetChanged()
         const LotRange range = ReadLotRange(preset, static_cast<LotMarket>(i));
         p->m_NumUp = range.low;
         p->m_NumDown = range.high;
-        const bool odd = i == 0 && p->combo290()->currentIndex() == 2;
+        const bool odd = i == 0 && p->tradingKindBox()->currentIndex() == 2;
         const std::int32_t up = odd ? 1 : p->m_NumUp, down = odd ? 999 : p->m_NumDown;
         p->lotSpin()->setRange(up, down);
         p->rangeLabel()->setText(QStringLiteral("%1%2~%3").arg(text(odd ? 13 : i == 0 ? 4 : 5)).arg(up).arg(down));
@@ -529,7 +529,7 @@ bool DlgQuickOrder::CheckLots()
         const _KT_SYMINFO* row = symRowAt(panel->symbolBox(), at);
         if (!row)
             return true;
-        if (panel->combo290()->currentIndex() == 2) {
+        if (panel->tradingKindBox()->currentIndex() == 2) {
             const std::int32_t limit = row->sExch == 4 ? 999 : row->Unit - 1;
             if (lots > 0 && lots <= limit)
                 return true;

@@ -62,7 +62,7 @@ Dlg_SymBidAsk::Dlg_SymBidAsk(COrdaxisCtrl& control, bool largePrint, QWidget* ow
     resize(largePrint ? area.size() * 2 : area.size());
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));
     list_ = new QTableWidget(kRows, 3, this);
-    list_->setObjectName(QStringLiteral("list405"));
+    list_->setObjectName(QStringLiteral("list%1").arg(IDC_LIST));
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);

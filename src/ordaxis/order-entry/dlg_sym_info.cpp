@@ -17,8 +17,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace ordaxis {
 
 namespace {
@@ -29,12 +27,6 @@ constexpr KtTextRow kTexts[] = {
 };
 
 } // namespace
-
-bool IsPriceEqual(double a, double b, int decimals)
-{
-    static constexpr double kTolerance[] = {1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
-    return std::fabs(a - b) < kTolerance[decimals < 0 ? 0 : decimals > 8 ? 8 : decimals];
-}
 
 void PlacePopupUnder(QWidget* popup, const QWidget* anchor)
 {
@@ -65,7 +57,7 @@ Dlg_SymInfo::Dlg_SymInfo(COrdaxisCtrl& control, bool largePrint, QWidget* owner)
     const QRect area = dialogUnits(0, 0, 88, 117);
     resize(largePrint ? area.size() * 2 : area.size());
     list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("list404"));
+    list_->setObjectName(QStringLiteral("list%1").arg(IDC_LIST));
     list_->setColumnCount(2);
     list_->setHeaderLabels({QString::fromUtf16(texts_.GetText(0)), QString::fromUtf16(texts_.GetText(1))});
     list_->setRootIsDecorated(false);

@@ -1,6 +1,6 @@
 #include "ordaxis/order-entry/ladder_prices.h"
 
-#include "ordaxis/order-entry/quick_records.h"
+#include "ordaxis/drivers/market_rules.h"
 
 #include <cmath>
 
@@ -22,21 +22,14 @@ bool hasValue(double v)
 
 void BuildPricesBelow(const std::vector<double>& steps, double p, const LadderLimits& limits, std::vector<double>& out)
 {
-    const std::size_t groups = steps.size() / 3;
-    if (groups == 0)
+    if (steps.size() < 3)
         return;
     for (int n = 0; n < kMaxSteps; ++n) {
-        // The last band whose lower bound lies below p, else the first.
-        std::size_t g = 0;
-        for (std::size_t i = groups; i-- > 0;)
-            if (steps[3 * i] < p && !IsPriceEqual(steps[3 * i], p, limits.decimals)) {
-                g = i;
-                break;
-            }
         out.push_back(p);
-        if (!(steps[3 * g + 2] > 0))
-            break;   // a step of 0 or below would never leave the price
-        p = p - steps[3 * g + 2] + kNudge;
+        const double step = PriceStepDown(steps, p, limits.decimals);
+        if (step == 0)
+            break;
+        p = p - step + kNudge;
         if (hasValue(limits.down) && limits.down > p)
             break;
     }
@@ -46,19 +39,12 @@ void BuildPricesAbove(const std::vector<double>& steps, double p, const LadderLi
 {
     if (hasValue(limits.up) && !(limits.up > p))
         return;
-    const std::size_t groups = steps.size() / 3;
     std::vector<double> kept;
     for (int n = 0; n < kMaxSteps; ++n) {
-        // The first band whose upper bound lies above p.
-        std::size_t g = groups;
-        for (std::size_t i = 0; i < groups; ++i)
-            if (!(steps[3 * i + 1] < p) && !IsPriceEqual(steps[3 * i + 1], p, limits.decimals)) {
-                g = i;
-                break;
-            }
-        if (g == groups || !(steps[3 * g + 2] > 0))
-            break;   // past the table's last band, or a step that would never leave the price
-        p += steps[3 * g + 2];
+        const double step = PriceStepUp(steps, p, limits.decimals);
+        if (step == 0)
+            break;   // past the table's last band
+        p += step;
         kept.push_back(p);
         p += kNudge;
         if (hasValue(limits.up) && limits.up < p)

@@ -1,8 +1,9 @@
 #pragma once
 // The prices of a symbol's ladder from its price-step table: from the limit-up price (or as far
-// as the steps go) down to the limit-down price, one step of the band the price lies in apart.
-// The quick-order window spreads orders over these prices, the strategy window shows them as its
-// ladder. Each side stops after 9,999 prices, at a step of 0 or below, and past the last band.
+// as the steps go) down to the limit-down price, one price step apart (the market rules'
+// PriceStepUp and PriceStepDown). The quick-order window spreads orders over these prices, the
+// strategy window shows them as its ladder. Each side stops after 9,999 prices, where the rules
+// give no step (a step of 0 or below) and past the last band.
 
 #include <cstdint>
 #include <limits>

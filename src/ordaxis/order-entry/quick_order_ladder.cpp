@@ -2,6 +2,7 @@
 // its prices from limit-up to limit-down (the steps of automatic spreading), the header values
 // with their colours, and the marks of the account's working orders on the panels' ladders.
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/ladder_prices.h"
 #include "ordaxis/order-entry/lot_stepper.h"
@@ -119,11 +120,11 @@ TicketPanel* DlgQuickOrder::panelOfMarket(std::int64_t hInfo)
 // symbol and market, so its cost follows that symbol's orders, not the day's.
 void DlgQuickOrder::ShowMarks(const _KT_SYMINFO* row)
 {
-    if (!row || panels_[0]->combo290()->currentIndex() < 0)
+    if (!row || panels_[0]->tradingKindBox()->currentIndex() < 0)
         return;
     const std::int64_t hInfo = GetHInfo(*row, false);
     symbolAux_.put_Handle(hInfo);
-    if (panels_[0]->combo290()->currentData().toInt() == 'D') {
+    if (panels_[0]->tradingKindBox()->currentData().toInt() == 'D') {
         const std::int32_t unit = static_cast<std::int32_t>(symbolAux_.get_Unit());
         panels_[0]->rangeLabel()->setText(QStringLiteral("%1%2~%3").arg(text(13)).arg(1).arg(unit - 1));
         panels_[0]->lotSpin()->setRange(1, unit - 1);

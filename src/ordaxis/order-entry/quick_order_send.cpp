@@ -82,9 +82,7 @@ _KT_SYMINFO* DlgQuickOrder::sendRow(TicketPanel* panel)
     CheckLots();
     if (panel->m_LotRangeError)
         return nullptr;
-    if (panel->combo220()->currentIndex() < 0 || panel->combo290()->currentIndex() < 0)
-        return nullptr;
-    if (panel->kind() == TicketPanel::kFutures && panel->combo291()->currentIndex() < 0)
+    if (!panel->listsChosen())
         return nullptr;
     _KT_SYMINFO* row = panel->currentRow();
     if (!row)
@@ -106,24 +104,24 @@ std::int32_t DlgQuickOrder::sendAt(TicketPanel* panel, const _KT_SYMINFO& row, c
     t.lots = panel->lots();
     t.info = "AB";
     if (panel->kind() == TicketPanel::kStock) {
-        t.board = Board{itemChar(panel->combo290())};
-        t.openClose = OpenClose{itemChar(panel->combo220())};
+        t.board = Board{itemChar(panel->tradingKindBox())};
+        t.openClose = OpenClose{itemChar(panel->orderKindBox())};
         t.timeInForce = TimeInForce::ROD;
         t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, row.sExch, t.symbol, m_Unit));
     } else if (panel->kind() == TicketPanel::kFutures) {
         const bool twoLegs = SendsAsTwoLegs(row.Exch, row.sExch);
         t.board = Board::Futures;
-        t.openClose = OpenClose{itemChar(panel->combo220())};
+        t.openClose = OpenClose{itemChar(panel->positionKindBox())};
         t.dayTrade = t.openClose == OpenClose::DayTrade ? DayTrade::Yes : DayTrade::No;
-        t.timeInForce = TimeInForceOf(itemText(panel->combo291())).value_or(TimeInForce::None);
+        t.timeInForce = TimeInForceOf(itemText(panel->timeInForceBox())).value_or(TimeInForce::None);
         t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
-        t.combination = itemChar(panel->combo290());
+        t.combination = itemChar(panel->legModeBox());
         t.legs = twoLegs ? 1 : 0;
     } else {
         t.board = Board::Options;
-        t.openClose = OpenClose{itemChar(panel->combo290())};
+        t.openClose = OpenClose{itemChar(panel->positionKindBox())};
         t.dayTrade = DayTrade::No;
-        t.timeInForce = TimeInForceOf(itemText(panel->combo220())).value_or(TimeInForce::None);
+        t.timeInForce = TimeInForceOf(itemText(panel->timeInForceBox())).value_or(TimeInForce::None);
     }
     beginSend();
     const std::int32_t result = control_.Send(t);
@@ -148,7 +146,7 @@ void DlgQuickOrder::SendFromLadder()
             message(kCannotTrade);
             return;
         }
-        block = itemChar(panel->combo290()) == 'F';
+        block = itemChar(panel->tradingKindBox()) == 'F';
     }
     const bool rightCancel = panel->rightCancelCheck()->isChecked();
     const bool onMarker = (flags & 0x10) || (flags & 0x400);
@@ -234,8 +232,8 @@ void DlgQuickOrder::SendLimit(const char* price)
     }
     const tagSETACCOUNTEVENT& account = *selectedAccount();
     OrderTicket t = TicketFor(account, row->Exch, row->sExch, platform::toNarrow(row->Symbol));
-    t.board = Board{itemChar(panel->combo290())};
-    t.openClose = OpenClose{itemChar(panel->combo220())};
+    t.board = Board{itemChar(panel->tradingKindBox())};
+    t.openClose = OpenClose{itemChar(panel->orderKindBox())};
     t.side = std::string_view(price) == "M0" ? Side::Buy : Side::Sell;
     t.price = price;
     t.timeInForce = TimeInForce::ROD;
@@ -256,8 +254,8 @@ void DlgQuickOrder::SendOptionsMarket()
     static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Open, OpenClose::Close,
                                              OpenClose::Automatic};
     static constexpr DayTrade kDayTrade[] = {DayTrade::No, DayTrade::No, DayTrade::No, DayTrade::Yes};
-    const int kind = panel->combo290()->currentIndex();
-    const int tif = panel->combo220()->currentIndex();
+    const int kind = panel->positionKindBox()->currentIndex();
+    const int tif = panel->timeInForceBox()->currentIndex();
     if (kind < 0 || kind > 3)
         return;
     OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
@@ -272,13 +270,13 @@ void DlgQuickOrder::SendFuturesMarket()
 {
     TicketPanel* panel = panels_[1];
     _KT_SYMINFO* row = sendRow(panel);
-    if (!row || panel->combo290()->currentIndex() < 0)
+    if (!row || panel->legModeBox()->currentIndex() < 0)
         return;
     static constexpr OpenClose kEffects[] = {OpenClose::Automatic, OpenClose::Close, OpenClose::Open,
                                              OpenClose::DayTrade};
     static constexpr DayTrade kDayTrade[] = {DayTrade::No, DayTrade::No, DayTrade::No, DayTrade::Yes};
-    const int kind = panel->combo220()->currentIndex();
-    const int tif = panel->combo291()->currentIndex();
+    const int kind = panel->positionKindBox()->currentIndex();
+    const int tif = panel->timeInForceBox()->currentIndex();
     if (kind < 0 || kind > 3)
         return;
     const bool twoLegs = SendsAsTwoLegs(row->Exch, row->sExch);
@@ -286,7 +284,7 @@ void DlgQuickOrder::SendFuturesMarket()
     t.board = Board::Futures;
     fillMarketOrder(t, *panel, kEffects[kind], kDayTrade[kind], tif);
     t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
-    t.combination = itemChar(panel->combo290());
+    t.combination = itemChar(panel->legModeBox());
     t.legs = twoLegs ? 1 : 0;
     beginSend();
     control_.Send(t);

@@ -71,7 +71,4 @@ struct tagQUICKORDERNUMBER {
     char side = 'B';
 };
 
-// True when a and b differ by less than 10^-(decimals + 2) (decimals held to 0 .. 8).
-bool IsPriceEqual(double a, double b, int decimals);
-
 } // namespace ordaxis

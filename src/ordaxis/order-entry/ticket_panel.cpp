@@ -38,6 +38,8 @@ namespace {
 
 constexpr std::int32_t kLadderApp = 0x1000000;
 constexpr std::int16_t kLimitUpField = 43;
+// The stock panel's order kind at position 3: day trade, selling first.
+constexpr int kSellFirstKind = 3;
 
 // The panels' language tables.
 constexpr KtTextRow kStockTexts[] = {
@@ -200,7 +202,7 @@ TicketPanel::TicketPanel(Kind kind, DlgQuickOrder& host, COrdaxisCtrl& control, 
     symbolAux_.bind(m_pCtrl->quoteSite());
     quoteAux_.bind(m_pCtrl->quoteSite());
     if (kind_ == kStock)
-        combo290_->setEnabled(false);
+        tradingKindBox_->setEnabled(false);
     m_pHost->m_SpreadOn = false;
     m_pHost->m_SpreadLevels = 1;
     m_pHost->m_SpreadGap = 1;
@@ -265,7 +267,7 @@ void TicketPanel::buildControls()
 
     // Row 0: the symbol box and the query button.
     auto* box = new SymbolBox(this);
-    box->setObjectName(QStringLiteral("combo293"));
+    box->setObjectName(QStringLiteral("combo%1").arg(IDC_SYMBOL));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     symbol_ = box;
@@ -282,17 +284,24 @@ void TicketPanel::buildControls()
     connect(addButton(IDC_QUERY, caption(cQuery), 0), &QPushButton::clicked, this,
             [this] { sendToHost(WM_TKT_SYMTREE); });
 
-    // Row 1: the lists.
-    combo290_ = addCombo(IDC_COMBO290, 1);
-    combo220_ = addCombo(IDC_COMBO220, 1);
-    if (kind_ == kFutures)
-        combo291_ = addCombo(IDC_COMBO291, 1);
+    // Row 1: the lists, in the order of their ids 290, 220, 291.
+    if (kind_ == kStock) {
+        tradingKindBox_ = addCombo(IDC_TRADING_KIND, 1);
+        orderKindBox_ = addCombo(IDC_ORDER_KIND, 1);
+    } else if (kind_ == kFutures) {
+        legModeBox_ = addCombo(IDC_LEG_MODE, 1);
+        positionKindBox_ = addCombo(IDC_FUTURES_POSITION_KIND, 1);
+        timeInForceBox_ = addCombo(IDC_FUTURES_TIME_IN_FORCE, 1);
+    } else {
+        positionKindBox_ = addCombo(IDC_OPTIONS_POSITION_KIND, 1);
+        timeInForceBox_ = addCombo(IDC_OPTIONS_TIME_IN_FORCE, 1);
+    }
 
     // Row 2: the lot range, the lot field with its spin and the quick lots.
     range_ = addLabel(QString(), 2);
     range_->setObjectName(QStringLiteral("range"));
     lots_ = new QLineEdit(this);
-    lots_->setObjectName(QStringLiteral("edit300"));
+    lots_->setObjectName(QStringLiteral("edit%1").arg(IDC_LOTS));
     lots_->setValidator(new QIntValidator(0, 99999999, lots_));
     rowWidgets_[2].push_back(lots_);
     spin_ = new LotStepper(lots_, this);
@@ -313,28 +322,31 @@ void TicketPanel::buildControls()
         if (radiosShown)
             rowWidgets_[3].push_back(r);
     }
-    QPushButton* b303 = addButton(IDC_BUTTON303, caption(kind_ == kStock ? cLimitUp : cMarketBuy), 3);
-    QPushButton* b304 = addButton(IDC_BUTTON304, caption(cLimitDown), kind_ == kStock ? 3 : -1);
-    b304->setVisible(kind_ == kStock);
-    for (QPushButton* b : {b303, b304}) {
+    // The stock panel's limit-up buy (303) and limit-down sell (304); the others' market buy
+    // (303) and market sell (306), with 304 hidden.
+    QPushButton* buyButton = kind_ == kStock ? addButton(IDC_LIMIT_UP, caption(cLimitUp), 3)
+                                             : addButton(IDC_MARKET_BUY, caption(cMarketBuy), 3);
+    QPushButton* limitDown = addButton(IDC_LIMIT_DOWN, caption(cLimitDown), kind_ == kStock ? 3 : -1);
+    limitDown->setVisible(kind_ == kStock);
+    for (QPushButton* b : {buyButton, limitDown}) {
         QFont bold = b->font();
         bold.setBold(true);
         b->setFont(bold);
     }
-    paintText(b303, QColor(245, 3, 52));
-    paintText(b304, QColor(1, 107, 6));
+    paintText(buyButton, QColor(245, 3, 52));
+    paintText(limitDown, QColor(1, 107, 6));
     if (kind_ == kStock) {
         connect(buy_, &QRadioButton::clicked, this, [this] { OnBuyRadio(); });
-        connect(b303, &QPushButton::clicked, this, [this] { onLimitButton(true); });
-        connect(b304, &QPushButton::clicked, this, [this] { onLimitButton(false); });
+        connect(buyButton, &QPushButton::clicked, this, [this] { onLimitButton(true); });
+        connect(limitDown, &QPushButton::clicked, this, [this] { onLimitButton(false); });
     } else {
-        QPushButton* b306 = addButton(IDC_BUTTON306, caption(cMarketSell), 3);
-        QFont bold = b306->font();
+        QPushButton* marketSell = addButton(IDC_MARKET_SELL, caption(cMarketSell), 3);
+        QFont bold = marketSell->font();
         bold.setBold(true);
-        b306->setFont(bold);
-        paintText(b306, QColor(1, 107, 6));
-        connect(b303, &QPushButton::clicked, this, [this] { onMarketButton(true); });
-        connect(b306, &QPushButton::clicked, this, [this] { onMarketButton(false); });
+        marketSell->setFont(bold);
+        paintText(marketSell, QColor(1, 107, 6));
+        connect(buyButton, &QPushButton::clicked, this, [this] { onMarketButton(true); });
+        connect(marketSell, &QPushButton::clicked, this, [this] { onMarketButton(false); });
     }
 
     // Row 4: auto-roll and right-click cancel.
@@ -347,16 +359,16 @@ void TicketPanel::buildControls()
     spread_ = new QCheckBox(caption(cSpread), this);
     rowWidgets_[5].push_back(spread_);
     levels_ = new QLineEdit(QStringLiteral("1"), this);
-    levels_->setObjectName(QStringLiteral("edit229"));
+    levels_->setObjectName(QStringLiteral("edit%1").arg(IDC_LEVELS));
     rowWidgets_[5].push_back(levels_);
     addLabel(caption(cLevels), 5);
     addLabel(caption(cGap), 5);
     gap_ = new QLineEdit(QStringLiteral("1"), this);
-    gap_->setObjectName(QStringLiteral("edit640"));
+    gap_->setObjectName(QStringLiteral("edit%1").arg(IDC_GAP));
     rowWidgets_[5].push_back(gap_);
     iconAnchor_ = addLabel(caption(cStep), 5);
     icon_ = new QLabel(this);
-    icon_->setObjectName(QStringLiteral("icon642"));
+    icon_->setObjectName(QStringLiteral("icon%1").arg(IDC_ICON));
     icon_->setAlignment(Qt::AlignCenter);
     icon_->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
     icon_->setToolTip(text(kRows[kind_].tooltip));
@@ -421,24 +433,24 @@ void TicketPanel::fillLists()
         box->setCurrentIndex(0);
     };
     if (kind_ == kStock) {
-        fill(combo290_, {{0, QVariant(int('C'))}, {1, QVariant(int('F'))}, {2, QVariant(int('D'))}});
-        fill(combo220_, {{3, QVariant(int('0'))}, {4, QVariant(int('1'))}, {5, QVariant(int('2'))}, {14, QVariant(int('7'))}});
-        connect(combo290_, &QComboBox::activated, this, [this] { sendToHost(WM_TKT_RANGE); });
-        connect(combo220_, &QComboBox::activated, this, [this] {
-            if (combo220_->currentData().toInt() == '7' && buy_->isChecked()) {
+        fill(tradingKindBox_, {{0, QVariant(int('C'))}, {1, QVariant(int('F'))}, {2, QVariant(int('D'))}});
+        fill(orderKindBox_, {{3, QVariant(int('0'))}, {4, QVariant(int('1'))}, {5, QVariant(int('2'))}, {14, QVariant(int('7'))}});
+        connect(tradingKindBox_, &QComboBox::activated, this, [this] { sendToHost(WM_TKT_RANGE); });
+        connect(orderKindBox_, &QComboBox::activated, this, [this] {
+            if (orderKindBox_->currentData().toInt() == '7' && buy_->isChecked()) {
                 buy_->setChecked(false);
                 sell_->setChecked(true);
             }
         });
     } else if (kind_ == kFutures) {
-        fill(combo290_, {{0, QVariant(int(' '))}, {1, QVariant(int('2'))}});
-        fill(combo220_, {{2, QVariant(int('9'))}, {3, QVariant(int('1'))}, {15, QVariant(int('0'))}, {16, QVariant(int('2'))}});
-        fill(combo291_, {{4, QVariant(QByteArray("ROD"))}, {5, QVariant(QByteArray("IOC"))}, {6, QVariant(QByteArray("FOK"))}});
-        combo290_->hide();
-        std::erase(rowWidgets_[1], combo290_);
+        fill(legModeBox_, {{0, QVariant(int(' '))}, {1, QVariant(int('2'))}});
+        fill(positionKindBox_, {{2, QVariant(int('9'))}, {3, QVariant(int('1'))}, {15, QVariant(int('0'))}, {16, QVariant(int('2'))}});
+        fill(timeInForceBox_, {{4, QVariant(QByteArray("ROD"))}, {5, QVariant(QByteArray("IOC"))}, {6, QVariant(QByteArray("FOK"))}});
+        legModeBox_->hide();
+        std::erase(rowWidgets_[1], legModeBox_);
     } else {
-        fill(combo290_, {{0, QVariant(int('9'))}, {1, QVariant(int('0'))}, {10, QVariant(int('1'))}});
-        fill(combo220_, {{2, QVariant(QByteArray("ROD"))}, {3, QVariant(QByteArray("IOC"))}, {4, QVariant(QByteArray("FOK"))}});
+        fill(positionKindBox_, {{0, QVariant(int('9'))}, {1, QVariant(int('0'))}, {10, QVariant(int('1'))}});
+        fill(timeInForceBox_, {{2, QVariant(QByteArray("ROD"))}, {3, QVariant(QByteArray("IOC"))}, {4, QVariant(QByteArray("FOK"))}});
     }
     autoRoll_->setChecked(false);
     buy_->setChecked(true);
@@ -586,7 +598,7 @@ void TicketPanel::OnSymbolSelect()
         return;
     }
     if (kind_ == kFutures)
-        combo290_->setCurrentIndex(row->Exch == 2 && (row->sExch == 5 || row->sExch == 7) ? 1 : 0);
+        legModeBox_->setCurrentIndex(row->Exch == 2 && (row->sExch == 5 || row->sExch == 7) ? 1 : 0);
     if (m_Rebind) {
         std::int64_t* list = kind_ == kOptions ? &row->hInfo2 : &row->hInfo;
         ladder_.method(plotrix::snatchpriceaux::kSetSymList,
@@ -613,11 +625,17 @@ void TicketPanel::selectExactMatch()
         }
 }
 
+bool TicketPanel::listsChosen() const
+{
+    for (const QComboBox* box : {tradingKindBox_, orderKindBox_, legModeBox_, positionKindBox_, timeInForceBox_})
+        if (box && box->currentIndex() < 0)
+            return false;
+    return true;
+}
+
 bool TicketPanel::conditionsHold() const
 {
-    if (!m_AccountReady || combo220_->currentIndex() < 0 || combo290_->currentIndex() < 0)
-        return false;
-    if (kind_ == kFutures && combo291_->currentIndex() < 0)
+    if (!m_AccountReady || !listsChosen())
         return false;
     if (kind_ == kOptions)
         return symbol_->currentIndex() >= 0;
@@ -646,7 +664,7 @@ void TicketPanel::OnItemCheck(std::int64_t handle, double price, std::uint16_t f
         message(r.conditions, false);
         return;
     }
-    if (kind_ == kStock && (flags & 0x40) && combo220_->currentIndex() == 3) {
+    if (kind_ == kStock && (flags & 0x40) && orderKindBox_->currentIndex() == kSellFirstKind) {
         message(15, false);
         return;
     }
@@ -659,7 +677,7 @@ void TicketPanel::onLimitButton(bool up)
         message(13, true);
         return;
     }
-    if (up && combo220_->currentIndex() == 3) {
+    if (up && orderKindBox_->currentIndex() == kSellFirstKind) {
         message(15, false);
         return;
     }
@@ -692,8 +710,8 @@ void TicketPanel::onMarketButton(bool buy)
 
 void TicketPanel::OnBuyRadio()
 {
-    if (kind_ == kStock && combo220_->currentIndex() == 3)
-        combo220_->setCurrentIndex(0);
+    if (kind_ == kStock && orderKindBox_->currentIndex() == kSellFirstKind)
+        orderKindBox_->setCurrentIndex(0);
 }
 
 void TicketPanel::onSpreadEdit(QLineEdit* edit, bool levels)

@@ -48,12 +48,22 @@ class LotStepper;
 class TicketPanel : public QWidget {
 public:
     enum Kind : int { kStock = 0, kFutures = 1, kOptions = 2 };
-    // Control ids the window and the tests address.
+    // Control ids the window and the tests address. The lists and the price buttons keep their
+    // ids in all three panels while what they hold differs: 290 is the stock panel's trading
+    // kind, the futures panel's hidden leg mode and the options panel's position kind.
     enum : int {
-        IDC_SYMBOL = 293, IDC_QUERY = 292, IDC_COMBO290 = 290, IDC_COMBO220 = 220, IDC_COMBO291 = 291,
-        IDC_LOTS = 300, IDC_BUY = 301, IDC_SELL = 302, IDC_BUTTON303 = 303, IDC_BUTTON304 = 304,
-        IDC_BUTTON306 = 306, IDC_AUTOROLL = 305, IDC_RIGHTCANCEL = 586, IDC_SPREAD = 639, IDC_LEVELS = 229,
-        IDC_GAP = 640, IDC_ICON_ANCHOR = 1029, IDC_ICON = 642, IDC_CANCEL_BUY = 381, IDC_CANCEL_SELL = 382,
+        IDC_SYMBOL = 293, IDC_QUERY = 292,
+        // stock
+        IDC_TRADING_KIND = 290, IDC_ORDER_KIND = 220, IDC_LIMIT_UP = 303, IDC_LIMIT_DOWN = 304,
+        // futures
+        IDC_LEG_MODE = 290, IDC_FUTURES_POSITION_KIND = 220, IDC_FUTURES_TIME_IN_FORCE = 291,
+        // options
+        IDC_OPTIONS_POSITION_KIND = 290, IDC_OPTIONS_TIME_IN_FORCE = 220,
+        // futures and options
+        IDC_MARKET_BUY = 303, IDC_MARKET_SELL = 306,
+        // all three
+        IDC_LOTS = 300, IDC_BUY = 301, IDC_SELL = 302, IDC_AUTOROLL = 305, IDC_RIGHTCANCEL = 586, IDC_SPREAD = 639,
+        IDC_LEVELS = 229, IDC_GAP = 640, IDC_ICON_ANCHOR = 1029, IDC_ICON = 642, IDC_CANCEL_BUY = 381, IDC_CANCEL_SELL = 382,
         IDC_RECENTRE = 402, IDC_OPEN = 648, IDC_HIGH = 650, IDC_LOW = 652, IDC_VOLUME = 424, IDC_CHART = 65281,
     };
 
@@ -64,9 +74,14 @@ public:
 
     // The panel's controls.
     QComboBox* symbolBox() const { return symbol_; }
-    QComboBox* combo290() const { return combo290_; }
-    QComboBox* combo220() const { return combo220_; }
-    QComboBox* combo291() const { return combo291_; }
+    // The lists, null in a panel that has none: the stock panel's trading kind (regular, fixed
+    // price, odd lot) and order kind; the futures panel's leg mode (single or two legs); the
+    // position kind and the time in force of the futures and options panels.
+    QComboBox* tradingKindBox() const { return tradingKindBox_; }
+    QComboBox* orderKindBox() const { return orderKindBox_; }
+    QComboBox* legModeBox() const { return legModeBox_; }
+    QComboBox* positionKindBox() const { return positionKindBox_; }
+    QComboBox* timeInForceBox() const { return timeInForceBox_; }
     QLineEdit* lotEdit() const { return lots_; }
     LotStepper* lotSpin() const { return spin_; }
     QRadioButton* buyRadio() const { return buy_; }
@@ -83,6 +98,8 @@ public:
     plotrix::CDPlotrix* chart() const { return chart_; }
     platform::HWND messageWindow() const;
 
+    // Whether every list the panel has holds a selection.
+    bool listsChosen() const;
     // The lot field's integer (0 when it is not a number).
     std::int32_t lots() const;
     // The selected row of the symbol box: FindComboText's row for the stock and futures panels,
@@ -157,9 +174,11 @@ private:
     KtLangText captions_;
     std::unique_ptr<platform::MsgWnd> wnd_;
     QComboBox* symbol_ = nullptr;
-    QComboBox* combo290_ = nullptr;
-    QComboBox* combo220_ = nullptr;
-    QComboBox* combo291_ = nullptr;
+    QComboBox* tradingKindBox_ = nullptr;
+    QComboBox* orderKindBox_ = nullptr;
+    QComboBox* legModeBox_ = nullptr;
+    QComboBox* positionKindBox_ = nullptr;
+    QComboBox* timeInForceBox_ = nullptr;
     QLineEdit* lots_ = nullptr;
     LotStepper* spin_ = nullptr;
     QRadioButton* buy_ = nullptr;

@@ -216,12 +216,12 @@ QPushButton* CDlgStrategyPrice::makeButton(int id, const QString& caption, std::
 void CDlgStrategyPrice::buildControls()
 {
     accounts_ = new QComboBox(this);
-    accounts_->setObjectName(QStringLiteral("combo472"));
+    accounts_->setObjectName(QStringLiteral("combo%1").arg(IDC_ACCOUNT));
     connect(accounts_, &QComboBox::activated, this, [this](int index) { OnAccountChange(index); });
     // The commodity box: typing searches the symbol list under it; choosing an entry of its
     // own list sets that commodity up again.
     commodities_ = new QComboBox(this);
-    commodities_->setObjectName(QStringLiteral("combo473"));
+    commodities_->setObjectName(QStringLiteral("combo%1").arg(IDC_COMMODITY));
     commodities_->setEditable(true);
     commodities_->setInsertPolicy(QComboBox::NoInsert);
     commodities_->installEventFilter(this);
@@ -253,7 +253,7 @@ void CDlgStrategyPrice::buildControls()
     for (int i = 0; i < 6; ++i)
         makeLabel(kSideLabels[i], sideCaptions[i]);
     tradeKind_ = new QGroupBox(text(53), this);
-    tradeKind_->setObjectName(QStringLiteral("group718"));
+    tradeKind_->setObjectName(QStringLiteral("group%1").arg(IDC_TRADE_KIND));
     for (int id : {600, 601, 602, 608}) {
         auto* r = new QRadioButton(this);
         r->setObjectName(QStringLiteral("radio%1").arg(id));
@@ -266,9 +266,9 @@ void CDlgStrategyPrice::buildControls()
         buttons_[kTradeKindRadios[i]]->setText(text(futuresCaptions[i]));
     makeLabel(IDC_QUANTITY_LABEL, text(60));
     quantity_ = new QLineEdit(QStringLiteral("1"), this);
-    quantity_->setObjectName(QStringLiteral("edit489"));
+    quantity_->setObjectName(QStringLiteral("edit%1").arg(IDC_QUANTITY));
     quantitySpin_ = new QSpinBox(this);
-    quantitySpin_->setObjectName(QStringLiteral("spin254"));
+    quantitySpin_->setObjectName(QStringLiteral("spin%1").arg(IDC_QUANTITY_SPIN));
     quantitySpin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     connect(quantitySpin_, &QSpinBox::valueChanged, this,
             [this](int v) { quantity_->setText(QString::number(v)); });
@@ -284,10 +284,10 @@ void CDlgStrategyPrice::buildControls()
     }
     makeButton(IDC_CENTRE, QStringLiteral("\u25ce"), [this] { ladder_->CentreOnLastPrice(); });
     centreOnQuote_ = new QCheckBox(dialogCaption(QStringLiteral("成交價置中"), QStringLiteral("成交价置中"), QStringLiteral("Centre on Last")), this);
-    centreOnQuote_->setObjectName(QStringLiteral("check515"));
+    centreOnQuote_->setObjectName(QStringLiteral("check%1").arg(IDC_CENTRE_ON_QUOTE));
     buttons_[IDC_CENTRE_ON_QUOTE] = centreOnQuote_;
     auto* topmost = new QCheckBox(dialogCaption(QStringLiteral("最上層顯示"), QStringLiteral("最上层显示"), QStringLiteral("Always on Top")), this);
-    topmost->setObjectName(QStringLiteral("check579"));
+    topmost->setObjectName(QStringLiteral("check%1").arg(IDC_TOPMOST));
     buttons_[IDC_TOPMOST] = topmost;
     connect(topmost, &QCheckBox::toggled, this, [this](bool on) {
         const bool shown = isVisible();
@@ -310,7 +310,7 @@ void CDlgStrategyPrice::buildControls()
                [this] { OnQuickOrderWindow(); });
 
     list_ = new basic::KtListCtrl(this);
-    list_->setObjectName(QStringLiteral("list492"));
+    list_->setObjectName(QStringLiteral("list%1").arg(IDC_LADDER));
     list_->controlId = IDC_LADDER;
     ladder_ = std::make_unique<StrategyLadder>(*list_);
     ladder_->deleteText = text(5);
@@ -548,8 +548,9 @@ void CDlgStrategyPrice::LayoutControls()
         button(kTotalButtons[i])->setGeometry(kLadderLeft + i * step, listBottom, step - 1, kLineHeight);
     }
     ladder_->loadingLabel->setGeometry(list_->geometry());
-    const QRect total267 = button(267)->geometry();
-    button(IDC_CENTRE)->setGeometry(total267.left() + total267.width() / 3, listBottom + 27, total267.width() / 3, 22);
+    // The centre button sits under the middle third of the blank total cell below the prices.
+    const QRect underPrices = button(kTotalButtons[3])->geometry();
+    button(IDC_CENTRE)->setGeometry(underPrices.left() + underPrices.width() / 3, listBottom + 27, underPrices.width() / 3, 22);
     centreOnQuote_->setGeometry(right - 120, listBottom + 27, 120, 22);
     update();
 }

@@ -377,7 +377,7 @@ void CMainFrame::createTray()
     tray_->setIcon(icon);
     tray_->setToolTip(title_.empty() ? QStringLiteral("Tessel") : q(title_));
     // The tray pop-up is popup 0 of menu 141.
-    trayMenu_ = popup141(0);
+    trayMenu_ = contextPopup(0);
     tray_->setContextMenu(trayMenu_);
     connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick)

@@ -208,8 +208,11 @@ public:
     RiskWindowMakers riskWindowMakers;
     // The time of day the risk queries are scrambled with (tests set their own).
     RiskClockSource riskClock = LocalRiskClock;
-    // Menu resource 141: popup n (0 Icon ... 19 PlusOc); null when out of range.
-    QMenu* popup141(int n) const;
+    // The context-menu resource (141), whose popups the frame's buttons drop down and the views
+    // pop up; its menu and popups carry the number in their object names ("popup141_n").
+    static constexpr int kContextMenuId = 141;
+    // Popup n of the context menu (0 Icon ... 19 PlusOc); null when out of range.
+    QMenu* contextPopup(int n) const;
     // True when the frame carries out the command now; commands whose window does not exist
     // yet are shown disabled.
     bool commandAvailable(int id) const;
@@ -420,8 +423,8 @@ private:
     std::unique_ptr<RadarWindow> bsRadar_;
     std::unique_ptr<QWidget> researchDlg_;
     std::unique_ptr<ToolBarConfig> toolBars_;
-    QMenu* menu141_ = nullptr;
-    std::vector<QMenu*> popups141_;
+    QMenu* contextMenu_ = nullptr;
+    std::vector<QMenu*> contextPopups_;
     std::vector<QMenu*> auxLink_;            // popup 7's seven popups
     std::vector<QMenu*> menus_;              // by MenuPlace
     bool orderMenuPending_ = true;

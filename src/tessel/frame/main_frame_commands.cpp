@@ -114,9 +114,9 @@ static QMenu* dropDownMenu(QMenu* popup, int subPopup, const std::vector<QMenu*>
     return subPopup < int(auxLink.size()) ? auxLink[std::size_t(subPopup)] : nullptr;
 }
 
-QMenu* CMainFrame::popup141(int n) const
+QMenu* CMainFrame::contextPopup(int n) const
 {
-    return n >= 0 && n < int(popups141_.size()) ? popups141_[std::size_t(n)] : nullptr;
+    return n >= 0 && n < int(contextPopups_.size()) ? contextPopups_[std::size_t(n)] : nullptr;
 }
 
 bool CMainFrame::requireQuoteLogin()
@@ -149,7 +149,7 @@ bool CMainFrame::commandAvailable(int id) const
     case CommandNeeds::DropDown:
         for (const DropDown& d : kDropDowns)
             if (d.command == id) {
-                const QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup, auxLink_);
+                const QMenu* menu = dropDownMenu(contextPopup(d.popup), d.subPopup, auxLink_);
                 return menu && !menu->isEmpty();
             }
         return false;
@@ -178,7 +178,7 @@ void CMainFrame::updateCommandStates()
     };
     check(showBarO_ ? ID_BAR_O_SHOW : ID_BAR_O_HIDE, true);
     check(showBarT_ ? ID_BAR_T_SHOW : ID_BAR_T_HIDE, true);
-    if (QMenu* skins = popup141(P_SKIN))
+    if (QMenu* skins = contextPopup(P_SKIN))
         for (QAction* a : skins->actions())
             a->setChecked(a->data().toInt() == ID_SKIN_LIGHT + std::clamp(skinType_, 0, 2));
 }
@@ -436,7 +436,7 @@ void CMainFrame::orderMenu(int id)
 {
     prepareOrderMenu();
     if (toolBars_)
-        ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, popup141(P_ORDER));
+        ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, contextPopup(P_ORDER));
 }
 
 bool CMainFrame::dropDown(int id)
@@ -444,7 +444,7 @@ bool CMainFrame::dropDown(int id)
     for (const DropDown& d : kDropDowns) {
         if (d.command != id)
             continue;
-        QMenu* menu = dropDownMenu(popup141(d.popup), d.subPopup, auxLink_);
+        QMenu* menu = dropDownMenu(contextPopup(d.popup), d.subPopup, auxLink_);
         const int button = d.button ? d.button : id;
         basic::Wn_ImageToolBar* bar = nullptr;
         for (int b = 0; toolBars_ && b < ToolBarConfig::kBarCount && !bar; ++b)

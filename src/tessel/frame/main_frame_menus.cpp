@@ -91,24 +91,24 @@ void CMainFrame::buildMenus()
     }
     menus_[std::size_t(P::Window)] = &app_.windowMenu();
 
-    menu141_ = new QMenu(this);
-    menu141_->setObjectName(QStringLiteral("menu141"));
-    popups141_.assign(kPopupCount, nullptr);
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("menu%1").arg(kContextMenuId));
+    contextPopups_.assign(kPopupCount, nullptr);
     for (const auto& p : kPopupPlaces)
-        popups141_[std::size_t(p.popup)] = menus_[std::size_t(p.place)];
+        contextPopups_[std::size_t(p.popup)] = menus_[std::size_t(p.place)];
     for (int i = 0; i < kPopupCount; ++i) {
-        QMenu*& popup = popups141_[std::size_t(i)];
+        QMenu*& popup = contextPopups_[std::size_t(i)];
         if (!popup) {
-            popup = new QMenu(QLatin1String(kPopupNames[i]), menu141_);
-            popup->setObjectName(QStringLiteral("popup141_%1").arg(i));
+            popup = new QMenu(QLatin1String(kPopupNames[i]), contextMenu_);
+            popup->setObjectName(QStringLiteral("popup%1_%2").arg(kContextMenuId).arg(i));
         }
-        menu141_->addMenu(popup);
+        contextMenu_->addMenu(popup);
     }
     for (const auto& p : kPopupPlaces)
-        menus_[std::size_t(p.place)] = popups141_[std::size_t(p.popup)];
-    app_.listQuoteMenu = popups141_[kListQuotePopup];
+        menus_[std::size_t(p.place)] = contextPopups_[std::size_t(p.popup)];
+    app_.listQuoteMenu = contextPopups_[kListQuotePopup];
     for (int i = 0; i < kAuxLinkCount; ++i) {
-        QMenu* sub = popups141_[kAuxLinkPopup]->addMenu(QString::number(i));
+        QMenu* sub = contextPopups_[kAuxLinkPopup]->addMenu(QString::number(i));
         sub->setObjectName(QStringLiteral("auxLink_%1").arg(i));
         auxLink_.push_back(sub);
     }

@@ -66,7 +66,7 @@ bool TechnicalAnalysisFrm::OnCommand(int id)
         dropMenu(funcBar_.menu(ChartFuncBar::LayoutMenu), 9);
         return true;
     case ID_TECH_PRINT_MENU:
-        dropMenu(main_ ? main_->popup141(kPrintPopup) : nullptr, 10);
+        dropMenu(main_ ? main_->contextPopup(kPrintPopup) : nullptr, 10);
         return true;
     default:
         break;

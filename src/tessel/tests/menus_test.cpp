@@ -365,8 +365,8 @@ TEST_F(WaysInTest, EveryMenuDropsFromAToolbarButtonAsTheSameMenu)
                 << d.command;
             menu->hide();
         }
-        EXPECT_EQ(frame->popup141(5), frame->menuAt(MenuPlace::Order));
-        EXPECT_EQ(frame->popup141(2), frame->menuAt(MenuPlace::Link));
+        EXPECT_EQ(frame->contextPopup(5), frame->menuAt(MenuPlace::Order));
+        EXPECT_EQ(frame->contextPopup(2), frame->menuAt(MenuPlace::Link));
         // The others from drop-down buttons appended to the edition toolbar.
         for (MenuPlace place : {MenuPlace::System, MenuPlace::PortRadar, MenuPlace::Page}) {
             QToolButton* button = nullptr;

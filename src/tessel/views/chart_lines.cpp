@@ -111,7 +111,7 @@ bool ChartLines::popUpLineMenu(CMainFrame* frame, const std::function<void(int)>
 {
     if (!lines_.PtInLine())
         return false;
-    if (QMenu* menu = frame ? frame->popup141(kLineMenu) : nullptr; menu && !menu->isEmpty())
+    if (QMenu* menu = frame ? frame->contextPopup(kLineMenu) : nullptr; menu && !menu->isEmpty())
         if (QAction* chosen = menu->exec(QCursor::pos()))
             run(chosen->data().toInt());
     return true;

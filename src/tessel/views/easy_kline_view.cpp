@@ -123,7 +123,7 @@ void EasyKLineView::sinkEvents()
 QMenu* EasyKLineView::periodMenu()
 {
     auto* frame = app() ? dynamic_cast<CMainFrame*>(app()->mainWindow()) : nullptr;
-    QMenu* menu = frame ? frame->popup141(kKLineTimePopup) : nullptr;
+    QMenu* menu = frame ? frame->contextPopup(kKLineTimePopup) : nullptr;
     if (!menu) {
         if (!ownMenu_)
             ownMenu_ = new QMenu(this);

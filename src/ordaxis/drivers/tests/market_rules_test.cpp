@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace ordaxis;
 
 TEST(MarketRules, ExchangesSortIntoSecuritiesFuturesAndForeignWithTheirAccounts)
@@ -58,4 +61,66 @@ TEST(MarketRules, GoldOnTheEmergingBoardGoesTenALotWhateverTheWindow)
     EXPECT_TRUE(IsEmergingGold(4, u"AU01"));
     EXPECT_FALSE(IsEmergingGold(4, u"A"));
     EXPECT_FALSE(IsEmergingGold(1, "AU01"));
+}
+
+TEST(MarketRules, APriceStepsUpByTheBandAboveItAndDownByTheBandBelowIt)
+{
+    // The securities table the order library falls back on; the demo data centre's futures and
+    // options tables (one point, and a tenth of a point with one decimal).
+    const std::vector<double> stocks = {0.01, 10, 0.01, 10, 50, 0.05, 50, 100, 0.1, 100, 500, 0.5, 500, 1000, 1, 1000, 9999, 5};
+    const std::vector<double> futures = {0, 1000000, 1};
+    const std::vector<double> options = {0, 1000000, 0.1};
+    const struct {
+        const char* what;
+        const std::vector<double>& steps;
+        int decimals;
+        double price, up, down;
+    } cases[] = {
+        {"inside the first band", stocks, 2, 5, 0.01, 0.01},
+        {"just below a bound", stocks, 2, 9.99, 0.01, 0.01},
+        {"on a bound", stocks, 2, 10, 0.05, 0.01},
+        {"a rounding error off a bound", stocks, 2, 10 - 1e-9, 0.05, 0.01},
+        {"a rounding error past a bound", stocks, 2, 10 + 1e-9, 0.05, 0.01},
+        {"on the 50 bound", stocks, 2, 50, 0.1, 0.05},
+        {"on the 100 bound", stocks, 2, 100, 0.5, 0.1},
+        {"on the 500 bound", stocks, 2, 500, 1, 0.5},
+        {"on the 1,000 bound", stocks, 2, 1000, 5, 1},
+        {"at the last band's high: nothing above", stocks, 2, 9999, 0, 5},
+        {"below the first band's low: its step down", stocks, 2, 0.01, 0.01, 0.01},
+        {"an index future", futures, 0, 17500, 1, 1},
+        {"an index option", options, 1, 250.5, 0.1, 0.1},
+        {"an option at its lowest price", options, 1, 0.1, 0.1, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_DOUBLE_EQ(PriceStepUp(c.steps, c.price, c.decimals), c.up);
+        EXPECT_DOUBLE_EQ(PriceStepDown(c.steps, c.price, c.decimals), c.down);
+    }
+}
+
+TEST(MarketRules, ATableWithoutAUsableStepGivesNoStep)
+{
+    const std::vector<double> tables[] = {{}, {0, 10}, {0, 10, 0}, {0, 10, -0.5}};
+    for (const auto& steps : tables) {
+        SCOPED_TRACE(steps.size());
+        EXPECT_EQ(PriceStepUp(steps, 5, 2), 0);
+        EXPECT_EQ(PriceStepDown(steps, 5, 2), 0);
+    }
+}
+
+TEST(MarketRules, PricesAreEqualWithinAHundredthOfTheirLastDecimal)
+{
+    const struct {
+        double a, b;
+        int decimals;
+        bool equal;
+    } cases[] = {
+        {10, 10.00005, 2, true},   {10, 10.0002, 2, false}, {5, 5.009, 0, true},
+        {5, 5.02, 0, false},       {5, 5.009, -3, true},     {1, 1 + 5e-11, 8, true},
+        {1, 1 + 5e-11, 12, true},  {1, 1 + 1e-9, 12, false}, {std::nan(""), std::nan(""), 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " and " << c.b << " at " << c.decimals);
+        EXPECT_EQ(IsPriceEqual(c.a, c.b, c.decimals), c.equal);
+    }
 }

@@ -500,7 +500,7 @@ TEST_F(QuickOrder, AGeneralOrderOnTheEmergingBoardGoesByTheBoardsLotFromTheLadde
         EXPECT_EQ(bodies("I", from)[0].at(14), std::to_string(3 * c.perLot)) << code.constData();
 
         from = sim->receivedBodies().size();
-        stock->button(TicketPanel::IDC_BUTTON303)->click();
+        stock->button(TicketPanel::IDC_LIMIT_UP)->click();
         ASSERT_TRUE(pump([&] { return bodies("I", from).size() == 1; })) << code.constData();
         const auto tags = bodies("I", from)[0];
         EXPECT_EQ(tags.at(13), code.toStdString());
@@ -568,14 +568,14 @@ TEST_F(QuickOrder, LoggedOutClicksWarnWithThePanelsRowAndPostNothingButTheOption
     // The options market sell goes past the login check to the conditions (no symbol chosen).
     w.tabs()->setCurrentIndex(2);
     markBoxes();
-    w.optionsPanel()->button(TicketPanel::IDC_BUTTON306)->click();
+    w.optionsPanel()->button(TicketPanel::IDC_MARKET_SELL)->click();
     ASSERT_EQ(newBoxes().size(), 1u);
     EXPECT_EQ(newBoxes()[0].text, u"送單條件不全,請檢查");
     EXPECT_FALSE(w.optionsPanel()->m_MarketBuy);
     // The futures sell checks the login first and leaves the side as it was.
     w.tabs()->setCurrentIndex(1);
     markBoxes();
-    w.futuresPanel()->button(TicketPanel::IDC_BUTTON306)->click();
+    w.futuresPanel()->button(TicketPanel::IDC_MARKET_SELL)->click();
     ASSERT_EQ(newBoxes().size(), 1u);
     EXPECT_EQ(newBoxes()[0].text, u"請先登錄!");
     EXPECT_TRUE(w.futuresPanel()->m_MarketBuy);
@@ -779,13 +779,13 @@ TEST_F(QuickOrder, OddLotsStayUnderOneUnitOrUnderAThousandSharesOnTheSecondBoard
 {
     DlgQuickOrder& w = open();
     TicketPanel* stock = w.stockPanel();
-    stock->combo290()->setCurrentIndex(2);
+    stock->tradingKindBox()->setCurrentIndex(2);
     platform::sendMessage(w.messageWindow(), WM_TKT_RANGE);
     EXPECT_EQ(stock->rangeLabel()->text(), QString::fromUtf16(u"零股1~999"));
     EXPECT_EQ(stock->lotSpin()->high(), 999);
-    EXPECT_EQ(stock->combo220()->currentIndex(), 0);
-    EXPECT_FALSE(stock->combo220()->isEnabled());
-    EXPECT_TRUE(stock->button(TicketPanel::IDC_BUTTON303)->isEnabled());
+    EXPECT_EQ(stock->orderKindBox()->currentIndex(), 0);
+    EXPECT_FALSE(stock->orderKindBox()->isEnabled());
+    EXPECT_TRUE(stock->button(TicketPanel::IDC_LIMIT_UP)->isEnabled());
 
     // Symbols of a 500-share unit: on the main board under one unit, on the second under 1,000.
     // (Kept past the test: the panel reads its box's rows on every bus record.)

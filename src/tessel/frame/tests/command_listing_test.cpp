@@ -66,7 +66,7 @@ std::string listMenusKeysAndButtons(CMainFrame& frame)
     for (const QAction* a : frame.menuBar()->actions())
         listMenu(a->menu(), listed, out);
     for (int n = 0; n < 20; ++n)
-        listMenu(frame.popup141(n), listed, out);
+        listMenu(frame.contextPopup(n), listed, out);
     listMenu(frame.trayMenu(), listed, out);
     for (const QAction* a : frame.actions())
         if (!a->shortcut().isEmpty())

@@ -198,7 +198,7 @@ TEST_F(FrameCommandsTest, DarkSkinStoresReplacesSkinFilesRecoloursAndTellsTheBus
     EXPECT_EQ(recorder.seen[0].event.Type, 26);
     EXPECT_EQ(recorder.seen[0].event.Size, 4);
     EXPECT_EQ(recorder.seen[0].data, (std::vector<std::uint8_t>{1, 0, 0, 0}));
-    EXPECT_TRUE(frame->popup141(12)->actions().at(1)->isChecked());
+    EXPECT_TRUE(frame->contextPopup(12)->actions().at(1)->isChecked());
     app->delHWnd(recorder.handle());
 
     advance(50);
@@ -217,7 +217,7 @@ TEST_F(FrameCommandsTest, DarkSkinStoresReplacesSkinFilesRecoloursAndTellsTheBus
     frame->OnCommand(33045);
     EXPECT_EQ(frame->skinType(), 0);
     EXPECT_EQ(frame->listControl()->palette().color(QPalette::Base), QColor(250, 240, 200));
-    EXPECT_TRUE(frame->popup141(12)->actions().at(0)->isChecked());
+    EXPECT_TRUE(frame->contextPopup(12)->actions().at(0)->isChecked());
 }
 
 TEST_F(FrameCommandsTest, OrderMenuShowsTheEditionsSizeItemsFromItsFirstDropAndDropsDownUnderItsButton)
@@ -227,7 +227,7 @@ TEST_F(FrameCommandsTest, OrderMenuShowsTheEditionsSizeItemsFromItsFirstDropAndD
     ASSERT_TRUE(startFrame());
     frame->show();
     advance(50);
-    QMenu* order = frame->popup141(5);
+    QMenu* order = frame->contextPopup(5);
     EXPECT_EQ(order, frame->menuAt(MenuPlace::Order));   // the bar's Order menu is popup 5
     // The foreign and quick order size pairs sit in popups 13 and 14, hidden until the menu
     // first opens.
@@ -239,8 +239,8 @@ TEST_F(FrameCommandsTest, OrderMenuShowsTheEditionsSizeItemsFromItsFirstDropAndD
         EXPECT_TRUE(frame->action(id)->isVisible()) << id;
     EXPECT_EQ(frame->action(50005)->text(), "FOrder Def");
     EXPECT_EQ(frame->action(50006)->text(), "FOrder Big");
-    EXPECT_TRUE(frame->popup141(13)->actions().contains(frame->action(50005)));
-    EXPECT_TRUE(frame->popup141(14)->actions().contains(frame->action(50008)));
+    EXPECT_TRUE(frame->contextPopup(13)->actions().contains(frame->action(50005)));
+    EXPECT_TRUE(frame->contextPopup(14)->actions().contains(frame->action(50008)));
     EXPECT_TRUE(order->isVisible());
     basic::Wn_ImageToolBar* main = frame->toolBars()->toolBar(ToolBarConfig::Main);
     const QRect button = main->GetItemRect(main->CommandToIndex(32967));
@@ -254,7 +254,7 @@ TEST_F(FrameCommandsTest, ADropDownWithoutItsButtonReportsTheMissingButton)
     frame->OnCommand(502);   // the skin popup: no toolbar carries 502
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, u"Find ToolBarID Error");
-    EXPECT_FALSE(frame->popup141(12)->isVisible());
+    EXPECT_FALSE(frame->contextPopup(12)->isVisible());
 }
 
 TEST_F(FrameCommandsTest, HomeAndHelpPagesOpenOnlyWebAddresses)

@@ -453,7 +453,7 @@ TEST_F(KLineViewsTest, TheDrawingCommandsStartTheirToolsAndDeleteLines)
     const penlet::LinoraToolDriver& lines = view->lines();
     ASSERT_EQ(lines.GetLineCount(1), 9) << "the tool binds the program folder's library";
     // The line menu the view opens over a selected line.
-    QMenu* lineMenu = frame->popup141(10);
+    QMenu* lineMenu = frame->contextPopup(10);
     ASSERT_NE(lineMenu, nullptr);
     ASSERT_EQ(lineMenu->actions().size(), 2);
     EXPECT_EQ(lineMenu->actions()[0]->data().toInt(), 33023);

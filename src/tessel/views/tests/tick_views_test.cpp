@@ -450,7 +450,7 @@ TEST_F(TickViewsTest, LinesAreDrawnOnTheTickChartAndAnEarlierDaysLinesGoWhenTheT
         QCoreApplication::processEvents();
     };
     rightClick(*onLine);
-    EXPECT_EQ(shown, frame->popup141(10));
+    EXPECT_EQ(shown, frame->contextPopup(10));
     rightClick(at(90, 95));
     EXPECT_EQ(shown, view->funcBar().menu(ChartFuncBar::TickChartMenu));
     EXPECT_TRUE(view->funcBar().menuItem(ChartFuncBar::TickChartMenu, 50122)->isEnabled());
