@@ -920,9 +920,9 @@ TEST_F(QuickOrder, ButtonAndLadderOrdersReachTheServerAsKept)
     TicketPanel* stock = w.stockPanel();
     chooseStock();
     stock->lotSpin()->setPosition(2);
-    stock->button(TicketPanel::IDC_BUTTON303)->click();
+    stock->button(TicketPanel::IDC_LIMIT_UP)->click();
     ASSERT_TRUE(pump([&] { return bodies("I").size() == 1; }));
-    stock->button(TicketPanel::IDC_BUTTON304)->click();
+    stock->button(TicketPanel::IDC_LIMIT_DOWN)->click();
     ASSERT_TRUE(pump([&] { return bodies("I").size() == 2; }));
     // A ladder click in the bid column: the ladder runs from the limit up to the limit down.
     click(stock, w.ladderPrices()[w.ladderPrices().size() / 2], 0x44);
@@ -938,14 +938,14 @@ TEST_F(QuickOrder, ButtonAndLadderOrdersReachTheServerAsKept)
     w.TakeSymbol(gold);
     ASSERT_TRUE(pump([&] { return w.boundSymbol() == gold.hInfo && w.ladderPrices().size() > 2; }));
     stock->lotSpin()->setPosition(3);
-    stock->button(TicketPanel::IDC_BUTTON303)->click();
+    stock->button(TicketPanel::IDC_LIMIT_UP)->click();
     ASSERT_TRUE(pump([&] { return bodies("I").size() == 4; }));
 
     w.tabs()->setCurrentIndex(1);
     ASSERT_NO_FATAL_FAILURE(chooseFuture());
-    w.futuresPanel()->button(TicketPanel::IDC_BUTTON303)->click();
+    w.futuresPanel()->button(TicketPanel::IDC_MARKET_BUY)->click();
     ASSERT_TRUE(pump([&] { return bodies("I").size() == 5; }));
-    w.futuresPanel()->button(TicketPanel::IDC_BUTTON306)->click();
+    w.futuresPanel()->button(TicketPanel::IDC_MARKET_SELL)->click();
     ASSERT_TRUE(pump([&] { return bodies("I").size() == 6; }));
     click(w.futuresPanel(), w.ladderPrices().back(), 0x104);
     ASSERT_TRUE(pump([&] { return bodies("I").size() == 7; }));
