@@ -18,6 +18,7 @@
 #include "platform/classtable.h"
 #include "platform/registry.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 #include "sim_server.h"
 #include "tessel/child/child_frame.h"
@@ -35,6 +36,9 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QThread>
 
@@ -45,6 +49,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace tessel;
 
@@ -125,30 +130,39 @@ protected:
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->detailQuote();
     }
 
+    // The first quote window in the first layout, the trading login when asked for, then the
+    // second layout, in a full-size main window; the second layout's window (null when it did
+    // not open).
+    CChildFrame* openSecondLayout(bool trade = true)
+    {
+        if (!startFrame() || !login())
+            return nullptr;
+        // The layouts and the quote list's column files, as `make run` writes them.
+        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+        const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+        if (QProcess::execute(bin + "/demo-layouts", {folder}) != 0 || QProcess::execute(bin + "/column-files", {folder}) != 0)
+            return nullptr;
+        frame->resize(1920, 1080);
+        frame->show();
+        docs = QuoteDocuments::attach(*app, *frame);
+        frame->OnCommand(ID_FILE_NEW);
+        run(500);
+        if (trade && !tradingLogin())
+            return nullptr;
+        docs->OnCommand(ID_LAYOUT_USER2);
+        run(500);
+        return docs->activeChild();
+    }
+
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
+    QuoteDocuments* docs = nullptr;
 };
 
 } // namespace
 
 TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesideTheOrderPanes)
 {
-    ASSERT_TRUE(startFrame());
-    ASSERT_TRUE(login());
-    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
-    // The layouts and the quote list's column files, as `make run` writes them.
-    const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
-    ASSERT_EQ(QProcess::execute(bin + "/demo-layouts", {folder}), 0);
-    ASSERT_EQ(QProcess::execute(bin + "/column-files", {folder}), 0);
-    frame->resize(1920, 1080);
-    frame->show();
-    QuoteDocuments* docs = QuoteDocuments::attach(*app, *frame);
-    // The first quote window in the first layout, the trading login, then the second layout.
-    frame->OnCommand(ID_FILE_NEW);
-    run(500);
-    ASSERT_TRUE(tradingLogin());
-    docs->OnCommand(ID_LAYOUT_USER2);
-    run(500);
-    CChildFrame* child = docs->activeChild();
+    CChildFrame* child = openSecondLayout();
     ASSERT_NE(child, nullptr);
 
     std::map<int, DetailQuote*> books;
@@ -250,3 +264,75 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesi
     }
     frame->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2.png", "PNG");
 }
+
+namespace {
+
+// The second layout in a language of the interface.
+class DemoLayoutLanguageTest : public DemoLayoutTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        qputenv("TESSEL_UI_LANGUAGE", GetParam());
+        DemoLayoutTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DemoLayoutTest::TearDown();
+        qunsetenv("TESSEL_UI_LANGUAGE");
+    }
+};
+
+void doubleClick(QWidget* w, QPoint at)
+{
+    for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
+} // namespace
+
+// A double click on the layout's intraday chart and on its K-line chart opens each chart's data
+// window on that chart, showing the values under the cursor, and leaves the main window's menu
+// and toolbars uncovered.
+TEST_P(DemoLayoutLanguageTest, ADoubleClickedChartsDataWindowOpensOnItsChartNotOverTheToolbar)
+{
+    CChildFrame* child = openSecondLayout(false);
+    ASSERT_NE(child, nullptr);
+    std::vector<plotrix::CPlotrixCtrl*> charts;
+    for (QWidget* w : child->findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<plotrix::CPlotrixCtrl*>(w); c && c->isVisible() && !c->detailQuote() && !c->quoteList())
+            charts.push_back(c);
+    ASSERT_FALSE(charts.empty());
+    run(3000);   // the charts fill
+    // The menu bar and the toolbars: everything above the quote windows' area.
+    const int areaTop = frame->mdiArea()->mapToGlobal(QPoint(0, 0)).y();
+    const QRect bars(frame->mapToGlobal(QPoint(0, 0)), QPoint(frame->mapToGlobal(QPoint(frame->width() - 1, 0)).x(), areaTop - 1));
+    QImage shot = frame->grab().toImage();
+    QPainter painter(&shot);
+    int windows = 0;
+    for (plotrix::CPlotrixCtrl* chart : charts) {
+        doubleClick(chart, QPoint(chart->width() / 2, chart->height() / 2));
+        run(300);
+        for (plotrix::DrawDataDlg* dlg : {chart->tickDataDlg(), chart->klineDataDlg()}) {
+            if (!dlg)
+                continue;
+            ++windows;
+            const QRect onScreen(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(dlg->pos(), onScreen.topLeft()) << "at its chart's top left corner";
+            EXPECT_FALSE(dlg->geometry().intersects(bars)) << "over the menu and toolbars";
+            EXPECT_FALSE(dlg->lines().empty()) << "the values under the cursor";
+            EXPECT_FALSE(dlg->windowTitle().isEmpty());
+            painter.drawPixmap(frame->mapFromGlobal(dlg->pos()), dlg->grab());
+        }
+    }
+    EXPECT_EQ(windows, 2) << "the intraday chart's and the K-line chart's";
+    painter.end();
+    shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2_data_windows_" + GetParam() + ".png", "PNG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoLayoutLanguageTest, ::testing::Values("1033", "1028"));
