@@ -2,7 +2,8 @@
 // panes (the grid order window and the order report window of the real trading control),
 // against the demo quote server of `make run` and a demo order server, with real timers, after
 // the trading login. The detail book and the click-order book fill for each commodity picked in
-// the quote list and keep following its quotes.
+// the quote list and keep following its quotes; a price double-clicked in the detail book goes
+// to the grid order pane. A double click on a chart opens its data window on that chart.
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
@@ -12,6 +13,9 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/core/order_windows.h"
+#include "ordaxis/grid/grid_ids.h"
+#include "ordaxis/grid/nine_check_panel.h"
+#include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/grid/register_grid.h"
 #include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
@@ -32,6 +36,7 @@
 #include "universe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
@@ -42,6 +47,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -158,9 +164,21 @@ protected:
     QuoteDocuments* docs = nullptr;
 };
 
+// A double click of the left button at `at`, the pointer moved there first.
+void doubleClick(QWidget* w, QPoint at)
+{
+    for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
+
 } // namespace
 
-TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesideTheOrderPanes)
+TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHandADoubleClickedPriceToTheOrderPane)
 {
     CChildFrame* child = openSecondLayout();
     ASSERT_NE(child, nullptr);
@@ -262,6 +280,38 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesi
         std::fprintf(stderr, "symbol %zu: longest still, detail book %lld ms, click-order book %lld ms\n", n,
                      static_cast<long long>(longestStill[VT_DETAIL_TRADES]), static_cast<long long>(longestStill[VT_QUICK_ORDER]));
     }
+
+    // A double click on the detail book's best bid hands the commodity, the price and the buy
+    // side to the layout's grid order pane, and opens no window of its own.
+    DetailQuote* detail = books[VT_DETAIL_TRADES];
+    auto* bookControl = static_cast<plotrix::CPlotrixCtrl*>(detail->chart()->control());
+    QPoint bestBid;
+    for (int y = 0; y < bookControl->height() && bestBid.isNull(); y += 2)
+        for (int x = 0; x < bookControl->width() && bestBid.isNull(); x += 4) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, y), bookControl->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(bookControl, &move);
+            if (engine(detail).highlight == 12)
+                bestBid = QPoint(x, y);
+        }
+    ASSERT_FALSE(bestBid.isNull()) << "the best bid's cell";
+    auto* grid = dynamic_cast<ordaxis::grid::COkCodeDlg*>(control->comOrder()->gridWindow());
+    ASSERT_NE(grid, nullptr);
+    std::vector<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown.push_back(w);
+    const std::int64_t commodity = engine(detail).hInfo;
+    const double price = engine(detail).cells[12].value.price;
+    doubleClick(bookControl, bestBid);
+    run(1000);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(!w->isVisible() || std::find(shown.begin(), shown.end(), w) != shown.end())
+            << "a window opened: " << w->metaObject()->className() << " at " << w->x() << "," << w->y();
+    EXPECT_EQ(grid->currentHandle(), commodity);
+    ASSERT_NE(grid->currentPanel(), nullptr);
+    EXPECT_EQ(grid->currentPanel()->itemText(ordaxis::grid::IDC_PRICE), grid->FormatPrice(price));
+    EXPECT_FALSE(grid->isWindow()) << "the grid order window stays in its pane";
     frame->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2.png", "PNG");
 }
 
@@ -281,17 +331,6 @@ protected:
         qunsetenv("TESSEL_UI_LANGUAGE");
     }
 };
-
-void doubleClick(QWidget* w, QPoint at)
-{
-    for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        const Qt::MouseButton button = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        const Qt::MouseButtons held = (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &e);
-    }
-}
 
 } // namespace
 
