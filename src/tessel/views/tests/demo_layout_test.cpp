@@ -346,30 +346,31 @@ TEST_P(DemoLayoutLanguageTest, ADoubleClickedChartsDataWindowOpensOnItsChartNotO
         if (auto* c = dynamic_cast<plotrix::CPlotrixCtrl*>(w); c && c->isVisible() && !c->detailQuote() && !c->quoteList())
             charts.push_back(c);
     ASSERT_FALSE(charts.empty());
-    run(3000);   // the charts fill
     // The menu bar and the toolbars: everything above the quote windows' area.
     const int areaTop = frame->mdiArea()->mapToGlobal(QPoint(0, 0)).y();
     const QRect bars(frame->mapToGlobal(QPoint(0, 0)), QPoint(frame->mapToGlobal(QPoint(frame->width() - 1, 0)).x(), areaTop - 1));
-    QImage shot = frame->grab().toImage();
-    QPainter painter(&shot);
-    int windows = 0;
+    std::vector<plotrix::DrawDataDlg*> windows;
     for (plotrix::CPlotrixCtrl* chart : charts) {
         doubleClick(chart, QPoint(chart->width() / 2, chart->height() / 2));
         run(300);
         for (plotrix::DrawDataDlg* dlg : {chart->tickDataDlg(), chart->klineDataDlg()}) {
             if (!dlg)
                 continue;
-            ++windows;
+            windows.push_back(dlg);
             const QRect onScreen(chart->mapToGlobal(QPoint(0, 0)), chart->size());
             EXPECT_TRUE(dlg->isVisible());
             EXPECT_EQ(dlg->pos(), onScreen.topLeft()) << "at its chart's top left corner";
             EXPECT_FALSE(dlg->geometry().intersects(bars)) << "over the menu and toolbars";
-            EXPECT_FALSE(dlg->lines().empty()) << "the values under the cursor";
+            EXPECT_TRUE(pump([dlg] { return !dlg->lines().empty(); })) << "the values under the cursor, once the chart has them";
             EXPECT_FALSE(dlg->windowTitle().isEmpty());
-            painter.drawPixmap(frame->mapFromGlobal(dlg->pos()), dlg->grab());
         }
     }
-    EXPECT_EQ(windows, 2) << "the intraday chart's and the K-line chart's";
+    EXPECT_EQ(windows.size(), 2u) << "the intraday chart's and the K-line chart's";
+    // The main window with the data windows where they opened.
+    QImage shot = frame->grab().toImage();
+    QPainter painter(&shot);
+    for (plotrix::DrawDataDlg* dlg : windows)
+        painter.drawPixmap(frame->mapFromGlobal(dlg->pos()), dlg->grab());
     painter.end();
     shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2_data_windows_" + GetParam() + ".png", "PNG");
 }
