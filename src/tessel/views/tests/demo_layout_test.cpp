@@ -30,6 +30,7 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/option_selector.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/register_views.h"
@@ -37,8 +38,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -63,6 +66,8 @@ namespace {
 
 // How long each pick is watched.
 constexpr qint64 kFollowMs = 10000;
+// The option bar's month list until the months of its option class come.
+constexpr int kMsgWaitingMonths = 39;
 
 class DemoLayoutTest : public MainFrameTest {
 protected:
@@ -157,6 +162,14 @@ protected:
             return nullptr;
         docs->OnCommand(ID_LAYOUT_USER2);
         run(500);
+        // The option bar's first month goes to the layout's quote list as a trader picks it, and
+        // the list hands its first row to the charts and books: the months may have come before
+        // the layout was open to take them.
+        auto* months = frame->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
+        const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
+        if (!months || !pump([&] { return months->count() > 0 && months->itemText(0) != waiting; }))
+            return nullptr;
+        frame->optionSelector()->SelectMonth(0);
         return docs->activeChild();
     }
 
@@ -238,7 +251,8 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHand
     ASSERT_EQ(picks.size(), 4u);
     // Once filled, the quote list hands its first row to the window's views: the trader's picks
     // come after that.
-    ASSERT_TRUE(pump([&] { return engine(books[VT_QUICK_ORDER]).hInfo != 0; }));
+    ASSERT_TRUE(pump([&] { return options->FindRow(engine(books[VT_QUICK_ORDER]).hInfo) != nullptr; }))
+        << "the books show an option of the list";
     for (int wait = 0; wait < 10; ++wait) {   // until the list's choice has stayed for 3 s
         const std::int64_t shown = engine(books[VT_QUICK_ORDER]).hInfo;
         run(3000);
