@@ -102,10 +102,9 @@ void CPlotrixCtrl::toggleKLineDataDlg()
         if (firstShow_) {
             firstShow_ = false;
             const bool index = overlay && isIndex(overlay->m_SymbolCode);
-            QRect r = dlg.geometry();
-            r.setBottom(r.bottom() - (index ? kFirstShrinkHeightIndex : kFirstShrinkHeight));
-            r.setRight(r.right() - kFirstShrinkWidth);
-            dlg.setGeometry(r);
+            // Its top left corner stays where it was placed.
+            dlg.resize(dlg.width() - kFirstShrinkWidth,
+                       dlg.height() - (index ? kFirstShrinkHeightIndex : kFirstShrinkHeight));
         }
         dlg.show();
         setFocus();

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -146,6 +147,18 @@ bool DrawDataDlg::OnInitDialog()
         int32_t r[4];
         std::memcpy(r, saved->data.data(), sizeof r);
         MoveWndToRect(this, QRect(QPoint(r[0], r[1]), QPoint(r[2] - 1, r[3] - 1)));
+    } else if (const QWidget* owner = parentWidget()) {
+        // Nothing remembered yet: the window opens on its chart, at the chart's top left corner
+        // (as a dialog's own place counts from its owner), kept inside the screen's work area.
+        // Left unplaced it would sit at the screen's origin, over the main window's toolbar.
+        const QScreen* screen = owner->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        QPoint at = owner->mapToGlobal(QPoint(0, 0));
+        if (!area.isEmpty()) {
+            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
+            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
+        }
+        move(at);
     }
     m_PaintImage = QImage(desktopSize(), QImage::Format_RGB32);
     m_InitRect = geometry();

@@ -10,6 +10,10 @@
 #include "platform/tests/gui_test_app.h"
 #include "platform/tests/image_probe.h"
 
+#include <QCoreApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -202,6 +206,33 @@ TEST(DataWindow, ThePlaceIsRememberedTheKLineWindowKeepsItsSize)
     ASSERT_TRUE(platform::registry::setValue(kKey, u"FindWindowsRect[0]", platform::REG_BINARY, three, sizeof three));
     Window w;
     EXPECT_NE(w.dlg->pos(), QPoint(5, 5));
+}
+
+TEST(DataWindow, WithNothingRememberedItOpensOnItsChartInsideTheScreen)
+{
+    platform::testing::ensureGuiApp();
+    QWidget chart;
+    chart.resize(400, 300);
+    chart.show();
+    const QRect area = chart.screen()->availableGeometry();
+    // Opens the window of a chart placed at `at` on the screen, with nothing remembered.
+    const auto open = [&](QPoint at) {
+        platform::registry::deleteValue(kKey, u"FindWindowsRect[0]");
+        chart.move(at);
+        QCoreApplication::processEvents();
+        auto dlg = std::make_unique<DrawDataDlg>(&chart, kKey);
+        dlg->m_KeyName = DrawDataDlg::kIntradayKey;
+        dlg->OnInitDialog();
+        return dlg;
+    };
+    {
+        auto dlg = open(area.topLeft() + QPoint(60, 80));
+        EXPECT_EQ(dlg->pos(), chart.mapToGlobal(QPoint(0, 0))) << "at the chart's top left corner";
+    }
+    {
+        auto dlg = open(area.bottomRight() - QPoint(50, 40));
+        EXPECT_EQ(dlg->geometry().bottomRight(), area.bottomRight()) << "a chart at the screen's corner: inside the screen";
+    }
 }
 
 TEST(DataWindow, Screenshot)

@@ -2,7 +2,8 @@
 // panes (the grid order window and the order report window of the real trading control),
 // against the demo quote server of `make run` and a demo order server, with real timers, after
 // the trading login. The detail book and the click-order book fill for each commodity picked in
-// the quote list and keep following its quotes.
+// the quote list and keep following its quotes; a price double-clicked in the detail book goes
+// to the grid order pane. A double click on a chart opens its data window on that chart.
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
@@ -12,12 +13,16 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/core/order_windows.h"
+#include "ordaxis/grid/grid_ids.h"
+#include "ordaxis/grid/nine_check_panel.h"
+#include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/grid/register_grid.h"
 #include "ordaxis/order-report/register_order_report.h"
 #include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 #include "sim_server.h"
 #include "tessel/child/child_frame.h"
@@ -25,19 +30,27 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/option_selector.h"
 #include "tessel/views/detail_quote.h"
 #include "tessel/views/list_quote.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +58,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace tessel;
 
@@ -52,6 +66,8 @@ namespace {
 
 // How long each pick is watched.
 constexpr qint64 kFollowMs = 10000;
+// The option bar's month list until the months of its option class come.
+constexpr int kMsgWaitingMonths = 39;
 
 class DemoLayoutTest : public MainFrameTest {
 protected:
@@ -125,30 +141,59 @@ protected:
         return *static_cast<plotrix::CPlotrixCtrl*>(view->chart()->control())->detailQuote();
     }
 
+    // The first quote window in the first layout, the trading login when asked for, then the
+    // second layout, in a full-size main window; the second layout's window (null when it did
+    // not open).
+    CChildFrame* openSecondLayout(bool trade = true)
+    {
+        if (!startFrame() || !login())
+            return nullptr;
+        // The layouts and the quote list's column files, as `make run` writes them.
+        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+        const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+        if (QProcess::execute(bin + "/demo-layouts", {folder}) != 0 || QProcess::execute(bin + "/column-files", {folder}) != 0)
+            return nullptr;
+        frame->resize(1920, 1080);
+        frame->show();
+        docs = QuoteDocuments::attach(*app, *frame);
+        frame->OnCommand(ID_FILE_NEW);
+        run(500);
+        if (trade && !tradingLogin())
+            return nullptr;
+        docs->OnCommand(ID_LAYOUT_USER2);
+        run(500);
+        // The option bar's first month goes to the layout's quote list as a trader picks it, and
+        // the list hands its first row to the charts and books: the months may have come before
+        // the layout was open to take them.
+        auto* months = frame->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
+        const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
+        if (!months || !pump([&] { return months->count() > 0 && months->itemText(0) != waiting; }))
+            return nullptr;
+        frame->optionSelector()->SelectMonth(0);
+        return docs->activeChild();
+    }
+
     std::unique_ptr<ordersim::OrderSimServer> orderSim;
+    QuoteDocuments* docs = nullptr;
 };
+
+// A double click of the left button at `at`, the pointer moved there first.
+void doubleClick(QWidget* w, QPoint at)
+{
+    for (QEvent::Type t : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButton button = t == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held = (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(w, &e);
+    }
+}
 
 } // namespace
 
-TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesideTheOrderPanes)
+TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityFollowItsQuotesAndHandADoubleClickedPriceToTheOrderPane)
 {
-    ASSERT_TRUE(startFrame());
-    ASSERT_TRUE(login());
-    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
-    // The layouts and the quote list's column files, as `make run` writes them.
-    const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
-    ASSERT_EQ(QProcess::execute(bin + "/demo-layouts", {folder}), 0);
-    ASSERT_EQ(QProcess::execute(bin + "/column-files", {folder}), 0);
-    frame->resize(1920, 1080);
-    frame->show();
-    QuoteDocuments* docs = QuoteDocuments::attach(*app, *frame);
-    // The first quote window in the first layout, the trading login, then the second layout.
-    frame->OnCommand(ID_FILE_NEW);
-    run(500);
-    ASSERT_TRUE(tradingLogin());
-    docs->OnCommand(ID_LAYOUT_USER2);
-    run(500);
-    CChildFrame* child = docs->activeChild();
+    CChildFrame* child = openSecondLayout();
     ASSERT_NE(child, nullptr);
 
     std::map<int, DetailQuote*> books;
@@ -206,7 +251,8 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesi
     ASSERT_EQ(picks.size(), 4u);
     // Once filled, the quote list hands its first row to the window's views: the trader's picks
     // come after that.
-    ASSERT_TRUE(pump([&] { return engine(books[VT_QUICK_ORDER]).hInfo != 0; }));
+    ASSERT_TRUE(pump([&] { return options->FindRow(engine(books[VT_QUICK_ORDER]).hInfo) != nullptr; }))
+        << "the books show an option of the list";
     for (int wait = 0; wait < 10; ++wait) {   // until the list's choice has stayed for 3 s
         const std::int64_t shown = engine(books[VT_QUICK_ORDER]).hInfo;
         run(3000);
@@ -248,5 +294,99 @@ TEST_F(DemoLayoutTest, BothBooksFillForEachPickedCommodityAndFollowItsQuotesBesi
         std::fprintf(stderr, "symbol %zu: longest still, detail book %lld ms, click-order book %lld ms\n", n,
                      static_cast<long long>(longestStill[VT_DETAIL_TRADES]), static_cast<long long>(longestStill[VT_QUICK_ORDER]));
     }
+
+    // A double click on the detail book's best bid hands the commodity, the price and the buy
+    // side to the layout's grid order pane, and opens no window of its own.
+    DetailQuote* detail = books[VT_DETAIL_TRADES];
+    auto* bookControl = static_cast<plotrix::CPlotrixCtrl*>(detail->chart()->control());
+    QPoint bestBid;
+    for (int y = 0; y < bookControl->height() && bestBid.isNull(); y += 2)
+        for (int x = 0; x < bookControl->width() && bestBid.isNull(); x += 4) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(x, y), bookControl->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(bookControl, &move);
+            if (engine(detail).highlight == 12)
+                bestBid = QPoint(x, y);
+        }
+    ASSERT_FALSE(bestBid.isNull()) << "the best bid's cell";
+    auto* grid = dynamic_cast<ordaxis::grid::COkCodeDlg*>(control->comOrder()->gridWindow());
+    ASSERT_NE(grid, nullptr);
+    std::vector<QWidget*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            shown.push_back(w);
+    const std::int64_t commodity = engine(detail).hInfo;
+    const double price = engine(detail).cells[12].value.price;
+    doubleClick(bookControl, bestBid);
+    run(1000);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_TRUE(!w->isVisible() || std::find(shown.begin(), shown.end(), w) != shown.end())
+            << "a window opened: " << w->metaObject()->className() << " at " << w->x() << "," << w->y();
+    EXPECT_EQ(grid->currentHandle(), commodity);
+    ASSERT_NE(grid->currentPanel(), nullptr);
+    EXPECT_EQ(grid->currentPanel()->itemText(ordaxis::grid::IDC_PRICE), grid->FormatPrice(price));
+    EXPECT_FALSE(grid->isWindow()) << "the grid order window stays in its pane";
     frame->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2.png", "PNG");
 }
+
+namespace {
+
+// The second layout in a language of the interface.
+class DemoLayoutLanguageTest : public DemoLayoutTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        qputenv("TESSEL_UI_LANGUAGE", GetParam());
+        DemoLayoutTest::SetUp();
+    }
+    void TearDown() override
+    {
+        DemoLayoutTest::TearDown();
+        qunsetenv("TESSEL_UI_LANGUAGE");
+    }
+};
+
+} // namespace
+
+// A double click on the layout's intraday chart and on its K-line chart opens each chart's data
+// window on that chart, showing the values under the cursor, and leaves the main window's menu
+// and toolbars uncovered.
+TEST_P(DemoLayoutLanguageTest, ADoubleClickedChartsDataWindowOpensOnItsChartNotOverTheToolbar)
+{
+    CChildFrame* child = openSecondLayout(false);
+    ASSERT_NE(child, nullptr);
+    std::vector<plotrix::CPlotrixCtrl*> charts;
+    for (QWidget* w : child->findChildren<QWidget*>())
+        if (auto* c = dynamic_cast<plotrix::CPlotrixCtrl*>(w); c && c->isVisible() && !c->detailQuote() && !c->quoteList())
+            charts.push_back(c);
+    ASSERT_FALSE(charts.empty());
+    // The menu bar and the toolbars: everything above the quote windows' area.
+    const int areaTop = frame->mdiArea()->mapToGlobal(QPoint(0, 0)).y();
+    const QRect bars(frame->mapToGlobal(QPoint(0, 0)), QPoint(frame->mapToGlobal(QPoint(frame->width() - 1, 0)).x(), areaTop - 1));
+    std::vector<plotrix::DrawDataDlg*> windows;
+    for (plotrix::CPlotrixCtrl* chart : charts) {
+        doubleClick(chart, QPoint(chart->width() / 2, chart->height() / 2));
+        run(300);
+        for (plotrix::DrawDataDlg* dlg : {chart->tickDataDlg(), chart->klineDataDlg()}) {
+            if (!dlg)
+                continue;
+            windows.push_back(dlg);
+            const QRect onScreen(chart->mapToGlobal(QPoint(0, 0)), chart->size());
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(dlg->pos(), onScreen.topLeft()) << "at its chart's top left corner";
+            EXPECT_FALSE(dlg->geometry().intersects(bars)) << "over the menu and toolbars";
+            EXPECT_TRUE(pump([dlg] { return !dlg->lines().empty(); })) << "the values under the cursor, once the chart has them";
+            EXPECT_FALSE(dlg->windowTitle().isEmpty());
+        }
+    }
+    EXPECT_EQ(windows.size(), 2u) << "the intraday chart's and the K-line chart's";
+    // The main window with the data windows where they opened.
+    QImage shot = frame->grab().toImage();
+    QPainter painter(&shot);
+    for (plotrix::DrawDataDlg* dlg : windows)
+        painter.drawPixmap(frame->mapFromGlobal(dlg->pos()), dlg->grab());
+    painter.end();
+    shot.save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/demo_layout2_data_windows_" + GetParam() + ".png", "PNG");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DemoLayoutLanguageTest, ::testing::Values("1033", "1028"));
