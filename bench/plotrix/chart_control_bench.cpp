@@ -136,7 +136,7 @@ void BM_BarFillCatchUp500(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * 500);
 }
-BENCHMARK(BM_BarFillCatchUp500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BarFillCatchUp500)->Unit(benchmark::kMicrosecond)->Iterations(200); // each pass builds and shows a chart untimed
 
 } // namespace
 
