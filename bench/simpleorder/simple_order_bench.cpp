@@ -25,6 +25,8 @@
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/auxobjects/symbolaux.h"
+#include "quonda/drivers/symbolaux_ids.h"
 #include "quonda/quondactrl.h"
 #include "quonda/quondamsg.h"
 
@@ -52,14 +54,33 @@ int newOrders(const ordersim::OrderSimServer& sim)
     return n;
 }
 
+// A process holds one class per id, and the bar's benchmark wants a stand-in symbol object
+// where the picker's want the data centre's own: the id makes one or the other, as the running
+// benchmark asks, whichever of them runs first.
+bool g_standInSymbols = false;
+
+void registerSymbolAux()
+{
+    platform::ClassTable::process().add({quonda::symbolaux::kClsid, quonda::symbolaux::kProgId, []() -> std::unique_ptr<platform::Dispatch> {
+        if (g_standInSymbols)
+            return std::make_unique<SymbolAux>(std::int16_t{2}, std::uint32_t{1000});
+        return std::make_unique<quonda::CSymbolAux>();
+    }});
+}
+
+struct StandInSymbols {
+    StandInSymbols() { g_standInSymbols = true; }
+    ~StandInSymbols() { g_standInSymbols = false; }
+};
+
 void BM_BarConfirmToTheSocket(benchmark::State& state)
 {
     const std::string folder = QDir::tempPath().toStdString() + "/bench-simple-order";
     QDir().mkpath(QString::fromStdString(folder));
     setenv("TESSEL_PROGRAM_DIR", folder.c_str(), 1);
     platform::MessageBoxRecorder boxes;
-    platform::ClassTable::process().add(
-        {u"{EB00441B-1A52-4E66-818C-4EB33D2F5697}", u"SymbolAux", [] { return std::make_unique<SymbolAux>(std::int16_t{2}, std::uint32_t{1000}); }, {}});
+    registerSymbolAux();
+    const StandInSymbols standIn;
     KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);
     QuoteSite site;
@@ -105,12 +126,15 @@ void BM_BarConfirmToTheSocket(benchmark::State& state)
     }
     control.LognOut();
 }
-BENCHMARK(BM_BarConfirmToTheSocket)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // One data centre on quote-sim for the picker's two benchmarks, its notices relayed to the
 // trading control as the program relays them. Listed stocks fall into ten industries of about
 // 6.4% of the market each: 31,250 stocks make an industry of about 2,000.
-benchorders::DemoMarket* demoMarket() { return benchorders::demoMarket("bench-stock-picker", 31250, true); }
+benchorders::DemoMarket* demoMarket()
+{
+    registerSymbolAux();
+    return benchorders::demoMarket("bench-stock-picker", 31250, true);
+}
 
 void BM_StockClassTree(benchmark::State& state)
 {
@@ -184,6 +208,8 @@ void BM_MultiLegChainOf2000(benchmark::State& state)
     state.counters["options"] = double(options.size());
 }
 BENCHMARK(BM_MultiLegChainOf2000)->Unit(benchmark::kMillisecond);
+// Last: a data centre made after it in the same process got no answer to its quote login.
+BENCHMARK(BM_BarConfirmToTheSocket)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 } // namespace
 
