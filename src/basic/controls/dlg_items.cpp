@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <algorithm>
+
 namespace basic {
 
 namespace {
@@ -37,6 +39,14 @@ void MoveWndToRect(const QRect& rect, QWidget* window)
         return;
     window->setGeometry(rect);
     window->update();
+}
+
+QPoint KeptInside(const QRect& placed, const QRect& area)
+{
+    if (area.isEmpty())
+        return placed.topLeft();
+    return {std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() + 1 - placed.width())),
+            std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() + 1 - placed.height()))};
 }
 
 } // namespace basic

@@ -16,5 +16,9 @@ int EnableDlgItems(QWidget* dialog, bool enable, std::initializer_list<int> ids)
 int ShowDlgItems(QWidget* dialog, bool show, std::initializer_list<int> ids);
 // Moves the window to the rectangle (parent coordinates) and repaints it.
 void MoveWndToRect(const QRect& rect, QWidget* window);
+// Where a window of the placed rectangle's size goes so that it stays inside the area (a screen's
+// work area): its top left corner moved as little as it takes, and onto the area's top left when
+// the window is larger than the area. An empty area keeps the place.
+QPoint KeptInside(const QRect& placed, const QRect& area);
 
 } // namespace basic

@@ -85,6 +85,23 @@ TEST_F(ButtonsTest, DialogItemsAreEnabledAndShownByIdCountingTheOnesThatExist)
     EXPECT_TRUE(nested->isVisible());
 }
 
+TEST(KeptInside, AWindowMovesAsLittleAsItTakesToStayInsideTheArea)
+{
+    const QRect area(0, 0, 1920, 1040);
+    const struct {
+        QRect placed;
+        QPoint expected;
+    } cases[] = {
+        {{100, 200, 300, 150}, {100, 200}},       // inside: stays
+        {{1800, 1000, 300, 150}, {1620, 890}},    // past the right and bottom edges
+        {{-50, -20, 300, 150}, {0, 0}},           // past the left and top edges
+        {{500, 10, 2000, 1200}, {0, 0}},          // larger than the area: its top left
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KeptInside(c.placed, area), c.expected) << c.placed.x() << "," << c.placed.y();
+    EXPECT_EQ(KeptInside({-50, 5000, 300, 150}, QRect()), QPoint(-50, 5000));  // no area: kept
+}
+
 TEST_F(ButtonsTest, ARadioClickUnchecksItsGroupOnlyAndAnotherClickKeepsItChecked)
 {
     QWidget dialog;

@@ -18,6 +18,7 @@
 #include "ordaxis/windows/quota_dlg.h"
 #include "ordaxis/windows/strategy_log_dlg.h"
 
+#include "basic/controls/dlg_items.h"
 #include "basic/controls/kt_listctrl.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -657,11 +658,8 @@ void CDlgStrategyPrice::centreOnWindow(QWidget& dialog) const
 {
     QRect placed = dialog.rect();
     placed.moveCenter(geometry().center());
-    if (const QScreen* on = screen()) {
-        const QRect area = on->availableGeometry();
-        placed.moveLeft(std::clamp(placed.left(), area.left(), std::max(area.left(), area.right() - placed.width() + 1)));
-        placed.moveTop(std::clamp(placed.top(), area.top(), std::max(area.top(), area.bottom() - placed.height() + 1)));
-    }
+    if (const QScreen* on = screen())
+        placed.moveTopLeft(basic::KeptInside(placed, on->availableGeometry()));
     dialog.move(placed.topLeft());
 }
 

@@ -3,6 +3,7 @@
 #include "plotrix/common/quotetext.h"
 #include "plotrix/panes/pane_text.h"
 
+#include "basic/controls/dlg_items.h"
 #include "basic/langtext_rows.h"
 #include "platform/dc.h"
 #include "platform/logfont.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QScreen>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -153,12 +153,7 @@ bool DrawDataDlg::OnInitDialog()
         // Left unplaced it would sit at the screen's origin, over the main window's toolbar.
         const QScreen* screen = owner->screen();
         const QRect area = screen ? screen->availableGeometry() : QRect();
-        QPoint at = owner->mapToGlobal(QPoint(0, 0));
-        if (!area.isEmpty()) {
-            at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - width())));
-            at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height())));
-        }
-        move(at);
+        move(basic::KeptInside(QRect(owner->mapToGlobal(QPoint(0, 0)), size()), area));
     }
     m_PaintImage = QImage(desktopSize(), QImage::Format_RGB32);
     m_InitRect = geometry();
