@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -95,12 +96,14 @@ private:
     std::vector<Frame> frames_;
 };
 
-// The link's owner: the login sends one frame; every frame sent is noted with its thread.
+// The link's owner: the login sends one frame; every frame sent is noted with its thread and
+// the time the link told of it.
 class Owner : public brokel::LinkOwner {
 public:
     struct Sent {
         std::string text;
         std::thread::id thread;
+        Clock::time_point told;
     };
 
     void fireConnectEvent(int, const char*) override {}
@@ -108,7 +111,7 @@ public:
     int sendLogin(const brokel::LoginRequest&) override { return link->queueFrame("login\n", "login") ? 0 : -1; }
     void frameSent(const std::string& logText) override {
         std::lock_guard lock(mutex_);
-        sent_.push_back({logText, std::this_thread::get_id()});
+        sent_.push_back({logText, std::this_thread::get_id(), Clock::now()});
         told_.notify_all();
     }
     // The frames told of so far, once there are `count` of them (or the patience ran out).
@@ -139,9 +142,12 @@ protected:
         const std::vector<Peer::Frame> login = peer.frames(1);
         ASSERT_EQ(login.size(), 1u);
         ASSERT_EQ(login[0].text, "login");
-        ASSERT_EQ(owner.sent(1).size(), 1u);
-        // The login frame's spacing is over once 110 ms passed after it arrived.
-        quietAt = login[0].arrived + kSpacing;
+        const std::vector<Owner::Sent> told = owner.sent(1);
+        ASSERT_EQ(told.size(), 1u);
+        // The link starts the login frame's spacing before it tells of the frame, and a busy
+        // machine can hold its thread between the two: the spacing is over 110 ms after the
+        // telling, which may come well after the frame arrived.
+        quietAt = std::max(login[0].arrived, told[0].told) + kSpacing;
         std::this_thread::sleep_until(quietAt);
     }
 
