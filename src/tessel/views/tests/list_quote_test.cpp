@@ -63,7 +63,10 @@ protected:
         QuoteViewTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(pump([this] { return !stocks(kStocks1).empty() && stocks(kStocks1).back() != 0; }));
+        // The data centre has the stocks the tests use once it has the last of them.
+        const std::vector<const quotesim::USymbol*> used = stockSymbols(kStocks1);
+        ASSERT_EQ(int(used.size()), kStocks1);
+        ASSERT_TRUE(pump([&] { return handleOf(*used.back()) != 0; }));
         const std::string config = app->paths().dataRoot + "Quote/Config/";
         QDir().mkpath(QString::fromStdString(config));
         ASSERT_TRUE(plotrix::WriteColumnFiles(QString::fromStdString(config).toStdU16String(), 1033));
@@ -75,15 +78,24 @@ protected:
         frame->show();
     }
 
-    // The handles of the first n stocks of the demo market, in market order.
+    // The first n stocks of the demo market, in market order.
+    std::vector<const quotesim::USymbol*> stockSymbols(int n) const
+    {
+        std::vector<const quotesim::USymbol*> out;
+        for (const quotesim::USymbol& u : market.symbols()) {
+            if (int(out.size()) >= n)
+                break;
+            if (u.kind == quotesim::SymbolKind::Stock && !u.deleted)
+                out.push_back(&u);
+        }
+        return out;
+    }
+    // Their handles.
     std::vector<std::int64_t> stocks(int n)
     {
         std::vector<std::int64_t> out;
-        for (const quotesim::USymbol& u : market.symbols()) {
-            if (u.kind != quotesim::SymbolKind::Stock || u.deleted || int(out.size()) >= n)
-                continue;
-            out.push_back(handleOf(u));
-        }
+        for (const quotesim::USymbol* u : stockSymbols(n))
+            out.push_back(handleOf(*u));
         return out;
     }
 
