@@ -50,9 +50,10 @@ namespace tessel {
 
 using basic::q;
 
-CMainFrame::CMainFrame(TesselApp& app)
+CMainFrame::CMainFrame(TesselApp& app, std::vector<FeatureMaker> features)
     : app_(app),
-      wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
+      wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); }),
+      featureHost_(app, quote_, order_, comOrder_, wnd_, *this), featureMakers_(std::move(features))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     KtRegistry config(u"Tessel\\Config");
@@ -163,6 +164,9 @@ int CMainFrame::OnCreate()
     app_.addHWnd(wnd_.handle());
     app_.watchAllQuotes(wnd_.handle());   // the commodity list's prices and the spreadsheet link
     app_.watchHost = this;
+    for (const FeatureMaker& make : featureMakers_)
+        features_.add(make(featureHost_));
+    featureMakers_.clear();
     loadRadar();
     createRadarWindow();
 

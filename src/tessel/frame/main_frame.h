@@ -18,6 +18,8 @@
 #include "tessel/classtree/class_tree.h"
 #include "tessel/classtree/row_prices.h"
 #include "tessel/frame/bus_records.h"
+#include "tessel/frame/feature_list.h"
+#include "tessel/frame/frame_feature_host.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/frame/news_web_dlg.h"
@@ -103,7 +105,8 @@ constexpr platform::COLORREF kWhite = platform::rgb(255, 255, 255), kRed = platf
 
 class CMainFrame : public QMainWindow, public WatchListHost {
 public:
-    explicit CMainFrame(TesselApp& app);
+    // The features are made once the frame is built (src/tessel/main.cpp names the program's).
+    explicit CMainFrame(TesselApp& app, std::vector<FeatureMaker> features = {});
     ~CMainFrame() override;
 
     // Builds everything in order; -1 when the window could not be built.
@@ -292,6 +295,8 @@ private:
 
     // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
     bool OnFrameCommand(int id);
+    // The logins, the windows' show and close commands (main_frame_route.cpp); false for another.
+    bool sessionCommand(int id);
     void buildToolBars();
     void showBarO(bool show);
     void showBarT(bool show);
@@ -481,6 +486,10 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     std::multimap<int, QAction*> actions_;
+    // The features plugged in, their makers until the frame is built, and their face of it.
+    FrameFeatureHost featureHost_;
+    std::vector<FeatureMaker> featureMakers_;
+    FeatureList features_;
 };
 
 } // namespace tessel

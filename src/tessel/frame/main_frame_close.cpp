@@ -40,6 +40,7 @@ bool CMainFrame::OnClose()
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
     closeRadar();
+    features_.save();
     return true;
 }
 
@@ -82,6 +83,7 @@ void CMainFrame::OnDestroy()
     // The screener closes its requests while the data centre still serves them.
     delete sockPlusDlg_.data();
     closeInterfaceWindows();
+    features_.close();
     closeNewsWindows();
     // The risk windows keep their placements and the radar its commodities while the data
     // centre still serves them; an answer still on its way is dropped.

@@ -132,6 +132,8 @@ bool CMainFrame::commandAvailable(int id) const
     const FrameCommandRow* row = findFrameCommand(id);
     if (!row)
         return false;
+    if (const Feature* feature = features_.owner(id))
+        return feature->available(id);
     const bool quoteWindow = quote_ && quote_->control();
     switch (row->needs) {
     case CommandNeeds::Nothing: return true;

@@ -139,6 +139,7 @@ void CMainFrame::onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::i
 
 void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
 {
+    features_.busEvent(wParam, event);
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE:
         if (event.Data) {

@@ -53,18 +53,24 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
 
 void CMainFrame::OnCommand(int id)
 {
-    if (OnShellCommand(id))
-        return;
-    if (documentCommand && documentCommand(id))
+    if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
     if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id) || riskCommand(id) || infoCommand(id) ||
         researchCommand(id) || newsCommand(id))
         return;
+    if (!sessionCommand(id))
+        OnFrameCommand(id);
+}
+
+// The quote and trading logins, leaving from the tray, the main and compact windows, and the
+// quote windows' open and close.
+bool CMainFrame::sessionCommand(int id)
+{
     switch (id) {
     case ID_QUOTE_LOGIN:
         if (quoteLoggedIn_) {
             platform::messageBox(this, msgText_.GetText(MSG_QUOTE_LOGGED_IN));
-            return;
+            return true;
         }
         login_.userQuoteLogout = 1;
         wnd_.killTimer(TIMER_RECONNECT);
@@ -74,11 +80,11 @@ void CMainFrame::OnCommand(int id)
             loginDlg_->show();
             loginDlg_->raise();
         }
-        return;
+        return true;
     case ID_QUOTE_LOGOUT:
         if (!quoteLoggedIn_) {
             platform::messageBox(this, msgText_.GetText(27), {}, platform::MB_OK | platform::MB_ICONWARNING);
-            return;
+            return true;
         }
         if (platform::messageBox(this, msgText_.GetText(MSG_QUOTE_LOGOUT_ASK), {},
                                  platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
@@ -86,44 +92,43 @@ void CMainFrame::OnCommand(int id)
             if (quote_)
                 quote_->Disconnect();
         }
-        return;
+        return true;
     case ID_TRADE_LOGIN:
         tradeLogin();
-        return;
+        return true;
     case ID_TRADE_LOGOUT:
         if (tradeLoginReady_ != 0) {
             platform::messageBox(this, msgText_.GetText(28), {}, platform::MB_OK | platform::MB_ICONWARNING);
-            return;
+            return true;
         }
         if (platform::messageBox(this, msgText_.GetText(24), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
             platform::IDYES)
             comOrder_.method(ordaxis::com_order::kLogOut);
-        return;
+        return true;
     case ID_APP_EXIT_TRAY:
         close();
-        return;
+        return true;
     case ID_SHOW_MAIN:
         // Without a tray nothing would bring a hidden main window back: it stays.
         if (isVisible() && !trayAvailable()) {
             updateTrayChecks();
-            return;
+            return true;
         }
         OnTrayNotify(0x203);
-        return;
+        return true;
     case ID_SHOW_COMPACT:
         toggleCompactWindow();
-        return;
+        return true;
     case ID_FILE_CLOSE:
         if (mdi_)
             mdi_->closeAllSubWindows();
-        return;
+        return true;
     case ID_FILE_NEW:
         if (reopenDocument)
             reopenDocument();
-        return;
+        return true;
     default:
-        OnFrameCommand(id);
-        return;
+        return false;
     }
 }
 

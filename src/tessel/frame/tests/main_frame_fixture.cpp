@@ -34,7 +34,7 @@ bool MainFrameTest::startFrame()
 {
     TesselApp::Stages stages;
     stages.createMainFrame = [this](TesselApp& a) -> QWidget* {
-        auto* f = new CMainFrame(a);
+        auto* f = new CMainFrame(a, features);
         if (f->OnCreate() != 0) {
             delete f;
             return nullptr;

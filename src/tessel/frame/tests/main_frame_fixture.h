@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class MainFrameTest : public FrameTest {
 protected:
@@ -44,6 +45,8 @@ protected:
     platform::ManualClock clock;
     quotesim::SimProcess sim;
     platform::MessageBoxRecorder boxes{platform::IDYES};
+    // The features the frame is built with (the program's own are named in src/tessel/main.cpp).
+    std::vector<tessel::FeatureMaker> features;
     std::unique_ptr<tessel::TesselApp> app;
     QPointer<tessel::CMainFrame> frame;
 };

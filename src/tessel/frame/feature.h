@@ -1,0 +1,73 @@
+#pragma once
+// A feature of the main window: one object beside the windows it opens. It owns its state,
+// declares the frame's commands it carries out (each has its row in frame_commands) and the bus
+// records it takes, saves itself when the frame closes and closes its windows when the frame
+// goes. It reaches the rest of the program only through FeatureHost, so that a test drives it
+// through a stand-in host without a main frame; the frame keeps a list of features and routes
+// to them, and keeps none of their state.
+
+#include "platform/message_bus.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+class QWidget;
+
+namespace quonda {
+class CDQuonda;
+class DispatchDriver;
+}
+namespace ordaxis {
+class CDOrdaxis;
+}
+
+namespace tessel {
+
+class TesselApp;
+
+// What a feature reaches of the program: the application, the controls' drivers, the bus, a
+// parent for its windows and the message box. Nothing else of the frame.
+class FeatureHost {
+public:
+    virtual TesselApp& app() = 0;
+    // The data centre's driver once its window is made, else null.
+    virtual quonda::CDQuonda* quote() = 0;
+    // The trading control's driver once its window is made (trading on), else null.
+    virtual ordaxis::CDOrdaxis* order() = 0;
+    // The order object's driver (unattached with trading off).
+    virtual quonda::DispatchDriver& orderObject() = 0;
+    // Sends a record on the bus as the frame; toFrame false leaves the frame's own handler out.
+    virtual void sendBus(platform::BusEvent& event, bool toFrame = true) = 0;
+    // The parent of the feature's windows.
+    virtual QWidget* parentWidget() = 0;
+    // A message box over the parent (type MB_OK ...); the button chosen (IDOK ...).
+    virtual int messageBox(std::u16string_view text, unsigned type) = 0;
+
+protected:
+    ~FeatureHost() = default;
+};
+
+class Feature {
+public:
+    virtual ~Feature() = default;
+    // The frame's commands this feature carries out.
+    virtual std::span<const int> commands() const = 0;
+    // True when the command can be carried out now: its items and buttons follow this.
+    virtual bool available(int id) const = 0;
+    // Carries out one of its commands (the account's permission was checked before).
+    virtual void run(int id) = 0;
+    // The bus record types it takes, and one of them arriving at the frame.
+    virtual std::span<const std::int32_t> busTypes() const { return {}; }
+    virtual void onBusEvent(platform::WPARAM, const platform::BusEvent&) {}
+    // The user closes the frame: the feature writes what it keeps.
+    virtual void save() {}
+    // The frame goes: the feature's windows close while the controls still serve them.
+    virtual void close() {}
+};
+
+using FeatureMaker = std::function<std::unique_ptr<Feature>(FeatureHost&)>;
+
+} // namespace tessel
