@@ -24,6 +24,7 @@
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/riskwin/register_risk_windows.h"
 #include "tessel/researchwin/dlg_rsc_from.h"
+#include "tessel/scripts/interface_windows.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
@@ -34,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -73,6 +75,11 @@ int main(int argc, char** argv)
             tessel::closeModalWindows();
     });
 
+    // The main window's features, each in the folder of the windows it opens: one line each.
+    const std::vector<tessel::FeatureMaker> features = {
+        tessel::InterfaceWindows::make,
+    };
+
     std::unique_ptr<tessel::Dlg_Loading> loading;
     tessel::TesselApp::Stages stages;
     stages.applyPendingSettings = [](tessel::TesselApp& app) { return app.ApplyPendingSettings(); };
@@ -91,8 +98,8 @@ int main(int argc, char** argv)
         tessel::Dlg_MdaLogo logo(QString::fromStdString(app.paths().programFolder) + QStringLiteral("logo.wmv"));
         logo.exec();
     };
-    stages.createMainFrame = [&loading, &mainFrame](tessel::TesselApp& app) -> QWidget* {
-        auto* frame = new tessel::CMainFrame(app);
+    stages.createMainFrame = [&loading, &mainFrame, &features](tessel::TesselApp& app) -> QWidget* {
+        auto* frame = new tessel::CMainFrame(app, features);
         if (frame->OnCreate() != 0) {
             delete frame;
             return nullptr;

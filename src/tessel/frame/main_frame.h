@@ -189,9 +189,6 @@ public:
     QDialog* screener() const { return sockPlusDlg_; }
     // The alert message window, made hidden with the frame.
     QDialog* radarWindow() const { return radarMsgDlg_; }
-    // The JSON service console and the trading-script window once their commands made them.
-    QDialog* jsonConsole() const { return jsonConsole_; }
-    QDialog* scriptWindow() const { return scriptWindow_; }
     UserComRadar& userComRadar() { return radar_; }
     // The risk window and the buy/sell radar, once made (risk lists, main_frame_risk.cpp).
     RiskGroupsWindow* riskWindow() const { return riskDlg_.get(); }
@@ -353,9 +350,6 @@ private:
     void showRadarWindow();
     void onAlert(const _USRADAR& fired);
     void closeRadar();
-    // The interface windows (main_frame_scripts.cpp): 50015 and 50017; false for another command.
-    bool interfaceCommand(int id);
-    void closeInterfaceWindows();
     // The news window's commands 33160 and 40011 and the information tool window's 50010
     // (main_frame_news.cpp); false for another command.
     bool newsCommand(int id);
@@ -417,8 +411,6 @@ private:
     Dlg_NoticeMsg* noticeMsg_ = nullptr;
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
-    QPointer<QDialog> jsonConsole_;   // the JSON service console (50015)
-    QPointer<QDialog> scriptWindow_;  // the trading-script window (50017)
     std::unique_ptr<Dlg_NewWeb> newsWeb_;    // the news window (33160, 40011)
     std::unique_ptr<Dlg_RscTool> rscTool_;   // the information tool window (50010)
     std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups

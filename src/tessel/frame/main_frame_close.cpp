@@ -82,7 +82,8 @@ void CMainFrame::OnDestroy()
         app_.watchHost = nullptr;
     // The screener closes its requests while the data centre still serves them.
     delete sockPlusDlg_.data();
-    closeInterfaceWindows();
+    // A running script stops and the console's reader ends while the data centre and the
+    // trading control still serve them.
     features_.close();
     closeNewsWindows();
     // The risk windows keep their placements and the radar its commodities while the data

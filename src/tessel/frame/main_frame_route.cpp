@@ -55,7 +55,7 @@ void CMainFrame::OnCommand(int id)
 {
     if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id) || interfaceCommand(id) || riskCommand(id) || infoCommand(id) ||
+    if (classTreeCommand(id) || watchListCommand(id) || riskCommand(id) || infoCommand(id) ||
         researchCommand(id) || newsCommand(id))
         return;
     if (!sessionCommand(id))

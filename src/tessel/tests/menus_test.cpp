@@ -30,6 +30,7 @@
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/researchwin/dlg_rsc_from.h"
+#include "tessel/scripts/interface_windows.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
 
@@ -195,6 +196,7 @@ protected:
     // windows plugged in.
     bool startAssembled()
     {
+        features = {InterfaceWindows::make};
         if (!startFrame())
             return false;
         docs = QuoteDocuments::attach(*app, *frame);

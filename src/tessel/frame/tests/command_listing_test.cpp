@@ -9,6 +9,7 @@
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/risk/risk_windows.h"
+#include "tessel/scripts/interface_windows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -121,6 +122,8 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     writeConfigIni(setup.configIni);
     if (setup.tradingOn)
         KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 0);
+    // The features the program builds its frame with.
+    features = {InterfaceWindows::make};
     ASSERT_TRUE(startFrame());
     frame->prepareOrderMenu();
     frame->updateCommandStates();

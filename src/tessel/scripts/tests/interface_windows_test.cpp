@@ -2,6 +2,7 @@
 // (in VBScript and in JavaScript) run on the demo quote server's quotes, sending an order to the demo order
 // server; the JSON service console merging the data centre's answers into the request file's
 // answer file.
+#include "child_windows.h"
 #include "demo_order_server.h"
 #include "main_frame_fixture.h"
 
@@ -16,6 +17,7 @@
 #include "sim_server.h"
 #include "tessel/jsonconsole/json_quote_dlg.h"
 #include "tessel/scripts/dlg_run_script.h"
+#include "tessel/scripts/interface_windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +60,7 @@ protected:
         }();
         (void)registered;
         MainFrameTest::SetUp();
+        features = {InterfaceWindows::make};
         orderSim = startDemoOrderServer();
         pointTradingAt(std::to_string(orderSim->port()));
     }
@@ -168,7 +171,7 @@ TEST_F(InterfaceWindowsTest, AScriptGetsEveryQuoteOfItsSymbolAndSendsAnOrderToTh
     ASSERT_NE(frame->action(ID_PROGRAM_ORDER), nullptr);
     ASSERT_TRUE(frame->action(ID_PROGRAM_ORDER)->isEnabled());
     frame->action(ID_PROGRAM_ORDER)->trigger();
-    auto* window = dynamic_cast<Dlg_RunScript*>(frame->scriptWindow());
+    auto* window = childWindow<Dlg_RunScript>(*frame);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
 
@@ -214,7 +217,7 @@ TEST_F(InterfaceWindowsTest, TheConsoleMergesTheServicesAnswersAndSendsOnlyAChan
                 QString::fromStdString(app->paths().programFolder) + JsonQuoteDlg::kReadmeFile);
     ASSERT_TRUE(frame->action(ID_QUOTE_INTERFACE)->isEnabled());
     frame->action(ID_QUOTE_INTERFACE)->trigger();
-    auto* console = dynamic_cast<JsonQuoteDlg*>(frame->jsonConsole());
+    auto* console = childWindow<JsonQuoteDlg>(*frame);
     ASSERT_NE(console, nullptr);
     EXPECT_TRUE(console->isVisible());
     EXPECT_NE(app->windowMenu().commandOf(console), 0u) << "listed in the window menu";

@@ -1,0 +1,56 @@
+#pragma once
+// A stand-in for the main frame as its features see it: the application the test gives, a data
+// centre and a trading control the test sets or leaves out, a plain widget as parent, and the
+// bus records and message boxes kept as they were sent (the box answers what the test says).
+
+#include "platform/message_bus.h"
+#include "quonda/drivers/dispatch_driver.h"
+#include "tessel/frame/feature.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class StandInFeatureHost final : public tessel::FeatureHost {
+public:
+    struct SentRecord {
+        std::int32_t type;
+        std::vector<std::uint8_t> data;
+        bool toFrame;
+    };
+    struct Box {
+        std::u16string text;
+        unsigned type;
+    };
+
+    explicit StandInFeatureHost(tessel::TesselApp& app) : app_(app) {}
+
+    tessel::TesselApp& app() override { return app_; }
+    quonda::CDQuonda* quote() override { return quoteDriver; }
+    ordaxis::CDOrdaxis* order() override { return orderDriver; }
+    quonda::DispatchDriver& orderObject() override { return orderObjectDriver; }
+    void sendBus(platform::BusEvent& event, bool toFrame) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(event.Data);
+        sent.push_back({event.Type, bytes ? std::vector<std::uint8_t>(bytes, bytes + event.Size) : std::vector<std::uint8_t>{}, toFrame});
+    }
+    QWidget* parentWidget() override { return &parent; }
+    int messageBox(std::u16string_view text, unsigned type) override
+    {
+        boxes.push_back({std::u16string(text), type});
+        return answer;
+    }
+
+    quonda::CDQuonda* quoteDriver = nullptr;
+    ordaxis::CDOrdaxis* orderDriver = nullptr;
+    QWidget parent;
+    std::vector<SentRecord> sent;
+    std::vector<Box> boxes;
+    int answer = 1;   // IDOK
+    quonda::DispatchDriver orderObjectDriver;   // the test attaches a recording object
+
+private:
+    tessel::TesselApp& app_;
+};
