@@ -23,6 +23,7 @@
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/riskwin/register_risk_windows.h"
+#include "tessel/notices/notices.h"
 #include "tessel/researchwin/dlg_rsc_from.h"
 #include "tessel/scripts/interface_windows.h"
 #include "tessel/shell/tessel_app.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     // The main window's features, each in the folder of the windows it opens: one line each.
     const std::vector<tessel::FeatureMaker> features = {
         tessel::InterfaceWindows::make,
+        tessel::Notices::make,
     };
 
     std::unique_ptr<tessel::Dlg_Loading> loading;

@@ -211,14 +211,10 @@ int CMainFrame::OnCreate()
             restoreState(QByteArray(reinterpret_cast<const char*>(value->data.data()), qsizetype(value->data.size())));
     }
     applySkin();
-    createNoticeWindows();
     showBarO_ = !toolBars_->toolBar(ToolBarConfig::Main)->isHidden();
     showBarT_ = !toolBars_->toolBar(ToolBarConfig::Market)->isHidden();
     updateCommandStates();
 
-    nmessage_.attach((aux_[u"NMessage"] = platform::ClassTable::process().create(quonda::nmessage::kClsid)).get());
-    if (quote_->control())
-        nmessage_.put(quonda::nmessage::kOcxHandle, platform::Variant(quote_->GetHandle()));
     qApp->installEventFilter(this);
     created_ = true;
     return 0;

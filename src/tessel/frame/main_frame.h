@@ -67,8 +67,6 @@ namespace tessel {
 class Dlg_Login;
 class Dlg_ZoomOut;
 class Dlg_Det;
-class Dlg_NoticeHtml;
-class Dlg_NoticeMsg;
 class SynMsg;
 class TesselApp;
 class ToolBarConfig;
@@ -182,8 +180,6 @@ public:
     platform::Dispatch* auxObject(std::u16string_view name) const;
     bool destroyed() const { return destroyed_; }
     SynMsg* synMonitor() const { return synMsg_.get(); }
-    Dlg_NoticeHtml* noticeHtml() const { return noticeHtml_; }
-    Dlg_NoticeMsg* noticeMsg() const { return noticeMsg_; }
     ToolBarConfig* toolBars() const { return toolBars_.get(); }
     // The screener once command 50020 made it.
     QDialog* screener() const { return sockPlusDlg_; }
@@ -308,10 +304,6 @@ private:
     void openQuickOrder(int id);
     bool dropDown(int id);
     void openSitePage(int id);
-    // Notices (main_frame_notice.cpp).
-    void createNoticeWindows();
-    void onServerNotice();
-    void openNotice();
 
     // Event relay (control events -> bus).
     void sinkEvents();
@@ -403,12 +395,10 @@ private:
     std::unique_ptr<ordaxis::CDOrdaxis> order_;
     std::unique_ptr<SynMsg> synMsg_; // the cloud-sync monitor, only with the debug switch ShowSynCmd
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
-    quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, nmessage_, ddeAux_;
+    quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Dlg_ZoomOut* zoomOutDlg_ = nullptr;
     Dlg_Det* clickBar_ = nullptr;   // the compact window's click-order bar
-    Dlg_NoticeHtml* noticeHtml_ = nullptr;
-    Dlg_NoticeMsg* noticeMsg_ = nullptr;
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
     std::unique_ptr<Dlg_NewWeb> newsWeb_;    // the news window (33160, 40011)

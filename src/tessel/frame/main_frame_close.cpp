@@ -122,13 +122,14 @@ void CMainFrame::OnDestroy()
         rowPrices_->attach(nullptr, nullptr, nullptr);
     }
 
-    // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups, messages.
-    for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux", u"NMessage"}) {
+    // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups (the
+    // notices' message object went with its feature).
+    for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux"}) {
         auto it = aux_.find(std::u16string_view(name));
         if (it != aux_.end())
             it->second.reset();
     }
-    for (quonda::DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_, &nmessage_})
+    for (quonda::DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_})
         driver->attach(nullptr);
     radar_.SetFeed(nullptr);
     alertFeed_.release();

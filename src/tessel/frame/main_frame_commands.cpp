@@ -219,9 +219,6 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_HELP_PAGE:
         openSitePage(id);
         return true;
-    case ID_NOTICE:
-        openNotice();
-        return true;
     case ID_TECH_WINDOW_1:
     case ID_TECH_WINDOW_1 + 1:
     case ID_TECH_WINDOW_1 + 2:

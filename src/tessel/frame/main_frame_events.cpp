@@ -230,9 +230,7 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
             app_.reloadCountdown = 1;
         break;
     case 12:
-        if (subType == 13)
-            onServerNotice();
-        else if (subType == 12)
+        if (subType == 12)
             onRankingNotice(objHandle);
         else if (subType == 14)
             onClassifyAnswer(objHandle);

@@ -29,6 +29,7 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/notices/notices.h"
 #include "tessel/researchwin/dlg_rsc_from.h"
 #include "tessel/scripts/interface_windows.h"
 #include "tessel/tech/tech_windows.h"
@@ -196,7 +197,7 @@ protected:
     // windows plugged in.
     bool startAssembled()
     {
-        features = {InterfaceWindows::make};
+        features = {InterfaceWindows::make, Notices::make};
         if (!startFrame())
             return false;
         docs = QuoteDocuments::attach(*app, *frame);

@@ -8,6 +8,7 @@
 #include "platform/classtable.h"
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/notices/notices.h"
 #include "tessel/risk/risk_windows.h"
 #include "tessel/scripts/interface_windows.h"
 
@@ -123,7 +124,7 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     if (setup.tradingOn)
         KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 0);
     // The features the program builds its frame with.
-    features = {InterfaceWindows::make};
+    features = {InterfaceWindows::make, Notices::make};
     ASSERT_TRUE(startFrame());
     frame->prepareOrderMenu();
     frame->updateCommandStates();

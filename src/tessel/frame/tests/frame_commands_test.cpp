@@ -1,5 +1,6 @@
 // The frame's own commands, its toolbars in two languages, the skins and the notice windows.
 #include "bus_recorder.h"
+#include "child_windows.h"
 #include "main_frame_fixture.h"
 
 #include "basic/controls/explorer.h"
@@ -9,7 +10,8 @@
 #include "platform/web_browser.h"
 #include "tessel/frame/app_services.h"
 #include "tessel/frame/fade_window.h"
-#include "tessel/frame/notice_windows.h"
+#include "tessel/notices/notice_windows.h"
+#include "tessel/notices/notices.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "quonda/drivers/dispids.h"
 
@@ -274,12 +276,14 @@ TEST_F(FrameCommandsTest, HomeAndHelpPagesOpenOnlyWebAddresses)
 
 TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
 {
+    features = {Notices::make};
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     QElapsedTimer timer;
     timer.start();
     sim.command("frame 12 13 cnt=0,msgtp=1,msg=<html><body><h1>Market notice</h1><p>Opening delayed</p></body></html>,cnt=-1,");
-    Dlg_NoticeHtml* notice = frame->noticeHtml();
+    auto* notice = childWindow<Dlg_NoticeHtml>(*frame);
+    ASSERT_NE(notice, nullptr);
     ASSERT_TRUE(pump([&] { return notice->isVisible(); }));
     std::printf("[ figures  ] server notice to notice window shown: %lld ms\n", static_cast<long long>(timer.elapsed()));
     QFile file(dataFile("Msg.html"));
@@ -305,9 +309,11 @@ TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
 
 TEST_F(FrameCommandsTest, NoticeWindowsKeepTheirMinimumAndTheirPlace)
 {
+    features = {Notices::make};
     ASSERT_TRUE(startFrame());
-    Dlg_NoticeHtml* html = frame->noticeHtml();
-    Dlg_NoticeMsg* text = frame->noticeMsg();
+    auto* html = childWindow<Dlg_NoticeHtml>(*frame);
+    auto* text = childWindow<Dlg_NoticeMsg>(*frame);
+    ASSERT_TRUE(html && text);
     EXPECT_FALSE(html->isVisible());
     EXPECT_FALSE(text->isVisible());
     EXPECT_EQ(html->windowTitle(), "Notice");

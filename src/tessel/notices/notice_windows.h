@@ -1,7 +1,7 @@
 #pragma once
 // The two notice windows of the quote server: Dlg_NoticeHtml shows a notice page in a browser
-// window, Dlg_NoticeMsg a plain text in a read-only edit. The frame makes both hidden at its
-// creation and keeps them to its end; closing one only hides it. Each remembers its place and
+// window, Dlg_NoticeMsg a plain text in a read-only edit. The notices feature makes both hidden
+// with the frame and keeps them to its end; closing one only hides it. Each remembers its place and
 // size ("NoticeHtml", "NoticeMeg") and cannot be made smaller than its minimum.
 
 #include <QDialog>

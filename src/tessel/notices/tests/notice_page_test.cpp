@@ -1,7 +1,7 @@
 // The notice window showing a server notice page with the real page engine, offscreen.
 #include "basic/controls/explorer.h"
 #include "platform/webengine/web_engine_browser.h"
-#include "tessel/frame/notice_windows.h"
+#include "tessel/notices/notice_windows.h"
 #include "tessel/shell/window_state.h"
 
 #include "platform/tests/gui_test_app.h"

@@ -1,6 +1,6 @@
 // The notice windows: captions in the UI language, fixed minimum sizes, children laid out by
 // hand on every resize, place and size kept in the window-state store.
-#include "tessel/frame/notice_windows.h"
+#include "tessel/notices/notice_windows.h"
 
 #include "basic/controls/explorer.h"
 #include "basic/langtext.h"
