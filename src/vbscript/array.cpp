@@ -1,15 +1,15 @@
 #include "vbscript/value.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace vbs {
 
 namespace {
 
 constexpr size_t kMaxDimensions = 60;
-// Elements one array may hold: beyond this a script has made a mistake, not a table.
-constexpr int64_t kMaxElements = int64_t{1} << 27;
 
 size_t countElements(const std::vector<int32_t>& upper)
 {
@@ -20,7 +20,7 @@ size_t countElements(const std::vector<int32_t>& upper)
         if (u < -1)
             raise(err::SubscriptOutOfRange);
         n *= static_cast<int64_t>(u) + 1;
-        if (n > kMaxElements)
+        if (n > static_cast<int64_t>(kMaxArrayElements))
             raise(err::OutOfMemory);
     }
     return upper.empty() ? 0 : static_cast<size_t>(n);
@@ -35,6 +35,8 @@ Array::Array(std::vector<int32_t> upperBounds, bool fixed) : upper_(std::move(up
 
 std::shared_ptr<Array> Array::fromValues(std::vector<Value> values)
 {
+    if (values.size() > kMaxArrayElements)
+        raise(err::OutOfMemory);
     auto a = std::make_shared<Array>();
     a->upper_ = {static_cast<int32_t>(values.size()) - 1};
     a->elements_ = std::move(values);
@@ -84,38 +86,46 @@ Value& Array::at(std::span<const Value> indices)
 
 void Array::redim(std::vector<int32_t> upperBounds, bool preserve)
 {
-    if (fixed_)
+    if (fixed_ || pins_ > 0)
         raise(err::ArrayFixed);
     if (upperBounds.empty())
         raise(err::SubscriptOutOfRange);
     const size_t count = countElements(upperBounds);
-    if (!preserve || upper_.empty()) {
-        upper_ = std::move(upperBounds);
-        elements_.assign(count, Value());
-        return;
-    }
-    if (upperBounds.size() != upper_.size())
-        raise(err::SubscriptOutOfRange);
-    for (size_t k = 0; k + 1 < upper_.size(); ++k)
-        if (upperBounds[k] != upper_[k])
+    const bool keep = preserve && !upper_.empty();
+    if (keep) {
+        if (upperBounds.size() != upper_.size())
             raise(err::SubscriptOutOfRange);
-    // Only the last dimension changes: the elements are laid out with it varying slowest, so the
-    // kept ones are a prefix.
-    elements_.resize(count);
-    upper_ = std::move(upperBounds);
+        for (size_t k = 0; k + 1 < upper_.size(); ++k)
+            if (upperBounds[k] != upper_[k])
+                raise(err::SubscriptOutOfRange);
+    }
+    // The new elements are made before anything changes (an allocation that fails leaves the
+    // array as it was); only the last dimension changes with Preserve, and the elements are laid
+    // out with it varying slowest, so the kept ones are a prefix.
+    std::vector<Value> next(count);
+    if (keep)
+        std::move(elements_.begin(), elements_.begin() + static_cast<std::ptrdiff_t>(std::min(count, elements_.size())),
+                  next.begin());
+    replace(std::move(upperBounds), std::move(next));
 }
 
 void Array::erase()
 {
-    if (fixed_) {
-        // The elements are variants: each becomes Empty again.
-        for (Value& v : elements_)
-            v = Value();
-        return;
-    }
-    upper_.clear();
-    elements_.clear();
-    elements_.shrink_to_fit();
+    if (pins_ > 0)
+        raise(err::ArrayFixed);
+    // A fixed array's elements are variants: each becomes Empty again; a dynamic one is freed.
+    if (fixed_)
+        replace(upper_, std::vector<Value>(elements_.size()));
+    else
+        replace({}, {});
+}
+
+void Array::replace(std::vector<int32_t> upperBounds, std::vector<Value> elements)
+{
+    // The array is whole again before the old elements go: freeing them may free an object whose
+    // release looks at this array.
+    std::vector<Value> old = std::exchange(elements_, std::move(elements));
+    upper_ = std::move(upperBounds);
 }
 
 } // namespace vbs

@@ -29,6 +29,12 @@ enum class Binding : uint8_t {
     Intrinsic,      // slot: Eval, Err, GetRef, Execute, ExecuteGlobal (the interpreter's own)
 };
 
+// A binding to a variable's cell (a local, a field of the running object, a global).
+inline bool isVariable(Binding b)
+{
+    return b == Binding::Local || b == Binding::Member || b == Binding::Global;
+}
+
 enum class ExprKind : uint8_t {
     Literal,   // value
     Name,      // name [ (args) ]

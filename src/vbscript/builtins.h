@@ -6,6 +6,7 @@
 
 #include "vbscript/value.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -32,6 +33,16 @@ struct Runtime {
                                  std::u16string_view defaultText)> inputBox;
     // The local time as an OLE date (Now, Date, Time, Timer, Randomize); tests fix it.
     std::function<double()> now;
+
+    // The engine's stop, set from another thread; functions that may run long (searching,
+    // replacing, splitting, joining) look at it as loops do, through checkStop.
+    const std::atomic<bool>* interrupt = nullptr;
+    // Throws Interrupted when the stop is set.
+    void checkStop() const
+    {
+        if (interrupt && interrupt->load(std::memory_order_relaxed))
+            throw Interrupted{};
+    }
 };
 
 using BuiltinFn = Value (*)(Runtime&, std::span<Value> args);

@@ -45,7 +45,7 @@ Value fnLBound(Runtime&, std::span<Value> a)
 }
 
 
-Value fnSplit(Runtime&, std::span<Value> a)
+Value fnSplit(Runtime& rt, std::span<Value> a)
 {
     const Value expr = scalarArg(a, 0);
     if (expr.isNull() || scalarArg(a, 1).isNull())
@@ -61,11 +61,22 @@ Value fnSplit(Runtime&, std::span<Value> a)
         return Value::array(Array::fromValues({}));
     if (delimiter.empty())
         return Value::array(Array::fromValues({Value(s)}));
-    size_t pos = 0;
-    while (limit < 0 || static_cast<int32_t>(parts.size()) < limit - 1) {
-        const size_t at = findText(s, delimiter, pos, textCompare);
+    // Where the parts start, first: a text of more parts than an array may hold is refused
+    // before any part is made.
+    std::vector<size_t> cuts;
+    const auto poll = [&] { rt.checkStop(); };
+    for (size_t pos = 0; limit < 0 || static_cast<int32_t>(cuts.size()) < limit - 1;) {
+        const size_t at = findText(s, delimiter, pos, textCompare, poll);
         if (at == std::u16string::npos)
             break;
+        if (cuts.size() + 1 >= kMaxArrayElements)
+            raise(err::OutOfMemory);
+        cuts.push_back(at);
+        pos = at + delimiter.size();
+    }
+    parts.reserve(cuts.size() + 1);
+    size_t pos = 0;
+    for (size_t at : cuts) {
         parts.emplace_back(s.substr(pos, at - pos));
         pos = at + delimiter.size();
     }
@@ -81,7 +92,7 @@ const Array& oneDimension(std::span<Value> a)
     return arr;
 }
 
-Value fnJoin(Runtime&, std::span<Value> a)
+Value fnJoin(Runtime& rt, std::span<Value> a)
 {
     const Array& arr = oneDimension(a);
     if (scalarArg(a, 1).isNull())
@@ -90,17 +101,19 @@ Value fnJoin(Runtime&, std::span<Value> a)
     std::u16string out;
     bool first = true;
     for (const Value& e : arr.elements()) {
+        rt.checkStop();
+        const Value v = e.scalar();
+        const std::u16string part = v.isNull() ? std::u16string() : v.toString();
+        checkStringLength(out.size() + (first ? 0 : delimiter.size()) + part.size());
         if (!first)
             out += delimiter;
         first = false;
-        const Value v = e.scalar();
-        if (!v.isNull())
-            out += v.toString();
+        out += part;
     }
     return Value(std::move(out));
 }
 
-Value fnFilter(Runtime&, std::span<Value> a)
+Value fnFilter(Runtime& rt, std::span<Value> a)
 {
     const Array& arr = oneDimension(a);
     const Value what = scalarArg(a, 1);
@@ -115,7 +128,8 @@ Value fnFilter(Runtime&, std::span<Value> a)
         if (v.isNull())
             raise(err::InvalidNull);
         std::u16string s = v.toString();
-        const bool hit = findText(s, w, 0, textCompare) != std::u16string::npos;
+        rt.checkStop();
+        const bool hit = findText(s, w, 0, textCompare, [&] { rt.checkStop(); }) != std::u16string::npos;
         if (hit == include)
             kept.emplace_back(std::move(s));
     }

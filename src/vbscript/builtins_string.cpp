@@ -14,9 +14,6 @@ namespace {
 
 // The code page Asc and Chr use: the fixed Western one of the engine's US English locale.
 constexpr unsigned kCodePage = 1252;
-// The longest string a function builds (String, Space): beyond it, "Out of string space".
-constexpr int64_t kMaxBuilt = int64_t{1} << 24;
-
 std::u16string text(const Value& v)
 {
     return v.toString();
@@ -132,18 +129,7 @@ Value fnRTrim(Runtime&, std::span<Value> a)
 }
 
 
-size_t findLast(std::u16string_view s, std::u16string_view what, size_t endBefore, bool textCompare)
-{
-    // The last match that ends at or before endBefore.
-    if (what.size() > endBefore)
-        return std::u16string_view::npos;
-    for (size_t i = endBefore - what.size() + 1; i-- > 0;)
-        if (compareText(s.substr(i, what.size()), what, textCompare) == 0)
-            return i;
-    return std::u16string_view::npos;
-}
-
-Value fnInStr(Runtime&, std::span<Value> a)
+Value fnInStr(Runtime& rt, std::span<Value> a)
 {
     // InStr([start, ]string1, string2[, compare]): with three or four arguments the first is the start.
     size_t first = 0;
@@ -166,11 +152,11 @@ Value fnInStr(Runtime&, std::span<Value> a)
         return Value(0);
     if (n.empty())
         return Value(start);
-    const size_t at = findText(h, n, static_cast<size_t>(start) - 1, textCompare);
+    const size_t at = findText(h, n, static_cast<size_t>(start) - 1, textCompare, [&] { rt.checkStop(); });
     return Value(at == std::u16string::npos ? 0 : static_cast<int32_t>(at) + 1);
 }
 
-Value fnInStrRev(Runtime&, std::span<Value> a)
+Value fnInStrRev(Runtime& rt, std::span<Value> a)
 {
     const Value s1 = scalarArg(a, 0), s2 = scalarArg(a, 1);
     int32_t start = -1;
@@ -191,11 +177,11 @@ Value fnInStrRev(Runtime&, std::span<Value> a)
         return Value(0);
     if (n.empty())
         return Value(start);
-    const size_t at = findLast(h, n, static_cast<size_t>(start), textCompare);
+    const size_t at = findLastText(h, n, static_cast<size_t>(start), textCompare, [&] { rt.checkStop(); });
     return Value(at == std::u16string::npos ? 0 : static_cast<int32_t>(at) + 1);
 }
 
-Value fnReplace(Runtime&, std::span<Value> a)
+Value fnReplace(Runtime& rt, std::span<Value> a)
 {
     const Value expr = scalarArg(a, 0), what = scalarArg(a, 1), with = scalarArg(a, 2);
     if (expr.isNull() || what.isNull() || with.isNull() || scalarArg(a, 3).isNull() || scalarArg(a, 4).isNull())
@@ -215,15 +201,19 @@ Value fnReplace(Runtime&, std::span<Value> a)
     std::u16string out;
     size_t pos = 0;
     int32_t done = 0;
+    const auto poll = [&] { rt.checkStop(); };
     while (count < 0 || done < count) {
-        const size_t at = findText(rest, f, pos, textCompare);
+        const size_t at = findText(rest, f, pos, textCompare, poll);
         if (at == std::u16string_view::npos)
             break;
+        checkStringLength(out.size() + (at - pos) + r.size());
         out.append(rest.substr(pos, at - pos));
         out += r;
         pos = at + f.size();
         ++done;
+        rt.checkStop();
     }
+    checkStringLength(out.size() + (rest.size() - pos));
     out.append(rest.substr(pos));
     return Value(std::move(out));
 }
@@ -239,8 +229,7 @@ Value fnStrComp(Runtime&, std::span<Value> a)
 
 Value repeat(int32_t n, char16_t c)
 {
-    if (n > kMaxBuilt)
-        raise(err::OutOfStringSpace);
+    checkStringLength(static_cast<size_t>(n));
     return Value(std::u16string(static_cast<size_t>(n), c));
 }
 
@@ -331,11 +320,20 @@ Value fnEscape(Runtime&, std::span<Value> a)
     if (v.isNull())
         return v;
     static constexpr char kHex[] = "0123456789ABCDEF";
+    const std::u16string s = text(v);
+    const auto plain = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+               std::u16string_view(u"@*_+-./").find(c) != std::u16string_view::npos;
+    };
+    // The result's length first: one character becomes up to six.
+    size_t length = 0;
+    for (char16_t c : s)
+        length += plain(c) ? 1 : c < 256 ? 3 : 6;
+    checkStringLength(length);
     std::u16string out;
-    for (char16_t c : text(v)) {
-        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                           std::u16string_view(u"@*_+-./").find(c) != std::u16string_view::npos;
-        if (plain) {
+    out.reserve(length);
+    for (char16_t c : s) {
+        if (plain(c)) {
             out.push_back(c);
         } else if (c < 256) {
             out += {u'%', static_cast<char16_t>(kHex[c >> 4]), static_cast<char16_t>(kHex[c & 15])};

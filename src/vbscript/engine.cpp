@@ -6,6 +6,8 @@
 #include "vbscript/script_objects.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace vbs {
 
@@ -31,7 +33,10 @@ std::u16string lineOf(std::u16string_view text, int line)
 
 } // namespace
 
-Engine::Engine() : interp_(std::make_unique<Interpreter>(runtime_, interrupt_)) {}
+Engine::Engine() : interp_(std::make_unique<Interpreter>(runtime_, interrupt_))
+{
+    runtime_.interrupt = &interrupt_;
+}
 
 Engine::~Engine() = default;
 
@@ -57,6 +62,11 @@ bool Engine::guarded(Fn&& fn, std::u16string_view text)
 {
     error_.reset();
     interp_->clearErrorPlace();
+    // Objects the call released run their Class_Terminate once it is over, whatever its end.
+    struct Releases {
+        Interpreter& interp;
+        ~Releases() { interp.runReleases(); }
+    } releases{*interp_};
     try {
         fn();
         return true;
@@ -75,6 +85,11 @@ bool Engine::guarded(Fn&& fn, std::u16string_view text)
         r.line = interp_->errorLine();
         r.source = interp_->errorSourceText();
         error_ = std::move(r);
+    } catch (const std::bad_alloc&) {
+        // Outside a statement (parsing the code, the engine's Eval): the script's error still.
+        error_ = Error{err::OutOfMemory, errorDescription(err::OutOfMemory), {}, 0, 0, false};
+    } catch (const std::length_error&) {
+        error_ = Error{err::OutOfMemory, errorDescription(err::OutOfMemory), {}, 0, 0, false};
     }
     return false;
 }

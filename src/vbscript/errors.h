@@ -14,6 +14,10 @@ struct ScriptError {
     std::u16string source;
 };
 
+// Thrown when the engine's stop (its interrupt flag) ends a script; On Error Resume Next does
+// not catch it.
+struct Interrupted {};
+
 // The source texts of the two kinds of error.
 inline constexpr std::u16string_view kRuntimeErrorSource = u"VBScript runtime error";
 inline constexpr std::u16string_view kSyntaxErrorSource = u"VBScript compilation error";

@@ -5,8 +5,10 @@
 #include "vbscript/lexer.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
+#include "vbscript/stack_guard.h"
 
 #include <algorithm>
+#include <list>
 
 namespace vbs {
 
@@ -29,18 +31,96 @@ int intrinsic(std::u16string_view lower)
     return -1;
 }
 
-bool isVariableBinding(Binding b)
-{
-    return b == Binding::Local || b == Binding::Member || b == Binding::Global;
-}
-
 // A by-value argument of a script procedure: a variable written alone, not in parentheses.
 bool plainVariable(const Expr& e)
 {
     return e.kind == ExprKind::Name && e.args.empty() && !e.parens && !e.grouped;
 }
 
+// Whether a by-reference property's copy still holds what was read: the same subtype and
+// value, the same object or array.
+bool sameValue(const Value& a, const Value& b)
+{
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case Type::String: return a.rawString() == b.rawString();
+    case Type::Object: return a.rawObject() == b.rawObject();
+    case Type::Array: return a.rawArray() == b.rawArray();
+    case Type::Single:
+    case Type::Double:
+    case Type::Date: return a.rawDouble() == b.rawDouble() || (a.rawDouble() != a.rawDouble() && b.rawDouble() != b.rawDouble());
+    default: return a.rawInt() == b.rawInt();
+    }
+}
+
 } // namespace
+
+// The cells of one call's by-reference arguments that are not plain variables. An array
+// element is passed as itself, its array pinned (ReDim and Erase raise 10) until the call ends
+// so the cell cannot move. An object's property is read into a cell of its own and, when the
+// call changed it, written back through the property afterwards (a property has no cell).
+class Interpreter::ArgCells {
+public:
+    ArgCells() = default;
+    ArgCells(const ArgCells&) = delete;
+    ArgCells& operator=(const ArgCells&) = delete;
+    ~ArgCells()
+    {
+        for (const auto& a : pinned_)
+            a->unpin();
+    }
+
+    Value* element(std::shared_ptr<Array> array, std::span<const Value> indices)
+    {
+        Value* cell = &array->at(indices);
+        pinned_.push_back(array);
+        array->pin();
+        return cell;
+    }
+
+    Value* property(std::shared_ptr<Object> object, const std::u16string& name, std::vector<Value> args, Value value,
+                    bool inside)
+    {
+        Property& p = properties_.emplace_back();
+        p.original = value;
+        p.value = std::move(value);
+        p.object = std::move(object);
+        p.name = &name;
+        p.args = std::move(args);
+        p.inside = inside;
+        return &p.value;
+    }
+
+    // After the call: the properties it changed get their new values.
+    void writeBack()
+    {
+        for (Property& p : properties_) {
+            if (sameValue(p.value, p.original))
+                continue;
+            const bool isSet = p.value.isObject();
+            if (auto* inst = dynamic_cast<Instance*>(p.object.get())) {
+                if (inst->writable(*p.name, p.inside))
+                    inst->putMember(*p.name, p.args, p.value, isSet, p.inside);
+            } else if (p.object->writable(*p.name)) {
+                p.object->put(*p.name, p.args, p.value, isSet);
+            }
+        }
+    }
+
+private:
+    struct Property {
+        std::shared_ptr<Object> object;
+        const std::u16string* name = nullptr;
+        std::vector<Value> args;
+        Value value, original;
+        bool inside = false;
+    };
+    std::vector<std::shared_ptr<Array>> pinned_;
+    // A list: a cell stays where it is as more are added, and an empty list (most calls) costs
+    // no allocation.
+    std::list<Property> properties_;
+};
 
 void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign, bool asCall)
 {
@@ -146,7 +226,7 @@ Value* Interpreter::variable(const Expr& e, Frame& f)
         return nullptr;
     if (e.binding == Binding::Unresolved)
         resolve(e, f, false);
-    if (!isVariableBinding(e.binding))
+    if (!isVariable(e.binding))
         return nullptr;
     return &slotOf(e, f)->deref();
 }
@@ -170,8 +250,16 @@ bool Interpreter::truth(const Expr& e, Frame& f)
     return v.toBool();
 }
 
+Value Interpreter::evalExpression(const Expr& e, Frame& f)
+{
+    stackFloor_ = stackFloor();
+    return eval(e, f);
+}
+
 Value Interpreter::eval(const Expr& e, Frame& f)
 {
+    // Operands, arguments and member chains nest as deep as the expression: each node checks.
+    checkStack();
     switch (e.kind) {
     case ExprKind::Literal:
         return e.value;
@@ -254,14 +342,14 @@ Value Interpreter::evalBinary(const Expr& e, Frame& f)
     }
 }
 
-void Interpreter::evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef)
+void Interpreter::evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef, ArgCells* cells)
 {
     out.clear();
     out.reserve(e.args.size());
     for (const auto& a : e.args) {
         if (!a) {
             out.push_back(Value::missing());
-        } else if (Value* v = byRef ? variable(*a, f) : nullptr) {
+        } else if (Value* v = cells ? argCell(*a, f, *cells) : byRef ? variable(*a, f) : nullptr) {
             out.push_back(Value::byRef(v));
         } else {
             out.push_back(eval(*a, f));
@@ -269,16 +357,55 @@ void Interpreter::evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, boo
     }
 }
 
+Value* Interpreter::argCell(const Expr& a, Frame& f, ArgCells& cells)
+{
+    // An argument in parentheses of its own is a value, whatever it names.
+    if (a.grouped)
+        return nullptr;
+    if (Value* v = variable(a, f))
+        return v;
+    if (a.kind == ExprKind::Name && !a.args.empty()) {
+        if (a.binding == Binding::Unresolved)
+            resolve(a, f, false);
+        if (!isVariable(a.binding) || !slotOf(a, f)->deref().isArray())
+            return nullptr;
+        std::vector<Value> indices;
+        evalArgs(a, f, indices, false);
+        // The indices may have run code that assigned the variable: its array is taken after them.
+        const std::shared_ptr<Array> array = slotOf(a, f)->deref().toArray();
+        return cells.element(array, std::span<const Value>(indices.data(), indices.size()));
+    }
+    if (a.kind == ExprKind::Member) {
+        Value tmp;
+        const Value& holder = !a.object ? (tmp = withObject(f), tmp) : evalRef(*a.object, f, tmp);
+        std::shared_ptr<Object> o = holder.toObject();
+        std::vector<Value> args;
+        evalArgs(a, f, args, true);
+        auto* inst = dynamic_cast<Instance*>(o.get());
+        const bool inside = inst && inst == f.self;
+        Value v = inst ? inst->getMember(a.name, args, inside) : o->get(a.name, args);
+        return cells.property(std::move(o), a.name, std::move(args), std::move(v), inside);
+    }
+    return nullptr;
+}
+
 Value Interpreter::indexValue(const Value& v, const Expr& e, Frame& f)
 {
     if (e.args.empty())
         return v;
     std::vector<Value> args;
+    if (v.isObject()) {
+        // A default member is a call (a GetRef reference's procedure): arguments by reference.
+        const std::shared_ptr<Object> o = v.toObject();
+        ArgCells cells;
+        evalArgs(e, f, args, true, &cells);
+        Value r = o->get(u"", args);
+        cells.writeBack();
+        return r;
+    }
     evalArgs(e, f, args, false);
     if (v.isArray())
         return v.rawArray()->at(std::span<const Value>(args.data(), args.size()));
-    if (v.isObject())
-        return v.toObject()->get(u"", args);
     raise(err::TypeMismatch);
 }
 
@@ -298,14 +425,17 @@ Value Interpreter::callProcedure(const Procedure& p, Instance* self, const Expr&
         heapArgs.resize(e.args.size());
         args = heapArgs.data();
     }
+    ArgCells cells;
     for (std::size_t k = 0; k < e.args.size(); ++k) {
         const Expr* a = e.args[k].get();
         if (!a)
             raise(err::WrongArgumentCount);
-        Value* v = p.params[k].byVal ? nullptr : variable(*a, f);
+        Value* v = p.params[k].byVal ? nullptr : argCell(*a, f, cells);
         args[k] = v ? Value::byRef(v) : eval(*a, f);
     }
-    return invoke(p, self, std::span<Value>(args, e.args.size()));
+    Value r = invoke(p, self, std::span<Value>(args, e.args.size()));
+    cells.writeBack();
+    return r;
 }
 
 Value Interpreter::evalName(const Expr& e, Frame& f)
@@ -370,10 +500,12 @@ Value Interpreter::evalMember(const Expr& e, Frame& f)
     const Value& holder = !e.object ? (tmp = withObject(f), tmp) : evalRef(*e.object, f, tmp);
     const std::shared_ptr<Object> o = holder.toObject();
     std::vector<Value> args;
-    evalArgs(e, f, args, true);
-    if (auto* inst = dynamic_cast<Instance*>(o.get()))
-        return inst->getMember(e.name, args, inst == f.self);
-    return o->get(e.name, args);
+    ArgCells cells;
+    evalArgs(e, f, args, true, &cells);
+    auto* inst = dynamic_cast<Instance*>(o.get());
+    Value r = inst ? inst->getMember(e.name, args, inst == f.self) : o->get(e.name, args);
+    cells.writeBack();
+    return r;
 }
 
 void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)
@@ -454,6 +586,10 @@ Value Interpreter::callIntrinsic(const Expr& e, Frame& f)
         return indexValue(Value::object(err_), e, f);
     case kEval: {
         const std::u16string text = oneString();
+        if (text.size() > kMaxCodeLength)
+            raise(err::OutOfMemory);
+        // An Eval of text that evals itself nests as deep as a recursive call does.
+        const Deeper deeper(*this);
         std::unique_ptr<Expr> x;
         try {
             x = parseExpression(text);

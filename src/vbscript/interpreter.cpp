@@ -3,8 +3,7 @@
 #include "vbscript/lexer.h"
 #include "vbscript/parser.h"
 #include "vbscript/script_objects.h"
-
-#include <pthread.h>
+#include "vbscript/stack_guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +15,11 @@ namespace vbs {
 
 namespace {
 
-// Calls deeper than this end in "Out of stack space" even where the stack would allow more.
+// Calls, Execute and Eval nested deeper than this end in "Out of stack space" even where the
+// stack would allow more. A script's procedure call takes about 1.8 KB of stack in the release
+// builds, so this depth stays inside the 6 MB an 8 MB stack leaves above its floor; the
+// sanitizer build's calls (about 6 KB) meet the floor first, near 1,000 deep.
 constexpr int kMaxDepth = 3000;
-// What a call leaves of the thread's stack for the code below the interpreter.
-constexpr std::size_t kStackReserve = 512 * 1024;
-
-const char* stackFloor()
-{
-    pthread_attr_t attr;
-    if (pthread_getattr_np(pthread_self(), &attr) != 0)
-        return nullptr;
-    void* base = nullptr;
-    std::size_t size = 0;
-    const bool ok = pthread_attr_getstack(&attr, &base, &size) == 0;
-    pthread_attr_destroy(&attr);
-    if (!ok || size == 0)
-        return nullptr;
-    return static_cast<const char*>(base) + std::min(kStackReserve, size / 4);
-}
 
 std::shared_ptr<std::vector<std::u16string>> splitLines(std::u16string_view text)
 {
@@ -59,17 +45,56 @@ ScriptError syntaxAsRuntime(const SyntaxError& e)
     return r;
 }
 
+// Objects whose last reference went after their interpreter did (or while it is being
+// destroyed): freed without their Class_Terminate. One freed while another is (the next link of
+// a long chain of objects) waits for the outermost, which frees them in turn: a chain of any
+// length costs no deeper C++ stack than one link.
+thread_local std::vector<Instance*>* t_freeing = nullptr;
+
+void freeLater(Instance* object)
+{
+    if (t_freeing) {
+        t_freeing->push_back(object);
+        return;
+    }
+    std::vector<Instance*> pending{object};
+    t_freeing = &pending;
+    while (!pending.empty()) {
+        Instance* next = pending.back();
+        pending.pop_back();
+        delete next;
+    }
+    t_freeing = nullptr;
+}
+
 } // namespace
 
 Interpreter::Interpreter(Runtime& runtime, std::atomic<bool>& interrupt)
-    : runtime_(runtime), err_(std::make_shared<ErrObject>()), interrupt_(interrupt)
+    : runtime_(runtime), err_(std::make_shared<ErrObject>()), interrupt_(interrupt), stackFloor_(stackFloor())
 {
+}
+
+void Interpreter::checkStack() const
+{
+    if (stackExhausted(stackFloor_))
+        raise(err::OutOfStack);
+}
+
+Interpreter::Deeper::Deeper(Interpreter& interp) : interp_(interp)
+{
+    if (interp_.depth_ >= kMaxDepth)
+        raise(err::OutOfStack);
+    interp_.checkStack();
+    ++interp_.depth_;
 }
 
 Interpreter::~Interpreter()
 {
     // Objects still alive die without their Class_Terminate: the code it would run is going.
     life_.reset();
+    for (Instance* object : pendingReleases_)
+        freeLater(object);
+    pendingReleases_.clear();
     objects_.clear();
     globals_.clear();
 }
@@ -132,8 +157,7 @@ void Interpreter::addProgram(std::unique_ptr<Program> program, std::u16string_vi
     Frame f;
     f.explicitNames = prog.optionExplicit;
     f.source = prog.source.get();
-    if (!stackLimit_)
-        stackLimit_ = stackFloor();
+    stackFloor_ = stackFloor();
     execBlock(prog.body, f);
 }
 
@@ -144,8 +168,7 @@ void Interpreter::runGlobal(std::unique_ptr<Program> program, std::u16string_vie
     Frame f;
     f.explicitNames = program->optionExplicit;
     f.source = program->source.get();
-    if (!stackLimit_)
-        stackLimit_ = stackFloor();
+    stackFloor_ = stackFloor();
     Program& prog = *program;
     if (keep)
         programs_.push_back(std::move(program));
@@ -162,8 +185,7 @@ Value Interpreter::callByName(std::u16string_view name, std::span<Value> args)
     const auto it = procedureIndex_.find(lowerName(name));
     if (it == procedureIndex_.end())
         raise(err::SubNotDefined);
-    if (!stackLimit_)
-        stackLimit_ = stackFloor();
+    stackFloor_ = stackFloor();
     return invoke(*it->second, nullptr, args);
 }
 
@@ -172,14 +194,7 @@ Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value
     checkInterrupt();
     if (args.size() != proc.params.size())
         raise(err::WrongArgumentCount);
-    const char* here = static_cast<const char*>(__builtin_frame_address(0));
-    if (depth_ >= kMaxDepth || (stackLimit_ && here < stackLimit_))
-        raise(err::OutOfStack);
-    struct Depth {
-        explicit Depth(int& d) : d_(d) { ++d_; }
-        ~Depth() { --d_; }
-        int& d_;
-    } depth(depth_);
+    const Deeper deeper(*this);
 
     constexpr std::size_t kInline = 8;
     Value inlineLocals[kInline];
@@ -211,46 +226,39 @@ Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value
     return std::move(locals[proc.resultSlot]);
 }
 
-namespace {
-
-// An object whose last reference went. One released while another is being released (the next
-// link of a long chain of objects) waits for the outermost release, which releases them in turn:
-// a chain of any length costs no deeper C++ stack than one link.
-struct Release {
-    Interpreter* interp;
-    std::weak_ptr<const void> life;
-    Instance* object;
-};
-thread_local std::vector<Release>* t_releasing = nullptr;
-
-void release(Release r)
-{
-    if (t_releasing) {
-        t_releasing->push_back(std::move(r));
-        return;
-    }
-    std::vector<Release> pending{std::move(r)};
-    t_releasing = &pending;
-    while (!pending.empty()) {
-        const Release next = std::move(pending.back());
-        pending.pop_back();
-        if (!next.life.expired())
-            next.interp->terminate(*next.object);
-        delete next.object;
-    }
-    t_releasing = nullptr;
-}
-
-} // namespace
-
 Value Interpreter::newInstance(const ClassDef& cls)
 {
     Interpreter* self = this;
-    std::shared_ptr<Instance> inst(new Instance(*this, cls),
-                                   [self, life = life()](Instance* p) { release({self, life, p}); });
+    std::shared_ptr<Instance> inst(new Instance(*this, cls), [self, life = life()](Instance* p) {
+        if (life.expired())
+            freeLater(p);
+        else
+            self->released(p);
+    });
     if (cls.initialize)
         invoke(*cls.initialize, inst.get(), {});
     return Value::object(inst);
+}
+
+void Interpreter::released(Instance* object)
+{
+    pendingReleases_.push_back(object);
+}
+
+void Interpreter::runReleases()
+{
+    // Only the outermost runs them: a release inside a Class_Terminate waits for its turn here
+    // rather than nesting one Class_Terminate in another.
+    if (runningReleases_)
+        return;
+    runningReleases_ = true;
+    while (!pendingReleases_.empty()) {
+        Instance* next = pendingReleases_.front();
+        pendingReleases_.pop_front();
+        terminate(*next);
+        delete next;   // its fields may release more objects: they queue behind
+    }
+    runningReleases_ = false;
 }
 
 void Interpreter::terminate(Instance& instance)
@@ -275,8 +283,13 @@ void Interpreter::place(const Stmt& s, const Frame& f)
 
 Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
 {
+    checkStack();
     for (const auto& sp : block) {
         const Stmt& s = *sp;
+        // Between statements nothing holds on to a variable or an element, so the
+        // Class_Terminates of objects released by the last statement run here.
+        if (!pendingReleases_.empty())
+            runReleases();
         try {
             try {
                 const Flow flow = exec(s, f);
@@ -309,9 +322,7 @@ Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
         assign(*s.target, eval(*s.value, f), f, true);
         return Flow::Normal;
     case StmtKind::Call:
-        if (s.target->kind == ExprKind::Name && s.target->binding == Binding::Unresolved)
-            resolve(*s.target, f, false, true);
-        eval(*s.target, f);
+        execCall(*s.target, f);
         return Flow::Normal;
     case StmtKind::Dim:
         execDim(s, f);
@@ -413,6 +424,24 @@ Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
         return Flow::Normal;
     }
     return Flow::Normal;
+}
+
+void Interpreter::execCall(const Expr& target, Frame& f)
+{
+    if (target.kind == ExprKind::Name && target.binding == Binding::Unresolved)
+        resolve(target, f, false, true);
+    // A variable holding an object, named alone as a statement (`f`, `f()`, `Call f()`): its
+    // default member is called, so a GetRef reference runs as a procedure does.
+    if (target.kind == ExprKind::Name && target.args.empty() && isVariable(target.binding)) {
+        const Value& v = slotOf(target, f)->deref();
+        if (v.isObject()) {
+            const std::shared_ptr<Object> o = v.toObject();
+            if (!o->call(u"", {}, nullptr))
+                raise(err::NoSuchMember);
+            return;
+        }
+    }
+    eval(target, f);
 }
 
 void Interpreter::execDim(const Stmt& s, Frame& f)
@@ -527,6 +556,10 @@ Interpreter::Flow Interpreter::execDo(const Stmt& s, Frame& f)
 void Interpreter::execExecute(const Stmt& s, Frame& f, bool global)
 {
     const std::u16string text = eval(*s.value, f).toString();
+    if (text.size() > kMaxCodeLength)
+        raise(err::OutOfMemory);
+    // Code that executes itself nests as deep as a recursive call does.
+    const Deeper deeper(*this);
     std::unique_ptr<Program> prog;
     try {
         prog = parseProgram(text);

@@ -1,8 +1,9 @@
 #pragma once
 // The interpreter: walks the syntax tree of added code. Global variables live in a table that
 // only grows (a slot's address stays valid until Reset); a procedure's locals live in its call's
-// frame. Calls count their depth and watch the thread's stack, so deep recursion ends in
-// "Out of stack space" (28); every loop back-edge and call checks the interrupt flag.
+// frame. Calls, Execute and Eval count their depth, and they, every block and every expression
+// node watch the thread's stack (stack_guard.h), so recursion of any kind ends in "Out of stack
+// space" (28); every loop back-edge and call checks the interrupt flag.
 
 #include "vbscript/ast.h"
 #include "vbscript/builtins.h"
@@ -22,8 +23,9 @@ namespace vbs {
 class Instance;
 class ErrObject;
 
-// Thrown when the interrupt flag stops a script; On Error Resume Next does not catch it.
-struct Interrupted {};
+// The longest text Execute, ExecuteGlobal and Eval take (1 M characters, some hundred times a
+// large script): parsing takes memory and time a multiple of the text's, and nothing stops it.
+inline constexpr std::size_t kMaxCodeLength = std::size_t{1} << 20;
 
 class Interpreter {
 public:
@@ -69,6 +71,12 @@ public:
     Value invoke(const Procedure& proc, Instance* self, std::span<Value> args);
     Value newInstance(const ClassDef& cls);
     void terminate(Instance& instance);
+    // An object of a script class whose last reference went. Its Class_Terminate may change
+    // anything, so it never runs inside the change that released it (an assignment, ReDim,
+    // Erase, the end of a call): it waits for the next statement, or for the end of the
+    // engine's call, where runReleases runs it and frees the object.
+    void released(Instance* object);
+    void runReleases();
     ErrObject& err() { return *err_; }
     // Alive while the interpreter is: objects of its classes and procedure references check it
     // before they run code, as a value may outlive the engine's Reset.
@@ -83,6 +91,7 @@ private:
     Flow execFor(const Stmt& s, Frame& f);
     Flow execForEach(const Stmt& s, Frame& f);
     Flow execDo(const Stmt& s, Frame& f);
+    void execCall(const Expr& target, Frame& f);
     void execDim(const Stmt& s, Frame& f);
     void execReDim(const Stmt& s, Frame& f);
     void execExecute(const Stmt& s, Frame& f, bool global);
@@ -98,12 +107,28 @@ public:
     Value* variable(const Expr& e, Frame& f);
     void assign(const Expr& target, Value v, Frame& f, bool isSet);
     bool truth(const Expr& e, Frame& f);
-    Value evalExpression(const Expr& e, Frame& f) { return eval(e, f); }
+    // An expression evaluated from outside (the engine's Eval).
+    Value evalExpression(const Expr& e, Frame& f);
     void checkInterrupt()
     {
         if (interrupt_.load(std::memory_order_relaxed))
             throw Interrupted{};
     }
+    // Raises 28 when the thread's stack is down to its reserve.
+    void checkStack() const;
+
+    // One level of recursion (a call, an Execute, an Eval) while it lives; raises 28 past the
+    // depth limit or the stack's floor.
+    class Deeper {
+    public:
+        explicit Deeper(Interpreter& interp);
+        ~Deeper() { --interp_.depth_; }
+        Deeper(const Deeper&) = delete;
+        Deeper& operator=(const Deeper&) = delete;
+
+    private:
+        Interpreter& interp_;
+    };
 
 private:
     Value evalName(const Expr& e, Frame& f);
@@ -112,8 +137,13 @@ private:
     // asCall: the name of a call statement, which must name something (else 35).
     void resolve(const Expr& e, Frame& f, bool forAssign, bool asCall = false);
     Value* slotOf(const Expr& e, Frame& f);
-    // Arguments for a call: plain variables by reference when byRef, else values.
-    void evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef);
+    class ArgCells;
+    // Arguments for a call: plain variables by reference when byRef, else values; with cells,
+    // array elements and object properties by reference too (argCell).
+    void evalArgs(const Expr& e, Frame& f, std::vector<Value>& out, bool byRef, ArgCells* cells = nullptr);
+    // The cell a by-reference argument passes: a variable, an array element or a property's copy
+    // (kept in cells); null for an argument passed by value (an expression, or in parentheses).
+    Value* argCell(const Expr& a, Frame& f, ArgCells& cells);
     Value callProcedure(const Procedure& p, Instance* self, const Expr& e, Frame& f);
     Value callIntrinsic(const Expr& e, Frame& f);
     Value withObject(const Frame& f) const;
@@ -137,7 +167,9 @@ private:
     std::shared_ptr<ErrObject> err_;
     std::atomic<bool>& interrupt_;   // set from another thread to stop the running script
     int depth_ = 0;
-    const char* stackLimit_ = nullptr;   // the lowest frame address a call may reach
+    std::deque<Instance*> pendingReleases_;   // released objects waiting for their Class_Terminate
+    bool runningReleases_ = false;
+    const char* stackFloor_ = nullptr;   // the lowest frame address a step may reach (this thread's)
     bool errorPlaced_ = false;
     int errorLine_ = 0;
     std::u16string errorText_;

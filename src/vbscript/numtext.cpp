@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -291,13 +292,59 @@ int compareText(std::u16string_view a, std::u16string_view b, bool textCompare)
     return a.size() < b.size() ? -1 : 1;
 }
 
-size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare)
+size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare,
+                const std::function<void()>& poll)
 {
-    if (!textCompare)
-        return s.find(what, start);
-    for (size_t i = start; i + what.size() <= s.size(); ++i)
-        if (compareText(s.substr(i, what.size()), what, true) == 0)
+    if (what.empty())
+        return start <= s.size() ? start : std::u16string_view::npos;
+    if (start > s.size() || what.size() > s.size() - start)
+        return std::u16string_view::npos;
+    // A search costs up to (start positions x what's length) comparisons, hours for two long
+    // texts: it goes through windows of start positions worth about 4 M comparisons, and polls
+    // (the engine's stop) before each.
+    constexpr size_t kWork = size_t{1} << 22;
+    const size_t window = std::max<size_t>(1, kWork / what.size());
+    const size_t last = s.size() - what.size();
+    std::u16string folded;
+    if (textCompare)
+        for (char16_t c : what)
+            folded.push_back(foldCase(c));
+    for (size_t from = start;; from += window) {
+        if (poll)
+            poll();
+        const size_t to = std::min(last, from + window - 1);
+        if (!textCompare) {
+            const size_t at = s.substr(0, to + what.size()).find(what, from);
+            if (at != std::u16string_view::npos)
+                return at;
+        } else {
+            for (size_t i = from; i <= to; ++i) {
+                size_t k = 0;
+                while (k < folded.size() && foldCase(s[i + k]) == folded[k])
+                    ++k;
+                if (k == folded.size())
+                    return i;
+            }
+        }
+        if (to == last)
+            return std::u16string_view::npos;
+    }
+}
+
+size_t findLastText(std::u16string_view s, std::u16string_view what, size_t endBefore, bool textCompare,
+                    const std::function<void()>& poll)
+{
+    if (what.size() > endBefore || endBefore > s.size())
+        return std::u16string_view::npos;
+    constexpr size_t kWork = size_t{1} << 22;
+    const size_t window = std::max<size_t>(1, kWork / std::max<size_t>(1, what.size()));
+    size_t checked = 0;
+    for (size_t i = endBefore - what.size() + 1; i-- > 0;) {
+        if (poll && ++checked % window == 0)
+            poll();
+        if (compareText(s.substr(i, what.size()), what, textCompare) == 0)
             return i;
+    }
     return std::u16string_view::npos;
 }
 

@@ -2,6 +2,7 @@
 // Numbers as text, in the fixed US English form the engine uses whatever the machine's locale:
 // reading the text a script converts to a number, and writing a number as CStr does.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,7 +40,12 @@ std::u16string toLower(std::u16string_view s);
 int compareText(std::u16string_view a, std::u16string_view b, bool textCompare);
 
 // The position of what in s at or after start (npos when absent), binary or case-insensitive.
-size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare);
+// A long search calls poll now and then (every few million comparisons); poll may throw to stop it.
+size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare,
+                const std::function<void()>& poll = {});
+// The last match of what that ends at or before endBefore, likewise.
+size_t findLastText(std::u16string_view s, std::u16string_view what, size_t endBefore, bool textCompare,
+                    const std::function<void()>& poll = {});
 
 std::u16string fromAscii(std::string_view s);
 

@@ -31,6 +31,11 @@ std::vector<Value> Object::items()
     raise(err::NotACollection);
 }
 
+bool Object::writable(std::u16string_view) const
+{
+    return false;
+}
+
 namespace {
 
 Value fromWhole(int64_t v)

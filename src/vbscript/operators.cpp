@@ -492,14 +492,19 @@ Value concat(const Value& a0, const Value& b0)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
-    if (a.type() == Type::String && b.type() == Type::String)
+    if (a.type() == Type::String && b.type() == Type::String) {
+        checkStringLength(a.rawString().size() + b.rawString().size());
         return Value(a.rawString() + b.rawString());
+    }
     const Value x = a.scalar(), y = b.scalar();
     if (x.isNull() && y.isNull())
         return Value::null();
     std::u16string r = x.isNull() ? std::u16string() : x.toString();
-    if (!y.isNull())
-        r += y.toString();
+    if (!y.isNull()) {
+        const std::u16string more = y.toString();
+        checkStringLength(r.size() + more.size());
+        r += more;
+    }
     return Value(std::move(r));
 }
 

@@ -1,6 +1,7 @@
 #include "vbscript/parser.h"
 
 #include "vbscript/lexer.h"
+#include "vbscript/stack_guard.h"
 
 #include <algorithm>
 #include <array>
@@ -185,7 +186,7 @@ private:
     struct Nest {
         explicit Nest(Parser& p) : p_(p)
         {
-            if (++p_.depth_ > kMaxNesting)
+            if (++p_.depth_ > kMaxNesting || stackExhausted(p_.stackFloor_))
                 p_.fail(se::OutOfStack);
         }
         ~Nest() { --p_.depth_; }
@@ -1210,6 +1211,7 @@ private:
     std::vector<Lexeme> t_;
     std::size_t p_ = 0;
     int depth_ = 0;
+    const char* stackFloor_ = stackFloor();   // code parsed by Execute may start deep already
     int singleLineIf_ = 0;
     Program* prog_ = nullptr;
     std::vector<std::u16string>* procLocals_ = nullptr;

@@ -111,6 +111,17 @@ void Instance::putMember(std::u16string_view name, std::span<Value> args, const 
     interp().invoke(*m, this, all);
 }
 
+bool Instance::writable(std::u16string_view name, bool inside) const
+{
+    for (const ClassField& field : cls_.fields)
+        if (sameName(field.name, name))
+            return inside || field.isPublic;
+    for (const auto& m : cls_.methods)
+        if (sameName(m->name, name) && (m->kind == ProcKind::PropertyLet || m->kind == ProcKind::PropertySet))
+            return inside || m->isPublic;
+    return false;
+}
+
 bool Instance::call(std::u16string_view name, std::span<Value> args, Value* result)
 {
     interp();
@@ -166,6 +177,14 @@ void ErrObject::put(std::u16string_view name, std::span<Value> args, const Value
         helpContext_ = v.toInt32();
     else
         raise(err::NoSuchMember);
+}
+
+bool ErrObject::writable(std::u16string_view name) const
+{
+    for (std::u16string_view member : {u"", u"Number", u"Description", u"Source", u"HelpFile", u"HelpContext"})
+        if (sameName(name, member))
+            return true;
+    return false;
 }
 
 bool ErrObject::call(std::u16string_view name, std::span<Value> args, Value* result)
@@ -344,6 +363,12 @@ void DispatchObject::put(std::u16string_view name, std::span<Value> args, const 
     const platform::HRESULT hr = d_->invoke(m->id, platform::InvokeKind::PropertyPut, platform::Args(&value, 1), nullptr);
     if (hr != platform::S_OK)
         raiseFor(hr);
+}
+
+bool DispatchObject::writable(std::u16string_view name) const
+{
+    const Member* m = name.empty() ? nullptr : find(name);
+    return m && m->put;
 }
 
 bool DispatchObject::call(std::u16string_view name, std::span<Value> args, Value* result)

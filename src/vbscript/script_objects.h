@@ -29,6 +29,9 @@ public:
         putMember(name, args, v, isSet, false);
     }
     bool call(std::u16string_view name, std::span<Value> args, Value* result) override;
+    bool writable(std::u16string_view name) const override { return writable(name, false); }
+    // A field, or a property with a Let or Set, reachable from outside or (inside) the class's code.
+    bool writable(std::u16string_view name, bool inside) const;
 
     // inside: called from the class's own code (Me.x), so private members are reachable too.
     Value getMember(std::u16string_view name, std::span<Value> args, bool inside);
@@ -57,6 +60,7 @@ public:
     Value get(std::u16string_view name, std::span<Value> args) override;
     void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet) override;
     bool call(std::u16string_view name, std::span<Value> args, Value* result) override;
+    bool writable(std::u16string_view name) const override;
 
     void set(const ScriptError& e);
     void clear();
@@ -94,6 +98,7 @@ public:
     Value get(std::u16string_view name, std::span<Value> args) override;
     void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet) override;
     bool call(std::u16string_view name, std::span<Value> args, Value* result) override;
+    bool writable(std::u16string_view name) const override;
     platform::Dispatch* dispatch() const override { return d_; }
 
     static std::shared_ptr<Object> wrap(platform::Dispatch* d);

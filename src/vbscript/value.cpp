@@ -10,6 +10,12 @@
 
 namespace vbs {
 
+void checkStringLength(size_t length)
+{
+    if (length > kMaxStringLength)
+        raise(err::OutOfMemory);
+}
+
 Value::Value(std::u16string v) : type_(Type::String)
 {
     new (&u_.s) std::u16string(std::move(v));
@@ -32,7 +38,7 @@ Value& Value::assign(const Value& other)
             return *this;
         }
         Value copy(other);       // other may live inside this value's array or object
-        destroy();
+        Value old(std::move(*this));   // released once this value holds the new one
         moveFrom(std::move(copy));
     }
     return *this;
@@ -265,13 +271,23 @@ bool Value::isNumeric() const
 
 Value Value::copied() const
 {
+    return copiedAt(0);
+}
+
+Value Value::copiedAt(int nesting) const
+{
+    // Arrays inside arrays are copied (and later freed) by recursion: a script nesting them
+    // deeper than any table needs gets "Out of stack space" instead of overflowing the stack.
+    constexpr int kMaxNesting = 100;
     const Value& v = deref();
     if (v.type_ == Type::Array && v.u_.a) {
+        if (nesting >= kMaxNesting)
+            raise(err::OutOfStack);
         auto copy = std::make_shared<Array>(*v.u_.a);
         copy->makeDynamic();
         for (Value& e : copy->elements())
             if (e.type_ == Type::Array)
-                e = e.copied();
+                e = e.copiedAt(nesting + 1);
         return array(std::move(copy));
     }
     return v;

@@ -10,6 +10,7 @@
 
 #include "vbscript/errors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,6 +29,14 @@ namespace vbs {
 
 class Object;
 class Array;
+
+// The most a script may build: a string of 16 M characters (32 MB) and an array of 4 M elements
+// (160 MB), far beyond a trading script's tables and texts. Past them the engine raises 7
+// "Out of memory" before it allocates anything.
+inline constexpr size_t kMaxStringLength = size_t{1} << 24;
+inline constexpr size_t kMaxArrayElements = size_t{1} << 22;
+// Raises 7 when a string of that many characters would pass the limit.
+void checkStringLength(size_t length);
 
 // The subtypes, numbered as VarType() reports them.
 enum class Type : uint16_t {
@@ -184,6 +193,7 @@ private:
     }
     Value& assign(const Value& other);
     Value& assign(Value&& other) noexcept;
+    Value copiedAt(int nesting) const;
     void destroy() noexcept;
     void copyFrom(const Value& other);
     void moveFrom(Value&& other) noexcept;
@@ -247,6 +257,8 @@ public:
     virtual bool call(std::u16string_view name, std::span<Value> args, Value* result);
     // The elements For Each visits; raises 451 unless the object is a collection.
     virtual std::vector<Value> items();
+    // Whether put can assign the member (a property passed by reference is written back only then).
+    virtual bool writable(std::u16string_view name) const;
     // The dispatch object behind a platform object (null for other objects).
     virtual platform::Dispatch* dispatch() const { return nullptr; }
 };
@@ -283,10 +295,18 @@ public:
     // A copy made by assignment is dynamic whatever its source was.
     void makeDynamic() { fixed_ = false; }
 
+    // While an element is passed by reference the array is pinned: ReDim and Erase raise 10
+    // ("This array is fixed or temporarily locked") instead of moving the element.
+    void pin() { ++pins_; }
+    void unpin() { --pins_; }
+
 private:
+    void replace(std::vector<int32_t> upperBounds, std::vector<Value> elements);
+
     std::vector<int32_t> upper_;
     std::vector<Value> elements_;
     bool fixed_ = false;
+    int pins_ = 0;
 };
 
 // Values to and from the platform's automation variants, for calls into dispatch objects. A

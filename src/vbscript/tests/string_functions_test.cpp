@@ -56,7 +56,7 @@ TEST(VbsStringFunctions, Table)
         {u"String", {i(2), i(321)}, "String AA"},
         {u"String", {i(-1), Value(u"x")}, "error 5"},
         {u"Space", {i(2)}, "String   "},
-        {u"Space", {Value(1 << 30)}, "error 14"},
+        {u"Space", {Value(1 << 30)}, "error 7"},
         {u"StrReverse", {Value(u"abc")}, "String cba"},
         {u"Asc", {Value(u"A")}, "Integer 65"},
         {u"Asc", {Value(u"")}, "error 5"},
