@@ -52,7 +52,8 @@ check-clang: deps
 
 # Builds the fuzz targets of fuzz/ with clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer
 # (float-to-int and implicit integer checks on) and runs each for FUZZ_SECONDS, FUZZ_JOBS targets at a
-# time; FUZZ_TARGETS picks some (e.g. FUZZ_TARGETS="seg_layout skin_quotelist"). See fuzz/README.md.
+# time; FUZZ_TARGETS picks some (e.g. FUZZ_TARGETS="layout skin_quotelist"), and then only those are built.
+# See the README's "Fuzzing the loaders".
 FUZZ_SECONDS ?= 180
 FUZZ_JOBS ?= 3
 FUZZ_TARGETS ?=
@@ -60,7 +61,7 @@ fuzz: deps
 	@scripts/setup-deps clang libclang-rt-14-dev
 	cmake -S . -B build/fuzz $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTESSEL_TESTS=OFF -DTESSEL_FUZZ=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-O1 -gline-tables-only"
-	cmake --build build/fuzz -j $(FUZZ_JOBS) --target fuzz_targets
+	cmake --build build/fuzz -j $(FUZZ_JOBS) --target $(if $(FUZZ_TARGETS),$(addprefix fuzz_,$(FUZZ_TARGETS)),fuzz_targets)
 	fuzz/run-fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 # Installs the program, its libraries, the demo servers, the logo and a desktop entry below
