@@ -12,6 +12,7 @@
 #include "ordaxis/strategy/dlg_move_close.h"
 #include "ordaxis/strategy/dlg_query_stock.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
+#include "ordaxis/strategy/strategy_family.h"
 
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
@@ -42,6 +43,7 @@ constexpr int kStocks = 40, kSeed = 3;
 struct StrategyBench {
     benchorders::DemoMarket* market = nullptr;
     std::unique_ptr<ordersim::OrderSimServer> orders;
+    std::unique_ptr<StrategyFamily> family;
     std::unique_ptr<CDlgStrategyPrice> window;
     quotesim::USymbol future;
     int volume = 50000000;   // above any volume the demo reached
@@ -84,7 +86,8 @@ struct StrategyBench {
         benchorders::waitUntilQuiet(*orders);
         COrdaxisApp::instance().loggedIn = true;
 
-        window = std::make_unique<CDlgStrategyPrice>(control, u"1");
+        family = std::make_unique<StrategyFamily>(control);
+        window = std::make_unique<CDlgStrategyPrice>(*family, u"1");
         window->show();
         for (int i = 0; i < window->accountBox()->count(); ++i)
             if (reinterpret_cast<const tagSETACCOUNTEVENT*>(window->accountBox()->itemData(i).value<quintptr>())

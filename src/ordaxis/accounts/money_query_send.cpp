@@ -6,6 +6,7 @@
 #include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/market_lists.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
@@ -127,9 +128,8 @@ std::int32_t DlgMoneyQuery::GetSessionState()
 // The control's confirmation variant follows the window's layout during a send only.
 void DlgMoneyQuery::withVariant(const std::function<void()>& send)
 {
-    control_.setConfirmationVariant(standard_ ? 1 : 2);
+    ConfirmationScope scope(control_, standard_ ? 1 : 2);
     send();
-    control_.setConfirmationVariant(1);
 }
 
 // A ticket of the selected account for a commodity, origin "AT"; nothing without an account.

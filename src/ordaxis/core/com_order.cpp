@@ -324,8 +324,7 @@ void CCOMOrder::DlgUserService()
 }
 
 // A closed strategy window stays hidden until the next request purges it; five open windows
-// are the most. A new window takes the lowest number a closed window gave back, else the count
-// of windows with it, and becomes the control's current strategy window.
+// are the most. The control's strategy family numbers the new window and makes it current.
 void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
 {
     if (!loggedInOrRefuse(hWnd))
@@ -337,22 +336,12 @@ void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
         platform::messageBox(nullptr, texts_.GetText(kTooManyWindows), texts_.GetText(kCaption), platform::MB_OK);
         return;
     }
-    const StrategyWindowFactory& make = control_->windowFactories().strategyWindow;
-    if (!make)
+    StrategyWindowFamily* family = control_->strategyWindows();
+    if (!family)
         return;
-    std::u16string number;
-    KtStringListA& free = control_->m_FreeWindowNos;
-    if (free.GetCount() > 0) {
-        number = platform::toWide(free.GetData(0));
-        free.RemoveAt(0);
-    } else {
-        const std::string count = std::to_string(strategyWindows_.size() + 1);
-        number.assign(count.begin(), count.end());
-    }
-    std::unique_ptr<QWidget> window = make(*control_, number);
+    std::unique_ptr<QWidget> window = family->makeWindow(strategyWindows_.size());
     if (!window)
         return;
-    control_->m_StrategyWnd = window.get();
     window->setGeometry(0, 0, 700, 850);
     if (QScreen* screen = QApplication::primaryScreen())
         window->move(screen->availableGeometry().center() - window->rect().center());

@@ -110,9 +110,9 @@ void COrdaxisCtrl::onMarketState(const tagSETEXCHINFOEVENT& record)
 
 void COrdaxisCtrl::reloginExtraAccounts()
 {
-    if (!reloginRequest)
+    if (!reloginRequest_)
         return;
-    reloginRequest = 0;
+    reloginRequest_ = 0;
     char16_t id[51] = {}, host[201] = {}, port[201] = {};
     KtRegistry(u"Order\\LogIn").ReadString(u"ID", id, 51);
     KtRegistry link(u"Order\\Link");

@@ -302,7 +302,7 @@ void DlgLogIn::OnLogin()
         message(kAlreadyIn);
         postClose();
     } else if (owner_) {
-        owner_->reloginRequest = 1;
+        owner_->requestRelogin();
         owner_->PraLogIn(attempt_.type, attempt_.branch.c_str(), attempt_.account.c_str(), attempt_.password.c_str(),
                          attempt_.host.c_str(), QString::fromStdU16String(module_.Port).toInt() & 0xFFFF);
     }

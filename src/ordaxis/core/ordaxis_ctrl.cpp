@@ -70,6 +70,13 @@ COrdaxisCtrl::~COrdaxisCtrl()
     yesList_.RemoveAll(true);
 }
 
+StrategyWindowFamily* COrdaxisCtrl::strategyWindows()
+{
+    if (!strategyFamily_ && windows_.strategyWindows)
+        strategyFamily_ = windows_.strategyWindows(*this);
+    return strategyFamily_.get();
+}
+
 COrdaxisCtrl* COrdaxisCtrl::instance()
 {
     return g_control;

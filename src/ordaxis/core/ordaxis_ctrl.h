@@ -153,12 +153,9 @@ public:
     // The quick-order window: set by its creator and when it is activated, cleared when it goes.
     void setQuickOrderWindow(QWidget* window) { quickOrder_ = window; }
     QWidget* quickOrderWindow() const { return quickOrder_.data(); }
-    // What the strategy windows share: the numbers that closed windows gave back (one character
-    // each, kept sorted), the current strategy window (set by the window that opened, became
-    // active or sends), and the flag of the one-time notice that the first window shows.
-    KtStringListA m_FreeWindowNos;
-    QPointer<QWidget> m_StrategyWnd;
-    bool m_ShowNotice = true;
+    // The strategy windows' family, made through the window table at the first call (null when
+    // the table has none).
+    StrategyWindowFamily* strategyWindows();
     MoneyQueryWindow* moneyQueryWindow() const { return moneyQuery_; }
     // The login dialog (one at a time; a new one replaces the old), opened centred.
     DlgLogIn* openLoginDialog(const std::u16string& account, const std::u16string& password, bool autoLogin);
@@ -190,9 +187,8 @@ public:
     // The window factories this control makes its windows with.
     const OrderWindowFactories& windowFactories() const { return windows_; }
     void setOrderSettingsFactory(OrderDialogFactory factory) { windows_.orderSettings = std::move(factory); }
-    // The confirmation variant: 1 standard, 2 large print; a window sets it before a send and
-    // back to 1 after it.
-    void setConfirmationVariant(std::int32_t variant) { layoutSelector_ = variant; }
+    // The confirmation variant: 1 standard, 2 large print; a window sets it for a send through a
+    // ConfirmationScope.
     std::int32_t confirmationVariant() const { return layoutSelector_; }
     // Asks the order library for a symbol's risk data for a confirmation: its answer is then
     // not counted against the position queries.
@@ -210,12 +206,13 @@ public:
     OrderConfirmation* newestConfirmation() const { return confirmations_.empty() ? nullptr : confirmations_.back().get(); }
     // The open confirmation of a kind (null when none).
     OrderConfirmation* confirmationOf(ConfirmationKind kind) const { return currentConfirmation_[kind]; }
-    // Set after every send; a window that sends several orders in a row clears it first, so
-    // that a second confirmation may open while one is open.
-    std::uint8_t singleConfirmation = 1;
+    // Whether an open confirmation refuses the next send: set after every send; a window that
+    // sends several orders in a row lifts it for each through a ConfirmationScope.
+    bool singleConfirmation() const { return singleConfirmation_ != 0; }
     // Set at construction and by the login dialog just before it logs in: the next account list
     // logs in the extra accounts of the multi-account list.
-    std::uint8_t reloginRequest = 1;
+    void requestRelogin() { reloginRequest_ = 1; }
+    bool reloginRequested() const { return reloginRequest_ != 0; }
 
     // In-process operations.
     void BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t data) { bus_.BroadcastBus(code, size, data); }
@@ -273,6 +270,7 @@ protected:
     platform::LRESULT windowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
 
 private:
+    friend class ConfirmationScope;
     template <class T>
     static std::int64_t address(T* p) { return static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p)); }
     void bindMembers();
@@ -346,6 +344,9 @@ private:
     std::string orderTag_;
     QPointer<QWidget> dlgUser_;   // the customer-service window, made once
     std::int32_t layoutSelector_ = 1;
+    std::uint8_t singleConfirmation_ = 1;
+    std::uint8_t reloginRequest_ = 1;
+    std::unique_ptr<StrategyWindowFamily> strategyFamily_;
     std::string certPath_, certPassword_;
     std::unique_ptr<ExchInfoWindow> exchInfoWindow_;
     MoneyQueryWindow* moneyQuery_ = nullptr;

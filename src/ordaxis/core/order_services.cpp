@@ -193,13 +193,13 @@ std::int32_t COrdaxisCtrl::directResult(std::int32_t result, const tagORDERREPOR
         dropSentRow(row);
         return result;
     }
-    singleConfirmation = 1;
+    singleConfirmation_ = 1;
     return 0;
 }
 
 bool COrdaxisCtrl::confirmationBlocked()
 {
-    if (singleConfirmation && !confirmations_.empty()) {
+    if (singleConfirmation_ && !confirmations_.empty()) {
         showOrderMessage(44, true);
         return true;
     }
@@ -308,7 +308,7 @@ std::int32_t COrdaxisCtrl::sendStock(const OrderTicket& ticket)
         dropSentRow(row);
         return -1;
     }
-    singleConfirmation = 1;
+    singleConfirmation_ = 1;
     return 0;
 }
 
@@ -401,7 +401,7 @@ std::int32_t COrdaxisCtrl::sendFutures(const OrderTicket& ticket)
         dropSentRow(row);
         return -1;
     }
-    singleConfirmation = 1;
+    singleConfirmation_ = 1;
     return 0;
 }
 
@@ -435,7 +435,7 @@ std::int32_t COrdaxisCtrl::SendForeignOrder(const OrderStrRecordEx* record)
     order.PriceDecimals = record->PriceDecimals;
     if (!openConfirmation(kConfirmForeign, order))
         return -1;
-    singleConfirmation = 1;
+    singleConfirmation_ = 1;
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The control's table of window factories, keyed by window kind: the confirmations (one per
-// order kind), the market-status notice, the fill and report pop-ups and the order settings.
+// order kind), the market-status notice, the fill and report pop-ups, the order settings and
+// the strategy windows' family.
 // The core never includes a window folder: the program fills the process's table at start-up
 // (as it fills the class table), every control copies it when it is made, and tests fill a
 // control's own copy with stand-ins.
@@ -10,6 +11,7 @@
 #include "ordaxis/core/order_panels.h"
 #include "ordaxis/core/order_send.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,9 +48,19 @@ using NoticePopupFactory = std::function<std::unique_ptr<NoticePopup>(COrdaxisCt
 // A modeless window of the COM order object, made with the control as its owner.
 using OrderDialogFactory = std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner)>;
 
-// A strategy window of the COM order object with its number ("1" to "5"), made hidden with the
-// control as its owner; the COM object places and shows it.
-using StrategyWindowFactory = std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner, const std::u16string& number)>;
+// The strategy windows of a control: one object of the strategy folder that numbers the
+// windows, knows the one the user works in and keeps what they share. The COM order object
+// keeps the windows it asked for, places and shows them.
+class StrategyWindowFamily {
+public:
+    virtual ~StrategyWindowFamily() = default;
+    // A new window, hidden, numbered after the `open` windows still open; it becomes the
+    // current one. Null when none could be made.
+    virtual std::unique_ptr<QWidget> makeWindow(std::size_t open) = 0;
+    // The window the user works in (null when none).
+    virtual QWidget* currentWindow() const = 0;
+};
+using StrategyFamilyFactory = std::function<std::unique_ptr<StrategyWindowFamily>(COrdaxisCtrl& owner)>;
 
 // The report window of the COM order object, a child of the given widget (none: a window of
 // its own); its parent or the COM object deletes it.
@@ -67,7 +79,7 @@ struct OrderWindowFactories {
     // The order-and-account window of the COM order object, in its standard layout when
     // `standard` (else large print); it registers itself as the control's money-query window.
     std::function<std::unique_ptr<QWidget>(COrdaxisCtrl& owner, bool standard)> orderAndAccount;
-    StrategyWindowFactory strategyWindow;
+    StrategyFamilyFactory strategyWindows;
     ReportWindowFactory reportWindow;
     // The price change and the order detail of a report, and the column chooser of the report
     // lists (absent until those dialogs exist).

@@ -2,6 +2,7 @@
 #include "ordaxis/core/trade_script.h"
 
 #include "brokel/brokel.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/trade_script_ids.h"
@@ -9,6 +10,7 @@
 #include <QString>
 
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -112,6 +114,18 @@ bool readFutures(Reader& r, ScriptOrder& o)
     return true;
 }
 
+// A script sends its orders one after another: each may open its confirmation beside one
+// still open. True when the order went on.
+bool sendBesideOpen(COrdaxisCtrl* control, const std::function<int()>& send)
+{
+    std::optional<ConfirmationScope> scope;
+    if (control) {
+        scope.emplace(*control);
+        scope->allowBesideOpen();
+    }
+    return send() == 0;
+}
+
 } // namespace
 
 bool CCQVTradeScript::refuse(bool overflow)
@@ -160,10 +174,10 @@ bool CCQVTradeScript::SendStockOrder(platform::Args args)
     Reader r(args);
     if (!readCommon(r, o) || !r.text(o.orderInfo))
         return refuse(r.overflow());
-    if (control_)
-        control_->singleConfirmation = 0;
-    return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
-                              o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT") == 0;
+    return sendBesideOpen(control_, [&] {
+        return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
+                                  o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT");
+    });
 }
 
 bool CCQVTradeScript::SendFutureOrder(platform::Args args)
@@ -172,11 +186,11 @@ bool CCQVTradeScript::SendFutureOrder(platform::Args args)
     Reader r(args);
     if (!readCommon(r, o) || !readFutures(r, o) || !r.text(o.orderInfo))
         return refuse(r.overflow());
-    if (control_)
-        control_->singleConfirmation = 0;
-    return CallSendFutureOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
-                               o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType,
-                               o.fTimes, o.orderInfo, "C*", 1) == 0;
+    return sendBesideOpen(control_, [&] {
+        return CallSendFutureOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
+                                   o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType,
+                                   o.fTimes, o.orderInfo, "C*", 1);
+    });
 }
 
 bool CCQVTradeScript::SendOrder(platform::Args args)
@@ -189,18 +203,18 @@ bool CCQVTradeScript::SendOrder(platform::Args args)
         r.skip(7);   // the futures fields are not looked at
         if (!r.text(o.orderInfo))
             return refuse(r.overflow());
-        if (control_)
-            control_->singleConfirmation = 0;
-        return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType,
-                                  o.buySell, o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT") == 0;
+        return sendBesideOpen(control_, [&] {
+            return CallSendStockOrder(o.lType, o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType,
+                                      o.buySell, o.price, o.qty, o.orderInfo, "C*", 1, "ROD", "LMT");
+        });
     }
     if (!readFutures(r, o) || !r.text(o.orderInfo))
         return refuse(r.overflow());
-    if (control_)
-        control_->singleConfirmation = 0;
-    return CallSendFutureOrder('F', o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
-                               o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType, o.fTimes,
-                               o.orderInfo, "C*", 1) == 0;
+    return sendBesideOpen(control_, [&] {
+        return CallSendFutureOrder('F', o.branch, o.account, o.mExch, o.sExch, o.symbol, o.tran, o.oType, o.buySell,
+                                   o.fordt, o.prcml, o.dayTrade, o.price, o.qty, o.symbol2, o.buySell2, o.mtType, o.fTimes,
+                                   o.orderInfo, "C*", 1);
+    });
 }
 
 } // namespace ordaxis

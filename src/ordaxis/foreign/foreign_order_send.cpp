@@ -4,6 +4,7 @@
 #include "ordaxis/foreign/dlg_foreign_order.h"
 
 #include "basic/controls/draw_button.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/foreign/button_looks.h"
 #include "ordaxis/foreign/field_checks.h"
@@ -259,9 +260,8 @@ void DlgForeignOrder::sendOrder(bool buy, const QString& quantity, const QString
     t.stopPrice = conditionCode == 4 ? ansi(stopPrice) : "--";
     t.orderInfo.clear();
 
-    control_.setConfirmationVariant(normal_ ? 1 : 2);
+    ConfirmationScope scope(control_, normal_ ? 1 : 2);
     control_.Send(t);
-    control_.setConfirmationVariant(1);
 }
 
 void DlgForeignOrder::SetPointValue(std::int64_t hInfo, std::int32_t type, double price)

@@ -4,6 +4,7 @@
 #include "ordaxis/foreign/futures_order_dlg.h"
 
 #include "basic/controls/quick_listctrl.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/foreign/foreign_record.h"
 
@@ -87,9 +88,8 @@ void CFuturesOrderDlg::SendAtRow(bool buy, int row)
     const double value = rows[std::size_t(row)];
     t.priceValue = denominator ? foreign::NormaliseFraction(value, denominator) : value;
     t.orderInfo.clear();
-    control_.setConfirmationVariant(normal_ ? 1 : 2);
+    ConfirmationScope scope(control_, normal_ ? 1 : 2);
     control_.Send(t);
-    control_.setConfirmationVariant(1);
 }
 
 void CFuturesOrderDlg::CancelAtRow(int row)

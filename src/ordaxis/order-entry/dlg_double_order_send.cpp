@@ -3,6 +3,7 @@
 #include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/account_host.h"
@@ -233,9 +234,8 @@ void DlgDoubleOrder::sendCombination(PriceKind priceKind, const QString& price, 
     t.legs = 1;
     t.info = "AT";
     // The confirmation takes the window's layout for the length of the call.
-    control_.setConfirmationVariant(control_.bus().orderPanel() ? 1 : 2);
+    ConfirmationScope scope(control_, control_.bus().orderPanel() ? 1 : 2);
     control_.Send(t);
-    control_.setConfirmationVariant(1);
 }
 
 void DlgDoubleOrder::OnClear()

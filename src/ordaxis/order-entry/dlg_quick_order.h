@@ -140,9 +140,8 @@ private:
     void placeSymbolList();
     void placeSideWindow();
     void applySizeLimits();
-    // Around a send: the confirmation variant of the window's layout.
-    void beginSend();
-    void endSend();
+    // The confirmation variant of the window's layout, for the length of a send.
+    std::int32_t sendVariant() const;
     // The sends of one ladder click at one price text; -1 when refused.
     std::int32_t sendAt(TicketPanel* panel, const _KT_SYMINFO& row, const char* price, char side);
     void cancelAtPrice(const _KT_SYMINFO& row, bool buy);

@@ -3,6 +3,7 @@
 // price), the stock limit buttons, the futures and options market buttons and the cancel-all
 // buttons. Every order goes through the trading control with OrderInfo "H" and Info "AB";
 // around each send the control's confirmation variant says the window's layout.
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
@@ -64,14 +65,9 @@ void fillMarketOrder(OrderTicket& t, const TicketPanel& panel, OpenClose effect,
 
 } // namespace
 
-void DlgQuickOrder::beginSend()
+std::int32_t DlgQuickOrder::sendVariant() const
 {
-    control_.setConfirmationVariant(control_.bus().quickPanel() ? 1 : 2);
-}
-
-void DlgQuickOrder::endSend()
-{
-    control_.setConfirmationVariant(1);
+    return control_.bus().quickPanel() ? 1 : 2;
 }
 
 _KT_SYMINFO* DlgQuickOrder::sendRow(TicketPanel* panel)
@@ -123,11 +119,8 @@ std::int32_t DlgQuickOrder::sendAt(TicketPanel* panel, const _KT_SYMINFO& row, c
         t.dayTrade = DayTrade::No;
         t.timeInForce = TimeInForceOf(itemText(panel->timeInForceBox())).value_or(TimeInForce::None);
     }
-    beginSend();
-    const std::int32_t result = control_.Send(t);
-    if (result != -1)
-        endSend();
-    return result;
+    ConfirmationScope scope(control_, sendVariant());
+    return control_.Send(t);
 }
 
 void DlgQuickOrder::SendFromLadder()
@@ -183,7 +176,8 @@ void DlgQuickOrder::SendFromLadder()
                     message(kSpreadLimit);
                     return;
                 }
-                control_.singleConfirmation = 0;
+                ConfirmationScope besideOpen(control_);
+                besideOpen.allowBesideOpen();
                 if (sendAt(panel, *row, priceText(q, decimals).c_str(), side) == -1)
                     return;
                 matched = true;
@@ -240,9 +234,8 @@ void DlgQuickOrder::SendLimit(const char* price)
     t.lots = panel->lots();
     t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, row->sExch, t.symbol, unit));
     t.info = "AB";
-    beginSend();
+    ConfirmationScope scope(control_, sendVariant());
     control_.Send(t);
-    endSend();
 }
 
 void DlgQuickOrder::SendOptionsMarket()
@@ -261,9 +254,8 @@ void DlgQuickOrder::SendOptionsMarket()
     OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
     t.board = Board::Options;
     fillMarketOrder(t, *panel, kEffects[kind], kDayTrade[kind], tif);
-    beginSend();
+    ConfirmationScope scope(control_, sendVariant());
     control_.Send(t);
-    endSend();
 }
 
 void DlgQuickOrder::SendFuturesMarket()
@@ -286,9 +278,8 @@ void DlgQuickOrder::SendFuturesMarket()
     t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
     t.combination = itemChar(panel->legModeBox());
     t.legs = twoLegs ? 1 : 0;
-    beginSend();
+    ConfirmationScope scope(control_, sendVariant());
     control_.Send(t);
-    endSend();
 }
 
 void DlgQuickOrder::CancelSide(char side, QComboBox* box)

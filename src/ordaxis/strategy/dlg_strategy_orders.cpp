@@ -2,8 +2,10 @@
 // clicks, the order reports (the working quantities of the ladder and the arming of stop
 // strategies), the sends through the trading control and the window's side of the book's host.
 #include "ordaxis/strategy/dlg_strategy_price.h"
+#include "ordaxis/strategy/strategy_family.h"
 
 #include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
@@ -562,7 +564,7 @@ OrderContext CDlgStrategyPrice::orderContext() const
     return context;
 }
 
-std::int32_t CDlgStrategyPrice::sendArgs(const StrategyOrderArgs& a)
+std::int32_t CDlgStrategyPrice::sendArgs(const StrategyOrderArgs& a, bool besideOpen)
 {
     OrderTicket t = TicketFor(*m_pAccount, m_pCommodity->Exch, m_pCommodity->sExch, narrow(m_pCommodity->Symbol));
     t.board = Board{a.tran};
@@ -580,11 +582,15 @@ std::int32_t CDlgStrategyPrice::sendArgs(const StrategyOrderArgs& a)
         t.dayTrade = DayTrade{a.dayTrade};
     t.orderInfo = narrow(a.orderInfo);
     t.info = narrow(a.info);
+    ConfirmationScope scope(control_);
+    if (besideOpen)
+        scope.allowBesideOpen();
     return control_.Send(t);
 }
 
 std::int32_t CDlgStrategyPrice::SendStrategyOrder(const StrategySendRequest& request)
 {
+    const bool besideOpen = std::exchange(besideOpenNext_, false);
     if (!m_pCommodity || !m_pAccount) {
         message(text(4));
         return -1;
@@ -592,8 +598,8 @@ std::int32_t CDlgStrategyPrice::SendStrategyOrder(const StrategySendRequest& req
     const std::optional<StrategyOrderArgs> args = MakeStrategyOrder(request, orderContext());
     if (!args)
         return -1;
-    control_.m_StrategyWnd = this;
-    return sendArgs(*args);
+    family_.setCurrent(this);
+    return sendArgs(*args, besideOpen);
 }
 
 void CDlgStrategyPrice::SendDirectOrder(const std::u16string& price, char side)
@@ -695,7 +701,7 @@ void CDlgStrategyPrice::OnClosePosition()
             return;   // the last close still waits for its orders to pass
     }
     m_CloseCount = 0;
-    control_.m_StrategyWnd = this;
+    family_.setCurrent(this);
     std::vector<CloseOrder> closes;
     const auto send = [&](char side, char code, const std::u16string& price, const std::u16string& prcml,
                           std::int32_t units) {
@@ -750,10 +756,8 @@ void CDlgStrategyPrice::OnClosePosition()
     record->mExch = m_pCommodity->Exch;
     record->sExch = m_pCommodity->sExch;
     record->count = m_CloseCount;
-    for (const CloseOrder& order : closes) {
-        control_.singleConfirmation = 0;   // a confirmation still open does not refuse the next
-        sendArgs(order.args);
-    }
+    for (const CloseOrder& order : closes)
+        sendArgs(order.args, true);   // a confirmation still open does not refuse the next
 }
 
 // ---- after a send --------------------------------------------------------------------------
@@ -762,7 +766,7 @@ void CDlgStrategyPrice::OnOrderSent(std::int32_t result, std::string_view info, 
 {
     // Only the control's current, visible strategy window: an accepted strategy or closing
     // order holds the stop items until its report comes back.
-    if (control_.m_StrategyWnd != this || !isVisible())
+    if (family_.currentWindow() != this || !isVisible())
         return;
     if (result == 0 && info == "AA")
         EnableStopItems(false);
@@ -1036,7 +1040,7 @@ bool CDlgStrategyPrice::securities() const
 
 void CDlgStrategyPrice::clearPendingCheck()
 {
-    control_.singleConfirmation = 0;
+    besideOpenNext_ = true;
 }
 
 void CDlgStrategyPrice::repaintStrategies()

@@ -1,6 +1,7 @@
 // The strategy window's life: its controls and layout, its creation steps, its timer, its
 // message window on the control's bus, its pages and log viewer, and its close.
 #include "ordaxis/strategy/dlg_strategy_price.h"
+#include "ordaxis/strategy/strategy_family.h"
 
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_app.h"
@@ -81,9 +82,10 @@ QString qs(const std::u16string& s)
 
 } // namespace
 
-CDlgStrategyPrice::CDlgStrategyPrice(COrdaxisCtrl& control, std::u16string number, QWidget* parent)
+CDlgStrategyPrice::CDlgStrategyPrice(StrategyFamily& family, std::u16string number, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint),
-      control_(control),
+      family_(family),
+      control_(family.control()),
       wnd_(std::make_unique<platform::MsgWnd>(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) {
           return onMessage(m, w, l);
       })),
@@ -117,8 +119,7 @@ CDlgStrategyPrice::~CDlgStrategyPrice()
     m_pQuickOrder.reset();
     control_.removeOrderSentListener(this);
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
-    if (control_.m_StrategyWnd == this)
-        control_.m_StrategyWnd = nullptr;
+    family_.forget(this);
 }
 
 platform::HWND CDlgStrategyPrice::messageWindow() const
@@ -378,10 +379,7 @@ void CDlgStrategyPrice::OnInitDialog()
     book_->orderTag = m_OrderTag;
     control_.addOrderSentListener(this);
     OnAccountChange(accounts_->currentIndex());
-    if (control_.m_ShowNotice) {
-        noticeDue_ = true;
-        control_.m_ShowNotice = false;
-    }
+    noticeDue_ = family_.takeNotice();
     static_cast<QRadioButton*>(buttons_[600])->setChecked(true);
     OnKindRadio(kNoStrategy);   // the window starts in direct ordering
     timerId_ = startTimer(kTimerMs);
@@ -560,7 +558,7 @@ void CDlgStrategyPrice::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        control_.m_StrategyWnd = this;   // the window the user works in is the control's current one
+        family_.setCurrent(this);   // the window the user works in is the current one
     // Maximised beside an open companion: the companion takes the screen's left edge and the
     // window the rest, as a normal window.
     if (event->type() == QEvent::WindowStateChange && isMaximized() && m_pQuickOrder)
@@ -617,9 +615,7 @@ void CDlgStrategyPrice::OnClose()
     DeleteAllStrategies();
     WriteLog((logText(16) + logText(8)).toStdU16String());
     closeQuickOrder();
-    const std::string number = platform::toNarrow(m_WindowNo);
-    control_.m_FreeWindowNos.AddString(number.c_str());
-    control_.m_FreeWindowNos.Sort();
+    family_.giveBack(m_WindowNo);
 }
 
 void CDlgStrategyPrice::DeleteAllStrategies()

@@ -58,6 +58,7 @@ class MsgWnd;
 namespace ordaxis {
 
 class COrdaxisCtrl;
+class StrategyFamily;
 class CSetQuickSym;
 class CMoveClose;
 class CDlgSetNum;
@@ -83,8 +84,9 @@ public:
     static constexpr QSize kInitialSize{570, 755};
     static constexpr QSize kMinTrackSize{1100, 680};
 
-    // The window numbered `number` of the control (made hidden; its creator shows it).
-    CDlgStrategyPrice(COrdaxisCtrl& control, std::u16string number, QWidget* parent = nullptr);
+    // The window numbered `number` of a control's strategy family (made hidden; its creator
+    // shows it).
+    CDlgStrategyPrice(StrategyFamily& family, std::u16string number, QWidget* parent = nullptr);
     ~CDlgStrategyPrice() override;
 
     platform::HWND messageWindow() const;
@@ -275,7 +277,8 @@ private:
     void logLine(const QString& format, std::initializer_list<QString> args);
     void SendEntryOrder(char side, const std::u16string& price);
     OrderContext orderContext() const;
-    std::int32_t sendArgs(const StrategyOrderArgs& args);
+    // One order to the control; `besideOpen`: its confirmation may open while another is open.
+    std::int32_t sendArgs(const StrategyOrderArgs& args, bool besideOpen = false);
     void CancelWorkingOrders(char side, double price);
     template <typename Pick> void cancelWorking(Pick pick);
     bool ownReport(const tagORDERREPORT& report, std::string_view symbol) const;
@@ -284,6 +287,7 @@ private:
     void ArmFromReport();
     void OnOrderBusEvent(const platform::BusEvent& record);
 
+    StrategyFamily& family_;
     COrdaxisCtrl& control_;
     std::unique_ptr<platform::MsgWnd> wnd_;
     KtLangText m_Text;
@@ -304,6 +308,7 @@ private:
     std::vector<std::pair<int, int>> orderCells_;   // (row, column) of the order quantities shown
     std::unique_ptr<StrategyBook> book_;   // kind, mode, position and send price kinds, levels
     bool m_StrategyReady = true;
+    bool besideOpenNext_ = false;   // the book's next order may stand beside an open confirmation
     std::int32_t m_ReadyLight = 1;
     int m_TradeKindRadio = 0;
     std::int32_t m_CloseCount = 0;

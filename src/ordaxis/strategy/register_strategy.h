@@ -1,5 +1,5 @@
 #pragma once
-// The strategy order window in the control's window table: the program calls this at start,
+// The strategy windows' family in the control's window table: the program calls this at start,
 // as it registers the other order windows.
 
 #include "ordaxis/core/order_windows.h"

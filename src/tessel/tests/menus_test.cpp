@@ -544,7 +544,7 @@ TEST_F(WaysInTest, TheStrategyButtonOpensNumberedStrategyWindowsThatEnterTheWind
         EXPECT_TRUE(window->isVisible());
         EXPECT_NE(app->windowMenu().commandOf(window.get()), 0u);
     }
-    EXPECT_EQ(trading()->m_StrategyWnd, orders->strategyWindows().back().get());
+    EXPECT_EQ(trading()->strategyWindows()->currentWindow(), orders->strategyWindows().back().get());
 }
 
 TEST_F(WaysInTest, ItemsOpenTheAutomaticOrderMultiAccountSimpleOrderSymbolSearchRelatedGoodsAndPrintSetupWindows)

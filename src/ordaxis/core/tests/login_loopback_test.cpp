@@ -173,9 +173,8 @@ TEST_F(LoginLoopback, TheScriptObjectSendsUpperCasedFieldsAndRefusesWhatDoesNotC
                             platform::Variant(u"2330"), platform::Variant(tran), platform::Variant(u"0"),
                             platform::Variant(u"b"), platform::Variant(u"590"), qty, platform::Variant(u"h")});
     };
-    control->singleConfirmation = 1;
     EXPECT_TRUE(send(u"c", platform::Variant(std::int32_t{1})).toBool());
-    EXPECT_EQ(control->singleConfirmation, 0);
+    EXPECT_TRUE(control->singleConfirmation()) << "a script's send lifts the check for itself only";
     ASSERT_TRUE(pumpUntil([&] { return ordersReceived() == 1; }));
     EXPECT_TRUE(bodySeen(";12=C;13=2330;")) << "texts go upper-cased";
 

@@ -3,6 +3,7 @@
 #include "control_fixture.h"
 
 #include "brokel/login_account.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/com_order.h"
 
 #include "basic/ktregistry.h"
@@ -116,10 +117,23 @@ TEST_F(OrderServicesTest, ASendKeepsARowAndOpensItsConfirmation)
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, std::u16string(control->texts().GetText(44)));
     EXPECT_EQ(control->module().sendMessageFlag, 1);
-    control->singleConfirmation = 0;
-    EXPECT_EQ(sendStock(), 0);
+    {
+        ConfirmationScope besideOpen(*control);
+        besideOpen.allowBesideOpen();
+        EXPECT_EQ(sendStock(), 0);
+        EXPECT_TRUE(control->singleConfirmation()) << "every send takes the lift back";
+    }
     EXPECT_EQ(control->openConfirmations(), 2u);
-    EXPECT_EQ(control->singleConfirmation, 1);
+    // A window's scope ends however its send went: a refused send leaves neither the large
+    // print nor a lifted check behind for the next window's send.
+    {
+        ConfirmationScope large(*control, 2);
+        large.allowBesideOpen();
+        EXPECT_EQ(control->confirmationVariant(), 2);
+        EXPECT_EQ(control->SendForeignOrder(nullptr), -1);
+    }
+    EXPECT_EQ(control->confirmationVariant(), 1);
+    EXPECT_TRUE(control->singleConfirmation());
 
     // OK: the order goes to the order library (which, without a server, refuses it: text 48)
     // and the confirmation goes; a closed one just goes.
@@ -177,7 +191,8 @@ TEST_F(OrderServicesTest, AClosingOrderCannotExceedTheOpenPosition)
     ASSERT_EQ(confirmations.opened.size(), 1u);
     EXPECT_EQ(confirmations.opened[0].kind, kConfirmFutures);
     EXPECT_EQ(confirmations.opened[0].dialog, 246);
-    control->singleConfirmation = 0;
+    ConfirmationScope besideOpen(*control);
+    besideOpen.allowBesideOpen();
     EXPECT_EQ(closeFutures(3, "H"), 0);
 }
 
@@ -246,7 +261,7 @@ TEST_F(OrderServicesTest, TheNextAccountListLogsInTheExtraAccountsOfThisLoginOnl
     control->BroadcastBus(BUS_ORD_REFRESH, 0, 0);
     EXPECT_EQ(control->mAccounts().GetCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(control->mAccountPath()));
-    EXPECT_EQ(control->reloginRequest, 0);
+    EXPECT_FALSE(control->reloginRequested());
 
     extra(u"B000000000", u"7777777", u"x");
     control->BroadcastBus(BUS_ORD_REFRESH, 0, 0);   // asked for once only

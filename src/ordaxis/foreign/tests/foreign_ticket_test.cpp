@@ -3,6 +3,7 @@
 // form (one log line, one foreign order at the order server), the one-confirmation guard, a
 // price handed over through the COM order object, and the screenshots of both windows.
 #include "foreign_fixture.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/tests/sent_orders.h"
 
 #include "ordaxis/core/com_order.h"
@@ -251,9 +252,10 @@ TEST_F(ForeignTicket, TheConfirmationLogsItsLinePaintsBySideAndWaitsForTheServer
     sim->sendBody("1=21;2=1;51=30;32=2;12=S;42=1;21=20261211;167=;110=Foreign futures;109=ALL;194=20261211090000;");
     ASSERT_TRUE(pump([&] { return k.ExchInfoList.GetCount() > 0 && k.ExchInfoList.GetAt(k.ExchInfoList.GetCount() - 1)->TradeDate == 20261211; }));
     r.BuySell = 'S';
-    control->setConfirmationVariant(2);
-    ASSERT_EQ(control->SendForeignOrder(&r), 0);
-    control->setConfirmationVariant(1);
+    {
+        ordaxis::ConfirmationScope large(*control, 2);
+        ASSERT_EQ(control->SendForeignOrder(&r), 0);
+    }
     form = confirmation();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->largeLayout());

@@ -2,6 +2,7 @@
 // the after-send clearing, the side bands, and what the futures and securities panels send
 // (recorded at the confirmation, and seen by order-sim when sent at once).
 #include "grid_fixture.h"
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/tests/sent_orders.h"
 
 #include "basic/controls/wn_button.h"
@@ -174,7 +175,8 @@ TEST_F(GridWindow, TheFuturesPanelSendsItsPriceWordsPositionKindsAndSpreads)
         enter();
         c.act();
         const std::size_t before = log.orders.size();
-        control->singleConfirmation = 0;   // each case opens its own confirmation
+        ConfirmationScope besideOpen(*control);   // each case opens its own confirmation
+        besideOpen.allowBesideOpen();
         click(f, IDC_SEND);
         ASSERT_EQ(log.orders.size(), before + 1) << c.name;
         const OrderStrRecordEx& o = log.orders.back();
@@ -206,8 +208,11 @@ TEST_F(GridWindow, TheFuturesPanelSendsItsPriceWordsPositionKindsAndSpreads)
     f.setItemText(CDlgNineCheckFutures::IDC_SYMBOL2, QString::fromLatin1(future.code));
     click(f, IDC_SELL_BIG);
     f.setItemText(IDC_PRICE, QStringLiteral("5"));
-    control->singleConfirmation = 0;
-    click(f, IDC_SEND);
+    {
+        ConfirmationScope besideOpen(*control);
+        besideOpen.allowBesideOpen();
+        click(f, IDC_SEND);
+    }
     const OrderStrRecordEx& spread = log.orders.back();
     EXPECT_EQ(spread.BuySell, 'S');
     EXPECT_EQ(spread.BuySell2, 'S');
@@ -264,7 +269,8 @@ TEST_F(GridWindow, TheSecuritiesPanelSendsSharesPriceWordsAndFixedPrices)
         c.act();
         p.setItemText(IDC_UNITS, QStringLiteral("3"));
         const std::size_t before = log.orders.size();
-        control->singleConfirmation = 0;
+        ConfirmationScope besideOpen(*control);
+        besideOpen.allowBesideOpen();
         click(p, IDC_SEND);
         ASSERT_EQ(log.orders.size(), before + 1) << c.name;
         const OrderStrRecordEx& o = log.orders.back();

@@ -2,6 +2,7 @@
 // trading hours, the grid of two legs and its fills, and each form's log line.
 #include "order_entry_fixture.h"
 
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_chioce_proxy.h"
 #include "ordaxis/order-entry/dlg_option_proxy.h"
@@ -9,6 +10,8 @@
 #include "ordaxis/order-entry/register_order_entry.h"
 
 #include <QLabel>
+
+#include <optional>
 
 using namespace ordaxis;
 using namespace ordertest;
@@ -109,8 +112,9 @@ TEST_F(FuturesAndOptions, TheFuturesFormLogsItsLineInBothLayouts)
     const std::string file = logPath("20240115-F000000-9801234.txt");
     std::filesystem::remove(file);
     for (int variant : {1, 2}) {
-        control->setConfirmationVariant(variant);
+        std::optional<ConfirmationScope> scope(std::in_place, *control, variant);
         auto* form = dynamic_cast<DlgOptionProxy*>(send('T', *future, "", '0', "17250"));
+        scope.reset();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(form->largeLayout(), variant == 2);
         ASSERT_TRUE(pump([form] { return form->confirmEnabled(); }));
@@ -123,7 +127,6 @@ TEST_F(FuturesAndOptions, TheFuturesFormLogsItsLineInBothLayouts)
         platform::sendMessage(form->handle(), WM_COMMAND, COrdaxisApp::kCmdEnter, 0);
         ASSERT_TRUE(pump([this] { return control->openConfirmations() == 0; }));
     }
-    control->setConfirmationVariant(1);
     ASSERT_TRUE(pump([this] { return ordersReceived() == 2; }));
     const std::string line = "F 2024011593005 " + holderOf("FM") + " " + tradingDateText() + " F000000-9801234 B " + future->code.toStdString() +
                              nameOf(*future) + " " + platform::toNarrow(u"一般單式") + " 2 17250 " +
@@ -162,9 +165,10 @@ TEST_F(FuturesAndOptions, ASingleOptionAndASpreadInTheGrid)
     EXPECT_FALSE(form->combination());
     close(form);
 
-    control->setConfirmationVariant(2);
-    form = dynamic_cast<DlgChioceProxy*>(send('O', leg1, leg2.code.constData(), '1', "12", '1', 1, "H", 'S'));
-    control->setConfirmationVariant(1);
+    {
+        ConfirmationScope large(*control, 2);
+        form = dynamic_cast<DlgChioceProxy*>(send('O', leg1, leg2.code.constData(), '1', "12", '1', 1, "H", 'S'));
+    }
     ASSERT_NE(form, nullptr);
     const QImage spread = form->grabForm();
     spread.save(QString::fromStdString(scratchFolder("shots") + "/options-form-spread-large.png"));

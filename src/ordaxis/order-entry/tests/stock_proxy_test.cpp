@@ -2,12 +2,15 @@
 // hand-over, the refusals, the risk warning and the pending-order count-down.
 #include "order_entry_fixture.h"
 
+#include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/tests/button_captions.h"
 #include "ordaxis/order-entry/dlg_stock_proxy.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 #include "ordaxis/order-entry/register_order_entry.h"
 
 #include <QLabel>
+
+#include <optional>
 
 using namespace ordaxis;
 using namespace ordertest;
@@ -220,8 +223,9 @@ TEST_F(StockForm, AConfirmationCountsDownTheRepeatOrdersAndTheLargeLayout)
     other->mExch = 1;
     other->count = 3;
 
-    control->setConfirmationVariant(2);
+    std::optional<ConfirmationScope> large(std::in_place, *control, 2);
     DlgStockProxy* form = send();
+    large.reset();
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(form->largeLayout());
     EXPECT_EQ(form->warningStatic()->font().pixelSize(), 35);

@@ -13,6 +13,7 @@
 #include "ordaxis/strategy/dlg_set_num.h"
 #include "ordaxis/strategy/dlg_strategy_price.h"
 #include "ordaxis/strategy/register_strategy.h"
+#include "ordaxis/strategy/strategy_family.h"
 #include "ordaxis/strategy/strategy_log.h"
 #include "ordaxis/strategy/strategy_rules.h"
 
@@ -50,6 +51,8 @@
 #include "platform/wnd.h"
 #include "platform/tests/recording_browser.h"
 #include <QScreen>
+
+#include <set>
 
 namespace {
 
@@ -109,6 +112,8 @@ protected:
         }
         return nullptr;
     }
+    // The control's strategy family (the program's, made through its window table).
+    ordaxis::StrategyFamily& family() { return *ordaxis::StrategyFamily::of(*control); }
     CDlgStrategyPrice* open()
     {
         std::int64_t handle = 0;
@@ -241,7 +246,7 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
     };
     for (const char* language : {"1033", "2052", "1028"}) {
         ScopedUiLanguage ui(language);
-        CDlgStrategyPrice w(*control, u"1");
+        CDlgStrategyPrice w(family(), u"1");
         w.show();
         EXPECT_EQ(uncaptioned(w), std::vector<std::string>()) << language << ", no commodity yet";
         // The last quick record is on the first button: the future, then the stock.
@@ -275,13 +280,13 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
 TEST_F(StrategyWindows, TheOneTimeNoticeOpensCentredOnThePlacedWindowAndOnTheScreen)
 {
     platform::testing::RecordingBrowserEngine engine;
-    control->m_ShowNotice = true;
+    ASSERT_TRUE(family().noticeDue()) << "a new control has the notice to show";
     CDlgStrategyPrice* first = open();
     ASSERT_NE(first, nullptr);
     QWidget* notice = first->webPage();
     ASSERT_NE(notice, nullptr) << "the first strategy window opens the notice";
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_FALSE(control->m_ShowNotice);
+    EXPECT_FALSE(family().noticeDue());
     // The window stands in the middle of the screen; the notice in the middle of the window,
     // not about the corner where the window was made.
     const QRect area = first->screen()->availableGeometry();
@@ -323,7 +328,7 @@ TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgai
 
     CDlgStrategyPrice* first = open();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(control->m_StrategyWnd, first);
+    EXPECT_EQ(family().currentWindow(), first);
     EXPECT_EQ(first->size(), QSize(700, 850));
     // Once shown the native window holds the least size a drag may reach; its own size stays.
     ASSERT_NE(first->windowHandle(), nullptr);
@@ -335,7 +340,7 @@ TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgai
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->windowNo(), u"2");
     second->close();
-    EXPECT_EQ(std::string(control->m_FreeWindowNos.GetData(0)), "2");
+    EXPECT_EQ(family().freeNumbers(), std::set<std::u16string>{u"2"});
 
     CDlgStrategyPrice* again = open();
     ASSERT_NE(again, nullptr);
@@ -344,7 +349,7 @@ TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgai
     EXPECT_EQ(again->windowTitle(), QString::fromUtf16(u"搶價策略（洗價記錄 檔案編號 2）"));
     EXPECT_EQ(again->orderTag(), u"2S");
     EXPECT_TRUE(QString::fromStdString(again->logPath()).endsWith("_2.txt"));
-    EXPECT_EQ(control->m_FreeWindowNos.GetCount(), 0u);
+    EXPECT_TRUE(family().freeNumbers().empty());
     EXPECT_EQ(open()->windowNo(), u"4");
     EXPECT_EQ(open()->windowNo(), u"5");
     const std::size_t shown = boxes.calls().size();
@@ -357,14 +362,13 @@ TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgai
 
 TEST_F(StrategyWindows, EscClosesTheWayTheCloseButtonDoesAndTheLogRecordsIt)
 {
-    CDlgStrategyPrice w(*control, u"3");
+    CDlgStrategyPrice w(family(), u"3");
     EXPECT_EQ(w.size(), CDlgStrategyPrice::kInitialSize);
     w.show();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &esc);
     EXPECT_FALSE(w.isVisible());
-    ASSERT_EQ(control->m_FreeWindowNos.GetCount(), 1u);
-    EXPECT_EQ(std::string(control->m_FreeWindowNos.GetData(0)), "3");
+    EXPECT_EQ(family().freeNumbers(), std::set<std::u16string>{u"3"});
     const std::string day = platform::toNarrow(ServerTimeText(quonda::QuoteCtrlGetServerTime64(control->quoteSite()), true));
     EXPECT_EQ(w.logPath(), control->dataRoot() + "Order/Record/Record_" + day + "_3.txt");
     const std::u16string text = platform::toWide(readFile(w.logPath()), 950);
@@ -382,7 +386,7 @@ TEST_F(StrategyWindows, TheCommoditysMarketPicksTheAccountAndAnAccountOfBothKind
     both->AccountType = 'M';
     both->BranchNo.Assign("9A95");
     both->Account.Assign("0077777");
-    CDlgStrategyPrice w(*control, u"1");
+    CDlgStrategyPrice w(family(), u"1");
     w.show();
     ASSERT_GE(accountIndexOf(w, 'F'), 0);
     w.OnAccountChange(accountIndexOf(w, 'F'));
@@ -401,7 +405,7 @@ TEST_F(StrategyWindows, TheStockPanelCountsLotsOfAThousandShares)
 {
     const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
     writeQuickSymbols({stocks[0]});
-    CDlgStrategyPrice w(*control, u"1");
+    CDlgStrategyPrice w(family(), u"1");
     w.show();
     w.OnAccountChange(accountIndexOf(w, 'T'));
     ASSERT_TRUE(choose(w, *stocks[0]));
@@ -444,7 +448,7 @@ TEST_F(StrategyWindows, TheFuturesPanelShowsProfitAndLossTimesTheMultiplier)
     const std::vector<const quotesim::USymbol*> futures = {futureWithMultiplier()};
     ASSERT_NE(futures[0], nullptr);
     writeQuickSymbols({futures[0]});
-    CDlgStrategyPrice w(*control, u"1");
+    CDlgStrategyPrice w(family(), u"1");
     w.show();
     w.OnAccountChange(accountIndexOf(w, 'F'));
     ASSERT_TRUE(choose(w, *futures[0]));
@@ -476,7 +480,7 @@ TEST_F(StrategyWindows, QuantitiesStayInsideTheirRange)
     writeQuickSymbols({futures[0], options[0]});
     const std::uint16_t twoBytes = 300;
     KtRegistry(u"Order\\PreSet").WriteBinary(u"m_ONumDown", &twoBytes, sizeof twoBytes);   // not 4 bytes: ignored
-    CDlgStrategyPrice w(*control, u"1");
+    CDlgStrategyPrice w(family(), u"1");
     w.show();
     w.OnAccountChange(accountIndexOf(w, 'F'));
     ASSERT_TRUE(choose(w, *futures[0]));
@@ -497,7 +501,7 @@ TEST_F(StrategyWindows, TheLastTwentyQuickRecordsGetButtonsTheLastOnTheFirst)
     const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 23);
     ASSERT_EQ(stocks.size(), 23u);
     writeQuickSymbols(stocks);
-    CDlgStrategyPrice w(*control, u"1");
+    CDlgStrategyPrice w(family(), u"1");
     for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
         EXPECT_EQ(w.quickButton(i)->text(), nameOf(stocks[std::size_t(22 - i)]->name)) << i;
 }
@@ -700,7 +704,7 @@ TEST_F(StrategyWindows, AnAcceptedStrategyOrderTurnsTheReadyLightRedAndTheCleari
     CDlgStrategyPrice* other = open();
     CDlgStrategyPrice* w = open();
     ASSERT_TRUE(other && w);
-    ASSERT_EQ(control->m_StrategyWnd, w);
+    ASSERT_EQ(family().currentWindow(), w);
     w->quantityEdit()->setText(QStringLiteral("4"));
     const auto light = [](CDlgStrategyPrice& window) {
         return window.grab().toImage().pixelColor(window.readyLightRect().center());
@@ -1121,7 +1125,7 @@ TEST_F(StrategyWindows, TheQuickOrderButtonDocksAQuickOrderWindowAtTheLeftEdgeTh
 {
     const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
     writeQuickSymbols({stocks[0]});
-    CDlgStrategyPrice w(*control, u"1");
+    CDlgStrategyPrice w(family(), u"1");
     w.show();
     w.move(600, 40);
     w.OnAccountChange(accountIndexOf(w, 'T'));
