@@ -22,7 +22,7 @@
 #include "tessel/frame/system_init.h"
 #include "tessel/shell/program_log.h"
 #include "tessel/shell/shutdown_signals.h"
-#include "tessel/riskwin/register_risk_windows.h"
+#include "tessel/riskwin/risk_and_radar.h"
 #include "tessel/notices/notices.h"
 #include "tessel/researchwin/dlg_rsc_from.h"
 #include "tessel/scripts/interface_windows.h"
@@ -80,6 +80,7 @@ int main(int argc, char** argv)
     const std::vector<tessel::FeatureMaker> features = {
         tessel::InterfaceWindows::make,
         tessel::Notices::make,
+        tessel::RiskAndRadar::make,
     };
 
     std::unique_ptr<tessel::Dlg_Loading> loading;
@@ -109,7 +110,6 @@ int main(int argc, char** argv)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         tessel::InstallRelatedGoods(app, *frame, *tessel::QuoteDocuments::attach(app, *frame));
         tessel::InstallTechFrames(app, frame);
-        tessel::InstallRiskWindows(*frame);
         tessel::InstallResearchWindow(*frame);
         app.createCopyWindow = [frame](tessel::TesselApp& owner) -> QWidget* {
             auto* copy = new tessel::FromCopyWnd(owner, frame->quote() ? frame->quote()->address() : 0);

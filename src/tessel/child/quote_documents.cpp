@@ -36,15 +36,7 @@ constexpr std::int16_t kWaitStep = 50;
 
 ViewContext FrameViewContext(CMainFrame& frame)
 {
-    ViewContext context;
-    context.app = &frame.app();
-    context.tradingControl = frame.order() && frame.order()->control();
-    context.orderControl = frame.order() ? frame.order()->control() : nullptr;
-    context.comOrder = frame.auxObject(u"COMOrder");
-    context.topWindow = frame.busWindow();
-    context.quondaWindow = frame.quote() ? frame.quote()->address() : 0;
-    context.symbolAux = frame.auxObject(u"SymbolAux");
-    return context;
+    return frame.featureHost().viewContext();
 }
 
 QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)

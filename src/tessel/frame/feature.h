@@ -7,6 +7,7 @@
 // to them, and keeps none of their state.
 
 #include "platform/message_bus.h"
+#include "tessel/shell/layout/seg_layout.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,7 +30,9 @@ namespace tessel {
 class TesselApp;
 
 // What a feature reaches of the program: the application, the controls' drivers, the bus, a
-// parent for its windows and the message box. Nothing else of the frame.
+// parent for its windows and the message box, and of the frame's own state only what the
+// features' windows are built with: the quote login, the views' context, the skin, and the
+// toolbar button of a command. Nothing else of the frame.
 class FeatureHost {
 public:
     virtual TesselApp& app() = 0;
@@ -45,6 +48,14 @@ public:
     virtual QWidget* parentWidget() = 0;
     // A message box over the parent (type MB_OK ...); the button chosen (IDOK ...).
     virtual int messageBox(std::u16string_view text, unsigned type) = 0;
+    // Whether the user is logged in to the quote service (the frame keeps the login).
+    virtual bool quoteLoggedIn() = 0;
+    // The context the quote windows' views are made in, for a feature's windows built of views.
+    virtual ViewContext viewContext() = 0;
+    // The skin the user chose (0 light, 1 dark, 2 black).
+    virtual int skin() = 0;
+    // The toolbar button of command `from` carries command `to` (a feature's button while it works).
+    virtual void swapButtonCommand(int from, int to) = 0;
 
 protected:
     ~FeatureHost() = default;

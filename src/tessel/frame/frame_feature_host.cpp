@@ -1,31 +1,71 @@
 #include "tessel/frame/frame_feature_host.h"
 
-#include "ordaxis/drivers/cdordaxis.h"
 #include "platform/messagebox.h"
-#include "quonda/drivers/cdquonda.h"
+#include "tessel/frame/main_frame.h"
+#include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
+
+#include <QAction>
 
 namespace tessel {
 
+TesselApp& FrameFeatureHost::app() { return frame_.app_; }
+
 quonda::CDQuonda* FrameFeatureHost::quote()
 {
-    return quote_ && quote_->control() ? quote_.get() : nullptr;
+    return frame_.quote_ && frame_.quote_->control() ? frame_.quote_.get() : nullptr;
 }
 
 ordaxis::CDOrdaxis* FrameFeatureHost::order()
 {
-    return order_ && order_->control() ? order_.get() : nullptr;
+    return frame_.order_ && frame_.order_->control() ? frame_.order_.get() : nullptr;
 }
+
+quonda::DispatchDriver& FrameFeatureHost::orderObject() { return frame_.comOrder_; }
 
 void FrameFeatureHost::sendBus(platform::BusEvent& event, bool toFrame)
 {
-    app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(bus_.handle())),
-                      toFrame ? nullptr : bus_.handle());
+    const platform::HWND bus = frame_.wnd_.handle();
+    frame_.app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(bus)), toFrame ? nullptr : bus);
 }
+
+QWidget* FrameFeatureHost::parentWidget() { return &frame_; }
 
 int FrameFeatureHost::messageBox(std::u16string_view text, unsigned type)
 {
-    return platform::messageBox(&parent_, text, {}, type);
+    return platform::messageBox(&frame_, text, {}, type);
+}
+
+bool FrameFeatureHost::quoteLoggedIn() { return frame_.quoteLoggedIn_ != 0; }
+
+ViewContext FrameFeatureHost::viewContext()
+{
+    ViewContext context;
+    context.app = &frame_.app_;
+    context.tradingControl = frame_.order_ && frame_.order_->control();
+    context.orderControl = frame_.order_ ? frame_.order_->control() : nullptr;
+    context.comOrder = frame_.auxObject(u"COMOrder");
+    context.topWindow = frame_.wnd_.handle();
+    context.quondaWindow = frame_.quote_ ? frame_.quote_->address() : 0;
+    context.symbolAux = frame_.auxObject(u"SymbolAux");
+    return context;
+}
+
+int FrameFeatureHost::skin() { return frame_.skinType_; }
+
+void FrameFeatureHost::swapButtonCommand(int from, int to)
+{
+    if (!frame_.toolBars_)
+        return;
+    for (int b = 0; b < ToolBarConfig::kBarCount; ++b) {
+        basic::Wn_ImageToolBar* bar = frame_.toolBars_->toolBar(ToolBarConfig::Bar(b));
+        if (const int index = bar ? bar->CommandToIndex(unsigned(from)) : -1; index >= 0) {
+            bar->SetCommandId(index, unsigned(to));
+            if (QAction* button = bar->buttonAt(index))
+                button->setEnabled(frame_.commandAvailable(to));
+            return;
+        }
+    }
 }
 
 } // namespace tessel

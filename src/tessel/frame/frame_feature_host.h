@@ -1,42 +1,32 @@
 #pragma once
 // The main frame as its features see it: the application, the controls' drivers, the frame's
-// bus window and the frame as parent. Holds references to the frame's pieces, not the frame, so
-// that a feature cannot reach past this face.
+// bus window, the frame as parent, the quote login, the views' context, the skin and the
+// toolbar buttons. It is the frame's friend and the only way a feature reaches the frame.
 
 #include "tessel/frame/feature.h"
 
-#include <memory>
-
-namespace platform {
-class Wnd;
-}
-
 namespace tessel {
+
+class CMainFrame;
 
 class FrameFeatureHost final : public FeatureHost {
 public:
-    FrameFeatureHost(TesselApp& app, const std::unique_ptr<quonda::CDQuonda>& quote,
-                     const std::unique_ptr<ordaxis::CDOrdaxis>& order, quonda::DispatchDriver& orderObject,
-                     platform::Wnd& busWindow, QWidget& parent)
-        : app_(app), quote_(quote), order_(order), orderObject_(orderObject), bus_(busWindow), parent_(parent)
-    {
-    }
+    explicit FrameFeatureHost(CMainFrame& frame) : frame_(frame) {}
 
-    TesselApp& app() override { return app_; }
+    TesselApp& app() override;
     quonda::CDQuonda* quote() override;
     ordaxis::CDOrdaxis* order() override;
-    quonda::DispatchDriver& orderObject() override { return orderObject_; }
+    quonda::DispatchDriver& orderObject() override;
     void sendBus(platform::BusEvent& event, bool toFrame = true) override;
-    QWidget* parentWidget() override { return &parent_; }
+    QWidget* parentWidget() override;
     int messageBox(std::u16string_view text, unsigned type) override;
+    bool quoteLoggedIn() override;
+    ViewContext viewContext() override;
+    int skin() override;
+    void swapButtonCommand(int from, int to) override;
 
 private:
-    TesselApp& app_;
-    const std::unique_ptr<quonda::CDQuonda>& quote_;
-    const std::unique_ptr<ordaxis::CDOrdaxis>& order_;
-    quonda::DispatchDriver& orderObject_;
-    platform::Wnd& bus_;
-    QWidget& parent_;
+    CMainFrame& frame_;
 };
 
 } // namespace tessel

@@ -53,7 +53,7 @@ using basic::q;
 CMainFrame::CMainFrame(TesselApp& app, std::vector<FeatureMaker> features)
     : app_(app),
       wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); }),
-      featureHost_(app, quote_, order_, comOrder_, wnd_, *this), featureMakers_(std::move(features))
+      featureHost_(*this), featureMakers_(std::move(features))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     KtRegistry config(u"Tessel\\Config");
@@ -93,6 +93,12 @@ void CMainFrame::loadTitle()
         setWindowTitle(q(title_));
     else if (windowTitle().isEmpty())
         setWindowTitle(QStringLiteral("Tessel"));
+}
+
+void CMainFrame::plugFeature(const FeatureMaker& make)
+{
+    features_.add(make(featureHost_));
+    updateCommandStates();
 }
 
 int CMainFrame::OnCreate()

@@ -28,8 +28,6 @@
 #include "tessel/frame/rsc_tool_dlg.h"
 #include "tessel/frame/traffic_meter.h"
 #include "tessel/frame/web_dlg.h"
-#include "tessel/risk/risk_service.h"
-#include "tessel/risk/risk_windows.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/data_centre_alert_feed.h"
@@ -73,7 +71,6 @@ class ToolBarConfig;
 
 // Private window messages of the frame.
 constexpr platform::UINT WM_TRADELOGIN = 0xA403;
-constexpr platform::UINT WM_RISKLIST = 0xA404;
 constexpr platform::UINT WM_TRAYNOTIFY = 0x503;
 
 // Frame timers.
@@ -109,6 +106,10 @@ public:
 
     // Builds everything in order; -1 when the window could not be built.
     int OnCreate();
+    // Adds a feature to the built frame (tests; the program names its features when it makes
+    // the frame), and the frame as its features see it.
+    void plugFeature(const FeatureMaker& make);
+    FeatureHost& featureHost() { return featureHost_; }
 
     platform::HWND busWindow() const { return wnd_.handle(); }
     platform::LRESULT sendMessage(platform::UINT msg, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0)
@@ -186,13 +187,10 @@ public:
     // The alert message window, made hidden with the frame.
     QDialog* radarWindow() const { return radarMsgDlg_; }
     UserComRadar& userComRadar() { return radar_; }
-    // The risk window and the buy/sell radar, once made (risk lists, main_frame_risk.cpp).
-    RiskGroupsWindow* riskWindow() const { return riskDlg_.get(); }
     // The information web window, once a command of it was used.
     CWebDlg* webWindow() const { return webDlg_.get(); }
     // The second web window (indicator screening, financial query, risk review).
     CWebDlg* webWindow2() const { return webDlg2_.get(); }
-    RadarWindow* bsRadar() const { return bsRadar_.get(); }
     // The research window (command 50009) once made; the program plugs in its maker, without
     // which the command stays disabled.
     QWidget* researchWindow() const { return researchDlg_.get(); }
@@ -200,10 +198,6 @@ public:
     // The news window and the information tool window, once their commands made them.
     Dlg_NewWeb* newsWindow() const { return newsWeb_.get(); }
     Dlg_RscTool* researchTool() const { return rscTool_.get(); }
-    // Makers of those two windows, plugged in by the program; without them neither is made.
-    RiskWindowMakers riskWindowMakers;
-    // The time of day the risk queries are scrambled with (tests set their own).
-    RiskClockSource riskClock = LocalRiskClock;
     // The context-menu resource (141), whose popups the frame's buttons drop down and the views
     // pop up; its menu and popups carry the number in their object names ("popup141_n").
     static constexpr int kContextMenuId = 141;
@@ -348,19 +342,11 @@ private:
     void showResearchTool();
     void closeNewsWindows();
     void saveRadar();
-    // The risk groups (main_frame_risk.cpp): command 40007's download of both groups, their
-    // arrival (WM_RISKLIST), and the buy/sell radar's command 40014.
-    bool riskCommand(int id);
+    // The information web windows (main_frame_info.cpp) and the research window.
     bool infoCommand(int id);
     bool researchCommand(int id);
     CWebDlg& webDialog(int window);
     void reloadWebWindows();
-    void DownloadRiskRank();
-    void OnRiskListReady(platform::WPARAM wParam);
-    void openBsRadar();
-    void onRadarLists(bool lowOk);
-    QString riskFile(const char* name) const;
-    void setRiskButton(unsigned from, unsigned to);
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
@@ -403,11 +389,7 @@ private:
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
     std::unique_ptr<Dlg_NewWeb> newsWeb_;    // the news window (33160, 40011)
     std::unique_ptr<Dlg_RscTool> rscTool_;   // the information tool window (50010)
-    std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups
-    std::unique_ptr<RiskDownload> radarDownload_;   // command 40014's two groups
-    std::unique_ptr<RiskGroupsWindow> riskDlg_;
     std::unique_ptr<CWebDlg> webDlg_, webDlg2_;
-    std::unique_ptr<RadarWindow> bsRadar_;
     std::unique_ptr<QWidget> researchDlg_;
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* contextMenu_ = nullptr;
@@ -468,6 +450,7 @@ private:
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     std::multimap<int, QAction*> actions_;
+    friend class FrameFeatureHost;
     // The features plugged in, their makers until the frame is built, and their face of it.
     FrameFeatureHost featureHost_;
     std::vector<FeatureMaker> featureMakers_;

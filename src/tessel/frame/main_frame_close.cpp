@@ -86,14 +86,8 @@ void CMainFrame::OnDestroy()
     // trading control still serve them.
     features_.close();
     closeNewsWindows();
-    // The risk windows keep their placements and the radar its commodities while the data
-    // centre still serves them; an answer still on its way is dropped.
-    riskDownload_.reset();
-    radarDownload_.reset();
-    riskDlg_.reset();
     webDlg_.reset();
     webDlg2_.reset();
-    bsRadar_.reset();
     researchDlg_.reset();
     // The alert window keeps its placement; the alert lists go to their file.
     delete radarMsgDlg_.data();

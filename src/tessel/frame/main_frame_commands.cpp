@@ -142,8 +142,7 @@ bool CMainFrame::commandAvailable(int id) const
     case CommandNeeds::QuoteWindow: return quoteWindow;
     case CommandNeeds::RelatedGoods: return app_.showRelatedGoods && quoteWindow;
     case CommandNeeds::ResearchWindow: return researchWindowMaker != nullptr;
-    case CommandNeeds::RiskWindow: return quoteWindow && riskWindowMakers.risk != nullptr;
-    case CommandNeeds::RadarWindow: return quoteWindow && riskWindowMakers.radar != nullptr;
+    case CommandNeeds::Feature: return false;
     case CommandNeeds::TechWindows: return app_.techFrames().createFrame != nullptr;
     case CommandNeeds::Documents: return documentCommand != nullptr;
     case CommandNeeds::LayoutMenu:

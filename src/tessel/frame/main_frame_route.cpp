@@ -37,9 +37,6 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
     case WM_TRADELOGIN:
         OnCommand(ID_TRADE_LOGIN);
         return 1;
-    case WM_RISKLIST:
-        OnRiskListReady(wParam);
-        return 1;
     case WM_TRAYNOTIFY:
         OnTrayNotify(static_cast<std::uint32_t>(lParam));
         return 1;
@@ -55,7 +52,7 @@ void CMainFrame::OnCommand(int id)
 {
     if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id) || riskCommand(id) || infoCommand(id) ||
+    if (classTreeCommand(id) || watchListCommand(id) || infoCommand(id) ||
         researchCommand(id) || newsCommand(id))
         return;
     if (!sessionCommand(id))

@@ -1,8 +1,6 @@
 #pragma once
-// What the main frame asks of the two windows it makes from the risk groups: the risk window
-// and the buy/sell radar. The windows live above the frame (they order through the quote
-// views' click orders and search commodities with the symbol dialog), so the program plugs
-// their makers into the frame; a frame without them makes neither.
+// What the risk groups' feature (src/tessel/riskwin) asks of the two windows it makes from the
+// groups: the risk window and the buy/sell radar.
 
 #include "quonda/drivers/symbase.h"
 
@@ -12,8 +10,6 @@
 class QWidget;
 
 namespace tessel {
-
-class CMainFrame;
 
 class RiskGroupsWindow {
 public:
@@ -33,11 +29,6 @@ public:
     virtual void setRiskList(bool high, std::vector<quonda::SymBaseW> first) = 0;
     // Gives the nine positions their commodities: the stored choice, else the defaults.
     virtual void LoadDefaultSymbols() = 0;
-};
-
-struct RiskWindowMakers {
-    std::function<RiskGroupsWindow*(CMainFrame&)> risk;
-    std::function<RadarWindow*(CMainFrame&)> radar;
 };
 
 } // namespace tessel

@@ -81,8 +81,9 @@ constexpr FrameCommandRow kCommands[] = {
     {ID_QUOTE_INTERFACE, N::QuoteWindow},
     {ID_PROGRAM_ORDER, N::QuoteWindow},
     {ID_RELATED_GOODS, N::RelatedGoods},
-    {ID_RISK_RANK, N::RiskWindow},
-    {ID_BS_RADAR, N::RadarWindow},
+    // The risk groups' feature.
+    {ID_RISK_RANK, N::Feature},
+    {ID_BS_RADAR, N::Feature},
     {ID_RISK_RANK_BUSY, N::NotOffered},
 
     // The information windows: the pages of a commodity, the market pages, the news.

@@ -159,13 +159,12 @@ enum class CommandNeeds : std::uint8_t {
     QuoteWindow,      // the data centre's window made
     RelatedGoods,     // the data centre's window and the related-goods window plugged in
     ResearchWindow,   // the research window's maker plugged in
-    RiskWindow,       // the data centre's window and the risk window's maker
-    RadarWindow,      // the data centre's window and the buy/sell radar's maker
     TechWindows,      // the technical-analysis windows' maker plugged in
     Documents,        // the quote windows' document plugged in
     LayoutMenu,       // the quote windows' document and a Layout menu with items
     DropDown,         // the popup the button drops has items
     NotOffered,       // reached by no item or button: theirs stay disabled
+    Feature,          // carried out by a feature the program plugs in; disabled without it
 };
 
 struct FrameCommandRow {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class StandInFeatureHost final : public tessel::FeatureHost {
@@ -42,6 +43,15 @@ public:
         boxes.push_back({std::u16string(text), type});
         return answer;
     }
+    bool quoteLoggedIn() override { return loggedIn; }
+    tessel::ViewContext viewContext() override
+    {
+        tessel::ViewContext context;
+        context.app = &app_;
+        return context;
+    }
+    int skin() override { return skinType; }
+    void swapButtonCommand(int from, int to) override { swaps.emplace_back(from, to); }
 
     quonda::CDQuonda* quoteDriver = nullptr;
     ordaxis::CDOrdaxis* orderDriver = nullptr;
@@ -49,6 +59,9 @@ public:
     std::vector<SentRecord> sent;
     std::vector<Box> boxes;
     int answer = 1;   // IDOK
+    bool loggedIn = false;
+    int skinType = 0;
+    std::vector<std::pair<int, int>> swaps;   // toolbar buttons' commands swapped, from -> to
     quonda::DispatchDriver orderObjectDriver;   // the test attaches a recording object
 
 private:

@@ -24,7 +24,7 @@ std::vector<platform::Variant> mouse(int button)
 
 class BsRadarTest : public RiskTest {
 protected:
-    Dlg_BSRadar* radar() const { return dynamic_cast<Dlg_BSRadar*>(frame->bsRadar()); }
+    Dlg_BSRadar* radar() const { return riskFeature ? riskFeature->radarWindow() : nullptr; }
     Dlg_BSRadar* openRadar()
     {
         frame->OnCommand(ID_BS_RADAR);

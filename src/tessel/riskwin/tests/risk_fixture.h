@@ -13,7 +13,7 @@
 #include "basic/ktregistry.h"
 #include "plotrix/quotelist/column_catalogue.h"
 #include "quonda/drivers/cdquonda.h"
-#include "tessel/riskwin/register_risk_windows.h"
+#include "tessel/riskwin/risk_and_radar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,18 +48,24 @@ protected:
     // quiet market (the clock set outside the session) however slowly a test runs.
     QStringList simArguments() const override { return {"--market", "--time-every", "2"}; }
 
-    // The frame with the risk windows plugged in and the installation's column files, logged
+    // The frame with the risk groups' feature plugged in and the installation's column files, logged
     // in unless told otherwise.
     bool start(bool logIn = true)
     {
+        features = {[this](tessel::FeatureHost& host) -> std::unique_ptr<tessel::Feature> {
+            auto feature = std::make_unique<tessel::RiskAndRadar>(host);
+            riskFeature = feature.get();
+            return feature;
+        }};
         if (!startFrame())
             return false;
         const QString config = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
         if (!QDir().mkpath(config) || !plotrix::WriteColumnFiles(config.toStdU16String(), 1033))
             return false;
-        tessel::InstallRiskWindows(*frame);
         return !logIn || (login() && pump([this] { return handleOf(1, 0, u"999999") != 0; }));
     }
+    // The risk groups' feature of the frame once started.
+    tessel::RiskAndRadar* riskFeature = nullptr;
     std::int64_t handleOf(std::uint16_t m, std::uint16_t s, const std::u16string& code)
     {
         quonda::CDQuonda* q = frame->quote();

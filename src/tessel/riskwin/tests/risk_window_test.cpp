@@ -51,7 +51,7 @@ void fire(plotrix::CDPlotrix* chart, platform::DISPID id, std::vector<platform::
 class RiskWindowTest : public RiskTest {
 protected:
     basic::Wn_ImageToolBar* marketBar() const { return frame->toolBars()->toolBar(ToolBarConfig::Market); }
-    Dlg_Risk* riskWindow() const { return dynamic_cast<Dlg_Risk*>(frame->riskWindow()); }
+    Dlg_Risk* riskWindow() const { return riskFeature ? riskFeature->riskWindow() : nullptr; }
     std::unique_ptr<Dlg_Risk> ownWindow(int* skin = nullptr, platform::Dispatch* order = nullptr)
     {
         ViewContext context = FrameViewContext(*frame);
