@@ -2,11 +2,13 @@
 // A stand-in for the main frame as its features see it: the application the test gives, a data
 // centre and a trading control the test sets or leaves out, a plain widget as parent, and the
 // bus records and message boxes kept as they were sent (the box answers what the test says).
+// An application that was not started has no data root: see the constructor.
 
 #include "platform/message_bus.h"
 #include "quonda/drivers/dispatch_driver.h"
 #include "tessel/frame/feature.h"
 
+#include <QDir>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,7 +28,14 @@ public:
         unsigned type;
     };
 
-    explicit StandInFeatureHost(tessel::TesselApp& app) : app_(app) {}
+    // An application that was not started has no data root: the files a feature writes under it
+    // go to the working folder, which is made the test's scratch folder here.
+    explicit StandInFeatureHost(tessel::TesselApp& app) : app_(app)
+    {
+        const QString scratch = qEnvironmentVariable("TESSEL_TEST_SCRATCH");
+        QDir().mkpath(scratch);
+        QDir::setCurrent(scratch);
+    }
 
     tessel::TesselApp& app() override { return app_; }
     quonda::CDQuonda* quote() override { return quoteDriver; }

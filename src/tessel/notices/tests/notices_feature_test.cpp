@@ -59,6 +59,8 @@ TEST(NoticesFeatureTest, AServerNoticeIsWrittenInTheSystemCodePageAndShownOrNoNo
     EXPECT_FALSE(feature.textWindow()->isVisible());
     EXPECT_TRUE(feature.available(ID_NOTICE));
     const QString page = QString::fromStdString(app.paths().dataRoot) + "Quote/Config/Msg.html";
+    QDir(page).removeRecursively();   // an earlier run's folder in its place
+    QFile::remove(page);
 
     feature.run(ID_NOTICE);
     ASSERT_EQ(host.boxes.size(), 1u);
