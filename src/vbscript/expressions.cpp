@@ -8,7 +8,8 @@
 #include "vbscript/stack_guard.h"
 
 #include <algorithm>
-#include <list>
+#include <deque>
+#include <memory>
 
 namespace vbs {
 
@@ -82,7 +83,9 @@ public:
     Value* property(std::shared_ptr<Object> object, const std::u16string& name, std::vector<Value> args, Value value,
                     bool inside)
     {
-        Property& p = properties_.emplace_back();
+        if (!properties_)
+            properties_ = std::make_unique<std::deque<Property>>();
+        Property& p = properties_->emplace_back();
         p.original = value;
         p.value = std::move(value);
         p.object = std::move(object);
@@ -95,7 +98,9 @@ public:
     // After the call: the properties it changed get their new values.
     void writeBack()
     {
-        for (Property& p : properties_) {
+        if (!properties_)
+            return;
+        for (Property& p : *properties_) {
             if (sameValue(p.value, p.original))
                 continue;
             const bool isSet = p.value.isObject();
@@ -117,9 +122,9 @@ private:
         bool inside = false;
     };
     std::vector<std::shared_ptr<Array>> pinned_;
-    // A list: a cell stays where it is as more are added, and an empty list (most calls) costs
-    // no allocation.
-    std::list<Property> properties_;
+    // Made at the first property (most calls pass none); a deque: a cell stays where it is as
+    // more are added.
+    std::unique_ptr<std::deque<Property>> properties_;
 };
 
 void Interpreter::resolve(const Expr& e, Frame& f, bool forAssign, bool asCall)
@@ -258,8 +263,10 @@ Value Interpreter::evalExpression(const Expr& e, Frame& f)
 
 Value Interpreter::eval(const Expr& e, Frame& f)
 {
-    // Operands, arguments and member chains nest as deep as the expression: each node checks.
-    checkStack();
+    // Operands, arguments and member chains nest as deep as the expression: each node that has
+    // any (a leaf never recurses) checks.
+    if (e.height > 1)
+        checkStack();
     switch (e.kind) {
     case ExprKind::Literal:
         return e.value;
@@ -394,19 +401,19 @@ Value Interpreter::indexValue(const Value& v, const Expr& e, Frame& f)
     if (e.args.empty())
         return v;
     std::vector<Value> args;
-    if (v.isObject()) {
-        // A default member is a call (a GetRef reference's procedure): arguments by reference.
-        const std::shared_ptr<Object> o = v.toObject();
-        ArgCells cells;
-        evalArgs(e, f, args, true, &cells);
-        Value r = o->get(u"", args);
-        cells.writeBack();
-        return r;
+    if (!v.isObject()) {
+        evalArgs(e, f, args, false);
+        if (v.isArray())
+            return v.rawArray()->at(std::span<const Value>(args.data(), args.size()));
+        raise(err::TypeMismatch);
     }
-    evalArgs(e, f, args, false);
-    if (v.isArray())
-        return v.rawArray()->at(std::span<const Value>(args.data(), args.size()));
-    raise(err::TypeMismatch);
+    // A default member is a call (a GetRef reference's procedure): arguments by reference.
+    const std::shared_ptr<Object> o = v.toObject();
+    ArgCells cells;
+    evalArgs(e, f, args, true, &cells);
+    Value r = o->get(u"", args);
+    cells.writeBack();
+    return r;
 }
 
 Value Interpreter::callProcedure(const Procedure& p, Instance* self, const Expr& e, Frame& f)

@@ -15,12 +15,6 @@ namespace vbs {
 
 namespace {
 
-// Calls, Execute and Eval nested deeper than this end in "Out of stack space" even where the
-// stack would allow more. A script's procedure call takes about 1.8 KB of stack in the release
-// builds, so this depth stays inside the 6 MB an 8 MB stack leaves above its floor; the
-// sanitizer build's calls (about 6 KB) meet the floor first, near 1,000 deep.
-constexpr int kMaxDepth = 3000;
-
 std::shared_ptr<std::vector<std::u16string>> splitLines(std::u16string_view text)
 {
     auto lines = std::make_shared<std::vector<std::u16string>>();
@@ -72,20 +66,6 @@ void freeLater(Instance* object)
 Interpreter::Interpreter(Runtime& runtime, std::atomic<bool>& interrupt)
     : runtime_(runtime), err_(std::make_shared<ErrObject>()), interrupt_(interrupt), stackFloor_(stackFloor())
 {
-}
-
-void Interpreter::checkStack() const
-{
-    if (stackExhausted(stackFloor_))
-        raise(err::OutOfStack);
-}
-
-Interpreter::Deeper::Deeper(Interpreter& interp) : interp_(interp)
-{
-    if (interp_.depth_ >= kMaxDepth)
-        raise(err::OutOfStack);
-    interp_.checkStack();
-    ++interp_.depth_;
 }
 
 Interpreter::~Interpreter()

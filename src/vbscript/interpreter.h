@@ -8,6 +8,7 @@
 #include "vbscript/ast.h"
 #include "vbscript/builtins.h"
 #include "vbscript/errors.h"
+#include "vbscript/stack_guard.h"
 
 #include <atomic>
 #include <deque>
@@ -83,6 +84,11 @@ public:
     std::weak_ptr<const void> life() const { return life_; }
 
 private:
+    // Calls, Execute and Eval nested deeper than this end in "Out of stack space" even where the
+    // stack would allow more. A script's procedure call takes about 1.8 KB of stack in the release
+    // builds, so this depth stays inside the 6 MB an 8 MB stack leaves above its floor; the
+    // sanitizer build's calls (about 6 KB) meet the floor first, near 1,000 deep.
+    static constexpr int kMaxDepth = 3000;
     friend class Evaluator;
     enum class Flow { Normal, ExitDo, ExitFor, ExitProc };
 
@@ -114,14 +120,24 @@ public:
         if (interrupt_.load(std::memory_order_relaxed))
             throw Interrupted{};
     }
-    // Raises 28 when the thread's stack is down to its reserve.
-    void checkStack() const;
+    // Raises 28 when the thread's stack is down to its reserve (inline: every expression node asks).
+    void checkStack() const
+    {
+        if (stackExhausted(stackFloor_))
+            raise(err::OutOfStack);
+    }
 
     // One level of recursion (a call, an Execute, an Eval) while it lives; raises 28 past the
     // depth limit or the stack's floor.
     class Deeper {
     public:
-        explicit Deeper(Interpreter& interp);
+        explicit Deeper(Interpreter& interp) : interp_(interp)
+        {
+            if (interp_.depth_ >= kMaxDepth)
+                raise(err::OutOfStack);
+            interp_.checkStack();
+            ++interp_.depth_;
+        }
         ~Deeper() { --interp_.depth_; }
         Deeper(const Deeper&) = delete;
         Deeper& operator=(const Deeper&) = delete;

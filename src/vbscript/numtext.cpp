@@ -292,8 +292,7 @@ int compareText(std::u16string_view a, std::u16string_view b, bool textCompare)
     return a.size() < b.size() ? -1 : 1;
 }
 
-size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare,
-                const std::function<void()>& poll)
+size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare, Poll poll)
 {
     if (what.empty())
         return start <= s.size() ? start : std::u16string_view::npos;
@@ -310,7 +309,7 @@ size_t findText(std::u16string_view s, std::u16string_view what, size_t start, b
         for (char16_t c : what)
             folded.push_back(foldCase(c));
     for (size_t from = start;; from += window) {
-        if (poll)
+        if (from != start)
             poll();
         const size_t to = std::min(last, from + window - 1);
         if (!textCompare) {
@@ -332,7 +331,7 @@ size_t findText(std::u16string_view s, std::u16string_view what, size_t start, b
 }
 
 size_t findLastText(std::u16string_view s, std::u16string_view what, size_t endBefore, bool textCompare,
-                    const std::function<void()>& poll)
+                    Poll poll)
 {
     if (what.size() > endBefore || endBefore > s.size())
         return std::u16string_view::npos;
@@ -340,7 +339,7 @@ size_t findLastText(std::u16string_view s, std::u16string_view what, size_t endB
     const size_t window = std::max<size_t>(1, kWork / std::max<size_t>(1, what.size()));
     size_t checked = 0;
     for (size_t i = endBefore - what.size() + 1; i-- > 0;) {
-        if (poll && ++checked % window == 0)
+        if (++checked % window == 0)
             poll();
         if (compareText(s.substr(i, what.size()), what, textCompare) == 0)
             return i;

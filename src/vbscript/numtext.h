@@ -2,7 +2,6 @@
 // Numbers as text, in the fixed US English form the engine uses whatever the machine's locale:
 // reading the text a script converts to a number, and writing a number as CStr does.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -39,13 +38,32 @@ std::u16string toLower(std::u16string_view s);
 // -1, 0 or 1; binary (code unit) order or case-insensitive order.
 int compareText(std::u16string_view a, std::u16string_view b, bool textCompare);
 
+// What a long search calls now and then (the engine's stop, which throws to end it): a reference
+// to the caller's callable, so passing one costs neither a copy nor an allocation.
+class Poll {
+public:
+    Poll() = default;
+    template <class F>
+    Poll(const F& f) : object_(&f), call_([](const void* o) { (*static_cast<const F*>(o))(); })
+    {
+    }
+    void operator()() const
+    {
+        if (call_)
+            call_(object_);
+    }
+
+private:
+    const void* object_ = nullptr;
+    void (*call_)(const void*) = nullptr;
+};
+
 // The position of what in s at or after start (npos when absent), binary or case-insensitive.
-// A long search calls poll now and then (every few million comparisons); poll may throw to stop it.
-size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare,
-                const std::function<void()>& poll = {});
+// A search longer than a few million comparisons calls poll between each few million.
+size_t findText(std::u16string_view s, std::u16string_view what, size_t start, bool textCompare, Poll poll = {});
 // The last match of what that ends at or before endBefore, likewise.
 size_t findLastText(std::u16string_view s, std::u16string_view what, size_t endBefore, bool textCompare,
-                    const std::function<void()>& poll = {});
+                    Poll poll = {});
 
 std::u16string fromAscii(std::string_view s);
 
