@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <pthread.h>
+#include <sys/mman.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -117,6 +119,51 @@ TEST(HostileScripts, TheStacksFloorHoldsOnAThreadWithASmallStack)
             {"long operands", deepOperandRecursion(990), nullptr, "error 28"},
         });
     });
+}
+
+TEST(HostileScripts, TheDeepestRecursionStopsWellInsideTheStacksReserve)
+{
+    // An 8 MB stack painted with a pattern: after each script, the deepest byte it changed shows
+    // how far below the floor (a quarter, 2 MB, above the stack's end) the last check let it go.
+    constexpr std::size_t kSize = std::size_t{8} << 20;
+    void* memory = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    auto* stack = static_cast<unsigned char*>(memory);
+    for (const std::u16string& code : {
+             std::u16string(u"Function r(n)\n r = r(n + 1)\nEnd Function\nx = r(1)"),
+             std::u16string(u"s = \"Execute s\"\nExecute s"),
+             std::u16string(u"Function g()\n g = Eval(\"g()\")\nEnd Function\nx = g()"),
+             deepOperandRecursion(990),
+         }) {
+        std::fill(stack, stack + kSize, 0xA5);
+        pthread_attr_t attr;
+        ASSERT_EQ(pthread_attr_init(&attr), 0);
+        ASSERT_EQ(pthread_attr_setstack(&attr, memory, kSize), 0);
+        struct Run {
+            const std::u16string* code;
+            int number = 0;
+        } run{&code};
+        pthread_t thread;
+        ASSERT_EQ(pthread_create(
+                      &thread, &attr,
+                      [](void* p) -> void* {
+                          auto* r = static_cast<Run*>(p);
+                          Engine engine;
+                          if (!engine.AddCode(*r->code))
+                              r->number = engine.lastError()->number;
+                          return nullptr;
+                      },
+                      &run),
+                  0);
+        pthread_join(thread, nullptr);
+        pthread_attr_destroy(&attr);
+        EXPECT_EQ(run.number, 28) << narrow(code.substr(0, 40));
+        const std::size_t untouched = static_cast<std::size_t>(
+            std::find_if(stack, stack + kSize, [](unsigned char b) { return b != 0xA5; }) - stack);
+        // The floor is 2 MB above the end; of that reserve, the scripts may use an eighth.
+        EXPECT_GT(untouched, (std::size_t{2} << 20) - (std::size_t{256} << 10)) << narrow(code.substr(0, 40));
+    }
+    munmap(memory, kSize);
 }
 
 const char16_t* const kTerminator = uR"(Dim a(), x, seen
