@@ -1,7 +1,8 @@
 // A running trading script's cost per quote: the host's call of an empty ALGO_OnQuote (with its
 // watchdog); an ALGO_OnQuote that reads three fields through OVQuote.GetData and compares them,
-// in VBScript and in JavaScript in the same run; and the script window's whole path for one
-// BUS_QUOTE record (the entry-function check, the call and the bus delivery). Items are quotes.
+// in VBScript and in JavaScript, each beside its engine's empty callback in the same run; and the
+// script window's whole path for one BUS_QUOTE record (the entry-function check, the call and the
+// bus delivery). Items are quotes. And a VBScript text built by concatenation at two lengths.
 #include "../gui_bench_main.h"
 
 #include "platform/message_bus.h"
@@ -12,6 +13,8 @@
 #include "tessel/shell/tessel_app.h"
 
 #include <QString>
+
+#include <ctime>
 
 namespace {
 
@@ -54,22 +57,60 @@ const Script kThreeFields[] = {
      u"}\n"},
 };
 
-// Arg 0: VBScript, 1: JavaScript.
-void BM_OnQuoteReadsThreeFields(benchmark::State& state)
-{
-    const Script& script = kThreeFields[state.range(0)];
+const Script kEmpty[] = {
+    {u"VBScript", u"Function ALGO_OnQuote(hSym, Tag)\nEnd Function\n"},
+    {u"JavaScript", u"function ALGO_OnQuote(hSym, Tag) {}"},
+};
+
+// A host running one script, with OVQuote.
+struct RunningScript {
     QuoteFields quote;
     tessel::ScriptHost host;
-    host.SetLanguage(script.language);
-    host.AddObject(u"OVQuote", &quote, {u"GetData"});
-    if (!host.AddCode(script.code)) {
+    bool ok = false;
+    explicit RunningScript(const Script& script)
+    {
+        host.SetLanguage(script.language);
+        host.AddObject(u"OVQuote", &quote, {u"GetData"});
+        ok = host.AddCode(script.code);
+    }
+};
+
+double threadMicroseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// Arg 0: VBScript, 1: JavaScript. The three-field callback beside its floor, the engine's empty
+// callback, called in turns of 100 calls each: on a shared machine both see the same moments.
+// Counters: each one's microseconds per call (processor time of this thread) and their ratio.
+void BM_OnQuoteReadsThreeFields(benchmark::State& state)
+{
+    RunningScript three(kThreeFields[state.range(0)]);
+    RunningScript empty(kEmpty[state.range(0)]);
+    if (!three.ok || !empty.ok) {
         state.SkipWithError("no code");
         return;
     }
-    state.SetLabel(QString::fromStdU16String(script.language).toStdString());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(host.RunOnQuote(7, 1));
-    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(QString::fromStdU16String(kThreeFields[state.range(0)].language).toStdString());
+    constexpr int kTurn = 100;
+    double threeUs = 0, emptyUs = 0;
+    for (auto _ : state) {
+        double start = threadMicroseconds();
+        for (int i = 0; i < kTurn; ++i)
+            benchmark::DoNotOptimize(three.host.RunOnQuote(7, 1));
+        const double middle = threadMicroseconds();
+        for (int i = 0; i < kTurn; ++i)
+            benchmark::DoNotOptimize(empty.host.RunOnQuote(7, 1));
+        threeUs += middle - start;
+        emptyUs += threadMicroseconds() - middle;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kTurn;
+    state.counters["us/call"] = threeUs / calls;
+    state.counters["floor us/call"] = emptyUs / calls;
+    state.counters["x floor"] = threeUs / emptyUs;
+    state.SetItemsProcessed(state.iterations() * kTurn * 2);
 }
 BENCHMARK(BM_OnQuoteReadsThreeFields)->Arg(0)->Arg(1);
 
@@ -87,6 +128,28 @@ void BM_EmptyOnQuote(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_EmptyOnQuote);
+
+// A VBScript text built by `s = s & "x"`, Arg passes: a pass should cost the same whatever the
+// length of s, so 200,000 passes take about ten times 20,000.
+void BM_VBScriptConcatenation(benchmark::State& state)
+{
+    tessel::ScriptHost host;
+    host.SetLanguage(u"VBScript");
+    const std::u16string code = u"Function Build()\n  Dim s, i\n  For i = 1 To " +
+                                QString::number(state.range(0)).toStdU16String() +
+                                u"\n    s = s & \"x\"\n  Next\n  Build = Len(s)\nEnd Function\n";
+    if (!host.AddCode(code)) {
+        state.SkipWithError("no code");
+        return;
+    }
+    for (auto _ : state)
+        if (!host.ExecuteStatement(u"n = Build()")) {
+            state.SkipWithError("the loop failed");
+            break;
+        }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_VBScriptConcatenation)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_WindowQuoteRecord(benchmark::State& state)
 {

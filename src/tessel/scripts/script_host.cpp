@@ -16,12 +16,24 @@ namespace {
 
 const QString kScriptFile = QStringLiteral("script");
 
-// Builds one named object from the bridge: a function per member that passes its arguments on.
+// Builds one named object: a function per member. A method of at most four parameters calls the
+// call method of its arity on its own member call, given the arguments as they are (fewer come
+// as undefined, which the call takes for left out; more go the generic way, which refuses them);
+// any other member goes through the bridge's invoke with an array of its arguments.
 const char kObjectMaker[] =
-    "(function (bridge, object, names) {"
+    "(function (bridge, object, names, calls, params) {"
     "  var o = {};"
     "  names.forEach(function (name, k) {"
-    "    o[name] = function () { return bridge.invoke(object, k, Array.prototype.slice.call(arguments)); };"
+    "    var generic = function () { return bridge.invoke(object, k, Array.prototype.slice.call(arguments)); };"
+    "    var c = calls[k] ? calls[k]['call' + params[k]] : null;"
+    "    switch (c ? params[k] : -1) {"
+    "    case 0: o[name] = function (m) { return m === undefined ? c() : generic(m); }; break;"
+    "    case 1: o[name] = function (a, m) { return m === undefined ? c(a) : generic(a, m); }; break;"
+    "    case 2: o[name] = function (a, b, m) { return m === undefined ? c(a, b) : generic(a, b, m); }; break;"
+    "    case 3: o[name] = function (a, b, d, m) { return m === undefined ? c(a, b, d) : generic(a, b, d, m); }; break;"
+    "    case 4: o[name] = function (a, b, d, e, m) { return m === undefined ? c(a, b, d, e) : generic(a, b, d, e, m); }; break;"
+    "    default: o[name] = generic;"
+    "    }"
     "  });"
     "  return o;"
     "})";
@@ -114,11 +126,18 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
     if (!engine_)
         return;
     const int index = bridge_->add(name, object, members);
+    const auto& added = bridge_->targets()[static_cast<std::size_t>(index)].members;
     QJSValue names = engine_->newArray(static_cast<uint>(members.size()));
-    for (std::size_t k = 0; k < members.size(); ++k)
-        names.setProperty(static_cast<quint32>(k), QString::fromStdU16String(members[k]));
+    QJSValue calls = engine_->newArray(static_cast<uint>(members.size()));
+    QJSValue params = engine_->newArray(static_cast<uint>(members.size()));
+    for (std::size_t k = 0; k < members.size(); ++k) {
+        const auto at = static_cast<quint32>(k);
+        names.setProperty(at, QString::fromStdU16String(members[k]));
+        calls.setProperty(at, added[k].call ? engine_->newQObject(added[k].call.get()) : QJSValue(QJSValue::NullValue));
+        params.setProperty(at, added[k].params);
+    }
     const QJSValue maker = engine_->evaluate(QString::fromLatin1(kObjectMaker));
-    const QJSValue built = maker.call({engine_->newQObject(bridge_.get()), index, names});
+    const QJSValue built = maker.call({engine_->newQObject(bridge_.get()), index, names, calls, params});
     if (built.isError())
         return;
     QJSValue global = engine_->globalObject();

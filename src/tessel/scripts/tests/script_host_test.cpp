@@ -36,6 +36,7 @@ public:
         });
         addMethod(3, u"Secret", 0, [](platform::Args) { return Variant(true); });
         bindMethod(4, u"Lots", &Recorder::lots);
+        addMethod(5, u"Five", 5, [](platform::Args a) { return Variant(a[0].toInt64() + a[4].toInt64()); });
     }
     int64_t lots(int64_t n) { return n; }
     std::vector<std::u16string> lines;
@@ -93,6 +94,30 @@ TEST_F(ScriptHostTest, ValuesCrossToTheObjectsAndBackWithTheirTypes)
     EXPECT_EQ(recorder.seen[3].type(), platform::VT_BOOL);
     EXPECT_EQ(recorder.seen[4].toInt64(), 4294967296LL);
     EXPECT_EQ(recorder.lines.back(), u"7|text|2.5|true|4294967296");
+}
+
+TEST_F(ScriptHostTest, AMemberTakesExactlyItsNumberOfArgumentsWhateverItsArity)
+{
+    host().AddObject(u"OVTrade", &recorder, {u"Five"});
+    const struct {
+        const char16_t* call;
+        const char16_t* seen;
+    } cases[] = {
+        {u"Echo(null) === null", u"true"},
+        {u"Echo(undefined, 1)", u"Error: Wrong number of arguments: OVDebug.Echo"},
+        {u"Echo()", u"Error: Wrong number of arguments: OVDebug.Echo"},
+        {u"Echo(1, 2)", u"Error: Wrong number of arguments: OVDebug.Echo"},
+        {u"Echo(1, 2, 3)", u"Error: Wrong number of arguments: OVDebug.Echo"},
+        {u"Five(1, 2, 3, 4, 5)", u"6"},
+        {u"Five(1, 2, 3, 4)", u"Error: Wrong number of arguments: OVTrade.Five"},
+    };
+    for (const auto& c : cases) {
+        run(u"var r; try { r = String(" + std::u16string(c.call) + u"); } catch (e) { r = String(e); } ShowLog(r, 0);");
+        EXPECT_EQ(recorder.lines.back(), c.seen) << QString::fromStdU16String(c.call).toStdString();
+    }
+    // Uncaught, it ends the script.
+    EXPECT_FALSE(host().AddCode(u"ShowLog('one');"));
+    EXPECT_NE(host().ErrorText().find(u"Wrong number of arguments: OVDebug.ShowLog"), std::u16string::npos);
 }
 
 TEST_F(ScriptHostTest, NumbersNoIntegerHoldsAreRefusedWithJavaScriptsRangeError)
