@@ -30,9 +30,19 @@ TEST_JOBS ?= $(shell n=$(NPROC); [ $$n -lt 4 ] && n=4; echo $$n)
 run-tests: build-test
 	cd build/test && ctest --output-on-failure --no-tests=error -j $(TEST_JOBS)
 
+# The optimised program without tests, its sources in batches as the test build's. CMake configures
+# build/run only when it never has with these options: after that the build runs it again by
+# itself when a CMakeLists.txt or a folder's list of sources changed (a full configure took 12 s
+# of every `make run`). A batch that fails to compile is retried once after a configure, which
+# groups the batches anew: an edit can give a file a file-local name another file of its batch
+# has.
+RUN_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_TESTS=OFF -DTESSEL_UNITY_LIBS=$(TESSEL_UNITY_LIBS)
 build-run: deps
-	cmake -S . -B build/run $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_TESTS=OFF
-	cmake --build build/run -j $(NPROC)
+	@if [ ! -f build/run/build.ninja ] || [ "$$(cat build/run/tessel-configured 2>/dev/null)" != "$(RUN_CONFIG)" ]; then \
+	  cmake -S . -B build/run $(CMAKE_GEN) $(RUN_CONFIG) && echo "$(RUN_CONFIG)" > build/run/tessel-configured; \
+	fi
+	@cmake --build build/run -j $(NPROC) || { echo "build-run: configuring build/run again and retrying once"; \
+	  cmake -S . -B build/run $(CMAKE_GEN) $(RUN_CONFIG) && cmake --build build/run -j $(NPROC); }
 
 # The script checks for a display and for a Tessel already running before it builds.
 run:
