@@ -292,11 +292,53 @@ Interpreter::Flow Interpreter::execBlock(const Block& block, Frame& f)
     return Flow::Normal;
 }
 
+// `s = s & a & b ...` with s a String variable and a, b ... literals or variables that hold no
+// object or array: their texts are appended to s in place. Read as written, each pass would copy
+// the whole of s (a loop building a text took time quadratic in its length). Nothing the right
+// operands do can run code or change s, so the result is the one the expression gives.
+bool Interpreter::appendInPlace(const Stmt& s, Frame& f)
+{
+    const Expr* node = s.value.get();
+    if (node->kind != ExprKind::Binary || node->op != Op::Concat)
+        return false;
+    const Expr* parts[8];
+    int count = 0;
+    for (; node->kind == ExprKind::Binary && node->op == Op::Concat; node = node->lhs.get()) {
+        if (count == 8)
+            return false;
+        parts[count++] = node->rhs.get();
+    }
+    Value* text = variable(*node, f);
+    if (text == nullptr || !text->isString() || variable(*s.target, f) != text)
+        return false;
+    // The operands from the left (the chain was walked from its right end), each as the text
+    // concatenation takes (Null adds nothing), before s changes at all.
+    std::u16string_view texts[8];
+    std::u16string converted[8];
+    size_t length = text->rawString().size();
+    for (int i = count - 1; i >= 0; --i) {
+        const Expr& e = *parts[i];
+        const Value* v = e.kind == ExprKind::Literal ? &e.value : variable(e, f);
+        if (v == nullptr || v == text || v->isObject() || v->isArray())
+            return false;
+        if (v->isString())
+            texts[i] = v->rawString();
+        else if (!v->isNull())
+            texts[i] = converted[i] = v->toString();
+        length += texts[i].size();
+    }
+    checkStringLength(length);
+    for (int i = count - 1; i >= 0; --i)
+        text->appendString(texts[i]);
+    return true;
+}
+
 Interpreter::Flow Interpreter::exec(const Stmt& s, Frame& f)
 {
     switch (s.kind) {
     case StmtKind::Assign:
-        assign(*s.target, eval(*s.value, f), f, false);
+        if (!appendInPlace(s, f))
+            assign(*s.target, eval(*s.value, f), f, false);
         return Flow::Normal;
     case StmtKind::Set:
         assign(*s.target, eval(*s.value, f), f, true);

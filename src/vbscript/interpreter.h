@@ -94,6 +94,7 @@ private:
 
     Flow execBlock(const Block& block, Frame& f);
     Flow exec(const Stmt& s, Frame& f);
+    bool appendInPlace(const Stmt& s, Frame& f);
     Flow execFor(const Stmt& s, Frame& f);
     Flow execForEach(const Stmt& s, Frame& f);
     Flow execDo(const Stmt& s, Frame& f);

@@ -160,6 +160,9 @@ public:
     int64_t rawInt() const { return deref().u_.i; }      // Boolean (0/-1), Byte, Integer, Long, Currency
     double rawDouble() const { return deref().u_.d; }    // Single, Double, Date
     const std::u16string& rawString() const { return deref().u_.s; }
+    // Appends text to a String value in place; its buffer grows as std::u16string's does, so a
+    // text built by appending costs time linear in its length.
+    void appendString(std::u16string_view more) { deref().u_.s.append(more); }
     const std::shared_ptr<Object>& rawObject() const { return deref().u_.o; }
     const std::shared_ptr<Array>& rawArray() const { return deref().u_.a; }
 

@@ -94,6 +94,11 @@ const Case kCases[] = {
     {"a date plus days stays a date", u"d = #2024-01-31# + 1", u"Month(d) & \"/\" & Day(d) & \" \" & TypeName(d)",
      "String 2/1 Date"},
     {"banker's rounding in CInt", u"", u"CInt(2.5) & CInt(3.5) & CInt(-2.5)", "String 24-2"},
+    {"a variable appended to in place holds what & gives",
+     u"s = \"a\": t = \"a\": n = Null: d = #1/2/2000#: b = True\n"
+     u"s = s & 1 & n & \"b\" & b & 2.5 & d\nt = \"\" & t & 1 & n & \"b\" & b & 2.5 & d\ns = s & s\nt = \"\" & t & t",
+     u"s = t", "Boolean True"},
+    {"appending past the longest text", u"s = Space(16777215)\nc = \"ab\"\ns = s & c", nullptr, "error 7 line 3"},
     // Lexing
     {"names ignore case; Rem and ' comments; _ continues a line",
      u"DIM Total ' a comment\nREM another\ntotal = 1 + _\n   2 : TOTAL = TOTAL * 2", u"total", "Integer 6"},
