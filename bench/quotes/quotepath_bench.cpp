@@ -8,7 +8,8 @@
 //   quote-sim:   the demo server at --quote-rate 0, read by a plain reader.
 // The in-process path also at 1 and 5,000 symbols in alternate passes, for the drop between them,
 // and its lookup stage alone the same way.
-// And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners.
+// And one quote frame's OnQuote dispatched to 0, 1 and 50 listeners; and, for a cache simulator,
+// the in-process path at 1 and 5,000 symbols in a fixed number of passes.
 #include "quonda/drivers/dispids.h"
 #include "quonda/frame.h"
 #include "quonda/framereassembler.h"
@@ -47,7 +48,16 @@
 
 namespace {
 
-constexpr int kFrames = 200000;
+// Frames a recording holds: QUOTEPATH_FRAMES sets fewer for a run under valgrind.
+int recordedFrames()
+{
+    static const int n = [] {
+        const char* set = std::getenv("QUOTEPATH_FRAMES");
+        const int v = set != nullptr ? std::atoi(set) : 0;
+        return v > 0 ? v : 200000;
+    }();
+    return n;
+}
 constexpr int kMostSymbols = 5000;
 constexpr int kPiece = 260;
 
@@ -83,7 +93,7 @@ const Recording& recording(int symbols)
     std::vector<uint32_t> last(static_cast<size_t>(symbols)), volume(static_cast<size_t>(symbols), 0);
     for (uint32_t& p : last)
         p = 5000 + static_cast<uint32_t>(random() % 90000);
-    for (int n = 0; n < kFrames; ++n) {
+    for (int n = 0, frames = recordedFrames(); n < frames; ++n) {
         const int s = static_cast<int>(random() % static_cast<uint32_t>(symbols));
         uint32_t& price = last[static_cast<size_t>(s)];
         price = price + static_cast<uint32_t>(random() % 7) - 3;
@@ -378,6 +388,25 @@ void alternateOneAndMost(benchmark::State& state, InProcessFeed& feed)
     state.counters["drop%"] = 100 * median(drop);
 }
 
+// For a cache simulator (valgrind's cachegrind, or callgrind with --cache-sim=yes): the
+// in-process path at one symbol count, a fixed number of passes after one that learns the field
+// ids, each through simulatedPass, so that --toggle-collect='*simulatedPass*' counts those
+// passes alone and the counts are the same in every run.
+[[gnu::noinline]] void simulatedPass(InProcessFeed& feed, const Recording& rec)
+{
+    feed.pass(rec);
+}
+
+void BM_InProcessSimulated(benchmark::State& state)
+{
+    const Recording& rec = recording(static_cast<int>(state.range(0)));
+    InProcessFeed feed(control());
+    feed.pass(rec);
+    for (auto _ : state)
+        simulatedPass(feed, rec);
+    countFrames(state, static_cast<double>(rec.frames));
+}
+
 // The in-process path at 1 and at kMostSymbols symbols in alternate passes.
 void BM_InProcessDrop(benchmark::State& state)
 {
@@ -553,6 +582,7 @@ BENCHMARK(BM_FloorPlainReader)->Apply(Symbols)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_InProcessPath)->Apply(Symbols)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InProcessDrop)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_InProcessLookupDrop)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_InProcessSimulated)->Arg(1)->Arg(kMostSymbols)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_OnQuoteToListeners)->Arg(0)->Arg(1)->Arg(50);
 BENCHMARK(BM_RealControl)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QuoteSim)->Apply(Symbols)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -85,11 +85,13 @@ void SettleLastUpdate(_REGQUOTE& reg, int kind)
     if ((reg.LastInTable & bit) == 0)
         return;
     reg.LastInTable = static_cast<uint8_t>(reg.LastInTable & ~bit);
-    // The block holds the list's ids, LastCount of them (it was copied from a frame of them).
+    // The block has room for the list's records (it may hold more, of an older frame): they
+    // take the values the table holds, every one of them written there by the frame.
+    const detail::IdList& ids = detail::idLists[reg.LastIds[kind]];
     auto* last = reinterpret_cast<_QTEFIELD*>(reg.Last[kind].data);
     const auto held = static_cast<int32_t>(reg.Last[kind].Size() / sizeof(_QTEFIELD));
-    for (int32_t i = 0; i < reg.LastCount[kind] && i < held; ++i)
-        if (const _QTEFIELD* f = FindField(&reg, kind, last[i].Id))
+    for (int32_t i = 0; i < reg.LastCount[kind] && i < held && i < ids.count; ++i)
+        if (const _QTEFIELD* f = FindField(&reg, kind, ids.ids[i]))
             last[i] = *f;
 }
 

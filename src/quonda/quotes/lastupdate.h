@@ -1,16 +1,18 @@
 #pragma once
 // The last update of a registration: the records of the last frame of a kind, in arrival order.
 //
-// Most frames of a symbol carry the ids of the frame before, in the same order, and every one
-// of their records has just been written to the field table. For such a frame the resolver
-// leaves the last update's block alone (with thousands of registrations it is one more block
-// out of the cache) and marks its values as held by the field table. Whoever reads the last
-// update settles it first: its values are taken from the field table by id.
+// Every record of most frames has just been written to the field table. For such a frame the
+// resolver leaves the last update's block alone (with thousands of registrations it is one more
+// block out of the cache, and a frame whose ids differ from the last one's would have copied its
+// records there) and marks its values as held by the field table, when the block has room for
+// them. Whoever reads the last update settles it first: its block is written from the field
+// table, by id; records past LastCount are left from an older frame.
 //
 // The ids a last update carries are known without its block: a registration keeps, per kind,
 // the number of a shared list of ids (at most kMostIdLists lists of up to kLongestIdList ids,
-// none twice, kept for the program's life; number 0 is none). A frame with other ids, an id
-// twice (the table keeps only the second value), or ids no list can take, is copied as it came.
+// none twice, kept for the program's life; number 0 is none). A frame with an id the table does
+// not hold yet, an id twice (the table keeps only the second value), or ids no list can take, is
+// copied as it came.
 //
 // Used on the data centre's window thread; lists are added under a lock, so controls on
 // several threads may share them.
@@ -51,7 +53,8 @@ inline bool SameIds(uint8_t list, const _QTEFIELD* records, int32_t count)
     return true;
 }
 
-// Gives a last update whose values the field table holds those values; nothing otherwise.
+// Writes a last update whose values the field table holds into its block, in place; nothing
+// otherwise. The block keeps its length: it may hold more than LastCount records.
 void SettleLastUpdate(_REGQUOTE& reg, int kind);
 
 // The kind's last update, settled: LastCount[kind] records.

@@ -548,10 +548,16 @@ bool QuoteRegistry::Save(const std::string& path)
     // another run): the next frame of a kind copies its records again.
     for (int i = 0; i < table.GetCount(); ++i) {
         _REGQUOTE* reg = table.GetAt(i);
-        SettleLastUpdate(*reg, 0);
-        SettleLastUpdate(*reg, 1);
+        for (int kind = 0; kind < 2; ++kind) {
+            SettleLastUpdate(*reg, kind);
+            // Exactly the last update's records, none of an older frame.
+            const size_t bytes = static_cast<size_t>(std::max(reg->LastCount[kind], 0)) * sizeof(_QTEFIELD);
+            if (reg->Last[kind].Size() > bytes && bytes > 0)
+                reg->Last[kind].Set(bytes, std::vector<uint8_t>(reg->Last[kind].data, reg->Last[kind].data + bytes).data());
+        }
         reg->LastIds[0] = reg->LastIds[1] = 0;
     }
+    table.RebuildMirrors();
     return table.WriteFile(path);
 }
 

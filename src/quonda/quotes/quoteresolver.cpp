@@ -43,8 +43,15 @@ void QuoteResolver::merge(_REGQUOTE* reg, int position, int kind, const _QTEFIEL
     FieldTableRef fields = reg->Table(kind);
     if (ApplyFieldUpdates(fields, records, count, kind == 0 ? &feed : nullptr)) {
         sType = 1;
-        // The usual frame: the ids of the last one, whose values the table now holds.
-        if (reg->LastIds[kind] != 0 && reg->LastCount[kind] == count && SameIds(reg->LastIds[kind], records, count)) {
+        // Every value is now in the table: the last update is the list of this frame's ids, its
+        // block written only when someone reads it, in place. The usual frame carries the ids
+        // of the last one; another is numbered (a few kinds of frames share a few lists) and
+        // stays in the table too when the block has room for its records.
+        const bool same = reg->LastIds[kind] != 0 && reg->LastCount[kind] == count && SameIds(reg->LastIds[kind], records, count);
+        const uint8_t ids = same ? reg->LastIds[kind] : IdListOf(records, count);
+        if (ids != 0 && reg->Last[kind].Size() >= static_cast<size_t>(count) * sizeof(_QTEFIELD)) {
+            reg->LastIds[kind] = ids;
+            reg->LastCount[kind] = count;
             reg->LastInTable = static_cast<uint8_t>(reg->LastInTable | (1u << kind));
             table.SetChanged();
             return;
