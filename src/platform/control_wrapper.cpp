@@ -1,6 +1,7 @@
 #include "platform/control_wrapper.h"
 
 #include "platform/classtable.h"
+#include "platform/leave_window.h"
 
 #include <QVBoxLayout>
 
@@ -19,8 +20,10 @@ ControlWrapper::~ControlWrapper()
     if (control_ && cookie_)
         control_->unadvise(cookie_);
     // A control that is a widget is owned by the unique pointer, not by this window.
-    if (auto* widget = dynamic_cast<QWidget*>(control_.get()))
+    if (auto* widget = dynamic_cast<QWidget*>(control_.get())) {
+        forgetFocusWithin(*widget);
         widget->setParent(nullptr);
+    }
 }
 
 bool ControlWrapper::Create(std::u16string_view windowName, bool visible, const QRect& rect, QWidget* parent, int id)

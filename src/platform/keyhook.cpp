@@ -1,7 +1,12 @@
 #include "platform/keyhook.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 namespace platform {
 
@@ -89,6 +94,23 @@ bool isExtendedKey(int key, bool keypad)
     default:
         return false;
     }
+}
+
+bool takesTypedText(const QWidget* focus)
+{
+    if (focus == nullptr || !focus->isEnabled())
+        return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
+        return !edit->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus))
+        return combo->isEditable();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
+        return !plain->isReadOnly();
+    return focus->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 KBDLLHOOKSTRUCT keyRecordOf(const QKeyEvent& event)

@@ -16,6 +16,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QWidget;
 
 namespace platform {
 
@@ -41,6 +42,11 @@ struct KBDLLHOOKSTRUCT {
 // extended keys (the navigation block, the keypad's Enter and divide, the right-hand modifiers).
 uint32_t virtualKeyOf(int qtKey, bool keypad = false);
 bool isExtendedKey(int qtKey, bool keypad);
+
+// Whether a widget with the keyboard focus takes typed text: an enabled line edit, editable
+// combo box, spin box or text edit that is not read-only, or any other editor that asks for the
+// input method (a text field of a page). A key typed there belongs to the field.
+bool takesTypedText(const QWidget* focus);
 
 // The record of one key event as the hook hands it on.
 KBDLLHOOKSTRUCT keyRecordOf(const QKeyEvent& event);

@@ -101,6 +101,11 @@ void WebBrowser::navigateComplete(const QString& url)
     fireEvent(DISPID_WB_DOCUMENTCOMPLETE, {Variant(url.toStdU16String())});
 }
 
+void WebBrowser::navigateError(const QString& url)
+{
+    fireEvent(DISPID_WB_NAVIGATEERROR, {Variant(url.toStdU16String())});
+}
+
 // ExecWB(command, option, in, out): printing and the optical zoom. An empty `in` reads the
 // zoom into the Variant that `out` points at; an integer `in` sets it.
 Variant WebBrowser::execWB(Args args)

@@ -50,6 +50,9 @@ constexpr DISPID DISPID_WB_STATUSTEXTCHANGE = 102;
 constexpr DISPID DISPID_WB_PROGRESSCHANGE = 108;
 // Event: the page has loaded completely (argument: its address); follows NavigateComplete2.
 constexpr DISPID DISPID_WB_DOCUMENTCOMPLETE = 259;
+// Event: a page the browser was asked for could not be loaded (no server, refused, blocked;
+// argument: its address). No NavigateComplete2 follows.
+constexpr DISPID DISPID_WB_NAVIGATEERROR = 271;
 
 // ExecWB commands and options that the windows use.
 constexpr int OLECMDID_PRINT = 6;
@@ -98,6 +101,9 @@ protected:
     // The engine calls this when a page it was asked for has loaded; fires NavigateComplete2
     // and DocumentComplete.
     void navigateComplete(const QString& url);
+    // The engine calls this when a page it was asked for could not be loaded; fires
+    // NavigateError.
+    void navigateError(const QString& url);
     // The engine calls this before a navigation the page started; fires BeforeNavigate2 and
     // returns true when a handler cancelled it.
     bool beforeNavigate(const QString& url, bool topFrame);

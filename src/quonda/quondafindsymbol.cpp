@@ -161,6 +161,10 @@ bool CQuondaCtrl::onFindKey(const KBDLLHOOKSTRUCT& key)
         // The release of the key that opened the pop-up is no new key.
         if (released)
             return false;
+        // A text field with the focus keeps every key (an order pane's code or price): the
+        // search opens only for typing where no text goes.
+        if (takesTypedText(foreground->focusWidget()))
+            return false;
         const auto* typed = reinterpret_cast<const QKeyEvent*>(static_cast<uintptr_t>(key.dwExtraInfo));
         findDlg_->ShowFor(host.valueName, host.window, typed);
         return true;

@@ -38,6 +38,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QTreeWidget>
 #include <QWindow>
@@ -434,7 +435,7 @@ void CDlgStrategyPrice::showEvent(QShowEvent* event)
         native->setMinimumSize(kMinTrackSize);
     if (noticeDue_) {
         noticeDue_ = false;
-        openPage(578);
+        openPage(578, false);
     }
 }
 
@@ -623,7 +624,7 @@ void CDlgStrategyPrice::DeleteAllStrategies()
     book_->DeleteAllStrategies();
 }
 
-void CDlgStrategyPrice::openPage(int command)
+void CDlgStrategyPrice::openPage(int command, bool asked)
 {
     const PageCommand* page = nullptr;
     for (const PageCommand& p : kPages)
@@ -633,16 +634,39 @@ void CDlgStrategyPrice::openPage(int command)
         return;
     m_pWebPage.reset();
     m_pWebPage = std::make_unique<CQuotaDlg>(this);
-    m_pWebPage->setWindowTitle(page->captionText >= 0 ? text(page->captionText) : QString());
+    CQuotaDlg* window = m_pWebPage.get();
+    window->setWindowTitle(page->captionText >= 0 ? text(page->captionText) : QString());
     std::u16string address = kHelpServer;
     if (page->page)
         address += u"/help/document.phtml?str=compid=" + std::u16string(kCompanyId) + u",softn=" + kSoftwareCode +
                    u",page=" + page->page;
     else
         address += u"/help/announce/ann_2019100201";
-    m_pWebPage->Navigate(qs(address));
-    m_pWebPage->show();
-    centreOnWindow(*m_pWebPage);
+    platform::EventSinkMap& events = window->explorer().events();
+    events.on(platform::DISPID_WB_NAVIGATECOMPLETE2, [this, window](platform::Args) {
+        if (window->isVisible())
+            return;
+        window->show();
+        centreOnWindow(*window);
+        window->raise();
+    });
+    // The window goes after the browser's call has returned.
+    events.on(platform::DISPID_WB_NAVIGATEERROR, [this, window, asked](platform::Args) {
+        QTimer::singleShot(0, this, [this, window, asked] { pageFailed(window, asked); });
+    });
+    window->Navigate(qs(address));
+    if (!window->explorer().hasBrowser())
+        pageFailed(window, asked);   // no page engine: nothing can load
+}
+
+void CDlgStrategyPrice::pageFailed(const QWidget* page, bool asked)
+{
+    if (page != m_pWebPage.get())
+        return;   // a newer page took its place
+    m_pWebPage.reset();
+    if (asked)
+        platform::messageBox(this, text(kPageUnavailableText).toStdU16String(),
+                             COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption), platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 QWidget* CDlgStrategyPrice::webPage() const

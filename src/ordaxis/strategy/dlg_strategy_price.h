@@ -241,7 +241,11 @@ private:
     void LayoutControls();
     void fillAccounts();
     void OnClose();
-    void openPage(int command);
+    // A page command: its page window shows once the page has loaded, centred on this window.
+    // A page that cannot load shows no window: when the trader asked for it (asked), this
+    // window says so; the one-time notice, which nobody asked for, goes without a word.
+    void openPage(int command, bool asked = true);
+    void pageFailed(const QWidget* page, bool asked);
     // The companion at the window's left edge: same top and height, its own width.
     void dockQuickOrder();
     void closeQuickOrder();

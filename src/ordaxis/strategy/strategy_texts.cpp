@@ -108,6 +108,7 @@ constexpr KtTextRow kUiTexts[] = {
     {u"Sell orders sent (filled)", u"卖出已委托数量与（成交数量）", u"賣出已委托數量與（成交數量）"}, // 93
     // This window's own: a fired strategy order the control refused or that had no price.
     {u"Strategy order not sent: %s %s, quantity %d", u"策略委托未送出：买卖：%s，委托价格：%s，数量：%d", u"策略委託未送出：買賣：%s，委託價格：%s，數量：%d"}, // 94
+    {u"The page could not be opened. Please try again later.", u"无法开启该页面，请稍后再试。", u"無法開啟該頁面，請稍後再試。"}, // 95
 };
 static_assert(std::size(kUiTexts) == kStrategyTextCount);
 

@@ -7,7 +7,9 @@
 
 namespace ordaxis {
 
-constexpr int kStrategyTextCount = 95;
+constexpr int kStrategyTextCount = 96;
+// The window's own message for a page that cannot be opened.
+constexpr int kPageUnavailableText = 95;
 constexpr int kStrategyLogTextCount = 42;
 
 // The texts of the window's controls, captions, tooltips and messages.

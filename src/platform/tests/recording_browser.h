@@ -54,6 +54,8 @@ public:
     void setOffTheRecord(bool o) override { offTheRecord = o; }
     // The page last asked for has loaded: fires the navigate-complete event as an engine does.
     void finishLoading() { navigateComplete(locationUrl()); }
+    // The page last asked for could not be loaded: fires the navigate-error event.
+    void failLoading() { navigateError(locationUrl()); }
     // The page's title and history changed, as an engine reports them.
     void setTitle(const QString& title) { titleChange(title); }
     void setHistory(bool canGoBack, bool canGoForward) { historyChange(canGoBack, canGoForward); }

@@ -129,10 +129,13 @@ public:
         view_->setContextMenuPolicy(Qt::NoContextMenu);
         QObject::connect(view_, &QWebEngineView::loadStarted, view_, [this] { progressChange(0, kProgressRange); });
         QObject::connect(view_, &QWebEngineView::loadProgress, view_, [this](int p) { progressChange(p, kProgressRange); });
-        // A page that failed to load (no server, refused) is no completed navigation.
+        // A page that failed to load (no server, refused, blocked) is no completed navigation:
+        // its window hears of the failure instead.
         QObject::connect(view_, &QWebEngineView::loadFinished, view_, [this](bool ok) {
             if (ok)
                 navigateComplete(view_->url().toString());
+            else
+                navigateError(page_->requested.toString());
             progressChange(0, 0);
         });
         QObject::connect(view_, &QWebEngineView::titleChanged, view_, [this](const QString& title) { titleChange(title); });

@@ -6,6 +6,7 @@
 
 #include "ordaxis/drivers/com_order_ids.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "platform/leave_window.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -104,6 +105,7 @@ void DedicatedView_1::giveBackOrderWindows()
     // Each window that still exists goes back, even when the other one is gone.
     for (Lent* lent : {&quick_, &money_}) {
         if (QWidget* window = lent->widget) {
+            platform::forgetFocusWithin(*window);
             window->setParent(lent->parent, lent->flags);   // hides it
             window->setGeometry(lent->geometry);
         }

@@ -23,6 +23,8 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/strategy/strategy_texts.h"
+#include "ordaxis/windows/quota_dlg.h"
+#include "platform/tests/recording_browser.h"
 
 #include "ordaxis/order-entry/dlg_quick_order.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
@@ -77,6 +79,12 @@ protected:
         LiveWindows::TearDown();
     }
     std::string quickSymPath() const { return control->dataRoot() + "Order/QuickSym/QuickSym.dat"; }
+    // The recording browser of a page window of the strategy window.
+    static platform::testing::RecordingBrowser* pageBrowser(QWidget* page)
+    {
+        auto* dialog = dynamic_cast<CQuotaDlg*>(page);
+        return dialog ? dynamic_cast<platform::testing::RecordingBrowser*>(dialog->explorer().browser()) : nullptr;
+    }
     // The quick-symbol file of the strategy windows, with these symbols in this order.
     void writeQuickSymbols(const std::vector<const quotesim::USymbol*>& symbols)
     {
@@ -285,6 +293,8 @@ TEST_F(StrategyWindows, TheOneTimeNoticeOpensCentredOnThePlacedWindowAndOnTheScr
     ASSERT_NE(first, nullptr);
     QWidget* notice = first->webPage();
     ASSERT_NE(notice, nullptr) << "the first strategy window opens the notice";
+    EXPECT_FALSE(notice->isVisible()) << "no window before its page has loaded";
+    pageBrowser(notice)->finishLoading();
     EXPECT_TRUE(notice->isVisible());
     EXPECT_FALSE(family().noticeDue());
     // The window stands in the middle of the screen; the notice in the middle of the window,
@@ -315,6 +325,54 @@ TEST_F(StrategyWindows, TheOneTimeNoticeOpensCentredOnThePlacedWindowAndOnTheScr
     CDlgStrategyPrice* second = open();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->webPage(), nullptr) << "once in the control's life";
+}
+
+// A help address that cannot load (no server, a blocked host) leaves no empty browser window
+// behind the strategy window: the one-time notice nobody asked for goes without a word, a page
+// the trader asks for from the help popup is answered with a message over the window that asked.
+TEST_F(StrategyWindows, APageThatCannotLoadShowsNoWindowAndTheTraderWhoAskedForItIsTold)
+{
+    platform::testing::RecordingBrowserEngine engine;
+    ASSERT_TRUE(family().noticeDue()) << "a new control has the notice to show";
+    CDlgStrategyPrice* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->webPage(), nullptr);
+    const std::size_t shown = boxes.calls().size();
+    pageBrowser(w->webPage())->failLoading();
+    ASSERT_TRUE(pump([&] { return w->webPage() == nullptr; }, 5000));
+    EXPECT_EQ(boxes.calls().size(), shown) << "the notice was not asked for";
+
+    w->button(724)->click();
+    auto* datasheet = w->explain()->findChild<QPushButton*>(QStringLiteral("button1015"));
+    ASSERT_NE(datasheet, nullptr);
+    datasheet->click();
+    ASSERT_NE(w->webPage(), nullptr);
+    EXPECT_FALSE(w->webPage()->isVisible());
+    pageBrowser(w->webPage())->failLoading();
+    ASSERT_TRUE(pump([&] { return w->webPage() == nullptr; }, 5000));
+    ASSERT_EQ(boxes.calls().size(), shown + 1);
+    EXPECT_EQ(lastBox(), u"無法開啟該頁面，請稍後再試。");
+
+    // Asked for again and loaded: shown over the window.
+    datasheet->click();
+    pageBrowser(w->webPage())->finishLoading();
+    EXPECT_TRUE(w->webPage()->isVisible());
+    EXPECT_EQ(boxes.calls().size(), shown + 1);
+}
+
+// Without a page engine nothing can load: the trader who asked is told at once.
+TEST_F(StrategyWindows, WithoutAPageEngineAnAskedPageIsAMessageAndTheNoticeNothing)
+{
+    ASSERT_TRUE(family().noticeDue()) << "a new control has the notice to show";
+    CDlgStrategyPrice* w = open();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->webPage(), nullptr);
+    const std::size_t shown = boxes.calls().size();
+    w->button(724)->click();
+    w->explain()->findChild<QPushButton*>(QStringLiteral("button1016"))->click();
+    EXPECT_EQ(w->webPage(), nullptr);
+    ASSERT_EQ(boxes.calls().size(), shown + 1);
+    EXPECT_EQ(lastBox(), u"無法開啟該頁面，請稍後再試。");
 }
 
 TEST_F(StrategyWindows, SixRequestsOpenFiveAndAClosedWindowsNumberIsGivenOutAgain)

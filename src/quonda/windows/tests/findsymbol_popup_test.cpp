@@ -11,7 +11,13 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -120,6 +126,46 @@ TEST_F(SearchPopup, AltExtendedAndUnprintableKeysAndAnUnregisteredWindowOpenNoth
     HostWindow other;
     type(&other.widget, Qt::Key_1, QStringLiteral("1"));
     EXPECT_FALSE(popup->isVisible());
+}
+
+// A text field of the host window that has the focus keeps every key, as a price or a code
+// typed into an order pane must; focused anywhere else, the same key opens the pop-up.
+TEST_F(SearchPopup, AFocusedTextFieldKeepsTheKeysAndAnyOtherFocusOpensThePopUp)
+{
+    host->widget.activateWindow();
+    auto* readOnly = new QLineEdit(&host->widget);
+    readOnly->setReadOnly(true);
+    auto* editable = new QComboBox(&host->widget);
+    editable->setEditable(true);
+    auto* disabledEdit = new QLineEdit(&host->widget);
+    disabledEdit->setEnabled(false);
+    auto* readOnlyText = new QTextEdit(&host->widget);
+    readOnlyText->setReadOnly(true);
+    struct Case {
+        QWidget* focus;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {new QLineEdit(&host->widget), true},       {editable, true},
+        {new QSpinBox(&host->widget), true},        {new QDoubleSpinBox(&host->widget), true},
+        {new QTextEdit(&host->widget), true},       {new QPlainTextEdit(&host->widget), true},
+        {readOnly, false},                          {new QComboBox(&host->widget), false},
+        {new QPushButton(&host->widget), false},    {readOnlyText, false},
+        {&host->widget, false},
+    };
+    for (const Case& c : cases) {
+        c.focus->show();
+        c.focus->setFocus();
+        ASSERT_EQ(host->widget.focusWidget(), c.focus);
+        type(&host->widget, Qt::Key_2, QStringLiteral("2"));
+        EXPECT_EQ(popup->isVisible(), !c.keeps) << c.focus->metaObject()->className();
+        if (c.keeps) {
+            EXPECT_TRUE(platform::takesTypedText(c.focus));
+        }
+        popup->hide();
+    }
+    EXPECT_FALSE(platform::takesTypedText(disabledEdit));
+    EXPECT_FALSE(platform::takesTypedText(nullptr));
 }
 
 TEST_F(SearchPopup, DownEntersTheListAndUpOnItsFirstRowReturnsToTheEdit)
