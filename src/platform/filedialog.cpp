@@ -1,6 +1,9 @@
 #include "platform/filedialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <mutex>
@@ -12,6 +15,8 @@ namespace {
 std::mutex g_hookMutex;
 FileDialogHook g_hook;
 
+QString g_lastFolder;   // of the file last chosen; dialogs run on the UI thread only
+
 std::optional<std::string> hooked(const FileDialogCall& call, bool& handled)
 {
     std::lock_guard lock(g_hookMutex);
@@ -19,13 +24,19 @@ std::optional<std::string> hooked(const FileDialogCall& call, bool& handled)
     return handled ? g_hook(call) : std::nullopt;
 }
 
-std::optional<std::string> run(QWidget* owner, const FileDialogCall& call)
+// The last folder while it is still there, else the documents folder, else home.
+QString startFolder()
 {
-    bool handled = false;
-    std::optional<std::string> chosen = hooked(call, handled);
-    if (handled)
-        return chosen;
+    if (!g_lastFolder.isEmpty() && QFileInfo(g_lastFolder).isDir())
+        return g_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+std::optional<std::string> runDialog(QWidget* owner, const FileDialogCall& call)
+{
     QFileDialog dialog(owner);
+    dialog.setDirectory(QString::fromStdU16String(call.directory));
     dialog.setAcceptMode(call.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(call.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilter(qtFileFilter(call.filter));
@@ -36,6 +47,18 @@ std::optional<std::string> run(QWidget* owner, const FileDialogCall& call)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> run(QWidget* owner, FileDialogCall call)
+{
+    call.directory = startFolder().toStdU16String();
+    bool handled = false;
+    std::optional<std::string> chosen = hooked(call, handled);
+    if (!handled)
+        chosen = runDialog(owner, call);
+    if (chosen)
+        g_lastFolder = QFileInfo(QString::fromStdString(*chosen)).absolutePath();
+    return chosen;
 }
 
 } // namespace
@@ -57,12 +80,12 @@ QString qtFileFilter(std::u16string_view filter)
 std::optional<std::string> getSaveFileName(QWidget* owner, std::u16string_view filter, std::u16string_view defaultExt,
                                            std::u16string_view defaultName)
 {
-    return run(owner, {true, std::u16string(filter), std::u16string(defaultExt), std::u16string(defaultName)});
+    return run(owner, {true, std::u16string(filter), std::u16string(defaultExt), std::u16string(defaultName), {}});
 }
 
 std::optional<std::string> getOpenFileName(QWidget* owner, std::u16string_view filter)
 {
-    return run(owner, {false, std::u16string(filter), {}, {}});
+    return run(owner, {false, std::u16string(filter), {}, {}, {}});
 }
 
 FileDialogHook setFileDialogHook(FileDialogHook hook)

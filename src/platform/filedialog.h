@@ -2,6 +2,10 @@
 // File open and save dialogs: one helper over QFileDialog. Filters come in the two-bar form the
 // settings code stores ("Text (*.ext)|*.ext||"). Tests install a hook that records each dialog and
 // gives the chosen path, so no dialog ever waits for a user there.
+//
+// A dialog opens in the folder of the file last chosen in this run, else in the user's documents
+// folder (his home folder without one), as a desktop's own dialogs do: never in the folder the
+// program happened to be started from.
 
 #include <QWidget>
 
@@ -17,6 +21,7 @@ struct FileDialogCall {
     std::u16string filter;      // as the caller gave it
     std::u16string defaultExt;  // without the dot; save dialogs only
     std::u16string defaultName; // the file name offered; save dialogs only
+    std::u16string directory;   // the folder the dialog opens in
 };
 
 // The chosen file's full path, or nothing when the user cancelled.

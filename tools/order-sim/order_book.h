@@ -80,6 +80,7 @@ struct Report {
     double dealPrice = 0;
     int dealSeq = 0;
     std::string stamp;       // the time the server reported it, "HHMMSS.mmm"
+    std::string entered;     // the time of the order's first report, "HHMMSS.mmm"
 };
 
 class OrderBook {

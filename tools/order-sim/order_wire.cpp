@@ -31,6 +31,9 @@ std::string dealTime(const NewOrder& order, const std::string& time) {
     return text;
 }
 
+// The order's own time (tag 22, "HHMMSS"): when it was entered, on every report of it.
+std::string orderTime(const Report& r) { return r.entered.size() >= 6 ? pair("22", r.entered.substr(0, 6)) : std::string(); }
+
 } // namespace
 
 std::string priceText(double price) {
@@ -120,7 +123,7 @@ std::string orderReportBody(const Report& r, int date, const std::string& time, 
                        pair("16", o.request.market ? std::string("M0") : reportedPrice(o.price, o.request.denominator)) +
                        pair("24", r.ok ? 'Y' : 'E') +
                        pair("122", o.working() ? 'Y' : 'N') + pair("181", o.request.priceKind) +
-                       pair("19", date) + pair("20", time) + pair("21", date);
+                       pair("19", date) + pair("20", time) + pair("21", date) + orderTime(r);
     if (!o.request.fordt.empty()) body += pair("101", o.request.fordt);   // the trade condition, as ordered
     if (!o.request.orderInfo.empty()) body += pair("195", o.request.orderInfo);
     if (r.action == 'C') body += pair("192", r.priceChanged ? 'Y' : 'N');
@@ -133,7 +136,7 @@ std::string dealReportBody(const Report& r, int date, const std::string& time, b
     return std::string(history ? "1=1;2=4;" : "1=1;2=2;") + orderFields(o) + pair("14", o.qty) + pair("24", 'Y') + pair("36", r.dealSeq) +
            pair("38", r.dealQty) + pair("16", reportedPrice(r.dealPrice, o.request.denominator)) + dealTime(o.request, time) + pair("34", 1) +
            pair("122", o.working() ? 'Y' : 'N') +
-           pair("19", date) + pair("20", time) + pair("21", date) +
+           pair("19", date) + pair("20", r.entered.empty() ? time : r.entered) + pair("21", date) + orderTime(r) +
            (o.request.orderInfo.empty() ? std::string() : pair("195", o.request.orderInfo));
 }
 

@@ -18,8 +18,10 @@ OrderAccount requestAccount(const brokel::wire::TagTable& tags);
 NewOrder newOrderOf(const brokel::wire::TagTable& tags);
 
 // Report bodies, stamped with the date (YYYYMMDD) and the time of the report ("HHMMSS.mmm",
-// distinct per report), as real-time (1-1, 1-2) or history (1-3, 1-4) replies. Order reports
-// carry no matched quantity: the deals do. A two-leg order's reports and deals carry its order
+// distinct per report), as real-time (1-1, 1-2) or history (1-3, 1-4) replies. Every report
+// carries the order's own time (22, "HHMMSS", when it was entered), and a deal gives that entry
+// time as its input time (20) beside its fill time (39): a fill never reads earlier than its
+// send. Order reports carry no matched quantity: the deals do. A two-leg order's reports and deals carry its order
 // code (102) and second leg (103) as the order gave them.
 std::string orderReportBody(const Report& report, int date, const std::string& time, bool history = false);
 std::string dealReportBody(const Report& report, int date, const std::string& time, bool history = false);

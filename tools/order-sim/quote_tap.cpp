@@ -39,35 +39,55 @@ bool QuoteTap::connect() {
 
 std::vector<std::optional<double>> QuoteTap::last(const std::vector<Ask>& asks) {
     std::vector<std::optional<double>> prices(asks.size());
-    if (asks.empty() || !connect()) return prices;
+    if (asks.empty()) return prices;
     std::string request;
     for (const Ask& a : asks) request += "last " + std::to_string(a.exchange) + " " + a.code + "\n";
+    // One answer line per request, in order: "<exchange> <code> <price> <decimals>".
+    round(request, asks.size(), [&](std::size_t i, const std::string& line) {
+        std::istringstream words(line);
+        int exchange = -1, decimals = -1;
+        std::string code;
+        long long price = -1;
+        if (words >> exchange >> code >> price >> decimals && exchange == asks[i].exchange && code == asks[i].code &&
+            price >= 0 && decimals >= 0 && decimals <= 9)
+            prices[i] = static_cast<double>(price) / std::pow(10.0, decimals);
+    });
+    return prices;
+}
+
+std::optional<QuoteTap::ClockReading> QuoteTap::clock() {
+    // The answer: "clock <milliseconds since 1970> <speed>".
+    std::optional<ClockReading> reading;
+    round("clock\n", 1, [&](std::size_t, const std::string& line) {
+        std::istringstream words(line);
+        std::string word;
+        ClockReading r;
+        if (words >> word >> r.ms >> r.speed && word == "clock" && r.ms > 0 && r.speed >= 0) reading = r;
+    });
+    return reading;
+}
+
+bool QuoteTap::round(const std::string& request, std::size_t lines,
+                     const std::function<void(std::size_t, const std::string&)>& take) {
+    if (!connect()) return false;
     for (std::size_t sent = 0; sent < request.size();) {
         const ssize_t n = ::send(fd_, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) {
             close();
-            return prices;
+            return false;
         }
         sent += static_cast<std::size_t>(n);
     }
-    // One answer line per request, in order: "<exchange> <code> <price> <decimals>".
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs_);
     std::string input;
     std::size_t answered = 0;
-    while (answered < asks.size()) {
+    while (answered < lines) {
         std::size_t nl;
-        while (answered < asks.size() && (nl = input.find('\n')) != std::string::npos) {
-            std::istringstream words(input.substr(0, nl));
+        while (answered < lines && (nl = input.find('\n')) != std::string::npos) {
+            take(answered++, input.substr(0, nl));
             input.erase(0, nl + 1);
-            int exchange = -1, decimals = -1;
-            std::string code;
-            long long price = -1;
-            const Ask& ask = asks[answered++];
-            if (words >> exchange >> code >> price >> decimals && exchange == ask.exchange && code == ask.code &&
-                price >= 0 && decimals >= 0 && decimals <= 9)
-                prices[answered - 1] = static_cast<double>(price) / std::pow(10.0, decimals);
         }
-        if (answered == asks.size()) break;
+        if (answered == lines) break;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         pollfd p{fd_, POLLIN, 0};
         char buffer[4096];
@@ -75,11 +95,11 @@ std::vector<std::optional<double>> QuoteTap::last(const std::vector<Ask>& asks) 
         if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0 ||
             (n = ::recv(fd_, buffer, sizeof buffer, 0)) <= 0) {
             close(); // answers still on their way would be taken for the next round's
-            break;
+            return false;
         }
         input.append(buffer, static_cast<std::size_t>(n));
     }
-    return prices;
+    return true;
 }
 
 } // namespace ordersim

@@ -28,23 +28,11 @@ int64_t nowMs() {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void localDateTime(int& date, int& time) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-    time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
-}
+int secondsOfDay(int hhmmss) { return hhmmss / 10000 * 3600 + hhmmss / 100 % 100 * 60 + hhmmss % 100; }
 
-int secondsOfDay() {
-    int date = 0, time = 0;
-    localDateTime(date, time);
-    return time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100;
-}
-
-std::string frameOf(std::string body) {
+std::string frameOf(std::string body, int hhmmss) {
     std::string frame;
-    brokel::wire::buildFrame(body, secondsOfDay(), nullptr, frame);
+    brokel::wire::buildFrame(body, secondsOfDay(hhmmss), nullptr, frame);
     return frame;
 }
 
@@ -93,7 +81,7 @@ std::vector<std::string_view> damageNames() {
 }
 
 std::string damagedFrame(Damage kind, int date, int time) {
-    std::string frame = frameOf(heartbeatText(date, time));
+    std::string frame = frameOf(heartbeatText(date, time), time);
     switch (kind) {
     case Damage::Checksum: {
         const std::size_t at = frame.size() - 4;
@@ -115,10 +103,10 @@ std::string damagedFrame(Damage kind, int date, int time) {
         refreshChecksum(frame);
         break;
     case Damage::TagPastTable:
-        frame = frameOf("1=8;2=8;900=1;" + heartbeatText(date, time).substr(8));
+        frame = frameOf("1=8;2=8;900=1;" + heartbeatText(date, time).substr(8), time);
         break;
     case Damage::CountPastData:
-        frame = frameOf("1=2;2=29;261=500;26=abc;");
+        frame = frameOf("1=2;2=29;261=500;26=abc;", time);
         break;
     case Damage::OverLong:
         // Longer than any receive buffer: a reader must refuse it, not write past its buffer.
@@ -138,7 +126,10 @@ struct OrderSimServer::Connection {
 
 OrderSimServer::OrderSimServer(SimOptions options) : options_(std::move(options)), feed_(options_.seed) {
     if (options_.password.empty()) options_.password = passwordFromEnvironment();
-    if (options_.quotePort != 0) feed_.follow(std::make_unique<QuoteTap>(options_.quotePort));
+    if (options_.quotePort != 0) {
+        feed_.follow(std::make_unique<QuoteTap>(options_.quotePort));
+        time_.follow(std::make_unique<QuoteTap>(options_.quotePort));
+    }
 }
 
 OrderSimServer::~OrderSimServer() { stop(); }
@@ -224,16 +215,16 @@ void OrderSimServer::stall(int ms) {
 
 void OrderSimServer::sendDamaged(Damage kind) {
     int date = 0, time = 0;
-    localDateTime(date, time);
+    time_.dateTime(date, time);
     post([this, frame = damagedFrame(kind, date, time)] { broadcast(frame); });
 }
 
 void OrderSimServer::sendHeartbeat() {
-    post([this] { broadcast(frameOf(heartbeatBody())); });
+    post([this] { broadcast(framed(heartbeatBody())); });
 }
 
 void OrderSimServer::sendBody(std::string body) {
-    post([this, body = std::move(body)] { broadcast(frameOf(body)); });
+    post([this, body = std::move(body)] { broadcast(framed(body)); });
 }
 
 void OrderSimServer::sendRaw(std::string bytes) {
@@ -277,7 +268,7 @@ bool OrderSimServer::waitForBody(const std::function<bool(const std::string&)>& 
 
 std::string OrderSimServer::heartbeatBody() const {
     int date = 0, time = 0;
-    localDateTime(date, time);
+    time_.dateTime(date, time);
     return heartbeatText(date, time) + "263=" + options_.hostName + ";";
 }
 
@@ -285,7 +276,13 @@ void OrderSimServer::broadcast(const std::string& bytes) {
     for (auto& [fd, c] : open_) c->out.append(bytes);
 }
 
-void OrderSimServer::queueBody(Connection& c, std::string body) { c.out.append(frameOf(std::move(body))); }
+void OrderSimServer::queueBody(Connection& c, std::string body) { c.out.append(framed(std::move(body))); }
+
+std::string OrderSimServer::framed(std::string body) const {
+    int date = 0, time = 0;
+    time_.dateTime(date, time);
+    return frameOf(std::move(body), time);
+}
 
 void OrderSimServer::close(Connection& c) {
     const int fd = c.fd;
@@ -386,30 +383,33 @@ OrderSimServer::Connection* OrderSimServer::connectionOf(const OrderAccount& acc
     return nullptr;
 }
 
-std::string OrderSimServer::stamp() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    int64_t ms = duration_cast<milliseconds>(now.time_since_epoch()).count();
-    if (ms <= lastStamp_) ms = lastStamp_ + 1;
+void OrderSimServer::stamp(Report& report) {
+    int64_t ms = time_.nowMs();
+    // Strictly later than the last report; a clock that went back by more than a minute began
+    // its session again and is followed.
+    if (ms <= lastStamp_ && lastStamp_ - ms < kSessionLapMs) ms = lastStamp_ + 1;
+    // A fill's time goes out in hundredths of a second: it falls on one, so that it never reads
+    // earlier than the report of the order it fills.
+    if (report.kind == Report::Kind::Deal) ms = (ms + 9) / 10 * 10;
     lastStamp_ = ms;
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm local{};
-    localtime_r(&seconds, &local);
+    int date = 0, time = 0;
+    MarketTime::dateTimeOf(ms, date, time);
     char text[16];
-    std::snprintf(text, sizeof text, "%02d%02d%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return text;
+    std::snprintf(text, sizeof text, "%06d.%03d", time, static_cast<int>(ms % 1000));
+    report.stamp = text;
+    const auto it = history_.find(report.order.keyNo);
+    report.entered = it != history_.end() && !it->second.empty() ? it->second.front().entered : report.stamp;
 }
 
 void OrderSimServer::send(Connection& c, const Report& report, bool history) {
     int date = 0, time = 0;
-    localDateTime(date, time);
+    time_.dateTime(date, time);
     queueBody(c, report.kind == Report::Kind::Deal ? dealReportBody(report, date, report.stamp, history)
                                                    : orderReportBody(report, date, report.stamp, history));
 }
 
 void OrderSimServer::deliver(Report report) {
-    report.stamp = stamp();
+    stamp(report);
     if (report.ok && !report.order.keyNo.empty()) history_[report.order.keyNo].push_back(report);
     if (Connection* c = connectionOf(report.order.request.account)) send(*c, report, false);
     // Without a link the account learns of it from the reports query after its next login.
@@ -431,7 +431,7 @@ void OrderSimServer::answerHistory(Connection& c, const brokel::wire::TagTable& 
     if (it == history_.end()) return;
     const bool fills = tags.number(2) == 21;
     int date = 0, time = 0;
-    localDateTime(date, time);
+    time_.dateTime(date, time);
     for (const Report& r : it->second) {
         const OrderAccount& owner = r.order.request.account;
         if (owner.branch != account.branch || owner.account != account.account) return;
@@ -534,7 +534,7 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report.order.request = newOrderOf(tags);
         report.order.keyNo = tags.text(9);
         report.message = "Order refused: the account is not logged in.";
-        report.stamp = stamp();
+        stamp(report);
         send(c, report, false);
         return;
     }
@@ -559,7 +559,7 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         report.order.request = newOrderOf(tags);
         report.order.keyNo = tags.text(9);
     }
-    report.stamp = stamp();
+    stamp(report);
     if (report.ok) history_[report.order.keyNo].push_back(report);
     send(c, report, false);
     if (report.ok && action == 'I') {
@@ -568,7 +568,7 @@ void OrderSimServer::answerOrder(Connection& c, const brokel::wire::TagTable& ta
         const BookOrder* placed = book_.find(report.order.keyNo);
         if (placed && placed->working() && OrderBook::Immediate(placed->request)) {
             Report expired = book_.cancel(account, report.order.keyNo);
-            expired.stamp = stamp();
+            stamp(expired);
             if (expired.ok) history_[expired.order.keyNo].push_back(expired);
             send(c, expired, false);
         }
@@ -590,7 +590,7 @@ void OrderSimServer::run() {
         if (stalled || stopping_) continue;
         if (nextHeartbeat_ && nowMs() >= nextHeartbeat_) {
             nextHeartbeat_ = nowMs() + options_.heartbeatMs;
-            broadcast(frameOf(heartbeatBody()));
+            broadcast(framed(heartbeatBody()));
         }
         if (nextMatch_ && nowMs() >= nextMatch_) {
             nextMatch_ = nowMs() + options_.matchMs;

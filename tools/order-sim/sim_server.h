@@ -7,6 +7,7 @@
 
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
+#include "market_time.h"
 #include "order_book.h"
 #include "price_feed.h"
 #include "reference_feed.h"
@@ -108,8 +109,11 @@ private:
     void answerReports(Connection& c, const brokel::wire::TagTable& body);
     void answerPositions(Connection& c, const brokel::wire::TagTable& body);
     void answerHistory(Connection& c, const brokel::wire::TagTable& body);
-    // The time of a report, "HHMMSS.mmm", never the same twice.
-    std::string stamp();
+    // Stamps a report with the market's time, "HHMMSS.mmm", never the same twice, and with the
+    // time its order was entered.
+    void stamp(Report& report);
+    // A plain body framed at the market's time of day.
+    std::string framed(std::string body) const;
     Connection* connectionOf(const OrderAccount& account);
     void queueBody(Connection& c, std::string body);
     void broadcast(const std::string& bytes);
@@ -138,7 +142,9 @@ private:
     int64_t nextHeartbeat_ = 0;
     int64_t nextMatch_ = 0;
     std::map<std::string, std::vector<Report>> history_; // the reports of each order, as sent
+    static constexpr int64_t kSessionLapMs = 60 * 1000;
     int64_t lastStamp_ = 0;
+    mutable MarketTime time_;
     std::optional<std::string> nextOrderError_;
     RiskValues riskAnswer_;
     PriceFeed feed_;

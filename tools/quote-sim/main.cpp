@@ -253,7 +253,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QuoteServer::report("port " + QByteArray::number(server.port()));
-    PriceService prices(stream);
+    PriceService prices(stream, server.clock());
     if (pricePort >= 0) {
         if (!prices.listen(quint16(pricePort))) {
             std::fprintf(stderr, "quote-sim: cannot listen on port %d for prices\n", pricePort);

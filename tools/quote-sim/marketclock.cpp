@@ -40,11 +40,19 @@ void MarketClock::setSpeed(double marketSecondsPerSecond)
 
 int64_t MarketClock::now() const
 {
-    const int64_t t = base_ + static_cast<int64_t>(std::floor(double(wall_.elapsed()) * speed_ / 1000.0));
-    if (!session_ || t - midnight_ < kClosing)
+    // Whole seconds, rounded down as the milliseconds are (never negative here).
+    return nowMs() / 1000;
+}
+
+int64_t MarketClock::nowMs() const
+{
+    const int64_t t = base_ * 1000 + static_cast<int64_t>(std::floor(double(wall_.elapsed()) * speed_));
+    const int64_t midnight = midnight_ * 1000;
+    if (!session_ || t - midnight < int64_t(kClosing) * 1000)
         return t;
     // Past the close the session starts again at the open, on the same day.
-    return midnight_ + kOpening + (t - midnight_ - kOpening) % (kClosing - kOpening);
+    const int64_t open = midnight + int64_t(kOpening) * 1000;
+    return open + (t - open) % (int64_t(kClosing - kOpening) * 1000);
 }
 
 void MarketClock::keepInSession()

@@ -32,6 +32,8 @@ public:
 
     // Seconds since 1970 (local date and time of the market).
     int64_t now() const;
+    // The same in milliseconds: the demo order server stamps its reports with it.
+    int64_t nowMs() const;
     // The time of day as hhmmss and the date as yyyymmdd.
     uint32_t hhmmss() const;
     uint32_t yyyymmdd() const;

@@ -1,5 +1,6 @@
 #include "priceservice.h"
 
+#include "marketclock.h"
 #include "quotestream.h"
 
 #include <QTcpSocket>
@@ -23,7 +24,7 @@ bool plainCode(const QByteArray& code)
 
 } // namespace
 
-PriceService::PriceService(QuoteStream& stream) : stream_(stream)
+PriceService::PriceService(QuoteStream& stream, const MarketClock& clock) : stream_(stream), clock_(clock)
 {
     connect(&server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
@@ -47,6 +48,8 @@ bool PriceService::listen(quint16 port)
 
 QByteArray PriceService::answer(const QByteArray& line)
 {
+    if (line == "clock")
+        return "clock " + QByteArray::number(clock_.nowMs()) + ' ' + QByteArray::number(clock_.speed());
     const QList<QByteArray> words = line.split(' ');
     bool ok = false;
     const int exchange = words.value(1).toInt(&ok);

@@ -4,7 +4,9 @@
 // is answered with "<exchange> <code> <price> <decimals>", the price as the quotes carry it (an
 // integer, `decimals` digits after the point); a line it cannot read with "error <line>". A code
 // is letters, digits and '.', '-' or '_', at most 31 characters; a line longer than 80 bytes
-// closes the link.
+// closes the link. The line "clock" is answered with "clock <milliseconds> <speed>": the market
+// clock's local date and time as milliseconds since 1970 and its pace, so that the order server
+// keeps the quotes' time of day.
 
 #include <QByteArray>
 #include <QTcpServer>
@@ -13,11 +15,12 @@
 
 namespace quotesim {
 
+class MarketClock;
 class QuoteStream;
 
 class PriceService : public QObject {
 public:
-    explicit PriceService(QuoteStream& stream);
+    PriceService(QuoteStream& stream, const MarketClock& clock);
 
     bool listen(quint16 port); // on 127.0.0.1; 0 picks a free port
     quint16 port() const { return server_.serverPort(); }
@@ -27,6 +30,7 @@ public:
 
 private:
     QuoteStream& stream_;
+    const MarketClock& clock_;
     QTcpServer server_;
 };
 

@@ -338,7 +338,9 @@ void Dlg_ZoomOut::openSettings()
 void Dlg_ZoomOut::recover()
 {
     easy_.SaveColFont(skinFile(true));
-    frame_.OnCommand(ID_SHOW_MAIN);
+    // The main window's command toggles it: one already on screen stays.
+    if (!frame_.isVisible())
+        frame_.OnCommand(ID_SHOW_MAIN);
 }
 
 void Dlg_ZoomOut::placeOrderBar()
@@ -398,6 +400,14 @@ void Dlg_ZoomOut::hideEvent(QHideEvent* event)
     // Closed or toggled off (not minimised by the desktop): the main window may be the way back.
     if (!event->spontaneous())
         frame_.compactWindowHidden();
+}
+
+// Closing the compact window is the way back too, with a tray or without one.
+void Dlg_ZoomOut::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        recover();
 }
 
 void Dlg_ZoomOut::resizeEvent(QResizeEvent* event)

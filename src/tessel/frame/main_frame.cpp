@@ -247,8 +247,9 @@ bool CMainFrame::buildStatusBar()
     statusBar_->AddPaneColor(3, face, face, text);
     statusBar_->AddPaneColor(4, face, face, text);
     statusBar_->SetPaneText(4, q(msgText_.GetText(MSG_SUPPLIER)));
-    // Without the trading control nothing would ever write the trading pane; with it, the pane
-    // says the link is down (it is red) until the first trading login.
+    // The two link panes say the links are down (they are red) until the first login; without
+    // the trading control nothing would ever write the trading pane.
+    statusBar_->SetPaneText(0, q(msgText_.GetText(MSG_QUOTE_DISCONNECT)));
     statusBar_->SetPaneText(1, q(msgText_.GetText(orderOff_ ? MSG_ORDER_OFF : MSG_ORDER_DISCONNECT)));
     // The bar is at least as wide as all panes at their least widths.
     statusBar_->setMinimumWidth(statusBar_->sizeHint().width());

@@ -384,6 +384,7 @@ private:
     quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Dlg_ZoomOut* zoomOutDlg_ = nullptr;
+    Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
     Dlg_Det* clickBar_ = nullptr;   // the compact window's click-order bar
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     QPointer<QDialog> radarMsgDlg_;   // the alert message window

@@ -157,18 +157,22 @@ bool CMainFrame::trayAvailable() const
     return systemTrayAvailable ? systemTrayAvailable() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
+// Hidden without being minimised first: a desktop that iconifies a window it is asked to map
+// minimised keeps it unmapped when nothing on it can restore an icon, and one that withdraws it
+// drops its maximised state. The state is kept here, not asked of the desktop on the way back.
 void CMainFrame::hideMainWindow()
 {
-    showMinimized();
+    stateBeforeHiding_ = windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     hide();
 }
 
-// Shown as it was before it went: a maximised window comes back maximised.
+// Shown as it was before it went: a maximised window comes back maximised, never mapped iconic.
 void CMainFrame::restoreMainWindow()
 {
+    setWindowState(stateBeforeHiding_);
     show();
-    setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
+    activateWindow();
 }
 
 void CMainFrame::updateTrayChecks()

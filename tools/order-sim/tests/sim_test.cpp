@@ -1,6 +1,7 @@
 // The demo order server over loopback, spoken to by a bare client of the wire format.
 #include "brokel/wire/frame.h"
 #include "brokel/wire/tag_table.h"
+#include "price_lines.h"
 #include "reference_feed.h"
 #include "sim_server.h"
 
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 
 using namespace ordersim;
@@ -205,9 +207,10 @@ TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
     EXPECT_EQ(refused["26"], "Order refused: the account is not logged in.");
 }
 
-// The fill time in the protocol's form: tag 39 in hundredths of a second, the report's own time
-// (tag 20, "HHMMSS.mmm") cut to them; a foreign fill also in seconds in tag 391. The exchange
-// states carry today's date; the positions the average fill price of each side (64=5).
+// The fill time in the protocol's form: tag 39 in hundredths of a second, never before the
+// order's send; the fill's input time (tag 20, "HHMMSS.mmm") and order time (tag 22, "HHMMSS")
+// are the order's; a foreign fill also in seconds in tag 391. The exchange states carry today's
+// date; the positions the average fill price of each side (64=5).
 TEST_F(SimTest, DealTimesDatesAndCostsAreInTheProtocolsForm) {
     client->send("1=9;2=1;48= ;28=A123456789;47=demo1234;");
     const std::string today = std::to_string(TradingDate());
@@ -233,12 +236,16 @@ TEST_F(SimTest, DealTimesDatesAndCostsAreInTheProtocolsForm) {
         SCOPED_TRACE(c.symbol);
         sim.setPrice(c.symbol, 105.5);
         client->send(c.order);
-        ASSERT_NE(client->next("1=1;2=1;"), "");
+        auto sent = fields(client->next("1=1;2=1;"));
         auto deal = fields(client->next("1=1;2=2;"));
-        const std::string time = deal["20"];
+        const std::string time = sent["20"];
         ASSERT_EQ(time.size(), 10u) << time;
-        EXPECT_EQ(deal["39"], time.substr(0, 6) + time.substr(7, 2));
-        EXPECT_EQ(deal.count("391") ? deal["391"] : "none", c.foreign ? time.substr(0, 6) : "none");
+        EXPECT_EQ(sent["22"], time.substr(0, 6));
+        EXPECT_EQ(deal["20"], time);
+        EXPECT_EQ(deal["22"], time.substr(0, 6));
+        ASSERT_EQ(deal["39"].size(), 8u);
+        EXPECT_GE(std::stoll(deal["39"]) * 10, std::stoll(time.substr(0, 6) + time.substr(7, 3))) << "filled before sent";
+        EXPECT_EQ(deal.count("391") ? deal["391"] : "none", c.foreign ? deal["39"].substr(0, 6) : "none");
         EXPECT_EQ(deal["21"], today);
 
         client->send(c.positions);
@@ -361,4 +368,46 @@ TEST_F(SimTest, ATwoLegOrderIsReportedAndFilledWithItsSecondLeg) {
     auto single = fields(client->next("1=1;2=1;"));
     EXPECT_EQ(single["24"], "Y");
     EXPECT_EQ(single.count("102") + single.count("103"), 0u);
+}
+
+// Beside the demo quote server the order server keeps the quote server's market clock, not the
+// computer's: the reports, the fills and the heartbeats carry the quotes' date and time of day.
+TEST(SimClock, ReportsFillsAndHeartbeatsCarryTheQuoteServersMarketClock) {
+    // 12:34:56.789 on 16 December 2026, a clock standing still.
+    std::tm market{};
+    market.tm_year = 2026 - 1900;
+    market.tm_mon = 11;
+    market.tm_mday = 16;
+    market.tm_hour = 12;
+    market.tm_min = 34;
+    market.tm_sec = 56;
+    market.tm_isdst = -1;
+    const long long ms = static_cast<long long>(std::mktime(&market)) * 1000 + 789;
+    PriceLines quotes({{"clock", "clock " + std::to_string(ms) + " 0"}, {"last 1 2330", "1 2330 59000 2"}});
+    SimOptions o;
+    o.password = "demo1234";
+    o.heartbeatMs = 0;
+    o.matchMs = 0;
+    o.quotePort = quotes.port;
+    OrderSimServer sim(o);
+    WireClient client(sim.start());
+    ASSERT_TRUE(client.connected);
+    client.send("1=9;2=1;48=T;4=9A95;5=0012345;47=demo1234;97=v;123=GZ;96=x;190=0:0:0:0;");
+    ASSERT_NE(client.next("1=9;2=1;59=1;"), "");
+
+    client.send("1=1;2=1;4=9A95;5=0012345;48=T;6=I;11=0;12=C;13=2330;14=1;16=S0;17=B;51=1;52=0;181=MKT;");
+    auto sent = fields(client.next("1=1;2=1;"));
+    auto deal = fields(client.next("1=1;2=2;"));
+    EXPECT_EQ(sent["19"], "20261216");
+    EXPECT_EQ(sent["20"].substr(0, 6), "123456");
+    EXPECT_EQ(sent["22"], "123456");
+    EXPECT_EQ(deal["19"], "20261216");
+    EXPECT_EQ(deal["20"], sent["20"]);
+    EXPECT_EQ(deal["39"].substr(0, 6), "123456");
+    EXPECT_GE(std::stoll(deal["39"]) * 10, std::stoll(sent["20"].substr(0, 6) + sent["20"].substr(7, 3)));
+
+    sim.sendHeartbeat();
+    auto beat = fields(client.next("1=8;2=8;"));
+    EXPECT_EQ(beat["19"], "20261216");
+    EXPECT_EQ(beat["20"], "123456");
 }

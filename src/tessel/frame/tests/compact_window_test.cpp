@@ -252,6 +252,72 @@ TEST_F(CompactWindowTest, AHiddenMainWindowAlwaysLeavesAWayBack)
     EXPECT_TRUE(boxes.calls().empty());
 }
 
+// After Alt+Z the desktop may tell the hidden main window's state as it likes: one window
+// manager drops "maximised" when it withdraws a window, another keeps it iconic. "Recovery"
+// (Alt+X) and closing the compact window, with a tray or without, bring the main window back on
+// screen as it was: maximised, and never mapped as an icon that nothing on the desktop restores.
+TEST_F(CompactWindowTest, RecoveryAndClosingTheCompactWindowBringTheMainWindowBackAsItWas)
+{
+    ASSERT_TRUE(startLoggedIn());
+    bool tray = false;
+    frame->systemTrayAvailable = [&tray] { return tray; };
+    frame->showMaximized();
+    ASSERT_TRUE(pump([this] { return frame->isVisible(); }));
+
+    // The states the main window has each time it is shown: minimised there means iconic.
+    struct ShowStates : QObject {
+        std::vector<Qt::WindowStates> seen;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show)
+                seen.push_back(static_cast<QWindow*>(o)->windowStates());
+            return false;
+        }
+    } shows;
+    frame->windowHandle()->installEventFilter(&shows);
+
+    const struct {
+        const char* desktop;
+        Qt::WindowStates reported;   // what the desktop says of the withdrawn window
+        bool tray;
+        bool close;                  // closes the compact window instead of "Recovery"
+    } cases[] = {
+        {"drops maximised, no tray, Recovery", Qt::WindowNoState, false, false},
+        {"drops maximised, no tray, closed", Qt::WindowNoState, false, true},
+        {"keeps it iconic, no tray, Recovery", Qt::WindowMinimized, false, false},
+        {"keeps it iconic, no tray, closed", Qt::WindowMinimized, false, true},
+        {"keeps it iconic, a tray, closed", Qt::WindowMinimized, true, true},
+        {"drops maximised, a tray, Recovery", Qt::WindowNoState, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.desktop);
+        tray = c.tray;
+        frame->OnCommand(ID_SHOW_COMPACT);
+        ASSERT_TRUE(compact()->isVisible());
+        ASSERT_FALSE(frame->isVisible());
+        frame->windowHandle()->setWindowStates(c.reported);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+
+        shows.seen.clear();
+        if (c.close)
+            compact()->close();
+        else
+            compact()->OnCommand(Dlg_ZoomOut::ID_RECOVERY);
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_FALSE(compact()->isVisible());
+        EXPECT_TRUE(frame->isMaximized());
+        EXPECT_FALSE(frame->isMinimized());
+        ASSERT_FALSE(shows.seen.empty());
+        EXPECT_FALSE(shows.seen.front() & Qt::WindowMinimized) << "mapped as an icon";
+    }
+    frame->windowHandle()->removeEventFilter(&shows);
+    const char* scratch = std::getenv("TESSEL_TEST_SCRATCH");
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(scratch) + "/main_window_after_recovery.png"));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST_F(CompactWindowTest, OnlyTheFramesWatchListRecordsReloadTheBoard)
 {
     ASSERT_TRUE(startLoggedIn());

@@ -51,6 +51,10 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
         EXPECT_EQ(bar->CommandToIndex(ids[i]), i);
     EXPECT_EQ(f.paneText(PANE_SUPPLIER), QStringLiteral("Supplier：Haldmere"));
     EXPECT_EQ(bar->FindPaneColor(0)->bottomColor, kRed);
+    // Before the login the red quote pane says the link is down.
+    EXPECT_EQ(f.paneText(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
+    f.resize(1280, 800);
+    EXPECT_TRUE(bar->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/status_panes_before_login.png"));
 
     EXPECT_EQ(f.treeBar()->windowTitle(), QStringLiteral("Catalog"));
     EXPECT_EQ(f.listBar()->windowTitle(), QStringLiteral("List"));

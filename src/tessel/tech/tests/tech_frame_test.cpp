@@ -214,4 +214,16 @@ TEST_F(TechTest, AChartWindowShowsItsKLineChartOverIndicatorChartsAndItsPeriodBu
     ASSERT_TRUE(loaded(klines[0]));
     advance(200);
     EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/tech_window_charts.png"));
+
+    // One click on "m1" is enough: the K-line shows one-minute bars of the day once they came.
+    auto* aux = dynamic_cast<plotrix::BarChartAux*>(klines[0]->aux());
+    ASSERT_NE(aux, nullptr);
+    w->funcBar().toolBar(ChartFuncBar::PeriodBar)->commandTriggered(50037);
+    EXPECT_EQ(klines[0]->period().cycle, kCycleMinute);
+    EXPECT_EQ(klines[0]->period().sub, 1);
+    ASSERT_TRUE(pump([aux] { return aux->series().cycle() == plotrix::BarSeries::MinuteCycle && aux->series().count() > 1; }));
+    EXPECT_EQ(aux->series().gap(), 1);
+    EXPECT_EQ(aux->series().barStart(aux->series().count() - 1) - aux->series().barStart(aux->series().count() - 2), 60);
+    advance(200);
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/tech_window_m1.png"));
 }
