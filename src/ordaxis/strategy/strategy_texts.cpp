@@ -1,6 +1,7 @@
 // The strategy window's two text tables: the 95 texts of its controls and messages, and the 42
-// texts of its daily log (English only for the range-market name: an English log line holds
-// its time alone).
+// texts of its daily log. The log's English texts use the words the order windows use for the
+// same terms (Trade Kind, Order No, Order ID, B/S, Touch, Stop/Profit, Trailing Stop), so an
+// English log tells what happened as the Chinese one does.
 #include "ordaxis/strategy/strategy_texts.h"
 
 #include "basic/langtext_rows.h"
@@ -113,48 +114,48 @@ constexpr KtTextRow kUiTexts[] = {
 static_assert(std::size(kUiTexts) == kStrategyTextCount);
 
 constexpr KtTextRow kLogTexts[] = {
-    {u"", u"####################<视窗开启>####################", u"####################<視窗開啟>####################"}, // 0
-    {u"", u"<切换账号><%s>", u"<切換賬號><%s>"}, // 1
-    {u"", u"<切换商品><mExch = %d,Symbol = %s>", u"<切換商品><mExch = %d,Symbol = %s>"}, // 2
-    {u"", u"<切换策略><%s => %s>", u"<切換策略><%s => %s>"}, // 3
-    {u"", u"<全部买策略取消>", u"<全部買策略取消>"}, // 4
-    {u"", u"<全部卖策略取消>", u"<全部賣策略取消>"}, // 5
-    {u"", u"<全部策略取消>", u"<全部策略取消>"}, // 6
-    {u"", u"<开始>", u"<開始>"}, // 7
-    {u"", u"<结束>", u"<結束>"}, // 8
-    {u"", u"<新增洗价策略>", u"<新增洗價策略>"}, // 9
-    {u"", u"<策略：OCO><条件一><策略编号：%s><仓别：%s，数量：%d><当成交价%s %.4f 执行 %c>", u"<策略：OCO><條件一><策略編號：%s><倉別：%s，數量：%d><當成交價%s %.4f 執行 %c>"}, // 10
-    {u"", u"<策略：停利停损><策略编号：%s><仓别：%s，数量：%d，价格：%.4f，买卖：%c，停损档位：%d，停利档位：%d>", u"<策略：停利停損><策略編號：%s><倉別：%s，數量：%d，價格：%.4f，買賣：%c，停損檔位：%d，停利檔位：%d>"}, // 11
-    {u"", u"<策略：移动停损><策略编号：%s><仓别：%s，数量：%d，价格：%.4f，买卖：%c,停损档位：%d>", u"<策略：移動停損><策略編號：%s><倉別：%s，數量：%d，價格：%.4f，買賣：%c，停損檔位：%d>"}, // 12
-    {u"", u"<策略：停利停损><策略编号：%s><仓别：%s，数量：%d，委托单号：%s，成交价格：%s><当成交价%s %.4f 执行 %c，停损档位：%d，停利档位：%d>", u"<策略：停利停損><策略編號：%s><倉別：%s，數量：%d，委託單號：%s，成交價格：%s><當成交價%s %.4f 執行 %c，停損檔位：%d，停利檔位：%d>"}, // 13
-    {u"", u"<策略：移动停损><策略编号：%s><仓别：%s，数量：%d，委托单号：%s，成交价格：%s><当成交价%s %.4f 执行 %c,停损档位：%d>", u"<策略：移動停損><策略編號：%s><倉別：%s，數量：%d，委託單號：%s，成交價格：%s><當成交價%s %.4f 執行 %c，停損檔位：%d>"}, // 14
-    {u"", u"<策略编号：%s>", u"<策略編號：%s>"}, // 15
-    {u"", u"<视窗即将关闭，删除洗价物件>", u"<視窗即將關閉，刪除洗價物件>"}, // 16
-    {u"", u"<策略：触价><仓别：%s，数量：%d><当成交价%s %.4f 执行 %c>", u"<策略：觸價><倉別：%s，數量：%d><當成交價%s %.4f 執行 %c>"}, // 17
-    {u"", u"<策略：OCO><条件二><策略编号：%s><仓别：%s，数量：%d><当成交价%s %.4f 执行 %c>", u"<策略：OCO><條件二><策略編號：%s><倉別：%s，數量：%d><當成交價%s %.4f 執行 %c>"}, // 18
-    {u"", u"<策略条件达成>", u"<策略條件達成>"}, // 19
-    {u"", u"<策略：触价><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：觸價><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 20
-    {u"", u"<策略：OCO><策略编号：%s><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：OCO><策略編號：%s><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 21
-    {u"", u"<策略：停损停利><策略编号：%s><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：停損停利><策略編號：%s><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 22
-    {u"", u"<策略：移动停损><策略编号：%s><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：移動停損><策略編號：%s><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 23
-    {u"", u"<清除所有洗价设定>", u"<清除所有洗價設定>"}, // 24
-    {u"", u"<全部删除停损单设定>", u"<全部刪除停損單設定>"}, // 25
-    {u"", u"<删除洗价设定><过滤条件：%s，买卖:%s，价格:%s>", u"<刪除洗價設定><過濾條件：%s，買賣:%s，價格:%s>"}, // 26
-    {u"", u"<删除洗价设定><删除结束>", u"<刪除洗價設定><刪除結束>"}, // 27
-    {u"", u"<删除洗价设定><符合删除设定><策略：%s><仓别：%s，数量：%d，买卖：%s>", u"<刪除洗價設定><符合刪除設定><策略：%s><倉別：%s，數量：%d，買賣：%s>"}, // 28
-    {u"", u"<删除洗价设定><符合删除设定><洗价状态：%s><策略：%s><策略编号：%s><仓别：%s，数量：%d，买卖：%s>", u"<刪除洗價設定><符合刪除設定><洗價狀態：%s><策略：%s><策略編號：%s><倉別：%s，數量：%d，買賣：%s>"}, // 29
-    {u"", u"<删除洗价设定><符合删除设定><洗价状态：%s><策略：%s><策略编号：%s><仓别：%s，数量：%d，买卖：%s，停损档位：%d，停利档位：%d><电子单号：%s,委托书号：%s>", u"<刪除洗價設定><符合刪除設定><洗價狀態：%s><策略：%s><策略編號：%s><倉別：%s，數量：%d，買賣：%s，停損檔位：%d，停利檔位：%d><電子單號：%s,委託書號：%s>"}, // 30
+    {u"####################<Window opened>####################", u"####################<视窗开启>####################", u"####################<視窗開啟>####################"}, // 0
+    {u"<Account switched><%s>", u"<切换账号><%s>", u"<切換賬號><%s>"}, // 1
+    {u"<Commodity switched><mExch = %d,Symbol = %s>", u"<切换商品><mExch = %d,Symbol = %s>", u"<切換商品><mExch = %d,Symbol = %s>"}, // 2
+    {u"<Strategy switched><%s => %s>", u"<切换策略><%s => %s>", u"<切換策略><%s => %s>"}, // 3
+    {u"<All buy strategies cancelled>", u"<全部买策略取消>", u"<全部買策略取消>"}, // 4
+    {u"<All sell strategies cancelled>", u"<全部卖策略取消>", u"<全部賣策略取消>"}, // 5
+    {u"<All strategies cancelled>", u"<全部策略取消>", u"<全部策略取消>"}, // 6
+    {u"<Start>", u"<开始>", u"<開始>"}, // 7
+    {u"<End>", u"<结束>", u"<結束>"}, // 8
+    {u"<Strategy added>", u"<新增洗价策略>", u"<新增洗價策略>"}, // 9
+    {u"<Strategy: OCO><Condition 1><Strategy No: %s><Trade Kind: %s, Quantity: %d><When Last %s %.4f do %c>", u"<策略：OCO><条件一><策略编号：%s><仓别：%s，数量：%d><当成交价%s %.4f 执行 %c>", u"<策略：OCO><條件一><策略編號：%s><倉別：%s，數量：%d><當成交價%s %.4f 執行 %c>"}, // 10
+    {u"<Strategy: Stop/Profit><Strategy No: %s><Trade Kind: %s, Quantity: %d, Price: %.4f, B/S: %c, Stop steps: %d, Profit steps: %d>", u"<策略：停利停损><策略编号：%s><仓别：%s，数量：%d，价格：%.4f，买卖：%c，停损档位：%d，停利档位：%d>", u"<策略：停利停損><策略編號：%s><倉別：%s，數量：%d，價格：%.4f，買賣：%c，停損檔位：%d，停利檔位：%d>"}, // 11
+    {u"<Strategy: Trailing Stop><Strategy No: %s><Trade Kind: %s, Quantity: %d, Price: %.4f, B/S: %c, Stop steps: %d>", u"<策略：移动停损><策略编号：%s><仓别：%s，数量：%d，价格：%.4f，买卖：%c,停损档位：%d>", u"<策略：移動停損><策略編號：%s><倉別：%s，數量：%d，價格：%.4f，買賣：%c，停損檔位：%d>"}, // 12
+    {u"<Strategy: Stop/Profit><Strategy No: %s><Trade Kind: %s, Quantity: %d, Order No: %s, Fill price: %s><When Last %s %.4f do %c, Stop steps: %d, Profit steps: %d>", u"<策略：停利停损><策略编号：%s><仓别：%s，数量：%d，委托单号：%s，成交价格：%s><当成交价%s %.4f 执行 %c，停损档位：%d，停利档位：%d>", u"<策略：停利停損><策略編號：%s><倉別：%s，數量：%d，委託單號：%s，成交價格：%s><當成交價%s %.4f 執行 %c，停損檔位：%d，停利檔位：%d>"}, // 13
+    {u"<Strategy: Trailing Stop><Strategy No: %s><Trade Kind: %s, Quantity: %d, Order No: %s, Fill price: %s><When Last %s %.4f do %c, Stop steps: %d>", u"<策略：移动停损><策略编号：%s><仓别：%s，数量：%d，委托单号：%s，成交价格：%s><当成交价%s %.4f 执行 %c,停损档位：%d>", u"<策略：移動停損><策略編號：%s><倉別：%s，數量：%d，委託單號：%s，成交價格：%s><當成交價%s %.4f 執行 %c，停損檔位：%d>"}, // 14
+    {u"<Strategy No: %s>", u"<策略编号：%s>", u"<策略編號：%s>"}, // 15
+    {u"<Window closing, strategies deleted>", u"<视窗即将关闭，删除洗价物件>", u"<視窗即將關閉，刪除洗價物件>"}, // 16
+    {u"<Strategy: Touch><Trade Kind: %s, Quantity: %d><When Last %s %.4f do %c>", u"<策略：触价><仓别：%s，数量：%d><当成交价%s %.4f 执行 %c>", u"<策略：觸價><倉別：%s，數量：%d><當成交價%s %.4f 執行 %c>"}, // 17
+    {u"<Strategy: OCO><Condition 2><Strategy No: %s><Trade Kind: %s, Quantity: %d><When Last %s %.4f do %c>", u"<策略：OCO><条件二><策略编号：%s><仓别：%s，数量：%d><当成交价%s %.4f 执行 %c>", u"<策略：OCO><條件二><策略編號：%s><倉別：%s，數量：%d><當成交價%s %.4f 執行 %c>"}, // 18
+    {u"<Strategy condition met>", u"<策略条件达成>", u"<策略條件達成>"}, // 19
+    {u"<Strategy: Touch><Trade Kind: %s, Quantity: %d><Time: %s, Last %s %s %s, strategy completed>", u"<策略：触价><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：觸價><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 20
+    {u"<Strategy: OCO><Strategy No: %s><Trade Kind: %s, Quantity: %d><Time: %s, Last %s %s %s, strategy completed>", u"<策略：OCO><策略编号：%s><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：OCO><策略編號：%s><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 21
+    {u"<Strategy: Stop/Profit><Strategy No: %s><Trade Kind: %s, Quantity: %d><Time: %s, Last %s %s %s, strategy completed>", u"<策略：停损停利><策略编号：%s><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：停損停利><策略編號：%s><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 22
+    {u"<Strategy: Trailing Stop><Strategy No: %s><Trade Kind: %s, Quantity: %d><Time: %s, Last %s %s %s, strategy completed>", u"<策略：移动停损><策略编号：%s><仓别：%s，数量：%d><时间：%s，成交价%s %s %s，该策略完成>", u"<策略：移動停損><策略編號：%s><倉別：%s，數量：%d><時間：%s，成交價%s %s %s，該策略完成>"}, // 23
+    {u"<All strategy settings cleared>", u"<清除所有洗价设定>", u"<清除所有洗價設定>"}, // 24
+    {u"<All stop order settings deleted>", u"<全部删除停损单设定>", u"<全部刪除停損單設定>"}, // 25
+    {u"<Delete strategy settings><Filter: %s, B/S: %s, Price: %s>", u"<删除洗价设定><过滤条件：%s，买卖:%s，价格:%s>", u"<刪除洗價設定><過濾條件：%s，買賣:%s，價格:%s>"}, // 26
+    {u"<Delete strategy settings><Deletion ended>", u"<删除洗价设定><删除结束>", u"<刪除洗價設定><刪除結束>"}, // 27
+    {u"<Delete strategy settings><Matched><Strategy: %s><Trade Kind: %s, Quantity: %d, B/S: %s>", u"<删除洗价设定><符合删除设定><策略：%s><仓别：%s，数量：%d，买卖：%s>", u"<刪除洗價設定><符合刪除設定><策略：%s><倉別：%s，數量：%d，買賣：%s>"}, // 28
+    {u"<Delete strategy settings><Matched><State: %s><Strategy: %s><Strategy No: %s><Trade Kind: %s, Quantity: %d, B/S: %s>", u"<删除洗价设定><符合删除设定><洗价状态：%s><策略：%s><策略编号：%s><仓别：%s，数量：%d，买卖：%s>", u"<刪除洗價設定><符合刪除設定><洗價狀態：%s><策略：%s><策略編號：%s><倉別：%s，數量：%d，買賣：%s>"}, // 29
+    {u"<Delete strategy settings><Matched><State: %s><Strategy: %s><Strategy No: %s><Trade Kind: %s, Quantity: %d, B/S: %s, Stop steps: %d, Profit steps: %d><Order ID: %s, Order No: %s>", u"<删除洗价设定><符合删除设定><洗价状态：%s><策略：%s><策略编号：%s><仓别：%s，数量：%d，买卖：%s，停损档位：%d，停利档位：%d><电子单号：%s,委托书号：%s>", u"<刪除洗價設定><符合刪除設定><洗價狀態：%s><策略：%s><策略編號：%s><倉別：%s，數量：%d，買賣：%s，停損檔位：%d，停利檔位：%d><電子單號：%s,委託書號：%s>"}, // 30
     {u"MTL", u"范围市价", u"範圍市價"}, // 31
-    {u"", u"市价", u"市價"}, // 32
-    {u"", u"<触到价格送单><策略：触价><委托单：买卖：%s,委托价格：%s,仓别：%s，数量：%d>", u"<觸到價格送單><策略：觸價><委託單：買賣：%s,委託價格：%s,倉別：%s，數量：%d>"}, // 33
-    {u"", u"<触到价格送单><策略：%s><策略编号：%s><委托单：买卖：%s,委托价格：%s,仓别：%s，数量：%d>", u"<觸到價格送單><策略：%s><策略編號：%s><委託單：買賣：%s,委託價格：%s,倉別：%s，數量：%d>"}, // 34
-    {u"", u"<执行洗价><策略：移动停损><策略编号：%s><调整停损价><移动停损档位：%d 档，由 %s 改为 %s><调整基准：%s><成本价：%s>", u"<執行洗價><策略：移動停損><策略編號：%s><調整停損價><移動停損檔位：%d 檔，由 %s 改為 %s><調整基準：%s><成本價：%s>"}, // 35
-    {u"", u"未达成", u"未達成"}, // 36
-    {u"", u"已达成", u"已達成"}, // 37
-    {u"", u"<切换仓别> %s => %s", u"<切換倉別> %s => %s"}, // 38
-    {u"", u"<切换策略条件委托送单价格>", u"<切換策略條件委託送單價格>"}, // 39
-    {u"", u"<限价：以触发价格偏移档位><偏移%s档><价格类别切换>", u"<限價：以觸發價格偏移檔位><偏移%s檔><價格類別切換>"}, // 40
-    {u"", u"<限价：以触发价格偏移档位><偏移%s档><调整偏移档位>", u"<限價：以觸發價格偏移檔位><偏移%s檔><調整偏移檔位>"}, // 41
+    {u"MKT", u"市价", u"市價"}, // 32
+    {u"<Touch price reached, order sent><Strategy: Touch><Order: B/S: %s, Price: %s, Trade Kind: %s, Quantity: %d>", u"<触到价格送单><策略：触价><委托单：买卖：%s,委托价格：%s,仓别：%s，数量：%d>", u"<觸到價格送單><策略：觸價><委託單：買賣：%s,委託價格：%s,倉別：%s，數量：%d>"}, // 33
+    {u"<Touch price reached, order sent><Strategy: %s><Strategy No: %s><Order: B/S: %s, Price: %s, Trade Kind: %s, Quantity: %d>", u"<触到价格送单><策略：%s><策略编号：%s><委托单：买卖：%s,委托价格：%s,仓别：%s，数量：%d>", u"<觸到價格送單><策略：%s><策略編號：%s><委託單：買賣：%s,委託價格：%s,倉別：%s，數量：%d>"}, // 34
+    {u"<Strategy run><Strategy: Trailing Stop><Strategy No: %s><Stop price moved><Trailing stop steps: %d, from %s to %s><Base: %s><Cost: %s>", u"<执行洗价><策略：移动停损><策略编号：%s><调整停损价><移动停损档位：%d 档，由 %s 改为 %s><调整基准：%s><成本价：%s>", u"<執行洗價><策略：移動停損><策略編號：%s><調整停損價><移動停損檔位：%d 檔，由 %s 改為 %s><調整基準：%s><成本價：%s>"}, // 35
+    {u"Not met", u"未达成", u"未達成"}, // 36
+    {u"Met", u"已达成", u"已達成"}, // 37
+    {u"<Trade Kind switched> %s => %s", u"<切换仓别> %s => %s", u"<切換倉別> %s => %s"}, // 38
+    {u"<Order price kind after the condition switched>", u"<切换策略条件委托送单价格>", u"<切換策略條件委託送單價格>"}, // 39
+    {u"<Limit: trigger price offset by steps><Offset %s steps><Price kind switched>", u"<限价：以触发价格偏移档位><偏移%s档><价格类别切换>", u"<限價：以觸發價格偏移檔位><偏移%s檔><價格類別切換>"}, // 40
+    {u"<Limit: trigger price offset by steps><Offset %s steps><Offset changed>", u"<限价：以触发价格偏移档位><偏移%s档><调整偏移档位>", u"<限價：以觸發價格偏移檔位><偏移%s檔><調整偏移檔位>"}, // 41
 };
 static_assert(std::size(kLogTexts) == kStrategyLogTextCount);
 

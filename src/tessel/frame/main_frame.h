@@ -362,8 +362,9 @@ private:
     void OnTimer(platform::UINT_PTR id);
     void trafficTick();
 
-    // Closing.
-    bool OnClose();
+    // Closing: the question, then the saves.
+    bool askToClose();
+    void OnClose();
     void OnDestroy();
     void OnActivate();
     // A view fell back to a default skin: the skin set is put in place again.

@@ -5,6 +5,7 @@
 
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
+#include "platform/registry.h"
 #include "tessel/frame/compact_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
@@ -24,12 +25,15 @@
 
 namespace tessel {
 
-bool CMainFrame::OnClose()
+bool CMainFrame::askToClose()
 {
-    if (confirmOnClose_ &&
-        platform::messageBox(this, msgText_.GetText(MSG_EXIT_ASK), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) !=
-            platform::IDYES)
-        return false;
+    return !confirmOnClose_ ||
+           platform::messageBox(this, msgText_.GetText(MSG_EXIT_ASK), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
+               platform::IDYES;
+}
+
+void CMainFrame::OnClose()
+{
     app_.state().saveHInfo(0, 0, u"", app_.currentCommodity);
     // Set first, so the link loss that follows is not reconnected.
     login_.userQuoteLogout = 1;
@@ -41,15 +45,19 @@ bool CMainFrame::OnClose()
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
     closeRadar();
     features_.save();
-    return true;
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (destroyed_ || !OnClose()) {
+    if (destroyed_ || !askToClose()) {
         event->ignore();
         return;
     }
+    // The windows, views and bars save some thirty values as they close: the settings file is
+    // written once, when the close ends, not rewritten and flushed for each. The batch starts
+    // after the question, so no other process waits on the store while the user answers.
+    platform::registry::Batch batch;
+    OnClose();
     event->accept();
     OnDestroy();
 }

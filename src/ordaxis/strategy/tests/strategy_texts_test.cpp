@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST(StrategyTexts, HongKongReadsTheTraditionalTextsAndUnknownLanguagesTheEnglis
     EXPECT_EQ(textOf(german.ui, 19), u"");
     EXPECT_EQ(textOf(german.ui, 0), u"Futures/Options");
     EXPECT_EQ(textOf(german.log, 31), u"MTL");
-    EXPECT_EQ(textOf(german.log, 0), u"");
+    EXPECT_EQ(textOf(german.log, 0), u"####################<Window opened>####################");
     EXPECT_EQ(textOf(taiwan.ui, kStrategyTextCount), u"<null>");
     EXPECT_EQ(textOf(taiwan.log, kStrategyLogTextCount), u"<null>");
 }
@@ -106,12 +108,35 @@ TEST_F(StrategyLog, WindowTwoWritesItsDayFileAndReopeningAppends)
     EXPECT_EQ(read(path), first + "<09:30:00>" + platform::toNarrow(u"<結束>", 950) + "\r\n");
 }
 
-TEST_F(StrategyLog, AnEnglishOpeningLineHoldsOnlyTheTime)
+// The conversions of a text in order ("%s", "%d", "%.4f", "%c"): the log's writer fills each
+// language's text with the same arguments.
+std::vector<QString> conversions(const std::u16string& text)
+{
+    std::vector<QString> found;
+    static const QRegularExpression spec(QStringLiteral("%[-.0-9]*[a-zA-Z]"));
+    for (auto it = spec.globalMatch(QString::fromStdU16String(text)); it.hasNext();)
+        found.push_back(it.next().captured());
+    return found;
+}
+
+TEST(StrategyTexts, EveryEnglishLogTextSaysWhatTheChineseSaysWithTheSameArguments)
+{
+    Tables simplified("2052"), english("1033");
+    for (int n = 0; n < kStrategyLogTextCount; ++n) {
+        const std::u16string chinese = textOf(simplified.log, n), own = textOf(english.log, n);
+        EXPECT_FALSE(own.empty()) << n;
+        EXPECT_EQ(conversions(own), conversions(chinese)) << n;
+    }
+}
+
+TEST_F(StrategyLog, AnEnglishLogLineTellsWhatHappened)
 {
     Tables english("1033");
     const std::string path = StrategyLogPath(root, u"Record_%s", at(9, 30, 0), u"1");
     AppendStrategyLog(path, at(9, 30, 0), english.log.GetText(0));
-    EXPECT_EQ(read(path), "<09:30:00>\r\n");
+    AppendStrategyLog(path, at(9, 30, 1), std::u16string(english.log.GetText(16)) + english.log.GetText(7));
+    EXPECT_EQ(read(path), "<09:30:00>####################<Window opened>####################\r\n"
+                          "<09:30:01><Window closing, strategies deleted><Start>\r\n");
 }
 
 TEST_F(StrategyLog, CharactersTheCodePageLacksBecomeQuestionMarks)

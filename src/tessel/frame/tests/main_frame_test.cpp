@@ -18,6 +18,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace tessel;
 
@@ -29,6 +33,36 @@ std::uint8_t offOk()
     KtRegistry(u"Tessel\\Config").ReadByte(u"OffOk", v);
     return v;
 }
+
+// Counts the times a file is put in place by a rename, as the settings store replaces its file
+// on every write.
+class FileReplacements {
+public:
+    explicit FileReplacements(const std::string& file)
+        : name_(std::filesystem::path(file).filename().string()), fd_(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(fd_, std::filesystem::path(file).parent_path().c_str(), IN_MOVED_TO);
+    }
+    ~FileReplacements() { ::close(fd_); }
+    int count()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t n; (n = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && name_ == event->name)
+                    ++count_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    std::string name_;
+    int fd_;
+    int count_ = 0;
+};
 
 quonda::CQuondaCtrl* control(CMainFrame& frame)
 {
@@ -232,6 +266,19 @@ TEST_F(MainFrameTest, ClosingAsksSavesDisconnectsAndLeavesOffOk)
     delete frame.data();
     app.reset();
     EXPECT_EQ(offOk(), 1);
+}
+
+TEST_F(MainFrameTest, ClosingWritesTheSettingsFileOnceForAllItsSaves)
+{
+    ASSERT_TRUE(startFrame());
+    ASSERT_TRUE(login());
+    FileReplacements writes(platform::registry::storeFile());
+    ASSERT_EQ(writes.count(), 0);
+    closeFrame();
+    ASSERT_TRUE(frame->destroyed());
+    EXPECT_EQ(writes.count(), 1);
+    KtRegistry user(u"Tessel\\UserData");
+    EXPECT_TRUE(platform::registry::getValue(user.KeyPath(), u"TesselMainFromBar"));
 }
 
 TEST_F(MainFrameTest, EndOfSessionClosesWithoutAsking)
