@@ -105,7 +105,9 @@ TEST_F(FileDialogFolders, TheSaveDialogShowsTheDocumentsFolder)
         shown = dialog->directory().absolutePath();
         dialog->resize(640, 400);
         if (const char* scratch = std::getenv("TESSEL_TEST_SCRATCH")) {
-            EXPECT_TRUE(dialog->grab().save(QString::fromLocal8Bit(scratch) + QStringLiteral("/save_dialog.png")));
+            const QString folder = QString::fromLocal8Bit(scratch);
+            ASSERT_TRUE(QDir().mkpath(folder)) << scratch;
+            EXPECT_TRUE(dialog->grab().save(folder + QStringLiteral("/save_dialog.png")));
         }
         dialog->reject();
     });
