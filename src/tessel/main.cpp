@@ -24,7 +24,7 @@
 #include "tessel/shell/shutdown_signals.h"
 #include "tessel/riskwin/risk_and_radar.h"
 #include "tessel/notices/notices.h"
-#include "tessel/researchwin/dlg_rsc_from.h"
+#include "tessel/researchwin/info_windows.h"
 #include "tessel/scripts/interface_windows.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/tech/tech_windows.h"
@@ -81,6 +81,7 @@ int main(int argc, char** argv)
         tessel::InterfaceWindows::make,
         tessel::Notices::make,
         tessel::RiskAndRadar::make,
+        tessel::InfoWindows::make,
     };
 
     std::unique_ptr<tessel::Dlg_Loading> loading;
@@ -110,7 +111,6 @@ int main(int argc, char** argv)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         tessel::InstallRelatedGoods(app, *frame, *tessel::QuoteDocuments::attach(app, *frame));
         tessel::InstallTechFrames(app, frame);
-        tessel::InstallResearchWindow(*frame);
         app.createCopyWindow = [frame](tessel::TesselApp& owner) -> QWidget* {
             auto* copy = new tessel::FromCopyWnd(owner, frame->quote() ? frame->quote()->address() : 0);
             copy->show();

@@ -7,6 +7,7 @@
 // to them, and keeps none of their state.
 
 #include "platform/message_bus.h"
+#include "tessel/frame/menu_table.h"
 #include "tessel/shell/layout/seg_layout.h"
 
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include <span>
 #include <string_view>
 
+class QMenu;
+class QString;
 class QWidget;
 
 namespace quonda {
@@ -31,8 +34,9 @@ class TesselApp;
 
 // What a feature reaches of the program: the application, the controls' drivers, the bus, a
 // parent for its windows and the message box, and of the frame's own state only what the
-// features' windows are built with: the quote login, the views' context, the skin, and the
-// toolbar button of a command. Nothing else of the frame.
+// features' windows are built with: the quote login, the views' context, the skin, the toolbar
+// button of a command, and the frame's texts and menus its windows repeat. Nothing else of the
+// frame.
 class FeatureHost {
 public:
     virtual TesselApp& app() = 0;
@@ -47,7 +51,7 @@ public:
     // The parent of the feature's windows.
     virtual QWidget* parentWidget() = 0;
     // A message box over the parent (type MB_OK ...); the button chosen (IDOK ...).
-    virtual int messageBox(std::u16string_view text, unsigned type) = 0;
+    virtual int messageBox(std::u16string_view text, unsigned type, std::u16string_view caption = {}) = 0;
     // Whether the user is logged in to the quote service (the frame keeps the login).
     virtual bool quoteLoggedIn() = 0;
     // The context the quote windows' views are made in, for a feature's windows built of views.
@@ -56,6 +60,10 @@ public:
     virtual int skin() = 0;
     // The toolbar button of command `from` carries command `to` (a feature's button while it works).
     virtual void swapButtonCommand(int from, int to) = 0;
+    // Text `number` of one of the frame's tables, as its menus and buttons show it.
+    virtual QString text(TextFrom from, int number) = 0;
+    // A menu of the frame (null for Bar and Keys), whose entries a feature's window repeats.
+    virtual QMenu* menu(MenuPlace place) = 0;
 
 protected:
     ~FeatureHost() = default;
@@ -78,6 +86,9 @@ public:
     // The frame goes: the feature's windows close while the controls still serve them.
     virtual void close() {}
 };
+
+// True when the user is logged in to the quote service; else the host tells him he must be first.
+bool requireQuoteLogin(FeatureHost& host);
 
 using FeatureMaker = std::function<std::unique_ptr<Feature>(FeatureHost&)>;
 

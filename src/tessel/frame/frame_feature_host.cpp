@@ -31,9 +31,9 @@ void FrameFeatureHost::sendBus(platform::BusEvent& event, bool toFrame)
 
 QWidget* FrameFeatureHost::parentWidget() { return &frame_; }
 
-int FrameFeatureHost::messageBox(std::u16string_view text, unsigned type)
+int FrameFeatureHost::messageBox(std::u16string_view text, unsigned type, std::u16string_view caption)
 {
-    return platform::messageBox(&frame_, text, {}, type);
+    return platform::messageBox(&frame_, text, caption, type);
 }
 
 bool FrameFeatureHost::quoteLoggedIn() { return frame_.quoteLoggedIn_ != 0; }
@@ -67,5 +67,9 @@ void FrameFeatureHost::swapButtonCommand(int from, int to)
         }
     }
 }
+
+QString FrameFeatureHost::text(TextFrom from, int number) { return frame_.menuCaption(MenuRow{MenuPlace::Keys, 0, from, number}); }
+
+QMenu* FrameFeatureHost::menu(MenuPlace place) { return frame_.menuAt(place); }
 
 } // namespace tessel

@@ -1,7 +1,8 @@
 #pragma once
 // The main frame as its features see it: the application, the controls' drivers, the frame's
-// bus window, the frame as parent, the quote login, the views' context, the skin and the
-// toolbar buttons. It is the frame's friend and the only way a feature reaches the frame.
+// bus window, the frame as parent, the quote login, the views' context, the skin, the toolbar
+// buttons, and its texts and menus. It is the frame's friend and the only way a feature
+// reaches the frame.
 
 #include "tessel/frame/feature.h"
 
@@ -19,11 +20,13 @@ public:
     quonda::DispatchDriver& orderObject() override;
     void sendBus(platform::BusEvent& event, bool toFrame = true) override;
     QWidget* parentWidget() override;
-    int messageBox(std::u16string_view text, unsigned type) override;
+    int messageBox(std::u16string_view text, unsigned type, std::u16string_view caption = {}) override;
     bool quoteLoggedIn() override;
     ViewContext viewContext() override;
     int skin() override;
     void swapButtonCommand(int from, int to) override;
+    QString text(TextFrom from, int number) override;
+    QMenu* menu(MenuPlace place) override;
 
 private:
     CMainFrame& frame_;

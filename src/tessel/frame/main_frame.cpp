@@ -62,9 +62,7 @@ CMainFrame::CMainFrame(TesselApp& app, std::vector<FeatureMaker> features)
         orderOff_ = off;
     loadFrameMsgTexts(msgText_);
     loadFrameFuncTexts(funcText_);
-    loadFrameUrlLangTexts(urlLangText_);
     loadFrameMenuTexts(menuText_);
-    langSuffix_ = urlLangText_.GetText(0) ? urlLangText_.GetText(0) : u"";
     login_.connectServer = [this](const std::u16string& host, std::uint32_t port) {
         return quote_ && quote_->ConnectServer(host, port);
     };

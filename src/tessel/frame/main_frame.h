@@ -22,12 +22,9 @@
 #include "tessel/frame/frame_feature_host.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/msg_wnd.h"
-#include "tessel/frame/news_web_dlg.h"
 #include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
-#include "tessel/frame/rsc_tool_dlg.h"
 #include "tessel/frame/traffic_meter.h"
-#include "tessel/frame/web_dlg.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/data_centre_alert_feed.h"
@@ -187,17 +184,6 @@ public:
     // The alert message window, made hidden with the frame.
     QDialog* radarWindow() const { return radarMsgDlg_; }
     UserComRadar& userComRadar() { return radar_; }
-    // The information web window, once a command of it was used.
-    CWebDlg* webWindow() const { return webDlg_.get(); }
-    // The second web window (indicator screening, financial query, risk review).
-    CWebDlg* webWindow2() const { return webDlg2_.get(); }
-    // The research window (command 50009) once made; the program plugs in its maker, without
-    // which the command stays disabled.
-    QWidget* researchWindow() const { return researchDlg_.get(); }
-    std::function<QWidget*(CMainFrame&)> researchWindowMaker;
-    // The news window and the information tool window, once their commands made them.
-    Dlg_NewWeb* newsWindow() const { return newsWeb_.get(); }
-    Dlg_RscTool* researchTool() const { return rscTool_.get(); }
     // The context-menu resource (141), whose popups the frame's buttons drop down and the views
     // pop up; its menu and popups carry the number in their object names ("popup141_n").
     static constexpr int kContextMenuId = 141;
@@ -336,17 +322,7 @@ private:
     void showRadarWindow();
     void onAlert(const _USRADAR& fired);
     void closeRadar();
-    // The news window's commands 33160 and 40011 and the information tool window's 50010
-    // (main_frame_news.cpp); false for another command.
-    bool newsCommand(int id);
-    void showResearchTool();
-    void closeNewsWindows();
     void saveRadar();
-    // The information web windows (main_frame_info.cpp) and the research window.
-    bool infoCommand(int id);
-    bool researchCommand(int id);
-    CWebDlg& webDialog(int window);
-    void reloadWebWindows();
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
@@ -389,10 +365,6 @@ private:
     Dlg_Det* clickBar_ = nullptr;   // the compact window's click-order bar
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
-    std::unique_ptr<Dlg_NewWeb> newsWeb_;    // the news window (33160, 40011)
-    std::unique_ptr<Dlg_RscTool> rscTool_;   // the information tool window (50010)
-    std::unique_ptr<CWebDlg> webDlg_, webDlg2_;
-    std::unique_ptr<QWidget> researchDlg_;
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* contextMenu_ = nullptr;
     std::vector<QMenu*> contextPopups_;
@@ -402,7 +374,7 @@ private:
 
     std::uint8_t orderOff_ = 0;
     std::uint8_t confirmOnClose_ = 1;
-    KtLangText msgText_, funcText_, urlLangText_, menuText_;
+    KtLangText msgText_, funcText_, menuText_;
     std::uint8_t quoteLoggedIn_ = 0;
     std::int32_t userComIndex_ = -1;
     bool autoSync_ = false;       // the user's <name>_AutoSyn
@@ -416,7 +388,6 @@ private:
     std::int32_t skinType_ = 0;
     std::u16string editionType_;
     std::u16string title_;
-    std::u16string langSuffix_;
     bool showBarO_ = true, showBarT_ = true;
 
     std::vector<std::int64_t> groupHandles_;

@@ -93,10 +93,6 @@ void CMainFrame::OnDestroy()
     // A running script stops and the console's reader ends while the data centre and the
     // trading control still serve them.
     features_.close();
-    closeNewsWindows();
-    webDlg_.reset();
-    webDlg2_.reset();
-    researchDlg_.reset();
     // The alert window keeps its placement; the alert lists go to their file.
     delete radarMsgDlg_.data();
     saveRadar();

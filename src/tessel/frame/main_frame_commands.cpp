@@ -141,7 +141,6 @@ bool CMainFrame::commandAvailable(int id) const
     case CommandNeeds::TradingWindow: return !orderOff_ && order_ && order_->control();
     case CommandNeeds::QuoteWindow: return quoteWindow;
     case CommandNeeds::RelatedGoods: return app_.showRelatedGoods && quoteWindow;
-    case CommandNeeds::ResearchWindow: return researchWindowMaker != nullptr;
     case CommandNeeds::Feature: return false;
     case CommandNeeds::TechWindows: return app_.techFrames().createFrame != nullptr;
     case CommandNeeds::Documents: return documentCommand != nullptr;

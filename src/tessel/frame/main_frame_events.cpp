@@ -158,9 +158,6 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         ShowUserComGroup(kWatchGroup);
         rebuildClassTree(kBuildWatchLists);
         break;
-    case platform::BUS_SKIN:
-        reloadWebWindows();
-        break;
     case platform::BUS_USERCOMSAVED:
         SaveUserCom(1);
         break;

@@ -52,8 +52,7 @@ void CMainFrame::OnCommand(int id)
 {
     if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id) || infoCommand(id) ||
-        researchCommand(id) || newsCommand(id))
+    if (classTreeCommand(id) || watchListCommand(id))
         return;
     if (!sessionCommand(id))
         OnFrameCommand(id);

@@ -53,6 +53,8 @@ constexpr MarketPage kPages[] = {
 
 } // namespace
 
+std::span<const MarketPage> MarketPages() { return kPages; }
+
 const MarketPage* FindMarketPage(int command)
 {
     const auto it = std::find_if(std::begin(kPages), std::end(kPages), [command](const MarketPage& p) { return p.command == command; });

@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace tessel {
 
 struct InfoHosts;
@@ -22,7 +24,8 @@ struct MarketPage {
     int text;
 };
 
-// The page of a command, or null for a command that opens none.
+// Every market page, and the page of a command (null for a command that opens none).
+std::span<const MarketPage> MarketPages();
 const MarketPage* FindMarketPage(int command);
 
 // The page's address on the information service: empty when its base is not an http(s)

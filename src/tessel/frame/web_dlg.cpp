@@ -115,6 +115,14 @@ InfoHosts ReadInfoHosts()
     return hosts;
 }
 
+std::vector<int> InfoPageKinds()
+{
+    std::vector<int> kinds;
+    for (const PageKind& p : kPages)
+        kinds.push_back(p.kind);
+    return kinds;
+}
+
 bool IsInfoPageKind(int kind)
 {
     return pageOf(kind) != nullptr;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -56,7 +57,9 @@ QString SkinWord(int skin);
 // UI language's suffix ("", "&lang=cn" or "&lang=tw").
 QString InfoPageAddress(int kind, const InfoHosts& hosts, const QString& code, int exchange, int skin,
                         const QString& language);
-// True for the nine page kinds that follow the commodity and the skin.
+// The nine page kinds that follow the commodity and the skin (each is also the command that
+// opens it), and whether a kind is one of them.
+std::vector<int> InfoPageKinds();
 bool IsInfoPageKind(int kind);
 
 class CWebDlg : public QWidget {

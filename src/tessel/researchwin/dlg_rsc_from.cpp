@@ -603,10 +603,4 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
     }
 }
 
-void InstallResearchWindow(CMainFrame& frame)
-{
-    frame.researchWindowMaker = [](CMainFrame& f) -> QWidget* { return new Dlg_RscFrom(FrameViewContext(f), &f); };
-    frame.updateCommandStates();
-}
-
 } // namespace tessel

@@ -10,7 +10,7 @@
 // with the analysis list. Commands count only from the top frame of a page of the configured
 // selection service, and a command never goes to the network.
 //
-// The main frame makes it on the first command 50009 (InstallResearchWindow) and keeps it;
+// The research feature (info_windows.h) makes it on the first command 50009 and keeps it;
 // closing only hides it, and every show navigates to the service's start page.
 
 #include "plotrix/drivers/bar_chart_drivers.h"
@@ -41,8 +41,6 @@ class CExplorer1;
 }
 
 namespace tessel {
-
-class CMainFrame;
 
 // The selection service's start page: the registry value "SelectionHost" under Tessel\Link
 // (scheme, host and port; "NewsHost" when absent) and the page's path.
@@ -144,9 +142,5 @@ private:
     research::ResearchDictionary dictionary_;
     std::unique_ptr<research::ResearchRequests> requests_;
 };
-
-// Plugs the window into the frame: command 50009 makes it with the frame's view context on
-// first use and shows it.
-void InstallResearchWindow(CMainFrame& frame);
 
 } // namespace tessel

@@ -42,7 +42,6 @@ QString riskFile(TesselApp& app, const char* name) { return QString::fromStdStri
 RiskAndRadar::RiskAndRadar(FeatureHost& host) : host_(host)
 {
     loadFrameMsgTexts(msgText_);
-    loadFrameFuncTexts(funcText_);
 }
 
 RiskAndRadar::~RiskAndRadar() { close(); }
@@ -57,18 +56,10 @@ void RiskAndRadar::run(int id)
         openRadar();
         return;
     }
-    if (!requireQuoteLogin() || (riskDownload_ && riskDownload_->busy()))
+    if (!requireQuoteLogin(host_) || (riskDownload_ && riskDownload_->busy()))
         return;
     host_.swapButtonCommand(ID_RISK_RANK, ID_RISK_RANK_BUSY);
     downloadGroups();
-}
-
-bool RiskAndRadar::requireQuoteLogin()
-{
-    if (host_.quoteLoggedIn())
-        return true;
-    host_.messageBox(funcText_.GetText(FUNC_NOT_LOGGED_IN), platform::MB_OK | platform::MB_ICONWARNING);
-    return false;
 }
 
 void RiskAndRadar::failed()
@@ -110,7 +101,7 @@ void RiskAndRadar::onGroups(bool ok)
         return;
     }
     risk_->setGroups(*high, *low);
-    if (!requireQuoteLogin())
+    if (!requireQuoteLogin(host_))
         return;
     showInFront(risk_->widget());
     host_.app().EnterWindowMenu(risk_->widget());
@@ -150,7 +141,7 @@ void RiskAndRadar::onRadarLists(bool lowOk)
         return;
     }
     radar_->LoadDefaultSymbols();
-    if (!requireQuoteLogin())
+    if (!requireQuoteLogin(host_))
         return;
     showInFront(radar_->widget());
     host_.app().EnterWindowMenu(radar_->widget());

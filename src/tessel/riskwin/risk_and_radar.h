@@ -39,7 +39,6 @@ public:
     static std::unique_ptr<Feature> make(FeatureHost& host) { return std::make_unique<RiskAndRadar>(host); }
 
 private:
-    bool requireQuoteLogin();
     void downloadGroups();
     void onGroups(bool ok);
     void openRadar();
@@ -47,7 +46,7 @@ private:
     void failed();
 
     FeatureHost& host_;
-    KtLangText msgText_, funcText_;
+    KtLangText msgText_;
     QObject context_;   // the queued steps run while the feature lives
     std::unique_ptr<RiskDownload> riskDownload_;    // command 40007's two groups
     std::unique_ptr<RiskDownload> radarDownload_;   // command 40014's two groups

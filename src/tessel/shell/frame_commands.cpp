@@ -127,7 +127,7 @@ constexpr FrameCommandRow kCommands[] = {
     {ID_STOCK_NEWS, N::Nothing},
     {ID_RSC_TOOL, N::Nothing},
     // The research window: its command says when the quote login is missing.
-    {ID_RESEARCH, N::ResearchWindow},
+    {ID_RESEARCH, N::Feature},
 
     // The line menu: the chart view that opens it deletes or edits its selected line.
     {ID_LINE_DELETE, N::Nothing},

@@ -30,7 +30,7 @@
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/notices/notices.h"
-#include "tessel/researchwin/dlg_rsc_from.h"
+#include "tessel/researchwin/info_windows.h"
 #include "tessel/scripts/interface_windows.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
@@ -197,13 +197,12 @@ protected:
     // windows plugged in.
     bool startAssembled()
     {
-        features = {InterfaceWindows::make, Notices::make};
+        features = {InterfaceWindows::make, Notices::make, InfoWindows::make};
         if (!startFrame())
             return false;
         docs = QuoteDocuments::attach(*app, *frame);
         InstallTechFrames(*app, frame);
         InstallRelatedGoods(*app, *frame, *docs);
-        InstallResearchWindow(*frame);
         frame->show();
         frame->resize(1280, 800);
         advance(40);

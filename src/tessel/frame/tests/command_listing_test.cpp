@@ -9,6 +9,7 @@
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/notices/notices.h"
+#include "tessel/researchwin/info_windows.h"
 #include "tessel/riskwin/risk_and_radar.h"
 #include "tessel/scripts/interface_windows.h"
 
@@ -133,8 +134,8 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
 
     // Everything the program plugs into the frame and the application.
     frame->documentCommand = [](int) { return false; };
-    frame->researchWindowMaker = [](CMainFrame&) -> QWidget* { return nullptr; };
     frame->plugFeature(RiskAndRadar::make);
+    frame->plugFeature(InfoWindows::make);
     app->techFrames().createFrame = [](TesselApp&, int) -> QWidget* { return nullptr; };
     app->showRelatedGoods = [](TesselApp&) {};
     listing += listAvailable(*frame, "plugged");

@@ -47,6 +47,16 @@ protected:
     platform::MessageBoxRecorder boxes{platform::IDYES};
     // The features the frame is built with (the program's own are named in src/tessel/main.cpp).
     std::vector<tessel::FeatureMaker> features;
+    // Adds a feature of class F to them, kept where the test reads it: the frame lends none.
+    template <class F>
+    void plugKept(F*& kept)
+    {
+        features.push_back([&kept](tessel::FeatureHost& host) -> std::unique_ptr<tessel::Feature> {
+            auto feature = std::make_unique<F>(host);
+            kept = feature.get();
+            return feature;
+        });
+    }
     std::unique_ptr<tessel::TesselApp> app;
     QPointer<tessel::CMainFrame> frame;
 };

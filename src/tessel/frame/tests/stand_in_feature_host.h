@@ -1,7 +1,8 @@
 #pragma once
 // A stand-in for the main frame as its features see it: the application the test gives, a data
 // centre and a trading control the test sets or leaves out, a plain widget as parent, and the
-// bus records and message boxes kept as they were sent (the box answers what the test says).
+// bus records and message boxes kept as they were sent (the box answers what the test says), the
+// frame's texts named by table and number, and a print menu the test fills.
 // An application that was not started has no data root: see the constructor.
 
 #include "platform/message_bus.h"
@@ -9,6 +10,7 @@
 #include "tessel/frame/feature.h"
 
 #include <QDir>
+#include <QMenu>
 #include <QWidget>
 
 #include <cstdint>
@@ -26,6 +28,7 @@ public:
     struct Box {
         std::u16string text;
         unsigned type;
+        std::u16string caption;
     };
 
     // An application that was not started has no data root: the files a feature writes under it
@@ -47,9 +50,9 @@ public:
         sent.push_back({event.Type, bytes ? std::vector<std::uint8_t>(bytes, bytes + event.Size) : std::vector<std::uint8_t>{}, toFrame});
     }
     QWidget* parentWidget() override { return &parent; }
-    int messageBox(std::u16string_view text, unsigned type) override
+    int messageBox(std::u16string_view text, unsigned type, std::u16string_view caption) override
     {
-        boxes.push_back({std::u16string(text), type});
+        boxes.push_back({std::u16string(text), type, std::u16string(caption)});
         return answer;
     }
     bool quoteLoggedIn() override { return loggedIn; }
@@ -61,10 +64,17 @@ public:
     }
     int skin() override { return skinType; }
     void swapButtonCommand(int from, int to) override { swaps.emplace_back(from, to); }
+    // A text names its table and number, so that a test sees which one a window shows.
+    QString text(tessel::TextFrom from, int number) override
+    {
+        return QStringLiteral("text %1.%2").arg(int(from)).arg(number);
+    }
+    QMenu* menu(tessel::MenuPlace place) override { return place == tessel::MenuPlace::Print ? &printMenu : nullptr; }
 
     quonda::CDQuonda* quoteDriver = nullptr;
     ordaxis::CDOrdaxis* orderDriver = nullptr;
     QWidget parent;
+    QMenu printMenu;   // the frame's print menu, empty unless the test fills it
     std::vector<SentRecord> sent;
     std::vector<Box> boxes;
     int answer = 1;   // IDOK

@@ -10,6 +10,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/researchwin/dlg_rsc_from.h"
+#include "tessel/researchwin/info_windows.h"
 #include "universe.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ protected:
     {
         qputenv("TESSEL_UI_LANGUAGE", "1028");
         MainFrameTest::SetUp();
+        plugKept(info);
         static const bool registered = [] {
             plotrix::RegisterPlotrixClasses(platform::ClassTable::process());
             penlet::RegisterPenletClasses(platform::ClassTable::process());
@@ -54,7 +56,6 @@ protected:
         if (!startFrame())
             return false;
         QuoteDocuments::attach(*app, *frame);
-        InstallResearchWindow(*frame);
         // The window opens on "2330" of the main board when the market has it.
         const quotesim::USymbol* first = nullptr;
         for (const quotesim::USymbol& u : market.symbols())
@@ -116,4 +117,5 @@ protected:
     std::int64_t initial = 0;   // the commodity a new window shows
     RecordingComOrder orders;
     std::unique_ptr<Dlg_RscFrom> window;
+    InfoWindows* info = nullptr;   // the feature that opens the window on command 50009
 };

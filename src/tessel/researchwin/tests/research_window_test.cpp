@@ -325,10 +325,10 @@ TEST_F(ResearchWindowTest, Command50009AsksForTheQuoteLoginThenShowsTheOneWindow
     KtLangText funcTexts;
     loadFrameFuncTexts(funcTexts);
     EXPECT_EQ(boxes.calls()[0].text, funcTexts.GetText(FUNC_NOT_LOGGED_IN));
-    EXPECT_EQ(frame->researchWindow(), nullptr);
+    EXPECT_EQ(info->researchWindow(), nullptr);
     ASSERT_TRUE(login());
     entry->trigger();
-    QWidget* shown = frame->researchWindow();
+    QWidget* shown = info->researchWindow();
     ASSERT_TRUE(shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->parentWidget(), frame.data());
@@ -337,7 +337,7 @@ TEST_F(ResearchWindowTest, Command50009AsksForTheQuoteLoginThenShowsTheOneWindow
     shown->close();
     EXPECT_FALSE(shown->isVisible());
     entry->trigger();
-    EXPECT_EQ(frame->researchWindow(), shown);
+    EXPECT_EQ(info->researchWindow(), shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(browsers.last->visited.size(), 2);
 }

@@ -12,6 +12,8 @@
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/market_pages.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/frame/web_dlg.h"
+#include "tessel/researchwin/info_windows.h"
 
 #include <QAction>
 #include <QMenu>
@@ -32,6 +34,7 @@ protected:
         KtRegistry link(u"Tessel\\Link");
         link.WriteString(u"InfoHost", kInfoHost);
         link.WriteString(u"AppInfoHost", kInfoHost);
+        plugKept(info);
     }
     bool startIn(const char* edition)
     {
@@ -56,10 +59,7 @@ protected:
     {
         return MarketPageAddress(*FindMarketPage(command), ReadInfoHosts(), frame->skinType(), QString());
     }
-    CWebDlg* windowOf(int command) const
-    {
-        return FindMarketPage(command)->window == 2 ? frame->webWindow2() : frame->webWindow();
-    }
+    CWebDlg* windowOf(int command) const { return info->webWindow(FindMarketPage(command)->window); }
     QAction* button(ToolBarConfig::Bar bar, unsigned id) const
     {
         basic::Wn_ImageToolBar* toolBar = frame->toolBars()->toolBar(bar);
@@ -82,6 +82,7 @@ protected:
     }
 
     platform::testing::RecordingBrowserEngine engine;
+    InfoWindows* info = nullptr;
 };
 
 QAction* itemIn(QMenu* menu, int id)
@@ -116,10 +117,10 @@ TEST_F(InfoWindowsTest, EveryMarketCommandOpensItsPageFromItsEntryTheSecondWindo
         QAction* item = itemIn(frame->menuAt(row.menu), row.id);
         ASSERT_NE(item, nullptr) << row.id;
         item->trigger();
-        EXPECT_TRUE(frame->webWindow()->isVisible());
-        EXPECT_EQ(frame->webWindow()->pageKind(), row.id);
-        EXPECT_EQ(frame->webWindow()->filledBy(), row.id);
-        EXPECT_EQ(lastPage(frame->webWindow()), InfoPageAddress(row.id, ReadInfoHosts(), QStringLiteral("999999"), 0, 0, QString()));
+        EXPECT_TRUE(info->webWindow(1)->isVisible());
+        EXPECT_EQ(info->webWindow(1)->pageKind(), row.id);
+        EXPECT_EQ(info->webWindow(1)->filledBy(), row.id);
+        EXPECT_EQ(lastPage(info->webWindow(1)), InfoPageAddress(row.id, ReadInfoHosts(), QStringLiteral("999999"), 0, 0, QString()));
         ++companyPages;
     }
     EXPECT_EQ(companyPages, 9);
@@ -128,10 +129,10 @@ TEST_F(InfoWindowsTest, EveryMarketCommandOpensItsPageFromItsEntryTheSecondWindo
         QAction* b = button(bar, id);
         expectOpens(b, int(id), b ? b->text() : QString());
     }
-    EXPECT_EQ(frame->webWindow()->windowTitle(), QStringLiteral("Global Index"));
+    EXPECT_EQ(info->webWindow(1)->windowTitle(), QStringLiteral("Global Index"));
     // The window's own menu repeats the frame's print menu.
     QStringList own;
-    for (const QAction* a : frame->webWindow()->systemMenu()->actions())
+    for (const QAction* a : info->webWindow(1)->systemMenu()->actions())
         if (!a->isSeparator())
             own << a->text();
     EXPECT_EQ(own, (QStringList{"Print", "Prev Print", "Setup..."}));
@@ -149,14 +150,14 @@ TEST_F(InfoWindowsTest, EveryMarketCommandOpensItsPageFromItsEntryTheSecondWindo
         ASSERT_EQ(boxes.calls().size(), before + 1);
         EXPECT_EQ(QString::fromStdU16String(boxes.calls().back().text), required);
     }
-    EXPECT_EQ(frame->webWindow2(), nullptr);
+    EXPECT_EQ(info->webWindow(2), nullptr);
 
     ASSERT_TRUE(login());
     expectOpens(itemIn(frame->menuAt(MenuPlace::Information), 33030), 33030, QStringLiteral("Indicator Screening"));
     expectOpens(button(ToolBarConfig::Market, 35002), 35002, QStringLiteral("financial analysis"));
     expectOpens(button(ToolBarConfig::Market, 50003), 50003, QStringLiteral("Risk"));
-    EXPECT_NE(frame->webWindow2(), frame->webWindow());
-    EXPECT_TRUE(lastPage(frame->webWindow()).contains(QStringLiteral("/market/global.phtml")))
+    EXPECT_NE(info->webWindow(2), info->webWindow(1));
+    EXPECT_TRUE(lastPage(info->webWindow(1)).contains(QStringLiteral("/market/global.phtml")))
         << "the first window keeps its page";
 }
 
@@ -166,8 +167,8 @@ TEST_F(InfoWindowsTest, ASkinChangeOpensTheLastMarketPageOfEachShownWindowAgain)
     ASSERT_TRUE(login());
     frame->OnCommand(32979);
     frame->OnCommand(33030);
-    CWebDlg* first = frame->webWindow();
-    CWebDlg* second = frame->webWindow2();
+    CWebDlg* first = info->webWindow(1);
+    CWebDlg* second = info->webWindow(2);
     ASSERT_TRUE(first && second);
 
     // A commodity in view: the skin change must not put its name over a market page.
