@@ -112,6 +112,8 @@ OrderRecord parseOrderRecord(const wire::TagTable& t) {
     integer(21, r.bdate);
     if (t.has(22)) r.btime = timeValue(t.text(22));
     if (t.has(23)) r.Tag23 = timeValue(t.text(23));
+    // One unit for every fill's time, milliseconds (hhmmssmmm): tag 39 comes in hundredths, a
+    // foreign fill's tag 391 in milliseconds already.
     r.ttime = t.number(391) != 0 ? static_cast<int32_t>(t.number(391)) : static_cast<int32_t>(t.number(39) * 10);
     integer(108, r.Tag108);
     integer(34, r.tmno);

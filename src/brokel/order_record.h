@@ -72,7 +72,7 @@ struct OrderRecord {
     int32_t bdate = 0;
     int32_t btime = 0;
     int32_t Tag23 = 0;
-    int32_t ttime = 0;
+    int32_t ttime = 0;   // the fill's time hhmmssmmm, every market's, foreign fills included
     int32_t Tag108 = 0;
     int32_t tmno = 0;
     char Tag37 = 0;

@@ -24,10 +24,11 @@ std::string orderFields(const BookOrder& o) {
 }
 
 // The deal time: tag 39 in hundredths of a second ("HHMMSScc", read as tenfold milliseconds); a
-// foreign deal gives its time in seconds ("HHMMSS") in tag 391, as the foreign fills are shown.
+// foreign deal gives it in milliseconds ("HHMMSSmmm") in tag 391 as well, the unit the terminal
+// keeps every fill's time in.
 std::string dealTime(const NewOrder& order, const std::string& time) {
     std::string text = pair("39", time.substr(0, 6) + (time.size() >= 9 ? time.substr(7, 2) : std::string("00")));
-    if (order.tran == 'S') text += pair("391", time.substr(0, 6));
+    if (order.tran == 'S') text += pair("391", time.substr(0, 6) + (time.size() >= 10 ? time.substr(7, 3) : std::string("000")));
     return text;
 }
 

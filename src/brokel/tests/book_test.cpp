@@ -382,6 +382,22 @@ TEST(OrderRecords, ValuesAreCutToTheirFields) {
     EXPECT_STREQ(r.rcvrprc, "12");
 }
 
+// Every fill's time is kept in milliseconds: a domestic fill's hundredths (tag 39) and a foreign
+// fill's milliseconds (tag 391) read as the same time of day.
+TEST(OrderRecords, AFillTimeIsKeptInMillisecondsWhicheverTagGivesIt) {
+    const struct {
+        const char* body;
+        int32_t ttime;
+    } cases[] = {{"39=14302212;", 143022120}, {"39=9300512;", 93005120}, {"39=14302212;391=143022123;", 143022123},
+                 {"391=93005007;", 93005007}};
+    for (const auto& c : cases) {
+        std::string body = c.body;
+        brokel::wire::TagTable tags;
+        ASSERT_TRUE(tags.parse(body.data(), body.size()));
+        EXPECT_EQ(brokel::parseOrderRecord(tags).ttime, c.ttime) << c.body;
+    }
+}
+
 TEST(OrderTexts, ImmediateOrdersInAnyCase) {
     const struct {
         const char* fordt;

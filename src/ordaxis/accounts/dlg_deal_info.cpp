@@ -116,8 +116,7 @@ bool Dlg_DealInfo::ShowDeal(const tagDEALNOTICE& n)
     const QString lots =
         n.mqty == 0 ? QStringLiteral("--")
                     : QString::fromStdU16String(FormatNumber(0, QString::number(n.mqty).toStdU16String()));
-    const QString time = QString::fromStdU16String(n.trantype == 'S' ? FormatHHMMSS(static_cast<std::uint32_t>(n.ttime))
-                                                                     : FormatTimeHmsMs(static_cast<std::uint32_t>(n.ttime)));
+    const QString time = QString::fromStdU16String(FormatFillTime(n.trantype, n.ttime));
     auto* row = new QTreeWidgetItem();
     row->setText(0, wide(n.branchno) + QLatin1Char('-') + wide(n.account));
     row->setText(1, side);

@@ -375,8 +375,7 @@ void Dlg_ReportDetail::AddFillRows(const tagORDERREPORT& r)
     fills_->SetItemText(0, 0, side);
     fills_->SetItemText(0, 1, groupedPrice(price));
     fills_->SetItemText(0, 2, reportcell::Quantity(r.TranType == 'S' ? r.mqty : r.sqty));
-    fills_->SetItemText(0, 3, QString::fromStdU16String(r.TranType == 'S' ? FormatHHMMSS(static_cast<std::uint32_t>(r.ttime))
-                                                                          : FormatTimeHmsMs(static_cast<std::uint32_t>(r.ttime))));
+    fills_->SetItemText(0, 3, QString::fromStdU16String(FormatFillTime(r.TranType, r.ttime)));
     const QString date = QString::fromStdU16String(FormatDate8(static_cast<std::uint32_t>(r.bdate)));
     fills_->SetItemText(0, 4, date);
     if (spreadLegs) {

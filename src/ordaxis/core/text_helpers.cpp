@@ -72,6 +72,12 @@ std::string RecordName(std::u16string_view name)
     return kept;
 }
 
+std::u16string FormatFillTime(char tranType, std::int32_t ttime)
+{
+    const auto time = static_cast<std::uint32_t>(ttime);
+    return tranType == 'S' ? FormatHHMMSS(time / 1000) : FormatTimeHmsMs(time);
+}
+
 std::u16string FormatHHMMSS(std::uint32_t time)
 {
     char digits[16];

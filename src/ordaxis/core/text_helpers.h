@@ -32,6 +32,11 @@ std::u16string FormatHHMMSS(std::uint32_t time);
 
 // A time hhmmssmmm as "hh:mm:ss\"mmm": printed with at least nine digits, the first nine kept.
 std::u16string FormatTimeHmsMs(std::uint32_t time);
+// A fill's time as the order records keep it (ttime: hhmmssmmm for every market, foreign fills
+// included; the order library reads it so): a foreign fill ('S') as "hh:mm:ss", as the fill
+// pop-up and the order detail show it, any other as "hh:mm:ss\"mmm". FormatHHMMSS of the record
+// itself would read a morning fill's eight digits 93015123 as 93:01:51.
+std::u16string FormatFillTime(char tranType, std::int32_t ttime);
 // The time (seconds since 1970) as local time through a strftime format; empty for a null
 // format, a time that does not convert or an empty print.
 std::u16string FormatTime64(const char16_t* format, std::int64_t time);

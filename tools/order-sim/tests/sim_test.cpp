@@ -209,8 +209,8 @@ TEST_F(SimTest, MarketOrdersFillAtOnceAndStrangersAreRefused) {
 
 // The fill time in the protocol's form: tag 39 in hundredths of a second, never before the
 // order's send; the fill's input time (tag 20, "HHMMSS.mmm") and order time (tag 22, "HHMMSS")
-// are the order's; a foreign fill also in seconds in tag 391. The exchange states carry today's
-// date; the positions the average fill price of each side (64=5).
+// are the order's; a foreign fill also in milliseconds in tag 391, the same instant as tag 39.
+// The exchange states carry today's date; the positions the average fill price of each side (64=5).
 TEST_F(SimTest, DealTimesDatesAndCostsAreInTheProtocolsForm) {
     client->send("1=9;2=1;48= ;28=A123456789;47=demo1234;");
     const std::string today = std::to_string(TradingDate());
@@ -245,7 +245,12 @@ TEST_F(SimTest, DealTimesDatesAndCostsAreInTheProtocolsForm) {
         EXPECT_EQ(deal["22"], time.substr(0, 6));
         ASSERT_EQ(deal["39"].size(), 8u);
         EXPECT_GE(std::stoll(deal["39"]) * 10, std::stoll(time.substr(0, 6) + time.substr(7, 3))) << "filled before sent";
-        EXPECT_EQ(deal.count("391") ? deal["391"] : "none", c.foreign ? deal["39"].substr(0, 6) : "none");
+        if (c.foreign) {
+            ASSERT_EQ(deal["391"].size(), 9u) << deal["391"];
+            EXPECT_EQ(deal["391"].substr(0, 8), deal["39"]);
+        } else {
+            EXPECT_EQ(deal.count("391"), 0u);
+        }
         EXPECT_EQ(deal["21"], today);
 
         client->send(c.positions);

@@ -94,7 +94,7 @@ TEST_F(ReportDetail, AForeignOrderFilledTwiceListsItsFillsNewestFirstAndA4130Reb
     for (int i = 0; i < 2; ++i) {
         tagORDERREPORT fill = detailRecord('S', 1);
         fill.mqty = 1000;
-        fill.ttime = 93100 + i;   // hhmmss
+        fill.ttime = (93100 + i) * 1000 + 250;   // hhmmssmmm, as every fill
         fill.mprice.Assign(i ? "1255" : "1250");
         *k.DealRowsS.Add() = fill;
     }

@@ -10,6 +10,10 @@
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
 #include "ordaxis/core/tests/button_captions.h"
+#include "ordaxis/accounts/dlg_deal_info.h"
+#include "ordaxis/accounts/dlg_report_detail.h"
+#include "ordaxis/accounts/notice_records.h"
+#include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/foreign/immediate_back.h"
 #include "ordaxis/foreign/oco_order.h"
@@ -19,6 +23,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QTabBar>
+#include <QTime>
+#include <QTreeWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -383,6 +389,64 @@ TEST_F(ImmediateWindow, AFillOfTheForeignAccountComesBackAsItsPositionOnThePosit
     EXPECT_EQ(row[9], QStringLiteral("2"));   // long today
     EXPECT_EQ(row[12], QString::number(p.MatchLongPrice, 'f', 2));
     EXPECT_EQ(row[17], QStringLiteral("USD"));
+}
+
+// The milliseconds of the day of a time hhmmssmmm.
+static int msOfDay(std::int64_t hhmmssmmm)
+{
+    return static_cast<int>(hhmmssmmm / 10000000 * 3600000 + hhmmssmmm / 100000 % 100 * 60000 + hhmmssmmm % 100000);
+}
+
+TEST_F(ImmediateWindow, AForeignFillReadsAsOneTimeInTheReportsThePopUpAndTheDetail)
+{
+    DlgForeignOrder* t = openTicket();
+    ASSERT_NE(t, nullptr);
+    CImmediateBack* w = openReports(*t);
+    ASSERT_NE(w, nullptr);
+    ASSERT_NO_FATAL_FAILURE(buyTwoThroughTheTicket(*t));
+    const auto& reports = control->kernel().ReportRowsS;
+    ASSERT_TRUE(pump([&] { return reports.GetCount() == 1; }));
+    sim->setPrice("OEI2612", 1000);   // under the buy: filled
+    ASSERT_TRUE(pump([&] { return reports.GetAt(0)->mqty == 2 && reports.GetAt(0)->ttime != 0; }));
+    const tagORDERREPORT& filled = *reports.GetAt(0);
+    // The order server's fill time, kept in milliseconds: a moment ago by this machine's clock.
+    EXPECT_LE(std::abs(msOfDay(filled.ttime) - QTime::currentTime().msecsSinceStartOfDay()), 10000) << filled.ttime;
+    const QString seconds = QTime::fromMSecsSinceStartOfDay(msOfDay(filled.ttime)).toString(QStringLiteral("hh:mm:ss"));
+    // The order detail reads the order's fills the order server gives for it.
+    w->onListCommand(0, 1);
+    ASSERT_TRUE(pump([&] { return control->kernel().DealRowsS.GetCount() > 0; }));
+
+    const ordaxis::tagSETACCOUNTEVENT* foreign = nullptr;
+    for (int i = 0; i < control->kernel().AccountList.GetCount(); ++i)
+        if (control->kernel().AccountList.GetAt(i)->AccountType == 'S')
+            foreign = control->kernel().AccountList.GetAt(i);
+    ASSERT_NE(foreign, nullptr);
+    for (const char* language : {"1028", "1033"}) {
+        SCOPED_TRACE(language);
+        ScopedUiLanguage chosen(language);
+        CImmediateBack list(*control, true, nullptr);
+        list.setAccount(foreign);
+        list.ShowReports();
+        ASSERT_EQ(list.list()->GetItemCount(), 1);
+        EXPECT_EQ(cell(list, 0, 11), QString::fromStdU16String(ordaxis::FormatTimeHmsMs(static_cast<std::uint32_t>(filled.ttime))));
+        EXPECT_TRUE(cell(list, 0, 11).startsWith(seconds + QLatin1Char('"'))) << cell(list, 0, 11).toStdString();
+
+        ordaxis::Dlg_DealInfo popUp(*control);
+        ASSERT_TRUE(popUp.ShowDeal(ordaxis::MakeDealNotice(filled)));
+        ASSERT_EQ(popUp.list()->topLevelItemCount(), 1);
+        EXPECT_EQ(popUp.list()->topLevelItem(0)->text(6), seconds);
+
+        ordaxis::Dlg_ReportDetail detail(*control, &filled, ordaxis::Dlg_ReportDetail::IDD, nullptr, true);
+        ASSERT_GE(detail.fills().GetItemCount(), 1);
+        EXPECT_EQ(detail.fills().GetItemText(0, 3), seconds);
+
+        const QString suffix = QString::fromLatin1(language) + QStringLiteral(".png");
+        list.resize(900, 240);
+        shoot(&list, QStringLiteral("foreign-fill-time-reports-") + suffix);
+        shoot(&popUp, QStringLiteral("foreign-fill-time-popup-") + suffix);
+        detail.resize(900, 420);
+        shoot(&detail, QStringLiteral("foreign-fill-time-detail-") + suffix);
+    }
 }
 
 TEST_F(ImmediateWindow, ThePositionsTabShowsPricesAndFollowsQuotesAndRefreshes)
