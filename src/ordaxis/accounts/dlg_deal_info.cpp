@@ -2,6 +2,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
@@ -15,12 +16,6 @@ namespace ordaxis {
 namespace {
 
 enum Text : int { kSecText = 17 };
-
-std::int32_t presetSeconds(const char16_t* name)
-{
-    std::int32_t seconds = 5;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, seconds) ? seconds : 5;
-}
 
 } // namespace
 
@@ -70,7 +65,7 @@ bool Dlg_DealInfo::showHead()
 
 std::int32_t Dlg_DealInfo::secondsOfHead() const
 {
-    return presetSeconds(u"m_DealNum");
+    return PresetReportSeconds(u"m_DealNum");
 }
 
 bool Dlg_DealInfo::ShowDeal(const tagDEALNOTICE& n)

@@ -2,6 +2,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
@@ -16,12 +17,6 @@ namespace ordaxis {
 namespace {
 
 enum Text : int { kSecText = 19 };
-
-std::int32_t presetSeconds(const char16_t* name)
-{
-    std::int32_t seconds = 5;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, seconds) ? seconds : 5;
-}
 
 } // namespace
 
@@ -81,7 +76,7 @@ bool Dlg_ReportInfo::showHead()
 std::int32_t Dlg_ReportInfo::secondsOfHead() const
 {
     const std::optional<tagREPORTNOTICE> head = queue_.Front();
-    return presetSeconds(head && head->cdi == 'I' ? u"m_OrderNum" : u"m_DeleteNum");
+    return PresetReportSeconds(head && head->cdi == 'I' ? u"m_OrderNum" : u"m_DeleteNum");
 }
 
 bool Dlg_ReportInfo::ShowReport(const tagREPORTNOTICE& n)

@@ -7,6 +7,7 @@
 #include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
@@ -179,8 +180,9 @@ void DlgMoneyQuery::OnOrderSent(std::int32_t, std::string_view, bool)
 void DlgMoneyQuery::ClearAfterOrder()
 {
     const std::int32_t clearItem = preset(u"m_ClearItem", 0), empty = preset(u"m_EmpB", 0);
-    const std::int32_t sUp = preset(u"m_SNumUp", 1), sDown = preset(u"m_SNumDown", 499);
-    const std::int32_t fUp = preset(u"m_FNumUp", 1), oUp = preset(u"m_ONumUp", 1);
+    const LotRange stockLots = PresetLotRange(LotMarket::Stock);
+    const std::int32_t sUp = stockLots.low, sDown = stockLots.high;
+    const std::int32_t fUp = PresetLotRange(LotMarket::Futures).low, oUp = PresetLotRange(LotMarket::Options).low;
     if (empty == 0 || markets_->currentIndex() < 0)
         return;
     switch (char(markets_->currentData().toInt())) {
@@ -363,7 +365,7 @@ void DlgMoneyQuery::setLotLabel(int textNo, std::int32_t minimum, std::int32_t m
 
 void DlgMoneyQuery::OnBarKindChange()
 {
-    const std::int32_t up = preset(u"m_SNumUp", 1), down = preset(u"m_SNumDown", 499);
+    const auto [up, down] = PresetLotRange(LotMarket::Stock);
     if (stock_->tradeModeList()->currentIndex() < 0 || markets_->currentIndex() < 0 ||
         stock_->orderKindList()->currentIndex() < 0)
         return;
@@ -456,7 +458,7 @@ void DlgMoneyQuery::removeStockSymbol()
 
 void DlgMoneyQuery::OnBarStockMode()
 {
-    const std::int32_t up = preset(u"m_SNumUp", 1), down = preset(u"m_SNumDown", 499);
+    const auto [up, down] = PresetLotRange(LotMarket::Stock);
     const _SYMINFO* symbol = stockSymbol();
     if (!symbol || stock_->tradeModeList()->currentIndex() < 0 || stock_->orderKindList()->currentIndex() < 0)
         return;
@@ -490,7 +492,7 @@ void DlgMoneyQuery::OnBarStockMode()
 
 void DlgMoneyQuery::OnBarQuantityCheck()
 {
-    const std::int32_t up = preset(u"m_SNumUp", 1), down = preset(u"m_SNumDown", 499);
+    const auto [up, down] = PresetLotRange(LotMarket::Stock);
     const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
     if (stock_->tradeModeList()->currentIndex() < 0 || markets_->currentIndex() < 0)
         return;
@@ -553,9 +555,9 @@ void DlgMoneyQuery::OnPositionFocus()
 void DlgMoneyQuery::OnLotRanges()
 {
     OnPositionFocus();
-    const std::int32_t sUp = preset(u"m_SNumUp", 1), sDown = preset(u"m_SNumDown", 499);
-    const std::int32_t fUp = preset(u"m_FNumUp", 1), fDown = preset(u"m_FNumDown", 100);
-    const std::int32_t oUp = preset(u"m_ONumUp", 1), oDown = preset(u"m_ONumDown", 200);
+    const auto [sUp, sDown] = PresetLotRange(LotMarket::Stock);
+    const auto [fUp, fDown] = PresetLotRange(LotMarket::Futures);
+    const auto [oUp, oDown] = PresetLotRange(LotMarket::Options);
     if (dataOf(stock_->tradeModeList()) == 'D') {
         setLotLabel(kOdd, 1, 999);
     } else {

@@ -6,6 +6,7 @@
 #include "ordaxis/accounts/money_query_texts.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
@@ -57,12 +58,6 @@ std::int32_t recordKind(const void* record)
     if (record)
         std::memcpy(&kind, record, sizeof kind);
     return kind;
-}
-
-std::int32_t presetValue(const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = fallback;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
 }
 
 platform::Bstr wideCode(const CharBuf& symbol)
@@ -286,7 +281,7 @@ void DlgMoneyQuery::StockPositionToOrder(basic::KtListCtrl& list, int column, in
     if (recordKind(record) != kStockRecord)
         return;
     auto* r = static_cast<tagSETOPENINTERESTEVENTSTOCK*>(record);
-    const std::int32_t up = presetValue(u"m_SNumUp", 1), down = presetValue(u"m_SNumDown", 499);
+    const auto [up, down] = PresetLotRange(LotMarket::Stock);
     if (stock_->tradeModeList()->currentIndex() == 1) {
         stock_->priceEdit()->setEnabled(true);
         stock_->detailButton()->setEnabled(true);

@@ -77,12 +77,12 @@ OpenClose optionsEffectAt(int index)
 
 const _SYMINFO* DlgMoneyQuery::stockSymbol() const
 {
-    return symInfoAt(stock_->symbolCombo(), FindComboText(stock_->symbolCombo()));
+    return symInfoAt(stock_->symbolCombo(), FindComboItem(stock_->symbolCombo()));
 }
 
 const _SYMINFO* DlgMoneyQuery::futuresSymbol() const
 {
-    return symInfoAt(futures_->symbolCombo(), FindComboText(futures_->symbolCombo()));
+    return symInfoAt(futures_->symbolCombo(), FindComboItem(futures_->symbolCombo()));
 }
 
 const _SYMINFO* DlgMoneyQuery::optionsSymbol() const
@@ -171,7 +171,7 @@ void DlgMoneyQuery::OnSendOrder()
     switch (marketCode_) {
     case 'S':
     case 'E': {
-        const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
+        const std::int64_t quantity = TypedQuantity(stock_->quantityEdit()->text());
         PriceKind priceKind = PriceKind::Limit;
         std::string price;
         if (barSymbolHandle(symbol) == 0)
@@ -217,7 +217,7 @@ void DlgMoneyQuery::OnSendOrder()
         t->priceKind = priceKind;
         t->timeInForce = tif;
         t->lots = quantity;
-        t->lotSize = static_cast<std::int32_t>(SharesPerLot(board, symbol->sExch, symbol->Symbol, unit));
+        t->lotSize = SharesPerLot(board, symbol->sExch, symbol->Symbol, unit);
         OnPositionFocus();
         send(*t);
         return;
@@ -258,7 +258,7 @@ void DlgMoneyQuery::OnSendOrder()
         t->timeInForce = timeInForceAt(options_->timeInForceList()->currentIndex());
         t->side = sideAt(options_->sideList()->currentIndex());
         t->price = formatPrice(options_->priceEdit()->text().trimmed().toDouble(), decimals);
-        t->lots = options_->quantityEdit()->text().toInt();
+        t->lots = TypedQuantity(options_->quantityEdit()->text());
         OnPositionFocus();
         send(*t);
         return;
@@ -284,7 +284,7 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
     }
     if (marketCode_ != 'S')
         return;
-    const std::int32_t quantity = stock_->quantityEdit()->text().toInt();
+    const std::int64_t quantity = TypedQuantity(stock_->quantityEdit()->text());
     const _SYMINFO* symbol = stockSymbol();
     if (!symbol) {
         module.sendMessageFlag = 1;
@@ -317,7 +317,7 @@ void DlgMoneyQuery::SendStockPriceButton(int id)
     t->lots = quantity;
     // Odd shares go as they are; every other mode by the commodity's unit (the emerging board,
     // whose lot differs, has no price buttons).
-    t->lotSize = t->board == Board::OddLot ? 1 : static_cast<std::int32_t>(unit);
+    t->lotSize = t->board == Board::OddLot ? 1 : std::int64_t{unit};
     send(*t);
 }
 
@@ -367,7 +367,7 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
     t->dayTrade = DayTrade::No;
     t->side = sideAt(options_->sideList()->currentIndex());
     t->timeInForce = marketTimeInForce(options_->timeInForceList()->currentIndex(), false);
-    t->lots = options_->quantityEdit()->text().toInt();
+    t->lots = TypedQuantity(options_->quantityEdit()->text());
     send(*t);
 }
 

@@ -109,7 +109,6 @@ void NoticePopupDlg::tick()
 {
     setCaption();
     --countdown_;
-    // A typed negative number of seconds never passes -1 exactly: any negative one ends it.
     if (countdown_ < 0) {
         hide();
         window_->killTimer(kCountdownTimer);

@@ -40,6 +40,9 @@ const char* given(const CharBuf& s)
 // The dialogs of each confirmation kind: with layout selector 1, and otherwise.
 constexpr int kDialogs[4][2] = {{241, 316}, {244, 317}, {246, 318}, {333, 343}};
 
+// The control's text: a quantity the order record cannot hold.
+constexpr int kQuantityTooLarge = 53;
+
 } // namespace
 
 void COrdaxisCtrl::bindOrderServices()
@@ -260,6 +263,12 @@ bool fillTicket(OrderTicket& t, char lType, const char* branchNo, const char* ac
 
 std::int32_t COrdaxisCtrl::Send(const OrderTicket& ticket)
 {
+    if (!FitsOrderRecord(ticket)) {
+        qWarning("order refused: quantity %lld x %lld does not fit the order record", static_cast<long long>(ticket.lots),
+                 static_cast<long long>(ticket.lotSize));
+        showOrderMessage(kQuantityTooLarge, true);
+        return -1;
+    }
     if (ticket.board == Board::Foreign) {
         const OrderStrRecordEx order = ToOrderRecord(ticket);
         return SendForeignOrder(&order);

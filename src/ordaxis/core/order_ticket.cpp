@@ -34,7 +34,7 @@ OrderStrRecordEx ToOrderRecord(const OrderTicket& t)
     r.oType = WireLetter(t.openClose);
     r.BuySell = WireLetter(t.side);
     r.Price.Assign(t.price.c_str());
-    r.Qty = t.shares();
+    r.Qty = static_cast<std::int32_t>(t.shares());   // the send refuses a ticket that does not fit
     r.OrderInfo.Assign(t.orderInfo.c_str());
     r.Info.Assign(t.info.c_str());
     const std::string tif = WireText(t.timeInForce);

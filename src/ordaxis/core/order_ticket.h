@@ -33,9 +33,11 @@ struct OrderTicket {
     std::string price;
     double priceValue = std::numeric_limits<double>::quiet_NaN();
     std::int32_t priceDecimals = 0;
-    // Quantity: lots, and shares per lot (1 for futures, options and odd shares).
-    std::int32_t lots = 0;
-    std::int32_t lotSize = 1;
+    // Quantity: lots, and shares per lot (1 for futures, options and odd shares). 64-bit, so
+    // that lots times shares per lot cannot wrap: a quantity the send record's 32-bit field
+    // cannot hold is refused at the send (FitsOrderRecord), never cut to another number.
+    std::int64_t lots = 0;
+    std::int64_t lotSize = 1;
     // Second leg of a spread or combination.
     std::string symbol2;
     Side side2 = Side::None;
@@ -50,7 +52,7 @@ struct OrderTicket {
     std::string orderInfo = "H";
     std::string info;
 
-    std::int32_t shares() const { return lots * lotSize; }
+    std::int64_t shares() const { return lots * lotSize; }
     bool stock() const;
 };
 

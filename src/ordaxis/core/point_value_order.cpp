@@ -121,7 +121,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
     t.timeInForce = *tif;
     t.priceKind = *priceKind;
     t.price = cut;
-    t.lots = static_cast<std::int32_t>(qty);
+    t.lots = qty;
     t.info = "AT";
     if (!futures) {
         // The quick bar's margin purchase and short sale go as the order's margin and short sale.

@@ -23,4 +23,18 @@ LotRange ReadLotRange(KtRegistry& preset, LotMarket market)
     return range;
 }
 
+LotRange PresetLotRange(LotMarket market)
+{
+    KtRegistry preset(u"Order\\PreSet");
+    return ReadLotRange(preset, market);
+}
+
+std::int32_t PresetReportSeconds(const char16_t* name)
+{
+    std::int32_t seconds = 5;
+    if (!KtRegistry(u"Order\\PreSet").ReadInt(name, seconds))
+        seconds = 5;
+    return ReportSeconds(seconds);
+}
+
 } // namespace ordaxis

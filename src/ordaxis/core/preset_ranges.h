@@ -31,11 +31,16 @@ struct LotRange {
     std::int32_t low, high;
 };
 LotRange ReadLotRange(KtRegistry& preset, LotMarket market);
+// The same, read from Order\PreSet.
+LotRange PresetLotRange(LotMarket market);
 
 // The report pop-up's countdowns (m_OrderNum, m_DeleteNum, m_DealNum): 1 to 10 seconds.
 constexpr std::int32_t ReportSeconds(std::int32_t value)
 {
     return std::clamp<std::int32_t>(value, 1, 10);
 }
+// A countdown as stored in Order\PreSet (4 bytes; 5 when missing or of another size), held to
+// its range.
+std::int32_t PresetReportSeconds(const char16_t* name);
 
 } // namespace ordaxis

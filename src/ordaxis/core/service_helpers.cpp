@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace ordaxis {
@@ -347,6 +348,33 @@ int FindComboText(const QComboBox* combo)
             return i;
     }
     return -1;
+}
+
+int FindComboItem(const QComboBox* combo)
+{
+    if (combo == nullptr)
+        return -1;
+    const QString own = combo->currentText().trimmed();
+    if (own.isEmpty())
+        return -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString item = combo->itemText(i);
+        if (item.compare(own, Qt::CaseInsensitive) == 0 ||
+            item.section(QLatin1Char(' '), 0, 0).compare(own, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+std::int64_t TypedQuantity(const QString& text)
+{
+    const QString digits = text.trimmed();
+    bool ok = false;
+    const qlonglong value = digits.toLongLong(&ok);
+    if (ok)
+        return value;
+    const bool allDigits = !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+    return allDigits ? std::numeric_limits<std::int64_t>::max() : 0;
 }
 
 int VariantToUpperText(const platform::Variant& value, char* buffer, std::size_t size)

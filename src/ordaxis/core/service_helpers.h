@@ -84,6 +84,15 @@ std::u16string MakeLinkChksum(std::u16string_view text);
 // The index of the first item that begins with the box's own text (at most 199 characters,
 // case ignored, as a combo box searches), or -1.
 int FindComboText(const QComboBox* combo);
+// The item an order goes for: the one the box's text names whole, as its full text or as the
+// code that begins it (up to the first blank), case ignored, surrounding blanks trimmed; -1
+// for an empty text or one that only begins an item. FindComboText's prefix would send the
+// previous commodity for an emptied field, or another one for a code cut short.
+int FindComboItem(const QComboBox* combo);
+
+// A quantity typed in a digits-only field, in 64 bits. Digits too many even for them read as the
+// largest number, which the send then refuses: never as 0 or as a number cut to another.
+std::int64_t TypedQuantity(const QString& text);
 
 // The value as text in the system code page, upper case, into a buffer of `size` bytes
 // (terminated; cut to fit). 1 when the value turns into text, else 0 and the buffer is left.

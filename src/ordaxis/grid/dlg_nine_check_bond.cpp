@@ -5,6 +5,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/grid/ok_code_dlg.h"
@@ -127,7 +128,7 @@ CDlgNineCheckBond::CDlgNineCheckBond(COrdaxisCtrl& control, COkCodeDlg* containe
     InitPanel();
     if (COrdaxisApp::instance().loggedIn)
         OnAccountChange();
-    setItemText(IDC_UNITS, QString::number(PresetInt(u"m_SNumUp", 1)));
+    setItemText(IDC_UNITS, QString::number(PresetLotRange(LotMarket::Stock).low));
     showItem(IDC_UNIT_LABEL, true);
 }
 
@@ -367,7 +368,8 @@ std::int32_t readUnitOf(const quonda::SymbolAuxDriver& aux, std::int64_t hInfo)
 
 LotRange CDlgNineCheckBond::readRange() const
 {
-    return {PresetInt(u"m_SNumUp", 1), PresetInt(u"m_SNumDown", 499)};
+    const ordaxis::LotRange stored = PresetLotRange(LotMarket::Stock);
+    return {stored.low, stored.high};
 }
 
 LotRange CDlgNineCheckBond::UnitRange(bool forSend) const
@@ -479,7 +481,7 @@ void CDlgNineCheckBond::SendOrder(PriceKind priceKind, const std::string& price,
     t.price = price;
     // Lots times shares per lot: checked as a whole above.
     t.lots = lots;
-    t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, symbol.sExch, t.symbol, unit));
+    t.lotSize = SharesPerLot(t.board, symbol.sExch, t.symbol, unit);
     t.info = "AT";
     control_.Send(t);
 }
@@ -488,7 +490,7 @@ void CDlgNineCheckBond::ApplyPreSetAfterSend()
 {
     const std::int32_t clearItem = PresetInt(u"m_ClearItem", 0);
     const std::int32_t empB = PresetInt(u"m_EmpB", 0);
-    const std::int32_t min = PresetInt(u"m_SNumUp", 1);
+    const std::int32_t min = PresetLotRange(LotMarket::Stock).low;
     if (empB == 0)
         return;
     switch (clearItem) {

@@ -6,6 +6,7 @@
 #include "basic/controls/wn_button.h"
 #include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 
 #include "platform/codepage.h"
@@ -169,7 +170,8 @@ QString CDlgNineCheckChoice::accountPrefix(char kind) const
 
 LotRange CDlgNineCheckChoice::readRange() const
 {
-    return {PresetInt(u"m_ONumUp", 1), PresetInt(u"m_ONumDown", 200)};
+    const ordaxis::LotRange stored = PresetLotRange(LotMarket::Options);
+    return {stored.low, stored.high};
 }
 
 std::span<const int> CDlgNineCheckChoice::frameFields() const
@@ -509,7 +511,7 @@ void CDlgNineCheckChoice::onCommand(int id, int notify)
 
 void CDlgNineCheckChoice::ApplyPreSetAfterSend()
 {
-    ClearAfterSend(PresetInt(u"m_ONumUp", 1));
+    ClearAfterSend(PresetLotRange(LotMarket::Options).low);
 }
 
 // ---- trial ----

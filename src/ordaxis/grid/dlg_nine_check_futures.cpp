@@ -6,6 +6,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/margin_query.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/grid/ok_code_dlg.h"
 #include "ordaxis/windows/dialog_frame.h"
 
@@ -126,7 +127,8 @@ QString CDlgNineCheckFutures::accountPrefix(char kind) const
 
 LotRange CDlgNineCheckFutures::readRange() const
 {
-    return {PresetInt(u"m_FNumUp", 1), PresetInt(u"m_FNumDown", 100)};
+    const ordaxis::LotRange stored = PresetLotRange(LotMarket::Futures);
+    return {stored.low, stored.high};
 }
 
 std::span<const int> CDlgNineCheckFutures::hookFields() const
@@ -337,7 +339,7 @@ void CDlgNineCheckFutures::SendOrder(PriceKind priceKind, const std::string& pri
 
 void CDlgNineCheckFutures::ApplyPreSetAfterSend()
 {
-    ClearAfterSend(PresetInt(u"m_FNumUp", 1));
+    ClearAfterSend(PresetLotRange(LotMarket::Futures).low);
 }
 
 } // namespace ordaxis::grid

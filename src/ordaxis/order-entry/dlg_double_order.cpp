@@ -7,6 +7,7 @@
 #include "ordaxis/core/choice_code.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/order_send.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/margin_trial.h"
@@ -253,16 +254,14 @@ void DlgDoubleOrder::OnInitDialog()
     OnProductChange();
     OnKindChange();
     colourBySide();
-    std::int32_t lotsUp = 1;
-    lots_->setPosition(KtRegistry(u"Order\\PreSet").ReadInt(u"m_ONumUp", lotsUp) ? lotsUp : 1);
+    lots_->setPosition(PresetLotRange(LotMarket::Options).low);
     list(IDC_CALLPUT2)->setEnabled(false);
 }
 
 platform::LRESULT DlgDoubleOrder::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
 {
     if (msg == WM_ORDER_PRESETCHANGED) {
-        std::int32_t lotsUp = 1;
-        lots_->setPosition(KtRegistry(u"Order\\PreSet").ReadInt(u"m_ONumUp", lotsUp) ? lotsUp : 1);
+        lots_->setPosition(PresetLotRange(LotMarket::Options).low);
     } else if (msg == platform::WM_BUSEVENT && lParam) {
         OnBusEvent(*reinterpret_cast<const platform::BusEvent*>(lParam));
     }

@@ -5,6 +5,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/account_host.h"
 #include "ordaxis/order-entry/dlg_double_order.h"
@@ -31,12 +32,6 @@ enum : int { kNotFound = 12, kNoDiff = 13, kPriceError = 14, kOutOfRange = 16 };
 
 // Both kinds of quote registration.
 constexpr std::uint16_t kBothKinds = 0xFFFF;
-
-std::int32_t presetLots(const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
-}
 
 } // namespace
 
@@ -168,7 +163,7 @@ void DlgDoubleOrder::OnSend()
         if (list(id)->currentIndex() < 0)
             return;
     const std::int32_t lots = lotsEdit_->text().toInt();
-    const std::int32_t low = presetLots(u"m_ONumUp", 1), high = presetLots(u"m_ONumDown", 200);
+    const auto [low, high] = PresetLotRange(LotMarket::Options);
     if (lots < low || lots > high) {
         COrdaxisApp::instance().sendMessageFlag = 1;
         const QString range = QStringLiteral("%1%2~%3").arg(text(kOutOfRange)).arg(low).arg(high);

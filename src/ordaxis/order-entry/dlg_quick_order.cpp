@@ -522,10 +522,10 @@ bool DlgQuickOrder::CheckLots()
     KtRegistry preset(u"Order\\PreSet");
     const LotRange range = ReadLotRange(preset, static_cast<LotMarket>(tab));
     const std::int32_t low = range.low, high = range.high;
-    const std::int32_t lots = panel->lots();
+    const std::int64_t lots = panel->lots();
     QString shown;
     if (tab == 0) {
-        const int at = FindComboText(panel->symbolBox());
+        const int at = FindComboItem(panel->symbolBox());
         const _KT_SYMINFO* row = symRowAt(panel->symbolBox(), at);
         if (!row)
             return true;

@@ -130,7 +130,7 @@ void DlgSimpleChioce::OnInitDialog()
     fillSides(side_, QString::fromUtf16(text(kBuy)), QString::fromUtf16(text(kSell)));
     for (QComboBox* list : {openClose_, timeInForce_})
         list->setCurrentIndex(0);
-    setLotKeys(u"m_ONumUp", 1, u"m_ONumDown", 200);
+    setLotMarket(LotMarket::Options);
     showLotRange(lotLabel_, QString::fromUtf16(text(kLots)), stepper_);
     openClose_->setFocus();
     colourBySide(side_);

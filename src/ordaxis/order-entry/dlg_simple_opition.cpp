@@ -140,7 +140,7 @@ void DlgSimpleOpition::OnInitDialog()
     fillSides(side_, QString::fromUtf16(text(kBuy)), QString::fromUtf16(text(kSell)));
     for (QComboBox* list : {spread_, openClose_, timeInForce_})
         list->setCurrentIndex(0);
-    setLotKeys(u"m_FNumUp", 1, u"m_FNumDown", 100);
+    setLotMarket(LotMarket::Futures);
     showLotRange(lotLabel_, QString::fromUtf16(text(kLots)), stepper_);
     openClose_->setFocus();
     colourBySide(side_);
@@ -189,7 +189,7 @@ void DlgSimpleOpition::checkRange()
 void DlgSimpleOpition::onConfirm()
 {
     confirmIfComplete(spread_->currentIndex() >= 0 && openClose_->currentIndex() >= 0 &&
-                          timeInForce_->currentIndex() >= 0 && FindComboText(symbol_) >= 0 &&
+                          timeInForce_->currentIndex() >= 0 && FindComboItem(symbol_) >= 0 &&
                           side_->currentIndex() >= 0 && !quantity_->text().isEmpty() && !price_->text().isEmpty(),
                       text(kIncomplete));
 }

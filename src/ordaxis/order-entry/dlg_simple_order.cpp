@@ -7,6 +7,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/order_send.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/drivers/market_rules.h"
@@ -469,9 +470,9 @@ platform::LRESULT DlgSimpleOrder::onMessage(platform::UINT msg, platform::WPARAM
 
 void DlgSimpleOrder::onKindChange()
 {
-    KtRegistry preset(u"Order\\PreSet");
-    preset.ReadInt(u"m_SNumUp", stockLots_[0]);
-    preset.ReadInt(u"m_SNumDown", stockLots_[1]);
+    const LotRange stockLots = PresetLotRange(LotMarket::Stock);
+    stockLots_[0] = stockLots.low;
+    stockLots_[1] = stockLots.high;
     const int mode = stock_->tradeModeList()->currentIndex();
     const bool block = mode == 1;
     if (mode == 2) {
@@ -494,20 +495,15 @@ void DlgSimpleOrder::onKindChange()
 
 void DlgSimpleOrder::onLotRanges()
 {
-    const auto read = [](const char16_t* name, std::int32_t fallback) {
-        std::int32_t value = fallback;
-        return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
+    const auto apply = [&](LotStepper* stepper, QLabel* label, QLineEdit* quantity, LotMarket market, int textNo) {
+        const LotRange lots = PresetLotRange(market);
+        stepper->setRange(lots.low, lots.high);
+        label->setText(QStringLiteral("%1%2~%3").arg(text(textNo)).arg(lots.low).arg(lots.high));
+        quantity->setText(QString::number(lots.low));
     };
-    const std::array<std::int32_t, 6> lots{read(u"m_SNumUp", 1),  read(u"m_SNumDown", 499), read(u"m_FNumUp", 1),
-                                           read(u"m_FNumDown", 100), read(u"m_ONumUp", 1),  read(u"m_ONumDown", 200)};
-    const auto apply = [&](LotStepper* stepper, QLabel* label, QLineEdit* quantity, int first, int textNo) {
-        stepper->setRange(lots[std::size_t(first)], lots[std::size_t(first + 1)]);
-        label->setText(QStringLiteral("%1%2~%3").arg(text(textNo)).arg(lots[std::size_t(first)]).arg(lots[std::size_t(first + 1)]));
-        quantity->setText(QString::number(lots[std::size_t(first)]));
-    };
-    apply(stock_->stepper(), stock_->lotLabel(), stock_->quantityEdit(), 0, kLots);
-    apply(futures_->stepper(), futures_->lotLabel(), futures_->quantityEdit(), 2, kContracts);
-    apply(options_->stepper(), options_->lotLabel(), options_->quantityEdit(), 4, kContracts);
+    apply(stock_->stepper(), stock_->lotLabel(), stock_->quantityEdit(), LotMarket::Stock, kLots);
+    apply(futures_->stepper(), futures_->lotLabel(), futures_->quantityEdit(), LotMarket::Futures, kContracts);
+    apply(options_->stepper(), options_->lotLabel(), options_->quantityEdit(), LotMarket::Options, kContracts);
 }
 
 _SYMINFO& DlgSimpleOrder::keepSymbol(int market, _SYMINFO record)

@@ -2,6 +2,7 @@
 // through the current bar's fields.
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/order-entry/dlg_simple_chioce.h"
 #include "ordaxis/order-entry/dlg_simple_opition.h"
@@ -45,9 +46,9 @@ char listText(const QComboBox* list, char fallback)
 const _SYMINFO* DlgSimpleOrder::chosenSymbol() const
 {
     switch (marketIndex()) {
-    case kFutures: return symInfoAt(futures_->symbolCombo(), futures_->symbolCombo()->currentIndex());
+    case kFutures: return symInfoAt(futures_->symbolCombo(), FindComboItem(futures_->symbolCombo()));
     case kOptions: return symInfoAt(options_->symbolList(), options_->symbolList()->currentIndex());
-    default: return symInfoAt(stock_->symbolCombo(), stock_->symbolCombo()->currentIndex());
+    default: return symInfoAt(stock_->symbolCombo(), FindComboItem(stock_->symbolCombo()));
     }
 }
 
@@ -113,8 +114,8 @@ void DlgSimpleOrder::onSend(const char* priceCode)
         t.openClose = kKinds[std::clamp(stock_->orderKindList()->currentIndex(), 0, 2)];
         t.side = stock_->sideList()->currentIndex() == 0 ? Side::Buy : Side::Sell;
         t.timeInForce = TimeInForce::ROD;
-        t.lots = stock_->quantityEdit()->text().toInt();
-        t.lotSize = t.board == Board::OddLot ? 1 : static_cast<std::int32_t>(unit);
+        t.lots = TypedQuantity(stock_->quantityEdit()->text());
+        t.lotSize = t.board == Board::OddLot ? 1 : std::int64_t{unit};
         control_.Send(t);
         return;
     }
@@ -134,7 +135,7 @@ void DlgSimpleOrder::onSend(const char* priceCode)
     t.side = options_->sideList()->currentIndex() == 0 ? Side::Buy : Side::Sell;
     t.timeInForce = TimeInForceOf(options_->timeInForceList()->currentText().toStdString()).value_or(TimeInForce::None);
     t.dayTrade = DayTrade::No;
-    t.lots = options_->quantityEdit()->text().toInt();
+    t.lots = TypedQuantity(options_->quantityEdit()->text());
     control_.Send(t);
 }
 

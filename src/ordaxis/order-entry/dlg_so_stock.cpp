@@ -97,7 +97,7 @@ void DlgSOStock::OnInitDialog()
 {
     fillSides(side_, QString::fromUtf16(texts_.GetText(kBuy)), QString::fromUtf16(texts_.GetText(kSell)), int('B'),
               int('S'));
-    setLotKeys(u"m_SNumUp", 1, u"m_SNumDown", 499);
+    setLotMarket(LotMarket::Stock);
     showLotRange(lotLabel_, QString::fromUtf16(texts_.GetText(kLots)), stepper_);
     tradeMode_->setFocus();
     colourBySide(side_);
@@ -134,7 +134,7 @@ void DlgSOStock::onSurfacePressed()
 void DlgSOStock::onConfirm()
 {
     confirmIfComplete(tradeMode_->currentIndex() >= 0 && orderKind_->currentIndex() >= 0 &&
-                          side_->currentIndex() >= 0 && FindComboText(symbol_) >= 0 &&
+                          side_->currentIndex() >= 0 && FindComboItem(symbol_) >= 0 &&
                           !quantity_->text().isEmpty() && !price_->text().isEmpty(),
                       texts_.GetText(kIncomplete));
 }

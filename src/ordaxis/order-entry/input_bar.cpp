@@ -95,11 +95,6 @@ LotStepper* InputBar::addStepper(int id, QLineEdit* buddy, QRect r)
     return stepper;
 }
 
-std::int32_t InputBar::readLot(const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return KtRegistry(u"Order\\PreSet").ReadInt(name, value) ? value : fallback;
-}
 
 void InputBar::setFocusFields(std::initializer_list<std::pair<int, QWidget*>> fields)
 {
@@ -134,21 +129,18 @@ void InputBar::frameField(int id)
     setFrameIndex(indexOfField(id));
 }
 
-void InputBar::setLotKeys(const char16_t* minName, std::int32_t minDefault, const char16_t* maxName,
-                          std::int32_t maxDefault)
+void InputBar::setLotMarket(LotMarket market)
 {
-    lotMinName_ = minName;
-    lotMaxName_ = maxName;
-    lotMinDefault_ = minDefault;
-    lotMaxDefault_ = maxDefault;
-    lotMin_ = minDefault;
-    lotMax_ = maxDefault;
+    lotMarket_ = market;
+    lotMin_ = 1;
+    lotMax_ = market == LotMarket::Stock ? kStockLotUpper : market == LotMarket::Futures ? kFuturesLotUpper : kOptionsLotUpper;
 }
 
 void InputBar::readLotRange()
 {
-    lotMin_ = readLot(lotMinName_, lotMinDefault_);
-    lotMax_ = readLot(lotMaxName_, lotMaxDefault_);
+    const LotRange range = PresetLotRange(lotMarket_);
+    lotMin_ = range.low;
+    lotMax_ = range.high;
 }
 
 void InputBar::showLotRange(QLabel* label, const QString& lots, LotStepper* stepper)

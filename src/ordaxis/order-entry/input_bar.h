@@ -12,6 +12,7 @@
 
 #include "basic/controls/kt_combobox.h"
 
+#include "ordaxis/core/preset_ranges.h"
 #include "platform/wnd.h"
 
 #include <QColor>
@@ -75,7 +76,8 @@ protected:
     void frameField(int id);
 
     // The names and defaults of the bar's lot range in Order\PreSet.
-    void setLotKeys(const char16_t* minName, std::int32_t minDefault, const char16_t* maxName, std::int32_t maxDefault);
+    // The market whose lot range of Order\PreSet the bar reads (through the store's clamped reader).
+    void setLotMarket(LotMarket market);
     // Reads the range again.
     void readLotRange();
     // Reads the range and shows it: "<lots><min>~<max>" on the label, the stepper's range, the
@@ -106,8 +108,6 @@ protected:
     QPushButton* addButton(int id, const QString& text, QRect r);
     QLineEdit* addEdit(int id, QRect r, bool digitsOnly = false);
     LotStepper* addStepper(int id, QLineEdit* buddy, QRect r);
-    // A lot value of Order\PreSet: a missing value, or one not of 4 bytes, gives the fallback.
-    static std::int32_t readLot(const char16_t* name, std::int32_t fallback);
     // Erases the remembered frame, remembers n and frames the focused field.
     void setFrameIndex(int n);
     // A new surface colour; the bar repaints.
@@ -131,10 +131,7 @@ private:
     std::map<QObject*, int> watched_;
     std::vector<std::pair<int, QWidget*>> fields_;
     bool large_ = false;
-    const char16_t* lotMinName_ = u"";
-    const char16_t* lotMaxName_ = u"";
-    std::int32_t lotMinDefault_ = 1;
-    std::int32_t lotMaxDefault_ = 100;
+    LotMarket lotMarket_ = LotMarket::Futures;
     std::int32_t lotMin_ = 1;
     std::int32_t lotMax_ = 100;
 };

@@ -232,7 +232,7 @@ void DlgQuickOrder::SendLimit(const char* price)
     t.price = price;
     t.timeInForce = TimeInForce::ROD;
     t.lots = panel->lots();
-    t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, row->sExch, t.symbol, unit));
+    t.lotSize = SharesPerLot(t.board, row->sExch, t.symbol, unit);
     t.info = "AB";
     ConfirmationScope scope(control_, sendVariant());
     control_.Send(t);

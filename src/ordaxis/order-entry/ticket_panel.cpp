@@ -578,14 +578,14 @@ void TicketPanel::applyValueColours()
     paintText(statics_[IDC_LOW], colourOf(m_LowColor));
 }
 
-std::int32_t TicketPanel::lots() const
+std::int64_t TicketPanel::lots() const
 {
-    return lots_->text().trimmed().toInt();
+    return TypedQuantity(lots_->text());
 }
 
 _KT_SYMINFO* TicketPanel::currentRow() const
 {
-    return symRowAt(symbol_, kind_ == kOptions ? symbol_->currentIndex() : FindComboText(symbol_));
+    return symRowAt(symbol_, kind_ == kOptions ? symbol_->currentIndex() : FindComboItem(symbol_));
 }
 
 void TicketPanel::OnSymbolSelect()
@@ -639,7 +639,7 @@ bool TicketPanel::conditionsHold() const
         return false;
     if (kind_ == kOptions)
         return symbol_->currentIndex() >= 0;
-    return FindComboText(symbol_) >= 0;
+    return FindComboItem(symbol_) >= 0;
 }
 
 void TicketPanel::message(int row, bool warning)

@@ -101,7 +101,7 @@ public:
     // Whether every list the panel has holds a selection.
     bool listsChosen() const;
     // The lot field's integer (0 when it is not a number).
-    std::int32_t lots() const;
+    std::int64_t lots() const;
     // The selected row of the symbol box: FindComboText's row for the stock and futures panels,
     // the selection for the options panel; null when none.
     _KT_SYMINFO* currentRow() const;

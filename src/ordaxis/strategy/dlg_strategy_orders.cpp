@@ -7,6 +7,7 @@
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/confirmation_scope.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/windows/dialog_frame.h"
@@ -779,7 +780,7 @@ CDlgStrategyPrice::AfterSendPresets CDlgStrategyPrice::ApplyPreSetAfterSend() co
     AfterSendPresets values;
     preset.ReadInt(u"m_ClearItem", values.clearItem);
     preset.ReadInt(u"m_EmpB", values.clearOn);
-    preset.ReadInt(u"m_FNumUp", values.lotMin);
+    values.lotMin = PresetLotRange(LotMarket::Futures).low;
     return values;
 }
 

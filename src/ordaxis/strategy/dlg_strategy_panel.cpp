@@ -6,6 +6,7 @@
 #include "ordaxis/strategy/dlg_query_stock.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/quick_info.h"
 #include "ordaxis/windows/quick_sym_dlg.h"
 
@@ -34,12 +35,6 @@ namespace {
 constexpr std::int16_t kPreferredPrice = 53, kLast = 4, kReference = 5;
 constexpr int kMaxNameLength = 50;
 constexpr std::int32_t kStockLotMin = 1, kStockLotMax = 499;
-
-std::int32_t presetValue(KtRegistry& preset, const char16_t* name, std::int32_t fallback)
-{
-    std::int32_t value = 0;
-    return preset.ReadInt(name, value) ? value : fallback;
-}
 
 // The account kind a market wants: 'T' securities, 'F' futures and options, 'S' any other.
 char wantedAccountKind(std::uint16_t mExch)
@@ -390,11 +385,11 @@ void CDlgStrategyPrice::ShowFutureProfit(const tagSETOPENINTERESTEVENTOPTION& r,
 
 void CDlgStrategyPrice::LoadLotRanges()
 {
-    KtRegistry preset(u"Order\\PreSet");
-    m_FutLotMax = presetValue(preset, u"m_FNumDown", 100);
-    m_FutLotMin = presetValue(preset, u"m_FNumUp", 1);
-    m_OptLotMax = presetValue(preset, u"m_ONumDown", 200);
-    m_OptLotMin = presetValue(preset, u"m_ONumUp", 1);
+    const LotRange futures = PresetLotRange(LotMarket::Futures), options = PresetLotRange(LotMarket::Options);
+    m_FutLotMax = futures.high;
+    m_FutLotMin = futures.low;
+    m_OptLotMax = options.high;
+    m_OptLotMin = options.low;
 }
 
 bool CDlgStrategyPrice::CheckQuantityRange(const QString& quantityText)

@@ -266,6 +266,39 @@ TEST_F(MoneyQuery, TheBarsAndPriceButtonsSendTheSendTable)
     EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/order_and_account.txt"));
 }
 
+TEST_F(MoneyQuery, AnEmptiedOrCutShortCommodityFieldSendsNothing)
+{
+    DlgMoneyQuery& w = open();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(w.PointValueOrder(handleOf(stock), 1, 12.5), 0);
+    w.stockBar()->quantityEdit()->setText("1");
+    for (const QString& typed : {QString(), QString::fromLatin1(stock.code.left(2))}) {
+        SCOPED_TRACE(typed.toStdString());
+        const std::size_t asked = boxes.calls().size();
+        w.stockBar()->symbolCombo()->setEditText(typed);
+        w.stockBar()->confirmButton()->click();
+        ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+        EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+        w.OnSendOrder();   // nor when the window is asked directly
+        settle();
+        EXPECT_EQ(ordersReceived(), 0);
+    }
+    w.stockBar()->symbolCombo()->setEditText(QString::fromLatin1(stock.code));
+    w.stockBar()->confirmButton()->click();
+    ASSERT_TRUE(sent(1));
+    EXPECT_EQ(lastOrder().at(13), stock.code.toStdString());
+
+    const quotesim::USymbol& future = symbolOf(quotesim::SymbolKind::Future, 2);
+    ASSERT_EQ(w.PointValueOrder(handleOf(future), 2, 17000), 0);
+    w.futuresBar()->symbolCombo()->setEditText(QString());
+    const std::size_t asked = boxes.calls().size();
+    w.futuresBar()->confirmButton()->click();
+    ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+    w.OnSendOrder();
+    settle();
+    EXPECT_EQ(ordersReceived(), 1);
+}
+
 TEST_F(MoneyQuery, AMarketOrderOutsideContinuousTradingAsksFirst)
 {
     DlgMoneyQuery& w = open();

@@ -195,12 +195,15 @@ TEST_F(Popups, SwitchedOffTheQueueWaitsAndUnknownSymbolsAreDropped)
     EXPECT_EQ(deal->list()->topLevelItem(0)->text(7), QStringLiteral("C1"));   // the unknown one went unseen
 }
 
-TEST_F(Popups, ANegativeCountdownHidesOnTheNextTickAndTheCloseBoxOnlyHides)
+// A damaged store's negative countdown reads as the settings dialog's least, one second.
+TEST_F(Popups, ANegativeCountdownLastsOneSecondAndTheCloseBoxOnlyHides)
 {
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_DealNum", -3);
     broadcast(BUS_ORD_DEALSPECIAL, fill("D1"));
     clock.advance(1000);
     ASSERT_TRUE(deal->isVisible());
+    clock.advance(1000);
+    EXPECT_TRUE(deal->isVisible()) << "it still has its second";
     clock.advance(1000);
     EXPECT_FALSE(deal->isVisible());
 

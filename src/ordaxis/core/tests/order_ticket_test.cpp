@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace ordaxis;
 
@@ -154,3 +155,32 @@ TEST(OrderTicket, ReadsTheKindsOfAnOutsideCallerAndRefusesWhatNoTicketHolds)
     EXPECT_EQ(WireText(PriceKind::MarketRange), "MTL");
     EXPECT_FALSE(PriceKindOf(std::string_view("LM\0T", 4)).has_value());
 }
+
+namespace {
+
+TEST(OrderTicket, AQuantityFitsTheRecordOnlyWhenItsSharesDo)
+{
+    const struct {
+        std::int64_t lots, lotSize;
+        bool fits;
+    } cases[] = {
+        {2147483, 1000, true},                  // 2,147,483,000 shares
+        {2147484, 1000, false},                 // 2,147,484,000: past the record's field
+        {2147483647, 1, true},
+        {2147483648LL, 1, false},
+        {std::numeric_limits<std::int64_t>::max(), 1000, false},   // the product would not fit 64 bits
+        {3, std::numeric_limits<std::int64_t>::max(), false},
+        {-1, 1000, false},
+    };
+    for (const auto& c : cases) {
+        OrderTicket t;
+        t.lots = c.lots;
+        t.lotSize = c.lotSize;
+        EXPECT_EQ(FitsOrderRecord(t), c.fits) << c.lots << " x " << c.lotSize;
+        if (c.fits) {
+            EXPECT_EQ(ToOrderRecord(t).Qty, c.lots * c.lotSize);
+        }
+    }
+}
+
+} // namespace

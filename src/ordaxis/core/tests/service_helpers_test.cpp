@@ -1,6 +1,7 @@
 // The control's service helpers: placements, separators, fitting and button cells, the
 // margin-trial answer, the link check text, the combo search and script argument texts.
 #include "ordaxis/core/margin_query.h"
+#include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 
 #include "basic/ktregistry.h"
@@ -24,6 +25,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <limits>
 
 using namespace ordaxis;
 using platform::Variant;
@@ -248,6 +250,68 @@ TEST(ComboSearch, FindsTheFirstItemStartingWithTheText)
     }
     QComboBox empty;
     EXPECT_EQ(FindComboText(&empty), -1);
+}
+
+TEST(ComboSearch, AnOrdersCommodityIsTheItemTheTextNamesWhole)
+{
+    QComboBox combo;
+    combo.setEditable(true);
+    combo.addItems({"2330 Demo Electronics", "23301 Demo Bond", "TXF202401"});
+    combo.setCurrentIndex(2);   // the previously chosen item stays selected while the text changes
+    struct Case {
+        const char* typed;
+        int index;
+    };
+    for (const Case& c : {Case{"2330", 0}, Case{"2330 demo electronics", 0}, Case{" 23301 ", 1}, Case{"txf202401", 2},
+                          Case{"", -1}, Case{"  ", -1}, Case{"233", -1}, Case{"2330 Demo", -1}, Case{"TXF", -1}}) {
+        combo.setEditText(QString::fromLatin1(c.typed));
+        EXPECT_EQ(FindComboItem(&combo), c.index) << '"' << c.typed << '"';
+    }
+    QComboBox empty;
+    EXPECT_EQ(FindComboItem(&empty), -1);
+    EXPECT_EQ(FindComboItem(nullptr), -1);
+}
+
+TEST(TypedQuantity, ReadsSixtyFourBitsAndNeverWrapsTooManyDigits)
+{
+    const struct {
+        const char* typed;
+        std::int64_t quantity;
+    } cases[] = {
+        {"7", 7},
+        {" 2147484 ", 2147484},
+        {"2147483648", 2147483648LL},
+        {"99999999999999999999", std::numeric_limits<std::int64_t>::max()},
+        {"", 0},
+        {"12a", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedQuantity(QString::fromLatin1(c.typed)), c.quantity) << c.typed;
+}
+
+TEST(PresetRanges, DamagedLotRangesAndCountdownsReadAsTheSettingsDialogWouldSaveThem)
+{
+    KtRegistry preset(u"Order\\PreSet");
+    preset.WriteInt(u"m_SNumUp", 2147484);   // a lot minimum no stock order could take
+    preset.WriteInt(u"m_SNumDown", -5);
+    preset.WriteInt(u"m_FNumUp", 3);
+    preset.WriteInt(u"m_FNumDown", 40);
+    preset.WriteWord(u"m_ONumUp", 7);          // of another size: the default
+    preset.WriteInt(u"m_DealNum", 100000);
+    preset.WriteInt(u"m_OrderNum", -3);
+    preset.WriteWord(u"m_DeleteNum", 4);
+    const LotRange stock = PresetLotRange(LotMarket::Stock), futures = PresetLotRange(LotMarket::Futures),
+                   options = PresetLotRange(LotMarket::Options);
+    EXPECT_EQ(stock.low, 1);
+    EXPECT_EQ(stock.high, kStockLotUpper);
+    EXPECT_EQ(futures.low, 3);
+    EXPECT_EQ(futures.high, 40);
+    EXPECT_EQ(options.low, 1);
+    EXPECT_EQ(options.high, kOptionsLotUpper);
+    EXPECT_EQ(PresetReportSeconds(u"m_DealNum"), 10);
+    EXPECT_EQ(PresetReportSeconds(u"m_OrderNum"), 1);
+    EXPECT_EQ(PresetReportSeconds(u"m_DeleteNum"), 5);
+    KtRegistry(u"Order").DeleteKey(u"Order\\PreSet");
 }
 
 TEST(ScriptArguments, BecomeUpperCaseSystemText)

@@ -309,6 +309,117 @@ TEST_F(SimpleOrder, TheBarsSendTheArgumentsOfTheSendTable)
     EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/simple_order.txt"));
 }
 
+TEST_F(SimpleOrder, AnOrderGoesOnlyForTheCommodityItsFieldNamesWhole)
+{
+    sendDirectly(true);
+    DlgSimpleOrder& w = open();
+    const quotesim::USymbol& first = symbolOf(quotesim::SymbolKind::Stock, 1);
+    const quotesim::USymbol* second = nullptr;
+    for (const quotesim::USymbol& u : market->market.symbols())
+        if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc < 0 && !u.deleted && u.code != first.code) {
+            second = &u;
+            break;
+        }
+    ASSERT_NE(second, nullptr);
+    symbolFromQuotes(first);
+    symbolFromQuotes(*second);   // the one the list has selected from now on
+    QComboBox* field = w.stockBar()->symbolCombo();
+    ASSERT_EQ(field->count(), 2);
+    w.stockBar()->priceEdit()->setText("12");
+    w.stockBar()->quantityEdit()->setText("1");
+    const struct {
+        QString typed;
+        const quotesim::USymbol* sent;   // none: the incomplete order
+    } cases[] = {
+        {QString(), nullptr},
+        {QString::fromLatin1(first.code.left(first.code.size() - 1)), nullptr},   // a code cut short
+        {QString::fromLatin1(first.code), &first},
+        {QStringLiteral(" ") + QString::fromLatin1(first.code) + QStringLiteral(" "), &first},
+        {field->itemText(0), second},
+    };
+    int orders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const std::size_t asked = boxes.calls().size();
+        field->setEditText(c.typed);
+        w.stockBar()->confirmButton()->click();
+        if (c.sent) {
+            ASSERT_TRUE(sent(++orders));
+            EXPECT_EQ(lastOrder().at(13), c.sent->code.toStdString());
+            continue;
+        }
+        ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+        EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+        platform::sendMessage(w.messageWindow(), WM_BAR_SEND);   // nor when asked directly
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(ordersReceived(), orders);
+    }
+
+    // The futures bar: an emptied field sends nothing, though the list keeps its selection.
+    chooseMarket(DlgSimpleOrder::kFutures);
+    symbolFromQuotes(symbolOf(quotesim::SymbolKind::Future, 2));
+    w.futuresBar()->priceEdit()->setText("17000");
+    w.futuresBar()->quantityEdit()->setText("1");
+    w.futuresBar()->symbolCombo()->setEditText(QString());
+    const std::size_t asked = boxes.calls().size();
+    w.futuresBar()->confirmButton()->click();
+    ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+    EXPECT_EQ(boxes.calls().back().text, u"送單條件不全,請檢查");
+    w.limitUpButton()->click();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ordersReceived(), orders);
+}
+
+TEST_F(SimpleOrder, AQuantityTheOrderRecordCannotHoldIsRefusedAndNeverWraps)
+{
+    sendDirectly(true);
+    DlgSimpleOrder& w = open();
+    const quotesim::USymbol& stock = symbolOf(quotesim::SymbolKind::Stock, 1);
+    ASSERT_EQ(stock.unit, 1000);
+    symbolFromQuotes(stock);
+    w.stockBar()->priceEdit()->setText("12");
+    const struct {
+        const char* lots;
+        const char* shares;   // none: refused
+    } cases[] = {
+        {"2147484", nullptr},                // 2,147,484,000 shares: past the record's field
+        {"99999999999999999999", nullptr},   // past even 64 bits
+        {"2147483", "2147483000"},
+    };
+    int orders = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lots);
+        const std::size_t asked = boxes.calls().size();
+        w.stockBar()->quantityEdit()->setText(c.lots);
+        w.stockBar()->confirmButton()->click();
+        if (c.shares) {
+            ASSERT_TRUE(sent(++orders));
+            EXPECT_EQ(lastOrder().at(14), c.shares);
+            continue;
+        }
+        ASSERT_TRUE(pump([&] { return boxes.calls().size() > asked; }));
+        EXPECT_EQ(boxes.calls().back().text, u"委託數量過大：一筆委託最多 2,147,483,647 股或口。");
+        EXPECT_EQ(ordersReceived(), orders);
+    }
+}
+
+TEST_F(SimpleOrder, LotRangesFromADamagedSettingsStoreKeepToTheirLimits)
+{
+    KtRegistry preset(u"Order\\PreSet");
+    preset.WriteInt(u"m_SNumUp", 2147484);
+    preset.WriteInt(u"m_SNumDown", 2147483647);
+    preset.WriteInt(u"m_FNumUp", -4);
+    DlgSimpleOrder& w = open();
+    EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "1");
+    EXPECT_EQ(w.stockBar()->lotLabel()->text(), QString::fromUtf16(u"張數1~499"));
+    EXPECT_EQ(w.futuresBar()->quantityEdit()->text(), "1");
+    platform::sendMessage(w.messageWindow(), WM_ORDER_PRESETCHANGED);   // the settings were saved
+    EXPECT_EQ(w.stockBar()->quantityEdit()->text(), "1");
+    EXPECT_EQ(w.futuresBar()->lotLabel()->text().right(5), QStringLiteral("1~100"));
+}
+
 TEST_F(SimpleOrder, WithConfirmationsOnTheOrderFormOpensFirst)
 {
     sendDirectly(false);
