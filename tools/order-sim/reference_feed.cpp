@@ -251,9 +251,11 @@ std::string exchangeStateBody(int market, int kind, char tranType, int state, co
 }
 
 std::vector<std::string> exchangeStatesAfterLogin() {
-    // Both markets trading, the stock market per trade letter (regular, fixed price, odd shares,
-    // emerging), the futures market for its futures and its options, and the foreign market.
+    // Every market trading, the stock market per trade letter (regular, fixed price, odd shares,
+    // emerging), the futures market for its futures and its options, the second futures market
+    // (its spreads) and the foreign market.
     return {exchangeStateBody(1, 1, 'C', 1, "ALL"), exchangeStateBody(2, 2, 'T', 1, "ALL"),
+            exchangeStateBody(12, 2, 'T', 1, "ALL"),
             exchangeStateBody(kForeignMarket, 2, 'S', 1, "ALL"), exchangeStateBody(1, 1, 'F', 1, "ALL"),
             exchangeStateBody(1, 1, 'D', 1, "ALL"), exchangeStateBody(1, 4, 'E', 1, "ALL"),
             exchangeStateBody(2, 3, 'O', 1, "ALL")};

@@ -91,9 +91,9 @@ bool strikeOf(const QByteArray& code, double& strike, bool& call)
 
 PriceLevel PriceLevelOf(uint32_t seed, int exchange, const QByteArray& code)
 {
-    // A calendar spread ("<commodity><month>/<month>") trades the small difference of its two
-    // months, 10 to 70 points, in whole points.
-    if (exchange == 2 && code.contains('/'))
+    // A calendar spread ("<commodity><month>/<month>") of either futures exchange trades the
+    // small difference of its two months, 10 to 70 points, in whole points.
+    if ((exchange == 2 || exchange == 12) && code.contains('/'))
         return {hundredths(10 + 60 * draw(seed, code), 1), 100};
     // The foreign futures: the index future in quarter points near 4,500; the note future in
     // 32nds near 112, whose hundredths are the numerator (below 32) and move one 32nd a step.

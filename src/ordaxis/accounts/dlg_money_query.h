@@ -230,7 +230,6 @@ private:
     void withVariant(const std::function<void()>& send);
     std::optional<OrderTicket> ticketFor(const _SYMINFO& symbol);
     void send(const OrderTicket& ticket);
-    static void spreadLegs(const _SYMINFO& symbol, OrderTicket& ticket);
     // Leaving the reports page: the timer stops; false (and the login message) without a login.
     bool leaveReportsPage();
 

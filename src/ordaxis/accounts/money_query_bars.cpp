@@ -261,7 +261,7 @@ void DlgMoneyQuery::ClearAfterOrder()
     case 'T': {
         const int selected = futures_->symbolCombo()->currentIndex();
         const auto removeSymbol = [&] {
-            if (const _SYMINFO* s = symInfoAt(futures_->symbolCombo(), selected); s && (s->sExch == 5 || s->sExch == 7))
+            if (const _SYMINFO* s = symInfoAt(futures_->symbolCombo(), selected); s && IsSpreadContract(s->Exch, s->sExch))
                 futures_->priceLabel()->setText(QString::fromUtf16(u"價格"));
             futures_->symbolCombo()->removeItem(selected);
             futures_->symbolCombo()->setEditText(QString());

@@ -149,15 +149,6 @@ void DlgMoneyQuery::send(const OrderTicket& ticket)
     withVariant([&] { control_.Send(ticket); });
 }
 
-// A futures order of a calendar spread goes as two legs, the second on the other side; any
-// other one has no second side.
-void DlgMoneyQuery::spreadLegs(const _SYMINFO& symbol, OrderTicket& ticket)
-{
-    const bool spread = SendsAsTwoLegs(symbol.Exch, symbol.sExch);
-    ticket.side2 = spread ? (ticket.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
-    ticket.legs = spread ? 1 : 0;
-}
-
 void DlgMoneyQuery::OnSendOrder()
 {
     COrdaxisApp& module = COrdaxisApp::instance();
@@ -237,10 +228,9 @@ void DlgMoneyQuery::OnSendOrder()
         t->dayTrade = openClose == 3 ? DayTrade::Yes : DayTrade::No;
         t->timeInForce = timeInForceAt(futures_->timeInForceList()->currentIndex());
         t->side = sideAt(futures_->sideList()->currentIndex());
-        t->combination = dataOf(futures_->spreadList());
-        t->lots = futures_->quantityEdit()->text().toInt();
+        t->lots = TypedQuantity(futures_->quantityEdit()->text());
         t->price = futures_->priceEdit()->text().toStdString();
-        spreadLegs(*symbol, *t);
+        SetFuturesLegs(*t);
         OnPositionFocus();
         send(*t);
         return;
@@ -356,9 +346,8 @@ void DlgMoneyQuery::SendOneClickOrder(int id)
         t->dayTrade = openClose == 3 ? DayTrade::Yes : DayTrade::No;
         t->side = sideAt(futures_->sideList()->currentIndex());
         t->timeInForce = marketTimeInForce(futures_->timeInForceList()->currentIndex(), true);
-        t->lots = futures_->quantityEdit()->text().toInt();
-        t->combination = dataOf(futures_->spreadList());
-        spreadLegs(*symbol, *t);
+        t->lots = TypedQuantity(futures_->quantityEdit()->text());
+        SetFuturesLegs(*t);
         send(*t);
         return;
     }

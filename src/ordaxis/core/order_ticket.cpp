@@ -1,11 +1,21 @@
 #include "ordaxis/core/order_ticket.h"
 
+#include "ordaxis/drivers/market_rules.h"
+
 namespace ordaxis {
 
 bool OrderTicket::stock() const
 {
     return board == Board::Regular || board == Board::OddLot || board == Board::Emerging ||
            board == Board::FixedPrice;
+}
+
+void SetFuturesLegs(OrderTicket& t)
+{
+    const FuturesLegs legs = LegsOf(t.exch, t.subExch, t.side);
+    t.side2 = legs.side2;
+    t.combination = legs.combination;
+    t.legs = legs.legs;
 }
 
 OrderTicket TicketFor(const tagSETACCOUNTEVENT& account, std::uint16_t exch, std::uint16_t subExch,

@@ -56,6 +56,21 @@ struct OrderTicket {
     bool stock() const;
 };
 
+// The largest quantity the send record's quantity field holds.
+inline constexpr std::int64_t kMaxOrderQuantity = std::numeric_limits<std::int32_t>::max();
+
+// Whether the ticket's quantity goes into the send record as it is: lots and shares per lot
+// each within the field (so their product cannot overflow 64 bits) and the shares as well.
+constexpr bool FitsOrderRecord(const OrderTicket& t)
+{
+    return t.lots >= 0 && t.lots <= kMaxOrderQuantity && t.lotSize >= 0 && t.lotSize <= kMaxOrderQuantity &&
+           t.shares() <= kMaxOrderQuantity;
+}
+
+// The ticket's second side, combination kind and leg count by the market rule (LegsOf) for its
+// commodity and side: set once its side is.
+void SetFuturesLegs(OrderTicket& t);
+
 // A ticket for an account and a commodity, everything else at its defaults.
 OrderTicket TicketFor(const tagSETACCOUNTEVENT& account, std::uint16_t exch, std::uint16_t subExch,
                       std::string symbol);

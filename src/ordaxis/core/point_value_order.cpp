@@ -94,13 +94,13 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         t.priceKind = *priceKind;
         t.dayTrade = DayTrade::No;
         t.price = cut;
-        t.lots = static_cast<std::int32_t>(qty);
+        t.lots = qty;
         t.reverseQty = static_cast<std::int32_t>(qty);
         t.denominator = decp == 10 ? 0 : static_cast<char>(decp & 0xFF);
+        // A foreign order names the other side for its one leg.
         t.side2 = opposite;
-        const bool twoLegs = SendsAsTwoLegs(exch, sExch);
-        t.combination = twoLegs ? '2' : ' ';
-        t.legs = twoLegs ? 1 : 0;
+        t.combination = ' ';
+        t.legs = 0;
         // A foreign order carries no order tag and no origin mark.
         t.orderInfo.clear();
         Send(t);
@@ -134,14 +134,11 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
             layoutSelector_ = 1;
             return 1;
         }
-        t.lotSize = static_cast<std::int32_t>(lot);
+        t.lotSize = lot;
     } else {
-        const bool spread = IsSpreadContract(exch, sExch);
         t.openClose = OpenClose{oType};
         t.dayTrade = DayTrade{dayTrade};
-        t.side2 = opposite;
-        t.combination = spread ? '2' : ' ';
-        t.legs = spread ? 1 : 0;
+        SetFuturesLegs(t);
     }
     Send(t);
     layoutSelector_ = 1;

@@ -39,18 +39,26 @@ constexpr std::string_view AccountKindsFor(std::uint16_t exch)
 inline constexpr std::string_view kStockAccountKinds = "TM";
 inline constexpr std::string_view kFuturesAccountKinds = "FM";
 
-// Spread contracts (sub exchanges 5 and 7 of a futures exchange): the order windows switch to
-// their two-leg mode and price label for them.
+// Spread contracts (sub exchanges 5 and 7 of either futures exchange): the order windows switch
+// to their two-leg mode and price label for them, and every window sends them as two legs.
 constexpr bool IsSpreadContract(std::uint16_t exch, std::uint16_t subExch)
 {
     return IsFuturesExchange(exch) && (subExch == 5 || subExch == 7);
 }
 
-// Spread contracts sent as two legs (the second leg's side opposite, FTimes 1): those of main
-// exchange 2 only.
-constexpr bool SendsAsTwoLegs(std::uint16_t exch, std::uint16_t subExch)
+// The legs a futures order of a commodity goes with: a spread contract as two legs, the second
+// on the other side (combination kind '2', FTimes 1); any other as one leg with no second side.
+// One rule for every window: a spread marked as such with no second side is a malformed order.
+struct FuturesLegs {
+    char combination;
+    std::int32_t legs;
+    Side side2;
+};
+constexpr FuturesLegs LegsOf(std::uint16_t exch, std::uint16_t subExch, Side side)
 {
-    return exch == 2 && (subExch == 5 || subExch == 7);
+    if (!IsSpreadContract(exch, subExch))
+        return {' ', 0, Side::None};
+    return {'2', 1, side == Side::Buy ? Side::Sell : Side::Buy};
 }
 
 // The emerging board of the securities exchange.

@@ -267,7 +267,7 @@ void COkCodeDlg::OnPickSymbol()
         const QString name = QString::fromStdU16String(symbolAux_.get_Name());
         const std::uint16_t exch = symbolAux_.get_Exch(), sExch = symbolAux_.get_sExch();
         putFutures(code, exch, sExch, QString::fromStdU16String(symbolAux_.get_Comn()), dialog.m_hPicked);
-        if (futures_->spreadFlag == 1 && exch == 2 && (sExch == 5 || sExch == 7))
+        if (futures_->spreadFlag == 1 && IsSpreadContract(exch, sExch))
             writeSymbolEdits(*futures_, F::IDC_SYMBOL2, F::IDC_NAME2, code, name);
         futures_->item(IDC_SYMBOL)->setFocus();
         writeSymbolEdits(*futures_, IDC_SYMBOL, F::IDC_NAME, code, name);
@@ -481,7 +481,7 @@ void COkCodeDlg::SetPointValue(std::int64_t hInfo, int side, double price)
     if (IsFuturesExchange(exch) && poc.isEmpty()) {
         OnFuturesTab();
         putFutures(code, exch, sExch, comn, hInfo);
-        const bool spread = exch == 2 && (sExch == 5 || sExch == 7);
+        const bool spread = IsSpreadContract(exch, sExch);
         futures_->CheckButton(F::IDC_SINGLE, !spread);
         futures_->CheckButton(F::IDC_SPREAD, spread);
         futures_->spreadFlag = spread ? 1 : 0;

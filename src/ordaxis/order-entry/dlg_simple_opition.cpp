@@ -233,7 +233,7 @@ void DlgSimpleOpition::ClearInput()
     const int found = FindComboText(symbol_);
     if (found < 0)
         return;
-    if (const _SYMINFO* s = symInfoAt(symbol_, found); s && (s->sExch == 5 || s->sExch == 7))
+    if (const _SYMINFO* s = symInfoAt(symbol_, found); s && IsSpreadContract(s->Exch, s->sExch))
         priceLabel_->setText(QString::fromUtf16(text(kPrice)));
     symbol_->removeItem(found);
     symbol_->setEditText(QString());

@@ -125,7 +125,8 @@ void DlgSimpleOrder::onSend(const char* priceCode)
         t.side = futures_->sideList()->currentIndex() == 0 ? Side::Buy : Side::Sell;
         t.timeInForce = TimeInForceOf(futures_->timeInForceList()->currentText().toStdString()).value_or(TimeInForce::None);
         t.dayTrade = t.openClose == OpenClose::DayTrade ? DayTrade::Yes : DayTrade::No;
-        t.lots = futures_->quantityEdit()->text().toInt();
+        t.lots = TypedQuantity(futures_->quantityEdit()->text());
+        SetFuturesLegs(t);
         control_.Send(t);
         return;
     }

@@ -103,16 +103,13 @@ std::int32_t DlgQuickOrder::sendAt(TicketPanel* panel, const _KT_SYMINFO& row, c
         t.board = Board{itemChar(panel->tradingKindBox())};
         t.openClose = OpenClose{itemChar(panel->orderKindBox())};
         t.timeInForce = TimeInForce::ROD;
-        t.lotSize = static_cast<std::int32_t>(SharesPerLot(t.board, row.sExch, t.symbol, m_Unit));
+        t.lotSize = SharesPerLot(t.board, row.sExch, t.symbol, m_Unit);
     } else if (panel->kind() == TicketPanel::kFutures) {
-        const bool twoLegs = SendsAsTwoLegs(row.Exch, row.sExch);
         t.board = Board::Futures;
         t.openClose = OpenClose{itemChar(panel->positionKindBox())};
         t.dayTrade = t.openClose == OpenClose::DayTrade ? DayTrade::Yes : DayTrade::No;
         t.timeInForce = TimeInForceOf(itemText(panel->timeInForceBox())).value_or(TimeInForce::None);
-        t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
-        t.combination = itemChar(panel->legModeBox());
-        t.legs = twoLegs ? 1 : 0;
+        SetFuturesLegs(t);
     } else {
         t.board = Board::Options;
         t.openClose = OpenClose{itemChar(panel->positionKindBox())};
@@ -271,13 +268,10 @@ void DlgQuickOrder::SendFuturesMarket()
     const int tif = panel->timeInForceBox()->currentIndex();
     if (kind < 0 || kind > 3)
         return;
-    const bool twoLegs = SendsAsTwoLegs(row->Exch, row->sExch);
     OrderTicket t = TicketFor(*selectedAccount(), row->Exch, row->sExch, platform::toNarrow(row->Symbol));
     t.board = Board::Futures;
     fillMarketOrder(t, *panel, kEffects[kind], kDayTrade[kind], tif);
-    t.side2 = twoLegs ? (t.side == Side::Buy ? Side::Sell : Side::Buy) : Side::None;
-    t.combination = itemChar(panel->legModeBox());
-    t.legs = twoLegs ? 1 : 0;
+    SetFuturesLegs(t);
     ConfirmationScope scope(control_, sendVariant());
     control_.Send(t);
 }

@@ -1,5 +1,6 @@
 #include "ordaxis/order-entry/ticket_panel.h"
 
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/core/preset_ranges.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
@@ -598,7 +599,7 @@ void TicketPanel::OnSymbolSelect()
         return;
     }
     if (kind_ == kFutures)
-        legModeBox_->setCurrentIndex(row->Exch == 2 && (row->sExch == 5 || row->sExch == 7) ? 1 : 0);
+        legModeBox_->setCurrentIndex(IsSpreadContract(row->Exch, row->sExch) ? 1 : 0);
     if (m_Rebind) {
         std::int64_t* list = kind_ == kOptions ? &row->hInfo2 : &row->hInfo;
         ladder_.method(plotrix::snatchpriceaux::kSetSymList,

@@ -2,6 +2,7 @@
 // grid order window (or of the order and account window when no grid order window is open),
 // filled so that one more click closes it.
 #include "brokel/brokel.h"
+#include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/trade_kernel.h"
@@ -84,7 +85,7 @@ bool COrderReportDlg::ReadCommodity(std::int64_t hInfo, PanelCommodity& commodit
 void COrderReportDlg::PutCommodityInPanel(GridOrderPanels& grid, PanelKind panel, const PanelCommodity& commodity)
 {
     if (panel == PanelKind::Futures) {
-        const bool spread = commodity.exch == 2 && (commodity.sExch == 5 || commodity.sExch == 7);
+        const bool spread = IsSpreadContract(commodity.exch, commodity.sExch);
         grid.PutCommodity(panel, commodity, spread);
         grid.RunCommand(panel, spread ? kSpread : kSingle);
         grid.ClearFlag(panel);

@@ -88,7 +88,7 @@ TEST_F(BasicsLoopback, FirstLoginFetchesAllThenTheCacheAndTheChangesServe)
     ASSERT_TRUE(pump([&] { return ctrl->basicsTables().sinfo.GetCount() == liveSymbols(market); }, Clock::FollowsWall));
     ASSERT_TRUE(pump([&] { return ctrl->basicsTables().stkr.GetCount() == market.contracts().size(); }, Clock::FollowsWall));
     EXPECT_TRUE(sawNotice({9, 16, 0, 0})) << "the host is told the symbols are complete";
-    EXPECT_EQ(ctrl->exchangeInfo().Exchanges().size(), 4u);
+    EXPECT_EQ(ctrl->exchangeInfo().Exchanges().size(), 5u);   // 1, 2, 3, 12 and the foreign 30
     EXPECT_EQ(ctrl->basicsTables().qtegrp.GetCount(), market.groups().size());
     EXPECT_NE(ctrl->basicsTables().FindSymbolInfo("#001", 1, 0xFFFF), nullptr);
     const _SINFO* index = ctrl->basicsTables().FindSymbolInfo("#001", 1, 0xFFFF);

@@ -88,7 +88,7 @@ TEST(BasicsServer, EveryTableAnswersInItsOwnForm)
     int info = 0;
     for (const QByteArray& f : names)
         info += f[3] == char(11) && f[4] == char(1) ? 1 : 0;
-    EXPECT_EQ(info, 4) << "one exchange-information frame per exchange after the names";
+    EXPECT_EQ(info, 5) << "one exchange-information frame per exchange after the names";
 
     const QList<QByteArray> contracts = server.answer(basicsRequest(1, 8, "0"));
     ASSERT_GE(contracts.size(), 2);

@@ -56,7 +56,7 @@ TEST(Universe, DefaultMarketHasItsExchangesSymbolsAndChains)
         }
     }
     EXPECT_TRUE(secondBoard);
-    EXPECT_EQ(u.exchanges().size(), 5);   // with the foreign futures exchange
+    EXPECT_EQ(u.exchanges().size(), 6);   // with the second futures exchange and the foreign one
     EXPECT_FALSE(u.contracts().isEmpty());
     EXPECT_FALSE(u.priceTables().isEmpty());
     EXPECT_FALSE(u.sessions().isEmpty());

@@ -299,6 +299,27 @@ TEST_F(MoneyQuery, AnEmptiedOrCutShortCommodityFieldSendsNothing)
     EXPECT_EQ(ordersReceived(), 1);
 }
 
+TEST_F(MoneyQuery, ASpreadOfEitherFuturesExchangeGoesAsTwoLegsFromTheBarAndItsButtons)
+{
+    DlgMoneyQuery& w = open();
+    int orders = 0;
+    for (const std::uint16_t exch : {2, 12}) {
+        SCOPED_TRACE(exch);
+        const quotesim::USymbol& spread = spreadOf(exch);
+        ASSERT_EQ(w.PointValueOrder(handleOf(spread), exch == 2 ? 1 : 2, 5), 0);
+        EXPECT_EQ(w.futuresBar()->spreadList()->currentIndex(), 1);
+        w.futuresBar()->quantityEdit()->setText("1");
+        w.OnSendOrder();
+        ASSERT_TRUE(sent(++orders));
+        EXPECT_EQ(lastOrder().at(13), spread.code.toStdString());
+        EXPECT_EQ(lastOrder().at(103), exch == 2 ? "F__S_1" : "F__B_1") << "the second leg on the other side";
+        w.button(DlgMoneyQuery::IDC_MARKET_PRICE)->click();
+        ASSERT_TRUE(sent(++orders));
+        EXPECT_EQ(lastOrder().at(103), exch == 2 ? "F__S_1" : "F__B_1");
+    }
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/order_and_account_spreads.txt"));
+}
+
 TEST_F(MoneyQuery, AMarketOrderOutsideContinuousTradingAsksFirst)
 {
     DlgMoneyQuery& w = open();
@@ -717,7 +738,9 @@ TEST_F(MoneyQuery, TheControlsClickedPriceOrdersReachTheServerAsKept)
     int orders = 0;
     for (const Case& c : {Case{symbolOf(quotesim::SymbolKind::Stock, 1), 'C', '3', 'B', "12.456", 2, "ROD", "LMT", 'N'},
                           Case{symbolCoded("AU01"), 'C', '0', 'S', "2500", 3, "IOC", "LMT", 'N'},
-                          Case{symbolOf(quotesim::SymbolKind::Future, 2), 'T', '0', 'S', "17000", 2, "FOK", "LMT", 'Y'}}) {
+                          Case{symbolOf(quotesim::SymbolKind::Future, 2), 'T', '0', 'S', "17000", 2, "FOK", "LMT", 'Y'},
+                          Case{spreadOf(2), 'T', '0', 'B', "5", 1, "ROD", "LMT", 'N'},
+                          Case{spreadOf(12), 'T', '0', 'S', "5", 1, "ROD", "LMT", 'N'}}) {
         ASSERT_EQ(control->PointValueOrder(handleOf(c.symbol), c.tran, c.oType, c.side, c.price, c.lots, c.timeInForce,
                                            c.priceKind, c.dayTrade),
                   1)

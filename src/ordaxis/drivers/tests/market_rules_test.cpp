@@ -25,12 +25,30 @@ TEST(MarketRules, ExchangesSortIntoSecuritiesFuturesAndForeignWithTheirAccounts)
         EXPECT_EQ(IsForeignExchange(c.exch), c.foreign);
         EXPECT_EQ(AccountKindsFor(c.exch), c.accounts);
     }
-    // Spread contracts of either futures exchange switch a window to two legs; only those of
-    // exchange 2 go out as two legs.
-    EXPECT_TRUE(IsSpreadContract(12, 7));
-    EXPECT_FALSE(SendsAsTwoLegs(12, 7));
-    EXPECT_TRUE(SendsAsTwoLegs(2, 5));
-    EXPECT_FALSE(IsSpreadContract(1, 5));
+}
+
+TEST(MarketRules, SpreadsOfEitherFuturesExchangeGoAsTwoLegsTheSecondOnTheOtherSide)
+{
+    const struct {
+        std::uint16_t exch, subExch;
+        Side side;
+        char combination;
+        std::int32_t legs;
+        Side side2;
+    } cases[] = {
+        {2, 5, Side::Buy, '2', 1, Side::Sell},  {2, 7, Side::Sell, '2', 1, Side::Buy},
+        {12, 5, Side::Sell, '2', 1, Side::Buy}, {12, 7, Side::Buy, '2', 1, Side::Sell},
+        {2, 6, Side::Buy, ' ', 0, Side::None},  {12, 0, Side::Sell, ' ', 0, Side::None},
+        {1, 5, Side::Buy, ' ', 0, Side::None},  {30, 7, Side::Buy, ' ', 0, Side::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.exch << "/" << c.subExch);
+        EXPECT_EQ(IsSpreadContract(c.exch, c.subExch), c.legs == 1);
+        const FuturesLegs legs = LegsOf(c.exch, c.subExch, c.side);
+        EXPECT_EQ(legs.combination, c.combination);
+        EXPECT_EQ(legs.legs, c.legs);
+        EXPECT_EQ(legs.side2, c.side2);
+    }
 }
 
 TEST(MarketRules, GoldOnTheEmergingBoardGoesTenALotWhateverTheWindow)

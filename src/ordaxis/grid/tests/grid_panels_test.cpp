@@ -323,6 +323,29 @@ TEST_F(GridWindow, OrderSimReceivesTheOrdersOfBothPanels)
     EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/grid_securities_and_futures.txt"));
 }
 
+TEST_F(GridWindow, AClickedSpreadOfEitherFuturesExchangeTakesTheSpreadModeAndGoesAsTwoLegs)
+{
+    sendDirectly();
+    boxes.setAnswer(platform::IDYES);
+    COkCodeDlg& w = open();
+    int expected = ordersReceived();
+    for (const std::uint16_t exch : {2, 12}) {
+        SCOPED_TRACE(exch);
+        const quotesim::USymbol& spread = spreadOf(exch);
+        w.SetPointValue(hInfoOf(spread), 1, 5);
+        CDlgNineCheckFutures& f = *w.futuresPanel();
+        EXPECT_EQ(f.spreadFlag, 1);
+        EXPECT_TRUE(f.IsChecked(CDlgNineCheckFutures::IDC_SPREAD));
+        EXPECT_EQ(f.itemText(CDlgNineCheckFutures::IDC_SYMBOL2), QString::fromLatin1(spread.code));
+        click(f, IDC_SEND);
+        ++expected;
+        ASSERT_TRUE(pump([&] { return ordersReceived() == expected; }));
+        EXPECT_EQ(lastOrder().at(13), spread.code.toStdString());
+        EXPECT_EQ(lastOrder().count(103), 1u) << "with its second leg";
+    }
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/grid_spreads.txt"));
+}
+
 TEST_F(GridWindow, TheEmergingTabSendsTheBoardsSharesByTheThousandAndItsGoldByTen)
 {
     sendDirectly();

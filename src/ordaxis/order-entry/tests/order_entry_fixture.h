@@ -211,6 +211,14 @@ protected:
                 return u;
         throw std::runtime_error("no such symbol in the demo market");
     }
+    // The demo market's calendar spread of a futures exchange (2 or 12).
+    static const quotesim::USymbol& spreadOf(std::uint16_t exch)
+    {
+        for (const quotesim::USymbol& u : market->market.symbols())
+            if (u.exch == exch && (u.sexc == 5 || u.sexc == 7) && !u.deleted)
+                return u;
+        throw std::runtime_error("no spread of that exchange in the demo market");
+    }
     // The demo market's symbol of a code (the emerging board's gold is "AU01").
     static const quotesim::USymbol& symbolCoded(const QByteArray& code)
     {

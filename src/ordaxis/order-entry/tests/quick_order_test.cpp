@@ -910,6 +910,44 @@ TEST_F(QuickOrder, TheLadderHeadingsWearTheColoursOfTheirColumnsInTheStandardLay
     shoot(stock, "quick_order_headings.png");
 }
 
+// A calendar spread of either futures exchange, taken into the futures panel, shows the spread
+// mode and goes as two legs from the market button and from a ladder click, the second leg on
+// the other side, byte for byte as kept.
+TEST_F(QuickOrder, ASpreadOfEitherFuturesExchangeGoesAsTwoLegsFromTheButtonsAndTheLadder)
+{
+    sendDirectly(true);
+    boxes.setAnswer(platform::IDYES);
+    DlgQuickOrder& w = open();
+    w.tabs()->setCurrentIndex(1);
+    _KT_SYMINFO rows[2];
+    std::size_t orders = 0;
+    for (int i = 0; i < 2; ++i) {
+        const std::uint16_t exch = i == 0 ? 2 : 12;
+        SCOPED_TRACE(exch);
+        const quotesim::USymbol& spread = spreadOf(exch);
+        _KT_SYMINFO& row = rows[i];
+        row.Symbol = QString::fromLatin1(spread.code).toStdU16String();
+        row.Exch = exch;
+        row.sExch = static_cast<std::uint16_t>(spread.sexc);
+        row.Unit = 1;
+        row.hInfo = row.hInfo2 = control->VQGetHInfo(exch, row.sExch, row.Symbol, nullptr);
+        ASSERT_NE(row.hInfo, 0);
+        w.TakeSymbol(row);
+        ASSERT_TRUE(pump([&] { return w.boundSymbol() == row.hInfo && !w.ladderPrices().empty(); }));
+        EXPECT_EQ(w.futuresPanel()->legModeBox()->currentIndex(), 1) << "the spread mode";
+        w.futuresPanel()->button(TicketPanel::IDC_MARKET_BUY)->click();
+        ASSERT_TRUE(pump([&] { return bodies("I").size() == orders + 1; }));
+        click(w.futuresPanel(), w.ladderPrices().back(), 0x104);
+        ASSERT_TRUE(pump([&] { return bodies("I").size() == orders + 2; }));
+        const auto sent = bodies("I");
+        EXPECT_EQ(sent[orders].at(13), spread.code.toStdString());
+        EXPECT_EQ(sent[orders].at(103), "F__S_1") << "a buy's second leg sells";
+        EXPECT_EQ(sent[orders + 1].at(103), "F__B_1") << "a sell's second leg buys";
+        orders += 2;
+    }
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/quick_order_spreads.txt"));
+}
+
 // The orders of the limit and market buttons and of ladder clicks reach the order server byte
 // for byte as kept: a stock's limit up and down and a bid, the emerging board's gold by its lot,
 // a future at the market both ways and an ask.

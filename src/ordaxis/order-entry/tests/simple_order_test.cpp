@@ -420,6 +420,33 @@ TEST_F(SimpleOrder, LotRangesFromADamagedSettingsStoreKeepToTheirLimits)
     EXPECT_EQ(w.futuresBar()->lotLabel()->text().right(5), QStringLiteral("1~100"));
 }
 
+// The simple order takes the futures of exchange 2 only (a symbol of another exchange from the
+// quotes is "not futures"); its calendar spread, picked from the bar's list, shows the spread mode
+// and goes as two legs whichever side, the second on the other side, byte for byte as kept.
+TEST_F(SimpleOrder, ASpreadGoesAsTwoLegsTheSecondOnTheOtherSide)
+{
+    sendDirectly(true);
+    DlgSimpleOrder& w = open();
+    chooseMarket(DlgSimpleOrder::kFutures);
+    symbolFromQuotes(spreadOf(2));
+    QComboBox* symbols = w.futuresBar()->symbolCombo();
+    emit symbols->activated(0);
+    EXPECT_EQ(w.futuresBar()->spreadList()->currentIndex(), 1);
+    int orders = 0;
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        w.futuresBar()->sideList()->setCurrentIndex(side);
+        w.futuresBar()->priceEdit()->setText("5");
+        w.futuresBar()->quantityEdit()->setText("1");
+        w.futuresBar()->confirmButton()->click();
+        ASSERT_TRUE(sent(++orders));
+        const auto tags = lastOrder();
+        EXPECT_EQ(tags.at(13), spreadOf(2).code.toStdString());
+        EXPECT_EQ(tags.at(103), side == 0 ? "F__S_1" : "F__B_1") << "the second leg on the other side";
+    }
+    EXPECT_TRUE(ordaxistest::sentOrdersMatch(*sim, "sent_orders/simple_order_spreads.txt"));
+}
+
 TEST_F(SimpleOrder, WithConfirmationsOnTheOrderFormOpensFirst)
 {
     sendDirectly(false);

@@ -180,7 +180,7 @@ TEST_F(Fixture, DemoServerAnswersMergeFirstWholeThenIncrementally)
     };
     auto fetchAll = [&] {
         sent.clear();
-        for (uint8_t exch : {1, 2, 3, 30})
+        for (uint8_t exch : {1, 2, 3, 12, 30})
             resolver.RequestExchangeBasics(exch);
         const std::vector<std::string> requests = sent;
         for (const std::string& r : requests)
