@@ -272,8 +272,9 @@ void DrawDataDlg::ShowTickData(_HISDATA* minute, KtNumberFormat* format)
         return;
     m_PriceFormat = format;
     Writer w(*this);
-    if (local.tm_hour != 0 || local.tm_min != 0 || local.tm_sec != 0)
-        w.row(text(9), FormatBarTime(minute->Time), colour(Plain));
+    // Every minute shows its time, midnight's too: a night session's 00:00 minute is a minute
+    // of the day like any other, and the chart's time strip names it.
+    w.row(text(9), FormatBarTime(minute->Time), colour(Plain));
     _HISDATA& m = *minute;
     if (!std::isnan(m.Close) && std::isnan(m.Open))
         m.Open = m.High = m.Low = m.Close;

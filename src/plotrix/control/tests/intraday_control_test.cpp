@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,8 @@ struct IntradayControl {
     platform::ManualClock clock; // outlives the control's timers
     std::unique_ptr<CPlotrixCtrl> ctrl;
 
-    IntradayControl(QSize size, int count, int current)
+    // `times`, when given, are the minutes' start times (one per minute), else a day from 09:00.
+    IntradayControl(QSize size, int count, int current, const std::vector<int64_t>& times = {})
     {
         platform::testing::ensureGuiApp();
         controltest::registerExchangeClock();
@@ -45,13 +47,15 @@ struct IntradayControl {
         aux->fields = {{4, 10.0}, {5, 10.05}, {8, 1234567}, {18, -0.05}, {19, -0.5}, {43, 11.05}, {44, 9.05}};
         const int64_t open = intradaytest::localOpen(9, 0);
         std::vector<_HISDATA> mins = intradaytest::minutes(count, current + 1, 10.0, open);
+        for (size_t i = 0; i < times.size() && i < mins.size(); ++i)
+            mins[i].Time = times[i];
         main.CopyMinutes(count, mins.data());
         main.m_BarCount = count;
         main.m_CurMinute = current;
         main.m_TickType = 1;
         main.m_View->PriceFormat.valueRecord.decimals = 2;
         aux->minuteCount = count;
-        aux->time = open + current * 60 + 20;
+        aux->time = mins[size_t(current)].Time + 20;
         std::vector<double> averages(size_t(count), std::nan(""));
         double sum = 0, volume = 0;
         for (int i = 0; i <= current; ++i) {
@@ -185,4 +189,101 @@ TEST(IntradayControl, ADoubleClickShowsTheMinuteUnderTheCursorInTheDataWindow)
 
     c.ctrl->OnLButtonDblClk(500, 250);
     EXPECT_FALSE(dlg->isVisible());
+}
+
+namespace {
+
+// The minute slots of a day and night session, 08:45-13:45, 15:00-24:00 and 00:00-05:00 of the
+// next morning, as the data centre lays them out: the evening, then the minutes past midnight,
+// and the 75 minutes of the afternoon pause at the end, at the session's close.
+std::vector<int64_t> overnightSlots()
+{
+    std::vector<int64_t> times;
+    const auto period = [&](int64_t start, int minutes) {
+        for (int i = 0; i < minutes; ++i)
+            times.push_back(start + int64_t(i) * 60);
+    };
+    const int64_t morning = intradaytest::localOpen(8, 45), evening = intradaytest::localOpen(15, 0);
+    const int64_t midnight = intradaytest::localOpen(0, 0) + 86400;
+    period(morning, 300);
+    period(evening, 540);
+    period(midnight, 300);
+    times.insert(times.end(), 75, midnight + 5 * 3600);
+    return times;
+}
+
+// The cursor over minutes either side of midnight and past the newest, in the language set;
+// the data window over the chart is kept as `picture`.
+void checkOvernightCursor(const QString& picture)
+{
+    const std::vector<int64_t> times = overnightSlots();
+    const int newest = 300 + 540 + 90; // 01:30 of the next morning
+    IntradayControl c(QSize(1280, 720), int(times.size()), newest, times);
+    c.ctrl->grab(); // laid out
+    DrawTick& main = *c.ctrl->charts().tick();
+    const auto* strip = static_cast<DrawTickBase*>(c.ctrl->charts().pane(0x10000));
+    const RectL cell = *main.m_CellGrid->nestedCell(0, 1);
+    const auto cursorAt = [&](int x) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, 250), QPointF(x, 250), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(c.ctrl.get(), &move);
+        c.ctrl->grab(); // the cursor's minute is taken as the chart repaints
+        return main.m_View->CursorIndex;
+    };
+    c.ctrl->OnLButtonDblClk(cell.left + 10, 250);
+    DrawDataDlg* dlg = c.ctrl->tickDataDlg();
+    ASSERT_TRUE(dlg && dlg->isVisible());
+
+    struct Case {
+        int slot;
+        const char16_t* label;
+        const char16_t* shown;
+    };
+    QImage shot;
+    for (const Case& k : {Case{100, u"10:25", u"10:25"}, Case{300 + 490, u"23:10", u"23:10"},
+                          Case{300 + 540, u"00:00", u"00:00"}, Case{300 + 570, u"00:30", u"00:30"},
+                          Case{newest + 90, u"03:00", u"01:30"}}) {
+        // The first pixel whose minute is the slot (a minute is narrower than a pixel).
+        int lo = cell.left, hi = cell.right;
+        while (lo < hi) {
+            const int x = (lo + hi) / 2;
+            if (cursorAt(x) < k.slot)
+                lo = x + 1;
+            else
+                hi = x;
+        }
+        cursorAt(lo);
+        shot = c.ctrl->grab().toImage();
+        const int cursor = main.m_View->CursorIndex;
+        ASSERT_EQ(cursor, k.slot);
+        const int64_t labelled = strip->slotTime(cursor);
+        EXPECT_EQ(QString::asprintf("%02d:%02d", DrawTickBase::GetLocalHour(labelled), DrawTickBase::GetLocalMinute(labelled)),
+                  QString::fromUtf16(k.label))
+            << k.slot;
+        ASSERT_FALSE(dlg->lines().empty());
+        const std::u16string& time = dlg->lines().front().text;
+        ASSERT_GE(time.size(), 6u);
+        EXPECT_EQ(time.substr(time.size() - 6, 5), k.shown) << k.slot;
+        if (k.slot == 300 + 570) {
+            QImage withWindow = shot;
+            QPainter painter(&withWindow);
+            painter.drawImage(QPoint(0, 0), dlg->grab().toImage());
+            painter.end();
+            panetest::saveArtefact(withWindow, picture.toUtf8().constData());
+        }
+    }
+}
+
+} // namespace
+
+// Over a session past midnight the time strip's cursor label names the minute the data window
+// shows, on either side of midnight and at midnight itself; past the newest minute (01:30) the
+// window keeps showing that minute while the label names the slot under the pointer.
+TEST(IntradayControl, OverASessionPastMidnightTheCursorsTimeIsTheDataWindowsMinute)
+{
+    for (const char* language : {"1033", "1028"}) {
+        SCOPED_TRACE(language);
+        setenv("TESSEL_UI_LANGUAGE", language, 1);
+        checkOvernightCursor(QStringLiteral("intraday_overnight_session_%1.png").arg(language));
+        unsetenv("TESSEL_UI_LANGUAGE");
+    }
 }

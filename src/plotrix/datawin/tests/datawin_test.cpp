@@ -166,7 +166,9 @@ TEST(DataWindow, IntradayMinuteRowsWithLimitBoxesVolumesAndPivots)
     }
 }
 
-TEST(DataWindow, AMidnightMinuteHasNoTimeRowAndItsOpenTakesTheClose)
+// A night session's minute at midnight is named like any other, and a minute with only a close
+// takes it as its open, high and low.
+TEST(DataWindow, AMidnightMinuteShowsItsTimeAndItsOpenTakesTheClose)
 {
     Window w;
     std::vector<_HISDATA> mins = intradaytest::minutes(10, 10, 10.0, intradaytest::localOpen(0, 0));
@@ -174,8 +176,9 @@ TEST(DataWindow, AMidnightMinuteHasNoTimeRowAndItsOpenTakesTheClose)
     mins[0].Close = 10.5;
     w.dlg->m_DayStart = mins[0].Time;
     w.dlg->ShowTickData(&mins[0], &w.format);
-    ASSERT_FALSE(w.dlg->lines().empty());
-    EXPECT_EQ(w.dlg->lines()[0].text, u"Open:10.50");
+    ASSERT_GE(w.dlg->lines().size(), 2u);
+    EXPECT_EQ(w.dlg->lines()[0].text, u"Time:2024/06/18(00:00)");
+    EXPECT_EQ(w.dlg->lines()[1].text, u"Open:10.50");
     EXPECT_EQ(mins[0].High, 10.5);
 }
 
