@@ -1,5 +1,6 @@
 #include "faultry/dialog/crash_dialog.h"
 #include "basic/qtext.h"
+#include "platform/language.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,11 @@ struct Texts {
     const char16_t* close;
 };
 
+const Texts kEnglish = {
+    u"Unknown Error",
+    u"    We are sorry: the program met an unknown error. The module or error message below will be reported "
+    u"automatically, and we will look into it and solve it as soon as we can. We apologise for the inconvenience.",
+    u"Restart", u"Close"};
 const Texts kTraditional = {
     u"發生未知錯誤",
     u"    非常抱歉，本軟體發生了未知錯誤，以下錯誤模組或錯誤訊息將自動上報。我們會盡快分析并解決此問題。給您帶來的不便深表歉意！",
@@ -69,8 +75,9 @@ std::string briefOf(const std::string& fullText)
 CrashDialog::CrashDialog(const std::string& reportText, bool detailed, const std::string& programPath, unsigned languageId)
     : programPath_(programPath)
 {
-    const bool traditional = languageId == 1028 || languageId == 3076 || languageId == 5124;
-    const Texts& t = traditional ? kTraditional : kSimplified;
+    const Texts& t = platform::isTraditionalChinese(static_cast<std::uint16_t>(languageId)) ? kTraditional
+                     : languageId == platform::kLangSimplifiedChinese                        ? kSimplified
+                                                                                             : kEnglish;
     setWindowTitle(q(t.caption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint);
 

@@ -21,7 +21,7 @@ public:
     enum { IdText = 201, IdRestart = 202 };
 
     // languageId picks the texts: traditional Chinese for 1028, 3076 and 5124, simplified
-    // Chinese otherwise.
+    // Chinese for 2052, English otherwise.
     CrashDialog(const std::string& reportText, bool detailed, const std::string& programPath, unsigned languageId);
 
     QPlainTextEdit* textBox() const { return text_; }

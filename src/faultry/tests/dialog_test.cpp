@@ -1,5 +1,6 @@
 #include "faultry/dialog/crash_dialog.h"
 #include "faultry/gzip_writer.h"
+#include "basic/tests/caption_check.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,28 @@ TEST(CrashDialog, RestartStartsTheProgramFromItsFolderWithRerun)
     std::string line;
     std::getline(in, line);
     EXPECT_EQ(line, "/rerun|" + dir.string());
+}
+
+TEST(CrashDialog, SpeaksTheInterfaceLanguageWithEveryCaptionWhole)
+{
+    QtApp qt;
+    const struct {
+        unsigned language;
+        const char16_t* title;
+        const char16_t* restart;
+    } cases[] = {{1033, u"Unknown Error", u"Restart"}, {2052, u"出现未知错误", u"重启软件"}, {1028, u"發生未知錯誤", u"重開軟體"},
+                 {1031, u"Unknown Error", u"Restart"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        CrashDialog dialog(kReport, false, "/opt/t/tessel", c.language);
+        dialog.show();
+        EXPECT_EQ(dialog.windowTitle(), QString::fromUtf16(c.title));
+        EXPECT_EQ(dialog.restartButton()->text(), QString::fromUtf16(c.restart));
+        EXPECT_EQ(captioncheck::cutCaptions(dialog), std::vector<std::string>());
+        if (c.language == 1033 || c.language == 1031) {
+            EXPECT_EQ(captioncheck::chineseCaptions(dialog), std::vector<std::string>());
+        }
+        EXPECT_TRUE(dialog.grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) +
+                                       QStringLiteral("/crash_dialog_%1.png").arg(c.language)));
+    }
 }

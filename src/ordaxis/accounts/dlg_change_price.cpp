@@ -34,7 +34,7 @@ namespace {
 constexpr KtTextRow kChangePriceTexts[] = {
     {u"Change", u"是否确定将数量由", u"是否確定將數量由"},
     {u"to", u"改为", u"改為"},
-    {u"Click & Snd", u"点击确定后即送出", u"點擊確定後即送出"},
+    {u"Click OK to send", u"点击确定后即送出", u"點擊確定後即送出"},
     {u"Only supports Descending", u"更改数量只可递减", u"更改數量只可遞減"},
     {u"Change", u"是否确定将价格由", u"是否確定將價格由"},
     {u"Do you want to cancel this order", u"此笔委托将全部删除，是否确定删除委托\r\n点击确定后即送出",

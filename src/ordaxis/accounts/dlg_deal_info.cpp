@@ -39,7 +39,7 @@ Dlg_DealInfo::Dlg_DealInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corner::
         {u"Short ", u"券", u"券"},
         {u"Buy", u"买", u"買"},
         {u"Sell", u"卖", u"賣"},
-        {u"sec", u"秒后窗口自动关闭", u"秒後窗口自動關閉"},
+        {u" sec until this window closes", u"秒后窗口自动关闭", u"秒後窗口自動關閉"},
         {u"Buy", u"买进", u"買進"},
         {u"Sell", u"卖出", u"賣出"},
         {u"Limit +", u"涨停", u"漲停"},

@@ -66,10 +66,10 @@ constexpr KtTextRow kReportDetailTexts[] = {
     {u"Block price", u"定盘价", u"定盤價"},
     {u"Flush", u"冲", u"沖"},
     {u"Range", u"范围市价", u"範圍市價"},
-    {u"", u"新仓", u"新倉"},
-    {u"", u"平仓", u"平倉"},
-    {u"", u"自动", u"自動"},
-    {u"", u"当冲", u"當沖"},
+    {u"Open", u"新仓", u"新倉"},
+    {u"Flatten", u"平仓", u"平倉"},
+    {u"Auto", u"自动", u"自動"},
+    {u"Day Trade", u"当冲", u"當沖"},
 };
 
 constexpr reportcell::SideWords kSideWords{kGeneral,     kOdd,           kBlock,     kStock,    kMargin,
@@ -151,8 +151,8 @@ QString Dlg_ReportDetail::labelText(int id) const
 void Dlg_ReportDetail::createControls()
 {
     const bool english = platform::userUiLanguage() == platform::kLangEnglish;
-    setWindowTitle(english ? QStringLiteral("Order/Reports")
-                           : dialogCaption(QString::fromUtf16(u"委託/成交明細"), QString::fromUtf16(u"委托/成交明细")));
+    setWindowTitle(dialogCaption(QString::fromUtf16(u"委託/成交明細"), QString::fromUtf16(u"委托/成交明细"),
+                                 QStringLiteral("Order/Reports")));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     applyLogoIcon(this);
     // The large-print template is the smaller of the two; its rows and headers follow the
@@ -165,19 +165,22 @@ void Dlg_ReportDetail::createControls()
         l->setGeometry(place);
         return l;
     };
-    auto caption = [this, english](const char16_t* traditional, const char16_t* en, QRect place) {
-        auto* l = new QLabel(QString::fromUtf16(english ? en : traditional), this);
+    auto caption = [this](const char16_t* traditional, const char16_t* simplified, const char16_t* en, QRect place) {
+        auto* l = new QLabel(dialogCaption(QString::fromUtf16(traditional), QString::fromUtf16(simplified), QString::fromUtf16(en)), this);
         l->setGeometry(place);
     };
-    caption(u"委託書號:", u"Order ID:", dialogUnits(6, 6, 44, 10));
+    caption(u"委託書號:", u"委托书号:", u"Order No:", dialogUnits(6, 6, 44, 10));
     makeLabel(IDC_SHEET, dialogUnits(50, 6, 70, 10));
-    caption(u"電子單號:", u"E-Order ID:", dialogUnits(124, 6, 44, 10));
+    caption(u"電子單號:", u"电子单号:", u"Order ID:", dialogUnits(124, 6, 44, 10));
     makeLabel(IDC_KEY, dialogUnits(168, 6, 70, 10));
-    caption(u"帳       號:", u"Account:", dialogUnits(6, 18, 44, 10));
+    caption(u"帳       號:", u"帐       号:", u"Account:", dialogUnits(6, 18, 44, 10));
     makeLabel(IDC_ACCOUNT, dialogUnits(50, 18, 120, 10));
-    caption(u"商品名稱:", u"Commodity:", dialogUnits(242, 6, 44, 10));
+    caption(u"商品名稱:", u"商品名称:", u"Commodity:", dialogUnits(242, 6, 44, 10));
     makeLabel(IDC_SYMBOL, dialogUnits(286, 6, 120, 22))->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    close_ = new QPushButton(QString::fromUtf16(english || large_ ? (large_ ? u"Esc" : u"ESC") : u"關閉(ESC)"), this);
+    close_ = new QPushButton(large_    ? QStringLiteral("Esc")
+                             : english ? QStringLiteral("ESC")
+                                       : dialogCaption(QString::fromUtf16(u"關閉(ESC)"), QString::fromUtf16(u"关闭(ESC)"), {}),
+                             this);
     close_->setObjectName(QString::number(IDC_CLOSE));
     close_->setGeometry(dialogUnits(410, 6, 56, 16));
     close_->setAutoDefault(false);

@@ -59,7 +59,7 @@ constexpr KtTextRow kLoginTexts[] = {
     {u"Branch", u"分公司别", u"分公司別"},
     {u"Account", u"身份证号", u"身份證號"},
     {u"Password", u"密　　码", u"密　　碼"},
-    {u"Rember your account", u"记忆账号或身份证号", u"記憶帳號或身份證號"},
+    {u"Remember your account", u"记忆账号或身份证号", u"記憶帳號或身份證號"},
     {u"Login", u"登录", u"登入"},
     {u"Cancel", u"取消", u"取消"},
     {u"Chg Pw", u"密码变更", u"密碼變更"},

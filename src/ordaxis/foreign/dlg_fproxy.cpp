@@ -41,7 +41,7 @@ constexpr ::KtTextRow kTexts[] = {
     {u"B/S", u"买卖", u"買賣"},
     {u"Otype", u"委托仓别", u"委託倉別"},
     {u"Exchange", u"交易所", u"交易所"},
-    {u"", u"触价价位", u"觸價價位"},
+    {u"Touch Price", u"触价价位", u"觸價價位"},
     {u"StopPrc", u"触价种类", u"觸價種類"},
 };
 

@@ -33,8 +33,7 @@ inline constexpr ::KtTextRow kTicketTexts[] = {
     {u"Futures", u"期货", u"期貨"},
     {u"Out of range1~9999", u"数量为1~9999", u"數量為1~9999"},
     {u"The error price!", u"价格格式不正确!", u"價格格式不正確!"},
-    {u"",
-     u"您点选的价格非现行交易时段，是否继续下单委托\r\n按“是”继续下单，按“否”重新委托。",
+    {u"The price you clicked is outside the current session. Send the order anyway?\r\nYes sends it, No lets you order again.", u"您点选的价格非现行交易时段，是否继续下单委托\r\n按“是”继续下单，按“否”重新委托。",
      u"您點選的價格非現行交易時段，是否繼續下單委託\r\n按“是”繼續下單，按“否”重新委託。"},
 };
 
@@ -71,7 +70,7 @@ inline constexpr ::KtTextRow kImmediateTexts[] = {
     {u"Matched", u"成交时间", u"成交時間"},
     {u"Expire", u"有效日", u"有效日"},
     {u"Order ID", u"电子单号", u"電子單號"},
-    {u"", u"组合", u"組合"},
+    {u"Combination", u"组合", u"組合"},
     {u"Commodity", u"商品", u"商品"},
     {u"Prev Positions(Buy)", u"昨仓(买)", u"昨倉(買)"},
     {u"Prev Positions(Sell)", u"昨仓(卖)", u"昨倉(賣)"},
@@ -95,14 +94,14 @@ inline constexpr ::KtTextRow kImmediateTexts[] = {
     {u"Limit+", u"涨停", u"漲停"},
     {u"Limit-", u"跌停", u"跌停"},
     {u"Price", u"市价", u"市價"},
-    {u"", u"价格价差", u"價格價差"},
-    {u"", u"时间价差", u"時間價差"},
-    {u"", u"跨式组合", u"跨式組合"},
-    {u"", u"勒式组合", u"勒式組合"},
-    {u"", u"转换/逆转组合", u"轉換/逆轉組合"},
-    {u"", u"其他组合方式", u"其他組合方式"},
-    {u"", u"单式委托", u"單式委託"},
-    {u"", u"期货价差", u"期貨價差"},
+    {u"Price Spread", u"价格价差", u"價格價差"},
+    {u"Time Spread", u"时间价差", u"時間價差"},
+    {u"Straddle", u"跨式组合", u"跨式組合"},
+    {u"Strangle", u"勒式组合", u"勒式組合"},
+    {u"Conversion/Reversal", u"转换/逆转组合", u"轉換/逆轉組合"},
+    {u"Other Combination", u"其他组合方式", u"其他組合方式"},
+    {u"Single", u"单式委托", u"單式委託"},
+    {u"Futures Spread", u"期货价差", u"期貨價差"},
 };
 static_assert(std::size(kImmediateTexts) == 61);
 

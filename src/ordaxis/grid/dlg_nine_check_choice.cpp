@@ -50,7 +50,7 @@ constexpr KtTextRow kChoiceCheckTexts[] = {
     {u"Out of range", u"口数必须在设定范围内", u"口數必須在設定範圍內"},
     {u"Checking your order condition", u"送单条件不全,请检查", u"送單條件不全,請檢查"},
     {u"Margin", u"保证金试算", u"保證金試算"},
-    {u"", u"资料输入不全", u"資料輸入不全"},
+    {u"Incomplete input", u"资料输入不全", u"資料輸入不全"},
     {u"Margin", u"保证金", u"保證金"},
     {u"Premium", u"权利金", u"權利金"},
     {u"S&F", u"证期", u"證期"},

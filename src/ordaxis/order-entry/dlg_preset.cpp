@@ -66,9 +66,9 @@ DlgPreSet::DlgPreSet(COrdaxisCtrl& control, QWidget* parent) : QDialog(parent), 
         {u"Clear all", u"全部清空", u"全部清空"},
         {u"Commodity", u"商品", u"商品"},
         {u"Number Error", u"下单预设数量必须小于下单上限数量", u"下單預設數量必須小于下單上限數量"},
-        {u"", u"委托", u"委託"},
-        {u"", u"删改", u"刪改"},
-        {u"", u"成交", u"成交"},
+        {u"Order", u"委托", u"委託"},
+        {u"Chg/Del", u"删改", u"刪改"},
+        {u"Fill", u"成交", u"成交"},
     });
     window_ = std::make_unique<DialogWindow>(this, [](platform::UINT, platform::WPARAM, platform::LPARAM) {
         return platform::LRESULT{0};

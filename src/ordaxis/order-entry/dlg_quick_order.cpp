@@ -53,7 +53,7 @@ constexpr KtTextRow kTexts[] = {
     {u"The number of odd lot less than", u"零股交易不得超过%d股！", u"零股交易不得超過%d股！"},
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"},
     {u"Futures/Options", u"期货/选择权", u"期貨/選擇權"},
-    {u"", u"铺价范围超过商品涨跌幅限制，仅执行未超过涨跌幅限制范围的铺价作业",
+    {u"The price ladder runs past the price limits: only the prices within the limits are ordered", u"铺价范围超过商品涨跌幅限制，仅执行未超过涨跌幅限制范围的铺价作业",
      u"鋪價範圍超過商品漲跌幅限制，僅執行未超過漲跌幅限制範圍的鋪價作業"},
     {u"Quick Order", u"快速下单", u"快速下單"},
 };

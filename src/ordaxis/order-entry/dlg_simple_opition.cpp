@@ -36,7 +36,7 @@ DlgSimpleOpition::DlgSimpleOpition(QWidget* parent, int templateId) : InputBar(p
 {
     KtFillTexts(texts_, {
         {u"Standard", u"一般模式", u"一般模式"},
-        {u"Time sSpread", u"时间价差", u"時間價差"},
+        {u"Time Spread", u"时间价差", u"時間價差"},
         {u"Auto", u"自动", u"自動"},
         {u"Open", u"新仓", u"新倉"},
         {u"Flatten", u"平仓", u"平倉"},

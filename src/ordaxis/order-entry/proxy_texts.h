@@ -11,6 +11,9 @@ inline constexpr char16_t kExchangeNoticeSc[] =
     u"明确之下单价位及异常有价证券等限制，投资人应以盘中揭示资讯为主管监管公告资料为准";
 inline constexpr char16_t kExchangeNoticeTc[] =
     u"明確之下單價位及異常有價證券等限制，投資人應以盤中揭示資訊為主管監管公告資料為準";
+inline constexpr char16_t kRiskNoticeEn[] =
+    u"Risk notice:\nThis function watches prices on your own computer: your computer's settings, the network and late or "
+    u"incomplete data may delay it or make it fail.";
 inline constexpr char16_t kRiskNoticeSc[] =
     u"风险告知：\n本功能洗价执行在您客户端的电脑系统执行，若因客户端的个人电脑设定，网路传输品质及资料速度延迟或不完整，可能造成时间延误或失误。";
 inline constexpr char16_t kRiskNoticeTc[] =
@@ -45,7 +48,7 @@ inline constexpr ::KtTextRow kStock[] = {
     {u" ",
      u"*注意：本笔委托为「现冲单」，成交後请务必於收盘前执行「反向冲销」，若确认无误请按「确定」送出，否则请按「取消」。",
      u"*注意：本筆委託為「現沖單」，成交後請務必於收盤前執行「反向沖銷」，若確認無誤請按「確定」送出，否則請按「取消」。"},
-    {u"", kRiskNoticeSc, kRiskNoticeTc},
+    {kRiskNoticeEn, kRiskNoticeSc, kRiskNoticeTc},
     {u"Order Type:", u"委托条件：", u"委託條件："},
     {u"Mkt", u"市价", u"市價"},
 };
@@ -75,10 +78,10 @@ inline constexpr ::KtTextRow kFutures[] = {
     {u"Mkt", u"市价", u"市價"},
     {u"MKT", u"范围市价", u"範圍市價"},
     {u"Auto", u"当冲", u"當沖"},
-    {u"", kRiskNoticeSc, kRiskNoticeTc},
+    {kRiskNoticeEn, kRiskNoticeSc, kRiskNoticeTc},
     {u"", u"", u""},
     {u"", u"", u""},
-    {u"", u"\r\n交易人进行次近月份期货契约当日冲销时应注意流动性风险",
+    {u"\r\nMind the liquidity risk when day-trading futures of the second-nearest month", u"\r\n交易人进行次近月份期货契约当日冲销时应注意流动性风险",
      u"\r\n交易人進行次近月份期貨契約當日沖銷時應注意流動性風險"},
 };
 
@@ -110,12 +113,12 @@ inline constexpr ::KtTextRow kOptions[] = {
     {u"Strike", u"履约价格", u"履約價格"},
     {u"Lots", u"契约口数", u"契約口數"},
     {u"Margin", u"权利金", u"權利金"},
-    {u"", u"价格价差", u"價格價差"},
-    {u"", u"跨式组合", u"跨式組合"},
-    {u"", u"勒式组合", u"勒式組合"},
-    {u"", u"逆转转换", u"逆轉轉換"},
+    {u"Price Spread", u"价格价差", u"價格價差"},
+    {u"Straddle", u"跨式组合", u"跨式組合"},
+    {u"Strangle", u"勒式组合", u"勒式組合"},
+    {u"Conversion/Reversal", u"逆转转换", u"逆轉轉換"},
     {u"Limit Price", u"范围市价", u"範圍市價"},
-    {u"", kRiskNoticeSc, kRiskNoticeTc},
+    {kRiskNoticeEn, kRiskNoticeSc, kRiskNoticeTc},
 };
 
 } // namespace ordaxis::proxytexts

@@ -71,7 +71,7 @@ void CMoveClose::buildControls(bool)
     QLabel* hint = label(IDC_HINT, text(0), {10, 8, 440, 100});
     hint->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     hint->setWordWrap(true);
-    label(361, dialogCaption(QStringLiteral("移動平倉："), QStringLiteral("移动平仓：")), {10, 116, 100, 24});
+    label(361, dialogCaption(QStringLiteral("移動平倉："), QStringLiteral("移动平仓："), QStringLiteral("Trailing:")), {10, 116, 100, 24});
     ticks_ = new QLineEdit(this);
     ticks_->setObjectName(QStringLiteral("edit%1").arg(IDC_TICKS));
     ticks_->setGeometry(110, 116, 70, 24);
@@ -81,16 +81,16 @@ void CMoveClose::buildControls(bool)
     spin->setGeometry(180, 116, 18, 24);
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     connect(spin, &QSpinBox::valueChanged, this, [this](int v) { ticks_->setText(QString::number(v)); });
-    label(551, dialogCaption(QStringLiteral("檔"), QStringLiteral("档")), {204, 116, 30, 24});
+    label(551, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("ticks")), {204, 116, 30, 24});
     // The tick distance starts as the window's stop-loss ticks.
     const QLineEdit* stopLoss = window_.edit(234);
     ticks_->setText(stopLoss ? stopLoss->text() : QStringLiteral("1"));
 
-    const QString captions[] = {dialogCaption(QStringLiteral("現有部位："), QStringLiteral("现有部位：")),
-                                dialogCaption(QStringLiteral("融資部位："), QStringLiteral("融资部位：")),
-                                QStringLiteral("融券部位："),
-                                dialogCaption(QStringLiteral("資買部位："), QStringLiteral("资买部位：")),
-                                dialogCaption(QStringLiteral("券賣部位："), QStringLiteral("券卖部位："))};
+    const QString captions[] = {dialogCaption(QStringLiteral("現有部位："), QStringLiteral("现有部位："), QStringLiteral("Stock:")),
+                                dialogCaption(QStringLiteral("融資部位："), QStringLiteral("融资部位："), QStringLiteral("Margin:")),
+                                dialogCaption(QStringLiteral("融券部位："), QStringLiteral("融券部位："), QStringLiteral("Short:")),
+                                dialogCaption(QStringLiteral("資買部位："), QStringLiteral("资买部位："), QStringLiteral("Margin Buy:")),
+                                dialogCaption(QStringLiteral("券賣部位："), QStringLiteral("券卖部位："), QStringLiteral("Short Sell:"))};
     const int captionIds[] = {349, 350, 351, 352, 353};
     label(captionIds[0], captions[0], {10, 150, 100, 24});
     for (int i = 1; i < 5; ++i)

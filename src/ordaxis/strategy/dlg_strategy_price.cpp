@@ -498,8 +498,10 @@ void CDlgStrategyPrice::LayoutControls()
     commodities_->setGeometry(kLadderLeft + accountsW + 5, 5, right - kLadderLeft - accountsW - 5 - 29, 24);
     button(IDC_TREE_PICK)->setGeometry(right - 24, 5, 24, 24);
     const int panelTop = 35;
-    const int captionW = 60, valueW = 70;
-    int sideW = 22;   // as wide as the widest side caption needs
+    const int valueW = 70;
+    int captionW = 60, sideW = 22;   // as wide as the widest caption of the column needs
+    for (int id : {610, 611, 612, 613})
+        captionW = std::max(captionW, label(id)->fontMetrics().horizontalAdvance(label(id)->text()) + 2);
     for (int id : kSideLabels)
         sideW = std::max(sideW, label(id)->fontMetrics().horizontalAdvance(label(id)->text()) + 2);
     const int col1 = kLadderLeft + captionW, col2 = col1 + valueW + sideW + 5;

@@ -32,40 +32,40 @@ constexpr KtTextRow kUiTexts[] = {
     {u"Stop", u"移动停损", u"移動停損"}, // 16
     {u"Stop", u"抢价下单", u"搶價下單"}, // 17
     {u"Touch", u"触价", u"觸價"}, // 18
-    {u"", u"策略数量已上限", u"策略數量已上限"}, // 19
-    {u"", u"风险告知：\n本功能洗价执行在您客户端的电脑系统执行，若因客户端的个人电脑设定，网路传输品质及资料速度延迟或不完整，可能造成时间延误或失误。", u"風險告知：\n本功能洗價執行在您客戶端的電腦系統執行，若因客戶端的個人電腦設定，網路傳輸品質及資料速度延遲或不完整，可能造成時間延誤或失誤。"}, // 20
+    {u"The number of strategies is at its limit", u"策略数量已上限", u"策略數量已上限"}, // 19
+    {u"Risk notice:\nThis function watches prices on your own computer: your computer's settings, the network and late or incomplete data may delay it or make it fail.", u"风险告知：\n本功能洗价执行在您客户端的电脑系统执行，若因客户端的个人电脑设定，网路传输品质及资料速度延迟或不完整，可能造成时间延误或失误。", u"風險告知：\n本功能洗價執行在您客戶端的電腦系統執行，若因客戶端的個人電腦設定，網路傳輸品質及資料速度延遲或不完整，可能造成時間延誤或失誤。"}, // 20
     {u"Open", u"新仓", u"新倉"}, // 21
     {u"Flatten", u"平仓", u"平倉"}, // 22
     {u"Auto", u"自动", u"自動"}, // 23
     {u"Day Trade", u"当冲", u"當沖"}, // 24
     {u"Buy", u"买", u"買"}, // 25
     {u"Sell", u"卖", u"賣"}, // 26
-    {u"", u"##策略模式：触价##\r\n数量：%d\r\n仓别：%s\r\n条件：成交价%s%s执行%s\r\n价格：%s\r\n", u"##策略模式：觸價##\r\n數量：%d\r\n倉別：%s\r\n條件：成交價%s%s執行%s\r\n價格：%s\r\n"}, // 27
-    {u"", u"##策略模式：OCO##\r\n编号：%s\r\n数量：%d\r\n仓别：%s\r\n条件：成交价%s%s执行%s\r\n价格：%s\r\n状态：%s\r\n", u"##策略模式：OCO##\r\n編號：%s\r\n數量：%d\r\n倉別：%s\r\n條件：成交價%s%s執行%s\r\n價格：%s\r\n狀態：%s\r\n"}, // 28
-    {u"", u"达成。%s成交价%s%s%s\r\n", u"達成。%s成交價%s%s%s\r\n"}, // 29
-    {u"", u"##策略模式：停损停利##\r\n==洗价中==\r\n编号：%s\r\n数量：%d\r\n停损：%d、停利：%d\r\n", u"##策略模式：停損停利##\r\n==洗價中==\r\n編號：%s\r\n數量：%d\r\n停損：%d、停利：%d\r\n"}, // 30
-    {u"", u"==委托单成交==\r\n编号：%s\r\n数量：%d\r\n仓别：%s\r\n停損：%d、停利：%d\r\n成本：%s\r\n条件：成交价%s%s执行%s%s\r\n价格：%s\r\n状态：%s\r\n", u"==委託單成交==\r\n編號：%s\r\n數量：%d\r\n倉別：%s\r\n停損：%d、停利：%d\r\n成本：%s\r\n條件：成交價%s%s執行%s%s\r\n價格：%s\r\n狀態：%s\r\n"}, // 31
+    {u"##Strategy: Touch##\r\nQuantity: %d\r\nTrade Kind: %s\r\nCondition: Last %s %s do %s\r\nPrice: %s\r\n", u"##策略模式：触价##\r\n数量：%d\r\n仓别：%s\r\n条件：成交价%s%s执行%s\r\n价格：%s\r\n", u"##策略模式：觸價##\r\n數量：%d\r\n倉別：%s\r\n條件：成交價%s%s執行%s\r\n價格：%s\r\n"}, // 27
+    {u"##Strategy: OCO##\r\nNo: %s\r\nQuantity: %d\r\nTrade Kind: %s\r\nCondition: Last %s %s do %s\r\nPrice: %s\r\nState: %s\r\n", u"##策略模式：OCO##\r\n编号：%s\r\n数量：%d\r\n仓别：%s\r\n条件：成交价%s%s执行%s\r\n价格：%s\r\n状态：%s\r\n", u"##策略模式：OCO##\r\n編號：%s\r\n數量：%d\r\n倉別：%s\r\n條件：成交價%s%s執行%s\r\n價格：%s\r\n狀態：%s\r\n"}, // 28
+    {u"Reached. %s Last %s %s %s\r\n", u"达成。%s成交价%s%s%s\r\n", u"達成。%s成交價%s%s%s\r\n"}, // 29
+    {u"##Strategy: Stop/Profit##\r\n==Watching==\r\nNo: %s\r\nQuantity: %d\r\nStop: %d, Profit: %d\r\n", u"##策略模式：停损停利##\r\n==洗价中==\r\n编号：%s\r\n数量：%d\r\n停损：%d、停利：%d\r\n", u"##策略模式：停損停利##\r\n==洗價中==\r\n編號：%s\r\n數量：%d\r\n停損：%d、停利：%d\r\n"}, // 30
+    {u"==Order filled==\r\nNo: %s\r\nQuantity: %d\r\nTrade Kind: %s\r\nStop: %d, Profit: %d\r\nCost: %s\r\nCondition: Last %s %s do %s %s\r\nPrice: %s\r\nState: %s\r\n", u"==委托单成交==\r\n编号：%s\r\n数量：%d\r\n仓别：%s\r\n停損：%d、停利：%d\r\n成本：%s\r\n条件：成交价%s%s执行%s%s\r\n价格：%s\r\n状态：%s\r\n", u"==委託單成交==\r\n編號：%s\r\n數量：%d\r\n倉別：%s\r\n停損：%d、停利：%d\r\n成本：%s\r\n條件：成交價%s%s執行%s%s\r\n價格：%s\r\n狀態：%s\r\n"}, // 31
     {u"Profit", u"停利", u"停利"}, // 32
     {u"Stop", u"停损", u"停損"}, // 33
-    {u"", u"##策略模式：移动停损##\r\n==洗价中==\r\n编号：%s\r\n数量：%d\r\n停损：%d\r\n", u"##策略模式：移動停損##\r\n==洗價中==\r\n編號：%s\r\n數量：%d\r\n停損：%d\r\n"}, // 34
-    {u"", u"==委托单成交==\r\n编号：%s\r\n数量：%d\r\n仓别：%s\r\n停損：%d\r\n成本：%s\r\n条件：成交价%s%s执行%s%s\r\n价格：%s\r\n状态：%s\r\n", u"==委託單成交==\r\n編號：%s\r\n數量：%d\r\n倉別：%s\r\n停損：%d\r\n成本：%s\r\n條件：成交價%s%s執行%s%s\r\n價格：%s\r\n狀態：%s\r\n"}, // 35
-    {u"", u"清除目前执行中的策略设定：\r\n\r\n切换「账号、商品、策略」或是点击\r\n「停止执行策略」及「平仓」等等，\r\n将会清除目前执行中的策略设定。\r\n\r\n确认清除目前执行中的策略设定？", u"清除目前執行中的策略設定：\r\n\r\n切換「帳號、商品、策略」或是點擊\r\n「停止執行策略」及「平倉」等等，\r\n將會清除目前執行中的策略設定。\r\n\r\n確認清除目前執行中的策略設定？"}, // 36
-    {u"", u"抢价策略", u"搶價策略"}, // 37
-    {u"", u"使用说明", u"使用說明"}, // 38
-    {u"", u"免责说明", u"免責說明"}, // 39
-    {u"", u"风险预告", u"風險預告"}, // 40
-    {u"", u"特别标记", u"特別標記"}, // 41
+    {u"##Strategy: Trailing Stop##\r\n==Watching==\r\nNo: %s\r\nQuantity: %d\r\nStop: %d\r\n", u"##策略模式：移动停损##\r\n==洗价中==\r\n编号：%s\r\n数量：%d\r\n停损：%d\r\n", u"##策略模式：移動停損##\r\n==洗價中==\r\n編號：%s\r\n數量：%d\r\n停損：%d\r\n"}, // 34
+    {u"==Order filled==\r\nNo: %s\r\nQuantity: %d\r\nTrade Kind: %s\r\nStop: %d\r\nCost: %s\r\nCondition: Last %s %s do %s %s\r\nPrice: %s\r\nState: %s\r\n", u"==委托单成交==\r\n编号：%s\r\n数量：%d\r\n仓别：%s\r\n停損：%d\r\n成本：%s\r\n条件：成交价%s%s执行%s%s\r\n价格：%s\r\n状态：%s\r\n", u"==委託單成交==\r\n編號：%s\r\n數量：%d\r\n倉別：%s\r\n停損：%d\r\n成本：%s\r\n條件：成交價%s%s執行%s%s\r\n價格：%s\r\n狀態：%s\r\n"}, // 35
+    {u"Clear the running strategy settings:\r\n\r\nswitching the account, commodity or strategy, or clicking\r\n\"Stop strategy\", \"Flatten\" and the like\r\nclears the strategy settings now running.\r\n\r\nClear the running strategy settings?", u"清除目前执行中的策略设定：\r\n\r\n切换「账号、商品、策略」或是点击\r\n「停止执行策略」及「平仓」等等，\r\n将会清除目前执行中的策略设定。\r\n\r\n确认清除目前执行中的策略设定？", u"清除目前執行中的策略設定：\r\n\r\n切換「帳號、商品、策略」或是點擊\r\n「停止執行策略」及「平倉」等等，\r\n將會清除目前執行中的策略設定。\r\n\r\n確認清除目前執行中的策略設定？"}, // 36
+    {u"Price Grab", u"抢价策略", u"搶價策略"}, // 37
+    {u"How to Use", u"使用说明", u"使用說明"}, // 38
+    {u"Disclaimer", u"免责说明", u"免責說明"}, // 39
+    {u"Risk Notice", u"风险预告", u"風險預告"}, // 40
+    {u"Marks", u"特别标记", u"特別標記"}, // 41
     {u"", u"Record_%s", u"Record_%s"}, // 42
-    {u"", u"抢价策略（洗价记录 档案编号 %s）", u"搶價策略（洗價記錄 檔案編號 %s）"}, // 43
-    {u"", u"输入数量需介于1-9999！", u"輸入數量需介於1-9999！"}, // 44
-    {u"", u"商品%s,超过涨跌停价%s-%s!\r\n该策略无法成立。", u"商品%s,超過漲跌停價%s-%s!\r\n該策略無法成立。"}, // 45
+    {u"Price Grab (price watch log, file No. %s)", u"抢价策略（洗价记录 档案编号 %s）", u"搶價策略（洗價記錄 檔案編號 %s）"}, // 43
+    {u"The quantity must be from 1 to 9999!", u"输入数量需介于1-9999！", u"輸入數量需介於1-9999！"}, // 44
+    {u"Commodity %s is outside its price limits %s-%s!\r\nThe strategy cannot be set.", u"商品%s,超过涨跌停价%s-%s!\r\n该策略无法成立。", u"商品%s,超過漲跌停價%s-%s!\r\n該策略無法成立。"}, // 45
     {u"Stocks", u"证券", u"證券"}, // 46
     {u"Liquidate", u"出清", u"出清"}, // 47
     {u"Trail Liquidate", u"移动出清", u"移動出清"}, // 48
     {u"Trail Flatten", u"移动平仓", u"移動平倉"}, // 49
     {u"Stocks ", u"现股", u"現股"}, // 50
     {u"PENDING TRADE SELL", u"现冲卖", u"現沖賣"}, // 51
-    {u"", u"抢价策略不提供兴柜商品下单！", u"搶價策略不提供興櫃商品下單！"}, // 52
+    {u"The price-grab strategy does not order emerging-market stocks!", u"抢价策略不提供兴柜商品下单！", u"搶價策略不提供興櫃商品下單！"}, // 52
     {u"Trade Kind", u"仓别", u"倉別"}, // 53
     {u"Cash", u"现股", u"現股"}, // 54
     {u"Margin", u"融资", u"融資"}, // 55
@@ -75,16 +75,16 @@ constexpr KtTextRow kUiTexts[] = {
     {u"A buy strategy cannot day-trade sell", u"买策不支援现冲卖", u"買策不支援現沖賣"}, // 59
     {u"Lots", u"口数", u"口數"}, // 60
     {u"Shares", u"张数", u"張數"}, // 61
-    {u"", u"非可交易时段，不开放抢价策略", u"非可交易時段，不開放搶價策略"}, // 62
+    {u"Outside trading hours: the price grab strategy is closed", u"非可交易时段，不开放抢价策略", u"非可交易時段，不開放搶價策略"}, // 62
     {u"DLimit+", u"涨停价", u"漲停價"}, // 63
     {u"DLimit-", u"跌停价", u"跌停價"}, // 64
     {u"Order at Set Price", u"指定价格委托下单", u"指定價格委託下單"}, // 65
     {u"Order at Stop/Take Price", u"停损/停利价格委托下单", u"停損/停利價格委託下單"}, // 66
-    {u"", u"平仓价位仅支援市价及范围市价", u"平倉價位僅支援市價及範圍市價"}, // 67
-    {u"", u"涨/跌停价", u"漲/跌停價"}, // 68
-    {u"", u"请先指定“策略条件触发后委托送单价格”再使用策略抢价", u"請先指定“策略條件觸發後委託送單價格”再使用策略搶價"}, // 69
+    {u"Flatten prices support only Mkt and Range", u"平仓价位仅支援市价及范围市价", u"平倉價位僅支援市價及範圍市價"}, // 67
+    {u"Limit Up/Down", u"涨/跌停价", u"漲/跌停價"}, // 68
+    {u"First set \"the order price once the condition is met\", then use the price grab", u"请先指定“策略条件触发后委托送单价格”再使用策略抢价", u"請先指定“策略條件觸發後委託送單價格”再使用策略搶價"}, // 69
     {u"Out of range", u"张数必须在设定范围内", u"張數必須在設定範圍內"}, // 70
-    {u"", u"策略使用摘要说明", u"策略使用摘要說明"}, // 71
+    {u"Strategy Summary", u"策略使用摘要说明", u"策略使用摘要說明"}, // 71
     {u"Touch", u"触价", u"觸價"}, // 72
     {u"Stop/Profit", u"停损停利", u"停損停利"}, // 73
     {u"Trailing Stop", u"移动停损", u"移動停損"}, // 74
@@ -96,8 +96,8 @@ constexpr KtTextRow kUiTexts[] = {
     {u"Cost", u"成本价格", u"成本價格"}, // 80
     {u"Mrg", u"资", u"資"}, // 81
     {u"Sht", u"券", u"券"}, // 82
-    {u"", u"可清数量计算方式\n普买数量：（负数带现股买进、正数带现股卖出）\n  昨余现股数量 + 今买成的数量 - 今卖成的数量 = 25 + 1 - 0\n资昨数量：\n  昨余融资数量 - 资卖成的数量 = 1 - 0\n资买数量：\n  资买成的数量 - 券卖成的数量 = 0 - 0\n券昨数量：\n  昨余融券数量 - 券买成的数量 = 0 - 0\n券卖数量：\n  券卖成的数量 - 资买成的数量 = 0 - 0\n加注说明：\n出清按钮未加减在途委托数量，请自行确认委托数量", u"可清數量計算方式\n普買數量：（負數帶現股買進、正數帶現股賣出）\n  昨餘現股數量 + 今買成的數量 - 今賣成的數量 = 25 + 1 - 0\n資昨數量：\n  昨餘融資數量 - 資賣成的數量 = 1 - 0\n資買數量：\n  資買成的數量 - 券賣成的數量 = 0 - 0\n券昨數量：\n  昨餘融券數量 - 券買成的數量 = 0 - 0\n券賣數量：\n  券賣成的數量 - 資買成的數量 = 0 - 0\n加注說明：\n出清按鈕未加減在途委託數量，請自行確認委託數量"}, // 83
-    {u"", u"委托条件说明：ROD：当日盘有效\n  IOC：立即成交，否则取消\n  FOK：全部成交，否则取消\n市价策略：一律用IOC条件委托\n限价策略：一律用ROD条件委托", u"委託條件說明：ROD：當日盤有效\n  IOC：立即成交，否則取消\n  FOK：全部成交，否則取消\n市價策略：一律用IOC條件委託\n限價策略：一律用ROD條件委託"}, // 84
+    {u"How the closable quantity is counted\nCash buy: (negative: buy stock, positive: sell stock)\n  yesterday's stock + bought today - sold today = 25 + 1 - 0\nMargin (yesterday):\n  yesterday's margin - margin sold today = 1 - 0\nMargin buy:\n  margin bought today - short sold today = 0 - 0\nShort (yesterday):\n  yesterday's short - short bought back today = 0 - 0\nShort sell:\n  short sold today - margin bought today = 0 - 0\nNote:\nthe Clear button does not count orders still open: check the quantity yourself", u"可清数量计算方式\n普买数量：（负数带现股买进、正数带现股卖出）\n  昨余现股数量 + 今买成的数量 - 今卖成的数量 = 25 + 1 - 0\n资昨数量：\n  昨余融资数量 - 资卖成的数量 = 1 - 0\n资买数量：\n  资买成的数量 - 券卖成的数量 = 0 - 0\n券昨数量：\n  昨余融券数量 - 券买成的数量 = 0 - 0\n券卖数量：\n  券卖成的数量 - 资买成的数量 = 0 - 0\n加注说明：\n出清按钮未加减在途委托数量，请自行确认委托数量", u"可清數量計算方式\n普買數量：（負數帶現股買進、正數帶現股賣出）\n  昨餘現股數量 + 今買成的數量 - 今賣成的數量 = 25 + 1 - 0\n資昨數量：\n  昨餘融資數量 - 資賣成的數量 = 1 - 0\n資買數量：\n  資買成的數量 - 券賣成的數量 = 0 - 0\n券昨數量：\n  昨餘融券數量 - 券買成的數量 = 0 - 0\n券賣數量：\n  券賣成的數量 - 資買成的數量 = 0 - 0\n加注說明：\n出清按鈕未加減在途委託數量，請自行確認委託數量"}, // 83
+    {u"Order types: ROD: good for the day\n  IOC: fill at once or cancel\n  FOK: fill all or cancel\nMarket strategies always order IOC\nLimit strategies always order ROD", u"委托条件说明：ROD：当日盘有效\n  IOC：立即成交，否则取消\n  FOK：全部成交，否则取消\n市价策略：一律用IOC条件委托\n限价策略：一律用ROD条件委托", u"委託條件說明：ROD：當日盤有效\n  IOC：立即成交，否則取消\n  FOK：全部成交，否則取消\n市價策略：一律用IOC條件委託\n限價策略：一律用ROD條件委託"}, // 84
     {u"Normal (default)", u"一般（预设）", u"一般（預設）"}, // 85
     {u"Day trade, sell first", u"可现股当冲先卖后买", u"可現股當沖先賣后買"}, // 86
     {u"Day trade, buy first", u"可现股当冲先买后卖", u"可現股當沖先買后賣"}, // 87

@@ -25,11 +25,6 @@ QRect dialogUnits(int x, int y, int width, int height)
     return QRect(x * kBaseUnitX / 4, y * kBaseUnitY / 8, width * kBaseUnitX / 4, height * kBaseUnitY / 8);
 }
 
-QString dialogCaption(const QString& traditional, const QString& simplified)
-{
-    return platform::userUiLanguage() == platform::kLangSimplifiedChinese ? simplified : traditional;
-}
-
 QString dialogCaption(const QString& traditional, const QString& simplified, const QString& english)
 {
     const std::uint16_t language = platform::userUiLanguage();

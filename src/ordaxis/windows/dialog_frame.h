@@ -15,10 +15,9 @@ namespace ordaxis {
 // Dialog units of the 8-point dialog font (6 x 13 pixel base units at 96 dpi) in pixels.
 QRect dialogUnits(int x, int y, int width, int height);
 
-// The traditional caption, or the simplified one when the interface language is 2052.
-QString dialogCaption(const QString& traditional, const QString& simplified);
-// The same with an English caption for every interface language other than Chinese, for the
-// windows whose templates have Chinese captions only.
+// The traditional caption, the simplified one when the interface language is 2052, the English
+// one for every language other than Chinese, for the windows whose templates have Chinese
+// captions only.
 QString dialogCaption(const QString& traditional, const QString& simplified, const QString& english);
 
 // The templates' widths hold the texts of one language only. Widens each control of a row, left

@@ -16,7 +16,7 @@ void FillClassTreeTexts(KtLangText& texts)
         {u"Warrant", u"权证", u"權證"},
         {u"Waiting", u"暂无商品", u"暫無商品"},
         {u"Monthly", u"月", u"月"},
-        {u"Potfolio", u"自选商品", u"自選商品"},
+        {u"Portfolio", u"自选商品", u"自選商品"},
         {u"W", u"第", u"第"},
         {u"Weekly", u"周", u"週"},
         {u"Negotiable securities", u"证券", u"證券"},

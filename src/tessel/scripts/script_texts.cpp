@@ -8,44 +8,43 @@ namespace tessel {
 
 namespace {
 
-struct Row {
-    const char16_t* simplified;
-    const char16_t* traditional;
+constexpr KtTextRow kTexts[] = {
+    {u"New", u"新建", u"新建"},
+    {u"Open", u"打开", u"打開"},
+    {u"Save", u"保存", u"保存"},
+    {u"Save As", u"另存为", u"另存為"},
+    {u"Run", u"运行", u"運行"},
+    {u"Stop", u"停止", u"停止"},
+    {u"VBScript Mode", u"VBScript 模式", u"VBScript 方式"},
+    {u"JavaScript Mode", u"JavaScript 模式", u"JavaScript 方式"},
+    {u"BBS Forum", u"BBS论坛", u"BBS討論區"},
+    {u"The code has changed. Save it?", u"代码已修改，是否需要保存？", u"代碼已修改，是否需要保存？"},
+    {u"The script is running: this stops it. Continue?", u"脚本正在运行中，此操作将会导致脚本强行停止，是否需要继续？",
+     u"腳本正在執行中，此操作將會導致腳本強行停止，是否需要繼續？"},
+    {u"The function \"%s\" is missing: the script has stopped!", u"缺少\"%s\"函数，脚本已停止!", u"缺少\"%s\"函式，腳本已停止!"},
 };
 
-constexpr Row kTexts[] = {
-    {u"新建", u"新建"},
-    {u"打开", u"打開"},
-    {u"保存", u"保存"},
-    {u"另存为", u"另存為"},
-    {u"运行", u"運行"},
-    {u"停止", u"停止"},
-    {u"VBScript 模式", u"VBScript 方式"},
-    {u"JavaScript 模式", u"JavaScript 方式"},
-    {u"BBS论坛", u"BBS討論區"},
-    {u"代码已修改，是否需要保存？", u"代碼已修改，是否需要保存？"},
-    {u"脚本正在运行中，此操作将会导致脚本强行停止，是否需要继续？", u"腳本正在執行中，此操作將會導致腳本強行停止，是否需要繼續？"},
-    {u"缺少\"%s\"函数，脚本已停止!", u"缺少\"%s\"函式，腳本已停止!"},
+const std::map<int, KtTextRow> kMenu = {
+    {33230, {u"New", u"新建", u"新建"}},
+    {33231, {u"Open...", u"打开...", u"打開..."}},
+    {33232, {u"Save...", u"保存...", u"保存..."}},
+    {33233, {u"Save As...", u"另存为...", u"另存為..."}},
+    {2, {u"Close", u"关闭", u"關閉"}},
+    {33234, {u"Run", u"运行", u"執行"}},
+    {33235, {u"Stop", u"停止", u"停止"}},
+    {33236, {u"VBScript", u"VBScript", u"VBScript"}},
+    {33237, {u"JavaScript", u"JavaScript", u"JavaScript"}},
+    {33238, {u"BBS Forum", u"BBS论坛", u"BBS討論區"}},
 };
 
-const std::map<int, Row> kMenu = {
-    {33230, {u"新建", u"新建"}},
-    {33231, {u"打开...", u"打開..."}},
-    {33232, {u"保存...", u"保存..."}},
-    {33233, {u"另存为...", u"另存為..."}},
-    {2, {u"关闭", u"關閉"}},
-    {33234, {u"运行", u"執行"}},
-    {33235, {u"停止", u"停止"}},
-    {33236, {u"VBScript", u"VBScript"}},
-    {33237, {u"JavaScript", u"JavaScript"}},
-    {33238, {u"BBS论坛", u"BBS討論區"}},
-};
+constexpr KtTextRow kMenuTitles[] = {
+    {u"File", u"文件", u"文件"}, {u"Run", u"运行", u"執行"}, {u"Mode", u"模式", u"方式"}, {u"Help", u"帮助", u"協助"}};
 
-constexpr Row kMenuTitles[] = {{u"文件", u"文件"}, {u"运行", u"執行"}, {u"模式", u"方式"}, {u"帮助", u"協助"}};
-
-std::u16string pick(const Row& row, std::uint16_t language)
+std::u16string pick(const KtTextRow& row, std::uint16_t language)
 {
-    return platform::isTraditionalChinese(language) ? row.traditional : row.simplified;
+    if (platform::isTraditionalChinese(language))
+        return row.traditional;
+    return language == platform::kLangSimplifiedChinese ? row.simplified : row.english;
 }
 
 constexpr Completion kVbCompletions[] = {
@@ -84,10 +83,7 @@ constexpr const char16_t* kTradeMembers[] = {u"SendOrder", u"SendStockOrder", u"
 
 void FillRunScriptTexts(KtLangText& table)
 {
-    for (const Row& r : kTexts) {
-        table.AddText(platform::kLangSimplifiedChinese, r.simplified);
-        table.AddText(platform::kLangTaiwan, r.traditional);
-    }
+    KtFillTexts(table, kTexts);
 }
 
 std::u16string RunScriptMenuText(int command, std::uint16_t language)

@@ -1,9 +1,9 @@
 #pragma once
-// The fixed texts of the trading-script window: its twelve texts (simplified and traditional
-// Chinese only: every other language gets the simplified row), its menu captions, the templates
+// The fixed texts of the trading-script window: its twelve texts and its menu captions in
+// English, simplified and traditional Chinese (any other language reads English), the templates
 // that New puts into the editor, and the editor's keyword and completion lists.
 
-#include "basic/langtext.h"
+#include "basic/langtext_rows.h"
 
 #include <cstdint>
 #include <span>
@@ -28,7 +28,7 @@ enum RunScriptText : int {
 
 void FillRunScriptTexts(KtLangText& table);
 
-// The menu captions of the window, by command id, in the user's language (2052 or 1028 rows).
+// The menu captions of the window, by command id, in the user's language.
 std::u16string RunScriptMenuText(int command, std::uint16_t language);
 // The top-level menus: 0 file, 1 run, 2 mode, 3 help.
 std::u16string RunScriptMenuTitle(int menu, std::uint16_t language);

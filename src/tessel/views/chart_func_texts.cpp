@@ -11,7 +11,7 @@ namespace tessel {
 namespace {
 
 const KtTextRow kChartMenuTexts[] = {
-    {u"", u"关闭Hint", u"關閉Hint"},
+    {u"Close Hint", u"关闭Hint", u"關閉Hint"},
     {u"Main chart", u"主图指标", u"主圖指標"},
     {u"Bonus display", u"显示扣抵值", u"顯示扣抵值"},
     {u"Period", u"时间周期", u"時間週期"},

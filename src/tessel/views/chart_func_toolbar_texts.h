@@ -9,7 +9,7 @@ namespace tessel {
 
 inline constexpr KtTextRow kChartToolBarTexts[] = {
     {u"Commodity", u"商品分类", u"商品分類"},
-    {u"Cusor", u"平移画面", u"平移畫面"},
+    {u"Cursor", u"平移画面", u"平移畫面"},
     {u"Zoom in", u"放大", u"放大"},
     {u"Zoom out", u"缩小", u"縮小"},
     {u"Crosshair", u"查价线", u"查價線"},

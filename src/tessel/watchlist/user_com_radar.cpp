@@ -107,7 +107,7 @@ std::vector<_USRADAR> UserComRadar::StandardConditions(std::uint16_t language)
         std::int16_t field;
         std::uint8_t compare;
         KtTextRow label;
-    } kRows[] = {{kAlertLast, kCompareBelow, {u"Bellow support", u"成交价跌破下限", u"成交價跌破下限"}},
+    } kRows[] = {{kAlertLast, kCompareBelow, {u"Below support", u"成交价跌破下限", u"成交價跌破下限"}},
                  {kAlertLast, kCompareAbove, {u"Break cap", u"成交价突破上限", u"成交價突破上限"}},
                  {kAlertChangePercent, kCompareAbove, {u"Rise(%)", u"涨幅超过", u"漲幅超過"}},
                  {kAlertChangePercent, kCompareBelow, {u"Fall(%)", u"跌幅超过", u"跌幅超過"}},

@@ -76,7 +76,7 @@ Dlg_Det::Dlg_Det(QWidget* parent) : QWidget(parent)
         {u"FOK", u"FOK", u"FOK"},
         {u"Input Error", u"单量输入错误", u"單量輸入錯誤"},
         {u"Sell", u"现冲卖", u"現沖賣"},
-        {u"", u"快速下单仅支援【主账号】下单登入后之证/期账号做为唯一交易账号",
+        {u"Quick order trades only with the stock/futures account of the main account's order login", u"快速下单仅支援【主账号】下单登入后之证/期账号做为唯一交易账号",
          u"快速下單僅支援【主帳號】下單登入後之證/期帳號做為唯一交易帳號"},
         {u"Buy", u"买", u"買"},
         {u"Sell", u"卖", u"賣"},

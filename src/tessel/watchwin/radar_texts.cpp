@@ -16,7 +16,7 @@ void FillRadarTexts(KtLangText& table)
         {u"Add to radar list", u"加入到警示商品列表", u"加入到警示商品選單"},
         {u"Del from Radar list", u"从警示商品列表删除", u"從警示商品選單刪除"},
         {u"Searching commodity by name or code", u"输入代码或商品名称可查询", u"輸入代碼或商品名稱可查詢"},
-        {u"Bellow support", u"成交价跌破下限", u"成交價跌破下限"},
+        {u"Below support", u"成交价跌破下限", u"成交價跌破下限"},
         {u"Break cap", u"成交价突破上限", u"成交價突破上限"},
         {u"Rise(%)", u"涨幅超过", u"漲幅超過"},
         {u"Fall(%)", u"跌幅超过", u"跌幅超過"},

@@ -5,6 +5,7 @@
 #include "ordaxis/accounts/dlg_report_info.h"
 #include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "basic/tests/caption_check.h"
 #include "ordaxis/core/tests/control_fixture.h"
 #include "plotrix/common/tests/live_market.h"
 
@@ -308,6 +309,25 @@ TEST_F(Popups, TheMarketNoticeShowsTheStateCountsDownAndLeavesTheActiveWindow)
     EXPECT_EQ(QApplication::activeWindow(), &work);
 }
 
+TEST_F(Popups, InEnglishThePopUpsTitlesSayWhenTheyCloseAndNoCaptionIsChinese)
+{
+    control.reset();
+    ScopedUiLanguage english("1033");
+    makeControl();
+    broadcast(BUS_ORD_DEALSPECIAL, fill("A0001"));
+    broadcast(BUS_ORD_REPORTSPECIAL, fill("A0002"));
+    clock.advance(1000);
+    for (QWidget* popup : {static_cast<QWidget*>(deal), static_cast<QWidget*>(report)}) {
+        ASSERT_TRUE(popup->isVisible());
+        EXPECT_TRUE(popup->windowTitle().endsWith(QStringLiteral(" sec until this window closes")))
+            << popup->windowTitle().toStdString();
+        EXPECT_EQ(captioncheck::chineseCaptions(*popup), std::vector<std::string>());
+        EXPECT_EQ(captioncheck::cutCaptions(*popup), std::vector<std::string>());
+    }
+    deal->grab().save(shotPath("fill-popup_1033.png"));
+    report->grab().save(shotPath("report-popup_1033.png"));
+}
+
 TEST_F(Popups, TheEnglishNoticeSaysSuspension)
 {
     control.reset();
@@ -319,7 +339,7 @@ TEST_F(Popups, TheEnglishNoticeSaysSuspension)
     auto* notice = dynamic_cast<Dlg_ExchInfo*>(control->exchInfoWindow());
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->stateStatic()->text(), QStringLiteral("Suspension"));
-    EXPECT_EQ(report->list()->headerItem()->text(4), QString());   // the English combination header is empty
+    EXPECT_EQ(report->list()->headerItem()->text(4), QStringLiteral("Combination"));
 }
 
 } // namespace

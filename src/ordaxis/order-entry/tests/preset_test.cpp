@@ -185,15 +185,15 @@ TEST_F(OrderSettings, CancelWritesNothingYetTellsTheWindowsThenTheControl)
     EXPECT_FALSE(dlg.isVisible());
 }
 
-TEST_F(OrderSettings, TheEnglishReportKindsAreEmpty)
+TEST_F(OrderSettings, TheEnglishReportKindsReadOrderChangeAndFill)
 {
     control.reset();
     ScopedUiLanguage english("1033");
     makeControl();
     DlgPreSet dlg(*control);
     ASSERT_EQ(dlg.reportKindBox()->count(), 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(dlg.reportKindBox()->itemText(i), QString());
+    EXPECT_EQ((QStringList{dlg.reportKindBox()->itemText(0), dlg.reportKindBox()->itemText(1), dlg.reportKindBox()->itemText(2)}),
+              (QStringList{"Order", "Chg/Del", "Fill"}));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Setting"));
     // Every check box and label holds its whole text, the control beside it after it.
     for (QAbstractButton* box : dlg.findChildren<QCheckBox*>())

@@ -49,7 +49,7 @@ TEST(StrategyTexts, HongKongReadsTheTraditionalTextsAndUnknownLanguagesTheEnglis
         EXPECT_EQ(textOf(hongKong.ui, n), textOf(taiwan.ui, n)) << n;
     for (int n = 0; n < kStrategyLogTextCount; ++n)
         EXPECT_EQ(textOf(hongKong.log, n), textOf(taiwan.log, n)) << n;
-    EXPECT_EQ(textOf(german.ui, 19), u"");
+    EXPECT_EQ(textOf(german.ui, 19), u"The number of strategies is at its limit");
     EXPECT_EQ(textOf(german.ui, 0), u"Futures/Options");
     EXPECT_EQ(textOf(german.log, 31), u"MTL");
     EXPECT_EQ(textOf(german.log, 0), u"####################<Window opened>####################");
@@ -67,7 +67,7 @@ TEST(StrategyTexts, EqualTextsKeepTheirOwnNumbers)
     } cases[] = {{9, u"觸價", u"Touch"},     {18, u"觸價", u"Touch"},  {10, u"OCO", u"OCO"},
                  {14, u"OCO", u"OCO"},       {11, u"停損停利", u"Stop"}, {15, u"停損停利", u"Stop"},
                  {12, u"移動停損", u"Stop"}, {16, u"移動停損", u"Stop"}, {8, u"停止", u"Stop"},
-                 {17, u"搶價下單", u"Stop"}, {42, u"Record_%s", u""},   {43, u"搶價策略（洗價記錄 檔案編號 %s）", u""}};
+                 {17, u"搶價下單", u"Stop"}, {42, u"Record_%s", u""},   {43, u"搶價策略（洗價記錄 檔案編號 %s）", u"Price Grab (price watch log, file No. %s)"}};
     for (const Case& c : cases) {
         EXPECT_EQ(textOf(taiwan.ui, c.n), c.traditional) << c.n;
         EXPECT_EQ(textOf(english.ui, c.n), c.english) << c.n;

@@ -273,7 +273,8 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
                     bool quickSymbol = false;
                     for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
                         quickSymbol = quickSymbol || b.rfind("QPushButton " + w.quickButton(i)->objectName().toStdString() + " ", 0) == 0;
-                    if (!quickSymbol)
+                    // The commodity's name above the ladder is the commodity's own too.
+                    if (!quickSymbol && b.rfind("QLabel static591 ", 0) != 0)
                         chinese.push_back(b);
                 }
                 EXPECT_EQ(chinese, std::vector<std::string>()) << (stock ? "a stock" : "a future");

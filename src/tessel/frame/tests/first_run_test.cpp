@@ -118,9 +118,9 @@ TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheRotatingPaneElidesIts
     // width the pane still holds the supplier's name and elides the disclaimer.
     frame->resize(frame->minimumSizeHint().width(), 600);
     advance(3000 * 3);
-    for (int tick = 0; tick < 3 && !frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("All realtime")); ++tick)
+    for (int tick = 0; tick < 3 && !frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("No real-time")); ++tick)
         advance(3000);
-    ASSERT_TRUE(frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("All realtime")));
+    ASSERT_TRUE(frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("No real-time")));
     EXPECT_TRUE(fits(4, MSG_SUPPLIER));
     EXPECT_FALSE(fits(4, MSG_DISCLAIMER));
     const QImage shot = bar->grab().toImage();

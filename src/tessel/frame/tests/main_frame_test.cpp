@@ -83,7 +83,7 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
     ASSERT_EQ(bar->GetCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(bar->CommandToIndex(ids[i]), i);
-    EXPECT_EQ(f.paneText(PANE_SUPPLIER), QStringLiteral("Supplier：Haldmere"));
+    EXPECT_EQ(f.paneText(PANE_SUPPLIER), QStringLiteral("Supplier: Haldmere"));
     EXPECT_EQ(bar->FindPaneColor(0)->bottomColor, kRed);
     // Before the login the red quote pane says the link is down.
     EXPECT_EQ(f.paneText(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));

@@ -232,6 +232,8 @@ TEST_F(RunScriptTest, TheWindowStartsInVBScriptWithItsTemplateAndTheStatusLineSh
         QColor drawn;
         const char16_t* code;
     } cases[] = {
+        {"1033", Dlg_RunScript::ID_VBSCRIPT, u"VBScript Mode:Stop", u"VBScript Mode:Run", 0x808000u, QColor(0, 128, 128),
+         u"function ALGO_Init\nend function"},
         {"2052", Dlg_RunScript::ID_VBSCRIPT, u"VBScript 模式:停止", u"VBScript 模式:运行", 0x808000u, QColor(0, 128, 128),
          u"function ALGO_Init\nend function\nfunction ALGO_OnQuote(h, t)\nend function\nsub ALGO_Stop\nend sub"},
         {"1028", Dlg_RunScript::ID_VBSCRIPT, u"VBScript 方式:停止", u"VBScript 方式:運行", 0x808000u, QColor(0, 128, 128),
@@ -255,9 +257,9 @@ TEST_F(RunScriptTest, TheWindowStartsInVBScriptWithItsTemplateAndTheStatusLineSh
         EXPECT_EQ(w.statusLine()->text().toStdU16String(), c.running);
         EXPECT_FALSE(w.action(Dlg_RunScript::ID_RUN)->isEnabled());
         EXPECT_TRUE(w.action(Dlg_RunScript::ID_STOP)->isEnabled());
-        if (c.command == Dlg_RunScript::ID_VBSCRIPT && c.language[0] == '2') {
+        if (c.command == Dlg_RunScript::ID_VBSCRIPT) {
             w.show();
-            EXPECT_TRUE(w.grab().save(scratch("107-script-window-vbscript-running.png"), "PNG"));
+            EXPECT_TRUE(w.grab().save(scratch((std::string("107-script-window-vbscript-running_") + c.language + ".png").c_str()), "PNG"));
         }
         w.OnCommand(Dlg_RunScript::ID_STOP);
     }

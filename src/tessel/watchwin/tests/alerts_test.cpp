@@ -268,7 +268,7 @@ TEST_F(AlertsTest, TheEditorStopsTheAlertsWhileOpenAndRegistersThemWhenItCloses)
     std::vector<std::u16string> labels;
     for (const _USRADAR& r : *radar().ConditionsOf(0, 0))
         labels.push_back(r.label());
-    EXPECT_EQ(labels, std::vector<std::u16string>({u"Bellow support", u"Break cap", u"Rise(%)", u"Fall(%)", u"Immd vol",
+    EXPECT_EQ(labels, std::vector<std::u16string>({u"Below support", u"Break cap", u"Rise(%)", u"Fall(%)", u"Immd vol",
                                                    u"Ttl vol"}));
     for (int c = 2; c <= Dlg_UserComRadar::kStatusColumn; ++c)
         EXPECT_EQ(editor->alertList()->topLevelItem(0)->text(c), QString());

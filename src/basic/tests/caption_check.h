@@ -1,0 +1,268 @@
+#pragma once
+// What a trader reads on a window, checked the same way by every window test: buttons that show
+// nothing, captions their control cuts, captions in Chinese in the English interface, and
+// captions one language has where another shows none. A caption is a control's fixed text: a
+// button's, a label's, a group box's or a tab's, a column header, a menu's and its items, the
+// window's title. The rows of lists and the contents of edit boxes are data and are not read.
+// Header-only, so that a component's tests use it without linking more than the window itself.
+
+#include "basic/controls/kt_headerctrl.h"
+#include "basic/controls/wn_button.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace captioncheck {
+
+inline bool hasHan(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3400 && c.unicode() <= 0x9FFF; });
+}
+
+// One caption on a window: where it sits (the class and object names of its control, with the
+// section or item), its text, the width the text has and the width it needs (0, 0 where the
+// control cannot cut it).
+struct Caption {
+    std::string where;
+    QString text;
+    int room = 0;
+    int needed = 0;
+};
+
+namespace detail {
+
+// A control's place: its class and name, then the class and rank among its siblings of each
+// widget from the window down, so that the same control has the same place in every language.
+inline std::string nameOf(const QObject& o)
+{
+    std::string path;
+    for (const QObject* at = &o; at && at->parent() && !(at->isWidgetType() && static_cast<const QWidget*>(at)->isWindow());
+         at = at->parent()) {
+        int rank = 0;
+        for (const QObject* sibling : at->parent()->children()) {
+            if (sibling == at)
+                break;
+            rank += sibling->metaObject() == at->metaObject();
+        }
+        path = "/" + std::string(at->metaObject()->className()) + "#" + std::to_string(rank) + path;
+    }
+    return std::string(o.metaObject()->className()) + (o.objectName().isEmpty() ? "" : " " + o.objectName().toStdString()) +
+           " [" + path.substr(path.empty() ? 0 : 1) + "]";
+}
+
+inline int longestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+inline QString plain(QString text)
+{
+    // A mnemonic's '&' is not drawn; "&&" draws one.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+inline void addButton(const QAbstractButton& b, std::vector<Caption>& out)
+{
+    const QString text = plain(b.text());
+    Caption c{nameOf(b), text};
+    if (text.isEmpty()) {
+        out.push_back(c);
+        return;
+    }
+    if (const auto* drawn = qobject_cast<const basic::WnButton*>(&b)) {
+        if (drawn->hasBitmap())
+            return;   // the picture carries the caption
+        c.room = drawn->kind() == basic::WnButton::PushButton ? drawn->width() : drawn->width() - drawn->boxWidth() - 3;
+        c.needed = b.fontMetrics().horizontalAdvance(text);
+    } else if (qobject_cast<const QRadioButton*>(&b) || qobject_cast<const QCheckBox*>(&b)) {
+        c.room = b.width();
+        c.needed = b.sizeHint().width();
+    } else if (const auto* tool = qobject_cast<const QToolButton*>(&b);
+               !tool || tool->toolButtonStyle() != Qt::ToolButtonIconOnly || b.icon().isNull()) {
+        c.room = b.width();
+        c.needed = b.fontMetrics().horizontalAdvance(text) + (b.icon().isNull() ? 0 : b.iconSize().width());
+    }
+    out.push_back(c);
+}
+
+inline void addLabel(const QLabel& l, std::vector<Caption>& out)
+{
+    if (l.textFormat() == Qt::RichText || (l.textFormat() == Qt::AutoText && Qt::mightBeRichText(l.text())))
+        return;   // formatted text lays itself out
+    Caption c{nameOf(l), l.text()};
+    if (!l.wordWrap()) {
+        c.room = l.contentsRect().width() - 2 * l.margin() - std::max(0, l.indent());
+        c.needed = longestLine(l.fontMetrics(), l.text());
+    }
+    out.push_back(c);
+}
+
+inline void addHeader(const QHeaderView& h, std::vector<Caption>& out)
+{
+    if (h.isHidden() || !h.model() || h.orientation() != Qt::Horizontal)
+        return;
+    const int margin = h.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &h);
+    for (int i = 0; i < h.count(); ++i) {
+        if (h.isSectionHidden(i) || h.sectionSize(i) <= 0)
+            continue;
+        const QString text = h.model()->headerData(i, Qt::Horizontal).toString();
+        out.push_back({nameOf(h) + " column " + std::to_string(i), text, h.sectionSize(i),
+                       text.isEmpty() ? 0 : h.fontMetrics().horizontalAdvance(text) + 2 * margin});
+    }
+}
+
+inline void addKtHeader(const basic::KtHeaderCtrl& h, std::vector<Caption>& out)
+{
+    for (int i = 0; i < h.GetItemCount(); ++i) {
+        if (h.GetItemWidth(i) <= 0)
+            continue;
+        const QString text = h.GetItemText(i);
+        out.push_back({nameOf(h) + " column " + std::to_string(i), text, h.GetItemWidth(i),
+                       text.isEmpty() ? 0 : h.fontMetrics().horizontalAdvance(text) + 2 * basic::KtHeaderCtrl::kRecordTextInset});
+    }
+}
+
+inline void addMenu(const QMenu& menu, const std::string& where, std::vector<Caption>& out)
+{
+    for (const QAction* a : menu.actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        out.push_back({where + " item", plain(a->text())});
+        if (a->menu())
+            addMenu(*a->menu(), where + " > " + plain(a->text()).toStdString(), out);
+    }
+}
+
+} // namespace detail
+
+// Every caption a trader can see on the window now (hidden controls show nothing), with the
+// items of its menu bar and of the menus its buttons drop.
+inline std::vector<Caption> captionsOf(const QWidget& window)
+{
+    std::vector<Caption> out;
+    if (window.isWindow())
+        out.push_back({"window title", window.windowTitle()});
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&window) || (w->isWindow() && !qobject_cast<const QMenu*>(w)))
+            continue;
+        if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            if (!qobject_cast<const QAbstractItemView*>(b->parent()))
+                detail::addButton(*b, out);
+            if (const auto* tool = qobject_cast<const QToolButton*>(w); tool && tool->menu())
+                detail::addMenu(*tool->menu(), detail::nameOf(*tool), out);
+        } else if (const auto* l = qobject_cast<const QLabel*>(w)) {
+            if (l->pixmap().isNull() && !l->movie())
+                detail::addLabel(*l, out);
+        } else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+            out.push_back({detail::nameOf(*g), detail::plain(g->title())});
+        } else if (const auto* t = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                out.push_back({detail::nameOf(*t) + " tab " + std::to_string(i), detail::plain(t->tabText(i))});
+        } else if (const auto* h = qobject_cast<const QHeaderView*>(w)) {
+            detail::addHeader(*h, out);
+        } else if (const auto* k = qobject_cast<const basic::KtHeaderCtrl*>(w)) {
+            detail::addKtHeader(*k, out);
+        } else if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
+            for (const QAction* a : bar->actions())
+                if (a->isVisible() && a->menu()) {
+                    out.push_back({"menu bar", detail::plain(a->text())});
+                    detail::addMenu(*a->menu(), "menu " + detail::plain(a->text()).toStdString(), out);
+                }
+        }
+    }
+    return out;
+}
+
+// The buttons that show a trader nothing to read: no caption and no picture (an icon, or an
+// owner-drawn button's bitmap). Arrow buttons that scroll a tab row carry their arrow instead; a
+// table's corner button belongs to its table.
+inline std::vector<std::string> uncaptionedButtons(const QWidget& window)
+{
+    std::vector<std::string> found;
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<const QToolButton*>(b);
+        if (!b->text().trimmed().isEmpty() || !b->icon().isNull() || (tool && tool->arrowType() != Qt::NoArrow) ||
+            qobject_cast<const QAbstractItemView*>(b->parent()))
+            continue;
+        if (const auto* drawn = qobject_cast<const basic::WnButton*>(b); drawn && drawn->hasBitmap())
+            continue;
+        const QRect at(b->mapTo(&window, QPoint(0, 0)), b->size());
+        found.push_back(detail::nameOf(*b) + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+                        std::to_string(at.width()) + "x" + std::to_string(at.height()));
+    }
+    return found;
+}
+
+// The window's captions that hold a Chinese character; `allowed` passes texts that are data (a
+// commodity's name, an account holder's).
+inline std::vector<std::string> chineseCaptions(const QWidget& window,
+                                                const std::function<bool(const QString&)>& allowed = {})
+{
+    std::vector<std::string> found;
+    for (const Caption& c : captionsOf(window))
+        if (hasHan(c.text) && !(allowed && allowed(c.text)))
+            found.push_back(c.where + " \"" + c.text.toStdString() + "\"");
+    return found;
+}
+
+// The shown captions that do not fit their control: a radio or check box narrower than its
+// indicator and text need, a button, label or column narrower than its text.
+inline std::vector<std::string> cutCaptions(const QWidget& window)
+{
+    std::vector<std::string> found;
+    for (const Caption& c : captionsOf(window))
+        if (c.room < c.needed)
+            found.push_back(c.where + " \"" + c.text.toStdString() + "\" " + std::to_string(c.room) + " < " +
+                            std::to_string(c.needed));
+    return found;
+}
+
+// Where one language shows a caption and another an empty one: `shown` maps each caption's place
+// to whether it has text, for the windows of one language; compare it with another's.
+inline std::map<std::string, bool> captionPlaces(const QWidget& window)
+{
+    std::map<std::string, bool> places;
+    for (const Caption& c : captionsOf(window))
+        places[c.where] = places[c.where] || !c.text.trimmed().isEmpty();
+    return places;
+}
+
+inline std::vector<std::string> emptyWhereOtherHasText(const std::map<std::string, bool>& language,
+                                                      const std::map<std::string, bool>& other)
+{
+    std::vector<std::string> found;
+    for (const auto& [where, hasText] : language)
+        if (!hasText) {
+            const auto o = other.find(where);
+            if (o != other.end() && o->second)
+                found.push_back(where);
+        }
+    return found;
+}
+
+} // namespace captioncheck
