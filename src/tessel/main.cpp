@@ -16,6 +16,7 @@
 #include "tessel/child/copy_window.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
+#include "tessel/compactwin/compact_feature.h"
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
 #include "tessel/frame/main_frame.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
         tessel::Notices::make,
         tessel::RiskAndRadar::make,
         tessel::InfoWindows::make,
+        tessel::CompactWindow::make,
     };
 
     std::unique_ptr<tessel::Dlg_Loading> loading;

@@ -35,8 +35,8 @@ class TesselApp;
 // What a feature reaches of the program: the application, the controls' drivers, the bus, a
 // parent for its windows and the message box, and of the frame's own state only what the
 // features' windows are built with: the quote login, the views' context, the skin, the toolbar
-// button of a command, and the frame's texts and menus its windows repeat. Nothing else of the
-// frame.
+// button of a command, the frame's texts and menus its windows repeat, and the main window's
+// going away and coming back (for a window that stands in for it). Nothing else of the frame.
 class FeatureHost {
 public:
     virtual TesselApp& app() = 0;
@@ -64,6 +64,10 @@ public:
     virtual QString text(TextFrom from, int number) = 0;
     // A menu of the frame (null for Bar and Keys), whose entries a feature's window repeats.
     virtual QMenu* menu(MenuPlace place) = 0;
+    // The main window away (to the tray or behind a feature's window), or back as it was
+    // (maximised when it was); and whether a tray icon can bring it back.
+    virtual void showMainWindow(bool show) = 0;
+    virtual bool trayAvailable() = 0;
 
 protected:
     ~FeatureHost() = default;
@@ -76,6 +80,8 @@ public:
     virtual std::span<const int> commands() const = 0;
     // True when the command can be carried out now: its items and buttons follow this.
     virtual bool available(int id) const = 0;
+    // True when the command's item shows checked (the tray's window items).
+    virtual bool checked(int) const { return false; }
     // Carries out one of its commands (the account's permission was checked before).
     virtual void run(int id) = 0;
     // The bus record types it takes, and one of them arriving at the frame.

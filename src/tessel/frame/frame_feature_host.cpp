@@ -72,4 +72,15 @@ QString FrameFeatureHost::text(TextFrom from, int number) { return frame_.menuCa
 
 QMenu* FrameFeatureHost::menu(MenuPlace place) { return frame_.menuAt(place); }
 
+void FrameFeatureHost::showMainWindow(bool show)
+{
+    if (show)
+        frame_.restoreMainWindow();
+    else
+        frame_.hideMainWindow();
+    frame_.updateTrayChecks();
+}
+
+bool FrameFeatureHost::trayAvailable() { return frame_.trayAvailable(); }
+
 } // namespace tessel

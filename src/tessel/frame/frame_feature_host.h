@@ -1,8 +1,8 @@
 #pragma once
 // The main frame as its features see it: the application, the controls' drivers, the frame's
 // bus window, the frame as parent, the quote login, the views' context, the skin, the toolbar
-// buttons, and its texts and menus. It is the frame's friend and the only way a feature
-// reaches the frame.
+// buttons, its texts and menus, and the main window's going and coming back. It is the frame's
+// friend and the only way a feature reaches the frame.
 
 #include "tessel/frame/feature.h"
 
@@ -27,6 +27,8 @@ public:
     void swapButtonCommand(int from, int to) override;
     QString text(TextFrom from, int number) override;
     QMenu* menu(MenuPlace place) override;
+    void showMainWindow(bool show) override;
+    bool trayAvailable() override;
 
 private:
     CMainFrame& frame_;

@@ -18,8 +18,6 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "plotrix/drivers/ddeaux_ids.h"
-#include "tessel/frame/compact_window.h"
-#include "tessel/watchwin/dlg_det.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
@@ -192,16 +190,6 @@ int CMainFrame::OnCreate()
         user.ReadInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
     }
 
-    zoomOutDlg_ = new Dlg_ZoomOut(*this);
-    zoomOutDlg_->hide();
-    // The compact window's click-order bar keeps its defaults under a key of its own.
-    clickBar_ = new Dlg_Det(zoomOutDlg_);
-    clickBar_->hide();
-    clickBar_->setOwner(zoomOutDlg_->busWindow());
-    clickBar_->setSuffix(u"\\ZoomOut");
-    clickBar_->setDataCentre(quote_.get());
-    clickBar_->create();
-    zoomOutDlg_->setOrderBar(clickBar_);
     loginDlg_ = new Dlg_Login(app_, login_, this);
     loginDlg_->hide();
 

@@ -60,8 +60,6 @@ class CommodityLookup;
 namespace tessel {
 
 class Dlg_Login;
-class Dlg_ZoomOut;
-class Dlg_Det;
 class SynMsg;
 class TesselApp;
 class ToolBarConfig;
@@ -132,12 +130,6 @@ public:
     void OnShutdownSignal();
     // The tray icon's mouse message (WM_LBUTTONDBLCLK, WM_RBUTTONUP, NIN_BALLOONUSERCLICK).
     void OnTrayNotify(std::uint32_t mouseMessage);
-    // Command 32845: the compact window shown in place of the main window, or hidden again.
-    void toggleCompactWindow();
-    void setCompactBar(bool compact);
-    // The compact window went away: with the main window hidden and no tray to bring it back,
-    // the main window comes back in its place.
-    void compactWindowHidden();
     // Whether the desktop shows tray icons (tests answer it); null asks the desktop.
     std::function<bool()> systemTrayAvailable;
     // Offers a key message to both controls' message filters.
@@ -151,8 +143,6 @@ public:
     basic::KT_StatusBar* statusPanes() const { return statusBar_; }
     QString paneText(unsigned paneId) const;
     Dlg_Login* loginDialog() const { return loginDlg_; }
-    Dlg_ZoomOut* compactWindow() const { return zoomOutDlg_; }
-    Dlg_Det* compactOrderBar() const { return clickBar_; }
     QSystemTrayIcon* tray() const { return tray_; }
     QMenu* trayMenu() const { return trayMenu_; }
     QDockWidget* treeBar() const { return treeBar_; }
@@ -360,9 +350,7 @@ private:
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
     quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
-    Dlg_ZoomOut* zoomOutDlg_ = nullptr;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
-    Dlg_Det* clickBar_ = nullptr;   // the compact window's click-order bar
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     QPointer<QDialog> radarMsgDlg_;   // the alert message window
     std::unique_ptr<ToolBarConfig> toolBars_;

@@ -6,7 +6,6 @@
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
-#include "tessel/frame/compact_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/tool_bar_config.h"
@@ -140,8 +139,6 @@ void CMainFrame::OnDestroy()
     app_.state().saveAuxData(1, u"IsShowBarO", 0, 0, &barO);
     app_.state().saveAuxData(1, u"IsShowBarT", 0, 0, &barT);
 
-    delete zoomOutDlg_;
-    zoomOutDlg_ = nullptr;
     delete loginDlg_;
     loginDlg_ = nullptr;
     if (!orderOff_) {

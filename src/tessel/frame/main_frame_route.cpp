@@ -2,14 +2,11 @@
 // that gives both controls the first look at every key.
 #include "tessel/frame/main_frame.h"
 
-#include "tessel/frame/compact_window.h"
-#include "tessel/watchwin/dlg_det.h"
 
 #include "ordaxis/drivers/com_order_ids.h"
 #include "platform/keyhook.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
-#include "tessel/frame/compact_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/login_dialog.h"
 #include "tessel/frame/pane_update.h"
@@ -112,9 +109,6 @@ bool CMainFrame::sessionCommand(int id)
         }
         OnTrayNotify(0x203);
         return true;
-    case ID_SHOW_COMPACT:
-        toggleCompactWindow();
-        return true;
     case ID_FILE_CLOSE:
         if (mdi_)
             mdi_->closeAllSubWindows();
@@ -179,59 +173,20 @@ void CMainFrame::updateTrayChecks()
     for (QAction* a : trayMenu_->actions()) {
         if (a->data().toInt() == ID_SHOW_MAIN)
             a->setChecked(isVisible());
-        else if (a->data().toInt() == ID_SHOW_COMPACT)
-            a->setChecked(zoomOutDlg_ && zoomOutDlg_->isVisible());
+        else if (const Feature* feature = features_.owner(a->data().toInt()))
+            a->setChecked(feature->checked(a->data().toInt()));
     }
-}
-
-// The compact window stands in for the main window: it is offered only with a quote login, and
-// showing it hides the main window.
-void CMainFrame::toggleCompactWindow()
-{
-    if (!quoteLoggedIn()) {
-        platform::messageBox(this, msgText_.GetText(MSG_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
-        return;
-    }
-    if (!zoomOutDlg_)
-        return;
-    if (isVisible()) {
-        hideMainWindow();
-        setCompactBar(true);
-    }
-    zoomOutDlg_->setVisible(!zoomOutDlg_->isVisible());
-    updateTrayChecks();
-}
-
-void CMainFrame::compactWindowHidden()
-{
-    if (destroyed_ || !created_ || isVisible() || trayAvailable())
-        return;
-    restoreMainWindow();
-    updateTrayChecks();
-}
-
-// The compact window's bar goes without its step buttons while the main window is away.
-void CMainFrame::setCompactBar(bool compact)
-{
-    if (!clickBar_ || clickBar_->compact() == compact)
-        return;
-    clickBar_->setCompact(compact);
-    clickBar_->LayoutItems();
 }
 
 void CMainFrame::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    // The main window back on screen replaces the compact window. A window manager reports a
-    // hidden window's state late (a minimised window that it never iconified is "restored"
-    // once withdrawn), which comes as a show event although the window stays hidden.
+    // A window manager reports a hidden window's state late (a minimised window that it never
+    // iconified is "restored" once withdrawn), which comes as a show event although the window
+    // stays hidden. A window that stood in for it (the compact window) went before this.
     if (!isVisible())
         return;
-    if (zoomOutDlg_ && zoomOutDlg_->isVisible()) {
-        zoomOutDlg_->hide();
-        updateTrayChecks();
-    }
-    setCompactBar(false);
+    updateTrayChecks();
     // Activation may not come on every platform; the first show stands in for it.
     if (placementKey_ == -2)
         QTimer::singleShot(0, this, [this] { OnActivate(); });

@@ -29,6 +29,7 @@
 #include "tessel/child/quote_documents.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/compactwin/compact_feature.h"
 #include "tessel/notices/notices.h"
 #include "tessel/researchwin/info_windows.h"
 #include "tessel/scripts/interface_windows.h"
@@ -197,7 +198,7 @@ protected:
     // windows plugged in.
     bool startAssembled()
     {
-        features = {InterfaceWindows::make, Notices::make, InfoWindows::make};
+        features = {InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make};
         if (!startFrame())
             return false;
         docs = QuoteDocuments::attach(*app, *frame);

@@ -8,6 +8,7 @@
 #include "platform/classtable.h"
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/compactwin/compact_feature.h"
 #include "tessel/notices/notices.h"
 #include "tessel/researchwin/info_windows.h"
 #include "tessel/riskwin/risk_and_radar.h"
@@ -136,6 +137,7 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     frame->documentCommand = [](int) { return false; };
     frame->plugFeature(RiskAndRadar::make);
     frame->plugFeature(InfoWindows::make);
+    frame->plugFeature(CompactWindow::make);
     app->techFrames().createFrame = [](TesselApp&, int) -> QWidget* { return nullptr; };
     app->showRelatedGoods = [](TesselApp&) {};
     listing += listAvailable(*frame, "plugged");

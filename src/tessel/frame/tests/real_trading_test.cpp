@@ -19,7 +19,8 @@
 #include "quonda/drivers/quonda_lookup.h"
 #include "report_list_session.h"
 #include "sim_server.h"
-#include "tessel/frame/compact_window.h"
+#include "tessel/compactwin/compact_feature.h"
+#include "tessel/compactwin/compact_window.h"
 #include "tessel/frame/pane_update.h"
 #include "universe.h"
 #include "watch_list_files.h"
@@ -146,6 +147,8 @@ TEST_F(RealTradingFrameTest, F3LogsInToTradingAndAnOrderIsPlacedChangedAndCancel
 TEST_F(ClickOrderFrameTest, ClickOrdersFromTheCompactWindowReachTheOrderServerAsKept)
 {
     KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // sent at once, without the order form
+    CompactWindow* compactFeature = nullptr;
+    plugKept(compactFeature);
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     auto* control = dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
@@ -172,7 +175,7 @@ TEST_F(ClickOrderFrameTest, ClickOrdersFromTheCompactWindowReachTheOrderServerAs
 
     frame->show();
     frame->OnCommand(ID_SHOW_COMPACT);
-    Dlg_ZoomOut* compact = frame->compactWindow();
+    Dlg_ZoomOut* compact = compactFeature->window();
     ASSERT_TRUE(compact->isVisible());
     compact->OnCommand(Dlg_ZoomOut::ID_TRADE_MODE);
     const auto ordersAtServer = [this] {

@@ -2,7 +2,8 @@
 // A stand-in for the main frame as its features see it: the application the test gives, a data
 // centre and a trading control the test sets or leaves out, a plain widget as parent, and the
 // bus records and message boxes kept as they were sent (the box answers what the test says), the
-// frame's texts named by table and number, and a print menu the test fills.
+// frame's texts named by table and number, a print menu the test fills, and the parent widget
+// standing for the main window when a feature hides it or brings it back.
 // An application that was not started has no data root: see the constructor.
 
 #include "platform/message_bus.h"
@@ -70,6 +71,13 @@ public:
         return QStringLiteral("text %1.%2").arg(int(from)).arg(number);
     }
     QMenu* menu(tessel::MenuPlace place) override { return place == tessel::MenuPlace::Print ? &printMenu : nullptr; }
+    // The parent stands for the main window: it goes and comes back, and each call is kept.
+    void showMainWindow(bool show) override
+    {
+        mainWindowShown.push_back(show);
+        parent.setVisible(show);
+    }
+    bool trayAvailable() override { return tray; }
 
     quonda::CDQuonda* quoteDriver = nullptr;
     ordaxis::CDOrdaxis* orderDriver = nullptr;
@@ -81,6 +89,8 @@ public:
     bool loggedIn = false;
     int skinType = 0;
     std::vector<std::pair<int, int>> swaps;   // toolbar buttons' commands swapped, from -> to
+    std::vector<bool> mainWindowShown;         // showMainWindow's calls
+    bool tray = false;
     quonda::DispatchDriver orderObjectDriver;   // the test attaches a recording object
 
 private:

@@ -4,7 +4,7 @@
 // and "always on the top". OK ("Apply") takes the values; the groups count as changed only
 // when a check differs from what the window had.
 
-#include "tessel/frame/compact_settings.h"
+#include "tessel/compactwin/compact_settings.h"
 
 #include <QDialog>
 

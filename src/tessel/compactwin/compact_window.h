@@ -3,7 +3,9 @@
 // easy quote board of a chart control shows the commodities of the watch lists he picked and
 // pages through them on a timer; the window can stay on top and be made translucent. In trade
 // mode a click on a price sends an order through the trading control, with the defaults of the
-// click-order bar. The main frame creates it hidden; "Recovery" brings the main window back.
+// click-order bar. Its feature (compact_feature.h) makes it hidden with the main window;
+// "Recovery" brings the main window back. The watch lists are the ones the application's watch
+// host lends every watch-list window.
 
 #include "basic/langtext.h"
 #include "ordaxis/drivers/order_drivers.h"
@@ -11,9 +13,8 @@
 #include "plotrix/drivers/aux_drivers.h"
 #include "plotrix/drivers/cdplotrix.h"
 #include "tessel/frame/click_order.h"
-#include "tessel/frame/compact_settings.h"
+#include "tessel/compactwin/compact_settings.h"
 #include "tessel/frame/msg_wnd.h"
-
 
 #include <QDialog>
 
@@ -26,8 +27,9 @@ class QMenu;
 
 namespace tessel {
 
-class CMainFrame;
 class DlgZoomOutSetup;
+class FeatureHost;
+class UserCom;
 
 class Dlg_ZoomOut : public QDialog {
 public:
@@ -43,7 +45,8 @@ public:
     static constexpr int kOrderBarHeight = 65;
     static constexpr std::int32_t kAppType = 0x10000000;
 
-    explicit Dlg_ZoomOut(CMainFrame& frame);
+    // `hidden` runs when the window is closed or toggled off (not when the desktop minimises it).
+    Dlg_ZoomOut(FeatureHost& host, std::function<void()> hidden);
     ~Dlg_ZoomOut() override;
 
     platform::HWND busWindow() const { return wnd_.handle(); }
@@ -91,8 +94,12 @@ private:
     void recover();
     void placeOrderBar();
     std::u16string skinFile(bool user) const;
+    // The user's watch lists, or null while no watch host lends them.
+    UserCom* watchLists() const;
+    int groupCount() const;
 
-    CMainFrame& frame_;
+    FeatureHost& host_;
+    std::function<void()> hidden_;
     MsgWnd wnd_;
     plotrix::CDPlotrix* chart_ = nullptr;
     std::unique_ptr<platform::Dispatch> easyAux_;

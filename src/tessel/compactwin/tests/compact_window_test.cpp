@@ -8,8 +8,9 @@
 #include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/quonda_lookup.h"
 #include "tessel/classtree/class_node.h"
-#include "tessel/frame/compact_setup.h"
-#include "tessel/frame/compact_window.h"
+#include "tessel/compactwin/compact_feature.h"
+#include "tessel/compactwin/compact_setup.h"
+#include "tessel/compactwin/compact_window.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/watchwin/dlg_det.h"
 #include "universe.h"
@@ -81,8 +82,13 @@ public:
 class CompactWindowTest : public MainFrameTest {
 protected:
     QStringList simArguments() const override { return {"--stocks", "40"}; }
+    void SetUp() override
+    {
+        MainFrameTest::SetUp();
+        plugKept(feature);
+    }
 
-    Dlg_ZoomOut* compact() const { return frame->compactWindow(); }
+    Dlg_ZoomOut* compact() const { return feature->window(); }
 
     // Starts, writes the user's watch lists and logs in; true once the data centre knows 1101.
     bool startLoggedIn()
@@ -118,6 +124,8 @@ protected:
         compact()->OnCommand(Dlg_ZoomOut::ID_SETTINGS);
     }
     void sendBus(platform::BusEvent& e, platform::HWND from) { app->sendBusEvent(&e, platform::WPARAM(platform::handleToInt(from)), nullptr); }
+
+    CompactWindow* feature = nullptr;
 };
 
 } // namespace
@@ -435,7 +443,7 @@ TEST_F(CompactWindowTest, TheFramesClickBarRidesTheTradeModeAndHandsOverItsDefau
 {
     ASSERT_TRUE(startLoggedIn());
     const std::int64_t stock = handleOf(u"1101");
-    Dlg_Det* bar = frame->compactOrderBar();
+    Dlg_Det* bar = feature->orderBar();
     ASSERT_NE(bar, nullptr);
     OrderRecorder orders;
     compact()->setTradingControl(&orders);

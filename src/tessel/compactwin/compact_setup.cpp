@@ -1,4 +1,4 @@
-#include "tessel/frame/compact_setup.h"
+#include "tessel/compactwin/compact_setup.h"
 
 #include "basic/langtext_rows.h"
 

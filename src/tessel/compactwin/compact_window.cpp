@@ -1,4 +1,4 @@
-#include "tessel/frame/compact_window.h"
+#include "tessel/compactwin/compact_window.h"
 
 #include "plotrix/drivers/easyquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
@@ -9,13 +9,17 @@
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "plotrix/drivers/cdplotrix.h"
+#include "ordaxis/drivers/cdordaxis.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/quonda_lookup.h"
 #include "quonda/drivers/symbase.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/frame/bus_records.h"
-#include "tessel/frame/compact_setup.h"
-#include "tessel/frame/main_frame.h"
+#include "tessel/compactwin/compact_setup.h"
+#include "tessel/frame/feature.h"
+#include "tessel/shell/watch_list_host.h"
+#include "tessel/watchlist/user_com.h"
 #include "tessel/shell/tessel_app.h"
 #include "quonda/drivers/quote_event.h"
 
@@ -64,8 +68,8 @@ quonda::SymBaseW fixedCommodity(std::u16string_view code, std::uint16_t sub)
 
 } // namespace
 
-Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
-    : QDialog(&frame), frame_(frame),
+Dlg_ZoomOut::Dlg_ZoomOut(FeatureHost& host, std::function<void()> hidden)
+    : QDialog(host.parentWidget()), host_(host), hidden_(std::move(hidden)),
       wnd_(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
           return onMessage(msg, wParam, lParam);
       })
@@ -91,8 +95,8 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
     chart_->Create(u"A0001", true, rect(), this, plotrix::CDPlotrix::kFirstControlId);
     chart_->show();
     chart_->SetAppType(kAppType);
-    if (frame_.quote())
-        chart_->SetQuoteOcxHandle(frame_.quote()->address());
+    if (quonda::CDQuonda* quote = host_.quote())
+        chart_->SetQuoteOcxHandle(quote->address());
     chart_->events().on(plotrix::plotrixctrl::event::kItemCheck, [this](platform::Args a) {
         if (a.size() >= 2)
             OnItemCheck(a[0].toInt64(), a[1].toDouble());
@@ -105,13 +109,13 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
     easyAux_ = platform::ClassTable::process().create(plotrix::easyquoteaux::kClsid);
     easy_.attach(easyAux_.get());
     easy_.put_OcxHandle(chart_->GetHandle());
-    if (frame_.order())
-        orders_.attach(frame_.order()->control());
+    if (ordaxis::CDOrdaxis* order = host_.order())
+        orders_.attach(order->control());
 
     buildMenu();
-    TesselApp& app = frame_.app();
+    TesselApp& app = host_.app();
     app.state().loadDlgSize(this, u"ZoomOut");
-    settings_.Load(app.state(), frame_.userCom().GroupCount());
+    settings_.Load(app.state(), groupCount());
     SetMode(settings_.quoteMode != 0);
     ApplySettings();
     app.addHWnd(wnd_.handle());
@@ -121,7 +125,7 @@ Dlg_ZoomOut::Dlg_ZoomOut(CMainFrame& frame)
 
 Dlg_ZoomOut::~Dlg_ZoomOut()
 {
-    TesselApp& app = frame_.app();
+    TesselApp& app = host_.app();
     app.state().saveDlgSize(u"ZoomOut", this, isVisible());
     settings_.Save(app.state());
     wnd_.killTimer(kPageTimer);
@@ -228,27 +232,27 @@ void Dlg_ZoomOut::fitGroupSelection()
 {
     // The watch lists arrive with the login, after the window was made: the selection follows
     // the real number of groups.
-    const int count = frame_.userCom().GroupCount();
+    const int count = groupCount();
     if (settings_.groups.size() != static_cast<std::size_t>(count))
-        settings_.FitGroups(frame_.app().state(), count);
+        settings_.FitGroups(host_.app().state(), count);
 }
 
 void Dlg_ZoomOut::LoadSymbols()
 {
-    UserCom& lists = frame_.userCom();
+    UserCom* lists = watchLists();
     fitGroupSelection();
-    if (lists.GroupCount() == 0 || settings_.groups.empty())
+    if (!lists || lists->GroupCount() == 0 || settings_.groups.empty())
         return;
     std::vector<quonda::SymBaseW> symbols;
-    for (int g = 0; g < lists.GroupCount(); ++g)
+    for (int g = 0; g < lists->GroupCount(); ++g)
         if (settings_.groups[static_cast<std::size_t>(g)] != 0)
-            symbols.insert(symbols.end(), lists.Symbols(g).begin(), lists.Symbols(g).end());
+            symbols.insert(symbols.end(), lists->Symbols(g).begin(), lists->Symbols(g).end());
     if (symbols.empty())
         symbols = {fixedCommodity(u"999999", 0), fixedCommodity(u"999998", 1)};
 
     std::vector<std::int64_t> handles;
-    if (quonda::CDQuonda* quote = frame_.quote()) {
-        quonda::QuondaCommodityLookup lookup(*quote, frame_.auxObject(u"SymbolAux"));
+    if (quonda::CDQuonda* quote = host_.quote()) {
+        quonda::QuondaCommodityLookup lookup(*quote, host_.viewContext().symbolAux);
         for (const quonda::SymBaseW& s : symbols)
             if (const std::int64_t h = lookup.find(s))
                 handles.push_back(h);
@@ -267,9 +271,21 @@ void Dlg_ZoomOut::LoadSymbols()
     }
 }
 
+UserCom* Dlg_ZoomOut::watchLists() const
+{
+    WatchListHost* watch = host_.app().watchHost;
+    return watch ? &watch->watchUserCom() : nullptr;
+}
+
+int Dlg_ZoomOut::groupCount() const
+{
+    const UserCom* lists = watchLists();
+    return lists ? lists->GroupCount() : 0;
+}
+
 std::u16string Dlg_ZoomOut::skinFile(bool user) const
 {
-    return QString::fromStdString(frame_.app().paths().dataRoot + "Quote/Config/")
+    return QString::fromStdString(host_.app().paths().dataRoot + "Quote/Config/")
                .toStdU16String() +
            (user ? u"EasyQuoteSkin.dat" : u"EasyQuoteSkinDef.dat");
 }
@@ -278,7 +294,7 @@ void Dlg_ZoomOut::OnItemCheck(std::int64_t hInfo, double price)
 {
     if (settings_.quoteMode != 0 || !bar_)
         return;
-    quonda::SymbolAuxDriver symbol(frame_.auxObject(u"SymbolAux"));
+    quonda::SymbolAuxDriver symbol(host_.viewContext().symbolAux);
     symbol.put_Handle(hInfo);
     ClickedCommodity commodity;
     commodity.exch = symbol.get_Exch();
@@ -316,8 +332,8 @@ void Dlg_ZoomOut::contextMenuEvent(QContextMenuEvent* event)
 void Dlg_ZoomOut::openSettings()
 {
     std::vector<std::u16string> names;
-    for (int g = 0; g < frame_.userCom().GroupCount(); ++g)
-        names.push_back(frame_.userCom().GroupName(g));
+    for (int g = 0; g < groupCount(); ++g)
+        names.push_back(watchLists()->GroupName(g));
     fitGroupSelection();
     DlgZoomOutSetup setup(settings_, names, this);
     const bool ok = runSetup ? runSetup(setup) : setup.exec() == QDialog::Accepted;
@@ -339,8 +355,8 @@ void Dlg_ZoomOut::recover()
 {
     easy_.SaveColFont(skinFile(true));
     // The main window's command toggles it: one already on screen stays.
-    if (!frame_.isVisible())
-        frame_.OnCommand(ID_SHOW_MAIN);
+    if (!host_.parentWidget()->isVisible())
+        host_.showMainWindow(true);
 }
 
 void Dlg_ZoomOut::placeOrderBar()
@@ -361,7 +377,7 @@ platform::LRESULT Dlg_ZoomOut::onMessage(platform::UINT msg, platform::WPARAM wP
     if (msg != platform::WM_BUSEVENT)
         return 0;
     const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (event && static_cast<std::int64_t>(wParam) == platform::handleToInt(frame_.busWindow()))
+    if (event && static_cast<std::int64_t>(wParam) == platform::handleToInt(host_.viewContext().topWindow))
         onBus(*event);
     return 1;
 }
@@ -398,8 +414,8 @@ void Dlg_ZoomOut::hideEvent(QHideEvent* event)
     easy_.SetSymList(0, 0);
     handles_.clear();
     // Closed or toggled off (not minimised by the desktop): the main window may be the way back.
-    if (!event->spontaneous())
-        frame_.compactWindowHidden();
+    if (!event->spontaneous() && hidden_)
+        hidden_();
 }
 
 // Closing the compact window is the way back too, with a tray or without one.

@@ -1,4 +1,4 @@
-#include "tessel/frame/compact_settings.h"
+#include "tessel/compactwin/compact_settings.h"
 
 #include "tessel/shell/window_state.h"
 
