@@ -201,10 +201,12 @@ public:
     platform::Dispatch* watchSymbolAux() override { return symbolAux_.object(); }
     UserCom& watchUserCom() override { return userCom_; }
     TopReqKeyList& watchTopReqKeys() override { return topReqKeys_; }
-    std::int32_t& watchUserComIndex() override { return userComIndex_; }
+    std::int32_t watchUserComIndex() const override { return userComIndex_; }
+    void setWatchUserComIndex(std::int32_t group) override { userComIndex_ = group; }
     bool watchQuoteLoggedIn() const override { return quoteLoggedIn_ != 0; }
     std::u16string watchQuoteUser() const override { return login_.lastUser; }
-    bool& watchAutoSync() override { return autoSync_; }
+    bool watchAutoSync() const override { return autoSync_; }
+    void setWatchAutoSync(bool on) override { autoSync_ = on; }
     bool watchDownloadApplied() const override { return syncDownload_; }
     std::int64_t watchCurrentCommodity() const override { return currentCommodity(); }
     UserComRadar* watchRadar() override { return &radar_; }

@@ -3,7 +3,8 @@
 // screener) and with the quote list views: its data-centre control, the application's SymbolAux
 // object, the user's watch lists, the ranking catalogue, the current watch-list group, the
 // quote login and the cloud-sync flags. The frame implements it and hands itself to the
-// application object while it lives; the windows reach it there.
+// application object while it lives; the windows reach it there. It hands out values and
+// setters, never the frame's own fields, so that the state can move behind it.
 
 #include "platform/dispatch.h"
 
@@ -31,12 +32,14 @@ public:
     virtual UserCom& watchUserCom() = 0;
     virtual TopReqKeyList& watchTopReqKeys() = 0;
     // The current watch-list group; -1: none (a screen's result, a market group).
-    virtual std::int32_t& watchUserComIndex() = 0;
+    virtual std::int32_t watchUserComIndex() const = 0;
+    virtual void setWatchUserComIndex(std::int32_t group) = 0;
     virtual bool watchQuoteLoggedIn() const = 0;
     // The quote login user name (empty when nobody is logged in).
     virtual std::u16string watchQuoteUser() const = 0;
     // The user's automatic cloud sync of the watch lists.
-    virtual bool& watchAutoSync() = 0;
+    virtual bool watchAutoSync() const = 0;
+    virtual void setWatchAutoSync(bool on) = 0;
     // Whether the last watch-list download was taken over the user's lists.
     virtual bool watchDownloadApplied() const = 0;
     // The commodity the user looks at (0: none).

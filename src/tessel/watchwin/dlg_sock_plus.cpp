@@ -215,7 +215,7 @@ void Dlg_SockPlus::OnStart()
         return;
     }
     if (host_)
-        host_->watchUserComIndex() = -1;
+        host_->setWatchUserComIndex(-1);
     _CLASSTREE group;
     group.kind = kRanking;
     group.loaded = 1;

@@ -425,7 +425,6 @@ void Dlg_UserCom::OnAutoSync(bool checked)
     if (!host_)
         return;
     const std::u16string user = host_->watchQuoteUser();
-    bool& flag = host_->watchAutoSync();
     KtRegistry cloud(u"Tessel\\CloSyn\\");
     if (checked) {
         std::uint8_t agreed = 0;
@@ -434,7 +433,7 @@ void Dlg_UserCom::OnAutoSync(bool checked)
             const QSignalBlocker quiet(autoSync_);
             autoSync_->setChecked(false);
         } else {
-            flag = true;
+            host_->setWatchAutoSync(true);
             cloud.WriteByte(user + u"_yes", 1);
             if (platform::messageBox(this, texts_.GetText(kUcSyncNow), {},
                                      platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
@@ -445,9 +444,9 @@ void Dlg_UserCom::OnAutoSync(bool checked)
             }
         }
     } else {
-        flag = false;
+        host_->setWatchAutoSync(false);
     }
-    cloud.WriteByte(user + u"_AutoSyn", flag ? 1 : 0);
+    cloud.WriteByte(user + u"_AutoSyn", host_->watchAutoSync() ? 1 : 0);
 }
 
 void Dlg_UserCom::OnManualSync()

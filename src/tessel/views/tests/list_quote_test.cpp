@@ -405,7 +405,7 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
         bool add, remove;
     } cases[] = {{-1, true, false}, {3, false, false}, {1, false, true}};
     for (const auto& c : cases) {
-        frame->watchUserComIndex() = c.group;
+        frame->setWatchUserComIndex(c.group);
         QMenu* menu = view->PrepareContextMenu();
         std::map<int, bool> enabled;
         for (QAction* a : menu->actions())
@@ -450,7 +450,7 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
         {platform::BUS_USERCOMSAVED, 0}};
     EXPECT_EQ(records, expected);
     // Not in the group: nothing removed, the records all the same.
-    frame->watchUserComIndex() = 2;
+    frame->setWatchUserComIndex(2);
     view->OnCommand(ID_LIST_USERCOM_DEL);
     EXPECT_EQ(lists.Symbols(1).size(), 1u);
 

@@ -102,7 +102,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
     ASSERT_EQ(common.size(), std::size_t(quotesim::RankingServer::kSharedScreenSymbols));
     BusRecorder bus;
     app->addHWnd(bus.handle());
-    frame->watchUserComIndex() = 0;
+    frame->setWatchUserComIndex(0);
     dlg->OnStart();
     app->delHWnd(bus.handle());
     EXPECT_EQ(frame->userComIndex(), -1) << "no watch list is shown";
