@@ -165,7 +165,9 @@ inline void addMenu(const QMenu& menu, const std::string& where, std::vector<Cap
 inline std::vector<Caption> captionsOf(const QWidget& window)
 {
     std::vector<Caption> out;
-    if (window.isWindow())
+    if (const auto* menu = qobject_cast<const QMenu*>(&window))
+        detail::addMenu(*menu, "menu", out);
+    else if (window.isWindow())
         out.push_back({"window title", window.windowTitle()});
     for (const QWidget* w : window.findChildren<QWidget*>()) {
         if (!w->isVisibleTo(&window) || (w->isWindow() && !qobject_cast<const QMenu*>(w)))

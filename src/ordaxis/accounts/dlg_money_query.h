@@ -165,6 +165,9 @@ public:
     QComboBox* orderClassList() const { return orderClass_; }
     QLabel* caLabel() const { return caLabel_; }
     QPushButton* button(int id) const;
+    // Tall enough for the estimate page to show its list's header, two rows and the totals under
+    // it; a host that lays the window out with others gives it at least this height.
+    QSize minimumSizeHint() const override;
     QCheckBox* filterBox(int id) const;
     DlgSOStock* stockBar() const { return stock_; }
     DlgSimpleOpition* futuresBar() const { return futures_; }

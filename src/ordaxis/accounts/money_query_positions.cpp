@@ -236,6 +236,13 @@ void DlgMoneyQuery::layOutEstimate()
     summary_[PositionListPage::IDC_TOTAL_END]->setGeometry(right, listBottom, std::max(c.right() + 1 - 5 - right, 0), 70);
 }
 
+QSize DlgMoneyQuery::minimumSizeHint() const
+{
+    const int top = button(IDC_CANCEL_BUYS)->geometry().bottom() + 1 + 10;
+    const int list = positionList_->header().headerHeight + 2 * positionList_->rowHeight() + 2 * positionList_->frameWidth();
+    return {QDialog::minimumSizeHint().width(), top + list + 100};
+}
+
 void DlgMoneyQuery::onPositionCell(int row, int column)
 {
     const std::int32_t kind = recordKind(positionList_->GetRowData(row));

@@ -28,7 +28,7 @@ constexpr ::KtTextRow kTexts[] = {
     {u"Limit+", u"涨停价", u"漲停價"},
     {u"Limit-", u"跌停价", u"跌停價"},
     {u"Price", u"价位", u"價位"},
-    {u"Principal:", u"委托人：", u"委託人："},
+    {u"Client:", u"委托人：", u"委託人："},
     {u"Account:", u"账号：", u"帳號："},
     {u"Order", u"委托书", u"委託書"},
     {u"Expire:", u"有效日期：", u"有效日期："},

@@ -118,6 +118,23 @@ bool WriteColumnFile(const std::u16string& path, const std::vector<_FIELDN>& lef
     return f.commit();
 }
 
+std::u16string ShownTitle(const _FIELDN& column, uint16_t lcid)
+{
+    const std::u16string_view stored = fieldText(column.title);
+    const auto inLanguage = [lcid](const char16_t* en, const char16_t* zhCn, const char16_t* zhTw) {
+        return std::u16string(lcid == platform::kLangSimplifiedChinese ? zhCn : platform::isTraditionalChinese(lcid) ? zhTw : en);
+    };
+    const auto same = [stored](const char16_t* en, const char16_t* zhCn, const char16_t* zhTw) {
+        return stored == en || stored == zhCn || stored == zhTw;
+    };
+    if (same(u"Strike", u"履约价", u"履約價"))
+        return inLanguage(u"Strike", u"履约价", u"履約價");
+    for (const FieldEntry& e : kFields)
+        if (e.field == column.fieldId && same(e.en, e.zhCn, e.zhTw))
+            return inLanguage(e.en, e.zhCn, e.zhTw);
+    return std::u16string(stored);
+}
+
 _FIELDN StrikeColumn(uint16_t lcid)
 {
     _FIELDN strike;

@@ -28,6 +28,12 @@ bool WriteColumnFile(const std::u16string& path, const std::vector<_FIELDN>& lef
 // The strike column of the T layout, titled in the language.
 _FIELDN StrikeColumn(uint16_t lcid);
 
+// The title a column read from a file shows in the language: the catalogue's title of its field
+// (or the strike column's) in that language when the file holds the catalogue's title in any
+// language, so that files written in one language read in another; a title of the user's own
+// stays as it is.
+std::u16string ShownTitle(const _FIELDN& column, uint16_t lcid);
+
 // Writes FieldDB.dat, Field.dat, FieldDef.dat, FieldT.dat and FieldTDef.dat into the folder
 // (which must exist), the related-goods window's own FieldGR.dat and FieldTGR.dat and the risk
 // window's lists' FielRiskGR.dat and FielRiskTGR.dat, with the same columns. False when a file

@@ -37,11 +37,11 @@ bool writeFile(const std::u16string& path, const std::vector<uint8_t>& bytes)
     return f.commit();
 }
 
-// A column as it is taken from a file: its title cut to the field and converted to the
-// interface language's Chinese script.
-void takeColumn(_FIELDN& c, bool traditional)
+// A column as it is taken from a file: its title cut to the field, in the interface language
+// where it is the catalogue's, converted to the interface language's Chinese script.
+void takeColumn(_FIELDN& c, uint16_t lcid, bool traditional)
 {
-    const std::u16string title(fieldText(c.title));
+    const std::u16string title = ShownTitle(c, lcid);
     copyText(c.title, traditional ? platform::toTraditionalChinese(title) : platform::toSimplifiedChinese(title));
     if (c.kind > kTextCell)
         c.kind = kTextCell;
@@ -122,10 +122,10 @@ bool QuoteListEngine::LoadField(const std::u16string& path)
         return false;
     const bool traditional = texts_.IsTraditional();
     for (_FIELDN& c : left)
-        takeColumn(c, traditional);
+        takeColumn(c, texts_.Lcid(), traditional);
     for (_FIELDN& c : right)
-        takeColumn(c, traditional);
-    takeColumn(centre, traditional);
+        takeColumn(c, texts_.Lcid(), traditional);
+    takeColumn(centre, texts_.Lcid(), traditional);
     colsA_ = std::move(left);
     colsB_ = std::move(right);
     centre_ = centre;

@@ -26,6 +26,8 @@ namespace {
 // View type set by command 1537 + i, i = 0 to 13.
 constexpr int kCommandTypes[] = {1, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 constexpr int kViewCommands = 14;
+// The first text of the layouts button and its menu.
+constexpr int kLayoutsText = 6;
 // Title index and icon (toolbar 1 for types 1 to 10, toolbar 2 for 11 to 16) of view types 1 to 16.
 constexpr int kTypeTitle[] = {0, 1, 0, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 constexpr int kTypeIcon[] = {0, 1, 0, 0, 4, 5, 6, 7, 8, 4, 0, 1, 2, 3, 4, 5};
@@ -127,11 +129,15 @@ Dlg_SegMen::Dlg_SegMen(TesselApp& app, const DocumentHost& host, QWidget* parent
 {
     static const char16_t* const rows[][3] = {
         {u"Edit", u"没有设定内容", u"沒有設定內容"},
-        {u"Save the change ？", u"是否保存对自定画面的设置？", u"是否保存對自定畫面的設定？"},
+        {u"Save the change?", u"是否保存对自定画面的设置？", u"是否保存對自定畫面的設定？"},
         {u"Delete Selected", u"删除选定", u"刪除選定"},
-        {u"Auto resizing？", u"是否需要自动调整布局？", u"是否需要自動調整布局？"},
+        {u"Auto resizing?", u"是否需要自动调整布局？", u"是否需要自動調整布局？"},
         {u"Restore the default layout?", u"您确定要恢复默认布局吗？", u"您確定要恢復預設布局嗎？"},
         {u"Error!", u"恢复默认布局失败！", u"恢復預設布局失敗！"},
+        // The layouts button and its menu (kLayoutsText on).
+        {u"Layouts", u"版面", u"版面"},
+        {u"Layout %1", u"版面%1", u"版面%1"},
+        {u"Restore default layout", u"恢复默认版面", u"恢復預設版面"},
     };
     for (std::uint16_t lang : {1033, 2052, 1028, 3076})
         texts_.AddLanguage(lang);
@@ -200,13 +206,13 @@ void Dlg_SegMen::OnInitDialog()
     bar1_ = makeBar(0, kFirstViewCommand, kFirstViewCommand + 7, kBar1Icons, icons1_);
     bar2_ = makeBar(54, kFirstViewCommand + 8, kUnsetCommand, kBar2Icons, icons2_);
     auto* layouts = new QToolButton(bar2_);
-    layouts->setText(QStringLiteral("Layouts"));
+    layouts->setText(QString::fromUtf16(texts_.GetText(kLayoutsText)));
     auto* menu = new QMenu(layouts);
     for (int n = 1; n <= 3; ++n) {
         const int id = kSwitch1 + n - 1;
-        menu->addAction(QStringLiteral("Layout %1").arg(n), this, [this, id] { OnCommand(id); })->setData(id);
+        menu->addAction(QString::fromUtf16(texts_.GetText(kLayoutsText + 1)).arg(n), this, [this, id] { OnCommand(id); })->setData(id);
     }
-    menu->addAction(QStringLiteral("Restore default"), this, [this] { OnCommand(kRestore); })->setData(kRestore);
+    menu->addAction(QString::fromUtf16(texts_.GetText(kLayoutsText + 2)), this, [this] { OnCommand(kRestore); })->setData(kRestore);
     layouts->setMenu(menu);
     layouts->setPopupMode(QToolButton::InstantPopup);
     bar2_->addWidget(layouts);

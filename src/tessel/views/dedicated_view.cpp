@@ -125,9 +125,11 @@ void DedicatedView_1::layOut()
     const int q = quick_.geometry.width();
     r1_->setGeometry(0, 0, q, height);
     quick_.widget->setGeometry(0, 0, q, height);
-    r2_->setGeometry(q, 0, width - q, height / 2);
-    money_.widget->setGeometry(0, 0, width - q, height / 2);
-    browser_->setGeometry(q, height / 2, width - q, height / 2);
+    // The order-and-account window takes half the height, or what its pages need to show a row.
+    const int money = std::min(height, std::max(height / 2, money_.widget->minimumSizeHint().height()));
+    r2_->setGeometry(q, 0, width - q, money);
+    money_.widget->setGeometry(0, 0, width - q, money);
+    browser_->setGeometry(q, money, width - q, height - money);
     browser_->show();
 }
 

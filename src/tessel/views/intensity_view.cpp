@@ -36,7 +36,12 @@ constexpr std::int32_t kNoGroup = -1;
 
 Intensity::Intensity(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
 {
-    KtFillTexts(texts_, {{u"TWSE", u"上市", u"上市"}, {u"OTC", u"上柜", u"上櫃"}});
+    KtFillTexts(texts_, {{u"TWSE", u"上市", u"上市"},
+                         {u"OTC", u"上柜", u"上櫃"},
+                         {u"Prev line", u"上一行", u"上一行"},
+                         {u"Next line", u"下一行", u"下一行"},
+                         {u"Prev", u"上一页", u"上一頁"},
+                         {u"Next", u"下一页", u"下一頁"}});
 }
 
 Intensity::~Intensity()
@@ -140,18 +145,18 @@ QMenu* Intensity::PrepareContextMenu()
 {
     if (!menu_) {
         menu_ = new QMenu(this);
-        const auto item = [this](int id, const char16_t* text) {
-            QAction* a = menu_->addAction(QString::fromUtf16(text));
+        const auto item = [this](int id, int text) {
+            QAction* a = menu_->addAction(QString::fromUtf16(texts_.GetText(text)));
             a->setData(id);
             return a;
         };
-        item(ID_INTENSITY_LISTED, u"TWSE")->setCheckable(true);
-        item(ID_INTENSITY_OTC, u"OTC")->setCheckable(true);
+        item(ID_INTENSITY_LISTED, 0)->setCheckable(true);
+        item(ID_INTENSITY_OTC, 1)->setCheckable(true);
         menu_->addSeparator();
-        item(ID_INTENSITY_PREV, u"Prev line");
-        item(ID_INTENSITY_NEXT, u"Next line");
-        item(ID_INTENSITY_PAGE_UP, u"Prev");
-        item(ID_INTENSITY_PAGE_DOWN, u"Next");
+        item(ID_INTENSITY_PREV, 2);
+        item(ID_INTENSITY_NEXT, 3);
+        item(ID_INTENSITY_PAGE_UP, 4);
+        item(ID_INTENSITY_PAGE_DOWN, 5);
     }
     const bool otc = className_ == kOtcSet;
     for (QAction* a : menu_->actions()) {

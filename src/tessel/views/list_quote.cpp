@@ -26,6 +26,8 @@ namespace {
 constexpr int kNotForTrade = 2;
 // The title's stored size: 49 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameBytes = 100;
+// The first of the context menu's texts.
+constexpr int kMenuPrev = 3;
 
 std::int64_t argInt(platform::Args a, std::size_t i)
 {
@@ -44,6 +46,21 @@ ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(pa
         {u"Boot failure: system may not be installed MS Excel!", u"启动失败：系统可能没有安装MS Excel！",
          u"啟動失敗：系統可能沒有安裝MS Excel！"},
         {u"Not for trade", u"此商品不可交易", u"此商品不可交易"},
+        // The context menu, from kMenuPrev on.
+        {u"Prev", u"上一页", u"上一頁"},
+        {u"Next", u"下一页", u"下一頁"},
+        {u"Prev line", u"上一行", u"上一行"},
+        {u"Next line", u"下一行", u"下一行"},
+        {u"Select Columns", u"栏目编辑器", u"欄目編輯器"},
+        {u"Port. setting", u"自选设置", u"自選設置"},
+        {u"Add to port.\tInsert", u"加入自选\tInsert", u"加入自選\tInsert"},
+        {u"Delete from port.", u"从自选删除", u"從自選刪除"},
+        {u"K Chart", u"技术分析", u"技術分析"},
+        {u"Price Chg Setting", u"涨跌变化设置", u"漲跌變化設置"},
+        {u"Bold", u"粗体", u"粗體"},
+        {u"None", u"无", u"無"},
+        {u"Background", u"背景", u"背景"},
+        {u"Underline", u"底线", u"底線"},
     });
 }
 
@@ -230,30 +247,30 @@ QMenu* ListQuote::PrepareContextMenu()
     if (!menu)
         menu = ownMenu_ = new QMenu(this);
     if (menu->isEmpty()) {
-        const auto item = [](QMenu* m, int id, const char16_t* text) {
-            QAction* a = m->addAction(q(text));
+        const auto item = [this](QMenu* m, int id, int text) {
+            QAction* a = m->addAction(q(texts_.GetText(text)));
             a->setData(id);
             return a;
         };
-        item(menu, ID_LIST_PAGE_UP, u"Prev");
-        item(menu, ID_LIST_PAGE_DOWN, u"Next");
-        item(menu, ID_LIST_PREV, u"Prev line");
-        item(menu, ID_LIST_NEXT, u"Next line");
+        item(menu, ID_LIST_PAGE_UP, kMenuPrev);
+        item(menu, ID_LIST_PAGE_DOWN, kMenuPrev + 1);
+        item(menu, ID_LIST_PREV, kMenuPrev + 2);
+        item(menu, ID_LIST_NEXT, kMenuPrev + 3);
         menu->addSeparator();
-        item(menu, ID_LIST_COLUMNS, u"Select Columns");
+        item(menu, ID_LIST_COLUMNS, kMenuPrev + 4);
         menu->addSeparator();
-        item(menu, ID_LIST_USERCOM_EDIT, u"Port. setting")->setShortcut(QKeySequence(Qt::Key_F6));
-        item(menu, ID_LIST_USERCOM_ADD, u"Add to port.\tInsert");
-        item(menu, ID_LIST_USERCOM_DEL, u"Del   From Port.");
+        item(menu, ID_LIST_USERCOM_EDIT, kMenuPrev + 5)->setShortcut(QKeySequence(Qt::Key_F6));
+        item(menu, ID_LIST_USERCOM_ADD, kMenuPrev + 6);
+        item(menu, ID_LIST_USERCOM_DEL, kMenuPrev + 7);
         menu->addSeparator();
-        item(menu, ID_LIST_KCHART, u"K Chart");
-        QMenu* change = menu->addMenu(QStringLiteral("Price Chg Setting"));
+        item(menu, ID_LIST_KCHART, kMenuPrev + 8);
+        QMenu* change = menu->addMenu(q(texts_.GetText(kMenuPrev + 9)));
         change->setObjectName(QStringLiteral("priceChgSetting"));
-        item(change, ID_LIST_BOLD, u"Bold")->setCheckable(true);
+        item(change, ID_LIST_BOLD, kMenuPrev + 10)->setCheckable(true);
         change->addSeparator();
         auto* group = new QActionGroup(change);
-        for (const auto& [id, text] : {std::pair{ID_LIST_NO_MARK, u"None"}, std::pair{ID_LIST_BACKGROUND, u"Background"},
-                                       std::pair{ID_LIST_UNDERLINE, u"Underline"}}) {
+        for (const auto& [id, text] : {std::pair{ID_LIST_NO_MARK, kMenuPrev + 11}, std::pair{ID_LIST_BACKGROUND, kMenuPrev + 12},
+                                       std::pair{ID_LIST_UNDERLINE, kMenuPrev + 13}}) {
             QAction* a = item(change, id, text);
             a->setCheckable(true);
             group->addAction(a);

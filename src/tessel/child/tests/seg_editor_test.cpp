@@ -122,7 +122,7 @@ TEST_F(ChildTest, EditorSwitchWhileDirtyAndCancelKeepsTheLayoutAndTheChange)
     EXPECT_TRUE(editor.dirty());
     EXPECT_EQ(editor.cellType(2, 2), 14);
     ASSERT_FALSE(boxes.calls().empty());
-    EXPECT_EQ(boxes.calls().back().text, u"Save the change ？");
+    EXPECT_EQ(boxes.calls().back().text, u"Save the change?");
 
     boxes.setAnswer(platform::IDNO);
     editor.OnCommand(Dlg_SegMen::kSwitch2);

@@ -6,6 +6,7 @@
 #include "bus_recorder.h"
 
 #include "platform/classtable.h"
+#include "basic/tests/caption_check.h"
 #include "platform/tests/image_probe.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/quotelist/column_catalogue.h"
@@ -532,4 +533,32 @@ TEST_F(ListQuoteTest, TheScreenersStartListsTheCommoditiesBothScreensShare)
     advance(200);
     const QString folder = qEnvironmentVariable("TESSEL_TEST_SCRATCH", QDir::tempPath());
     frame->grab().save(folder + "/screener_result_list_en.png");
+}
+
+// The installation's column files were written in English: in a Chinese interface the list
+// shows the catalogue's titles in Chinese, and its context menu is Chinese too.
+TEST_F(ListQuoteTest, InChineseTheColumnsWrittenInEnglishAndTheContextMenuReadChinese)
+{
+    ::setenv("TESSEL_UI_LANGUAGE", "2052", 1);
+    ListQuote* view = openList();
+    ::unsetenv("TESSEL_UI_LANGUAGE");
+    ASSERT_NE(view, nullptr);
+    sendGroup(stocks(3), kMarketGroup, frame->busWindow());
+    ASSERT_TRUE(pump([&] { return engine(view).rowCount() == 3; }));
+    const std::vector<plotrix::_FIELDN>& columns = engine(view).columns(1);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(plotrix::fieldText(columns[0].title), u"代码");
+    for (const plotrix::_FIELDN& c : columns) {
+        EXPECT_TRUE(captioncheck::hasHan(QString::fromStdU16String(std::u16string(plotrix::fieldText(c.title)))))
+            << c.fieldId;
+    }
+    QMenu* menu = view->PrepareContextMenu();
+    ASSERT_NE(menu, nullptr);
+    std::vector<std::string> english;
+    for (const captioncheck::Caption& c : captioncheck::captionsOf(*menu))
+        if (!c.text.isEmpty() && !captioncheck::hasHan(c.text))
+            english.push_back(c.where + " " + c.text.toStdString());
+    EXPECT_EQ(english, std::vector<std::string>());
+    advance(200);
+    EXPECT_TRUE(view->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/list_quote_2052.png"));
 }
