@@ -69,6 +69,9 @@ struct Expr {
     mutable Binding binding = Binding::Unresolved;
     mutable int slot = -1;
     mutable const void* target = nullptr;   // the procedure, builtin, constant or object found
+    // Member of a host object: where the member sat in the last host object met here (checked
+    // against the name before use), so a call run once per quote skips the search by name.
+    mutable int hostMember = -1;
 };
 
 enum class StmtKind : uint8_t {

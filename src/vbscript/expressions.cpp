@@ -242,6 +242,9 @@ const Value& Interpreter::evalRef(const Expr& e, Frame& f, Value& tmp)
         return e.value;
     if (Value* v = variable(e, f))
         return *v;
+    // A host's named object, read where it is kept rather than copied.
+    if (e.kind == ExprKind::Name && e.binding == Binding::Object && e.args.empty() && !e.parens)
+        return static_cast<const NamedObject*>(e.target)->object;
     tmp = eval(e, f);
     return tmp;
 }
@@ -506,6 +509,11 @@ Value Interpreter::evalMember(const Expr& e, Frame& f)
     Value tmp;
     const Value& holder = !e.object ? (tmp = withObject(f), tmp) : evalRef(*e.object, f, tmp);
     const std::shared_ptr<Object> o = holder.toObject();
+    if (DispatchObject* host = o->host()) {
+        Value r;
+        if (callHost(*host, e, f, r))
+            return r;
+    }
     std::vector<Value> args;
     ArgCells cells;
     evalArgs(e, f, args, true, &cells);
@@ -513,6 +521,32 @@ Value Interpreter::evalMember(const Expr& e, Frame& f)
     Value r = inst ? inst->getMember(e.name, args, inst == f.self) : o->get(e.name, args);
     cells.writeBack();
     return r;
+}
+
+bool Interpreter::callHost(DispatchObject& host, const Expr& e, Frame& f, Value& result)
+{
+    // A host takes copies of its arguments and writes none back, so a plain variable goes by
+    // reference (read when the host is called, as before) and anything else by value. An array
+    // element or a property would get a cell of its own (argCell): those go the general way.
+    constexpr std::size_t kInline = 4;
+    const std::size_t n = e.args.size();
+    if (n > kInline)
+        return false;
+    for (const auto& a : e.args)
+        if (a && !a->grouped && (a->kind == ExprKind::Member || (a->kind == ExprKind::Name && !a->args.empty())))
+            return false;
+    Value args[kInline];
+    for (std::size_t k = 0; k < n; ++k) {
+        const Expr* a = e.args[k].get();
+        if (!a)
+            args[k] = Value::missing();
+        else if (Value* v = variable(*a, f))
+            args[k] = Value::byRef(v);
+        else
+            args[k] = eval(*a, f);
+    }
+    result = host.get(e.lower, e.hostMember, std::span<Value>(args, n));
+    return true;
 }
 
 void Interpreter::assign(const Expr& target, Value v, Frame& f, bool isSet)

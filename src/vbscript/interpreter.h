@@ -150,6 +150,8 @@ public:
 private:
     Value evalName(const Expr& e, Frame& f);
     Value evalMember(const Expr& e, Frame& f);
+    // A host object's member whose arguments need no cell of their own (callHost), or false.
+    bool callHost(DispatchObject& host, const Expr& e, Frame& f, Value& result);
     Value evalBinary(const Expr& e, Frame& f);
     // asCall: the name of a call statement, which must name something (else 35).
     void resolve(const Expr& e, Frame& f, bool forAssign, bool asCall = false);

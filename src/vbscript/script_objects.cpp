@@ -290,12 +290,18 @@ std::u16string DispatchObject::typeName() const
     return u"Object";
 }
 
+int DispatchObject::indexOf(std::u16string_view name) const
+{
+    for (std::size_t k = 0; k < members_.size(); ++k)
+        if (sameName(members_[k].first, name))
+            return static_cast<int>(k);
+    return -1;
+}
+
 const DispatchObject::Member* DispatchObject::find(std::u16string_view name) const
 {
-    for (const auto& [n, m] : members_)
-        if (sameName(n, name))
-            return &m;
-    return nullptr;
+    const int k = indexOf(name);
+    return k < 0 ? nullptr : &members_[static_cast<std::size_t>(k)].second;
 }
 
 namespace {
@@ -322,8 +328,9 @@ Value DispatchObject::invoke(const Member& m, std::span<Value> args)
 {
     if (!d_)
         raise(err::ObjectRequired);
-    // Most calls take a handful of arguments: convert them without a heap allocation.
-    constexpr std::size_t kInline = 8;
+    // Most calls take a handful of arguments: convert them without a heap allocation (four
+    // variants are made and destroyed on every call, so no more than that).
+    constexpr std::size_t kInline = 4;
     platform::Variant inlineArgs[kInline];
     std::vector<platform::Variant> heapArgs;
     platform::Variant* converted = inlineArgs;
@@ -338,7 +345,8 @@ Value DispatchObject::invoke(const Member& m, std::span<Value> args)
     const platform::HRESULT hr = d_->invoke(m.id, kind, platform::Args(converted, args.size()), &result);
     if (hr != platform::S_OK)
         raiseFor(hr);
-    return fromVariant(result, &DispatchObject::wrap);
+    static const DispatchWrap wrapResult = &DispatchObject::wrap;
+    return fromVariant(result, wrapResult);
 }
 
 Value DispatchObject::get(std::u16string_view name, std::span<Value> args)
@@ -347,6 +355,17 @@ Value DispatchObject::get(std::u16string_view name, std::span<Value> args)
     if (!m)
         raise(err::NoSuchMember);
     return invoke(*m, args);
+}
+
+Value DispatchObject::get(std::u16string_view lower, int& hint, std::span<Value> args)
+{
+    const auto at = static_cast<std::size_t>(hint);
+    if (hint < 0 || at >= members_.size() || members_[at].first != lower) {
+        hint = lower.empty() ? -1 : indexOf(lower);
+        if (hint < 0)
+            raise(err::NoSuchMember);
+    }
+    return invoke(members_[static_cast<std::size_t>(hint)].second, args);
 }
 
 void DispatchObject::put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet)

@@ -100,6 +100,10 @@ public:
     bool call(std::u16string_view name, std::span<Value> args, Value* result) override;
     bool writable(std::u16string_view name) const override;
     platform::Dispatch* dispatch() const override { return d_; }
+    DispatchObject* host() override { return this; }
+    // A member's value or result by its lower-case name; `hint` is the caller's memory of where
+    // the member sat last time, tried first and updated.
+    Value get(std::u16string_view lower, int& hint, std::span<Value> args);
 
     static std::shared_ptr<Object> wrap(platform::Dispatch* d);
 
@@ -108,6 +112,7 @@ private:
         int32_t id;
         bool method, get, put;
     };
+    int indexOf(std::u16string_view name) const;   // -1 when the object has no such member
     const Member* find(std::u16string_view name) const;
     Value invoke(const Member& m, std::span<Value> args);
 

@@ -29,6 +29,7 @@ namespace vbs {
 
 class Object;
 class Array;
+class DispatchObject;
 
 // The most a script may build: a string of 16 M characters (32 MB) and an array of 4 M elements
 // (160 MB), far beyond a trading script's tables and texts. Past them the engine raises 7
@@ -264,6 +265,8 @@ public:
     virtual bool writable(std::u16string_view name) const;
     // The dispatch object behind a platform object (null for other objects).
     virtual platform::Dispatch* dispatch() const { return nullptr; }
+    // The host object's face, for a member call that skips the general path (null for others).
+    virtual DispatchObject* host() { return nullptr; }
 };
 
 // A script array: up to 60 dimensions, each with bounds (lower bound 0), its elements in one

@@ -1,0 +1,81 @@
+// A host object's members as a script reaches them: a call site remembers where it found a
+// member, so the same site meeting objects with other member tables must still find the right
+// one, and arguments keep the reading of by-reference variables at the time of the call.
+#include "vbscript/engine.h"
+#include "vbscript/script_objects.h"
+
+#include "outcome.h"
+
+#include "platform/dispatch.h"
+
+#include <gtest/gtest.h>
+
+namespace vbs {
+namespace {
+
+// Val and Other in the order given (a different order gives each a different place in the
+// object's table), and Pair(x, y) = x * 10 + y.
+class Host : public platform::Dispatch {
+public:
+    Host(int val, bool valFirst)
+    {
+        const auto value = [val] { return platform::Variant(int32_t{val}); };
+        const auto other = [] { return platform::Variant(int32_t{-1}); };
+        addProperty(valFirst ? 1 : 2, u"Val", value, nullptr);
+        addProperty(valFirst ? 2 : 1, u"Other", other, nullptr);
+        addMethod(3, u"Pair", 2,
+                  [](platform::Args a) { return platform::Variant(a[0].toDouble() * 10 + a[1].toDouble()); });
+    }
+};
+
+class Bare : public platform::Dispatch {
+public:
+    Bare() { addProperty(1, u"Other", [] { return platform::Variant(int32_t{-1}); }, nullptr); }
+};
+
+constexpr const char16_t* kCode =
+    u"Dim x, arr(1)\n"
+    u"arr(0) = 3\n"
+    u"Function ValOf(o)\n"
+    u"  ValOf = o.Val\n"
+    u"End Function\n"
+    u"Function Bump()\n"
+    u"  x = 9\n"
+    u"  Bump = 1\n"
+    u"End Function\n";
+
+TEST(VbsHostMember, AMemberIsFoundAtEachSiteWhateverObjectItMeetsAndArgumentsAreReadAtTheCall)
+{
+    struct Case {
+        const char* what;
+        const char16_t* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"one site, objects with the member in other places", u"ValOf(A) & ValOf(B) & ValOf(A)", "String 1101"},
+        {"one site, then an object without the member", u"ValOf(A) + ValOf(C)", "error 438"},
+        {"a member named in another case", u"A.VAL + b.val", "Long 11"},
+        {"an unknown member", u"A.Nothing", "error 438"},
+        {"a variable changed by a later argument is read at the call", u"A.Pair(x, Bump())", "Double 91"},
+        {"an array element", u"A.Pair(arr(0), 2)", "Double 32"},
+        {"another object's member", u"A.Pair(A.Val, B.Val)", "Double 20"},
+        {"too few arguments", u"A.Pair(1)", "error 450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host a(1, true), b(10, false);
+        Bare bare;
+        Engine engine;
+        engine.AddObject(u"A", DispatchObject::wrap(&a), {});
+        engine.AddObject(u"B", DispatchObject::wrap(&b), {});
+        engine.AddObject(u"C", DispatchObject::wrap(&bare), {});
+        ASSERT_TRUE(engine.AddCode(kCode));
+        Value v;
+        const std::string got =
+            engine.Eval(c.expression, &v) ? test::outcome([&] { return v; }) : "error " + std::to_string(engine.lastError()->number);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+} // namespace
+} // namespace vbs
