@@ -243,6 +243,8 @@ std::string DlgChangePrice::ClassifyPrice(const QString& t)
 
 void DlgChangePrice::showEvent(QShowEvent* event)
 {
+    if (parentWidget())
+        placeBeside(*this, *parentWidget());
     QDialog::showEvent(event);
     if (quantityMode_->isChecked())
         OnQuantityMode();

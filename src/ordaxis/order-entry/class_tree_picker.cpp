@@ -52,6 +52,13 @@ ClassTreePicker::~ClassTreePicker()
     control_.DelHWnd(platform::handleToInt(wnd_->handle()));
 }
 
+void ClassTreePicker::showEvent(QShowEvent* event)
+{
+    if (parentWidget())
+        placeBeside(*this, *parentWidget());
+    QDialog::showEvent(event);
+}
+
 platform::HWND ClassTreePicker::messageWindow() const
 {
     return wnd_->handle();

@@ -45,6 +45,8 @@ protected:
     // Registers with the control and binds the class and symbol records to its data centre.
     ClassTreePicker(COrdaxisCtrl& control, bool largePrint, QWidget* parent);
 
+    // Opens beside the window that asked for it.
+    void showEvent(QShowEvent* event) override;
     // A rectangle in dialog units, in pixels (one and a half times as large in large print).
     QRect at(int x, int y, int width, int height) const;
     // Reads the symbol at handle into the result fields.

@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QPixmap>
 #include <QWidget>
 
+#include <algorithm>
 #include <iterator>
 
 namespace ordaxis {
@@ -31,6 +34,24 @@ QString dialogCaption(const QString& traditional, const QString& simplified, con
     if (language == platform::kLangSimplifiedChinese)
         return simplified;
     return platform::isTraditionalChinese(language) ? traditional : english;
+}
+
+void placeBeside(QWidget& dialog, const QWidget& caller)
+{
+    const QRect from(caller.mapToGlobal(QPoint(0, 0)), caller.size());
+    const QScreen* screen = caller.screen() ? caller.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : from;
+    const QSize size = dialog.frameGeometry().size().expandedTo(dialog.size());
+    QPoint at(from.right() + 1, from.top());
+    if (at.x() + size.width() > area.right() + 1)
+        at.setX(from.left() - size.width());
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    dialog.move(at);
+    // A window not shown yet may place its frame off the point asked for by its frame's width.
+    const QPoint off = dialog.frameGeometry().topLeft() - at;
+    if (!off.isNull())
+        dialog.move(at - off);
 }
 
 void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row)

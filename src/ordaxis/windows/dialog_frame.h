@@ -26,6 +26,11 @@ QString dialogCaption(const QString& traditional, const QString& simplified, con
 // right margin after the row.
 void fitRow(QWidget* dialog, std::initializer_list<QWidget*> row);
 
+// Moves a dialog about to show beside the control that opened it: to the right of the caller,
+// else to its left, level with its top, and inside the caller's screen. A dialog centred on the
+// main window opened far from an order pane lent into it.
+void placeBeside(QWidget& dialog, const QWidget& caller);
+
 // "Logo.ico" from the current folder at 16 x 16 when it loads, else the program's own icon.
 void applyLogoIcon(QWidget* dialog);
 

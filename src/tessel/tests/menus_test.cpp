@@ -280,9 +280,8 @@ TEST_F(WaysInTest, EveryRowOfTheMenuTableInEveryEditionAndLanguage)
                     ASSERT_NE(opens, nullptr);
                     EXPECT_FALSE(opens->title().isEmpty());
                     EXPECT_EQ(opens->menuAction()->isVisible(), visible) << opens->title().toStdString();
-                    if (chinese) {
-                        EXPECT_TRUE(hasHan(opens->title())) << opens->title().toStdString();
-                    }
+                    // One language: Chinese titles in Chinese, none in English.
+                    EXPECT_EQ(hasHan(opens->title()), chinese) << opens->title().toStdString();
                     continue;
                 }
                 if (row.menu == MenuPlace::Keys) {
@@ -295,8 +294,8 @@ TEST_F(WaysInTest, EveryRowOfTheMenuTableInEveryEditionAndLanguage)
                 EXPECT_EQ(item->isEnabled(), kLanded.count(row.id) && visible) << row.id;
                 const QString text = item->text();
                 EXPECT_FALSE(text.isEmpty() || text.startsWith(QStringLiteral("--"))) << row.id;
-                if (chinese && text != QLatin1String("FaceBook")) {
-                    EXPECT_TRUE(hasHan(text)) << row.id << " " << text.toStdString();
+                if (text != QLatin1String("FaceBook")) {
+                    EXPECT_EQ(hasHan(text), chinese) << row.id << " " << text.toStdString();
                 }
                 if (std::string(run.language) == "1028")
                     traditional[std::make_pair(int(row.menu), row.id)] = text;
