@@ -13,7 +13,8 @@ deps:
 # program's in batches of up to 8 (TESSEL_UNITY=0 and TESSEL_UNITY_LIBS=0 compile them one by one).
 TESSEL_UNITY ?= 16
 TESSEL_UNITY_LIBS ?= 8
-build-test: deps
+build-test:
+	@scripts/setup-deps --tests
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTESSEL_SANITIZE=ON -DTESSEL_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g1 -Og" -DTESSEL_UNITY=$(TESSEL_UNITY) -DTESSEL_UNITY_LIBS=$(TESSEL_UNITY_LIBS)
 	cmake --build build/test -j $(NPROC)
 
@@ -48,7 +49,8 @@ build-run: deps
 run:
 	@scripts/run-demo $(ARGS)
 
-bench: deps
+bench:
+	@scripts/setup-deps --tests
 	cmake -S . -B build/bench $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DTESSEL_TESTS=OFF -DTESSEL_BENCH=ON
 	cmake --build build/bench -j $(NPROC)
 	@scripts/run-benches build/bench

@@ -17,6 +17,11 @@ endforeach()
 
 install(FILES "${CMAKE_SOURCE_DIR}/src/ordaxis/core/help/Auto Trade.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
 install(FILES "${CMAKE_SOURCE_DIR}/src/tessel/jsonconsole/resources/Quote Readme.rtf" DESTINATION ${TESSEL_PROGRAM_FOLDER})
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/src/platform/calc_bridge.py DESTINATION ${TESSEL_PROGRAM_FOLDER})
+# The spreadsheet link's workbook template, written at build time (tools/dde-template).
+if(TARGET dde_template)
+  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/DDeSrcFile.dat DESTINATION ${TESSEL_PROGRAM_FOLDER})
+endif()
 # The toolbar pictures drawn at build time (tools/toolbar-pictures).
 if(TARGET toolbar_pictures)
   install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/ToolBarBmp DESTINATION ${TESSEL_PROGRAM_FOLDER})

@@ -442,6 +442,13 @@ void CPlotrixCtrl::FireOnCommand(uint32_t sType, uint64_t data)
     fireEvent(plotrixctrl::event::kOnCommand, {Variant(uint32_t(0)), Variant(sType), Variant(data), Variant(uint16_t(0))});
 }
 
+void CPlotrixCtrl::FireDDETrading(uint64_t hInfo, uint16_t exch, const std::u16string& side, const std::u16string& type,
+                                  const std::u16string& price, int32_t size)
+{
+    fireEvent(plotrixctrl::event::kOnDDETrading,
+              {Variant(hInfo), Variant(exch), Variant(side), Variant(type), Variant(price), Variant(size)});
+}
+
 void CPlotrixCtrl::FireDrawItem(const DrawItemInfo& info, int32_t classType)
 {
     fireEvent(plotrixctrl::event::kOnDrawItem, {Variant(int64_t(reinterpret_cast<intptr_t>(&info))), Variant(classType)});

@@ -117,6 +117,9 @@ public:
     void FireSymbolChange(int64_t handle, bool isSymbol);
     void FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol, double price, platform::DISPID event);
     void FireOnCommand(uint32_t sType, uint64_t data);
+    // An order row read back from the spreadsheet link.
+    void FireDDETrading(uint64_t hInfo, uint16_t exch, const std::u16string& side, const std::u16string& type,
+                        const std::u16string& price, int32_t size);
     // OnDrawItem for one bar (class type 0) or the frame (1) as a pane draws it.
     void FireDrawItem(const DrawItemInfo& info, int32_t classType);
 

@@ -4,6 +4,7 @@
 #include "plotrix/chartaux/drawklineaux.h"
 #include "plotrix/contest/contestaux.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/ddeaux/ddeaux.h"
 #include "plotrix/distinct/distinctquoteaux.h"
 #include "plotrix/detailquote/detailquoteaux.h"
 #include "plotrix/easyquote/easyquoteaux.h"
@@ -42,6 +43,8 @@ void RegisterPlotrixClasses(platform::ClassTable& table)
                CDrawIndAux::kProgIdIndependent});
     table.add({CDrawTickAux::kClsid, CDrawTickAux::kProgId, [] { return std::make_unique<CDrawTickAux>(); },
                CDrawTickAux::kProgIdIndependent});
+    table.add({CDDEAux::kClsid, CDDEAux::kProgId, [] { return std::make_unique<CDDEAux>(); },
+               CDDEAux::kProgIdIndependent});
     table.add({COPTSelAux::kClsid, COPTSelAux::kProgId, [] { return std::make_unique<COPTSelAux>(); },
                COPTSelAux::kProgIdIndependent});
 }

@@ -1,5 +1,6 @@
 #include "plotrix/drivers/aux_drivers.h"
 
+#include "plotrix/drivers/ddeaux_ids.h"
 #include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/easyquoteaux_ids.h"
@@ -81,6 +82,35 @@ bool DrawTickAuxDriver::get_IsShowLay() const
 bool DrawTickAuxDriver::get_AutoExp() const
 {
     return get(plotrix::drawtickaux::kAutoExp).toBool();
+}
+
+void DDEAuxDriver::put_OcxHandle(std::int64_t chartControl) const
+{
+    put(plotrix::ddeaux::kOcxHandle, Variant(chartControl));
+}
+
+bool DDEAuxDriver::Open(const Bstr& file) const
+{
+    std::int32_t ok = 0;
+    method(plotrix::ddeaux::kOpen, {Variant(file), Variant::byRef(&ok)});
+    return ok != 0;
+}
+
+bool DDEAuxDriver::LoadFile(const Bstr& file) const
+{
+    std::int32_t ok = 0;
+    method(plotrix::ddeaux::kLoadFile, {Variant(file), Variant::byRef(&ok)});
+    return ok != 0;
+}
+
+void DDEAuxDriver::ItemChange(std::int64_t quoteRegistration) const
+{
+    method(plotrix::ddeaux::kItemChange, {Variant(quoteRegistration)});
+}
+
+void DDEAuxDriver::CloseSym() const
+{
+    method(plotrix::ddeaux::kCloseSym);
 }
 
 } // namespace plotrix

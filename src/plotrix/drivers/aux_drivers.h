@@ -43,4 +43,17 @@ public:
     bool get_AutoExp() const;
 };
 
+// The application's spreadsheet link.
+class DDEAuxDriver : public quonda::DispatchDriver {
+public:
+    using DispatchDriver::DispatchDriver;
+    // The chart control (its GetHandle) whose quote list the link follows; 0 detaches.
+    void put_OcxHandle(std::int64_t chartControl) const;
+    // Both true when the spreadsheet program was asked to open the workbook.
+    bool Open(const Bstr& file) const;
+    bool LoadFile(const Bstr& file) const;
+    void ItemChange(std::int64_t quoteRegistration) const;
+    void CloseSym() const;
+};
+
 } // namespace plotrix

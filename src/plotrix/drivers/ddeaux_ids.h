@@ -1,15 +1,25 @@
 #pragma once
-// The spreadsheet link of the chart library (DDEAux). This build has no such object (there is no
-// DDE on this platform), so creating it by its class id gives nothing; the main frame still
-// creates and calls it by these rows.
+// The spreadsheet link of the chart library (DDEAux): live quotes of a quote list written into a
+// spreadsheet, and order rows read back from it. Its class identity and member numbers, written
+// once: the object binds its members from these rows and its hosts call it through them.
 
-#include "platform/dispatch.h"
+#include "plotrix/drivers/aux_ids.h"
 
 namespace plotrix::ddeaux {
 
 inline constexpr char16_t kClsid[] = u"{A5F9816C-9DEC-41D5-8A9B-C33EA37E3254}";
+inline constexpr char16_t kProgId[] = u"Plotrix.DDEAux.1";
+inline constexpr char16_t kProgIdIndependent[] = u"Plotrix.DDEAux";
 
+// The chart control whose quote list the link lays out and whose events carry its orders.
+inline constexpr platform::DispMember kOcxHandle = aux::kOcxHandle;
+// Opens a workbook and lays its first sheet out from the quote list's page (file, out BOOL).
+inline constexpr platform::DispMember kOpen{2, u"Open"};
 // Passes a changed quote's registration to the sheet.
 inline constexpr platform::DispMember kItemChange{3, u"ItemChange"};
+inline constexpr platform::DispMember kCloseSym{4, u"CloseSym"};
+inline constexpr platform::DispMember kOcxQuoteHandle{5, u"OcxQuoteHandle"};
+// Opens the user's workbook and adopts the layout of its first sheet (file, out BOOL).
+inline constexpr platform::DispMember kLoadFile{6, u"LoadFile"};
 
 } // namespace plotrix::ddeaux

@@ -48,6 +48,7 @@ ViewContext FrameFeatureHost::viewContext()
     context.topWindow = frame_.wnd_.handle();
     context.quondaWindow = frame_.quote_ ? frame_.quote_->address() : 0;
     context.symbolAux = frame_.auxObject(u"SymbolAux");
+    context.ddeAux = frame_.auxObject(u"DDEAux");
     return context;
 }
 

@@ -215,6 +215,8 @@ void loadFrameMenuTexts(KtLangText& table)
         {u"Industry Reports", u"产业报告", u"產業報告"},
         {u"New Listings", u"新股上市", u"新股上市"},
         {u"Weekly Outlook", u"一周展望", u"一週展望"},
+        {u"Start the DDE", u"启动DDE", u"啟動DDE"},
+        {u"Load Excel-DDE File", u"载入Excel-DDE文件", u"載入Excel-DDE文件"},
     };
     fillTextTable(table, rows);
 }

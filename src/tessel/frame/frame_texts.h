@@ -116,6 +116,8 @@ enum MenuText {
     MENU_MARKET_OVERVIEW = 68,      // 40012
     MENU_RSS_FIRST = 69,            // RSS groups 5 and 1, 33158 and 33159
     MENU_INVEST_PAGE_FIRST = 71,    // ten investment pages, 33258 to 33267
+    MENU_DDE_START = 81,            // the quote list's spreadsheet link, 33073 and 33076
+    MENU_DDE_LOAD = 82,
 };
 
 // Texts of the frame's function table that are shown as they are.

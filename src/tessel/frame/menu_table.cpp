@@ -178,6 +178,9 @@ const MenuRow kRows[] = {
     {P::Page, ID_VIEW_PAGE_DOWN, T::Menu, MENU_PAGE_NEXT},
     {P::Page, ID_VIEW_PREV_LINE, T::Menu, MENU_PAGE_PREV_LINE},
     {P::Page, ID_VIEW_NEXT_LINE, T::Menu, MENU_PAGE_NEXT_LINE},
+    sep(P::Page),
+    {P::Page, ID_DDE_START, T::Menu, MENU_DDE_START},
+    {P::Page, ID_DDE_LOAD, T::Menu, MENU_DDE_LOAD},
 
     // Popups that only buttons drop.
     {P::Link, ID_QUOTE_LOGIN, T::Menu, MENU_QUOTE_LOGIN},

@@ -154,6 +154,8 @@ constexpr FrameCommandRow kCommands[] = {
     {ID_VIEW_PAGE_DOWN, N::Documents},
     {ID_VIEW_PREV_LINE, N::Documents},
     {ID_VIEW_NEXT_LINE, N::Documents},
+    {ID_DDE_START, N::Documents},
+    {ID_DDE_LOAD, N::Documents},
     {ID_LAYOUT_MENU, N::LayoutMenu},
 
     // Buttons that drop a popup of their own.

@@ -131,6 +131,8 @@ enum FrameCommand : int {
     ID_VIEW_PAGE_DOWN = 32820,      // "Next"
     ID_VIEW_PREV_LINE = 32826,      // "Prev line"
     ID_VIEW_NEXT_LINE = 32827,      // "Next line"
+    ID_DDE_START = 33073,           // "Start the DDE": the quote list in a spreadsheet
+    ID_DDE_LOAD = 33076,            // "Load Excel-DDE File"
 
     // The toolbars' other buttons.
     ID_SHOW_TECH_MENU = 32831,      // drops the technical-analysis windows

@@ -13,7 +13,16 @@
 #include "tessel/views/click_order.h"
 #include "tessel/watchlist/user_com.h"
 
+#include "ordaxis/drivers/order_drivers.h"
+#include "platform/codepage.h"
+#include "platform/calc_conversation.h"
+#include "platform/filedialog.h"
+#include "tessel/frame/app_services.h"
+
 #include <QActionGroup>
+#include <QDebug>
+#include <QFile>
+#include <QPointer>
 #include <QCursor>
 #include <QMenu>
 
@@ -23,7 +32,14 @@ namespace tessel {
 
 namespace {
 
+constexpr int kDdeFileUnusable = 0;
+constexpr int kNoSpreadsheet = 1;
 constexpr int kNotForTrade = 2;
+// The workbook template in the program folder and its working copy in the user data folder.
+constexpr char16_t kDdeTemplate[] = u"DDeSrcFile.dat";
+constexpr char16_t kDdeCopy[] = u"DDeFile.xls";
+constexpr char16_t kDdeFilter[] =
+    u"All Excel File (*.xls;*.xlsx;*.csv)|*.xls;*.xlsx;*.csv|Excel File (*.xls;*.xlsx)|*.xls;*.xlsx|Text File(*.csv)|*.csv||";
 // The title's stored size: 49 UTF-16 characters and the terminating NUL.
 constexpr std::size_t kClassNameBytes = 100;
 // The first of the context menu's texts.
@@ -41,10 +57,11 @@ using basic::q;
 ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
 {
     KtFillTexts(texts_, {
-        {u"Boot failure: DDE file cannot be used, may need to close the current MS Excel first!",
-         u"启动失败：DDE文件无法使用，可能需要先关闭当前的MS Excel！", u"啟動失敗：DDE文件無法使用，可能需要先關閉當前的MS Excel！"},
-        {u"Boot failure: system may not be installed MS Excel!", u"启动失败：系统可能没有安装MS Excel！",
-         u"啟動失敗：系統可能沒有安裝MS Excel！"},
+        {u"Boot failure: DDE file cannot be used, may need to close the current LibreOffice Calc first!",
+         u"启动失败：DDE文件无法使用，可能需要先关闭当前的LibreOffice Calc！",
+         u"啟動失敗：DDE文件無法使用，可能需要先關閉當前的LibreOffice Calc！"},
+        {u"Boot failure: system may not be installed LibreOffice Calc!", u"启动失败：系统可能没有安装LibreOffice Calc！",
+         u"啟動失敗：系統可能沒有安裝LibreOffice Calc！"},
         {u"Not for trade", u"此商品不可交易", u"此商品不可交易"},
         // The context menu, from kMenuPrev on.
         {u"Prev", u"上一页", u"上一頁"},
@@ -162,6 +179,7 @@ void ListQuote::sinkEvents()
         orderAtPrice(argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
                      static_cast<std::uint16_t>(argInt(a, 2)));
     });
+    events.on(plotrix::plotrixctrl::event::kOnDDETrading, [this](platform::Args a) { orderFromSheet(a); });
     events.on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (argInt(a, 0) == 2)
             showContextMenu();
@@ -275,6 +293,9 @@ QMenu* ListQuote::PrepareContextMenu()
             a->setCheckable(true);
             group->addAction(a);
         }
+        menu->addSeparator();
+        item(menu, ID_LIST_DDE_START, u"Start the DDE");
+        item(menu, ID_LIST_DDE_LOAD, u"Load Excel-DDE File");
     }
     // The watch-list items by the current watch-list group g: with none (-1) a commodity can be
     // added, from the positions group (the last) nothing, from any other it can be removed.
@@ -402,10 +423,90 @@ bool ListQuote::OnCommand(int id)
     case ID_LIST_UNDERLINE:
         changeBar_ = true, noFlash_ = false;
         break;
+    case ID_LIST_DDE_START:
+        startDde();
+        break;
+    case ID_LIST_DDE_LOAD:
+        loadDdeFile();
+        break;
     default:
         return false;
     }
     return true;
+}
+
+void ListQuote::attachDde(const plotrix::DDEAuxDriver& dde)
+{
+    // The link and its order rows follow the list view that started it last.
+    dde.put_OcxHandle(chart()->GetHandle());
+    // A spreadsheet that fails after it was asked to open the workbook is reported here too.
+    platform::dde::setFailureHandler([view = QPointer<ListQuote>(this)](platform::dde::Error error, const std::u16string& why) {
+        qWarning().noquote() << "spreadsheet link:" << QString::fromStdU16String(why);
+        if (!view)
+            return;
+        const bool missing = error == platform::dde::Error::NoProgram || error == platform::dde::Error::StartFailed;
+        platform::messageBox(view, view->texts_.GetText(missing ? kNoSpreadsheet : kDdeFileUnusable));
+    });
+}
+
+void ListQuote::startDde()
+{
+    const plotrix::DDEAuxDriver dde(context_.ddeAux);
+    if (!dde.object() || !app())
+        return;
+    attachDde(dde);
+    const QString source = QString::fromStdString(app()->paths().programFolder) + q(kDdeTemplate);
+    const QString copy = QString::fromStdString(app()->paths().dataRoot) + q(kDdeCopy);
+    // An existing copy is overwritten.
+    QFile::remove(copy);
+    if (!QFile::copy(source, copy)) {
+        platform::messageBox(this, texts_.GetText(kDdeFileUnusable));
+        return;
+    }
+    // The template ships read-only with the program; the copy is the user's.
+    QFile::setPermissions(copy, QFile::permissions(copy) | QFileDevice::WriteOwner);
+    if (!dde.Open(copy.toStdU16String()))
+        platform::messageBox(this, texts_.GetText(kNoSpreadsheet));
+}
+
+void ListQuote::loadDdeFile()
+{
+    const plotrix::DDEAuxDriver dde(context_.ddeAux);
+    if (!dde.object())
+        return;
+    const std::optional<std::string> file = platform::getOpenFileName(this, kDdeFilter);
+    if (!file)
+        return;
+    attachDde(dde);
+    if (!dde.LoadFile(QString::fromStdString(*file).toStdU16String()))
+        platform::messageBox(this, texts_.GetText(kNoSpreadsheet));
+}
+
+void ListQuote::orderFromSheet(platform::Args a)
+{
+    if (a.size() < 6 || !app())
+        return;
+    const std::int64_t hInfo = a[0].toInt64();
+    const std::uint16_t exch = static_cast<std::uint16_t>(a[1].toInt64());
+    const std::string side = platform::toNarrow(a[2].toBstr(), platform::CP_ACP);
+    const std::string type = platform::toNarrow(a[3].toBstr(), platform::CP_ACP);
+    const std::string price = platform::toNarrow(a[4].toBstr(), platform::CP_ACP);
+    const auto size = static_cast<std::uint32_t>(std::max<std::int64_t>(a[5].toInt64(), 0));
+    if (QWidget* main = app()->mainWindow()) {
+        main->raise();
+        main->activateWindow();
+    }
+    const ordaxis::PointOrderDriver orders(context_.orderControl);
+    const quonda::DispatchDriver symbolAux(context_.symbolAux);
+    const auto first = [](const std::string& s) { return s.empty() ? std::int8_t(0) : std::int8_t(s[0]); };
+    if (!IsStockExch(symbolAux, hInfo)) {
+        orders.PointValueOrder(hInfo, 'S', '9', first(side), price.c_str(), 1, "ROD", "LMT", 'N');
+    } else if (exch == 1) {
+        orders.PointValueOrder(hInfo, 'C', first(type), first(side), price.c_str(), size, nullptr, nullptr, 0);
+    } else if (exch == 2) {
+        const bool noPoc = quonda::SymbolAuxDriver(context_.symbolAux).get_Poc().empty();
+        orders.PointValueOrder(hInfo, noPoc ? 'T' : 'O', '9', first(side), price.c_str(), size, type.c_str(), "LMT", 'N');
+    }
 }
 
 } // namespace tessel

@@ -4,8 +4,11 @@
 // its own window, keeps that list, its selection, its layout and its price-change display
 // from one run to the next (settings shared by the list views of one window, the skin per
 // position), passes the selected commodity on to the linked views of the window, and orders
-// at a double-clicked price through the trading control.
+// at a double-clicked price through the trading control. It starts the application's
+// spreadsheet link on its list (or on a sheet the user laid out), and the order rows typed into
+// that sheet come back through it to the trading control.
 
+#include "plotrix/drivers/aux_drivers.h"
 #include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/views/chart_view.h"
 
@@ -36,6 +39,8 @@ enum ListQuoteCommand : int {
     ID_LIST_NO_MARK = 33008,
     ID_LIST_BACKGROUND = 33009,
     ID_LIST_UNDERLINE = 33010,
+    ID_LIST_DDE_START = ID_DDE_START,
+    ID_LIST_DDE_LOAD = ID_DDE_LOAD,
 };
 
 class ListQuote : public ChartView {
@@ -75,6 +80,12 @@ private:
     void onScreener(const void* text);
     void sendSelection(std::int64_t hInfo);
     void orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field);
+    // The spreadsheet link: started on a fresh copy of the template (33073) or on a file the
+    // user picks (33076); its failures reported in the view's texts.
+    void startDde();
+    void loadDdeFile();
+    void attachDde(const plotrix::DDEAuxDriver& dde);
+    void orderFromSheet(platform::Args a);
     void showContextMenu();
     void editColumns();
     // Removes the hot commodity from the watch list shown (32999).

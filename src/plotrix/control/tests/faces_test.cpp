@@ -5,6 +5,7 @@
 #include "plotrix/chartaux/drawklineaux.h"
 #include "plotrix/contest/contestaux.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "plotrix/ddeaux/ddeaux.h"
 #include "plotrix/detailquote/detailquoteaux.h"
 #include "plotrix/distinct/distinctquoteaux.h"
 #include "plotrix/easyquote/easyquoteaux.h"
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Plotrix, FaceTest,
                                            Face{CDrawKLineAux::kClsid, "DrawKLineAux"},
                                            Face{CDrawIndAux::kClsid, "DrawIndAux"},
                                            Face{CDrawTickAux::kClsid, "DrawTickAux"},
-                                           Face{COPTSelAux::kClsid, "OPTSelAux"}),
+                                           Face{COPTSelAux::kClsid, "OPTSelAux"},
+                                           Face{CDDEAux::kClsid, "DDEAux"}),
                          [](const auto& info) { return std::string(info.param.list); });
 
 // An outside caller's use of the control and of each Aux object: members reached by number and

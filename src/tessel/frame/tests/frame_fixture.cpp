@@ -45,7 +45,9 @@ void FrameTest::SetUp()
     programFolder_ = install.programFolder;
     appData_ = install.appData;
     const fs::path bin = std::getenv("TESSEL_BIN_DIR");
-    for (const char* lib : {"libWardex.so", "libLogrell.so", "libLinora.so"})
+    // The libraries loaded by file name, the spreadsheet template and the bridge to Calc, as an
+    // installation has them beside the program.
+    for (const char* lib : {"libWardex.so", "libLogrell.so", "libLinora.so", "DDeSrcFile.dat", "calc_bridge.py"})
         fs::create_symlink(bin / lib, programFolder_ / lib);
     writeConfigIni();
 }

@@ -79,6 +79,8 @@ struct ViewContext {
     platform::HWND topWindow = nullptr;
     std::int64_t quondaWindow = 0;
     platform::Dispatch* symbolAux = nullptr;
+    // The application's spreadsheet link (null without one).
+    platform::Dispatch* ddeAux = nullptr;
 };
 
 // Views that want to find their segment once placed derive from this; the layout calls

@@ -5,8 +5,11 @@
 
 #include "bus_recorder.h"
 
+#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
 #include "platform/classtable.h"
 #include "basic/tests/caption_check.h"
+#include "platform/tests/recording_conversation.h"
+#include "plotrix/drivers/plotrixctrl_ids.h"
 #include "platform/tests/image_probe.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/quotelist/column_catalogue.h"
@@ -44,6 +47,7 @@
 #include <cmath>
 #include <map>
 #include <cstring>
+#include <tuple>
 #include <QFile>
 
 using namespace tessel;
@@ -561,4 +565,135 @@ TEST_F(ListQuoteTest, InChineseTheColumnsWrittenInEnglishAndTheContextMenuReadCh
     EXPECT_EQ(english, std::vector<std::string>());
     advance(200);
     EXPECT_TRUE(view->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/list_quote_2052.png"));
+}
+
+namespace {
+
+// Stands in for the trading control: records every click order, null texts as null.
+class PointOrderRecorder : public platform::Dispatch {
+public:
+    struct Call {
+        std::int64_t hInfo;
+        char tran, oType, side;
+        std::string price;
+        std::uint32_t qty;
+        std::string fordt, prcml;
+        char dayTrade;
+        bool nullTexts;
+    };
+    PointOrderRecorder()
+    {
+        addMethod(ordaxis::ctrl::kPointValueOrder, 9, [this](platform::Args a) {
+            const auto text = [](const platform::Variant& v) {
+                const auto* s = static_cast<const char*>(v.toPointer());
+                return s ? std::string(s) : std::string();
+            };
+            calls.push_back({a[0].toInt64(), char(a[1].toInt64()), char(a[2].toInt64()), char(a[3].toInt64()), text(a[4]),
+                             std::uint32_t(a[5].toInt64()), text(a[6]), text(a[7]), char(a[8].toInt64()),
+                             a[6].toPointer() == nullptr && a[7].toPointer() == nullptr});
+            return platform::Variant(std::int32_t(0));
+        });
+    }
+    std::vector<Call> calls;
+};
+
+} // namespace
+
+TEST_F(ListQuoteTest, StartTheDdeLaysTheListOutInACopyOfTheTemplateAndKeepsItCurrent)
+{
+    platform::testing::RecordingSheet sheet;
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    const std::vector<const quotesim::USymbol*> shown = stockSymbols(3);
+    sendGroup(stocks(3), kMarketGroup, frame->busWindow());
+    ASSERT_TRUE(pump([&] { return engine(view).rowsPerPage() > 3; }));
+
+    // From the list's right-click menu, as a trader starts it.
+    QMenu* menu = view->PrepareContextMenu();
+    QAction* start = nullptr;
+    for (QAction* a : menu->actions())
+        if (a->data().toInt() == ID_LIST_DDE_START)
+            start = a;
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->text(), QStringLiteral("Start the DDE"));
+    view->OnCommand(start->data().toInt());
+
+    const QString copy = QString::fromStdString(app->paths().dataRoot) + "DDeFile.xls";
+    EXPECT_EQ(sheet->opened, copy.toStdU16String());
+    QFile workbook(copy);
+    ASSERT_TRUE(workbook.open(QIODevice::ReadOnly)) << "the template's copy";
+    EXPECT_TRUE(workbook.read(8).startsWith("\xD0\xCF\x11\xE0")) << "an Excel 97 workbook";
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_EQ(sheet->at(1, 1), u"CODE[101]");
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(sheet->at(r + 2, 1), QString::fromLatin1(shown[std::size_t(r)]->code + "'").toStdU16String()) << r;
+
+    // The quotes the frame hears of reach the sheet.
+    sim.command("quotes start");
+    const int written = sheet->count(u"poke");
+    ASSERT_TRUE(pump([&] { return sheet->count(u"poke") > written + 3; }));
+}
+
+TEST_F(ListQuoteTest, AMissingTemplateOrSpreadsheetIsToldInTheViewsTexts)
+{
+    ListQuote* view = openList();
+    ASSERT_NE(view, nullptr);
+    {
+        // No conversation can be made: the spreadsheet program is missing.
+        const platform::dde::Factory previous = platform::dde::setFactory([] { return nullptr; });
+        view->OnCommand(ID_LIST_DDE_START);
+        platform::dde::setFactory(previous);
+    }
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, u"Boot failure: system may not be installed LibreOffice Calc!");
+
+    platform::testing::RecordingSheet sheet;
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(app->paths().programFolder) + "DDeSrcFile.dat"));
+    view->OnCommand(ID_LIST_DDE_START);
+    ASSERT_EQ(boxes.calls().size(), 2u);
+    EXPECT_EQ(boxes.calls()[1].text, u"Boot failure: DDE file cannot be used, may need to close the current LibreOffice Calc first!");
+    EXPECT_TRUE(sheet->opened.empty());
+}
+
+TEST_F(ListQuoteTest, AnOrderRowFromTheSheetGoesToTheTradingControlAsItsMarketWants)
+{
+    PointOrderRecorder orders;
+    ViewContext context = docs->viewContext();
+    context.orderControl = &orders;
+    auto* view = new ListQuote(frame, context);
+    view->resize(600, 400);
+    view->OnInitialUpdate();
+    std::int64_t stock = 0, future = 0, foreign = 0;
+    for (const quotesim::USymbol& u : market.symbols()) {
+        std::int64_t* slot = u.deleted                                            ? nullptr
+                             : u.exch == 1 && u.kind == quotesim::SymbolKind::Stock ? &stock
+                             : u.exch == 2                                         ? &future
+                             : u.exch == 3                                         ? &foreign
+                                                                                   : nullptr;
+        if (slot != nullptr && *slot == 0) {
+            ASSERT_TRUE(pump([&] { return (*slot = handleOf(u)) != 0; })) << u.code.constData();
+        }
+    }
+    ASSERT_TRUE(stock && future && foreign);
+    const auto fire = [&](std::int64_t hInfo, std::uint16_t exch) {
+        const std::vector<platform::Variant> args{platform::Variant(hInfo), platform::Variant(exch), platform::Variant(u"B"),
+                                                  platform::Variant(u"ROD"), platform::Variant(u"123.5"),
+                                                  platform::Variant(std::int32_t(1000))};
+        view->chart()->events().invokeEvent(plotrix::plotrixctrl::event::kOnDDETrading, args);
+    };
+    fire(stock, 1);
+    fire(future, 2);
+    fire(foreign, 3);
+    ASSERT_EQ(orders.calls.size(), 3u);
+    const auto& s = orders.calls[0];
+    EXPECT_EQ((std::tuple{s.hInfo, s.tran, s.oType, s.side, s.price, s.qty, s.nullTexts, s.dayTrade}),
+              (std::tuple{stock, 'C', 'R', 'B', std::string("123.5"), 1000u, true, char(0)}));
+    const auto& f = orders.calls[1];
+    EXPECT_EQ((std::tuple{f.tran, f.oType, f.side, f.qty, f.fordt, f.prcml, f.dayTrade}),
+              (std::tuple{'T', '9', 'B', 1000u, std::string("ROD"), std::string("LMT"), 'N'}));
+    // A foreign commodity orders one unit, ROD and limit, whatever the sheet says.
+    const auto& o = orders.calls[2];
+    EXPECT_EQ((std::tuple{o.hInfo, o.tran, o.oType, o.side, o.qty, o.fordt, o.prcml, o.dayTrade}),
+              (std::tuple{foreign, 'S', '9', 'B', 1u, std::string("ROD"), std::string("LMT"), 'N'}));
+    delete view;
 }

@@ -1,0 +1,237 @@
+#!/usr/bin/python3
+# The spreadsheet link's bridge to LibreOffice Calc: the program starts it beside itself and talks
+# to it in JSON lines on its standard input and output; it talks to Calc over UNO on a private
+# pipe. It is a process of its own so that Calc's remote runtime stays out of the program (its
+# threads, its memory and its exit), and a Calc that hangs or dies costs the program nothing but
+# this process.
+#
+# Requests, one JSON object a line:
+#   {"op": "open", "file": PATH, "sheet": NAME}   -> {"ready": true} or {"error": KIND, "detail": TEXT}
+#   {"op": "write", "steps": [STEP, ...]}         -> nothing (a lost Calc answers {"lost": TEXT} once)
+#   {"op": "read", "id": N, "row": R, "col": C}   -> {"id": N, "text": TEXT} or {"id": N, "error": KIND}
+#   {"op": "quit"}
+# STEP: ["p", row, col, text] writes a cell's text, ["s", row, col] selects a cell, ["b"] makes the
+# selected cell bold, ["c", rgb] colours its font, ["a", sheet] activates a sheet. Rows and columns
+# are 1-based. The texts of one write go to Calc as one range where they can (see write_texts).
+#
+# Error kinds: "no-uno" (python3-uno missing), "no-program" (no soffice), "start-failed" (soffice
+# did not answer in time), "no-workbook" (the workbook could not be opened), "lost" (Calc went away).
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import time
+import urllib.parse
+
+try:
+    import uno
+    from com.sun.star.beans import PropertyValue
+    from com.sun.star.connection import NoConnectException
+except ImportError as e:  # the answer to the first request says why
+    uno = None
+    IMPORT_ERROR = str(e)
+
+START_SECONDS = float(os.environ.get("TESSEL_CALC_START_SECONDS", "60"))
+
+
+def die_with_parent():
+    import ctypes
+    ctypes.CDLL("libc.so.6", use_errno=True).prctl(1, 15)  # PR_SET_PDEATHSIG, SIGTERM
+
+
+def reply(obj):
+    sys.stdout.write(json.dumps(obj, ensure_ascii=False) + "\n")
+    sys.stdout.flush()
+
+
+def prop(name, value):
+    p = PropertyValue()
+    p.Name = name
+    p.Value = value
+    return p
+
+
+class Calc:
+    def __init__(self, args):
+        self.headless = "--headless" in args
+        self.profile = args[args.index("--profile") + 1] if "--profile" in args else None
+        self.pipe = args[args.index("--pipe") + 1] if "--pipe" in args else "tessel-dde-%d" % os.getuid()
+        self.office = None  # the soffice this bridge started
+        self.doc = None
+        self.sheet = None
+        self.selected = (1, 1)
+        self.lost = None
+        self.written = {}  # the texts this bridge wrote, by (row, column)
+        self.cells = {}
+
+    def connect(self):
+        local = uno.getComponentContext()
+        resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
+        return resolver.resolve("uno:pipe,name=%s;urp;StarOffice.ComponentContext" % self.pipe)
+
+    def start(self):
+        # A Calc already listening on the pipe (one started for the link before) is used as it is.
+        try:
+            return self.connect(), None
+        except NoConnectException:
+            pass
+        soffice = shutil.which("soffice") or shutil.which("libreoffice")
+        if soffice is None:
+            return "no-program", "soffice is not installed"
+        cmd = [soffice, "--norestore", "--nologo", "--nodefault", "--nolockcheck",
+               "--accept=pipe,name=%s;urp;" % self.pipe]
+        if self.headless:
+            cmd[1:1] = ["--headless", "--invisible"]
+        if self.profile:
+            cmd.append("-env:UserInstallation=" + uno.systemPathToFileUrl(os.path.abspath(self.profile)))
+        # A Calc nobody sees ends with this bridge, however the bridge ends.
+        self.office = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL, start_new_session=True,
+                                       preexec_fn=die_with_parent if self.headless else None)
+        deadline = time.monotonic() + START_SECONDS
+        while time.monotonic() < deadline:
+            try:
+                return self.connect(), None
+            except NoConnectException:
+                # An soffice that found another one running on its profile hands the request over
+                # and ends with 0: that one opens the pipe. Any other end is a failure.
+                if self.office.poll() not in (None, 0):
+                    return "start-failed", "soffice ended with %d" % self.office.returncode
+                time.sleep(0.1)
+        return "start-failed", "soffice did not answer in %g s" % START_SECONDS
+
+    def open(self, path, sheet_name):
+        ctx, detail = self.start()
+        if isinstance(ctx, str):
+            return {"error": ctx, "detail": detail}
+        desktop = ctx.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", ctx)
+        url = uno.systemPathToFileUrl(os.path.abspath(path))
+        # A workbook the user already has open is the one talked to.
+        doc = None
+        components = desktop.Components.createEnumeration()
+        while components.hasMoreElements():
+            c = components.nextElement()
+            if hasattr(c, "getURL") and c.getURL() == url:
+                doc = c
+        if doc is None:
+            try:
+                doc = desktop.loadComponentFromURL(url, "_default", 0, (prop("Hidden", self.headless),))
+            except Exception as e:
+                return {"error": "no-workbook", "detail": str(e)}
+        if doc is None or not hasattr(doc, "getSheets"):
+            return {"error": "no-workbook", "detail": "not a spreadsheet"}
+        self.doc = doc
+        sheets = doc.getSheets()
+        self.sheet = sheets.getByName(sheet_name) if sheets.hasByName(sheet_name) else sheets.getByIndex(0)
+        return {"ready": True}
+
+    def cell(self, row, col):
+        # Each cell's remote object is asked for once: a call to Calc costs far more than a lookup.
+        c = self.cells.get((row, col))
+        if c is None:
+            c = self.cells[(row, col)] = self.sheet.getCellByPosition(col - 1, row - 1)
+        return c
+
+    def write(self, steps):
+        # The texts first, in as few calls as can be: a call costs about half a millisecond in
+        # Calc, a cell of a range write a few microseconds. The formats after them, in order.
+        pokes = {}
+        for s in steps:
+            if s[0] == "p":
+                pokes[(s[1], s[2])] = s[3]
+        if pokes:
+            self.write_texts(pokes)
+        for s in steps:
+            if s[0] == "s":
+                self.selected = (s[1], s[2])
+            elif s[0] == "b":
+                self.cell(*self.selected).CharWeight = 150.0  # bold
+            elif s[0] == "c":
+                self.cell(*self.selected).CharColor = s[1]
+            elif s[0] == "a":
+                sheets = self.doc.getSheets()
+                if sheets.hasByName(s[1]):
+                    self.doc.getCurrentController().setActiveSheet(sheets.getByName(s[1]))
+
+    def write_texts(self, pokes):
+        self.written.update(pokes)
+        rows = [r for r, _ in pokes]
+        cols = [c for _, c in pokes]
+        top, bottom, left, right = min(rows), max(rows), min(cols), max(cols)
+        # The rectangle around the changes, when this bridge wrote every cell of it (a quote
+        # sheet after its first pass): one call. Cells it never wrote (a user's order columns)
+        # must not be overwritten, so otherwise each row's changes go as runs of adjacent cells.
+        box = [(r, c) for r in range(top, bottom + 1) for c in range(left, right + 1)]
+        if len(box) <= 4 * len(pokes) + 64 and all(k in self.written for k in box):
+            data = tuple(tuple(self.written[(r, c)] for c in range(left, right + 1)) for r in range(top, bottom + 1))
+            self.sheet.getCellRangeByPosition(left - 1, top - 1, right - 1, bottom - 1).setDataArray(data)
+            return
+        for (r, c) in sorted(pokes):
+            if (r, c - 1) in pokes:
+                continue
+            run = [pokes[(r, c)]]
+            while (r, c + len(run)) in pokes:
+                run.append(pokes[(r, c + len(run))])
+            if len(run) == 1:
+                self.cell(r, c).setString(run[0])
+            else:
+                self.sheet.getCellRangeByPosition(c - 1, r - 1, c + len(run) - 2, r - 1).setDataArray((tuple(run),))
+
+    def read(self, row, col):
+        return self.cell(row, col).getString()
+
+    def close(self):
+        # Calc the user sees stays open; one nobody can see ends with the bridge, its workbook
+        # closed first so that no lock file is left behind.
+        # An soffice that handed over to another ended at once: that one is not this bridge's.
+        if self.office is not None and self.headless and self.office.poll() is None:
+            try:
+                if self.doc is not None and not self.lost:
+                    self.doc.close(True)
+            except Exception:
+                pass
+            try:
+                self.office.terminate()
+                self.office.wait(10)
+            except Exception:
+                self.office.kill()
+
+
+def main():
+    calc = Calc(sys.argv[1:])
+    for line in sys.stdin:
+        try:
+            req = json.loads(line)
+        except ValueError:
+            continue
+        op = req.get("op")
+        if op == "quit":
+            break
+        if uno is None:
+            if op == "open":
+                reply({"error": "no-uno", "detail": IMPORT_ERROR})
+            elif op == "read":
+                reply({"id": req.get("id"), "error": "no-uno"})
+            continue
+        try:
+            if op == "open":
+                reply(calc.open(req["file"], req.get("sheet", "Sheet1")))
+            elif calc.sheet is None or calc.lost:
+                if op == "read":
+                    reply({"id": req.get("id"), "error": "lost" if calc.lost else "no-workbook"})
+            elif op == "write":
+                calc.write(req["steps"])
+            elif op == "read":
+                reply({"id": req["id"], "text": calc.read(req["row"], req["col"])})
+        except Exception as e:  # Calc went away: every later call fails at once
+            calc.lost = str(e)
+            reply({"lost": calc.lost})
+            if op == "read":
+                reply({"id": req.get("id"), "error": "lost"})
+    calc.close()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,323 @@
+#include "platform/calc_conversation.h"
+
+#include "platform/programdir.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <mutex>
+
+#include <unistd.h>
+
+namespace platform::dde {
+
+namespace {
+
+// Debian's python3: python3-uno is built for it, and another python3 on the PATH lacks it.
+constexpr char kPython[] = "/usr/bin/python3";
+// A request waits this long for Calc; one sent while Calc starts waits for the start as well.
+constexpr int kRequestMs = 5000;
+constexpr int kQuitMs = 5000;
+
+std::mutex g_handlerLock;
+FailureHandler g_handler;
+
+// The pipe Calc accepts the link on: one per user, so that a Calc the link started before (and
+// the user kept open) is the one talked to next time; $TESSEL_CALC_PIPE names another.
+QString pipeName()
+{
+    const QString set = qEnvironmentVariable("TESSEL_CALC_PIPE");
+    return !set.isEmpty() ? set : QStringLiteral("tessel-dde-%1").arg(::getuid());
+}
+
+int startMs()
+{
+    bool ok = false;
+    const double s = qEnvironmentVariable("TESSEL_CALC_START_SECONDS").toDouble(&ok);
+    return (ok && s > 0 ? int(s * 1000) : 60000) + kRequestMs;
+}
+
+// Calc runs without windows where nobody could see them: under an offscreen platform, or when
+// asked to (the tests).
+bool headless()
+{
+    if (qEnvironmentVariableIntValue("TESSEL_CALC_HEADLESS") != 0)
+        return true;
+    const QString platform = QGuiApplication::platformName();
+    return platform == u"offscreen" || platform == u"minimal";
+}
+
+Error errorOfKind(const QString& kind)
+{
+    if (kind == u"no-uno" || kind == u"no-program")
+        return Error::NoProgram;
+    if (kind == u"start-failed")
+        return Error::StartFailed;
+    if (kind == u"no-workbook")
+        return Error::NoWorkbook;
+    return Error::Lost;
+}
+
+QJsonArray cellStep(const char* op, const Cell& cell)
+{
+    return QJsonArray{QString::fromLatin1(op), cell.row, cell.column};
+}
+
+} // namespace
+
+FailureHandler setFailureHandler(FailureHandler handler)
+{
+    std::lock_guard lock(g_handlerLock);
+    FailureHandler previous = std::move(g_handler);
+    g_handler = std::move(handler);
+    return previous;
+}
+
+CalcConversation::CalcConversation() = default;
+
+CalcConversation::~CalcConversation()
+{
+    *alive_ = false;
+    disconnect();
+}
+
+QString CalcConversation::bridgePath()
+{
+    const QString set = qEnvironmentVariable("TESSEL_CALC_BRIDGE");
+    return !set.isEmpty() ? set : QString::fromStdString(programFolder()) + QStringLiteral("calc_bridge.py");
+}
+
+Error CalcConversation::open(const std::u16string& workbook)
+{
+    disconnect();
+    if (!QFileInfo(QString::fromLatin1(kPython)).isExecutable() || !QFileInfo::exists(bridgePath()) ||
+        (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty() &&
+         QStandardPaths::findExecutable(QStringLiteral("libreoffice")).isEmpty()))
+        return Error::NoProgram;
+    QStringList args{bridgePath()};
+    if (headless())
+        args << QStringLiteral("--headless");
+    if (const QString profile = qEnvironmentVariable("TESSEL_CALC_PROFILE"); !profile.isEmpty())
+        args << QStringLiteral("--profile") << profile;
+    args << QStringLiteral("--pipe") << pipeName();
+    bridge_ = std::make_unique<QProcess>();
+    bridge_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(bridge_.get(), &QProcess::readyReadStandardOutput, bridge_.get(), [this] { readAnswers(); });
+    QObject::connect(bridge_.get(), &QProcess::finished, bridge_.get(), [this] {
+        if (state_ != State::Closed)
+            fail(Error::Lost, QStringLiteral("the spreadsheet bridge ended"));
+    });
+    bridge_->start(QString::fromLatin1(kPython), args);
+    if (!bridge_->waitForStarted(kRequestMs)) {
+        bridge_.reset();
+        return Error::StartFailed;
+    }
+    workbook_ = workbook;
+    state_ = State::Started;
+    return Error::None;
+}
+
+Error CalcConversation::connect(std::u16string_view, std::u16string_view topic)
+{
+    if (state_ != State::Started)
+        return Error::NoConversation;
+    QJsonObject open{{"op", "open"},
+                     {"file", QString::fromStdU16String(workbook_)},
+                     {"sheet", QString::fromStdU16String(std::u16string(topic))}};
+    send(QJsonDocument(open).toJson(QJsonDocument::Compact));
+    state_ = State::Starting;
+    return Error::None;
+}
+
+Error CalcConversation::poke(std::u16string_view item, std::u16string_view text)
+{
+    if (!connected())
+        return state_ == State::Failed ? Error::Lost : Error::NoConversation;
+    const std::optional<Cell> cell = parseItem(item);
+    if (!cell)
+        return Error::BadItem;
+    QJsonArray step = cellStep("p", *cell);
+    step.append(QString::fromStdU16String(std::u16string(text)));
+    pending_.append(step);
+    scheduleFlush();
+    return Error::None;
+}
+
+Error CalcConversation::execute(std::u16string_view macro)
+{
+    if (!connected())
+        return state_ == State::Failed ? Error::Lost : Error::NoConversation;
+    const std::optional<std::vector<MacroStep>> steps = parseMacro(macro);
+    if (!steps)
+        return Error::BadMacro;
+    for (const MacroStep& s : *steps) {
+        switch (s.kind) {
+        case MacroStep::Select:
+            pending_.append(cellStep("s", s.cell));
+            break;
+        case MacroStep::Bold:
+            pending_.append(QJsonArray{QStringLiteral("b")});
+            break;
+        case MacroStep::FontColour:
+            pending_.append(QJsonArray{QStringLiteral("c"), qint64(paletteColour(s.colourIndex))});
+            break;
+        case MacroStep::ActivateSheet:
+            pending_.append(QJsonArray{QStringLiteral("a"), QString::fromStdU16String(s.sheet)});
+            break;
+        }
+    }
+    scheduleFlush();
+    return Error::None;
+}
+
+void CalcConversation::scheduleFlush()
+{
+    if (flushQueued_ || QCoreApplication::instance() == nullptr)
+        return;
+    flushQueued_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = std::weak_ptr<bool>(alive_)] {
+        if (const auto a = alive.lock(); a && *a) {
+            flushQueued_ = false;
+            flush();
+        }
+    });
+}
+
+void CalcConversation::flush()
+{
+    if (pending_.isEmpty() || !connected())
+        return;
+    const QJsonObject write{{"op", "write"}, {"steps", pending_}};
+    pending_ = QJsonArray();
+    send(QJsonDocument(write).toJson(QJsonDocument::Compact));
+}
+
+Error CalcConversation::request(std::u16string_view item, std::u16string& text)
+{
+    if (!connected())
+        return state_ == State::Failed ? Error::Lost : Error::NoConversation;
+    const std::optional<Cell> cell = parseItem(item);
+    if (!cell)
+        return Error::BadItem;
+    flush();
+    const std::int64_t id = nextId_++;
+    const QJsonObject read{{"op", "read"}, {"id", qint64(id)}, {"row", cell->row}, {"col", cell->column}};
+    send(QJsonDocument(read).toJson(QJsonDocument::Compact));
+    const bool answered =
+        waitFor([&] { return answeredId_ == id || state_ == State::Failed; }, state_ == State::Ready ? kRequestMs : startMs());
+    if (state_ == State::Failed)
+        return Error::Lost;
+    if (!answered) {
+        fail(Error::Timeout, QStringLiteral("the spreadsheet did not answer in time"));
+        return Error::Timeout;
+    }
+    if (answerFailed_)
+        return Error::NoConversation;
+    text = answerText_.toStdU16String();
+    return Error::None;
+}
+
+bool CalcConversation::waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!done()) {
+        if (deadline.hasExpired() || !bridge_)
+            return false;
+        if (state_ == State::Ready) {
+            // Calc answers in about a millisecond: a plain wait, with no event handled meanwhile.
+            if (bridge_->waitForReadyRead(int(deadline.remainingTime())))
+                readAnswers();
+            continue;
+        }
+        // Calc is still starting (seconds): the windows keep painting, but take no input.
+        QEventLoop loop;
+        QObject::connect(bridge_.get(), &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
+        QObject::connect(bridge_.get(), &QProcess::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(std::min<qint64>(deadline.remainingTime(), 100), &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        readAnswers();
+    }
+    return true;
+}
+
+void CalcConversation::send(const QByteArray& line)
+{
+    if (bridge_ && bridge_->state() == QProcess::Running)
+        bridge_->write(line + '\n');
+}
+
+bool CalcConversation::readAnswers()
+{
+    if (!bridge_)
+        return false;
+    buffer_ += bridge_->readAllStandardOutput();
+    for (qsizetype end = buffer_.indexOf('\n'); end >= 0; end = buffer_.indexOf('\n')) {
+        const QByteArray line = buffer_.left(end);
+        buffer_.remove(0, end + 1);
+        handle(line);
+    }
+    return state_ != State::Failed;
+}
+
+void CalcConversation::handle(const QByteArray& line)
+{
+    const QJsonObject answer = QJsonDocument::fromJson(line).object();
+    if (answer.contains(u"id")) {
+        answeredId_ = answer.value(u"id").toInteger(-2);
+        answerText_ = answer.value(u"text").toString();
+        answerFailed_ = answer.contains(u"error");
+    } else if (answer.value(u"ready").toBool()) {
+        if (state_ == State::Starting)
+            state_ = State::Ready;
+    } else if (answer.contains(u"error")) {
+        fail(errorOfKind(answer.value(u"error").toString()), answer.value(u"detail").toString());
+    } else if (answer.contains(u"lost")) {
+        fail(Error::Lost, answer.value(u"lost").toString());
+    }
+}
+
+void CalcConversation::fail(Error error, const QString& detail)
+{
+    if (state_ == State::Failed || state_ == State::Closed)
+        return;
+    state_ = State::Failed;
+    pending_ = QJsonArray();
+    FailureHandler handler;
+    {
+        std::lock_guard lock(g_handlerLock);
+        handler = g_handler;
+    }
+    if (!handler || QCoreApplication::instance() == nullptr)
+        return;
+    // Told from the event loop: the handler may show a box, which must not run inside a read.
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [handler, error, text = detail.toStdU16String()] { handler(error, text); });
+}
+
+void CalcConversation::disconnect()
+{
+    if (!bridge_) {
+        state_ = State::Closed;
+        return;
+    }
+    flush();
+    state_ = State::Closed;
+    QObject::disconnect(bridge_.get(), nullptr, nullptr, nullptr);
+    // The bridge closes a workbook nobody sees and the Calc it started, then ends.
+    send(QByteArrayLiteral("{\"op\":\"quit\"}"));
+    bridge_->closeWriteChannel();
+    if (!bridge_->waitForFinished(kQuitMs))
+        bridge_->kill();
+    bridge_.reset();
+    buffer_.clear();
+}
+
+} // namespace platform::dde

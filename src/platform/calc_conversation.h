@@ -1,0 +1,81 @@
+#pragma once
+// The spreadsheet conversation over LibreOffice Calc. A small bridge process (calc_bridge.py,
+// in the program folder, run by Debian's python3 with its python3-uno) starts `soffice` on a
+// private pipe, or reaches the one the user has open, opens the workbook and talks to its first
+// sheet over UNO; this class talks to the bridge in JSON lines over its standard input and
+// output.
+//
+// The choice of a bridge over the C++ UNO binding: the binding would put Calc's remote runtime
+// (its threads, its allocations that live until exit) into the program and make the program's
+// build depend on LibreOffice's SDK; the bridge keeps both outside, costs about 0.1 ms per call
+// on top of Calc's own half millisecond, and lets the program run where LibreOffice is absent.
+//
+// Nothing waits on Calc on the window thread but a request (a cell read): pokes and macros are
+// queued and go to the bridge as one write when control returns to the event loop, and the
+// bridge writes a batch as one range where it can. A request before Calc answers (it takes a
+// few seconds to start) waits in a local event loop that repaints but takes no user input.
+// A Calc that does not answer a request in 5 s, or goes away, ends the conversation: every
+// later transaction fails at once, and the failure handler hears of it.
+
+#include "platform/dde_conversation.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QProcess;
+
+namespace platform::dde {
+
+// Told, once per conversation, when the spreadsheet program fails after open() returned: it
+// could not start, could not open the workbook, or went away. Set by the program's window that
+// reports it; null ignores such failures.
+using FailureHandler = std::function<void(Error error, const std::u16string& detail)>;
+FailureHandler setFailureHandler(FailureHandler handler);
+
+class CalcConversation : public Conversation {
+public:
+    CalcConversation();
+    ~CalcConversation() override;
+
+    Error open(const std::u16string& workbook) override;
+    Error connect(std::u16string_view service, std::u16string_view topic) override;
+    Error poke(std::u16string_view item, std::u16string_view text) override;
+    Error request(std::u16string_view item, std::u16string& text) override;
+    Error execute(std::u16string_view macro) override;
+    void flush() override;
+    void disconnect() override;
+    bool connected() const override { return state_ == State::Starting || state_ == State::Ready; }
+
+    // The bridge's path: $TESSEL_CALC_BRIDGE, else calc_bridge.py in the program folder.
+    static QString bridgePath();
+
+private:
+    enum class State { Closed, Started, Starting, Ready, Failed };
+    void send(const QByteArray& line);
+    void scheduleFlush();
+    // Reads what the bridge said; false once it has failed or gone.
+    bool readAnswers();
+    void handle(const QByteArray& line);
+    void fail(Error error, const QString& detail);
+    bool waitFor(const std::function<bool()>& done, int timeoutMs);
+
+    std::unique_ptr<QProcess> bridge_;
+    State state_ = State::Closed;
+    std::u16string workbook_;
+    QJsonArray pending_;
+    bool flushQueued_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QByteArray buffer_;
+    std::int64_t nextId_ = 0;
+    std::int64_t answeredId_ = -1;
+    QString answerText_;
+    bool answerFailed_ = false;
+};
+
+} // namespace platform::dde

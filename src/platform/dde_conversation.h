@@ -1,0 +1,93 @@
+#pragma once
+// The spreadsheet conversation: what the quote link asks of a running spreadsheet program. It
+// opens a workbook, connects to one of its sheets (service and topic, the topic naming the
+// sheet), writes a cell's text (poke), reads a cell's text (request), runs the four formatting
+// commands the link sends as macro strings (execute), and disconnects. Cells are named
+// "R<row>C<column>", 1-based.
+//
+// The choice: the link keeps the spreadsheet's own vocabulary (items and macro strings), and a
+// transport turns it into what its program speaks; `calc_conversation.h` drives LibreOffice
+// Calc. Texts stay UTF-16 end to end, as the transport carries them, so a caption in either
+// Chinese survives whatever the system code page is.
+//
+// Writes may be queued: pokes and executes go out in order with the next flush or request, so
+// a row's changed cells travel as one batch. Failures come back typed and are never thrown.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::dde {
+
+enum class Error {
+    None,
+    NoProgram,      // the spreadsheet program (or what drives it) is not installed
+    StartFailed,    // it is installed but did not start
+    NoWorkbook,     // it started but could not open the workbook (another program holds it)
+    NoConversation, // not connected (never, or not yet)
+    Lost,           // the program went away during the conversation
+    Timeout,        // no answer in time
+    BadItem,        // an item that names no cell
+    BadMacro,       // a macro string the transport does not know
+};
+
+// A cell, 1-based.
+struct Cell {
+    int row = 0;
+    int column = 0;
+    bool operator==(const Cell&) const = default;
+};
+
+// "R<row>C<column>"; parseItem is its inverse (nothing for a text that names no cell).
+std::u16string itemName(int row, int column);
+std::optional<Cell> parseItem(std::u16string_view item);
+
+// One step of a macro string.
+struct MacroStep {
+    enum Kind { ActivateSheet, Select, Bold, FontColour } kind = Select;
+    std::u16string sheet; // ActivateSheet
+    Cell cell;            // Select
+    int colourIndex = 0;  // FontColour: an index of the spreadsheet's default palette
+    bool operator==(const MacroStep&) const = default;
+};
+
+// The steps of the macro strings the link sends: [WORKBOOK.ACTIVATE("s")], [SELECT("RrCc")],
+// [FONT.PROPERTIES(,"Bold")] and [FONT.PROPERTIES(,,,,,,,,,"n")] (the colour is the tenth
+// argument), any number in a row. Nothing for a string with anything else in it.
+std::optional<std::vector<MacroStep>> parseMacro(std::u16string_view macro);
+
+// The RGB value (0xRRGGBB) of an index of the default 56-colour palette; 0 (black) outside it.
+std::uint32_t paletteColour(int index);
+
+class Conversation {
+public:
+    virtual ~Conversation() = default;
+
+    // Asks the spreadsheet program to open the workbook (it starts the program when needed).
+    // Returns at once; the program may still be starting when it returns.
+    virtual Error open(const std::u16string& workbook) = 0;
+    // Connects to the sheet `topic` of the opened workbook. NoConversation when the program does
+    // not answer (yet): every later transaction then fails.
+    virtual Error connect(std::u16string_view service, std::u16string_view topic) = 0;
+    virtual Error poke(std::u16string_view item, std::u16string_view text) = 0;
+    // The cell's text as the sheet shows it.
+    virtual Error request(std::u16string_view item, std::u16string& text) = 0;
+    virtual Error execute(std::u16string_view macro) = 0;
+    // Sends the queued writes.
+    virtual void flush() {}
+    virtual void disconnect() = 0;
+    virtual bool connected() const = 0;
+};
+
+// Where new conversations come from: a test's stand-in, or by default the LibreOffice Calc
+// transport (calc_conversation.h). A factory may give null: no conversation can be made.
+using Factory = std::function<std::unique_ptr<Conversation>()>;
+// Installs a factory (null restores the default) and returns the previous one.
+Factory setFactory(Factory factory);
+std::unique_ptr<Conversation> create();
+
+} // namespace platform::dde

@@ -1,0 +1,288 @@
+#include "plotrix/ddeaux/dde_link.h"
+
+#include "plotrix/ddeaux/dde_texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace plotrix::dde {
+
+namespace {
+
+constexpr std::u16string_view kService = u"EXCEL";
+constexpr std::u16string_view kTopic = u"Sheet1";
+// A text cell keeps 29 characters and a terminating zero.
+constexpr size_t kTextChars = 29;
+// The order row's cells, in the order of OrderColumns.
+enum { kSide, kVolume, kPrice, kType };
+
+std::u16string macroCell(const char16_t* format, int row, int column)
+{
+    std::u16string s(format);
+    s.replace(s.find(u"%s"), 2, platform::dde::itemName(row, column));
+    return s;
+}
+
+} // namespace
+
+DdeLink::DdeLink(DdeDataCentre& data, OrderSink onOrder) : data_(data), onOrder_(std::move(onOrder)) {}
+
+DdeLink::~DdeLink()
+{
+    endConversation();
+}
+
+bool DdeLink::begin(const std::u16string& file)
+{
+    // An earlier conversation ends first. Its writes are flushed in order before it closes, so
+    // nothing waits here for them to land.
+    endConversation();
+    conversation_ = platform::dde::create();
+    if (!conversation_)
+        return false;
+    if (conversation_->open(file) != platform::dde::Error::None) {
+        conversation_.reset();
+        return false;
+    }
+    // A program that does not answer yet leaves the conversation unconnected: the layout's
+    // writes then fail quietly, as every later transaction does.
+    conversation_->connect(kService, kTopic);
+    return true;
+}
+
+void DdeLink::endConversation()
+{
+    if (!conversation_)
+        return;
+    conversation_->flush();
+    conversation_->disconnect();
+    conversation_.reset();
+}
+
+bool DdeLink::Open(const std::u16string& file, const PanelPage& page)
+{
+    if (!begin(file))
+        return false;
+    CloseSym();
+    layoutFromPage(page);
+    registerRows();
+    execute(u"[WORKBOOK.ACTIVATE(\"Sheet1\")]");
+    writeCaptions();
+    writeAll();
+    execute(u"[SELECT(\"R1C1\")]");
+    return true;
+}
+
+bool DdeLink::LoadFile(const std::u16string& file)
+{
+    if (!begin(file))
+        return false;
+    CloseSym();
+    blocks_.emplace_back();
+    readCaptions();
+    int offset = 0;
+    for (Block& block : blocks_) {
+        readRows(block, offset);
+        offset += int(block.columns.size());
+    }
+    registerRows();
+    writeAll();
+    execute(u"[SELECT(\"R1C1\")]");
+    return true;
+}
+
+void DdeLink::CloseSym()
+{
+    for (const Block& block : blocks_)
+        for (const _SYMLISTA& row : block.rows)
+            data_.CloseSymbol(row.hInfo);
+    blocks_.clear();
+}
+
+void DdeLink::registerRows()
+{
+    int offset = 0;
+    for (Block& block : blocks_) {
+        block.offset = offset;
+        offset += int(block.columns.size());
+        block.index.clear();
+        for (size_t k = 0; k < block.rows.size(); ++k) {
+            _SYMLISTA& row = block.rows[k];
+            row.hInfo = data_.RegSymbol(row.exch, row.sExch, fieldText(row.symbol));
+            block.index.push_back({int32_t(k), row.hInfo});
+        }
+        std::stable_sort(block.index.begin(), block.index.end(),
+                         [](const IndexEntry& a, const IndexEntry& b) { return a.registration < b.registration; });
+    }
+}
+
+void DdeLink::writeCaptions()
+{
+    int column = 1;
+    for (const Block& block : blocks_)
+        for (const _FIELDN& c : block.columns) {
+            poke(1, column, fieldText(c.title));
+            bold(column++);
+        }
+}
+
+void DdeLink::writeAll()
+{
+    for (Block& block : blocks_)
+        for (size_t k = 0; k < block.rows.size(); ++k)
+            writeRow(block, k, true);
+}
+
+void DdeLink::ItemChange(int64_t registration)
+{
+    for (Block& block : blocks_) {
+        const auto at = std::lower_bound(block.index.begin(), block.index.end(), registration,
+                                         [](const IndexEntry& e, int64_t h) { return e.registration < h; });
+        if (at != block.index.end() && at->registration == registration) {
+            writeRow(block, size_t(at->row), false);
+            return;
+        }
+    }
+}
+
+void DdeLink::writeRow(Block& block, size_t row, bool forced)
+{
+    if (row >= block.cells.size())
+        return;
+    data_.SetQuote(block.rows[row].hInfo);
+    std::vector<_QUOTEDATAN_S>& cells = block.cells[row];
+    for (size_t j = 0; j < cells.size() && j < block.columns.size(); ++j) {
+        _QUOTEDATAN_S& cell = cells[j];
+        if (cell.nFieldID == kNotWritten || cell.nFieldID >= kOrderColumns)
+            continue;
+        const std::u16string text = cellUpdate(cell, forced);
+        if (text.empty())
+            continue;
+        const int sheetRow = int(row) + 2, sheetColumn = block.offset + int(j) + 1;
+        poke(sheetRow, sheetColumn, text);
+        if (cell.nFieldID == kStrikeField)
+            colour(sheetRow, sheetColumn, kBlue);
+    }
+    if (std::none_of(block.order.begin(), block.order.end(), [](int32_t c) { return c < 0; }))
+        checkOrderRow(block, row);
+}
+
+std::u16string DdeLink::cellUpdate(_QUOTEDATAN_S& cell, bool forced)
+{
+    if (cell.kind == kTextCell) {
+        std::u16string s = data_.GetDataString(cell.nFieldID);
+        s.resize(std::min(s.size(), kTextChars));
+        if (!forced && s == fieldText(cell.value.text))
+            return {};
+        copyText(cell.value.text, s);
+        return s + u"'";
+    }
+    const double v = data_.GetData(cell.nFieldID);
+    if (cell.kind == kPriceCell) {
+        if (!forced && v == cell.value.price) // a NaN always differs
+            return {};
+        cell.value.price = v;
+        return PriceText(v, cell.nFieldID, cell.decimals, cell.fracDigits, cell.fracDenominator);
+    }
+    const int64_t n = std::isfinite(v) ? int64_t(v) : 0;
+    if (!forced && n == cell.value.integer)
+        return {};
+    cell.value.integer = n;
+    return cell.kind == kTimeCell ? TimeText(v) : IntegerText(v);
+}
+
+void DdeLink::checkOrderRow(Block& block, size_t row)
+{
+    const int sheetRow = int(row) + 2;
+    const auto column = [&](int which) { return block.offset + block.order[size_t(which)] + 1; };
+    const auto read = [&](int which) {
+        return std::u16string(CutCellText(request(sheetRow, column(which), kDataBytes)));
+    };
+    const std::u16string sideText = read(kSide);
+    if (sideText.empty())
+        return;
+    const std::optional<int> side = words_.Find(UpperLatin(sideText));
+    if (side != OrderWords::kBuy && side != OrderWords::kSell)
+        return;
+    std::u16string price = read(kPrice);
+    std::u16string volume = UpperLatin(read(kVolume));
+    const std::u16string type = UpperLatin(read(kType));
+    if (price.empty() || volume.empty() || type.empty())
+        return;
+    const std::optional<int> typeWord = words_.Find(type);
+    if (!typeWord) {
+        colour(sheetRow, column(kType), kRed);
+        return;
+    }
+    // A row the user moved or a caption the user changed since the sheet was read would send
+    // another commodity's order, or a price as a volume: such a row is left as it is.
+    if (!rowStillHolds(block, row))
+        return;
+    const bool isType = *typeWord != OrderWords::kBuy && *typeWord != OrderWords::kSell;
+    poke(sheetRow, column(kSide), u"");
+    if (!isType || !CheckOrderNumber(price, true) || !CheckOrderNumber(volume, false))
+        return;
+    data_.SetQuote(block.rows[row].hInfo);
+    SheetOrder order;
+    order.hInfo = data_.HandleInfo();
+    order.exch = data_.Exch();
+    order.side = std::u16string(OrderWords::PassedAs(*side));
+    order.type = std::u16string(OrderWords::PassedAs(*typeWord));
+    order.price = price;
+    order.size = LeadingInteger(volume);
+    if (onOrder_)
+        onOrder_(order);
+}
+
+bool DdeLink::rowStillHolds(const Block& block, size_t row)
+{
+    if (block.columns.empty() || block.columns[0].fieldId != kCodeField || block.rows[row].hInfo == 0)
+        return false;
+    const int sheetRow = int(row) + 2;
+    if (CutCellText(request(sheetRow, block.offset + 1, kDataBytes)) != fieldText(block.rows[row].symbol))
+        return false;
+    for (int32_t j : block.order) {
+        const std::optional<int> entry = fields_.Find(CutCellText(request(1, block.offset + j + 1, kCaptionBytes)));
+        if (!entry || fields_.FieldCode(*entry) != block.columns[size_t(j)].fieldId)
+            return false;
+    }
+    return true;
+}
+
+void DdeLink::poke(int row, int column, std::u16string_view text)
+{
+    if (conversation_)
+        conversation_->poke(platform::dde::itemName(row, column), text);
+}
+
+std::u16string DdeLink::request(int row, int column, size_t maxBytes)
+{
+    std::u16string text;
+    if (!conversation_ ||
+        conversation_->request(platform::dde::itemName(row, column), text) != platform::dde::Error::None)
+        return {};
+    // The answer is cut so that it and its terminating zero fit the buffer.
+    if (text.size() >= maxBytes)
+        text.resize(maxBytes - 1);
+    return text;
+}
+
+void DdeLink::execute(std::u16string_view macro)
+{
+    if (conversation_)
+        conversation_->execute(macro);
+}
+
+void DdeLink::bold(int column)
+{
+    execute(macroCell(u"[SELECT(\"%s\")][FONT.PROPERTIES(,\"Bold\")]", 1, column));
+}
+
+void DdeLink::colour(int row, int column, int index)
+{
+    execute(macroCell(u"[SELECT(\"%s\")][FONT.PROPERTIES(,,,,,,,,,\"", row, column) + std::u16string(1, char16_t(u'0' + index)) +
+            u"\")]");
+}
+
+} // namespace plotrix::dde

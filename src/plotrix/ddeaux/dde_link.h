@@ -1,0 +1,149 @@
+#pragma once
+// DdeLink: the spreadsheet link's own logic, free of the chart control and of any transport.
+// It lays a sheet out (from the quote list panel's page, or from the captions a user typed into
+// a sheet), writes each quote update's changed values into the row of that registration, and
+// reads an order row back. Everything it asks of the data centre goes through `DdeDataCentre`,
+// everything it says to the spreadsheet through a platform conversation, and an order leaves
+// through the order callback, so tests drive it with stand-ins.
+//
+// A sheet is a row of blocks side by side from column 1; a block is the columns of one list of
+// symbols (the call and the put side of a T layout are two). Sheet row 1 holds the captions,
+// row k of a block is sheet row k + 2. Each block's index is sorted by registration, so a quote
+// update finds its row by binary search: O(log n) per update, whatever the sheet's size.
+
+#include "plotrix/common/records.h"
+#include "plotrix/ddeaux/dde_tables.h"
+#include "platform/dde_conversation.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plotrix::dde {
+
+// What the link reads of the data centre.
+class DdeDataCentre {
+public:
+    struct Symbol {
+        std::u16string code, name;
+        uint16_t exch = 0, sExch = 0;
+        uint8_t decimals = 0;
+        uint8_t fracDigits = 0, fracDenominator = 0; // denominator 0: decimal prices
+    };
+    virtual ~DdeDataCentre() = default;
+    virtual int64_t RegSymbol(uint16_t exch, uint16_t sExch, std::u16string_view code) = 0;
+    virtual void CloseSymbol(int64_t registration) = 0;
+    // The symbol record of a code; 0 when the data centre knows none.
+    virtual int64_t FindSymbol(std::u16string_view code) = 0;
+    virtual Symbol Describe(int64_t hInfo) = 0;
+    // Points the quote reader at a registration; the reads below are of it.
+    virtual void SetQuote(int64_t registration) = 0;
+    virtual double GetData(int32_t field) = 0;
+    virtual std::u16string GetDataString(int32_t field) = 0;
+    virtual int64_t HandleInfo() = 0;
+    virtual uint16_t Exch() = 0;
+};
+
+// The quote list panel's current page as the link copies it: the rows shown, the columns and
+// the cells of each side (side B and the centre only in the T layout).
+struct PanelPage {
+    bool tLayout = false;
+    std::vector<_SYMLISTA> symbolsA, symbolsB;
+    std::vector<_FIELDN> columnsA, columnsB;
+    _FIELDN centreColumn{};
+    std::vector<std::vector<_QUOTEDATAN_S>> cellsA, cellsB;
+    std::vector<_QUOTEDATAN_S> centreCells;
+};
+
+// An order row read back: what OnDDETrading carries.
+struct SheetOrder {
+    int64_t hInfo = 0;
+    uint16_t exch = 0;
+    std::u16string side, type, price;
+    int32_t size = 0;
+};
+
+class DdeLink {
+public:
+    using OrderSink = std::function<void(const SheetOrder&)>;
+    // The order columns of a block: S/B, ORDER VOL., ORDER PRC, ORDER TYPE; -1 where missing.
+    using OrderColumns = std::array<int32_t, 4>;
+
+    DdeLink(DdeDataCentre& data, OrderSink onOrder);
+    ~DdeLink();
+
+    // Opens the workbook and lays its first sheet out from the page; false when the
+    // spreadsheet program cannot be reached.
+    bool Open(const std::u16string& file, const PanelPage& page);
+    // Opens the user's workbook and adopts the layout of its first sheet.
+    bool LoadFile(const std::u16string& file);
+    void ItemChange(int64_t registration);
+    // Gives every registration back and empties the layout; the sheet keeps what was written.
+    void CloseSym();
+
+    // What tests and the control read.
+    size_t BlockCount() const { return blocks_.size(); }
+    const std::vector<_FIELDN>& Columns(size_t block) const { return blocks_[block].columns; }
+    const std::vector<_SYMLISTA>& Rows(size_t block) const { return blocks_[block].rows; }
+    const OrderColumns& OrderColumnsOf(size_t block) const { return blocks_[block].order; }
+    bool HasConversation() const { return conversation_ != nullptr; }
+
+private:
+    // The longest answer read from a caption cell and from a data cell, with a terminating zero.
+    static constexpr size_t kCaptionBytes = 256, kDataBytes = 30;
+    // Palette indexes: red marks what the link cannot use, blue the strikes.
+    static constexpr int kRed = 3, kBlue = 5;
+
+    struct IndexEntry {
+        int32_t row;
+        int64_t registration;
+    };
+    struct Block {
+        std::vector<_SYMLISTA> rows;
+        std::vector<_FIELDN> columns;
+        std::vector<std::vector<_QUOTEDATAN_S>> cells;
+        std::vector<IndexEntry> index;
+        OrderColumns order{-1, -1, -1, -1};
+        int offset = 0; // columns of the blocks before it
+    };
+
+    bool begin(const std::u16string& file);
+    void endConversation();
+    // Layout from the panel (dde_open.cpp) and from the sheet (dde_loadfile.cpp).
+    void layoutFromPage(const PanelPage& page);
+    void mapCaption(_FIELDN& column);
+    void insertCodeColumn(Block& block);
+    void readCaptions();
+    void readRows(Block& block, int offset);
+    // The row of a code typed into the sheet: its symbol as the data centre describes it, or
+    // nothing (the row keeps the text as its code).
+    std::optional<DdeDataCentre::Symbol> findRow(_SYMLISTA& row, const std::u16string& code);
+    void registerRows();
+    void writeCaptions();
+    void writeAll();
+    // Writes the row's values (all of them when forced) and examines its order row.
+    void writeRow(Block& block, size_t row, bool forced);
+    std::u16string cellUpdate(_QUOTEDATAN_S& cell, bool forced);
+    void checkOrderRow(Block& block, size_t row);
+    bool rowStillHolds(const Block& block, size_t row);
+
+    // The conversation, each failing quietly: a spreadsheet that went away loses nothing here.
+    void poke(int row, int column, std::u16string_view text);
+    std::u16string request(int row, int column, size_t maxBytes);
+    void execute(std::u16string_view macro);
+    void bold(int column);
+    void colour(int row, int column, int index);
+
+    DdeDataCentre& data_;
+    OrderSink onOrder_;
+    FieldTable fields_;
+    OrderWords words_;
+    std::vector<Block> blocks_;
+    std::unique_ptr<platform::dde::Conversation> conversation_;
+};
+
+} // namespace plotrix::dde

@@ -1,0 +1,180 @@
+#include "plotrix/ddeaux/dde_texts.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace plotrix::dde {
+
+namespace {
+
+std::u16string ascii(const char* s)
+{
+    std::u16string out;
+    while (*s)
+        out += char16_t(*s++);
+    return out;
+}
+
+// Inserts "," every three digits left of the point (or the end) of a printed number.
+std::u16string groupPrinted(const char* printed)
+{
+    std::u16string s = ascii(printed);
+    const std::size_t start = !s.empty() && s[0] == u'-' ? 1 : 0;
+    std::size_t point = s.find(u'.');
+    if (point == std::u16string::npos)
+        point = s.size();
+    for (std::ptrdiff_t at = std::ptrdiff_t(point) - 3; at > std::ptrdiff_t(start); at -= 3)
+        s.insert(std::size_t(at), 1, u',');
+    return s;
+}
+
+bool isDigit(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+std::u16string fractionText(double v, uint8_t p, uint8_t f, uint8_t d)
+{
+    int64_t i = int64_t(std::trunc(v));
+    const int64_t n = std::llround(std::pow(10.0, p) * (v - double(i)));
+    const int64_t m = int64_t(std::pow(10.0, f) * d);
+    if (m <= 0)
+        return u"--";
+    int64_t r = std::llabs(n);
+    if (std::llabs(n) > m) {
+        i += n / m;
+        r = std::llabs(n) % m;
+    }
+    // A whole unit of fraction rounds away from zero: -0.32 in 32nds is -1, not 1.
+    if (r == m)
+        return Grouped(v < 0 ? i - 1 : i + 1);
+    if (r == 0)
+        return Grouped(i);
+    char q[64];
+    if (f == 0)
+        std::snprintf(q, sizeof q, "%lld/%d", static_cast<long long>(r), int(d));
+    else
+        std::snprintf(q, sizeof q, "%.*f/%d", int(f), double(r) / std::pow(10.0, f), int(d));
+    if (v < 0 && i == 0)
+        return u"- " + ascii(q);
+    if (i != 0)
+        return Grouped(i) + u" " + ascii(q);
+    return ascii(q);
+}
+
+} // namespace
+
+std::u16string Grouped(int64_t n)
+{
+    return groupPrinted(std::to_string(n).c_str());
+}
+
+bool IsFractionPriceField(int32_t c)
+{
+    if ((c >= 1 && c <= 7) || (c >= 16 && c <= 18) || c == 27 || (c >= 33 && c <= 36) || (c >= 43 && c <= 47) ||
+        c == 53 || c == 54)
+        return true;
+    // The book's price levels: five runs of five fields.
+    for (int first : {256, 266, 277, 287, 297, 307})
+        if (c >= first && c <= first + 4)
+            return true;
+    return false;
+}
+
+std::u16string PriceText(double v, int32_t fieldCode, uint8_t decimals, uint8_t fracDigits, uint8_t fracDenominator)
+{
+    if (!std::isfinite(v))
+        return u"--";
+    if (fracDenominator != 0 && IsFractionPriceField(fieldCode))
+        return fractionText(v, decimals, fracDigits, fracDenominator);
+    const int places = fieldCode == 19 ? 2 : decimals;
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.*f", places, v);
+    return groupPrinted(printed);
+}
+
+std::u16string IntegerText(double v)
+{
+    if (std::isnan(v) || v == 0)
+        return u"--";
+    return Grouped(int64_t(v));
+}
+
+std::u16string TimeText(double v)
+{
+    if (std::isnan(v) || v == 0)
+        return u"--";
+    const int64_t n = int64_t(v);
+    char s[64];
+    std::snprintf(s, sizeof s, n > 235959 ? "%04lld-%02lld-%02lld" : "%02lld:%02lld:%02lld",
+                  static_cast<long long>(n / 10000), static_cast<long long>(n / 100 % 100),
+                  static_cast<long long>(n % 100));
+    return ascii(s);
+}
+
+std::u16string_view CutCellText(std::u16string_view text)
+{
+    return text.substr(0, text.find_first_of(u"\r'"));
+}
+
+std::u16string UpperLatin(std::u16string_view text)
+{
+    std::u16string out(text);
+    for (char16_t& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - u'a' + u'A');
+    return out;
+}
+
+bool CheckOrderNumber(std::u16string& text, bool allowPoint)
+{
+    if (text.empty() || text[0] == u',')
+        return false;
+    std::size_t anchor = text.size();
+    bool comma = false;
+    for (std::size_t k = text.size(); k-- > 0;) {
+        if (text[k] == u'.') {
+            if (comma)
+                return false;
+            anchor = k;
+        } else if (text[k] == u',') {
+            if (anchor - k != 4)
+                return false;
+            anchor = k;
+            comma = true;
+        }
+    }
+    std::u16string plain;
+    int points = 0, digits = 0;
+    for (char16_t c : text) {
+        if (c == u',')
+            continue;
+        if (c == u'.')
+            ++points;
+        else if (isDigit(c))
+            ++digits;
+        else
+            return false;
+        plain += c;
+    }
+    if (digits == 0 || points > (allowPoint ? 1 : 0))
+        return false;
+    text = plain;
+    return true;
+}
+
+int32_t LeadingInteger(std::u16string_view text)
+{
+    int64_t n = 0;
+    for (char16_t c : text) {
+        if (!isDigit(c))
+            break;
+        n = n * 10 + (c - u'0');
+        if (n > std::numeric_limits<int32_t>::max())
+            return std::numeric_limits<int32_t>::max();
+    }
+    return int32_t(n);
+}
+
+} // namespace plotrix::dde

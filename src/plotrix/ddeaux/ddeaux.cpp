@@ -1,0 +1,215 @@
+#include "plotrix/ddeaux/ddeaux.h"
+
+#include "plotrix/common/datacentre.h"
+#include "plotrix/control/plotrixctrl.h"
+
+#include <algorithm>
+
+namespace plotrix {
+
+using platform::Variant;
+
+namespace {
+
+constexpr int32_t kTrue = -1, kFalse = 0;
+// The data centre's registration kind of the link: the main quote fields.
+constexpr uint16_t kMainKind = datacentre::kMainKind;
+
+// Marks the link busy for one call.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : busy_(busy) { busy_ = true; }
+    ~BusyScope() { busy_ = false; }
+
+private:
+    bool& busy_;
+};
+
+template <class T>
+std::vector<T> slice(const std::vector<T>& all, int first, int count)
+{
+    const size_t from = std::min(all.size(), size_t(std::max(first, 0)));
+    const size_t to = std::min(all.size(), from + size_t(std::max(count, 0)));
+    return std::vector<T>(all.begin() + std::ptrdiff_t(from), all.begin() + std::ptrdiff_t(to));
+}
+
+} // namespace
+
+CDDEAux::CDDEAux()
+    : PanelAux(kQuoteAndSymbolAux), link_(*this, [this](const dde::SheetOrder& order) { fireOrder(order); })
+{
+    addProperty(ddeaux::kOcxHandle, [this] { return Variant(GetOcxHandle()); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t address = v.toInt64(&ok);
+        if (ok)
+            PutOcxHandle(address);
+        return ok;
+    });
+    bindMethod(ddeaux::kOpen, &CDDEAux::Open);
+    bindMethod(ddeaux::kItemChange, &CDDEAux::ItemChange);
+    bindMethod(ddeaux::kCloseSym, &CDDEAux::CloseSym);
+    addProperty(ddeaux::kOcxQuoteHandle, [this] { return Variant(GetOcxQuoteHandle()); }, [this](const Variant& v) {
+        bool ok = false;
+        const int64_t address = v.toInt64(&ok);
+        if (ok)
+            PutOcxQuoteHandle(address);
+        return ok;
+    });
+    bindMethod(ddeaux::kLoadFile, &CDDEAux::LoadFile);
+}
+
+CDDEAux::~CDDEAux() = default;
+
+void CDDEAux::PutOcxHandle(int64_t control)
+{
+    PanelAux::PutOcxHandle(control);
+    if (control == 0)
+        ctrl_ = nullptr;
+    control_ = ctrl_;
+    dataCentre_ = ctrl_ != nullptr ? ctrl_->dataCentre() : nullptr;
+}
+
+int64_t CDDEAux::GetOcxQuoteHandle() const
+{
+    return addressOf(dataCentre_);
+}
+
+void CDDEAux::PutOcxQuoteHandle(int64_t dataCentre)
+{
+    dataCentre_ = fromAddress<platform::Dispatch>(dataCentre);
+    if (dataCentre_ != nullptr && quoteAux_)
+        quoteAux_->put(quonda::quoteaux::kOcxHandle, Variant(dataCentre_->call(quonda::quondactrl::kGetHandle).toInt64()));
+}
+
+QuoteListEngine* CDDEAux::panel() const
+{
+    return control_ ? control_->quoteList() : nullptr;
+}
+
+dde::PanelPage CDDEAux::page() const
+{
+    const QuoteListEngine& e = *panel();
+    const int first = e.firstRow(), count = e.rowsPerPage();
+    dde::PanelPage p;
+    p.tLayout = e.sw.tLayout;
+    p.symbolsA = slice(e.symbols(1), first, count);
+    p.columnsA = e.columns(1);
+    p.cellsA = slice(e.cellRows(1), first, count);
+    if (p.tLayout) {
+        p.symbolsB = slice(e.symbols(0), first, count);
+        p.columnsB = e.columns(0);
+        p.cellsB = slice(e.cellRows(0), first, count);
+        p.centreColumn = e.centreColumn();
+        p.centreCells = slice(e.centreCells(), first, count);
+    }
+    return p;
+}
+
+void CDDEAux::Open(const platform::Bstr& file, int32_t* ok)
+{
+    const BusyScope busy(busy_);
+    const bool opened = panel() != nullptr && link_.Open(file, page());
+    if (ok != nullptr)
+        *ok = opened ? kTrue : kFalse;
+}
+
+void CDDEAux::LoadFile(const platform::Bstr& file, int32_t* ok)
+{
+    const BusyScope busy(busy_);
+    const bool opened = panel() != nullptr && link_.LoadFile(file);
+    if (ok != nullptr)
+        *ok = opened ? kTrue : kFalse;
+}
+
+void CDDEAux::ItemChange(int64_t registration)
+{
+    if (busy_ || panel() == nullptr)
+        return;
+    const BusyScope busy(busy_);
+    link_.ItemChange(registration);
+}
+
+void CDDEAux::CloseSym()
+{
+    if (busy_ || panel() == nullptr)
+        return;
+    link_.CloseSym();
+}
+
+void CDDEAux::fireOrder(const dde::SheetOrder& order)
+{
+    if (control_)
+        control_->FireDDETrading(uint64_t(order.hInfo), order.exch, order.side, order.type, order.price, order.size);
+}
+
+int64_t CDDEAux::RegSymbol(uint16_t exch, uint16_t sExch, std::u16string_view code)
+{
+    if (dataCentre_ == nullptr)
+        return 0;
+    return dataCentre_->call(quonda::quondactrl::kRegSymbol, {Variant(exch), Variant(sExch), Variant(code), Variant(kMainKind)})
+        .toInt64();
+}
+
+void CDDEAux::CloseSymbol(int64_t registration)
+{
+    datacentre::CloseSymbol(dataCentre_, registration, kMainKind);
+}
+
+int64_t CDDEAux::FindSymbol(std::u16string_view code)
+{
+    if (dataCentre_ == nullptr || code.empty())
+        return 0;
+    int64_t found = 0;
+    const int64_t count =
+        dataCentre_->call(quonda::quondactrl::kFindCommoditySym, {Variant(code), Variant(int32_t(1)), Variant(addressOf(&found))})
+            .toInt64();
+    // The answer is the address of the data centre's array of matching symbol records.
+    return count > 0 && found != 0 ? *fromAddress<int64_t>(found) : 0;
+}
+
+dde::DdeDataCentre::Symbol CDDEAux::Describe(int64_t hInfo)
+{
+    Symbol s;
+    if (!symbolAux_)
+        return s;
+    platform::Dispatch& aux = *symbolAux_;
+    aux.put(quonda::symbolaux::kHandle, Variant(hInfo));
+    s.code = aux.get(quonda::symbolaux::kSymbol).toBstr();
+    s.name = aux.get(quonda::symbolaux::kName).toBstr();
+    s.exch = uint16_t(aux.get(quonda::symbolaux::kExch).toInt64());
+    s.sExch = uint16_t(aux.get(quonda::symbolaux::kSExch).toInt64());
+    const KtFormatValue format = datacentre::ReadPriceFormat(aux);
+    s.decimals = format.decimals;
+    s.fracDenominator = format.fractionDenominator;
+    s.fracDigits = format.fractionDigits;
+    return s;
+}
+
+void CDDEAux::SetQuote(int64_t registration)
+{
+    if (quoteAux_)
+        quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
+}
+
+double CDDEAux::GetData(int32_t field)
+{
+    return quoteAux_ ? datacentre::GetData(*quoteAux_, int16_t(field)) : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::u16string CDDEAux::GetDataString(int32_t field)
+{
+    return quoteAux_ ? quoteAux_->call(quonda::quoteaux::kGetDataString, {Variant(int16_t(field))}).toBstr()
+                     : std::u16string();
+}
+
+int64_t CDDEAux::HandleInfo()
+{
+    return quoteAux_ ? quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64() : 0;
+}
+
+uint16_t CDDEAux::Exch()
+{
+    return quoteAux_ ? uint16_t(quoteAux_->get(quonda::quoteaux::kExch).toInt64()) : 0;
+}
+
+} // namespace plotrix

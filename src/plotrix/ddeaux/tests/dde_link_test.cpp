@@ -1,0 +1,310 @@
+// The spreadsheet link against the recording sheet: layouts from the quote list's page and from
+// a user's sheet, quote updates, and order rows read back.
+#include "plotrix/ddeaux/tests/dde_fixture.h"
+
+namespace {
+
+using namespace plotrix;
+using namespace plotrix::dde;
+using namespace plotrix::dde::testing;
+
+// A list page: CODE-less columns (price, volume, time, name) of two stocks.
+PanelPage listPage(bool codeFirst)
+{
+    PanelPage page;
+    if (codeFirst)
+        page.columnsA.push_back(column(u"代碼", kCodeField, kTextCell));
+    page.columnsA.push_back(column(u"PRICE", 4, kPriceCell));
+    page.columnsA.push_back(column(u"Vol", 8, kIntegerCell));
+    page.columnsA.push_back(column(u"時間", 15, kTimeCell));
+    page.columnsA.push_back(column(u"NAME", kNameField, kTextCell));
+    for (std::u16string_view code : {u"2330", u"2317"}) {
+        page.symbolsA.push_back(symbolRow(code));
+        page.cellsA.push_back(cellsFor(page.columnsA));
+        // The panel's reference cells after the columns are not the sheet's.
+        page.cellsA.back().push_back(_QUOTEDATAN_S{});
+    }
+    return page;
+}
+
+class DdeOpen : public DdeLinkTest {
+protected:
+    void SetUp() override
+    {
+        FakeDataCentre::Entry& a = data.add(1, u"2330");
+        a.values = {{4, 612.5}, {8, 12345}, {15, 93005}};
+        FakeDataCentre::Entry& b = data.add(2, u"2317");
+        b.values = {{4, 101.0}, {8, 0}, {15, 0}};
+    }
+};
+
+TEST_F(DdeOpen, LaysTheListOutWithACodeColumnInFrontAndWritesEveryCell)
+{
+    ASSERT_TRUE(link->Open(u"/data/DDeFile.xls", listPage(false)));
+    EXPECT_EQ(sheet->opened, u"/data/DDeFile.xls");
+    EXPECT_EQ(sheet->activeSheet, u"Sheet1");
+    // Captions: a known caption in any form becomes the current language's; others stay.
+    const std::u16string captions[] = {u"CODE[101]", u"PRICE[103]", u"Vol", u"TIME[113]", u"NAME[102]"};
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(cell(1, c), captions[c - 1]);
+        EXPECT_TRUE(sheet->bold.contains({1, c})) << c;
+    }
+    const std::u16string row2[] = {u"2330'", u"612.50", u"12,345", u"09:30:05", u"Name 2330'"};
+    const std::u16string row3[] = {u"2317'", u"101.00", u"--", u"--", u"Name 2317'"};
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_EQ(cell(2, c), row2[c - 1]) << c;
+        EXPECT_EQ(cell(3, c), row3[c - 1]) << c;
+    }
+    EXPECT_EQ(cell(2, 6), u"");
+    EXPECT_EQ(sheet->log.back(), u"execute [SELECT(\"R1C1\")]");
+    EXPECT_EQ(data.registered, (std::vector<int64_t>{1001, 1002}));
+    // A sheet laid out by Open takes no orders: it never reads a cell.
+    EXPECT_EQ(sheet->count(u"request"), 0);
+}
+
+TEST_F(DdeOpen, AListWhoseFirstColumnIsCodeGetsNoSecondOne)
+{
+    ASSERT_TRUE(link->Open(u"f.xls", listPage(true)));
+    EXPECT_EQ(link->Columns(0).size(), 5u);
+    EXPECT_EQ(cell(1, 1), u"CODE[101]");
+    EXPECT_EQ(cell(1, 2), u"PRICE[103]");
+}
+
+TEST_F(DdeOpen, AnUpdateWritesOnlyTheChangedCellsOfItsRow)
+{
+    ASSERT_TRUE(link->Open(u"f.xls", listPage(false)));
+    sheet->log.clear();
+    data.byCode[u"2330"].values[4] = 613.0;
+    link->ItemChange(1001);
+    EXPECT_EQ(sheet->log, (std::vector<std::u16string>{u"poke R2C2 613.00"}));
+    sheet->log.clear();
+    link->ItemChange(1001); // nothing changed
+    link->ItemChange(4242); // a registration the sheet does not hold
+    EXPECT_TRUE(sheet->log.empty());
+    // A price without a value shows "--" at every update.
+    data.byCode[u"2317"].values.erase(4);
+    link->ItemChange(1002);
+    link->ItemChange(1002);
+    EXPECT_EQ(sheet->count(u"poke R3C2 --"), 2);
+}
+
+TEST_F(DdeOpen, ASymbolListedTwiceIsWrittenInOneRow)
+{
+    PanelPage page = listPage(false);
+    page.symbolsA[1] = symbolRow(u"2330");
+    ASSERT_TRUE(link->Open(u"f.xls", page));
+    sheet->log.clear();
+    data.byCode[u"2330"].values[4] = 600.0;
+    link->ItemChange(1001);
+    EXPECT_EQ(sheet->count(u"poke"), 1);
+}
+
+TEST_F(DdeOpen, TheTLayoutPutsCallsStrikeAndMirroredPutsSideBySide)
+{
+    data.add(3, u"C17500").values = {{4, 120.0}, {kStrikeField, 17500}};
+    data.add(4, u"P17500").values = {{4, 85.0}, {8, 12}, {kStrikeField, 17500}};
+    PanelPage page;
+    page.tLayout = true;
+    page.columnsA = {column(u"PRICE", 4, kPriceCell)};
+    page.columnsB = {column(u"PRICE", 4, kPriceCell), column(u"VOL", 8, kIntegerCell)};
+    page.centreColumn = column(u"履約價", kStrikeField, kIntegerCell);
+    page.symbolsA = {symbolRow(u"C17500", 2)};
+    page.symbolsB = {symbolRow(u"P17500", 2)};
+    page.cellsA = {cellsFor(page.columnsA)};
+    page.cellsB = {cellsFor(page.columnsB)};
+    _QUOTEDATAN_S centre;
+    centre.kind = kIntegerCell;
+    page.centreCells = {centre};
+    ASSERT_TRUE(link->Open(u"f.xls", page));
+
+    ASSERT_EQ(link->BlockCount(), 2u);
+    const std::u16string captions[] = {u"CODE[101]", u"PRICE[103]", u"STRIKE[131]", u"CODE[101]", u"VOL[106]",
+                                       u"PRICE[103]"};
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(cell(1, c), captions[c - 1]) << c;
+    const std::u16string row2[] = {u"C17500'", u"120.00", u"17,500", u"P17500'", u"12", u"85.00"};
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(cell(2, c), row2[c - 1]) << c;
+    EXPECT_EQ(sheet->colours.at({2, 3}), 5); // strikes in blue
+    // The put side's update lands in its own block.
+    sheet->log.clear();
+    data.byCode[u"P17500"].values[4] = 86.0;
+    link->ItemChange(1004);
+    EXPECT_EQ(sheet->log, (std::vector<std::u16string>{u"poke R2C6 86.00"}));
+}
+
+TEST_F(DdeOpen, ClosingGivesEveryRegistrationBackOnceAndStopsTheUpdates)
+{
+    ASSERT_TRUE(link->Open(u"f.xls", listPage(false)));
+    link->CloseSym();
+    link->CloseSym();
+    EXPECT_EQ(data.closed, (std::vector<int64_t>{1001, 1002}));
+    sheet->log.clear();
+    data.byCode[u"2330"].values[4] = 1.0;
+    link->ItemChange(1001);
+    EXPECT_TRUE(sheet->log.empty());
+    // The sheet keeps what was written.
+    EXPECT_EQ(cell(2, 1), u"2330'");
+}
+
+TEST_F(DdeOpen, NoProgramFailsAndAProgramThatDoesNotAnswerWritesNothing)
+{
+    sheet->openError = platform::dde::Error::NoProgram;
+    EXPECT_FALSE(link->Open(u"f.xls", listPage(false)));
+    EXPECT_FALSE(link->HasConversation());
+
+    sheet->openError = platform::dde::Error::None;
+    sheet->answers = false;
+    EXPECT_TRUE(link->Open(u"f.xls", listPage(false)));
+    EXPECT_TRUE(sheet->cells.empty());
+    // Opening again once it answers starts a new conversation.
+    sheet->answers = true;
+    EXPECT_TRUE(link->Open(u"f.xls", listPage(false)));
+    EXPECT_EQ(cell(2, 1), u"2330'");
+}
+
+TEST(DdeOpenWithoutTransport, FailsWhenNoConversationCanBeMade)
+{
+    const platform::dde::Factory previous = platform::dde::setFactory([] { return nullptr; });
+    FakeDataCentre data;
+    DdeLink link(data, nullptr);
+    EXPECT_FALSE(link.Open(u"f.xls", PanelPage{}));
+    platform::dde::setFactory(previous);
+}
+
+// A user's sheet: captions in several forms, an unknown caption, a second block, order columns.
+class DdeLoadFile : public DdeLinkTest {
+protected:
+    void SetUp() override
+    {
+        data.add(1, u"2330").values = {{4, 612.5}, {8, 100}};
+        data.add(2, u"TXFA4", 2, 0).values = {{4, 17500}};
+        data.byCode[u"TXFA4"].symbol.sExch = 3;
+        const std::u16string captions[] = {u"代碼", u"103", u"MY NOTE", u"S/B", u"ORDER VOL.",
+                                           u"ORDER PRC",  u"ORDER TYPE", u"CODE[101]", u"成交量"};
+        for (int c = 1; c <= 9; ++c)
+            sheet->cells[{1, c}] = captions[c - 1];
+        sheet->cells[{2, 1}] = u"2330";
+        sheet->cells[{3, 1}] = u"9999'"; // a code the data centre does not know
+        sheet->cells[{2, 8}] = u"TXFA4\r\n";
+    }
+    // Types an order into row 2's order columns.
+    void typeOrder(std::u16string side, std::u16string volume, std::u16string price, std::u16string type)
+    {
+        sheet->cells[{2, 4}] = side;
+        sheet->cells[{2, 5}] = volume;
+        sheet->cells[{2, 6}] = price;
+        sheet->cells[{2, 7}] = type;
+    }
+};
+
+TEST_F(DdeLoadFile, AdoptsTheSheetsCaptionsBlocksAndCodes)
+{
+    ASSERT_TRUE(link->LoadFile(u"/home/u/mine.xls"));
+    ASSERT_EQ(link->BlockCount(), 2u);
+    EXPECT_EQ(link->Columns(0).size(), 7u);
+    EXPECT_EQ(link->Columns(1).size(), 2u);
+    EXPECT_EQ(link->OrderColumnsOf(0), (DdeLink::OrderColumns{3, 4, 5, 6}));
+    EXPECT_EQ(link->OrderColumnsOf(1), (DdeLink::OrderColumns{-1, -1, -1, -1}));
+    // Known captions are rewritten in the interface language and made bold; the unknown one
+    // turns red and its column is never written.
+    EXPECT_EQ(cell(1, 1), u"CODE[101]");
+    EXPECT_EQ(cell(1, 2), u"PRICE[103]");
+    EXPECT_EQ(cell(1, 3), u"MY NOTE");
+    EXPECT_EQ(sheet->colours.at({1, 3}), 3);
+    EXPECT_TRUE(sheet->bold.contains({1, 9}));
+    EXPECT_EQ(cell(2, 2), u"612.50");
+    EXPECT_EQ(cell(2, 3), u"");
+    EXPECT_EQ(cell(2, 9), u"--");
+    EXPECT_EQ(cell(2, 1), u"2330'");
+    // The unknown code turns red and its row stays as typed.
+    EXPECT_EQ(sheet->colours.at({3, 1}), 3);
+    EXPECT_EQ(cell(3, 2), u"");
+    EXPECT_EQ(link->Rows(0).size(), 2u);
+    EXPECT_EQ(link->Rows(1).size(), 1u);
+}
+
+TEST_F(DdeLoadFile, ASheetWithoutCodeFirstHasABlockThatIsNeverWritten)
+{
+    sheet->cells.clear();
+    sheet->cells[{1, 1}] = u"PRICE";
+    sheet->cells[{1, 2}] = u"CODE";
+    sheet->cells[{1, 3}] = u"PRICE";
+    sheet->cells[{2, 1}] = u"x";
+    sheet->cells[{2, 2}] = u"2330";
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    ASSERT_EQ(link->BlockCount(), 2u);
+    EXPECT_EQ(cell(2, 1), u"x");
+    EXPECT_EQ(cell(2, 3), u"612.50");
+}
+
+TEST_F(DdeLoadFile, OrderRowsInAnyOfTheWordsFireOnceAndConsumeTheSide)
+{
+    for (std::u16string side : {u"b", u"BUY", u"買入", u"501"}) {
+        orders.clear();
+        sheet->cells.erase({2, 4});
+        ASSERT_TRUE(link->LoadFile(u"f.xls"));
+        typeOrder(side, u"1,000", u"123.5", u"rod");
+        link->ItemChange(1001);
+        ASSERT_EQ(orders.size(), 1u) << std::string(side.begin(), side.end());
+        EXPECT_EQ(orders[0].hInfo, 1);
+        EXPECT_EQ(orders[0].exch, 1);
+        EXPECT_EQ(orders[0].side, u"B");
+        EXPECT_EQ(orders[0].type, u"ROD");
+        EXPECT_EQ(orders[0].price, u"123.5");
+        EXPECT_EQ(orders[0].size, 1000);
+        EXPECT_EQ(cell(2, 4), u"");
+        link->ItemChange(1001);
+        EXPECT_EQ(orders.size(), 1u);
+    }
+}
+
+TEST_F(DdeLoadFile, OrderRowsThatFailTheChecksNeverFire)
+{
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    const struct {
+        std::u16string side, volume, price, type;
+        bool sideCleared;
+        bool typeRed;
+    } cases[] = {
+        {u"B", u"1,00", u"123.5", u"ROD", true, false},  // a volume that fails the number check
+        {u"B", u"10", u"abc", u"ROD", true, false},      // a word typed as the price
+        {u"S", u"1.5", u"10", u"I", true, false},        // a volume with a point
+        {u"B", u"10", u"10", u"SELL", true, false},      // a side word as the type
+        {u"B", u"10", u"", u"ROD", false, false},        // not complete: waits
+        {u"B", u"10", u"10", u"LIMIT", false, true},     // a type the words lack
+        {u"HOLD", u"10", u"10", u"ROD", false, false},   // no side
+        {u"ROD", u"10", u"10", u"ROD", false, false},    // a type word as the side
+    };
+    for (const auto& c : cases) {
+        sheet->colours.clear();
+        typeOrder(c.side, c.volume, c.price, c.type);
+        link->ItemChange(1001);
+        EXPECT_TRUE(orders.empty()) << std::string(c.price.begin(), c.price.end());
+        EXPECT_EQ(cell(2, 4).empty(), c.sideCleared) << std::string(c.price.begin(), c.price.end());
+        EXPECT_EQ(sheet->colours.contains({2, 7}), c.typeRed);
+    }
+}
+
+TEST_F(DdeLoadFile, ARowTheUserMovedOrACaptionTheUserChangedSendsNoOrder)
+{
+    ASSERT_TRUE(link->LoadFile(u"f.xls"));
+    // The user deleted row 2: the next commodity's row moved up under 2330's registration.
+    typeOrder(u"B", u"10", u"50", u"ROD");
+    sheet->cells[{2, 1}] = u"9999'";
+    link->ItemChange(1001);
+    EXPECT_TRUE(orders.empty());
+    EXPECT_EQ(cell(2, 4), u"B");
+    // The code is back, but the volume and price captions were swapped.
+    sheet->cells[{2, 1}] = u"2330'";
+    sheet->cells[{1, 5}] = u"ORDER PRC";
+    sheet->cells[{1, 6}] = u"ORDER VOL.";
+    link->ItemChange(1001);
+    EXPECT_TRUE(orders.empty());
+    sheet->cells[{1, 5}] = u"下單量[202]";
+    sheet->cells[{1, 6}] = u"203";
+    link->ItemChange(1001);
+    EXPECT_EQ(orders.size(), 1u);
+}
+
+} // namespace
