@@ -7,7 +7,7 @@
 #include "plotrix/ddeaux/dde_link.h"
 #include "plotrix/ddeaux/dde_texts.h"
 
-#include "gui_bench_main.h"
+#include "../gui_bench_main.h"
 #include "platform/calc_conversation.h"
 #include "platform/xls_writer.h"
 

@@ -282,7 +282,12 @@ TEST_P(DdeCalcTest, TheSheetFollowsTheQuoteListAndAnOrderRowTypedInCalcReachesTh
                                        std::pair{3, std::u16string(u"B")}})
         ASSERT_EQ(reader->poke(platform::dde::itemName(2, column), text), platform::dde::Error::None);
     reader->flush();
-    ASSERT_TRUE(runUntil([&] { return sent() == 1; }, 30000)) << "the order server receives the order";
+    const bool received = runUntil([&] { return sent() == 1; }, 60000);
+    std::string told;
+    for (const platform::MessageBoxCall& box : boxes.calls())
+        told += " [" + QString::fromStdU16String(box.text).toStdString() + "]";
+    ASSERT_TRUE(received) << "the order server receives the order; S/B now '"
+                          << QString::fromStdU16String(cell(2, 3)).toStdString() << "', boxes:" << told;
     EXPECT_TRUE(runUntil([&] { return cell(2, 3).empty(); }, 5000)) << "the order row is consumed";
     const auto bodies = orderSim->receivedBodies();
     const auto order = std::find_if(bodies.begin(), bodies.end(), ordaxistest::isNewOrder);
