@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QThread>
 
@@ -106,9 +107,14 @@ void BM_SheetFollows100x12AtTheDemoRate(benchmark::State& state)
     DdeLink link(data, nullptr);
     platform::dde::CalcConversation reader;
     std::u16string text;
-    if (!link.Open(file.toStdU16String(), page()) || reader.open(file.toStdU16String()) != platform::dde::Error::None ||
+    // The reader talks to the workbook once Calc has it open (its lock file is there): the two
+    // would otherwise race to open it.
+    const QString lock = QString::fromStdString((root / ".~lock.DDeFile.xls#").string());
+    if (!link.Open(file.toStdU16String(), page()) || !benchsupport::waitFor([&] { return QFile::exists(lock); }, 60000) ||
+        reader.open(file.toStdU16String()) != platform::dde::Error::None ||
         reader.connect(u"EXCEL", u"Sheet1") != platform::dde::Error::None ||
-        reader.request(u"R101C12", text) != platform::dde::Error::None || text.empty()) {
+        !benchsupport::waitFor([&] { return reader.request(u"R101C12", text) == platform::dde::Error::None && !text.empty(); },
+                               60000)) {
         state.SkipWithError("no Calc: install libreoffice-calc-nogui and python3-uno");
         return;
     }
@@ -130,8 +136,14 @@ void BM_SheetFollows100x12AtTheDemoRate(benchmark::State& state)
             linkCpu += threadCpuMs() - cpu;
             data.SetQuote(kRows);
             const std::u16string expected = PriceText(data.GetData(kFields[kColumns - 2]), kFields[kColumns - 2], 2, 0, 0);
-            while (reader.request(lastCell, text) == platform::dde::Error::None && text != expected && round.elapsed() < 5000)
+            // The window thread's event loop goes on turning meanwhile, as in the program: the
+            // link's queued writes go out in one of these turns.
+            while (reader.request(lastCell, text) == platform::dde::Error::None && text != expected && round.elapsed() < 5000) {
+                const double turn = threadCpuMs();
+                QCoreApplication::processEvents();
+                linkCpu += threadCpuMs() - turn;
                 QThread::msleep(2);
+            }
             worst = std::max(worst, double(round.elapsed()));
             total += double(round.elapsed());
             const qint64 next = qint64(1000 / kRate) - round.elapsed();
