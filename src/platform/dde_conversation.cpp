@@ -91,8 +91,15 @@ std::optional<MacroStep> parseCall(std::u16string_view name, const std::vector<s
 
 std::u16string itemName(int row, int column)
 {
-    const std::string s = "R" + std::to_string(row) + "C" + std::to_string(column);
-    return std::u16string(s.begin(), s.end());
+    std::u16string item;
+    const auto add = [&item](char16_t letter, int n) {
+        const std::string digits = std::to_string(n);
+        item += letter;
+        item.append(digits.begin(), digits.end());
+    };
+    add(u'R', row);
+    add(u'C', column);
+    return item;
 }
 
 std::optional<Cell> parseItem(std::u16string_view item)

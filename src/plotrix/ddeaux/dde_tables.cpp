@@ -114,12 +114,18 @@ FieldTable::FieldTable()
 {
     registerKeys(texts_);
     for (const Field& f : kFields) {
-        const std::u16string n = u"[" + std::u16string(f.number);
-        texts_.AddText(1033, f.english + n + u"]");
-        texts_.AddText(2052, f.simplified + n + u"]");
-        texts_.AddText(1028, f.traditional + n + u"]");
+        const auto caption = [&f](const char16_t* name, bool closed) {
+            std::u16string c(name);
+            c.append(u"[").append(f.number);
+            if (closed)
+                c.append(u"]");
+            return c;
+        };
+        texts_.AddText(1033, caption(f.english, true));
+        texts_.AddText(2052, caption(f.simplified, true));
+        texts_.AddText(1028, caption(f.traditional, true));
         // The one caption written without its closing bracket.
-        texts_.AddText(3076, f.traditional + n + (f.code == 6 ? u"" : u"]"));
+        texts_.AddText(3076, caption(f.traditional, f.code != 6));
         texts_.AddText(0xFFFC, f.english);
         texts_.AddText(0xFFFD, f.simplified);
         texts_.AddText(0xFFFE, f.traditional);
