@@ -16,6 +16,7 @@
 #include "platform/classtable.h"
 #include "platform/dde_conversation.h"
 #include "platform/filedialog.h"
+#include "platform/tests/wait.h"
 #include "platform/xls_writer.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "tessel/child/child_frame.h"
@@ -35,7 +36,6 @@
 #include <QDockWidget>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -96,17 +96,12 @@ protected:
         ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
     }
 
-    // Runs the program's event loop for up to ms of real time, until cond() holds.
+    // Runs the program's event loop for up to ms of real time, until cond() holds. The window
+    // clock follows the wall clock meanwhile: one that ran ahead through a minute's wait would
+    // let the data centre's 10 s watchdog drop the quote link while the server was sending.
     bool runUntil(const std::function<bool()>& cond, int ms)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!cond()) {
-            if (t.elapsed() > ms)
-                return false;
-            advance(40);
-        }
-        return true;
+        return platform::testing::pumpUntil(cond, ms, [this](int step) { clock.advance(step); });
     }
 
     bool tradingLogin()
