@@ -78,6 +78,8 @@ ListQuote::ListQuote(QWidget* parent, const ViewContext& context) : ChartView(pa
         {u"None", u"无", u"無"},
         {u"Background", u"背景", u"背景"},
         {u"Underline", u"底线", u"底線"},
+        {u"Start the DDE", u"启动DDE", u"啟動DDE"},
+        {u"Load Excel-DDE File", u"载入Excel-DDE文件", u"載入Excel-DDE文件"},
     });
 }
 
@@ -294,8 +296,8 @@ QMenu* ListQuote::PrepareContextMenu()
             group->addAction(a);
         }
         menu->addSeparator();
-        item(menu, ID_LIST_DDE_START, u"Start the DDE");
-        item(menu, ID_LIST_DDE_LOAD, u"Load Excel-DDE File");
+        item(menu, ID_LIST_DDE_START, kMenuPrev + 14);
+        item(menu, ID_LIST_DDE_LOAD, kMenuPrev + 15);
     }
     // The watch-list items by the current watch-list group g: with none (-1) a commodity can be
     // added, from the positions group (the last) nothing, from any other it can be removed.
