@@ -6,6 +6,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
+#include "platform/bus_record.h"
 
 #include <QTreeWidget>
 
@@ -53,8 +54,10 @@ Dlg_DealInfo::Dlg_DealInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corner::
 
 void Dlg_DealInfo::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == BUS_ORD_DEALSPECIAL && record.Size == sizeof(tagORDERREPORT))
-        QueueDeal(*static_cast<const tagORDERREPORT*>(record.Data));
+    if (record.Type != BUS_ORD_DEALSPECIAL)
+        return;
+    if (const auto* deal = platform::busRecord<tagORDERREPORT>(record))
+        QueueDeal(*deal);
 }
 
 bool Dlg_DealInfo::showHead()

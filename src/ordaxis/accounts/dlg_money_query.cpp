@@ -28,6 +28,7 @@
 #include "basic/controls/explorer.h"
 #include "basic/controls/kt_headerctrl.h"
 
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 
@@ -585,26 +586,12 @@ void DlgMoneyQuery::OnMarketChange()
         break;
     default: break;
     }
-    switch (CurrentPage()) {
-    case IDC_PAGE_ACCOUNT:
+    const int page = CurrentPage();
+    if (page == IDC_PAGE_ACCOUNT)
         OnAccountPage();
-        reportList_->setEnabled(false);
-        browser_->setEnabled(true);
-        break;
-    case IDC_PAGE_ESTIMATE:
-        RefreshEstimatePage();
-        break;
-    case IDC_PAGE_REPORTS:
-        browser_->setEnabled(false);
-        reportList_->setEnabled(true);
+    ShowPageControls(page);
+    if (page == IDC_PAGE_REPORTS)
         ReloadReports();
-        break;
-    case IDC_PAGE_POSITIONS:
-        browser_->setEnabled(false);
-        OnPositionPage();
-        break;
-    default: break;
-    }
     platform::sendMessage(control_.handle(), WM_ORD_ACCQUERY, static_cast<platform::WPARAM>(marketCode_), 0);
     // A symbol of the other board leaves the stock bar.
     if (const _SYMINFO* symbol = stockSymbol()) {
@@ -733,7 +720,13 @@ void DlgMoneyQuery::moveEvent(QMoveEvent* event)
 void DlgMoneyQuery::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    switch (CurrentPage()) {
+    ShowPageControls(CurrentPage());
+}
+
+// Which of the page's list and browser take input, and the page's own refresh.
+void DlgMoneyQuery::ShowPageControls(int page)
+{
+    switch (page) {
     case IDC_PAGE_ACCOUNT:
         reportList_->setEnabled(false);
         browser_->setEnabled(true);
@@ -847,9 +840,10 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
 {
     switch (record.Type) {
     case BUS_ORD_CONNECT: {
-        if (!record.Data)
+        const auto* connectRecord = platform::busRecord<ConnectRecord>(record);
+        if (!connectRecord)
             return;
-        const auto& connect = *static_cast<const ConnectRecord*>(record.Data);
+        const auto& connect = *connectRecord;
         if (connect.code == -1) {
             COrdaxisApp::instance().loggedIn = false;
             accounts_->clear();
@@ -875,7 +869,7 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
         } else if (page == IDC_PAGE_REPORTS) {
             browser_->setEnabled(false);
             reportList_->setEnabled(true);
-            const auto* report = static_cast<const tagORDERREPORT*>(record.Data);
+            const auto* report = platform::busRecord<tagORDERREPORT>(record);
             if (report && report->lType != 'S') {
                 AddReportRow(*report);
                 fitColumn(columnOfType(reportcell::kSymbol));   // the commodity column follows its texts
@@ -905,8 +899,8 @@ void DlgMoneyQuery::OnBusEvent(const platform::BusEvent& record)
         OnPositionsRefreshed(record.Type);
         return;
     case BUS_ORD_ACTIVE:
-        if (record.Data && static_cast<const ActiveEventRecord*>(record.Data)->Type == 520)
-            OnUnitNotice(*static_cast<const ActiveEventRecord*>(record.Data));
+        if (const auto* active = platform::busRecord<ActiveEventRecord>(record); active && active->Type == 520)
+            OnUnitNotice(*active);
         return;
     case BUS_ORD_DLGCLOSED:
         if (CurrentPage() == IDC_PAGE_REPORTS)

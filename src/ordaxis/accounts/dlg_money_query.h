@@ -115,6 +115,8 @@ public:
     void OnEstimatePage();
     // The estimate page again (for the securities market; the report page for the others).
     void RefreshEstimatePage();
+    // The current page's list and browser enabled as the page needs, and its refresh.
+    void ShowPageControls(int page);
     // A click on a button cell of a position row (of this window's list or the order report
     // window's; a row points at its position record) loads its closing order into a bar.
     void StockPositionToOrder(basic::KtListCtrl& list, int column, int row);

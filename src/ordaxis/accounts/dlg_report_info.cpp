@@ -7,6 +7,7 @@
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/trading_bus.h"
 #include "ordaxis/drivers/market_rules.h"
+#include "platform/bus_record.h"
 
 #include <QTreeWidget>
 
@@ -63,8 +64,10 @@ Dlg_ReportInfo::Dlg_ReportInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corn
 
 void Dlg_ReportInfo::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == BUS_ORD_REPORTSPECIAL && record.Size == sizeof(tagORDERREPORT))
-        QueueReport(*static_cast<const tagORDERREPORT*>(record.Data));
+    if (record.Type != BUS_ORD_REPORTSPECIAL)
+        return;
+    if (const auto* report = platform::busRecord<tagORDERREPORT>(record))
+        QueueReport(*report);
 }
 
 bool Dlg_ReportInfo::showHead()

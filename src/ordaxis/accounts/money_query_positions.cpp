@@ -21,6 +21,7 @@
 #include "basic/ktregistry.h"
 #include "brokel/brokel.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -412,9 +413,10 @@ void DlgMoneyQuery::FuturesPositionToOrder(basic::KtListCtrl& list, int column, 
 // positions page is built again.
 void DlgMoneyQuery::OnQuoteNotice(const platform::BusEvent& record)
 {
-    if (!record.Data || record.Size < static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord)))
+    const auto* noticeRecord = platform::busRecord<platform::QuoteNoticeRecord>(record);
+    if (!noticeRecord)
         return;
-    const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    const auto& notice = *noticeRecord;
     if (notice.MainType != 9 || notice.SubType != 16)
         return;
     ListBase<tagSETOPENINTERESTEVENTOPTION>& futures = control_.kernel().FuturesPositions;

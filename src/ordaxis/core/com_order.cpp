@@ -355,39 +355,34 @@ void CCOMOrder::DlgStrategyOrder(std::int64_t* hWnd)
 // the control's window table.
 void CCOMOrder::DlgNOrder(std::int64_t parent, std::int64_t* rWnd)
 {
-    if (rWnd)
-        *rWnd = 0;
-    delete gridWindow_.data();   // the window made before goes first
-    if (!control_ || !control_->windowFactories().gridWindow)
-        return;
-    QWidget* owner = nullptr;
-    if (platform::Wnd* wnd = platform::Wnd::fromHandle(platform::intToHandle(parent)))
-        owner = qobject_cast<QWidget*>(wnd->parent());
-    gridWindow_ = control_->windowFactories().gridWindow(*control_, owner);
-    if (!gridWindow_)
-        return;
-    gridWindow_->show();
-    if (rWnd)
-        *rWnd = platform::handleToInt(platform::MessageWindowOf(gridWindow_.data()));
+    openHostChild(control_ ? control_->windowFactories().gridWindow : HostChildWindowFactory(), gridWindow_, parent, rWnd);
 }
 
 void CCOMOrder::DlgNReport(std::int64_t parent, std::int64_t* rWnd)
 {
+    openHostChild(control_ ? control_->windowFactories().reportWindow : HostChildWindowFactory(), reportWindow_, parent,
+                  rWnd);
+}
+
+// The parent names a window of the host: the widget it belongs to takes the new window. The
+// window made before goes first; rWnd gets the new one's message window (0 when none).
+void CCOMOrder::openHostChild(const HostChildWindowFactory& make, QPointer<QWidget>& window, std::int64_t parent,
+                              std::int64_t* rWnd)
+{
     if (rWnd)
         *rWnd = 0;
-    delete reportWindow_.data();   // the window made before goes first
-    if (!control_ || !control_->windowFactories().reportWindow)
+    delete window.data();
+    if (!control_ || !make)
         return;
-    // The parent names a window of the host: the widget it belongs to takes the report window.
     QWidget* owner = nullptr;
     if (platform::Wnd* wnd = platform::Wnd::fromHandle(platform::intToHandle(parent)))
         owner = qobject_cast<QWidget*>(wnd->parent());
-    reportWindow_ = control_->windowFactories().reportWindow(*control_, owner);
-    if (!reportWindow_)
+    window = make(*control_, owner);
+    if (!window)
         return;
-    reportWindow_->show();
+    window->show();
     if (rWnd)
-        *rWnd = platform::handleToInt(platform::MessageWindowOf(reportWindow_.data()));
+        *rWnd = platform::handleToInt(platform::MessageWindowOf(window.data()));
 }
 
 void CCOMOrder::DlgOrderSet(std::int64_t* hWnd)

@@ -84,6 +84,8 @@ public:
     void EnableWindows(bool enable);
 
 private:
+    void openHostChild(const HostChildWindowFactory& make, QPointer<QWidget>& window, std::int64_t parent,
+                       std::int64_t* rWnd);
     // Destroys the foreign ticket held and makes a new one by the order-panel switch.
     ForeignTicket* recreateForeignTicket();
     // The login refusal: false (and *handle 0) while nobody is logged in.

@@ -11,6 +11,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "quonda/drivers/symbolaux_ids.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 
 #include <json/json.h>
@@ -54,7 +55,7 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
         announcePositionSymbols();
         break;
     case BUS_ORD_ACTIVE:
-        if (const auto* active = static_cast<const ActiveEventRecord*>(record.Data)) {
+        if (const auto* active = platform::busRecord<ActiveEventRecord>(record)) {
             if (active->Type == 1)
                 NMMessageBox_Post(platform::toWide(active->Msg.view()).c_str(), &noticeBox_,
                                   module_.Text(COrdaxisApp::kNoticeCaption));
@@ -65,7 +66,7 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
         }
         break;
     case BUS_ORD_CONNECT:
-        if (const auto* connect = static_cast<const ConnectRecord*>(record.Data)) {
+        if (const auto* connect = platform::busRecord<ConnectRecord>(record)) {
             if (connect->code == 0) {
                 deleteOldDatedFiles();
                 repeatOrders_.RemoveAll(true);
@@ -78,7 +79,7 @@ void COrdaxisCtrl::onControlBus(const platform::BusEvent& record)
         reloginExtraAccounts();
         break;
     case BUS_ORD_EXCHINFO:
-        if (const auto* state = static_cast<const tagSETEXCHINFOEVENT*>(record.Data))
+        if (const auto* state = platform::busRecord<tagSETEXCHINFOEVENT>(record))
             onMarketState(*state);
         break;
     case BUS_ORD_CERTPATH:

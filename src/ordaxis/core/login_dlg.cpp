@@ -10,6 +10,7 @@
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/core/web_link.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
 #include "platform/message_bus.h"
@@ -449,10 +450,11 @@ platform::LRESULT DlgLogIn::onMessage(platform::UINT msg, platform::WPARAM wPara
 {
     if (msg == platform::WM_BUSEVENT) {
         const auto* record = reinterpret_cast<const platform::BusEvent*>(lParam);
-        if (record && record->Data && record->Type == BUS_ORD_CONNECT)
-            onConnect(static_cast<const ConnectRecord*>(record->Data)->code);
-        else if (record && record->Data && record->Type == BUS_ORD_ACTIVE &&
-                 static_cast<const ActiveEventRecord*>(record->Data)->Type == kActiveFirstLogin)
+        const auto* connect = record && record->Type == BUS_ORD_CONNECT ? platform::busRecord<ConnectRecord>(*record) : nullptr;
+        const auto* active = record && record->Type == BUS_ORD_ACTIVE ? platform::busRecord<ActiveEventRecord>(*record) : nullptr;
+        if (connect)
+            onConnect(connect->code);
+        else if (active && active->Type == kActiveFirstLogin)
             openFirstLoginPage();
     } else if (msg == WM_COMMAND) {
         switch (static_cast<std::uint32_t>(wParam)) {

@@ -10,6 +10,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/text_helpers.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
 #include "platform/filedialog.h"
@@ -149,8 +150,10 @@ std::u16string ownerIdOfLogin()
 platform::LRESULT Dlg_MAccountInfo::onMessage(platform::UINT msg, platform::WPARAM, platform::LPARAM lParam)
 {
     const auto* record = reinterpret_cast<const platform::BusEvent*>(lParam);
-    if (msg == platform::WM_BUSEVENT && record && record->Data && record->Type == BUS_ORD_ACTIVE) {
-        const auto* active = static_cast<const ActiveEventRecord*>(record->Data);
+    const auto* active = msg == platform::WM_BUSEVENT && record && record->Type == BUS_ORD_ACTIVE
+                             ? platform::busRecord<ActiveEventRecord>(*record)
+                             : nullptr;
+    if (active) {
         if (active->Type == kBranchEvent)
             onBranch(active->Msg.view());
     }
@@ -423,7 +426,8 @@ platform::LRESULT Dlg_MAccountSet::onMessage(platform::UINT msg, platform::WPARA
     const auto* record = reinterpret_cast<const platform::BusEvent*>(lParam);
     if (msg != platform::WM_BUSEVENT || !record)
         return 0;
-    if (record->Type == BUS_ORD_CONNECT && record->Data && static_cast<const ConnectRecord*>(record->Data)->code == -1)
+    if (const auto* connect = record->Type == BUS_ORD_CONNECT ? platform::busRecord<ConnectRecord>(*record) : nullptr;
+        connect && connect->code == -1)
         list_->DeleteAllItems();
     else if (record->Type == BUS_ORD_REFRESH)
         Refresh();

@@ -62,9 +62,10 @@ public:
 };
 using StrategyFamilyFactory = std::function<std::unique_ptr<StrategyWindowFamily>(COrdaxisCtrl& owner)>;
 
-// The report window of the COM order object, a child of the given widget (none: a window of
-// its own); its parent or the COM object deletes it.
-using ReportWindowFactory = std::function<QWidget*(COrdaxisCtrl& owner, QWidget* parent)>;
+// A window of the COM order object that is a child of the given widget (none: a window of its
+// own), as the report and grid windows are; its parent or the COM object deletes it.
+using HostChildWindowFactory = std::function<QWidget*(COrdaxisCtrl& owner, QWidget* parent)>;
+using ReportWindowFactory = HostChildWindowFactory;
 // Runs a modal dialog on one report of a report list (the report's row in that list).
 using ReportDialogRunner =
     std::function<void(COrdaxisCtrl& owner, QWidget* parent, tagORDERREPORT& report, int row)>;
@@ -87,7 +88,7 @@ struct OrderWindowFactories {
     std::function<void(COrdaxisCtrl& owner, QWidget* opener)> columnEditor;
     // The grid order window of the COM object, a child of the given widget; its parent or the
     // COM object deletes it.
-    std::function<QWidget*(COrdaxisCtrl& owner, QWidget* parent)> gridWindow;
+    HostChildWindowFactory gridWindow;
     // The grid order window of the control's COM object, or null when none is open.
     std::function<GridOrderPanels*(COrdaxisCtrl& owner)> gridOrderWindow;
     // The COM object's order and account window: the one it holds, or a new one made with the

@@ -363,7 +363,7 @@ void TradeKernel::OnMainEvent(int kind, int sub, std::int64_t data)
         a->TypeOrder = AccountTypeOrder(r.AccountType);
         const std::string name = Texts.ConvertBig5ForDisplayA(r.Name);
         a->Name.Assign(name.empty() ? r.Name : name.c_str());
-        Owner.BroadcastBus(BUS_ORD_ACCOUNT, 0, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(a)));
+        Owner.BroadcastBus(BUS_ORD_ACCOUNT, sizeof *a, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(a)));
         MV_QueryReserveWhenRecvMatch(r.AccountType, r.BranchNo, r.Account, 1);
         MV_QueryReserveWhenRecvOrder(r.AccountType, r.BranchNo, r.Account, 1);
         if (edition(u"PWB"))
@@ -425,7 +425,7 @@ void TradeKernel::OnActive(const char* text, int type)
         Owner.BroadcastBus(BUS_ORD_REFRESH, 0, 0);
     }
     Owner.FireMainEvent(static_cast<std::uint16_t>(type), 0, 0, stoppedAt);
-    Owner.BroadcastBus(BUS_ORD_ACTIVE, 0, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&record)));
+    Owner.BroadcastBus(BUS_ORD_ACTIVE, sizeof record, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&record)));
 }
 
 void TradeKernel::OnOpenInterest(const char* text)

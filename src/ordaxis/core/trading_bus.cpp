@@ -1,6 +1,7 @@
 #include "ordaxis/core/trading_bus.h"
 
 #include "quonda/drivers/quote_event.h"
+#include "platform/bus_record.h"
 
 namespace ordaxis {
 
@@ -28,7 +29,8 @@ void TradingBus::BroadcastBus(std::int32_t code, std::int32_t size, std::int64_t
 
 void TradingBus::RelayHostRecord(platform::BusEvent& record)
 {
-    const auto* first = static_cast<const std::uint8_t*>(record.Data);
+    // The panel sizes: the record's first byte.
+    const auto* first = platform::busRecord<std::uint8_t>(record);
     if (record.Type == platform::BUS_ORDERPANEL && first)
         orderPanel_ = *first;
     else if (record.Type == platform::BUS_QUICKPANEL && first)

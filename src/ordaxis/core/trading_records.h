@@ -45,6 +45,7 @@ struct tagORDERREPORT {
     std::int32_t rowstate = -999;
     std::int32_t reporttype = -999;
 };
+static_assert(sizeof(tagORDERREPORT) == 512);   // an in-memory record of the bus: 64-bit layout
 
 struct tagSETOPENINTERESTEVENTSTOCK {
     std::int32_t kind = 0;
@@ -99,6 +100,7 @@ struct tagSETEXCHINFOEVENT {
     char TranType = 0;
     std::int32_t ExchState = 0;
 };
+static_assert(sizeof(tagSETEXCHINFOEVENT) == 96);   // an in-memory record of the bus: 64-bit layout
 
 struct tagSETACCOUNTEVENT {
     CharBuf BranchNo, Account, Name, Id;
@@ -108,6 +110,7 @@ struct tagSETACCOUNTEVENT {
     std::uint8_t certValid = 0;     // written by the certificate check only
     std::int32_t certResult = 0;
 };
+static_assert(sizeof(tagSETACCOUNTEVENT) == 88);   // an in-memory record of the bus: 64-bit layout
 
 struct ActiveEventRecord {
     std::int32_t Type = 0;
@@ -116,6 +119,7 @@ struct ActiveEventRecord {
     std::int32_t id_cmt = 0;
     CharBuf Msg;
 };
+static_assert(sizeof(ActiveEventRecord) == 80);   // an in-memory record of the bus: 64-bit layout
 
 // Never filled; their kernel lists exist for the windows that look at them.
 struct tagSETNOREVENT {

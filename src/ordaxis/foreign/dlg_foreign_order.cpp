@@ -19,6 +19,7 @@
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quick_sym_dlg.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "platform/messagebox.h"
@@ -390,9 +391,10 @@ void DlgForeignOrder::onBus(const platform::BusEvent& record)
 {
     if (!record.Data)
         return;
-    if (record.Type == platform::BUS_QUOTENOTICE &&
-        record.Size >= static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord))) {
-        const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    const auto* noticeRecord =
+        record.Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(record) : nullptr;
+    if (noticeRecord) {
+        const auto& notice = *noticeRecord;
         if (notice.MainType == 12 && notice.SubType == 14 && selectedClass_ && notice.ObjHandle == selectedClass_)
             fillClassCommodities();
     } else if (const auto* quote = quonda::quoteEvent(record)) {

@@ -6,6 +6,7 @@
 #include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/foreign/futures_order_dlg.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/quote_notice_record.h"
 
@@ -105,10 +106,11 @@ platform::LRESULT CGoodsInfo::onMessage(platform::UINT msg, platform::WPARAM, pl
     if (msg != platform::WM_BUSEVENT || !lParam)
         return 0;
     const auto& record = *reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (record.Type != platform::BUS_QUOTENOTICE || !record.Data ||
-        record.Size < static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord)) || !active_)
+    const auto* noticeRecord =
+        record.Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(record) : nullptr;
+    if (!noticeRecord || !active_)
         return 0;
-    const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    const auto& notice = *noticeRecord;
     if (notice.MainType != 12 || notice.SubType != 14)
         return 0;
     for (const foreign::ClassItem& c : classes_)

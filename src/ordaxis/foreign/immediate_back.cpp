@@ -12,6 +12,7 @@
 #include "ordaxis/foreign/form_builder.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/quote_event.h"
 
@@ -300,9 +301,10 @@ void CImmediateBack::onBus(const platform::BusEvent& record)
             owner_->ShowPosition(owner_->currentSymbol(), owner_->currentExch());
         return;
     }
-    if (record.Type == BUS_ORD_REPORTSTOCK && record.Data) {
+    const auto* report = record.Type == BUS_ORD_REPORTSTOCK ? platform::busRecord<tagORDERREPORT>(record) : nullptr;
+    if (report) {
         if (currentTab() == 0) {
-            FillReportRow(*static_cast<const tagORDERREPORT*>(record.Data));
+            FillReportRow(*report);
             sizeColumns();
         } else {
             list_->setEnabled(true);

@@ -15,6 +15,7 @@
 #include "ordaxis/windows/dialog_frame.h"
 #include "quonda/drivers/dispids.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
 #include "platform/messagebox.h"
@@ -512,7 +513,7 @@ void NineCheckPanel::OnAccountChange()
     if (!account)
         return;
     platform::sendMessage(control_.handle(), WM_ORD_ACCQUERY, static_cast<platform::WPARAM>(account->AccountType), 0);
-    control_.BroadcastBus(BUS_ORD_GRIDVALUE, 4, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(account)));
+    control_.BroadcastBus(BUS_ORD_GRIDVALUE, sizeof *account, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(account)));
 }
 
 // ---- sides ----
@@ -699,8 +700,9 @@ platform::LRESULT NineCheckPanel::onMessage(platform::UINT msg, platform::WPARAM
 
 void NineCheckPanel::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == BUS_ORD_CONNECT && record.Data) {
-        const std::int32_t code = *static_cast<const std::int32_t*>(record.Data);
+    const auto* connect = record.Type == BUS_ORD_CONNECT ? platform::busRecord<ConnectRecord>(record) : nullptr;
+    if (connect) {
+        const std::int32_t code = connect->code;
         if (code == -1) {
             setEnabled(false);
             showItem(IDC_LOGIN_TEXT, true);

@@ -18,6 +18,7 @@
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/dlg_item.h"
 #include "platform/msg_wnd.h"
 
@@ -511,8 +512,8 @@ void COkCodeDlg::onBus(const platform::BusEvent& record)
         // The main frame sends the index as an int32 behind Data; a record of size 0 carries
         // it in the data field itself.
         std::int32_t skin = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(record.Data));
-        if (record.Data && record.Size >= static_cast<std::int32_t>(sizeof skin))
-            std::memcpy(&skin, record.Data, sizeof skin);
+        if (const auto* given = platform::busRecord<std::int32_t>(record))
+            skin = *given;
         ApplySkin(skin);
         break;
     }

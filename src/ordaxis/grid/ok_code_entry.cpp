@@ -17,6 +17,7 @@
 #include "ordaxis/order-entry/dlg_sym_info.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 
@@ -388,9 +389,9 @@ std::int32_t COkCodeDlg::GetMarketState() const
 
 void COkCodeDlg::OnRiskData(const platform::BusEvent& record)
 {
-    if (!record.Data)
+    const auto* active = platform::busRecord<ActiveEventRecord>(record);
+    if (!active)
         return;
-    const auto* active = static_cast<const ActiveEventRecord*>(record.Data);
     if (active->Type != 520)
         return;
     const std::string_view body = active->Msg.view();

@@ -3,6 +3,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/language.h"
 #include "platform/msg_wnd.h"
 
@@ -29,9 +30,10 @@ ClassTreePicker::ClassTreePicker(COrdaxisCtrl& control, bool largePrint, QWidget
           if (msg != platform::WM_BUSEVENT || !lParam)
               return platform::LRESULT{0};
           const auto& record = *reinterpret_cast<const platform::BusEvent*>(lParam);
-          if (record.Type == platform::BUS_QUOTENOTICE && record.Data &&
-              record.Size >= static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord)))
-              onNotice(*static_cast<const platform::QuoteNoticeRecord*>(record.Data));
+          if (record.Type != platform::BUS_QUOTENOTICE)
+              return platform::LRESULT{0};
+          if (const auto* notice = platform::busRecord<platform::QuoteNoticeRecord>(record))
+              onNotice(*notice);
           return platform::LRESULT{0};
       }))
 {

@@ -13,6 +13,7 @@
 #include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/language.h"
 #include "platform/msg_wnd.h"
 #include "platform/quote_notice_record.h"
@@ -270,9 +271,10 @@ platform::LRESULT DlgDoubleOrder::onMessage(platform::UINT msg, platform::WPARAM
 
 void DlgDoubleOrder::OnBusEvent(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTENOTICE && record.Data &&
-        record.Size >= static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord))) {
-        const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    const auto* noticeRecord =
+        record.Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(record) : nullptr;
+    if (noticeRecord) {
+        const auto& notice = *noticeRecord;
         if (notice.MainType == 12 && notice.SubType == 14 && productRegistration_ != 0 &&
             notice.ObjHandle == productRegistration_)
             BuildChain(productRegistration_);

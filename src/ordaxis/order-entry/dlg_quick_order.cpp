@@ -16,6 +16,7 @@
 #include "basic/controls/kt_combobox.h"
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 #include "quonda/drivers/quote_event.h"
@@ -603,9 +604,8 @@ void DlgQuickOrder::onBus(const platform::BusEvent& record)
             BindSymbol(m_hInfo);
         else
             RefreshHeader();
-    } else if (record.Type == BUS_ORD_CONNECT && record.Data && record.Size >= 4) {
-        std::int32_t code = 0;
-        std::memcpy(&code, record.Data, sizeof code);
+    } else if (const auto* connect = record.Type == BUS_ORD_CONNECT ? platform::busRecord<ConnectRecord>(record) : nullptr) {
+        const std::int32_t code = connect->code;
         if (code == -1) {
             COrdaxisApp::instance().loggedIn = false;
             accounts_->clear();

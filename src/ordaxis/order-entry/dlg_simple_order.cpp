@@ -23,6 +23,7 @@
 #include "ordaxis/order-entry/price_button.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -102,6 +103,7 @@ struct SymbolChangeData {
     std::int64_t hInfo;
     std::int32_t window;
 };
+static_assert(sizeof(SymbolChangeData) == 16);
 
 QString windowCaption()
 {
@@ -580,19 +582,20 @@ void DlgSimpleOrder::onDetail()
 
 void DlgSimpleOrder::onBus(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_SYMBOLCHANGE && record.Data &&
-        record.Size >= static_cast<std::int32_t>(sizeof(SymbolChangeData))) {
-        const auto& change = *static_cast<const SymbolChangeData*>(record.Data);
+    const auto* changeRecord =
+        record.Type == platform::BUS_SYMBOLCHANGE ? platform::busRecord<SymbolChangeData>(record) : nullptr;
+    const auto* connect = record.Type == BUS_ORD_CONNECT ? platform::busRecord<ConnectRecord>(record) : nullptr;
+    if (changeRecord) {
+        const auto& change = *changeRecord;
         if (change.window == static_cast<std::int32_t>(platform::handleToInt(wnd_->handle())))
             onSymbolFromQuotes(change.hInfo);
-    } else if (record.Type == BUS_ORD_CONNECT && record.Data) {
-        const auto& connect = *static_cast<const ConnectRecord*>(record.Data);
-        if (connect.code == -1) {
+    } else if (connect) {
+        if (connect->code == -1) {
             COrdaxisApp::instance().loggedIn = false;
             accounts_->clear();
             markets_->clear();
             updateReady();
-        } else if (connect.code == 0) {
+        } else if (connect->code == 0) {
             COrdaxisApp::instance().loggedIn = true;
             RefreshAccounts();
         }

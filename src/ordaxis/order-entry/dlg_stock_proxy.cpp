@@ -7,6 +7,7 @@
 #include "ordaxis/order-entry/confirm_log.h"
 #include "ordaxis/order-entry/proxy_texts.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 
 #include <QJsonDocument>
@@ -73,9 +74,9 @@ void DlgStockProxy::initForm()
 
 void DlgStockProxy::onBusEvent(const platform::BusEvent& record)
 {
-    if (record.Type != BUS_ORD_ACTIVE || !record.Data || !riskQuerySent_)
+    const auto* active = record.Type == BUS_ORD_ACTIVE ? platform::busRecord<ActiveEventRecord>(record) : nullptr;
+    if (!active || !riskQuerySent_)
         return;
-    const auto* active = static_cast<const ActiveEventRecord*>(record.Data);
     if (active->Type != 520)
         return;
     const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(active->Msg.view().data(),

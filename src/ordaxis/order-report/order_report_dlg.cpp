@@ -12,6 +12,7 @@
 #include "ordaxis/order-report/report_texts.h"
 #include "ordaxis/windows/dialog_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/language.h"
 #include "platform/quote_notice_record.h"
@@ -558,8 +559,8 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
     const int page = CurrentPage();
     switch (record.Type) {
     case platform::BUS_QUOTENOTICE:
-        if (record.Data && record.Size >= static_cast<std::int32_t>(sizeof(platform::QuoteNoticeRecord))) {
-            const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+        if (const auto* noticeRecord = platform::busRecord<platform::QuoteNoticeRecord>(record)) {
+            const auto& notice = *noticeRecord;
             if (notice.MainType == 9 && notice.SubType == 16) {
                 ListBase<tagSETOPENINTERESTEVENTOPTION>& futures = control_.kernel().FuturesPositions;
                 for (int i = 0; i < futures.GetCount(); ++i) {
@@ -585,7 +586,7 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
     case 15: ZoomLayout(-zoom_); break;
     case 26: ApplySkin(static_cast<int>(reinterpret_cast<std::intptr_t>(record.Data))); break;
     case BUS_ORD_GRIDVALUE:
-        if (const auto* chosen = static_cast<const tagSETACCOUNTEVENT*>(record.Data)) {
+        if (const auto* chosen = platform::busRecord<tagSETACCOUNTEVENT>(record)) {
             for (std::size_t i = 0; i < accounts_.size(); ++i) {
                 const AccountEntry& e = accounts_[i];
                 if (e.account == chosen->Account.view() && e.kind == chosen->AccountType &&
@@ -602,7 +603,7 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
             ReloadReports();
         break;
     case BUS_ORD_CONNECT:
-        if (const auto* connect = static_cast<const ConnectRecord*>(record.Data))
+        if (const auto* connect = platform::busRecord<ConnectRecord>(record))
             onConnect(connect->code);
         break;
     case BUS_ORD_REPORT:
@@ -610,7 +611,7 @@ void COrderReportDlg::onBus(const platform::BusEvent& record)
             reportList_->setEnabled(false);
         } else if (page == IDC_PAGE_REPORTS) {
             reportList_->setEnabled(true);
-            const auto* report = static_cast<const tagORDERREPORT*>(record.Data);
+            const auto* report = platform::busRecord<tagORDERREPORT>(record);
             if (report && report->lType != 'S')
                 AddReportRow(*report);
         } else if (page == IDC_PAGE_POSITIONS) {

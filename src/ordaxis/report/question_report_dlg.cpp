@@ -5,6 +5,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/report/report_texts.h"
 
+#include "platform/bus_record.h"
 #include "platform/cloudsyn_record.h"
 #include "platform/codepage.h"
 #include "platform/dlg_item.h"
@@ -124,9 +125,11 @@ void CDlgQuestionReport::failed(int n)
 
 void CDlgQuestionReport::onBusRecord(const platform::BusEvent& record)
 {
-    if (record.Type != platform::BUS_CLOUDSYN || !record.Data)
+    const auto* stepRecord =
+        record.Type == platform::BUS_CLOUDSYN ? platform::busRecord<platform::CloudSynRecord>(record) : nullptr;
+    if (!stepRecord)
         return;
-    const auto& step = *static_cast<const platform::CloudSynRecord*>(record.Data);
+    const auto& step = *stepRecord;
     const auto value = static_cast<std::uint32_t>(step.pData);
     switch (step.msg) {
     case kUploadFirst:

@@ -9,6 +9,8 @@
 #include "ordaxis/windows/dialog_frame.h"
 
 #include "basic/ktregistry.h"
+#include "platform/bus_record.h"
+#include "platform/quote_notice_record.h"
 #include "platform/codepage.h"
 #include "platform/msg_wnd.h"
 
@@ -129,10 +131,10 @@ void CDlgQueryStock::Refill()
 
 void CDlgQueryStock::OnBusEvent(const platform::BusEvent& record)
 {
-    if (record.Type == platform::BUS_QUOTENOTICE && record.Data && record.Size >= 8) {
-        std::int32_t kind[2] = {};
-        std::memcpy(kind, record.Data, sizeof kind);
-        if (kind[0] != 9 || kind[1] != 16)
+    if (const auto* notice = record.Type == platform::BUS_QUOTENOTICE
+                                      ? platform::busRecord<platform::QuoteNoticeRecord>(record)
+                                      : nullptr) {
+        if (notice->MainType != 9 || notice->SubType != 16)
             return;
         // The basics are in: the positions whose commodity was not known yet are looked up.
         ListBase<tagSETOPENINTERESTEVENTOPTION>& positions = control_.kernel().FuturesPositions;

@@ -17,6 +17,7 @@
 
 #include "basic/controls/kt_listctrl.h"
 #include "basic/ktregistry.h"
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -950,15 +951,13 @@ void CDlgStrategyPrice::OnOrderBusEvent(const platform::BusEvent& record)
     switch (record.Type) {
     case BUS_ORD_DEALSPECIAL:
     case BUS_ORD_REPORTSPECIAL:
-        if (record.Data) {
-            const auto* r = static_cast<const tagORDERREPORT*>(record.Data);
+        if (const auto* r = platform::busRecord<tagORDERREPORT>(record)) {
             if (!r->OrderSheet.view().empty())
                 m_LastFillSheet = std::string(r->OrderSheet.view());
         }
         break;
     case BUS_ORD_CONNECT:
-        if (record.Data) {
-            const auto* c = static_cast<const ConnectRecord*>(record.Data);
+        if (const auto* c = platform::busRecord<ConnectRecord>(record)) {
             if (c->code == 0)
                 COrdaxisApp::instance().loggedIn = true;
             else if (c->code == -1) {
@@ -968,8 +967,7 @@ void CDlgStrategyPrice::OnOrderBusEvent(const platform::BusEvent& record)
         }
         break;
     case BUS_ORD_ACTIVE:
-        if (record.Data) {
-            const auto* active = static_cast<const ActiveEventRecord*>(record.Data);
+        if (const auto* active = platform::busRecord<ActiveEventRecord>(record)) {
             if (active->Type != 520)
                 break;
             const QJsonDocument doc = QJsonDocument::fromJson(

@@ -21,6 +21,8 @@
 
 #include "basic/controls/dlg_items.h"
 #include "basic/controls/kt_listctrl.h"
+#include "platform/bus_record.h"
+#include "platform/quote_notice_record.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
@@ -718,10 +720,10 @@ void CDlgStrategyPrice::OnBusEvent(const platform::BusEvent& record)
     } else if (record.Type == BUS_ORD_RISKLIST1 || record.Type == BUS_ORD_RISKLIST2) {
         ShowPosition();
         refillTrailingClose();
-    } else if (record.Type == platform::BUS_QUOTENOTICE && record.Data && record.Size >= 8) {
-        std::int32_t kind[2] = {};
-        std::memcpy(kind, record.Data, sizeof kind);
-        if (kind[0] == 9 && kind[1] == 16)
+    } else if (const auto* notice = record.Type == platform::BUS_QUOTENOTICE
+                                      ? platform::busRecord<platform::QuoteNoticeRecord>(record)
+                                      : nullptr) {
+        if (notice->MainType == 9 && notice->SubType == 16)
             LoadQuickSymbols();   // the basics are in: the quick symbols' names can be read
     } else {
         OnOrderBusEvent(record);

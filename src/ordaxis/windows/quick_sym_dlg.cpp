@@ -7,6 +7,7 @@
 #include "ordaxis/windows/quick_sym_texts.h"
 #include "quonda/drivers/dispids.h"
 
+#include "platform/bus_record.h"
 #include "platform/appdata.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
@@ -325,9 +326,11 @@ void CSetQuickSym::onClassSelected()
 void CSetQuickSym::onBusRecord(const platform::BusEvent& record)
 {
     // Before opening there is no tree or file to keep up to date.
-    if (record.Type != platform::BUS_QUOTENOTICE || !record.Data || !initialised_)
+    const auto* noticeRecord =
+        record.Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(record) : nullptr;
+    if (!noticeRecord || !initialised_)
         return;
-    const auto& notice = *static_cast<const platform::QuoteNoticeRecord*>(record.Data);
+    const auto& notice = *noticeRecord;
     if (notice.MainType == kNoticeClassData[0] && notice.SubType == kNoticeClassData[1]) {
         buildTree();
         groups_->setCurrentIndex(0);

@@ -1,4 +1,6 @@
 #include "platform/message_bus.h"
+#include "platform/bus_record.h"
+#include "platform/quote_notice_record.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +199,29 @@ TEST_F(BusTest, AKeyedRecordReachesOnlyTheWindowsWatchingItsKeyInRegistrationOrd
     a_.onEvent = nullptr;
     send(1);
     EXPECT_EQ(g_log, (std::vector<std::string>{"A:1", "B:1", "D:1", "Q:1", "C:1"}));
+}
+
+TEST(BusRecordTest, ARecordIsReadOnlyWhenTheEventCarriesAllOfItsBytes)
+{
+    QuoteNoticeRecord notice{9, 16, 42, 0};
+    const struct {
+        std::int32_t size;
+        void* data;
+        bool read;
+    } cases[] = {
+        {sizeof notice, &notice, true},
+        {sizeof notice + 8, &notice, true},     // a longer record of a newer sender
+        {sizeof notice - 1, &notice, false},    // one byte short: never read past its end
+        {0, &notice, false},                    // a sender that gave no size
+        {sizeof notice, nullptr, false},
+        {-1, &notice, false},
+    };
+    for (const auto& c : cases) {
+        const BusEvent event{BUS_QUOTENOTICE, c.size, c.data};
+        const QuoteNoticeRecord* read = busRecord<QuoteNoticeRecord>(event);
+        EXPECT_EQ(read != nullptr, c.read) << c.size;
+        if (read) {
+            EXPECT_EQ(read->ObjHandle, 42);
+        }
+    }
 }

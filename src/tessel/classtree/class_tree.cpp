@@ -406,7 +406,7 @@ void ClassTree::SendGroup(_CLASSTREE* node) const
 {
     if (!receivers_)
         return;
-    platform::BusEvent event{platform::BUS_GROUP, 0, node};
+    platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), node};
     const std::vector<platform::HWND> windows = receivers_->windows();
     for (platform::HWND hwnd : windows)
         platform::sendMessage(hwnd, platform::WM_BUSREPOST, 0,

@@ -4,6 +4,7 @@
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/dispatch.h"
 #include "platform/message_bus.h"
@@ -386,7 +387,7 @@ void Dlg_ZoomOut::onBus(const platform::BusEvent& event)
 {
     switch (event.Type) {
     case platform::BUS_GROUP:
-        if (const auto* node = static_cast<const _CLASSTREE*>(event.Data); node && node->kind == 3)
+        if (const auto* node = platform::busRecord<_CLASSTREE>(event); node && node->kind == 3)
             LoadSymbols();
         break;
     case platform::BUS_QUOTE:

@@ -1,6 +1,8 @@
 #include "tessel/frame/login_dialog.h"
 
 #include "basic/ktregistry.h"
+#include "platform/bus_record.h"
+#include "platform/quote_notice_record.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "platform/registry.h"
@@ -226,11 +228,12 @@ platform::LRESULT Dlg_Login::onMessage(platform::UINT msg, platform::WPARAM, pla
     if (msg != platform::WM_BUSEVENT)
         return 0;
     const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (!event || event->Type != platform::BUS_QUOTENOTICE || !event->Data)
+    const auto* notice =
+        event && event->Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(*event) : nullptr;
+    if (!notice)
         return 1;
-    const auto* data = static_cast<const std::int32_t*>(event->Data);
-    const std::int32_t mainType = data[0];
-    const std::int32_t subType = data[1];
+    const std::int32_t mainType = notice->MainType;
+    const std::int32_t subType = notice->SubType;
     const auto showProgress = [this](int position) {
         progress_->setValue(position);
         progress_->setVisible(position != 0);

@@ -3,6 +3,7 @@
 // from bus type 2, and the watch-list popup commands.
 #include "tessel/frame/main_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/message_bus.h"
 #include "platform/messagebox.h"
 #include "tessel/classtree/commodity_list.h"
@@ -77,7 +78,7 @@ void CMainFrame::onOptionMonth(const std::vector<std::int64_t>& handles, const s
     expandNode_ = &optionNode_;
     sendGroupToSelf(&optionNode_);
     std::u16string caption = text;
-    platform::BusEvent event{platform::BUS_SCREENER, static_cast<std::int32_t>(caption.size()), &caption};
+    platform::BusEvent event = platform::textEvent(platform::BUS_SCREENER, caption);
     app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), nullptr);
 }
 
@@ -102,7 +103,7 @@ void CMainFrame::rebuildClassTree(unsigned flags)
 
 void CMainFrame::sendGroupToSelf(_CLASSTREE* node)
 {
-    platform::BusEvent event{platform::BUS_GROUP, 0, node};
+    platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), node};
     wnd_.sendMessage(platform::WM_BUSEVENT, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())),
                      static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
 }
@@ -132,7 +133,7 @@ void CMainFrame::onTreeSelection(QTreeWidgetItem* item)
     case kMarketGroup: {
         // The other windows empty their lists until the group's members arrive.
         emptyNode_ = _CLASSTREE{};
-        platform::BusEvent empty{platform::BUS_GROUP, 0, &emptyNode_};
+        platform::BusEvent empty{platform::BUS_GROUP, sizeof(_CLASSTREE), &emptyNode_};
         app_.sendBusEvent(&empty, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), wnd_.handle());
         expandNode_ = node;
         if (quote_)
@@ -189,7 +190,7 @@ void CMainFrame::onRankingNotice(std::int64_t requestId)
 
 void CMainFrame::onGroupList(platform::WPARAM, const platform::BusEvent& event)
 {
-    auto* node = static_cast<_CLASSTREE*>(event.Data);
+    const auto* node = platform::busRecord<_CLASSTREE>(event);
     if (!node || node != expandNode_ || !list_)
         return;
     groupHandles_ = FillCommodityList(*list_, node->handles, quonda::SymbolAuxDriver(symbolAux_.object()));

@@ -6,6 +6,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/drivers/com_order_ids.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "platform/bus_record.h"
 #include "platform/codepage.h"
 #include "platform/gdi.h"
 #include "platform/message_bus.h"
@@ -142,8 +143,7 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
     features_.busEvent(wParam, event);
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE:
-        if (event.Data) {
-            const auto* r = static_cast<const QuoteNoticeRecord*>(event.Data);
+        if (const auto* r = platform::busRecord<QuoteNoticeRecord>(event)) {
             onQuoteNotice(r->MainType, r->SubType, r->ObjHandle);
         }
         break;
@@ -168,8 +168,7 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         LoadUserComFromCloud();
         break;
     case platform::BUS_SYMBOLCHANGE:
-        if (event.Data) {
-            const auto* r = static_cast<const SymbolChangeRecord*>(event.Data);
+        if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
             app_.currentCommodity = r->firstHandle;
             if (wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())) && mdi_ &&
                 mdi_->activeSubWindow() && symbolAux_.object()) {
@@ -179,8 +178,7 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         }
         break;
     case platform::BUS_CLOUDSYN:
-        if (event.Data) {
-            const auto* r = static_cast<const CloudSynRecord*>(event.Data);
+        if (const auto* r = platform::busRecord<CloudSynRecord>(event)) {
             if ((r->msg == 4097 || r->msg == 4098) && synMsg_)
                 synMsg_->AddCommand(r->pData, r->msg == 4097 ? SynMsg::kSent : SynMsg::kReceived,
                                     reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(r->LongPtr)));

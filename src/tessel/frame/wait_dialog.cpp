@@ -1,5 +1,7 @@
 #include "tessel/frame/wait_dialog.h"
 
+#include "platform/bus_record.h"
+#include "platform/quote_notice_record.h"
 #include "platform/message_bus.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/shell/tessel_app.h"
@@ -41,14 +43,12 @@ platform::LRESULT DLG_WAIT::onMessage(platform::UINT msg, platform::WPARAM, plat
     if (msg != platform::WM_BUSEVENT)
         return 0;
     const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (!event || event->Type != platform::BUS_QUOTENOTICE || !event->Data)
+    const auto* notice =
+        event && event->Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(*event) : nullptr;
+    if (!notice)
         return 1;
-    const auto* data = static_cast<const std::uint8_t*>(event->Data);
-    std::int32_t mainType = 0, subType = 0;
-    std::int64_t count = 0;
-    std::memcpy(&mainType, data, 4);
-    std::memcpy(&subType, data + 4, 4);
-    std::memcpy(&count, data + 8, 8);
+    const std::int32_t mainType = notice->MainType, subType = notice->SubType;
+    const std::int64_t count = notice->ObjHandle;   // the queue's length rides in the handle field
     if (mainType != 4098)
         return 1;
     switch (subType) {

@@ -10,6 +10,7 @@
 #include "basic/controls/site_control_site.h"
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
+#include "platform/bus_record.h"
 #include "platform/chinese.h"
 #include "platform/language.h"
 
@@ -330,8 +331,9 @@ void CWebDlg::setToolImages()
 // (a commodity change renames their window).
 void CWebDlg::onBus(const platform::BusEvent& event)
 {
-    if (event.Type == platform::BUS_SYMBOLCHANGE && event.Data) {
-        const std::int64_t hInfo = static_cast<const SymbolChangeRecord*>(event.Data)->firstHandle;
+    const auto* change = event.Type == platform::BUS_SYMBOLCHANGE ? platform::busRecord<SymbolChangeRecord>(event) : nullptr;
+    if (change) {
+        const std::int64_t hInfo = change->firstHandle;
         if (host_.setCurrentCommodity)
             host_.setCurrentCommodity(hInfo);
         OpenInfoPage(0, hInfo);

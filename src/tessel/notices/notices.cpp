@@ -1,6 +1,7 @@
 #include "tessel/notices/notices.h"
 
 #include "basic/controls/explorer.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -52,7 +53,7 @@ std::span<const std::int32_t> Notices::busTypes() const { return kBusTypes; }
 
 void Notices::onBusEvent(platform::WPARAM, const platform::BusEvent& event)
 {
-    const auto* r = static_cast<const QuoteNoticeRecord*>(event.Data);
+    const auto* r = platform::busRecord<QuoteNoticeRecord>(event);
     if (r && r->MainType == 12 && r->SubType == 13)
         onServerNotice();
 }

@@ -16,6 +16,7 @@
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
 #include "ordaxis/drivers/com_order_ids.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "plotrix/drivers/aux_ids.h"
@@ -566,7 +567,10 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
             bestAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_TICK: {
-        const auto& r = *static_cast<const HisRecord*>(event.Data);
+        const auto* record = platform::busRecord<HisRecord>(event);
+        if (!record)
+            break;
+        const auto& r = *record;
         if (detailsAux_) {
             if (r.pData != 0)
                 detailsAux_->call(plotrix::detailquoteaux::kAddTick, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
@@ -582,7 +586,10 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
         break;
     }
     case platform::BUS_SYMBOLCHANGE: {
-        const auto& r = *static_cast<const SymbolChangeRecord*>(event.Data);
+        const auto* record = platform::busRecord<SymbolChangeRecord>(event);
+        if (!record)
+            break;
+        const auto& r = *record;
         if (r.window != static_cast<std::int32_t>(platform::handleToInt(wnd_.handle())))
             break;
         commodity_ = r.firstHandle;
@@ -590,7 +597,10 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
         break;
     }
     case platform::BUS_HISTORY: {
-        const auto& r = *static_cast<const HisRecord*>(event.Data);
+        const auto* record = platform::busRecord<HisRecord>(event);
+        if (!record)
+            break;
+        const auto& r = *record;
         klineAux_.HistoryData(r.hRegHis, r.pData);
         indAux_.HistoryData(r.hRegHis, r.pData);
         break;

@@ -7,6 +7,7 @@
 #include "tessel/watchwin/dlg_symbol_chg.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "plotrix/drivers/contestaux_ids.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
@@ -218,7 +219,7 @@ void Dlg_BSRadar::onBus(const platform::BusEvent& event)
             PassTick(ticks_[std::size_t(k)].get(), contests_[std::size_t(k)].get(), event);
         break;
     case platform::BUS_SYMBOLCHANGE:
-        if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data))
+        if (const auto* r = platform::busRecord<SymbolChangeRecord>(event))
             app_.currentCommodity = r->firstHandle;
         break;
     case platform::BUS_SKIN:

@@ -8,6 +8,7 @@
 #include "tessel/views/click_order.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"
@@ -370,7 +371,7 @@ void Dlg_Risk::onBus(const platform::BusEvent& event)
     case platform::BUS_QUOTENOTICE:
         // Groups that came before the data centre had its symbols (a download right after the
         // quote login) are named again once the symbol tables arrive.
-        if (const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event.Data); n && n->MainType == kNoticeSymbols)
+        if (const auto* n = platform::busRecord<platform::QuoteNoticeRecord>(event); n && n->MainType == kNoticeSymbols)
             resolveAgain();
         break;
     default:

@@ -2,6 +2,7 @@
 
 #include "tessel/frame/bus_records.h"
 
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "plotrix/drivers/aux_ids.h"
 #include "plotrix/drivers/contestaux_ids.h"
@@ -36,7 +37,7 @@ void ShowOne(platform::Dispatch* aux, platform::DISPID setSymList, const std::in
 
 void PassTick(platform::Dispatch* tick, platform::Dispatch* contest, const platform::BusEvent& event)
 {
-    const auto* r = static_cast<const HisRecord*>(event.Data);
+    const auto* r = platform::busRecord<HisRecord>(event);
     if (!r)
         return;
     const std::initializer_list<platform::Variant> args{platform::Variant(r->hRegHis), platform::Variant(r->pData)};

@@ -165,7 +165,7 @@ private:
     void onTreeExpanded(QTreeWidgetItem* item);
     void onTreeSelection(QTreeWidgetItem* item);
     void onRowChosen(int row);
-    void FillCommodityList(_CLASSTREE* node);
+    void FillCommodityList(const _CLASSTREE* node);
     void onPositions(const std::int64_t* handles, std::int32_t count);
     void RefillPositionGroup();
     void closeTopRequest();

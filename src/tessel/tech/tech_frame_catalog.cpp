@@ -3,6 +3,7 @@
 // positions group, and the records of the other windows.
 #include "tessel/tech/tech_frame.h"
 
+#include "platform/bus_record.h"
 #include "platform/gdi.h"
 #include "platform/quote_notice_record.h"
 #include "tessel/classtree/commodity_list.h"
@@ -156,12 +157,12 @@ void TechnicalAnalysisFrm::closeTopRequest()
 
 void TechnicalAnalysisFrm::sendGroupToSelf(_CLASSTREE* node)
 {
-    platform::BusEvent event{platform::BUS_GROUP, 0, node};
+    platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), node};
     wnd_.sendMessage(platform::WM_BUSEVENT, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())),
                      static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
 }
 
-void TechnicalAnalysisFrm::FillCommodityList(_CLASSTREE* node)
+void TechnicalAnalysisFrm::FillCommodityList(const _CLASSTREE* node)
 {
     if (!node || node != current_ || !list_)
         return;
@@ -172,7 +173,7 @@ void TechnicalAnalysisFrm::FillCommodityList(_CLASSTREE* node)
     }
     list_->header()->resizeSections(QHeaderView::ResizeToContents);
     list_->show();
-    platform::BusEvent event{platform::BUS_GROUP, 0, node};
+    platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), current_};
     app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), wnd_.handle());
 }
 
@@ -222,7 +223,7 @@ void TechnicalAnalysisFrm::OnBusMessage(const platform::BusEvent& event, platfor
     const platform::WPARAM self = static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle()));
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE: {
-        const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
+        const auto* n = platform::busRecord<platform::QuoteNoticeRecord>(event);
         if (!n)
             break;
         if (n->MainType == 9 && n->SubType == 13) {
@@ -240,10 +241,10 @@ void TechnicalAnalysisFrm::OnBusMessage(const platform::BusEvent& event, platfor
         break;
     }
     case platform::BUS_GROUP:
-        FillCommodityList(static_cast<_CLASSTREE*>(event.Data));
+        FillCommodityList(platform::busRecord<_CLASSTREE>(event));
         break;
     case platform::BUS_SYMBOLCHANGE:
-        if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data); r && sender == self) {
+        if (const auto* r = platform::busRecord<SymbolChangeRecord>(event); r && sender == self) {
             commodity_ = r->firstHandle;
             symbolAux_.put_Handle(commodity_);
             setWindowTitle(QString::fromStdU16String(symbolAux_.get_Name()) + QStringLiteral(" - ") + baseTitle_);
@@ -254,10 +255,10 @@ void TechnicalAnalysisFrm::OnBusMessage(const platform::BusEvent& event, platfor
         break;
     case platform::BUS_SKIN:
         applySkin(main_ ? main_->skinType()
-                        : (event.Size == sizeof(std::int32_t) && event.Data ? *static_cast<const std::int32_t*>(event.Data) : 0));
+                        : (platform::busRecord<std::int32_t>(event) ? *platform::busRecord<std::int32_t>(event) : 0));
         break;
     case platform::BUS_MAINEVENT:
-        if (const auto* r = static_cast<const MainEventRecord*>(event.Data); r && r->mType == kPositionsAnswer)
+        if (const auto* r = platform::busRecord<MainEventRecord>(event); r && r->mType == kPositionsAnswer)
             onPositions(reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(r->pData)), r->count);
         break;
     default:

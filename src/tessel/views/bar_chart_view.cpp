@@ -4,6 +4,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/chart_link_records.h"
 
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "plotrix/control/plotrixctrl.h"
 
@@ -142,10 +143,10 @@ void BarChartView::sendLinked(platform::BusType type, void* data, std::int32_t s
 
 bool BarChartView::takeSymbolRecord(platform::WPARAM wParam, const platform::BusEvent& event)
 {
-    if (!event.Data || !fromOwnWindow(wParam))
+    const auto* symbol = platform::busRecord<Symbol>(event);
+    if (!symbol || !fromOwnWindow(wParam))
         return false;
-    Symbol received;
-    std::memcpy(&received, event.Data, sizeof received);
+    const Symbol received = *symbol;
     if (received.hInfo == symbol_.hInfo)
         return false;
     symbol_ = received;
@@ -171,10 +172,13 @@ bool BarChartView::applyLinked(platform::WPARAM wParam, const platform::BusEvent
     }
     if (!fromOwnWindow(wParam))
         return true;
-    const auto byte = [&event] { return event.Data ? *static_cast<const std::uint8_t*>(event.Data) : std::uint8_t(0); };
+    const auto byte = [&event] {
+        const auto* first = platform::busRecord<std::uint8_t>(event);
+        return first ? *first : std::uint8_t(0);
+    };
     switch (event.Type) {
     case platform::BUS_CHARTDATA:
-        if (const auto* r = static_cast<const ChartDataRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<ChartDataRecord>(event)) {
             echo_ = true;
             driver_.SetData(r->DataPtr, r->iType, r->iSize);
             echo_ = false;
@@ -182,7 +186,7 @@ bool BarChartView::applyLinked(platform::WPARAM wParam, const platform::BusEvent
         break;
     case platform::BUS_CHARTKEY:
         // A record that carries a zoom command instead of a key code is not a key.
-        if (const auto* r = static_cast<const ChartKeyRecord*>(event.Data);
+        if (const auto* r = platform::busRecord<ChartKeyRecord>(event);
             r && r->key != ID_CHART_ZOOM_IN && r->key != ID_CHART_ZOOM_OUT)
             driver_.KeyDown(std::int64_t(reinterpret_cast<std::intptr_t>(r)));
         break;
@@ -198,7 +202,7 @@ bool BarChartView::applyLinked(platform::WPARAM wParam, const platform::BusEvent
         driver_.put_DrdType(byte() == 0 ? 1 : 0);
         break;
     case platform::BUS_INTERVAL:
-        if (const auto* r = static_cast<const ChartIntervalRecord*>(event.Data))
+        if (const auto* r = platform::busRecord<ChartIntervalRecord>(event))
             driver_.InterValBig(r->iStartIndex, r->iLength);
         break;
     default:
@@ -209,7 +213,7 @@ bool BarChartView::applyLinked(platform::WPARAM wParam, const platform::BusEvent
 
 void BarChartView::applyHistory(const platform::BusEvent& event)
 {
-    if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+    if (const auto* r = platform::busRecord<HisRecord>(event)) {
         driver_.put_HistLong(counts_.forCycle(period().cycle));
         driver_.HistoryData(r->hRegHis, r->pData);
     }
@@ -218,7 +222,7 @@ void BarChartView::applyHistory(const platform::BusEvent& event)
 bool BarChartView::applyLinkedPeriod(platform::WPARAM wParam, const platform::BusEvent& event,
                                      std::u16string_view defaultName)
 {
-    const auto* r = static_cast<const ChartPeriodRecord*>(event.Data);
+    const auto* r = platform::busRecord<ChartPeriodRecord>(event);
     if (!r || !fromOwnWindow(wParam))
         return false;
     switchPeriod({std::uint8_t(r->CycleType), std::uint8_t(r->sCycleType)}, defaultName);

@@ -5,6 +5,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
+#include "platform/bus_record.h"
 #include "platform/gdi.h"
 #include "platform/language.h"
 #include "quonda/drivers/quote_event.h"
@@ -129,7 +130,7 @@ void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event
     case platform::BUS_QUOTENOTICE:
         // The symbol table was loaded, or the server took the login again: a statistics symbol
         // the data centre did not know when the board was set up is registered now.
-        if (const auto* r = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
+        if (const auto* r = platform::busRecord<platform::QuoteNoticeRecord>(event);
             r && ((r->MainType == 9 && r->SubType == 16) || (r->MainType == 14 && r->SubType == 25)))
             aux_->put(plotrix::detailquoteaux::kIType, aux_->get(plotrix::detailquoteaux::kIType));
         break;

@@ -6,6 +6,7 @@
 
 #include "ordaxis/drivers/com_order_ids.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "platform/bus_record.h"
 #include "platform/leave_window.h"
 
 #include <QLabel>
@@ -167,7 +168,7 @@ void DedicatedView_1::OnBusEvent(platform::WPARAM, const platform::BusEvent& eve
         timer_.setTimer(kConnectTimer, kConnectDelay);
         break;
     case platform::BUS_MAINEVENT:
-        if (const auto* r = static_cast<const MainEventRecord*>(event.Data); r && r->mType == kAddressEvent && r->pData) {
+        if (const auto* r = platform::busRecord<MainEventRecord>(event); r && r->mType == kAddressEvent && r->pData) {
             const auto* text = reinterpret_cast<const char16_t*>(static_cast<std::intptr_t>(r->pData));
             openAccountPage(r->count > 0 ? QString::fromUtf16(text, r->count) : QString::fromUtf16(text));
         }

@@ -5,6 +5,7 @@
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "ordaxis/drivers/order_drivers.h"
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "tessel/child/view_types.h"
@@ -333,7 +334,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
             aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<HisRecord>(event)) {
             if (r->pData != 0)
                 aux_->call(plotrix::detailquoteaux::kAddTick, {platform::Variant(r->hRegHis), platform::Variant(r->pData)});
             else
@@ -341,7 +342,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         }
         break;
     case platform::BUS_SYMBOLCHANGE:
-        if (const auto* r = static_cast<const SymbolChangeRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
             // Whoever chose it, it is now the application's current commodity.
             if (app())
                 app()->currentCommodity = r->firstHandle;

@@ -9,6 +9,7 @@
 #include "plotrix/drivers/distinctquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "quonda/drivers/quote_event.h"
+#include "platform/bus_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,11 +92,10 @@ void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusE
         break;
     case platform::BUS_SYMBOLCHANGE:
         // Only the commodity chosen in this view's own window, and only a new one.
-        if (event.Data && fromOwnWindow(wParam)) {
-            std::int64_t record[2] = {0, 0};
-            std::memcpy(record, event.Data, std::min(sizeof record, std::size_t(std::max(event.Size, 0))));
-            if (record[0] != 0 && record[0] != commodity_[0]) {
-                std::memcpy(commodity_, record, sizeof record);
+        if (const auto* change = platform::busRecord<SymbolChangeRecord>(event); change && fromOwnWindow(wParam)) {
+            if (change->firstHandle != 0 && change->firstHandle != commodity_[0]) {
+                static_assert(sizeof commodity_ == sizeof *change);
+                std::memcpy(commodity_, change, sizeof commodity_);
                 showCommodity();
             }
         }

@@ -16,6 +16,7 @@
 #include "tessel/views/list_skin.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
@@ -327,13 +328,19 @@ void Dlg_GoodsRelated::OnBusEvent(const platform::BusEvent& event)
         }
         break;
     case platform::BUS_TICK: {
-        const auto& r = *static_cast<const HisRecord*>(event.Data);
+        const auto* record = platform::busRecord<HisRecord>(event);
+        if (!record)
+            break;
+        const auto& r = *record;
         if (tickAux_)
             tickAux_->call(plotrix::drawtickaux::kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
         break;
     }
     case platform::BUS_SYMBOLCHANGE: {
-        const std::int64_t hInfo = static_cast<const SymbolChangeRecord*>(event.Data)->firstHandle;
+        const auto* change = platform::busRecord<SymbolChangeRecord>(event);
+        if (!change)
+            break;
+        const std::int64_t hInfo = change->firstHandle;
         if (context_.app)
             context_.app->currentCommodity = hInfo;
         commodity_ = hInfo;

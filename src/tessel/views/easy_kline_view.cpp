@@ -8,6 +8,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/drivers/drawindaux_ids.h"
 #include "plotrix/drivers/drawklineaux_ids.h"
+#include "platform/bus_record.h"
 
 #include <QAction>
 #include <QMenu>
@@ -200,15 +201,14 @@ void EasyKLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent
         return;
     switch (event.Type) {
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<HisRecord>(event)) {
             kline_.DataChange(r->hRegHis, r->pData);
             ind_.DataChange(r->hRegHis, r->pData);
         }
         break;
     case platform::BUS_SYMBOLCHANGE:
-        if (event.Data && fromOwnWindow(wParam)) {
-            BarChartView::Symbol received;
-            std::memcpy(&received, event.Data, sizeof received);
+        if (const auto* symbol = platform::busRecord<BarChartView::Symbol>(event); symbol && fromOwnWindow(wParam)) {
+            const BarChartView::Symbol received = *symbol;
             if (received.hInfo == symbol_.hInfo)
                 break;
             symbol_ = received;
@@ -217,7 +217,7 @@ void EasyKLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent
         }
         break;
     case platform::BUS_HISTORY:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<HisRecord>(event)) {
             applyBarCounts();
             kline_.HistoryData(r->hRegHis, r->pData);
             ind_.HistoryData(r->hRegHis, r->pData);

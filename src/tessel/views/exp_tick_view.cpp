@@ -4,6 +4,7 @@
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
 
@@ -152,7 +153,7 @@ void ExpTickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE:
         // The symbol table was loaded again: the markets are found anew.
-        if (const auto* r = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
+        if (const auto* r = platform::busRecord<platform::QuoteNoticeRecord>(event);
             r && r->MainType == 9 && r->SubType == 16) {
             resolveMarkets();
             if (commodity() == 0) {
@@ -162,7 +163,7 @@ void ExpTickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         }
         break;
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data); r && fromOwnWindow(wParam))
+        if (const auto* r = platform::busRecord<HisRecord>(event); r && fromOwnWindow(wParam))
             tickChange(*r);
         break;
     case platform::BUS_SKIN:

@@ -6,6 +6,7 @@
 
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/drivers/drawindaux_ids.h"
+#include "platform/bus_record.h"
 
 #include <QPoint>
 
@@ -133,7 +134,7 @@ void IndView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& even
         return;
     switch (event.Type) {
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data))
+        if (const auto* r = platform::busRecord<HisRecord>(event))
             ind_.DataChange(r->hRegHis, r->pData);
         break;
     case platform::BUS_SYMBOLCHANGE:
@@ -149,8 +150,8 @@ void IndView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& even
         applyLinkedPeriod(wParam, event, kDefaultIndicators);
         break;
     case platform::BUS_CHARTCLICK:
-        if (event.Data && fromOwnWindow(wParam)) {
-            std::uint8_t crossLine = *static_cast<const std::uint8_t*>(event.Data);
+        if (const auto* cross = platform::busRecord<std::uint8_t>(event); cross && fromOwnWindow(wParam)) {
+            std::uint8_t crossLine = *cross;
             ind_.SetCrossLine(std::int64_t(reinterpret_cast<std::intptr_t>(&crossLine)));
         }
         break;

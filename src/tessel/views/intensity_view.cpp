@@ -9,6 +9,7 @@
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/gdi.h"
 #include "quonda/drivers/quote_event.h"
@@ -210,8 +211,8 @@ void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
         return;
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE:
-        if (event.Data)
-            onNotice(*static_cast<const platform::QuoteNoticeRecord*>(event.Data));
+        if (const auto* notice = platform::busRecord<platform::QuoteNoticeRecord>(event))
+            onNotice(*notice);
         break;
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)

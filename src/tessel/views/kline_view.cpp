@@ -6,6 +6,7 @@
 #include "tessel/views/chart_link_records.h"
 
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "platform/wnd.h"
 #include "plotrix/control/plotrixctrl.h"
@@ -273,7 +274,7 @@ void KLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& ev
         return;
     switch (event.Type) {
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<HisRecord>(event)) {
             drawDef_ = lines_.PutIsDef();
             kline_.SetDrawDef(drawDef_);
             kline_.DataChange(r->hRegHis, r->pData);
@@ -283,7 +284,7 @@ void KLineView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& ev
         onSymbolChange(wParam, event);
         break;
     case platform::BUS_HISTORY: {
-        const auto* r = static_cast<const HisRecord*>(event.Data);
+        const auto* r = platform::busRecord<HisRecord>(event);
         drawDef_ = r && r->pData != 0 ? lines_.PutIsDef() : true;
         kline_.SetDrawDef(drawDef_);
         applyHistory(event);

@@ -4,6 +4,7 @@
 
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
+#include "platform/bus_record.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/quote_event.h"
@@ -209,7 +210,7 @@ void ListQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& ev
     switch (event.Type) {
     case platform::BUS_GROUP:
         if (fromOwnWindow(wParam))
-            onGroup(event.Data);
+            onGroup(platform::busRecord<_CLASSTREE>(event));
         break;
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
@@ -226,16 +227,15 @@ void ListQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& ev
         driver_.LoadColFont(defaultSkinFile());
         break;
     case platform::BUS_SCREENER:
-        onScreener(event.Data);
+        onScreener(platform::busText(event));
         break;
     default:
         break;
     }
 }
 
-void ListQuote::onGroup(const void* data)
+void ListQuote::onGroup(const _CLASSTREE* node)
 {
-    const auto* node = static_cast<const _CLASSTREE*>(data);
     if (!node)
         return;
     tLayout_ = node->kind == kOptionMonth;
@@ -249,13 +249,12 @@ void ListQuote::onGroup(const void* data)
     driver_.SetSymList(list_.data(), std::int32_t(list_.size()), tLayout_, true);
 }
 
-void ListQuote::onScreener(const void* data)
+void ListQuote::onScreener(std::u16string_view title)
 {
-    const auto* title = static_cast<const std::u16string*>(data);
-    if (!title)
+    if (title.empty())
         return;
     char16_t name[kClassNameBytes / 2] = {};
-    title->copy(name, std::size(name) - 1);
+    title.copy(name, std::size(name) - 1);
     driver_.put_ClassName(std::u16string(name));
     if (app())
         app()->state().saveAuxData(kClassNameBytes, u"ClassName", windowNumber(), kSettingsKey, name);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "tessel/shell/frame_commands.h"
@@ -23,6 +24,8 @@
 class QMenu;
 
 namespace tessel {
+
+struct _CLASSTREE;
 
 // Commands of the list view's context menu.
 enum ListQuoteCommand : int {
@@ -76,8 +79,8 @@ protected:
 
 private:
     void sinkEvents();
-    void onGroup(const void* node);
-    void onScreener(const void* text);
+    void onGroup(const _CLASSTREE* node);
+    void onScreener(std::u16string_view title);
     void sendSelection(std::int64_t hInfo);
     void orderAtPrice(std::int64_t hInfo, double price, std::uint16_t field);
     // The spreadsheet link: started on a fresh copy of the template (33073) or on a file the

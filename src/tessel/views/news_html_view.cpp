@@ -10,6 +10,7 @@
 
 #include "basic/controls/site_control_site.h"
 #include "basic/langtext_rows.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 
 #include <QLoggingCategory>
@@ -154,11 +155,9 @@ void NewsHtmlView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent&
     case platform::BUS_SYMBOLCHANGE:
         // The main frame takes the commodity as the application's current one; the page
         // follows only its own window, and never opens the same commodity twice in a row.
-        if (event.Data && fromOwnWindow(wParam)) {
-            std::int64_t hInfo = 0;
-            std::memcpy(&hInfo, event.Data, sizeof hInfo);
-            if (hInfo != commodity_)
-                openPage(hInfo, skinType());
+        if (const auto* change = platform::busRecord<SymbolChangeRecord>(event); change && fromOwnWindow(wParam)) {
+            if (change->firstHandle != commodity_)
+                openPage(change->firstHandle, skinType());
         }
         break;
     case platform::BUS_ZOOMIN:
@@ -178,8 +177,8 @@ void NewsHtmlView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent&
         break;
     case platform::BUS_SKIN: {
         int skin = skinType();
-        if (event.Data && event.Size >= static_cast<std::int32_t>(sizeof(std::int32_t)))
-            std::memcpy(&skin, event.Data, sizeof skin);
+        if (const auto* given = platform::busRecord<std::int32_t>(event))
+            skin = *given;
         const CMainFrame* frame = mainFrame();
         openPage(frame ? frame->currentCommodity() : commodity_, skin);
         break;

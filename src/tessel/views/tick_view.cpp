@@ -13,6 +13,7 @@
 #include "basic/langtext_rows.h"
 #include "linora/lineinfo.h"
 #include "penlet/drivers/linora_tool_ids.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
 #include "plotrix/common/datacentre.h"
@@ -315,10 +316,10 @@ void TickView::onSymbolChange(const platform::BusEvent& event, platform::WPARAM 
 {
     // The main frame makes every commodity sent the application's current one; the view
     // follows only its own window's, and only a new one.
-    if (!event.Data || !fromOwnWindow(wParam))
+    const auto* change = platform::busRecord<SymbolChangeRecord>(event);
+    if (!change || !fromOwnWindow(wParam))
         return;
-    SymbolChangeRecord r{};
-    std::memcpy(&r, event.Data, std::min(sizeof r, static_cast<std::size_t>(std::max(event.Size, 0))));
+    const SymbolChangeRecord& r = *change;
     if (r.firstHandle == 0 || r.firstHandle == commodity())
         return;
     setCommodity(r.firstHandle, r.window);
@@ -340,7 +341,7 @@ void TickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& eve
         return;
     switch (event.Type) {
     case platform::BUS_TICK:
-        if (const auto* r = static_cast<const HisRecord*>(event.Data)) {
+        if (const auto* r = platform::busRecord<HisRecord>(event)) {
             // The chart draws its own idle picture unless a line is being placed or edited.
             setDrawDef(r->pData != 0 ? drawing_.driver().PutIsDef() : true);
             tickChange(*r);
@@ -351,7 +352,7 @@ void TickView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& eve
         break;
     case platform::BUS_QUOTENOTICE:
         // The second symbol records (the trading notes) may arrive after the list opened.
-        if (const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
+        if (const auto* n = platform::busRecord<platform::QuoteNoticeRecord>(event);
             n && n->MainType == kNoticeSymbols && n->SubType == kNoticeSecondSymbols)
             fillSideList();
         else if (n && n->MainType == kNoticeTradingDate) {

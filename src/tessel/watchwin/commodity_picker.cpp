@@ -1,13 +1,13 @@
 #include "tessel/watchwin/commodity_picker.h"
 
 #include "basic/qtext.h"
+#include "platform/bus_record.h"
 #include "platform/message_bus.h"
 #include "platform/quote_notice_record.h"
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/shell/tessel_app.h"
 #include "tessel/watchlist/top_req_key_list.h"
-#include "tessel/watchwin/commodity_rows.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -129,14 +129,14 @@ platform::LRESULT CommodityPicker::onMessage(platform::UINT msg, platform::WPARA
 void CommodityPicker::onBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
 {
     if (event.Type == platform::BUS_GROUP) {
-        fillFromNode(static_cast<const _CLASSTREE*>(event.Data));
+        fillFromNode(platform::busRecord<_CLASSTREE>(event));
         return;
     }
-    if (event.Type != platform::BUS_QUOTENOTICE || !event.Data) {
+    const auto* n = event.Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(event) : nullptr;
+    if (!n) {
         OnBusRecord(wParam, event);
         return;
     }
-    const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event.Data);
     if (n->MainType == 9 && n->SubType == 13) {
         if (classTree_.topReqKeys)
             classTree_.topReqKeys->LoadKeys();
@@ -182,7 +182,7 @@ void CommodityPicker::onTreeSelection(QTreeWidgetItem* item)
         break;
     case kOptionMonth:
     case kWatchGroup: {
-        platform::BusEvent event{platform::BUS_GROUP, 0, node};
+        platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), node};
         wnd_.sendMessage(platform::WM_BUSEVENT, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())),
                          static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
         break;
@@ -216,7 +216,7 @@ void CommodityPicker::fillFromNode(const _CLASSTREE* node)
 void CommodityPicker::fillList(const std::vector<std::int64_t>& handles)
 {
     const QSignalBlocker quiet(list_);
-    nodeRows_ = FillCommodityRows(*list_, handles, symbolAux_);
+    nodeRows_ = FillCommodityList(*list_, handles, symbolAux_);
     SizeCommodityColumns(*list_);
     list_->show();
 }
@@ -232,27 +232,8 @@ void CommodityPicker::Search(int limit)
     found_.clear();
     list_->clear();
     nodeRows_.clear();
-    if (!text.empty()) {
-        // Hidden while it fills; a list that had the focus keeps it.
-        const bool focused = list_->hasFocus();
-        list_->hide();
-        quonda::CDQuonda* quonda = classTree_.quonda;
-        const std::int64_t* handles = nullptr;
-        const std::int32_t n = quonda ? quonda->FindCommoditySym(
-                                            text, limit, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handles)))
-                                      : 0;
-        if (n > 0 && handles) {
-            const QSignalBlocker quiet(list_);
-            found_ = FillCommodityRows(*list_, std::vector<std::int64_t>(handles, handles + n), symbolAux_);
-        }
-        if (list_->topLevelItemCount() > 0) {
-            list_->setCurrentItem(list_->topLevelItem(0));
-            list_->topLevelItem(0)->setSelected(true);
-        }
-        list_->show();
-        if (focused)
-            list_->setFocus();
-    }
+    if (!text.empty())
+        found_ = FillFoundCommodities(*list_, classTree_.quonda, text, limit, symbolAux_);
     SizeCommodityColumns(*list_);
 }
 

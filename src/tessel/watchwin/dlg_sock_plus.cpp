@@ -1,6 +1,7 @@
 #include "tessel/watchwin/dlg_sock_plus.h"
 
 #include "basic/qtext.h"
+#include "platform/bus_record.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
@@ -220,10 +221,10 @@ void Dlg_SockPlus::OnStart()
     group.kind = kRanking;
     group.loaded = 1;
     group.handles = std::move(common);
-    platform::BusEvent event{platform::BUS_GROUP, 0, &group};
+    platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), &group};
     app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(owner_)), nullptr);
     std::u16string name = texts_.GetText(kGroupName);
-    platform::BusEvent screener{platform::BUS_SCREENER, static_cast<std::int32_t>(name.size()), &name};
+    platform::BusEvent screener = platform::textEvent(platform::BUS_SCREENER, name);
     app_.sendBusEvent(&screener, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), nullptr);
 }
 
@@ -234,9 +235,9 @@ platform::LRESULT Dlg_SockPlus::onMessage(platform::UINT msg, platform::WPARAM, 
     if (msg != platform::WM_BUSEVENT)
         return 1;
     const auto* event = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
-    if (!event || event->Type != platform::BUS_QUOTENOTICE || !event->Data)
+    const auto* n = event && event->Type == platform::BUS_QUOTENOTICE ? platform::busRecord<platform::QuoteNoticeRecord>(*event) : nullptr;
+    if (!n)
         return 1;
-    const auto* n = static_cast<const platform::QuoteNoticeRecord*>(event->Data);
     if (n->MainType == 9 && n->SubType == 13) {
         FillClasses();
     } else if (n->MainType == 12 && n->SubType == 12) {

@@ -5,7 +5,6 @@
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/watchwin/commodity_rows.h"
 #include "tessel/watchwin/watch_texts.h"
 
 #include <QApplication>
@@ -70,25 +69,7 @@ void Dlg_SymbolChg::Search(int limit)
     const std::u16string text = edit_->text().toStdU16String();
     if (text.empty())
         return;
-    // Hidden while it fills; a list that had the focus keeps it.
-    const bool focused = list_->hasFocus();
-    list_->hide();
-    quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr;
-    const std::int64_t* handles = nullptr;
-    const std::int32_t n =
-        quonda ? quonda->FindCommoditySym(text, limit, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handles)))
-               : 0;
-    if (n > 0 && handles) {
-        const QSignalBlocker quiet(list_);
-        matches_ = FillCommodityRows(*list_, std::vector<std::int64_t>(handles, handles + n), symbolAux_);
-    }
-    if (list_->topLevelItemCount() > 0) {
-        list_->setCurrentItem(list_->topLevelItem(0));
-        list_->topLevelItem(0)->setSelected(true);
-    }
-    list_->show();
-    if (focused)
-        list_->setFocus();
+    matches_ = FillFoundCommodities(*list_, host_ ? host_->watchQuonda() : nullptr, text, limit, symbolAux_);
     SizeCommodityColumns(*list_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/qtext.h"
+#include "platform/bus_record.h"
 #include "platform/cloudsyn_record.h"
 #include "platform/language.h"
 #include "platform/message_bus.h"
@@ -468,9 +469,9 @@ void Dlg_UserCom::showLastSync()
 
 void Dlg_UserCom::OnBusRecord(platform::WPARAM, const platform::BusEvent& event)
 {
-    if (event.Type != platform::BUS_CLOUDSYN || !event.Data)
+    const auto* r = event.Type == platform::BUS_CLOUDSYN ? platform::busRecord<platform::CloudSynRecord>(event) : nullptr;
+    if (!r)
         return;
-    const auto* r = static_cast<const platform::CloudSynRecord*>(event.Data);
     onCloudSync(r->msg, r->pData, r->LongPtr);
 }
 

@@ -621,14 +621,14 @@ TEST_F(MoneyQuery, TheTradingUnitComesFromTheUnitNotice)
                                     u"\",\"sExch\":" + QString::number(chosen->sExch).toStdU16String() +
                                     u",\"UType\":\"" + c.type + u"\",\"Unit\":\"1000\"}";
         active.Msg.Assign(platform::toNarrow(json).c_str());
-        bus(BUS_ORD_ACTIVE, 0, &active);
+        bus(BUS_ORD_ACTIVE, sizeof active, &active);
         EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), c.shown);
     }
     // Another symbol's notice changes nothing.
     ActiveEventRecord other;
     other.Type = 520;
     other.Msg.Assign("{\"Symbol\":\"9999\",\"mExch\":\"1\",\"sExch\":\"0\",\"UType\":\"\",\"Unit\":\"5\"}");
-    bus(BUS_ORD_ACTIVE, 0, &other);
+    bus(BUS_ORD_ACTIVE, sizeof other, &other);
     EXPECT_EQ(w.stockBar()->unitLabel()->text().toStdU16String(), u"交易單位：1000股");
 }
 

@@ -69,9 +69,10 @@ protected:
         platform::sendMessage(grid->messageWindow(), platform::WM_BUSEVENT, 0,
                               static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
     }
-    void toPanel(NineCheckPanel& panel, std::int32_t type, void* data)
+    template <class Record>
+    void toPanel(NineCheckPanel& panel, std::int32_t type, Record& record)
     {
-        platform::BusEvent e{type, 0, data};
+        platform::BusEvent e{type, sizeof record, &record};
         platform::sendMessage(panel.messageWindow(), platform::WM_BUSEVENT, 0,
                               static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&e)));
     }

@@ -32,13 +32,13 @@ TEST_F(GridWindow, WithoutTheLoginThePanelsWaitForTheConnectFrame)
     }
     ConnectRecord connected{};
     connected.code = 0;
-    toPanel(*w.futuresPanel(), BUS_ORD_CONNECT, &connected);
+    toPanel(*w.futuresPanel(), BUS_ORD_CONNECT, connected);
     EXPECT_TRUE(w.futuresPanel()->isEnabled());
     EXPECT_TRUE(w.futuresPanel()->item(IDC_LOGIN_TEXT)->isHidden());
     EXPECT_TRUE(COrdaxisApp::instance().loggedIn);
     ConnectRecord gone{};
     gone.code = -1;
-    toPanel(*w.futuresPanel(), BUS_ORD_CONNECT, &gone);
+    toPanel(*w.futuresPanel(), BUS_ORD_CONNECT, gone);
     EXPECT_FALSE(w.futuresPanel()->isEnabled());
 }
 

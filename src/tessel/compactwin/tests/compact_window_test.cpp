@@ -338,7 +338,7 @@ TEST_F(CompactWindowTest, OnlyTheFramesWatchListRecordsReloadTheBoard)
     market.kind = 0;
     _CLASSTREE watchList;
     watchList.kind = 3;
-    platform::BusEvent group{platform::BUS_GROUP, 0, &market};
+    platform::BusEvent group{platform::BUS_GROUP, sizeof(_CLASSTREE), &market};
     sendBus(group, frame->busWindow());
     EXPECT_EQ(compact()->shownHandles().size(), 3u) << "a market group is not the window's business";
     group.Data = &watchList;

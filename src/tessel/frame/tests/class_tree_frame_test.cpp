@@ -3,6 +3,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/numberformat.h"
+#include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/message_bus.h"
 #include "plotrix/common/datacentre.h"
@@ -528,7 +529,7 @@ struct ScreenerRecorder {
     MsgWnd wnd{nullptr, [this](platform::UINT msg, platform::WPARAM, platform::LPARAM lParam) -> platform::LRESULT {
                    const auto* e = reinterpret_cast<const platform::BusEvent*>(static_cast<std::intptr_t>(lParam));
                    if (msg == platform::WM_BUSEVENT && e && e->Type == platform::BUS_SCREENER && e->Data)
-                       texts.push_back(*static_cast<const std::u16string*>(e->Data));
+                       texts.emplace_back(platform::busText(*e));
                    return 1;
                }};
 };

@@ -150,9 +150,10 @@ protected:
         host.printMenu = printMenu.get();
         window = std::make_unique<CWebDlg>(std::move(host));
     }
-    void bus(std::int32_t type, void* data)
+    void bus(std::int32_t type) { send(platform::BusEvent{type, 0, nullptr}); }
+    void bus(std::int32_t type, SymbolChangeRecord& change) { send(platform::BusEvent{type, sizeof change, &change}); }
+    void send(platform::BusEvent event)
     {
-        platform::BusEvent event{type, 0, data};
         platform::sendMessage(window->busWindow(), platform::WM_BUSEVENT, 0,
                               static_cast<platform::LPARAM>(reinterpret_cast<std::intptr_t>(&event)));
     }
@@ -180,14 +181,14 @@ TEST_F(WebDlgTest, OpensThePageOfTheCommodityAndFollowsTheBus)
 
     // A commodity change reopens the stored kind for the new commodity and makes it current.
     SymbolChangeRecord change{FakeSymbolAux::kFutures, 0};
-    bus(platform::BUS_SYMBOLCHANGE, &change);
+    bus(platform::BUS_SYMBOLCHANGE, change);
     EXPECT_EQ(current, FakeSymbolAux::kFutures);
     EXPECT_TRUE(visited().back().contains(QStringLiteral("profile.phtml?bgcolor=white&sno=TXF1")));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Index futures"));
 
     // A skin change reopens it in the new colours.
     skin = 2;
-    bus(platform::BUS_SKIN, nullptr);
+    bus(platform::BUS_SKIN);
     EXPECT_TRUE(visited().back().contains(QStringLiteral("bgcolor=black&sno=TXF1")));
 
     // A market page: a commodity change renames the window and leaves the page.
@@ -195,12 +196,12 @@ TEST_F(WebDlgTest, OpensThePageOfTheCommodityAndFollowsTheBus)
     window->setPageKind(CWebDlg::kMarketKind);
     const qsizetype before = visited().size();
     change.firstHandle = FakeSymbolAux::kStock;
-    bus(platform::BUS_SYMBOLCHANGE, &change);
+    bus(platform::BUS_SYMBOLCHANGE, change);
     EXPECT_EQ(visited().size(), before);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Foundry"));
     // A skin change leaves a market page and its caption to the frame's command.
     window->setWindowTitle(QStringLiteral("Market"));
-    bus(platform::BUS_SKIN, nullptr);
+    bus(platform::BUS_SKIN);
     EXPECT_EQ(visited().size(), before);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Market"));
 }
@@ -269,7 +270,7 @@ TEST_F(WebDlgTest, ToolbarPicturesAndBackgroundFollowTheSkin)
     const QColor lightBar = bar();
 
     skin = 2;
-    bus(platform::BUS_SKIN, nullptr);
+    bus(platform::BUS_SKIN);
     EXPECT_EQ(ink(CWebDlg::ID_BACK, QIcon::Normal), QColor(200, 200, 200));
     EXPECT_EQ(ink(CWebDlg::ID_BACK, QIcon::Active), QColor(255, 210, 0));
     EXPECT_EQ(stop(), QColor(200, 200, 200));

@@ -135,9 +135,14 @@ protected:
     {
         return pump([&] { return facade(view->aux()).historyLoaded() && facade(view->aux()).series().count() > 0; });
     }
-    void sendBus(platform::BusType type, const platform::Wnd& from, void* data = nullptr)
+    void sendBus(platform::BusType type, const platform::Wnd& from) { send(platform::BusEvent{type, 0, nullptr}, from); }
+    template <class Record>
+    void sendBus(platform::BusType type, const platform::Wnd& from, Record& record)
     {
-        platform::BusEvent event{type, 0, data};
+        send(platform::BusEvent{type, sizeof record, &record}, from);
+    }
+    void send(platform::BusEvent event, const platform::Wnd& from)
+    {
         app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from.handle())), nullptr);
     }
     SegLayout layout;
@@ -277,7 +282,7 @@ TEST_F(KLineViewsTest, LinkedChartsFollowOneWindowWithoutEcho)
     EXPECT_EQ(bus.counts[platform::BUS_CHARTDATA2], 1);
     ASSERT_TRUE(pump([&] { return facade(linked->aux()).series().cycle() == facade(kline->aux()).series().cycle(); }));
     ChartIntervalRecord interval{2, 30};
-    sendBus(platform::BUS_INTERVAL, top, &interval);
+    sendBus(platform::BUS_INTERVAL, top, interval);
     EXPECT_EQ(chartView(linked->chart()).Length, 30);
     EXPECT_NE(chartView(stranger->chart()).Length, 30);
     const int before = chartView(linked->chart()).Length;

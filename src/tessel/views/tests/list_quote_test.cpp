@@ -32,6 +32,7 @@
 #include "plotrix/quotelist/field_edit_dlg.h"
 #include "tessel/views/register_views.h"
 #include "universe.h"
+#include "platform/bus_record.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,7 +132,7 @@ protected:
         _CLASSTREE node;
         node.kind = kind;
         node.handles = handles;
-        platform::BusEvent event{platform::BUS_GROUP, 0, &node};
+        platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), &node};
         app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(from)), nullptr);
     }
     static plotrix::QuoteListEngine& engine(ListQuote* view)
@@ -285,7 +286,7 @@ TEST_F(ListQuoteTest, TheListSelectionLayoutTitleAndSkinComeBackInTheNextWindow)
     view->OnCommand(ID_LIST_NEXT);
     // A screener title longer than the panel keeps is cut to 49 characters.
     std::u16string title(120, u'T');
-    platform::BusEvent screener{platform::BUS_SCREENER, std::int32_t(title.size()), &title};
+    platform::BusEvent screener = platform::textEvent(platform::BUS_SCREENER, title);
     app->sendBusEvent(&screener, 0, nullptr);
     EXPECT_EQ(engine(view).className(), std::u16string(49, u'T'));
     view->OnCommand(ID_LIST_UNDERLINE);

@@ -4,6 +4,7 @@
 #include "watch_fixture.h"
 
 #include "bus_recorder.h"
+#include "platform/bus_record.h"
 #include "platform/quote_notice_record.h"
 #include "rankingserver.h"
 #include "tessel/classtree/class_node.h"
@@ -112,7 +113,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
         << "the owner's lists take it";
     EXPECT_EQ(bus.seen[1].event.Type, platform::BUS_SCREENER);
     EXPECT_EQ(bus.seen[1].wParam, static_cast<platform::WPARAM>(platform::handleToInt(dlg->busWindow())));
-    EXPECT_EQ(bus.seen[1].event.Size, 4);
+    EXPECT_EQ(bus.seen[1].event.Size, 8) << "the bytes of its four UTF-16 units";
 
     // What a receiver reads during the send: the group kind and the common commodities.
     std::vector<std::int64_t> received;
@@ -120,10 +121,12 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
     std::u16string name;
     bus.onRecord = [&](const platform::BusEvent& e) {
         if (e.Type == platform::BUS_GROUP) {
-            kind = static_cast<const _CLASSTREE*>(e.Data)->kind;
-            received = static_cast<const _CLASSTREE*>(e.Data)->handles;
+            const auto* group = platform::busRecord<_CLASSTREE>(e);
+            ASSERT_TRUE(group);
+            kind = group->kind;
+            received = group->handles;
         } else if (e.Type == platform::BUS_SCREENER) {
-            name = *static_cast<const std::u16string*>(e.Data);
+            name = platform::busText(e);
         }
     };
     app->addHWnd(bus.handle());
