@@ -19,9 +19,11 @@ CDlgExplain::CDlgExplain(QWidget* window, std::function<void(int)> openPage) : Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(3);
-    for (int i = 0; i < 4; ++i) {
+    const char* names[] = {"disclaimer", "riskNotice", "specialMarks", "instructions"};
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
         auto* b = new QPushButton(captions[i], this);
-        b->setObjectName(QStringLiteral("button%1").arg(kCommands[i]));
+        pages_[i] = b;
+        b->setObjectName(QLatin1String(names[i]));
         b->setAutoDefault(false);
         connect(b, &QPushButton::clicked, this, [openPage, command = kCommands[i]] { openPage(command); });
         column->addWidget(b);

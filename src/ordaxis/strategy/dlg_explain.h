@@ -5,7 +5,10 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
+
+class QPushButton;
 
 namespace ordaxis {
 
@@ -17,8 +20,16 @@ public:
 
     CDlgExplain(QWidget* window, std::function<void(int)> openPage);
 
+    QPushButton* disclaimer() const { return pages_[0]; }
+    QPushButton* riskNotice() const { return pages_[1]; }
+    QPushButton* specialMarks() const { return pages_[2]; }
+    QPushButton* instructions() const { return pages_[3]; }
+
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    std::array<QPushButton*, 4> pages_{};   // in the order of kCommands
 };
 
 } // namespace ordaxis

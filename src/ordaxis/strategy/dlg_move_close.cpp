@@ -62,16 +62,16 @@ void CMoveClose::buildControls(bool)
     font.setPixelSize(17);
     font.setWeight(QFont::Light);
     setFont(font);
-    const auto label = [this](int id, const QString& caption, const QRect& at) {
+    const auto addLabel = [this](int id, const QString& caption, const QRect& at) {
         auto* l = new QLabel(caption, this);
         l->setObjectName(QStringLiteral("static%1").arg(id));
         l->setGeometry(at);
         return l;
     };
-    QLabel* hint = label(IDC_HINT, text(0), {10, 8, 440, 100});
+    QLabel* hint = addLabel(IDC_HINT, text(0), {10, 8, 440, 100});
     hint->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     hint->setWordWrap(true);
-    label(361, dialogCaption(QStringLiteral("移動平倉："), QStringLiteral("移动平仓："), QStringLiteral("Trailing:")), {10, 116, 100, 24});
+    addLabel(361, dialogCaption(QStringLiteral("移動平倉："), QStringLiteral("移动平仓："), QStringLiteral("Trailing:")), {10, 116, 100, 24});
     ticks_ = new QLineEdit(this);
     ticks_->setObjectName(QStringLiteral("edit%1").arg(IDC_TICKS));
     ticks_->setGeometry(110, 116, 70, 24);
@@ -81,10 +81,9 @@ void CMoveClose::buildControls(bool)
     spin->setGeometry(180, 116, 18, 24);
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     connect(spin, &QSpinBox::valueChanged, this, [this](int v) { ticks_->setText(QString::number(v)); });
-    label(551, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("ticks")), {204, 116, 30, 24});
+    addLabel(551, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("ticks")), {204, 116, 30, 24});
     // The tick distance starts as the window's stop-loss ticks.
-    const QLineEdit* stopLoss = window_.edit(234);
-    ticks_->setText(stopLoss ? stopLoss->text() : QStringLiteral("1"));
+    ticks_->setText(window_.controls().stopLoss->text());
 
     const QString captions[] = {dialogCaption(QStringLiteral("現有部位："), QStringLiteral("现有部位："), QStringLiteral("Stock:")),
                                 dialogCaption(QStringLiteral("融資部位："), QStringLiteral("融资部位："), QStringLiteral("Margin:")),
@@ -92,9 +91,9 @@ void CMoveClose::buildControls(bool)
                                 dialogCaption(QStringLiteral("資買部位："), QStringLiteral("资买部位："), QStringLiteral("Margin Buy:")),
                                 dialogCaption(QStringLiteral("券賣部位："), QStringLiteral("券卖部位："), QStringLiteral("Short Sell:"))};
     const int captionIds[] = {349, 350, 351, 352, 353};
-    label(captionIds[0], captions[0], {10, 150, 100, 24});
+    addLabel(captionIds[0], captions[0], {10, 150, 100, 24});
     for (int i = 1; i < 5; ++i)
-        captions_[i - 1] = label(captionIds[i], captions[i], {10, 150 + 30 * i, 100, 24});
+        captions_[i - 1] = addLabel(captionIds[i], captions[i], {10, 150 + 30 * i, 100, 24});
     // Rows: the long kind on the left, the short one beside it on the same line.
     const int lineOf[kCloseRowCount] = {0, 0, 1, 2, 3, 4};
     for (int row = 0; row < kCloseRowCount; ++row) {
@@ -107,8 +106,8 @@ void CMoveClose::buildControls(bool)
         r->setGeometry(x, y, 20, 24);
         connect(r, &QRadioButton::clicked, this, [this, row] { OnSelectPosition(row); });
         radios_[row] = r;
-        labels_[row] = label(kLabels[row], QString(), {x + 22, y, 138, 24});
-        labels_[row]->setStyleSheet(left ? QStringLiteral("color: rgb(255, 0, 0)") : QStringLiteral("color: rgb(0, 128, 0)"));
+        rowLabels_[row] = addLabel(kLabels[row], QString(), {x + 22, y, 138, 24});
+        rowLabels_[row]->setStyleSheet(left ? QStringLiteral("color: rgb(255, 0, 0)") : QStringLiteral("color: rgb(0, 128, 0)"));
     }
     auto* cancel = new QPushButton(QStringLiteral("取     消"), this);
     cancel->setObjectName(QStringLiteral("button%1").arg(IDC_CANCEL));
@@ -130,7 +129,7 @@ void CMoveClose::showRows(bool securities)
         c->setVisible(securities);
     for (int row = kMarginPurchase; row < kCloseRowCount; ++row) {
         radios_[row]->setVisible(securities);
-        labels_[row]->setVisible(securities);
+        rowLabels_[row]->setVisible(securities);
     }
 }
 
@@ -144,9 +143,9 @@ void CMoveClose::FillPositions(const tagSETACCOUNTEVENT& account, const _KT_SYMI
     for (int row = 0; row < kCloseRowCount; ++row) {
         const bool shown = rows_.shown[std::size_t(row)];
         const int format = securities_ ? (CloseRows::sideOf(row) == 'S' ? 5 : 6) : (row == kCashLong ? 1 : 2);
-        labels_[row]->setText(withArg(text(format), shown ? QString::number(rows_.quantity[std::size_t(row)])
+        rowLabels_[row]->setText(withArg(text(format), shown ? QString::number(rows_.quantity[std::size_t(row)])
                                                            : QStringLiteral("--")));
-        labels_[row]->setEnabled(shown);
+        rowLabels_[row]->setEnabled(shown);
         radios_[row]->setEnabled(shown);
         radios_[row]->setChecked(false);
     }
@@ -184,7 +183,7 @@ void CMoveClose::OnExecute()
     if (row < 0)
         return;
     if (row - ticks < 0 || row + ticks > ladder.rowCount() - 1) {
-        const QString name = window_.label(CDlgStrategyPrice::IDC_NAME)->text();
+        const QString name = window_.controls().name->text();
         QString message = text(4);
         message.replace(message.indexOf(QStringLiteral("%s")), 2, name);
         message.replace(message.indexOf(QStringLiteral("%s")), 2, QString::fromStdU16String(ladder.FormatPrice(ladder.limitDown())));
@@ -199,7 +198,7 @@ void CMoveClose::OnExecute()
     close.ticks = ticks;
     close.price = ladder.PriceOfRow(side == 'B' ? row - ticks : row + ticks);
     close.last = ladder.lastPrice();
-    close.tickOffset = window_.edit(624) ? window_.edit(624)->text().toInt() : 0;
+    close.tickOffset = window_.controls().tickOffset->text().toInt();
     if (securities_)
         close.positionKind = radios_[kMarginPurchase]->isChecked() || radios_[kTodayShort]->isChecked() ? '1'
                            : radios_[kShortSale]->isChecked() || radios_[kTodayMargin]->isChecked() ? '2'

@@ -39,7 +39,7 @@ public:
     void OnExecute();
 
     QRadioButton* radio(int row) const { return radios_[row]; }
-    QLabel* rowLabel(int row) const { return labels_[row]; }
+    QLabel* rowLabel(int row) const { return rowLabels_[row]; }
     QLineEdit* ticksEdit() const { return ticks_; }
     QPushButton* executeButton() const { return execute_; }
     std::int32_t closeQuantity() const { return m_nCloseQty; }
@@ -57,7 +57,7 @@ private:
     QLineEdit* ticks_ = nullptr;
     QPushButton* execute_ = nullptr;
     QRadioButton* radios_[kCloseRowCount] = {};
-    QLabel* labels_[kCloseRowCount] = {};
+    QLabel* rowLabels_[kCloseRowCount] = {};
     QLabel* captions_[4] = {};   // 350-353: the securities rows' captions
 };
 

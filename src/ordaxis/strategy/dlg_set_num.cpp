@@ -18,27 +18,27 @@ CDlgSetNum::CDlgSetNum(CDlgStrategyPrice& window) : QDialog(&window), window_(wi
     setWindowTitle(dialogCaption(QStringLiteral("口數設定"), QStringLiteral("口数设定"), QStringLiteral("Quantity Setting")));
     applyLogoIcon(this);
     auto* grid = new QGridLayout(this);
-    for (int i = 0; i < 6; ++i) {
+    for (std::size_t i = 0; i < captionEdits_.size(); ++i) {
         auto* e = new QLineEdit(this);
-        e->setObjectName(QStringLiteral("edit%1").arg(kEdits[i]));
+        e->setObjectName(QStringLiteral("quantity%1").arg(i + 1));
         e->setValidator(new QIntValidator(0, 999999, e));   // numbers only
         e->setMaxLength(49);
         e->setFixedWidth(60);
-        grid->addWidget(e, i / 3, i % 3);
-        edits_[i] = e;
+        grid->addWidget(e, int(i / 3), int(i % 3));
+        captionEdits_[i] = e;
     }
-    auto* apply = new QPushButton(dialogCaption(QStringLiteral("確定"), QStringLiteral("确定"), QStringLiteral("OK")), this);
-    apply->setObjectName(QStringLiteral("button%1").arg(IDC_APPLY));
-    apply->setAutoDefault(false);
-    connect(apply, &QPushButton::clicked, this, [this] { OnApply(); });
-    grid->addWidget(apply, 2, 0, 1, 3);
+    apply_ = new QPushButton(dialogCaption(QStringLiteral("確定"), QStringLiteral("确定"), QStringLiteral("OK")), this);
+    apply_->setObjectName(QStringLiteral("apply"));
+    apply_->setAutoDefault(false);
+    connect(apply_, &QPushButton::clicked, this, [this] { OnApply(); });
+    grid->addWidget(apply_, 2, 0, 1, 3);
     copyCaptions();
 }
 
 void CDlgSetNum::copyCaptions()
 {
-    for (int i = 0; i < 6; ++i)
-        edits_[i]->setText(window_.button(226 + i)->text().left(49));
+    for (std::size_t i = 0; i < captionEdits_.size(); ++i)
+        captionEdits_[i]->setText(window_.controls().quantities[i]->text().left(49));
 }
 
 void CDlgSetNum::showEvent(QShowEvent* event)
@@ -49,8 +49,8 @@ void CDlgSetNum::showEvent(QShowEvent* event)
 
 void CDlgSetNum::OnApply()
 {
-    for (int i = 0; i < 6; ++i)
-        window_.button(226 + i)->setText(edits_[i]->text());
+    for (std::size_t i = 0; i < captionEdits_.size(); ++i)
+        window_.controls().quantities[i]->setText(captionEdits_[i]->text());
     hide();
 }
 

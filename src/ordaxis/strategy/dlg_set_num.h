@@ -4,9 +4,15 @@
 // buttons and hides it. The captions live only in the buttons: a new window starts with its
 // own "1", "2", "3", "5", "10", "20".
 
+#include "ordaxis/strategy/strategy_controls.h"
+
 #include <QDialog>
 
+#include <array>
+#include <cstddef>
+
 class QLineEdit;
+class QPushButton;
 
 namespace ordaxis {
 
@@ -14,13 +20,13 @@ class CDlgStrategyPrice;
 
 class CDlgSetNum : public QDialog {
 public:
-    enum : int { IDD = 349, IDC_APPLY = 491 };
-    // The edits of buttons 226 to 231, in that order.
-    static constexpr int kEdits[6] = {225, 205, 208, 301, 227, 303};
+    enum : int { IDD = 349 };
 
     explicit CDlgSetNum(CDlgStrategyPrice& window);
-    QLineEdit* edit(int i) const { return edits_[i]; }
+    // The edit of the window's i-th quantity button.
+    QLineEdit* captionEdit(std::size_t i) const { return captionEdits_[i]; }
     void OnApply();
+    QPushButton* applyButton() const { return apply_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -29,7 +35,8 @@ private:
     void copyCaptions();
 
     CDlgStrategyPrice& window_;
-    QLineEdit* edits_[6] = {};
+    QPushButton* apply_ = nullptr;
+    std::array<QLineEdit*, StrategyControls::kQuantityButtons> captionEdits_{};
 };
 
 } // namespace ordaxis

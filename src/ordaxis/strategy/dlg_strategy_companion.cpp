@@ -1,4 +1,4 @@
-// The strategy window's quick-order companion (command 251): a standard quick-order window
+// The strategy window's quick-order companion (the quickOrder button): a standard quick-order window
 // kept at the window's left edge. It opens beside the window, moves with it, takes the
 // window's account and commodity while it is shown, and goes with the second click or with the
 // window's close.
@@ -35,7 +35,7 @@ int frameWidth(int clientWidth, const QMargins& m)
 
 QRect CDlgStrategyPrice::quickOrderMarkRect() const
 {
-    const QRect b = button(IDC_QUICK_ORDER)->geometry();
+    const QRect b = ui_.quickOrder->geometry();
     return {b.left() - 60, b.top(), kMarkSize, kMarkSize};
 }
 

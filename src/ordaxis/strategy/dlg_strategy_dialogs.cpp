@@ -50,12 +50,12 @@ void CDlgStrategyPrice::OnTrailingClose()
     if (book_->kind != kTrailingStop || book_->off)
         return;   // the user kept the strategies of another kind
     // The panel's six values all "--": nothing to close. A futures panel shows its column
-    // captions in 482 and 483, so only its units and cost prices count there.
+    // captions in the cash row, so only its units and cost prices count there.
     const bool securities = m_pCommodity && m_pCommodity->Exch == 1;
     bool held = false;
-    for (int id : {482, 483, 484, 485, 490, 491})
-        if (securities || (id != 482 && id != 483))
-            held = held || label(id)->text() != QStringLiteral("--");
+    for (const PositionRow* row : {&ui_.cash, &ui_.margin, &ui_.shortSale})
+        if (securities || row != &ui_.cash)
+            held = held || row->left->text() != QStringLiteral("--") || row->right->text() != QStringLiteral("--");
     if (!held)
         return;
     m_pMoveClose.reset();
@@ -83,7 +83,7 @@ void CDlgStrategyPrice::OnSetQuantities()
 void CDlgStrategyPrice::OnExplain()
 {
     // Its left edge at the button's right edge, its top 5 pixels above the button's.
-    const QAbstractButton* b = button(724);
+    const QAbstractButton* b = ui_.help;
     m_pExplain->move(b->mapToGlobal(QPoint(b->width(), -5)));
     m_pExplain->show();
     m_pExplain->raise();

@@ -47,9 +47,7 @@ namespace ordaxis {
 
 namespace {
 
-// The mode radio of each kind: direct ordering, touch, OCO, stop-loss/take-profit, trailing.
-constexpr int kKindRadios[] = {584, 334, 335, 382, 383};
-// The strategy-column captions (523 / 262) of each kind.
+// The strategy-column captions (buy / sell strategies) of each kind.
 constexpr int kKindHeads[][2] = {{17, 17}, {18, 9}, {14, 10}, {15, 11}, {16, 12}};
 
 std::string narrow(const std::u16string& s)
@@ -84,95 +82,92 @@ bool contains(std::string_view text, std::string_view part)
 
 void CDlgStrategyPrice::buildOrderControls()
 {
-    const auto radio = [this](int id, const QString& caption) {
-        auto* r = new QRadioButton(caption, this);
-        r->setObjectName(QStringLiteral("radio%1").arg(id));
-        r->setAutoExclusive(false);   // the handlers set the check marks themselves
-        buttons_[id] = r;
-        return r;
-    };
-    const auto push = [this](int id, const QString& caption, std::function<void()> handler) {
-        return makeButton(id, caption, std::move(handler));
-    };
-    const auto edit = [this](int id, const QString& value) {
-        auto* e = new QLineEdit(value, this);
-        e->setObjectName(QStringLiteral("edit%1").arg(id));
-        edits_[id] = e;
-        return e;
-    };
-    const auto label = [this](int id, const QString& caption) { return makeLabel(id, caption); };
-    label(735, text(17));
-    radio(584, QString());
-    radio(334, dialogCaption(QStringLiteral("觸價"), QStringLiteral("触价"), QStringLiteral("Touch")));
-    radio(335, QStringLiteral("OCO"));
-    radio(382, dialogCaption(QStringLiteral("停損停利"), QStringLiteral("停损停利"), QStringLiteral("Stop/Profit")));
-    radio(383, dialogCaption(QStringLiteral("移動停損"), QStringLiteral("移动停损"), QStringLiteral("Trailing Stop")));
-    for (int kind = kNoStrategy; kind <= kTrailingStop; ++kind)
-        connect(buttons_[kKindRadios[kind]], &QAbstractButton::clicked, this, [this, kind] { OnKindRadio(kind); });
-    for (int i = 0; i < 4; ++i)
-        connect(buttons_[kTradeKindRadios[i]], &QAbstractButton::clicked, this, [this, i] { OnTradeKind(i); });
-    for (int id : kTradeKindRadios)
-        static_cast<QRadioButton*>(buttons_[id])->setAutoExclusive(false);
+    ui_.mode = makeLabel(QStringLiteral("mode"), text(17));
+    const QString kindCaptions[] = {QString(), dialogCaption(QStringLiteral("觸價"), QStringLiteral("触价"), QStringLiteral("Touch")),
+                                    QStringLiteral("OCO"),
+                                    dialogCaption(QStringLiteral("停損停利"), QStringLiteral("停损停利"), QStringLiteral("Stop/Profit")),
+                                    dialogCaption(QStringLiteral("移動停損"), QStringLiteral("移动停损"), QStringLiteral("Trailing Stop"))};
+    const char* kindNames[] = {"directOrdering", "touchKind", "ocoKind", "stopProfitKind", "trailingKind"};
+    for (int kind = kNoStrategy; kind <= kTrailingStop; ++kind) {
+        ui_.kinds[std::size_t(kind)] = makeRadio(kindNames[kind], kindCaptions[kind]);
+        connect(ui_.kinds[std::size_t(kind)], &QAbstractButton::clicked, this, [this, kind] { OnKindRadio(kind); });
+    }
 
     // Direct ordering: market buttons, cancels of the working orders, close, time in force.
-    push(734, dialogCaption(QStringLiteral("市買"), QStringLiteral("市买"), QStringLiteral("Mkt Buy")), [this] { SendDirectOrder(u"S0", 'B'); });
-    push(252, dialogCaption(QStringLiteral("市賣"), QStringLiteral("市卖"), QStringLiteral("Mkt Sell")), [this] { SendDirectOrder(u"S0", 'S'); });
-    push(726, dialogCaption(QStringLiteral("買刪"), QStringLiteral("买删"), QStringLiteral("Del Buys")), [this] { OnCancelOrders('B'); });
-    push(247, dialogCaption(QStringLiteral("賣刪"), QStringLiteral("卖删"), QStringLiteral("Del Sells")), [this] { OnCancelOrders('S'); });
-    push(245, text(22), [this] { OnClosePosition(); });
-    push(725, text(76), [this] { OnCancelEverything(); });
-    for (int id : {712, 714, 715})
-        radio(id, id == 712 ? QStringLiteral("ROD") : id == 714 ? QStringLiteral("IOC") : QStringLiteral("FOK"));
-    for (int id : {712, 714, 715})
-        connect(buttons_[id], &QAbstractButton::clicked, this, [this, id] {
-            for (int other : {712, 714, 715})
-                static_cast<QRadioButton*>(buttons_[other])->setChecked(other == id);
+    ui_.marketBuy = makeButton(QStringLiteral("marketBuy"), dialogCaption(QStringLiteral("市買"), QStringLiteral("市买"), QStringLiteral("Mkt Buy")),
+                               [this] { SendDirectOrder(u"S0", 'B'); });
+    ui_.marketSell = makeButton(QStringLiteral("marketSell"), dialogCaption(QStringLiteral("市賣"), QStringLiteral("市卖"), QStringLiteral("Mkt Sell")),
+                                [this] { SendDirectOrder(u"S0", 'S'); });
+    ui_.cancelBuys = makeButton(QStringLiteral("cancelBuys"), dialogCaption(QStringLiteral("買刪"), QStringLiteral("买删"), QStringLiteral("Del Buys")),
+                                [this] { OnCancelOrders('B'); });
+    ui_.cancelSells = makeButton(QStringLiteral("cancelSells"), dialogCaption(QStringLiteral("賣刪"), QStringLiteral("卖删"), QStringLiteral("Del Sells")),
+                                 [this] { OnCancelOrders('S'); });
+    ui_.closePosition = makeButton(QStringLiteral("closePosition"), text(22), [this] { OnClosePosition(); });
+    ui_.cancelAll = makeButton(QStringLiteral("cancelAll"), text(76), [this] { OnCancelEverything(); });
+    const char* timesInForce[] = {"ROD", "IOC", "FOK"};
+    for (std::size_t i = 0; i < ui_.timeInForce.size(); ++i) {
+        ui_.timeInForce[i] = makeRadio(QStringLiteral("timeInForce") + timesInForce[i], QLatin1String(timesInForce[i]));
+        connect(ui_.timeInForce[i], &QAbstractButton::clicked, this, [this, i] {
+            for (std::size_t other = 0; other < ui_.timeInForce.size(); ++other)
+                ui_.timeInForce[other]->setChecked(other == i);
         });
-    static_cast<QRadioButton*>(buttons_[712])->setChecked(true);
+    }
+    ui_.timeInForce[0]->setChecked(true);
     // The quantity buttons copy their caption into the quantity.
     const char16_t* quantities[] = {u"1", u"2", u"3", u"5", u"10", u"20"};
-    for (int i = 0; i < 6; ++i)
-        push(226 + i, QString::fromUtf16(quantities[i]),
-             [this, id = 226 + i] { quantity_->setText(button(id)->text().left(50)); });
-    push(246, dialogCaption(QStringLiteral("設 定"), QStringLiteral("设 定"), QStringLiteral("Set")), [this] { OnSetQuantities(); });
+    for (std::size_t i = 0; i < ui_.quantities.size(); ++i)
+        ui_.quantities[i] = makeButton(QStringLiteral("quantity%1").arg(i + 1), QString::fromUtf16(quantities[i]),
+                                       [this, i] { quantity_->setText(ui_.quantities[i]->text().left(50)); });
+    ui_.setQuantities = makeButton(QStringLiteral("setQuantities"), dialogCaption(QStringLiteral("設 定"), QStringLiteral("设 定"), QStringLiteral("Set")),
+                                   [this] { OnSetQuantities(); });
 
     // While a kind runs: its name, stop-loss and take-profit ticks, side cancels, send price.
-    label(720, QString());
-    label(721, text(33));
-    edit(234, QStringLiteral("1"));
-    label(625, text(32));
-    edit(236, QStringLiteral("1"));
-    push(249, dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消"), QStringLiteral("Pull Buys")), [this] { book_->CancelSide('B'); });
-    push(253, dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消"), QStringLiteral("Pull Sells")), [this] { book_->CancelSide('S'); });
+    ui_.kindName = makeLabel(QStringLiteral("kindName"));
+    ui_.stopLossCaption = makeLabel(QStringLiteral("stopLossCaption"), text(33));
+    ui_.stopLoss = makeEdit(QStringLiteral("stopLoss"), QStringLiteral("1"));
+    ui_.takeProfitCaption = makeLabel(QStringLiteral("takeProfitCaption"), text(32));
+    ui_.takeProfit = makeEdit(QStringLiteral("takeProfit"), QStringLiteral("1"));
+    ui_.pullBuys = makeButton(QStringLiteral("pullBuys"), dialogCaption(QStringLiteral("買策取消"), QStringLiteral("买策取消"), QStringLiteral("Pull Buys")),
+                              [this] { book_->CancelSide('B'); });
+    ui_.pullSells = makeButton(QStringLiteral("pullSells"), dialogCaption(QStringLiteral("賣策取消"), QStringLiteral("卖策取消"), QStringLiteral("Pull Sells")),
+                               [this] { book_->CancelSide('S'); });
     sendPrice_ = new QGroupBox(dialogCaption(QStringLiteral("委託單送單價格"), QStringLiteral("委托单送单价格"), QStringLiteral("Send Price")), this);
-    sendPrice_->setObjectName(QStringLiteral("group719"));
-    radio(616, logText(32).isEmpty() ? QStringLiteral("MKT") : logText(32));
-    radio(617, logText(31));
-    radio(618, text(65));
+    sendPrice_->setObjectName(QStringLiteral("sendPrice"));
+    ui_.sendMarket = makeRadio(QStringLiteral("sendMarket"), logText(32).isEmpty() ? QStringLiteral("MKT") : logText(32));
+    ui_.sendLimit = makeRadio(QStringLiteral("sendLimit"), logText(31));
+    ui_.sendOffset = makeRadio(QStringLiteral("sendOffset"), text(65));
     for (int kind : {0, 1, -1})
-        connect(buttons_[kind == 0 ? 616 : kind == 1 ? 617 : 618], &QAbstractButton::clicked, this,
-                [this, kind] { OnSendPriceKind(kind); });
-    static_cast<QRadioButton*>(buttons_[616])->setChecked(true);
-    push(248, text(49), [this] { OnTrailingClose(); });   // over the send-price group, made after it
-    edit(624, QStringLiteral("0"));
-    connect(edits_[624], &QLineEdit::editingFinished, this, [this] { OnTickOffsetKillFocus(); });
-    label(585, dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("Ticks")));
-    auto* filled = new QCheckBox(dialogCaption(QStringLiteral("顯示成交量"), QStringLiteral("显示成交量"), QStringLiteral("Show Fills")), this);
-    filled->setObjectName(QStringLiteral("check210"));
-    buttons_[210] = filled;
-    connect(filled, &QCheckBox::toggled, this, [this] {
+        connect(sendPriceRadio(kind), &QAbstractButton::clicked, this, [this, kind] { OnSendPriceKind(kind); });
+    ui_.sendMarket->setChecked(true);
+    ui_.trailingClose = makeButton(QStringLiteral("trailingClose"), text(49), [this] { OnTrailingClose(); });   // over the send-price group, made after it
+    ui_.tickOffset = makeEdit(QStringLiteral("tickOffset"), QStringLiteral("0"));
+    connect(ui_.tickOffset, &QLineEdit::editingFinished, this, [this] { OnTickOffsetKillFocus(); });
+    ui_.ticksCaption = makeLabel(QStringLiteral("ticksCaption"), dialogCaption(QStringLiteral("檔"), QStringLiteral("档"), QStringLiteral("Ticks")));
+    ui_.showFills = new QCheckBox(dialogCaption(QStringLiteral("顯示成交量"), QStringLiteral("显示成交量"), QStringLiteral("Show Fills")), this);
+    ui_.showFills->setObjectName(QStringLiteral("showFills"));
+    connect(ui_.showFills, &QCheckBox::toggled, this, [this] {
         if (ladder_->rowCount() > 0)
             ReloadStrategyList();
     });
-    auto* rightDelete = new QCheckBox(dialogCaption(QStringLiteral("右鍵刪除"), QStringLiteral("右键删除"), QStringLiteral("Right-Click Delete")), this);
-    rightDelete->setObjectName(QStringLiteral("check586"));
-    buttons_[586] = rightDelete;
-    label(738, text(85));
+    ui_.rightClickDelete = new QCheckBox(dialogCaption(QStringLiteral("右鍵刪除"), QStringLiteral("右键删除"), QStringLiteral("Right-Click Delete")), this);
+    ui_.rightClickDelete->setObjectName(QStringLiteral("rightClickDelete"));
+    ui_.note = makeLabel(QStringLiteral("note"), text(85));
 
     book_ = std::make_unique<StrategyBook>(*ladder_, *this);
     list_->viewport()->installEventFilter(this);
     list_->viewport()->setMouseTracking(true);   // the level tooltip follows the hovered cell
     connect(list_, &basic::KtListCtrl::cellCommand, this, [this](int row, int column) { OnLadderCommand(row, column); });
+}
+
+QRadioButton* CDlgStrategyPrice::sendPriceRadio(int kind) const
+{
+    return kind == 0 ? ui_.sendMarket : kind == 1 ? ui_.sendLimit : ui_.sendOffset;
+}
+
+void CDlgStrategyPrice::checkSendPriceRadio(int kind)
+{
+    for (int k : {0, 1, -1})
+        sendPriceRadio(k)->setChecked(k == kind);
 }
 
 int CDlgStrategyPrice::layoutOrderControls(int top, int right)
@@ -181,10 +176,9 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
     const int width = right - left;
     const int h = 22;
     // Row 1: the mode and the kinds.
-    label(735)->setGeometry(left, top, 64, h);
-    buttons_[584]->setGeometry(left + 64, top, 22, h);
-    placeRow({buttons_[kKindRadios[kTouchPrice]], buttons_[kKindRadios[kOco]],
-              buttons_[kKindRadios[kStopLossTakeProfit]], buttons_[kKindRadios[kTrailingStop]]},
+    ui_.mode->setGeometry(left, top, 64, h);
+    ui_.kinds[kNoStrategy]->setGeometry(left + 64, top, 22, h);
+    placeRow({ui_.kinds[kTouchPrice], ui_.kinds[kOco], ui_.kinds[kStopLossTakeProfit], ui_.kinds[kTrailingStop]},
              left + 90, top, width - 90, h);
     top += h + 3;
     // Row 2: the mode's buttons.
@@ -192,47 +186,47 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
     const int buttonW = (width - 4) / 6;
     if (direct) {
         int x = left;
-        for (int id : {734, 252, 726, 247, 245, 725}) {
-            buttons_[id]->setGeometry(x, top, buttonW - 2, h + 2);
+        for (QPushButton* b : {ui_.marketBuy, ui_.marketSell, ui_.cancelBuys, ui_.cancelSells, ui_.closePosition, ui_.cancelAll}) {
+            b->setGeometry(x, top, buttonW - 2, h + 2);
             x += buttonW;
         }
     } else {
-        label(720)->setGeometry(left, top, 70, h);
-        label(721)->setGeometry(left + 72, top, 30, h);
-        edits_[234]->setGeometry(left + 102, top, 44, h);
-        label(625)->setGeometry(left + 150, top, 30, h);
-        edits_[236]->setGeometry(left + 180, top, 44, h);
+        ui_.kindName->setGeometry(left, top, 70, h);
+        ui_.stopLossCaption->setGeometry(left + 72, top, 30, h);
+        ui_.stopLoss->setGeometry(left + 102, top, 44, h);
+        ui_.takeProfitCaption->setGeometry(left + 150, top, 30, h);
+        ui_.takeProfit->setGeometry(left + 180, top, 44, h);
         const int bw = std::max((right - (left + 230)) / 3, 40);
-        buttons_[249]->setGeometry(left + 230, top, bw - 2, h + 2);
-        buttons_[253]->setGeometry(left + 230 + bw, top, bw - 2, h + 2);
-        buttons_[725]->setGeometry(left + 230 + 2 * bw, top, bw - 2, h + 2);
+        ui_.pullBuys->setGeometry(left + 230, top, bw - 2, h + 2);
+        ui_.pullSells->setGeometry(left + 230 + bw, top, bw - 2, h + 2);
+        ui_.cancelAll->setGeometry(left + 230 + 2 * bw, top, bw - 2, h + 2);
     }
     top += h + 5;
     // Row 3: time in force (direct) or the send price (a kind).
     if (direct) {
-        for (int i = 0; i < 3; ++i)
-            buttons_[712 + (i == 0 ? 0 : i + 1)]->setGeometry(left + i * 60, top, 58, h);
-        for (int i = 0; i < 6; ++i)
-            buttons_[226 + i]->setGeometry(left + 190 + i * 34, top, 32, h);
-        buttons_[246]->setGeometry(left + 190 + 6 * 34, top, 50, h);
+        for (std::size_t i = 0; i < ui_.timeInForce.size(); ++i)
+            ui_.timeInForce[i]->setGeometry(left + int(i) * 60, top, 58, h);
+        for (std::size_t i = 0; i < ui_.quantities.size(); ++i)
+            ui_.quantities[i]->setGeometry(left + 190 + int(i) * 34, top, 32, h);
+        ui_.setQuantities->setGeometry(left + 190 + 6 * 34, top, 50, h);
         top += h + 3;
     } else {
         sendPrice_->setGeometry(left, top, width, 2 * h + 12);
         const int y = top + 16;
-        buttons_[616]->setGeometry(left + 5, y, 70, h);
-        buttons_[617]->setGeometry(left + 78, y, 90, h);
-        buttons_[618]->setGeometry(left + 5, y + h, 190, h);
-        edits_[624]->setGeometry(left + 200, y + h, 44, h - 2);
-        label(585)->setGeometry(left + 248, y + h, 20, h);
-        buttons_[248]->setGeometry(right - 105, y, 100, h + 2);
+        ui_.sendMarket->setGeometry(left + 5, y, 70, h);
+        ui_.sendLimit->setGeometry(left + 78, y, 90, h);
+        ui_.sendOffset->setGeometry(left + 5, y + h, 190, h);
+        ui_.tickOffset->setGeometry(left + 200, y + h, 44, h - 2);
+        ui_.ticksCaption->setGeometry(left + 248, y + h, 20, h);
+        ui_.trailingClose->setGeometry(right - 105, y, 100, h + 2);
         top += 2 * h + 16;
     }
-    const int filledW = std::max(110, buttons_[210]->sizeHint().width());
-    const int deleteW = std::max(100, buttons_[586]->sizeHint().width());
-    buttons_[210]->setGeometry(left, top, filledW, h);
-    buttons_[586]->setGeometry(left + filledW + 2, top, deleteW, h);
+    const int filledW = std::max(110, ui_.showFills->sizeHint().width());
+    const int deleteW = std::max(100, ui_.rightClickDelete->sizeHint().width());
+    ui_.showFills->setGeometry(left, top, filledW, h);
+    ui_.rightClickDelete->setGeometry(left + filledW + 2, top, deleteW, h);
     const int noteLeft = left + filledW + deleteW + 5;
-    label(738)->setGeometry(noteLeft, top, std::max(right - noteLeft, 40), h);
+    ui_.note->setGeometry(noteLeft, top, std::max(right - noteLeft, 40), h);
     return top + h;
 }
 
@@ -240,25 +234,26 @@ int CDlgStrategyPrice::layoutOrderControls(int top, int right)
 void CDlgStrategyPrice::ShowKindControls()
 {
     const bool direct = book_->off;
-    for (int id : {734, 252, 726, 247, 245, 712, 714, 715, 226, 227, 228, 229, 230, 231, 246})
-        buttons_[id]->setVisible(direct);
-    for (int id : {248, 249, 253, 616, 618})
-        buttons_[id]->setVisible(!direct);
-    buttons_[617]->setVisible(!direct && m_pCommodity && m_pCommodity->Exch != 1);
-    sendPrice_->setVisible(!direct);
-    for (int id : {720, 721, 625, 585})
-        label(id)->setVisible(!direct);
-    for (int id : {234, 236, 624})
-        edits_[id]->setVisible(!direct);
-    buttons_[725]->setText(text(direct ? 76 : 75));
+    for (QWidget* w : {ui_.marketBuy, ui_.marketSell, ui_.cancelBuys, ui_.cancelSells, ui_.closePosition, ui_.setQuantities})
+        w->setVisible(direct);
+    for (QWidget* w : ui_.timeInForce)
+        w->setVisible(direct);
+    for (QWidget* w : ui_.quantities)
+        w->setVisible(direct);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_.trailingClose, ui_.pullBuys, ui_.pullSells, ui_.sendMarket, ui_.sendOffset,
+                                                      sendPrice_, ui_.kindName, ui_.stopLossCaption, ui_.takeProfitCaption,
+                                                      ui_.ticksCaption, ui_.stopLoss, ui_.takeProfit, ui_.tickOffset})
+        w->setVisible(!direct);
+    ui_.sendLimit->setVisible(!direct && m_pCommodity && m_pCommodity->Exch != 1);
+    ui_.cancelAll->setText(text(direct ? 76 : 75));
     if (!direct) {
         const int kind = book_->kind;
-        label(720)->setText(kind == kTouchPrice ? text(72) : kind == kOco ? QStringLiteral("OCO") : kind == kStopLossTakeProfit ? text(73) : text(74));
+        ui_.kindName->setText(kind == kTouchPrice ? text(72) : kind == kOco ? QStringLiteral("OCO") : kind == kStopLossTakeProfit ? text(73) : text(74));
         const bool stop = kind == kStopLossTakeProfit || kind == kTrailingStop;
-        label(721)->setVisible(stop);
-        edits_[234]->setVisible(stop);
-        label(625)->setVisible(kind == kStopLossTakeProfit);
-        edits_[236]->setVisible(kind == kStopLossTakeProfit);
+        ui_.stopLossCaption->setVisible(stop);
+        ui_.stopLoss->setVisible(stop);
+        ui_.takeProfitCaption->setVisible(kind == kStopLossTakeProfit);
+        ui_.takeProfit->setVisible(kind == kStopLossTakeProfit);
     }
     ladder_->setStrategyOff(direct);
     LayoutControls();
@@ -266,13 +261,13 @@ void CDlgStrategyPrice::ShowKindControls()
 
 QString CDlgStrategyPrice::kindCaption(std::int32_t kind) const
 {
-    return kind <= kNoStrategy || kind > kTrailingStop ? QString() : buttons_.at(kKindRadios[kind])->text();
+    return kind <= kNoStrategy || kind > kTrailingStop ? QString() : ui_.kinds[std::size_t(kind)]->text();
 }
 
 void CDlgStrategyPrice::checkKindRadio(int kind)
 {
     for (int k = kNoStrategy; k <= kTrailingStop; ++k)
-        static_cast<QRadioButton*>(buttons_[kKindRadios[k]])->setChecked(k == kind);
+        ui_.kinds[std::size_t(k)]->setChecked(k == kind);
 }
 
 // ---- kinds and options ---------------------------------------------------------------------
@@ -306,8 +301,8 @@ void CDlgStrategyPrice::OnKindRadio(int kind)
         book_->DeleteAllStrategies();
     }
     checkKindRadio(kind);
-    button(523)->setText(text(kKindHeads[kind][0]));
-    button(262)->setText(text(kKindHeads[kind][1]));
+    ui_.heads.buyStrategies->setText(text(kKindHeads[kind][0]));
+    ui_.heads.sellStrategies->setText(text(kKindHeads[kind][1]));
     const QString oldTrade = TradeKindText();
     if (kind == kNoStrategy) {
         setTradeKindChecks(0);
@@ -325,7 +320,7 @@ void CDlgStrategyPrice::OnKindRadio(int kind)
     const bool stock = m_pCommodity && m_pCommodity->Exch == 1;
     book_->positionKind = kind == kStopLossTakeProfit || kind == kTrailingStop ? '0' : stock ? '0' : '9';
     logLine(logText(3), {old == kind ? QString() : kindCaption(old), kind == kNoStrategy ? QString() : kindCaption(kind)});
-    buttons_[618]->setText(text(kind >= kStopLossTakeProfit ? 66 : 65));
+    ui_.sendOffset->setText(text(kind >= kStopLossTakeProfit ? 66 : 65));
     book_->kind = kind;
     book_->off = kind == kNoStrategy;
     ShowKindControls();
@@ -333,8 +328,8 @@ void CDlgStrategyPrice::OnKindRadio(int kind)
 
 void CDlgStrategyPrice::setTradeKindChecks(int index)
 {
-    for (int i = 0; i < 4; ++i)
-        static_cast<QRadioButton*>(buttons_[kTradeKindRadios[i]])->setChecked(i == index);
+    for (std::size_t i = 0; i < ui_.tradeKinds.size(); ++i)
+        ui_.tradeKinds[i]->setChecked(int(i) == index);
 }
 
 QString CDlgStrategyPrice::TradeKindText() const
@@ -345,7 +340,7 @@ QString CDlgStrategyPrice::TradeKindText() const
     const int texts[] = {stock ? 54 : 23, stock ? 55 : 21, stock ? 56 : 24, 51};
     QString result;
     for (int i = 0; i < (stock ? 4 : 3); ++i)
-        if (static_cast<QRadioButton*>(buttons_.at(kTradeKindRadios[i]))->isChecked())
+        if (ui_.tradeKinds[std::size_t(i)]->isChecked())
             result = text(texts[i]);
     return result;
 }
@@ -373,11 +368,10 @@ void CDlgStrategyPrice::OnTradeKind(int index)
 
 void CDlgStrategyPrice::OnSendPriceKind(int kind)
 {
-    for (int id : {616, 617, 618})
-        static_cast<QRadioButton*>(buttons_[id])->setChecked(id == (kind == 0 ? 616 : kind == 1 ? 617 : 618));
+    checkSendPriceRadio(kind);
     book_->sendPriceKind = kind;
     if (kind == -1)
-        logLine(logText(39) + logText(40), {edits_[624]->text()});
+        logLine(logText(39) + logText(40), {ui_.tickOffset->text()});
     else
         logLine(logText(39) + QStringLiteral("<") + logText(kind == 0 ? 32 : 31) + QStringLiteral(">"), {});
 }
@@ -385,17 +379,17 @@ void CDlgStrategyPrice::OnSendPriceKind(int kind)
 void CDlgStrategyPrice::OnTickOffsetKillFocus()
 {
     bool ok = false;
-    const int ticks = edits_[624]->text().toInt(&ok);
+    const int ticks = ui_.tickOffset->text().toInt(&ok);
     if (!ok || ticks < 0 || ticks > 9999) {
         message(text(69));
-        edits_[624]->setText(QStringLiteral("0"));
+        ui_.tickOffset->setText(QStringLiteral("0"));
     }
-    logLine(logText(39) + logText(41), {edits_[624]->text()});
+    logLine(logText(39) + logText(41), {ui_.tickOffset->text()});
 }
 
 std::int32_t CDlgStrategyPrice::tickOffset() const
 {
-    return edits_.at(624)->text().toInt();
+    return ui_.tickOffset->text().toInt();
 }
 
 // Fills "%s" of a log text with the given texts, in order, and writes the line.
@@ -500,14 +494,14 @@ void CDlgStrategyPrice::SendEntryOrder(char side, const std::u16string& price)
     const int kind = book_->kind;
     if (kind == kTouchPrice || kind == kOco)
         return;
-    const auto ticks = [this](int id) {
+    const auto ticks = [](const QLineEdit* edit) {
         bool ok = false;
-        const int v = edits_[id]->text().toInt(&ok);
+        const int v = edit->text().toInt(&ok);
         return ok && v >= 1 && v <= 9999;
     };
     const bool needsProfit = side == 'S' || kind == kStopLossTakeProfit;
     const bool needsStop = side == 'S' || kind == kStopLossTakeProfit || kind == kTrailingStop;
-    if ((needsStop && !ticks(234)) || (needsProfit && !ticks(236))) {
+    if ((needsStop && !ticks(ui_.stopLoss)) || (needsProfit && !ticks(ui_.takeProfit))) {
         message(text(44));
         return;
     }
@@ -531,7 +525,7 @@ void CDlgStrategyPrice::SendEntryOrder(char side, const std::u16string& price)
 
 void CDlgStrategyPrice::OnLadderRightClick(int row, int column)
 {
-    if (ladder_->rowCount() == 0 || row < 0 || !static_cast<QCheckBox*>(buttons_[586])->isChecked())
+    if (ladder_->rowCount() == 0 || row < 0 || !ui_.rightClickDelete->isChecked())
         return;
     const char side = column == StrategyLadder::kBuyStrategies ? 'B' : column == StrategyLadder::kSellStrategies ? 'S' : 0;
     const double p = ladder_->PriceOfRow(row);
@@ -609,9 +603,9 @@ void CDlgStrategyPrice::SendDirectOrder(const std::u16string& price, char side)
     if (!m_pCommodity || !m_pAccount)
         return;
     std::u16string tif;
-    for (int id : {712, 714, 715})
-        if (static_cast<QRadioButton*>(buttons_[id])->isChecked())
-            tif = buttons_[id]->text().toStdU16String();
+    for (const QRadioButton* radio : ui_.timeInForce)
+        if (radio->isChecked())
+            tif = radio->text().toStdU16String();
     if (const std::optional<StrategyOrderArgs> args = MakeDirectOrder(price, side, book_->positionKind, tif, orderContext()))
         sendArgs(*args);
 }
@@ -726,16 +720,16 @@ void CDlgStrategyPrice::OnClosePosition()
         }
     };
     if (m_pCommodity->Exch == 1) {
-        const auto units = [this](int id) {
-            const QString t = label(id)->text();
+        const auto units = [](const QLabel* label) {
+            const QString t = label->text();
             return t == QStringLiteral("--") ? 0 : QString(t).remove(u',').toInt();
         };
-        send('B', '0', u"M0", u"", units(483));
-        send('B', '2', u"M0", u"", units(490));
-        send('B', '1', u"M0", u"", units(491));
-        send('S', '0', u"D0", u"", units(482));
-        send('S', '1', u"D0", u"", units(484));
-        send('S', '2', u"D0", u"", units(485));
+        send('B', '0', u"M0", u"", units(ui_.cash.right));
+        send('B', '2', u"M0", u"", units(ui_.shortSale.left));
+        send('B', '1', u"M0", u"", units(ui_.shortSale.right));
+        send('S', '0', u"D0", u"", units(ui_.cash.left));
+        send('S', '1', u"D0", u"", units(ui_.margin.left));
+        send('S', '2', u"D0", u"", units(ui_.margin.right));
     } else {
         if (book_->sendPriceKind == -1) {
             message(text(67));
@@ -789,8 +783,8 @@ void CDlgStrategyPrice::EnableStopItems(bool on)
 {
     m_StrategyReady = on;
     m_ReadyLight = on ? 1 : 0;
-    for (int id : {234, 236})
-        edits_[id]->setEnabled(on);
+    for (QLineEdit* edit : {ui_.stopLoss, ui_.takeProfit})
+        edit->setEnabled(on);
     update(readyLightRect());
 }
 
@@ -849,7 +843,7 @@ void CDlgStrategyPrice::ShowOrderQuantities()
     orderCells_.clear();
     std::sort(m_Strategies.begin(), m_Strategies.end(),
               [](const tagSTRATEGY& a, const tagSTRATEGY& b) { return a.PriceText.view() < b.PriceText.view(); });
-    const bool withFilled = static_cast<QCheckBox*>(buttons_[210])->isChecked();
+    const bool withFilled = ui_.showFills->isChecked();
     const auto cell = [&](std::int32_t open, std::int32_t filled) {
         if (m_LotUnit != 0) {
             open /= m_LotUnit;
@@ -869,8 +863,8 @@ void CDlgStrategyPrice::ShowOrderQuantities()
         open[side] += s.Ordered - s.Filled;
         filled[side] += s.Filled;
     }
-    button(265)->setText(cell(open[0], filled[0]));
-    button(270)->setText(cell(open[1], filled[1]));
+    ui_.totals.buyOrders->setText(cell(open[0], filled[0]));
+    ui_.totals.sellOrders->setText(cell(open[1], filled[1]));
 }
 
 const tagORDERREPORT* CDlgStrategyPrice::lastFillReport() const
@@ -927,7 +921,7 @@ void CDlgStrategyPrice::ArmFromReport()
         if (contains(u->OrderInfo.view(), "TSO"))
             return;   // an order a strategy sent
         e.quantity = units(u->uqty);
-        book_->AddWaitingOrder(e, edits_[234]->text().toInt(), edits_[236]->text().toInt(), tickOffset());
+        book_->AddWaitingOrder(e, ui_.stopLoss->text().toInt(), ui_.takeProfit->text().toInt(), tickOffset());
         break;
     case 1:
     case 2:
@@ -979,7 +973,7 @@ void CDlgStrategyPrice::OnOrderBusEvent(const platform::BusEvent& record)
                         : value == QStringLiteral("3")                    ? 88
                                                                           : -1;
             if (n >= 0)
-                label(738)->setText(text(n));
+                ui_.note->setText(text(n));
         }
         break;
     case BUS_ORD_REPORT: OnOrderReport(); break;
@@ -1051,7 +1045,7 @@ void CDlgStrategyPrice::repaintStrategies()
 QString CDlgStrategyPrice::limitRefusal() const
 {
     QString t = text(45);
-    for (const QString& a : {label(IDC_NAME)->text(), QString::fromStdU16String(ladder_->FormatPrice(ladder_->limitDown())),
+    for (const QString& a : {ui_.name->text(), QString::fromStdU16String(ladder_->FormatPrice(ladder_->limitDown())),
                              QString::fromStdU16String(ladder_->FormatPrice(ladder_->limitUp()))}) {
         const qsizetype at = t.indexOf(QStringLiteral("%s"));
         if (at >= 0)

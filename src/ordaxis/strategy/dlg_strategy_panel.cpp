@@ -100,13 +100,13 @@ void CDlgStrategyPrice::OnAccountChange(int index)
 
 void CDlgStrategyPrice::LoadQuickSymbols()
 {
-    for (QAbstractButton* b : quick_)
+    for (QAbstractButton* b : ui_.quickSymbols)
         b->setText(QStringLiteral("- -"));
     const std::string folder = control_.dataRoot() + "Order/QuickSym/";
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    m_QuickSymPath = platform::toWide(folder + "QuickSym.dat", platform::CP_UTF8);
-    if (!LoadQuickInfoFile(control_.kernel(), m_QuickSymPath) || !m_SymbolAux.object())
+    if (!LoadQuickInfoFile(control_.kernel(), platform::toWide(folder + "QuickSym.dat", platform::CP_UTF8)) ||
+        !m_SymbolAux.object())
         return;
     const ListBase<_KT_QUICKINFO>& records = control_.kernel().QuickList;
     int button = 0;
@@ -115,7 +115,7 @@ void CDlgStrategyPrice::LoadQuickSymbols()
         const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r.mExch, r.sExch, r.Symbol);
         m_SymbolAux.put_Handle(hInfo);
         const std::u16string name = hInfo != 0 ? std::u16string(m_SymbolAux.get_Name()) : std::u16string();
-        quick_[button]->setText(name.empty() ? QStringLiteral("- -") : QString::fromStdU16String(name));
+        ui_.quickSymbols[std::size_t(button)]->setText(name.empty() ? QStringLiteral("- -") : QString::fromStdU16String(name));
     }
 }
 
@@ -127,7 +127,7 @@ void CDlgStrategyPrice::OnQuickSymbolSetup()
     m_pSetQuickSym->open();
 }
 
-void CDlgStrategyPrice::OnQuickSymbol(int id)
+void CDlgStrategyPrice::OnQuickSymbol(int index)
 {
     const ListBase<_KT_QUICKINFO>& records = control_.kernel().QuickList;
     if (!book_->levels().empty() && records.GetCount() > 0 && !confirmClearStrategies())
@@ -137,7 +137,7 @@ void CDlgStrategyPrice::OnQuickSymbol(int id)
     book_->off = true;
     checkKindRadio(kNoStrategy);
     ShowKindControls();
-    const QString caption = button(id) ? button(id)->text().left(kMaxNameLength) : QString();
+    const QString caption = ui_.quickSymbols[std::size_t(index)]->text().left(kMaxNameLength);
     for (int i = 0; i < records.GetCount(); ++i) {
         const _KT_QUICKINFO& r = *records.GetAt(i);
         const std::int64_t hInfo = quonda::QuoteCtrlGetHInfo(control_.quoteSite(), r.mExch, r.sExch, r.Symbol);
@@ -156,8 +156,8 @@ void CDlgStrategyPrice::OnQuickSymbol(int id)
         entry.hInfo = hInfo;
         SelectCommodity(entry);
         OnCommodityChange();
-        button(523)->setText(text(17));
-        button(262)->setText(text(17));
+        ui_.heads.buyStrategies->setText(text(17));
+        ui_.heads.sellStrategies->setText(text(17));
         return;
     }
 }
@@ -179,24 +179,25 @@ void CDlgStrategyPrice::SelectCommodity(const _KT_SYMINFO& entry)
 
 void CDlgStrategyPrice::setTradeKindLabels(bool securities)
 {
-    label(IDC_QUANTITY_LABEL)->setText(text(securities ? 61 : 60));
+    ui_.quantityCaption->setText(text(securities ? 61 : 60));
     const int captions[] = {securities ? 54 : 23, securities ? 55 : 21, securities ? 56 : 24};
-    const int radios[] = {600, 601, 602};
     for (int i = 0; i < 3; ++i) {
-        auto* radio = static_cast<QRadioButton*>(button(radios[i]));
+        QRadioButton* radio = ui_.tradeKinds[std::size_t(i)];
         radio->setText(text(captions[i]));
         radio->setAutoExclusive(false);
         radio->setChecked(i == 0);
         radio->setAutoExclusive(true);
     }
-    button(608)->setVisible(securities);
-    label(610)->setVisible(securities);
-    for (int id : {728, 729, 730, 731, 732, 733})
-        label(id)->setVisible(securities);
-    label(482)->setText(securities ? QStringLiteral("--") : text(77));
-    label(483)->setText(securities ? QStringLiteral("--") : text(78));
-    label(611)->setText(text(securities ? 81 : 79));
-    label(612)->setText(text(securities ? 82 : 80));
+    ui_.tradeKinds[3]->setVisible(securities);
+    ui_.cash.caption->setVisible(securities);
+    for (const PositionRow* row : {&ui_.cash, &ui_.margin, &ui_.shortSale}) {
+        row->leftSide->setVisible(securities);
+        row->rightSide->setVisible(securities);
+    }
+    ui_.cash.left->setText(securities ? QStringLiteral("--") : text(77));
+    ui_.cash.right->setText(securities ? QStringLiteral("--") : text(78));
+    ui_.margin.caption->setText(text(securities ? 81 : 79));
+    ui_.shortSale.caption->setText(text(securities ? 82 : 80));
     LayoutControls();   // the radios' widths follow their new captions
 }
 
@@ -227,16 +228,15 @@ void CDlgStrategyPrice::OnCommodityChange()
     const bool securities = m_pCommodity->Exch == 1;
     tradeKind_->show();
     setTradeKindLabels(securities);
-    button(245)->setText(text(securities ? 47 : 22));
-    button(248)->setText(text(securities ? 48 : 49));
+    ui_.closePosition->setText(text(securities ? 47 : 22));
+    ui_.trailingClose->setText(text(securities ? 48 : 49));
     book_->sendPriceKind = 0;
-    for (int id : {616, 617, 618})
-        static_cast<QRadioButton*>(buttons_[id])->setChecked(id == 616);
+    checkSendPriceRadio(0);
     if (m_SymbolAux.object()) {
         m_SymbolAux.put_Handle(m_hInfo);
         m_IsOption = !std::u16string(m_SymbolAux.get_Poc()).empty();
         m_Decimals = m_SymbolAux.get_DeciamlPoint();
-        label(IDC_NAME)->setText(QString::fromStdU16String(m_SymbolAux.get_Name()));
+        ui_.name->setText(QString::fromStdU16String(m_SymbolAux.get_Name()));
     }
     LoadLotRanges();
     m_LotMin = securities ? kStockLotMin : m_IsOption ? m_OptLotMin : m_FutLotMin;
@@ -249,8 +249,8 @@ void CDlgStrategyPrice::OnCommodityChange()
         list_->SetItemText(row, StrategyLadder::kSellOrders, QString());
     }
     orderCells_.clear();
-    for (int id : {265, 270})
-        button(id)->setText(QStringLiteral("0"));
+    for (QPushButton* b : {ui_.totals.buyOrders, ui_.totals.sellOrders})
+        b->setText(QStringLiteral("0"));
     m_Strategies.clear();
     ladder_->clearLastPriceText();
     list_->setFocus();
@@ -298,8 +298,8 @@ void CDlgStrategyPrice::ShowPosition()
 {
     if (accounts_->currentIndex() < 0 || !m_pAccount)
         return;
-    for (int id : {484, 485, 486, 487, 490, 491})
-        label(id)->setText(QStringLiteral("--"));
+    for (QLabel* l : {ui_.margin.left, ui_.margin.right, ui_.profit.left, ui_.profit.right, ui_.shortSale.left, ui_.shortSale.right})
+        l->setText(QStringLiteral("--"));
     m_StockPosition.BuyStockBalanceToday = m_StockPosition.SellStockBalanceToday = 0;
     m_StockPosition.StockMatchPrice = m_StockPosition.lastPrice = 0;
     m_FuturePosition.OILongToday = m_FuturePosition.OIShortToday = 0;
@@ -317,12 +317,12 @@ void CDlgStrategyPrice::ShowPosition()
     };
     const double price = currentPrice();
     // A count in lots, shown only while its source is not 0 and it makes at least one lot.
-    const auto show = [this](int id, std::int64_t source, std::int64_t lots) {
-        label(id)->setText(source != 0 && lots >= 1 ? groupedCount(lots) : QStringLiteral("--"));
+    const auto show = [this](QLabel* label, std::int64_t source, std::int64_t lots) {
+        label->setText(source != 0 && lots >= 1 ? groupedCount(lots) : QStringLiteral("--"));
     };
     if (m_pCommodity->Exch == 1) {
-        label(482)->setText(QStringLiteral("--"));
-        label(483)->setText(QStringLiteral("--"));
+        ui_.cash.left->setText(QStringLiteral("--"));
+        ui_.cash.right->setText(QStringLiteral("--"));
         if (tagSETOPENINTERESTEVENTSTOCK* found = firstMatch(control_.kernel().StockPositions, matches)) {
             tagSETOPENINTERESTEVENTSTOCK& r = *found;
             r.lastPrice = price;
@@ -330,14 +330,14 @@ void CDlgStrategyPrice::ShowPosition()
             m_StockPosition.BuyStockBalanceToday = r.BuyStockBalanceToday;
             m_StockPosition.SellStockBalanceToday = r.SellStockBalanceToday;
             m_StockPosition.StockMatchPrice = r.StockMatchPrice;
-            show(482, r.BuyStockBalanceToday, (std::int64_t(r.BuyStockBalanceToday) + r.StockMatchSell - r.StockTrustSell) / 1000);
-            show(483, r.SellStockBalanceToday, (std::int64_t(r.SellStockBalanceToday) + r.StockMatchBuy - r.StockTrustBuy) / 1000);
-            show(484, r.FinaBalanceYesterday, (std::int64_t(r.FinaBalanceYesterday) - r.FinaTrustSell) / 1000);
-            show(485, r.FinaMatchBuy, (std::int64_t(r.FinaMatchBuy) - r.SecuTrustSell) / 1000);
-            show(490, r.SecuBalanceYesterday, (std::int64_t(r.SecuBalanceYesterday) - r.SecuTrustBuy) / 1000);
-            show(491, r.SecuMatchSell, (std::int64_t(r.SecuMatchSell) - r.FinaTrustBuy) / 1000);
-            ShowStockProfit(m_StockPosition, label(486), r.BuyStockBalanceToday / 1000 != 0);
-            ShowStockProfit(m_StockPosition, label(487), r.SellStockBalanceToday / 1000 != 0);
+            show(ui_.cash.left, r.BuyStockBalanceToday, (std::int64_t(r.BuyStockBalanceToday) + r.StockMatchSell - r.StockTrustSell) / 1000);
+            show(ui_.cash.right, r.SellStockBalanceToday, (std::int64_t(r.SellStockBalanceToday) + r.StockMatchBuy - r.StockTrustBuy) / 1000);
+            show(ui_.margin.left, r.FinaBalanceYesterday, (std::int64_t(r.FinaBalanceYesterday) - r.FinaTrustSell) / 1000);
+            show(ui_.margin.right, r.FinaMatchBuy, (std::int64_t(r.FinaMatchBuy) - r.SecuTrustSell) / 1000);
+            show(ui_.shortSale.left, r.SecuBalanceYesterday, (std::int64_t(r.SecuBalanceYesterday) - r.SecuTrustBuy) / 1000);
+            show(ui_.shortSale.right, r.SecuMatchSell, (std::int64_t(r.SecuMatchSell) - r.FinaTrustBuy) / 1000);
+            ShowStockProfit(m_StockPosition, ui_.profit.left, r.BuyStockBalanceToday / 1000 != 0);
+            ShowStockProfit(m_StockPosition, ui_.profit.right, r.SellStockBalanceToday / 1000 != 0);
         }
     } else {
         if (tagSETOPENINTERESTEVENTOPTION* found = firstMatch(control_.kernel().FuturesPositions, matches)) {
@@ -349,12 +349,12 @@ void CDlgStrategyPrice::ShowPosition()
             m_FuturePosition.MatchLongPrice = r.MatchLongPrice;
             m_FuturePosition.MatchShortPrice = r.MatchShortPrice;
             m_FuturePosition.hInfo = r.hInfo != 0 ? r.hInfo : m_hInfo;
-            show(484, r.OILongToday, r.OILongToday);
-            show(485, r.OIShortToday, r.OIShortToday);
-            show(490, std::int64_t(r.MatchLongPrice), std::int64_t(r.MatchLongPrice));
-            show(491, std::int64_t(r.MatchShortPrice), std::int64_t(r.MatchShortPrice));
-            ShowFutureProfit(m_FuturePosition, label(486), r.OILongToday != 0);
-            ShowFutureProfit(m_FuturePosition, label(487), r.OIShortToday != 0);
+            show(ui_.margin.left, r.OILongToday, r.OILongToday);
+            show(ui_.margin.right, r.OIShortToday, r.OIShortToday);
+            show(ui_.shortSale.left, std::int64_t(r.MatchLongPrice), std::int64_t(r.MatchLongPrice));
+            show(ui_.shortSale.right, std::int64_t(r.MatchShortPrice), std::int64_t(r.MatchShortPrice));
+            ShowFutureProfit(m_FuturePosition, ui_.profit.left, r.OILongToday != 0);
+            ShowFutureProfit(m_FuturePosition, ui_.profit.right, r.OIShortToday != 0);
         }
     }
     applyTextColours();

@@ -63,13 +63,6 @@ constexpr char16_t kHelpServer[] = u"https://www.tessel-terminal.example";
 constexpr char16_t kCompanyId[] = u"TESSEL";
 constexpr char16_t kSoftwareCode[] = u"TSL";
 
-// Column-head and total buttons, left to right.
-constexpr int kHeadButtons[] = {523, 244, 259, 260, 261, 263, 262};
-constexpr int kTotalButtons[] = {528, 265, 266, 267, 268, 270, 529};
-// Position panel: the values, the row captions and the small side captions.
-constexpr int kValueLabels[] = {482, 483, 484, 485, 490, 491, 486, 487};
-constexpr int kSideLabels[] = {728, 729, 730, 731, 732, 733};
-
 struct PageCommand {
     int command;
     int captionText;   // -1: no caption
@@ -103,7 +96,7 @@ CDlgStrategyPrice::CDlgStrategyPrice(StrategyFamily& family, std::u16string numb
 
 CDlgStrategyPrice::~CDlgStrategyPrice()
 {
-    flushLog();
+    log_.flush();
     if (timerId_)
         killTimer(timerId_);
     m_QuoteAux.release();
@@ -142,21 +135,9 @@ QString CDlgStrategyPrice::logText(int n) const
     return t ? QString::fromUtf16(t) : QString();
 }
 
-QLabel* CDlgStrategyPrice::label(int id) const
-{
-    const auto it = labels_.find(id);
-    return it == labels_.end() ? nullptr : it->second;
-}
-
-QAbstractButton* CDlgStrategyPrice::button(int id) const
-{
-    const auto it = buttons_.find(id);
-    return it == buttons_.end() ? nullptr : it->second;
-}
-
 void CDlgStrategyPrice::message(const QString& text)
 {
-    flushLog();
+    log_.flush();
     COrdaxisApp::instance().sendMessageFlag = 1;
     platform::messageBox(this, text.toStdU16String(), COrdaxisApp::instance().Text(COrdaxisApp::kMessageCaption),
                          platform::MB_OK);
@@ -164,26 +145,8 @@ void CDlgStrategyPrice::message(const QString& text)
 
 bool CDlgStrategyPrice::WriteLog(std::u16string_view text)
 {
-    StrategyLogLine line{quonda::QuoteCtrlGetServerTime64(control_.quoteSite()), std::u16string(text)};
-    if (logHeld_ > 0)
-        heldLog_.emplace_back(m_LogPath, std::move(line));
-    else
-        AppendStrategyLog(m_LogPath, std::span(&line, 1));
+    log_.write({quonda::QuoteCtrlGetServerTime64(control_.quoteSite()), std::u16string(text)});
     return true;
-}
-
-void CDlgStrategyPrice::flushLog()
-{
-    // One opening per run of lines of the same file.
-    std::vector<StrategyLogLine> run;
-    for (std::size_t i = 0; i < heldLog_.size(); ++i) {
-        run.push_back(std::move(heldLog_[i].second));
-        if (i + 1 == heldLog_.size() || heldLog_[i + 1].first != heldLog_[i].first) {
-            AppendStrategyLog(heldLog_[i].first, run);
-            run.clear();
-        }
-    }
-    heldLog_.clear();
 }
 
 void CDlgStrategyPrice::placeRow(std::initializer_list<QWidget*> row, int left, int top, int width, int height)
@@ -200,33 +163,62 @@ void CDlgStrategyPrice::placeRow(std::initializer_list<QWidget*> row, int left, 
     }
 }
 
-QLabel* CDlgStrategyPrice::makeLabel(int id, const QString& caption)
+QLabel* CDlgStrategyPrice::makeLabel(const QString& name, const QString& caption)
 {
     auto* l = new QLabel(caption, this);
-    l->setObjectName(QStringLiteral("static%1").arg(id));
-    labels_[id] = l;
+    l->setObjectName(name);
     return l;
 }
 
-QPushButton* CDlgStrategyPrice::makeButton(int id, const QString& caption, std::function<void()> handler)
+QPushButton* CDlgStrategyPrice::makeButton(const QString& name, const QString& caption, std::function<void()> handler)
 {
     auto* b = new QPushButton(caption, this);
-    b->setObjectName(QStringLiteral("button%1").arg(id));
+    b->setObjectName(name);
     b->setAutoDefault(false);
-    buttons_[id] = b;
     connect(b, &QPushButton::clicked, this, std::move(handler));
     return b;
+}
+
+QRadioButton* CDlgStrategyPrice::makeRadio(const QString& name, const QString& caption)
+{
+    auto* r = new QRadioButton(caption, this);
+    r->setObjectName(name);
+    r->setAutoExclusive(false);   // the handlers set the check marks themselves
+    return r;
+}
+
+QLineEdit* CDlgStrategyPrice::makeEdit(const QString& name, const QString& value)
+{
+    auto* e = new QLineEdit(value, this);
+    e->setObjectName(name);
+    return e;
+}
+
+void CDlgStrategyPrice::buildPositionRow(PositionRow& row, const QString& name, const QString& leftSide, const QString& rightSide)
+{
+    const auto value = [&](const QString& side) {
+        QLabel* l = makeLabel(name + side, QStringLiteral("--"));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return l;
+    };
+    row.caption = makeLabel(name + QStringLiteral("Caption"));
+    row.left = value(QStringLiteral("Left"));
+    row.right = value(QStringLiteral("Right"));
+    if (leftSide.isNull())
+        return;   // the profit row: no side captions
+    row.leftSide = makeLabel(name + QStringLiteral("LeftSide"), leftSide);
+    row.rightSide = makeLabel(name + QStringLiteral("RightSide"), rightSide);
 }
 
 void CDlgStrategyPrice::buildControls()
 {
     accounts_ = new QComboBox(this);
-    accounts_->setObjectName(QStringLiteral("combo%1").arg(IDC_ACCOUNT));
+    accounts_->setObjectName(QStringLiteral("accounts"));
     connect(accounts_, &QComboBox::activated, this, [this](int index) { OnAccountChange(index); });
     // The commodity box: typing searches the symbol list under it; choosing an entry of its
     // own list sets that commodity up again.
     commodities_ = new QComboBox(this);
-    commodities_->setObjectName(QStringLiteral("combo%1").arg(IDC_COMMODITY));
+    commodities_->setObjectName(QStringLiteral("commodities"));
     commodities_->setEditable(true);
     commodities_->setInsertPolicy(QComboBox::NoInsert);
     commodities_->installEventFilter(this);
@@ -245,35 +237,29 @@ void CDlgStrategyPrice::buildControls()
         }
         OnCommodityChange();
     });
-    makeButton(IDC_TREE_PICK, QStringLiteral("..."), [this] { OnPickFromTree(); });
-    makeLabel(IDC_NAME)->setAlignment(Qt::AlignCenter);
-    for (int id : {610, 611, 612})
-        makeLabel(id);
-    labels_[610]->setText(dialogCaption(QStringLiteral("現"), QStringLiteral("现"), QStringLiteral("Cur")));
-    makeLabel(613, dialogCaption(QStringLiteral("損益"), QStringLiteral("损益"), QStringLiteral("P/L")));
-    for (int id : kValueLabels)
-        makeLabel(id, QStringLiteral("--"))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const QString sideCaptions[] = {text(25), text(26), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨"), QStringLiteral("Prev")),
-                                    text(25), dialogCaption(QStringLiteral("昨"), QStringLiteral("昨"), QStringLiteral("Prev")), text(26)};
-    for (int i = 0; i < 6; ++i)
-        makeLabel(kSideLabels[i], sideCaptions[i]);
+    ui_.treePick = makeButton("treePick", QStringLiteral("..."), [this] { OnPickFromTree(); });
+    ui_.name = makeLabel("name");
+    ui_.name->setAlignment(Qt::AlignCenter);
+    const QString previous = dialogCaption(QStringLiteral("昨"), QStringLiteral("昨"), QStringLiteral("Prev"));
+    buildPositionRow(ui_.cash, "cash", text(25), text(26));
+    buildPositionRow(ui_.margin, "margin", previous, text(25));
+    buildPositionRow(ui_.shortSale, "shortSale", previous, text(26));
+    buildPositionRow(ui_.profit, "profit", QString(), QString());
+    ui_.cash.caption->setText(dialogCaption(QStringLiteral("現"), QStringLiteral("现"), QStringLiteral("Cur")));
+    ui_.profit.caption->setText(dialogCaption(QStringLiteral("損益"), QStringLiteral("损益"), QStringLiteral("P/L")));
     tradeKind_ = new QGroupBox(text(53), this);
-    tradeKind_->setObjectName(QStringLiteral("group%1").arg(IDC_TRADE_KIND));
-    for (int id : {600, 601, 602, 608}) {
-        auto* r = new QRadioButton(this);
-        r->setObjectName(QStringLiteral("radio%1").arg(id));
-        buttons_[id] = r;
-    }
-    buttons_[608]->setText(text(51));
+    tradeKind_->setObjectName(QStringLiteral("tradeKind"));
     // Until a commodity is chosen the radios carry the futures captions, as the quantity label does.
-    const int futuresCaptions[] = {23, 21, 24};
-    for (int i = 0; i < 3; ++i)
-        buttons_[kTradeKindRadios[i]]->setText(text(futuresCaptions[i]));
-    makeLabel(IDC_QUANTITY_LABEL, text(60));
-    quantity_ = new QLineEdit(QStringLiteral("1"), this);
-    quantity_->setObjectName(QStringLiteral("edit%1").arg(IDC_QUANTITY));
+    const int captions[] = {23, 21, 24, 51};
+    const char* names[] = {"cashTrade", "marginTrade", "shortTrade", "dayTrade"};
+    for (std::size_t i = 0; i < ui_.tradeKinds.size(); ++i) {
+        ui_.tradeKinds[i] = makeRadio(names[i], text(captions[i]));
+        connect(ui_.tradeKinds[i], &QAbstractButton::clicked, this, [this, i] { OnTradeKind(int(i)); });
+    }
+    ui_.quantityCaption = makeLabel("quantityCaption", text(60));
+    quantity_ = makeEdit("quantity", QStringLiteral("1"));
     quantitySpin_ = new QSpinBox(this);
-    quantitySpin_->setObjectName(QStringLiteral("spin%1").arg(IDC_QUANTITY_SPIN));
+    quantitySpin_->setObjectName(QStringLiteral("quantitySpin"));
     quantitySpin_->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     connect(quantitySpin_, &QSpinBox::valueChanged, this,
             [this](int v) { quantity_->setText(QString::number(v)); });
@@ -283,17 +269,21 @@ void CDlgStrategyPrice::buildControls()
                                     dialogCaption(QStringLiteral("價格"), QStringLiteral("价格"), QStringLiteral("Price")),
                                     dialogCaption(QStringLiteral("賣量"), QStringLiteral("卖量"), QStringLiteral("Ask Qty")),
                                     dialogCaption(QStringLiteral("委賣"), QStringLiteral("委卖"), QStringLiteral("Sell Ord")), text(17)};
+    const char* columns[] = {"BuyStrategies", "BuyOrders", "Bids", "Price", "Asks", "SellOrders", "SellStrategies"};
+    QPushButton** heads[] = {&ui_.heads.buyStrategies, &ui_.heads.buyOrders, &ui_.heads.bids, &ui_.heads.price,
+                             &ui_.heads.asks, &ui_.heads.sellOrders, &ui_.heads.sellStrategies};
+    QPushButton** totals[] = {&ui_.totals.buyStrategies, &ui_.totals.buyOrders, &ui_.totals.bids, &ui_.totals.price,
+                              &ui_.totals.asks, &ui_.totals.sellOrders, &ui_.totals.sellStrategies};
     for (int i = 0; i < 7; ++i) {
-        makeButton(kHeadButtons[i], headCaptions[i], [] {});
-        makeButton(kTotalButtons[i], i == 3 ? QString() : QStringLiteral("0"), [] {});
+        *heads[i] = makeButton(QStringLiteral("head") + columns[i], headCaptions[i], [] {});
+        *totals[i] = makeButton(QStringLiteral("total") + columns[i], i == 3 ? QString() : QStringLiteral("0"), [] {});
     }
-    makeButton(IDC_CENTRE, QStringLiteral("\u25ce"), [this] { ladder_->CentreOnLastPrice(); });
+    ui_.centre = makeButton("centre", QStringLiteral("\u25ce"), [this] { ladder_->CentreOnLastPrice(); });
     centreOnQuote_ = new QCheckBox(dialogCaption(QStringLiteral("成交價置中"), QStringLiteral("成交价置中"), QStringLiteral("Centre on Last")), this);
-    centreOnQuote_->setObjectName(QStringLiteral("check%1").arg(IDC_CENTRE_ON_QUOTE));
-    buttons_[IDC_CENTRE_ON_QUOTE] = centreOnQuote_;
+    centreOnQuote_->setObjectName(QStringLiteral("centreOnQuote"));
     auto* topmost = new QCheckBox(dialogCaption(QStringLiteral("最上層顯示"), QStringLiteral("最上层显示"), QStringLiteral("Always on Top")), this);
-    topmost->setObjectName(QStringLiteral("check%1").arg(IDC_TOPMOST));
-    buttons_[IDC_TOPMOST] = topmost;
+    topmost->setObjectName(QStringLiteral("topmost"));
+    ui_.topmost = topmost;
     connect(topmost, &QCheckBox::toggled, this, [this](bool on) {
         const bool shown = isVisible();
         setWindowFlag(Qt::WindowStaysOnTopHint, on);
@@ -302,30 +292,31 @@ void CDlgStrategyPrice::buildControls()
     });
 
     for (int i = 0; i < kQuickButtons; ++i) {
-        const int id = IDC_FIRST_QUICK + i;
-        quick_[i] = makeButton(id, QStringLiteral("- -"), [this, id] { OnQuickSymbol(id); });
+        ui_.quickSymbols[std::size_t(i)] =
+            makeButton(QStringLiteral("quickSymbol%1").arg(i + 1), QStringLiteral("- -"), [this, i] { OnQuickSymbol(i); });
     }
-    makeButton(IDC_QUICK_SETUP, dialogCaption(QStringLiteral("商品設定"), QStringLiteral("商品设定"), QStringLiteral("Symbols")),
-               [this] { OnQuickSymbolSetup(); });
-    makeButton(IDC_LOG_VIEWER, dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录"), QStringLiteral("Strategy Log")),
-               [this] { openLogViewer(); });
-    makeButton(480, dialogCaption(QStringLiteral("庫存"), QStringLiteral("库存"), QStringLiteral("Holdings")), [this] { OnHoldings(); });
-    makeButton(724, dialogCaption(QStringLiteral("說明"), QStringLiteral("说明"), QStringLiteral("Help")), [this] { OnExplain(); });
-    makeButton(IDC_QUICK_ORDER, dialogCaption(QStringLiteral("快速下單"), QStringLiteral("快速下单"), QStringLiteral("Quick Order")),
-               [this] { OnQuickOrderWindow(); });
+    ui_.quickSetup = makeButton("quickSetup", dialogCaption(QStringLiteral("商品設定"), QStringLiteral("商品设定"), QStringLiteral("Symbols")),
+                                [this] { OnQuickSymbolSetup(); });
+    ui_.logViewer = makeButton("logViewer", dialogCaption(QStringLiteral("洗價記錄"), QStringLiteral("洗价记录"), QStringLiteral("Strategy Log")),
+                               [this] { openLogViewer(); });
+    ui_.holdings = makeButton("holdings", dialogCaption(QStringLiteral("庫存"), QStringLiteral("库存"), QStringLiteral("Holdings")),
+                              [this] { OnHoldings(); });
+    ui_.help = makeButton("help", dialogCaption(QStringLiteral("說明"), QStringLiteral("说明"), QStringLiteral("Help")), [this] { OnExplain(); });
+    ui_.quickOrder = makeButton("quickOrder", dialogCaption(QStringLiteral("快速下單"), QStringLiteral("快速下单"), QStringLiteral("Quick Order")),
+                                [this] { OnQuickOrderWindow(); });
 
     list_ = new basic::KtListCtrl(this);
-    list_->setObjectName(QStringLiteral("list%1").arg(IDC_LADDER));
+    list_->setObjectName(QStringLiteral("ladder"));
     list_->controlId = IDC_LADDER;
     ladder_ = std::make_unique<StrategyLadder>(*list_);
     ladder_->deleteText = text(5);
-    QLabel* loading = makeLabel(IDC_LOADING, QStringLiteral("Loading..."));
-    loading->setAlignment(Qt::AlignCenter);
-    ladder_->loadingLabel = loading;
-    ladder_->bidTotalButton = button(IDC_BID_TOTAL);
-    ladder_->askTotalButton = button(IDC_ASK_TOTAL);
-    ladder_->buyStrategyTotalButton = button(IDC_BUY_STRATEGY_TOTAL);
-    ladder_->sellStrategyTotalButton = button(IDC_SELL_STRATEGY_TOTAL);
+    ui_.loading = makeLabel("loading", QStringLiteral("Loading..."));
+    ui_.loading->setAlignment(Qt::AlignCenter);
+    ladder_->loadingLabel = ui_.loading;
+    ladder_->bidTotalButton = ui_.totals.bids;
+    ladder_->askTotalButton = ui_.totals.asks;
+    ladder_->buyStrategyTotalButton = ui_.totals.buyStrategies;
+    ladder_->sellStrategyTotalButton = ui_.totals.sellStrategies;
     ladder_->repaintStrategies = [this] {
         if (book_)
             repaintStrategies();
@@ -353,8 +344,8 @@ void CDlgStrategyPrice::OnInitDialog()
     std::u16string nameFormat = m_Text.GetText(42) ? m_Text.GetText(42) : u"";
     if (nameFormat.empty())
         nameFormat = u"Record_%s";   // a nameless log file would mix every window's lines
-    m_LogPath = StrategyLogPath(control_.dataRoot(), nameFormat, quonda::QuoteCtrlGetServerTime64(control_.quoteSite()),
-                                m_WindowNo);
+    log_.open(StrategyLogPath(control_.dataRoot(), nameFormat, quonda::QuoteCtrlGetServerTime64(control_.quoteSite()),
+                              m_WindowNo));
     WriteLog(logText(0).toStdU16String());
     control_.AddHWnd(platform::handleToInt(wnd_->handle()));
     if (COrdaxisApp::instance().loggedIn)
@@ -383,7 +374,7 @@ void CDlgStrategyPrice::OnInitDialog()
     control_.addOrderSentListener(this);
     OnAccountChange(accounts_->currentIndex());
     noticeDue_ = family_.takeNotice();
-    static_cast<QRadioButton*>(buttons_[600])->setChecked(true);
+    ui_.tradeKinds[0]->setChecked(true);
     OnKindRadio(kNoStrategy);   // the window starts in direct ordering
     timerId_ = startTimer(kTimerMs);
 }
@@ -406,25 +397,23 @@ void CDlgStrategyPrice::fillAccounts()
 
 void CDlgStrategyPrice::applyTextColours()
 {
-    const auto colour = [this](int id, const QColor& c) {
-        if (QLabel* l = label(id)) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, c);
-            l->setPalette(p);
-        }
+    const auto colour = [](QLabel* l, const QColor& c) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, c);
+        l->setPalette(p);
     };
-    for (int id : {482, 484, 485, 604, 728, 730, 732})
-        colour(id, QColor(255, 0, 0));
-    for (int id : {483, 490, 491, 729, 731, 733})
-        colour(id, QColor(0, 128, 0));
-    colour(IDC_NAME, QColor(0, 205, 209));
-    colour(735, QColor(0, 0, 255));
-    // Profit and loss: green for a loss, red otherwise; the dashes red on 486 and green on 487.
-    for (int id : {486, 487}) {
-        const QString t = label(id)->text().left(20);
-        colour(id, t == QStringLiteral("--") ? (id == 486 ? QColor(255, 0, 0) : QColor(0, 128, 0))
-                   : t.startsWith(u'-')     ? QColor(0, 128, 0)
-                                            : QColor(255, 0, 0));
+    const QColor red(255, 0, 0), green(0, 128, 0);
+    for (QLabel* l : {ui_.cash.left, ui_.margin.left, ui_.margin.right, ui_.cash.leftSide, ui_.margin.leftSide, ui_.shortSale.leftSide})
+        colour(l, red);
+    for (QLabel* l : {ui_.cash.right, ui_.shortSale.left, ui_.shortSale.right, ui_.cash.rightSide, ui_.margin.rightSide, ui_.shortSale.rightSide})
+        colour(l, green);
+    colour(ui_.name, QColor(0, 205, 209));
+    colour(ui_.mode, QColor(0, 0, 255));
+    // Profit and loss: green for a loss, red otherwise; the dashes red on the long side and
+    // green on the short side.
+    for (QLabel* l : {ui_.profit.left, ui_.profit.right}) {
+        const QString t = l->text().left(20);
+        colour(l, t == QStringLiteral("--") ? (l == ui_.profit.left ? red : green) : t.startsWith(u'-') ? green : red);
     }
 }
 
@@ -457,7 +446,7 @@ void CDlgStrategyPrice::moveEvent(QMoveEvent* event)
 
 QRect CDlgStrategyPrice::readyLightRect() const
 {
-    const QRect last = quick_[kQuickButtons - 1]->geometry();
+    const QRect last = ui_.quickSymbols.back()->geometry();
     return {last.left(), last.bottom() + 1 + 5, kReadyLightSize, kReadyLightSize};
 }
 
@@ -484,57 +473,56 @@ void CDlgStrategyPrice::LayoutControls()
     const int right = width - 5;
     // The quick-symbol column left of the ladder, with its setup, page and log buttons below.
     int y = 5;
-    for (QAbstractButton* b : quick_) {
+    for (QAbstractButton* b : ui_.quickSymbols) {
         b->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
         y += kLineHeight + 2;
     }
     y += kReadyLightSize + 5;   // the ready light's row
-    for (int id : {int(IDC_QUICK_SETUP), int(IDC_LOG_VIEWER), 480, 724}) {
+    for (QPushButton* b : {ui_.quickSetup, ui_.logViewer, ui_.holdings, ui_.help}) {
         y += 4;
-        button(id)->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
+        b->setGeometry(5, y, kLadderLeft - 10, kLineHeight);
         y += kLineHeight;
     }
     // The account box and the position panel above the ladder.
     const int accountsW = (right - kLadderLeft) / 2;
     accounts_->setGeometry(kLadderLeft, 5, accountsW, 24);
     commodities_->setGeometry(kLadderLeft + accountsW + 5, 5, right - kLadderLeft - accountsW - 5 - 29, 24);
-    button(IDC_TREE_PICK)->setGeometry(right - 24, 5, 24, 24);
+    ui_.treePick->setGeometry(right - 24, 5, 24, 24);
     const int panelTop = 35;
     const int valueW = 70;
     int captionW = 60, sideW = 22;   // as wide as the widest caption of the column needs
-    for (int id : {610, 611, 612, 613})
-        captionW = std::max(captionW, label(id)->fontMetrics().horizontalAdvance(label(id)->text()) + 2);
-    for (int id : kSideLabels)
-        sideW = std::max(sideW, label(id)->fontMetrics().horizontalAdvance(label(id)->text()) + 2);
-    const int col1 = kLadderLeft + captionW, col2 = col1 + valueW + sideW + 5;
-    const int rows[] = {panelTop, panelTop + kLineHeight, panelTop + 2 * kLineHeight, panelTop + 3 * kLineHeight};
-    label(610)->setGeometry(kLadderLeft, rows[0], captionW, kLineHeight);
-    label(611)->setGeometry(kLadderLeft, rows[1], captionW, kLineHeight);
-    label(612)->setGeometry(kLadderLeft, rows[2], captionW, kLineHeight);
-    label(613)->setGeometry(kLadderLeft, rows[3], captionW, kLineHeight);
-    const int values[4][2] = {{482, 483}, {484, 485}, {490, 491}, {486, 487}};
-    for (int r = 0; r < 4; ++r) {
-        label(values[r][0])->setGeometry(col1, rows[r], valueW, kLineHeight);
-        label(values[r][1])->setGeometry(col2, rows[r], valueW, kLineHeight);
+    const PositionRow* rows[] = {&ui_.cash, &ui_.margin, &ui_.shortSale, &ui_.profit};
+    for (const PositionRow* row : rows) {
+        captionW = std::max(captionW, row->caption->fontMetrics().horizontalAdvance(row->caption->text()) + 2);
+        for (const QLabel* side : {row->leftSide, row->rightSide})
+            if (side)
+                sideW = std::max(sideW, side->fontMetrics().horizontalAdvance(side->text()) + 2);
     }
-    for (int r = 0; r < 3; ++r) {
-        label(kSideLabels[2 * r])->setGeometry(col1 + valueW + 3, rows[r], sideW, kLineHeight);
-        label(kSideLabels[2 * r + 1])->setGeometry(col2 + valueW + 3, rows[r], sideW, kLineHeight);
+    const int col1 = kLadderLeft + captionW, col2 = col1 + valueW + sideW + 5;
+    for (int r = 0; r < 4; ++r) {
+        const int top = panelTop + r * kLineHeight;
+        rows[r]->caption->setGeometry(kLadderLeft, top, captionW, kLineHeight);
+        rows[r]->left->setGeometry(col1, top, valueW, kLineHeight);
+        rows[r]->right->setGeometry(col2, top, valueW, kLineHeight);
+        if (rows[r]->leftSide) {
+            rows[r]->leftSide->setGeometry(col1 + valueW + 3, top, sideW, kLineHeight);
+            rows[r]->rightSide->setGeometry(col2 + valueW + 3, top, sideW, kLineHeight);
+        }
     }
     const int nameLeft = col2 + valueW + sideW + 10;
-    label(IDC_NAME)->setGeometry(nameLeft, panelTop, std::max(right - nameLeft, 40), 2 * kLineHeight);
-    buttons_[IDC_TOPMOST]->setGeometry(nameLeft, panelTop + 2 * kLineHeight, std::max(right - nameLeft, 40), kLineHeight);
+    ui_.name->setGeometry(nameLeft, panelTop, std::max(right - nameLeft, 40), 2 * kLineHeight);
+    ui_.topmost->setGeometry(nameLeft, panelTop + 2 * kLineHeight, std::max(right - nameLeft, 40), kLineHeight);
     // The trade-kind group, the quantity row.
-    const int kindTop = rows[3] + kLineHeight + kRowGap;
+    const int kindTop = panelTop + 4 * kLineHeight + kRowGap;
     tradeKind_->setGeometry(kLadderLeft, kindTop, right - kLadderLeft, 44);
     const int radioTop = kindTop + 15;
-    placeRow({buttons_[600], buttons_[601], buttons_[602], buttons_[608]}, kLadderLeft + 5, radioTop,
+    placeRow({ui_.tradeKinds[0], ui_.tradeKinds[1], ui_.tradeKinds[2], ui_.tradeKinds[3]}, kLadderLeft + 5, radioTop,
              right - kLadderLeft - 10, 44 - 15 - 5);
     const int quantityTop = tradeKind_->geometry().bottom() + 1 + kRowGap;
-    label(IDC_QUANTITY_LABEL)->setGeometry(kLadderLeft, quantityTop + 5, 50, kLineHeight);
+    ui_.quantityCaption->setGeometry(kLadderLeft, quantityTop + 5, 50, kLineHeight);
     quantity_->setGeometry(kLadderLeft + 55, quantityTop, 80, 24);
     quantitySpin_->setGeometry(kLadderLeft + 135, quantityTop, 18, 24);
-    button(IDC_QUICK_ORDER)->setGeometry(right - 100, quantityTop, 100, 24);
+    ui_.quickOrder->setGeometry(right - 100, quantityTop, 100, 24);
     // The ladder between its column heads and totals.
     const int ordersBottom = layoutOrderControls(quantityTop + 24 + kRowGap, right);
     const int listTop = ordersBottom + kRowGap + kLineHeight;
@@ -547,14 +535,15 @@ void CDlgStrategyPrice::LayoutControls()
     for (int c = 0; c < StrategyLadder::kColumnCount; ++c)
         list_->header().SetItemWidth(c, widths[c]);
     const int step = listWidth / 7;
-    for (int i = 0; i < 7; ++i) {
-        button(kHeadButtons[i])->setGeometry(kLadderLeft + i * step, listTop - kLineHeight, step - 1, kLineHeight);
-        button(kTotalButtons[i])->setGeometry(kLadderLeft + i * step, listBottom, step - 1, kLineHeight);
+    const auto heads = ui_.heads.leftToRight(), totals = ui_.totals.leftToRight();
+    for (std::size_t i = 0; i < heads.size(); ++i) {
+        heads[i]->setGeometry(kLadderLeft + int(i) * step, listTop - kLineHeight, step - 1, kLineHeight);
+        totals[i]->setGeometry(kLadderLeft + int(i) * step, listBottom, step - 1, kLineHeight);
     }
     ladder_->loadingLabel->setGeometry(list_->geometry());
     // The centre button sits under the middle third of the blank total cell below the prices.
-    const QRect underPrices = button(kTotalButtons[3])->geometry();
-    button(IDC_CENTRE)->setGeometry(underPrices.left() + underPrices.width() / 3, listBottom + 27, underPrices.width() / 3, 22);
+    const QRect underPrices = ui_.totals.price->geometry();
+    ui_.centre->setGeometry(underPrices.left() + underPrices.width() / 3, listBottom + 27, underPrices.width() / 3, 22);
     centreOnQuote_->setGeometry(right - 120, listBottom + 27, 120, 22);
     update();
 }
@@ -746,10 +735,8 @@ void CDlgStrategyPrice::OnQuote()
     if (moved) {
         book_->decimals = m_Decimals;
         book_->setLastPrice(ladder_->lastPrice());
-        ++logHeld_;
+        const StrategyLogFile::Hold pass(log_);
         book_->Evaluate(ladder_->lastPrice());
-        if (--logHeld_ == 0)
-            flushLog();
     }
     ladder_->RefreshFiveLevels(read);
     if (!moved)
@@ -757,12 +744,12 @@ void CDlgStrategyPrice::OnQuote()
     const double price = currentPrice();
     if (m_pAccount && m_pAccount->AccountType == 'F') {
         m_FuturePosition.lastPrice = price;
-        ShowFutureProfit(m_FuturePosition, label(486), m_FuturePosition.OILongToday != 0);
-        ShowFutureProfit(m_FuturePosition, label(487), m_FuturePosition.OIShortToday != 0);
+        ShowFutureProfit(m_FuturePosition, ui_.profit.left, m_FuturePosition.OILongToday != 0);
+        ShowFutureProfit(m_FuturePosition, ui_.profit.right, m_FuturePosition.OIShortToday != 0);
     } else if (m_pAccount) {
         m_StockPosition.lastPrice = price;
-        ShowStockProfit(m_StockPosition, label(486), m_StockPosition.BuyStockBalanceToday / 1000 != 0);
-        ShowStockProfit(m_StockPosition, label(487), m_StockPosition.SellStockBalanceToday / 1000 != 0);
+        ShowStockProfit(m_StockPosition, ui_.profit.left, m_StockPosition.BuyStockBalanceToday / 1000 != 0);
+        ShowStockProfit(m_StockPosition, ui_.profit.right, m_StockPosition.SellStockBalanceToday / 1000 != 0);
     }
     if (m_pAccount)
         applyTextColours();

@@ -13,6 +13,7 @@
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-entry/quick_records.h"
 #include "ordaxis/strategy/strategy_book.h"
+#include "ordaxis/strategy/strategy_controls.h"
 #include "ordaxis/strategy/strategy_log.h"
 #include "ordaxis/strategy/strategy_ladder.h"
 #include "ordaxis/strategy/strategy_levels.h"
@@ -33,7 +34,6 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,16 +71,9 @@ class DlgQuickOrder;
 
 class CDlgStrategyPrice : public QDialog, public StrategyHost, public OrderSentListener {
 public:
-    enum : int {
-        IDD = 347, IDC_ACCOUNT = 472, IDC_COMMODITY = 473, IDC_LADDER = 492, IDC_QUANTITY = 489, IDC_QUANTITY_SPIN = 254,
-        IDC_NAME = 591, IDC_LOADING = 598, IDC_QUANTITY_LABEL = 595, IDC_TRADE_KIND = 718, IDC_CENTRE = 494,
-        IDC_CENTRE_ON_QUOTE = 515, IDC_TOPMOST = 579, IDC_FIRST_QUICK = 495, IDC_LAST_QUICK = 514,
-        IDC_QUICK_SETUP = 255, IDC_LOG_VIEWER = 250, IDC_BID_TOTAL = 266, IDC_ASK_TOTAL = 268,
-        IDC_BUY_STRATEGY_TOTAL = 528, IDC_SELL_STRATEGY_TOTAL = 529, IDC_TREE_PICK = 524, IDC_QUICK_ORDER = 251
-    };
-    static constexpr int kQuickButtons = 20;
+    enum : int { IDD = 347, IDC_LADDER = 492 };
+    static constexpr int kQuickButtons = StrategyControls::kQuickSymbols;
     static constexpr int kLadderLeftEdge = 94;
-    static constexpr int kTradeKindRadios[] = {600, 601, 602, 608};
     static constexpr QSize kInitialSize{570, 755};
     static constexpr QSize kMinTrackSize{1100, 680};
 
@@ -92,7 +85,7 @@ public:
     platform::HWND messageWindow() const;
     const std::u16string& windowNo() const { return m_WindowNo; }
     const std::u16string& orderTag() const { return m_OrderTag; }
-    const std::string& logPath() const { return m_LogPath; }
+    const std::string& logPath() const { return log_.path(); }
     QString text(int n) const;
     QString logText(int n) const override;
     // Appends one line to the window's log (the time from the data centre's server time); during
@@ -102,9 +95,9 @@ public:
 
     // The account, commodity and position panel.
     void OnAccountChange(int index);
-    void OnQuickSymbol(int id);
+    void OnQuickSymbol(int index);
     // The commodity box's typed search (the symbol list under the box), the list's pick and the
-    // futures tree picker (524). A pick of another commodity clears the running strategies
+    // futures tree picker. A pick of another commodity clears the running strategies
     // after asking, as the quick-symbol buttons do.
     void OnCommodityEdit();
     void OnSymbolPicked();
@@ -150,17 +143,17 @@ public:
     void ReloadStrategyList();
     void ShowOrderQuantities();
     void EnableStopItems(bool on);
-    // The quick-order companion (251): opened docked to the window's left edge (the window
+    // The quick-order companion (its button, quickOrder): opened docked to the window's left edge (the window
     // beside it when maximised), closed by the second click; it takes the window's account and
     // commodity while it is shown.
     void OnQuickOrderWindow();
     void SyncQuickOrder(int which);
     DlgQuickOrder* quickOrder() const { return m_pQuickOrder.get(); }
-    // 3 while the companion is open, 2 otherwise: the marker drawn 60 pixels left of 251.
+    // 3 while the companion is open, 2 otherwise: the marker drawn 60 pixels left of its button.
     std::int32_t quickOrderState() const { return m_QuickOrderState; }
     QRect quickOrderMarkRect() const;
-    // The small dialogs (dlg_strategy_dialogs.cpp): the trailing close (248), the quantity
-    // button captions (246), the help popup (724) and the holdings list (480).
+    // The small dialogs (dlg_strategy_dialogs.cpp): the trailing close, the quantity button
+    // captions, the help popup and the holdings list.
     void OnTrailingClose();
     void OnSetQuantities();
     void OnExplain();
@@ -178,7 +171,6 @@ public:
         std::int32_t clearItem = 0, clearOn = 0, lotMin = 1;
     };
     AfterSendPresets ApplyPreSetAfterSend() const;
-    QLineEdit* edit(int id) const { return edits_.count(id) ? edits_.at(id) : nullptr; }
     const std::vector<tagSTRATEGY>& strategies() const { return m_Strategies; }
 
     // The book's host.
@@ -203,9 +195,9 @@ public:
     QComboBox* accountBox() const { return accounts_; }
     QComboBox* commodityBox() const { return commodities_; }
     QLineEdit* quantityEdit() const { return quantity_; }
-    QAbstractButton* quickButton(int i) const { return quick_[i]; }
-    QLabel* label(int id) const;
-    QAbstractButton* button(int id) const;
+    QPushButton* quickButton(int i) const { return ui_.quickSymbols[std::size_t(i)]; }
+    // Every other control, by name.
+    const StrategyControls& controls() const { return ui_; }
     const tagSETACCOUNTEVENT* account() const { return m_pAccount; }
     const _KT_SYMINFO* commodity() const { return m_pCommodity; }
     std::int64_t symbolHandle() const { return m_hInfo; }
@@ -266,8 +258,11 @@ private:
     double currentPrice() const;
     void setTradeKindLabels(bool securities);
     QString groupedCount(std::int64_t value) const;
-    QLabel* makeLabel(int id, const QString& caption = QString());
-    QPushButton* makeButton(int id, const QString& caption, std::function<void()> handler);
+    QLabel* makeLabel(const QString& name, const QString& caption = QString());
+    QPushButton* makeButton(const QString& name, const QString& caption, std::function<void()> handler);
+    QRadioButton* makeRadio(const QString& name, const QString& caption);
+    QLineEdit* makeEdit(const QString& name, const QString& value);
+    void buildPositionRow(PositionRow& row, const QString& name, const QString& leftSide, const QString& rightSide);
     void buildOrderControls();
     int layoutOrderControls(int top, int right);
     // Places a row of controls from left, each at least as wide as its caption needs (font
@@ -275,6 +270,8 @@ private:
     static void placeRow(std::initializer_list<QWidget*> row, int left, int top, int width, int height);
     void ShowKindControls();
     void checkKindRadio(int kind);
+    QRadioButton* sendPriceRadio(int kind) const;   // 0 market, 1 limit, -1 the last price moved by ticks
+    void checkSendPriceRadio(int kind);
     void setTradeKindChecks(int index);
     QString TradeKindText() const;
     std::int32_t tickOffset() const;
@@ -300,13 +297,8 @@ private:
     quonda::QuoteAuxDriver m_QuoteAux;
     std::u16string m_WindowNo;
     std::u16string m_OrderTag;
-    std::string m_LogPath;
-    // Lines written during an evaluation pass, in order, with their files: written after the
-    // pass, so a fired order goes out before the window writes its file; written at once before
-    // a message box, which waits for the user.
-    int logHeld_ = 0;
-    std::vector<std::pair<std::string, StrategyLogLine>> heldLog_;
-    void flushLog();
+    // The window's daily log, its lines held during an evaluation pass and written after it.
+    StrategyLogFile log_;
 
     std::vector<tagSTRATEGY> m_Strategies;
     std::vector<std::pair<int, int>> orderCells_;   // (row, column) of the order quantities shown
@@ -333,7 +325,6 @@ private:
     std::int32_t m_LotMin = 1, m_LotMax = 100;
     std::int32_t m_FutLotMin = 1, m_FutLotMax = 100, m_OptLotMin = 1, m_OptLotMax = 200;
     bool m_IsOption = false;
-    std::u16string m_QuickSymPath;
     tagSETOPENINTERESTEVENTSTOCK m_StockPosition;
     tagSETOPENINTERESTEVENTOPTION m_FuturePosition;
     int timerId_ = 0;
@@ -353,12 +344,9 @@ private:
     QLineEdit* quantity_ = nullptr;
     QSpinBox* quantitySpin_ = nullptr;
     QGroupBox* tradeKind_ = nullptr;
-    QAbstractButton* quick_[kQuickButtons] = {};
     QCheckBox* centreOnQuote_ = nullptr;
-    std::map<int, QLabel*> labels_;
-    std::map<int, QAbstractButton*> buttons_;
-    std::map<int, QLineEdit*> edits_;
     QGroupBox* sendPrice_ = nullptr;
+    StrategyControls ui_;
     std::unique_ptr<CStrategyLogDlg> m_pLogDlg;
     std::unique_ptr<CQuotaDlg> m_pWebPage;
     std::unique_ptr<CSetQuickSym> m_pSetQuickSym;

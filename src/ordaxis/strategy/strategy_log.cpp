@@ -57,4 +57,19 @@ void AppendStrategyLog(const std::string& path, std::span<const StrategyLogLine>
     std::fclose(file);
 }
 
+void StrategyLogFile::write(StrategyLogLine line)
+{
+    if (holds_ > 0)
+        held_.push_back(std::move(line));
+    else
+        AppendStrategyLog(path_, std::span(&line, 1));
+}
+
+void StrategyLogFile::flush()
+{
+    if (!held_.empty())
+        AppendStrategyLog(path_, held_);
+    held_.clear();
+}
+
 } // namespace ordaxis

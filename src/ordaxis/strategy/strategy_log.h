@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ordaxis {
 
@@ -30,5 +31,37 @@ struct StrategyLogLine {
 };
 // Appends the lines in order with one opening of the file.
 void AppendStrategyLog(const std::string& path, std::span<const StrategyLogLine> lines);
+
+// One window's log file: its path, fixed when the window opens, and the lines a hold keeps
+// back. While a hold runs (an evaluation pass, so a fired order goes out before the file is
+// written) lines wait; the last hold to end writes them with one opening. flush() writes the
+// waiting lines at once (before a message box, which waits for the user).
+class StrategyLogFile {
+public:
+    void open(std::string path) { path_ = std::move(path); }
+    const std::string& path() const { return path_; }
+    void write(StrategyLogLine line);
+    void flush();
+
+    class Hold {
+    public:
+        explicit Hold(StrategyLogFile& file) : file_(file) { ++file_.holds_; }
+        ~Hold()
+        {
+            if (--file_.holds_ == 0)
+                file_.flush();
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        StrategyLogFile& file_;
+    };
+
+private:
+    std::string path_;
+    int holds_ = 0;
+    std::vector<StrategyLogLine> held_;
+};
 
 } // namespace ordaxis

@@ -108,6 +108,31 @@ TEST_F(StrategyLog, WindowTwoWritesItsDayFileAndReopeningAppends)
     EXPECT_EQ(read(path), first + "<09:30:00>" + platform::toNarrow(u"<結束>", 950) + "\r\n");
 }
 
+// A hold keeps the lines back until the outermost hold ends; flush() writes them at once.
+TEST_F(StrategyLog, HeldLinesWaitForTheLastHoldAndAFlushWritesThemAtOnce)
+{
+    StrategyLogFile log;
+    log.open(StrategyLogPath(root, u"Record_%s", at(9, 30, 0), u"1"));
+    const auto line = [](char16_t c) { return "<09:30:00>" + platform::toNarrow(std::u16string(1, c), 950) + "\r\n"; };
+    log.write({at(9, 30, 0), u"a"});
+    EXPECT_EQ(read(log.path()), line(u'a')) << "without a hold a line is written at once";
+    {
+        const StrategyLogFile::Hold pass(log);
+        log.write({at(9, 30, 0), u"b"});
+        {
+            const StrategyLogFile::Hold inner(log);
+            log.write({at(9, 30, 0), u"c"});
+        }
+        EXPECT_EQ(read(log.path()), line(u'a')) << "an inner hold's end writes nothing";
+        log.write({at(9, 30, 0), u"d"});
+        log.flush();   // a message box is about to wait
+        EXPECT_EQ(read(log.path()), line(u'a') + line(u'b') + line(u'c') + line(u'd'));
+        log.write({at(9, 30, 0), u"e"});
+        EXPECT_EQ(read(log.path()), line(u'a') + line(u'b') + line(u'c') + line(u'd'));
+    }
+    EXPECT_EQ(read(log.path()), line(u'a') + line(u'b') + line(u'c') + line(u'd') + line(u'e'));
+}
+
 // The conversions of a text in order ("%s", "%d", "%.4f", "%c"): the log's writer fills each
 // language's text with the same arguments.
 std::vector<QString> conversions(const std::u16string& text)

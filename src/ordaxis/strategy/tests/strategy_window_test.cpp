@@ -244,11 +244,14 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
     const auto stocks = symbolsOf(quotesim::SymbolKind::Stock, 1, 1);
     const auto futures = symbolsOf(quotesim::SymbolKind::Future, 2, 1);
     writeQuickSymbols({stocks[0], futures[0]});
-    // Radio 584 is named by the label beside it; the price column's total shows no total.
+    // The direct-ordering radio is named by the label beside it; the price column's total shows
+    // no total.
     const auto uncaptioned = [](const CDlgStrategyPrice& w) {
+        const std::string direct = "QRadioButton " + w.controls().kinds[0]->objectName().toStdString() + " ";
+        const std::string priceTotal = "QPushButton " + w.controls().totals.price->objectName().toStdString() + " ";
         std::vector<std::string> found;
         for (const std::string& b : uncaptionedButtons(w))
-            if (b.rfind("QRadioButton radio584 ", 0) != 0 && b.rfind("QPushButton button267 ", 0) != 0)
+            if (b.rfind(direct, 0) != 0 && b.rfind(priceTotal, 0) != 0)
                 found.push_back(b);
         return found;
     };
@@ -274,7 +277,7 @@ TEST_F(StrategyWindows, EveryButtonHasACaptionInEnglishAndInChinese)
                     for (int i = 0; i < CDlgStrategyPrice::kQuickButtons; ++i)
                         quickSymbol = quickSymbol || b.rfind("QPushButton " + w.quickButton(i)->objectName().toStdString() + " ", 0) == 0;
                     // The commodity's name above the ladder is the commodity's own too.
-                    if (!quickSymbol && b.rfind("QLabel static591 ", 0) != 0)
+                    if (!quickSymbol && b.rfind("QLabel " + w.controls().name->objectName().toStdString() + " ", 0) != 0)
                         chinese.push_back(b);
                 }
                 EXPECT_EQ(chinese, std::vector<std::string>()) << (stock ? "a stock" : "a future");
@@ -343,8 +346,8 @@ TEST_F(StrategyWindows, APageThatCannotLoadShowsNoWindowAndTheTraderWhoAskedForI
     ASSERT_TRUE(pump([&] { return w->webPage() == nullptr; }, 5000));
     EXPECT_EQ(boxes.calls().size(), shown) << "the notice was not asked for";
 
-    w->button(724)->click();
-    auto* datasheet = w->explain()->findChild<QPushButton*>(QStringLiteral("button1015"));
+    w->controls().help->click();
+    QPushButton* datasheet = w->explain()->instructions();
     ASSERT_NE(datasheet, nullptr);
     datasheet->click();
     ASSERT_NE(w->webPage(), nullptr);
@@ -369,8 +372,8 @@ TEST_F(StrategyWindows, WithoutAPageEngineAnAskedPageIsAMessageAndTheNoticeNothi
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->webPage(), nullptr);
     const std::size_t shown = boxes.calls().size();
-    w->button(724)->click();
-    w->explain()->findChild<QPushButton*>(QStringLiteral("button1016"))->click();
+    w->controls().help->click();
+    w->explain()->disclaimer()->click();
     EXPECT_EQ(w->webPage(), nullptr);
     ASSERT_EQ(boxes.calls().size(), shown + 1);
     EXPECT_EQ(lastBox(), u"無法開啟該頁面，請稍後再試。");
@@ -457,7 +460,7 @@ TEST_F(StrategyWindows, TheCommoditysMarketPicksTheAccountAndAnAccountOfBothKind
     EXPECT_EQ(w.account()->AccountType, 'M');
     ASSERT_TRUE(choose(w, *stocks[0]));
     EXPECT_EQ(w.account()->AccountType, 'M');
-    EXPECT_EQ(w.label(CDlgStrategyPrice::IDC_NAME)->text(), nameOf(stocks[0]->name));
+    EXPECT_EQ(w.controls().name->text(), nameOf(stocks[0]->name));
 }
 
 TEST_F(StrategyWindows, TheStockPanelCountsLotsOfAThousandShares)
@@ -479,11 +482,11 @@ TEST_F(StrategyWindows, TheStockPanelCountsLotsOfAThousandShares)
     r->StockMatchPrice = 1;
     r->SecuBalanceYesterday = 999;     // under a lot
     w.ShowPosition();
-    EXPECT_EQ(w.label(482)->text(), "26");
-    EXPECT_EQ(w.label(490)->text(), "--");
-    EXPECT_EQ(w.label(483)->text(), "--");
-    EXPECT_EQ(w.label(487)->text(), "--");
-    EXPECT_NE(w.label(486)->text(), "--");   // (price - cost) x shares while a price is known
+    EXPECT_EQ(w.controls().cash.left->text(), "26");
+    EXPECT_EQ(w.controls().shortSale.left->text(), "--");
+    EXPECT_EQ(w.controls().cash.right->text(), "--");
+    EXPECT_EQ(w.controls().profit.right->text(), "--");
+    EXPECT_NE(w.controls().profit.left->text(), "--");   // (price - cost) x shares while a price is known
 
     // The trailing close of the same position: six rows, the cash long checked, in board lots.
     r->FinaMatchBuy = 3000;
@@ -524,12 +527,12 @@ TEST_F(StrategyWindows, TheFuturesPanelShowsProfitAndLossTimesTheMultiplier)
     ASSERT_GT(p, 0);
     const double want = ((p - 100) * 3 + (120 - p) * 1) * symbol.get_Bet();
     ASSERT_TRUE(std::isfinite(want));
-    EXPECT_EQ(w.label(486)->text().toStdU16String(), KtNumberFormat::FormatFixed(2, want));
-    EXPECT_EQ(w.label(487)->text(), w.label(486)->text());   // both show the position's total
-    EXPECT_EQ(w.label(484)->text(), "3");
-    EXPECT_EQ(w.label(485)->text(), "1");
-    EXPECT_EQ(w.label(490)->text(), "100");
-    EXPECT_EQ(w.label(482)->text(), QString::fromUtf16(u"多"));
+    EXPECT_EQ(w.controls().profit.left->text().toStdU16String(), KtNumberFormat::FormatFixed(2, want));
+    EXPECT_EQ(w.controls().profit.right->text(), w.controls().profit.left->text());   // both show the position's total
+    EXPECT_EQ(w.controls().margin.left->text(), "3");
+    EXPECT_EQ(w.controls().margin.right->text(), "1");
+    EXPECT_EQ(w.controls().shortSale.left->text(), "100");
+    EXPECT_EQ(w.controls().cash.left->text(), QString::fromUtf16(u"多"));
 }
 
 TEST_F(StrategyWindows, QuantitiesStayInsideTheirRange)
@@ -586,7 +589,7 @@ TEST_F(StrategyWindows, ALiveLadderWithAPosition)
     const int row = w->ladder().RowOfText(w->ladder().lastPriceText());
     ASSERT_GE(row, 0);
     EXPECT_EQ(w->ladder().markedRow(), row);
-    EXPECT_NE(w->label(486)->text(), "--");
+    EXPECT_NE(w->controls().profit.left->text(), "--");
     const QImage shot = w->grab().toImage();
     shoot(w, "strategy_window.png");
     EXPECT_FALSE(shot.isNull());
@@ -648,7 +651,7 @@ TEST_F(StrategyWindows, AFiredOrderThatCannotGoOutIsLoggedAfterItsFireBeforeItsM
     CDlgStrategyPrice* w = touchWindowOnFuture(QStringLiteral("1"), lastRow);
     ASSERT_NE(w, nullptr);
     // A limit 9999 rows above the level: off the ladder, so the fired order cannot be priced.
-    w->edit(624)->setText(QStringLiteral("9999"));
+    w->controls().tickOffset->setText(QStringLiteral("9999"));
     w->OnSendPriceKind(-1);
     w->OnLadderClick(lastRow - 3, StrategyLadder::kBuyStrategies);
     ASSERT_EQ(w->levels().size(), 1u);
@@ -692,7 +695,7 @@ TEST_F(StrategyWindows, DirectOrdersFromTheLadderAndTheCancelOfItsRow)
     EXPECT_EQ(std::atoi(tags.at(14).c_str()), 3);
     // Its report comes back: the row shows the working quantity.
     ASSERT_TRUE(pump([&] { return w->ladderList()->GetItemText(row, StrategyLadder::kSellOrders) == QStringLiteral("3"); }));
-    EXPECT_EQ(w->button(270)->text(), QStringLiteral("3"));
+    EXPECT_EQ(w->controls().totals.sellOrders->text(), QStringLiteral("3"));
     // Column 8 of another row cancels nothing; of its own row it cancels the order.
     w->OnLadderClick(row + 1, StrategyLadder::kSellCancel);
     market->pump([] { return false; }, 300);
@@ -720,23 +723,23 @@ TEST_F(StrategyWindows, KindSwitchesAskBeforeClearingAndTheRiskEventNamesTheDayT
     boxes.setAnswer(platform::IDCANCEL);
     w->OnKindRadio(kTrailingStop);
     EXPECT_EQ(w->book().kind, kOco);
-    EXPECT_TRUE(w->button(335)->isChecked());
+    EXPECT_TRUE(w->controls().kinds[kOco]->isChecked());
     EXPECT_EQ(w->levels().size(), 2u);
     boxes.setAnswer(platform::IDOK);
     w->OnKindRadio(kStopLossTakeProfit);
     EXPECT_EQ(w->book().kind, kStopLossTakeProfit);
     EXPECT_TRUE(w->levels().empty());
-    EXPECT_TRUE(w->button(601)->isChecked()) << "a futures commodity opens new positions";
+    EXPECT_TRUE(w->controls().tradeKinds[1]->isChecked()) << "a futures commodity opens new positions";
     EXPECT_EQ(w->book().positionKind, '0');
 
     // Entry ticks: 9999 passes, 10000 and a take-profit of 0 are refused in kind 3.
     const std::size_t shown = boxes.calls().size();
-    w->edit(234)->setText(QStringLiteral("10000"));
+    w->controls().stopLoss->setText(QStringLiteral("10000"));
     w->OnLadderClick(lastRow, StrategyLadder::kBidVolume);
     ASSERT_EQ(boxes.calls().size(), shown + 1);
     EXPECT_EQ(lastBox(), u"輸入數量需介於1-9999！");
-    w->edit(234)->setText(QStringLiteral("3"));
-    w->edit(236)->setText(QStringLiteral("0"));
+    w->controls().stopLoss->setText(QStringLiteral("3"));
+    w->controls().takeProfit->setText(QStringLiteral("0"));
     w->OnLadderClick(lastRow, StrategyLadder::kBidVolume);
     EXPECT_EQ(boxes.calls().size(), shown + 2);
     w->OnKindRadio(kTrailingStop);
@@ -749,7 +752,7 @@ TEST_F(StrategyWindows, KindSwitchesAskBeforeClearingAndTheRiskEventNamesTheDayT
     active.Type = 520;
     active.Msg.Assign("{\"Risk\":\"2\"}");
     control->BroadcastBus(BUS_ORD_ACTIVE, sizeof active, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&active)));
-    EXPECT_EQ(w->label(738)->text(), QStringLiteral("可現股當沖先買后賣"));
+    EXPECT_EQ(w->controls().note->text(), QStringLiteral("可現股當沖先買后賣"));
 }
 
 TEST_F(StrategyWindows, AnAcceptedStrategyOrderTurnsTheReadyLightRedAndTheClearingPresetsLeaveTheWindowAlone)
@@ -781,7 +784,7 @@ TEST_F(StrategyWindows, AnAcceptedStrategyOrderTurnsTheReadyLightRedAndTheCleari
         other->OnOrderSent(c.result, c.info, true);   // not the control's current window
         SCOPED_TRACE(c.info + std::to_string(c.result));
         EXPECT_EQ(w->strategyReady(), c.ready);
-        EXPECT_EQ(w->edit(234)->isEnabled(), c.ready);
+        EXPECT_EQ(w->controls().stopLoss->isEnabled(), c.ready);
         EXPECT_EQ(light(*w), c.ready ? QColor(0, 192, 0) : QColor(224, 0, 0));
         EXPECT_TRUE(other->strategyReady());
         EXPECT_EQ(w->quantityEdit()->text(), QStringLiteral("4"));
@@ -885,7 +888,7 @@ TEST_F(StrategyWindows, TheTreePickerAndTheTypedSearchSetACommodityUpAndAPickAsk
                 QMetaObject::invokeMethod(tree, &QDialog::close, Qt::QueuedConnection);
         });
         poll->start(10);
-        w->button(CDlgStrategyPrice::IDC_TREE_PICK)->click();
+        w->controls().treePick->click();
         return pickedName;
     };
     std::size_t shown = boxes.calls().size();
@@ -904,7 +907,7 @@ TEST_F(StrategyWindows, TheTreePickerAndTheTypedSearchSetACommodityUpAndAPickAsk
     EXPECT_EQ(QString::fromStdU16String(w->commodity()->Name), treeName);
     EXPECT_EQ(w->commodityBox()->currentText(),
               QString::fromStdU16String(w->commodity()->Symbol + u" " + w->commodity()->Name));
-    EXPECT_EQ(w->label(CDlgStrategyPrice::IDC_NAME)->text(), treeName);
+    EXPECT_EQ(w->controls().name->text(), treeName);
     EXPECT_EQ(w->symbolHandle(), w->commodity()->hInfo);
     EXPECT_NE(w->quoteRegistration(), 0) << "the picked commodity's quotes are registered for its ladder";
 
@@ -974,7 +977,7 @@ TEST_F(StrategyWindows, TheTrailingCloseOpensOnlyForAHeldPositionInSessionAndPla
     EXPECT_EQ(w->levels().size(), 2u);
     boxes.setAnswer(platform::IDOK);
 
-    QAbstractButton* trailing = w->button(248);
+    QAbstractButton* trailing = w->controls().trailingClose;
     ASSERT_TRUE(trailing->isVisible());
     EXPECT_EQ(w->childAt(trailing->geometry().center()), trailing) << "nothing lies over the button";
     trailing->click();
@@ -1002,7 +1005,7 @@ TEST_F(StrategyWindows, TheTrailingCloseOpensOnlyForAHeldPositionInSessionAndPla
     }
     EXPECT_EQ(boxes.calls()[boxes.calls().size() - 2].text, u"輸入數量需介於1-9999！");
     const QString limits = QStringLiteral("商品%1,超過漲跌停價%2-%3!\r\n該策略無法成立。")
-                               .arg(w->label(CDlgStrategyPrice::IDC_NAME)->text(),
+                               .arg(w->controls().name->text(),
                                     QString::fromStdU16String(w->ladder().FormatPrice(w->ladder().limitDown())),
                                     QString::fromStdU16String(w->ladder().FormatPrice(w->ladder().limitUp())));
     EXPECT_EQ(QString::fromStdU16String(lastBox()), limits);
@@ -1035,8 +1038,8 @@ TEST_F(StrategyWindows, ATrailingCloseOfAFilledLongFollowsTheMarketAndSellsItOnc
     ASSERT_NE(w, nullptr);
     w->quantityEdit()->setText(QStringLiteral("3"));
     const int before = ordersReceived();
-    w->button(734)->click();   // a market buy of 3
-    ASSERT_TRUE(pump([&] { return w->label(484)->text() == QStringLiteral("3"); })) << "no long position of 3";
+    w->controls().marketBuy->click();   // a market buy of 3
+    ASSERT_TRUE(pump([&] { return w->controls().margin.left->text() == QStringLiteral("3"); })) << "no long position of 3";
     const int row = w->ladder().RowOfText(w->ladder().lastPriceText());
     ASSERT_GE(row, 6);
     w->OnTrailingClose();
@@ -1075,31 +1078,31 @@ TEST_F(StrategyWindows, TheQuantityButtonCaptionsAreEditedForTheWindowOnly)
     const QString defaults[] = {"1", "2", "3", "5", "10", "20"};
     CDlgStrategyPrice* w = open();
     ASSERT_NE(w, nullptr);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(w->button(226 + i)->text(), defaults[i]);
-    w->button(246)->click();
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(w->controls().quantities[i]->text(), defaults[i]);
+    w->controls().setQuantities->click();
     CDlgSetNum* editor = w->setNum();
     ASSERT_TRUE(editor->isVisible());
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(editor->edit(i)->text(), defaults[i]);
-    editor->edit(2)->setText(QStringLiteral("7"));
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(editor->captionEdit(i)->text(), defaults[i]);
+    editor->captionEdit(2)->setText(QStringLiteral("7"));
     shoot(editor, "quantity_buttons.png");
-    editor->findChild<QPushButton*>(QStringLiteral("button491"))->click();
+    editor->applyButton()->click();
     EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(w->button(228)->text(), QStringLiteral("7"));
-    w->button(228)->click();
+    EXPECT_EQ(w->controls().quantities[2]->text(), QStringLiteral("7"));
+    w->controls().quantities[2]->click();
     EXPECT_EQ(w->quantityEdit()->text(), QStringLiteral("7"));
 
     CDlgStrategyPrice* next = open();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(next->button(228)->text(), QStringLiteral("3"));
+    EXPECT_EQ(next->controls().quantities[2]->text(), QStringLiteral("3"));
 }
 
 TEST_F(StrategyWindows, TheHelpPopupOpensBesideItsButtonAndHidesWhenItLosesActivation)
 {
     CDlgStrategyPrice* w = open();
     ASSERT_NE(w, nullptr);
-    QAbstractButton* help = w->button(724);
+    QAbstractButton* help = w->controls().help;
     help->click();
     CDlgExplain* popup = w->explain();
     ASSERT_TRUE(popup->isVisible());
@@ -1138,7 +1141,7 @@ TEST_F(StrategyWindows, TheHoldingsListShowsTheAccountsFuturesAndAPickSwitchesTh
     add(handle, '1');
     tagSETOPENINTERESTEVENTOPTION& unknown = add(0, char(0xFF));
     CDlgQueryStock* holdings = w->queryStock();
-    w->button(480)->click();
+    w->controls().holdings->click();
     ASSERT_TRUE(holdings->isVisible());
     EXPECT_EQ(holdings->list()->count(), 2) << "without the setting every known position is listed";
     // The demo's contracts settle in its first year: expired by the server's date.
@@ -1188,7 +1191,7 @@ TEST_F(StrategyWindows, TheQuickOrderButtonDocksAQuickOrderWindowAtTheLeftEdgeTh
     w.show();
     w.move(600, 40);
     w.OnAccountChange(accountIndexOf(w, 'T'));
-    QAbstractButton* button = w.button(CDlgStrategyPrice::IDC_QUICK_ORDER);
+    QAbstractButton* button = w.controls().quickOrder;
     ASSERT_NE(button, nullptr);
     const auto markColour = [&] { return w.grab().toImage().pixelColor(w.quickOrderMarkRect().center()); };
     EXPECT_EQ(w.quickOrderState(), 2);
