@@ -165,7 +165,7 @@ protected:
             node.handles.push_back(h);
             codes.push_back(u.code);
         }
-        platform::BusEvent event{platform::BUS_GROUP, 0, &node};
+        platform::BusEvent event{platform::BUS_GROUP, sizeof node, &node};
         app->sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())), nullptr);
         return view;
     }
