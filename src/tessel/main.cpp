@@ -31,6 +31,7 @@
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
 #include "tessel/views/register_views.h"
+#include "tessel/watchwin/alerts.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
         tessel::RiskAndRadar::make,
         tessel::InfoWindows::make,
         tessel::CompactWindow::make,
+        tessel::Alerts::make,
     };
 
     std::unique_ptr<tessel::Dlg_Loading> loading;

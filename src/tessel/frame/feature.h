@@ -68,6 +68,8 @@ public:
     // (maximised when it was); and whether a tray icon can bring it back.
     virtual void showMainWindow(bool show) = 0;
     virtual bool trayAvailable() = 0;
+    // A balloon from the program's tray icon (nothing without one); its click runs ID_RADAR.
+    virtual void showTrayBalloon(const QString& title, const QString& text) = 0;
 
 protected:
     ~FeatureHost() = default;

@@ -4,6 +4,7 @@
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/watchwin/alert_outputs.h"
 
 #include <QAction>
 
@@ -83,5 +84,10 @@ void FrameFeatureHost::showMainWindow(bool show)
 }
 
 bool FrameFeatureHost::trayAvailable() { return frame_.trayAvailable(); }
+
+void FrameFeatureHost::showTrayBalloon(const QString& title, const QString& text)
+{
+    ShowAlertBalloon(frame_.tray_, title, text);
+}
 
 } // namespace tessel

@@ -29,6 +29,7 @@ public:
     QMenu* menu(MenuPlace place) override;
     void showMainWindow(bool show) override;
     bool trayAvailable() override;
+    void showTrayBalloon(const QString& title, const QString& text) override;
 
 private:
     CMainFrame& frame_;

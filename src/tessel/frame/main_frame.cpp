@@ -102,7 +102,6 @@ int CMainFrame::OnCreate()
     {
         KtRegistry config(u"Tessel\\Config");
         config.WriteInt64(u"Hwnd", platform::handleToInt(wnd_.handle()));
-        KtRegistry radar(u"Tessel\\UserData\\UserComRadar");
     }
     mdi_ = new QMdiArea(this);
     setCentralWidget(mdi_);
@@ -169,8 +168,6 @@ int CMainFrame::OnCreate()
     for (const FeatureMaker& make : featureMakers_)
         features_.add(make(featureHost_));
     featureMakers_.clear();
-    loadRadar();
-    createRadarWindow();
 
     wnd_.setTimer(TIMER_TRAFFIC, 1000);
     wnd_.setTimer(TIMER_SUPPLIER, 3000);

@@ -27,10 +27,8 @@
 #include "tessel/frame/traffic_meter.h"
 #include "tessel/shell/frame_commands.h"
 #include "tessel/shell/watch_list_host.h"
-#include "tessel/watchlist/data_centre_alert_feed.h"
 #include "tessel/watchlist/top_req_key_list.h"
 #include "tessel/watchlist/user_com.h"
-#include "tessel/watchlist/user_com_radar.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -171,9 +169,6 @@ public:
     ToolBarConfig* toolBars() const { return toolBars_.get(); }
     // The screener once command 50020 made it.
     QDialog* screener() const { return sockPlusDlg_; }
-    // The alert message window, made hidden with the frame.
-    QDialog* radarWindow() const { return radarMsgDlg_; }
-    UserComRadar& userComRadar() { return radar_; }
     // The context-menu resource (141), whose popups the frame's buttons drop down and the views
     // pop up; its menu and popups carry the number in their object names ("popup141_n").
     static constexpr int kContextMenuId = 141;
@@ -209,8 +204,6 @@ public:
     void setWatchAutoSync(bool on) override { autoSync_ = on; }
     bool watchDownloadApplied() const override { return syncDownload_; }
     std::int64_t watchCurrentCommodity() const override { return currentCommodity(); }
-    UserComRadar* watchRadar() override { return &radar_; }
-    AlertFeed* watchAlertFeed() override { return alertFeed_.bound() ? &alertFeed_ : nullptr; }
     // Runs the add-to-watch-list dialog modally for the commodity (0: none proposed).
     void ShowAddUserComDlg(std::int64_t hInfo) override;
     // Runs the watch-list editor modally (command 32833).
@@ -307,14 +300,6 @@ private:
     bool classTreeCommand(int id);
     // The watch-list windows' commands (main_frame_watch.cpp); false for another command.
     bool watchListCommand(int id);
-    // The alerts (main_frame_radar.cpp): the store's file, the window, a firing.
-    std::u16string radarFile() const;
-    void loadRadar();
-    void createRadarWindow();
-    void showRadarWindow();
-    void onAlert(const _USRADAR& fired);
-    void closeRadar();
-    void saveRadar();
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
@@ -354,7 +339,6 @@ private:
     Dlg_Login* loginDlg_ = nullptr;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
     QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
-    QPointer<QDialog> radarMsgDlg_;   // the alert message window
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* contextMenu_ = nullptr;
     std::vector<QMenu*> contextPopups_;
@@ -391,8 +375,6 @@ private:
     std::uint32_t topRequest_ = 0;        // the ranking request open, by its id
     std::u16string topRequestKey_;
     UserCom userCom_;
-    UserComRadar radar_;
-    DataCentreAlertFeed alertFeed_;
     std::unique_ptr<QuondaRecords> records_;
     TopReqKeyList topReqKeys_;
     ClassTreeNodes classNodes_;

@@ -42,7 +42,6 @@ void CMainFrame::OnClose()
     user.WriteInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
-    closeRadar();
     features_.save();
 }
 
@@ -92,9 +91,6 @@ void CMainFrame::OnDestroy()
     // A running script stops and the console's reader ends while the data centre and the
     // trading control still serve them.
     features_.close();
-    // The alert window keeps its placement; the alert lists go to their file.
-    delete radarMsgDlg_.data();
-    saveRadar();
     for (platform::UINT_PTR id : {TIMER_TRAFFIC, TIMER_RECONNECT, TIMER_NOTICE_PANE, TIMER_SUPPLIER, TIMER_IDLE, TIMER_CLOCK})
         wnd_.killTimer(id);
     if (quote_ && quote_->control())
@@ -128,8 +124,6 @@ void CMainFrame::OnDestroy()
     }
     for (quonda::DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_})
         driver->attach(nullptr);
-    radar_.SetFeed(nullptr);
-    alertFeed_.release();
     if (order_)
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))
             app_.delHWnd(window->handle());

@@ -397,8 +397,6 @@ void CMainFrame::onQuote(std::int32_t, std::int64_t hRegQuote)
     ddeAux_.method(plotrix::ddeaux::kItemChange, {platform::Variant(hRegQuote)});
     if (rowPrices_)
         rowPrices_->OnQuote(hRegQuote);
-    if (const _USRADAR* fired = radar_.CheckAlerts(hRegQuote))
-        onAlert(*fired);
 }
 
 void CMainFrame::runSendQueueWait(std::int64_t total)

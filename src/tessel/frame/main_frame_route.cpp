@@ -132,7 +132,7 @@ void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
             restoreMainWindow();
         break;
     case 0x405:   // the balloon of an alert was clicked
-        showRadarWindow();
+        features_.run(ID_RADAR);
         break;
     case 0x205:   // right button up: the tray menu at the cursor
         updateTrayChecks();

@@ -6,7 +6,6 @@
 #include "tessel/watchwin/add_user_com.h"
 #include "tessel/watchwin/dlg_sock_plus.h"
 #include "tessel/watchwin/dlg_user_com.h"
-#include "tessel/watchwin/dlg_user_com_radar.h"
 
 namespace tessel {
 
@@ -14,15 +13,6 @@ bool CMainFrame::watchListCommand(int id)
 {
     if (id == ID_USERCOM_EDIT) {
         ShowUserComDlg();
-        return true;
-    }
-    if (id == ID_RADAR_SETTING) {
-        Dlg_UserComRadar editor(app_, this);
-        editor.exec();
-        return true;
-    }
-    if (id == ID_RADAR) {
-        showRadarWindow();
         return true;
     }
     if (id == ID_SCREENER) {

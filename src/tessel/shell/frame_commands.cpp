@@ -76,8 +76,8 @@ constexpr FrameCommandRow kCommands[] = {
     // Windows over the data centre.
     {ID_SYMBOL_SEARCH, N::QuoteWindow},
     {ID_SCREENER, N::QuoteWindow},
-    {ID_RADAR_SETTING, N::QuoteWindow},
-    {ID_RADAR, N::QuoteWindow},
+    {ID_RADAR_SETTING, N::Feature},
+    {ID_RADAR, N::Feature},
     {ID_QUOTE_INTERFACE, N::QuoteWindow},
     {ID_PROGRAM_ORDER, N::QuoteWindow},
     {ID_RELATED_GOODS, N::RelatedGoods},

@@ -12,6 +12,7 @@
 #include "basic/langtext.h"
 #include "platform/dispatch.h"
 #include "platform/message_bus.h"
+#include "tessel/shell/alert_lists.h"
 #include "tessel/shell/app_paths.h"
 #include "tessel/shell/app_settings.h"
 #include "tessel/shell/purview.h"
@@ -150,6 +151,8 @@ public:
     std::int64_t pendingTechSymbol = 0;
     // The main frame's watch lists and what goes with them (null without a frame).
     WatchListHost* watchHost = nullptr;
+    // The alert lists while the alerts feature lives (null without).
+    AlertLists* alerts = nullptr;
     // The default indicator of an indicator view in segment S is entry S - 2.
     static constexpr std::array<std::uint8_t, 30> kDefaultIndicators = {
         0, 12, 11, 3, 4, 5, 6, 7, 8, 9, 10, 2, 1, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};

@@ -17,10 +17,8 @@ class CDQuonda;
 
 namespace tessel {
 
-class AlertFeed;
 class TopReqKeyList;
 class UserCom;
-class UserComRadar;
 
 class WatchListHost {
 public:
@@ -48,9 +46,6 @@ public:
     virtual void ShowAddUserComDlg(std::int64_t hInfo) = 0;
     // Runs the watch-list editor.
     virtual void ShowUserComDlg() = 0;
-    // The alert watch lists and the data-centre feed of their registrations (null without).
-    virtual UserComRadar* watchRadar() { return nullptr; }
-    virtual AlertFeed* watchAlertFeed() { return nullptr; }
 };
 
 } // namespace tessel

@@ -31,6 +31,7 @@
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/compactwin/compact_feature.h"
 #include "tessel/notices/notices.h"
+#include "tessel/watchwin/alerts.h"
 #include "tessel/researchwin/info_windows.h"
 #include "tessel/scripts/interface_windows.h"
 #include "tessel/tech/tech_windows.h"
@@ -198,7 +199,7 @@ protected:
     // windows plugged in.
     bool startAssembled()
     {
-        features = {InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make};
+        features = {InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make, Alerts::make};
         if (!startFrame())
             return false;
         docs = QuoteDocuments::attach(*app, *frame);

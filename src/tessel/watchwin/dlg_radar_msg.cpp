@@ -4,7 +4,6 @@
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/user_com_radar.h"
 #include "tessel/watchwin/dlg_user_com_radar.h"
 #include "tessel/watchwin/radar_texts.h"
@@ -95,7 +94,7 @@ Dlg_RadarMsg::~Dlg_RadarMsg()
 
 UserComRadar* Dlg_RadarMsg::radar() const
 {
-    return app_.watchHost ? app_.watchHost->watchRadar() : nullptr;
+    return app_.alerts ? &app_.alerts->alertRadar() : nullptr;
 }
 
 void Dlg_RadarMsg::RefreshList(bool selectNew, bool clearFirst)
@@ -133,7 +132,7 @@ void Dlg_RadarMsg::showSwitches()
 void Dlg_RadarMsg::OnPower(bool on)
 {
     UserComRadar* r = radar();
-    AlertFeed* feed = app_.watchHost ? app_.watchHost->watchAlertFeed() : nullptr;
+    AlertFeed* feed = app_.alerts ? app_.alerts->alertFeed() : nullptr;
     if (!r)
         return;
     r->SetPower(on);

@@ -6,7 +6,6 @@
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/shell/watch_list_host.h"
 #include "tessel/watchlist/user_com_radar.h"
 #include "tessel/watchwin/radar_item_sheet.h"
 #include "tessel/watchwin/radar_texts.h"
@@ -83,12 +82,12 @@ Dlg_UserComRadar::~Dlg_UserComRadar()
 
 UserComRadar* Dlg_UserComRadar::radar() const
 {
-    return host_ ? host_->watchRadar() : nullptr;
+    return app_.alerts ? &app_.alerts->alertRadar() : nullptr;
 }
 
 AlertFeed* Dlg_UserComRadar::feed() const
 {
-    return host_ ? host_->watchAlertFeed() : nullptr;
+    return app_.alerts ? app_.alerts->alertFeed() : nullptr;
 }
 
 void Dlg_UserComRadar::buildControls()

@@ -5,7 +5,6 @@
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/shell/watch_list_host.h"
 #include "tessel/watchwin/alert_outputs.h"
 #include "tessel/watchwin/radar_texts.h"
 #include "tessel/watchwin/watch_texts.h"
@@ -127,7 +126,7 @@ void RadarItemPageBase::Init()
     if (initialised_)
         return;
     initialised_ = true;
-    UserComRadar* radar = app_.watchHost ? app_.watchHost->watchRadar() : nullptr;
+    UserComRadar* radar = app_.alerts ? &app_.alerts->alertRadar() : nullptr;
     UserComRadar::Conditions* list = radar ? radar->ConditionsOf(groupIndex, itemIndex) : nullptr;
     if (!list)
         return;   // nothing bound: the page keeps its look and its OK writes nothing

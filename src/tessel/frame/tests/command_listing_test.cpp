@@ -10,6 +10,7 @@
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/compactwin/compact_feature.h"
 #include "tessel/notices/notices.h"
+#include "tessel/watchwin/alerts.h"
 #include "tessel/researchwin/info_windows.h"
 #include "tessel/riskwin/risk_and_radar.h"
 #include "tessel/scripts/interface_windows.h"
@@ -126,7 +127,7 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     if (setup.tradingOn)
         KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 0);
     // The features the program builds its frame with.
-    features = {InterfaceWindows::make, Notices::make};
+    features = {InterfaceWindows::make, Notices::make, Alerts::make};
     ASSERT_TRUE(startFrame());
     frame->prepareOrderMenu();
     frame->updateCommandStates();

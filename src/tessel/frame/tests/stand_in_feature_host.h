@@ -78,6 +78,7 @@ public:
         parent.setVisible(show);
     }
     bool trayAvailable() override { return tray; }
+    void showTrayBalloon(const QString& title, const QString& text) override { balloons.emplace_back(title, text); }
 
     quonda::CDQuonda* quoteDriver = nullptr;
     ordaxis::CDOrdaxis* orderDriver = nullptr;
@@ -91,6 +92,7 @@ public:
     std::vector<std::pair<int, int>> swaps;   // toolbar buttons' commands swapped, from -> to
     std::vector<bool> mainWindowShown;         // showMainWindow's calls
     bool tray = false;
+    std::vector<std::pair<QString, QString>> balloons;   // tray balloons, title and text
     quonda::DispatchDriver orderObjectDriver;   // the test attaches a recording object
 
 private:

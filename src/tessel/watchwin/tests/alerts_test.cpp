@@ -9,6 +9,7 @@
 #include "platform/registry.h"
 #include "tessel/watchlist/user_com_radar.h"
 #include "tessel/watchwin/alert_outputs.h"
+#include "tessel/watchwin/alerts.h"
 #include "tessel/watchwin/dlg_radar_msg.h"
 #include "tessel/watchwin/dlg_user_com_radar.h"
 #include "tessel/watchwin/radar_item_sheet.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override
     {
         WatchWinTest::SetUp();
+        plugKept(alerts);
         AlertOutputHooks& hooks = alertOutputHooks();
         hooks.sound = [this](const std::u16string& path, bool alias) {
             sounds.push_back({path, alias});
@@ -47,8 +49,9 @@ protected:
         alertOutputHooks() = {};
         WatchWinTest::TearDown();
     }
-    UserComRadar& radar() { return frame->userComRadar(); }
-    Dlg_RadarMsg* window() { return dynamic_cast<Dlg_RadarMsg*>(frame->radarWindow()); }
+    UserComRadar& radar() { return alerts->alertRadar(); }
+    Dlg_RadarMsg* window() { return alerts->messageWindow(); }
+    DataCentreAlertFeed& feed() { return *static_cast<DataCentreAlertFeed*>(alerts->alertFeed()); }
     // Puts a commodity of the market on the alert list with its six conditions.
     void watch(int code)
     {
@@ -69,9 +72,8 @@ protected:
         sim.command("quotes push 1 " + QByteArray::number(code) + " dec=2 " + fields);
         const std::int64_t handle = radar().Registration(0, 0);
         return pump([&] {
-            DataCentreAlertFeed& feed = *static_cast<DataCentreAlertFeed*>(frame->watchAlertFeed());
-            feed.SetHandle(handle);
-            return feed.GetData(kAlertTotalVolume) == volume;
+            feed().SetHandle(handle);
+            return feed().GetData(kAlertTotalVolume) == volume;
         });
     }
     // The demo server's lines since the mark that begin with this.
@@ -93,6 +95,7 @@ protected:
         return pump([&] { return linesSince(mark, "quotes registered") >= registrations; });
     }
 
+    Alerts* alerts = nullptr;
     std::vector<std::pair<std::u16string, bool>> sounds;
     std::vector<QWidget*> flashed;
     std::vector<std::pair<QString, QString>> balloons;
@@ -199,9 +202,8 @@ TEST_F(AlertsTest, QuotesOfTheDataCentreFireAsTheRulesSay)
         ASSERT_TRUE(push(1121, step.fields, step.volume)) << step.what;
         EXPECT_EQ(radar().Messages().size(), step.messages) << step.what;
     }
-    DataCentreAlertFeed& feed = *static_cast<DataCentreAlertFeed*>(frame->watchAlertFeed());
-    feed.SetHandle(radar().Registration(0, 0));
-    EXPECT_EQ(radar().Messages().back(), u"03/03 09:05:07[" + feed.GetName() + u"]<Break cap100>");
+    feed().SetHandle(radar().Registration(0, 0));
+    EXPECT_EQ(radar().Messages().back(), u"03/03 09:05:07[" + feed().GetName() + u"]<Break cap100>");
 
     // Equal fires at its threshold while the fired one stays silent.
     condition(0, 0).Threshold = 106;
