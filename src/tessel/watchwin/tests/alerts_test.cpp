@@ -86,13 +86,20 @@ protected:
         return n;
     }
     // Alerts on as the window's switch does it, after the stream stopped; true once the server
-    // has the registrations.
-    bool switchOn(int registrations)
+    // has the real-time registration of every alert commodity. Counting any registration is not
+    // enough: the list bar's may come late, and a quote pushed before the alert's own
+    // registration reaches nobody.
+    bool switchOn()
     {
         sim.command("quotes stop");
         const qsizetype mark = sim.currentLines().size();
         window()->OnPower(true);
-        return pump([&] { return linesSince(mark, "quotes registered") >= registrations; });
+        return pump([&] {
+            for (const quonda::SymBaseW& s : radar().Symbols(0))
+                if (linesSince(mark, "quotes registered 1 " + QString::fromStdU16String(s.symbol()).toUtf8() + " 0") == 0)
+                    return false;
+            return true;
+        });
     }
 
     Alerts* alerts = nullptr;
@@ -113,7 +120,7 @@ TEST_F(AlertsTest, AFiringFlashesTheFrameListsTheMessageOnTopAndPlaysTheSound)
     condition(0, 5).setSound(u"/sounds/ding.wav");
     set(0, 4, 5, u"5");                          // volume of the last trade
     window()->OnSound(true);
-    ASSERT_TRUE(switchOn(1));
+    ASSERT_TRUE(switchOn());
     ASSERT_TRUE(push(1121, "4=10000 8=1000 10=0", 1000));   // the baseline, or below every threshold
 
     // 102 breaks the cap: the frame flashes, the window shows the message on top, selected.
@@ -182,7 +189,7 @@ TEST_F(AlertsTest, QuotesOfTheDataCentreFireAsTheRulesSay)
     radar().SetClock([] { return std::int64_t(1772528707); });   // 3 March 2026 09:05:07 UTC
     watch(1121);
     set(0, 1, 100, u"100");   // break cap: above 100
-    ASSERT_TRUE(switchOn(1));
+    ASSERT_TRUE(switchOn());
     // A baseline of 500 below the cap, taken by switching on once the server's quote is in.
     ASSERT_TRUE(push(1121, "4=9000 8=500 10=0", 500));
     radar().SetPower(true);
@@ -231,7 +238,7 @@ TEST_F(AlertsTest, AFiringCarriesTheMarketsTimeNotTheComputers)
     ASSERT_TRUE(pump([&] { return market().time().hour() == 3; }));
     watch(1121);
     set(0, 1, 100, u"100");   // break cap: above 100
-    ASSERT_TRUE(switchOn(1));
+    ASSERT_TRUE(switchOn());
     ASSERT_TRUE(push(1121, "4=9000 8=500 10=0", 500));
     radar().SetPower(true);
     const QString before = market().toString(QStringLiteral("HH:mm:ss"));
@@ -248,7 +255,7 @@ TEST_F(AlertsTest, TheEditorStopsTheAlertsWhileOpenAndRegistersThemWhenItCloses)
     ASSERT_TRUE(startWith({{u"Tech", codes(1101, 2)}}));
     for (int code : {1113, 1112, 1111})
         watch(code);
-    ASSERT_TRUE(switchOn(3));
+    ASSERT_TRUE(switchOn());
 
     // Opening: alerts and sound off, every registration closed.
     qsizetype mark = sim.currentLines().size();
