@@ -27,6 +27,11 @@ std::int32_t PointOrderDriver::PointValueOrder(const PointTicket& t) const
                            t.lots, tif.c_str(), priceKind.c_str(), WireLetter(t.dayTrade));
 }
 
+platform::Bstr PointOrderDriver::AccQuery(std::int8_t accountType) const
+{
+    return method(ordaxis::ctrl::kAccQuery, {Variant(accountType)}).toBstr();
+}
+
 std::int64_t ComOrderDriver::DlgNOrder(std::int64_t parentWindow) const
 {
     // The grid window's handle comes back through the second argument.
@@ -40,6 +45,25 @@ std::int64_t ComOrderDriver::DlgNReport(std::int64_t parentWindow) const
     // The window's handle comes back through the second argument.
     std::int64_t window = 0;
     method(ordaxis::com_order::kDlgNReport, {Variant(parentWindow), Variant::byRef(&window)});
+    return window;
+}
+
+void ComOrderDriver::PointValue(std::int64_t hInfo, double price, std::uint32_t side) const
+{
+    method(ordaxis::com_order::kPointValue, {Variant(hInfo), Variant(price), Variant(side)});
+}
+
+std::int64_t ComOrderDriver::DlgQOrder() const
+{
+    std::int64_t window = 0;
+    method(ordaxis::com_order::kDlgQOrder, {Variant::byRef(&window)});
+    return window;
+}
+
+std::int64_t ComOrderDriver::DlgMQuery() const
+{
+    std::int64_t window = 0;
+    method(ordaxis::com_order::kDlgMQuery, {Variant::byRef(&window)});
     return window;
 }
 

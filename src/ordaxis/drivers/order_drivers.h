@@ -31,6 +31,8 @@ public:
     std::int32_t PointValueOrder(std::int64_t hInfo, std::int8_t tran, std::int8_t oType, std::int8_t buySell,
                                  const char* price, std::uint32_t qty, const char* fordt, const char* prcml,
                                  std::int8_t dayTrade) const;
+    // The account of a kind ('F' futures, ...) as the control lists it.
+    platform::Bstr AccQuery(std::int8_t accountType) const;
 };
 
 // The trading control's COMOrder object.
@@ -39,6 +41,12 @@ public:
     using DispatchDriver::DispatchDriver;
     std::int64_t DlgNOrder(std::int64_t parentWindow) const;
     std::int64_t DlgNReport(std::int64_t parentWindow) const;
+    // Opens the order window for a price clicked in a quote window; bit 1 of `side` buys, bit 2
+    // sells, 0x10 fills the open domestic windows.
+    void PointValue(std::int64_t hInfo, double price, std::uint32_t side) const;
+    // The quick-order and the order-and-account windows; their handles (0 when refused).
+    std::int64_t DlgQOrder() const;
+    std::int64_t DlgMQuery() const;
 };
 
 } // namespace ordaxis

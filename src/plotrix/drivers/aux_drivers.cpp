@@ -1,8 +1,6 @@
 #include "plotrix/drivers/aux_drivers.h"
 
 #include "plotrix/drivers/ddeaux_ids.h"
-#include "plotrix/drivers/detailquoteaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/easyquoteaux_ids.h"
 
 namespace plotrix {
@@ -52,36 +50,6 @@ bool EasyQuoteAuxDriver::LoadColFont(const Bstr& skinFile) const
 bool EasyQuoteAuxDriver::SaveColFont(const Bstr& skinFile) const
 {
     return method(plotrix::easyquoteaux::kSaveColFont, {Variant(skinFile)}).toBool();
-}
-
-void DetailQuoteAuxDriver::ItemChange(std::int64_t quoteRegistration) const
-{
-    method(plotrix::detailquoteaux::kItemChange, {Variant(quoteRegistration)});
-}
-
-bool DetailQuoteAuxDriver::LoadColFont(const Bstr& skinFile) const
-{
-    return method(plotrix::detailquoteaux::kLoadColFont, {Variant(skinFile)}).toBool();
-}
-
-void DrawTickAuxDriver::SetMaketSymList(std::int64_t handleArray, std::int32_t count) const
-{
-    method(plotrix::drawtickaux::kSetMaketSymList, {Variant(handleArray), Variant(count)});
-}
-
-bool DrawTickAuxDriver::get_IsShowAve() const
-{
-    return get(plotrix::drawtickaux::kIsShowAve).toBool();
-}
-
-bool DrawTickAuxDriver::get_IsShowLay() const
-{
-    return get(plotrix::drawtickaux::kIsShowLay).toBool();
-}
-
-bool DrawTickAuxDriver::get_AutoExp() const
-{
-    return get(plotrix::drawtickaux::kAutoExp).toBool();
 }
 
 void DDEAuxDriver::put_OcxHandle(std::int64_t chartControl) const

@@ -1,6 +1,8 @@
 #pragma once
-// Calls on the chart control's Aux objects, one small driver per interface.
+// Calls on the chart control's Aux objects, one small driver per interface (the quote panels'
+// in panel_drivers.h).
 
+#include "plotrix/drivers/panel_drivers.h"
 #include "quonda/drivers/dispatch_driver.h"
 
 #include <cstdint>
@@ -8,14 +10,6 @@
 namespace plotrix {
 
 using platform::Bstr;
-
-// The chart Aux objects with ItemChange and LoadColFont.
-class DetailQuoteAuxDriver : public quonda::DispatchDriver {
-public:
-    using DispatchDriver::DispatchDriver;
-    void ItemChange(std::int64_t quoteRegistration) const;
-    bool LoadColFont(const Bstr& skinFile) const;
-};
 
 // The easy quote board of a chart control.
 class EasyQuoteAuxDriver : public quonda::DispatchDriver {
@@ -31,16 +25,6 @@ public:
     void Next() const;
     bool LoadColFont(const Bstr& skinFile) const;
     bool SaveColFont(const Bstr& skinFile) const;
-};
-
-// The intraday chart Aux object.
-class DrawTickAuxDriver : public quonda::DispatchDriver {
-public:
-    using DispatchDriver::DispatchDriver;
-    void SetMaketSymList(std::int64_t handleArray, std::int32_t count) const;
-    bool get_IsShowAve() const;
-    bool get_IsShowLay() const;
-    bool get_AutoExp() const;
 };
 
 // The application's spreadsheet link.

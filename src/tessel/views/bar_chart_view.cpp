@@ -63,15 +63,11 @@ void BarChartView::chooseStartSymbol(bool title)
     std::int64_t hInfo = app() ? app()->pendingTechSymbol : 0;
     if (hInfo == 0 && app())
         hInfo = app()->state().loadHInfo(windowNumber(), segmentNumber(), u"");
-    if (hInfo == 0)
-        if (auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))) {
-            std::int32_t index = 0;
-            hInfo = dataCentre
-                        ->call(quonda::quondactrl::kGetHInfo, {platform::Variant(kDefaultMainExchange), platform::Variant(kDefaultSubExchange),
-                                           platform::Variant(platform::Bstr(kDefaultSymbol)),
-                                           platform::Variant::byRef(&index)})
-                        .toInt64();
-        }
+    if (hInfo == 0) {
+        std::int32_t index = 0;
+        hInfo = quonda::QuoteCtrlGetHInfo(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)),
+                                          kDefaultMainExchange, kDefaultSubExchange, kDefaultSymbol, &index);
+    }
     if (hInfo != 0)
         showSymbol(hInfo, title);
 }

@@ -6,6 +6,7 @@
 #include "platform/dispatch.h"
 #include "platform/variant.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/symbol_row.h"
 #include "tessel/frame/tool_bar_config.h"
 
 #include <QAction>
@@ -187,9 +188,7 @@ void ChartFuncBar::UpdateDrdButton(QWidget* frame, platform::Dispatch* symbolAux
     for (auto* bar : frame->findChildren<basic::Wn_ImageToolBar*>()) {
         if (bar->property("controlId").toInt() != kToolBarId)
             continue;
-        bool drd = false;
-        if (symbolAux && symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo)) == platform::S_OK)
-            drd = symbolAux->get(quonda::symbolaux::kHaveDrdInfo).toBool();
+        const bool drd = quonda::HasDerivedInfo(quonda::SymbolAuxDriver(symbolAux), hInfo);
         bar->SetCommandId(kDrdButton, drd ? kDrdCommand : kHiddenCommand);
         return;
     }

@@ -1,7 +1,5 @@
 #include "tessel/views/chart_view.h"
 
-#include "plotrix/drivers/aux_ids.h"
-
 #include "platform/classtable.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -84,8 +82,16 @@ std::unique_ptr<platform::Dispatch> ChartView::createAux(std::u16string_view cls
         chart = chart_;
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux && chart)
-        aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart->GetHandle()));
+        plotrix::AttachToChart(aux.get(), chart->GetHandle());
     return aux;
+}
+
+void ChartView::bindAux(plotrix::PanelAuxDriver& aux, const char16_t* clsid, plotrix::CDPlotrix* chart) const
+{
+    if (!chart)
+        chart = chart_;
+    if ((aux.object() || aux.create(clsid)) && chart)
+        aux.put_OcxHandle(chart->GetHandle());
 }
 
 void ChartView::registerOnBus(BusQuotes quotes)
@@ -110,20 +116,19 @@ void ChartView::maximiseFrame(bool always)
         }
 }
 
-bool ChartView::PanelRecord(platform::Dispatch& aux, std::int32_t type, PanelMembers members,
-                            const std::u16string& defaultSkin)
+bool ChartView::PanelRecord(const plotrix::PanelAuxDriver& aux, std::int32_t type, const std::u16string& defaultSkin)
 {
     switch (type) {
     case platform::BUS_ZOOMIN:
-        aux.call(members.zoomIn);
+        aux.ZoomIn();
         return true;
     case platform::BUS_ZOOMOUT:
-        aux.call(members.zoomOut);
+        aux.ZoomOut();
         return true;
     case platform::BUS_CMD33000:
     case platform::BUS_SKIN:
         if (!defaultSkin.empty())
-            aux.call(members.loadColFont, {platform::Variant(defaultSkin)});
+            aux.LoadColFont(defaultSkin);
         return true;
     default:
         return false;

@@ -11,6 +11,7 @@
 // the saved values, and show a browser where the others have chart controls.
 
 #include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/shell/layout/seg_layout.h"
 
@@ -58,6 +59,8 @@ protected:
     // Creates an Aux object by class id and binds it to the chart control (the first one
     // unless `chart` names another).
     std::unique_ptr<platform::Dispatch> createAux(std::u16string_view clsid, plotrix::CDPlotrix* chart = nullptr) const;
+    // The same for a panel's driver: it holds the object, or nothing without the class or chart.
+    void bindAux(plotrix::PanelAuxDriver& aux, const char16_t* clsid, plotrix::CDPlotrix* chart = nullptr) const;
     // Puts the view on the message bus (and takes it off in the destructor); a view whose chart
     // control shows quotes takes every quote, its control picks the registrations it holds.
     enum class BusQuotes { none, all };
@@ -70,11 +73,7 @@ protected:
     // What every board view does alike with the bus: the zoom records zoom the panel, a skin
     // change or command 33000 loads the default skin file (unless it is empty). False for any
     // other record type.
-    struct PanelMembers {
-        platform::DISPID zoomIn, zoomOut, loadColFont;
-    };
-    static bool PanelRecord(platform::Dispatch& aux, std::int32_t type, PanelMembers members,
-                            const std::u16string& defaultSkin);
+    static bool PanelRecord(const plotrix::PanelAuxDriver& aux, std::int32_t type, const std::u16string& defaultSkin);
 
     // A bus record; wParam is the sender's choice (the top-level window for linked records).
     virtual void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event) = 0;

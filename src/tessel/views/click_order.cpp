@@ -1,7 +1,7 @@
 #include "tessel/views/click_order.h"
 
-#include "ordaxis/drivers/com_order_ids.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "ordaxis/drivers/order_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/dispids.h"
 #include "tessel/shell/layout/seg_layout.h"
 #include "tessel/shell/tessel_app.h"
@@ -22,14 +22,11 @@ void OrderAtPoint(QWidget* parent, const ViewContext& context, std::int64_t hInf
 {
     if (!context.comOrder || std::isnan(price) || side == 0)
         return;
-    quonda::DispatchDriver symbolAux(context.symbolAux);
-    symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
-    if (symbolAux.get(quonda::symbolaux::kUnit).toInt64() == 0) {
+    if (quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context.symbolAux), hInfo).unit == 0) {
         platform::messageBox(parent, notForTrade, {}, platform::MB_OK);
         return;
     }
-    context.comOrder->call(ordaxis::com_order::kPointValue,
-                           {platform::Variant(hInfo), platform::Variant(price), platform::Variant(side)});
+    ordaxis::ComOrderDriver(context.comOrder).PointValue(hInfo, price, side);
 }
 
 void OrderAtListField(QWidget* parent, const ViewContext& context, std::int64_t hInfo, double price,

@@ -1,6 +1,5 @@
 #include "tessel/views/condition_view.h"
 
-#include "plotrix/drivers/detailquoteaux_ids.h"
 
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -43,17 +42,17 @@ ConditionView::ConditionView(QWidget* parent, const ViewContext& context) : Char
 
 ConditionView::~ConditionView()
 {
-    if (initialised_ && aux_) {
-        aux_->call(plotrix::detailquoteaux::kSaveColFont, {platform::Variant(skinFile())});
+    if (initialised_ && aux_.object()) {
+        aux_.SaveColFont(skinFile());
         if (app()) {
-            const std::uint16_t type = std::uint16_t(aux_->get(plotrix::detailquoteaux::kIType).toInt64());
+            const std::uint16_t type = aux_.get_IType();
             const std::int32_t index = list_->currentIndex();
             app()->state().saveAuxData(2, u"DetailQuoteType", 0, 0, &type);
             app()->state().saveAuxData(4, u"DetailQuoteSubType", 0, 0, &index);
         }
     }
     unregisterFromBus();
-    aux_.reset();
+    aux_.release();
 }
 
 std::u16string ConditionView::skinFile() const
@@ -75,13 +74,13 @@ void ConditionView::OnInitialUpdate()
 {
     registerOnBus(BusQuotes::all);
     createChart(kAppType);
-    aux_ = createAux(plotrix::detailquoteaux::kClsid);
-    if (aux_) {
-        aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kGroupBoard));
-        if (!aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+    bindAux(aux_, plotrix::DetailQuoteAuxDriver::kClsid);
+    if (aux_.object()) {
+        aux_.put_IType(kGroupBoard);
+        if (!aux_.LoadColFont(skinFile())) {
             if (app())
                 app()->skinFallback = true;
-            aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile(u"DQSkinDef7.dat"))});
+            aux_.LoadColFont(configFile(u"DQSkinDef7.dat"));
         }
     }
     list_ = new QComboBox(this);
@@ -109,22 +108,22 @@ void ConditionView::OnInitialUpdate()
 void ConditionView::applySelection()
 {
     const std::int32_t sub = SubTypeOfEntry(list_->currentIndex());
-    if (sub >= 0 && aux_)
-        aux_->put(plotrix::detailquoteaux::kSubType, platform::Variant(sub));
+    if (sub >= 0 && aux_.object())
+        aux_.put_SubType(sub);
 }
 
 void ConditionView::OnCommand(int id)
 {
-    if (id < kListId || id > kListId + 3 || !aux_)
+    if (id < kListId || id > kListId + 3 || !aux_.object())
         return;
-    aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kBoards[id - kListId]));
+    aux_.put_IType(kBoards[id - kListId]);
     if (chart())
         chart()->update();
 }
 
 void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
 {
-    if (!aux_)
+    if (!aux_.object())
         return;
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE:
@@ -132,13 +131,13 @@ void ConditionView::OnBusEvent(platform::WPARAM, const platform::BusEvent& event
         // the data centre did not know when the board was set up is registered now.
         if (const auto* r = platform::busRecord<platform::QuoteNoticeRecord>(event);
             r && ((r->MainType == 9 && r->SubType == 16) || (r->MainType == 14 && r->SubType == 25)))
-            aux_->put(plotrix::detailquoteaux::kIType, aux_->get(plotrix::detailquoteaux::kIType));
+            aux_.put_IType(aux_.get_IType());
         break;
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
-            aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_.ItemChange(r->hRegQuote);
         break;
-    default: PanelRecord(*aux_, event.Type, {plotrix::detailquoteaux::kZoomIn, plotrix::detailquoteaux::kZoomOut, plotrix::detailquoteaux::kLoadColFont}, configFile(u"DQSkinDef7.dat")); break;
+    default: PanelRecord(aux_, event.Type, configFile(u"DQSkinDef7.dat")); break;
     }
 }
 

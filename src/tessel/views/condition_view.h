@@ -34,7 +34,7 @@ public:
     void OnCommand(int id);
 
     QComboBox* list() const { return list_; }
-    platform::Dispatch* aux() const { return aux_.get(); }
+    platform::Dispatch* aux() const { return aux_.object(); }
     // The sub type of list entry `index`: a heading takes the value of the entry below it.
     static std::int32_t SubTypeOfEntry(int index);
 
@@ -47,7 +47,7 @@ private:
     void applySelection();
     std::u16string skinFile() const;
 
-    std::unique_ptr<platform::Dispatch> aux_;
+    plotrix::DetailQuoteAuxDriver aux_;
     QComboBox* list_ = nullptr;
     bool initialised_ = false;
 };

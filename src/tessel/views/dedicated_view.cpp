@@ -4,8 +4,7 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
-#include "ordaxis/drivers/com_order_ids.h"
-#include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "ordaxis/drivers/order_drivers.h"
 #include "platform/bus_record.h"
 #include "platform/leave_window.h"
 
@@ -77,13 +76,13 @@ void DedicatedView_1::embedOrderWindows()
     // Lent once: lending again would take the view's own placement for the windows' old one.
     if (!context_.comOrder || embedded())
         return;
-    std::int64_t quick = 0, money = 0;
-    context_.comOrder->call(ordaxis::com_order::kDlgQOrder, {platform::Variant::byRef(&quick)});
+    const ordaxis::ComOrderDriver orders(context_.comOrder);
+    const std::int64_t quick = orders.DlgQOrder();
     // Refused (before the trading login the order object says so once): the second window
     // would be refused as well, with the same message again. The view waits for the login.
     if (!quick)
         return;
-    context_.comOrder->call(ordaxis::com_order::kDlgMQuery, {platform::Variant::byRef(&money)});
+    const std::int64_t money = orders.DlgMQuery();
     QWidget* quickWindow = FrmView::widgetOfHandle(platform::intToHandle(quick));
     QWidget* moneyWindow = FrmView::widgetOfHandle(platform::intToHandle(money));
     if (!quickWindow || !moneyWindow || quickWindow == moneyWindow)
@@ -143,7 +142,7 @@ void DedicatedView_1::onConnectTimer()
     } else if (connectResult_ == 0) {
         if (context_.orderControl)
             openAccountPage(QString::fromStdU16String(
-                context_.orderControl->call(ordaxis::ctrl::kAccQuery, {platform::Variant(kAccountType)}).toBstr()));
+                ordaxis::PointOrderDriver(context_.orderControl).AccQuery(kAccountType)));
         embedOrderWindows();
         layOut();
     }

@@ -1,7 +1,6 @@
 #include "tessel/views/detail_quote.h"
 
 #include "ordaxis/drivers/market_rules.h"
-#include "plotrix/drivers/detailquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "ordaxis/drivers/order_drivers.h"
@@ -73,9 +72,9 @@ DetailQuote::DetailQuote(QWidget* parent, const ViewContext& context) : ChartVie
 
 DetailQuote::~DetailQuote()
 {
-    if (initialised_ && aux_) {
+    if (initialised_ && aux_.object()) {
         if (!skinFile_.empty())
-            aux_->call(plotrix::detailquoteaux::kSaveColFont, {platform::Variant(skinFile_)});
+            aux_.SaveColFont(skinFile_);
         if (app()) {
             WindowState& state = app()->state();
             const std::uint16_t type = iType();
@@ -88,24 +87,24 @@ DetailQuote::~DetailQuote()
     // The broker list goes with the view that made it, whoever owns it on screen.
     delete brokerList_.data();
     unregisterFromBus();
-    aux_.reset();
+    aux_.release();
 }
 
 std::uint16_t DetailQuote::iType() const
 {
-    return aux_ ? std::uint16_t(aux_->get(plotrix::detailquoteaux::kIType).toInt64()) : 0;
+    return aux_.get_IType();
 }
 
 std::int32_t DetailQuote::subType() const
 {
-    return aux_ ? std::int32_t(aux_->get(plotrix::detailquoteaux::kSubType).toInt64()) : 0;
+    return aux_.get_SubType();
 }
 
 void DetailQuote::OnInitialUpdate()
 {
     createChart(kAppType);
     createOrderBar();
-    aux_ = createAux(plotrix::detailquoteaux::kClsid);
+    bindAux(aux_, plotrix::DetailQuoteAuxDriver::kClsid);
     sinkEvents();
     registerOnBus(BusQuotes::all);
     const std::int32_t w = windowNumber(), s = segmentNumber();
@@ -116,8 +115,8 @@ void DetailQuote::OnInitialUpdate()
         app()->state().loadAuxData(1, u"TradingModel", w, s, &trading);
         segType_ = app()->GetWndSegType(w, this);
     }
-    if (aux_)
-        aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(type));
+    if (aux_.object())
+        aux_.put_IType(type);
     tradingMode_ = trading != 0;
     applySegmentMode(segType_);
     if (app())
@@ -132,10 +131,10 @@ void DetailQuote::OnInitialUpdate()
             }
         }
     maximiseFrame();
-    if (!skinFile_.empty() && aux_ && !aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(skinFile_)}).toBool()) {
+    if (!skinFile_.empty() && aux_.object() && !aux_.LoadColFont(skinFile_)) {
         if (app())
             app()->skinFallback = true;
-        aux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(defaultSkinFile_)});
+        aux_.LoadColFont(defaultSkinFile_);
     }
     initialised_ = true;
 }
@@ -157,11 +156,11 @@ bool DetailQuote::applySegmentMode(std::int32_t segType)
 
 void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool withScrollBar, bool trading)
 {
-    if (!aux_)
+    if (!aux_.object())
         return;
-    aux_->put(plotrix::detailquoteaux::kIType, platform::Variant(type));
+    aux_.put_IType(type);
     if (sub >= 0)
-        aux_->put(plotrix::detailquoteaux::kSubType, platform::Variant(std::int32_t(sub)));
+        aux_.put_SubType(std::int32_t(sub));
     if (withScrollBar && !scrollBar_) {
         scrollBar_ = new QScrollBar(Qt::Vertical, this);
         scrollBar_->setObjectName(QStringLiteral("61443"));
@@ -169,8 +168,8 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
         scrollBar_->setSingleStep(1);
         scrollBar_->setPageStep(5);
         connect(scrollBar_, &QScrollBar::valueChanged, this, [this](int page) {
-            if (aux_)
-                aux_->put(plotrix::detailquoteaux::kPage, platform::Variant(std::int32_t(page)));
+            if (aux_.object())
+                aux_.put_Page(std::int32_t(page));
         });
     }
     if (tickControls && !findButton_) {
@@ -186,7 +185,7 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
     if (bar_)
         bar_->setVisible(trading);
     if (commodity_ != 0)
-        aux_->call(plotrix::detailquoteaux::kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
+        aux_.SetSymList(&commodity_, 1);
     layOut();
     update();
     if (chart()) {
@@ -195,16 +194,11 @@ void DetailQuote::setMode(std::uint16_t type, int sub, bool tickControls, bool w
     }
 }
 
-std::int64_t DetailQuote::addressOfCommodity() const
-{
-    return std::int64_t(reinterpret_cast<std::intptr_t>(&commodity_));
-}
-
 void DetailQuote::setCommodity(std::int64_t hInfo)
 {
     commodity_ = hInfo;
-    if (aux_)
-        aux_->call(plotrix::detailquoteaux::kSetSymList, {platform::Variant(addressOfCommodity()), platform::Variant(std::int32_t(1))});
+    if (aux_.object())
+        aux_.SetSymList(&commodity_, 1);
 }
 
 void DetailQuote::createOrderBar()
@@ -308,17 +302,17 @@ void DetailQuote::OnCommand(int id)
     case ID_DQ_PRICE_VOLUME: setMode(16, -1, false, true, false); break;
     case ID_DQ_TRADING: setMode(295, -1, false, false, true); break;
     case ID_DQ_FIND_TIME: {
-        Dlg_FindTimeInPage dialog(aux_.get(), this);
+        Dlg_FindTimeInPage dialog(aux_.object(), this);
         dialog.exec();
         break;
     }
     case ID_DQ_PAGE_UP:
-        if (aux_)
-            aux_->call(plotrix::detailquoteaux::kMovePageUp);
+        if (aux_.object())
+            aux_.MovePageUp();
         break;
     case ID_DQ_PAGE_DOWN:
-        if (aux_)
-            aux_->call(plotrix::detailquoteaux::kMovePageDown);
+        if (aux_.object())
+            aux_.MovePageDown();
         break;
     default: break;
     }
@@ -326,19 +320,19 @@ void DetailQuote::OnCommand(int id)
 
 void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
 {
-    if (!aux_)
+    if (!aux_.object())
         return;
     switch (event.Type) {
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5))
-            aux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_.ItemChange(r->hRegQuote);
         break;
     case platform::BUS_TICK:
         if (const auto* r = platform::busRecord<HisRecord>(event)) {
             if (r->pData != 0)
-                aux_->call(plotrix::detailquoteaux::kAddTick, {platform::Variant(r->hRegHis), platform::Variant(r->pData)});
+                aux_.AddTick(r->hRegHis, r->pData);
             else
-                aux_->call(plotrix::detailquoteaux::kSetTickList, {platform::Variant(r->hRegHis)});
+                aux_.SetTickList(r->hRegHis);
         }
         break;
     case platform::BUS_SYMBOLCHANGE:
@@ -362,7 +356,7 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
         }
         break;
     default:
-        PanelRecord(*aux_, event.Type, {plotrix::detailquoteaux::kZoomIn, plotrix::detailquoteaux::kZoomOut, plotrix::detailquoteaux::kLoadColFont}, defaultSkinFile_);
+        PanelRecord(aux_, event.Type, defaultSkinFile_);
         if (bar_ && event.Type == platform::BUS_ZOOMIN)
             bar_->FontLarger();
         else if (bar_ && event.Type == platform::BUS_ZOOMOUT)
@@ -407,7 +401,7 @@ void DetailQuote::resizeEvent(QResizeEvent* event)
 void DetailQuote::paintEvent(QPaintEvent*)
 {
     // The strip above a tick list names it: the day's ticks, or the trial-match ticks.
-    if (!aux_ || !(iType() & kTickListBit))
+    if (!aux_.object() || !(iType() & kTickListBit))
         return;
     QPainter p(this);
     const bool trial = subType() != 0;

@@ -51,7 +51,7 @@ public:
     void OnInitialUpdate() override;
     void OnCommand(int id);
 
-    platform::Dispatch* aux() const { return aux_.get(); }
+    platform::Dispatch* aux() const { return aux_.object(); }
     std::int64_t commodity() const { return commodity_; }
     std::int32_t segmentType() const { return segType_; }
     bool tradingMode() const { return tradingMode_; }
@@ -84,11 +84,9 @@ private:
     void onPageCommand(std::uint32_t sType, std::uint64_t data);
     void onScroll(int action);
     std::uint16_t iType() const;
-    // The address of the commodity handle, as SetSymList takes a list of one.
-    std::int64_t addressOfCommodity() const;
     std::int32_t subType() const;
 
-    std::unique_ptr<platform::Dispatch> aux_;
+    plotrix::DetailQuoteAuxDriver aux_;
     std::int64_t commodity_ = 0;
     std::int32_t segType_ = -2;
     bool tradingMode_ = false;

@@ -5,8 +5,6 @@
 #include "tessel/views/book_order.h"
 
 #include "basic/langtext_rows.h"
-#include "plotrix/common/datacentre.h"
-#include "plotrix/drivers/distinctquoteaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "quonda/drivers/quote_event.h"
 #include "platform/bus_record.h"
@@ -36,33 +34,33 @@ DisTinctQuoteView::DisTinctQuoteView(QWidget* parent, const ViewContext& context
 
 DisTinctQuoteView::~DisTinctQuoteView()
 {
-    if (initialised_ && aux_) {
-        const std::uint16_t type = static_cast<std::uint16_t>(aux_->get(plotrix::distinctquoteaux::kIType).toInt64());
-        aux_->call(plotrix::distinctquoteaux::kSaveColFont, {platform::Variant(skinFile())});
+    if (initialised_ && aux_.object()) {
+        const std::uint16_t type = aux_.get_IType();
+        aux_.SaveColFont(skinFile());
         if (app()) {
             app()->state().saveAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type);
             app()->state().saveHInfo(windowNumber(), segmentNumber(), u"", commodity_[0]);
         }
     }
     unregisterFromBus();
-    aux_.reset();
+    aux_.release();
 }
 
 void DisTinctQuoteView::OnInitialUpdate()
 {
     createChart(kAppType);
-    aux_ = createAux(plotrix::distinctquoteaux::kClsid);
-    if (!aux_)
+    bindAux(aux_, plotrix::DistinctQuoteAuxDriver::kClsid);
+    if (!aux_.object())
         return;
     chart()->events().on(plotrix::plotrixctrl::event::kItemDbCheck, [this](platform::Args a) {
         OrderAtBookPrice(this, context_, argInt(a, 0), a.size() > 1 ? a[1].toDouble() : std::nan(""),
                          static_cast<std::uint16_t>(argInt(a, 2)), texts_.GetText(0));
     });
     registerOnBus(BusQuotes::all);
-    if (!aux_->call(plotrix::distinctquoteaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+    if (!aux_.LoadColFont(skinFile())) {
         if (app())
             app()->skinFallback = true;
-        aux_->call(plotrix::distinctquoteaux::kLoadColFont, {platform::Variant(defaultSkinFile())});
+        aux_.LoadColFont(defaultSkinFile());
     }
     std::uint16_t type = kDefaultType;
     if (app()) {
@@ -72,23 +70,23 @@ void DisTinctQuoteView::OnInitialUpdate()
         if (!app()->state().loadAuxData(2, u"DetailQuoteType", windowNumber(), segmentNumber(), &type))
             type = kDefaultType;
     }
-    aux_->put(plotrix::distinctquoteaux::kIType, platform::Variant(type));
+    aux_.put_IType(type);
     initialised_ = true;
 }
 
 void DisTinctQuoteView::showCommodity()
 {
-    aux_->call(plotrix::distinctquoteaux::kSetSymList, {platform::Variant(plotrix::addressOf(commodity_)), platform::Variant(std::int32_t(1))});
+    aux_.SetSymList(commodity_, 1);
 }
 
 void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
 {
-    if (!aux_)
+    if (!aux_.object())
         return;
     switch (event.Type) {
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5))
-            aux_->call(plotrix::distinctquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_.ItemChange(r->hRegQuote);
         break;
     case platform::BUS_SYMBOLCHANGE:
         // Only the commodity chosen in this view's own window, and only a new one.
@@ -101,7 +99,7 @@ void DisTinctQuoteView::OnBusEvent(platform::WPARAM wParam, const platform::BusE
         }
         break;
     default:
-        PanelRecord(*aux_, event.Type, {plotrix::distinctquoteaux::kZoomIn, plotrix::distinctquoteaux::kZoomOut, plotrix::distinctquoteaux::kLoadColFont}, defaultSkinFile());
+        PanelRecord(aux_, event.Type, defaultSkinFile());
         break;
     }
 }

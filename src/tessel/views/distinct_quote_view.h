@@ -23,7 +23,7 @@ public:
     static QWidget* create(QWidget* parent, const ViewContext& context) { return new DisTinctQuoteView(parent, context); }
 
     void OnInitialUpdate() override;
-    platform::Dispatch* aux() const { return aux_.get(); }
+    platform::Dispatch* aux() const { return aux_.object(); }
     std::int64_t commodity() const { return commodity_[0]; }
 
 protected:
@@ -34,7 +34,7 @@ private:
     std::u16string skinFile() const { return positionFile(u"DisQuoteSkin"); }
     std::u16string defaultSkinFile() const { return configFile(u"DisQuoteSkinDef.dat"); }
 
-    std::unique_ptr<platform::Dispatch> aux_;
+    plotrix::DistinctQuoteAuxDriver aux_;
     // The commodity and the 8 bytes that follow it in the symbol-change record.
     std::int64_t commodity_[2] = {0, 0};
     KtLangText texts_;

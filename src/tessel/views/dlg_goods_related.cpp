@@ -1,9 +1,6 @@
 #include "tessel/views/dlg_goods_related.h"
 
 #include "basic/qtext.h"
-#include "plotrix/drivers/aux_ids.h"
-#include "plotrix/drivers/detailquoteaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "quonda/drivers/dispids.h"
 
@@ -19,7 +16,7 @@
 #include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/quote_event.h"
 
 #include <QCloseEvent>
@@ -78,17 +75,14 @@ Dlg_GoodsRelated::Dlg_GoodsRelated(const ViewContext& context)
     tick_ = makeChart(u"A0002", IDC_TICK, kTickAppType);
     detail_ = makeChart(u"A0003", IDC_DETAIL, kDetailAppType);
     listAux_ = makeAux(plotrix::QuoteListAuxDriver::kClsid, list_);
-    tickAux_ = makeAux(plotrix::drawtickaux::kClsid, tick_);
-    detailAux_ = makeAux(plotrix::detailquoteaux::kClsid, detail_);
-    symbolAux_ = platform::ClassTable::process().create(quonda::SymbolAuxDriver::kClsid);
-    if (symbolAux_)
-        symbolAux_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(
-                                           reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))));
+    tickAux_.bind(plotrix::DrawTickAuxDriver::kClsid, tick_->GetHandle());
+    detailAux_.bind(plotrix::DetailQuoteAuxDriver::kClsid, detail_->GetHandle());
+    // Made without a data centre too: the list then shows the commodity alone.
+    if (symbolAux_.create(quonda::SymbolAuxDriver::kClsid))
+        symbolAux_.put_OcxHandle(quonda::QuoteCtrlGetHandle(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))));
     listDriver_.attach(listAux_.get());
-    if (tickAux_) {
-        tickAux_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
-        tickAux_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
-    }
+    tickAux_.SetLineType(1);
+    tickAux_.put_DrawTickType(1);
     listDriver_.SetFieldFile(configFile(u"FieldGR.dat"), configFile(u"FieldTGR.dat"));
 
     list_->events().on(plotrix::plotrixctrl::event::kSymbolChange, [this](platform::Args a) {
@@ -134,13 +128,13 @@ Dlg_GoodsRelated::~Dlg_GoodsRelated()
         context_.app->state().saveDlgSize(u"GoodsRelated", this, false);
         context_.app->delHWnd(wnd_.handle());
     }
-    if (detailAux_ && !detailSkin_.empty())
-        detailAux_->call(plotrix::detailquoteaux::kSaveColFont, {platform::Variant(configFile(detailSkin_))});
+    if (!detailSkin_.empty())
+        detailAux_.SaveColFont(configFile(detailSkin_));
     listDriver_.attach(nullptr);
     listAux_.reset();
-    tickAux_.reset();
-    detailAux_.reset();
-    symbolAux_.reset();
+    tickAux_.release();
+    detailAux_.release();
+    symbolAux_.release();
 }
 
 plotrix::CDPlotrix* Dlg_GoodsRelated::makeChart(std::u16string_view name, int id, std::int32_t appType)
@@ -156,8 +150,7 @@ plotrix::CDPlotrix* Dlg_GoodsRelated::makeChart(std::u16string_view name, int id
 std::unique_ptr<platform::Dispatch> Dlg_GoodsRelated::makeAux(std::u16string_view clsid, plotrix::CDPlotrix* chart) const
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
-    if (aux)
-        aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart->GetHandle()));
+    plotrix::AttachToChart(aux.get(), chart->GetHandle());
     return aux;
 }
 
@@ -179,12 +172,11 @@ void Dlg_GoodsRelated::loadSkins(bool defaults)
 {
     if (defaults || !listDriver_.LoadColFont(configFile(kListSkin)))
         listDriver_.LoadColFont(configFile(kListSkinDefault));
-    if (tickAux_)
-        tickAux_->call(plotrix::drawtickaux::kLoadColFont, {platform::Variant(configFile(kTickSkinDefault))});
-    if (!detailAux_ || detailSkin_.empty())
+    tickAux_.LoadColFont(configFile(kTickSkinDefault));
+    if (!detailAux_.object() || detailSkin_.empty())
         return;
-    if (defaults || !detailAux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile(detailSkin_))}).toBool())
-        detailAux_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile(detailSkinDefault_))});
+    if (defaults || !detailAux_.LoadColFont(configFile(detailSkin_)))
+        detailAux_.LoadColFont(configFile(detailSkinDefault_));
 }
 
 int Dlg_GoodsRelated::skinType() const
@@ -244,48 +236,36 @@ void Dlg_GoodsRelated::Refresh()
     std::int64_t hInfo = commodity_;
     if (hInfo == kCurrentCommodity && context_.app)
         hInfo = context_.app->currentCommodity;
-    if (hInfo == 0 || hInfo == kCurrentCommodity || !symbolAux_)
+    if (hInfo == 0 || hInfo == kCurrentCommodity || !symbolAux_.object())
         return;
-    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
-    std::int32_t count = 0;
-    const std::int64_t address = symbolAux_->call(quonda::symbolaux::kGetRsno, {platform::Variant::byRef(&count)}).toInt64();
-    const auto* related = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(address));
     // The commodity first, then its related ones in the data centre's order; the Aux objects
     // copy what they keep.
     listed_.assign(1, hInfo);
-    if (related && count > 0)
-        listed_.insert(listed_.end(), related, related + count);
+    const std::vector<std::int64_t> related = quonda::RelatedCommodities(symbolAux_, hInfo);
+    listed_.insert(listed_.end(), related.begin(), related.end());
     chosen_ = 0;
     listDriver_.SetSymList(listed_.data(), static_cast<std::int32_t>(listed_.size()), false, true);
     // The list announces its first commodity only when its quotes are registered already: the
     // charts and the information list would go on showing the commodity before.
     if (chosen_ == 0)
         OnSymbolChange(hInfo);
-    if (detailAux_)
-        detailAux_->call(plotrix::detailquoteaux::kSetSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(listed_.data()))),
-                                             platform::Variant(static_cast<std::int32_t>(listed_.size()))});
+    detailAux_.SetSymList(listed_.data(), static_cast<std::int32_t>(listed_.size()));
 }
 
 void Dlg_GoodsRelated::OnSymbolChange(std::int64_t hInfo)
 {
     chosen_ = hInfo;
-    const platform::Variant one(std::int32_t(1));
-    const platform::Variant address(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&chosen_)));
-    if (tickAux_)
-        tickAux_->call(plotrix::drawtickaux::kSetSymList, {address, one});
-    if (detailAux_)
-        detailAux_->call(plotrix::detailquoteaux::kSetSymList, {address, one});
-    if (!symbolAux_)
+    tickAux_.SetSymList(&chosen_, 1);
+    detailAux_.SetSymList(&chosen_, 1);
+    if (!symbolAux_.object())
         return;
-    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
-    const auto text = [&](platform::DISPID id) {
-        const QString t = QString::fromStdU16String(symbolAux_->get(id).toBstr());
-        return t.isEmpty() ? QStringLiteral("--") : t;
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    const auto text = [](const platform::Bstr& value) {
+        return value.empty() ? QStringLiteral("--") : QString::fromStdU16String(value);
     };
-    info_->topLevelItem(0)->setText(1, text(quonda::symbolaux::kScgp));
-    info_->topLevelItem(1)->setText(1, text(quonda::symbolaux::kSinf));
-    const std::int64_t unit = symbolAux_->get(quonda::symbolaux::kUnit).toInt64();
-    info_->topLevelItem(2)->setText(1, unit != 0 ? QString::number(unit) : q(texts_.GetText(T_UNTRADEABLE)));
+    info_->topLevelItem(0)->setText(1, text(row.sector));
+    info_->topLevelItem(1)->setText(1, text(row.info));
+    info_->topLevelItem(2)->setText(1, row.unit != 0 ? QString::number(row.unit) : q(texts_.GetText(T_UNTRADEABLE)));
     for (int c = 0; c < 2; ++c)
         info_->resizeColumnToContents(c);
 }
@@ -323,8 +303,7 @@ void Dlg_GoodsRelated::OnBusEvent(const platform::BusEvent& event)
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event)) {
             listDriver_.ItemChange(static_cast<std::uint64_t>(r->hRegQuote));
-            if (detailAux_)
-                detailAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            detailAux_.ItemChange(r->hRegQuote);
         }
         break;
     case platform::BUS_TICK: {
@@ -332,8 +311,7 @@ void Dlg_GoodsRelated::OnBusEvent(const platform::BusEvent& event)
         if (!record)
             break;
         const auto& r = *record;
-        if (tickAux_)
-            tickAux_->call(plotrix::drawtickaux::kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+        tickAux_.TickChange(r.hRegHis, r.pData);
         break;
     }
     case platform::BUS_SYMBOLCHANGE: {

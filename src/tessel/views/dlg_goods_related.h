@@ -14,6 +14,8 @@
 
 #include "basic/langtext.h"
 #include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/panel_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/shell/layout/seg_layout.h"
 
@@ -93,7 +95,10 @@ private:
     plotrix::CDPlotrix* tick_ = nullptr;
     plotrix::CDPlotrix* detail_ = nullptr;
     QTreeWidget* info_ = nullptr;
-    std::unique_ptr<platform::Dispatch> listAux_, tickAux_, detailAux_, symbolAux_;
+    std::unique_ptr<platform::Dispatch> listAux_;
+    plotrix::DrawTickAuxDriver tickAux_;
+    plotrix::DetailQuoteAuxDriver detailAux_;
+    quonda::SymbolAuxDriver symbolAux_;
     plotrix::QuoteListAuxDriver listDriver_;
     std::u16string detailSkin_, detailSkinDefault_;
     std::int64_t commodity_ = kCurrentCommodity;

@@ -1,10 +1,10 @@
 #include "tessel/views/intensity_view.h"
 
-#include "plotrix/drivers/intensityaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "basic/controls/control_messages.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_ctrl_calls.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -47,8 +47,8 @@ Intensity::Intensity(QWidget* parent, const ViewContext& context) : ChartView(pa
 
 Intensity::~Intensity()
 {
-    if (initialised_ && aux_) {
-        aux_->call(plotrix::intensityaux::kSaveColFont, {platform::Variant(skinFile())});
+    if (initialised_ && aux_.object()) {
+        aux_.SaveColFont(skinFile());
         if (app()) {
             char16_t name[kClassNameChars] = {};
             className_.copy(name, kClassNameChars - 1);
@@ -57,21 +57,16 @@ Intensity::~Intensity()
     }
     unregisterFromBus();
     groups_.attach(nullptr);
-    aux_.reset();
-    qtegrp_.reset();
+    aux_.release();
 }
 
 void Intensity::OnInitialUpdate()
 {
     createChart(kAppType);
     chart()->setGeometry(0, kBand, width(), std::max(height() - kBand, 0));
-    aux_ = createAux(plotrix::intensityaux::kClsid);
-    qtegrp_ = platform::ClassTable::process().create(quonda::qtegrpaux::kClsid);
-    groups_.attach(qtegrp_.get());
-    auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
-    if (qtegrp_ && dataCentre)
-        qtegrp_->put(quonda::qtegrpaux::kOcxHandle, dataCentre->call(quonda::quondactrl::kGetHandle));
-    if (!aux_)
+    bindAux(aux_, plotrix::IntensityAuxDriver::kClsid);
+    groups_.bind(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
+    if (!aux_.object())
         return;
     chart()->events().on(plotrix::plotrixctrl::event::kMouseDown, [this](platform::Args a) {
         if (!a.empty() && a[0].toInt64() == 2)
@@ -86,10 +81,10 @@ void Intensity::OnInitialUpdate()
         set = stored;
     }
     ApplyClass(set);
-    if (!aux_->call(plotrix::intensityaux::kLoadColFont, {platform::Variant(skinFile())}).toBool()) {
+    if (!aux_.LoadColFont(skinFile())) {
         if (app())
             app()->skinFallback = true;
-        aux_->call(plotrix::intensityaux::kLoadColFont, {platform::Variant(defaultSkinFile())});
+        aux_.LoadColFont(defaultSkinFile());
     }
     const auto makeRadio = [this](int text, int id, int left) {
         auto* button = new QRadioButton(QString::fromUtf16(texts_.GetText(text)), this);
@@ -120,8 +115,7 @@ void Intensity::ApplyClass(const std::u16string& set)
             break;
         if (groups_.GetGrpID(handle) != kNoGroup) {
             currentClass_ = handle;
-            if (auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))
-                dataCentre->call(quonda::quondactrl::kRegClassify, {platform::Variant(handle)});
+            quonda::QuoteCtrlRegClassify(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)), handle);
             break;
         }
     }
@@ -171,7 +165,7 @@ QMenu* Intensity::PrepareContextMenu()
 
 void Intensity::OnCommand(int id)
 {
-    if (!aux_)
+    if (!aux_.object())
         return;
     switch (id) {
     case ID_INTENSITY_LISTED:
@@ -182,10 +176,10 @@ void Intensity::OnCommand(int id)
         ApplyClass(kOtcSet);
         markClass();
         break;
-    case ID_INTENSITY_PREV: aux_->call(plotrix::intensityaux::kMovePrev); break;
-    case ID_INTENSITY_NEXT: aux_->call(plotrix::intensityaux::kMoveNext); break;
-    case ID_INTENSITY_PAGE_UP: aux_->call(plotrix::intensityaux::kMovePageUp); break;
-    case ID_INTENSITY_PAGE_DOWN: aux_->call(plotrix::intensityaux::kMovePageDown); break;
+    case ID_INTENSITY_PREV: aux_.MovePrev(); break;
+    case ID_INTENSITY_NEXT: aux_.MoveNext(); break;
+    case ID_INTENSITY_PAGE_UP: aux_.MovePageUp(); break;
+    case ID_INTENSITY_PAGE_DOWN: aux_.MovePageDown(); break;
     default: break;
     }
 }
@@ -198,16 +192,16 @@ void Intensity::onNotice(const platform::QuoteNoticeRecord& r)
     } else if (r.MainType == 12 && r.SubType == 14 && r.ObjHandle == currentClass_ && currentClass_ != 0) {
         groups_.put_Handle(currentClass_);
         groups_.UpDate();
-        if (const std::int32_t count = groups_.get_SymCount(); count != 0)
-            aux_->call(plotrix::intensityaux::kSetSymList, {platform::Variant(groups_.get_hInfoPtr()), platform::Variant(count)});
+        if (const std::vector<std::int64_t> members = groups_.members(); !members.empty())
+            aux_.SetSymList(members.data(), static_cast<std::int32_t>(members.size()));
     }
     if (r.MainType == 1)
-        aux_->call(plotrix::intensityaux::kItemChange, {platform::Variant(r.ObjHandle)});
+        aux_.ItemChange(r.ObjHandle);
 }
 
 void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
 {
-    if (!aux_)
+    if (!aux_.object())
         return;
     switch (event.Type) {
     case platform::BUS_QUOTENOTICE:
@@ -216,10 +210,10 @@ void Intensity::OnBusEvent(platform::WPARAM, const platform::BusEvent& event)
         break;
     case platform::BUS_QUOTE:
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
-            aux_->call(plotrix::intensityaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            aux_.ItemChange(r->hRegQuote);
         break;
     default:
-        PanelRecord(*aux_, event.Type, {plotrix::intensityaux::kZoomIn, plotrix::intensityaux::kZoomOut, plotrix::intensityaux::kLoadColFont}, defaultSkinFile());
+        PanelRecord(aux_, event.Type, defaultSkinFile());
         break;
     }
 }

@@ -52,7 +52,7 @@ public:
 
     const std::u16string& className() const { return className_; }
     std::int64_t currentClass() const { return currentClass_; }
-    platform::Dispatch* aux() const { return aux_.get(); }
+    platform::Dispatch* aux() const { return aux_.object(); }
     QRadioButton* radio(int id) const;
     // The context menu, its class item marked.
     QMenu* PrepareContextMenu();
@@ -68,8 +68,7 @@ private:
     std::u16string skinFile() const { return positionFile(u"InSkin"); }
     std::u16string defaultSkinFile() const { return configFile(u"InSkinDef.dat"); }
 
-    std::unique_ptr<platform::Dispatch> aux_;
-    std::unique_ptr<platform::Dispatch> qtegrp_;
+    plotrix::IntensityAuxDriver aux_;
     quonda::QtegrpAuxDriver groups_;
     std::u16string className_;
     std::int64_t currentClass_ = 0;

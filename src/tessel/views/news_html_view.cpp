@@ -53,9 +53,8 @@ NewsHtmlView::NewsHtmlView(QWidget* parent, const ViewContext& context) : ChartV
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setAutoFillBackground(true);
     symbolAux_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
-    auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow));
-    if (symbolAux_ && dataCentre)
-        symbolAux_->put(quonda::symbolaux::kOcxHandle, dataCentre->call(quonda::quondactrl::kGetHandle));
+    if (auto* dataCentre = reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)))
+        quonda::SymbolAuxDriver(symbolAux_.get()).put_OcxHandle(quonda::QuoteCtrlGetHandle(dataCentre));
     browser_ = new basic::CExplorer1(this);
     browser_->setKeysBlocked(true);
     // Script errors of the page stay quiet: the site's command target lets its scripts go on.

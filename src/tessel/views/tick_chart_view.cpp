@@ -2,15 +2,13 @@
 
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/symbol_row.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/tessel_app.h"
 
 #include "basic/ktregistry.h"
 #include "platform/gdi.h"
 #include "platform/profile.h"
-#include "plotrix/common/datacentre.h"
-#include "plotrix/drivers/contestaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QMdiSubWindow>
@@ -31,8 +29,6 @@ constexpr std::size_t kEditionChars = 261;
 // The history update mode that makes the data centre load a registration anew.
 constexpr std::uint16_t kReloadHistory = 3;
 
-platform::Variant handleList(const std::int64_t* list) { return platform::Variant(plotrix::addressOf(list)); }
-
 } // namespace
 
 TickChartView::TickChartView(QWidget* parent, const ViewContext& context) : ChartView(parent, context)
@@ -45,16 +41,16 @@ TickChartView::TickChartView(QWidget* parent, const ViewContext& context) : Char
 TickChartView::~TickChartView()
 {
     unregisterFromBus();
-    tick_.reset();
-    contest_.reset();
+    tick_.release();
+    contest_.release();
 }
 
 void TickChartView::createCharts(const QRect& contestArea)
 {
     createChart(kTickAppType);
     contestChart_ = createSecondChart(kContestAppType, contestArea);
-    tick_ = createAux(plotrix::drawtickaux::kClsid);
-    contest_ = createAux(plotrix::contestaux::kClsid, contestChart_);
+    bindAux(tick_, plotrix::DrawTickAuxDriver::kClsid);
+    bindAux(contest_, plotrix::ContestAuxDriver::kClsid, contestChart_);
 }
 
 void TickChartView::setCommodity(std::int64_t hInfo, std::int32_t rest)
@@ -67,11 +63,8 @@ void TickChartView::showCommodity()
 {
     if (commodity_[0] == 0)
         return;
-    const platform::Variant one(std::int32_t(1));
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kSetSymList, {handleList(commodity_), one});
-    if (contest_)
-        contest_->call(plotrix::contestaux::kSetSymList, {handleList(commodity_), one});
+    tick_.SetSymList(commodity_, 1);
+    contest_.SetSymList(commodity_, 1);
 }
 
 void TickChartView::reloadCommodity()
@@ -83,36 +76,34 @@ void TickChartView::reloadCommodity()
 
 void TickChartView::showReference()
 {
-    if (tick_ && reference_ != 0)
-        tick_->call(plotrix::drawtickaux::kSetMaketSymList, {handleList(&reference_), platform::Variant(std::int32_t(1))});
+    if (reference_ != 0)
+        tick_.SetMaketSymList(&reference_, 1);
 }
 
 void TickChartView::loadSkins()
 {
-    const auto load = [this](platform::Dispatch* aux, platform::DISPID id, std::u16string_view name) {
-        if (!aux || aux->call(id, {platform::Variant(positionFile(name))}).toBool())
+    const auto load = [this](const plotrix::PanelAuxDriver& aux, std::u16string_view name) {
+        if (!aux.object() || aux.LoadColFont(positionFile(name)))
             return;
         // The per-position file is missing or damaged: the default skin, and the application
         // applies its skin set once more.
         if (app())
             app()->skinFallback = true;
-        aux->call(id, {platform::Variant(configFile(std::u16string(name) + u"Def.dat"))});
+        aux.LoadColFont(configFile(std::u16string(name) + u"Def.dat"));
     };
-    load(tick_.get(), plotrix::drawtickaux::kLoadColFont, u"TkSkin");
-    load(contest_.get(), plotrix::contestaux::kLoadColFont, u"CTSkin");
+    load(tick_, u"TkSkin");
+    load(contest_, u"CTSkin");
 }
 
 void TickChartView::loadDefaultSkins()
 {
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kLoadColFont, {platform::Variant(configFile(u"TkSkinDef.dat"))});
-    if (contest_)
-        contest_->call(plotrix::contestaux::kLoadColFont, {platform::Variant(configFile(u"CTSkinDef.dat"))});
+    tick_.LoadColFont(configFile(u"TkSkinDef.dat"));
+    contest_.LoadColFont(configFile(u"CTSkinDef.dat"));
 }
 
 void TickChartView::loadSettings(std::u16string_view referenceName, bool takeReference)
 {
-    if (!app() || !tick_)
+    if (!app() || !tick_.object())
         return;
     WindowState& state = app()->state();
     const std::int32_t w = windowNumber(), s = segmentNumber();
@@ -124,7 +115,7 @@ void TickChartView::loadSettings(std::u16string_view referenceName, bool takeRef
     if (state.loadAuxData(sizeof value, u"DrawTickType", w, s, &value))
         putDrawTickType(static_cast<std::uint8_t>(value));
     if (state.loadAuxData(sizeof value, u"IsShowAve", w, s, &value))
-        tick_->put(plotrix::drawtickaux::kIsShowAve, platform::Variant(value != 0));
+        tick_.put_IsShowAve(value != 0);
     std::int32_t overlay = 0;
     if (state.loadAuxData(sizeof overlay, u"IsShowLay", w, s, &overlay)) {
         reference_ = state.loadHInfo(w, s, referenceName);
@@ -133,17 +124,16 @@ void TickChartView::loadSettings(std::u16string_view referenceName, bool takeRef
         putOverlay(overlay != 0);
     }
     if (state.loadAuxData(sizeof value, u"IsShowExp", w, s, &value))
-        tick_->put(plotrix::drawtickaux::kAutoExp, platform::Variant(value != 0));
+        tick_.put_AutoExp(value != 0);
 }
 
 void TickChartView::saveState(std::u16string_view referenceName)
 {
     // Without the application there is no data folder to keep anything in.
-    if (!initialised_ || !tick_ || !app())
+    if (!initialised_ || !tick_.object() || !app())
         return;
-    tick_->call(plotrix::drawtickaux::kSaveColFont, {platform::Variant(positionFile(u"TkSkin"))});
-    if (contest_)
-        contest_->call(plotrix::contestaux::kSaveColFont, {platform::Variant(positionFile(u"CTSkin"))});
+    tick_.SaveColFont(positionFile(u"TkSkin"));
+    contest_.SaveColFont(positionFile(u"CTSkin"));
     WindowState& state = app()->state();
     const std::int32_t w = windowNumber(), s = segmentNumber();
     state.saveHInfo(w, s, u"", commodity_[0]);
@@ -163,26 +153,23 @@ void TickChartView::tickChange(const HisRecord& r) const
 {
     if (r.hRegHis == 0)
         return;
-    const std::initializer_list<platform::Variant> args{platform::Variant(r.hRegHis), platform::Variant(r.pData)};
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kTickChange, args);
-    if (contest_)
-        contest_->call(plotrix::contestaux::kTickChange, args);
+    tick_.TickChange(r.hRegHis, r.pData);
+    contest_.TickChange(r.hRegHis, r.pData);
 }
 
 std::uint8_t TickChartView::lineType() const
 {
-    return tick_ ? static_cast<std::uint8_t>(tick_->call(plotrix::drawtickaux::kGetLineType).toInt64()) : std::uint8_t(kZoomed);
+    return tick_.object() ? tick_.GetLineType() : std::uint8_t(kZoomed);
 }
 
 std::uint8_t TickChartView::drawTickType() const
 {
-    return tick_ ? static_cast<std::uint8_t>(tick_->get(plotrix::drawtickaux::kDrawTickType).toInt64()) : 0;
+    return tick_.get_DrawTickType();
 }
 
-bool TickChartView::showAverage() const { return tick_ && tick_->get(plotrix::drawtickaux::kIsShowAve).toBool(); }
-bool TickChartView::showOverlay() const { return tick_ && tick_->get(plotrix::drawtickaux::kIsShowLay).toBool(); }
-bool TickChartView::autoExp() const { return tick_ && tick_->get(plotrix::drawtickaux::kAutoExp).toBool(); }
+bool TickChartView::showAverage() const { return tick_.get_IsShowAve(); }
+bool TickChartView::showOverlay() const { return tick_.get_IsShowLay(); }
+bool TickChartView::autoExp() const { return tick_.get_AutoExp(); }
 
 bool TickChartView::switchCommand(int id, const SwitchCommands& ids) const
 {
@@ -207,44 +194,37 @@ bool TickChartView::switchCommand(int id, const SwitchCommands& ids) const
 
 void TickChartView::setLineType(std::uint8_t type) const
 {
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(type)});
+    tick_.SetLineType(type);
 }
 
 void TickChartView::putDrawTickType(std::uint8_t type) const
 {
-    if (tick_)
-        tick_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(type));
+    tick_.put_DrawTickType(type);
 }
 
 void TickChartView::toggleAutoExp() const
 {
-    if (tick_)
-        tick_->put(plotrix::drawtickaux::kAutoExp, platform::Variant(!autoExp()));
+    tick_.put_AutoExp(!autoExp());
 }
 
 void TickChartView::toggleAverage() const
 {
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kAveLine);
+    tick_.AveLine();
 }
 
 void TickChartView::putOverlay(bool on) const
 {
-    if (tick_)
-        tick_->put(plotrix::drawtickaux::kIsShowLay, platform::Variant(on));
+    tick_.put_IsShowLay(on);
 }
 
 double TickChartView::lastPrice() const
 {
-    return tick_ ? tick_->call(plotrix::drawtickaux::kGetData, {platform::Variant(kFieldLast)}).toDouble()
-                 : std::numeric_limits<double>::quiet_NaN();
+    return tick_.object() ? tick_.GetData(kFieldLast) : std::numeric_limits<double>::quiet_NaN();
 }
 
 void TickChartView::setDrawDef(bool on) const
 {
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kSetDrawDef, {platform::Variant(std::int64_t(on ? 1 : 0))});
+    tick_.SetDrawDef(on);
 }
 
 quonda::CDQuonda* TickChartView::dataCentre() const
@@ -264,28 +244,19 @@ std::int64_t TickChartView::findSymbol(std::uint16_t mainExch, std::uint16_t sub
     return centre ? centre->GetHInfo(mainExch, subExch, code, &index) : 0;
 }
 
-platform::Dispatch* TickChartView::appSymbol(std::int64_t hInfo) const
-{
-    if (!context_.symbolAux || hInfo == 0)
-        return nullptr;
-    context_.symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
-    return context_.symbolAux;
-}
-
 std::uint16_t TickChartView::mainExchangeOf(std::int64_t hInfo) const
 {
-    platform::Dispatch* symbol = appSymbol(hInfo);
-    return symbol ? static_cast<std::uint16_t>(symbol->get(quonda::symbolaux::kExch).toInt64()) : 0;
+    return quonda::ReadSymbolRow(appSymbols(), hInfo).mExch;
 }
 
 void TickChartView::titleWithCommodity() const
 {
-    platform::Dispatch* symbol = appSymbol(commodity_[0]);
-    if (!symbol)
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(appSymbols(), commodity_[0]);
+    if (row.hInfo == 0)
         return;
     for (QWidget* p = parentWidget(); p; p = p->parentWidget())
         if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
-            frame->setWindowTitle(QString::fromStdU16String(symbol->get(quonda::symbolaux::kName).toBstr()));
+            frame->setWindowTitle(QString::fromStdU16String(row.name));
             return;
         }
 }

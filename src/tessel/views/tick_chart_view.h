@@ -12,6 +12,8 @@
 #include "tessel/frame/bus_records.h"
 
 #include "basic/langtext.h"
+#include "plotrix/drivers/panel_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <QRect>
 
@@ -50,8 +52,8 @@ public:
 
     std::int64_t commodity() const { return commodity_[0]; }
     std::int64_t reference() const { return reference_; }
-    platform::Dispatch* tickAux() const { return tick_.get(); }
-    platform::Dispatch* contestAux() const { return contest_.get(); }
+    platform::Dispatch* tickAux() const { return tick_.object(); }
+    platform::Dispatch* contestAux() const { return contest_.object(); }
     plotrix::CDPlotrix* contestChart() const { return contestChart_; }
 
     // The chart's switches as the chart holds them.
@@ -108,8 +110,8 @@ protected:
     CMainFrame* mainFrame() const;
     std::int64_t findSymbol(std::uint16_t mainExch, std::uint16_t subExch, const std::u16string& code) const;
     const std::u16string& edition() const { return edition_; }
-    // The application's SymbolAux pointed at a commodity (null without one).
-    platform::Dispatch* appSymbol(std::int64_t hInfo) const;
+    // The application's SymbolAux object (a driver of nothing without one).
+    quonda::SymbolAuxDriver appSymbols() const { return quonda::SymbolAuxDriver(context_.symbolAux); }
     // The main exchange of a commodity, through the application's SymbolAux.
     std::uint16_t mainExchangeOf(std::int64_t hInfo) const;
     // Titles the view's quote window with the commodity's name.
@@ -130,8 +132,8 @@ protected:
 
 private:
     ChartFuncBar funcBar_;
-    std::unique_ptr<platform::Dispatch> tick_;
-    std::unique_ptr<platform::Dispatch> contest_;
+    plotrix::DrawTickAuxDriver tick_;
+    plotrix::ContestAuxDriver contest_;
     plotrix::CDPlotrix* contestChart_ = nullptr;
     // The commodity and the 8 bytes that came with it in its symbol-change record.
     std::int64_t commodity_[2] = {0, 0};

@@ -16,7 +16,7 @@
 #include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
-#include "plotrix/common/datacentre.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -70,15 +70,13 @@ TickView::~TickView()
         drawing_.driver().SaveFile(positionFile(u"TickDraw"));
     unregisterFromBus();
     drawing_.release();
-    symbol_.reset();
+    symbol_.release();
 }
 
 void TickView::OnInitialUpdate()
 {
     createCharts(QRect(0, std::max(height() - kStrip, 0), width(), kStrip));
-    symbol_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
-    if (quonda::CDQuonda* centre = dataCentre(); symbol_ && centre)
-        symbol_->put(quonda::symbolaux::kOcxHandle, centre->call(quonda::quondactrl::kGetHandle));
+    symbol_.bind(dataCentre());
     if (!tickAux())
         return;
     drawing_.create(chart(), this, [this] { OnCommand(ID_LINE_DELETE); });
@@ -92,8 +90,6 @@ void TickView::OnInitialUpdate()
         setCommodity(hInfo);
         showCommodity();
         titleWithCommodity();
-        if (symbol_)
-            symbol_->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     }
 
     button_ = new QPushButton(QString::fromUtf16(kOpenCaption), this);
@@ -166,27 +162,15 @@ void TickView::fillSideList()
 {
     if (!list_)
         return;
-    std::u16string info;
-    if (symbol_ && commodity() != 0) {
-        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(commodity()));
-        info = symbol_->get(quonda::symbolaux::kSinf).toBstr();
-    }
-    list_->fill(info);
+    list_->fill(quonda::ReadSymbolRow(symbol_, commodity()).info);
 }
 
 std::int32_t TickView::skinType() const { return mainFrame() ? mainFrame()->skinType() : 0; }
 
 std::int64_t TickView::firstRelated() const
 {
-    platform::Dispatch* symbol = appSymbol(commodity());
-    if (!symbol)
-        return 0;
-    const std::int64_t* related = nullptr;
-    const double* weights = nullptr;
-    const std::int64_t count = symbol->call(quonda::symbolaux::kGetRsno2, {platform::Variant(plotrix::addressOf(&related)),
-                                                        platform::Variant(plotrix::addressOf(&weights))})
-                                   .toInt64();
-    return count > 0 && related ? related[0] : 0;
+    const std::vector<std::int64_t> members = quonda::WeightedMembers(appSymbols(), commodity());
+    return members.empty() ? 0 : members.front();
 }
 
 std::int64_t TickView::chooseReference() const
@@ -324,8 +308,6 @@ void TickView::onSymbolChange(const platform::BusEvent& event, platform::WPARAM 
         return;
     setCommodity(r.firstHandle, r.window);
     showCommodity();
-    if (symbol_)
-        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(r.firstHandle));
     fillSideList();
     renewAuxRecord();
     purgeEarlierDays();

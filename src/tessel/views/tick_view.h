@@ -68,7 +68,7 @@ private:
     // Drops the lines of other trading days than the commodity's current one.
     void purgeEarlierDays();
 
-    std::unique_ptr<platform::Dispatch> symbol_;
+    quonda::SymbolAuxDriver symbol_;
     QPushButton* button_ = nullptr;
     TickSideList* list_ = nullptr;
     KtLangText texts_;

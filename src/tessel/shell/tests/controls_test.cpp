@@ -312,7 +312,7 @@ TEST_F(ControlsTest, AuxDriversCallTheirDispids)
         {[&] { quonda::SymbolAuxDriver(&aux).get_Exch(); }, quonda::symbolaux::kExch, InvokeKind::PropertyGet},
         {[&] { plotrix::DetailQuoteAuxDriver(&aux).ItemChange(0x20); }, 3, InvokeKind::Method},
         {[&] { plotrix::DetailQuoteAuxDriver(&aux).LoadColFont(u"dark.skin"); }, 14, InvokeKind::Method},
-        {[&] { plotrix::DrawTickAuxDriver(&aux).SetMaketSymList(0x30, 1); }, 8, InvokeKind::Method},
+        {[&] { plotrix::DrawTickAuxDriver(&aux).SetMaketSymList(&classify, 1); }, 8, InvokeKind::Method},
         {[&] { EXPECT_TRUE(plotrix::DrawTickAuxDriver(&aux).get_IsShowAve()); }, 13, InvokeKind::PropertyGet},
         {[&] { plotrix::DrawTickAuxDriver(&aux).get_AutoExp(); }, 19, InvokeKind::PropertyGet},
         {[&] { EXPECT_EQ(ordaxis::ComOrderDriver(&aux).DlgNOrder(0x40), 0x77); }, 16, InvokeKind::Method},
