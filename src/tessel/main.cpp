@@ -32,6 +32,7 @@
 #include "tessel/views/dlg_goods_related.h"
 #include "tessel/views/register_views.h"
 #include "tessel/watchwin/alerts.h"
+#include "tessel/watchwin/watch_lists.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
 
     // The main window's features, each in the folder of the windows it opens: one line each.
     const std::vector<tessel::FeatureMaker> features = {
+        tessel::WatchLists::make,
         tessel::InterfaceWindows::make,
         tessel::Notices::make,
         tessel::RiskAndRadar::make,

@@ -11,6 +11,7 @@
 #include "tessel/shell/layout/layout_files.h"
 #include "platform/message_bus.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/shell/watch_list_host.h"
 
 #include <QActionGroup>
 #include <algorithm>
@@ -46,7 +47,7 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
     host.mdi = frame.mdiArea();
     host.busWindow = frame.busWindow();
     host.command = [&frame](int id) { frame.OnCommand(id); };
-    host.userComIndex = [&frame] { return frame.userComIndex(); };
+    host.userComIndex = [&app] { return app.watchHost ? app.watchHost->watchUserComIndex() : -1; };
     host.viewContext = [&frame] { return FrameViewContext(frame); };
     auto* docs = new QuoteDocuments(app, std::move(host));
     frame.documentCommand = [docs = QPointer<QuoteDocuments>(docs)](int id) { return docs && docs->OnCommand(id); };

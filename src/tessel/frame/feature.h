@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 class QMenu;
@@ -34,9 +35,10 @@ class TesselApp;
 
 // What a feature reaches of the program: the application, the controls' drivers, the bus, a
 // parent for its windows and the message box, and of the frame's own state only what the
-// features' windows are built with: the quote login, the views' context, the skin, the toolbar
-// button of a command, the frame's texts and menus its windows repeat, and the main window's
-// going away and coming back (for a window that stands in for it). Nothing else of the frame.
+// features' windows are built with: the quote login and its user, the views' context, the skin,
+// the toolbar button of a command, the frame's texts and menus its windows repeat, the main
+// window's going away and coming back (for a window that stands in for it) and a balloon from
+// the program's tray icon. Nothing else of the frame.
 class FeatureHost {
 public:
     virtual TesselApp& app() = 0;
@@ -54,6 +56,8 @@ public:
     virtual int messageBox(std::u16string_view text, unsigned type, std::u16string_view caption = {}) = 0;
     // Whether the user is logged in to the quote service (the frame keeps the login).
     virtual bool quoteLoggedIn() = 0;
+    // The name the user logs in to the quote service with (kept from the login dialog).
+    virtual std::u16string quoteUser() = 0;
     // The context the quote windows' views are made in, for a feature's windows built of views.
     virtual ViewContext viewContext() = 0;
     // The skin the user chose (0 light, 1 dark, 2 black).

@@ -39,6 +39,8 @@ int FrameFeatureHost::messageBox(std::u16string_view text, unsigned type, std::u
 
 bool FrameFeatureHost::quoteLoggedIn() { return frame_.quoteLoggedIn_ != 0; }
 
+std::u16string FrameFeatureHost::quoteUser() { return frame_.login_.username; }
+
 ViewContext FrameFeatureHost::viewContext()
 {
     ViewContext context;

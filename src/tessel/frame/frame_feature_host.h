@@ -1,7 +1,8 @@
 #pragma once
 // The main frame as its features see it: the application, the controls' drivers, the frame's
-// bus window, the frame as parent, the quote login, the views' context, the skin, the toolbar
-// buttons, its texts and menus, and the main window's going and coming back. It is the frame's
+// bus window, the frame as parent, the quote login and its user, the views' context, the skin,
+// the toolbar buttons, its texts and menus, the main window's going and coming back, and the
+// tray icon's balloon. It is the frame's
 // friend and the only way a feature reaches the frame.
 
 #include "tessel/frame/feature.h"
@@ -22,6 +23,7 @@ public:
     QWidget* parentWidget() override;
     int messageBox(std::u16string_view text, unsigned type, std::u16string_view caption = {}) override;
     bool quoteLoggedIn() override;
+    std::u16string quoteUser() override;
     ViewContext viewContext() override;
     int skin() override;
     void swapButtonCommand(int from, int to) override;

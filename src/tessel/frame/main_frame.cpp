@@ -6,7 +6,6 @@
 #include "quonda/drivers/dispids.h"
 #include "quonda/drivers/quonda_lookup.h"
 
-#include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
 #include "ordaxis/drivers/com_order_ids.h"
@@ -132,10 +131,6 @@ int CMainFrame::OnCreate()
     }
     if (app_.settings().debug.showServerCmd && quote_->control())
         quote_->ShowSurveillance(5);
-    if (app_.settings().debug.showSynCmd) {
-        synMsg_ = std::make_unique<SynMsg>();
-        synMsg_->show();
-    }
 
     if (order_ && order_->control()) {
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control())) {
@@ -154,7 +149,6 @@ int CMainFrame::OnCreate()
     // Stored commodity references (window state) go through this frame's data centre.
     lookup_ = std::make_unique<quonda::QuondaCommodityLookup>(*quote_, symbolAux_.object());
     app_.state().setCommodityLookup(lookup_.get());
-    attachClassTree();
 
     // Commodity list columns.
     list_->setHeaderLabels(
@@ -164,28 +158,16 @@ int CMainFrame::OnCreate()
 
     app_.addHWnd(wnd_.handle());
     app_.watchAllQuotes(wnd_.handle());   // the commodity list's prices and the spreadsheet link
-    app_.watchHost = this;
     for (const FeatureMaker& make : featureMakers_)
         features_.add(make(featureHost_));
     featureMakers_.clear();
+    // The class tree shows the watch lists of the watch-list feature plugged above.
+    attachClassTree();
 
     wnd_.setTimer(TIMER_TRAFFIC, 1000);
     wnd_.setTimer(TIMER_SUPPLIER, 3000);
     wnd_.setTimer(TIMER_IDLE, 1000);
     wnd_.setTimer(TIMER_CLOCK, 1000);
-
-    {
-        KtRegistry cloud(u"Tessel\\CloSyn\\");
-        char16_t host[260] = {};
-        if (cloud.ReadString(u"HostAddress", host, 260)) {
-            cloudsSyn_.put(quonda::cloudssyn::kHostAddress, platform::Variant(std::u16string(host)));
-            std::uint16_t port = 0;
-            if (cloud.ReadWord(u"HostPort", port))
-                cloudsSyn_.put(quonda::cloudssyn::kHostPort, platform::Variant(port));
-        }
-        KtRegistry user(u"Tessel\\UserData");
-        user.ReadInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
-    }
 
     loginDlg_ = new Dlg_Login(app_, login_, this);
     loginDlg_->hide();
@@ -341,7 +323,6 @@ void CMainFrame::createAuxObjects()
     } objects[] = {{u"QtegrpAux", quonda::qtegrpaux::kClsid, &qtegrpAux_, quonda::qtegrpaux::kOcxHandle},
                    {u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},
                    {u"QuoteAux", quonda::quoteaux::kClsid, &quoteAux_, quonda::quoteaux::kOcxHandle},
-                   {u"CloudsSyn", quonda::cloudssyn::kClsid, &cloudsSyn_, quonda::cloudssyn::kOcxHandle},
                    {u"DDEAux", plotrix::ddeaux::kClsid, &ddeAux_, 0}};
     for (const auto& o : objects) {
         auto& slot = aux_[o.name];

@@ -26,9 +26,6 @@
 #include "tessel/frame/quote_login.h"
 #include "tessel/frame/traffic_meter.h"
 #include "tessel/shell/frame_commands.h"
-#include "tessel/shell/watch_list_host.h"
-#include "tessel/watchlist/top_req_key_list.h"
-#include "tessel/watchlist/user_com.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -58,7 +55,6 @@ class CommodityLookup;
 namespace tessel {
 
 class Dlg_Login;
-class SynMsg;
 class TesselApp;
 class ToolBarConfig;
 
@@ -73,7 +69,6 @@ constexpr int kListPriceColumn = 2;
 constexpr platform::UINT_PTR TIMER_TRAFFIC = 65281;
 constexpr platform::UINT_PTR TIMER_RECONNECT = 65282;
 constexpr platform::UINT_PTR TIMER_NOTICE_PANE = 65283;
-constexpr platform::UINT_PTR TIMER_UPLOAD = 65284;
 constexpr platform::UINT_PTR TIMER_SUPPLIER = 65285;
 constexpr platform::UINT_PTR TIMER_IDLE = 65287;
 constexpr platform::UINT_PTR TIMER_CLOCK = 65288;
@@ -91,7 +86,7 @@ constexpr platform::COLORREF kWhite = platform::rgb(255, 255, 255), kRed = platf
                              kGreen = platform::rgb(0, 255, 0), kYellow = platform::rgb(255, 255, 0),
                              kBlue = platform::rgb(0, 0, 255), kBlack = platform::rgb(0, 0, 0);
 
-class CMainFrame : public QMainWindow, public WatchListHost {
+class CMainFrame : public QMainWindow {
 public:
     // The features are made once the frame is built (src/tessel/main.cpp names the program's).
     explicit CMainFrame(TesselApp& app, std::vector<FeatureMaker> features = {});
@@ -165,10 +160,7 @@ public:
     KtLangText& msgText() { return msgText_; }
     platform::Dispatch* auxObject(std::u16string_view name) const;
     bool destroyed() const { return destroyed_; }
-    SynMsg* synMonitor() const { return synMsg_.get(); }
     ToolBarConfig* toolBars() const { return toolBars_.get(); }
-    // The screener once command 50020 made it.
-    QDialog* screener() const { return sockPlusDlg_; }
     // The context-menu resource (141), whose popups the frame's buttons drop down and the views
     // pop up; its menu and popups carry the number in their object names ("popup141_n").
     static constexpr int kContextMenuId = 141;
@@ -185,37 +177,12 @@ public:
     bool barOShown() const { return showBarO_; }
     bool barTShown() const { return showBarT_; }
     ClassTree& classTree() { return classTree_; }
-    UserCom& userCom() { return userCom_; }
-    TopReqKeyList& topReqKeys() { return topReqKeys_; }
     OptionSelector* optionSelector() const { return optionSelector_.get(); }
-    std::int32_t userComIndex() const { return userComIndex_; }
     const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
     const RowPrices* rowPrices() const { return rowPrices_.get(); }
-    // What the watch-list windows reach through the application object.
-    quonda::CDQuonda* watchQuonda() override { return quote_ && quote_->control() ? quote_.get() : nullptr; }
-    platform::Dispatch* watchSymbolAux() override { return symbolAux_.object(); }
-    UserCom& watchUserCom() override { return userCom_; }
-    TopReqKeyList& watchTopReqKeys() override { return topReqKeys_; }
-    std::int32_t watchUserComIndex() const override { return userComIndex_; }
-    void setWatchUserComIndex(std::int32_t group) override { userComIndex_ = group; }
-    bool watchQuoteLoggedIn() const override { return quoteLoggedIn_ != 0; }
-    std::u16string watchQuoteUser() const override { return login_.lastUser; }
-    bool watchAutoSync() const override { return autoSync_; }
-    void setWatchAutoSync(bool on) override { autoSync_ = on; }
-    bool watchDownloadApplied() const override { return syncDownload_; }
-    std::int64_t watchCurrentCommodity() const override { return currentCommodity(); }
-    // Runs the add-to-watch-list dialog modally for the commodity (0: none proposed).
-    void ShowAddUserComDlg(std::int64_t hInfo) override;
-    // Runs the watch-list editor modally (command 32833).
-    void ShowUserComDlg() override;
-    // Shows watch-list group userComIndex() in the list bar as a group record of this kind.
+    // Shows the current watch-list group (the watch-list feature's) in the list bar as a group
+    // record of this kind.
     void ShowUserComGroup(std::uint8_t kind);
-    // Writes the watch lists of the logged-in user when they changed; then, with mode 0 or
-    // automatic sync on, exports them as XML and uploads them, waiting for the server's answer.
-    void SaveUserCom(int mode = 1);
-    // Asks the cloud-sync server for the user's watch lists.
-    void LoadUserComFromCloud();
-    bool syncBusy() const { return syncBusy_; }
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
@@ -294,22 +261,12 @@ private:
     void onRankingNotice(std::int64_t requestId);
     void closeRanking();
     void sendGroupToSelf(_CLASSTREE* node);
-    void loadUserCom();
-    std::u16string userComFile(const std::u16string& user) const;
     void onPositions(const std::int64_t* handles, std::int32_t count);
     bool classTreeCommand(int id);
-    // The watch-list windows' commands (main_frame_watch.cpp); false for another command.
-    bool watchListCommand(int id);
     void onClassifyAnswer(std::int64_t classHandle);
     void onBasicsReloaded();
     void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
     void resetTrafficPane();
-    // Cloud sync of the watch lists (main_frame_sync.cpp).
-    std::u16string syncFile(bool downloaded) const;
-    void uploadSyncFile(const std::u16string& xml);
-    void onUploadTimer();
-    void onCloudSync(const CloudSynRecord& r);
-    void onSyncDownloaded();
 
     // Timers.
     void OnTimer(platform::UINT_PTR id);
@@ -333,12 +290,10 @@ private:
     std::unique_ptr<quonda::CDQuonda> quote_;
     std::unique_ptr<quonda::CommodityLookup> lookup_;
     std::unique_ptr<ordaxis::CDOrdaxis> order_;
-    std::unique_ptr<SynMsg> synMsg_; // the cloud-sync monitor, only with the debug switch ShowSynCmd
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
-    quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, cloudsSyn_, ddeAux_;
+    quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
-    QPointer<QDialog> sockPlusDlg_;   // the screener, made by its first command
     std::unique_ptr<ToolBarConfig> toolBars_;
     QMenu* contextMenu_ = nullptr;
     std::vector<QMenu*> contextPopups_;
@@ -350,10 +305,6 @@ private:
     std::uint8_t confirmOnClose_ = 1;
     KtLangText msgText_, funcText_, menuText_;
     std::uint8_t quoteLoggedIn_ = 0;
-    std::int32_t userComIndex_ = -1;
-    bool autoSync_ = false;       // the user's <name>_AutoSyn
-    bool syncBusy_ = false;       // an upload waits for the server's answer
-    bool syncDownload_ = false;   // the download under way is to be applied
     std::int32_t placementKey_ = -2;
     std::int32_t tradeLoginReady_ = -1;
     std::int32_t autoTradeLogin_ = 0;
@@ -374,9 +325,6 @@ private:
     std::unique_ptr<OptionSelector> optionSelector_;
     std::uint32_t topRequest_ = 0;        // the ranking request open, by its id
     std::u16string topRequestKey_;
-    UserCom userCom_;
-    std::unique_ptr<QuondaRecords> records_;
-    TopReqKeyList topReqKeys_;
     ClassTreeNodes classNodes_;
     ClassTree classTree_;
 

@@ -1,6 +1,7 @@
-// The frame's class tree and commodity list bar: the user's watch lists around the quote
-// login, the tree's selections and expansions, the rankings' requests, the list bar filled
-// from bus type 2, and the watch-list popup commands.
+// The frame's class tree and commodity list bar: the watch lists (the watch-list feature's,
+// reached through the application) shown around the quote login, the tree's selections and
+// expansions, the rankings' requests, the list bar filled from bus type 2, and the watch-list
+// popup commands.
 #include "tessel/frame/main_frame.h"
 
 #include "platform/bus_record.h"
@@ -9,6 +10,9 @@
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/shell/watch_list_host.h"
+#include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/user_com.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -30,14 +34,18 @@ constexpr char16_t kOptionRefillSets[] = u"TWFX_QG_QOPT|TWFX_QG_SOPT";
 
 void CMainFrame::attachClassTree()
 {
-    classTree_.userCom = &userCom_;
+    WatchListHost* lists = app_.watchHost;
+    classTree_.userCom = lists ? &lists->watchUserCom() : nullptr;
+    classTree_.topReqKeys = lists ? &lists->watchTopReqKeys() : nullptr;
+    if (lists)
+        lists->setListsReplaced([this](bool groupsChanged) {
+            ShowUserComGroup(kWatchGroup);
+            if (groupsChanged)
+                rebuildClassTree(kBuildWatchLists);
+        });
     classTree_.qtegrpAux.attach(qtegrpAux_.object());
     classTree_.symbolAux.attach(symbolAux_.object());
     classTree_.quonda = quote_ && quote_->control() ? quote_.get() : nullptr;
-    if (quote_)
-        records_ = std::make_unique<QuondaRecords>(*quote_);
-    topReqKeys_.setRecords(records_.get());
-    classTree_.topReqKeys = &topReqKeys_;
     classTree_.storeNodes = true;
     classTree_.Attach(&classNodes_, this, &app_.windows());
     rowPrices_ = std::make_unique<RowPrices>(*list_, kListPriceColumn);
@@ -142,24 +150,26 @@ void CMainFrame::onTreeSelection(QTreeWidgetItem* item)
     }
     case kOptionMonth:
     case kWatchGroup:
-        if (node->kind == kWatchGroup) {
-            userComIndex_ = static_cast<std::int32_t>(node->key);
-            classTree_.CheckUserComItem(userComIndex_);
+        if (node->kind == kWatchGroup && app_.watchHost) {
+            app_.watchHost->setWatchUserComIndex(static_cast<std::int32_t>(node->key));
+            classTree_.CheckUserComItem(static_cast<int>(node->key));
         }
         expandNode_ = node;
         sendGroupToSelf(node);
         break;
     case kPositionRoot:
-        userComIndex_ = userCom_.GroupCount() - 1;
+        if (app_.watchHost)
+            app_.watchHost->setWatchUserComIndex(app_.watchHost->watchUserCom().GroupCount() - 1);
         ShowUserComGroup(kPositionRoot);
         if (order_ && order_->control())
             order_->RequestStoryHinfo();
         break;
     case kRanking: {
         const int index = rankingIndexOf(node->key);
-        if (index < 0 || index >= topReqKeys_.GetCount() || !quote_)
+        const TopReqKeyList* rankings = classTree_.topReqKeys;
+        if (!rankings || index < 0 || index >= rankings->GetCount() || !quote_)
             break;
-        topRequestKey_ = topReqKeys_.GetAt(index).key();
+        topRequestKey_ = rankings->GetAt(index).key();
         topRequest_ = classTree_.RequestId(node);
         quote_->RegTopReq(topRequestKey_, topRequest_);
         expandNode_ = node;
@@ -205,35 +215,31 @@ void CMainFrame::onGroupList(platform::WPARAM, const platform::BusEvent& event)
 
 void CMainFrame::ShowUserComGroup(std::uint8_t kind)
 {
-    classTree_.CheckUserComItem(userComIndex_);
-    if (userComIndex_ < 0 || userComIndex_ >= userCom_.GroupCount() || userCom_.Symbols(userComIndex_).empty())
+    if (!app_.watchHost)
+        return;
+    const UserCom& lists = app_.watchHost->watchUserCom();
+    const std::int32_t group = app_.watchHost->watchUserComIndex();
+    classTree_.CheckUserComItem(group);
+    if (group < 0 || group >= lists.GroupCount() || lists.Symbols(group).empty())
         return;
     userComNode_ = _CLASSTREE{};
     userComNode_.kind = kind;
-    userComNode_.key = userComIndex_;
+    userComNode_.key = group;
     userComNode_.loaded = 1;
-    userComNode_.handles = HandlesOfSymbols(quote_.get(), userCom_.Symbols(userComIndex_));
+    userComNode_.handles = HandlesOfSymbols(quote_.get(), lists.Symbols(group));
     expandNode_ = &userComNode_;
     sendGroupToSelf(&userComNode_);
 }
 
-std::u16string CMainFrame::userComFile(const std::u16string& user) const
-{
-    return QString::fromStdString(app_.paths().dataRoot).toStdU16String() + u"Quote/Config/" + user + u".ucd";
-}
-
-void CMainFrame::loadUserCom()
-{
-    if (!userCom_.LoadFile(userComFile(login_.username)))
-        userCom_.LoadFile(userComFile(u"default"));
-    userCom_.Complete(msgText_.GetText(MSG_POSITION));
-}
-
+// The position group (the last watch list) follows the trading control's positions while shown.
 void CMainFrame::onPositions(const std::int64_t* handles, std::int32_t count)
 {
-    if (userCom_.GroupCount() == 0 || userComIndex_ != userCom_.GroupCount() - 1)
+    if (!app_.watchHost)
         return;
-    userCom_.ReplaceLastGroup(SymbolsOfHandles(quonda::SymbolAuxDriver(symbolAux_.object()), handles, count));
+    UserCom& lists = app_.watchHost->watchUserCom();
+    if (lists.GroupCount() == 0 || app_.watchHost->watchUserComIndex() != lists.GroupCount() - 1)
+        return;
+    lists.ReplaceLastGroup(SymbolsOfHandles(quonda::SymbolAuxDriver(symbolAux_.object()), handles, count));
     ShowUserComGroup(kPositionRoot);
 }
 
@@ -255,16 +261,17 @@ bool CMainFrame::classTreeCommand(int id)
     if (id < ID_USERCOM_FIRST || id > ID_USERCOM_LAST)
         return false;
     const int group = id - ID_USERCOM_FIRST;
-    if (group >= userCom_.GroupCount())
+    WatchListHost* lists = app_.watchHost;
+    if (!lists || group >= lists->watchUserCom().GroupCount())
         return true;
-    auto* node = reinterpret_cast<_CLASSTREE*>(userCom_.Slot(group));
+    auto* node = reinterpret_cast<_CLASSTREE*>(lists->watchUserCom().Slot(group));
     if (!node || !classTree_.Contains(node))
         return true;
     closeRanking();
     currentNode_ = node;
-    userComIndex_ = group;
+    lists->setWatchUserComIndex(group);
     classTree_.CheckUserComItem(group);
-    if (group + 1 < userCom_.GroupCount()) {
+    if (group + 1 < lists->watchUserCom().GroupCount()) {
         expandNode_ = node;
         sendGroupToSelf(node);
         const QSignalBlocker quiet(tree_);   // the selection is the command's, not a new one

@@ -1,7 +1,6 @@
 // Closing the main frame (asking, saving the user's state, cutting the quote link) and its
 // destruction (leaving the bus, releasing the objects, destroying the controls in order).
 #include "tessel/frame/main_frame.h"
-#include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
@@ -39,7 +38,6 @@ void CMainFrame::OnClose()
     if (quote_)
         quote_->Disconnect();
     KtRegistry user(u"Tessel\\UserData");
-    user.WriteInt(lastUserIndexName(app_.settings().layoutFile), userComIndex_);
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
     features_.save();
@@ -84,12 +82,8 @@ void CMainFrame::OnDestroy()
     destroyed_ = true;
     qApp->removeEventFilter(this);
     app_.delHWnd(wnd_.handle());
-    if (app_.watchHost == this)
-        app_.watchHost = nullptr;
-    // The screener closes its requests while the data centre still serves them.
-    delete sockPlusDlg_.data();
-    // A running script stops and the console's reader ends while the data centre and the
-    // trading control still serve them.
+    // A running script stops, the console's reader ends and the screener closes its requests
+    // while the data centre and the trading control still serve them.
     features_.close();
     for (platform::UINT_PTR id : {TIMER_TRAFFIC, TIMER_RECONNECT, TIMER_NOTICE_PANE, TIMER_SUPPLIER, TIMER_IDLE, TIMER_CLOCK})
         wnd_.killTimer(id);
@@ -115,14 +109,14 @@ void CMainFrame::OnDestroy()
         rowPrices_->attach(nullptr, nullptr, nullptr);
     }
 
-    // Objects are released in a fixed order: DDE, cloud sync, quotes, symbols, groups (the
-    // notices' message object went with its feature).
-    for (const char16_t* name : {u"DDEAux", u"CloudsSyn", u"QuoteAux", u"SymbolAux", u"QtegrpAux"}) {
+    // Objects are released in a fixed order: DDE, quotes, symbols, groups (the notices' message
+    // object and the cloud-sync object went with their features).
+    for (const char16_t* name : {u"DDEAux", u"QuoteAux", u"SymbolAux", u"QtegrpAux"}) {
         auto it = aux_.find(std::u16string_view(name));
         if (it != aux_.end())
             it->second.reset();
     }
-    for (quonda::DispatchDriver* driver : {&ddeAux_, &cloudsSyn_, &quoteAux_, &symbolAux_, &qtegrpAux_})
+    for (quonda::DispatchDriver* driver : {&ddeAux_, &quoteAux_, &symbolAux_, &qtegrpAux_})
         driver->attach(nullptr);
     if (order_)
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))

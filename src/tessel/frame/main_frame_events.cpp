@@ -1,7 +1,6 @@
 // Control events re-sent on the message bus, and the frame's own bus handler.
 #include "quonda/drivers/dispids.h"
 #include "tessel/frame/main_frame.h"
-#include "tessel/frame/syn_msg.h"
 
 #include "basic/ktregistry.h"
 #include "ordaxis/drivers/com_order_ids.h"
@@ -16,6 +15,8 @@
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/wait_dialog.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/shell/watch_list_host.h"
+#include "tessel/watchlist/top_req_key_list.h"
 #include "quonda/drivers/quote_event.h"
 
 #include <QMdiArea>
@@ -158,15 +159,6 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         ShowUserComGroup(kWatchGroup);
         rebuildClassTree(kBuildWatchLists);
         break;
-    case platform::BUS_USERCOMSAVED:
-        SaveUserCom(1);
-        break;
-    case platform::BUS_USERCOMUPLOAD:
-        SaveUserCom(0);
-        break;
-    case platform::BUS_USERCOMDOWNLOAD:
-        LoadUserComFromCloud();
-        break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
             app_.currentCommodity = r->firstHandle;
@@ -175,15 +167,6 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
                 symbolAux_.put(quonda::symbolaux::kHandle, platform::Variant(app_.currentCommodity));
                 mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get(quonda::symbolaux::kName).toBstr()));
             }
-        }
-        break;
-    case platform::BUS_CLOUDSYN:
-        if (const auto* r = platform::busRecord<CloudSynRecord>(event)) {
-            if ((r->msg == 4097 || r->msg == 4098) && synMsg_)
-                synMsg_->AddCommand(r->pData, r->msg == 4097 ? SynMsg::kSent : SynMsg::kReceived,
-                                    reinterpret_cast<const std::uint8_t*>(static_cast<std::uintptr_t>(r->LongPtr)));
-            else
-                onCloudSync(*r);
         }
         break;
     default:
@@ -215,7 +198,7 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
     case 9:
         // 9/13 also announces ex-rights changes, many during the basics: the tree is rebuilt
         // (losing the user's place) only when the ranking catalogue really changed.
-        if (subType == 13 && topReqKeys_.LoadKeys()) {
+        if (subType == 13 && app_.watchHost && app_.watchHost->watchTopReqKeys().LoadKeys()) {
             rebuildClassTree(kBuildAll);
         } else if (subType == 14) {
             onBasicsReloaded();
@@ -273,11 +256,7 @@ void CMainFrame::onLinkState(std::int32_t subType)
             }
         }
         quoteLoggedIn_ = 0;
-        // The lists are saved under the user who is leaving, then emptied until the next login.
-        SaveUserCom();
-        login_.lastUser.clear();
-        userCom_.DeleteGroup(UserCom::kAllGroups);
-        userCom_.ClearChanged();
+        // The watch-list feature saved the lists under the user who is leaving and emptied them.
         ShowUserComGroup(kWatchGroup);
         rebuildClassTree(kBuildWatchLists);
         app_.purview().SetLevel(std::nullopt);
@@ -312,17 +291,8 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
         const platform::COLORREF caption = paneColour(SysColor::Highlight);
         SetPaneState(nullptr, PANE_TRAFFIC, caption, caption, paneColour(SysColor::HighlightText));
         quoteLoggedIn_ = 1;
-        login_.lastUser = login_.username;
-        loadUserCom();
+        // The watch-list feature loaded the user's lists from this notice.
         rebuildClassTree(kBuildWatchLists);
-
-        // Automatic sync of the watch lists with the cloud.
-        KtRegistry cloud(u"Tessel\\CloSyn\\");
-        std::uint8_t autoSyn = 0;
-        cloud.ReadByte(login_.username + u"_AutoSyn", autoSyn);
-        autoSync_ = autoSyn != 0;
-        if (autoSync_)
-            LoadUserComFromCloud();
         ShowUserComGroup(kWatchGroup);
         KtRegistry config(u"Tessel\\Config");
         config.ReadByte(u"RiskExpert", riskExpert_);

@@ -49,9 +49,7 @@ void CMainFrame::OnCommand(int id)
 {
     if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
-    if (classTreeCommand(id) || watchListCommand(id))
-        return;
-    if (!sessionCommand(id))
+    if (!classTreeCommand(id) && !sessionCommand(id))
         OnFrameCommand(id);
 }
 

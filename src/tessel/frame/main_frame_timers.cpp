@@ -39,9 +39,6 @@ void CMainFrame::OnTimer(platform::UINT_PTR id)
         wnd_.killTimer(TIMER_NOTICE_PANE);
         break;
     }
-    case TIMER_UPLOAD:
-        onUploadTimer();
-        break;
     case TIMER_SUPPLIER: {
         rotation_ = (rotation_ + 1) % 3;
         const int texts[] = {MSG_SUPPLIER, MSG_DATA_FEED, MSG_DISCLAIMER};

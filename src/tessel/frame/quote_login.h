@@ -12,7 +12,6 @@ struct QuoteLogin {
     std::u16string username;
     // Kept in memory only: never written to the registry, a file or a log.
     std::u16string password;
-    std::u16string lastUser;        // the user of the last successful login, empty after a loss
     std::u16string tradeAccount;    // the trading account the quote server named, if any
     // Set by the user's login and logout and by closing; while set a lost link is not
     // reconnected. Cleared by a successful login.

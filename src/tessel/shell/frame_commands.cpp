@@ -44,7 +44,7 @@ constexpr FrameCommandRow kCommands[] = {
 
     // The class tree's watch-list popup, the watch-list editor and the option bar's sets.
     {ID_USERCOM_POPUP, N::Nothing},
-    {ID_USERCOM_EDIT, N::Nothing},
+    {ID_USERCOM_EDIT, N::Feature},
     {ID_OPTSET_FUTURES, N::Nothing},
     {ID_OPTSET_WARRANT, N::Nothing},
     {ID_OPTSET_FUTURES_T1, N::Nothing},
@@ -75,7 +75,7 @@ constexpr FrameCommandRow kCommands[] = {
 
     // Windows over the data centre.
     {ID_SYMBOL_SEARCH, N::QuoteWindow},
-    {ID_SCREENER, N::QuoteWindow},
+    {ID_SCREENER, N::Feature},
     {ID_RADAR_SETTING, N::Feature},
     {ID_RADAR, N::Feature},
     {ID_QUOTE_INTERFACE, N::QuoteWindow},

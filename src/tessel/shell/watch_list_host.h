@@ -1,14 +1,15 @@
 #pragma once
-// What the main frame shares with the watch-list windows (the editors, the add dialog, the
-// screener) and with the quote list views: its data-centre control, the application's SymbolAux
-// object, the user's watch lists, the ranking catalogue, the current watch-list group, the
-// quote login and the cloud-sync flags. The frame implements it and hands itself to the
-// application object while it lives; the windows reach it there. It hands out values and
-// setters, never the frame's own fields, so that the state can move behind it.
+// What the watch-list feature shares with the watch-list windows (the editors, the add dialog,
+// the screener), the quote list views and the class trees: the data-centre control, the
+// application's SymbolAux object, the user's watch lists, the ranking catalogue, the current
+// watch-list group, the quote login and the cloud-sync flags. The feature implements it and
+// hands itself to the application object while it lives; the windows reach it there. It hands
+// out values and setters, never a field of its own, and the lists and the catalogue as objects.
 
 #include "platform/dispatch.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace quonda {
@@ -46,6 +47,9 @@ public:
     virtual void ShowAddUserComDlg(std::int64_t hInfo) = 0;
     // Runs the watch-list editor.
     virtual void ShowUserComDlg() = 0;
+    // The class tree that shows the lists hears when a download replaced them (true) or a bad
+    // one left them empty (false), so that it shows them anew.
+    virtual void setListsReplaced(std::function<void(bool)> shown) = 0;
 };
 
 } // namespace tessel

@@ -10,6 +10,9 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/shell/watch_list_host.h"
+#include "tessel/watchlist/top_req_key_list.h"
+#include "tessel/watchlist/user_com.h"
 #include "tessel/tech/tech_texts.h"
 
 #include <QApplication>
@@ -42,8 +45,10 @@ QPalette catalogPalette(const QWidget* widget, std::int32_t skin)
 void TechnicalAnalysisFrm::attachCatalog()
 {
     if (main_) {
-        classTree_.userCom = &main_->userCom();
-        classTree_.topReqKeys = &main_->topReqKeys();
+        if (WatchListHost* lists = app_.watchHost) {
+            classTree_.userCom = &lists->watchUserCom();
+            classTree_.topReqKeys = &lists->watchTopReqKeys();
+        }
         classTree_.quonda = main_->quote() && main_->quote()->control() ? main_->quote() : nullptr;
     }
     classTree_.qtegrpAux.attach(qtegrpObject_.get());
@@ -103,7 +108,7 @@ void TechnicalAnalysisFrm::onTreeSelection(QTreeWidgetItem* item)
     current_ = node;
     quonda::CDQuonda* quonda = classTree_.quonda;
     const bool trading = main_ && main_->order() && main_->order()->control();
-    const int groups = main_ ? main_->userCom().GroupCount() : 0;
+    const int groups = main_ && app_.watchHost ? app_.watchHost->watchUserCom().GroupCount() : 0;
     switch (node->kind) {
     case kMarketGroup:
         listGroup_ = -1;
@@ -189,9 +194,9 @@ void TechnicalAnalysisFrm::onRowChosen(int row)
 
 void TechnicalAnalysisFrm::onPositions(const std::int64_t* handles, std::int32_t count)
 {
-    if (!main_)
+    if (!main_ || !app_.watchHost)
         return;
-    UserCom& lists = main_->userCom();
+    UserCom& lists = app_.watchHost->watchUserCom();
     if (listGroup_ == -1 || listGroup_ != lists.GroupCount() - 1)
         return;
     lists.ReplaceLastGroup(SymbolsOfHandles(symbolAux_, handles, count));
@@ -200,11 +205,11 @@ void TechnicalAnalysisFrm::onPositions(const std::int64_t* handles, std::int32_t
 
 void TechnicalAnalysisFrm::RefillPositionGroup()
 {
-    if (listGroup_ == -1 || !current_ || !main_)
+    if (listGroup_ == -1 || !current_ || !main_ || !app_.watchHost)
         return;
     current_->kind = kPositionRoot;
     current_->handles.clear();
-    const UserCom& lists = main_->userCom();
+    const UserCom& lists = app_.watchHost->watchUserCom();
     if (listGroup_ < lists.GroupCount())
         current_->handles = HandlesOfSymbols(classTree_.quonda, lists.Symbols(listGroup_));
     sendGroupToSelf(current_);

@@ -98,7 +98,7 @@ protected:
         writeWatchLists(app->paths().dataRoot, "demo",
                         {{u"Tech", {watchCommodity(u"1101"), watchCommodity(u"1102"), watchCommodity(u"1103")}},
                          {u"Banks", {watchCommodity(u"1104")}}});
-        return login() && pump([this] { return frame->userCom().GroupCount() > 0 && handleOf(u"1101") != 0; });
+        return login() && pump([this] { return watchLists()->watchUserCom().GroupCount() > 0 && handleOf(u"1101") != 0; });
     }
     std::int64_t handleOf(std::u16string_view code, std::uint16_t exch = 1, std::uint16_t sub = 65535)
     {
@@ -157,7 +157,7 @@ TEST_F(CompactWindowTest, ThePickedWatchListsFillTheBoardWhichPagesOnTheTimer)
 
     // The settings dialog offers every group but the positions, ticked as picked.
     compact()->runSetup = [this](DlgZoomOutSetup& setup) {
-        EXPECT_EQ(setup.groupList()->count(), frame->userCom().GroupCount() - 1);
+        EXPECT_EQ(setup.groupList()->count(), watchLists()->watchUserCom().GroupCount() - 1);
         EXPECT_EQ(setup.groupList()->item(0)->text(), QStringLiteral("Tech"));
         EXPECT_EQ(setup.groupList()->item(0)->checkState(), Qt::Unchecked);
         EXPECT_EQ(setup.opacitySlider()->minimum(), 10);
@@ -332,7 +332,7 @@ TEST_F(CompactWindowTest, OnlyTheFramesWatchListRecordsReloadTheBoard)
     frame->OnCommand(ID_SHOW_COMPACT);
     pickGroups({0}, 2, 0);
     ASSERT_EQ(compact()->shownHandles().size(), 3u);
-    frame->userCom().DeleteSymbol(0, 0);
+    watchLists()->watchUserCom().DeleteSymbol(0, 0);
 
     _CLASSTREE market;
     market.kind = 0;
@@ -375,7 +375,7 @@ TEST_F(CompactWindowTest, SettingsSurviveTheWindowAndBadStoredValuesKeepTheDefau
     pickGroups({1}, 1, 5);
     compact()->settings().opacity = 40;
     compact()->OnCommand(Dlg_ZoomOut::ID_TRADE_MODE);
-    const int groups = frame->userCom().GroupCount();
+    const int groups = watchLists()->watchUserCom().GroupCount();
     closeFrame();
 
     CompactSettings saved;

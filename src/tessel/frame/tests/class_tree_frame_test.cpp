@@ -351,7 +351,7 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
     EXPECT_EQ(node->kind, kRanking);
     // The catalogue sorted by seq: the heading is entry 0, this ranking entry 1.
     EXPECT_EQ(node->key, kRankingKeyBase + 1);
-    EXPECT_EQ(frame->topReqKeys().GetAt(rankingIndexOf(node->key)).key(), u"009-013-1-1-101");
+    EXPECT_EQ(watchLists()->watchTopReqKeys().GetAt(rankingIndexOf(node->key)).key(), u"009-013-1-1-101");
 
     tree()->setCurrentItem(gainers);
     const QByteArray id = QByteArray::number(frame->classTree().RequestId(node));
@@ -379,7 +379,7 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     writeUserCom("default", {{u"Default", {commodity(u"1101")}}});
     writeUserCom("demo", {{u"Tech", {commodity(u"1101"), commodity(u"NOSUCH"), commodity(u"1102")}}, {u"Banks", {}}});
     ASSERT_TRUE(loginAndBuild());
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     ASSERT_EQ(com.GroupCount(), 4);
     EXPECT_EQ(com.GroupName(3), frame->msgText().GetText(MSG_POSITION));
     QTreeWidgetItem* watch = root("自選商品");
@@ -501,16 +501,16 @@ TEST_F(ClassTreeFrameTest, WithoutTheUsersFileTheDefaultListsAreLoaded)
     ASSERT_TRUE(startFrame());
     writeUserCom("default", {{u"Default", {commodity(u"1101")}}});
     ASSERT_TRUE(loginAndBuild());
-    ASSERT_EQ(frame->userCom().GroupCount(), 4);
-    EXPECT_EQ(frame->userCom().GroupName(0), u"Default");
-    EXPECT_EQ(frame->userCom().GroupName(3), frame->msgText().GetText(MSG_POSITION));
+    ASSERT_EQ(watchLists()->watchUserCom().GroupCount(), 4);
+    EXPECT_EQ(watchLists()->watchUserCom().GroupName(0), u"Default");
+    EXPECT_EQ(watchLists()->watchUserCom().GroupName(3), frame->msgText().GetText(MSG_POSITION));
 }
 
 TEST_F(ClassTreeFrameTest, AWatchListWithOneGroupShowsAnEmptyRootAndOnlyTheEditorItem)
 {
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(loginAndBuild());
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     while (com.GroupCount() > 1)
         com.DeleteGroup(static_cast<std::uint16_t>(com.GroupCount() - 1));
     platform::BusEvent changed{platform::BUS_USERCOMCHANGED, 0, nullptr};

@@ -63,21 +63,21 @@ TEST_F(SymbolEntry, TypingInTheFrameAndEnterMakeTheChosenSymbolCurrent)
 TEST_F(MainFrameTest, WithoutTheDebugSwitchNoSyncMonitorExists)
 {
     ASSERT_TRUE(startFrame());
-    EXPECT_EQ(frame->synMonitor(), nullptr);
+    EXPECT_EQ(watchLists()->synMonitor(), nullptr);
     // Sync traffic on the bus costs nothing then.
     const std::string command = "((cmd=1,";
     CloudSynRecord r{4098, static_cast<std::int64_t>(command.size()),
                      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(command.data()))};
     platform::BusEvent e{platform::BUS_CLOUDSYN, sizeof r, &r};
     app->sendBusEvent(&e, 0, nullptr);
-    EXPECT_EQ(frame->synMonitor(), nullptr);
+    EXPECT_EQ(watchLists()->synMonitor(), nullptr);
 }
 
 TEST_F(MainFrameTest, TheSyncMonitorListsEveryCommandStartNewestFirst)
 {
     KtRegistry(u"Tessel\\Debug").WriteByte(u"ShowSynCmd", 1);
     ASSERT_TRUE(startFrame());
-    SynMsg* monitor = frame->synMonitor();
+    SynMsg* monitor = watchLists()->synMonitor();
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->isVisible());
     basic::KtListCtrl& list = monitor->list();

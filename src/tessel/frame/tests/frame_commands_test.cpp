@@ -276,7 +276,7 @@ TEST_F(FrameCommandsTest, HomeAndHelpPagesOpenOnlyWebAddresses)
 
 TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
 {
-    features = {Notices::make};
+    features = {WatchLists::make, Notices::make};
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     QElapsedTimer timer;
@@ -309,7 +309,7 @@ TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
 
 TEST_F(FrameCommandsTest, NoticeWindowsKeepTheirMinimumAndTheirPlace)
 {
-    features = {Notices::make};
+    features = {WatchLists::make, Notices::make};
     ASSERT_TRUE(startFrame());
     auto* html = childWindow<Dlg_NoticeHtml>(*frame);
     auto* text = childWindow<Dlg_NoticeMsg>(*frame);

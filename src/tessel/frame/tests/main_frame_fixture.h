@@ -9,6 +9,7 @@
 #include "simprocess.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/watchwin/watch_lists.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -45,8 +46,11 @@ protected:
     platform::ManualClock clock;
     quotesim::SimProcess sim;
     platform::MessageBoxRecorder boxes{platform::IDYES};
-    // The features the frame is built with (the program's own are named in src/tessel/main.cpp).
-    std::vector<tessel::FeatureMaker> features;
+    // The features the frame is built with (the program's own are named in src/tessel/main.cpp):
+    // the watch lists unless the test says otherwise, as the frame shows them in its class tree.
+    std::vector<tessel::FeatureMaker> features{tessel::WatchLists::make};
+    // The watch-list feature on the application (null without it).
+    tessel::WatchLists* watchLists() const { return app ? dynamic_cast<tessel::WatchLists*>(app->watchHost) : nullptr; }
     // Adds a feature of class F to them, kept where the test reads it: the frame lends none.
     template <class F>
     void plugKept(F*& kept)

@@ -136,7 +136,7 @@ TEST_F(MainFrameTest, LoginThroughTheDialogAndScreenshot)
     EXPECT_EQ(frame->paneText(PANE_QUOTE_LINK), QStringLiteral("Quote: Login"));
     EXPECT_EQ(frame->statusPanes()->FindPaneColor(0)->bottomColor, kGreen);
     EXPECT_EQ(frame->linkState(), 2);
-    EXPECT_EQ(frame->quoteLogin().lastUser, u"demo");
+    EXPECT_EQ(watchLists()->watchQuoteUser(), u"demo") << "the lists are the user's";
     EXPECT_EQ(frame->quoteLogin().userQuoteLogout, 0);
     EXPECT_FALSE(frame->loginDialog()->isVisible());
     // The first traffic shows within a tick of the login.

@@ -57,6 +57,7 @@ public:
         return answer;
     }
     bool quoteLoggedIn() override { return loggedIn; }
+    std::u16string quoteUser() override { return user; }
     tessel::ViewContext viewContext() override
     {
         tessel::ViewContext context;
@@ -88,6 +89,7 @@ public:
     std::vector<Box> boxes;
     int answer = 1;   // IDOK
     bool loggedIn = false;
+    std::u16string user;   // the quote login's user name
     int skinType = 0;
     std::vector<std::pair<int, int>> swaps;   // toolbar buttons' commands swapped, from -> to
     std::vector<bool> mainWindowShown;         // showMainWindow's calls

@@ -60,7 +60,7 @@ protected:
         }();
         (void)registered;
         MainFrameTest::SetUp();
-        features = {InterfaceWindows::make};
+        features = {WatchLists::make, InterfaceWindows::make};
         orderSim = startDemoOrderServer();
         pointTradingAt(std::to_string(orderSim->port()));
     }

@@ -83,7 +83,7 @@ TEST_F(CatalogTest, APositionsAnswerWhileAnotherGroupIsShownIsIgnored)
     const std::vector<std::int64_t> known = stocks(2);
     ASSERT_EQ(known.size(), 2u);
     const std::int64_t a = known[0], b = known[1];
-    UserCom& lists = frame->userCom();
+    UserCom& lists = watchLists()->watchUserCom();
     ASSERT_GT(lists.GroupCount(), 0);
     const std::vector<quonda::SymBaseW> before = lists.Symbols(lists.GroupCount() - 1);
     _CLASSTREE* group = addGroup({a});

@@ -135,8 +135,8 @@ TEST_F(RankingTest, ChoosingAnotherRankingClosesTheFirstRequestBeforeRegistering
     const int index = rankingIndexOf(second->key);
     ASSERT_GE(index, 0);
     EXPECT_EQ(second->key, 10000987321 + index);
-    ASSERT_LT(index, frame->topReqKeys().GetCount());
-    EXPECT_EQ(w->topRequestKey(), frame->topReqKeys().GetAt(index).key());
+    ASSERT_LT(index, watchLists()->watchTopReqKeys().GetCount());
+    EXPECT_EQ(w->topRequestKey(), watchLists()->watchTopReqKeys().GetAt(index).key());
     const std::uint32_t firstId = w->topRequest();
     EXPECT_EQ(firstId, w->classTree().RequestId(second)) << "the tree's own request id";
     const QByteArray key = QString::fromStdU16String(w->topRequestKey()).toLatin1();

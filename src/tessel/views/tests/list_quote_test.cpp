@@ -398,8 +398,8 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
 {
     ListQuote* view = openList();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(app->watchHost, static_cast<WatchListHost*>(frame.data()));
-    UserCom& lists = frame->userCom();
+    ASSERT_NE(watchLists(), nullptr);
+    UserCom& lists = watchLists()->watchUserCom();
     ASSERT_EQ(lists.GroupCount(), 4);
     const std::vector<std::int64_t> shown = stocks(3);
     sendGroup(shown, kWatchGroup, frame->busWindow());
@@ -411,7 +411,7 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
         bool add, remove;
     } cases[] = {{-1, true, false}, {3, false, false}, {1, false, true}};
     for (const auto& c : cases) {
-        frame->setWatchUserComIndex(c.group);
+        watchLists()->setWatchUserComIndex(c.group);
         QMenu* menu = view->PrepareContextMenu();
         std::map<int, bool> enabled;
         for (QAction* a : menu->actions())
@@ -456,7 +456,7 @@ TEST_F(ListQuoteTest, WatchListItemsFollowTheGroupShownAndRemovalTellsTheFrame)
         {platform::BUS_USERCOMSAVED, 0}};
     EXPECT_EQ(records, expected);
     // Not in the group: nothing removed, the records all the same.
-    frame->setWatchUserComIndex(2);
+    watchLists()->setWatchUserComIndex(2);
     view->OnCommand(ID_LIST_USERCOM_DEL);
     EXPECT_EQ(lists.Symbols(1).size(), 1u);
 
@@ -514,9 +514,9 @@ TEST_F(ListQuoteTest, TheScreenersStartListsTheCommoditiesBothScreensShare)
 {
     ListQuote* view = openList();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(pump([this] { return frame->topReqKeys().GetCount() > 0; }));
+    ASSERT_TRUE(pump([this] { return watchLists()->watchTopReqKeys().GetCount() > 0; }));
     frame->OnCommand(ID_SCREENER);
-    auto* dlg = dynamic_cast<Dlg_SockPlus*>(frame->screener());
+    auto* dlg = dynamic_cast<Dlg_SockPlus*>(watchLists()->screener());
     ASSERT_NE(dlg, nullptr);
     // The demo server's screen class is the third heading; its two screens share a fixed few.
     for (const auto& [side, screen] : {std::pair{Dlg_SockPlus::kLeft, 0}, std::pair{Dlg_SockPlus::kRight, 1}}) {

@@ -33,7 +33,7 @@ protected:
 TEST_F(AddUserComTest, InsertsTheProposedCommodityAndReportsSuccessOrFailure)
 {
     ASSERT_TRUE(startWith({{u"Tech", {}}}));
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     ASSERT_EQ(com.GroupName(1), u"Portfolio2");
     const struct {
         const char* what;
@@ -68,7 +68,7 @@ TEST_F(AddUserComTest, InsertsTheProposedCommodityAndReportsSuccessOrFailure)
 TEST_F(AddUserComTest, TheFirstEnterAfterTypingGoesToTheListsTheSecondInserts)
 {
     ASSERT_TRUE(startWith({{u"Tech", {}}}));
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     AddUserCom dlg(*app, handleOf(1101), frame);
     dlg.show();
     ASSERT_TRUE(activate(&dlg));
@@ -93,7 +93,7 @@ TEST_F(AddUserComTest, TheFirstEnterAfterTypingGoesToTheListsTheSecondInserts)
 TEST_F(AddUserComTest, AChineseSearchListsNamesFirstAndNoEntryAddsNothing)
 {
     ASSERT_TRUE(startWith({{u"Tech", {}}}));
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     AddUserCom dlg(*app, handleOf(1101), frame);
     dlg.show();
     const QString name = dlg.commodityCombo()->currentText().mid(6);
@@ -122,7 +122,7 @@ TEST_F(AddUserComTest, AChineseSearchListsNamesFirstAndNoEntryAddsNothing)
 TEST_F(AddUserComTest, WithoutAnyWatchListTheDialogClosesItself)
 {
     ASSERT_TRUE(startFrame());
-    ASSERT_EQ(frame->userCom().GroupCount(), 0) << "no login, no lists";
+    ASSERT_EQ(watchLists()->watchUserCom().GroupCount(), 0) << "no login, no lists";
     AddUserCom dlg(*app, 0, frame);
     dlg.show();
     EXPECT_TRUE(pump([&] { return !dlg.isVisible(); }));

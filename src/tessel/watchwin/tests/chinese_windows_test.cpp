@@ -25,7 +25,7 @@ protected:
 TEST_P(ChineseWindowsTest, TheEditorAndTheScreenerSpeakTheUsersScript)
 {
     ASSERT_TRUE(startWith({{traditional() ? u"電子" : u"电子", codes(1101, 4)}}));
-    ASSERT_TRUE(pump([this] { return frame->topReqKeys().GetCount() > 0; }));
+    ASSERT_TRUE(pump([this] { return watchLists()->watchTopReqKeys().GetCount() > 0; }));
     const QString suffix = "_" + QString::fromLatin1(language()) + ".png";
 
     Dlg_UserCom editor(*app, frame);
@@ -39,7 +39,7 @@ TEST_P(ChineseWindowsTest, TheEditorAndTheScreenerSpeakTheUsersScript)
     editor.close();
 
     frame->OnCommand(ID_SCREENER);
-    auto* screener = dynamic_cast<Dlg_SockPlus*>(frame->screener());
+    auto* screener = dynamic_cast<Dlg_SockPlus*>(watchLists()->screener());
     ASSERT_NE(screener, nullptr);
     EXPECT_EQ(screener->windowTitle(), traditional() ? QStringLiteral("指定選股") : QStringLiteral("指定选股"));
     for (const auto& [side, screen] : {std::pair{Dlg_SockPlus::kLeft, 0}, std::pair{Dlg_SockPlus::kRight, 1}}) {

@@ -25,10 +25,10 @@ class SockPlusTest : public WatchWinTest {
 protected:
     Dlg_SockPlus* open()
     {
-        if (!startWith({{u"Tech", {}}}) || !pump([this] { return frame->topReqKeys().GetCount() > 0; }))
+        if (!startWith({{u"Tech", {}}}) || !pump([this] { return watchLists()->watchTopReqKeys().GetCount() > 0; }))
             return nullptr;
         frame->OnCommand(ID_SCREENER);
-        return dynamic_cast<Dlg_SockPlus*>(frame->screener());
+        return dynamic_cast<Dlg_SockPlus*>(watchLists()->screener());
     }
     static QStringList texts(const QComboBox* combo)
     {
@@ -48,7 +48,7 @@ protected:
     // The catalogue field of a screen combo's entry.
     std::u16string field(const QComboBox* screens, int entry, const char16_t* name)
     {
-        return frame->topReqKeys().Field(screens->itemData(entry).toInt(), name);
+        return watchLists()->watchTopReqKeys().Field(screens->itemData(entry).toInt(), name);
     }
 };
 
@@ -103,10 +103,10 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
     ASSERT_EQ(common.size(), std::size_t(quotesim::RankingServer::kSharedScreenSymbols));
     BusRecorder bus;
     app->addHWnd(bus.handle());
-    frame->setWatchUserComIndex(0);
+    watchLists()->setWatchUserComIndex(0);
     dlg->OnStart();
     app->delHWnd(bus.handle());
-    EXPECT_EQ(frame->userComIndex(), -1) << "no watch list is shown";
+    EXPECT_EQ(watchLists()->watchUserComIndex(), -1) << "no watch list is shown";
     ASSERT_EQ(bus.seen.size(), 2u);
     EXPECT_EQ(bus.seen[0].event.Type, platform::BUS_GROUP);
     EXPECT_EQ(bus.seen[0].wParam, static_cast<platform::WPARAM>(platform::handleToInt(frame->busWindow())))

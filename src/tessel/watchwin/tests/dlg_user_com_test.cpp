@@ -50,7 +50,7 @@ protected:
 TEST_F(DlgUserComTest, EditsTheChosenListInPlaceAndTheFrameWritesItOnClose)
 {
     ASSERT_TRUE(startWith({{u"Tech", codes(1101, 5)}, {u"Full", codes(1201, 50)}, {u"Spare", {}}}));
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     ASSERT_EQ(com.GroupCount(), 4);
     auto* dlg = new Dlg_UserCom(*app, frame);
     dlg->show();
@@ -177,7 +177,7 @@ TEST_F(DlgUserComTest, EditsTheChosenListInPlaceAndTheFrameWritesItOnClose)
 TEST_F(DlgUserComTest, SearchEnterAndTheLongSearchRepeatedWithoutLimit)
 {
     ASSERT_TRUE(startWith({{u"Tech", {}}}));
-    UserCom& com = frame->userCom();
+    UserCom& com = watchLists()->watchUserCom();
     Dlg_UserCom dlg(*app, frame);
     dlg.show();
 

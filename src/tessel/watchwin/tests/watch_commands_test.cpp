@@ -64,12 +64,12 @@ TEST_F(WatchCommandsTest, TheEditorOpensByF6AndTheTreePopupAndTheScreenerByItsBu
     ASSERT_GE(bar->CommandToIndex(ID_SCREENER), 0);
     EXPECT_TRUE(bar->buttonAt(bar->CommandToIndex(ID_SCREENER))->isEnabled());
     frame->OnCommand(ID_SCREENER);
-    ASSERT_NE(frame->screener(), nullptr);
-    EXPECT_TRUE(frame->screener()->isVisible());
-    QDialog* first = frame->screener();
-    frame->screener()->hide();
+    ASSERT_NE(watchLists()->screener(), nullptr);
+    EXPECT_TRUE(watchLists()->screener()->isVisible());
+    QDialog* first = watchLists()->screener();
+    watchLists()->screener()->hide();
     frame->OnCommand(ID_SCREENER);
-    EXPECT_EQ(frame->screener(), first) << "made once";
+    EXPECT_EQ(watchLists()->screener(), first) << "made once";
     EXPECT_TRUE(first->isVisible());
 }
 

@@ -101,7 +101,7 @@ TEST_F(WatchSyncTest, TheAgreementComesBeforeTheFirstAutomaticSync)
     EXPECT_TRUE(shown);
     EXPECT_FALSE(dlg.autoSyncBox()->isChecked());
     EXPECT_EQ(stored(u"demo_AutoSyn"), 0);
-    EXPECT_FALSE(frame->watchAutoSync());
+    EXPECT_FALSE(watchLists()->watchAutoSync());
 
     // Agree: consent and switch stored; "Activate now?" answered No asks for nothing.
     answer({{syncNow, platform::IDNO}});
@@ -112,7 +112,7 @@ TEST_F(WatchSyncTest, TheAgreementComesBeforeTheFirstAutomaticSync)
     EXPECT_TRUE(dlg.autoSyncBox()->isChecked());
     EXPECT_EQ(stored(u"demo_yes"), 1);
     EXPECT_EQ(stored(u"demo_AutoSyn"), 1);
-    EXPECT_TRUE(frame->watchAutoSync());
+    EXPECT_TRUE(watchLists()->watchAutoSync());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].text, syncNow);
     EXPECT_TRUE(requests(bus).empty());
@@ -120,7 +120,7 @@ TEST_F(WatchSyncTest, TheAgreementComesBeforeTheFirstAutomaticSync)
     // Off, then on again without the agreement: Yes downloads unchanged lists...
     dlg.autoSyncBox()->click();
     EXPECT_EQ(stored(u"demo_AutoSyn"), 0);
-    EXPECT_FALSE(frame->watchAutoSync());
+    EXPECT_FALSE(watchLists()->watchAutoSync());
     answer({{syncNow, platform::IDYES}});
     shown = false;
     onTreaty("1", &shown);
@@ -131,19 +131,19 @@ TEST_F(WatchSyncTest, TheAgreementComesBeforeTheFirstAutomaticSync)
     // ...and changed lists are saved (and so uploaded) when the second question says Yes.
     dlg.autoSyncBox()->click();
     const quonda::SymBaseW added = stock(1201);
-    frame->userCom().AddSymbol(&added, 0, true);
+    watchLists()->watchUserCom().AddSymbol(&added, 0, true);
     bus.seen.clear();
     answer({{syncNow, platform::IDYES}, {changed, platform::IDYES}});
     dlg.autoSyncBox()->click();
     EXPECT_EQ(requests(bus), std::vector<std::int32_t>({platform::BUS_USERCOMSAVED}));
 
     // The manual sync: upload changed lists, download otherwise. (The save above wrote them.)
-    EXPECT_FALSE(frame->userCom().Changed());
+    EXPECT_FALSE(watchLists()->watchUserCom().Changed());
     const quonda::SymBaseW another = stock(1202);
-    frame->userCom().AddSymbol(&another, 0, true);
+    watchLists()->watchUserCom().AddSymbol(&another, 0, true);
     bus.seen.clear();
     dlg.OnManualSync();
-    frame->userCom().ClearChanged();
+    watchLists()->watchUserCom().ClearChanged();
     dlg.OnManualSync();
     EXPECT_EQ(requests(bus), std::vector<std::int32_t>({platform::BUS_USERCOMUPLOAD, platform::BUS_USERCOMDOWNLOAD}));
     app->delHWnd(bus.handle());
@@ -251,19 +251,19 @@ TEST_F(TwoInstallationsTest, ListsEditedInOneInstallationAppearInTheOtherAfterIt
         dlg.Rename();
         dlg.nameEdit()->setText("Shared");
         dlg.Rename();
-        ASSERT_EQ(symbols(frame->userCom(), 0), QStringList({"1301", "1101", "1102"}));
+        ASSERT_EQ(symbols(watchLists()->watchUserCom(), 0), QStringList({"1301", "1101", "1102"}));
         dlg.OnManualSync();   // changed: up to the server, which has answered when this returns
     }
-    const QStringList edited = symbols(frame->userCom(), 0);
+    const QStringList edited = symbols(watchLists()->watchUserCom(), 0);
 
     moveToSecondInstallation();
     ASSERT_TRUE(startWith({{u"Old", codes(1105, 1)}}));
-    ASSERT_EQ(frame->userCom().GroupName(0), u"Old");
+    ASSERT_EQ(watchLists()->watchUserCom().GroupName(0), u"Old");
     Dlg_UserCom dlg(*app, frame);
     dlg.show();
     dlg.OnManualSync();   // unchanged: down from the server
-    ASSERT_TRUE(pump([this] { return frame->userCom().GroupCount() > 0 && frame->userCom().GroupName(0) == u"Shared"; }));
-    EXPECT_EQ(symbols(frame->userCom(), 0), edited);
+    ASSERT_TRUE(pump([this] { return watchLists()->watchUserCom().GroupCount() > 0 && watchLists()->watchUserCom().GroupName(0) == u"Shared"; }));
+    EXPECT_EQ(symbols(watchLists()->watchUserCom(), 0), edited);
     UserCom saved;
     ASSERT_TRUE(saved.LoadFile(QString::fromStdString(app->paths().dataRoot + "Quote/Config/demo.ucd").toStdU16String()));
     EXPECT_EQ(saved.GroupName(0), u"Shared");

@@ -91,10 +91,10 @@ TEST_F(WatchListSyncTest, ANewerServerCopyBecomesTheUsersListsAndTheDownloadIsDe
     writeWatchLists(app->paths().dataRoot, "demo", {{u"Local", {watchCommodity(u"1101")}}});
     std::ofstream(localXml()) << "left from a failed upload";
     ASSERT_TRUE(login());
-    ASSERT_TRUE(pump([this] { return frame->userCom().GroupCount() > 0 && frame->userCom().GroupName(0) == u"Cloud"; }));
-    ASSERT_EQ(frame->userCom().Symbols(0).size(), 2u);
-    EXPECT_EQ(frame->userCom().Symbols(0)[1].symbol(), u"1105");
-    EXPECT_FALSE(frame->userCom().Changed());
+    ASSERT_TRUE(pump([this] { return watchLists()->watchUserCom().GroupCount() > 0 && watchLists()->watchUserCom().GroupName(0) == u"Cloud"; }));
+    ASSERT_EQ(watchLists()->watchUserCom().Symbols(0).size(), 2u);
+    EXPECT_EQ(watchLists()->watchUserCom().Symbols(0)[1].symbol(), u"1105");
+    EXPECT_FALSE(watchLists()->watchUserCom().Changed());
     UserCom saved;
     ASSERT_TRUE(saved.LoadFile(QString::fromStdString(dataRoot() + "Quote/Config/demo.ucd").toStdU16String()));
     EXPECT_EQ(saved.GroupName(0), u"Cloud");
@@ -114,10 +114,10 @@ TEST_F(WatchListSyncTest, SavedListsAreExportedAndUploadedAndTheFrameWaitsForThe
     ASSERT_TRUE(login());
     ASSERT_TRUE(pump([this] {
         std::int32_t index = 0;
-        return frame->userCom().GroupCount() > 0 && frame->quote()->GetHInfo(1, 65535, u"1102", &index) != 0;
+        return watchLists()->watchUserCom().GroupCount() > 0 && frame->quote()->GetHInfo(1, 65535, u"1102", &index) != 0;
     })) << "the lists and the basics";
     const quonda::SymBaseW added = watchCommodity(u"1102");
-    frame->userCom().AddSymbol(&added, 0, true);
+    watchLists()->watchUserCom().AddSymbol(&added, 0, true);
 
     // Without automatic sync, type 20 only writes the file; type 23 uploads regardless.
     platform::BusEvent save{platform::BUS_USERCOMSAVED, 0, nullptr};
@@ -127,11 +127,11 @@ TEST_F(WatchListSyncTest, SavedListsAreExportedAndUploadedAndTheFrameWaitsForThe
     ASSERT_TRUE(saved.LoadFile(QString::fromStdString(dataRoot() + "Quote/Config/demo.ucd").toStdU16String()));
     EXPECT_EQ(saved.Symbols(0).size(), 2u);
 
-    frame->userCom().AddSymbol(&added, 1, true);
+    watchLists()->watchUserCom().AddSymbol(&added, 1, true);
     platform::BusEvent upload{platform::BUS_USERCOMUPLOAD, 0, nullptr};
     app->sendBusEvent(&upload, 0, nullptr);
     // The send returns only once the server has answered.
-    EXPECT_FALSE(frame->syncBusy());
+    EXPECT_FALSE(watchLists()->syncBusy());
     ASSERT_TRUE(fs::exists(serverConfig()));
     const std::string stored = read(serverConfig());
     EXPECT_NE(stored.find("<Group ID=\"Group01\" Name=\"Local\" Count=\"2\">"), std::string::npos) << stored;
@@ -148,13 +148,13 @@ TEST_F(WatchListSyncTest, AServerCopyNotNewerThanTheLastSyncIsNotAppliedAndTheLo
     const std::string pending = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<Morvanta/>\r\n";
     std::ofstream(localXml(), std::ios::binary) << pending;
     ASSERT_TRUE(login());
-    ASSERT_TRUE(pump([this] { return !fs::exists(downloadedXml()) && frame->userCom().GroupCount() > 0; }));
+    ASSERT_TRUE(pump([this] { return !fs::exists(downloadedXml()) && watchLists()->watchUserCom().GroupCount() > 0; }));
     advance(100);
-    EXPECT_EQ(frame->userCom().GroupName(0), u"Local");
-    ASSERT_TRUE(pump([this] { return frame->messageWindow().hasTimer(TIMER_UPLOAD); }));
+    EXPECT_EQ(watchLists()->watchUserCom().GroupName(0), u"Local");
+    ASSERT_TRUE(pump([this] { return watchLists()->uploadWaiting(); }));
     advance(2000);
     ASSERT_TRUE(pump([this] { return read(serverConfig()) != kServerLists; }));
     EXPECT_EQ(read(serverConfig()), pending);
-    EXPECT_EQ(frame->userCom().GroupName(0), u"Local");
+    EXPECT_EQ(watchLists()->watchUserCom().GroupName(0), u"Local");
     EXPECT_FALSE(fs::exists(downloadedXml()));
 }

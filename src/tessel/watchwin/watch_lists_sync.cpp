@@ -1,10 +1,11 @@
 // The watch lists through the cloud-sync server: saved lists are exported as XML and uploaded,
 // a downloaded copy replaces the user's portfolio when it is newer than the last sync, and the
 // upload waits, pumping messages, until the server answered.
-#include "tessel/frame/main_frame.h"
+#include "tessel/watchwin/watch_lists.h"
 
 #include "basic/ktregistry.h"
 #include "platform/language.h"
+#include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/cdquonda.h"
@@ -49,27 +50,45 @@ private:
 
 } // namespace
 
-std::u16string CMainFrame::syncFile(bool downloaded) const
+void WatchLists::attachCloudSync()
 {
-    const LinkSettings& link = app_.settings().link;
-    return QString::fromStdString(app_.paths().dataRoot).toStdU16String() + (downloaded ? u"Quote/DownLoad/" : u"") +
-           link.soft + u"_" + link.comp + u"_" + login_.lastUser + u".xml";
+    cloudObject_ = platform::ClassTable::process().create(quonda::cloudssyn::kClsid);
+    cloudsSyn_.attach(cloudObject_.get());
+    quonda::CDQuonda* quote = host_.quote();
+    const std::int64_t handle = quote ? quote->GetHandle() : 0;
+    cloudsSyn_.put(quonda::cloudssyn::kOcxHandle, platform::Variant(handle));
+    KtRegistry cloud(u"Tessel\\CloSyn\\");
+    char16_t address[260] = {};
+    if (!cloud.ReadString(u"HostAddress", address, 260))
+        return;
+    cloudsSyn_.put(quonda::cloudssyn::kHostAddress, platform::Variant(std::u16string(address)));
+    std::uint16_t port = 0;
+    if (cloud.ReadWord(u"HostPort", port))
+        cloudsSyn_.put(quonda::cloudssyn::kHostPort, platform::Variant(port));
 }
 
-void CMainFrame::SaveUserCom(int mode)
+std::u16string WatchLists::syncFile(bool downloaded) const
 {
-    const LinkSettings& link = app_.settings().link;
+    const LinkSettings& link = host_.app().settings().link;
+    return QString::fromStdString(host_.app().paths().dataRoot).toStdU16String() + (downloaded ? u"Quote/DownLoad/" : u"") +
+           link.soft + u"_" + link.comp + u"_" + user_ + u".xml";
+}
+
+void WatchLists::SaveUserCom(int mode)
+{
+    const LinkSettings& link = host_.app().settings().link;
     // Only the lists of a known user, and only when they changed.
-    if (login_.lastUser.empty() || link.soft.empty() || link.comp.empty() || !userCom_.Changed())
+    if (user_.empty() || link.soft.empty() || link.comp.empty() || !userCom_.Changed())
         return;
-    const std::u16string portfolio = userComFile(login_.lastUser);
+    const std::u16string portfolio = listFile(user_);
     if (!userCom_.SaveFile(portfolio))
         return;
     if (mode != 0 && !autoSync_)
         return;
-    if (!quote_)
+    quonda::CDQuonda* quote = host_.quote();
+    if (!quote)
         return;
-    FrameCommodities commodities(*quote_, symbolAux_.object());
+    FrameCommodities commodities(*quote, host_.viewContext().symbolAux);
     const UserComXmlOrigin origin{link.soft, link.comp, link.userSn, platform::userUiLanguage()};
     const std::u16string xml = syncFile(false);
     if (!ExportUserComXml(portfolio, xml, commodities, origin))
@@ -77,36 +96,36 @@ void CMainFrame::SaveUserCom(int mode)
     uploadSyncFile(xml);
 }
 
-void CMainFrame::LoadUserComFromCloud()
+void WatchLists::LoadUserComFromCloud()
 {
-    const LinkSettings& link = app_.settings().link;
+    const LinkSettings& link = host_.app().settings().link;
     cloudsSyn_.method(quonda::cloudssyn::kDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
-                                        platform::Variant(login_.lastUser), platform::Variant(syncFile(true))});
+                                        platform::Variant(user_), platform::Variant(syncFile(true))});
 }
 
-void CMainFrame::uploadSyncFile(const std::u16string& xml)
+void WatchLists::uploadSyncFile(const std::u16string& xml)
 {
-    const LinkSettings& link = app_.settings().link;
+    const LinkSettings& link = host_.app().settings().link;
     syncBusy_ = true;
     cloudsSyn_.method(quonda::cloudssyn::kUpLoadFile, {platform::Variant(link.comp), platform::Variant(link.soft),
-                                          platform::Variant(login_.lastUser), platform::Variant(xml)});
+                                          platform::Variant(user_), platform::Variant(xml)});
     // The server's answer arrives as cloud-sync events on this thread.
     QElapsedTimer waited;
     waited.start();
-    while (syncBusy_ && !destroyed_ && waited.elapsed() < kUploadWaitMs)
+    while (syncBusy_ && !closed_ && waited.elapsed() < kUploadWaitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     syncBusy_ = false;
 }
 
-void CMainFrame::onUploadTimer()
+void WatchLists::onUploadTimer()
 {
-    wnd_.killTimer(TIMER_UPLOAD);
+    timers_.killTimer(TIMER_UPLOAD);
     const std::u16string xml = syncFile(false);
-    if (!login_.lastUser.empty() && QFile::exists(QString::fromStdU16String(xml)))
+    if (!user_.empty() && QFile::exists(QString::fromStdU16String(xml)))
         uploadSyncFile(xml);
 }
 
-void CMainFrame::onCloudSync(const CloudSynRecord& r)
+void WatchLists::onCloudSync(const CloudSynRecord& r)
 {
     KtRegistry cloud(u"Tessel\\CloSyn\\");
     switch (r.msg) {
@@ -127,21 +146,21 @@ void CMainFrame::onCloudSync(const CloudSynRecord& r)
         break;
     case 14:
         if (r.LongPtr)
-            platform::messageBox(this, reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(r.LongPtr)), {},
-                                 platform::MB_OK | platform::MB_ICONERROR);
+            host_.messageBox(reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(r.LongPtr)),
+                             platform::MB_OK | platform::MB_ICONERROR);
         syncBusy_ = false;
         break;
     case 26: {
         // A server copy no newer than the last sync is not taken over the user's own lists.
         std::int64_t stored = 0;
-        const bool known = cloud.ReadInt64(login_.lastUser, stored);
-        if (known && stored >= r.pData && QFile::exists(QString::fromStdU16String(userComFile(login_.lastUser))))
+        const bool known = cloud.ReadInt64(user_, stored);
+        if (known && stored >= r.pData && QFile::exists(QString::fromStdU16String(listFile(user_))))
             syncDownload_ = false;
-        cloud.WriteInt64(login_.lastUser, r.pData);
+        cloud.WriteInt64(user_, r.pData);
         break;
     }
     case 27:
-        platform::messageBox(this, msgText_.GetText(kMsgSyncFailed), {}, platform::MB_OK | platform::MB_ICONERROR);
+        host_.messageBox(msgText_.GetText(kMsgSyncFailed), platform::MB_OK | platform::MB_ICONERROR);
         syncBusy_ = false;
         break;
     default:
@@ -149,31 +168,32 @@ void CMainFrame::onCloudSync(const CloudSynRecord& r)
     }
 }
 
-void CMainFrame::onSyncDownloaded()
+void WatchLists::onSyncDownloaded()
 {
     const std::u16string downloaded = syncFile(true);
     if (!syncDownload_) {
-        wnd_.setTimer(TIMER_UPLOAD, 2000);
+        timers_.setTimer(TIMER_UPLOAD, 2000);
         QFile::remove(QString::fromStdU16String(downloaded));
         return;
     }
     QFile::remove(QString::fromStdU16String(syncFile(false)));
-    const std::u16string portfolio = userComFile(login_.lastUser);
+    const std::u16string portfolio = listFile(user_);
     if (ImportUserComXml(downloaded, portfolio) && userCom_.LoadFile(portfolio)) {
         userCom_.Complete(msgText_.GetText(MSG_POSITION));
-        ShowUserComGroup(kWatchGroup);
-        rebuildClassTree(kBuildWatchLists);
+        if (listsReplaced_)
+            listsReplaced_(true);
         std::int64_t time = 0;
-        KtRegistry(u"Tessel\\CloSyn\\").ReadInt64(login_.lastUser, time);
+        KtRegistry(u"Tessel\\CloSyn\\").ReadInt64(user_, time);
         const QString when = QDateTime::fromSecsSinceEpoch(time).toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         QString text = QString::fromUtf16(msgText_.GetText(kMsgSyncDone));
         text = text.contains(QLatin1String("%s")) ? text.replace(QLatin1String("%s"), when) : text + QStringLiteral(": ") + when;
-        platform::messageBox(this, text.toStdU16String(), {}, platform::MB_OK | platform::MB_ICONINFORMATION);
+        host_.messageBox(text.toStdU16String(), platform::MB_OK | platform::MB_ICONINFORMATION);
     } else {
         // A bad download leaves the portfolio file as it was; the lists shown start afresh.
         userCom_.DeleteGroup(UserCom::kAllGroups);
         userCom_.Complete(msgText_.GetText(MSG_POSITION));
-        ShowUserComGroup(kWatchGroup);
+        if (listsReplaced_)
+            listsReplaced_(false);
     }
     QFile::remove(QString::fromStdU16String(downloaded));
 }
