@@ -14,6 +14,7 @@
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_ctrl_calls.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -285,8 +286,7 @@ void DlgChangePrice::onPriceEdited()
 
 void DlgChangePrice::pauseHook(bool pause)
 {
-    if (platform::Dispatch* quotes = control_.quoteSite())
-        quotes->call(quonda::quondactrl::kPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
+    quonda::QuoteCtrlPauseHook(control_.quoteSite(), pause);
 }
 
 bool DlgChangePrice::eventFilter(QObject* watched, QEvent* event)

@@ -7,7 +7,9 @@
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_ctrl_calls.h"
 
 #include "platform/appdata.h"
 #include "platform/classtable.h"
@@ -221,7 +223,7 @@ std::unique_ptr<platform::Dispatch> COrdaxisCtrl::makeAux(const char16_t* clsid,
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux)
-        aux->put(ocxHandle, platform::Variant(quoteSite_->call(quonda::quondactrl::kGetHandle).toInt64()));
+        quonda::DispatchDriver(aux.get()).put(ocxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(quoteSite_)));
     return aux;
 }
 
@@ -289,46 +291,32 @@ platform::Variant COrdaxisCtrl::GetData(std::int32_t dataType)
 
 std::int64_t COrdaxisCtrl::VQGetHInfo(std::uint16_t mExc, std::uint16_t sExc, const Bstr& symbol, std::int32_t* index)
 {
-    if (!quoteSite_)
-        return 0;
-    return quoteSite_
-        ->call(quonda::quondactrl::kGetHInfo, {platform::Variant(mExc), platform::Variant(sExc), platform::Variant(symbol),
-                                platform::Variant::byRef(index)})
-        .toInt64();
+    return quonda::QuoteCtrlGetHInfo(quoteSite_, mExc, sExc, symbol, index);
 }
 
 std::int64_t COrdaxisCtrl::FindCommoditySym(const Bstr& symbol, std::int32_t expected, std::int64_t hInfoPtr)
 {
-    if (!quoteSite_)
-        return 0;
-    return static_cast<std::int32_t>(
-        quoteSite_
-            ->call(quonda::quondactrl::kFindCommoditySym, {platform::Variant(symbol), platform::Variant(expected), platform::Variant(hInfoPtr)})
-            .toInt64());
+    return quonda::QuoteCtrlFindCommoditySym(quoteSite_, symbol, expected, hInfoPtr);
 }
 
 void COrdaxisCtrl::CloseSymbol(std::int64_t hSym, std::uint16_t rType)
 {
-    if (quoteSite_)
-        quoteSite_->call(quonda::quondactrl::kCloseSymbol, {platform::Variant(hSym), platform::Variant(rType)});
+    quonda::QuoteCtrlCloseSymbol(quoteSite_, hSym, rType);
 }
 
 std::int64_t COrdaxisCtrl::RegSymbol2(std::int64_t hInfo, std::uint16_t rType)
 {
-    return quoteSite_ ? quoteSite_->call(quonda::quondactrl::kRegSymbol2, {platform::Variant(hInfo), platform::Variant(rType)}).toInt64()
-                      : 0;
+    return quonda::QuoteCtrlRegSymbol2(quoteSite_, hInfo, rType);
 }
 
 std::int32_t COrdaxisCtrl::DelFindSymbolDlg(std::int64_t hwnd)
 {
-    return quoteSite_
-               ? static_cast<std::int32_t>(quoteSite_->call(quonda::quondactrl::kDelFindSymbolDlg, {platform::Variant(hwnd)}).toInt64())
-               : 0;
+    return quonda::QuoteCtrlDelFindSymbolDlg(quoteSite_, hwnd);
 }
 
 std::int64_t COrdaxisCtrl::RegClassify(std::int64_t hSym)
 {
-    return quoteSite_ ? quoteSite_->call(quonda::quondactrl::kRegClassify, {platform::Variant(hSym)}).toInt64() : 0;
+    return quonda::QuoteCtrlRegClassify(quoteSite_, hSym);
 }
 
 std::int64_t COrdaxisCtrl::GetOcxCtrlData(std::int32_t dataType)

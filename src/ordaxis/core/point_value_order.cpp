@@ -6,6 +6,7 @@
 #include "basic/ktregistry.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/codepage.h"
 
@@ -58,20 +59,19 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         openLoginDialog(id, {}, false);
         return 0;
     }
-    platform::Dispatch* aux = symbolAux_.get();
-    if (!aux)
+    // The commodity as the data centre has it; an order goes for none it cannot describe.
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(symbolAux_.get()), hInfo);
+    if (row.hInfo == 0)
         return 0;
-    aux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     std::string cut = priceText;
     if (const auto dot = cut.find('.'); dot != std::string::npos) {
-        const auto decimals = static_cast<std::size_t>(std::max<std::int64_t>(aux->get(quonda::symbolaux::kDeciamlPoint).toInt64(), 0));
+        const auto decimals = static_cast<std::size_t>(std::max<std::int16_t>(row.decimals, 0));
         cut.resize(std::min(cut.size(), dot + 1 + decimals));
     }
     if (!cut.empty() && cut.back() == '.')
         cut.pop_back();
-    const auto exch = static_cast<std::uint16_t>(aux->get(quonda::symbolaux::kExch).toInt64());
-    const auto sExch = static_cast<std::uint16_t>(aux->get(quonda::symbolaux::kSExch).toInt64());
-    const std::string symbol = platform::toNarrow(aux->get(quonda::symbolaux::kSymbol).toBstr());
+    const std::uint16_t exch = row.mExch, sExch = row.sExch;
+    const std::string symbol = platform::toNarrow(row.symbol);
     const std::optional<TimeInForce> tif = TimeInForceOf(orEmpty(fordt));
     const std::optional<PriceKind> priceKind = PriceKindOf(orEmpty(prcml));
     if (!tif || !priceKind) {
@@ -83,7 +83,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
 
     if (Board{tran} == Board::Foreign) {
         const tagSETACCOUNTEVENT* account = firstAccount(kernel_.AccountList, 'S', 'S');
-        const std::int64_t decp = aux->get(quonda::symbolaux::kDecp).toInt64();
+        const std::int64_t decp = row.decp;
         if (!account)
             return 0;
         OrderTicket t = TicketFor(*account, exch, sExch, symbol);
@@ -129,7 +129,7 @@ std::int32_t COrdaxisCtrl::PointValueOrder(std::int64_t hInfo, char tran, char o
         t.openClose = kind == OpenClose::MarginPurchase ? OpenClose::Margin
                       : kind == OpenClose::ShortSell    ? OpenClose::ShortSale
                                                         : kind;
-        const std::int64_t lot = LotSize(sExch, symbol, aux->get(quonda::symbolaux::kUnit).toInt64());
+        const std::int64_t lot = LotSize(sExch, symbol, row.unit);
         if (lot == 0) {
             layoutSelector_ = 1;
             return 1;

@@ -9,7 +9,7 @@
 #include "ordaxis/core/nm_message_box.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/trading_bus.h"
-#include "quonda/drivers/quondactrl_ids.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/symbolaux_ids.h"
 
 #include "platform/codepage.h"
@@ -506,10 +506,8 @@ const char* TradeKernel::SymbolText(std::uint16_t mExch, std::uint16_t sExch, co
     platform::Dispatch* site = Owner.quoteSite();
     platform::Dispatch* aux = Owner.symbolAux();
     if (site && aux && symbol) {
-        const platform::Variant handle = site->call(quonda::quondactrl::kGetHInfo, {platform::Variant(mExch), platform::Variant(sExch),
-                                                         platform::Variant(platform::toWide(symbol)),
-                                                         platform::Variant::byRef(nullptr)});
-        aux->put(quonda::symbolaux::kHandle, platform::Variant(handle.toInt64()));
+        quonda::SymbolAuxDriver(aux).put_Handle(quonda::QuoteCtrlGetHInfo(site, mExch, sExch, platform::toWide(symbol)));
+        // The order library names the field by its member number.
         std::u16string answer = aux->get(dispid).toBstr();
         if (answer.size() > 199)
             answer.resize(199);
@@ -525,10 +523,7 @@ std::int32_t TradeKernel::SymbolNumber(std::uint16_t mExch, std::uint16_t sExch,
     platform::Dispatch* aux = Owner.symbolAux();
     if (!site || !aux || !symbol)
         return 0;
-    const platform::Variant handle = site->call(quonda::quondactrl::kGetHInfo, {platform::Variant(mExch), platform::Variant(sExch),
-                                                     platform::Variant(platform::toWide(symbol)),
-                                                     platform::Variant::byRef(nullptr)});
-    aux->put(quonda::symbolaux::kHandle, platform::Variant(handle.toInt64()));
+    quonda::SymbolAuxDriver(aux).put_Handle(quonda::QuoteCtrlGetHInfo(site, mExch, sExch, platform::toWide(symbol)));
     return static_cast<std::int32_t>(aux->get(dispid).toInt64());
 }
 

@@ -14,6 +14,7 @@
 #include "ordaxis/order-entry/margin_trial.h"
 #include "ordaxis/windows/dialog_frame.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_ctrl_calls.h"
 
 #include "platform/bus_record.h"
 #include "platform/codepage.h"
@@ -769,8 +770,7 @@ std::span<const int> NineCheckPanel::hookFields() const
 
 void NineCheckPanel::pauseHook(bool pause)
 {
-    if (platform::Dispatch* quotes = control_.quoteSite())
-        quotes->call(quonda::quondactrl::kPauseHook, {platform::Variant(static_cast<std::int32_t>(pause ? 1 : 0))});
+    quonda::QuoteCtrlPauseHook(control_.quoteSite(), pause);
 }
 
 bool NineCheckPanel::eventFilter(QObject* watched, QEvent* event)

@@ -31,8 +31,7 @@ DlgChioceTree::DlgChioceTree(COrdaxisCtrl& control, int templateId, QWidget* par
         chart_->SetQuoteOcxHandle(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(control_.quoteSite())));
         chart_->events().on(plotrix::plotrixctrl::event::kSymbolChange,
                             [this](platform::Args a) { OnSymbolChange(a.size() > 0 ? a[0].toInt64() : 0); });
-        if (optSel_.create(plotrix::optselaux::kClsid))
-            optSel_.put(plotrix::optselaux::kOcxHandle, platform::Variant(chart_->GetHandle()));
+        optSel_.bind(plotrix::OptSelAuxDriver::kClsid, chart_->GetHandle());
     }
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { OnSelectRow(row); });
     BuildList();
@@ -84,8 +83,8 @@ void DlgChioceTree::onNotice(const platform::QuoteNoticeRecord& notice)
         return;
     qtegrpAux_.put_Handle(notice.ObjHandle);
     qtegrpAux_.UpDate();
-    optSel_.method(plotrix::optselaux::kSetSymList,
-                   {platform::Variant(qtegrpAux_.get_hInfoPtr()), platform::Variant(qtegrpAux_.get_SymCount())});
+    const std::vector<std::int64_t> members = qtegrpAux_.members();
+    optSel_.SetSymList(members.data(), static_cast<std::int32_t>(members.size()));
 }
 
 void DlgChioceTree::OnSymbolChange(std::int64_t hInfo)

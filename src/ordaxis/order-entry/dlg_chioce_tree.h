@@ -7,6 +7,7 @@
 
 #include "ordaxis/order-entry/class_tree_picker.h"
 
+#include "plotrix/drivers/panel_drivers.h"
 #include "quonda/drivers/dispatch_driver.h"
 
 #include <vector>
@@ -45,7 +46,7 @@ private:
 
     QListWidget* list_ = nullptr;
     plotrix::CDPlotrix* chart_ = nullptr;
-    quonda::DispatchDriver optSel_;
+    plotrix::OptSelAuxDriver optSel_;
     std::vector<std::int64_t> classes_;
 };
 

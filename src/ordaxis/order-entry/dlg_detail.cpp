@@ -28,7 +28,7 @@ DlgDetail::DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent)
               return platform::LRESULT{0};
           const auto& record = *reinterpret_cast<const platform::BusEvent*>(lParam);
           if (const auto* quote = quonda::quoteEvent(record))
-              detail_.method(plotrix::detailquoteaux::kItemChange, {platform::Variant(quote->hRegQuote)});
+              detail_.ItemChange(quote->hRegQuote);
           return platform::LRESULT{0};
       }))
 {
@@ -45,12 +45,9 @@ DlgDetail::DlgDetail(COrdaxisCtrl& control, std::int64_t hInfo, QWidget* parent)
         });
     }
     symbolAux_.bind(control_.quoteSite());
-    if (detail_.create(plotrix::detailquoteaux::kClsid)) {
-        detail_.put(plotrix::detailquoteaux::kOcxHandle, platform::Variant(chart_->GetHandle()));
-        detail_.put(plotrix::detailquoteaux::kIType, platform::Variant(kPriceListType));
-        detail_.method(plotrix::detailquoteaux::kSetSymList,
-                       {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&hInfo_))),
-                        platform::Variant(std::int32_t(1))});
+    if (detail_.bind(plotrix::DetailQuoteAuxDriver::kClsid, chart_->GetHandle())) {
+        detail_.put_IType(kPriceListType);
+        detail_.SetSymList(&hInfo_, 1);
     }
 }
 

@@ -3,6 +3,7 @@
 // double-click on a price picks it (with the symbol's decimals) and closes the window. Quote
 // updates of the symbol reach the panel through the trading control's bus.
 
+#include "plotrix/drivers/panel_drivers.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include "platform/message_bus.h"
@@ -48,7 +49,7 @@ private:
     std::unique_ptr<platform::MsgWnd> wnd_;
     plotrix::CDPlotrix* chart_ = nullptr;
     quonda::SymbolAuxDriver symbolAux_;
-    quonda::DispatchDriver detail_;
+    plotrix::DetailQuoteAuxDriver detail_;
 };
 
 } // namespace ordaxis

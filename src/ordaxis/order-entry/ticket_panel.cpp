@@ -481,10 +481,8 @@ void TicketPanel::createLadder()
         });
     }
     chart_->show();
-    if (ladder_.create(plotrix::snatchpriceaux::kClsid)) {
-        ladder_.put(plotrix::snatchpriceaux::kOcxHandle, platform::Variant(chart_->GetHandle()));
-        ladder_.put(plotrix::snatchpriceaux::kAutoRoll, platform::Variant(false));
-    }
+    if (ladder_.bind(plotrix::SnatchPriceAuxDriver::kClsid, chart_->GetHandle()))
+        ladder_.put_AutoRoll(false);
 }
 
 // Standard layout: the control rows above the ladder; large print: the rows beside it, on
@@ -602,9 +600,7 @@ void TicketPanel::OnSymbolSelect()
         legModeBox_->setCurrentIndex(IsSpreadContract(row->Exch, row->sExch) ? 1 : 0);
     if (m_Rebind) {
         std::int64_t* list = kind_ == kOptions ? &row->hInfo2 : &row->hInfo;
-        ladder_.method(plotrix::snatchpriceaux::kSetSymList,
-                       {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(list))),
-                        platform::Variant(std::int32_t(1))});
+        ladder_.SetSymList(list, 1);
         symbolAux_.put_Handle(row->hInfo2);
         m_pHost->setSymbolCaption(QString::fromStdU16String(symbolAux_.get_Symbol()) + QStringLiteral("\r\n") +
                                   QString::fromStdU16String(symbolAux_.get_Name()));
@@ -733,17 +729,17 @@ void TicketPanel::onSpreadEdit(QLineEdit* edit, bool levels)
 
 bool TicketPanel::GetAutoRoll() const
 {
-    return ladder_.get(plotrix::snatchpriceaux::kAutoRoll).toBool();
+    return ladder_.get_AutoRoll();
 }
 
 void TicketPanel::PutAutoRoll(bool on)
 {
-    ladder_.put(plotrix::snatchpriceaux::kAutoRoll, platform::Variant(on));
+    ladder_.put_AutoRoll(on);
 }
 
 void TicketPanel::SetSize(double price, std::int32_t lots, bool buy)
 {
-    ladder_.method(plotrix::snatchpriceaux::kSetSize, {platform::Variant(price), platform::Variant(lots), platform::Variant(buy)});
+    ladder_.SetSize(price, lots, buy);
 }
 
 void TicketPanel::postToHost(platform::UINT msg, platform::WPARAM wParam)
@@ -779,7 +775,7 @@ void TicketPanel::onBus(const platform::BusEvent& record)
         return;
     if (const auto* quote = quonda::quoteEvent(record)) {
         const std::int64_t registration = quote->hRegQuote;
-        ladder_.method(plotrix::snatchpriceaux::kItemChange, {platform::Variant(registration)});
+        ladder_.ItemChange(registration);
         if (registration == m_hRegQuote && registration != 0) {
             quoteAux_.put_Handle(registration);
             if (!std::isnan(quoteAux_.GetData(kLimitUpField)) && m_FirstQuotePending) {

@@ -12,6 +12,7 @@
 #include "ordaxis/order-entry/quick_records.h"
 
 #include "basic/langtext.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "quonda/drivers/aux_drivers.h"
 
 #include "platform/gdi.h"
@@ -196,7 +197,7 @@ private:
     std::vector<QWidget*> headings_;
     std::vector<QWidget*> rowWidgets_[7];   // the control rows above (or beside) the ladder
     plotrix::CDPlotrix* chart_ = nullptr;
-    quonda::DispatchDriver ladder_;
+    plotrix::SnatchPriceAuxDriver ladder_;
     quonda::SymbolAuxDriver symbolAux_;
     quonda::QuoteAuxDriver quoteAux_;
 };

@@ -6,8 +6,7 @@
 #include "ordaxis/report/report_link.h"
 #include "ordaxis/report/report_texts.h"
 #include "ordaxis/report/zip_folder.h"
-#include "quonda/drivers/cloudssyn_ids.h"
-#include "quonda/drivers/quondactrl_ids.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include "brokel/brokel.h"
 #include "platform/classtable.h"
@@ -109,17 +108,16 @@ DlgUser::~DlgUser()
 void DlgUser::createCloudsSyn()
 {
     platform::Dispatch* site = control_.quoteSite();
-    if (!site || cloudsSyn_)
+    if (!site || cloudsSyn_.object())
         return;
-    cloudsSyn_ = platform::ClassTable::process().create(quonda::cloudssyn::kClsid);
-    if (!cloudsSyn_) {
+    if (!cloudsSyn_.create(quonda::CloudsSynDriver::kClsid)) {
         qCWarning(lcReport) << "the data centre offers no cloud-sync object: reports cannot be sent";
         return;
     }
     const ReportLink link = ReportLink::read();
-    cloudsSyn_->put(quonda::cloudssyn::kOcxHandle, platform::Variant(site->call(quonda::quondactrl::kGetHandle).toInt64()));
-    cloudsSyn_->put(quonda::cloudssyn::kHostAddress, platform::Variant(link.logHost));
-    cloudsSyn_->put(quonda::cloudssyn::kHostPort, platform::Variant(link.logPort));
+    cloudsSyn_.put_OcxHandle(quonda::QuoteCtrlGetHandle(site));
+    cloudsSyn_.put_HostAddress(link.logHost);
+    cloudsSyn_.put_HostPort(link.logPort);
 }
 
 void DlgUser::fillDescription()
@@ -201,15 +199,14 @@ void DlgUser::packed(bool made, const std::string& archive, const std::u16string
 {
     if (!report_ || report_->archive() != archive)
         return;
-    if (!made || !cloudsSyn_) {
+    if (!made || !cloudsSyn_.object()) {
         qCWarning(lcReport) << (made ? "no cloud-sync object to send" : "could not pack") << archive.c_str();
         const int text = made ? CDlgQuestionReport::kTextNoCloudSync : CDlgQuestionReport::kTextNotPacked;
         report_->failed(text);
         platform::messageBox(report_, report_->text(text), {}, platform::MB_OK | platform::MB_ICONERROR);
         return;
     }
-    cloudsSyn_->call(quonda::cloudssyn::kUpLoadLogFile, {platform::Variant(comp), platform::Variant(soft), platform::Variant(user),
-                                         platform::Variant(platform::toWide(archive, platform::CP_UTF8))});
+    cloudsSyn_.UpLoadLogFile(comp, soft, user, platform::toWide(archive, platform::CP_UTF8));
 }
 
 } // namespace ordaxis

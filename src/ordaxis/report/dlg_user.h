@@ -11,6 +11,7 @@
 #include "ordaxis/report/question_report_dlg.h"
 
 #include "platform/dispatch.h"
+#include "quonda/drivers/cloud_sync_driver.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -50,7 +51,7 @@ public:
     void setServerClock(ServerClock clock) { clock_ = std::move(clock); }
 
     CDlgQuestionReport* report() const { return report_; }
-    platform::Dispatch* cloudsSyn() const { return cloudsSyn_.get(); }
+    platform::Dispatch* cloudsSyn() const { return cloudsSyn_.object(); }
     QPlainTextEdit* description() const { return description_; }
     QPushButton* sendButton() const { return send_; }
 
@@ -70,7 +71,7 @@ private:
     KtLangText texts_;
     QPlainTextEdit* description_;
     QPushButton* send_;
-    std::unique_ptr<platform::Dispatch> cloudsSyn_;
+    quonda::CloudsSynDriver cloudsSyn_;
     QPointer<CDlgQuestionReport> report_;
     std::thread worker_;
     ServerClock clock_;

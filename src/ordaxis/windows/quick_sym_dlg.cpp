@@ -6,6 +6,7 @@
 #include "ordaxis/windows/dialog_frame.h"
 #include "ordaxis/windows/quick_sym_texts.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/bus_record.h"
 #include "platform/appdata.h"
@@ -201,13 +202,11 @@ void CSetQuickSym::createAux()
     platform::Dispatch* site = control_.quoteSite();
     if (!site)
         return;
-    const platform::Variant handle(site->call(quonda::quondactrl::kGetHandle).toInt64());
-    qtegrpAux_ = platform::ClassTable::process().create(quonda::qtegrpaux::kClsid);
-    symbolAux_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
-    if (qtegrpAux_)
-        qtegrpAux_->put(quonda::qtegrpaux::kOcxHandle, handle);
-    if (symbolAux_)
-        symbolAux_->put(quonda::symbolaux::kOcxHandle, handle);
+    const std::int64_t handle = quonda::QuoteCtrlGetHandle(site);
+    if (qtegrpAux_.create(quonda::QtegrpAuxDriver::kClsid))
+        qtegrpAux_.put_OcxHandle(handle);
+    if (symbolAux_.create(quonda::SymbolAuxDriver::kClsid))
+        symbolAux_.put_OcxHandle(handle);
 }
 
 void CSetQuickSym::initialise()
@@ -265,44 +264,25 @@ void CSetQuickSym::buildTree()
 // under the top group of this set with its sub-group, exchange and group type.
 void CSetQuickSym::addClassSet(const std::u16string& set)
 {
-    if (!qtegrpAux_)
+    if (!qtegrpAux_.object())
         return;
-    struct Found {
-        std::int64_t handle;
-        QString name;
-    };
-    std::vector<Found> found;
-    std::int64_t handle = 0;
-    qtegrpAux_->call(quonda::qtegrpaux::kEnumClassify, {platform::Variant(true), platform::Variant(set), platform::Variant::byRef(&handle)});
-    for (;;) {
-        handle = 0;
-        const platform::Variant name = qtegrpAux_->call(
-            quonda::qtegrpaux::kEnumClassify, {platform::Variant(false), platform::Variant(set), platform::Variant::byRef(&handle)});
-        if (handle == 0)
-            break;
-        found.push_back({handle, QString::fromStdU16String(name.toBstr())});
-    }
-    const auto number = [this](platform::DISPID id, std::int64_t h) {
-        return qtegrpAux_->call(id, {platform::Variant(h)}).toInt64();
-    };
+    const std::vector<quonda::QtegrpAuxDriver::ClassEntry> found = qtegrpAux_.classesOf(set);
     std::vector<ClassRecord> tops;
-    for (const Found& f : found) {
-        if (number(quonda::qtegrpaux::kGetGrpID, f.handle) != -1)
+    for (const auto& f : found) {
+        if (qtegrpAux_.GetGrpID(f.handle) != -1)
             continue;
-        auto* item = new QTreeWidgetItem({f.name});
+        auto* item = new QTreeWidgetItem({QString::fromStdU16String(f.name)});
         classes_->addTopLevelItem(item);
         tops.push_back({item, nullptr, f.handle, 5});
     }
-    for (const Found& f : found) {
-        if (number(quonda::qtegrpaux::kGetGrpID, f.handle) == -1)
+    for (const auto& f : found) {
+        if (qtegrpAux_.GetGrpID(f.handle) == -1)
             continue;
         ClassRecord record{nullptr, nullptr, f.handle, 0};
         for (const ClassRecord& top : tops)
-            if (number(quonda::qtegrpaux::kGetSgrp, top.handle) == number(quonda::qtegrpaux::kGetSgrp, f.handle) &&
-                number(quonda::qtegrpaux::kGetExch, top.handle) == number(quonda::qtegrpaux::kGetExch, f.handle) &&
-                number(quonda::qtegrpaux::kGetGrptp, top.handle) == number(quonda::qtegrpaux::kGetGrptp, f.handle)) {
+            if (qtegrpAux_.sameBranch(top.handle, f.handle)) {
                 record.parent = top.item;
-                record.item = new QTreeWidgetItem(top.item, {f.name});
+                record.item = new QTreeWidgetItem(top.item, {QString::fromStdU16String(f.name)});
                 break;
             }
         classRecords_.push_back(record);
@@ -341,16 +321,6 @@ void CSetQuickSym::onBusRecord(const platform::BusEvent& record)
     }
 }
 
-QString CSetQuickSym::symbolText(platform::DISPID id) const
-{
-    return symbolAux_ ? QString::fromStdU16String(symbolAux_->get(id).toBstr()) : QString();
-}
-
-std::int64_t CSetQuickSym::symbolNumber(platform::DISPID id) const
-{
-    return symbolAux_ ? symbolAux_->get(id).toInt64() : 0;
-}
-
 // Rows of list 435 for the symbols at handles, all added at once (the view lays out once).
 void CSetQuickSym::showSymbols(const std::int64_t* handles, int count)
 {
@@ -358,8 +328,8 @@ void CSetQuickSym::showSymbols(const std::int64_t* handles, int count)
     QList<QTreeWidgetItem*> rows;
     rows.reserve(count);
     for (const std::int64_t h : shownHandles_) {
-        symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(h));
-        auto* row = new QTreeWidgetItem({symbolText(quonda::symbolaux::kSymbol), symbolText(quonda::symbolaux::kName)});
+        const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, h);
+        auto* row = new QTreeWidgetItem({QString::fromStdU16String(symbol.symbol), QString::fromStdU16String(symbol.name)});
         row->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(h));
         rows.push_back(row);
     }
@@ -372,15 +342,13 @@ void CSetQuickSym::fillClass(std::int64_t classHandle)
     shownHandles_.clear();
     const bool known = std::any_of(classRecords_.begin(), classRecords_.end(),
                                    [classHandle](const ClassRecord& r) { return r.handle == classHandle; });
-    if (!known || !qtegrpAux_ || !symbolAux_)
+    if (!known || !qtegrpAux_.object() || !symbolAux_.object())
         return;
-    qtegrpAux_->put(quonda::qtegrpaux::kHandle, platform::Variant(classHandle));
-    qtegrpAux_->call(quonda::qtegrpaux::kUpDate);
-    const auto count = static_cast<int>(qtegrpAux_->get(quonda::qtegrpaux::kSymCount).toInt64());
-    const auto* handles = reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(qtegrpAux_->get(quonda::qtegrpaux::kHInfoPtr).toInt64()));
-    if (count <= 0 || !handles)
-        return;
-    showSymbols(handles, count);
+    qtegrpAux_.put_Handle(classHandle);
+    qtegrpAux_.UpDate();
+    const std::vector<std::int64_t> members = qtegrpAux_.members();
+    if (!members.empty())
+        showSymbols(members.data(), static_cast<int>(members.size()));
 }
 
 void CSetQuickSym::search(const QString& text)
@@ -392,7 +360,7 @@ void CSetQuickSym::runSearch(const QString& text, int limit)
 {
     shownHandles_.clear();
     symbols_->clear();
-    if (text.isEmpty() || !symbolAux_)
+    if (text.isEmpty() || !symbolAux_.object())
         return;
     std::int64_t found = 0;
     const auto count = static_cast<int>(control_.FindCommoditySym(text.toUpper().toStdU16String(), limit,
@@ -439,19 +407,18 @@ void CSetQuickSym::fillQuick(int group)
     quick_->hide();
     quick_->clear();
     const ListBase<_KT_QUICKINFO>& list = control_.kernel().QuickList;
-    const int today = symbolAux_ ? dateNumber(symbolAux_->get(quonda::symbolaux::kGetServerTime64).toInt64()) : 0;
+    const int today = symbolAux_.object() ? dateNumber(symbolAux_.get_ServerTime64()) : 0;
     QList<QTreeWidgetItem*> rows;
     for (int i = list.GetCount() - 1; i >= 0; --i) {
         const _KT_QUICKINFO* r = list.GetAt(i);
         if (r->Group != group || r->Symbol[0] == 0)
             continue;
         const std::int64_t handle = symbolHandle(*r);
-        if (symbolAux_)
-            symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handle));
-        const int last = dateNumber(symbolNumber(quonda::symbolaux::kLdate));
+        const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, handle);
+        const int last = dateNumber(symbol.lastDate);
         auto* row = new QTreeWidgetItem({QString::fromUtf16(r->Symbol),
                                          last && today && last < today ? q(texts_.GetText(kTextExpired))
-                                                                       : symbolText(quonda::symbolaux::kName)});
+                                                                       : QString::fromStdU16String(symbol.name)});
         row->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(handle));
         rows.push_back(row);
     }
@@ -482,18 +449,18 @@ void CSetQuickSym::addSelected()
     });
     for (QTreeWidgetItem* row : selected) {
         const std::int64_t handle = row->data(0, Qt::UserRole).toLongLong();
-        if (!handle || !symbolAux_)
+        if (!handle || !symbolAux_.object())
             break;
-        symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handle));
-        if (symbolNumber(quonda::symbolaux::kUnit) == 0) {
+        const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, handle);
+        if (symbol.unit == 0) {
             message(kTextNotTraded, {}, platform::MB_OK, true);
             break;
         }
-        if (symbolNumber(quonda::symbolaux::kSExch) == kEmergingBoard) {
+        if (symbol.sExch == kEmergingBoard) {
             message(kTextEmerging, {}, platform::MB_OK, true);
             break;
         }
-        const QString name = symbolText(quonda::symbolaux::kName);
+        const QString name = QString::fromStdU16String(symbol.name);
         int count = 0;
         bool present = false;
         for (int i = 0; i < list.GetCount() && !present; ++i) {
@@ -511,14 +478,13 @@ void CSetQuickSym::addSelected()
             message(kTextLimit, name, platform::MB_ICONERROR, false);
             break;
         }
-        symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handle));
         _KT_QUICKINFO* r = list.Add();
         *r = _KT_QUICKINFO{};
         copyText(r->GroupName, groups_->currentText());
         r->Group = group;
-        r->mExch = static_cast<std::uint16_t>(symbolNumber(quonda::symbolaux::kExch));
-        r->sExch = static_cast<std::uint16_t>(symbolNumber(quonda::symbolaux::kSExch));
-        copyText(r->Symbol, symbolText(quonda::symbolaux::kSymbol));
+        r->mExch = symbol.mExch;
+        r->sExch = symbol.sExch;
+        copyText(r->Symbol, QString::fromStdU16String(symbol.symbol));
         fillQuick(group);
     }
     if (!search_->text().isEmpty())

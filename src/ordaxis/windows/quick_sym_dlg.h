@@ -11,6 +11,7 @@
 #include "ordaxis/core/quick_info.h"
 
 #include "platform/dispatch.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "platform/message_bus.h"
 
 #include <QDialog>
@@ -116,13 +117,12 @@ private:
     void fillGroupNames(bool loaded);
     int currentGroup() const;
     std::int64_t symbolHandle(const _KT_QUICKINFO& record) const;
-    QString symbolText(platform::DISPID id) const;
-    std::int64_t symbolNumber(platform::DISPID id) const;
     int message(int text, const QString& name, unsigned type, bool withCaption);
 
     COrdaxisCtrl& control_;
     KtLangText texts_;
-    std::unique_ptr<platform::Dispatch> qtegrpAux_, symbolAux_;
+    quonda::QtegrpAuxDriver qtegrpAux_;
+    quonda::SymbolAuxDriver symbolAux_;
     platform::MsgWnd* wnd_;
     QLineEdit* search_;
     QTreeWidget* classes_;

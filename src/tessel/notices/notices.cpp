@@ -38,7 +38,7 @@ Notices::Notices(FeatureHost& host)
     loadFrameMsgTexts(texts_);
     messageDriver_.attach(message_.get());
     if (quonda::CDQuonda* quote = host.quote())
-        messageDriver_.put(quonda::nmessage::kOcxHandle, platform::Variant(quote->GetHandle()));
+        messageDriver_.put_OcxHandle(quote->GetHandle());
 }
 
 Notices::~Notices() { close(); }
@@ -60,10 +60,9 @@ void Notices::onBusEvent(platform::WPARAM, const platform::BusEvent& event)
 
 void Notices::onServerNotice()
 {
-    messageDriver_.method(quonda::nmessage::kGetValue, {platform::Variant(kMsgType)});
+    messageDriver_.GetValue(kMsgType);
     bool ok = false;
-    const platform::Bstr text =
-        messageDriver_.method(quonda::nmessage::kGetValue, {platform::Variant(kMsgText)}).toBstr(&ok);
+    const platform::Bstr text = messageDriver_.GetValue(kMsgText, &ok);
     const QString folder = noticeFolder(host_.app());
     QDir().mkpath(folder);
     // Written whole or not at all: a failed write keeps the last notice file.

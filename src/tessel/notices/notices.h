@@ -7,7 +7,7 @@
 // no page.
 
 #include "basic/langtext.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "quonda/drivers/message_driver.h"
 #include "tessel/frame/feature.h"
 
 #include <QPointer>
@@ -44,7 +44,7 @@ private:
     QPointer<Dlg_NoticeHtml> html_;
     QPointer<Dlg_NoticeMsg> text_;
     std::unique_ptr<platform::Dispatch> message_;   // the server's last message, field by field
-    quonda::DispatchDriver messageDriver_;
+    quonda::NMessageDriver messageDriver_;
 };
 
 } // namespace tessel

@@ -15,15 +15,11 @@
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
-#include "ordaxis/drivers/com_order_ids.h"
+#include "ordaxis/drivers/order_drivers.h"
 #include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
-#include "plotrix/drivers/aux_ids.h"
-#include "plotrix/drivers/detailquoteaux_ids.h"
-#include "plotrix/drivers/drawindaux_ids.h"
-#include "plotrix/drivers/drawklineaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/quote_event.h"
 
@@ -99,11 +95,6 @@ double leadingDecimal(const QString& text)
     const QByteArray bytes = text.toLatin1();
     const double value = std::strtod(bytes.constData(), nullptr);
     return std::isfinite(value) ? value : 0.0;
-}
-
-platform::Variant addressOf(const std::int64_t& handle)
-{
-    return platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handle)));
 }
 
 } // namespace
@@ -184,9 +175,9 @@ Dlg_RscFrom::~Dlg_RscFrom()
         context_.app->state().saveDlgSize(u"Dlg_RscFrom", this, true);
         context_.app->delHWnd(wnd_.handle());
     }
-    bestAux_.reset();
-    detailsAux_.reset();
-    tickAux_.reset();
+    bestAux_.release();
+    detailsAux_.release();
+    tickAux_.release();
     klineAux_.release();
     indAux_.release();
     // The charts go in reverse order: the indicator pane first, the best quotes last.
@@ -255,30 +246,20 @@ void Dlg_RscFrom::createCharts()
 
 void Dlg_RscFrom::createAuxObjects()
 {
-    const auto make = [this](const char16_t* clsid, int id) {
-        std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
-        if (aux)
-            aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart(id)->GetHandle()));
-        return aux;
-    };
-    bestAux_ = make(plotrix::detailquoteaux::kClsid, IDC_BEST_FIVE);
-    detailsAux_ = make(plotrix::detailquoteaux::kClsid, IDC_TICK_DETAILS);
-    tickAux_ = make(plotrix::drawtickaux::kClsid, IDC_TICK_CHART);
-    if (bestAux_)
-        bestAux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kBestFiveType));
-    if (detailsAux_)
-        detailsAux_->put(plotrix::detailquoteaux::kIType, platform::Variant(kTickDetailsType));
-    if (tickAux_) {
-        tickAux_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
-        tickAux_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
-    }
+    bestAux_.bind(plotrix::DetailQuoteAuxDriver::kClsid, chart(IDC_BEST_FIVE)->GetHandle());
+    detailsAux_.bind(plotrix::DetailQuoteAuxDriver::kClsid, chart(IDC_TICK_DETAILS)->GetHandle());
+    tickAux_.bind(plotrix::DrawTickAuxDriver::kClsid, chart(IDC_TICK_CHART)->GetHandle());
+    bestAux_.put_IType(kBestFiveType);
+    detailsAux_.put_IType(kTickDetailsType);
+    tickAux_.put_DrawTickType(1);
+    tickAux_.SetLineType(1);
     if (klineAux_.create(plotrix::DrawKLineAuxDriver::kClsid)) {
-        klineAux_.put(plotrix::drawklineaux::kOcxHandle, platform::Variant(chart(IDC_KLINE)->GetHandle()));
+        plotrix::AttachToChart(klineAux_.object(), chart(IDC_KLINE)->GetHandle());
         klineAux_.SetLineType(1, 0);
         klineAux_.put_HistLong(dayCount_);
     }
     if (indAux_.create(plotrix::DrawIndAuxDriver::kClsid)) {
-        indAux_.put(plotrix::drawindaux::kOcxHandle, platform::Variant(chart(IDC_INDICATOR)->GetHandle()));
+        plotrix::AttachToChart(indAux_.object(), chart(IDC_INDICATOR)->GetHandle());
         indAux_.put_HistLong(dayCount_);
     }
 }
@@ -295,13 +276,9 @@ std::u16string Dlg_RscFrom::userFile(const char16_t* name) const
 
 void Dlg_RscFrom::loadSkins()
 {
-    const auto load = [](platform::Dispatch* aux, platform::DISPID id, const std::u16string& file) {
-        if (aux)
-            aux->call(id, {platform::Variant(platform::Bstr(file))});
-    };
-    load(bestAux_.get(), plotrix::detailquoteaux::kLoadColFont, userFile(u"DQSkinDef1.dat"));
-    load(detailsAux_.get(), plotrix::detailquoteaux::kLoadColFont, userFile(u"DQSkinDef5.dat"));
-    load(tickAux_.get(), plotrix::drawtickaux::kLoadColFont, userFile(u"TkSkinDef.dat"));
+    bestAux_.LoadColFont(userFile(u"DQSkinDef1.dat"));
+    detailsAux_.LoadColFont(userFile(u"DQSkinDef5.dat"));
+    tickAux_.LoadColFont(userFile(u"TkSkinDef.dat"));
     klineAux_.LoadColFont(userFile(u"KLSkinDef.dat"));
     indAux_.LoadColFont(userFile(u"IndSkinDef.dat"));
 }
@@ -424,11 +401,9 @@ void Dlg_RscFrom::LoadCommodity()
     if (commodity_ == 0)
         return;
     // Every Aux object copies the list of one.
-    for (platform::Dispatch* aux : {bestAux_.get(), detailsAux_.get()})
-        if (aux)
-            aux->call(plotrix::detailquoteaux::kSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
-    if (tickAux_)
-        tickAux_->call(plotrix::drawtickaux::kSetSymList, {addressOf(commodity_), platform::Variant(std::int32_t(1))});
+    bestAux_.SetSymList(&commodity_, 1);
+    detailsAux_.SetSymList(&commodity_, 1);
+    tickAux_.SetSymList(&commodity_, 1);
     const std::int64_t address = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&commodity_));
     klineAux_.SetSymList(address, 1);
     indAux_.SetSymList(address, 1);
@@ -490,9 +465,7 @@ void Dlg_RscFrom::OnBeforeNavigate2(const QString& url, bool topFrame, platform:
     OpenCommodity(command.value(K_SNO), leadingNumber(command.value(K_MEXC)));
     const QString& run = command.value(K_RUN);
     if (run == u"order" && commodity_ != 0 && context_.comOrder) {
-        context_.comOrder->call(ordaxis::com_order::kPointValue,
-                                {platform::Variant(commodity_), platform::Variant(leadingDecimal(command.value(K_PRICE))),
-                                 platform::Variant(kOrderBuy)});
+        ordaxis::ComOrderDriver(context_.comOrder).PointValue(commodity_, leadingDecimal(command.value(K_PRICE)), kOrderBuy);
     } else if (run == u"kchart") {
         detailTab_->SetCurSel(1);
         SwitchDetailPage(false);
@@ -511,8 +484,7 @@ void Dlg_RscFrom::OnItemDbCheck(std::int64_t hInfo, double price, std::uint16_t 
     const bool sell = (field >= 266 && field <= 270) || field == 308;
     if ((!buy && !sell) || symbol.get_Unit() == 0)
         return;
-    context_.comOrder->call(ordaxis::com_order::kPointValue, {platform::Variant(hInfo), platform::Variant(price),
-                                                              platform::Variant(buy ? kOrderBuy : kOrderSell)});
+    ordaxis::ComOrderDriver(context_.comOrder).PointValue(hInfo, price, buy ? kOrderBuy : kOrderSell);
 }
 
 void Dlg_RscFrom::OnChartData(bool fromKLine, std::int64_t data, std::int32_t type, std::int32_t size)
@@ -563,24 +535,21 @@ void Dlg_RscFrom::onBus(const platform::BusEvent& event)
         return;
     switch (event.Type) {
     case platform::BUS_QUOTE:
-        if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5) && bestAux_)
-            bestAux_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+        if (const auto* r = quonda::quoteEvent(event); r && (r->mType == 1 || r->mType == 5))
+            bestAux_.ItemChange(r->hRegQuote);
         break;
     case platform::BUS_TICK: {
         const auto* record = platform::busRecord<HisRecord>(event);
         if (!record)
             break;
         const auto& r = *record;
-        if (detailsAux_) {
-            if (r.pData != 0)
-                detailsAux_->call(plotrix::detailquoteaux::kAddTick, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
-            else
-                detailsAux_->call(plotrix::detailquoteaux::kSetTickList, {platform::Variant(r.hRegHis)});
-        }
+        if (r.pData != 0)
+            detailsAux_.AddTick(r.hRegHis, r.pData);
+        else
+            detailsAux_.SetTickList(r.hRegHis);
         if (r.hRegHis == 0)
             break;
-        if (tickAux_)
-            tickAux_->call(plotrix::drawtickaux::kTickChange, {platform::Variant(r.hRegHis), platform::Variant(r.pData)});
+        tickAux_.TickChange(r.hRegHis, r.pData);
         klineAux_.DataChange(r.hRegHis, r.pData);
         indAux_.DataChange(r.hRegHis, r.pData);
         break;

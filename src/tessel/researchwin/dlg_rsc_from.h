@@ -14,6 +14,7 @@
 // closing only hides it, and every show navigates to the service's start page.
 
 #include "plotrix/drivers/bar_chart_drivers.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "tessel/research/research_dictionary.h"
 #include "tessel/research/research_feed.h"
 #include "tessel/research/research_request.h"
@@ -132,7 +133,8 @@ private:
     basic::CExplorer1* browser_ = nullptr;
     QTreeWidget* list_ = nullptr;
     std::array<plotrix::CDPlotrix*, 5> charts_{};     // by id - IDC_BEST_FIVE
-    std::unique_ptr<platform::Dispatch> bestAux_, detailsAux_, tickAux_;
+    plotrix::DetailQuoteAuxDriver bestAux_, detailsAux_;
+    plotrix::DrawTickAuxDriver tickAux_;
     plotrix::DrawKLineAuxDriver klineAux_;
     plotrix::DrawIndAuxDriver indAux_;
     int dayCount_ = 100;

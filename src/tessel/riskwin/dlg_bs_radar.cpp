@@ -9,8 +9,6 @@
 #include "basic/langtext_rows.h"
 #include "platform/bus_record.h"
 #include "platform/messagebox.h"
-#include "plotrix/drivers/contestaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include <QCloseEvent>
@@ -79,9 +77,9 @@ Dlg_BSRadar::~Dlg_BSRadar()
 {
     app_.delHWnd(wnd_.handle());
     for (auto& aux : ticks_)
-        aux.reset();
+        aux.release();
     for (auto& aux : contests_)
-        aux.reset();
+        aux.release();
 }
 
 void Dlg_BSRadar::createCharts(std::int64_t quondaWindow)
@@ -91,12 +89,10 @@ void Dlg_BSRadar::createCharts(std::int64_t quondaWindow)
         const auto i = std::size_t(k);
         charts_[i] = MakeChart(this, u"A0001", kFirstChartId + k, kTickAppType, quondaWindow);
         strips_[i] = MakeChart(this, u"A0002", kFirstStripId + k, kContestAppType, quondaWindow);
-        ticks_[i] = MakeChartAux(plotrix::drawtickaux::kClsid, charts_[i]);
-        contests_[i] = MakeChartAux(plotrix::contestaux::kClsid, strips_[i]);
-        if (ticks_[i]) {
-            ticks_[i]->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
-            ticks_[i]->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
-        }
+        MakeChartAux(ticks_[i], plotrix::DrawTickAuxDriver::kClsid, charts_[i]);
+        MakeChartAux(contests_[i], plotrix::ContestAuxDriver::kClsid, strips_[i]);
+        ticks_[i].SetLineType(1);
+        ticks_[i].put_DrawTickType(1);
         // Long texts wrap at about 200 pixels.
         charts_[i]->setToolTip(QStringLiteral("<p style='white-space:pre-wrap; width:200px'>%1</p>").arg(tip.toHtmlEscaped()));
         charts_[i]->events().on(plotrix::plotrixctrl::event::kMouseDown, [this, k](platform::Args a) {
@@ -107,13 +103,11 @@ void Dlg_BSRadar::createCharts(std::int64_t quondaWindow)
 
 void Dlg_BSRadar::loadSkins()
 {
-    const platform::Variant tickSkin(QString::fromStdString(app_.paths().dataRoot + "Quote/Config/TkSkinDef.dat").toStdU16String());
-    const platform::Variant contestSkin(QString::fromStdString(app_.paths().dataRoot + "Quote/Config/CTSkinDef.dat").toStdU16String());
+    const platform::Bstr tickSkin = QString::fromStdString(app_.paths().dataRoot + "Quote/Config/TkSkinDef.dat").toStdU16String();
+    const platform::Bstr contestSkin = QString::fromStdString(app_.paths().dataRoot + "Quote/Config/CTSkinDef.dat").toStdU16String();
     for (int k = 0; k < kPositions; ++k) {
-        if (ticks_[std::size_t(k)])
-            ticks_[std::size_t(k)]->call(plotrix::drawtickaux::kLoadColFont, {tickSkin});
-        if (contests_[std::size_t(k)])
-            contests_[std::size_t(k)]->call(plotrix::contestaux::kLoadColFont, {contestSkin});
+        ticks_[std::size_t(k)].LoadColFont(tickSkin);
+        contests_[std::size_t(k)].LoadColFont(contestSkin);
     }
 }
 
@@ -175,8 +169,8 @@ void Dlg_BSRadar::LoadDefaultSymbols()
 void Dlg_BSRadar::showPosition(int k)
 {
     const std::int64_t& handle = handles_[std::size_t(k)];
-    ShowOne(ticks_[std::size_t(k)].get(), plotrix::drawtickaux::kSetSymList, handle);
-    ShowOne(contests_[std::size_t(k)].get(), plotrix::contestaux::kSetSymList, handle);
+    ticks_[std::size_t(k)].SetSymList(&handle, 1);
+    contests_[std::size_t(k)].SetSymList(&handle, 1);
 }
 
 void Dlg_BSRadar::OnMouseDown(int position, int button)
@@ -216,7 +210,7 @@ void Dlg_BSRadar::onBus(const platform::BusEvent& event)
     switch (event.Type) {
     case platform::BUS_TICK:
         for (int k = 0; k < kPositions; ++k)
-            PassTick(ticks_[std::size_t(k)].get(), contests_[std::size_t(k)].get(), event);
+            PassTick(ticks_[std::size_t(k)], contests_[std::size_t(k)], event);
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event))

@@ -10,6 +10,7 @@
 // clicks. A stored choice of other than nine commodities gives the defaults.
 
 #include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "tessel/risk/risk_windows.h"
 
 #include "basic/langtext.h"
@@ -61,8 +62,8 @@ public:
     const std::array<std::int64_t, kPositions>& handles() const { return handles_; }
     plotrix::CDPlotrix* chart(int k) const { return charts_[std::size_t(k)]; }
     plotrix::CDPlotrix* strip(int k) const { return strips_[std::size_t(k)]; }
-    platform::Dispatch* tickAux(int k) const { return ticks_[std::size_t(k)].get(); }
-    platform::Dispatch* contestAux(int k) const { return contests_[std::size_t(k)].get(); }
+    platform::Dispatch* tickAux(int k) const { return ticks_[std::size_t(k)].object(); }
+    platform::Dispatch* contestAux(int k) const { return contests_[std::size_t(k)].object(); }
     platform::HWND busWindow() const { return wnd_.handle(); }
     const std::u16string& helpText() const { return help_; }
 
@@ -86,8 +87,8 @@ private:
     platform::MsgWnd wnd_;
     std::array<plotrix::CDPlotrix*, kPositions> charts_{};
     std::array<plotrix::CDPlotrix*, kPositions> strips_{};
-    std::array<std::unique_ptr<platform::Dispatch>, kPositions> ticks_;
-    std::array<std::unique_ptr<platform::Dispatch>, kPositions> contests_;
+    std::array<plotrix::DrawTickAuxDriver, kPositions> ticks_;
+    std::array<plotrix::ContestAuxDriver, kPositions> contests_;
     std::array<std::int64_t, kPositions> handles_{};
     std::vector<quonda::SymBaseW> high_, low_;
 };

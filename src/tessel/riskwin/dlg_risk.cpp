@@ -11,11 +11,6 @@
 #include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/quote_notice_record.h"
-#include "plotrix/common/datacentre.h"
-#include "plotrix/drivers/aux_ids.h"
-#include "plotrix/drivers/contestaux_ids.h"
-#include "plotrix/drivers/detailquoteaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 #include "plotrix/drivers/quotelistaux_ids.h"
 #include "quonda/drivers/dispids.h"
@@ -103,10 +98,10 @@ Dlg_Risk::~Dlg_Risk()
     app_.delHWnd(wnd_.handle());
     high_.release();
     low_.release();
-    tick_.reset();
-    detail_.reset();
-    contest_.reset();
-    symbol_.reset();
+    tick_.release();
+    detail_.release();
+    contest_.release();
+
 }
 
 void Dlg_Risk::createCharts()
@@ -124,19 +119,14 @@ void Dlg_Risk::createCharts()
         charts_[std::size_t(c.id - kHighList)] = MakeChart(this, c.name, c.id, c.appType, context_.quondaWindow);
     for (auto [driver, id] : {std::pair{&high_, kHighList}, {&low_, kLowList}}) {
         if (driver->create(plotrix::quotelistaux::kClsid))
-            driver->put(plotrix::aux::kOcxHandle, platform::Variant(chart(id)->GetHandle()));
+            plotrix::AttachToChart(driver->object(), chart(id)->GetHandle());
         driver->put_ToolBarCmd(true);
     }
-    tick_ = MakeChartAux(plotrix::drawtickaux::kClsid, chart(kTickChart));
-    detail_ = MakeChartAux(plotrix::detailquoteaux::kClsid, chart(kDetail));
-    contest_ = MakeChartAux(plotrix::contestaux::kClsid, chart(kContest));
-    if (tick_) {
-        tick_->call(plotrix::drawtickaux::kSetLineType, {platform::Variant(std::uint8_t(1))});
-        tick_->put(plotrix::drawtickaux::kDrawTickType, platform::Variant(std::uint8_t(1)));
-    }
-    symbol_ = platform::ClassTable::process().create(quonda::symbolaux::kClsid);
-    if (symbol_ && quonda_)
-        symbol_->put(quonda::symbolaux::kOcxHandle, platform::Variant(quonda_->GetHandle()));
+    MakeChartAux(tick_, plotrix::DrawTickAuxDriver::kClsid, chart(kTickChart));
+    MakeChartAux(detail_, plotrix::DetailQuoteAuxDriver::kClsid, chart(kDetail));
+    MakeChartAux(contest_, plotrix::ContestAuxDriver::kClsid, chart(kContest));
+    tick_.SetLineType(1);
+    tick_.put_DrawTickType(1);
 }
 
 plotrix::CDPlotrix* Dlg_Risk::chart(int id) const
@@ -204,12 +194,10 @@ void Dlg_Risk::loadSkins(bool initial)
         high_.LoadColFont(configFile("QLSkinDefGR.dat"));
         low_.LoadColFont(configFile("QLSkinDefGR.dat"));
     }
-    if (tick_)
-        tick_->call(plotrix::drawtickaux::kLoadColFont, {platform::Variant(configFile("TkSkinDef.dat"))});
-    if (detail_ && !(initial && detail_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile("DQSkinGR.dat"))}).toBool()))
-        detail_->call(plotrix::detailquoteaux::kLoadColFont, {platform::Variant(configFile("DQSkinDefGR.dat"))});
-    if (contest_)
-        contest_->call(plotrix::contestaux::kLoadColFont, {platform::Variant(configFile("CTSkinDef.dat"))});
+    tick_.LoadColFont(configFile("TkSkinDef.dat"));
+    if (!(initial && detail_.LoadColFont(configFile("DQSkinGR.dat"))))
+        detail_.LoadColFont(configFile("DQSkinDefGR.dat"));
+    contest_.LoadColFont(configFile("CTSkinDef.dat"));
 }
 
 void Dlg_Risk::layoutCharts()
@@ -290,19 +278,15 @@ void Dlg_Risk::resolveAgain()
 void Dlg_Risk::showInLowerCharts(std::int64_t hInfo)
 {
     shown_ = hInfo;
-    ShowOne(tick_.get(), plotrix::drawtickaux::kSetSymList, shown_);
-    ShowOne(detail_.get(), plotrix::detailquoteaux::kSetSymList, shown_);
-    ShowOne(contest_.get(), plotrix::contestaux::kSetSymList, shown_);
-    if (symbol_)
-        symbol_->put(quonda::symbolaux::kHandle, platform::Variant(shown_));
+    tick_.SetSymList(&shown_, 1);
+    detail_.SetSymList(&shown_, 1);
+    contest_.SetSymList(&shown_, 1);
 }
 
 void Dlg_Risk::onItemDbCheck(std::int64_t hInfo, double price, std::uint16_t field)
 {
     if (!context_.comOrder || std::isnan(price))
         return;
-    if (context_.symbolAux)
-        context_.symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
     for (const FieldSide& entry : app_.settings().fieldBs)
         if (entry.field == field) {
             OrderAtPoint(this, context_, hInfo, price, static_cast<std::uint32_t>(entry.side),
@@ -343,7 +327,7 @@ void Dlg_Risk::OnCommand(int id)
             app_.watchHost->ShowAddUserComDlg(h);
         break;
     case ID_RISK_TICK_KCHART:
-        openTechWindow(symbol_ ? symbol_->get(quonda::symbolaux::kHandle).toInt64() : shown_);
+        openTechWindow(shown_);
         break;
     default:
         break;
@@ -357,12 +341,11 @@ void Dlg_Risk::onBus(const platform::BusEvent& event)
         if (const auto* r = quonda::quoteEvent(event)) {
             high_.ItemChange(std::uint64_t(r->hRegQuote));
             low_.ItemChange(std::uint64_t(r->hRegQuote));
-            if (detail_)
-                detail_->call(plotrix::detailquoteaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            detail_.ItemChange(r->hRegQuote);
         }
         break;
     case platform::BUS_TICK:
-        PassTick(tick_.get(), contest_.get(), event);
+        PassTick(tick_, contest_, event);
         break;
     case platform::BUS_SKIN:
         loadSkins(false);

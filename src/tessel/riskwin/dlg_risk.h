@@ -9,6 +9,7 @@
 // lists, "Add to Portfolio"; a double click on a price orders it with the click-order table.
 
 #include "plotrix/drivers/cdplotrix.h"
+#include "plotrix/drivers/panel_drivers.h"
 #include "plotrix/drivers/quote_list_driver.h"
 #include "tessel/risk/risk_windows.h"
 #include "tessel/shell/layout/seg_layout.h"
@@ -102,7 +103,9 @@ private:
     platform::MsgWnd wnd_;
     std::array<plotrix::CDPlotrix*, 5> charts_{};   // by id - kHighList
     plotrix::QuoteListAuxDriver high_, low_;
-    std::unique_ptr<platform::Dispatch> tick_, detail_, contest_, symbol_;
+    plotrix::DrawTickAuxDriver tick_;
+    plotrix::DetailQuoteAuxDriver detail_;
+    plotrix::ContestAuxDriver contest_;
     std::vector<quonda::SymBaseW> highGroup_, lowGroup_;
     std::vector<std::int64_t> highHandles_, lowHandles_;
     std::int64_t shown_ = 0;

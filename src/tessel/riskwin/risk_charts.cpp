@@ -3,10 +3,6 @@
 #include "tessel/frame/bus_records.h"
 
 #include "platform/bus_record.h"
-#include "platform/classtable.h"
-#include "plotrix/drivers/aux_ids.h"
-#include "plotrix/drivers/contestaux_ids.h"
-#include "plotrix/drivers/drawtickaux_ids.h"
 
 namespace tessel {
 
@@ -20,31 +16,20 @@ plotrix::CDPlotrix* MakeChart(QWidget* parent, std::u16string_view name, int id,
     return chart;
 }
 
-std::unique_ptr<platform::Dispatch> MakeChartAux(const char16_t* clsid, plotrix::CDPlotrix* chart)
+void MakeChartAux(plotrix::PanelAuxDriver& aux, const char16_t* clsid, plotrix::CDPlotrix* chart)
 {
-    std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
-    if (aux && chart)
-        aux->put(plotrix::aux::kOcxHandle, platform::Variant(chart->GetHandle()));
-    return aux;
+    if (aux.create(clsid) && chart)
+        aux.put_OcxHandle(chart->GetHandle());
 }
 
-void ShowOne(platform::Dispatch* aux, platform::DISPID setSymList, const std::int64_t& handle)
-{
-    if (aux)
-        aux->call(setSymList, {platform::Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&handle))),
-                               platform::Variant(std::int32_t(1))});
-}
-
-void PassTick(platform::Dispatch* tick, platform::Dispatch* contest, const platform::BusEvent& event)
+void PassTick(const plotrix::DrawTickAuxDriver& tick, const plotrix::ContestAuxDriver& contest,
+              const platform::BusEvent& event)
 {
     const auto* r = platform::busRecord<HisRecord>(event);
     if (!r)
         return;
-    const std::initializer_list<platform::Variant> args{platform::Variant(r->hRegHis), platform::Variant(r->pData)};
-    if (tick)
-        tick->call(plotrix::drawtickaux::kTickChange, args);
-    if (contest)
-        contest->call(plotrix::contestaux::kTickChange, args);
+    tick.TickChange(r->hRegHis, r->pData);
+    contest.TickChange(r->hRegHis, r->pData);
 }
 
 platform::LRESULT OnBusMessage(platform::UINT msg, platform::LPARAM lParam,

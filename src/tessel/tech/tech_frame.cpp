@@ -64,9 +64,9 @@ void TechnicalAnalysisFrm::createAuxObjects()
     qtegrpAux_.attach(qtegrpObject_.get());
     symbolAux_.attach(symbolObject_.get());
     quoteAux_.attach(quoteObject_.get());
-    qtegrpAux_.put(quonda::qtegrpaux::kOcxHandle, platform::Variant(handle));
-    symbolAux_.put(quonda::symbolaux::kOcxHandle, platform::Variant(handle));
-    quoteAux_.put(quonda::quoteaux::kOcxHandle, platform::Variant(handle));
+    qtegrpAux_.put_OcxHandle(handle);
+    symbolAux_.put_OcxHandle(handle);
+    quoteAux_.put_OcxHandle(handle);
 }
 
 bool TechnicalAnalysisFrm::OnCreate()

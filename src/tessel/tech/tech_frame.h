@@ -186,7 +186,7 @@ private:
     std::unique_ptr<platform::Dispatch> qtegrpObject_, symbolObject_, quoteObject_;
     quonda::QtegrpAuxDriver qtegrpAux_;
     quonda::SymbolAuxDriver symbolAux_;
-    quonda::DispatchDriver quoteAux_;
+    quonda::QuoteAuxDriver quoteAux_;
 
     ClassTreeNodes nodes_;
     ClassTree classTree_;
