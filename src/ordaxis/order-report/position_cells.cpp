@@ -3,7 +3,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/drivers/market_rules.h"
 
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/codepage.h"
 
@@ -290,13 +290,11 @@ void Profit(const tagSETOPENINTERESTEVENTSTOCK& r, const SymbolInfo& symbol, std
 
 SymbolInfo ReadSymbol(quonda::SymbolAuxDriver& aux, std::int64_t hInfo)
 {
-    aux.put_Handle(hInfo);
-    SymbolInfo symbol;
-    symbol.sExch = aux.get_sExch();
-    symbol.symbol = aux.get_Symbol();
-    symbol.name = aux.get_Name();
-    symbol.unit = aux.get_Unit();
-    symbol.decimals = aux.get_DeciamlPoint();
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(aux, hInfo);
+    SymbolInfo symbol{row.sExch, row.symbol, row.name, {}, row.unit, row.decimals, 0};
+    if (row.hInfo == 0)
+        return symbol;
+    // The position's own fields, from the record the row left the object on.
     symbol.currency = aux.get_Curr();
     symbol.bet = aux.get_Bet();
     if (std::isnan(symbol.bet))

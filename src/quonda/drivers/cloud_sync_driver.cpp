@@ -5,11 +5,6 @@ namespace quonda {
 using platform::Bstr;
 using platform::Variant;
 
-void CloudsSynDriver::put_OcxHandle(std::int64_t quoteCtrlHandle) const
-{
-    put(cloudssyn::kOcxHandle, Variant(quoteCtrlHandle));
-}
-
 void CloudsSynDriver::put_HostAddress(const Bstr& host) const
 {
     put(cloudssyn::kHostAddress, Variant(host));

@@ -4,18 +4,16 @@
 // object's events on the caller's thread.
 
 #include "quonda/drivers/cloudssyn_ids.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "quonda/drivers/centre_object_driver.h"
 
 #include <cstdint>
 
 namespace quonda {
 
-class CloudsSynDriver : public DispatchDriver {
+class CloudsSynDriver : public CentreObjectDriver {
 public:
-    using DispatchDriver::DispatchDriver;
+    explicit CloudsSynDriver(platform::Dispatch* object = nullptr) : CentreObjectDriver(cloudssyn::kOcxHandle, object) {}
     static constexpr const char16_t* kClsid = cloudssyn::kClsid;
-    // The data centre's GetHandle.
-    void put_OcxHandle(std::int64_t quoteCtrlHandle) const;
     void put_HostAddress(const platform::Bstr& host) const;
     void put_HostPort(std::uint16_t port) const;
     void UpLoadFile(const platform::Bstr& company, const platform::Bstr& software, const platform::Bstr& user,
