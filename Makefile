@@ -38,7 +38,13 @@ run-tests: build-test
 # groups the batches anew: an edit can give a file a file-local name another file of its batch
 # has.
 RUN_CONFIG := -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSEL_TESTS=OFF -DTESSEL_UNITY_LIBS=$(TESSEL_UNITY_LIBS)
-build-run: deps
+# The package check runs again only when the package database or the list of packages changed
+# since it last passed (it took up to half a second of every `make run` on a busy machine).
+RUN_DEPS_CHECKED := build/run/tessel-deps-checked
+build-run:
+	@if [ ! $(RUN_DEPS_CHECKED) -nt /var/lib/dpkg/status ] || [ ! $(RUN_DEPS_CHECKED) -nt scripts/setup-deps ]; then \
+	  scripts/setup-deps && mkdir -p build/run && touch $(RUN_DEPS_CHECKED); \
+	fi
 	@if [ ! -f build/run/build.ninja ] || [ "$$(cat build/run/tessel-configured 2>/dev/null)" != "$(RUN_CONFIG)" ]; then \
 	  cmake -S . -B build/run $(CMAKE_GEN) $(RUN_CONFIG) && echo "$(RUN_CONFIG)" > build/run/tessel-configured; \
 	fi

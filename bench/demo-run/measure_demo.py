@@ -13,7 +13,12 @@ virtual display with a window manager, the login typed into the login window, th
 With --unclean the program is killed (SIGKILL) once live and started again, and the second
 login is measured: the path after an unclean end.
 
+With --to-login N it measures the way in instead, N times: seconds from the command `make run`
+(with nothing to build: build/run is brought up to date first, untimed) until the login window
+shows, each run ended there. Prints min / median / max.
+
   bench/demo-run/measure_demo.py [--tree PATH] [--unclean] [--quiet SECONDS] [--label TEXT]
+  bench/demo-run/measure_demo.py [--tree PATH] --to-login N [--label TEXT]
 
 The tree's build/run must be built (`cmake --build build/run`); run-demo builds what is
 missing. Prints one line of figures with the load average at the start and the end.
@@ -34,6 +39,15 @@ QUIET_REGISTRATIONS_S = 3.0
 def loadavg():
     with open("/proc/loadavg") as f:
         return " ".join(f.read().split()[:3])
+
+
+def descendants(pid):
+    found, todo = [], [pid]
+    while todo:
+        kids = children(todo.pop())
+        found += kids
+        todo += kids
+    return found
 
 
 def children(pid):
@@ -82,13 +96,14 @@ def windows(display, pid, name):
 class Demo:
     """One `make run` of the tree on the display; the quote server's log followed by line."""
 
-    def __init__(self, tree, display):
+    def __init__(self, tree, display, command=("scripts/run-demo",)):
         self.tree = tree
         self.display = display
         self.log_path = os.path.join(tree, "build/run/demo/quote-sim.log")
         self.out = open(os.path.join(tree, "build/run/demo-measure.out"), "w")
         env = dict(os.environ, DISPLAY=display)
-        self.proc = subprocess.Popen(["scripts/run-demo"], cwd=tree, env=env, stdout=self.out,
+        self.started = time.time()
+        self.proc = subprocess.Popen(list(command), cwd=tree, env=env, stdout=self.out,
                                      stderr=subprocess.STDOUT, start_new_session=True)
         self.pid = self.wait_for_tessel()
         self.offset = 0
@@ -99,10 +114,10 @@ class Demo:
         while time.time() < end:
             if self.proc.poll() is not None:
                 sys.exit(f"run-demo ended ({self.proc.returncode}); see build/run/demo-measure.out")
-            for child in children(self.proc.pid):
+            for child in descendants(self.proc.pid):
                 if comm(child) == "tessel":
                     return child
-            time.sleep(0.2)
+            time.sleep(0.02)
         sys.exit("Tessel did not start")
 
     def follow(self):
@@ -119,6 +134,16 @@ class Demo:
         self.offset += end + 1
         for line in data[:end].split(b"\n"):
             self.lines.append((now, line.decode("utf-8", "replace")))
+
+    def login_shown(self, timeout=120):
+        """Seconds from the command until the login window is mapped."""
+        end = time.time() + timeout
+        while time.time() < end:
+            if windows(self.display, self.pid, LOGIN_TITLE):
+                return time.time() - self.started
+            time.sleep(0.02)
+        self.screenshot("no-login")
+        sys.exit("no login window (screen: build/run/demo-no-login.png)")
 
     def login(self, password="demo", timeout=120):
         end = time.time() + timeout
@@ -237,7 +262,11 @@ def main():
     ap.add_argument("--unclean", action="store_true")
     ap.add_argument("--quiet", type=float, default=0.0)
     ap.add_argument("--label", default="")
+    ap.add_argument("--to-login", type=int, default=0, metavar="N")
     args = ap.parse_args()
+    if args.to_login > 0:
+        to_login(args)
+        return
 
     display, helpers = start_display()
     load_start = loadavg()
@@ -258,6 +287,26 @@ def main():
     figures = dict(live, **steady)
     text = " ".join(f"{k}={v:.2f}" if isinstance(v, float) else f"{k}={v}" for k, v in figures.items())
     print(f"{args.label} {'unclean' if args.unclean else 'clean'}: {text} load {load_start} -> {loadavg()}")
+
+
+def to_login(args):
+    subprocess.run(["make", "--no-print-directory", "build-run"], cwd=args.tree, check=True,
+                   stdout=subprocess.DEVNULL)
+    display, helpers = start_display()
+    load_start = loadavg()
+    times = []
+    try:
+        for _ in range(args.to_login):
+            demo = Demo(args.tree, display, ("make", "--no-print-directory", "run"))
+            times.append(demo.login_shown())
+            demo.stop()
+    finally:
+        for p in helpers:
+            p.terminate()
+            p.wait()
+    times.sort()
+    print(f"{args.label} make run to the login window, {len(times)} runs: min {times[0]:.2f} s, median "
+          f"{times[len(times) // 2]:.2f} s, max {times[-1]:.2f} s; load {load_start} -> {loadavg()}")
 
 
 if __name__ == "__main__":
