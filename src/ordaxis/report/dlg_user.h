@@ -11,7 +11,7 @@
 #include "ordaxis/report/question_report_dlg.h"
 
 #include "platform/dispatch.h"
-#include "quonda/drivers/cloud_sync_driver.h"
+#include "quonda/drivers/centre_objects.h"
 
 #include <QDialog>
 #include <QPointer>

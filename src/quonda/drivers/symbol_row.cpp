@@ -34,6 +34,7 @@ SymbolRow ReadSymbolRow(const SymbolAuxDriver& symbolAux, std::int64_t hInfo)
     row.unit = symbolAux.get_Unit();
     row.decimals = symbolAux.get_DeciamlPoint();
     row.decp = symbolAux.get_Decp();
+    row.optionSide = symbolAux.get_Poc();
     row.lastDate = symbolAux.get_Ldate();
     row.info = symbolAux.get(symbolaux::kSinf).toBstr();
     row.sector = symbolAux.get(symbolaux::kScgp).toBstr();

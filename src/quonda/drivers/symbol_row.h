@@ -23,6 +23,8 @@ struct SymbolRow {
     // Price decimals, and the fraction denominator (10 for a decimal price).
     std::int16_t decimals = 0;
     std::int32_t decp = 0;
+    // An option's call or put mark (Poc); empty for any other commodity.
+    Bstr optionSide;
     // The last trading day (Ldate), 0 when the commodity has none.
     std::int64_t lastDate = 0;
     // The commodity's notes (Sinf) and its sector (Scgp).

@@ -7,7 +7,7 @@
 // no page.
 
 #include "basic/langtext.h"
-#include "quonda/drivers/message_driver.h"
+#include "quonda/drivers/centre_objects.h"
 #include "tessel/frame/feature.h"
 
 #include <QPointer>

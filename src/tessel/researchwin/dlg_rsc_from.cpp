@@ -20,7 +20,7 @@
 #include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "plotrix/drivers/panel_drivers.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/quote_event.h"
 
 #include <QApplication>
@@ -407,13 +407,12 @@ void Dlg_RscFrom::LoadCommodity()
     const std::int64_t address = static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(&commodity_));
     klineAux_.SetSymList(address, 1);
     indAux_.SetSymList(address, 1);
-    quonda::SymbolAuxDriver symbol(context_.symbolAux);
-    symbol.put_Handle(commodity_);
-    setWindowTitle(q(texts_.GetText(T_SELECTION)) + QStringLiteral("-[") +
-                   QString::fromStdU16String(symbol.get_Name()).trimmed() + QStringLiteral("]"));
+    const quonda::SymbolRow symbol = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), commodity_);
+    setWindowTitle(q(texts_.GetText(T_SELECTION)) + QStringLiteral("-[") + QString::fromStdU16String(symbol.name).trimmed() +
+                   QStringLiteral("]"));
     // The list empties; its last day stays, so it fills again at the cursor's next other day.
     list_->clear();
-    requests_->StartRequest(feed_, symbol.get_Symbol());
+    requests_->StartRequest(feed_, symbol.symbol);
 }
 
 void Dlg_RscFrom::OnFeedAnswer(std::string_view answer)
@@ -478,11 +477,9 @@ void Dlg_RscFrom::OnItemDbCheck(std::int64_t hInfo, double price, std::uint16_t 
 {
     if (!context_.comOrder || std::isnan(price))
         return;
-    quonda::SymbolAuxDriver symbol(context_.symbolAux);
-    symbol.put_Handle(hInfo);
     const bool buy = (field >= 256 && field <= 260) || field == 306;
     const bool sell = (field >= 266 && field <= 270) || field == 308;
-    if ((!buy && !sell) || symbol.get_Unit() == 0)
+    if ((!buy && !sell) || quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), hInfo).unit == 0)
         return;
     ordaxis::ComOrderDriver(context_.comOrder).PointValue(hInfo, price, buy ? kOrderBuy : kOrderSell);
 }

@@ -2,7 +2,7 @@
 
 #include "basic/qtext.h"
 #include "platform/messagebox.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 #include "tessel/frame/frame_texts.h"
 #include "tessel/frame/market_pages.h"
 #include "tessel/frame/news_web_dlg.h"
@@ -178,10 +178,9 @@ void InfoWindows::openNews(int id)
         QString code = kNoCommodity, name;
         const std::int64_t hInfo = app.currentCommodity;
         if (platform::Dispatch* symbol = host_.viewContext().symbolAux; symbol && hInfo != 0) {
-            const quonda::SymbolAuxDriver aux(symbol);
-            aux.put_Handle(hInfo);
-            code = q(aux.get_Symbol()).trimmed();
-            name = q(aux.get_Name()).trimmed();
+            const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(symbol), hInfo);
+            code = q(row.symbol).trimmed();
+            name = q(row.name).trimmed();
         }
         address = base + QStringLiteral("/news/stock_news.phtml?sno=") + encoded(code.toStdU16String()) + language_;
         caption = filled(q(msgText_.GetText(MSG_STOCK_NEWS)), {code, name});

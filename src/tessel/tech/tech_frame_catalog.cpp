@@ -6,6 +6,7 @@
 #include "platform/bus_record.h"
 #include "platform/gdi.h"
 #include "platform/quote_notice_record.h"
+#include "quonda/drivers/symbol_row.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
@@ -251,8 +252,8 @@ void TechnicalAnalysisFrm::OnBusMessage(const platform::BusEvent& event, platfor
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event); r && sender == self) {
             commodity_ = r->firstHandle;
-            symbolAux_.put_Handle(commodity_);
-            setWindowTitle(QString::fromStdU16String(symbolAux_.get_Name()) + QStringLiteral(" - ") + baseTitle_);
+            setWindowTitle(QString::fromStdU16String(quonda::ReadSymbolRow(symbolAux_, commodity_).name) + QStringLiteral(" - ") +
+                           baseTitle_);
         }
         break;
     case platform::BUS_USERCOMCHANGED:

@@ -1,5 +1,6 @@
 #include "tessel/views/bar_chart_view.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/views/chart_link_records.h"
@@ -21,16 +22,16 @@ constexpr std::uint16_t kDefaultMainExchange = 1, kDefaultSubExchange = 0;
 
 } // namespace
 
-void ShowSymbolTitle(QWidget* view, bool inTechWindow, quonda::SymbolAuxDriver& symbols)
+void ShowSymbolTitle(const QWidget* view, bool inTechWindow, const platform::Bstr& name)
 {
-    const QString name = QString::fromStdU16String(symbols.get_Name());
+    const QString title = QString::fromStdU16String(name);
     for (QWidget* p = view->parentWidget(); p; p = p->parentWidget())
         if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
-            frame->setWindowTitle(name);
+            frame->setWindowTitle(title);
             return;
         }
     if (inTechWindow)
-        view->window()->setWindowTitle(name);
+        view->window()->setWindowTitle(title);
 }
 
 void LoadSkinWithDefault(const plotrix::BarChartAuxDriver& driver, const std::u16string& positionFile,
@@ -76,17 +77,13 @@ void BarChartView::showSymbol(std::int64_t hInfo, bool title)
 {
     symbol_ = Symbol{hInfo, 0, 0};
     driver_.SetSymList(symbolAddress(), 1);
-    quonda::SymbolAuxDriver symbols(context_.symbolAux);
-    symbols.put_Handle(hInfo);
     if (title && context_.symbolAux)
-        ShowSymbolTitle(this, windowNumber() != -1, symbols);
+        ShowSymbolTitle(this, windowNumber() != -1, quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), hInfo).name);
 }
 
 std::uint16_t BarChartView::subExchangeOf(std::int64_t hInfo) const
 {
-    quonda::SymbolAuxDriver symbols(context_.symbolAux);
-    symbols.put_Handle(hInfo);
-    return symbols.get_sExch();
+    return quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), hInfo).sExch;
 }
 
 void BarChartView::loadSkin(std::u16string_view kind)

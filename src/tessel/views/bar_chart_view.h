@@ -24,7 +24,7 @@ namespace tessel {
 
 // Shows the symbol's name (read through the application's SymbolAux, which it must hold) as the
 // title of the view's quote window, or of its technical-analysis window.
-void ShowSymbolTitle(QWidget* view, bool inTechWindow, quonda::SymbolAuxDriver& symbols);
+void ShowSymbolTitle(const QWidget* view, bool inTechWindow, const platform::Bstr& name);
 // The view position's skin file, else the default one.
 void LoadSkinWithDefault(const plotrix::BarChartAuxDriver& driver, const std::u16string& positionFile,
                          const std::u16string& defaultFile);

@@ -1,5 +1,6 @@
 #include "tessel/views/detail_quote.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
@@ -124,9 +125,7 @@ void DetailQuote::OnInitialUpdate()
             setCommodity(saved);
             // The quote window is titled with the commodity's name.
             if (context_.symbolAux) {
-                quonda::SymbolAuxDriver symbols(context_.symbolAux);
-                symbols.put_Handle(saved);
-                ShowSymbolTitle(this, false, symbols);
+                ShowSymbolTitle(this, false, quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), saved).name);
                 followBrokerList(app()->mainWindow());
             }
         }
@@ -236,16 +235,15 @@ void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
         platform::messageBox(this, texts_.GetText(kNoPrice), {}, platform::MB_OK);
         return;
     }
-    quonda::SymbolAuxDriver symbol(context_.symbolAux);
-    symbol.put_Handle(hInfo);
-    const std::uint16_t exch = symbol.get_Exch();
+    const quonda::SymbolRow symbol = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), hInfo);
+    const std::uint16_t exch = symbol.mExch;
     const bool futures = ordaxis::IsFuturesExchange(exch);
     if (futures == bar_->stockLayout()) {
         platform::messageBox(this, texts_.GetText(kWrongType), {}, platform::MB_OK);
-        bar_->SaveSettings(!futures, futures && symbol.get_sExch() == 3, 0);
+        bar_->SaveSettings(!futures, futures && symbol.sExch == 3, 0);
         return;
     }
-    if (symbol.get_Unit() == 0) {
+    if (symbol.unit == 0) {
         platform::messageBox(this, texts_.GetText(kNotForTrade), {}, platform::MB_OK);
         return;
     }
@@ -260,7 +258,7 @@ void DetailQuote::onItemCheck(std::int64_t hInfo, double price)
         orders.PointValueOrder(hInfo, 'C', type.empty() ? 0 : std::int8_t(type[0]), side, market ? "S0" : text.c_str(),
                                d.size, "ROD", market ? "MKT" : "LMT", 0);
     } else
-        orders.PointValueOrder(hInfo, symbol.get_Poc().empty() ? 'T' : 'O', '9', side, text.c_str(), d.size, type.c_str(),
+        orders.PointValueOrder(hInfo, symbol.optionSide.empty() ? 'T' : 'O', '9', side, text.c_str(), d.size, type.c_str(),
                                "LMT", 'N');
 }
 
@@ -342,11 +340,10 @@ void DetailQuote::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& 
                 app()->currentCommodity = r->firstHandle;
             if (fromOwnWindow(wParam) && r->firstHandle != 0 && r->firstHandle != commodity_) {
                 setCommodity(r->firstHandle);
-                quonda::SymbolAuxDriver symbol(context_.symbolAux);
-                symbol.put_Handle(r->firstHandle);
+                const quonda::SymbolRow symbol = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), r->firstHandle);
                 // The bar follows the commodity's market: futures (options on sub exchange 3),
                 // or securities with the order type locked on sub exchange 4.
-                const std::uint16_t exch = symbol.get_Exch(), sExch = symbol.get_sExch();
+                const std::uint16_t exch = symbol.mExch, sExch = symbol.sExch;
                 if (bar_ && ordaxis::IsFuturesExchange(exch))
                     bar_->SaveSettings(false, sExch == 3, 0);
                 else if (bar_)

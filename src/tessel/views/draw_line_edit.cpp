@@ -1,5 +1,6 @@
 #include "tessel/views/draw_line_edit.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/views/drawline_aux_record.h"
@@ -97,10 +98,8 @@ void DrawLinePage::fill()
             list_->SetItemText(0, CODE, QString::fromStdU16String(code));
             std::int32_t index = 0;
             const std::int64_t hInfo = names_.centre ? names_.centre->GetHInfo(aux->exch, aux->sExch, code, &index) : 0;
-            if (hInfo != 0 && names_.symbolAux) {
-                symbols.put_Handle(hInfo);
-                list_->SetItemText(0, NAME, QString::fromStdU16String(symbols.get_Name()));
-            }
+            if (hInfo != 0 && names_.symbolAux)
+                list_->SetItemText(0, NAME, QString::fromStdU16String(quonda::ReadSymbolRow(symbols, hInfo).name));
             list_->SetItemText(0, PERIOD, periodText(periods_, *aux));
         }
         list_->SetItemText(0, DEL, uiText(texts_, DEL));

@@ -1,5 +1,6 @@
 #include "tessel/views/easy_kline_view.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/views/chart_func_texts.h"
@@ -68,10 +69,9 @@ void EasyKLineView::OnInitialUpdate()
             symbol_.hInfo = stored;
             kline_.SetSymList(addressOf(&symbol_.hInfo), 1);
             ind_.SetSymList(addressOf(&symbol_.hInfo), 1);
-            quonda::SymbolAuxDriver symbols(context_.symbolAux);
-            symbols.put_Handle(stored);
             if (context_.symbolAux)
-                ShowSymbolTitle(this, windowNumber() != -1, symbols);
+                ShowSymbolTitle(this, windowNumber() != -1,
+                                quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), stored).name);
         }
     LoadSkinWithDefault(kline_, positionFile(u"KLSkin"), configFile(u"KLSkinDef.dat"));
     LoadSkinWithDefault(ind_, positionFile(u"IndSkin"), configFile(u"IndSkinDef.dat"));

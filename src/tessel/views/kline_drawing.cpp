@@ -2,7 +2,7 @@
 // given on every symbol and period change, the drawing commands and the line menu.
 #include "tessel/views/kline_view.h"
 
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/set_draw_line_dialog.h"
@@ -48,12 +48,10 @@ void KLineView::renewAuxRecord()
 {
     auxRecord_ = DrawLineAuxRecord{};
     if (symbol_.hInfo != 0) {
-        quonda::SymbolAuxDriver symbols(context_.symbolAux);
-        symbols.put_Handle(symbol_.hInfo);
-        const std::u16string code = symbols.get_Symbol();
-        std::copy_n(code.begin(), std::min<std::size_t>(code.size(), 39), auxRecord_.code);
-        auxRecord_.exch = symbols.get_Exch();
-        auxRecord_.sExch = symbols.get_sExch();
+        const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), symbol_.hInfo);
+        std::copy_n(row.symbol.begin(), std::min<std::size_t>(row.symbol.size(), 39), auxRecord_.code);
+        auxRecord_.exch = row.mExch;
+        auxRecord_.sExch = row.sExch;
         if (auto* dataCentre = dynamic_cast<quonda::CDQuonda*>(
                 reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow))))
             auxRecord_.appDate = dataCentre->GetAppDate(symbol_.hInfo);

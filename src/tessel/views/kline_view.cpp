@@ -1,5 +1,6 @@
 #include "tessel/views/kline_view.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/cdquonda.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/shell/tessel_app.h"
@@ -256,9 +257,8 @@ void KLineView::requestRiskLevel()
     if (!riskRequest_)
         riskRequest_ = std::make_unique<RiskLightRequest>(
             app() ? QString::fromStdString(app()->paths().dataRoot) + QStringLiteral("RiskLight.txt") : QString());
-    quonda::SymbolAuxDriver symbols(context_.symbolAux);
-    symbols.put_Handle(symbol_.hInfo);
-    riskRequest_->ask(symbols.get_Exch(), symbols.get_sExch(), symbols.get_Symbol(), [this](int level) {
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(context_.symbolAux), symbol_.hInfo);
+    riskRequest_->ask(row.mExch, row.sExch, row.symbol, [this](int level) {
         if (!riskLight_ || !riskLight_->shown())
             return;
         riskLight_->Paint(level);

@@ -1,5 +1,6 @@
 #include "tessel/views/list_quote.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "plotrix/drivers/plotrixctrl_ids.h"
 
 #include "basic/langtext_rows.h"
@@ -362,10 +363,9 @@ void ListQuote::removeFromUserCom()
     const std::int32_t g = host->watchUserComIndex();
     if (g < 0 || g >= lists.GroupCount())
         return;
-    quonda::SymbolAuxDriver aux(host->watchSymbolAux());
-    aux.put_Handle(h);
-    const std::uint16_t exch = aux.get_Exch(), sub = aux.get_sExch();
-    const std::u16string code = aux.get_Symbol();
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(host->watchSymbolAux()), h);
+    const std::uint16_t exch = row.mExch, sub = row.sExch;
+    const std::u16string& code = row.symbol;
     const std::vector<quonda::SymBaseW>& items = lists.Symbols(g);
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].mExch == exch && items[i].sExch == sub && items[i].symbol() == code) {

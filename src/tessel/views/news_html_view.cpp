@@ -1,5 +1,6 @@
 #include "tessel/views/news_html_view.h"
 
+#include "quonda/drivers/symbol_row.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/dispids.h"
 #include "tessel/frame/bus_records.h"
@@ -103,9 +104,7 @@ void NewsHtmlView::openPage(std::int64_t commodity, int skin)
     commodity_ = commodity;
     QString code;
     if (commodity != 0 && symbolAux_) {
-        const quonda::SymbolAuxDriver symbols(symbolAux_.get());
-        symbols.put_Handle(commodity);
-        code = QString::fromStdU16String(symbols.get_Symbol()).trimmed();
+        code = QString::fromStdU16String(quonda::ReadSymbolRow(quonda::SymbolAuxDriver(symbolAux_.get()), commodity).symbol).trimmed();
     }
     if (code.isEmpty())
         code = QString::fromUtf16(kNoCommodity);

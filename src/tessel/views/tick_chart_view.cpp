@@ -3,6 +3,7 @@
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispids.h"
 #include "quonda/drivers/symbol_row.h"
+#include "tessel/views/bar_chart_view.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/tessel_app.h"
 
@@ -251,14 +252,8 @@ std::uint16_t TickChartView::mainExchangeOf(std::int64_t hInfo) const
 
 void TickChartView::titleWithCommodity() const
 {
-    const quonda::SymbolRow row = quonda::ReadSymbolRow(appSymbols(), commodity_[0]);
-    if (row.hInfo == 0)
-        return;
-    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(p)) {
-            frame->setWindowTitle(QString::fromStdU16String(row.name));
-            return;
-        }
+    if (const quonda::SymbolRow row = quonda::ReadSymbolRow(appSymbols(), commodity_[0]); row.hInfo != 0)
+        ShowSymbolTitle(this, false, row.name);
 }
 
 void TickChartView::popUpMenuOnRightClick()

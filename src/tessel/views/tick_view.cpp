@@ -202,12 +202,10 @@ void TickView::renewAuxRecord()
 {
     auxRecord_ = DrawLineAuxRecord{};
     if (commodity() != 0) {
-        quonda::SymbolAuxDriver symbols(context_.symbolAux);
-        symbols.put_Handle(commodity());
-        const std::u16string code = symbols.get_Symbol();
-        std::copy_n(code.begin(), std::min<std::size_t>(code.size(), 39), auxRecord_.code);
-        auxRecord_.exch = symbols.get_Exch();
-        auxRecord_.sExch = symbols.get_sExch();
+        const quonda::SymbolRow row = quonda::ReadSymbolRow(appSymbols(), commodity());
+        std::copy_n(row.symbol.begin(), std::min<std::size_t>(row.symbol.size(), 39), auxRecord_.code);
+        auxRecord_.exch = row.mExch;
+        auxRecord_.sExch = row.sExch;
         if (quonda::CDQuonda* centre = dataCentre())
             auxRecord_.appDate = centre->GetAppDate(commodity());
     }

@@ -1,9 +1,27 @@
-#include "quonda/drivers/cloud_sync_driver.h"
+#include "quonda/drivers/centre_objects.h"
 
 namespace quonda {
 
 using platform::Bstr;
 using platform::Variant;
+
+bool CentreObjectDriver::bind(const char16_t* clsid, std::int64_t quoteCtrlHandle)
+{
+    if (!object() && !create(clsid))
+        return false;
+    put_OcxHandle(quoteCtrlHandle);
+    return true;
+}
+
+void CentreObjectDriver::put_OcxHandle(std::int64_t quoteCtrlHandle) const
+{
+    put(ocxHandle_, Variant(quoteCtrlHandle));
+}
+
+platform::Bstr NMessageDriver::GetValue(std::int32_t field, bool* ok) const
+{
+    return method(nmessage::kGetValue, {Variant(field)}).toBstr(ok);
+}
 
 void CloudsSynDriver::put_HostAddress(const Bstr& host) const
 {
