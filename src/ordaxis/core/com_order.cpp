@@ -10,7 +10,7 @@
 #include "ordaxis/drivers/com_order_ids.h"
 #include "ordaxis/drivers/market_rules.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/codepage.h"
 #include "platform/messagebox.h"
@@ -192,9 +192,7 @@ void CCOMOrder::PointValue(std::int64_t hInfo, double price, std::uint32_t type)
             money->PointValueOrder(hInfo, side, price);
         return;
     }
-    quonda::SymbolAuxDriver symbolAux(control_->symbolAux());
-    symbolAux.put_Handle(hInfo);
-    const std::uint16_t market = symbolAux.get_Exch();
+    const std::uint16_t market = quonda::ReadSymbolRow(quonda::SymbolAuxDriver(control_->symbolAux()), hInfo).mExch;
     if (IsForeignExchange(market)) {
         // A foreign symbol goes to a new foreign futures ticket.
         if (ForeignTicket* ticket = recreateForeignTicket())

@@ -76,13 +76,13 @@ QRect ClassTreePicker::at(int x, int y, int width, int height) const
 
 void ClassTreePicker::pick(std::int64_t handle)
 {
-    symbolAux_.put_Handle(handle);
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, handle);
     m_hPicked = handle;
-    m_PickedExch = symbolAux_.get_Exch();
-    m_PickedsExch = symbolAux_.get_sExch();
-    m_PickedSymbol = QString::fromStdU16String(symbolAux_.get_Symbol());
-    m_PickedName = QString::fromStdU16String(symbolAux_.get_Name());
-    m_PickedUnit = static_cast<std::int32_t>(symbolAux_.get_Unit());
+    m_PickedExch = row.mExch;
+    m_PickedsExch = row.sExch;
+    m_PickedSymbol = QString::fromStdU16String(row.symbol);
+    m_PickedName = QString::fromStdU16String(row.name);
+    m_PickedUnit = static_cast<std::int32_t>(row.unit);
 }
 
 } // namespace ordaxis

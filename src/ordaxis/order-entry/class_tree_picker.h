@@ -5,7 +5,7 @@
 // its result fields for the opener to read after it ended. A picker never sends anything to
 // its opener.
 
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/message_bus.h"
 #include "platform/quote_notice_record.h"

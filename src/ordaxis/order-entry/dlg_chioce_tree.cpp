@@ -89,8 +89,7 @@ void DlgChioceTree::onNotice(const platform::QuoteNoticeRecord& notice)
 
 void DlgChioceTree::OnSymbolChange(std::int64_t hInfo)
 {
-    symbolAux_.put_Handle(hInfo);
-    if (symbolAux_.get_Unit() == 0)
+    if (quonda::ReadSymbolRow(symbolAux_, hInfo).unit == 0)
         return;
     pick(hInfo);
     QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);

@@ -65,8 +65,7 @@ platform::HWND DlgDetail::messageWindow() const
 
 void DlgDetail::OnItemDbCheck(std::int64_t hInfo, double price)
 {
-    symbolAux_.put_Handle(hInfo);
-    m_PickedDecimals = symbolAux_.get_DeciamlPoint();
+    m_PickedDecimals = quonda::ReadSymbolRow(symbolAux_, hInfo).decimals;
     m_PickedPrice = price;
     QMetaObject::invokeMethod(this, &QDialog::close, Qt::QueuedConnection);
 }

@@ -4,7 +4,7 @@
 // updates of the symbol reach the panel through the trading control's bus.
 
 #include "plotrix/drivers/panel_drivers.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/message_bus.h"
 

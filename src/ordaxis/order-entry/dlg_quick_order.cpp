@@ -321,12 +321,12 @@ std::int64_t DlgQuickOrder::GetHInfo(const _KT_SYMINFO& row, bool anySubExchange
 _KT_SYMINFO DlgQuickOrder::FillSymRow(std::int64_t hInfo)
 {
     _KT_SYMINFO row;
-    symbolAux_.put_Handle(hInfo);
-    row.Exch = symbolAux_.get_Exch();
-    row.sExch = symbolAux_.get_sExch();
-    row.Symbol = symbolAux_.get_Symbol();
-    row.Name = symbolAux_.get_Name();
-    row.Unit = static_cast<std::int32_t>(symbolAux_.get_Unit());
+    const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    row.Exch = symbol.mExch;
+    row.sExch = symbol.sExch;
+    row.Symbol = symbol.symbol;
+    row.Name = symbol.name;
+    row.Unit = static_cast<std::int32_t>(symbol.unit);
     row.hInfo = row.hInfo2 = hInfo;
     return row;
 }

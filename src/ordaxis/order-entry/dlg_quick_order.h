@@ -14,7 +14,7 @@
 #include "ordaxis/order-entry/quick_records.h"
 
 #include "basic/langtext.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/message_bus.h"
 #include "platform/wnd.h"

@@ -10,6 +10,7 @@
 #include "ordaxis/order-entry/dlg_so_stock.h"
 
 #include "platform/codepage.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,9 +66,9 @@ void DlgSimpleOrder::onSend(const char* priceCode)
     const std::int64_t hInfo = control_.VQGetHInfo(symbol->Exch, 0xFFFF, symbol->Symbol, nullptr);
     if (hInfo == 0)
         return;
-    symbolAux_.put_Handle(hInfo);
-    const std::uint32_t unit = symbolAux_.get_Unit();
-    const int decimals = symbolAux_.get_DeciamlPoint();
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    const std::uint32_t unit = row.unit;
+    const int decimals = row.decimals;
     if (unit == 0) {
         message(kNotTradable);
         return;

@@ -157,12 +157,12 @@ bool Dlg_SymInfo::GetSelSymbol(_SYMINFO& out)
     const std::int64_t hInfo = GetSelHandle();
     if (hInfo == 0)
         return false;
-    symbolAux_.put_Handle(hInfo);
-    out.Symbol = symbolAux_.get_Symbol();
-    out.Exch = symbolAux_.get_Exch();
-    out.sExch = symbolAux_.get_sExch();
-    out.Name = symbolAux_.get_Name();
-    out.Unit = static_cast<std::int32_t>(symbolAux_.get_Unit());
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    out.Symbol = row.symbol;
+    out.Exch = row.mExch;
+    out.sExch = row.sExch;
+    out.Name = row.name;
+    out.Unit = static_cast<std::int32_t>(row.unit);
     out.hInfo = hInfo;
     return true;
 }

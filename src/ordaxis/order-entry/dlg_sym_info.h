@@ -8,7 +8,7 @@
 #include "ordaxis/order-entry/sym_info.h"
 
 #include "basic/langtext.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/wnd.h"
 
