@@ -16,6 +16,7 @@
 #include "tessel/child/copy_window.h"
 #include "tessel/child/quote_documents.h"
 #include "tessel/child/view_types.h"
+#include "tessel/classtree/class_tree_bars.h"
 #include "tessel/compactwin/compact_feature.h"
 #include "tessel/frame/loading_window.h"
 #include "tessel/frame/logo_dialog.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     // The main window's features, each in the folder of the windows it opens: one line each.
     const std::vector<tessel::FeatureMaker> features = {
         tessel::WatchLists::make,
+        tessel::ClassTreeBars::make,
         tessel::InterfaceWindows::make,
         tessel::Notices::make,
         tessel::RiskAndRadar::make,

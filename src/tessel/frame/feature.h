@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class QDockWidget;
 class QMenu;
 class QString;
 class QWidget;
@@ -33,12 +34,17 @@ namespace tessel {
 
 class TesselApp;
 
+// Where the frame puts a feature's bar: on the side (hidden with the full screen), or at the top
+// with the market toolbar (shown and hidden with it).
+enum class DockPlace : std::uint8_t { Side, MarketBar };
+
 // What a feature reaches of the program: the application, the controls' drivers, the bus, a
 // parent for its windows and the message box, and of the frame's own state only what the
 // features' windows are built with: the quote login and its user, the views' context, the skin,
 // the toolbar button of a command, the frame's texts and menus its windows repeat, the main
-// window's going away and coming back (for a window that stands in for it) and a balloon from
-// the program's tray icon. Nothing else of the frame.
+// window's going away and coming back (for a window that stands in for it), a balloon from the
+// program's tray icon, a place for its bars and the frame's commands its menus offer. Nothing
+// else of the frame.
 class FeatureHost {
 public:
     virtual TesselApp& app() = 0;
@@ -74,6 +80,11 @@ public:
     virtual bool trayAvailable() = 0;
     // A balloon from the program's tray icon (nothing without one); its click runs ID_RADAR.
     virtual void showTrayBalloon(const QString& title, const QString& text) = 0;
+    // Places a bar the feature made (the frame as its parent, an object name of its own, by which
+    // the frame restores its place), under `below` when given.
+    virtual void placeDock(QDockWidget* dock, DockPlace place, QDockWidget* below = nullptr) = 0;
+    // Runs a command of the frame as its menus do (an item of a feature's own menu).
+    virtual void command(int id) = 0;
 
 protected:
     ~FeatureHost() = default;

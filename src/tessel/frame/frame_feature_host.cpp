@@ -7,6 +7,7 @@
 #include "tessel/watchwin/alert_outputs.h"
 
 #include <QAction>
+#include <QDockWidget>
 
 namespace tessel {
 
@@ -91,5 +92,15 @@ void FrameFeatureHost::showTrayBalloon(const QString& title, const QString& text
 {
     ShowAlertBalloon(frame_.tray_, title, text);
 }
+
+void FrameFeatureHost::placeDock(QDockWidget* dock, DockPlace place, QDockWidget* below)
+{
+    frame_.addDockWidget(place == DockPlace::Side ? Qt::LeftDockWidgetArea : Qt::TopDockWidgetArea, dock);
+    if (below)
+        frame_.splitDockWidget(below, dock, Qt::Vertical);
+    frame_.docks_.emplace_back(dock, place);
+}
+
+void FrameFeatureHost::command(int id) { frame_.OnCommand(id); }
 
 } // namespace tessel

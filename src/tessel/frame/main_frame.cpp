@@ -116,7 +116,6 @@ int CMainFrame::OnCreate()
         return -1;
     buildMenus();
     addMenuButtons();
-    buildBars();
 
     createControls();
     if (app_.settings().debug.serverCmdToFile && quote_->control()) {
@@ -150,19 +149,13 @@ int CMainFrame::OnCreate()
     lookup_ = std::make_unique<quonda::QuondaCommodityLookup>(*quote_, symbolAux_.object());
     app_.state().setCommodityLookup(lookup_.get());
 
-    // Commodity list columns.
-    list_->setHeaderLabels(
-        {q(msgText_.GetText(MSG_CODE)), q(msgText_.GetText(MSG_NAME)), q(msgText_.GetText(MSG_PRICE))});
-    list_->headerItem()->setTextAlignment(kListPriceColumn, Qt::AlignRight | Qt::AlignVCenter);
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-
     app_.addHWnd(wnd_.handle());
     app_.watchAllQuotes(wnd_.handle());   // the commodity list's prices and the spreadsheet link
+    // The features' windows are made in the skin the user chose.
+    applySkin();
     for (const FeatureMaker& make : featureMakers_)
         features_.add(make(featureHost_));
     featureMakers_.clear();
-    // The class tree shows the watch lists of the watch-list feature plugged above.
-    attachClassTree();
 
     wnd_.setTimer(TIMER_TRAFFIC, 1000);
     wnd_.setTimer(TIMER_SUPPLIER, 3000);
@@ -181,7 +174,6 @@ int CMainFrame::OnCreate()
         if (value && !value->data.empty())
             restoreState(QByteArray(reinterpret_cast<const char*>(value->data.data()), qsizetype(value->data.size())));
     }
-    applySkin();
     showBarO_ = !toolBars_->toolBar(ToolBarConfig::Main)->isHidden();
     showBarT_ = !toolBars_->toolBar(ToolBarConfig::Market)->isHidden();
     updateCommandStates();
@@ -256,50 +248,6 @@ int CMainFrame::paneWidth(unsigned paneId)
     return widest;
 }
 
-void CMainFrame::buildBars()
-{
-    treeBar_ = new QDockWidget(q(msgText_.GetText(MSG_CATALOG)), this);
-    treeBar_->setObjectName(QStringLiteral("bar103"));
-    treeBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    tree_ = new QTreeWidget(treeBar_);
-    tree_->setObjectName(QStringLiteral("1014"));
-    tree_->setHeaderHidden(true);
-    treeBar_->setWidget(tree_);
-    addDockWidget(Qt::LeftDockWidgetArea, treeBar_);
-
-    listBar_ = new QDockWidget(q(msgText_.GetText(MSG_LIST)), this);
-    listBar_->setObjectName(QStringLiteral("bar132"));
-    listBar_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    list_ = new QTreeWidget(listBar_);
-    list_->setObjectName(QStringLiteral("1015"));
-    list_->setRootIsDecorated(false);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setColumnCount(3);
-    listBar_->setWidget(list_);
-    addDockWidget(Qt::LeftDockWidgetArea, listBar_);
-    splitDockWidget(treeBar_, listBar_, Qt::Vertical);
-
-    optBar_ = new QDockWidget(q(msgText_.GetText(MSG_OPT_LIST)), this);
-    optBar_->setObjectName(QStringLiteral("bar227"));
-    optBar_->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
-    auto* options = new QWidget(optBar_);
-    auto* row = new QHBoxLayout(options);
-    row->setContentsMargins(2, 2, 2, 2);
-    auto* classes = new QComboBox(options);
-    classes->setObjectName(QStringLiteral("1036"));
-    auto* months = new QComboBox(options);
-    months->setObjectName(QStringLiteral("1100"));
-    // The groups and months come after the bar is made, in the interface's language: each box
-    // takes the width of its longest item whenever the items change.
-    for (QComboBox* box : {classes, months})
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    row->addWidget(classes);
-    row->addWidget(months);
-    row->addStretch(1);
-    optBar_->setWidget(options);
-    addDockWidget(Qt::TopDockWidgetArea, optBar_);
-}
-
 void CMainFrame::createControls()
 {
     quote_ = std::make_unique<quonda::CDQuonda>(this);
@@ -320,9 +268,7 @@ void CMainFrame::createAuxObjects()
         const char16_t* clsid;
         quonda::DispatchDriver* driver;
         platform::DISPID ocxHandle;
-    } objects[] = {{u"QtegrpAux", quonda::qtegrpaux::kClsid, &qtegrpAux_, quonda::qtegrpaux::kOcxHandle},
-                   {u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},
-                   {u"QuoteAux", quonda::quoteaux::kClsid, &quoteAux_, quonda::quoteaux::kOcxHandle},
+    } objects[] = {{u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},
                    {u"DDEAux", plotrix::ddeaux::kClsid, &ddeAux_, 0}};
     for (const auto& o : objects) {
         auto& slot = aux_[o.name];
@@ -362,22 +308,6 @@ void CMainFrame::applySkin()
 {
     KtRegistry user(u"Tessel\\UserData");
     user.ReadInt(u"SkinType", skinType_);
-    setSkinColours();
-}
-
-// Dark and black skins colour the class tree and the list; the light skin takes the window
-// colours of the frame's own palette.
-void CMainFrame::setSkinColours()
-{
-    QPalette palette = this->palette();
-    if (skinType_ == 1 || skinType_ == 2) {
-        const platform::COLORREF back = skinType_ == 1 ? platform::rgb(8, 39, 65) : platform::rgb(0, 0, 0);
-        const platform::COLORREF text = skinType_ == 1 ? platform::rgb(200, 202, 204) : platform::rgb(255, 255, 255);
-        palette.setColor(QPalette::Base, platform::toQColor(back));
-        palette.setColor(QPalette::Text, platform::toQColor(text));
-    }
-    tree_->setPalette(palette);
-    list_->setPalette(palette);
 }
 
 std::int64_t CMainFrame::currentCommodity() const

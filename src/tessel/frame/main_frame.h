@@ -15,14 +15,11 @@
 #include "platform/message_bus.h"
 #include "quonda/drivers/cdquonda.h"
 #include "quonda/drivers/dispatch_driver.h"
-#include "tessel/classtree/class_tree.h"
-#include "tessel/classtree/row_prices.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/feature_list.h"
 #include "tessel/frame/frame_feature_host.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/msg_wnd.h"
-#include "tessel/frame/option_selector.h"
 #include "tessel/frame/quote_login.h"
 #include "tessel/frame/traffic_meter.h"
 #include "tessel/shell/frame_commands.h"
@@ -38,15 +35,12 @@
 #include <vector>
 
 class QAction;
-class QComboBox;
 
 class QDockWidget;
 class QMdiArea;
 class QMenu;
 class QSystemTrayIcon;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
 
 namespace quonda {
 class CommodityLookup;
@@ -63,9 +57,6 @@ constexpr platform::UINT WM_TRADELOGIN = 0xA403;
 constexpr platform::UINT WM_TRAYNOTIFY = 0x503;
 
 // Frame timers.
-// The commodity list bar's columns: code, name, last price.
-constexpr int kListPriceColumn = 2;
-
 constexpr platform::UINT_PTR TIMER_TRAFFIC = 65281;
 constexpr platform::UINT_PTR TIMER_RECONNECT = 65282;
 constexpr platform::UINT_PTR TIMER_NOTICE_PANE = 65283;
@@ -138,10 +129,6 @@ public:
     Dlg_Login* loginDialog() const { return loginDlg_; }
     QSystemTrayIcon* tray() const { return tray_; }
     QMenu* trayMenu() const { return trayMenu_; }
-    QDockWidget* treeBar() const { return treeBar_; }
-    QDockWidget* listBar() const { return listBar_; }
-    QDockWidget* optBar() const { return optBar_; }
-    QTreeWidget* listControl() const { return list_; }
     // The first item of a command (the menu bar's before the popups'), and all of them.
     QAction* action(int id) const;
     std::vector<QAction*> commandActions(int id) const;
@@ -176,13 +163,6 @@ public:
     void prepareOrderMenu();
     bool barOShown() const { return showBarO_; }
     bool barTShown() const { return showBarT_; }
-    ClassTree& classTree() { return classTree_; }
-    OptionSelector* optionSelector() const { return optionSelector_.get(); }
-    const std::vector<std::int64_t>& groupHandles() const { return groupHandles_; }
-    const RowPrices* rowPrices() const { return rowPrices_.get(); }
-    // Shows the current watch-list group (the watch-list feature's) in the list bar as a group
-    // record of this kind.
-    void ShowUserComGroup(std::uint8_t kind);
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
@@ -206,7 +186,6 @@ private:
     void addMenuButtons();
     bool buildStatusBar();
     int paneWidth(unsigned paneId);
-    void buildBars();
     void createControls();
     void createAuxObjects();
     void createTray();
@@ -216,7 +195,6 @@ private:
     void hideMainWindow();
     void restoreMainWindow();
     void applySkin();
-    void setSkinColours();
 
     // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
     bool OnFrameCommand(int id);
@@ -227,6 +205,8 @@ private:
     void showBarT(bool show);
     void toggleFullScreen();
     void toggleTreeAndList();
+    // Shows or hides the features' bars placed here.
+    void showDocks(DockPlace place, bool show);
     void sendBus(std::int32_t type, std::int32_t size, void* data);
     void fontCommand(std::int32_t busType);
     void setSkin(int n);
@@ -250,22 +230,9 @@ private:
     void onLinkState(std::int32_t subType);
     void onLoginAnswer(std::int32_t subType, std::int64_t objHandle);
     void onServerOffer();
-    void onGroupList(platform::WPARAM wParam, const platform::BusEvent& event);
     void onQuote(std::int32_t mType, std::int64_t hRegQuote);
     void runSendQueueWait(std::int64_t total);
 
-    // Class tree and list bar (main_frame_classtree.cpp).
-    void attachClassTree();
-    void rebuildClassTree(unsigned flags);
-    void onTreeSelection(QTreeWidgetItem* item);
-    void onRankingNotice(std::int64_t requestId);
-    void closeRanking();
-    void sendGroupToSelf(_CLASSTREE* node);
-    void onPositions(const std::int64_t* handles, std::int32_t count);
-    bool classTreeCommand(int id);
-    void onClassifyAnswer(std::int64_t classHandle);
-    void onBasicsReloaded();
-    void onOptionMonth(const std::vector<std::int64_t>& handles, const std::u16string& text);
     void resetTrafficPane();
 
     // Timers.
@@ -291,7 +258,7 @@ private:
     std::unique_ptr<quonda::CommodityLookup> lookup_;
     std::unique_ptr<ordaxis::CDOrdaxis> order_;
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
-    quonda::DispatchDriver comOrder_, qtegrpAux_, symbolAux_, quoteAux_, ddeAux_;
+    quonda::DispatchDriver comOrder_, symbolAux_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
     std::unique_ptr<ToolBarConfig> toolBars_;
@@ -315,19 +282,6 @@ private:
     std::u16string title_;
     bool showBarO_ = true, showBarT_ = true;
 
-    std::vector<std::int64_t> groupHandles_;
-    std::unique_ptr<RowPrices> rowPrices_;   // the list bar's last prices
-    _CLASSTREE* expandNode_ = nullptr;    // the group whose list the bar waits for
-    _CLASSTREE* currentNode_ = nullptr;   // the tree's current node
-    _CLASSTREE userComNode_;              // a watch-list group as ShowUserComGroup sends it
-    _CLASSTREE emptyNode_;                // the empty group sent while a market group loads
-    _CLASSTREE optionNode_;               // the option bar's month
-    std::unique_ptr<OptionSelector> optionSelector_;
-    std::uint32_t topRequest_ = 0;        // the ranking request open, by its id
-    std::u16string topRequestKey_;
-    ClassTreeNodes classNodes_;
-    ClassTree classTree_;
-
     TrafficMeter traffic_;
     int rotation_ = 0;
     bool destroyed_ = false;
@@ -335,11 +289,7 @@ private:
 
     QMdiArea* mdi_ = nullptr;
     basic::KT_StatusBar* statusBar_ = nullptr;
-    QDockWidget* treeBar_ = nullptr;
-    QDockWidget* listBar_ = nullptr;
-    QDockWidget* optBar_ = nullptr;
-    QTreeWidget* tree_ = nullptr;
-    QTreeWidget* list_ = nullptr;
+    std::vector<std::pair<QDockWidget*, DockPlace>> docks_;   // the features' bars, where they were placed
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     std::multimap<int, QAction*> actions_;

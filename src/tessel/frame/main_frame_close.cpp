@@ -104,19 +104,15 @@ void CMainFrame::OnDestroy()
     // The technical-analysis windows save their layouts while the data centre still serves them.
     app_.CloseAuxWindows();
     app_.state().setCommodityLookup(nullptr);
-    if (rowPrices_) {
-        rowPrices_->Close();
-        rowPrices_->attach(nullptr, nullptr, nullptr);
-    }
 
-    // Objects are released in a fixed order: DDE, quotes, symbols, groups (the notices' message
-    // object and the cloud-sync object went with their features).
-    for (const char16_t* name : {u"DDEAux", u"QuoteAux", u"SymbolAux", u"QtegrpAux"}) {
+    // Objects are released in a fixed order: DDE, symbols (the notices' message object, the
+    // cloud-sync object and the class tree's group and quote objects went with their features).
+    for (const char16_t* name : {u"DDEAux", u"SymbolAux"}) {
         auto it = aux_.find(std::u16string_view(name));
         if (it != aux_.end())
             it->second.reset();
     }
-    for (quonda::DispatchDriver* driver : {&ddeAux_, &quoteAux_, &symbolAux_, &qtegrpAux_})
+    for (quonda::DispatchDriver* driver : {&ddeAux_, &symbolAux_})
         driver->attach(nullptr);
     if (order_)
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))

@@ -321,7 +321,7 @@ void CMainFrame::showBarT(bool show)
 {
     showBarT_ = show;
     toolBars_->toolBar(ToolBarConfig::Market)->setVisible(show);
-    optBar_->setVisible(show);
+    showDocks(DockPlace::MarketBar, show);
     updateCommandStates();
 }
 
@@ -332,15 +332,22 @@ void CMainFrame::toggleFullScreen()
     const bool show = !(showBarO_ || showBarT_);
     showBarO(show);
     showBarT(show);
-    treeBar_->setVisible(show);
-    listBar_->setVisible(show);
+    showDocks(DockPlace::Side, show);
 }
 
+// The side bars (the class tree and the list) go when all are shown, else all come back.
 void CMainFrame::toggleTreeAndList()
 {
-    const bool hide = treeBar_->isVisible() && listBar_->isVisible();
-    treeBar_->setVisible(!hide);
-    listBar_->setVisible(!hide);
+    const bool hide = std::all_of(docks_.begin(), docks_.end(),
+                                  [](const auto& d) { return d.second != DockPlace::Side || d.first->isVisible(); });
+    showDocks(DockPlace::Side, !hide);
+}
+
+void CMainFrame::showDocks(DockPlace place, bool show)
+{
+    for (const auto& [dock, where] : docks_)
+        if (where == place)
+            dock->setVisible(show);
 }
 
 void CMainFrame::sendBus(std::int32_t type, std::int32_t size, void* data)
@@ -368,7 +375,6 @@ void CMainFrame::setSkin(int n)
     KtRegistry user(u"Tessel\\UserData");
     const std::int32_t stored = n;
     user.WriteBinary(u"SkinType", &stored, sizeof stored);
-    setSkinColours();
     copySkinFiles(n);
     updateCommandStates();
     std::int32_t data = n;

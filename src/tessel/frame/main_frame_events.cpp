@@ -15,8 +15,6 @@
 #include "tessel/frame/pane_update.h"
 #include "tessel/frame/wait_dialog.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/shell/watch_list_host.h"
-#include "tessel/watchlist/top_req_key_list.h"
 #include "quonda/drivers/quote_event.h"
 
 #include <QMdiArea>
@@ -120,8 +118,6 @@ void CMainFrame::onTradeConnect(std::int32_t retCode)
 
 void CMainFrame::onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::int64_t data, std::int32_t count)
 {
-    if (mType == 4117)
-        onPositions(reinterpret_cast<const std::int64_t*>(static_cast<std::intptr_t>(data)), count);
     if (mType == 519 && order_) {
         const platform::Variant value = order_->GetData(1);
         std::u16string text = value.toBstr();
@@ -152,13 +148,6 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
             onQuote(r->mType, r->hRegQuote);
         break;
-    case platform::BUS_GROUP:
-        onGroupList(wParam, event);
-        break;
-    case platform::BUS_USERCOMCHANGED:
-        ShowUserComGroup(kWatchGroup);
-        rebuildClassTree(kBuildWatchLists);
-        break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
             app_.currentCommodity = r->firstHandle;
@@ -182,10 +171,6 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
         break;
     case 14:
         onLoginAnswer(subType, objHandle);
-        // The option bar filled from the kept basics before the link was up may still wait for
-        // months its request never got across.
-        if (subType == 25 && optionSelector_)
-            optionSelector_->AskAgain();
         break;
     case 15:
         if (subType == 7) {
@@ -196,22 +181,9 @@ void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std:
         }
         break;
     case 9:
-        // 9/13 also announces ex-rights changes, many during the basics: the tree is rebuilt
-        // (losing the user's place) only when the ranking catalogue really changed.
-        if (subType == 13 && app_.watchHost && app_.watchHost->watchTopReqKeys().LoadKeys()) {
-            rebuildClassTree(kBuildAll);
-        } else if (subType == 14) {
-            onBasicsReloaded();
-        }
         // The basics arrived: after an unclean start the document is rebuilt over them.
         if (subType == 16 && app_.uncleanStart() && app_.reloadCountdown == 0)
             app_.reloadCountdown = 1;
-        break;
-    case 12:
-        if (subType == 12)
-            onRankingNotice(objHandle);
-        else if (subType == 14)
-            onClassifyAnswer(objHandle);
         break;
     case 17:
         if (subType == 2)
@@ -256,9 +228,6 @@ void CMainFrame::onLinkState(std::int32_t subType)
             }
         }
         quoteLoggedIn_ = 0;
-        // The watch-list feature saved the lists under the user who is leaving and emptied them.
-        ShowUserComGroup(kWatchGroup);
-        rebuildClassTree(kBuildWatchLists);
         app_.purview().SetLevel(std::nullopt);
         break;
     default:
@@ -291,9 +260,6 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
         const platform::COLORREF caption = paneColour(SysColor::Highlight);
         SetPaneState(nullptr, PANE_TRAFFIC, caption, caption, paneColour(SysColor::HighlightText));
         quoteLoggedIn_ = 1;
-        // The watch-list feature loaded the user's lists from this notice.
-        rebuildClassTree(kBuildWatchLists);
-        ShowUserComGroup(kWatchGroup);
         KtRegistry config(u"Tessel\\Config");
         config.ReadByte(u"RiskExpert", riskExpert_);
         if (riskExpert_ && editionType_ == u"ZQ-Prime")
@@ -365,8 +331,6 @@ void CMainFrame::tradeLogin()
 void CMainFrame::onQuote(std::int32_t, std::int64_t hRegQuote)
 {
     ddeAux_.method(plotrix::ddeaux::kItemChange, {platform::Variant(hRegQuote)});
-    if (rowPrices_)
-        rowPrices_->OnQuote(hRegQuote);
 }
 
 void CMainFrame::runSendQueueWait(std::int64_t total)

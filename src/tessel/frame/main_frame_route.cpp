@@ -49,7 +49,7 @@ void CMainFrame::OnCommand(int id)
 {
     if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
-    if (!classTreeCommand(id) && !sessionCommand(id))
+    if (!sessionCommand(id))
         OnFrameCommand(id);
 }
 

@@ -43,11 +43,11 @@ constexpr FrameCommandRow kCommands[] = {
     {ID_FILE_PRINT_SETUP, N::Nothing},
 
     // The class tree's watch-list popup, the watch-list editor and the option bar's sets.
-    {ID_USERCOM_POPUP, N::Nothing},
+    {ID_USERCOM_POPUP, N::Feature},
     {ID_USERCOM_EDIT, N::Feature},
-    {ID_OPTSET_FUTURES, N::Nothing},
-    {ID_OPTSET_WARRANT, N::Nothing},
-    {ID_OPTSET_FUTURES_T1, N::Nothing},
+    {ID_OPTSET_FUTURES, N::Feature},
+    {ID_OPTSET_WARRANT, N::Feature},
+    {ID_OPTSET_FUTURES_T1, N::Feature},
 
     // Trading.
     {ID_TRADE_LOGIN, N::Trading},

@@ -199,7 +199,7 @@ protected:
     // windows plugged in.
     bool startAssembled()
     {
-        features = {WatchLists::make, InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make, Alerts::make};
+        features = {WatchLists::make, classTreeBars(), InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make, Alerts::make};
         if (!startFrame())
             return false;
         docs = QuoteDocuments::attach(*app, *frame);

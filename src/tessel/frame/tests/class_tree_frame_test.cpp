@@ -89,7 +89,15 @@ protected:
     QStringList simArguments() const override { return {"--market", "--ranking-refresh", "300"}; }
 
     QTreeWidget* tree() const { return frame->findChild<QTreeWidget*>("1014"); }
-    QTreeWidget* list() const { return frame->listControl(); }
+    QTreeWidget* list() const { return bars->listControl(); }
+    // Chooses the watch-list popup's item of this command, as a click on it does.
+    void choosePopupItem(int id) const
+    {
+        for (QAction* a : bars->classTree().PopupMenu()->actions())
+            if (!a->isSeparator() && a->data().toInt() == id)
+                return a->trigger();
+        ADD_FAILURE() << "no popup item " << id;
+    }
 
     static QRect textField(const QComboBox& box)
     {
@@ -120,7 +128,7 @@ protected:
     {
         QCoreApplication::processEvents();
         const std::string file = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + language().toStdString() + "_" + name;
-        EXPECT_TRUE(frame->optBar()->grab().toImage().save(QString::fromStdString(file), "PNG"));
+        EXPECT_TRUE(bars->optBar()->grab().toImage().save(QString::fromStdString(file), "PNG"));
     }
 
     // Logs in and waits until the basics and the ranking catalogue have built the tree, and the
@@ -237,9 +245,9 @@ TEST_F(ClassTreeFrameTest, BasicsBuildOneRootPerSetInTheUsersLanguageAndAGroupFi
     EXPECT_FALSE(list()->topLevelItem(0)->text(1).isEmpty()) << "names in column 1";
     ASSERT_GE(recorder.groups.size(), 2u);
     EXPECT_TRUE(recorder.groups.front().second.empty()) << "the empty record first";
-    EXPECT_EQ(recorder.groups.back().first, frame->classTree().FindItem(group));
+    EXPECT_EQ(recorder.groups.back().first, bars->classTree().FindItem(group));
     EXPECT_EQ(recorder.groups.back().second.size(), demo->members.size());
-    EXPECT_EQ(frame->groupHandles().size(), demo->members.size());
+    EXPECT_EQ(bars->groupHandles().size(), demo->members.size());
 
     // A class node does nothing.
     tree()->setCurrentItem(listed->child(0));
@@ -257,7 +265,7 @@ TEST_F(ClassTreeFrameTest, BasicsBuildOneRootPerSetInTheUsersLanguageAndAGroupFi
     app->delHWnd(recorder.wnd.handle());
 
     // Building the sets again replaces their roots rather than adding to them.
-    frame->classTree().Build(kBuildMarkets | kBuildOptions);
+    bars->classTree().Build(kBuildMarkets | kBuildOptions);
     EXPECT_EQ(tree()->topLevelItemCount(), 12);
 }
 
@@ -287,7 +295,7 @@ TEST_F(ClassTreeFrameTest, AnOptionGroupSplitsIntoMonthNodesWhenExpanded)
     // Month keys count on from the highest key of the list.
     std::vector<const _CLASSTREE*> monthNodes;
     for (int i = 0; i < txo->childCount(); ++i)
-        monthNodes.push_back(frame->classTree().FindItem(txo->child(i)));
+        monthNodes.push_back(bars->classTree().FindItem(txo->child(i)));
     for (const _CLASSTREE* m : monthNodes) {
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->kind, kOptionMonth);
@@ -346,7 +354,7 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
     EXPECT_EQ(rankings->child(1)->childCount(), 3);
     QTreeWidgetItem* gainers = rankings->child(0)->child(0);
     EXPECT_EQ(gainers->text(0), QStringLiteral("漲幅前二十"));
-    const _CLASSTREE* node = frame->classTree().FindItem(gainers);
+    const _CLASSTREE* node = bars->classTree().FindItem(gainers);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->kind, kRanking);
     // The catalogue sorted by seq: the heading is entry 0, this ranking entry 1.
@@ -354,7 +362,7 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
     EXPECT_EQ(watchLists()->watchTopReqKeys().GetAt(rankingIndexOf(node->key)).key(), u"009-013-1-1-101");
 
     tree()->setCurrentItem(gainers);
-    const QByteArray id = QByteArray::number(frame->classTree().RequestId(node));
+    const QByteArray id = QByteArray::number(bars->classTree().RequestId(node));
     EXPECT_EQ(id.size(), 7);
     EXPECT_EQ(nextRankingFrame(),
               QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=" + id + ",xtime=0,qte=N,reg=1,\xEF\xFE"));
@@ -366,10 +374,10 @@ TEST_F(ClassTreeFrameTest, ARankingRegistersByItsOwnIdRefreshesAndClosesWhenLeft
     // Another ranking gets another id; leaving the first closes it.
     tree()->setCurrentItem(rankings->child(1)->child(0));
     EXPECT_EQ(nextRankingFrame(), QByteArray("\xFF\x0C\x01\x0C" "ctype=1,cid=101,hid=" + id + ",xtime=0,reg=0,\xEF\xFE"));
-    const _CLASSTREE* volume = frame->classTree().FindItem(rankings->child(1)->child(0));
+    const _CLASSTREE* volume = bars->classTree().FindItem(rankings->child(1)->child(0));
     ASSERT_NE(volume, nullptr);
-    const std::uint32_t second = frame->classTree().RequestId(volume);
-    EXPECT_NE(second, frame->classTree().RequestId(node));
+    const std::uint32_t second = bars->classTree().RequestId(volume);
+    EXPECT_NE(second, bars->classTree().RequestId(node));
     EXPECT_TRUE(nextRankingFrame().contains("cid=301,hid=" + QByteArray::number(second) + ","));
 }
 
@@ -386,23 +394,23 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     ASSERT_EQ(watch->childCount(), 3) << "the positions group gets no item";
     EXPECT_EQ(watch->child(0)->text(0), QStringLiteral("Tech"));
     EXPECT_EQ(watch->child(2)->text(0), QStringLiteral("自選3"));
-    const _CLASSTREE* tech = frame->classTree().FindItem(watch->child(0));
+    const _CLASSTREE* tech = bars->classTree().FindItem(watch->child(0));
     ASSERT_NE(tech, nullptr);
     EXPECT_EQ(tech->handles.size(), 2u) << "the unknown commodity is left out";
     EXPECT_EQ(reinterpret_cast<const _CLASSTREE*>(com.Slot(0)), tech);
     QStringList menu;
-    for (QAction* a : frame->classTree().PopupMenu()->actions())
+    for (QAction* a : bars->classTree().PopupMenu()->actions())
         menu << (a->isSeparator() ? QStringLiteral("|") : QString::number(a->data().toInt()) + (a->isEnabled() ? "" : "-"));
     EXPECT_EQ(menu, QStringList({"39000", "39001", "39002", "|", "32833"}));
 
-    // The popup's command shows the group and selects it in the tree.
-    frame->OnCommand(39000);
+    // The popup's item shows the group and selects it in the tree.
+    choosePopupItem(39000);
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 2; }));
     EXPECT_EQ(listCodes(list()), QStringList({"1101", "1102"}));
     EXPECT_EQ(tree()->currentItem(), watch->child(0));
     const auto checked = [this] {
         QStringList ids;
-        for (QAction* a : frame->classTree().PopupMenu()->actions())
+        for (QAction* a : bars->classTree().PopupMenu()->actions())
             if (a->isChecked())
                 ids << QString::number(a->data().toInt());
         return ids;
@@ -418,7 +426,7 @@ TEST_F(ClassTreeFrameTest, WatchListsComeWithTheLoginAndAreSavedAndEmptiedWhenTh
     ASSERT_TRUE(waitLong([&com] { return com.GroupCount() == 0; }));
     EXPECT_EQ(root("自選商品")->childCount(), 0);
     QStringList after;
-    for (QAction* a : frame->classTree().PopupMenu()->actions())
+    for (QAction* a : bars->classTree().PopupMenu()->actions())
         after << (a->isSeparator() ? QStringLiteral("|") : QString::number(a->data().toInt()));
     EXPECT_EQ(after, QStringList({"|", "32833"}));
     UserCom saved;
@@ -463,7 +471,7 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     };
     const auto rowText = [this](int row) { return list()->topLevelItem(row)->text(kListPriceColumn); };
 
-    frame->OnCommand(39000);
+    choosePopupItem(39000);
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 2; }));
     EXPECT_EQ(holders(reg1101), 2) << "the listed row holds the quote";
     // Each row follows its own commodity's last price as it moves.
@@ -476,7 +484,7 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     EXPECT_EQ(list()->topLevelItem(0)->textAlignment(kListPriceColumn) & Qt::AlignRight, Qt::AlignRight);
 
     // Another list releases the rows that left and keeps one holder per listed row.
-    frame->OnCommand(39001);
+    choosePopupItem(39001);
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 1; }));
     EXPECT_EQ(holders(reg1101), 1);
     EXPECT_EQ(holders(reg1102), 2);
@@ -485,9 +493,9 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     quote.CloseSymbol(reg1102, 0);
 
     // A long list subscribes only the rows in sight; scrolling moves the subscriptions along.
-    frame->OnCommand(39002);
+    choosePopupItem(39002);
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 50; }));
-    const RowPrices& prices = *frame->rowPrices();
+    const RowPrices& prices = *bars->rowPrices();
     EXPECT_NE(prices.registration(0), 0);
     EXPECT_EQ(prices.registration(49), 0);
     list()->scrollToBottom();
@@ -516,7 +524,7 @@ TEST_F(ClassTreeFrameTest, AWatchListWithOneGroupShowsAnEmptyRootAndOnlyTheEdito
     platform::BusEvent changed{platform::BUS_USERCOMCHANGED, 0, nullptr};
     app->sendBusEvent(&changed, 0, nullptr);
     EXPECT_EQ(root("自選商品")->childCount(), 0);
-    EXPECT_EQ(frame->classTree().PopupMenu()->actions().size(), 2);
+    EXPECT_EQ(bars->classTree().PopupMenu()->actions().size(), 2);
 }
 
 } // namespace
@@ -540,8 +548,8 @@ TEST_F(ClassTreeFrameTest, OptionBarFillsGroupsAndMonthsAndSendsTheChosenMonth)
     ScreenerRecorder recorder;
     app->addHWnd(recorder.wnd.handle());
     ASSERT_TRUE(loginAndBuild());
-    auto* classes = frame->optBar()->findChild<QComboBox*>("1036");
-    auto* months = frame->optBar()->findChild<QComboBox*>("1100");
+    auto* classes = bars->optBar()->findChild<QComboBox*>("1036");
+    auto* months = bars->optBar()->findChild<QComboBox*>("1100");
     // After the basics the bar holds the option groups and the first one's months.
     ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
     EXPECT_EQ(classes->currentText(), QStringLiteral("TXO"));
@@ -558,9 +566,9 @@ TEST_F(ClassTreeFrameTest, OptionBarFillsGroupsAndMonthsAndSendsTheChosenMonth)
     EXPECT_EQ(recorder.texts.back(), u"TXF01-24");
     EXPECT_EQ(list()->topLevelItemCount(), 1);
 
-    frame->optionSelector()->SelectClass(4);
+    bars->optionSelector()->SelectClass(4);
     ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
-    frame->optionSelector()->SelectMonth(4);
+    bars->optionSelector()->SelectMonth(4);
     EXPECT_EQ(recorder.texts.back(), u"TXO01-24 2週");
     ASSERT_TRUE(waitLong([this] { return list()->topLevelItemCount() == 10; }));
 
@@ -602,8 +610,8 @@ TEST_F(ClassTreeFrameEnglishTest, TheOptionBarShowsItsItemsWhole)
 {
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
-    auto* classes = frame->optBar()->findChild<QComboBox*>("1036");
-    auto* months = frame->optBar()->findChild<QComboBox*>("1100");
+    auto* classes = bars->optBar()->findChild<QComboBox*>("1036");
+    auto* months = bars->optBar()->findChild<QComboBox*>("1100");
     ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
     EXPECT_TRUE(months->itemText(4).endsWith(QStringLiteral("Weekly"))) << months->itemText(4).toStdString();
     expectWholeItems(*classes);
@@ -625,15 +633,15 @@ TEST_F(ClassTreeFrameTest, OptionBarComesBackFromTheKeptBasicsAtTheNextStart)
 {
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(loginAndBuild());
-    auto* months = frame->optBar()->findChild<QComboBox*>("1100");
+    auto* months = bars->optBar()->findChild<QComboBox*>("1100");
     ASSERT_TRUE(waitLong([months] { return months->count() == 5; }));
     closeFrame();
     delete frame.data();
     app.reset();
 
     ASSERT_TRUE(startFrame());
-    auto* classes = frame->optBar()->findChild<QComboBox*>("1036");
-    months = frame->optBar()->findChild<QComboBox*>("1100");
+    auto* classes = bars->optBar()->findChild<QComboBox*>("1036");
+    months = bars->optBar()->findChild<QComboBox*>("1100");
     EXPECT_EQ(classes->currentText(), QStringLiteral("TXO"));
     ASSERT_TRUE(login());
     EXPECT_TRUE(waitLong([months] { return months->count() == 5; })) << months->itemText(0).toStdString();

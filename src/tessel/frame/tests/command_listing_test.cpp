@@ -127,7 +127,7 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     if (setup.tradingOn)
         KtRegistry(u"Tessel\\Config").WriteByte(u"OrderOff", 0);
     // The features the program builds its frame with.
-    features = {WatchLists::make, InterfaceWindows::make, Notices::make, Alerts::make};
+    features = {WatchLists::make, ClassTreeBars::make, InterfaceWindows::make, Notices::make, Alerts::make};
     ASSERT_TRUE(startFrame());
     frame->prepareOrderMenu();
     frame->updateCommandStates();

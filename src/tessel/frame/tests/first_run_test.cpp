@@ -47,7 +47,7 @@ QStringList captions(CMainFrame& frame)
     for (QAction* item : frame.trayMenu()->actions())
         if (!item->isSeparator())
             all << item->text();
-    for (QDockWidget* bar : {frame.treeBar(), frame.listBar(), frame.optBar()})
+    for (QDockWidget* bar : frame.findChildren<QDockWidget*>())
         all << bar->windowTitle();
     return all;
 }

@@ -77,9 +77,9 @@ TEST_F(FrameCommandsTest, ToolbarsInEnglishAndTraditionalChinese)
         frame->show();
         frame->resize(1280, 720);
         advance(100);
-        ToolBarConfig& bars = *frame->toolBars();
-        EXPECT_EQ(bars.toolBar(ToolBarConfig::Market)->buttonCount(), 13);
-        EXPECT_EQ(bars.toolBar(ToolBarConfig::Main)->buttonAt(0)->text(),
+        ToolBarConfig& toolBarSet = *frame->toolBars();
+        EXPECT_EQ(toolBarSet.toolBar(ToolBarConfig::Market)->buttonCount(), 13);
+        EXPECT_EQ(toolBarSet.toolBar(ToolBarConfig::Main)->buttonAt(0)->text(),
                   QString(language) == "1033" ? QStringLiteral("Portfolio") : QStringLiteral("自選報價"));
         // Buttons whose window does not exist yet are disabled; the frame's own work.
         EXPECT_TRUE(buttonEnabled(ToolBarConfig::Main, 32855));
@@ -103,39 +103,39 @@ TEST_F(FrameCommandsTest, BarCommandsHideAndShowTheBarsWithRadioMarks)
     ASSERT_TRUE(startFrame());
     frame->show();
     advance(50);
-    ToolBarConfig& bars = *frame->toolBars();
+    ToolBarConfig& toolBarSet = *frame->toolBars();
     frame->OnCommand(40002);
-    EXPECT_TRUE(bars.toolBar(ToolBarConfig::Main)->isHidden());
-    EXPECT_TRUE(bars.toolBar(ToolBarConfig::Link)->isHidden());
-    EXPECT_FALSE(bars.toolBar(ToolBarConfig::Market)->isHidden());
+    EXPECT_TRUE(toolBarSet.toolBar(ToolBarConfig::Main)->isHidden());
+    EXPECT_TRUE(toolBarSet.toolBar(ToolBarConfig::Link)->isHidden());
+    EXPECT_FALSE(toolBarSet.toolBar(ToolBarConfig::Market)->isHidden());
     EXPECT_TRUE(frame->action(40002)->isChecked());
     EXPECT_FALSE(frame->action(40001)->isChecked());
     frame->OnCommand(40004);
-    EXPECT_TRUE(bars.toolBar(ToolBarConfig::Market)->isHidden());
-    EXPECT_TRUE(frame->optBar()->isHidden());
+    EXPECT_TRUE(toolBarSet.toolBar(ToolBarConfig::Market)->isHidden());
+    EXPECT_TRUE(bars->optBar()->isHidden());
     EXPECT_TRUE(frame->action(40004)->isChecked());
     frame->OnCommand(40001);
-    EXPECT_FALSE(bars.toolBar(ToolBarConfig::Main)->isHidden());
+    EXPECT_FALSE(toolBarSet.toolBar(ToolBarConfig::Main)->isHidden());
     EXPECT_TRUE(frame->action(40001)->isChecked());
 
     // Full screen: one bar still shown hides everything, then brings everything back.
     frame->OnCommand(40005);
-    EXPECT_TRUE(bars.toolBar(ToolBarConfig::Main)->isHidden());
-    EXPECT_TRUE(bars.toolBar(ToolBarConfig::Market)->isHidden());
-    EXPECT_TRUE(frame->treeBar()->isHidden());
-    EXPECT_TRUE(frame->listBar()->isHidden());
+    EXPECT_TRUE(toolBarSet.toolBar(ToolBarConfig::Main)->isHidden());
+    EXPECT_TRUE(toolBarSet.toolBar(ToolBarConfig::Market)->isHidden());
+    EXPECT_TRUE(bars->treeBar()->isHidden());
+    EXPECT_TRUE(bars->listBar()->isHidden());
     frame->OnCommand(40005);
-    EXPECT_FALSE(bars.toolBar(ToolBarConfig::Main)->isHidden());
-    EXPECT_FALSE(bars.toolBar(ToolBarConfig::Market)->isHidden());
-    EXPECT_FALSE(frame->treeBar()->isHidden());
-    EXPECT_FALSE(frame->listBar()->isHidden());
+    EXPECT_FALSE(toolBarSet.toolBar(ToolBarConfig::Main)->isHidden());
+    EXPECT_FALSE(toolBarSet.toolBar(ToolBarConfig::Market)->isHidden());
+    EXPECT_FALSE(bars->treeBar()->isHidden());
+    EXPECT_FALSE(bars->listBar()->isHidden());
 
     // Tree and list go together: hidden when both show, else both shown.
     frame->OnCommand(32855);
-    EXPECT_TRUE(frame->treeBar()->isHidden() && frame->listBar()->isHidden());
-    frame->listBar()->show();
+    EXPECT_TRUE(bars->treeBar()->isHidden() && bars->listBar()->isHidden());
+    bars->listBar()->show();
     frame->OnCommand(32855);
-    EXPECT_TRUE(frame->treeBar()->isVisible() && frame->listBar()->isVisible());
+    EXPECT_TRUE(bars->treeBar()->isVisible() && bars->listBar()->isVisible());
 }
 
 TEST_F(FrameCommandsTest, FontCommandsSendTheirBusRecordsBehindTheWaitCover)
@@ -205,7 +205,7 @@ TEST_F(FrameCommandsTest, DarkSkinStoresReplacesSkinFilesRecoloursAndTellsTheBus
 
     advance(50);
     const QImage shot = frame->grab().toImage();
-    for (QTreeWidget* view : {frame->findChild<QTreeWidget*>("1014"), frame->listControl()}) {
+    for (QTreeWidget* view : {frame->findChild<QTreeWidget*>("1014"), bars->listControl()}) {
         ASSERT_NE(view, nullptr);
         const QPoint inside = view->viewport()->mapTo(frame.data(), QPoint(view->viewport()->width() - 4,
                                                                            view->viewport()->height() - 4));
@@ -218,7 +218,7 @@ TEST_F(FrameCommandsTest, DarkSkinStoresReplacesSkinFilesRecoloursAndTellsTheBus
     frame->setPalette(own);
     frame->OnCommand(33045);
     EXPECT_EQ(frame->skinType(), 0);
-    EXPECT_EQ(frame->listControl()->palette().color(QPalette::Base), QColor(250, 240, 200));
+    EXPECT_EQ(bars->listControl()->palette().color(QPalette::Base), QColor(250, 240, 200));
     EXPECT_TRUE(frame->contextPopup(12)->actions().at(0)->isChecked());
 }
 
@@ -276,7 +276,7 @@ TEST_F(FrameCommandsTest, HomeAndHelpPagesOpenOnlyWebAddresses)
 
 TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
 {
-    features = {WatchLists::make, Notices::make};
+    features = {WatchLists::make, classTreeBars(), Notices::make};
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     QElapsedTimer timer;
@@ -309,7 +309,7 @@ TEST_F(FrameCommandsTest, ServerNoticeIsWrittenInTheSystemCodePageAndShown)
 
 TEST_F(FrameCommandsTest, NoticeWindowsKeepTheirMinimumAndTheirPlace)
 {
-    features = {WatchLists::make, Notices::make};
+    features = {WatchLists::make, classTreeBars(), Notices::make};
     ASSERT_TRUE(startFrame());
     auto* html = childWindow<Dlg_NoticeHtml>(*frame);
     auto* text = childWindow<Dlg_NoticeMsg>(*frame);

@@ -9,6 +9,7 @@
 #include "simprocess.h"
 #include "tessel/frame/main_frame.h"
 #include "tessel/shell/tessel_app.h"
+#include "tessel/classtree/class_tree_bars.h"
 #include "tessel/watchwin/watch_lists.h"
 
 #include <QPointer>
@@ -46,9 +47,20 @@ protected:
     platform::ManualClock clock;
     quotesim::SimProcess sim;
     platform::MessageBoxRecorder boxes{platform::IDYES};
+    // The class tree and list bar feature, kept where the test reads it (see classTreeBars()).
+    tessel::ClassTreeBars* bars = nullptr;
+    // Makes the class tree and list bar feature and keeps it in `bars`.
+    tessel::FeatureMaker classTreeBars()
+    {
+        return [this](tessel::FeatureHost& host) -> std::unique_ptr<tessel::Feature> {
+            auto feature = std::make_unique<tessel::ClassTreeBars>(host);
+            bars = feature.get();
+            return feature;
+        };
+    }
     // The features the frame is built with (the program's own are named in src/tessel/main.cpp):
-    // the watch lists unless the test says otherwise, as the frame shows them in its class tree.
-    std::vector<tessel::FeatureMaker> features{tessel::WatchLists::make};
+    // the watch lists and the class tree that shows them unless the test says otherwise.
+    std::vector<tessel::FeatureMaker> features{tessel::WatchLists::make, classTreeBars()};
     // The watch-list feature on the application (null without it).
     tessel::WatchLists* watchLists() const { return app ? dynamic_cast<tessel::WatchLists*>(app->watchHost) : nullptr; }
     // Adds a feature of class F to them, kept where the test reads it: the frame lends none.

@@ -90,10 +90,10 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
     f.resize(1280, 800);
     EXPECT_TRUE(bar->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/status_panes_before_login.png"));
 
-    EXPECT_EQ(f.treeBar()->windowTitle(), QStringLiteral("Catalog"));
-    EXPECT_EQ(f.listBar()->windowTitle(), QStringLiteral("List"));
-    EXPECT_EQ(f.optBar()->windowTitle(), QStringLiteral("OPT List"));
-    EXPECT_EQ(f.dockWidgetArea(f.treeBar()), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(bars->treeBar()->windowTitle(), QStringLiteral("Catalog"));
+    EXPECT_EQ(bars->listBar()->windowTitle(), QStringLiteral("List"));
+    EXPECT_EQ(bars->optBar()->windowTitle(), QStringLiteral("OPT List"));
+    EXPECT_EQ(f.dockWidgetArea(bars->treeBar()), Qt::LeftDockWidgetArea);
 
     ASSERT_NE(control(f), nullptr);
     EXPECT_TRUE(f.quote()->isHidden());

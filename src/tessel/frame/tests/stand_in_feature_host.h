@@ -2,8 +2,9 @@
 // A stand-in for the main frame as its features see it: the application the test gives, a data
 // centre and a trading control the test sets or leaves out, a plain widget as parent, and the
 // bus records and message boxes kept as they were sent (the box answers what the test says), the
-// frame's texts named by table and number, a print menu the test fills, and the parent widget
-// standing for the main window when a feature hides it or brings it back.
+// frame's texts named by table and number, a print menu the test fills, the parent widget
+// standing for the main window when a feature hides it or brings it back, and the bars placed
+// and the commands run kept as they came.
 // An application that was not started has no data root: see the constructor.
 
 #include "platform/message_bus.h"
@@ -80,6 +81,12 @@ public:
     }
     bool trayAvailable() override { return tray; }
     void showTrayBalloon(const QString& title, const QString& text) override { balloons.emplace_back(title, text); }
+    // The bars placed and the frame's commands run are kept as they came.
+    void placeDock(QDockWidget* dock, tessel::DockPlace place, QDockWidget* below) override
+    {
+        docks.push_back({dock, place, below});
+    }
+    void command(int id) override { commands.push_back(id); }
 
     quonda::CDQuonda* quoteDriver = nullptr;
     ordaxis::CDOrdaxis* orderDriver = nullptr;
@@ -95,6 +102,13 @@ public:
     std::vector<bool> mainWindowShown;         // showMainWindow's calls
     bool tray = false;
     std::vector<std::pair<QString, QString>> balloons;   // tray balloons, title and text
+    struct PlacedDock {
+        QDockWidget* dock;
+        tessel::DockPlace place;
+        QDockWidget* below;
+    };
+    std::vector<PlacedDock> docks;   // the bars placed, in order
+    std::vector<int> commands;       // the frame's commands a feature ran
     quonda::DispatchDriver orderObjectDriver;   // the test attaches a recording object
 
 private:

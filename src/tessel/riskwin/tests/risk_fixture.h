@@ -52,7 +52,7 @@ protected:
     // in unless told otherwise.
     bool start(bool logIn = true)
     {
-        features = {tessel::WatchLists::make, [this](tessel::FeatureHost& host) -> std::unique_ptr<tessel::Feature> {
+        features = {tessel::WatchLists::make, classTreeBars(), [this](tessel::FeatureHost& host) -> std::unique_ptr<tessel::Feature> {
             auto feature = std::make_unique<tessel::RiskAndRadar>(host);
             riskFeature = feature.get();
             return feature;

@@ -60,7 +60,7 @@ protected:
         }();
         (void)registered;
         MainFrameTest::SetUp();
-        features = {WatchLists::make, InterfaceWindows::make};
+        features = {WatchLists::make, classTreeBars(), InterfaceWindows::make};
         orderSim = startDemoOrderServer();
         pointTradingAt(std::to_string(orderSim->port()));
     }

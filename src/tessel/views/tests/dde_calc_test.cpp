@@ -142,7 +142,7 @@ protected:
             return nullptr;
         // The option bar hands its first month to the list once the months come: the test's
         // stocks come after that.
-        auto* months = frame->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
+        auto* months = bars->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
         const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
         if (!months || !pump([&] { return months->count() > 0 && months->itemText(0) != waiting; }))
             return nullptr;

@@ -165,11 +165,11 @@ protected:
         // The option bar's first month goes to the layout's quote list as a trader picks it, and
         // the list hands its first row to the charts and books: the months may have come before
         // the layout was open to take them.
-        auto* months = frame->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
+        auto* months = bars->optBar()->findChild<QComboBox*>(QStringLiteral("1100"));
         const QString waiting = QString::fromStdU16String(frame->msgText().GetText(kMsgWaitingMonths));
         if (!months || !pump([&] { return months->count() > 0 && months->itemText(0) != waiting; }))
             return nullptr;
-        frame->optionSelector()->SelectMonth(0);
+        bars->optionSelector()->SelectMonth(0);
         return docs->activeChild();
     }
 

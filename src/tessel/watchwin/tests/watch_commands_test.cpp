@@ -48,7 +48,7 @@ TEST_F(WatchCommandsTest, TheEditorOpensByF6AndTheTreePopupAndTheScreenerByItsBu
     EXPECT_TRUE(item->isEnabled());
     EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F6));
     QAction* popupItem = nullptr;
-    for (QAction* a : frame->classTree().PopupMenu()->actions())
+    for (QAction* a : bars->classTree().PopupMenu()->actions())
         if (a->data().toInt() == ID_USERCOM_EDIT)
             popupItem = a;
     ASSERT_NE(popupItem, nullptr);
