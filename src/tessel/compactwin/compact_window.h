@@ -12,7 +12,7 @@
 #include "platform/message_bus.h"
 #include "plotrix/drivers/aux_drivers.h"
 #include "plotrix/drivers/cdplotrix.h"
-#include "tessel/frame/click_order.h"
+#include "tessel/compactwin/click_order.h"
 #include "tessel/compactwin/compact_settings.h"
 #include "tessel/frame/msg_wnd.h"
 

@@ -4,10 +4,10 @@
 #include "tessel/frame/main_frame.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/watchwin/alert_outputs.h"
 
 #include <QAction>
 #include <QDockWidget>
+#include <QSystemTrayIcon>
 
 namespace tessel {
 
@@ -90,7 +90,8 @@ bool FrameFeatureHost::trayAvailable() { return frame_.trayAvailable(); }
 
 void FrameFeatureHost::showTrayBalloon(const QString& title, const QString& text)
 {
-    ShowAlertBalloon(frame_.tray_, title, text);
+    if (frame_.tray_)
+        frame_.tray_->showMessage(title, text);
 }
 
 void FrameFeatureHost::placeDock(QDockWidget* dock, DockPlace place, QDockWidget* below)

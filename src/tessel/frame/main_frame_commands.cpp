@@ -18,7 +18,7 @@
 #include "tessel/frame/market_pages.h"
 #include "tessel/frame/tool_bar_config.h"
 #include "tessel/shell/tessel_app.h"
-#include "tessel/watchwin/dlg_field_bs.h"
+#include "tessel/frame/dlg_field_bs.h"
 
 #include <QAction>
 #include <QActionGroup>

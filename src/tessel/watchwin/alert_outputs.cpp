@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QSoundEffect>
-#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace tessel {
@@ -55,14 +54,6 @@ void FlashAlertWindow(QWidget* window)
     if (const auto& hook = alertOutputHooks().flash)
         return hook(window);
     QApplication::alert(window);
-}
-
-void ShowAlertBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text)
-{
-    if (const auto& hook = alertOutputHooks().balloon)
-        return hook(title, text);
-    if (tray)
-        tray->showMessage(title, text);
 }
 
 } // namespace tessel

@@ -1,14 +1,14 @@
 #pragma once
 // What an alert does outside its windows: the sound (a wave file, or the system's alert sound
-// for an empty path), the flash of the main window and the tray balloon. Each goes through a
-// hook when one is set, so tests record what would have been played or shown.
+// for an empty path), the flash of the main window and the tray balloon (which the alerts feature
+// asks of the frame). Each goes through a hook when one is set, so tests record what would have
+// been played or shown.
 
 #include <QString>
 
 #include <functional>
 #include <string>
 
-class QSystemTrayIcon;
 class QWidget;
 
 namespace tessel {
@@ -28,7 +28,6 @@ AlertOutputHooks& alertOutputHooks();
 // cannot be played.
 bool PlayAlertSound(const std::u16string& path);
 void FlashAlertWindow(QWidget* window);
-void ShowAlertBalloon(QSystemTrayIcon* tray, const QString& title, const QString& text);
 
 // A wave file: bytes 0-3 "RIFF" and 8-11 "WAVE" (missing bytes count as 0).
 bool IsWaveFile(const std::u16string& path);

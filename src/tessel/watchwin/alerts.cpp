@@ -114,7 +114,11 @@ void Alerts::onFiring(const _USRADAR& fired)
         KtLangText texts;
         loadFrameMsgTexts(texts);
         const QString newest = radar_.Messages().empty() ? QString() : QString::fromStdU16String(radar_.Messages().back());
-        host_.showTrayBalloon(QString::fromUtf16(texts.GetText(MSG_RADAR_TITLE)), newest);
+        const QString title = QString::fromUtf16(texts.GetText(MSG_RADAR_TITLE));
+        if (const auto& hook = alertOutputHooks().balloon)
+            hook(title, newest);
+        else
+            host_.showTrayBalloon(title, newest);
     } else {
         FlashAlertWindow(main);
         showWindow();

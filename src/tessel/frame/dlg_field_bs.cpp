@@ -1,4 +1,4 @@
-#include "tessel/watchwin/dlg_field_bs.h"
+#include "tessel/frame/dlg_field_bs.h"
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"

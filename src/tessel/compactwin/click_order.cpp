@@ -1,4 +1,4 @@
-#include "tessel/frame/click_order.h"
+#include "tessel/compactwin/click_order.h"
 
 #include "ordaxis/drivers/market_rules.h"
 

@@ -1,5 +1,5 @@
 // A click on a price becomes the trading control's order: one row per market and bar layout.
-#include "tessel/frame/click_order.h"
+#include "tessel/compactwin/click_order.h"
 
 #include <QWidget>
 
