@@ -241,7 +241,9 @@ TEST_F(AlertsTest, AFiringCarriesTheMarketsTimeNotTheComputers)
     ASSERT_TRUE(switchOn());
     ASSERT_TRUE(push(1121, "4=9000 8=500 10=0", 500));
     radar().SetPower(true);
-    const QString before = market().toString(QStringLiteral("HH:mm:ss"));
+    // The data centre sets its clock again from each server time frame in whole seconds, so across
+    // a second's edge it may read one second back: the stamp may fall one second before this.
+    const QString before = market().addSecs(-1).toString(QStringLiteral("HH:mm:ss"));
     ASSERT_TRUE(push(1121, "4=10500 8=504", 504));
     const QString after = market().toString(QStringLiteral("HH:mm:ss"));
     ASSERT_EQ(radar().Messages().size(), 1u);
