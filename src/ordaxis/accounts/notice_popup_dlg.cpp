@@ -166,8 +166,7 @@ std::int64_t NoticePopupDlg::lookUp(std::uint16_t mExch, const char* symbol)
 
 QString NoticePopupDlg::nameOf(std::int64_t hInfo)
 {
-    symbolAux_.put_Handle(hInfo);
-    return QString::fromStdU16String(std::u16string(std::u16string_view(symbolAux_.get_Name())));
+    return QString::fromStdU16String(quonda::ReadSymbolRow(symbolAux_, hInfo).name);
 }
 
 QString NoticePopupDlg::wide(const char* narrow)

@@ -6,7 +6,7 @@
 
 #include "basic/langtext.h"
 #include "ordaxis/core/order_windows.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/message_bus.h"
 #include "platform/timerclock.h"

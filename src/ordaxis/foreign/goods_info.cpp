@@ -69,9 +69,8 @@ void CGoodsInfo::FillSymbols(std::int64_t classifyHandle)
     commodities_ = qtegrpAux_.members();
     QList<QTreeWidgetItem*> rows;
     for (const std::int64_t handle : commodities_) {
-        symbolAux_.put_Handle(handle);
-        rows.push_back(new QTreeWidgetItem(
-            {QString::fromStdU16String(symbolAux_.get_Symbol()), QString::fromStdU16String(symbolAux_.get_Name())}));
+        const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, handle);
+        rows.push_back(new QTreeWidgetItem({QString::fromStdU16String(row.symbol), QString::fromStdU16String(row.name)}));
     }
     list_->addTopLevelItems(rows);
     list_->header()->resizeSections(QHeaderView::ResizeToContents);
@@ -83,10 +82,10 @@ void CGoodsInfo::OnSymbolDblClk()
     if (row < 0 || row >= static_cast<int>(commodities_.size()))
         return;
     chosen_ = commodities_[std::size_t(row)];
-    symbolAux_.put_Handle(chosen_);
-    const QString code = QString::fromStdU16String(symbolAux_.get_Symbol());
-    const QString name = QString::fromStdU16String(symbolAux_.get_Name());
-    const std::uint16_t exch = symbolAux_.get_Exch();
+    const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, chosen_);
+    const QString code = QString::fromStdU16String(symbol.symbol);
+    const QString name = QString::fromStdU16String(symbol.name);
+    const std::uint16_t exch = symbol.mExch;
     owner_.ShowPosition(platform::toNarrow(code.toStdU16String()), exch);
     owner_.chooseCommodity(chosen_, code, name, CFuturesOrderDlg::WM_PICKED);
     hide();

@@ -6,7 +6,7 @@
 
 #include "ordaxis/foreign/class_tree.h"
 
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/message_bus.h"
 #include "platform/wnd.h"

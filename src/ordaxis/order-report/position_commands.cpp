@@ -7,6 +7,7 @@
 #include "ordaxis/core/order_windows.h"
 #include "ordaxis/core/trade_kernel.h"
 #include "ordaxis/order-report/order_report_dlg.h"
+#include "quonda/drivers/symbol_row.h"
 #include "ordaxis/order-report/report_texts.h"
 
 #include "platform/codepage.h"
@@ -73,12 +74,12 @@ bool COrderReportDlg::ReadCommodity(std::int64_t hInfo, PanelCommodity& commodit
 {
     if (hInfo == 0 || (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite())))
         return false;
-    symbolAux_.put_Handle(hInfo);
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
     commodity.handle = hInfo;
-    commodity.exch = symbolAux_.get_Exch();
-    commodity.sExch = symbolAux_.get_sExch();
-    commodity.name = QString::fromStdU16String(symbolAux_.get_Name());
-    commodity.symbol = QString::fromStdU16String(symbolAux_.get_Symbol());
+    commodity.exch = row.mExch;
+    commodity.sExch = row.sExch;
+    commodity.name = QString::fromStdU16String(row.name);
+    commodity.symbol = QString::fromStdU16String(row.symbol);
     return true;
 }
 
@@ -167,9 +168,9 @@ void COrderReportDlg::FillFuturesPanel(GridOrderPanels& grid, int column, int ro
     if (!commodityTradable(hInfo))
         return;
     grid.SelectAccount(PanelKind::Options, r->BranchNo.view(), r->Account.view(), r->AccountType);
-    symbolAux_.put_Handle(hInfo);
-    const int decimals = symbolAux_.get_DeciamlPoint();
-    const bool option = !symbolAux_.get_Poc().empty();
+    const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    const int decimals = symbol.decimals;
+    const bool option = !symbol.optionSide.empty();
     const std::int32_t quantity = column == 8 ? r->OILongToday : r->OIShortToday;
     const char side = column == 8 ? 'S' : 'B';
     const AccountEntry* account = selectedAccount();

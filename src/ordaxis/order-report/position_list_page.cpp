@@ -276,8 +276,7 @@ void PositionListPage::FillFuturesRow(tagSETOPENINTERESTEVENTOPTION& r, bool all
             return;
         if (!symbolAux_.object() && !symbolAux_.bind(control_.quoteSite()))
             return;
-        symbolAux_.put_Handle(r.hInfo);
-        if (dayNumber(symbolAux_.get_Ldate()) < dayNumber(symbolAux_.get_ServerTime64()))
+        if (dayNumber(quonda::ReadSymbolRow(symbolAux_, r.hInfo).lastDate) < dayNumber(symbolAux_.get_ServerTime64()))
             return;
     }
     int row = -1;

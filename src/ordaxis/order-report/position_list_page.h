@@ -15,7 +15,7 @@
 #include "ordaxis/core/trading_records.h"
 #include "ordaxis/order-report/position_cells.h"
 #include "ordaxis/order-report/position_header.h"
-#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include "platform/xls_writer.h"
 

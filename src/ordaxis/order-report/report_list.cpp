@@ -4,6 +4,7 @@
 #include "ordaxis/core/ordaxis_ctrl.h"
 #include "ordaxis/core/text_helpers.h"
 #include "ordaxis/order-report/order_report_dlg.h"
+#include "quonda/drivers/symbol_row.h"
 #include "ordaxis/order-report/report_cells.h"
 #include "ordaxis/order-report/report_columns.h"
 #include "ordaxis/order-report/report_texts.h"
@@ -172,10 +173,10 @@ const COrderReportDlg::Commodity& COrderReportDlg::lookUp(const tagORDERREPORT& 
             quonda::QuoteCtrlGetHInfo(site, static_cast<std::uint16_t>(r.mExch), static_cast<std::uint16_t>(r.sExch),
                                       platform::Bstr(platform::toWide(std::string(symbol).c_str())));
         if (hInfo) {
-            symbolAux_.put_Handle(hInfo);
+            const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
             c.found = true;
-            c.name = QString::fromStdU16String(std::u16string(std::u16string_view(symbolAux_.get_Name())));
-            c.decimals = symbolAux_.get_DeciamlPoint();
+            c.name = QString::fromStdU16String(row.name);
+            c.decimals = row.decimals;
         }
     }
     if (!c.found)
