@@ -8,6 +8,7 @@
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/order-entry/dlg_chioce_tree.h"
 #include "ordaxis/order-entry/dlg_sym_info.h"
+#include "ordaxis/order-entry/sym_info.h"
 #include "ordaxis/order-entry/dlg_symbol_tree.h"
 #include "ordaxis/order-entry/lot_stepper.h"
 #include "ordaxis/order-entry/ticket_panel.h"
@@ -321,12 +322,7 @@ std::int64_t DlgQuickOrder::GetHInfo(const _KT_SYMINFO& row, bool anySubExchange
 _KT_SYMINFO DlgQuickOrder::FillSymRow(std::int64_t hInfo)
 {
     _KT_SYMINFO row;
-    const quonda::SymbolRow symbol = quonda::ReadSymbolRow(symbolAux_, hInfo);
-    row.Exch = symbol.mExch;
-    row.sExch = symbol.sExch;
-    row.Symbol = symbol.symbol;
-    row.Name = symbol.name;
-    row.Unit = static_cast<std::int32_t>(symbol.unit);
+    FillSymbolFields(row, quonda::ReadSymbolRow(symbolAux_, hInfo));
     row.hInfo = row.hInfo2 = hInfo;
     return row;
 }

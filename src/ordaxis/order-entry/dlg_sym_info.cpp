@@ -157,12 +157,7 @@ bool Dlg_SymInfo::GetSelSymbol(_SYMINFO& out)
     const std::int64_t hInfo = GetSelHandle();
     if (hInfo == 0)
         return false;
-    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
-    out.Symbol = row.symbol;
-    out.Exch = row.mExch;
-    out.sExch = row.sExch;
-    out.Name = row.name;
-    out.Unit = static_cast<std::int32_t>(row.unit);
+    FillSymbolFields(out, quonda::ReadSymbolRow(symbolAux_, hInfo));
     out.hInfo = hInfo;
     return true;
 }

@@ -2,6 +2,8 @@
 // _SYMINFO: a symbol handed to an input bar. The host owns the records; a bar's symbol item
 // carries the address of one as its item data.
 
+#include "quonda/drivers/symbol_row.h"
+
 #include <QComboBox>
 #include <QVariant>
 
@@ -19,6 +21,17 @@ struct _SYMINFO {
     std::int32_t Unit = 0;
     std::int64_t hInfo = 0;
 };
+
+// The commodity fields of a symbol record (_SYMINFO, or a quick-order row) from its data-centre row.
+template <class Record>
+void FillSymbolFields(Record& out, const quonda::SymbolRow& row)
+{
+    out.Symbol = row.symbol;
+    out.Exch = row.mExch;
+    out.sExch = row.sExch;
+    out.Name = row.name;
+    out.Unit = static_cast<std::int32_t>(row.unit);
+}
 
 inline QVariant symInfoData(const _SYMINFO* record)
 {
