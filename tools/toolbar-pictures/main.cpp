@@ -8,8 +8,8 @@
 // market toolbars), zoom-1.bmp and LogIn-1.bmp, 4.bmp, 5.bmp and 6.bmp (the chart function bar),
 // each with its hot ("11.bmp", "zoom-2.bmp") and disabled ("1111.bmp", "zoom-4.bmp") strip.
 // A picture is the button's icon with its caption, as the toolbars show no text once they have
-// pictures: the icon above the caption at 48 x 38 (English), beside it at 68 x 27 (Chinese); the
-// zoom toolbar's 34 x 27 Chinese pictures are the icon alone. Where the pictures are transparent
+// pictures: the icon above the caption at 48 x 38 (English), beside it at 68 x 27 (Chinese), the
+// zoom toolbar's too, so that no button is a bare icon in one language. Where the pictures are transparent
 // they hold the mask colour (0, 255, 24); edges are not blended into it, so no green fringe shows.
 #include "caption_layout.h"
 #include "tessel/frame/tool_bar_texts.h"
@@ -41,7 +41,6 @@ struct Picture {
 struct Strip {
     const char* names[3];   // normal, hot, disabled
     Table table;
-    bool zoom;              // the zoom toolbar's narrower Chinese pictures
     std::vector<Picture> pictures;   // by image index
 };
 
@@ -53,7 +52,6 @@ const std::vector<Strip>& strips()
     static const std::vector<Strip> all = {
         {{"1.bmp", "11.bmp", "1111.bmp"},
          Table::Buttons,
-         false,
          {{"view-list", 0},           {"view-restore", 1},      {"network-transmit-receive", 2},
           {"alarm", 3},               {"folder", 4},            {"x-office-presentation", 5},
           {"document-send", 6},       {"media-seek-forward", 7}, {"system-run", 19},
@@ -63,14 +61,12 @@ const std::vector<Strip>& strips()
           {"network-server", 50},     {"system-search", 51}}},
         {{"2.bmp", "22.bmp", "2222.bmp"},
          Table::Buttons,
-         false,
          {{"go-home", 40},            {"go-home", 40},          {"go-home", 40},
           {"go-home", 40},            {"go-home", 15},          {"go-home", 40},
           {"preferences-system", 10}, {"go-home", 40},          {"go-home", 17},
           {"audio-headset", 18},      {"go-home", 14},          {"help-contents", 37}}},
         {{"3.bmp", "33.bmp", "3333.bmp"},
          Table::Buttons,
-         false,
          {{"x-office-document", 24},  {"application-rss+xml", 25}, {"dialog-information", 26},
           {"x-office-document", 24},  {"view-sort-descending", 27}, {"view-sort-ascending", 28},
           {"x-office-spreadsheet", 27}, {"view-sort-ascending", 28}, {"find-location", 29},
@@ -78,23 +74,20 @@ const std::vector<Strip>& strips()
           {"emblem-documents", 33},   {"dialog-warning", 34},   {"x-office-calendar", 35},
           {"x-office-spreadsheet", 36}, {"night-light", 41},    {"help-contents", 37},
           {"chat-message-new", 42},   {"x-office-spreadsheet", 43}}},
-        {{"zoom-1.bmp", "zoom-2.bmp", "zoom-4.bmp"}, Table::Buttons, true, {{"zoom-in", 20}, {"zoom-out", 21}}},
-        {{"LogIn-1.bmp", "LogIn-2.bmp", "LogIn-4.bmp"}, Table::Buttons, false, {{"network-transmit-receive", 2}}},
+        {{"zoom-1.bmp", "zoom-2.bmp", "zoom-4.bmp"}, Table::Buttons, {{"zoom-in", 20}, {"zoom-out", 21}}},
+        {{"LogIn-1.bmp", "LogIn-2.bmp", "LogIn-4.bmp"}, Table::Buttons, {{"network-transmit-receive", 2}}},
         {{"4.bmp", "44.bmp", "4444.bmp"},
          Table::Chart,
-         false,
          {{"folder", 0},              {"object-flip-horizontal", 1}, {"zoom-in", 2},
           {"zoom-out", 3},            {"view-refresh", 31},     {"find-location", 4},
           {"document-edit", 5},       {"insert-text", 6},       {"edit-delete", 7},
           {"view-grid", 8},           {"document-print", 33}}},
         {{"5.bmp", "55.bmp", "5555.bmp"},
          Table::Chart,
-         false,
          {{"media-playback-pause", 10}, {"view-dual", 11}, {"format-justify-left", 12},
           {"view-continuous", 13},    {"view-list-bullet", 14}}},
         {{"6.bmp", "66.bmp", "6666.bmp"},
          Table::Chart,
-         false,
          {{"alarm", 15},              {"x-office-calendar", 16}, {"x-office-calendar", 17},
           {"x-office-calendar", 18},  {"x-office-calendar", 19}, {"x-office-calendar", 20},
           {"x-office-calendar", 21},  {"x-office-calendar", 22}, {"x-office-calendar", 23},
@@ -165,13 +158,12 @@ QFont chineseCaptionFont(const QString& text, int width)
 }
 
 // One picture, drawn on transparent.
-QImage picture(const QString& theme, const Picture& p, Table table, int column, QSize size, bool iconOnly,
-               QColor ink)
+QImage picture(const QString& theme, const Picture& p, Table table, int column, QSize size, QColor ink)
 {
     QImage out(size, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);
-    const QString text = iconOnly ? QString() : caption(table, p.text, column);
+    const QString text = caption(table, p.text, column);
     if (column == 0) {
         // English: the icon above, the caption below; a caption of two lines takes a smaller
         // icon.
@@ -222,7 +214,7 @@ QImage masked(const QImage& drawn)
 bool writeStrip(const QString& theme, const QString& folder, const Strip& s, int column)
 {
     const bool chinese = column != 0;
-    const QSize size = !chinese ? QSize(48, 38) : s.zoom ? QSize(34, 27) : QSize(68, 27);
+    const QSize size = chinese ? QSize(68, 27) : QSize(48, 38);
     // Normal, hot (the highlight colour) and disabled (grey).
     const QColor inks[3] = {QColor(0x2E, 0x34, 0x36), QColor(0x1C, 0x71, 0xD8), QColor(0x9A, 0x99, 0x96)};
     for (int role = 0; role < 3; ++role) {
@@ -231,7 +223,7 @@ bool writeStrip(const QString& theme, const QString& folder, const Strip& s, int
         QPainter p(&strip);
         for (std::size_t i = 0; i < s.pictures.size(); ++i)
             p.drawImage(int(i) * size.width(), 0,
-                        picture(theme, s.pictures[i], s.table, column, size, chinese && s.zoom, inks[role]));
+                        picture(theme, s.pictures[i], s.table, column, size, inks[role]));
         p.end();
         const QString file = folder + QLatin1Char('/') + QLatin1String(s.names[role]);
         if (!masked(strip).save(file, "BMP")) {

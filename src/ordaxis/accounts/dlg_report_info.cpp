@@ -2,6 +2,7 @@
 
 #include "basic/ktregistry.h"
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/combination_texts.h"
 #include "ordaxis/core/preset_ranges.h"
 #include "ordaxis/core/service_helpers.h"
 #include "ordaxis/core/text_helpers.h"
@@ -23,7 +24,7 @@ enum Text : int { kSecText = 19 };
 
 Dlg_ReportInfo::Dlg_ReportInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corner::BottomLeft, 493, kSecText, 5)
 {
-    KtFillTexts(texts_, {
+    static constexpr auto kTexts = WithCombinationKinds({
         {u"Account", u"账号", u"帳號"},
         {u"B/S", u"买卖别", u"買賣別"},
         {u"Status", u"委托状态", u"委託狀態"},
@@ -50,15 +51,10 @@ Dlg_ReportInfo::Dlg_ReportInfo(COrdaxisCtrl& owner) : NoticePopupDlg(owner, Corn
         {u"Limit-", u"跌停", u"跌停"},
         {u"Mkt", u"市价", u"市價"},
         {u"Mkt", u"定盘价", u"定盤價"},
-        {u"Price Spread", u"价格价差", u"價格價差"},
-        {u"Time Spread", u"时间价差", u"時間價差"},
-        {u"Straddle", u"跨式组合", u"跨式組合"},
-        {u"Strangle", u"勒式组合", u"勒式組合"},
-        {u"Conversion/Reversal", u"转换/逆转组合", u"轉換/逆轉組合"},
-        {u"Other Combination", u"其他组合方式", u"其他組合方式"},
-        {u"Single", u"单式委托", u"單式委託"},
+    }, {
         {u"Range", u"范围市价", u"範圍市價"},
     });
+    KtFillTexts(texts_, kTexts);
     initColumns(11);
 }
 

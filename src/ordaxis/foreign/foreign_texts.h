@@ -3,6 +3,7 @@
 // the interface language.
 
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/combination_texts.h"
 
 #include <QString>
 
@@ -40,7 +41,7 @@ inline constexpr ::KtTextRow kTicketTexts[] = {
 // The reports and positions window's table, text k in row k: window texts 0-14, the report
 // columns' titles 15-28, the position columns' titles 29-46, then side, price and combination
 // words.
-inline constexpr ::KtTextRow kImmediateTexts[] = {
+inline constexpr auto kImmediateTexts = WithCombinationKinds({
     {u"Status", u"委托状态", u"委託狀態"},
     {u"Exchange", u"交易所", u"交易所"},
     {u"Commodity", u"商品名称", u"商品名稱"},
@@ -94,16 +95,10 @@ inline constexpr ::KtTextRow kImmediateTexts[] = {
     {u"Limit+", u"涨停", u"漲停"},
     {u"Limit-", u"跌停", u"跌停"},
     {u"Price", u"市价", u"市價"},
-    {u"Price Spread", u"价格价差", u"價格價差"},
-    {u"Time Spread", u"时间价差", u"時間價差"},
-    {u"Straddle", u"跨式组合", u"跨式組合"},
-    {u"Strangle", u"勒式组合", u"勒式組合"},
-    {u"Conversion/Reversal", u"转换/逆转组合", u"轉換/逆轉組合"},
-    {u"Other Combination", u"其他组合方式", u"其他組合方式"},
-    {u"Single", u"单式委托", u"單式委託"},
+}, {
     {u"Futures Spread", u"期货价差", u"期貨價差"},
-};
-static_assert(std::size(kImmediateTexts) == 61);
+});
+static_assert(kImmediateTexts.size() == 61);
 
 // The OCO form's table.
 inline constexpr ::KtTextRow kOcoTexts[] = {

@@ -24,6 +24,8 @@
 
 #include <initializer_list>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +209,9 @@ QLineEdit* NineCheckPanel::addEdit(int id)
 QComboBox* NineCheckPanel::addCombo(int id)
 {
     auto* c = new QComboBox(this);
+    // Its width follows its items (the accounts come at the login, a strategy list when its page
+    // is chosen): a size taken before would cut them.
+    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     adopt(id, c);
     connect(c, &QComboBox::activated, this, [this, id] { onCommand(id, 1 /* CBN_SELCHANGE */); });
     return c;
@@ -350,6 +355,13 @@ int captionNeed(const QWidget& w)
     }
     if (const auto* l = qobject_cast<const QLabel*>(&w))
         return l->text().trimmed().isEmpty() ? 0 : l->fontMetrics().horizontalAdvance(l->text()) + kAir;
+    // A list shows its chosen item whole (an account, a strategy kind).
+    if (const auto* c = qobject_cast<const QComboBox*>(&w); c && !c->currentText().isEmpty()) {
+        QStyleOptionComboBox option;
+        option.initFrom(c);
+        const QSize text(c->fontMetrics().horizontalAdvance(c->currentText()), c->fontMetrics().height());
+        return c->style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, c).width();
+    }
     return 0;
 }
 
@@ -494,10 +506,11 @@ void NineCheckPanel::FillAccounts()
     std::stable_sort(items.begin(), items.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     for (const auto& [text, record] : items)
         accounts->addItem(text, QVariant::fromValue(reinterpret_cast<quintptr>(record)));
-    // Wide enough for its labels where the row leaves room.
+    // Wide enough for its labels where the row leaves room, and for the chosen one in any case.
     const int room = cellX(kColumns - 8) - accounts->x();
     accounts->resize(std::clamp(accounts->sizeHint().width(), accounts->width(), std::max(accounts->width(), room)),
                      accounts->height());
+    FitCaptions();
 }
 
 const tagSETACCOUNTEVENT* NineCheckPanel::selectedAccount() const

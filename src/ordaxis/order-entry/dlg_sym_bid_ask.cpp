@@ -15,6 +15,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +81,7 @@ Dlg_SymBidAsk::Dlg_SymBidAsk(COrdaxisCtrl& control, bool largePrint, QWidget* ow
             list_->setItem(row, c, cell);
         }
     }
-    list_->resizeColumnsToContents();
+    fitColumns();
     list_->resizeRowsToContents();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -174,7 +175,19 @@ void Dlg_SymBidAsk::RefreshBook()
         cache_[std::size_t(2 * row)] = price;
         cache_[std::size_t(2 * row + 1)] = volume;
     }
+    fitColumns();
+}
+
+void Dlg_SymBidAsk::fitColumns()
+{
+    // The columns as wide as their texts, and the pop-up as wide as its columns: the English row
+    // names are longer than the template's room, and the prices would go out of sight.
     list_->resizeColumnsToContents();
+    int needed = 2 * list_->frameWidth() + list_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < list_->columnCount(); ++c)
+        needed += list_->columnWidth(c);
+    if (needed > width())
+        resize(needed, height());
 }
 
 void Dlg_SymBidAsk::Pick()

@@ -1,6 +1,7 @@
 #include "ordaxis/order-report/report_texts.h"
 
 #include "basic/langtext_rows.h"
+#include "ordaxis/core/combination_texts.h"
 
 #include <array>
 #include <utility>
@@ -20,13 +21,6 @@ constexpr NumberedText kWindowTexts[] = {
     {kStock, {u"Stock", u"证券", u"證券"}},
     {kDeleteChange, {u"Delete/Chg", u"删/改", u"刪/改"}},
     {kCommodity, {u"Commodity", u"商品", u"商品"}},
-    {19, {u"Single", u"单式委托", u"單式委託"}},
-    {20, {u"Price Spread", u"价格价差", u"價格價差"}},
-    {21, {u"Time Spread", u"时间价差", u"時間價差"}},
-    {22, {u"Straddle", u"跨式组合", u"跨式組合"}},
-    {23, {u"Strangle", u"勒式组合", u"勒式組合"}},
-    {24, {u"Conversion/Reversal", u"转换/逆转组合", u"轉換/逆轉組合"}},
-    {25, {u"Other Combination", u"其他组合方式", u"其他組合方式"}},
     {kBuy, {u"Buy", u"买", u"買"}},
     {kSell, {u"Sell", u"卖", u"賣"}},
     {kLimitUp, {u"Limit+", u"涨停", u"漲停"}},
@@ -103,6 +97,10 @@ void FillWindowTexts(KtLangText& table)
     rows.fill({u"", u"", u""});
     for (const NumberedText& t : kWindowTexts)
         rows[static_cast<std::size_t>(t.number)] = t.row;
+    // 19 names the single order, 20 to 25 the combinations ('1' to '5', 'Z').
+    rows[kCombinationFirst] = kCombinationKindRows.back();
+    for (std::size_t i = 0; i + 1 < kCombinationKindRows.size(); ++i)
+        rows[kCombinationFirst + 1 + i] = kCombinationKindRows[i];
     KtFillTexts(table, rows);
 }
 

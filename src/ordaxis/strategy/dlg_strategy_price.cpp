@@ -530,7 +530,13 @@ void CDlgStrategyPrice::LayoutControls()
     const int listWidth = right - kLadderLeft;
     list_->setGeometry(kLadderLeft, listTop, listWidth, listBottom - listTop);
     const int w = list_->viewport()->width() > 0 ? list_->viewport()->width() : listWidth;
-    const int narrow = w / 35 - 2, wide = 4 * w / 35 - 2, medium = w / 7 - 2;
+    // The four button columns (delete, cancel) are a 35th of the width each, but never narrower
+    // than their caption; the others share what is left, a wide column four parts, a medium five.
+    const QFontMetrics metrics(list_->font());
+    const int buttonCaption = std::max(metrics.horizontalAdvance(ladder_->deleteText), metrics.horizontalAdvance(QStringLiteral("X")));
+    const int narrowShare = std::max(w / 35, buttonCaption + 2 * basic::KtHeaderCtrl::kRecordTextInset + 2);
+    const int rest = std::max(w - 4 * narrowShare, 0);
+    const int narrow = narrowShare - 2, wide = 4 * rest / 31 - 2, medium = 5 * rest / 31 - 2;
     const int widths[] = {narrow, wide, narrow, wide, medium, medium, medium, wide, narrow, wide, narrow};
     for (int c = 0; c < StrategyLadder::kColumnCount; ++c)
         list_->header().SetItemWidth(c, widths[c]);

@@ -38,7 +38,7 @@ enum Part { kLeftDelete = 0, kBidPart = 2, kAskPart = 4, kRightDelete = 6 };
 KtSnatchPriceList::KtSnatchPriceList(QWidget* parent) : RowListView(parent, QStringLiteral("KtSnatchPrice"))
 {
     std::copy(std::begin(kDefaultColors), std::end(kDefaultColors), colors_.begin());
-    KtFillTexts(texts_, {{u"Delete", u"删", u"刪"}});
+    KtFillTexts(texts_, {{u"Del", u"删", u"刪"}});
     // The row font is the host's: the control's parent window, else Arial 16 of normal weight.
     QWidget* host = parent != nullptr ? parent->parentWidget() : nullptr;
     setFont(host != nullptr ? host->font() : platform::toQFont(PanelFont(16)));
@@ -50,6 +50,8 @@ void KtSnatchPriceList::measure()
     const QFontMetrics fm(font());
     m_ = std::max(fm.horizontalAdvance(QLatin1Char('W')), 1);
     h_ = std::max(fm.height(), 1);
+    // A Delete button is two "W"s wide, or wider where its caption needs it.
+    button_ = std::max(2 * m_, fm.horizontalAdvance(deleteCaption()) + 6);
     setRowHeight(int(std::lround(1.5 * h_)));
 }
 
@@ -114,12 +116,12 @@ void KtSnatchPriceList::SetOwnSize(double price, uint32_t size, bool buy)
 int KtSnatchPriceList::partAt(int x) const
 {
     const int right = viewport()->width();
-    if (x < 2 * m_)
+    if (x < button_)
         return kLeftDelete;
-    if (x > right - 2 * m_)
+    if (x > right - button_)
         return kRightDelete;
-    const int column = std::max((right - 4 * m_) / 5, 1);
-    return std::min(1 + (x - 2 * m_) / column, 5);
+    const int column = std::max((right - 2 * button_) / 5, 1);
+    return std::min(1 + (x - button_) / column, 5);
 }
 
 void KtSnatchPriceList::mousePressEvent(QMouseEvent* e)
@@ -133,8 +135,8 @@ void KtSnatchPriceList::mousePressEvent(QMouseEvent* e)
     const uint16_t code = e->button() == Qt::LeftButton ? kLeftButton : kRightButton;
     const PriceLadder::Sizes& s = ladder_.sizes(row);
     const double price = ladder_.price(row);
-    const int a = 2 * m_;
-    const int b = viewport()->width() - 2 * m_;
+    const int a = button_;
+    const int b = viewport()->width() - button_;
     const int x = pos.x();
     if (!itemCheck)
         return;
@@ -184,9 +186,9 @@ void KtSnatchPriceList::drawRow(QPainter& p, int row, const QRect& r)
     p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
 
     // The two Delete buttons.
-    const QString del = QString::fromUtf16(texts_.GetText(0));
-    const QRect leftButton(r.left(), r.top() + 2, 2 * m_, r.height() - 4);
-    const QRect rightButton(r.right() + 1 - 2 * m_, r.top() + 2, 2 * m_, r.height() - 4);
+    const QString del = deleteCaption();
+    const QRect leftButton(r.left(), r.top() + 2, button_, r.height() - 4);
+    const QRect rightButton(r.right() + 1 - button_, r.top() + 2, button_, r.height() - 4);
     for (const QRect& b : {leftButton, rightButton}) {
         QStyleOptionButton opt;
         opt.initFrom(this);
@@ -195,12 +197,12 @@ void KtSnatchPriceList::drawRow(QPainter& p, int row, const QRect& r)
         style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
         // The caption takes the whole button: the style's label margins would leave no room.
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(b, Qt::AlignCenter, p.fontMetrics().elidedText(del, Qt::ElideRight, b.width() - 2));
+        p.drawText(b, Qt::AlignCenter, del);
     }
 
     // Five columns between the buttons.
-    const int columnWidth = (r.width() - 4 * m_ - 3) / 5;
-    const int x0 = r.left() + 2 * m_ + 1;
+    const int columnWidth = (r.width() - 2 * button_ - 3) / 5;
+    const int x0 = r.left() + button_ + 1;
     auto column = [&](int k) { return QRect(x0 + k * columnWidth, r.top(), columnWidth, r.height() - 1); };
     const QRect price = column(2), bid = column(1), ask = column(3);
     if (!last) {
@@ -255,13 +257,13 @@ void KtSnatchPriceList::drawRow(QPainter& p, int row, const QRect& r)
     if (row == hoverRow_) {
         QRect hot;
         if (hoverPart_ == kLeftDelete)
-            hot = QRect(r.left(), r.top(), 2 * m_, r.height());
+            hot = QRect(r.left(), r.top(), button_, r.height());
         else if (hoverPart_ == kBidPart)
             hot = bid;
         else if (hoverPart_ == kAskPart)
             hot = ask;
         else if (hoverPart_ == kRightDelete)
-            hot = QRect(rightButton.left(), r.top(), 2 * m_, r.height());
+            hot = QRect(rightButton.left(), r.top(), button_, r.height());
         if (!hot.isEmpty()) {
             p.save();
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -37,6 +37,9 @@ public:
 
     PriceLadder& ladder() { return ladder_; }
     const PriceLadder& ladder() const { return ladder_; }
+    // The width of each Delete button and its caption in the interface language.
+    int deleteButtonWidth() const { return button_; }
+    QString deleteCaption() const { return QString::fromUtf16(const_cast<KtLangText&>(texts_).GetText(0)); }
 
     // A new tick table: empties the ladder.
     void SetPriceTable(const double* values, int count, int decimals);
@@ -70,6 +73,7 @@ private:
     KtLangText texts_;
     std::array<platform::COLORREF, kColorCount> colors_{};
     int m_ = 8;  // width of "W" in the row font
+    int button_ = 16;  // width of a Delete button
     int h_ = 14; // its height
     int current_ = -1;
     int hoverPart_ = -1, hoverRow_ = -1;

@@ -59,6 +59,7 @@ void loadFrameMsgTexts(KtLangText& table)
          u"报价服务器提议以账号 %1 和报价密码登录交易。\n现在登录交易吗?",
          u"報價伺服器提議以帳號 %1 和報價密碼登錄交易。\n現在登錄交易嗎?"},
         {u"Order: Off", u"交易:未启用", u"交易:未啟用"},
+        {u"Login failed: unknown user or wrong password", u"登录失败：账号或密码错误", u"登入失敗：帳號或密碼錯誤"},
     };
     fillTextTable(table, rows);
 }

@@ -44,6 +44,7 @@ enum FrameMsg {
     MSG_LINK_SUFFIX = 41,
     MSG_TRADE_OFFER = 43,   // asks before the quote password is used for a trading login
     MSG_ORDER_OFF = 44,     // the trading pane while trading is switched off
+    MSG_LOGIN_REFUSED = 45, // a quote login refused for its user or password (the English row is the server's words)
 };
 
 // Texts of the quote login dialog.

@@ -266,10 +266,13 @@ void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
             OnCommand(ID_RISK_RANK);
         return;
     }
-    // A refusal: the server's own text.
+    // A refusal: the server's own text, but one the frame knows by its words (a wrong user or
+    // password) in the interface's language, as every other text of the frame.
     login_.userQuoteLogout = 1;
     const char* raw = reinterpret_cast<const char*>(static_cast<std::intptr_t>(objHandle));
-    const std::u16string text = raw ? platform::toWide(raw) : std::u16string();
+    std::u16string text = raw ? platform::toWide(raw) : std::u16string();
+    if (const char16_t* known = msgText_.GetTextOf(1033, MSG_LOGIN_REFUSED); known && text == known)
+        text = msgText_.GetText(MSG_LOGIN_REFUSED);
     SetPaneState(msgText_.GetText(MSG_QUOTE_DISCONNECT), PANE_QUOTE_LINK, kWhite, kRed, kBlack);
     if (subType == 1 || subType == 2) {
         platform::messageBox(this, text, {}, platform::MB_OK | platform::MB_ICONWARNING);

@@ -66,11 +66,11 @@ std::u16string ToolBarConfig::GetBitmapFolder() const
     return ToolBarBitmapFolder(programFolder, uiLanguage);
 }
 
-QSize ToolBarConfig::buttonSize(Bar bar) const
+QSize ToolBarConfig::buttonSize(Bar) const
 {
-    if (!isChineseUi(uiLanguage))
-        return {48, 38};
-    return {bar == Zoom ? 34 : 68, 27};
+    // The zoom buttons are as wide as the others in Chinese too: their pictures carry their
+    // captions, as every other button's do.
+    return isChineseUi(uiLanguage) ? QSize(68, 27) : QSize(48, 38);
 }
 
 std::vector<ToolButton> ToolBarConfig::builtInButtons(Bar bar, const std::u16string& edition)

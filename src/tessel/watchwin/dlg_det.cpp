@@ -178,6 +178,7 @@ void Dlg_Det::create()
     // The base height is what the font measures for the step buttons' text.
     fontHeight_ = baseHeight_ = QFontMetrics(font_).boundingRect(QStringLiteral("+5")).height();
     applyFont();
+    widenForCaptions();
     baseClient_ = size();
     icon_->setToolTip(QStringLiteral("<html><body><p style='white-space:pre'>%1</p></body></html>")
                           .arg(q(texts_.GetText(T_HELP)).toHtmlEscaped()));
@@ -334,6 +335,29 @@ void Dlg_Det::applyFont()
         p.widget->setFont(font_);
 }
 
+// The places were drawn for a narrower face: where a caption needs more room than its place at
+// the base font, every place and the bar widen by one factor, so the rows keep their order and
+// no caption is cut.
+void Dlg_Det::widenForCaptions()
+{
+    double factor = 1.0;
+    const QFontMetrics metrics(font_);
+    for (const Placed& p : placed_) {
+        const auto* b = qobject_cast<const QAbstractButton*>(p.widget);
+        if (!b || b->text().isEmpty() || p.rect.width() <= 0)
+            continue;
+        const int need = qobject_cast<const QRadioButton*>(b) ? b->sizeHint().width() : metrics.horizontalAdvance(b->text()) + 8;
+        factor = std::max(factor, double(need) / p.rect.width());
+    }
+    if (factor <= 1.0)
+        return;
+    const auto x = [factor](int v) { return int(std::ceil(v * factor)); };
+    for (Placed& p : placed_)
+        if (p.id != IDC_ICON)
+            p.rect = QRect(QPoint(x(p.rect.left()), p.rect.top()), QPoint(x(p.rect.right() + 1) - 1, p.rect.bottom()));
+    resize(x(width()), height());
+}
+
 void Dlg_Det::FontLarger()
 {
     if (fontHeight_ > kMaxFontHeight)
@@ -368,7 +392,9 @@ void Dlg_Det::LayoutItems()
         return;
     const int d = fontHeight_ - baseHeight_;
     const int w0 = baseClient_.width(), h0 = baseClient_.height();
-    int w1 = w0 + 16 * d;
+    // 16 px of width per font step, but never less than the font grows, or the captions would
+    // be cut.
+    int w1 = std::max(w0 + 16 * d, int(std::lround(double(w0) * fontHeight_ / std::max(baseHeight_, 1))));
     const int h1 = h0 + 5 * d;
     // The compact bar has no step buttons: what is left is narrowed to the bar's width.
     if (compact_) {

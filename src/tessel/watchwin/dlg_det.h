@@ -96,6 +96,7 @@ private:
     void saveMode();
     void saveAll();
     void applyFont();
+    void widenForCaptions();
     std::u16string key() const;
 
     KtLangText texts_;

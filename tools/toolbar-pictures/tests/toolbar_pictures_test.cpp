@@ -62,18 +62,17 @@ TEST(ToolbarPictures, EveryStripIsThereAtItsSizeWithEachPictureInkedOnTheMask)
     const struct {
         const char* names[3];
         int count;
-        bool zoom;
     } strips[] = {
-        {{"1.bmp", "11.bmp", "1111.bmp"}, 20, false},      {{"2.bmp", "22.bmp", "2222.bmp"}, 12, false},
-        {{"3.bmp", "33.bmp", "3333.bmp"}, 20, false},      {{"zoom-1.bmp", "zoom-2.bmp", "zoom-4.bmp"}, 2, true},
-        {{"LogIn-1.bmp", "LogIn-2.bmp", "LogIn-4.bmp"}, 1, false}, {{"4.bmp", "44.bmp", "4444.bmp"}, 11, false},
-        {{"5.bmp", "55.bmp", "5555.bmp"}, 5, false},       {{"6.bmp", "66.bmp", "6666.bmp"}, 13, false},
+        {{"1.bmp", "11.bmp", "1111.bmp"}, 20},      {{"2.bmp", "22.bmp", "2222.bmp"}, 12},
+        {{"3.bmp", "33.bmp", "3333.bmp"}, 20},      {{"zoom-1.bmp", "zoom-2.bmp", "zoom-4.bmp"}, 2},
+        {{"LogIn-1.bmp", "LogIn-2.bmp", "LogIn-4.bmp"}, 1}, {{"4.bmp", "44.bmp", "4444.bmp"}, 11},
+        {{"5.bmp", "55.bmp", "5555.bmp"}, 5},       {{"6.bmp", "66.bmp", "6666.bmp"}, 13},
     };
     const QRgb mask = qRgb(0, 255, 24);
     for (const char* language : {"EM", "CH", "TW", "HK"}) {
         const bool english = QLatin1String(language) == QLatin1String("EM");
         for (const auto& s : strips) {
-            const QSize picture = english ? QSize(48, 38) : s.zoom ? QSize(34, 27) : QSize(68, 27);
+            const QSize picture = english ? QSize(48, 38) : QSize(68, 27);
             for (const char* name : s.names) {
                 const QString file = programFolder() + "ToolBarBmp/" + language + "/" + name;
                 const QImage strip(file);

@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,6 +191,22 @@ TEST_F(QuickOrder, EveryButtonHasACaptionInEnglishAndInChinese)
         }
         if (std::string(language) == "1033")
             shoot(&w, "quick_order_english.png");
+    }
+}
+
+// The English row names ("Sell Three") are wider than the template's room: the pop-up widens
+// so that the price and quantity columns stay in sight, in every language.
+TEST_F(QuickOrder, TheBidAskPopUpShowsItsPriceAndQuantityColumnsWholeInEveryLanguage)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ordaxistest::ScopedUiLanguage ui(language);
+        Dlg_SymBidAsk book(*control, false, nullptr);
+        book.show();
+        QCoreApplication::processEvents();
+        const QHeaderView& header = *book.list()->horizontalHeader();
+        EXPECT_LE(header.sectionViewportPosition(2) + header.sectionSize(2), book.list()->viewport()->width());
+        EXPECT_EQ(captioncheck::cutCaptions(book), std::vector<std::string>{});
     }
 }
 

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 using namespace plotrix;
@@ -192,9 +193,9 @@ TEST_F(LadderTest, ClicksReportTheirCodeAndOnlyDeleteClicksOnOwnQuantities)
     const int row = list().ladder().FindRow(50.1);
     const int empty = list().ladder().FindRow(50.0);
     const int w = list().viewport()->width();
-    const int m = QFontMetrics(list().font()).horizontalAdvance(QLatin1Char('W'));
-    const int inner = (w - 4 * m) / 5;
-    auto columnX = [&](int k) { return 2 * m + k * inner + inner / 2; };
+    const int b = list().deleteButtonWidth();
+    const int inner = (w - 2 * b) / 5;
+    auto columnX = [&](int k) { return b + k * inner + inner / 2; };
     struct Case {
         int row, x;
         Qt::MouseButton button;
@@ -202,11 +203,11 @@ TEST_F(LadderTest, ClicksReportTheirCodeAndOnlyDeleteClicksOnOwnQuantities)
         int code; // 0: no event
     };
     const Case cases[] = {
-        {row, m, Qt::LeftButton, 3, 0x15},
-        {row, w - m, Qt::LeftButton, 7, 0x406},
-        {row, m, Qt::RightButton, 3, 0x19},
-        {empty, m, Qt::LeftButton, 0, 0},  // no own quantity: nothing
-        {empty, w - m, Qt::RightButton, 0, 0},
+        {row, b / 2, Qt::LeftButton, 3, 0x15},
+        {row, w - b / 2, Qt::LeftButton, 7, 0x406},
+        {row, b / 2, Qt::RightButton, 3, 0x19},
+        {empty, b / 2, Qt::LeftButton, 0, 0},  // no own quantity: nothing
+        {empty, w - b / 2, Qt::RightButton, 0, 0},
         {row, columnX(0), Qt::LeftButton, 0, 0x24},
         {row, columnX(1), Qt::LeftButton, 0, 0x44},
         {row, columnX(2), Qt::RightButton, 0, 0x88},
@@ -231,9 +232,9 @@ TEST_F(LadderTest, TheFirstPriceCellIsRedAndTheLastGreen)
 {
     list().Refresh(quote, true);
     const int h = list().rowHeight();
-    const int m = QFontMetrics(list().font()).horizontalAdvance(QLatin1Char('W'));
+    const int b = list().deleteButtonWidth();
     const int w = list().viewport()->width();
-    const int priceLeft = 2 * m + 1 + 2 * ((w - 4 * m - 3) / 5);
+    const int priceLeft = b + 1 + 2 * ((w - 2 * b - 3) / 5);
     auto pixelOf = [&](int row) {
         list().setTopRow(row);
         const QImage img = list().viewport()->grab().toImage();
@@ -242,4 +243,17 @@ TEST_F(LadderTest, TheFirstPriceCellIsRedAndTheLastGreen)
     EXPECT_TRUE(platform::testing::near(pixelOf(0), platform::rgb(255, 0, 0)));
     EXPECT_TRUE(platform::testing::near(pixelOf(list().ladder().rowCount() - 1), platform::rgb(0, 255, 0)));
     EXPECT_TRUE(platform::testing::near(pixelOf(5), platform::rgb(255, 255, 170)));
+}
+
+TEST(LadderCaptions, EachDeleteButtonShowsItsWholeCaptionInEveryLanguage)
+{
+    platform::testing::ensureGuiApp();
+    for (const char* language : {"1033", "2052", "1028"}) {
+        setenv("TESSEL_UI_LANGUAGE", language, 1);
+        KtSnatchPriceList list(nullptr);
+        const QString caption = list.deleteCaption();
+        EXPECT_FALSE(caption.trimmed().isEmpty()) << language;
+        EXPECT_GE(list.deleteButtonWidth(), QFontMetrics(list.font()).horizontalAdvance(caption) + 2) << language;
+    }
+    unsetenv("TESSEL_UI_LANGUAGE");
 }

@@ -129,7 +129,7 @@ TEST(FrameTexts, EveryTableHasItsTextsInAllFourLanguages)
     const struct {
         KtLangText* table;
         int count;
-    } tables[] = {{&t.msg, 45}, {&t.func, 37}, {&t.url, 1}, {&t.login, 9}, {&t.menu, MENU_DDE_LOAD + 1}, {&t.dialog, 9}};
+    } tables[] = {{&t.msg, MSG_LOGIN_REFUSED + 1}, {&t.func, 37}, {&t.url, 1}, {&t.login, 9}, {&t.menu, MENU_DDE_LOAD + 1}, {&t.dialog, 9}};
     for (const auto& c : tables) {
         for (std::uint16_t lang : {1033, 2052, 1028, 3076}) {
             EXPECT_NE(c.table->GetTextOf(lang, c.count - 1), nullptr) << lang;

@@ -160,6 +160,20 @@ TEST_F(MainFrameTest, LoginThroughTheDialogAndScreenshot)
     EXPECT_LT(colour.red(), 150);
 }
 
+// The refusal the frame knows by its words is told in the interface's language; the server's
+// English words would be the only English of a Chinese interface.
+TEST_F(MainFrameTest, AWrongPasswordIsToldInTheInterfacesLanguage)
+{
+    setenv("TESSEL_UI_LANGUAGE", "2052", 1);
+    const bool started = startFrame();
+    if (started)
+        typeLogin("demo", "wrong");
+    const bool told = started && pump([this] { return boxes.sawText(u"登录失败：账号或密码错误"); });
+    unsetenv("TESSEL_UI_LANGUAGE");
+    ASSERT_TRUE(told);
+    EXPECT_FALSE(boxes.sawText(u"Login failed: unknown user or wrong password"));
+}
+
 TEST_F(MainFrameTest, WrongPasswordShowsTheServersTextAndStaysLoggedOut)
 {
     ASSERT_TRUE(startFrame());

@@ -92,8 +92,8 @@ TEST_F(ToolBarConfigTest, EditionToolbarInEnglishAndButtonSizesByLanguage)
     const struct {
         std::uint16_t language;
         QSize main, zoom;
-    } sizes[] = {{1033, {48, 38}, {48, 38}}, {1028, {68, 27}, {34, 27}}, {2052, {68, 27}, {34, 27}},
-                 {3076, {68, 27}, {34, 27}}, {5124, {48, 38}, {48, 38}}};
+    } sizes[] = {{1033, {48, 38}, {48, 38}}, {1028, {68, 27}, {68, 27}}, {2052, {68, 27}, {68, 27}},
+                 {3076, {68, 27}, {68, 27}}, {5124, {48, 38}, {48, 38}}};
     for (const auto& s : sizes) {
         make(s.language, u"");
         EXPECT_EQ(config->buttonSize(ToolBarConfig::Main), s.main) << s.language;

@@ -3,6 +3,7 @@
 #include "tessel/watchwin/dlg_det.h"
 
 #include "basic/ktregistry.h"
+#include "basic/tests/caption_check.h"
 #include "platform/messagebox.h"
 #include "platform/msg_wnd.h"
 #include "platform/tests/gui_test_app.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace tessel;
@@ -224,17 +226,18 @@ TEST_F(ClickBarTest, FontStepsStopAtTheirLimitsAndScaleTheLayout)
     EXPECT_EQ(bar->fontHeight(), base);
     bar->FontLarger();
     bar->FontLarger();
-    // Each recorded rectangle grows by 16 px of width and 5 px of height per font step,
-    // in proportion to where it lies in the bar.
+    // Each recorded rectangle grows by 16 px of width (or as the font grows, when that is more)
+    // and 5 px of height per font step, in proportion to where it lies in the bar.
     const QSize c0 = bar->size();
     const auto grown = [&](int v, int total, int add) { return int(std::lround(double(v) * (total + add) / total)); };
+    const int wider = std::max(32, int(std::lround(double(c0.width()) * (base + 2) / base)) - c0.width());
     for (int id : {int(Dlg_Det::IDC_BUY), int(Dlg_Det::IDC_TYPE), int(Dlg_Det::IDC_MINUS50), int(Dlg_Det::IDC_SPIN)}) {
         SCOPED_TRACE(id);
         const QRect r = bar->recordedRect(id);
         const QRect now = bar->control(id)->geometry();
-        EXPECT_EQ(now.left(), grown(r.left(), c0.width(), 32));
+        EXPECT_EQ(now.left(), grown(r.left(), c0.width(), wider));
         EXPECT_EQ(now.top(), grown(r.top(), c0.height(), 10));
-        EXPECT_EQ(now.right() + 1, grown(r.right() + 1, c0.width(), 32));
+        EXPECT_EQ(now.right() + 1, grown(r.right() + 1, c0.width(), wider));
         EXPECT_EQ(now.bottom() + 1, grown(r.bottom() + 1, c0.height(), 10));
     }
     // "+5" stands over "-5"; the icon sits 5 px right of "+50", one below its top.
@@ -252,6 +255,26 @@ TEST_F(ClickBarTest, FontStepsStopAtTheirLimitsAndScaleTheLayout)
     const QRect combo = bar->control(Dlg_Det::IDC_TYPE)->geometry();
     EXPECT_EQ(bar->control(Dlg_Det::IDC_ICON)->pos(), QPoint(combo.right() + 6, combo.top() + 1));
     EXPECT_EQ(bar->control(Dlg_Det::IDC_PLUS5)->x(), bar->control(Dlg_Det::IDC_MINUS10)->x());
+}
+
+// The places of the template were drawn for a narrower face than the program's: every caption
+// still shows whole, in each language, at the base font and a few steps larger.
+TEST_F(ClickBarTest, EveryCaptionShowsWholeInEachLanguageAndFontStep)
+{
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        setenv("TESSEL_UI_LANGUAGE", language, 1);
+        auto bar = makeBar(freshSuffix());
+        for (int step = 0; step < 6; ++step) {
+            SCOPED_TRACE(step);
+            EXPECT_EQ(captioncheck::cutCaptions(*bar), std::vector<std::string>{});
+            EXPECT_EQ(captioncheck::uncaptionedButtons(*bar), std::vector<std::string>{});
+            bar->FontLarger();
+        }
+        if (std::string(language) == "1033")
+            saveShot(*bar, "click_bar_english.png");
+    }
+    unsetenv("TESSEL_UI_LANGUAGE");
 }
 
 TEST_F(ClickBarTest, EachOwnerKeepsItsOwnDefaults)
