@@ -19,11 +19,10 @@ constexpr std::uint16_t kLanguages[] = {1033, 2052, 1028, 3076};
 
 void loadViewTitles(KtLangText& table)
 {
-    // English has no entry 13.
     static const char16_t* const english[] = {u"Quote List ",  u"Best Five",     u"Trade Details", u"Price Volume",
                                               u"Quick Order",  u"Easy Order",    u"Live Reports",  u"Trial Match Details",
                                               u"Intraday",     u"Easy K-line",   u"Stock News",    u"Sector Strength",
-                                              u"Market Overview"};
+                                              u"Market Overview", u"Index Trend"};
     static const char16_t* const simplified[] = {u"表列报价", u"五档报价", u"成交明细", u"成交价量", u"快速下单",
                                                  u"简易下单", u"即时回报", u"试撮明细", u"分时图",   u"简易K线",
                                                  u"个股新闻", u"板块强弱", u"大盘概况", u"指数走势"};
@@ -33,8 +32,7 @@ void loadViewTitles(KtLangText& table)
     for (std::uint16_t lang : kLanguages)
         table.AddLanguage(lang);
     for (int i = 0; i < 14; ++i) {
-        if (i < 13)
-            table.AddText(1033, english[i]);
+        table.AddText(1033, english[i]);
         table.AddText(2052, simplified[i]);
         table.AddText(1028, traditional[i]);
         table.AddText(3076, traditional[i]);

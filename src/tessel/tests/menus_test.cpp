@@ -6,6 +6,7 @@
 #include "main_frame_fixture.h"
 
 #include "basic/ktregistry.h"
+#include "basic/tests/caption_check.h"
 #include "ordaxis/core/com_order.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/maccount_dlg.h"
@@ -52,9 +53,11 @@
 #include <QToolButton>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace tessel;
 
@@ -655,4 +658,107 @@ TEST_F(WaysInTest, ATechnicalAnalysisWindowIsListedActivatedFromTheListAndGoneOn
     emit list.aboutToShow();
     EXPECT_EQ(list.itemOf(id), nullptr);
     EXPECT_EQ(list.actions().size(), 3);   // the frame's items and their separator
+}
+
+namespace {
+
+// The items that open a window or a dialog, walked in each language: the trading windows of
+// the Order menu, the symbol search, the watch-list and radar settings, the layout editor and
+// the version dialog.
+const std::pair<MenuPlace, int> kWindowItems[] = {
+    {MenuPlace::System, 40008},     {MenuPlace::Order, 32966},      {MenuPlace::Order, 33153},
+    {MenuPlace::Order, 33203},      {MenuPlace::Order, 33270},      {MenuPlace::QuickOrder, 33131},
+    {MenuPlace::QuickOrder, 33132}, {MenuPlace::Information, 32996}, {MenuPlace::PortRadar, 32833},
+    {MenuPlace::PortRadar, 32835},  {MenuPlace::Layout, 32779},
+};
+
+// What one language's walk found, and where each window shows a caption.
+struct Walk {
+    std::vector<std::string> cut, chinese;
+    std::map<std::string, std::map<std::string, bool>> places;   // window -> caption place -> has text
+};
+
+} // namespace
+
+// Every window an item opens, modeless or modal, and the main window itself, in English and
+// both Chinese interfaces: no caption wider than its control, no Chinese in the English
+// interface, and no control without a caption where another language gives it one.
+TEST_F(WaysInTest, EveryWindowAnItemOpensShowsItsCaptionsWholeInOneLanguage)
+{
+    // The toolbars' pictures beside the program, as an installation has them.
+    std::filesystem::create_symlink(std::filesystem::path(std::getenv("TESSEL_BIN_DIR")) / "ToolBarBmp",
+                                    programFolder_ / "ToolBarBmp");
+    std::map<std::string, Walk> walks;
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ::setenv("TESSEL_UI_LANGUAGE", language, 1);
+        ordaxis::COrdaxisApp::instance().InitInstance();   // each language a fresh start of the trading module
+        ASSERT_TRUE(startAssembled());
+        ASSERT_TRUE(login());
+        ASSERT_TRUE(tradingLogin());
+        Walk& walk = walks[language];
+        const bool english = std::string(language) == "1033";
+        std::set<const QWidget*> seen;
+        const auto look = [&](QWidget& w, const std::string& opener) {
+            if (!seen.insert(&w).second)
+                return;
+            const std::string where = opener + " " + w.metaObject()->className();
+            for (const std::string& c : captioncheck::cutCaptions(w))
+                walk.cut.push_back(where + ": " + c);
+            if (english)
+                for (const std::string& c : captioncheck::chineseCaptions(w))
+                    walk.chinese.push_back(where + ": " + c);
+            walk.places[where] = captioncheck::captionPlaces(w);
+            shoot(&w, QStringLiteral("walk_%1_%2.png").arg(QLatin1String(language), QString::fromStdString(opener)));
+        };
+        look(*frame, "main");
+        for (const auto& [menu, id] : kWindowItems) {
+            QAction* item = itemIn(frame->menuAt(menu), id);
+            ASSERT_NE(item, nullptr) << id;
+            if (!item->isVisible() || !item->isEnabled())
+                continue;
+            const std::string opener = std::to_string(id);
+            std::set<QWidget*> before;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    before.insert(w);
+            // A modal dialog runs its own loop inside the trigger: it is read and closed there.
+            QTimer catcher;
+            catcher.setInterval(100);
+            QObject::connect(&catcher, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal || seen.count(modal))
+                    return;
+                look(*modal, opener);
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            });
+            catcher.start();
+            item->trigger();
+            advance(500);
+            catcher.stop();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
+                    look(*w, opener);
+                    w->hide();
+                }
+        }
+        EXPECT_EQ(walk.cut, std::vector<std::string>{});
+        EXPECT_EQ(walk.chinese, std::vector<std::string>{});
+        stopFrame();
+    }
+    ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+    std::vector<std::string> missing;
+    for (const auto& [language, walk] : walks)
+        for (const auto& [where, places] : walk.places)
+            for (const auto& [other, otherWalk] : walks) {
+                const auto theirs = otherWalk.places.find(where);
+                if (other == language || theirs == otherWalk.places.end())
+                    continue;
+                for (const std::string& place : captioncheck::emptyWhereOtherHasText(places, theirs->second))
+                    missing.push_back(language + " " + where + ": " + place + " (" + other + " has a caption)");
+            }
+    EXPECT_EQ(missing, std::vector<std::string>{});
 }

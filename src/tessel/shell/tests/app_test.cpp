@@ -176,7 +176,7 @@ TEST_F(AppTest, StartAndExitInProcess)
         EXPECT_EQ(app.paths().dataRoot, appData_.string() + "/Haldmere/tessel_shell_tests/");
         EXPECT_EQ(app.settings().layoutFile, app.paths().dataRoot + "Quote/Config/UserSeg1.dat");
         EXPECT_EQ(std::u16string(app.viewTitles().GetTextOf(1028, 8)), u"當日走勢");
-        EXPECT_EQ(app.viewTitles().GetTextOf(1033, 13), nullptr);
+        EXPECT_EQ(std::u16string(app.viewTitles().GetTextOf(1033, 13)), u"Index Trend");
 
         // The error reporter is created through the class table, detailed.
         ASSERT_NE(app.errorReporter(), nullptr);
