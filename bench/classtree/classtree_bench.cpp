@@ -101,8 +101,8 @@ struct Market {
         }, 180000);
         qtegrp = classes.create(quonda::CQtegrpAux::kClsid);
         symbol = classes.create(quonda::CSymbolAux::kClsid);
-        quonda::DispatchDriver(qtegrp.get()).put(1, platform::Variant(ctrl->GetHandle()));
-        quonda::DispatchDriver(symbol.get()).put(1, platform::Variant(ctrl->GetHandle()));
+        platform::DispatchDriver(qtegrp.get()).put(1, platform::Variant(ctrl->GetHandle()));
+        platform::DispatchDriver(symbol.get()).put(1, platform::Variant(ctrl->GetHandle()));
         tree = new QTreeWidget(&host);
         tree->setObjectName(QString::number(tessel::kTreeControlId));
         list = new QTreeWidget(&host);

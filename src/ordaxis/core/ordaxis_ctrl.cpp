@@ -223,7 +223,7 @@ std::unique_ptr<platform::Dispatch> COrdaxisCtrl::makeAux(const char16_t* clsid,
 {
     std::unique_ptr<platform::Dispatch> aux = platform::ClassTable::process().create(clsid);
     if (aux)
-        quonda::DispatchDriver(aux.get()).put(ocxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(quoteSite_)));
+        platform::DispatchDriver(aux.get()).put(ocxHandle, platform::Variant(quonda::QuoteCtrlGetHandle(quoteSite_)));
     return aux;
 }
 

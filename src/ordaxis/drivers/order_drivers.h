@@ -2,7 +2,7 @@
 // Calls on the trading control and its COMOrder object by their member tables.
 
 #include "ordaxis/drivers/order_kinds.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +24,7 @@ struct PointTicket {
 };
 
 // The trading control's click order (texts 8-bit, passed by reference).
-class PointOrderDriver : public quonda::DispatchDriver {
+class PointOrderDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     std::int32_t PointValueOrder(const PointTicket& ticket) const;
@@ -36,7 +36,7 @@ public:
 };
 
 // The trading control's COMOrder object.
-class ComOrderDriver : public quonda::DispatchDriver {
+class ComOrderDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     std::int64_t DlgNOrder(std::int64_t parentWindow) const;

@@ -8,7 +8,7 @@
 #include "ordaxis/order-entry/class_tree_picker.h"
 
 #include "plotrix/drivers/panel_drivers.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include <vector>
 

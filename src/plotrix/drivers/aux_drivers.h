@@ -3,7 +3,7 @@
 // in panel_drivers.h).
 
 #include "plotrix/drivers/panel_drivers.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace plotrix {
 using platform::Bstr;
 
 // The easy quote board of a chart control.
-class EasyQuoteAuxDriver : public quonda::DispatchDriver {
+class EasyQuoteAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     void put_OcxHandle(std::int64_t chartControl) const;
@@ -28,7 +28,7 @@ public:
 };
 
 // The application's spreadsheet link.
-class DDEAuxDriver : public quonda::DispatchDriver {
+class DDEAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     // The chart control (its GetHandle) whose quote list the link follows; 0 detaches.

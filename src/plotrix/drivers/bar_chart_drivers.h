@@ -4,7 +4,7 @@
 // numbers; one driver with the rows of either table serves both, and each adds its own line-type
 // members.
 
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include "plotrix/drivers/drawindaux_ids.h"
 #include "plotrix/drivers/drawklineaux_ids.h"
@@ -16,7 +16,7 @@
 
 namespace plotrix {
 
-class BarChartAuxDriver : public quonda::DispatchDriver {
+class BarChartAuxDriver : public platform::DispatchDriver {
 public:
     struct Ids {
         platform::DispMember loadColFont, saveColFont, histLong, getCycleType, minInfo, setBtnMove, drdType, interValBig,

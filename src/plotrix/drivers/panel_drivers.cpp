@@ -18,7 +18,7 @@ Variant listAddress(const std::int64_t* handles)
 
 void AttachToChart(platform::Dispatch* object, std::int64_t chartControl)
 {
-    quonda::DispatchDriver(object).put(aux::kOcxHandle, Variant(chartControl));
+    platform::DispatchDriver(object).put(aux::kOcxHandle, Variant(chartControl));
 }
 
 bool PanelAuxDriver::bind(const char16_t* clsid, std::int64_t chartControl)

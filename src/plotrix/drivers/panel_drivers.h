@@ -5,7 +5,7 @@
 // tick at a member number of its own; one base holds the calls they share, given the rows of the
 // panel's table, so each driver only names its rows and adds what is its own.
 
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include "plotrix/drivers/contestaux_ids.h"
 #include "plotrix/drivers/detailquoteaux_ids.h"
@@ -25,7 +25,7 @@ namespace plotrix {
 // GetHandle; nothing without an object.
 void AttachToChart(platform::Dispatch* object, std::int64_t chartControl);
 
-class PanelAuxDriver : public quonda::DispatchDriver {
+class PanelAuxDriver : public platform::DispatchDriver {
 public:
     // The rows of the calls the panels share; a panel without one of them gives {0, nullptr} and
     // that call does nothing.

@@ -1,7 +1,7 @@
 #pragma once
 // The quote list view's calls on the quote list's Aux object, by DISPID.
 
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include "plotrix/drivers/quotelistaux_ids.h"
 
@@ -12,7 +12,7 @@ namespace plotrix {
 
 using platform::Bstr;
 
-class QuoteListAuxDriver : public quonda::DispatchDriver {
+class QuoteListAuxDriver : public platform::DispatchDriver {
 public:
     static constexpr const char16_t* kClsid = plotrix::quotelistaux::kClsid;
 

@@ -13,11 +13,11 @@ namespace {
 
 platform::Variant call(platform::Dispatch* ctrl, platform::DISPID id, std::initializer_list<Variant> args)
 {
-    return DispatchDriver(ctrl).method(id, args);
+    return platform::DispatchDriver(ctrl).method(id, args);
 }
 
 // Binds a driver's object: created when it holds none, then OcxHandle from the control.
-bool bindAux(DispatchDriver& driver, const char16_t* clsid, platform::Dispatch* quoteCtrl, platform::DISPID ocx)
+bool bindAux(platform::DispatchDriver& driver, const char16_t* clsid, platform::Dispatch* quoteCtrl, platform::DISPID ocx)
 {
     if (!quoteCtrl)
         return false;

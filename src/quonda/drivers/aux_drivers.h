@@ -3,7 +3,7 @@
 // A window binds an Aux object once (create, then OcxHandle from the control's GetHandle), puts
 // a record's handle and reads that record's members until the next put.
 
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "quonda/drivers/qtegrpaux_ids.h"
 #include "quonda/drivers/quoteaux_ids.h"
 #include "quonda/drivers/symbolaux_ids.h"
@@ -27,7 +27,7 @@ bool QuoteCtrlCloseSymbol(platform::Dispatch* quoteCtrl, std::int64_t hSym, std:
 std::int64_t QuoteCtrlGetServerTime64(platform::Dispatch* quoteCtrl);
 
 // One symbol record of the data centre.
-class SymbolAuxDriver : public DispatchDriver {
+class SymbolAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     static constexpr const char16_t* kClsid = symbolaux::kClsid;
@@ -63,7 +63,7 @@ public:
 };
 
 // One quote registration of the data centre.
-class QuoteAuxDriver : public DispatchDriver {
+class QuoteAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     static constexpr const char16_t* kClsid = quoteaux::kClsid;
@@ -78,7 +78,7 @@ public:
 };
 
 // The data centre's classification groups.
-class QtegrpAuxDriver : public DispatchDriver {
+class QtegrpAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     static constexpr const char16_t* kClsid = qtegrpaux::kClsid;

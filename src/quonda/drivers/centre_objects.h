@@ -7,7 +7,7 @@
 // back as the object's events on the caller's thread.
 
 #include "quonda/drivers/cloudssyn_ids.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "quonda/drivers/nmessage_ids.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 namespace quonda {
 
 // A service object of the data centre.
-class CentreObjectDriver : public DispatchDriver {
+class CentreObjectDriver : public platform::DispatchDriver {
 public:
     CentreObjectDriver(const platform::DispMember& ocxHandle, platform::Dispatch* object)
         : DispatchDriver(object), ocxHandle_(ocxHandle)

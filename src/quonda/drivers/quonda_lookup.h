@@ -3,8 +3,8 @@
 // SymbolAux object to it and reading Symbol, Exch and sExch; a reference becomes a handle with
 // the data centre's GetHInfo.
 
+#include "platform/dispatch_driver.h"
 #include "quonda/drivers/cdquonda.h"
-#include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/symbase.h"
 
 namespace quonda {
@@ -19,7 +19,7 @@ public:
 
 private:
     CDQuonda& quonda_;
-    DispatchDriver symbolAux_;
+    platform::DispatchDriver symbolAux_;
 };
 
 } // namespace quonda

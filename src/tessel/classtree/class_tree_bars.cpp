@@ -6,7 +6,7 @@
 #include "platform/messagebox.h"
 #include "platform/quote_notice_record.h"
 #include "quonda/drivers/cdquonda.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "quonda/drivers/quote_event.h"
 #include "tessel/classtree/commodity_list.h"
 #include "tessel/frame/bus_records.h"
@@ -42,7 +42,7 @@ QString q(const char16_t* text) { return QString::fromUtf16(text); }
 std::unique_ptr<platform::Dispatch> auxObject(const char16_t* clsid, platform::DISPID ocxHandle, std::int64_t handle)
 {
     std::unique_ptr<platform::Dispatch> object = platform::ClassTable::process().create(clsid);
-    quonda::DispatchDriver driver;
+    platform::DispatchDriver driver;
     driver.attach(object.get());
     driver.put(ocxHandle, platform::Variant(handle));
     return object;

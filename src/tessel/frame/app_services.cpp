@@ -2,8 +2,8 @@
 
 #include "basic/controls/image_toolbar.h"
 #include "ordaxis/drivers/market_rules.h"
+#include "platform/dispatch_driver.h"
 #include "platform/messagebox.h"
-#include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/dispids.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ void ToolBarDropMenu(unsigned commandId, basic::Wn_ImageToolBar* toolBar, QWidge
         menu->popup(toolBar->mapToGlobal(toolBar->GetItemRect(index).bottomLeft()));
 }
 
-bool IsStockExch(const quonda::DispatchDriver& symbolAux, std::int64_t handle)
+bool IsStockExch(const platform::DispatchDriver& symbolAux, std::int64_t handle)
 {
     symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(handle));
     bool ok = false;

@@ -12,7 +12,7 @@ namespace basic {
 class Wn_ImageToolBar;
 }
 
-namespace quonda {
+namespace platform {
 class DispatchDriver;
 }
 
@@ -25,7 +25,7 @@ int ToolBarFindButton(const basic::Wn_ImageToolBar* toolBar, unsigned commandId)
 void ToolBarDropMenu(unsigned commandId, basic::Wn_ImageToolBar* toolBar, QWidget* owner, QMenu* menu);
 
 // True when the commodity's main exchange (through the SymbolAux object) is 1, 2 or 12.
-bool IsStockExch(const quonda::DispatchDriver& symbolAux, std::int64_t handle);
+bool IsStockExch(const platform::DispatchDriver& symbolAux, std::int64_t handle);
 
 // A time broken down into 16-bit fields (month 1 to 12, day of week 0 = Sunday).
 struct SystemTime {

@@ -24,6 +24,8 @@ class QWidget;
 
 namespace quonda {
 class CDQuonda;
+}
+namespace platform {
 class DispatchDriver;
 }
 namespace ordaxis {
@@ -53,7 +55,7 @@ public:
     // The trading control's driver once its window is made (trading on), else null.
     virtual ordaxis::CDOrdaxis* order() = 0;
     // The order object's driver (unattached with trading off).
-    virtual quonda::DispatchDriver& orderObject() = 0;
+    virtual platform::DispatchDriver& orderObject() = 0;
     // Sends a record on the bus as the frame; toFrame false leaves the frame's own handler out.
     virtual void sendBus(platform::BusEvent& event, bool toFrame = true) = 0;
     // The parent of the feature's windows.

@@ -23,7 +23,7 @@ ordaxis::CDOrdaxis* FrameFeatureHost::order()
     return frame_.order_ && frame_.order_->control() ? frame_.order_.get() : nullptr;
 }
 
-quonda::DispatchDriver& FrameFeatureHost::orderObject() { return frame_.comOrder_; }
+platform::DispatchDriver& FrameFeatureHost::orderObject() { return frame_.comOrder_; }
 
 void FrameFeatureHost::sendBus(platform::BusEvent& event, bool toFrame)
 {

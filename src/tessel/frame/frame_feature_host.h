@@ -18,7 +18,7 @@ public:
     TesselApp& app() override;
     quonda::CDQuonda* quote() override;
     ordaxis::CDOrdaxis* order() override;
-    quonda::DispatchDriver& orderObject() override;
+    platform::DispatchDriver& orderObject() override;
     void sendBus(platform::BusEvent& event, bool toFrame = true) override;
     QWidget* parentWidget() override;
     int messageBox(std::u16string_view text, unsigned type, std::u16string_view caption = {}) override;

@@ -2,7 +2,7 @@
 #include "tessel/frame/main_frame.h"
 #include "basic/qtext.h"
 #include "quonda/drivers/cdquonda.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "quonda/drivers/dispids.h"
 #include "quonda/drivers/quonda_lookup.h"
 
@@ -266,7 +266,7 @@ void CMainFrame::createAuxObjects()
     const struct {
         const char16_t* name;
         const char16_t* clsid;
-        quonda::DispatchDriver* driver;
+        platform::DispatchDriver* driver;
         platform::DISPID ocxHandle;
     } objects[] = {{u"SymbolAux", quonda::symbolaux::kClsid, &symbolAux_, quonda::symbolaux::kOcxHandle},
                    {u"DDEAux", plotrix::ddeaux::kClsid, &ddeAux_, 0}};

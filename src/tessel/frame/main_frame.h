@@ -14,7 +14,7 @@
 #include "platform/host_msg.h"
 #include "platform/message_bus.h"
 #include "quonda/drivers/cdquonda.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/feature_list.h"
 #include "tessel/frame/frame_feature_host.h"
@@ -258,7 +258,7 @@ private:
     std::unique_ptr<quonda::CommodityLookup> lookup_;
     std::unique_ptr<ordaxis::CDOrdaxis> order_;
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
-    quonda::DispatchDriver comOrder_, symbolAux_, ddeAux_;
+    platform::DispatchDriver comOrder_, symbolAux_, ddeAux_;
     Dlg_Login* loginDlg_ = nullptr;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
     std::unique_ptr<ToolBarConfig> toolBars_;

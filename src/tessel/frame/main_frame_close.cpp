@@ -112,7 +112,7 @@ void CMainFrame::OnDestroy()
         if (it != aux_.end())
             it->second.reset();
     }
-    for (quonda::DispatchDriver* driver : {&ddeAux_, &symbolAux_})
+    for (platform::DispatchDriver* driver : {&ddeAux_, &symbolAux_})
         driver->attach(nullptr);
     if (order_)
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))

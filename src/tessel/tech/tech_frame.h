@@ -11,7 +11,7 @@
 #include "basic/langtext.h"
 #include "platform/message_bus.h"
 #include "quonda/drivers/aux_drivers.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "tessel/classtree/class_tree.h"
 #include "tessel/frame/msg_wnd.h"
 #include "tessel/shell/layout/seg_layout.h"

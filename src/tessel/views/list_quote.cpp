@@ -498,7 +498,7 @@ void ListQuote::orderFromSheet(platform::Args a)
         main->activateWindow();
     }
     const ordaxis::PointOrderDriver orders(context_.orderControl);
-    const quonda::DispatchDriver symbolAux(context_.symbolAux);
+    const platform::DispatchDriver symbolAux(context_.symbolAux);
     const auto first = [](const std::string& s) { return s.empty() ? std::int8_t(0) : std::int8_t(s[0]); };
     if (!IsStockExch(symbolAux, hInfo)) {
         orders.PointValueOrder(hInfo, 'S', '9', first(side), price.c_str(), 1, "ROD", "LMT", 'N');

@@ -10,7 +10,7 @@
 
 #include "basic/langtext.h"
 #include "platform/msg_wnd.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/feature.h"
 #include "tessel/shell/watch_list_host.h"
@@ -99,7 +99,7 @@ private:
     std::int32_t userComIndex_ = -1;
     std::u16string user_;          // whose lists are loaded: the last quote login, empty after a loss
     std::unique_ptr<platform::Dispatch> cloudObject_;
-    quonda::DispatchDriver cloudsSyn_;
+    platform::DispatchDriver cloudsSyn_;
     std::unique_ptr<SynMsg> synMsg_;   // the cloud-sync monitor, only with the debug switch ShowSynCmd
     bool autoSync_ = false;       // the user's <name>_AutoSyn
     bool syncBusy_ = false;       // an upload waits for the server's answer

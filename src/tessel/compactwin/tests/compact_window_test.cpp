@@ -4,8 +4,8 @@
 
 #include "basic/ktregistry.h"
 #include "ordaxis/drivers/ordaxis_ctrl_ids.h"
+#include "platform/dispatch_driver.h"
 #include "platform/message_bus.h"
-#include "quonda/drivers/dispatch_driver.h"
 #include "quonda/drivers/quonda_lookup.h"
 #include "tessel/classtree/class_node.h"
 #include "tessel/compactwin/compact_feature.h"
@@ -105,8 +105,8 @@ protected:
         quonda::QuondaCommodityLookup lookup(*frame->quote(), frame->auxObject(u"SymbolAux"));
         return lookup.find(watchCommodity(code, exch, sub));
     }
-    std::int32_t firstIndex() const { return std::int32_t(quonda::DispatchDriver(easyAux()).get(6).toInt64()); }
-    std::int32_t boardCount() const { return std::int32_t(quonda::DispatchDriver(easyAux()).get(8).toInt64()); }
+    std::int32_t firstIndex() const { return std::int32_t(platform::DispatchDriver(easyAux()).get(6).toInt64()); }
+    std::int32_t boardCount() const { return std::int32_t(platform::DispatchDriver(easyAux()).get(8).toInt64()); }
     platform::Dispatch* easyAux() const { return compact()->easyQuoteAux(); }
 
     // Picks watch-list groups through the settings dialog.

@@ -368,11 +368,11 @@ public:
 TEST(AppServices, StockExchangesAreOneTwoAndTwelve)
 {
     ExchangeLookup symbols;
-    const quonda::DispatchDriver driver(&symbols);
+    const platform::DispatchDriver driver(&symbols);
     const std::pair<int, bool> cases[] = {{12, true}, {1, true}, {2, true}, {3, false}, {0, false}};
     for (const auto& [exchange, stock] : cases)
         EXPECT_EQ(IsStockExch(driver, (std::int64_t(exchange) << 8) | 7), stock) << exchange;
-    EXPECT_FALSE(IsStockExch(quonda::DispatchDriver(), 12 << 8));
+    EXPECT_FALSE(IsStockExch(platform::DispatchDriver(), 12 << 8));
 }
 
 TEST(AppServices, ShowWaitDlgReplacesTheCoverAndEndsOnlyAnExistingOne)

@@ -8,7 +8,7 @@
 // An application that was not started has no data root: see the constructor.
 
 #include "platform/message_bus.h"
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 #include "tessel/frame/feature.h"
 
 #include <QDir>
@@ -45,7 +45,7 @@ public:
     tessel::TesselApp& app() override { return app_; }
     quonda::CDQuonda* quote() override { return quoteDriver; }
     ordaxis::CDOrdaxis* order() override { return orderDriver; }
-    quonda::DispatchDriver& orderObject() override { return orderObjectDriver; }
+    platform::DispatchDriver& orderObject() override { return orderObjectDriver; }
     void sendBus(platform::BusEvent& event, bool toFrame) override
     {
         const auto* bytes = static_cast<const std::uint8_t*>(event.Data);
@@ -109,7 +109,7 @@ public:
     };
     std::vector<PlacedDock> docks;   // the bars placed, in order
     std::vector<int> commands;       // the frame's commands a feature ran
-    quonda::DispatchDriver orderObjectDriver;   // the test attaches a recording object
+    platform::DispatchDriver orderObjectDriver;   // the test attaches a recording object
 
 private:
     tessel::TesselApp& app_;

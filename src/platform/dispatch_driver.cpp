@@ -1,13 +1,10 @@
-#include "quonda/drivers/dispatch_driver.h"
+#include "platform/dispatch_driver.h"
 
 #include "platform/classtable.h"
 
 #include <vector>
 
-namespace quonda {
-
-using platform::InvokeKind;
-using platform::Variant;
+namespace platform {
 
 bool DispatchDriver::create(const char16_t* clsid)
 {
@@ -39,4 +36,4 @@ bool DispatchDriver::put(platform::DISPID id, const Variant& value) const
     return object_ && object_->invoke(id, InvokeKind::PropertyPut, {&value, 1}, nullptr) == platform::S_OK;
 }
 
-} // namespace quonda
+} // namespace platform

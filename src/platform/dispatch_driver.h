@@ -1,14 +1,15 @@
 #pragma once
 // Automation calls on a dispatch object the caller holds: method calls with the method flag,
-// property reads and writes. Every call on a missing object gives an empty result, so a window
-// without a data centre stays usable without quotes.
+// property reads and writes. The base of every component's typed drivers (the data centre's, the
+// chart library's, the trading control's), so it sits below them all. Every call on a missing
+// object gives an empty result, so a window without a data centre stays usable without quotes.
 
 #include "platform/dispatch.h"
 
 #include <initializer_list>
 #include <memory>
 
-namespace quonda {
+namespace platform {
 
 class DispatchDriver {
 public:
@@ -36,4 +37,4 @@ private:
     std::shared_ptr<platform::Dispatch> owned_;   // copies of the driver share it
 };
 
-} // namespace quonda
+} // namespace platform
