@@ -26,6 +26,7 @@ missing. Prints one line of figures with the load average at the start and the e
 import argparse
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -256,6 +257,20 @@ def start_display():
     return display, [wm, xvfb]
 
 
+# The programs this measure drives, with the Debian package of each; none is a build or test need,
+# so scripts/setup-deps does not install them.
+DISPLAY_TOOLS = {"Xvfb": "xvfb", "openbox": "openbox", "xdotool": "xdotool"}
+SCREENSHOT_TOOLS = {"xwd": "x11-apps", "xwdtopnm": "netpbm", "pnmtopng": "netpbm"}
+
+
+def require(tools):
+    missing = {name: package for name, package in tools.items() if shutil.which(name) is None}
+    if missing:
+        names = ", ".join(missing)
+        packages = " ".join(sorted(set(missing.values())))
+        sys.exit(f"measure_demo: {names} not found; install them with: sudo apt-get install {packages}")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--tree", default=os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
@@ -264,6 +279,7 @@ def main():
     ap.add_argument("--label", default="")
     ap.add_argument("--to-login", type=int, default=0, metavar="N")
     args = ap.parse_args()
+    require(DISPLAY_TOOLS if args.to_login > 0 else dict(DISPLAY_TOOLS, **SCREENSHOT_TOOLS))
     if args.to_login > 0:
         to_login(args)
         return
