@@ -3,38 +3,21 @@
 // every row of the menu table in every edition and language, the menus each toolbar button
 // drops, the window's keys with a quote window active (the menu bar away), the windows the
 // items open and the window list.
-#include "main_frame_fixture.h"
+#include "ways_in_fixture.h"
 
-#include "basic/ktregistry.h"
-#include "basic/tests/caption_check.h"
 #include "ordaxis/core/com_order.h"
-#include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/maccount_dlg.h"
-#include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/auto_send_order_dlg.h"
 #include "ordaxis/core/ordaxis_ctrl.h"
-#include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/foreign/dlg_foreign_order.h"
 #include "ordaxis/foreign/futures_order_dlg.h"
-#include "ordaxis/foreign/register_foreign.h"
 #include "ordaxis/order-entry/dlg_quick_order.h"
-#include "ordaxis/order-entry/register_order_entry.h"
-#include "ordaxis/strategy/register_strategy.h"
 #include "ordaxis/order-entry/ticket_panel.h"
-#include "platform/classtable.h"
-#include "platform/registry.h"
 #include "quonda/quondactrl.h"
 #include "quonda/windows/findsymboldlg.h"
-#include "sim_server.h"
 #include "tessel/child/child_frame.h"
-#include "tessel/child/quote_documents.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/frame/tool_bar_config.h"
-#include "tessel/compactwin/compact_feature.h"
-#include "tessel/notices/notices.h"
-#include "tessel/watchwin/alerts.h"
-#include "tessel/researchwin/info_windows.h"
-#include "tessel/scripts/interface_windows.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
 
@@ -52,8 +35,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -133,14 +114,6 @@ bool hasHan(const QString& text)
     return false;
 }
 
-QAction* itemIn(QMenu* menu, int id)
-{
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator() && !a->menu() && a->data().toInt() == id)
-            return a;
-    return nullptr;
-}
-
 QAction* windowKey(QWidget* frame, const QKeySequence& key)
 {
     for (QAction* a : frame->actions())
@@ -148,101 +121,6 @@ QAction* windowKey(QWidget* frame, const QKeySequence& key)
             return a;
     return nullptr;
 }
-
-void shoot(QWidget* w, const QString& name)
-{
-    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name, "PNG"))
-        << name.toStdString();
-}
-
-class WaysInTest : public MainFrameTest {
-protected:
-    void SetUp() override
-    {
-        static const bool registered = [] {
-            ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
-            ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
-            ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
-            ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
-            return true;
-        }();
-        (void)registered;
-        MainFrameTest::SetUp();
-        ordersim::SimOptions options;
-        options.heartbeatMs = 0;
-        options.matchMs = 0;
-        orderSim = std::make_unique<ordersim::OrderSimServer>(options);
-        const std::string port = std::to_string(orderSim->start());
-        ASSERT_NE(port, "0");
-        setTrading(true);
-        pointTradingAt(port);
-        // The trading module is loaded once per process and reads its server at load; each test is
-        // a fresh start against its own order server, so the module starts again as on a load.
-        ordaxis::COrdaxisApp::instance().InitInstance();
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->CloseAuxWindows();
-        MainFrameTest::TearDown();
-        orderSim.reset();
-        ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
-    }
-
-    static void setTrading(bool on)
-    {
-        KtRegistry config(u"Tessel\\Config");
-        if (on)
-            platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
-        else
-            config.WriteByte(u"OrderOff", 1);
-    }
-
-    // The frame as the program puts it together: its quote windows and technical-analysis
-    // windows plugged in.
-    bool startAssembled()
-    {
-        features = {WatchLists::make, classTreeBars(), InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make, Alerts::make};
-        if (!startFrame())
-            return false;
-        docs = QuoteDocuments::attach(*app, *frame);
-        InstallTechFrames(*app, frame);
-        InstallRelatedGoods(*app, *frame, *docs);
-        frame->show();
-        frame->resize(1280, 800);
-        advance(40);
-        return true;
-    }
-    void stopFrame()
-    {
-        app->CloseAuxWindows();
-        closeFrame();
-        delete frame.data();
-        app.reset();
-    }
-    bool activate(QWidget* w)
-    {
-        w->activateWindow();
-        return pump([w] { return QApplication::activeWindow() == w; });
-    }
-    // Where a typed key goes: the focus widget, else the frame.
-    QWidget* focused() const { return QApplication::focusWidget() ? QApplication::focusWidget() : frame.data(); }
-    ordaxis::COrdaxisCtrl* trading() const { return dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control()); }
-    // The trading login through its item, with the demo account's password.
-    bool tradingLogin()
-    {
-        itemIn(frame->menuAt(MenuPlace::Order), 32964)->trigger();
-        ordaxis::DlgLogIn* dialog = trading()->loginDialog();
-        if (!dialog || !pump([dialog] { return dialog->isVisible(); }))
-            return false;
-        dialog->passwordEdit()->setText(QStringLiteral("demo1234"));
-        dialog->OnLogin();
-        return pump([this] { return frame->tradeLoginReady() == 0; });
-    }
-
-    std::unique_ptr<ordersim::OrderSimServer> orderSim;
-    QuoteDocuments* docs = nullptr;
-};
 
 } // namespace
 
@@ -672,12 +550,6 @@ const std::pair<MenuPlace, int> kWindowItems[] = {
     {MenuPlace::PortRadar, 32835},  {MenuPlace::Layout, 32779},
 };
 
-// What one language's walk found, and where each window shows a caption.
-struct Walk {
-    std::vector<std::string> cut, chinese;
-    std::map<std::string, std::map<std::string, bool>> places;   // window -> caption place -> has text
-};
-
 } // namespace
 
 // Every window an item opens, modeless or modal, and the main window itself, in English and
@@ -685,80 +557,13 @@ struct Walk {
 // interface, and no control without a caption where another language gives it one.
 TEST_F(WaysInTest, EveryWindowAnItemOpensShowsItsCaptionsWholeInOneLanguage)
 {
-    // The toolbars' pictures beside the program, as an installation has them.
-    std::filesystem::create_symlink(std::filesystem::path(std::getenv("TESSEL_BIN_DIR")) / "ToolBarBmp",
-                                    programFolder_ / "ToolBarBmp");
-    std::map<std::string, Walk> walks;
-    for (const char* language : {"1033", "2052", "1028"}) {
-        SCOPED_TRACE(language);
-        ::setenv("TESSEL_UI_LANGUAGE", language, 1);
-        ordaxis::COrdaxisApp::instance().InitInstance();   // each language a fresh start of the trading module
-        ASSERT_TRUE(startAssembled());
-        ASSERT_TRUE(login());
-        ASSERT_TRUE(tradingLogin());
-        Walk& walk = walks[language];
-        const bool english = std::string(language) == "1033";
-        std::set<const QWidget*> seen;
-        const auto look = [&](QWidget& w, const std::string& opener) {
-            if (!seen.insert(&w).second)
-                return;
-            const std::string where = opener + " " + w.metaObject()->className();
-            for (const std::string& c : captioncheck::cutCaptions(w))
-                walk.cut.push_back(where + ": " + c);
-            if (english)
-                for (const std::string& c : captioncheck::chineseCaptions(w))
-                    walk.chinese.push_back(where + ": " + c);
-            walk.places[where] = captioncheck::captionPlaces(w);
-            shoot(&w, QStringLiteral("walk_%1_%2.png").arg(QLatin1String(language), QString::fromStdString(opener)));
-        };
-        look(*frame, "main");
+    walkEveryLanguage([this](CaptionWalk& walk) {
+        walk.look(*frame, "main");
         for (const auto& [menu, id] : kWindowItems) {
             QAction* item = itemIn(frame->menuAt(menu), id);
             ASSERT_NE(item, nullptr) << id;
-            if (!item->isVisible() || !item->isEnabled())
-                continue;
-            const std::string opener = std::to_string(id);
-            std::set<QWidget*> before;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    before.insert(w);
-            // A modal dialog runs its own loop inside the trigger: it is read and closed there.
-            QTimer catcher;
-            catcher.setInterval(100);
-            QObject::connect(&catcher, &QTimer::timeout, [&] {
-                QWidget* modal = QApplication::activeModalWidget();
-                if (!modal || seen.count(modal))
-                    return;
-                look(*modal, opener);
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->reject();
-                else
-                    modal->close();
-            });
-            catcher.start();
-            item->trigger();
-            advance(500);
-            catcher.stop();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
-                    look(*w, opener);
-                    w->hide();
-                }
+            if (item->isVisible() && item->isEnabled())
+                openAndLook(walk, std::to_string(id), [item] { item->trigger(); });
         }
-        EXPECT_EQ(walk.cut, std::vector<std::string>{});
-        EXPECT_EQ(walk.chinese, std::vector<std::string>{});
-        stopFrame();
-    }
-    ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
-    std::vector<std::string> missing;
-    for (const auto& [language, walk] : walks)
-        for (const auto& [where, places] : walk.places)
-            for (const auto& [other, otherWalk] : walks) {
-                const auto theirs = otherWalk.places.find(where);
-                if (other == language || theirs == otherWalk.places.end())
-                    continue;
-                for (const std::string& place : captioncheck::emptyWhereOtherHasText(places, theirs->second))
-                    missing.push_back(language + " " + where + ": " + place + " (" + other + " has a caption)");
-            }
-    EXPECT_EQ(missing, std::vector<std::string>{});
+    });
 }

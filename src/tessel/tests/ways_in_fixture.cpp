@@ -1,0 +1,216 @@
+#include "ways_in_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "basic/tests/caption_check.h"
+#include "ordaxis/core/login_dlg.h"
+#include "ordaxis/core/ordaxis_app.h"
+#include "ordaxis/core/ordaxis_register.h"
+#include "ordaxis/foreign/register_foreign.h"
+#include "ordaxis/order-entry/register_order_entry.h"
+#include "ordaxis/strategy/register_strategy.h"
+#include "platform/classtable.h"
+#include "platform/registry.h"
+#include "tessel/compactwin/compact_feature.h"
+#include "tessel/frame/menu_table.h"
+#include "tessel/notices/notices.h"
+#include "tessel/researchwin/info_windows.h"
+#include "tessel/scripts/interface_windows.h"
+#include "tessel/tech/tech_windows.h"
+#include "tessel/views/dlg_goods_related.h"
+#include "tessel/watchwin/alerts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace tessel;
+
+QAction* itemIn(QMenu* menu, int id)
+{
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator() && !a->menu() && a->data().toInt() == id)
+            return a;
+    return nullptr;
+}
+
+void shoot(QWidget* w, const QString& name)
+{
+    EXPECT_TRUE(w->grab().save(QString::fromLocal8Bit(std::getenv("TESSEL_TEST_SCRATCH")) + "/" + name, "PNG"))
+        << name.toStdString();
+}
+
+void CaptionWalk::look(QWidget& w, const std::string& opener)
+{
+    if (!seen.insert({&w, opener}).second)
+        return;
+    const std::string where = opener + " " + w.metaObject()->className();
+    for (const std::string& c : captioncheck::cutCaptions(w))
+        cut.push_back(where + ": " + c);
+    if (english())
+        for (const std::string& c : captioncheck::chineseCaptions(w))
+            chinese.push_back(where + ": " + c);
+    places[where] = captioncheck::captionPlaces(w);
+    shoot(&w, QStringLiteral("walk_%1_%2.png").arg(QString::fromStdString(language), QString::fromStdString(opener)));
+}
+
+std::vector<std::string> missingCaptions(const std::map<std::string, CaptionWalk>& walks)
+{
+    std::vector<std::string> missing;
+    for (const auto& [language, walk] : walks)
+        for (const auto& [where, places] : walk.places)
+            for (const auto& [other, otherWalk] : walks) {
+                const auto theirs = otherWalk.places.find(where);
+                if (other == language || theirs == otherWalk.places.end())
+                    continue;
+                for (const std::string& place : captioncheck::emptyWhereOtherHasText(places, theirs->second))
+                    missing.push_back(language + " " + where + ": " + place + " (" + other + " has a caption)");
+            }
+    return missing;
+}
+
+void WaysInTest::SetUp()
+{
+    static const bool registered = [] {
+        ordaxis::OrdaxisRegisterClasses(platform::ClassTable::process());
+        ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
+        ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
+        ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
+        return true;
+    }();
+    (void)registered;
+    MainFrameTest::SetUp();
+    ordersim::SimOptions options;
+    options.heartbeatMs = 0;
+    options.matchMs = 0;
+    orderSim = std::make_unique<ordersim::OrderSimServer>(options);
+    const std::string port = std::to_string(orderSim->start());
+    ASSERT_NE(port, "0");
+    setTrading(true);
+    pointTradingAt(port);
+    // The trading module is loaded once per process and reads its server at load; each test is
+    // a fresh start against its own order server, so the module starts again as on a load.
+    ordaxis::COrdaxisApp::instance().InitInstance();
+}
+
+void WaysInTest::TearDown()
+{
+    if (app)
+        app->CloseAuxWindows();
+    MainFrameTest::TearDown();
+    orderSim.reset();
+    ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+}
+
+void WaysInTest::setTrading(bool on)
+{
+    KtRegistry config(u"Tessel\\Config");
+    if (on)
+        platform::registry::deleteValue(config.KeyPath(), u"OrderOff");
+    else
+        config.WriteByte(u"OrderOff", 1);
+}
+
+bool WaysInTest::startAssembled()
+{
+    features = {WatchLists::make, classTreeBars(), InterfaceWindows::make, Notices::make, InfoWindows::make, CompactWindow::make, Alerts::make};
+    if (!startFrame())
+        return false;
+    docs = QuoteDocuments::attach(*app, *frame);
+    InstallTechFrames(*app, frame);
+    InstallRelatedGoods(*app, *frame, *docs);
+    frame->show();
+    frame->resize(1280, 800);
+    advance(40);
+    return true;
+}
+
+void WaysInTest::stopFrame()
+{
+    app->CloseAuxWindows();
+    closeFrame();
+    delete frame.data();
+    app.reset();
+}
+
+bool WaysInTest::activate(QWidget* w)
+{
+    w->activateWindow();
+    return pump([w] { return QApplication::activeWindow() == w; });
+}
+
+QWidget* WaysInTest::focused() const
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget() : frame.data();
+}
+
+ordaxis::COrdaxisCtrl* WaysInTest::trading() const
+{
+    return dynamic_cast<ordaxis::COrdaxisCtrl*>(frame->order()->control());
+}
+
+bool WaysInTest::tradingLogin()
+{
+    itemIn(frame->menuAt(MenuPlace::Order), 32964)->trigger();
+    ordaxis::DlgLogIn* dialog = trading()->loginDialog();
+    if (!dialog || !pump([dialog] { return dialog->isVisible(); }))
+        return false;
+    dialog->passwordEdit()->setText(QStringLiteral("demo1234"));
+    dialog->OnLogin();
+    return pump([this] { return frame->tradeLoginReady() == 0; });
+}
+
+void WaysInTest::openAndLook(CaptionWalk& walk, const std::string& opener, const std::function<void()>& open)
+{
+    std::set<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before.insert(w);
+    // A modal dialog runs its own loop inside open(): it is read and closed there.
+    QTimer catcher;
+    catcher.setInterval(100);
+    QObject::connect(&catcher, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || walk.seen.count({modal, opener}))
+            return;
+        walk.look(*modal, opener);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    catcher.start();
+    open();
+    advance(500);
+    catcher.stop();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
+            walk.look(*w, opener);
+            w->hide();
+        }
+}
+
+void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each)
+{
+    // The toolbars' pictures beside the program, as an installation has them.
+    std::filesystem::create_symlink(std::filesystem::path(std::getenv("TESSEL_BIN_DIR")) / "ToolBarBmp",
+                                    programFolder_ / "ToolBarBmp");
+    std::map<std::string, CaptionWalk> walks;
+    for (const char* language : {"1033", "2052", "1028"}) {
+        SCOPED_TRACE(language);
+        ::setenv("TESSEL_UI_LANGUAGE", language, 1);
+        ordaxis::COrdaxisApp::instance().InitInstance();   // each language a fresh start of the trading module
+        ASSERT_TRUE(startAssembled());
+        ASSERT_TRUE(login());
+        ASSERT_TRUE(tradingLogin());
+        CaptionWalk& walk = walks.emplace(language, CaptionWalk(language)).first->second;
+        each(walk);
+        EXPECT_EQ(walk.cut, std::vector<std::string>{});
+        EXPECT_EQ(walk.chinese, std::vector<std::string>{});
+        stopFrame();
+    }
+    ::setenv("TESSEL_UI_LANGUAGE", "1033", 1);
+    EXPECT_EQ(missingCaptions(walks), std::vector<std::string>{});
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The frame as the program assembles it (quote windows, technical-analysis windows, the trading
+// control with its order windows registered) against the demo quote and order servers, and the
+// walk that opens windows in English and both Chinese interfaces and reads their captions through
+// the shared caption check. Shared by the tests of the ways into the windows, so that every walk
+// reads a window the same way and a window is added to a walk as one row.
+
+#include "main_frame_fixture.h"
+
+#include "ordaxis/core/ordaxis_ctrl.h"
+#include "sim_server.h"
+#include "tessel/child/quote_documents.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The item of `menu` whose command is `id` (null when it has none).
+QAction* itemIn(QMenu* menu, int id);
+// Keeps a picture of `w` in the test's scratch folder as `name`.
+void shoot(QWidget* w, const QString& name);
+
+// What one language's walk found, and where each window it read shows a caption.
+struct CaptionWalk {
+    explicit CaptionWalk(std::string language) : language(std::move(language)) {}
+    // Reads the captions of `w` under the name of what opened it, and keeps its picture as
+    // walk_<language>_<opener>.png; a window is read once per opener.
+    void look(QWidget& w, const std::string& opener);
+    bool english() const { return language == "1033"; }
+
+    std::string language;
+    std::vector<std::string> cut, chinese;
+    std::map<std::string, std::map<std::string, bool>> places;   // window -> caption place -> has text
+    std::set<std::pair<const QWidget*, std::string>> seen;
+};
+
+// The controls one language leaves without a caption where another language's walk gives the
+// same window's same control one.
+std::vector<std::string> missingCaptions(const std::map<std::string, CaptionWalk>& walks);
+
+class WaysInTest : public MainFrameTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static void setTrading(bool on);
+    // The frame as the program puts it together: its quote windows and technical-analysis
+    // windows plugged in.
+    bool startAssembled();
+    void stopFrame();
+    bool activate(QWidget* w);
+    // Where a typed key goes: the focus widget, else the frame.
+    QWidget* focused() const;
+    ordaxis::COrdaxisCtrl* trading() const;
+    // The trading login through its item, with the demo account's password.
+    bool tradingLogin();
+
+    // Runs open() and reads every window it shows under the name `opener`: a modal dialog inside
+    // its own loop (then rejected), a new top-level window after it (then hidden).
+    void openAndLook(CaptionWalk& walk, const std::string& opener, const std::function<void()>& open);
+    // In English and both Chinese interfaces, each a fresh start logged in to quotes and trading
+    // with the toolbars' pictures installed beside the program: runs each(walk), then fails on a
+    // caption its control cuts, on Chinese in the English interface, and on a control one
+    // language leaves without the caption another gives it.
+    void walkEveryLanguage(const std::function<void(CaptionWalk&)>& each);
+
+    std::unique_ptr<ordersim::OrderSimServer> orderSim;
+    tessel::QuoteDocuments* docs = nullptr;
+};
