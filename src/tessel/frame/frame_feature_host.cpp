@@ -38,9 +38,9 @@ int FrameFeatureHost::messageBox(std::u16string_view text, unsigned type, std::u
     return platform::messageBox(&frame_, text, caption, type);
 }
 
-bool FrameFeatureHost::quoteLoggedIn() { return frame_.quoteLoggedIn_ != 0; }
+bool FrameFeatureHost::quoteLoggedIn() { return frame_.session_.loggedIn(); }
 
-std::u16string FrameFeatureHost::quoteUser() { return frame_.login_.username; }
+std::u16string FrameFeatureHost::quoteUser() { return frame_.session_.login().username; }
 
 ViewContext FrameFeatureHost::viewContext()
 {
@@ -73,7 +73,7 @@ void FrameFeatureHost::swapButtonCommand(int from, int to)
     }
 }
 
-QString FrameFeatureHost::text(TextFrom from, int number) { return frame_.menuCaption(MenuRow{MenuPlace::Keys, 0, from, number}); }
+QString FrameFeatureHost::text(TextFrom from, int number) { return frame_.menus_.caption(MenuRow{MenuPlace::Keys, 0, from, number}); }
 
 QMenu* FrameFeatureHost::menu(MenuPlace place) { return frame_.menuAt(place); }
 

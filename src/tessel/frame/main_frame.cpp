@@ -50,7 +50,8 @@ using basic::q;
 CMainFrame::CMainFrame(TesselApp& app, std::vector<FeatureMaker> features)
     : app_(app),
       wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); }),
-      featureHost_(*this), featureMakers_(std::move(features))
+      panes_(wnd_, msgText_), menus_(app, msgText_), session_(*this), featureHost_(*this),
+      featureMakers_(std::move(features))
 {
     setObjectName(QStringLiteral("CMainFrame"));
     KtRegistry config(u"Tessel\\Config");
@@ -58,15 +59,6 @@ CMainFrame::CMainFrame(TesselApp& app, std::vector<FeatureMaker> features)
     if (config.ReadByte(u"OrderOff", off))
         orderOff_ = off;
     loadFrameMsgTexts(msgText_);
-    loadFrameFuncTexts(funcText_);
-    loadFrameMenuTexts(menuText_);
-    login_.connectServer = [this](const std::u16string& host, std::uint32_t port) {
-        return quote_ && quote_->ConnectServer(host, port);
-    };
-    login_.disconnect = [this] {
-        if (quote_)
-            quote_->Disconnect();
-    };
     loadTitle();
     // The alert watch lists are not part of this program yet; nothing to load.
 }
@@ -109,13 +101,12 @@ int CMainFrame::OnCreate()
     setProperty("editionType", q(editionType_));
     // The outside-program interfaces stay closed until the quote server tells the account's level.
     app_.purview().SetLevel(std::nullopt);
-    if (!buildStatusBar())
+    if (!panes_.build(*this, orderOff_))
         return -1;
     buildToolBars();
     if (!toolBars_)
         return -1;
     buildMenus();
-    addMenuButtons();
 
     createControls();
     if (app_.settings().debug.serverCmdToFile && quote_->control()) {
@@ -157,13 +148,8 @@ int CMainFrame::OnCreate()
         features_.add(make(featureHost_));
     featureMakers_.clear();
 
-    wnd_.setTimer(TIMER_TRAFFIC, 1000);
-    wnd_.setTimer(TIMER_SUPPLIER, 3000);
-    wnd_.setTimer(TIMER_IDLE, 1000);
-    wnd_.setTimer(TIMER_CLOCK, 1000);
-
-    loginDlg_ = new Dlg_Login(app_, login_, this);
-    loginDlg_->hide();
+    panes_.startTimers();
+    session_.createDialog();
 
     createTray();
     app_.currentCommodity = app_.state().loadHInfo(0, 0, u"");
@@ -183,69 +169,16 @@ int CMainFrame::OnCreate()
     return 0;
 }
 
-bool CMainFrame::buildStatusBar()
+void CMainFrame::buildMenus()
 {
-    statusBar_ = new basic::KT_StatusBar(this);
-    statusBar_->setObjectName(QStringLiteral("statusPanes"));
-    const std::vector<unsigned> panes = {PANE_QUOTE_LINK, PANE_TRADE_LINK, PANE_NOTICE,
-                                         PANE_TRAFFIC,    PANE_SUPPLIER,   PANE_CLOCK};
-    if (!statusBar_->SetIndicators(panes))
-        return false;
-    for (int i = 0; i < int(panes.size()); ++i) {
-        unsigned style = basic::sbps::OwnerDraw | (panes[i] == PANE_SUPPLIER ? basic::sbps::Stretch : 0);
-        statusBar_->SetPaneInfo(i, panes[i], style, paneWidth(panes[i]));
-    }
-    using platform::SysColor;
-    const platform::COLORREF face = paneColour(SysColor::ButtonFace);
-    const platform::COLORREF text = paneColour(SysColor::ButtonText);
-    statusBar_->AddPaneColor(0, kWhite, kRed, kBlack);
-    statusBar_->AddPaneColor(1, kWhite, kRed, kBlack);
-    statusBar_->AddPaneColor(2, face, face, text);
-    statusBar_->AddPaneColor(3, face, face, text);
-    statusBar_->AddPaneColor(4, face, face, text);
-    statusBar_->SetPaneText(4, q(msgText_.GetText(MSG_SUPPLIER)));
-    // The two link panes say the links are down (they are red) until the first login; without
-    // the trading control nothing would ever write the trading pane.
-    statusBar_->SetPaneText(0, q(msgText_.GetText(MSG_QUOTE_DISCONNECT)));
-    statusBar_->SetPaneText(1, q(msgText_.GetText(orderOff_ ? MSG_ORDER_OFF : MSG_ORDER_DISCONNECT)));
-    // The bar is at least as wide as all panes at their least widths.
-    statusBar_->setMinimumWidth(statusBar_->sizeHint().width());
-    auto* holder = new QStatusBar(this);
-    holder->setSizeGripEnabled(false);
-    statusBar_->setMinimumHeight(statusBar_->sizeHint().height());
-    holder->addPermanentWidget(statusBar_, 1);
-    setStatusBar(holder);
-    return true;
-}
-
-// A pane is as wide as the widest text it can show in the bar's font, with room for its
-// border and a little air; the rotating pane's width is its least width when stretched.
-int CMainFrame::paneWidth(unsigned paneId)
-{
-    std::vector<int> texts;
-    switch (paneId) {
-    case PANE_QUOTE_LINK:
-        texts = {MSG_QUOTE_CONNECTING, MSG_QUOTE_WAITING, MSG_QUOTE_LOGIN, MSG_QUOTE_TIMEOUT, MSG_QUOTE_DISCONNECT};
-        break;
-    case PANE_TRADE_LINK: texts = {MSG_ORDER_LOGIN, MSG_ORDER_DISCONNECT, MSG_ORDER_TIMEOUT, MSG_ORDER_OFF}; break;
-    case PANE_NOTICE: texts = {MSG_NOTICE_IDLE, MSG_NOTICE_NEW}; break;
-    // The rotating pane stretches; its least width holds the supplier's name, and a longer
-    // text is elided rather than holding the whole window wide.
-    case PANE_SUPPLIER: texts = {MSG_SUPPLIER}; break;
-    default: break;
-    }
-    std::vector<QString> shown;
-    for (int n : texts)
-        shown.push_back(q(msgText_.GetText(n)));
-    if (paneId == PANE_TRAFFIC)   // the widest figures a day of quotes gives
-        shown.push_back(q(TrafficMeter::format(msgText_.GetText(MSG_TRAFFIC), 1023ull << 30, 99999.99)));
-    if (paneId == PANE_CLOCK)
-        shown.push_back(QStringLiteral("88:88:88"));
-    // A pane of blanks still shows its colour.
-    int widest = PaneWidthFor(*statusBar_, QStringLiteral("   "));
-    for (const QString& text : shown)
-        widest = std::max(widest, PaneWidthFor(*statusBar_, text));
-    return widest;
+    FrameMenus::Setup setup;
+    setup.window = this;
+    setup.toolBars = toolBars_.get();
+    setup.trading = !orderOff_;
+    setup.sizeItems = editionType_ == u"BRYX";
+    setup.command = [this](int id) { OnCommand(id); };
+    setup.opened = [this] { updateCommandStates(); };
+    menus_.build(setup);
 }
 
 void CMainFrame::createControls()
@@ -318,25 +251,6 @@ std::int64_t CMainFrame::currentCommodity() const
 std::u16string CMainFrame::barStateName() const
 {
     return u"TesselMainFromBar" + editionType_;
-}
-
-QString CMainFrame::paneText(unsigned paneId) const
-{
-    const int index = statusBar_ ? statusBar_->CommandToIndex(paneId) : -1;
-    return index < 0 ? QString() : statusBar_->GetPaneText(index);
-}
-
-// The status bar's own colours: a palette given to the bar reaches its panes.
-platform::COLORREF CMainFrame::paneColour(platform::SysColor which) const
-{
-    return statusBar_ ? platform::sysColor(which, statusBar_->palette()) : platform::sysColor(which);
-}
-
-void CMainFrame::SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top,
-                              platform::COLORREF bottom, platform::COLORREF textColor)
-{
-    if (statusBar_)
-        SetPane(*statusBar_, paneId, text, top, bottom, textColor);
 }
 
 } // namespace tessel

@@ -1,10 +1,10 @@
 #pragma once
 // CMainFrame: the main window of the program. It owns the one hidden data-centre control, the
 // trading control (unless registry value OrderOff is set), the Aux objects other windows reach
-// through it, the status bar, the class-tree, commodity-list and option bars, the tray icon and
-// the quote login dialog. Control events are re-sent on the message bus; the frame's own bus
-// handler keeps the status panes, logs in to the quote server when the link is up and
-// reconnects a lost link.
+// through it, the toolbars, the tray icon and the features, and three parts of its own: the
+// status panes (FramePanes), the menus (FrameMenus) and the session with the servers
+// (FrameSession). Control events are re-sent on the message bus; the frame's own bus handler
+// hands the link's notices to the session and the panes.
 
 #include "basic/controls/kt_statusbar.h"
 #include "basic/langtext.h"
@@ -18,10 +18,10 @@
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/feature_list.h"
 #include "tessel/frame/frame_feature_host.h"
-#include "tessel/frame/menu_table.h"
+#include "tessel/frame/frame_panes.h"
+#include "tessel/frame/frame_menus.h"
+#include "tessel/frame/frame_session.h"
 #include "tessel/frame/msg_wnd.h"
-#include "tessel/frame/quote_login.h"
-#include "tessel/frame/traffic_meter.h"
 #include "tessel/shell/frame_commands.h"
 
 #include <QDialog>
@@ -52,17 +52,8 @@ class Dlg_Login;
 class TesselApp;
 class ToolBarConfig;
 
-// Private window messages of the frame.
-constexpr platform::UINT WM_TRADELOGIN = 0xA403;
+// Private window message of the frame: the tray icon's mouse message.
 constexpr platform::UINT WM_TRAYNOTIFY = 0x503;
-
-// Frame timers.
-constexpr platform::UINT_PTR TIMER_TRAFFIC = 65281;
-constexpr platform::UINT_PTR TIMER_RECONNECT = 65282;
-constexpr platform::UINT_PTR TIMER_NOTICE_PANE = 65283;
-constexpr platform::UINT_PTR TIMER_SUPPLIER = 65285;
-constexpr platform::UINT_PTR TIMER_IDLE = 65287;
-constexpr platform::UINT_PTR TIMER_CLOCK = 65288;
 
 // Bus record types the frame's commands send.
 enum FrameBusType : std::int32_t {
@@ -71,11 +62,6 @@ enum FrameBusType : std::int32_t {
     BUS_FONT_DEFAULT = 15,
     BUS_SKIN_CHANGED = 26,
 };
-
-// Colours of the panes.
-constexpr platform::COLORREF kWhite = platform::rgb(255, 255, 255), kRed = platform::rgb(255, 0, 0),
-                             kGreen = platform::rgb(0, 255, 0), kYellow = platform::rgb(255, 255, 0),
-                             kBlue = platform::rgb(0, 0, 255), kBlack = platform::rgb(0, 0, 0);
 
 class CMainFrame : public QMainWindow {
 public:
@@ -97,16 +83,8 @@ public:
     }
     platform::Wnd& messageWindow() { return wnd_; }
 
-    // A system colour of the status bar's own palette.
-    platform::COLORREF paneColour(platform::SysColor which) const;
-    // Changes a pane's colours and, unless text is null, its text.
-    void SetPaneState(const char16_t* text, unsigned paneId, platform::COLORREF top, platform::COLORREF bottom,
-                      platform::COLORREF textColor);
     // Runs a menu, toolbar or tray command.
     void OnCommand(int id);
-    // The commands that go to the application object: permissions first, then the settings
-    // package and the version dialog. True when the command was taken (or refused).
-    bool OnShellCommand(int id);
     // The session ends: close without asking.
     void OnEndSession();
     // SIGTERM, SIGINT or SIGHUP: close as Exit does, without the question; a dialog or question
@@ -121,25 +99,21 @@ public:
 
     // State for other windows and for tests.
     TesselApp& app() { return app_; }
-    QuoteLogin& quoteLogin() { return login_; }
     quonda::CDQuonda* quote() const { return quote_.get(); }
     ordaxis::CDOrdaxis* order() const { return order_.get(); }
-    basic::KT_StatusBar* statusPanes() const { return statusBar_; }
-    QString paneText(unsigned paneId) const;
-    Dlg_Login* loginDialog() const { return loginDlg_; }
+    FramePanes& panes() { return panes_; }
+    FrameSession& session() { return session_; }
+    FrameMenus& menus() { return menus_; }
     QSystemTrayIcon* tray() const { return tray_; }
     QMenu* trayMenu() const { return trayMenu_; }
-    // The first item of a command (the menu bar's before the popups'), and all of them.
-    QAction* action(int id) const;
-    std::vector<QAction*> commandActions(int id) const;
-    // A menu of the menu table (null for Bar and Keys).
-    QMenu* menuAt(MenuPlace place) const;
+    // The menus' first item of a command, a menu of the table and a popup of the context menu.
+    QAction* action(int id) const { return menus_.action(id); }
+    QMenu* menuAt(MenuPlace place) const { return menus_.at(place); }
+    QMenu* contextPopup(int n) const { return menus_.contextPopup(n); }
     const std::u16string& editionType() const { return editionType_; }
     std::uint8_t orderOff() const { return orderOff_; }
-    bool quoteLoggedIn() const { return quoteLoggedIn_ != 0; }
-    std::int32_t linkState() const { return linkState_; }
-    std::int32_t tradeLoginReady() const { return tradeLoginReady_; }
-    bool autoTradeLogin() const { return autoTradeLogin_ != 0; }
+    bool quoteLoggedIn() const { return session_.loggedIn(); }
+    std::int32_t tradeLoginReady() const { return session_.tradeLoginReady(); }
     // The application's current commodity (0: none).
     std::int64_t currentCommodity() const;
     std::int32_t skinType() const { return skinType_; }
@@ -148,19 +122,11 @@ public:
     platform::Dispatch* auxObject(std::u16string_view name) const;
     bool destroyed() const { return destroyed_; }
     ToolBarConfig* toolBars() const { return toolBars_.get(); }
-    // The context-menu resource (141), whose popups the frame's buttons drop down and the views
-    // pop up; its menu and popups carry the number in their object names ("popup141_n").
-    static constexpr int kContextMenuId = 141;
-    // Popup n of the context menu (0 Icon ... 19 PlusOc); null when out of range.
-    QMenu* contextPopup(int n) const;
     // True when the frame carries out the command now; commands whose window does not exist
     // yet are shown disabled.
     bool commandAvailable(int id) const;
     // Items and buttons follow what can be done now (also when a menu shows).
     void updateCommandStates();
-    // The order menu in the edition that adds its size items: both pairs are shown the first
-    // time it opens, however it opens.
-    void prepareOrderMenu();
     bool barOShown() const { return showBarO_; }
     bool barTShown() const { return showBarT_; }
 
@@ -177,15 +143,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // True when the user is logged in to the quote service; else tells him he must be first.
-    bool requireQuoteLogin();
     // Creation steps.
     void loadTitle();
     void buildMenus();
-    QString menuCaption(const MenuRow& row);
-    void addMenuButtons();
-    bool buildStatusBar();
-    int paneWidth(unsigned paneId);
     void createControls();
     void createAuxObjects();
     void createTray();
@@ -198,8 +158,9 @@ private:
 
     // Commands of their own (main_frame_commands.cpp); false for a command they do not know.
     bool OnFrameCommand(int id);
-    // The logins, the windows' show and close commands (main_frame_route.cpp); false for another.
-    bool sessionCommand(int id);
+    // The commands that go to the application object: permissions first, then the settings
+    // package and the version dialog. True when the command was taken (or refused).
+    bool OnShellCommand(int id);
     void buildToolBars();
     void showBarO(bool show);
     void showBarT(bool show);
@@ -211,33 +172,21 @@ private:
     void fontCommand(std::int32_t busType);
     void setSkin(int n);
     void copySkinFiles(int n);
-    void orderMenu(int id);
     void openForeignTicket(int id);
     void openQuickOrder(int id);
-    bool dropDown(int id);
     void openSitePage(int id);
 
     // Event relay (control events -> bus).
     void sinkEvents();
     void relay(platform::BusEvent& event, platform::WPARAM wParam);
-    void onTradeConnect(std::int32_t retCode);
-    void onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::int64_t data, std::int32_t count);
 
     // Bus handler.
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event);
     void onQuoteNotice(std::int32_t mainType, std::int32_t subType, std::int64_t objHandle);
-    void onLinkState(std::int32_t subType);
-    void onLoginAnswer(std::int32_t subType, std::int64_t objHandle);
-    void onServerOffer();
-    void onQuote(std::int32_t mType, std::int64_t hRegQuote);
-    void runSendQueueWait(std::int64_t total);
-
-    void resetTrafficPane();
 
     // Timers.
     void OnTimer(platform::UINT_PTR id);
-    void trafficTick();
 
     // Closing: the question, then the saves.
     bool askToClose();
@@ -246,53 +195,38 @@ private:
     void OnActivate();
     // A view fell back to a default skin: the skin set is put in place again.
     void reapplySkinAfterFallback();
-    void tradeLogin();
 
     std::u16string barStateName() const;
-    void connectQuote();
 
     TesselApp& app_;
     MsgWnd wnd_;
-    QuoteLogin login_;
     std::unique_ptr<quonda::CDQuonda> quote_;
     std::unique_ptr<quonda::CommodityLookup> lookup_;
     std::unique_ptr<ordaxis::CDOrdaxis> order_;
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
     platform::DispatchDriver comOrder_, symbolAux_, ddeAux_;
-    Dlg_Login* loginDlg_ = nullptr;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
     std::unique_ptr<ToolBarConfig> toolBars_;
-    QMenu* contextMenu_ = nullptr;
-    std::vector<QMenu*> contextPopups_;
-    std::vector<QMenu*> auxLink_;            // popup 7's seven popups
-    std::vector<QMenu*> menus_;              // by MenuPlace
-    bool orderMenuPending_ = true;
 
     std::uint8_t orderOff_ = 0;
     std::uint8_t confirmOnClose_ = 1;
-    KtLangText msgText_, funcText_, menuText_;
-    std::uint8_t quoteLoggedIn_ = 0;
+    KtLangText msgText_;
     std::int32_t placementKey_ = -2;
-    std::int32_t tradeLoginReady_ = -1;
-    std::int32_t autoTradeLogin_ = 0;
-    std::int32_t linkState_ = 0;
-    std::uint8_t riskExpert_ = 0;
     std::int32_t skinType_ = 0;
     std::u16string editionType_;
     std::u16string title_;
     bool showBarO_ = true, showBarT_ = true;
 
-    TrafficMeter traffic_;
-    int rotation_ = 0;
     bool destroyed_ = false;
     bool created_ = false;
 
     QMdiArea* mdi_ = nullptr;
-    basic::KT_StatusBar* statusBar_ = nullptr;
     std::vector<std::pair<QDockWidget*, DockPlace>> docks_;   // the features' bars, where they were placed
     QSystemTrayIcon* tray_ = nullptr;
     QMenu* trayMenu_ = nullptr;
-    std::multimap<int, QAction*> actions_;
+    FramePanes panes_;
+    FrameMenus menus_;
+    FrameSession session_;
     friend class FrameFeatureHost;
     // The features plugged in, their makers until the frame is built, and their face of it.
     FrameFeatureHost featureHost_;

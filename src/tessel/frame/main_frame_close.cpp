@@ -33,10 +33,8 @@ bool CMainFrame::askToClose()
 void CMainFrame::OnClose()
 {
     app_.state().saveHInfo(0, 0, u"", app_.currentCommodity);
-    // Set first, so the link loss that follows is not reconnected.
-    login_.userQuoteLogout = 1;
-    if (quote_)
-        quote_->Disconnect();
+    // First, so the link loss that follows is not reconnected.
+    session_.closing();
     KtRegistry user(u"Tessel\\UserData");
     const QByteArray bars = saveState();
     user.WriteBinary(barStateName(), bars.constData(), static_cast<std::uint32_t>(bars.size()));
@@ -123,8 +121,7 @@ void CMainFrame::OnDestroy()
     app_.state().saveAuxData(1, u"IsShowBarO", 0, 0, &barO);
     app_.state().saveAuxData(1, u"IsShowBarT", 0, 0, &barT);
 
-    delete loginDlg_;
-    loginDlg_ = nullptr;
+    session_.dropDialog();
     if (!orderOff_) {
         comOrder_.attach(nullptr);
         aux_.erase(u"COMOrder");

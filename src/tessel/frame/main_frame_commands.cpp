@@ -43,30 +43,6 @@ namespace {
 // Host bus records that switch the order windows' layouts (first data byte 1 standard, 0 big).
 constexpr std::int32_t kBusOrderPanel = 29, kBusQuickPanel = 30;
 
-// Menu 141's popups.
-enum Popup : int {
-    P_ICON = 0, P_ZOOM_OUT, P_LINK, P_USER_COM, P_USER_RADAR, P_ORDER, P_BASE, P_AUX_LINK, P_INTENSITY,
-    P_LIST_QUOTE, P_EDIT_LINE, P_PRINT, P_SKIN, P_ORDER_TYPE, P_QUICK_ORDER, P_SHOW_TECH, P_KLINE_TIME,
-    P_FINANCIAL, P_INVESTMENT, P_PLUS_OC, kPopupCount
-};
-
-// Drop-downs: command -> popup of menu 141 (and the sub-popup of AuxLink, or -1), and the
-// button it opens under when that is not the command's own.
-struct DropDown {
-    int command;
-    int popup;
-    int subPopup;
-    int button;
-};
-constexpr DropDown kDropDowns[] = {
-    {ID_SHOW_TECH_MENU, P_SHOW_TECH, -1, 0},     {ID_SKIN_MENU, P_SKIN, -1, 0},
-    {ID_PRINT_MENU, P_PRINT, -1, ID_PRINT_SNAPSHOT}, {ID_INVESTMENT_MENU, P_INVESTMENT, -1, 0},
-    {ID_STOCK_INFO_MENU, P_AUX_LINK, 4, 0},      {ID_DISTRIBUTION_MENU, P_AUX_LINK, 2, 0},
-    {ID_RANKING_MENU, P_AUX_LINK, 3, 0},         {ID_AUX_LINK_6_MENU, P_AUX_LINK, 6, 0},
-    {ID_FINANCIAL_MENU, P_FINANCIAL, -1, 0},     {ID_INTERFACES_MENU, P_PLUS_OC, -1, 0},
-    {ID_LINK_MENU, P_LINK, -1, 0},
-};
-
 // The folders of the program's skin files.
 constexpr const char* kSkinFolders[] = {"Skin/LightSkin/", "Skin/DarkSkin/", "Skin/BlackSkin/"};
 
@@ -106,27 +82,6 @@ void CMainFrame::buildToolBars()
                 [this](unsigned id) { OnCommand(int(id)); });
 }
 
-// The popup itself, or its sub-popup of AuxLink when one is named.
-static QMenu* dropDownMenu(QMenu* popup, int subPopup, const std::vector<QMenu*>& auxLink)
-{
-    if (!popup || subPopup < 0)
-        return popup;
-    return subPopup < int(auxLink.size()) ? auxLink[std::size_t(subPopup)] : nullptr;
-}
-
-QMenu* CMainFrame::contextPopup(int n) const
-{
-    return n >= 0 && n < int(contextPopups_.size()) ? contextPopups_[std::size_t(n)] : nullptr;
-}
-
-bool CMainFrame::requireQuoteLogin()
-{
-    if (quoteLoggedIn_)
-        return true;
-    platform::messageBox(this, funcText_.GetText(FUNC_NOT_LOGGED_IN), {}, platform::MB_OK | platform::MB_ICONWARNING);
-    return false;
-}
-
 bool CMainFrame::commandAvailable(int id) const
 {
     const FrameCommandRow* row = findFrameCommand(id);
@@ -146,13 +101,7 @@ bool CMainFrame::commandAvailable(int id) const
     case CommandNeeds::Documents: return documentCommand != nullptr;
     case CommandNeeds::LayoutMenu:
         return documentCommand != nullptr && menuAt(MenuPlace::Layout) && !menuAt(MenuPlace::Layout)->isEmpty();
-    case CommandNeeds::DropDown:
-        for (const DropDown& d : kDropDowns)
-            if (d.command == id) {
-                const QMenu* menu = dropDownMenu(contextPopup(d.popup), d.subPopup, auxLink_);
-                return menu && !menu->isEmpty();
-            }
-        return false;
+    case CommandNeeds::DropDown: return menus_.dropDownAvailable(id);
     case CommandNeeds::NotOffered: return false;
     }
     return false;
@@ -170,7 +119,7 @@ void CMainFrame::updateCommandStates()
                     button->setEnabled(commandAvailable(int(bar->commandOf(button))));
         }
     }
-    for (const auto& [id, item] : actions_)
+    for (const auto& [id, item] : menus_.actions())
         item->setEnabled(commandAvailable(id));
     const auto check = [this](int id, bool on) {
         if (QAction* a = action(id))
@@ -178,7 +127,7 @@ void CMainFrame::updateCommandStates()
     };
     check(showBarO_ ? ID_BAR_O_SHOW : ID_BAR_O_HIDE, true);
     check(showBarT_ ? ID_BAR_T_SHOW : ID_BAR_T_HIDE, true);
-    if (QMenu* skins = contextPopup(P_SKIN))
+    if (QMenu* skins = menuAt(MenuPlace::Skin))
         for (QAction* a : skins->actions())
             a->setChecked(a->data().toInt() == ID_SKIN_LIGHT + std::clamp(skinType_, 0, 2));
 }
@@ -210,7 +159,7 @@ bool CMainFrame::OnFrameCommand(int id)
         return true;
     case ID_ORDER_MENU:
     case ID_QUICK_ORDER_MENU:
-        orderMenu(id);
+        menus_.dropOrderMenu(id, this);
         return true;
     case ID_HOME_PAGE:
     case ID_SOCIAL_PAGE:
@@ -304,8 +253,26 @@ bool CMainFrame::OnFrameCommand(int id)
         if (quote_ && quote_->control())
             quote_->ShowFindSymbolDlg(platform::handleToInt(wnd_.handle()));
         return true;
+    case ID_APP_EXIT_TRAY:
+        close();
+        return true;
+    case ID_SHOW_MAIN:
+        // Without a tray nothing would bring a hidden main window back: it stays.
+        if (isVisible() && !trayAvailable())
+            updateTrayChecks();
+        else
+            OnTrayNotify(0x203);
+        return true;
+    case ID_FILE_CLOSE:
+        if (mdi_)
+            mdi_->closeAllSubWindows();
+        return true;
+    case ID_FILE_NEW:
+        if (reopenDocument)
+            reopenDocument();
+        return true;
     default:
-        return dropDown(id);
+        return menus_.dropDown(id, this);
     }
 }
 
@@ -431,33 +398,6 @@ void CMainFrame::openForeignTicket(int id)
     sendBus(kBusOrderPanel, sizeof standard, &standard);
     std::int64_t window = 0;
     comOrder_.method(ordaxis::com_order::kDlgForeign, {platform::Variant::byRef(&window)});
-}
-
-// The order menus drop popup 5 down; one edition shows the size items of its foreign and
-// quick order windows in it from the first time.
-void CMainFrame::orderMenu(int id)
-{
-    prepareOrderMenu();
-    if (toolBars_)
-        ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, contextPopup(P_ORDER));
-}
-
-bool CMainFrame::dropDown(int id)
-{
-    for (const DropDown& d : kDropDowns) {
-        if (d.command != id)
-            continue;
-        QMenu* menu = dropDownMenu(contextPopup(d.popup), d.subPopup, auxLink_);
-        const int button = d.button ? d.button : id;
-        basic::Wn_ImageToolBar* bar = nullptr;
-        for (int b = 0; toolBars_ && b < ToolBarConfig::kBarCount && !bar; ++b)
-            if (toolBars_->toolBar(ToolBarConfig::Bar(b))->CommandToIndex(unsigned(button)) >= 0)
-                bar = toolBars_->toolBar(ToolBarConfig::Bar(b));
-        if (menu)
-            ToolBarDropMenu(button, bar ? bar : toolBars_->toolBar(ToolBarConfig::Main), this, menu);
-        return true;
-    }
-    return false;
 }
 
 // The edition's home page, the community page and the help page open in the user's browser.

@@ -1,4 +1,4 @@
-// Control events re-sent on the message bus, and the frame's own bus handler.
+// Control events re-sent on the message bus, the frame's own bus handler and its timers.
 #include "quonda/drivers/dispids.h"
 #include "tessel/frame/main_frame.h"
 
@@ -80,9 +80,16 @@ void CMainFrame::sinkEvents()
     if (!order_)
         return;
     platform::EventSinkMap& order = order_->events();
-    order.on(ordaxis::ctrl::kOnConnect, [this](platform::Args a) { onTradeConnect(arg32(a, 0)); });
+    order.on(ordaxis::ctrl::kOnConnect, [this](platform::Args a) {
+        session_.tradeConnected(arg32(a, 0));
+        platform::BusEvent e{platform::BUS_TRADECONNECT, arg32(a, 0), nullptr};
+        relay(e, 0);
+    });
     order.on(ordaxis::ctrl::kOnMainEvent, [this](platform::Args a) {
-        onTradeMainEvent(arg16(a, 0), arg16(a, 1), argInt(a, 2), a.size() > 3 ? arg32(a, a.size() - 1) : 0);
+        MainEventRecord r{arg16(a, 0), arg16(a, 1), argInt(a, 2), a.size() > 3 ? arg32(a, a.size() - 1) : 0};
+        session_.tradeEvent(r.mType);
+        platform::BusEvent e{platform::BUS_MAINEVENT, sizeof r, &r};
+        relay(e, 0);
     });
 }
 
@@ -91,48 +98,6 @@ void CMainFrame::relay(platform::BusEvent& event, platform::WPARAM wParam)
     if (!wParam)
         wParam = static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle()));
     app_.sendBusEvent(&event, wParam, nullptr);
-}
-
-void CMainFrame::onTradeConnect(std::int32_t retCode)
-{
-    switch (retCode) {
-    case 0:
-        SetPaneState(msgText_.GetText(MSG_ORDER_LOGIN), PANE_TRADE_LINK, kWhite, kGreen, kBlack);
-        if (order_ && order_->control())
-            order_->RequestStoryHinfo();
-        break;
-    case -1:
-        SetPaneState(msgText_.GetText(MSG_ORDER_DISCONNECT), PANE_TRADE_LINK, kWhite, kRed, kBlack);
-        break;
-    case -2:
-    case -3:
-        SetPaneState(msgText_.GetText(MSG_ORDER_TIMEOUT), PANE_TRADE_LINK, kWhite, kRed, kBlack);
-        break;
-    default:
-        break;
-    }
-    tradeLoginReady_ = retCode;
-    platform::BusEvent e{platform::BUS_TRADECONNECT, retCode, nullptr};
-    relay(e, 0);
-}
-
-void CMainFrame::onTradeMainEvent(std::int32_t mType, std::int32_t sType, std::int64_t data, std::int32_t count)
-{
-    if (mType == 519 && order_) {
-        const platform::Variant value = order_->GetData(1);
-        std::u16string text = value.toBstr();
-        if (!text.empty()) {
-            if (!msgText_.IsTraditional())
-                ToSimplifiedChinese(text);
-            text += msgText_.GetText(MSG_LINK_SUFFIX);
-            SetPaneState(text.c_str(), PANE_TRADE_LINK, kWhite, kGreen, kBlack);
-        } else {
-            SetPaneState(msgText_.GetText(MSG_ORDER_LOGIN), PANE_TRADE_LINK, kWhite, kGreen, kBlack);
-        }
-    }
-    MainEventRecord r{mType, sType, data, count};
-    platform::BusEvent e{platform::BUS_MAINEVENT, sizeof r, &r};
-    relay(e, 0);
 }
 
 void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& event)
@@ -145,8 +110,9 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
         }
         break;
     case platform::BUS_QUOTE:
+        // The spreadsheet link follows the prices.
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
-            onQuote(r->mType, r->hRegQuote);
+            ddeAux_.method(plotrix::ddeaux::kItemChange, {platform::Variant(r->hRegQuote)});
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
@@ -165,182 +131,34 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
 
 void CMainFrame::onQuoteNotice(std::int32_t mainType, std::int32_t subType, std::int64_t objHandle)
 {
-    switch (mainType) {
-    case 4097:
-        onLinkState(subType);
-        break;
-    case 14:
-        onLoginAnswer(subType, objHandle);
-        break;
-    case 15:
-        if (subType == 7) {
-            SetPaneState(msgText_.GetText(MSG_NOTICE_NEW), PANE_NOTICE, kWhite, kGreen, kBlack);
-            wnd_.setTimer(TIMER_NOTICE_PANE, 1000);
-        } else if (subType == 10) {
-            SetPaneState(msgText_.GetText(MSG_NOTICE_IDLE), PANE_NOTICE, kWhite, kRed, kBlack);
-        }
-        break;
-    case 9:
-        // The basics arrived: after an unclean start the document is rebuilt over them.
-        if (subType == 16 && app_.uncleanStart() && app_.reloadCountdown == 0)
-            app_.reloadCountdown = 1;
-        break;
-    case 17:
-        if (subType == 2)
-            onServerOffer();
-        break;
-    case 4098:
-        if (subType == 1)
-            runSendQueueWait(objHandle);
-        break;
-    default:
-        break;
+    session_.quoteNotice(mainType, subType, objHandle);
+    if (mainType == 15 && subType == 7)
+        panes_.noticeArrived();
+    else if (mainType == 15 && subType == 10)
+        panes_.noticesOff();
+    // The basics arrived: after an unclean start the document is rebuilt over them.
+    if (mainType == 9 && subType == 16 && app_.uncleanStart() && app_.reloadCountdown == 0)
+        app_.reloadCountdown = 1;
+    if (mainType == 4098 && subType == 1) {
+        DLG_WAIT wait(app_, this);
+        wait.total = objHandle;
+        wait.exec();
     }
 }
 
-void CMainFrame::onLinkState(std::int32_t subType)
+void CMainFrame::OnTimer(platform::UINT_PTR id)
 {
-    linkState_ = subType;
-    const LinkSettings& link = app_.settings().link;
-    switch (subType) {
-    case 1:
-        SetPaneState(msgText_.GetText(MSG_QUOTE_CONNECTING), PANE_QUOTE_LINK, kWhite, kYellow, kBlue);
-        break;
-    case 2:
-        if (quote_)
-            quote_->LogServer(login_.username, login_.password, link.soft, link.ver, link.comp, link.bran);
-        SetPaneState(msgText_.GetText(MSG_QUOTE_WAITING), PANE_QUOTE_LINK, kWhite, kYellow, kBlue);
-        break;
-    case 3:
-        SetPaneState(msgText_.GetText(MSG_QUOTE_TIMEOUT), PANE_QUOTE_LINK, kWhite, kRed, kBlack);
-        quoteLoggedIn_ = 0;
-        break;
-    case 4:
-        SetPaneState(msgText_.GetText(MSG_QUOTE_DISCONNECT), PANE_QUOTE_LINK, kWhite, kRed, kBlack);
-        resetTrafficPane();
-        if (!login_.userQuoteLogout) {
-            if (app_.settings().isAutoLink) {
-                wnd_.setTimer(TIMER_RECONNECT, 2000);
-            } else {
-                const std::u16string ask = std::u16string(msgText_.GetText(MSG_QUOTE_DISCONNECTED)) + msgText_.GetText(MSG_RETRY);
-                if (platform::messageBox(this, ask, {}, platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES)
-                    connectQuote();
-            }
-        }
-        quoteLoggedIn_ = 0;
-        app_.purview().SetLevel(std::nullopt);
-        break;
-    default:
-        break;
+    // After an unclean start the document is rebuilt on the 10th tick after the basics came.
+    if (id == TIMER_TRAFFIC && app_.uncleanStart() && app_.reloadCountdown > 0 && ++app_.reloadCountdown > 10) {
+        app_.setUncleanStart(false);
+        app_.reloadCountdown = 0;
+        OnCommand(ID_FILE_CLOSE);
+        OnCommand(ID_FILE_NEW);
     }
-}
-
-void CMainFrame::connectQuote()
-{
-    const LinkSettings& link = app_.settings().link;
-    if (quote_)
-        quote_->ConnectServer(link.host, portOf(link.port));
-}
-
-void CMainFrame::resetTrafficPane()
-{
-    using platform::SysColor;
-    const platform::COLORREF face = paneColour(SysColor::ButtonFace);
-    SetPaneState(nullptr, PANE_TRAFFIC, face, face, paneColour(SysColor::ButtonText));
-    if (statusBar_)
-        statusBar_->repaint();
-}
-
-void CMainFrame::onLoginAnswer(std::int32_t subType, std::int64_t objHandle)
-{
-    if (subType == 25) {
-        login_.userQuoteLogout = 0;
-        SetPaneState(msgText_.GetText(MSG_QUOTE_LOGIN), PANE_QUOTE_LINK, kWhite, kGreen, kBlack);
-        using platform::SysColor;
-        const platform::COLORREF caption = paneColour(SysColor::Highlight);
-        SetPaneState(nullptr, PANE_TRAFFIC, caption, caption, paneColour(SysColor::HighlightText));
-        quoteLoggedIn_ = 1;
-        KtRegistry config(u"Tessel\\Config");
-        config.ReadByte(u"RiskExpert", riskExpert_);
-        if (riskExpert_ && editionType_ == u"ZQ-Prime")
-            OnCommand(ID_RISK_RANK);
-        return;
-    }
-    // A refusal: the server's own text, but one the frame knows by its words (a wrong user or
-    // password) in the interface's language, as every other text of the frame.
-    login_.userQuoteLogout = 1;
-    const char* raw = reinterpret_cast<const char*>(static_cast<std::intptr_t>(objHandle));
-    std::u16string text = raw ? platform::toWide(raw) : std::u16string();
-    if (const char16_t* known = msgText_.GetTextOf(1033, MSG_LOGIN_REFUSED); known && text == known)
-        text = msgText_.GetText(MSG_LOGIN_REFUSED);
-    SetPaneState(msgText_.GetText(MSG_QUOTE_DISCONNECT), PANE_QUOTE_LINK, kWhite, kRed, kBlack);
-    if (subType == 1 || subType == 2) {
-        platform::messageBox(this, text, {}, platform::MB_OK | platform::MB_ICONWARNING);
-    } else if (platform::messageBox(this, text + msgText_.GetText(MSG_RETRY), {},
-                                    platform::MB_YESNO | platform::MB_ICONWARNING) == platform::IDYES) {
-        connectQuote();
-    }
-    resetTrafficPane();
-    quoteLoggedIn_ = 0;
-}
-
-void CMainFrame::onServerOffer()
-{
-    if (!quote_ || !quote_->control())
-        return;
-    app_.purview().SetLevel(quote_->GetDataInfo(u"017-002", u"upgrd", 44, 61));
-    const std::u16string bact = quote_->GetDataInfo(u"017-002", u"bact", 44, 61);
-    if (!bact.empty() && bact[0] == u'Y') {
-        autoTradeLogin_ = 1;
-        login_.tradeAccount = quote_->GetDataInfo(u"017-002", u"usrna", 44, 61);
-        if (tradeLoginReady_ != 0)
-            wnd_.sendMessage(WM_TRADELOGIN);
-    } else {
-        autoTradeLogin_ = 0;
-    }
-}
-
-void CMainFrame::tradeLogin()
-{
-    if (tradeLoginReady_ == 0) {
-        platform::messageBox(this, msgText_.GetText(23));
-        return;
-    }
-    if (comOrder_.object()) {
-        std::u16string account, password;
-        bool automatic = autoTradeLogin_ != 0;
-        if (automatic) {
-            account = !login_.tradeAccount.empty() ? login_.tradeAccount : login_.username;
-            // The quote server may offer a trading login, but the quote password is handed to
-            // the broker only when the user agrees.
-            const QString ask =
-                QString::fromUtf16(msgText_.GetText(MSG_TRADE_OFFER)).arg(QString::fromStdU16String(account));
-            if (platform::messageBox(this, ask.toStdU16String(), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-                platform::IDYES) {
-                password = login_.password;
-            } else {
-                account.clear();
-                automatic = false;
-            }
-        }
-        std::int64_t result = 0;
-        comOrder_.method(ordaxis::com_order::kLogin,
-                         {platform::Variant(platform::handleToInt(wnd_.handle())), platform::Variant(account),
-                          platform::Variant(password), platform::Variant(automatic), platform::Variant::byRef(&result)});
-    }
-    autoTradeLogin_ = 0;
-}
-
-void CMainFrame::onQuote(std::int32_t, std::int64_t hRegQuote)
-{
-    ddeAux_.method(plotrix::ddeaux::kItemChange, {platform::Variant(hRegQuote)});
-}
-
-void CMainFrame::runSendQueueWait(std::int64_t total)
-{
-    DLG_WAIT wait(app_, this);
-    wait.total = total;
-    wait.exec();
+    if (id == TIMER_RECONNECT)
+        session_.reconnectTick();
+    else
+        panes_.onTimer(id, quote_.get());
 }
 
 } // namespace tessel

@@ -49,75 +49,8 @@ void CMainFrame::OnCommand(int id)
 {
     if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
         return;
-    if (!sessionCommand(id))
+    if (!session_.command(id))
         OnFrameCommand(id);
-}
-
-// The quote and trading logins, leaving from the tray, the main and compact windows, and the
-// quote windows' open and close.
-bool CMainFrame::sessionCommand(int id)
-{
-    switch (id) {
-    case ID_QUOTE_LOGIN:
-        if (quoteLoggedIn_) {
-            platform::messageBox(this, msgText_.GetText(MSG_QUOTE_LOGGED_IN));
-            return true;
-        }
-        login_.userQuoteLogout = 1;
-        wnd_.killTimer(TIMER_RECONNECT);
-        if (loginDlg_) {
-            // Shown anew even when it is open, so that a refused login can be tried again.
-            loginDlg_->hide();
-            loginDlg_->show();
-            loginDlg_->raise();
-        }
-        return true;
-    case ID_QUOTE_LOGOUT:
-        if (!quoteLoggedIn_) {
-            platform::messageBox(this, msgText_.GetText(27), {}, platform::MB_OK | platform::MB_ICONWARNING);
-            return true;
-        }
-        if (platform::messageBox(this, msgText_.GetText(MSG_QUOTE_LOGOUT_ASK), {},
-                                 platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES) {
-            login_.userQuoteLogout = 1;
-            if (quote_)
-                quote_->Disconnect();
-        }
-        return true;
-    case ID_TRADE_LOGIN:
-        tradeLogin();
-        return true;
-    case ID_TRADE_LOGOUT:
-        if (tradeLoginReady_ != 0) {
-            platform::messageBox(this, msgText_.GetText(28), {}, platform::MB_OK | platform::MB_ICONWARNING);
-            return true;
-        }
-        if (platform::messageBox(this, msgText_.GetText(24), {}, platform::MB_YESNO | platform::MB_ICONQUESTION) ==
-            platform::IDYES)
-            comOrder_.method(ordaxis::com_order::kLogOut);
-        return true;
-    case ID_APP_EXIT_TRAY:
-        close();
-        return true;
-    case ID_SHOW_MAIN:
-        // Without a tray nothing would bring a hidden main window back: it stays.
-        if (isVisible() && !trayAvailable()) {
-            updateTrayChecks();
-            return true;
-        }
-        OnTrayNotify(0x203);
-        return true;
-    case ID_FILE_CLOSE:
-        if (mdi_)
-            mdi_->closeAllSubWindows();
-        return true;
-    case ID_FILE_NEW:
-        if (reopenDocument)
-            reopenDocument();
-        return true;
-    default:
-        return false;
-    }
 }
 
 void CMainFrame::OnTrayNotify(std::uint32_t mouseMessage)
@@ -209,11 +142,7 @@ void CMainFrame::OnActivate()
         showMaximized();
     if (quote_ && quote_->control())
         quote_->AddFindSymbolDlg(QString::number(placementKey_).toStdU16String(), platform::handleToInt(wnd_.handle()));
-    if (loginDlg_) {
-        loginDlg_->show();
-        loginDlg_->raise();
-        loginDlg_->activateWindow();
-    }
+    session_.showDialog();
 }
 
 void CMainFrame::PreTranslateMessage(const platform::HostMsg& msg)

@@ -129,7 +129,7 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     // The features the program builds its frame with.
     features = {WatchLists::make, ClassTreeBars::make, InterfaceWindows::make, Notices::make, Alerts::make};
     ASSERT_TRUE(startFrame());
-    frame->prepareOrderMenu();
+    frame->menus().prepareOrderMenu();
     frame->updateCommandStates();
     std::string listing = listMenusKeysAndButtons(*frame);
     listing += listAvailable(*frame, "bare");

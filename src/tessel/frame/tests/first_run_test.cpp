@@ -96,7 +96,7 @@ TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheRotatingPaneElidesIts
     frame->resize(1280, 800);
     frame->show();
     advance(100);
-    basic::KT_StatusBar* bar = frame->statusPanes();
+    basic::KT_StatusBar* bar = frame->panes().bar();
     const QFontMetrics metrics(bar->font());
     KtLangText& texts = frame->msgText();
     const auto fits = [&](int index, int text) {
@@ -111,16 +111,16 @@ TEST_F(MainFrameTest, StatusPanesHoldTheirWidestTextsAndTheRotatingPaneElidesIts
     EXPECT_GE(bar->GetItemRect(5).width() - 2, metrics.horizontalAdvance(QStringLiteral("23:59:59")));
 
     // Trading is off in these tests: the pane keeps the red gradient and says why it is red.
-    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Off"));
+    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Order: Off"));
     EXPECT_EQ(bar->FindPaneColor(1)->bottomColor, kRed);
 
     // The rotating pane's long disclaimer does not hold the window wide: at the window's least
     // width the pane still holds the supplier's name and elides the disclaimer.
     frame->resize(frame->minimumSizeHint().width(), 600);
     advance(3000 * 3);
-    for (int tick = 0; tick < 3 && !frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("No real-time")); ++tick)
+    for (int tick = 0; tick < 3 && !frame->panes().text(PANE_SUPPLIER).startsWith(QStringLiteral("No real-time")); ++tick)
         advance(3000);
-    ASSERT_TRUE(frame->paneText(PANE_SUPPLIER).startsWith(QStringLiteral("No real-time")));
+    ASSERT_TRUE(frame->panes().text(PANE_SUPPLIER).startsWith(QStringLiteral("No real-time")));
     EXPECT_TRUE(fits(4, MSG_SUPPLIER));
     EXPECT_FALSE(fits(4, MSG_DISCLAIMER));
     const QImage shot = bar->grab().toImage();
@@ -132,7 +132,7 @@ TEST_F(MainFrameTest, TheLogoIsTheWindowIconAndFillsTheLoginWindowsLogoPlace)
     ASSERT_TRUE(startFrame());
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_FALSE(frame->tray()->icon().isNull());
-    Dlg_Login* login = frame->loginDialog();
+    Dlg_Login* login = frame->session().dialog();
     ASSERT_TRUE(pump([login] { return login->isVisible(); }));
     EXPECT_FALSE(login->windowIcon().isNull());
     const QImage shot = login->grab().toImage();

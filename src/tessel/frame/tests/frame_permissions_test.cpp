@@ -40,7 +40,7 @@ TEST_F(MainFrameTest, GuardedCommandsFollowTheLevelTheServerTells)
     // A lost link resets the quote login: closed again until the next level.
     advance(4500);
     sim.command("drop");
-    ASSERT_TRUE(pump([this] { return frame->linkState() == 4; }));
+    ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     EXPECT_EQ(refused(*frame, boxes), all);
 }
 

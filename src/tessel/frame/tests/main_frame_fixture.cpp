@@ -81,7 +81,7 @@ void MainFrameTest::advance(int ms)
 
 void MainFrameTest::typeLogin(const char* user, const char* password)
 {
-    Dlg_Login* dlg = frame->loginDialog();
+    Dlg_Login* dlg = frame->session().dialog();
     ASSERT_TRUE(pump([dlg] { return dlg->isVisible(); }));
     dlg->accountEdit()->setText(QString::fromUtf8(user));
     dlg->passwordEdit()->setText(QString::fromUtf8(password));

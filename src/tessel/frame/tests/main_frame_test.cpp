@@ -78,15 +78,15 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
     EXPECT_NE(f.menuBar()->findChild<QMenu*>(QStringLiteral("menuSystem")), nullptr);
     EXPECT_FALSE(f.menuAt(MenuPlace::Order)->menuAction()->isVisible());   // trading is off
 
-    basic::KT_StatusBar* bar = f.statusPanes();
+    basic::KT_StatusBar* bar = f.panes().bar();
     const unsigned ids[] = {PANE_QUOTE_LINK, PANE_TRADE_LINK, PANE_NOTICE, PANE_TRAFFIC, PANE_SUPPLIER, PANE_CLOCK};
     ASSERT_EQ(bar->GetCount(), 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(bar->CommandToIndex(ids[i]), i);
-    EXPECT_EQ(f.paneText(PANE_SUPPLIER), QStringLiteral("Supplier: Haldmere"));
+    EXPECT_EQ(f.panes().text(PANE_SUPPLIER), QStringLiteral("Supplier: Haldmere"));
     EXPECT_EQ(bar->FindPaneColor(0)->bottomColor, kRed);
     // Before the login the red quote pane says the link is down.
-    EXPECT_EQ(f.paneText(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
+    EXPECT_EQ(f.panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
     f.resize(1280, 800);
     EXPECT_TRUE(bar->grab().save(QString::fromLocal8Bit(qgetenv("TESSEL_TEST_SCRATCH")) + "/status_panes_before_login.png"));
 
@@ -110,9 +110,9 @@ TEST_F(MainFrameTest, CreationBringsUpMenusBarsStatusPanesHiddenDataCentreAndTra
     EXPECT_FALSE(f.messageWindow().hasTimer(TIMER_RECONNECT));
     const auto& bus = app->windows().windows();
     EXPECT_NE(std::find(bus.begin(), bus.end(), f.busWindow()), bus.end());
-    EXPECT_NE(std::find(bus.begin(), bus.end(), f.loginDialog()->busWindow()), bus.end());
+    EXPECT_NE(std::find(bus.begin(), bus.end(), f.session().dialog()->busWindow()), bus.end());
     // The first activation shows the login window.
-    EXPECT_TRUE(pump([&] { return f.loginDialog()->isVisible(); }));
+    EXPECT_TRUE(pump([&] { return f.session().dialog()->isVisible(); }));
     EXPECT_EQ(offOk(), 0);
 }
 
@@ -133,14 +133,14 @@ TEST_F(MainFrameTest, LoginThroughTheDialogAndScreenshot)
     ASSERT_TRUE(login());
     const qint64 loggedInMs = started.elapsed();
     EXPECT_FALSE(sim.waitForLine("login ok user=demo software=TESSEL").isEmpty());
-    EXPECT_EQ(frame->paneText(PANE_QUOTE_LINK), QStringLiteral("Quote: Login"));
-    EXPECT_EQ(frame->statusPanes()->FindPaneColor(0)->bottomColor, kGreen);
-    EXPECT_EQ(frame->linkState(), 2);
+    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote: Login"));
+    EXPECT_EQ(frame->panes().bar()->FindPaneColor(0)->bottomColor, kGreen);
+    EXPECT_EQ(frame->session().linkState(), 2);
     EXPECT_EQ(watchLists()->watchQuoteUser(), u"demo") << "the lists are the user's";
-    EXPECT_EQ(frame->quoteLogin().userQuoteLogout, 0);
-    EXPECT_FALSE(frame->loginDialog()->isVisible());
+    EXPECT_EQ(frame->session().login().userQuoteLogout, 0);
+    EXPECT_FALSE(frame->session().dialog()->isVisible());
     // The first traffic shows within a tick of the login.
-    ASSERT_TRUE(pump([this] { return frame->paneText(PANE_TRAFFIC).startsWith(QStringLiteral("Traffic:")); }));
+    ASSERT_TRUE(pump([this] { return frame->panes().text(PANE_TRAFFIC).startsWith(QStringLiteral("Traffic:")); }));
     std::printf("[ figures  ] start to quote login %lld ms, to first traffic shown %lld ms\n",
                 static_cast<long long>(loggedInMs), static_cast<long long>(started.elapsed()));
 
@@ -151,10 +151,10 @@ TEST_F(MainFrameTest, LoginThroughTheDialogAndScreenshot)
     const std::string file = std::string(std::getenv("TESSEL_TEST_SCRATCH")) + "/main_frame_after_login.png";
     EXPECT_TRUE(shot.save(QString::fromStdString(file), "PNG"));
     // Pane 101 is painted green at its bottom.
-    const QRect pane = frame->statusPanes()->GetItemRect(0);
+    const QRect pane = frame->panes().bar()->GetItemRect(0);
     EXPECT_GE(pane.height(), 14);
     // Right of the text, near the bottom of the gradient.
-    const QPoint inBar = frame->statusPanes()->mapTo(frame.data(), pane.bottomRight() + QPoint(-6, -2));
+    const QPoint inBar = frame->panes().bar()->mapTo(frame.data(), pane.bottomRight() + QPoint(-6, -2));
     const QColor colour = shot.pixelColor(inBar);
     EXPECT_GT(colour.green(), 150);
     EXPECT_LT(colour.red(), 150);
@@ -180,12 +180,12 @@ TEST_F(MainFrameTest, WrongPasswordShowsTheServersTextAndStaysLoggedOut)
     typeLogin("demo", "wrong");
     ASSERT_TRUE(pump([this] { return boxes.sawText(u"Login failed: unknown user or wrong password"); }));
     EXPECT_FALSE(frame->quoteLoggedIn());
-    EXPECT_EQ(frame->paneText(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
-    EXPECT_EQ(frame->quoteLogin().userQuoteLogout, 1);
+    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
+    EXPECT_EQ(frame->session().login().userQuoteLogout, 1);
     // F2 brings the login back with its controls usable.
     frame->OnCommand(ID_QUOTE_LOGIN);
-    EXPECT_TRUE(frame->loginDialog()->isVisible());
-    EXPECT_TRUE(frame->loginDialog()->loginButton()->isEnabled());
+    EXPECT_TRUE(frame->session().dialog()->isVisible());
+    EXPECT_TRUE(frame->session().dialog()->loginButton()->isEnabled());
 }
 
 TEST_F(MainFrameTest, LostLinkStartsTheReconnectTimerAndLogsInAgain)
@@ -194,10 +194,10 @@ TEST_F(MainFrameTest, LostLinkStartsTheReconnectTimerAndLogsInAgain)
     ASSERT_TRUE(login());
     advance(4500);   // the data centre takes one login per 4 s
     sim.command("drop");
-    ASSERT_TRUE(pump([this] { return frame->linkState() == 4; }));
+    ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     EXPECT_TRUE(frame->messageWindow().hasTimer(TIMER_RECONNECT));
     EXPECT_FALSE(frame->quoteLoggedIn());
-    EXPECT_EQ(frame->paneText(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
+    EXPECT_EQ(frame->panes().text(PANE_QUOTE_LINK), QStringLiteral("Quote:Disconnect"));
     EXPECT_TRUE(boxes.calls().empty());   // automatic: nobody is asked
     advance(5000);   // the reconnect timer's interval
     const bool again = pump([this] { return frame->quoteLoggedIn(); });
@@ -214,7 +214,7 @@ TEST_F(MainFrameTest, WithoutAutomaticReconnectTheUserIsAskedAndLogoutNeverRecon
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
     sim.command("drop");
-    ASSERT_TRUE(pump([this] { return frame->linkState() == 4; }));
+    ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, u"Quote Disconnect\n Do you want to retry?");
     EXPECT_FALSE(frame->messageWindow().hasTimer(TIMER_RECONNECT));
@@ -227,7 +227,7 @@ TEST_F(MainFrameTest, WithoutAutomaticReconnectTheUserIsAskedAndLogoutNeverRecon
     ASSERT_TRUE(login());
     boxes.setAnswer(platform::IDYES);
     frame->OnCommand(ID_QUOTE_LOGOUT);
-    ASSERT_TRUE(pump([this] { return frame->linkState() == 4; }));
+    ASSERT_TRUE(pump([this] { return frame->session().linkState() == 4; }));
     EXPECT_FALSE(frame->messageWindow().hasTimer(TIMER_RECONNECT));
     EXPECT_EQ(boxes.calls().back().text, u"Quote log out?");
 }
@@ -236,20 +236,20 @@ TEST_F(MainFrameTest, TrafficAndServerClockPanesFollowTheServer)
 {
     ASSERT_TRUE(startFrame());
     ASSERT_TRUE(login());
-    ASSERT_TRUE(pump([this] { return frame->paneText(PANE_TRAFFIC).startsWith(QStringLiteral("Traffic:")); }));
+    ASSERT_TRUE(pump([this] { return frame->panes().text(PANE_TRAFFIC).startsWith(QStringLiteral("Traffic:")); }));
     advance(2000);
-    const QString before = frame->paneText(PANE_TRAFFIC);
+    const QString before = frame->panes().text(PANE_TRAFFIC);
     EXPECT_TRUE(before.endsWith(QStringLiteral("Speed:(KB/S)0.00"))) << before.toStdString();
     for (int i = 0; i < 5; ++i)
         sim.command("time");
-    ASSERT_TRUE(pump([&] { return frame->paneText(PANE_TRAFFIC) != before; }));
-    EXPECT_FALSE(frame->paneText(PANE_TRAFFIC).endsWith(QStringLiteral("Speed:(KB/S)0.00")));
+    ASSERT_TRUE(pump([&] { return frame->panes().text(PANE_TRAFFIC) != before; }));
+    EXPECT_FALSE(frame->panes().text(PANE_TRAFFIC).endsWith(QStringLiteral("Speed:(KB/S)0.00")));
     const QRegularExpression clock(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));
-    EXPECT_TRUE(clock.match(frame->paneText(PANE_CLOCK)).hasMatch()) << frame->paneText(PANE_CLOCK).toStdString();
+    EXPECT_TRUE(clock.match(frame->panes().text(PANE_CLOCK)).hasMatch()) << frame->panes().text(PANE_CLOCK).toStdString();
     // The supplier pane rotates every 3 s.
-    const QString supplier = frame->paneText(PANE_SUPPLIER);
+    const QString supplier = frame->panes().text(PANE_SUPPLIER);
     advance(3000);
-    EXPECT_NE(frame->paneText(PANE_SUPPLIER), supplier);
+    EXPECT_NE(frame->panes().text(PANE_SUPPLIER), supplier);
 }
 
 TEST_F(MainFrameTest, ClosingAsksSavesDisconnectsAndLeavesOffOk)
@@ -448,18 +448,18 @@ TEST_F(MainFrameTest, NewServerNoticeLightsPane104ForOneSecond)
 {
     ASSERT_TRUE(startFrame());
     notice(*frame, 15, 7);
-    const int index = frame->statusPanes()->CommandToIndex(PANE_NOTICE);
-    EXPECT_EQ(frame->statusPanes()->FindPaneColor(index)->bottomColor, kGreen);
+    const int index = frame->panes().bar()->CommandToIndex(PANE_NOTICE);
+    EXPECT_EQ(frame->panes().bar()->FindPaneColor(index)->bottomColor, kGreen);
     EXPECT_TRUE(frame->messageWindow().hasTimer(TIMER_NOTICE_PANE));
     // The pane goes back to the status bar's own face colour, not the application's.
-    QPalette own = frame->statusPanes()->palette();
+    QPalette own = frame->panes().bar()->palette();
     own.setColor(QPalette::Button, QColor(1, 2, 3));
-    frame->statusPanes()->setPalette(own);
+    frame->panes().bar()->setPalette(own);
     advance(1000);
-    EXPECT_EQ(frame->statusPanes()->FindPaneColor(index)->bottomColor, platform::rgb(1, 2, 3));
+    EXPECT_EQ(frame->panes().bar()->FindPaneColor(index)->bottomColor, platform::rgb(1, 2, 3));
     EXPECT_FALSE(frame->messageWindow().hasTimer(TIMER_NOTICE_PANE));
     notice(*frame, 15, 10);
-    EXPECT_EQ(frame->statusPanes()->FindPaneColor(index)->bottomColor, kRed);
+    EXPECT_EQ(frame->panes().bar()->FindPaneColor(index)->bottomColor, kRed);
 }
 
 } // namespace

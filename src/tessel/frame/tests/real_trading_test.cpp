@@ -113,7 +113,7 @@ TEST_F(RealTradingFrameTest, F3LogsInToTradingAndAnOrderIsPlacedChangedAndCancel
     ASSERT_TRUE(pump([&] { return control->kernel().AccountList.GetCount() == 3 && !dialog->isVisible(); }));
     EXPECT_EQ(dialog->statusText(), QStringLiteral("登錄成功"));
     ASSERT_TRUE(pump([this] { return frame->tradeLoginReady() == 0; }));
-    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("交易:已登錄"));
+    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("交易:已登錄"));
 
     // The demo accounts in the extra-account window, logged in with the main login.
     std::int64_t handle = 0;

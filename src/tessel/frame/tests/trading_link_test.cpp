@@ -119,8 +119,8 @@ TEST_F(TradingLinkTest, TradingControlIsSetUpWithTheDataCentreAndItsResultsShowI
     EXPECT_EQ(FakeComOrder::ocxHandle, 0x4242);
 
     // Before any trading login the red pane says the link is down.
-    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Disconnect"));
-    EXPECT_EQ(frame->statusPanes()->FindPaneColor(1)->bottomColor, kRed);
+    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Order: Disconnect"));
+    EXPECT_EQ(frame->panes().bar()->FindPaneColor(1)->bottomColor, kRed);
     const struct {
         std::int32_t code;
         const char* text;
@@ -128,14 +128,14 @@ TEST_F(TradingLinkTest, TradingControlIsSetUpWithTheDataCentreAndItsResultsShowI
     } results[] = {{0, "Order: Login", kGreen}, {-1, "Order: Disconnect", kRed}, {-3, "Order: Time out", kRed}};
     for (const auto& r : results) {
         FakeOrdaxis::live->connectResult(r.code);
-        EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QString::fromLatin1(r.text));
-        EXPECT_EQ(frame->statusPanes()->FindPaneColor(1)->bottomColor, r.bottom);
+        EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QString::fromLatin1(r.text));
+        EXPECT_EQ(frame->panes().bar()->FindPaneColor(1)->bottomColor, r.bottom);
         EXPECT_EQ(frame->tradeLoginReady(), r.code);
     }
     EXPECT_NE(std::find(g_log.begin(), g_log.end(), "RequestStoryHinfo"), g_log.end());
     // Status text 519 comes from the control, followed by the link suffix.
     FakeOrdaxis::live->mainEvent(519);
-    EXPECT_EQ(frame->paneText(PANE_TRADE_LINK), QStringLiteral("Order: Broker A  connected"));
+    EXPECT_EQ(frame->panes().text(PANE_TRADE_LINK), QStringLiteral("Order: Broker A  connected"));
 }
 
 TEST_F(TradingLinkTest, ServerOfferedTradingLoginAsksBeforeUsingTheQuotePassword)
@@ -149,7 +149,7 @@ TEST_F(TradingLinkTest, ServerOfferedTradingLoginAsksBeforeUsingTheQuotePassword
     EXPECT_EQ(g_logins[0].password, u"");
     EXPECT_FALSE(g_logins[0].automatic);
     EXPECT_NE(boxes.calls().back().text.find(u"T99"), std::u16string::npos);
-    EXPECT_FALSE(frame->autoTradeLogin());
+    EXPECT_FALSE(frame->session().autoTradeLogin());
 
     boxes.setAnswer(platform::IDYES);
     sim.command("frame 17 2 bact=Y,usrna=T99,");
