@@ -6,6 +6,8 @@
 #include "../gui_bench_main.h"
 
 #include "platform/message_bus.h"
+#include "quonda/drivers/ovquote_fields.h"
+#include "quonda/drivers/ovquote_ids.h"
 #include "quonda/drivers/quote_event.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/scripts/dlg_run_script.h"
@@ -14,18 +16,28 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <ctime>
+#include <span>
 
 namespace {
 
-// The quote object's GetData as a script sees it: a price for each field of a registration.
-class QuoteFields : public platform::Dispatch {
+// The quote object as a script and the host see it: GetData gives a price for each field of a
+// registration, FieldValues all of a registration's 40 fields at once by code, as the data
+// centre's OVQuote does.
+class QuoteFields : public platform::Dispatch, public quonda::OVQuoteFields {
 public:
+    static constexpr int kFields = 40;
+    static double price(std::int64_t field) { return 100.0 + static_cast<double>(field) * 0.5; }
     QuoteFields()
     {
-        addMethod(1, u"GetData", 2, [](platform::Args a) {
-            return platform::Variant(100.0 + static_cast<double>(a[1].toInt64()) * 0.5);
-        });
+        addMethod(quonda::ovquote::kGetData, 2, [](platform::Args a) { return platform::Variant(price(a[1].toInt64())); });
+    }
+    bool FieldValues(std::int64_t, std::span<double> values) override
+    {
+        for (std::size_t field = 1; field <= kFields && field < values.size(); ++field)
+            values[field] = price(static_cast<std::int64_t>(field));
+        return true;
     }
 };
 
@@ -70,7 +82,10 @@ struct RunningScript {
     explicit RunningScript(const Script& script)
     {
         host.SetLanguage(script.language);
-        host.AddObject(u"OVQuote", &quote, {u"GetData"});
+        host.AddObject(u"OVQuote", &quote, {u"GetData"},
+                       {u"GetData", [this](std::int64_t hSym, std::span<double> values) {
+                            return quonda::FieldsOf(&quote)->FieldValues(hSym, values);
+                        }});
         ok = host.AddCode(script.code);
     }
 };

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace quonda {
@@ -83,6 +84,20 @@ Variant COVQuote::GetData(const Variant& hSym, const Variant& field)
     const double v = ctrl_->GetFieldValue(reg, static_cast<uint16_t>(*code), &isInteger);
     if (isInteger != 0 && std::isfinite(v) && v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
     return Variant(v);
+}
+
+bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode)
+{
+    if (ctrl_ == nullptr || !ctrl_->quoteRegistry().IsRegistration(hSym)) return false;
+    // GetData answers codes 0 and 331 with texts, never from the tables: they stay as they were.
+    constexpr size_t kTexts[] = {0, 331};
+    double kept[2] = {};
+    for (size_t i = 0; i < 2; ++i)
+        if (kTexts[i] < byCode.size()) kept[i] = byCode[kTexts[i]];
+    quotes::PlainFieldValues(quotes::FromHandle<_REGQUOTE>(hSym), byCode);
+    for (size_t i = 0; i < 2; ++i)
+        if (kTexts[i] < byCode.size()) byCode[kTexts[i]] = kept[i];
+    return true;
 }
 
 } // namespace quonda

@@ -8,11 +8,12 @@
 // or field number outside 0 to 65535, NaN or an infinity fails the call with DISP_E_OVERFLOW.
 
 #include "quonda/auxobjects/auxobject.h"
+#include "quonda/drivers/ovquote_fields.h"
 #include "quonda/drivers/ovquote_ids.h"
 
 namespace quonda {
 
-class COVQuote : public AuxObject {
+class COVQuote : public AuxObject, public OVQuoteFields {
 public:
     static constexpr const char16_t* kClsid = ovquote::kClsid;
 
@@ -26,6 +27,9 @@ public:
     // Field 0 the name, 331 the code (texts); any other the field's value, VT_I4 for integer
     // fields, VT_R8 otherwise (NaN when it has none).
     platform::Variant GetData(const platform::Variant& hSym, const platform::Variant& field);
+    // The host's read of many fields at once (ovquote_fields.h); a handle that is no
+    // registration is told to no one.
+    bool FieldValues(int64_t hSym, std::span<double> values) override;
 
 private:
     // The registration a script's handle names, or null (told to the script's log) when the

@@ -6,17 +6,37 @@
 
 namespace quotes {
 
-const _QTEFIELD* FindField(const _REGQUOTE* reg, int kind, int id)
+namespace {
+
+// The position of field id in table kind through the index map; -1 when it has none.
+int PositionOf(const _REGQUOTE* reg, int kind, int id)
 {
     if (id < 0 || id >= reg->IndexLength[kind] || reg->Index[kind].data == nullptr)
-        return nullptr;
+        return -1;
     if (static_cast<size_t>(id) >= reg->Index[kind].Size() / sizeof(uint16_t))
-        return nullptr;
+        return -1;
     uint16_t pos;
     std::memcpy(&pos, reg->Index[kind].data + static_cast<size_t>(id) * sizeof(uint16_t), sizeof pos);
     if (pos == kNoField || pos >= reg->FieldCount[kind])
-        return nullptr;
-    return reg->Fields(kind) + pos;
+        return -1;
+    return pos;
+}
+
+// The code GetFieldValue reads field id of table kind under: kind 0 codes 0-254, kind 1 codes
+// 256-509 (id 1-254); -1 for an id no code reads.
+int CodeOf(int kind, int id)
+{
+    if (kind == 0)
+        return id >= 0 && id <= 254 ? id : -1;
+    return id >= 1 && id <= 254 ? id + 255 : -1;
+}
+
+} // namespace
+
+const _QTEFIELD* FindField(const _REGQUOTE* reg, int kind, int id)
+{
+    const int pos = PositionOf(reg, kind, id);
+    return pos < 0 ? nullptr : reg->Fields(kind) + pos;
 }
 
 namespace {
@@ -105,6 +125,24 @@ double GetFieldValue(const _REGQUOTE* reg, uint16_t code, uint8_t* isInteger)
         return info != nullptr ? info->Wght : kEmptyValue;
     default:
         return kEmptyValue;
+    }
+}
+
+void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode)
+{
+    if (reg == nullptr || (reg->FieldCount[0] <= 0 && reg->FieldCount[1] <= 0))
+        return;
+    for (int kind = 0; kind < 2; ++kind) {
+        const _QTEFIELD* fields = reg->Fields(kind);
+        if (fields == nullptr)
+            continue;
+        // A record counts only where the index leads GetFieldValue to it: a code whose index
+        // entry names another record is left for GetFieldValue to answer.
+        for (int32_t p = 0; p < reg->FieldCount[kind]; ++p) {
+            const int code = CodeOf(kind, fields[p].Id);
+            if (code >= 0 && static_cast<size_t>(code) < byCode.size() && PositionOf(reg, kind, fields[p].Id) == p)
+                byCode[static_cast<size_t>(code)] = valueOf(fields[p]);
+        }
     }
 }
 

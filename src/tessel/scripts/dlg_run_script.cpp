@@ -11,6 +11,7 @@
 #include "platform/messagebox.h"
 #include "platform/web_browser.h"
 #include "quonda/drivers/ovdebug_ids.h"
+#include "quonda/drivers/ovquote_fields.h"
 #include "quonda/drivers/ovquote_ids.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/scripts/script_texts.h"
@@ -341,7 +342,10 @@ void Dlg_RunScript::onRun()
     host_.SetLanguage(vb ? u"vbScript" : u"JavaScript");
     const std::u16string code = codePageText();
     host_.AddObject(u"OVDebug", debug_.get(), members(u"OVDebug"));
-    host_.AddObject(u"OVQuote", quote_.get(), members(u"OVQuote"));
+    host_.AddObject(u"OVQuote", quote_.get(), members(u"OVQuote"),
+                    {u"GetData", [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values) {
+                         return fields != nullptr && fields->FieldValues(hSym, values);
+                     }});
     host_.AddObject(u"OVTrade", tradeGate_.get(), members(u"OVTrade"));
     running_ = true;
     updateStatus();

@@ -16,26 +16,55 @@ namespace {
 
 const QString kScriptFile = QStringLiteral("script");
 
-// Builds one named object: a function per member. A method of at most four parameters calls the
-// call method of its arity on its own member call, given the arguments as they are (fewer come
-// as undefined, which the call takes for left out; more go the generic way, which refuses them);
-// any other member goes through the bridge's invoke with an array of its arguments.
-const char kObjectMaker[] =
-    "(function (bridge, object, names, calls, params) {"
-    "  var o = {};"
-    "  names.forEach(function (name, k) {"
-    "    var generic = function () { return bridge.invoke(object, k, Array.prototype.slice.call(arguments)); };"
-    "    var c = calls[k] ? calls[k]['call' + params[k]] : null;"
-    "    switch (c ? params[k] : -1) {"
-    "    case 0: o[name] = function (m) { return m === undefined ? c() : generic(m); }; break;"
-    "    case 1: o[name] = function (a, m) { return m === undefined ? c(a) : generic(a, m); }; break;"
-    "    case 2: o[name] = function (a, b, m) { return m === undefined ? c(a, b) : generic(a, b, m); }; break;"
-    "    case 3: o[name] = function (a, b, d, m) { return m === undefined ? c(a, b, d) : generic(a, b, d, m); }; break;"
-    "    case 4: o[name] = function (a, b, d, e, m) { return m === undefined ? c(a, b, d, e) : generic(a, b, d, e, m); }; break;"
-    "    default: o[name] = generic;"
+// The host's part of a JavaScript engine, made once per engine from the global object, the
+// callback fields' buffer and their empty entry:
+// - object() builds one named object: a function per member. A method of at most four
+//   parameters calls the call method of its arity on its own member call, given the arguments as
+//   they are (fewer come as undefined, which the call takes for left out; more go the generic way,
+//   which refuses them); any other member goes through the bridge's invoke with an array of its
+//   arguments. The member named `fast` (a method of two) first reads the callback fields: its
+//   first argument the callback's registration, its second a field code the array holds.
+// - call() calls ALGO_OnQuote with the handle whose fields the array holds (NaN for none); it
+//   answers `missing` when the script has no such function. Any other member call may change
+//   what the array shows (it can close the registration), so it lets the array go for the rest
+//   of the callback, as drop() does after a failed one.
+const char kEngineKit[] =
+    "(function (global, buffer, none) {"
+    "  var held = NaN, table = new Float64Array(buffer), size = table.length, missing = {};"
+    "  function maker(bridge, object, names, calls, params, fast) {"
+    "    var o = {};"
+    "    names.forEach(function (name, k) {"
+    "      var generic = function () { held = NaN; return bridge.invoke(object, k, Array.prototype.slice.call(arguments)); };"
+    "      var c = calls[k] ? calls[k]['call' + params[k]] : null;"
+    "      switch (c ? (name === fast && params[k] === 2 ? 'fast' : params[k]) : -1) {"
+    "      case 'fast': o[name] = function (a, b, m) {"
+    "          if (a === held && m === undefined && b === (b | 0) && b >= 0 && b < size) { var v = table[b]; if (v !== none) return v; }"
+    "          return m === undefined ? c(a, b) : generic(a, b, m);"
+    "        }; break;"
+    "      case 0: o[name] = function (m) { held = NaN; return m === undefined ? c() : generic(m); }; break;"
+    "      case 1: o[name] = function (a, m) { held = NaN; return m === undefined ? c(a) : generic(a, m); }; break;"
+    "      case 2: o[name] = function (a, b, m) { held = NaN; return m === undefined ? c(a, b) : generic(a, b, m); }; break;"
+    "      case 3: o[name] = function (a, b, d, m) { held = NaN; return m === undefined ? c(a, b, d) : generic(a, b, d, m); }; break;"
+    "      case 4: o[name] = function (a, b, d, e, m) { held = NaN; return m === undefined ? c(a, b, d, e) : generic(a, b, d, e, m); }; break;"
+    "      default: o[name] = generic;"
+    "      }"
+    "    });"
+    "    return o;"
+    "  }"
+    "  return {"
+    "    object: maker,"
+    "    missing: missing,"
+    "    first: function () { return table[0]; },"
+    "    drop: function () { held = NaN; },"
+    "    call: function (h, t, fields) {"
+    "      var f = global.ALGO_OnQuote;"
+    "      if (typeof f !== 'function') return missing;"
+    "      held = fields;"
+    "      var r = f(h, t);"
+    "      held = NaN;"
+    "      return r;"
     "    }"
-    "  });"
-    "  return o;"
+    "  };"
     "})";
 
 bool isJavaScript(std::u16string_view name)
@@ -79,6 +108,7 @@ ScriptHost::~ScriptHost()
 {
     watchdog_.reset();
     vb_.reset();
+    kit_ = callOnQuote_ = missing_ = QJSValue();
     global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
@@ -86,6 +116,9 @@ ScriptHost::~ScriptHost()
 
 void ScriptHost::newEngine()
 {
+    kit_ = callOnQuote_ = missing_ = QJSValue();
+    fieldSource_ = nullptr;
+    fields_.reset();
     global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
@@ -103,6 +136,13 @@ void ScriptHost::newEngine()
     global_ = engine_->globalObject();
     bridge_ = std::make_unique<ScriptBridge>(engine_.get());
     QJSEngine::setObjectOwnership(bridge_.get(), QJSEngine::CppOwnership);
+    fields_ = std::make_unique<ScriptCallbackFields>();
+    kit_ = engine_->evaluate(QString::fromLatin1(kEngineKit))
+               .call({global_, engine_->toScriptValue(fields_->buffer()), QJSValue(ScriptCallbackFields::kNone)});
+    callOnQuote_ = kit_.property(QStringLiteral("call"));
+    missing_ = kit_.property(QStringLiteral("missing"));
+    const QJSValue first = kit_.property(QStringLiteral("first"));
+    fields_->checkShared([&first] { return first.call(); });
 }
 
 void ScriptHost::SetLanguage(std::u16string_view name)
@@ -117,7 +157,7 @@ void ScriptHost::Reset()
 }
 
 void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* object,
-                           const std::vector<std::u16string>& members)
+                           const std::vector<std::u16string>& members, CallbackFields fields)
 {
     if (vb_) {
         vb_->AddObject(name, object, members);
@@ -136,10 +176,13 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
         calls.setProperty(at, added[k].call ? engine_->newQObject(added[k].call.get()) : QJSValue(QJSValue::NullValue));
         params.setProperty(at, added[k].params);
     }
-    const QJSValue maker = engine_->evaluate(QString::fromLatin1(kObjectMaker));
-    const QJSValue built = maker.call({engine_->newQObject(bridge_.get()), index, names, calls, params});
+    const QJSValue built = kit_.property(QStringLiteral("object"))
+                               .call({engine_->newQObject(bridge_.get()), index, names, calls, params,
+                                      QString::fromStdU16String(fields.member)});
     if (built.isError())
         return;
+    if (fields.source)
+        fieldSource_ = std::move(fields.source);
     QJSValue global = engine_->globalObject();
     global.setProperty(QString::fromStdU16String(name), built);
     for (const std::u16string& m : members)
@@ -240,18 +283,18 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
             keepVBError();
         return ok;
     }
-    static const QString kFunction = QStringLiteral("ALGO_OnQuote");
-    const QJSValue fn = global_.property(kFunction);
-    if (!fn.isCallable())
-        return false;
+    const double held = fields_->fill(fieldSource_, hSym);
     watchdog_->arm();
-    const QJSValue result = fn.call({QJSValue(static_cast<double>(hSym)), QJSValue(static_cast<int>(tag))});
+    const QJSValue result = callOnQuote_.call({QJSValue(static_cast<double>(hSym)), QJSValue(static_cast<int>(tag)), QJSValue(held)});
     const bool interrupted = watchdog_->disarm();
     if (interrupted || result.isError()) {
+        // Thrown out of the callback, the kit still holds the fields: a later statement reads
+        // the object.
+        kit_.property(QStringLiteral("drop")).call();
         keepError(result, {}, interrupted);
         return false;
     }
-    return true;
+    return !result.strictlyEquals(missing_);
 }
 
 std::u16string ScriptHost::stoppedText() const

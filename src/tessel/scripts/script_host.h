@@ -16,6 +16,7 @@
 
 #include "platform/dispatch.h"
 #include "tessel/scripts/script_bridge.h"
+#include "tessel/scripts/script_callback_fields.h"
 
 #include <QJSValue>
 
@@ -52,10 +53,19 @@ public:
     const std::u16string& language() const { return language_; }
     bool hasEngine() const { return engine_ != nullptr || vb_ != nullptr; }
 
+    // The quote object's member `member(hSym, code)` as JavaScript quote callbacks read it:
+    // from what `source` gives for the callback's registration, the same numbers the member
+    // answers, without a call on the object (see script_callback_fields.h).
+    struct CallbackFields {
+        std::u16string member;
+        ScriptCallbackFields::Source source;
+    };
+
     // Offers the listed members of the object to the script, as name.member(...) and, as the
     // object's members are also reachable without its name, as member(...). A null object is
     // added empty: the script sees the error when it calls it.
-    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members);
+    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members,
+                   CallbackFields fields = {});
     // Adds the code and runs its top-level statements; then the procedure names are rebuilt.
     bool AddCode(const std::u16string& code);
     bool ExecuteStatement(const std::u16string& statement);
@@ -94,6 +104,11 @@ private:
     // a page of its own (about 10 us).
     QJSValue global_;
     std::unique_ptr<ScriptBridge> bridge_;   // one per engine, gone after it
+    // The engine kit (kEngineKit in the source), its callback call and its answer for a script
+    // without ALGO_OnQuote, each held for the engine's life as global_ is.
+    QJSValue kit_, callOnQuote_, missing_;
+    std::unique_ptr<ScriptCallbackFields> fields_;   // one per engine
+    ScriptCallbackFields::Source fieldSource_;
     std::unique_ptr<ScriptWatchdog> watchdog_;
     std::vector<std::u16string> procedures_;
     std::vector<std::u16string> codeLines_;

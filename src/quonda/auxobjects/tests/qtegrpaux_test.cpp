@@ -4,11 +4,16 @@
 
 #include "quonda/auxobjects/ovquote.h"
 #include "quonda/auxobjects/qtegrpaux.h"
+#include "quonda/basics/fieldtable.h"
+#include "quonda/drivers/ovquote_fields.h"
 #include "quonda/quotes/quoteregistry.h"
 #include "quotefields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <vector>
 
 using namespace quonda;
 using platform::Variant;
@@ -143,6 +148,50 @@ TEST_F(QtegrpAuxTest, ScriptsRegisterAndReadQuotesWithVariants)
     EXPECT_EQ(ov->call(ovquote::kCloseSymbol, {h}).type(), platform::VT_BOOL);
     ov->call(ovquote::kCloseSymbol, {h});
     EXPECT_EQ(reg->Holders0, 0);
+}
+
+// The script host reads all of a registration's fields at once: GetData's numbers for the codes
+// it reads from the tables, the texts and what it derives left to GetData, and never past the
+// caller's array.
+TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswersThem)
+{
+    auto ov = std::make_unique<COVQuote>();
+    const int64_t h = ov->call(ovquote::kRegSymbol, {Variant(int16_t{1}), Variant(65535.0), Variant(u"2330")}).toInt64();
+    QByteArray f;
+    quotesim::appendCompactField(f, 4, 50250);
+    quotesim::appendCompactField(f, 5, 50000);
+    quotesim::appendCompactField(f, 8, 1200);
+    hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
+    // A kind-1 record 76 (code 331, which GetData answers with the symbol's code).
+    auto* reg = quotes::FromHandle<_REGQUOTE>(h);
+    const _QTEFIELD symbolCode{76, {0xFF, 0xFF}, 9, 0};
+    MergeFieldRecords(reg->Table(1), &symbolCode, 1, false);
+    BuildFieldIndex(reg->Table(1));
+
+    constexpr double kUntouched = -7.25;
+    std::vector<double> values(512, kUntouched);
+    ASSERT_TRUE(ov->FieldValues(h, values));
+    int written = 0;
+    for (int code = 0; code < 512; ++code) {
+        if (values[static_cast<size_t>(code)] == kUntouched) continue;
+        ++written;
+        EXPECT_EQ(values[static_cast<size_t>(code)], ov->call(ovquote::kGetData, {Variant(h), Variant(code)}).toDouble()) << code;
+    }
+    EXPECT_EQ(written, 3);   // 4, 5 and 8; not 331, nor 18 and 19 that GetData derives
+    EXPECT_EQ(values[4], 502.5);
+    EXPECT_EQ(values[331], kUntouched);
+    EXPECT_DOUBLE_EQ(ov->call(ovquote::kGetData, {Variant(h), Variant(int32_t{18})}).toDouble(), 2.5);
+
+    std::vector<double> few(8, kUntouched);
+    EXPECT_TRUE(ov->FieldValues(h, std::span<double>(few).first(6)));
+    EXPECT_EQ(few, (std::vector<double>{kUntouched, kUntouched, kUntouched, kUntouched, 502.5, 500.0, kUntouched, kUntouched}));
+    // No registration: nothing written. The host finds the face on the object it made.
+    std::vector<double> other(512, kUntouched);
+    EXPECT_FALSE(ov->FieldValues(h + 8, other));
+    EXPECT_NE(FieldsOf(classes.create(ovquote::kClsid).get()), nullptr);
+    EXPECT_EQ(FieldsOf(nullptr), nullptr);
+    EXPECT_EQ(std::count(other.begin(), other.end(), kUntouched), 512);
+    ov->call(ovquote::kCloseSymbol, {Variant(h)});
 }
 
 } // namespace

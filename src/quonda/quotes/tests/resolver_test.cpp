@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -204,6 +206,44 @@ TEST_F(Resolver, DerivedAndSymbolCodes)
     quote(1, 0, fields({{18, 7}, {5, 0}}));
     EXPECT_DOUBLE_EQ(GetFieldValue(reg, 18), 7);
     EXPECT_TRUE(IsEmptyValue(GetFieldValue(reg, 19)));
+}
+
+// A reader's values of all fields at once are GetFieldValue's, code by code, within the span;
+// codes the tables do not answer straight (derived, empty, an index entry that names another
+// field's record) are left as they were.
+TEST_F(Resolver, PlainFieldValuesAreGetFieldValuesOfTheTablesAndLeaveTheRest)
+{
+    quote(1, 2, fields({{4, 10050}, {5, 10000}, {8, 1200}, {48, 4}}));
+    quote(5, 0, fields({{1, 77}, {6, 5}}));
+    // Field 48's index entry names field 5's record: GetFieldValue(48) reads that record.
+    std::vector<uint16_t> index(reg->Index[0].Size() / sizeof(uint16_t));
+    std::memcpy(index.data(), reg->Index[0].data, index.size() * sizeof(uint16_t));
+    index[48] = index[5];
+    reg->Index[0].Set(index.size() * sizeof(uint16_t), index.data());
+    ASSERT_DOUBLE_EQ(GetFieldValue(reg, 48), 100.0);
+
+    constexpr double kUntouched = -7.25;
+    const struct {
+        std::size_t size;
+        std::vector<int> written;
+    } cases[] = {{512, {4, 5, 8, 256, 261}}, {6, {4, 5}}};
+    for (const auto& c : cases) {
+        std::vector<double> byCode(520, kUntouched);
+        quotes::PlainFieldValues(reg, std::span<double>(byCode).first(c.size));
+        std::vector<int> written;
+        for (int code = 0; code < static_cast<int>(byCode.size()); ++code) {
+            if (byCode[static_cast<std::size_t>(code)] == kUntouched)
+                continue;
+            written.push_back(code);
+            EXPECT_EQ(std::bit_cast<uint64_t>(byCode[static_cast<std::size_t>(code)]),
+                      std::bit_cast<uint64_t>(GetFieldValue(reg, static_cast<uint16_t>(code))))
+                << code;
+        }
+        EXPECT_EQ(written, c.written) << c.size;
+    }
+    std::vector<double> none(512, kUntouched);
+    quotes::PlainFieldValues(nullptr, none);
+    EXPECT_EQ(std::count(none.begin(), none.end(), kUntouched), 512);
 }
 
 TEST_F(Resolver, SavedTablesCarryTheMergedFields)

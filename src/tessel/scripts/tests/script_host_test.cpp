@@ -11,7 +11,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 
 #include <string>
 #include <vector>
@@ -144,6 +148,108 @@ TEST_F(ScriptHostTest, TheQuoteProcedureGetsTheWholeRegistrationHandleAndItsTag)
     ASSERT_EQ(recorder.seen.size(), 2u);
     EXPECT_EQ(recorder.seen[0].toInt64(), handle);
     EXPECT_EQ(recorder.seen[1].toInt64(), 5);
+}
+
+// A stand-in quote object: GetData answers from its table (texts for 0 and 331, null for a code
+// it has no value of) and records the codes asked; Close changes a value, as any other member
+// may; fill() is the host's source of the callback fields: the numbers of `numbered` codes.
+class QuoteStandIn : public platform::Dispatch {
+public:
+    static constexpr std::int64_t kHandle = 0x00007F12345678A8LL;
+    QuoteStandIn()
+    {
+        bindMethod(1, u"GetData", &QuoteStandIn::getData);
+        addMethod(2, u"Close", 1, [this](platform::Args) {
+            values[4] = Variant(std::int32_t{7});
+            return Variant(true);
+        });
+    }
+    Variant getData(std::int64_t hSym, std::int64_t code)
+    {
+        asked.push_back(code);
+        const auto v = values.find(code);
+        return hSym == kHandle && v != values.end() ? v->second : Variant::null();
+    }
+    bool fill(std::int64_t hSym, std::span<double> byCode) const
+    {
+        if (hSym != kHandle)
+            return false;
+        for (std::int64_t code : numbered)
+            byCode[static_cast<std::size_t>(code)] = values.at(code).toDouble();
+        return true;
+    }
+    std::map<std::int64_t, Variant> values{{0, Variant(u"TSMC")},       {331, Variant(u"2330")},
+                                           {4, Variant(std::int32_t{1300})}, {6, Variant(101.5)},
+                                           {9, Variant(std::nan(""))},   {12, Variant(ScriptCallbackFields::kNone)},
+                                           {509, Variant(3.25)}};
+    std::vector<std::int64_t> numbered{4, 6, 9, 12, 509};
+    std::vector<std::int64_t> asked;
+};
+
+class QuoteCallbackTest : public ScriptHostTest {
+protected:
+    void SetUp() override
+    {
+        ScriptHostTest::SetUp();
+        host().AddObject(u"OVQuote", &quote, {u"GetData", u"Close"},
+                         {u"GetData", [this](std::int64_t h, std::span<double> v) { return quote.fill(h, v); }});
+    }
+    QuoteStandIn quote;
+    const std::u16string handle = QString::number(QuoteStandIn::kHandle).toStdU16String();
+};
+
+// Inside a callback the script reads the callback's registration from what the host handed it;
+// every read gives what the object gives for the same call outside a callback, errors included,
+// and only what the host did not hand over reaches the object.
+TEST_F(QuoteCallbackTest, ACallbackReadsItsRegistrationsFieldsAsTheObjectAnswersThem)
+{
+    ASSERT_TRUE(host().AddCode(
+        u"var calls = ['h, 4', 'h, 6', 'h, 9', 'h, 12', 'h, 509', 'h, 0', 'h, 331', 'h, 255', 'h, 510', 'h, 511',"
+        u"  'h, 512', 'h, 2001', 'h, -1', 'h, 1.5', 'h, \"4\"', 'h, NaN', 'h, true', 'h + 8, 4', 'h', 'h, 4, 5',"
+        u"  'h, 4, undefined', '\"\" + h, 4'];"
+        u"function read(h) {"
+        u"  return calls.map(function (c) {"
+        u"    try { return String(eval('OVQuote.GetData(' + c + ')')); } catch (e) { return String(e); }"
+        u"  }).join('|');"
+        u"}"
+        u"var inside;"
+        u"function ALGO_OnQuote(h, t) {"
+        u"  if (t == 1) inside = read(h); else [4, 6, 9, 12, 509].forEach(function (c) { GetData(h, c); });"
+        u"}"));
+    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 1));
+    quote.asked.clear();
+    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 5));
+    // The numbers handed over were read in the script; 12 equals the host's mark for "none"
+    // and was asked of the object.
+    EXPECT_EQ(quote.asked, std::vector<std::int64_t>{12});
+    ASSERT_TRUE(host().ExecuteStatement(u"ShowLog(inside, 0); ShowLog(read(" + handle + u"), 0);"));
+    ASSERT_EQ(recorder.lines.size(), 2u);
+    EXPECT_EQ(recorder.lines[0], recorder.lines[1]);
+    EXPECT_NE(recorder.lines[0].find(u"1300|101.5|NaN|"), std::u16string::npos);
+    EXPECT_NE(recorder.lines[0].find(u"|3.25|TSMC|2330|null|"), std::u16string::npos);
+    EXPECT_NE(recorder.lines[0].find(u"RangeError: Overflow: OVQuote.GetData"), std::u16string::npos);
+    EXPECT_NE(recorder.lines[0].find(u"Wrong number of arguments: OVQuote.GetData"), std::u16string::npos);
+}
+
+// What the host handed over holds only while nothing else can change it: after another member's
+// call, after the callback and after a callback that failed, reads reach the object again.
+TEST_F(QuoteCallbackTest, ReadsReachTheObjectAgainOnceTheHandedFieldsMayBeOld)
+{
+    ASSERT_TRUE(host().AddCode(u"var seen = [];"
+                               u"function ALGO_OnQuote(h, t) {"
+                               u"  seen.push(GetData(h, 4));"
+                               u"  if (t == 1) { Close(h); seen.push(GetData(h, 4)); }"
+                               u"  if (t == 2) throw new Error('failed');"
+                               u"}"));
+    const std::u16string readAfter = u"seen.push(GetData(" + handle + u", 4));";
+    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 1));   // 1300, then 7 after Close
+    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 3));   // 7
+    quote.values[4] = Variant(std::int32_t{8});
+    ASSERT_TRUE(host().ExecuteStatement(readAfter));             // 8
+    EXPECT_FALSE(host().RunOnQuote(QuoteStandIn::kHandle, 2));  // 8, then the error
+    quote.values[4] = Variant(std::int32_t{9});
+    ASSERT_TRUE(host().ExecuteStatement(readAfter + u"ShowLog(seen.join(','), 0);"));
+    EXPECT_EQ(recorder.lines.back(), u"1300,7,7,8,8,9");
 }
 
 TEST_F(ScriptHostTest, ProceduresAreTheScriptsOwnFunctionsWithTheirExactNames)
