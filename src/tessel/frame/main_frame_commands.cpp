@@ -95,9 +95,7 @@ bool CMainFrame::commandAvailable(int id) const
     case CommandNeeds::Trading: return !orderOff_;
     case CommandNeeds::TradingWindow: return !orderOff_ && order_ && order_->control();
     case CommandNeeds::QuoteWindow: return quoteWindow;
-    case CommandNeeds::RelatedGoods: return app_.showRelatedGoods && quoteWindow;
     case CommandNeeds::Feature: return false;
-    case CommandNeeds::TechWindows: return app_.techFrames().createFrame != nullptr;
     case CommandNeeds::Documents: return documentCommand != nullptr;
     case CommandNeeds::LayoutMenu:
         return documentCommand != nullptr && menuAt(MenuPlace::Layout) && !menuAt(MenuPlace::Layout)->isEmpty();
@@ -165,13 +163,6 @@ bool CMainFrame::OnFrameCommand(int id)
     case ID_SOCIAL_PAGE:
     case ID_HELP_PAGE:
         openSitePage(id);
-        return true;
-    case ID_TECH_WINDOW_1:
-    case ID_TECH_WINDOW_1 + 1:
-    case ID_TECH_WINDOW_1 + 2:
-    case ID_TECH_WINDOW_1 + 3:
-    case ID_TECH_WINDOW_5:
-        app_.OpenTechFrame(id - ID_TECH_WINDOW_1);
         return true;
     case ID_PRINT_SNAPSHOT:
     case ID_PREVIEW_SNAPSHOT:
@@ -245,10 +236,6 @@ bool CMainFrame::OnFrameCommand(int id)
         chooser.exec();
         return true;
     }
-    case ID_RELATED_GOODS:
-        if (commandAvailable(id))
-            app_.showRelatedGoods(app_);
-        return true;
     case ID_SYMBOL_SEARCH:
         if (quote_ && quote_->control())
             quote_->ShowFindSymbolDlg(platform::handleToInt(wnd_.handle()));

@@ -80,7 +80,7 @@ constexpr FrameCommandRow kCommands[] = {
     {ID_RADAR, N::Feature},
     {ID_QUOTE_INTERFACE, N::QuoteWindow},
     {ID_PROGRAM_ORDER, N::QuoteWindow},
-    {ID_RELATED_GOODS, N::RelatedGoods},
+    {ID_RELATED_GOODS, N::Feature},
     // The risk groups' feature.
     {ID_RISK_RANK, N::Feature},
     {ID_BS_RADAR, N::Feature},
@@ -133,11 +133,11 @@ constexpr FrameCommandRow kCommands[] = {
     {ID_LINE_DELETE, N::Nothing},
     {ID_LINE_EDIT, N::Nothing},
 
-    {ID_TECH_WINDOW_1, N::TechWindows},
-    {ID_TECH_WINDOW_1 + 1, N::TechWindows},
-    {ID_TECH_WINDOW_1 + 2, N::TechWindows},
-    {ID_TECH_WINDOW_1 + 3, N::TechWindows},
-    {ID_TECH_WINDOW_5, N::TechWindows},
+    {ID_TECH_WINDOW_1, N::Feature},
+    {ID_TECH_WINDOW_1 + 1, N::Feature},
+    {ID_TECH_WINDOW_1 + 2, N::Feature},
+    {ID_TECH_WINDOW_1 + 3, N::Feature},
+    {ID_TECH_WINDOW_5, N::Feature},
 
     // The quote windows' commands: opened and closed by the frame, the rest theirs.
     {ID_FILE_NEW, N::NotOffered},

@@ -8,6 +8,23 @@
 
 namespace tessel {
 
+namespace {
+
+constexpr int kCommands[] = {ID_TECH_WINDOW_1, ID_TECH_WINDOW_1 + 1, ID_TECH_WINDOW_1 + 2, ID_TECH_WINDOW_1 + 3,
+                             ID_TECH_WINDOW_5};
+
+} // namespace
+
+std::span<const int> TechWindows::commands() const { return kCommands; }
+
+bool TechWindows::available(int) const { return host_.app().techFrames().createFrame != nullptr; }
+
+void TechWindows::run(int id)
+{
+    if (available(id))
+        host_.app().OpenTechFrame(id - ID_TECH_WINDOW_1);
+}
+
 void InstallTechFrames(TesselApp& app, CMainFrame* mainFrame)
 {
     app.techFrames().createFrame = [frame = QPointer<CMainFrame>(mainFrame)](TesselApp& owner, int index) -> QWidget* {
@@ -21,7 +38,7 @@ void InstallTechFrames(TesselApp& app, CMainFrame* mainFrame)
     };
     // The technical-analysis items can be chosen from now on.
     if (mainFrame)
-        mainFrame->updateCommandStates();
+        mainFrame->plugFeature(TechWindows::make);
 }
 
 } // namespace tessel

@@ -11,6 +11,7 @@
 #include "tessel/views/book_order.h"
 #include "tessel/views/click_order.h"
 #include "tessel/views/list_skin.h"
+#include "tessel/views/related_goods.h"
 
 #include "basic/langtext_rows.h"
 #include "platform/bus_record.h"
@@ -355,7 +356,7 @@ void InstallRelatedGoods(TesselApp& app, CMainFrame& frame, QuoteDocuments& docu
         window->activateWindow();
         owner.EnterWindowMenu(window);
     };
-    frame.updateCommandStates();
+    frame.plugFeature(RelatedGoods::make);
 }
 
 } // namespace tessel

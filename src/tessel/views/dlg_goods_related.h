@@ -106,7 +106,7 @@ private:
     std::vector<std::int64_t> listed_;
 };
 
-// Plugs the window into the application and enables the frame's command: the command makes it
+// Plugs the window into the application and its feature into the frame: the command makes it
 // with the quote documents' view context on first use, points it at the current commodity,
 // shows it and lists it in the window menu.
 void InstallRelatedGoods(TesselApp& app, CMainFrame& frame, QuoteDocuments& documents);

@@ -14,6 +14,8 @@
 #include "tessel/researchwin/info_windows.h"
 #include "tessel/riskwin/risk_and_radar.h"
 #include "tessel/scripts/interface_windows.h"
+#include "tessel/tech/tech_windows.h"
+#include "tessel/views/related_goods.h"
 
 #include <QAction>
 #include <QMenu>
@@ -141,6 +143,8 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     frame->plugFeature(CompactWindow::make);
     app->techFrames().createFrame = [](TesselApp&, int) -> QWidget* { return nullptr; };
     app->showRelatedGoods = [](TesselApp&) {};
+    frame->plugFeature(TechWindows::make);
+    frame->plugFeature(RelatedGoods::make);
     listing += listAvailable(*frame, "plugged");
     EXPECT_TRUE(platform::testing::listingMatches(listing, std::string("commands/") + setup.name + ".txt"));
 }
