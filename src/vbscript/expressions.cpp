@@ -249,8 +249,41 @@ const Value& Interpreter::evalRef(const Expr& e, Frame& f, Value& tmp)
     return tmp;
 }
 
+namespace {
+
+bool isComparison(const Expr& e)
+{
+    return e.kind == ExprKind::Binary && e.op >= Op::Eq && e.op <= Op::Ge;
+}
+
+CmpOp cmpOpOf(Op op)
+{
+    return static_cast<CmpOp>(static_cast<int>(op) - static_cast<int>(Op::Eq));
+}
+
+} // namespace
+
+int Interpreter::comparisonTruth(const Expr& e, Frame& f)
+{
+    checkStack();
+    Value lt, rt;
+    const Value& l = evalRef(*e.lhs, f, lt);
+    const Value& r = evalRef(*e.rhs, f, rt);
+    return cmpTruth(cmpOpOf(e.op), l, r);
+}
+
 bool Interpreter::truth(const Expr& e, Frame& f)
 {
+    // A comparison, or an And of two, is judged from the operands' order without the Boolean
+    // values in between (a Value each): such an And is True only when both sides are (Null And
+    // True is Null), and both sides are evaluated, as And does.
+    if (isComparison(e))
+        return comparisonTruth(e, f) == 1;
+    if (e.kind == ExprKind::Binary && e.op == Op::And && isComparison(*e.lhs) && isComparison(*e.rhs)) {
+        checkStack();
+        const int l = comparisonTruth(*e.lhs, f);
+        return (comparisonTruth(*e.rhs, f) == 1) & (l == 1);
+    }
     Value tmp;
     const Value& v = evalRef(e, f, tmp);
     if (v.isNull())

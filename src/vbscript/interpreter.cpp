@@ -105,6 +105,8 @@ int Interpreter::globalSlot(const std::u16string& lower) const
 void Interpreter::registerProgram(Program& prog, std::u16string_view text)
 {
     prog.source = splitLines(text);
+    if (!prog.procedures.empty())
+        lastCalled_ = nullptr;
     for (auto& p : prog.procedures) {
         p->explicitNames = prog.optionExplicit;
         p->source = prog.source;
@@ -162,11 +164,15 @@ bool Interpreter::hasProcedure(std::u16string_view name) const
 
 Value Interpreter::callByName(std::u16string_view name, std::span<Value> args)
 {
-    const auto it = procedureIndex_.find(lowerName(name));
-    if (it == procedureIndex_.end())
-        raise(err::SubNotDefined);
+    if (lastCalled_ == nullptr || name != lastCalledName_) {
+        const auto it = procedureIndex_.find(lowerName(name));
+        if (it == procedureIndex_.end())
+            raise(err::SubNotDefined);
+        lastCalledName_ = name;
+        lastCalled_ = it->second;
+    }
     stackFloor_ = stackFloor();
-    return invoke(*it->second, nullptr, args);
+    return invoke(*lastCalled_, nullptr, args);
 }
 
 Value Interpreter::invoke(const Procedure& proc, Instance* self, std::span<Value> args)

@@ -114,6 +114,8 @@ public:
     Value* variable(const Expr& e, Frame& f);
     void assign(const Expr& target, Value v, Frame& f, bool isSet);
     bool truth(const Expr& e, Frame& f);
+    // A comparison node as 1 (True), 0 (False) or -1 (Null).
+    int comparisonTruth(const Expr& e, Frame& f);
     // An expression evaluated from outside (the engine's Eval).
     Value evalExpression(const Expr& e, Frame& f);
     void checkInterrupt()
@@ -176,6 +178,11 @@ private:
     std::unordered_map<std::u16string, int> globalIndex_;
     std::unordered_map<std::u16string, const Procedure*> procedureIndex_;
     std::vector<const Procedure*> procedureOrder_;
+    // The procedure callByName found last, under the name as the host gave it: a host calls one
+    // procedure per quote, and lowering and hashing its name each time cost about a seventh of
+    // the call of an empty procedure. Code that defines procedures forgets it.
+    std::u16string lastCalledName_;
+    const Procedure* lastCalled_ = nullptr;
     std::unordered_map<std::u16string, const ClassDef*> classIndex_;
     struct NamedObject {
         std::u16string name;

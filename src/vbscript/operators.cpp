@@ -571,7 +571,7 @@ int compare(const Value& a0, const Value& b0, bool textCompare)
     return compareScalars(x, y, textCompare);
 }
 
-Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
+int cmpTruth(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
 {
     const Value& a = a0.deref();
     const Value& b = b0.deref();
@@ -579,18 +579,24 @@ Value cmp(CmpOp op, const Value& a0, const Value& b0, bool textCompare)
     if (!plainOrder(a, b, textCompare, r)) {
         const Value x = a.scalar(), y = b.scalar();
         if (x.isNull() || y.isNull())
-            return Value::null();
+            return -1;
         r = compareScalars(x, y, textCompare);
     }
     switch (op) {
-    case CmpOp::Eq: return Value(r == 0);
-    case CmpOp::Ne: return Value(r != 0);
-    case CmpOp::Lt: return Value(r < 0);
-    case CmpOp::Le: return Value(r <= 0);
-    case CmpOp::Gt: return Value(r > 0);
-    case CmpOp::Ge: return Value(r >= 0);
+    case CmpOp::Eq: return r == 0;
+    case CmpOp::Ne: return r != 0;
+    case CmpOp::Lt: return r < 0;
+    case CmpOp::Le: return r <= 0;
+    case CmpOp::Gt: return r > 0;
+    case CmpOp::Ge: return r >= 0;
     }
-    return Value::null();
+    return -1;
+}
+
+Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare)
+{
+    const int t = cmpTruth(op, a, b, textCompare);
+    return t < 0 ? Value::null() : Value(t == 1);
 }
 
 bool conditionTrue(const Value& v)

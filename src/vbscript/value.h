@@ -237,6 +237,8 @@ enum class CmpOp { Eq, Ne, Lt, Le, Gt, Ge };
 // A comparison: Boolean, or Null when either side is Null. Two numbers by value, two strings in
 // binary or text order (textCompare), a number and a string: the number is less; Empty as 0 or "".
 Value cmp(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
+// The same comparison as 1 (True), 0 (False) or -1 (Null), without a Value.
+int cmpTruth(CmpOp op, const Value& a, const Value& b, bool textCompare = false);
 // The order of two non-Null values: -1, 0 or 1 (Null raises 94).
 int compare(const Value& a, const Value& b, bool textCompare = false);
 // The truth of a condition (If, While, Do ... Until): Null counts as False, anything else by

@@ -8,6 +8,7 @@
 #include <QJSValueIterator>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 
 namespace tessel {
@@ -67,6 +68,8 @@ const char kEngineKit[] =
     "  };"
     "})";
 
+const std::u16string kOnQuote = u"ALGO_OnQuote";
+
 bool isJavaScript(std::u16string_view name)
 {
     const QString n = QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size())).toLower();
@@ -123,7 +126,7 @@ void ScriptHost::newEngine()
     engine_.reset();
     bridge_.reset();
     vb_.reset();
-    procedures_.clear();
+    setProcedures({});
     if (isVBScript(language_)) {
         // The script shows no dialogs of its own: MsgBox and InputBox are refused.
         vb_ = std::make_unique<vbs::Engine>();
@@ -199,7 +202,7 @@ bool ScriptHost::AddCode(const std::u16string& code)
             keepVBError();
             return false;
         }
-        procedures_ = vb_->Procedures();
+        setProcedures(vb_->Procedures());
         errorLine_ = -1;
         return true;
     }
@@ -226,15 +229,16 @@ bool ScriptHost::AddCode(const std::u16string& code)
             error_.line = traceLine(trace);
         return false;
     }
-    procedures_.clear();
+    std::vector<std::u16string> procedures;
     for (QJSValueIterator it(engine_->globalObject()); it.hasNext();) {
         it.next();
         if (!it.value().isCallable())
             continue;
         const auto old = before.find(it.name());
         if (old == before.end() || !old->second.strictlyEquals(it.value()))
-            procedures_.push_back(it.name().toStdU16String());
+            procedures.push_back(it.name().toStdU16String());
     }
+    setProcedures(std::move(procedures));
     errorLine_ = -1;
     return true;
 }
@@ -266,18 +270,14 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
 {
     if (!engine_ && !vb_)
         return false;
-    static const std::u16string kName = u"ALGO_OnQuote";
-    bool known = false;
-    for (const std::u16string& p : procedures_)
-        known = known || p == kName;
-    if (!known)
+    if (!hasOnQuote_)
         return false;
     if (vb_) {
         // The registration handle whole, as RegSymbol gave it (a Long, or a Double above 32
         // bits), so the script compares it with its own handles; the tag as a 2-byte integer.
         vbs::Value args[] = {vbs::fromVariant(platform::Variant(static_cast<std::int64_t>(hSym))), vbs::Value::integer(tag)};
         watchdog_->arm();
-        const bool ok = vb_->Run(kName, args);
+        const bool ok = vb_->Run(kOnQuote, args);
         watchdog_->disarm();
         if (!ok)
             keepVBError();
@@ -295,6 +295,12 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
         return false;
     }
     return !result.strictlyEquals(missing_);
+}
+
+void ScriptHost::setProcedures(std::vector<std::u16string> procedures)
+{
+    procedures_ = std::move(procedures);
+    hasOnQuote_ = std::find(procedures_.begin(), procedures_.end(), kOnQuote) != procedures_.end();
 }
 
 std::u16string ScriptHost::stoppedText() const

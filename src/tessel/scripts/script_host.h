@@ -89,6 +89,8 @@ private:
         int line = 0;
     };
     void newEngine();
+    // Keeps the script's procedures and whether ALGO_OnQuote is one of them.
+    void setProcedures(std::vector<std::u16string> procedures);
     // Runs fn under the watchdog; true when it threw nothing.
     bool checked(const QJSValue& result, bool threw, const std::u16string& statement);
     void keepError(const QJSValue& error, const std::u16string& statement, bool interrupted);
@@ -111,6 +113,7 @@ private:
     ScriptCallbackFields::Source fieldSource_;
     std::unique_ptr<ScriptWatchdog> watchdog_;
     std::vector<std::u16string> procedures_;
+    bool hasOnQuote_ = false;
     std::vector<std::u16string> codeLines_;
     bool hasError_ = false;
     Error error_;

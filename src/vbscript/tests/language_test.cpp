@@ -109,6 +109,17 @@ const Case kCases[] = {
      u"Function f(x)\n If x > 5 Then\n f = \"big\"\n ElseIf x > 2 Then\n f = \"mid\"\n Else\n f = \"small\"\n End If\n"
      u"End Function\nIf f(1) = \"small\" Then a = 1 : b = 2 Else a = 3",
      u"f(9) & f(3) & f(1) & a & b", "String bigmidsmall12"},
+    {"a condition that is Null is False; so is an And of comparisons with a Null side",
+     u"Function t(c)\n If c Then t = \"T\" Else t = \"F\"\nEnd Function\nn = Null\n"
+     u"If n > 1 Then a = a & 1\nIf 1 < 2 And n = n Then a = a & 2\nIf n < 1 And 2 > 1 Then a = a & 3\n"
+     u"If 1 < 2 And 2 < 3 Then a = a & 4\nIf Not n > 1 Then a = a & 5\nIf Empty = 0 And \"b\" > \"a\" Then a = a & 6",
+     u"a & t(n) & t(1 > 2 Or n > 1) & t(2 > 1 Or n > 1)", "String 46FFT"},
+    {"an If of two comparisons joined by And evaluates both sides, in order",
+     u"Dim s\nFunction g(x)\n s = s & x\n g = x\nEnd Function\nIf g(1) > 5 And g(2) > 0 Then s = s & \"!\"\n"
+     u"If g(3) > 0 And g(4) > 0 Then s = s & \"!\"",
+     u"s", "String 1234!"},
+    {"a comparison in a condition raises what the comparison raises",
+     u"Class K\nEnd Class\nSet o = New K\nIf o > 1 And 1 > 0 Then x = 1", nullptr, "error 438 line 4"},
     {"Select Case: lists, first match only, Else",
      u"Function f(x)\n Select Case x\n Case 1, 2: f = \"low\"\n Case 2, 3: f = \"three\"\n Case Else: f = \"other\"\n"
      u" End Select\nEnd Function",
@@ -220,6 +231,17 @@ TEST(EngineFace, ProceduresInSourceOrderRunByNameAndReset)
     ASSERT_TRUE(engine.Eval(u"total", &total));
     EXPECT_EQ(total.toInt32(), 7);
     EXPECT_FALSE(engine.Run(u"missing", {}));
+    // A procedure defined again, by code or by a statement, is the one a later Run calls.
+    ASSERT_TRUE(engine.AddCode(u"Sub helper(x)\n total = total + 10 * x\nEnd Sub"));
+    ASSERT_TRUE(engine.Run(u"algo_onquote", args));
+    ASSERT_TRUE(engine.ExecuteStatement(u"Function ALGO_OnQuote(h, t)\n total = 0\nEnd Function"));
+    ASSERT_TRUE(engine.Run(u"algo_onquote", args));
+    ASSERT_TRUE(engine.Eval(u"total", &total));
+    EXPECT_EQ(total.toInt32(), 0);
+    ASSERT_TRUE(engine.AddCode(u"function ALGO_OnQuote(hSym, Tag)\n total = total + 1\nend function"));
+    ASSERT_TRUE(engine.Run(u"algo_onquote", args));
+    ASSERT_TRUE(engine.Eval(u"total", &total));
+    EXPECT_EQ(total.toInt32(), 1);
 
     // A syntax error adds nothing: the earlier code stays, the new procedure does not appear.
     EXPECT_FALSE(engine.AddCode(u"Sub later\nx = \nEnd Sub"));
