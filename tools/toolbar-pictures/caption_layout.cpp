@@ -20,13 +20,14 @@ bool fits(const QFont& font, const QString& line, int width)
 }
 
 // The two lines of the break that leaves the longer line shortest; none when no break holds.
-QStringList twoLines(const QString& text, const QFont& font, int width)
+// Words break at a space or after a slash, Chinese between any two characters.
+QStringList twoLines(const QString& text, const QFont& font, int width, bool anywhere = false)
 {
     const QFontMetrics metrics(font);
     QStringList best;
     int bestWidth = 0;
     for (int i = 1; i < text.size(); ++i) {
-        if (text[i] != u' ' && text[i - 1] != u'/')
+        if (!anywhere && text[i] != u' ' && text[i - 1] != u'/')
             continue;
         const QString first = text.left(i).trimmed(), second = text.mid(i).trimmed();
         const int longer = std::max(metrics.horizontalAdvance(first), metrics.horizontalAdvance(second));
@@ -51,6 +52,22 @@ CaptionLayout LayOutCaption(const QString& text, int width)
         if (stretch != QFont::Unstretched && fits(font, text, width))
             return {font, {text}};
         if (const QStringList lines = twoLines(text, font, width); !lines.isEmpty())
+            return {font, lines};
+    }
+    const QFont small = captionFont(9);
+    return {small, {QFontMetrics(small).elidedText(text, Qt::ElideRight, width)}};
+}
+
+CaptionLayout LayOutChineseCaption(const QString& text, int width, int height)
+{
+    for (int px = 11; px >= 9; --px)
+        if (fits(captionFont(px), text, width))
+            return {captionFont(px), {text}};
+    for (int px = 11; px >= 9; --px) {
+        const QFont font = captionFont(px);
+        if (2 * QFontMetrics(font).height() > height)
+            continue;
+        if (const QStringList lines = twoLines(text, font, width, true); !lines.isEmpty())
             return {font, lines};
     }
     const QFont small = captionFont(9);

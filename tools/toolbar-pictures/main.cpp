@@ -144,19 +144,6 @@ QImage icon(const QString& theme, const char* name, int side, QColor ink)
     return out;
 }
 
-// The Chinese caption's font: the largest of 9 to 11 pixels that fits the width, else 9 (the
-// caption is then cut): smaller letters lose strokes once the edges are made hard.
-QFont chineseCaptionFont(const QString& text, int width)
-{
-    QFont font(QStringLiteral("Sans"));
-    for (int px = 11; px >= 9; --px) {
-        font.setPixelSize(px);
-        if (QFontMetrics(font).horizontalAdvance(text) <= width)
-            break;
-    }
-    return font;
-}
-
 // One picture, drawn on transparent.
 QImage picture(const QString& theme, const Picture& p, Table table, int column, QSize size, QColor ink)
 {
@@ -187,11 +174,14 @@ QImage picture(const QString& theme, const Picture& p, Table table, int column, 
         const int x = text.isEmpty() ? (size.width() - side) / 2 : 2;
         painter.drawImage(x, (size.height() - side) / 2, icon(theme, p.icon, side, ink));
         if (!text.isEmpty()) {
-            const QRect line(side + 4, 0, size.width() - side - 5, size.height());
-            painter.setFont(chineseCaptionFont(text, line.width()));
+            const QRect room(side + 4, 0, size.width() - side - 5, size.height());
+            const CaptionLayout laid = LayOutChineseCaption(text, room.width(), room.height());
+            painter.setFont(laid.font);
             painter.setPen(ink);
-            painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                             QFontMetrics(painter.font()).elidedText(text, Qt::ElideRight, line.width()));
+            const int height = room.height() / int(laid.lines.size());
+            for (int i = 0; i < laid.lines.size(); ++i)
+                painter.drawText(QRect(room.left(), i * height, room.width(), height), Qt::AlignLeft | Qt::AlignVCenter,
+                                 laid.lines[i]);
         }
     }
     return out;

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <cstdlib>
@@ -50,7 +51,7 @@ void CaptionWalk::look(QWidget& w, const std::string& opener)
     for (const std::string& c : captioncheck::cutCaptions(w))
         cut.push_back(where + ": " + c);
     if (english())
-        for (const std::string& c : captioncheck::chineseCaptions(w))
+        for (const std::string& c : captioncheck::chineseCaptions(w, data))
             chinese.push_back(where + ": " + c);
     places[where] = captioncheck::captionPlaces(w);
     shoot(&w, QStringLiteral("walk_%1_%2.png").arg(QString::fromStdString(language), QString::fromStdString(opener)));

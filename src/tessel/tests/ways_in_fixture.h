@@ -37,6 +37,9 @@ struct CaptionWalk {
     bool english() const { return language == "1033"; }
 
     std::string language;
+    // Texts that are data, not captions (a commodity's name in a window's title): Chinese in the
+    // English interface passes there.
+    std::function<bool(const QString&)> data;
     std::vector<std::string> cut, chinese;
     std::map<std::string, std::map<std::string, bool>> places;   // window -> caption place -> has text
     std::set<std::pair<const QWidget*, std::string>> seen;

@@ -208,6 +208,7 @@ void DetailQuote::createOrderBar()
     const std::u16string suffix = QString::asprintf("\\Detail:%d:%d", windowNumber(), segmentNumber()).toStdU16String();
     bar_->setSuffix(suffix);
     bar_->setDataCentre(reinterpret_cast<platform::Dispatch*>(static_cast<std::intptr_t>(context_.quondaWindow)));
+    bar_->setFitToWidth(true);
     bar_->create();
 }
 

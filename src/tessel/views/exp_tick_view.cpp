@@ -44,7 +44,7 @@ ExpTickView::ExpTickView(QWidget* parent, const ViewContext& context) : TickChar
                          {u"2800", u"金融", u"金融"},
                          {u"TWINFE", u"不含金电", u"不含金電"},
                          {u"FITX", u"台指连续", u"臺指連"},
-                         {u"Plesase try later", u"对不起，请稍后重试！", u"對不起，請稍后重試！"}});
+                         {u"Sorry, please try again later.", u"对不起，请稍后重试！", u"對不起，請稍後重試！"}});
 }
 
 ExpTickView::~ExpTickView()
@@ -68,7 +68,9 @@ void ExpTickView::OnInitialUpdate()
     int left = 0;
     for (int n = 0; n < kMarkets; ++n) {
         auto* button = new QPushButton(QString::fromStdU16String(texts_.GetText(n)), this);
-        const int w = n == kWideButton ? kWideButtonWidth : kButtonWidth;
+        // The template's widths, or the caption's where it is wider (a four-character market).
+        const int w = std::max(n == kWideButton ? kWideButtonWidth : kButtonWidth,
+                               button->fontMetrics().horizontalAdvance(button->text()) + 8);
         button->setGeometry(left, 0, w, kBand);
         button->setFocusPolicy(Qt::NoFocus);
         button->setProperty(basic::kCommandProperty, ID_TICK_SIDE_LIST + n);

@@ -386,15 +386,23 @@ void Dlg_Det::ApplyLayout()
     LayoutItems();
 }
 
+int Dlg_Det::fullWidth() const
+{
+    // 16 px of width per font step, but never less than the font grows, or the captions would
+    // be cut.
+    const int w0 = baseClient_.width();
+    return std::max(w0 + 16 * (fontHeight_ - baseHeight_), int(std::lround(double(w0) * fontHeight_ / std::max(baseHeight_, 1))));
+}
+
 void Dlg_Det::LayoutItems()
 {
     if (!created_)
         return;
+    if (fitToWidth_ && (width() < fullWidth()) != compact_)
+        setCompact(!compact_);
     const int d = fontHeight_ - baseHeight_;
     const int w0 = baseClient_.width(), h0 = baseClient_.height();
-    // 16 px of width per font step, but never less than the font grows, or the captions would
-    // be cut.
-    int w1 = std::max(w0 + 16 * d, int(std::lround(double(w0) * fontHeight_ / std::max(baseHeight_, 1))));
+    int w1 = fullWidth();
     const int h1 = h0 + 5 * d;
     // The compact bar has no step buttons: what is left is narrowed to the bar's width.
     if (compact_) {
@@ -421,7 +429,7 @@ void Dlg_Det::LayoutItems()
 void Dlg_Det::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (compact_)
+    if (compact_ || fitToWidth_)
         LayoutItems();
 }
 

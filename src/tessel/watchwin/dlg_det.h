@@ -68,6 +68,11 @@ public:
     // The compact window's bar hides its step buttons.
     void setCompact(bool compact);
     bool compact() const { return compact_; }
+    // A pane that gives the bar its width: where the whole bar does not fit it, the bar hides its
+    // step buttons as the compact window's does, and shows them again once it fits.
+    void setFitToWidth(bool fit) { fitToWidth_ = fit; }
+    // The width the whole bar takes at its font.
+    int fullWidth() const;
     int fontHeight() const { return fontHeight_; }
     bool optionsMode() const { return options_; }
     int sizeMaximum() const;
@@ -103,7 +108,7 @@ private:
     platform::HWND owner_ = nullptr;
     platform::Dispatch* dataCentre_ = nullptr;
     std::u16string suffix_;
-    bool securities_ = true, options_ = false, compact_ = false, created_ = false;
+    bool securities_ = true, options_ = false, compact_ = false, fitToWidth_ = false, created_ = false;
     QColor background_;
     QFont font_;
     int fontHeight_ = 16, baseHeight_ = 16;

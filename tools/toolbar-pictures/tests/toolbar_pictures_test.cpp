@@ -33,28 +33,40 @@ void save(QWidget& w, const char* name)
 
 } // namespace
 
-TEST(ToolbarPictures, EveryEnglishCaptionShowsWholeUnderItsPicture)
+TEST(ToolbarPictures, EveryCaptionShowsWholeOnItsPictureInEachLanguage)
 {
     platform::testing::ensureGuiApp();
-    constexpr int kWidth = 48 - 2;
+    // The caption's room: under the icon of a 48 x 38 English picture, beside the icon of a
+    // 68 x 27 Chinese one.
+    const struct {
+        const char* language;
+        const char16_t* KtTextRow::*text;
+        int width, height;
+    } languages[] = {{"English", &KtTextRow::english, 48 - 2, 38},
+                     {"simplified", &KtTextRow::simplified, 68 - 18 - 5, 27},
+                     {"traditional", &KtTextRow::traditional, 68 - 18 - 5, 27}};
     std::vector<const KtTextRow*> rows;
     for (const KtTextRow& r : tessel::kToolBarButtonTexts)
         rows.push_back(&r);
     for (const KtTextRow& r : tessel::kChartToolBarTexts)
         rows.push_back(&r);
-    for (const KtTextRow* row : rows) {
-        const QString text = QString::fromUtf16(row->english).trimmed();
-        const CaptionLayout laid = LayOutCaption(text, kWidth);
-        ASSERT_FALSE(laid.lines.isEmpty()) << text.toStdString();
-        EXPECT_LE(laid.lines.size(), 2) << text.toStdString();
-        EXPECT_GE(laid.font.pixelSize(), 9) << text.toStdString();
-        for (const QString& line : laid.lines)
-            EXPECT_LE(QFontMetrics(laid.font).horizontalAdvance(line), kWidth) << text.toStdString();
-        QString joined = laid.lines.join(QLatin1Char(' '));
-        if (joined != text)
-            joined = laid.lines.join(QString());
-        EXPECT_EQ(joined, text) << "nothing cut";
-    }
+    for (const auto& l : languages)
+        for (const KtTextRow* row : rows) {
+            const QString text = QString::fromUtf16(row->*l.text).trimmed();
+            const bool english = l.text == &KtTextRow::english;
+            const CaptionLayout laid = english ? LayOutCaption(text, l.width) : LayOutChineseCaption(text, l.width, l.height);
+            SCOPED_TRACE(std::string(l.language) + " " + text.toStdString());
+            ASSERT_FALSE(laid.lines.isEmpty());
+            EXPECT_LE(laid.lines.size(), 2);
+            EXPECT_GE(laid.font.pixelSize(), 9);
+            EXPECT_LE(int(laid.lines.size()) * QFontMetrics(laid.font).height(), l.height);
+            for (const QString& line : laid.lines)
+                EXPECT_LE(QFontMetrics(laid.font).horizontalAdvance(line), l.width);
+            QString joined = laid.lines.join(QLatin1Char(' '));
+            if (joined != text)
+                joined = laid.lines.join(QString());
+            EXPECT_EQ(joined, text) << "nothing cut";
+        }
 }
 
 TEST(ToolbarPictures, EveryStripIsThereAtItsSizeWithEachPictureInkedOnTheMask)

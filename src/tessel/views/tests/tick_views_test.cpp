@@ -336,7 +336,7 @@ TEST_F(TickViewsTest, AMarketTheDataCentreCannotFindGivesTheRetryTextAndNoCommod
     view->marketButton(5)->click();
     EXPECT_EQ(view->commodity(), 0);
     ASSERT_FALSE(boxes.calls().empty());
-    EXPECT_EQ(boxes.calls().back().text, u"Plesase try later");
+    EXPECT_EQ(boxes.calls().back().text, u"Sorry, please try again later.");
     EXPECT_EQ(boxes.calls().back().type & platform::MB_ICONWARNING, platform::MB_ICONWARNING);
     delete view;
 }

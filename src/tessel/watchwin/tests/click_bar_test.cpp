@@ -257,6 +257,28 @@ TEST_F(ClickBarTest, FontStepsStopAtTheirLimitsAndScaleTheLayout)
     EXPECT_EQ(bar->control(Dlg_Det::IDC_PLUS5)->x(), bar->control(Dlg_Det::IDC_MINUS10)->x());
 }
 
+// A pane narrower than the whole bar gets the bar without its step buttons, as the compact
+// window's; a wide enough pane gets them back, at every font step. Nothing runs past the pane.
+TEST_F(ClickBarTest, InAPaneNarrowerThanTheBarTheStepButtonsGiveWayAndComeBackWhenItFits)
+{
+    auto bar = makeBar(freshSuffix());
+    bar->setFitToWidth(true);
+    bar->show();
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        const int whole = bar->fullWidth();
+        for (const auto& [width, steps] : {std::pair{whole, true}, std::pair{whole - 1, false}, std::pair{whole * 2 / 3, false}}) {
+            SCOPED_TRACE(width);
+            bar->resize(width, bar->height());
+            EXPECT_EQ(bar->control(Dlg_Det::IDC_PLUS50)->isVisibleTo(bar.get()), steps);
+            EXPECT_EQ(bar->control(Dlg_Det::IDC_MINUS5)->isVisibleTo(bar.get()), steps);
+            EXPECT_LE(bar->control(Dlg_Det::IDC_ICON)->geometry().right(), width);
+            EXPECT_EQ(captioncheck::cutCaptions(*bar), std::vector<std::string>{});
+        }
+        bar->FontLarger();
+    }
+}
+
 // The places of the template were drawn for a narrower face than the program's: every caption
 // still shows whole, in each language, at the base font and a few steps larger.
 TEST_F(ClickBarTest, EveryCaptionShowsWholeInEachLanguageAndFontStep)
@@ -265,14 +287,17 @@ TEST_F(ClickBarTest, EveryCaptionShowsWholeInEachLanguageAndFontStep)
         SCOPED_TRACE(language);
         setenv("TESSEL_UI_LANGUAGE", language, 1);
         auto bar = makeBar(freshSuffix());
+        saveShot(*bar, QStringLiteral("click_bar_%1.png").arg(QLatin1String(language)));
         for (int step = 0; step < 6; ++step) {
             SCOPED_TRACE(step);
             EXPECT_EQ(captioncheck::cutCaptions(*bar), std::vector<std::string>{});
             EXPECT_EQ(captioncheck::uncaptionedButtons(*bar), std::vector<std::string>{});
             bar->FontLarger();
         }
-        if (std::string(language) == "1033")
-            saveShot(*bar, "click_bar_english.png");
+        // Its host gives the grown bar its room: the picture shows every control.
+        const QRect controls = bar->childrenRect();
+        bar->resize(bar->size().expandedTo(QSize(controls.right() + 5, controls.bottom() + 5)));
+        saveShot(*bar, QStringLiteral("click_bar_%1_large.png").arg(QLatin1String(language)));
     }
     unsetenv("TESSEL_UI_LANGUAGE");
 }

@@ -1,0 +1,219 @@
+// The quote side of the program walked in English and both Chinese interfaces: the demo's screen
+// layouts with every quote pane and its right-click menu, a technical-analysis window with its
+// bars and menus, the information, research, news and web windows, the related goods, and the
+// interface windows (the JSON console and the script window), each read through the shared
+// caption check as the walk of the menu items reads the trading windows.
+#include "ways_in_fixture.h"
+
+#include "basic/tests/caption_check.h"
+#include "ordaxis/core/order_windows.h"
+#include "ordaxis/grid/register_grid.h"
+#include "ordaxis/order-report/register_order_report.h"
+#include "penlet/linora_tool.h"
+#include "platform/chinese.h"
+#include "platform/classtable.h"
+#include "platform/codepage.h"
+#include "platform/timerclock.h"
+#include "plotrix/control/plotrixctrl.h"
+#include "tessel/child/child_frame.h"
+#include "tessel/child/view_types.h"
+#include "tessel/frame/menu_table.h"
+#include "tessel/shell/frame_commands.h"
+#include "tessel/tech/tech_frame.h"
+#include "tessel/views/chart_func_bar.h"
+#include "tessel/views/chart_link_records.h"
+#include "tessel/views/detail_quote.h"
+#include "tessel/views/easy_kline_view.h"
+#include "tessel/views/ind_view.h"
+#include "tessel/views/intensity_view.h"
+#include "tessel/views/kline_view.h"
+#include "tessel/views/list_quote.h"
+#include "tessel/views/register_views.h"
+#include "tessel/views/tick_chart_view.h"
+#include "universe.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+using namespace tessel;
+
+namespace {
+
+// The demo's layouts the walk opens: quotes, books, ticks and charts (1), charts beside the order
+// panes' books (2), the index trend and the distinct quote board (3).
+constexpr int kLayouts[] = {ID_LAYOUT_USER1, ID_LAYOUT_USER2, ID_LAYOUT_USER3};
+
+// The items that open the quote side's windows: a company page in the information web window, the
+// related goods, the news window on the commodity and on the announcements, the market pages in
+// the second web window, the indicator screening, the research and information tool windows, a
+// technical-analysis window, the JSON console and the script window.
+const std::pair<MenuPlace, int> kQuoteItems[] = {
+    {MenuPlace::StockInfo, ID_INFO_PAGE_FIRST},      {MenuPlace::StockInfo, ID_RELATED_GOODS},
+    {MenuPlace::StockInfo, ID_STOCK_NEWS},           {MenuPlace::Information, ID_ANNOUNCEMENTS},
+    {MenuPlace::Distribution, ID_SECTORS},           {MenuPlace::Ranking, ID_RANKING_FIRST},
+    {MenuPlace::Information, ID_INDICATOR_SCREENING}, {MenuPlace::Information, ID_RESEARCH},
+    {MenuPlace::Information, ID_RSC_TOOL},           {MenuPlace::ShowTech, 33166},
+    {MenuPlace::Interfaces, ID_QUOTE_INTERFACE},     {MenuPlace::Interfaces, ID_PROGRAM_ORDER},
+};
+
+class QuoteWalkTest : public WaysInTest {
+protected:
+    // The demo quote server with its generated market, as `make run` starts it.
+    QStringList simArguments() const override { return {"--market", "--today", "--market-day", "--session"}; }
+
+    void SetUp() override
+    {
+        static const bool registered = [] {
+            platform::ClassTable& classes = platform::ClassTable::process();
+            plotrix::RegisterPlotrixClasses(classes);
+            penlet::RegisterPenletClasses(classes);
+            RegisterQuoteViews(ViewTypeTable::process());
+            ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
+            ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
+            return true;
+        }();
+        (void)registered;
+        WaysInTest::SetUp();
+        // The program's windows run on real timers: the data centre's send queue, which the
+        // wait dialog follows inside its own loop while a layout registers its commodities,
+        // drains on one.
+        platform::TimerClock::setProcessDefault(nullptr);
+    }
+
+    // Runs the event loop for ms of real time.
+    static void run(int ms)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(1);
+        }
+    }
+
+    // The demo market's commodity names in both scripts: a window's title carries one as data.
+    static bool commodityName(const QString& text)
+    {
+        static const std::vector<QString> names = [] {
+            std::set<QString> all;
+            const quotesim::Universe market;
+            for (const quotesim::USymbol& u : market.symbols()) {
+                const std::u16string name = platform::toWide(u.name.toStdString(), 950);
+                for (const std::u16string& form : {name, platform::toSimplifiedChinese(name), platform::toTraditionalChinese(name)})
+                    if (captioncheck::hasHan(QString::fromStdU16String(form)))
+                        all.insert(QString::fromStdU16String(form));
+            }
+            return std::vector<QString>(all.begin(), all.end());
+        }();
+        return std::any_of(names.begin(), names.end(), [&](const QString& n) { return text.contains(n); });
+    }
+
+    // The layouts and the quote list's column files, as `make run` writes them.
+    bool writeDemoFiles()
+    {
+        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+        const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+        return QProcess::execute(bin + "/demo-layouts", {folder}) == 0 && QProcess::execute(bin + "/column-files", {folder}) == 0;
+    }
+
+    // The right-click menus of a quote window's panes, each read as a window of its own.
+    void lookAtPaneMenus(CaptionWalk& walk, QWidget& child, const std::string& opener)
+    {
+        int n = 0;
+        for (QWidget* w : child.findChildren<QWidget*>()) {
+            QMenu* menu = nullptr;
+            if (auto* list = dynamic_cast<ListQuote*>(w))
+                menu = list->PrepareContextMenu();
+            else if (auto* intensity = dynamic_cast<Intensity*>(w))
+                menu = intensity->PrepareContextMenu();
+            else if (auto* chart = dynamic_cast<TickChartView*>(w))
+                menu = chart->PrepareContextMenu();
+            else if (auto* kline = dynamic_cast<EasyKLineView*>(w))
+                menu = kline->periodMenu();
+            if (menu)
+                walk.look(*menu, opener + "-menu-" + std::to_string(++n));
+        }
+    }
+
+    // The dialogs a quote window's panes open: the quote list's column editor and its dialog
+    // that adds the commodity to a watch list, the trade list's find-by-time dialog.
+    void lookAtPaneDialogs(CaptionWalk& walk, QWidget& child, const std::string& opener)
+    {
+        for (QWidget* w : child.findChildren<QWidget*>()) {
+            if (auto* list = dynamic_cast<ListQuote*>(w)) {
+                openAndLook(walk, opener + "-columns", [list] { list->OnCommand(ID_LIST_COLUMNS); });
+                openAndLook(walk, opener + "-add-to-list", [list] { list->OnCommand(ID_LIST_USERCOM_ADD); });
+            } else if (auto* book = dynamic_cast<DetailQuote*>(w); book && book->segmentType() == VT_TICKLIST) {
+                openAndLook(walk, opener + "-find-time", [book] { book->OnCommand(ID_DQ_FIND_TIME); });
+            }
+        }
+    }
+
+    // A technical-analysis window's pop-ups, its bars' menus and its charts' indicator dialogs.
+    void lookAtChartWindow(CaptionWalk& walk)
+    {
+        TechnicalAnalysisFrm* chart = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = dynamic_cast<TechnicalAnalysisFrm*>(w))
+                chart = t;
+        ASSERT_NE(chart, nullptr);
+        for (int m = 0; m < ChartFuncBar::kMenuCount; ++m)
+            if (QMenu* menu = chart->funcBar().menu(ChartFuncBar::Menu(m)))
+                walk.look(*menu, "chart-menu-" + std::to_string(m));
+        if (chart->systemMenu())
+            walk.look(*chart->systemMenu(), "chart-system-menu");
+        KLineView* kline = nullptr;
+        IndView* indicator = nullptr;
+        for (QWidget* w : chart->findChildren<QWidget*>()) {
+            kline = kline ? kline : dynamic_cast<KLineView*>(w);
+            indicator = indicator ? indicator : dynamic_cast<IndView*>(w);
+        }
+        ASSERT_NE(kline, nullptr);
+        ASSERT_NE(indicator, nullptr);
+        openAndLook(walk, "chart-kline-parameters", [kline] { kline->OnCommand(ID_CHART_IND_PARAMS); });
+        openAndLook(walk, "chart-indicator-parameters", [indicator] { indicator->OnCommand(ID_CHART_IND_PARAMS); });
+    }
+};
+
+} // namespace
+
+// Every quote pane of the demo's layouts and its menu, and every window the quote side's items
+// open, in English and both Chinese interfaces: no caption wider than its control, no Chinese in
+// the English interface, and no control without a caption where another language gives it one.
+TEST_F(QuoteWalkTest, EveryQuoteWindowPaneAndMenuShowsItsCaptionsWholeInOneLanguage)
+{
+    walkEveryLanguage([this](CaptionWalk& walk) {
+        walk.data = commodityName;
+        ASSERT_TRUE(writeDemoFiles());
+        frame->resize(1920, 1080);
+        frame->OnCommand(ID_FILE_NEW);
+        run(500);
+        for (int layout : kLayouts) {
+            const std::string opener = "layout" + std::to_string(layout - ID_LAYOUT_USER1 + 1);
+            docs->OnCommand(layout);
+            run(1500);
+            CChildFrame* child = docs->activeChild();
+            ASSERT_NE(child, nullptr) << opener;
+            walk.look(*frame, opener);
+            lookAtPaneMenus(walk, *child, opener);
+            lookAtPaneDialogs(walk, *child, opener);
+        }
+        for (const auto& [menu, id] : kQuoteItems) {
+            QAction* item = itemIn(frame->menuAt(menu), id);
+            ASSERT_NE(item, nullptr) << id;
+            if (!item->isVisible() || !item->isEnabled())
+                continue;
+            openAndLook(walk, std::to_string(id), [item] { item->trigger(); });
+        }
+        lookAtChartWindow(walk);
+    });
+}
