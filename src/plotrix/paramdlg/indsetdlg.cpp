@@ -59,7 +59,7 @@ IndSetDlg::IndSetDlg(QWidget* parent)
     KtFillTexts(m_Texts, {
         {u"Indicators", u"指标", u"指標"},
         {u"Indicators", u"指标列表", u"指標列表"},
-        {u"Paramemter", u"参数列表", u"參數列表"},
+        {u"Parameters", u"参数列表", u"參數列表"},
         {u"Adjust:", u"参数调整:", u"參數調整:"},
         {u"Defaults", u"恢复当前", u"恢復當前"},
         {u"Defaults All", u"恢复默认", u"恢復預設"},

@@ -43,15 +43,17 @@ FieldEditDlg::FieldEditDlg(std::vector<std::u16string> paths, QWidget* parent)
 {
     KtFillTexts(texts_, {
         {u"Columns", u"所有栏目", u"所有欄位"},
-        {u"Seleted Columns", u"当前栏目", u"當前欄位"},
-        {u"At least 1 column", u"无法执行当前操作:\n由于操作过后当前栏目总数将少于2", u"無法執行當前操作:\n由于操作過后當前欄位總數將會少于2"},
-        {u"At least 1 column", u"请在\"所有栏目\"列表中至少选择一行，才可继续操作!", u"請在\"所有欄位\"列表中最少選擇一行，才可繼續操作!"},
-        {u"You have to select Seleted Columns", u"请在\"当前栏目\"列表中至少选择一行，才可继续操作!",
+        {u"Selected Columns", u"当前栏目", u"當前欄位"},
+        {u"This cannot be done: fewer than 2 columns would be left.", u"无法执行当前操作:\n由于操作过后当前栏目总数将少于2",
+         u"無法執行當前操作:\n由於操作過後當前欄位總數將會少於2"},
+        {u"Select at least one row of the Columns list to go on.", u"请在\"所有栏目\"列表中至少选择一行，才可继续操作!",
+         u"請在\"所有欄位\"列表中最少選擇一行，才可繼續操作!"},
+        {u"Select at least one row of the Selected Columns list to go on.", u"请在\"当前栏目\"列表中至少选择一行，才可继续操作!",
          u"請在\"當前欄位\"列表中最少選擇一行，才可繼續操作!"},
-        {u"Recovery failed and edit window will be closed", u"恢复失败:\n读取默认栏目文件发生错误,编辑窗口将关闭！",
-         u"恢復失敗:\n讀取預設欄位檔發生錯誤,編輯視窗將關閉！"},
-        {u"Do you want to recovery to fatory defult?", u"确定要恢复默认值吗?", u"確定要恢復預設值嗎?"},
-        {u"Success recovery", u"已经成功恢复默认值!", u"已經成功恢復預設值!"},
+        {u"Restoring failed: the default column file could not be read, and the editor will close.",
+         u"恢复失败:\n读取默认栏目文件发生错误,编辑窗口将关闭！", u"恢復失敗:\n讀取預設欄位檔發生錯誤,編輯視窗將關閉！"},
+        {u"Do you want to restore the default columns?", u"确定要恢复默认值吗?", u"確定要恢復預設值嗎?"},
+        {u"The default columns are restored.", u"已经成功恢复默认值!", u"已經成功恢復預設值!"},
     });
     KtFillTexts(captions_, {
         {u"Select Columns", u"栏目编辑器", u"欄目編輯器"},

@@ -30,8 +30,8 @@ void FillTechTexts(KtLangText& texts)
         {u"K Chart", u"技术分析", u"技術分析"},
         {u"Hide the 1st tool bar", u"隐藏主功能列", u"隱藏主功能列"},
         {u"Hide the 2nd tool bar", u"隐藏盘后讯息列", u"隱藏盤後訊息列"},
-        {u"Recovery the 1st tool bar", u"显示主功能列", u"顯示主功能列"},
-        {u"Recovery the 2nd tool bar", u"显示盘后讯息列", u"顯示盤後訊息列"},
+        {u"Restore the 1st tool bar", u"显示主功能列", u"顯示主功能列"},
+        {u"Restore the 2nd tool bar", u"显示盘后讯息列", u"顯示盤後訊息列"},
     };
     KtFillTexts(texts, rows);
 }

@@ -84,8 +84,8 @@ const KtTextRow kTickMenuTexts[] = {
     {u"MKT Sell", u"现价卖出", u"現價賣出"},
     {u"", u"", u""},
     {u"Annotations", u"画线功能", u"畫線功能"},
-    {u"symmetry", u"对称", u"對稱"},
-    {u"Zoom+ ;Zoom-", u"走势放大", u"走勢放大"},
+    {u"Symmetry", u"对称", u"對稱"},
+    {u"Zoom+/Zoom-", u"走势放大", u"走勢放大"},
     {u"Limit", u"涨跌停", u"漲跌停"},
     {u"", u"", u""},
     {u"Block", u"显示定盘量", u"顯示定盤量"},
@@ -96,8 +96,8 @@ const KtTextRow kTickMenuTexts[] = {
     {u"Delete Line", u"清除画线", u"清除畫線"},
     {u"Delete Text", u"清除文字", u"清除文字"},
     {u"Add to Portfolio", u"加入自选", u"加入自選"},
-    {u"OHLC Chart", u"棒状图", u"Bar Charts"},
-    {u"Line Chart", u"线状图", u"Tick Charts"},
+    {u"OHLC Chart", u"棒状图", u"棒狀圖"},
+    {u"Line Chart", u"线状图", u"線狀圖"},
     {u"Refresh", u"重新整理", u"重新整理"},
     {u"Delete", u"清除\tDelete", u"清除\tDelete"},
     {u"All Del", u"全部清除", u"全部清除"},
@@ -106,15 +106,15 @@ const KtTextRow kTickMenuTexts[] = {
 };
 
 const KtTextRow kSecondTickMenuTexts[] = {
-    {u"symmetry", u"对称", u"對稱"},
-    {u"Zoom+  ;Zoom-", u"走势放大", u"走勢放大"},
+    {u"Symmetry", u"对称", u"對稱"},
+    {u"Zoom+/Zoom-", u"走势放大", u"走勢放大"},
     {u"Limit", u"涨跌停", u"漲跌停"},
     {u"", u"", u""},
     {u"Block Trade", u"显示定盘量", u"顯示定盤量"},
-    {u"Overlap With Avg line", u"均价线叠图", u"均價線疊圖"},
-    {u"Overlay With Future", u"期货走势叠图", u"期貨走勢疊圖"},
-    {u"OHLC Chart", u"棒状图", u"Bar Charts"},
-    {u"Line Chart", u"线状图", u"Tick Charts"},
+    {u"Overlap with Avg Line", u"均价线叠图", u"均價線疊圖"},
+    {u"Overlay with Future", u"期货走势叠图", u"期貨走勢疊圖"},
+    {u"OHLC Chart", u"棒状图", u"棒狀圖"},
+    {u"Line Chart", u"线状图", u"線狀圖"},
     {u"Refresh", u"重新整理", u"重新整理"},
 };
 

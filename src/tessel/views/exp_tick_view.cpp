@@ -68,9 +68,11 @@ void ExpTickView::OnInitialUpdate()
     int left = 0;
     for (int n = 0; n < kMarkets; ++n) {
         auto* button = new QPushButton(QString::fromStdU16String(texts_.GetText(n)), this);
-        // The template's widths, or the caption's where it is wider (a four-character market).
-        const int w = std::max(n == kWideButton ? kWideButtonWidth : kButtonWidth,
-                               button->fontMetrics().horizontalAdvance(button->text()) + 8);
+        // The template's width, unless the caption needs more (a four-character market in
+        // Chinese): then the caption's with a margin.
+        const int drawn = n == kWideButton ? kWideButtonWidth : kButtonWidth;
+        const int text = button->fontMetrics().horizontalAdvance(button->text());
+        const int w = text > drawn ? text + 8 : drawn;
         button->setGeometry(left, 0, w, kBand);
         button->setFocusPolicy(Qt::NoFocus);
         button->setProperty(basic::kCommandProperty, ID_TICK_SIDE_LIST + n);

@@ -115,7 +115,7 @@ TEST_F(ChartFuncBarTest, MenuTextsFollowTheInterfaceLanguage)
         {"1033", Bar::LayoutMenu, 50111, u"6 window"},
         {"1033", Bar::TickChartMenu, 50111, u"MKT Buy"},
         {"1033", Bar::TickDrawingMenu, 0, u"Annotations"},
-        {"1033", Bar::SecondTickChartMenu, 50130, u"Zoom+  ;Zoom-"},
+        {"1033", Bar::SecondTickChartMenu, 50130, u"Zoom+/Zoom-"},
         {"2052", Bar::MainIndicatorMenu, 50074, u"参数导出->简易K线"},
         {"2052", Bar::PeriodMenu, 0, u"时间周期"},
         {"2052", Bar::SubIndicatorMenu, 50105, u"RISK(风险指标)"},
@@ -124,7 +124,7 @@ TEST_F(ChartFuncBarTest, MenuTextsFollowTheInterfaceLanguage)
         {"1028", Bar::AnnotationMenu, 50128, u"畫線設置"},
         {"1028", Bar::SubIndicatorMenu, 50095, u"SAR(拋物線指標)"},
         {"1028", Bar::LayoutMenu, 50108, u"三個視窗"},
-        {"1028", Bar::TickChartMenu, 50120, u"Bar Charts"},
+        {"1028", Bar::TickChartMenu, 50120, u"棒狀圖"},
         {"1028", Bar::SecondTickChartMenu, 50132, u"顯示定盤量"},
         {"3076", Bar::PeriodMenu, 50043, u"週線"},
     };
