@@ -139,14 +139,14 @@ void DlgChangePrice::createControls()
         e->setGeometry(r);
         return e;
     };
-    label(pick(u"委託書號：", u"委托书号：", u"Proxy No:"), at(6, 8, 50, 10));
+    label(pick(u"委託書號：", u"委托书号：", u"Order No:"), at(6, 8, 50, 10));
     sheet_ = readOnly(at(58, 6, 104, 13));
     label(pick(u"帳　　號：", u"账　　号：", u"Account:"), at(6, 24, 50, 10));
     account_ = readOnly(at(58, 22, 104, 13));
     label(pick(u"商品名稱：", u"商品名称：", u"Commodity:"), at(6, 40, 50, 10));
     symbol_ = readOnly(at(58, 38, 104, 13));
 
-    quantityMode_ = new QRadioButton(pick(u"改   量:", u"改   量：", u"Chg No"), this);
+    quantityMode_ = new QRadioButton(pick(u"改   量:", u"改   量：", u"Chg Qty"), this);
     quantityMode_->setGeometry(at(6, 56, 50, 12));
     quantity_ = new QSpinBox(this);
     quantity_->setRange(0, INT_MAX);

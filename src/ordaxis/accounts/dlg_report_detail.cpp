@@ -34,10 +34,10 @@ enum : int {
 };
 
 constexpr KtTextRow kReportDetailTexts[] = {
-    {u"Order List(%d)", u"委托明细(%d笔)", u"委託明細(%d筆）"},
-    {u"Filled List(%dOrder)", u"成交明细(%d笔)", u"成交明細(%d筆)"},
-    {u"Canceled", u"总取消数:", u"總取消數:"},
-    {u"Filled", u"已成交数:", u"已成交數:"},
+    {u"Order List (%d)", u"委托明细(%d笔)", u"委託明細(%d筆）"},
+    {u"Fill List (%d)", u"成交明细(%d笔)", u"成交明細(%d筆)"},
+    {u"Cancelled: ", u"总取消数:", u"總取消數:"},
+    {u"Filled: ", u"已成交数:", u"已成交數:"},
     {u"Status", u"委托状态", u"委託狀態"},
     {u"B/S", u"买/卖", u"買/賣"},
     {u"Types", u"委托条件", u"委託條件"},
@@ -45,8 +45,8 @@ constexpr KtTextRow kReportDetailTexts[] = {
     {u"Lots", u"委托股/口数", u"委託股/口數"},
     {u"Del Lots", u"委删改数", u"委刪改數"},
     {u"From", u"委托来源", u"委託來源"},
-    {u"Send", u"委托回报时间", u"委託回報時間"},
-    {u"Send", u"输入时间", u"輸入時間"},
+    {u"Reported", u"委托回报时间", u"委託回報時間"},
+    {u"Input", u"输入时间", u"輸入時間"},
     {u"B/S", u"买/卖", u"買/賣"},
     {u"Fill price", u"成交价格", u"成交價格"},
     {u"Fill Lots", u"成交股/口数", u"成交股/口數"},
@@ -172,10 +172,10 @@ void Dlg_ReportDetail::createControls()
     caption(u"委託書號:", u"委托书号:", u"Order No:", dialogUnits(6, 6, 44, 10));
     makeLabel(IDC_SHEET, dialogUnits(50, 6, 70, 10));
     caption(u"電子單號:", u"电子单号:", u"Order ID:", dialogUnits(124, 6, 44, 10));
-    makeLabel(IDC_KEY, dialogUnits(168, 6, 70, 10));
+    makeLabel(IDC_KEY, dialogUnits(168, 6, 66, 10));
     caption(u"帳       號:", u"帐       号:", u"Account:", dialogUnits(6, 18, 44, 10));
     makeLabel(IDC_ACCOUNT, dialogUnits(50, 18, 120, 10));
-    caption(u"商品名稱:", u"商品名称:", u"Commodity:", dialogUnits(242, 6, 44, 10));
+    caption(u"商品名稱:", u"商品名称:", u"Commodity:", dialogUnits(236, 6, 50, 10));
     makeLabel(IDC_SYMBOL, dialogUnits(286, 6, 120, 22))->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     close_ = new QPushButton(large_    ? QStringLiteral("Esc")
                              : english ? QStringLiteral("ESC")
@@ -199,6 +199,7 @@ void Dlg_ReportDetail::createControls()
     };
     orders_ = makeList(IDC_ORDERS, kOrderColumns, 9);
     fills_ = makeList(IDC_FILLS, kFillColumns, 5);
+    fitColumns();
     orders_->move(dialogUnits(6, 44, 0, 0).topLeft());
 }
 
@@ -301,10 +302,18 @@ void Dlg_ReportDetail::Refresh()
             AddFillRows(r);
     }
     label(IDC_FILL_CAPTION)->setText(text(kFilledList).replace(QStringLiteral("%d"), QString::number(fills_->GetItemCount())));
+    fitColumns();
+}
+
+// Each column as wide as its caption and its widest cell: a commodity the data centre does not
+// know leaves the lists empty, and their captions still show whole.
+void Dlg_ReportDetail::fitColumns()
+{
     for (basic::KtListCtrl* list : {orders_, fills_}) {
         const QFontMetrics metrics(list->font());
+        const QFontMetrics headerMetrics(list->header().font());
         for (int c = 0; c < list->GetColumnCount(); ++c) {
-            int width = metrics.horizontalAdvance(list->header().GetItemText(c)) + 16;
+            int width = headerMetrics.horizontalAdvance(list->header().GetItemText(c)) + 16;
             for (int r = 0; r < list->GetItemCount(); ++r)
                 width = std::max(width, metrics.horizontalAdvance(list->GetItemText(r, c)) + 16);
             list->header().SetItemWidth(c, width);

@@ -56,6 +56,7 @@ private:
     void createControls();
     int AddOrderRows(const tagORDERREPORT& r, int row, bool firstPass);
     void AddFillRows(const tagORDERREPORT& r);
+    void fitColumns();
     QString BSText(char tranType, char buySell, char oType, char dayTrade);
     QString PriceText(const tagORDERREPORT& r);
     QString nameOf(std::uint16_t mExch, std::string_view symbol);

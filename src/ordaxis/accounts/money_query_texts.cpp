@@ -67,7 +67,7 @@ constexpr Row kRows[] = {
     {kGrandTotal, {u"Total Estimated P/L", u"总计试算损益", u"總計試算損益"}},
     {kExport, {u"Export", u"汇出", u"匯出"}},
     {kTradeUnit, {u"Trade unit: %s", u"交易单位：%s", u"交易單位：%s"}},
-    {kShares, {u"Odd", u"股", u"股"}},
+    {kShares, {u" shares", u"股", u"股"}},
     {kToEmerging,
      {u"To order an emerging-market stock choose the Emerging type: OK switches to it now,\r\nCancel goes back to Listed/OTC", u"欲下兴柜股票请选择《兴柜类别》现在切换到兴柜下单请按「确定」\r\n回到上市/柜请按「取消」",
       u"欲下興櫃股票請選擇《興櫃類別》現在切換到興櫃下單請按「確定」\r\n回到上市/櫃請按「取消」"}},

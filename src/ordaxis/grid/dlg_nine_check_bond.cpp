@@ -48,7 +48,7 @@ constexpr KtTextRow kBondCheckTexts[] = {
     // would count as a market order.
     {u"MKT", u"市价", u"市價"},
     {u"Unit: %s", u"交易单位：%s", u"交易單位：%s"},
-    {u"Odd", u"股", u"股"},
+    {u" shares", u"股", u"股"},
     {u"--", u"非逐笔交易时间，不提供市价委托。\r\n按\"确定\"继续下单，按\"取消\"修改价格。",
      u"非逐筆交易時間，不提供市價委托。\r\n按\"確定\"繼續下單，按\"取消\"修改價格。"},
 };

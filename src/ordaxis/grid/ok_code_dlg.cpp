@@ -48,7 +48,7 @@ constexpr KtTextRow kOkCodeTexts[] = {
     {u"The price you clicked is outside the current session. Send the order anyway?\r\nYes sends it, No lets you order again.", u"您点选的价格非现行交易时段，是否继续下单委托\r\n按“是”继续下单，按“否”重新委托。",
      u"您點選的價格非現行交易時段，是否繼續下單委託\r\n按“是”繼續下單，按“否”重新委託。"},
     {u"Unit: %s", u"交易单位：%s", u"交易單位：%s"},   // English has none of its own: a plain English label
-    {u"Odd", u"股", u"股"},
+    {u" shares", u"股", u"股"},
     {u"To order an emerging-market stock choose the Emerging type: OK switches to it now,\r\nCancel goes back to Listed/OTC", u"欲下兴柜股票请选择《兴柜类别》现在切换到兴柜下单请按「确定」\r\n回到上市/柜请按「取消」",
      u"欲下興櫃股票請選擇《興櫃類別》現在切換到興櫃下單請按「確定」\r\n回到上市/櫃請按「取消」"},
     {u"To order a listed or OTC stock choose the Listed/OTC type: OK switches to it now,\r\nCancel goes back to Emerging", u"欲下上市/柜股票请选择《上市/柜类别》现在切换到上市/柜下单请按「确定」\r\n回到兴柜请按「取消」",

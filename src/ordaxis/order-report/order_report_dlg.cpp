@@ -130,6 +130,9 @@ COrderReportDlg::COrderReportDlg(COrdaxisCtrl& owner, QWidget* parent, platform:
     showTotals(false);
     layOutPage();
     loading_->setFont(noticeFont_);
+    // The notice font is larger than the template's: the notice widens about its centre to its text.
+    const int wide = std::max(loading_->width(), loading_->sizeHint().width());
+    loading_->setGeometry(loading_->geometry().center().x() - wide / 2, loading_->y(), wide, loading_->height());
     loading_->hide();
 }
 

@@ -2,14 +2,19 @@
 
 #include "basic/ktregistry.h"
 #include "basic/tests/caption_check.h"
+#include "ordaxis/accounts/register_accounts.h"
 #include "ordaxis/core/login_dlg.h"
 #include "ordaxis/core/ordaxis_app.h"
 #include "ordaxis/core/ordaxis_register.h"
 #include "ordaxis/foreign/register_foreign.h"
+#include "ordaxis/grid/register_grid.h"
 #include "ordaxis/order-entry/register_order_entry.h"
+#include "ordaxis/order-report/register_order_report.h"
 #include "ordaxis/strategy/register_strategy.h"
+#include "penlet/linora_tool.h"
 #include "platform/classtable.h"
 #include "platform/registry.h"
+#include "tessel/child/view_types.h"
 #include "tessel/compactwin/compact_feature.h"
 #include "tessel/frame/menu_table.h"
 #include "tessel/notices/notices.h"
@@ -17,6 +22,7 @@
 #include "tessel/scripts/interface_windows.h"
 #include "tessel/tech/tech_windows.h"
 #include "tessel/views/dlg_goods_related.h"
+#include "tessel/views/register_views.h"
 #include "tessel/watchwin/alerts.h"
 
 #include <QApplication>
@@ -26,6 +32,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <typeinfo>
 
 using namespace tessel;
 
@@ -47,7 +54,8 @@ void CaptionWalk::look(QWidget& w, const std::string& opener)
 {
     if (!seen.insert({&w, opener}).second)
         return;
-    const std::string where = opener + " " + w.metaObject()->className();
+    // The window's own class: several dialogs without a meta-object of their own read "QDialog".
+    const std::string where = opener + " " + typeid(w).name();
     for (const std::string& c : captioncheck::cutCaptions(w))
         cut.push_back(where + ": " + c);
     if (english())
@@ -55,6 +63,13 @@ void CaptionWalk::look(QWidget& w, const std::string& opener)
             chinese.push_back(where + ": " + c);
     places[where] = captioncheck::captionPlaces(w);
     shoot(&w, QStringLiteral("walk_%1_%2.png").arg(QString::fromStdString(language), QString::fromStdString(opener)));
+}
+
+void CaptionWalk::lookAtBox(const platform::MessageBoxCall& box)
+{
+    const QString text = QString::fromStdU16String(box.text), caption = QString::fromStdU16String(box.caption);
+    if (english() && !(data && data(text)) && (captioncheck::hasHan(text) || captioncheck::hasHan(caption)))
+        chinese.push_back("message box \"" + caption.toStdString() + "\": \"" + text.toStdString() + "\"");
 }
 
 std::vector<std::string> missingCaptions(const std::map<std::string, CaptionWalk>& walks)
@@ -79,14 +94,16 @@ void WaysInTest::SetUp()
         ordaxis::RegisterOrderEntryWindows(ordaxis::OrderWindowFactories::process());
         ordaxis::RegisterForeignWindows(ordaxis::OrderWindowFactories::process());
         ordaxis::RegisterStrategyWindows(ordaxis::OrderWindowFactories::process());
+        ordaxis::RegisterAccountWindows(ordaxis::OrderWindowFactories::process());
+        ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
+        ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
+        penlet::RegisterPenletClasses(platform::ClassTable::process());
+        RegisterQuoteViews(ViewTypeTable::process());
         return true;
     }();
     (void)registered;
     MainFrameTest::SetUp();
-    ordersim::SimOptions options;
-    options.heartbeatMs = 0;
-    options.matchMs = 0;
-    orderSim = std::make_unique<ordersim::OrderSimServer>(options);
+    orderSim = std::make_unique<ordersim::OrderSimServer>(orderSimOptions());
     const std::string port = std::to_string(orderSim->start());
     ASSERT_NE(port, "0");
     setTrading(true);
@@ -94,6 +111,14 @@ void WaysInTest::SetUp()
     // The trading module is loaded once per process and reads its server at load; each test is
     // a fresh start against its own order server, so the module starts again as on a load.
     ordaxis::COrdaxisApp::instance().InitInstance();
+}
+
+ordersim::SimOptions WaysInTest::orderSimOptions() const
+{
+    ordersim::SimOptions options;
+    options.heartbeatMs = 0;
+    options.matchMs = 0;
+    return options;
 }
 
 void WaysInTest::TearDown()
@@ -186,11 +211,18 @@ void WaysInTest::openAndLook(CaptionWalk& walk, const std::string& opener, const
     open();
     advance(500);
     catcher.stop();
+    bool closed = false;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !before.count(w) && !qobject_cast<QMenu*>(w)) {
+            closed = true;
             walk.look(*w, opener);
-            w->hide();
+            if (auto* dialog = qobject_cast<QDialog*>(w))
+                dialog->reject();   // a form waiting for an answer is answered, not left pending
+            else
+                w->hide();
         }
+    if (closed)
+        advance(200);   // what closing a window ends (a pending order form) is over before the next
 }
 
 void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each)
@@ -207,7 +239,12 @@ void WaysInTest::walkEveryLanguage(const std::function<void(CaptionWalk&)>& each
         ASSERT_TRUE(login());
         ASSERT_TRUE(tradingLogin());
         CaptionWalk& walk = walks.emplace(language, CaptionWalk(language)).first->second;
+        const std::size_t boxesBefore = boxes.calls().size();
         each(walk);
+        // The message boxes the walk raised (answered by the recorder, never shown) are read too.
+        const std::vector<platform::MessageBoxCall> calls = boxes.calls();
+        for (std::size_t i = boxesBefore; i < calls.size(); ++i)
+            walk.lookAtBox(calls[i]);
         EXPECT_EQ(walk.cut, std::vector<std::string>{});
         EXPECT_EQ(walk.chinese, std::vector<std::string>{});
         stopFrame();

@@ -8,6 +8,7 @@
 #include "main_frame_fixture.h"
 
 #include "ordaxis/core/ordaxis_ctrl.h"
+#include "platform/messagebox.h"
 #include "sim_server.h"
 #include "tessel/child/quote_documents.h"
 
@@ -34,6 +35,8 @@ struct CaptionWalk {
     // Reads the captions of `w` under the name of what opened it, and keeps its picture as
     // walk_<language>_<opener>.png; a window is read once per opener.
     void look(QWidget& w, const std::string& opener);
+    // Reads a message box the walk raised: its text and title, in the interface's language.
+    void lookAtBox(const platform::MessageBoxCall& box);
     bool english() const { return language == "1033"; }
 
     std::string language;
@@ -54,6 +57,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The demo order server's: no heartbeats and no fills of its own unless a test asks.
+    virtual ordersim::SimOptions orderSimOptions() const;
     static void setTrading(bool on);
     // The frame as the program puts it together: its quote windows and technical-analysis
     // windows plugged in.
@@ -67,7 +72,7 @@ protected:
     bool tradingLogin();
 
     // Runs open() and reads every window it shows under the name `opener`: a modal dialog inside
-    // its own loop (then rejected), a new top-level window after it (then hidden).
+    // its own loop, a new top-level window after it; a dialog is then rejected, a window hidden.
     void openAndLook(CaptionWalk& walk, const std::string& opener, const std::function<void()>& open);
     // In English and both Chinese interfaces, each a fresh start logged in to quotes and trading
     // with the toolbars' pictures installed beside the program: runs each(walk), then fails on a

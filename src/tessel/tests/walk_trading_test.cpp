@@ -1,0 +1,273 @@
+// The trading windows read in English and both Chinese interfaces, on the frame as the program
+// assembles it against the demo servers: the windows only a toolbar button opens, the order-mode
+// window with its panes, the grid order and order report windows page by page, the screen layout
+// with both order panes, the foreign ticket and price ladder, and the dialogs these open (order
+// change, order detail, column editor, the order confirmations).
+#include "ways_in_fixture.h"
+
+#include "basic/ktregistry.h"
+#include "ordaxis/accounts/dlg_money_query.h"
+#include "ordaxis/core/com_order.h"
+#include "ordaxis/core/order_send.h"
+#include "ordaxis/core/trade_kernel.h"
+#include "ordaxis/grid/ok_code_dlg.h"
+#include "ordaxis/order-entry/confirmation_form.h"
+#include "ordaxis/order-entry/dlg_quick_order.h"
+#include "ordaxis/order-report/order_report_dlg.h"
+#include "platform/codepage.h"
+#include "tessel/frame/menu_table.h"
+#include "tessel/shell/frame_commands.h"
+#include "universe.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace tessel;
+
+namespace {
+
+using ordaxis::COrderReportDlg;
+using ordaxis::DlgMoneyQuery;
+
+// A page of a window, by the name the walk gives it and the way a trader turns to it.
+using Page = std::pair<std::string, std::function<void()>>;
+
+class WalkTradingTest : public WaysInTest {
+protected:
+    // A generated market, so that the orders are for commodities the data centre knows.
+    QStringList simArguments() const override { return {"--stocks", "40"}; }
+    // The walk is long: the order link closes after 30 s of the window clock without a word from
+    // the server, and on a busy machine that clock runs ahead of the server's, so it speaks often.
+    ordersim::SimOptions orderSimOptions() const override
+    {
+        ordersim::SimOptions options = WaysInTest::orderSimOptions();
+        options.heartbeatMs = 2000;
+        return options;
+    }
+    void SetUp() override
+    {
+        WaysInTest::SetUp();
+        quotesim::UniverseOptions options;
+        options.stocks = 40;
+        const quotesim::Universe market(options);
+        for (const quotesim::USymbol& u : market.symbols()) {
+            if (u.kind == quotesim::SymbolKind::Stock && u.exch == 1 && u.sexc < 0 && stock.isEmpty())
+                stock = u.code, stockPrice = u.eprc, names.push_back(u.name);
+            if (u.kind == quotesim::SymbolKind::Future && future.isEmpty()) {
+                future = u.code, futurePrice = u.eprc, names.push_back(u.name);
+                futureExch = {std::uint16_t(u.exch), std::uint16_t(u.sexc)};
+            }
+        }
+        ASSERT_FALSE(stock.isEmpty() || future.isEmpty());
+    }
+    QByteArray stock, stockPrice, future, futurePrice;
+    std::vector<QByteArray> names;   // Big5
+    std::pair<std::uint16_t, std::uint16_t> futureExch;
+
+    ordaxis::CCOMOrder& orders() const { return *trading()->comOrder(); }
+
+    // Reads `window` on each of its pages, under opener/page.
+    void lookAtPages(CaptionWalk& walk, const std::string& opener, QWidget& window, const std::vector<Page>& pages)
+    {
+        for (const auto& [name, turn] : pages) {
+            turn();
+            advance(100);
+            walk.look(window, opener + "-" + name);
+        }
+    }
+    void click(QWidget* w)
+    {
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton);
+        advance(100);
+    }
+    std::vector<Page> moneyPages(DlgMoneyQuery& money)
+    {
+        std::vector<Page> pages;
+        for (const auto& [name, id] : {std::pair{"reports", DlgMoneyQuery::IDC_PAGE_REPORTS},
+                                       {"positions", DlgMoneyQuery::IDC_PAGE_POSITIONS},
+                                       {"account", DlgMoneyQuery::IDC_PAGE_ACCOUNT},
+                                       {"estimate", DlgMoneyQuery::IDC_PAGE_ESTIMATE},
+                                       {"quota", DlgMoneyQuery::IDC_PAGE_QUOTA}})
+            pages.emplace_back(name, [this, &money, id = id] { click(money.button(id)); });
+        return pages;
+    }
+
+    // The stock and futures confirmations, each read and cancelled; then orders sent without
+    // one, so that the report lists have rows.
+    void confirmationsThenOrders(CaptionWalk& walk)
+    {
+        QStringList shown;
+        for (const QByteArray& name : names)
+            shown << QString::fromStdU16String(platform::toWide(name.toStdString(), 950));
+        walk.data = [shown](const QString& text) {
+            return std::any_of(shown.begin(), shown.end(), [&](const QString& name) { return text.contains(name); });
+        };
+        // Both known to the data centre first: a confirmation names the commodity.
+        for (const auto& [code, exch] : {std::pair{stock, std::uint16_t(1)}, {future, futureExch.first}})
+            ASSERT_TRUE(pump([&] {
+                std::int32_t index = 0;
+                return frame->quote()->GetHInfo(exch, 0xFFFF, QString::fromLatin1(code).toStdU16String(), &index) != 0;
+            })) << code.constData();
+        const auto stockOrder = [this] {
+            trading()->SendStockOrder('T', "9A95", "0012345", 1, 0, stock.constData(), 'C', '0', 'B', stockPrice.constData(), 1, "ROD", "LMT", "H", "AT");
+        };
+        // The stock form asks the server for the commodity's day-trade risk and shows its warning
+        // once the answer comes: it is read with it.
+        const auto stockForm = [&] {
+            stockOrder();
+            pump([this] {
+                const auto* form = dynamic_cast<ordaxis::ConfirmationForm*>(trading()->confirmationOf(ordaxis::kConfirmStock));
+                return form && !form->warningStatic()->text().trimmed().isEmpty();
+            });
+        };
+        const auto futuresOrder = [this] {
+            trading()->SendFutureOrder('F', "F000000", "9801234", futureExch.first, futureExch.second, future.constData(), 'T', '1',
+                                       'S', "ROD", "LMT", 'N', futurePrice.constData(), 1, "", 'B', ' ', 0, "H", "AT");
+        };
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 0);   // a confirmation for each order, as the program starts
+        trading()->sendMessage(ordaxis::WM_ORDER_PRESETCHANGED);
+        openAndLook(walk, "confirm-stock", stockForm);
+        openAndLook(walk, "confirm-futures", futuresOrder);
+        KtRegistry(u"Order\\PreSet").WriteInt(u"m_SenB", 1);   // sent without a confirmation
+        trading()->sendMessage(ordaxis::WM_ORDER_PRESETCHANGED);
+        // A fill or order notice that pops up is read as the window it is.
+        openAndLook(walk, "sent", [&] {
+            stockOrder();
+            futuresOrder();
+            pump([this] { return trading()->kernel().ReportRows.GetCount() >= 2; });
+            advance(1000);   // the notices of the reports and fills
+        });
+    }
+
+    // The order report window of its own, each page, and the dialogs its list opens.
+    void reportWindow(CaptionWalk& walk)
+    {
+        std::int64_t handle = 0;
+        orders().DlgNReport(0, &handle);
+        auto* report = dynamic_cast<COrderReportDlg*>(orders().reportWindow());
+        ASSERT_NE(report, nullptr);
+        report->resize(1000, 400);
+        report->show();
+        std::vector<Page> pages;
+        for (const auto& [name, id] : {std::pair{"positions", COrderReportDlg::IDC_PAGE_POSITIONS},
+                                       {"account", COrderReportDlg::IDC_PAGE_ACCOUNT},
+                                       {"profit", COrderReportDlg::IDC_PAGE_PROFIT},
+                                       {"reports", COrderReportDlg::IDC_PAGE_REPORTS}})
+            pages.emplace_back(name, [this, report, id = id] { click(report->control(id)); });
+        lookAtPages(walk, "report", *report, pages);
+        // The change and detail columns of the first row, and the column editor.
+        for (const auto& [name, type] : {std::pair{"change", 1}, {"detail", 2}})
+            if (const int column = report->listColumnOf(type); column >= 0)
+                openAndLook(walk, std::string("report-") + name, [report, column] { report->OnListCommand(0, column); });
+        openAndLook(walk, "report-columns", [report] { report->OnColumnEditor(); });
+        report->hide();
+    }
+
+    // The grid order window of its own, each market's tab.
+    void gridWindow(CaptionWalk& walk)
+    {
+        std::int64_t handle = 0;
+        orders().DlgNOrder(0, &handle);
+        auto* grid = dynamic_cast<ordaxis::grid::COkCodeDlg*>(orders().gridWindow());
+        ASSERT_NE(grid, nullptr);
+        grid->show();
+        lookAtPages(walk, "grid", *grid,
+                    {{"securities", [grid] { grid->OnSecuritiesTab(); }},
+                     {"emerging", [grid] { grid->OnEmergingTab(); }},
+                     {"futures", [grid] { grid->OnFuturesTab(); }},
+                     {"options", [grid] { grid->OnOptionsTab(); }}});
+        grid->hide();
+    }
+
+    // Ctrl+O on a quote window: the order-mode window lends the quick-order window and the
+    // order-and-account window; each tab and page is read on the main window.
+    void orderMode(CaptionWalk& walk)
+    {
+        frame->resize(1600, 900);
+        frame->OnCommand(ID_FILE_NEW);
+        ASSERT_TRUE(pump([this] { return docs->activeChild() != nullptr; }));
+        QAction* ctrlO = itemIn(frame->menuAt(MenuPlace::Layout), ID_ORDER_MODE);
+        ASSERT_TRUE(pump([ctrlO] { return ctrlO->isEnabled(); }));   // enabled once the frame sees the quote window
+        ctrlO->trigger();
+        DlgMoneyQuery* money = nullptr;
+        ASSERT_TRUE(pump([&] { return (money = dynamic_cast<DlgMoneyQuery*>(orders().moneyQueryWindow())) && frame->isAncestorOf(money); }))
+            << (boxes.calls().empty() ? std::string("no message") : QString::fromStdU16String(boxes.calls().back().text).toStdString());
+        auto* quick = dynamic_cast<ordaxis::DlgQuickOrder*>(orders().quickOrderWindow());
+        ASSERT_NE(quick, nullptr);
+        std::vector<Page> pages;
+        for (int i = 0; i < quick->tabs()->count(); ++i)
+            pages.emplace_back("quick" + std::to_string(i), [quick, i] { quick->tabs()->setCurrentIndex(i); });
+        for (auto& page : moneyPages(*money))
+            pages.push_back(page);
+        lookAtPages(walk, "order-mode", *frame, pages);
+        frame->OnCommand(ID_FILE_CLOSE);
+        advance(300);
+    }
+
+    // The second screen layout of the demo, with the grid order pane and the order report pane.
+    void secondLayout(CaptionWalk& walk)
+    {
+        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+        const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+        ASSERT_EQ(QProcess::execute(bin + "/demo-layouts", {folder}), 0);
+        ASSERT_EQ(QProcess::execute(bin + "/column-files", {folder}), 0);
+        frame->resize(1920, 1080);
+        frame->OnCommand(ID_FILE_NEW);
+        advance(300);
+        docs->OnCommand(ID_LAYOUT_USER2);
+        advance(1000);
+        walk.look(*frame, "layout2");
+    }
+};
+
+} // namespace
+
+TEST_F(WalkTradingTest, EveryTradingWindowAndItsDialogsShowTheirCaptionsWholeInOneLanguage)
+{
+    walkEveryLanguage([this](CaptionWalk& walk) {
+        // The menu the toolbar's order button drops.
+        frame->OnCommand(ID_ORDER_MENU);
+        QMenu* orderMenu = frame->menuAt(MenuPlace::Order);
+        ASSERT_TRUE(pump([orderMenu] { return orderMenu->isVisible(); }));
+        walk.look(*orderMenu, "order-button");
+        orderMenu->hide();
+        openAndLook(walk, "strategy", [this] { frame->OnCommand(ID_STRATEGY_ORDER); });
+        confirmationsThenOrders(walk);
+        reportWindow(walk);
+        gridWindow(walk);
+        auto* money = dynamic_cast<DlgMoneyQuery*>(orders().makeMoneyQuery(true));
+        ASSERT_NE(money, nullptr);
+        money->show();
+        lookAtPages(walk, "accounts", *money, moneyPages(*money));
+        money->hide();
+        orderMode(walk);
+        secondLayout(walk);
+    });
+}
+
+// The foreign edition's ticket and price ladder, each in its standard and big size.
+TEST_F(WalkTradingTest, TheForeignTicketAndLadderShowTheirCaptionsWholeInOneLanguage)
+{
+    writeConfigIni("[MenuInfo]\r\nType=BRYX\r\n");
+    walkEveryLanguage([this](CaptionWalk& walk) {
+        emit frame->menuAt(MenuPlace::Order)->aboutToShow();
+        for (const auto& [popup, id] : {std::pair{MenuPlace::OrderPanel, ID_FOREIGN_STANDARD}, {MenuPlace::OrderPanel, ID_FOREIGN_BIG},
+                                        {MenuPlace::QuickOrder, ID_LADDER_STANDARD}, {MenuPlace::QuickOrder, ID_LADDER_BIG}}) {
+            QAction* item = itemIn(frame->menuAt(popup), id);
+            ASSERT_NE(item, nullptr) << id;
+            openAndLook(walk, std::to_string(id), [item] { item->trigger(); });
+        }
+    });
+}
