@@ -45,7 +45,7 @@ int CaptionWidth(const QWidget& control)
     if (const auto* label = qobject_cast<const QLabel*>(&control))
         return label->text().isEmpty() ? 0 : label->sizeHint().width();
     if (const auto* edit = qobject_cast<const QLineEdit*>(&control)) {
-        // A read-only box that titles a column ("Ups and Downs"): its text, the box's frame and
+        // A read-only box that titles a column ("Stop Loss/Trigger"): its text, the box's frame and
         // the two-pixel margin a line edit keeps on each side.
         if (!edit->isReadOnly() || edit->text().isEmpty())
             return 0;

@@ -142,9 +142,9 @@ void DlgForeignOrder::buildControls()
     symbols_->setSelectionBehavior(QAbstractItemView::SelectRows);
     place(symbols_, 6, 140, 102, 99);
 
-    takeButtons_[0] = pushButton(ByLanguage(u"Purchase Price", u"买入价", u"買入價"), 113, 24, 52, 14);
-    takeButtons_[1] = pushButton(ByLanguage(u"Selling Price", u"卖出价", u"賣出價"), 167, 24, 52, 14);
-    takeButtons_[2] = pushButton(ByLanguage(u"Ordered Price", u"成交价", u"成交價"), 221, 24, 52, 14);
+    takeButtons_[0] = pushButton(ByLanguage(u"Bid", u"买入价", u"買入價"), 113, 24, 52, 14);
+    takeButtons_[1] = pushButton(ByLanguage(u"Ask", u"卖出价", u"賣出價"), 167, 24, 52, 14);
+    takeButtons_[2] = pushButton(ByLanguage(u"Last", u"成交价", u"成交價"), 221, 24, 52, 14);
     changeTitle_ = edit(275, 24, 14, true);
     for (int i = 0; i < 3; ++i)
         prices_[i] = edit(113 + 54 * i, 39, 15, true);
@@ -156,7 +156,7 @@ void DlgForeignOrder::buildControls()
     place(tradeTypes_, 167, 56, 52, 13);
     conditions_ = new QComboBox(this);
     place(conditions_, 221, 56, 52, 13);
-    takePrice_ = new QCheckBox(ByLanguage(u"taken Price", u"点击带价", u"點擊帶價"), this);
+    takePrice_ = new QCheckBox(ByLanguage(u"Price on Click", u"点击带价", u"點擊帶價"), this);
     place(takePrice_, 275, 56, 51, 10);
 
     const char* counts[] = {"1", "5", "10", "100", "500"};
@@ -178,7 +178,7 @@ void DlgForeignOrder::buildControls()
     quantity_ = edit(113, 113, 15, false);
     limit_ = edit(167, 113, 15, false);
     stop_ = edit(221, 113, 15, false);
-    ocoButton_ = drawButton(ByLanguage(u"A  Choice Trade(OCO)", u"二选一交易(OCO)", u"二選一交易(OCO)"), 113, 140, 107, 28);
+    ocoButton_ = drawButton(ByLanguage(u"Either-Or (OCO)", u"二选一交易(OCO)", u"二選一交易(OCO)"), 113, 140, 107, 28);
     sendButton_ = drawButton(ByLanguage(u"Send", u"送单", u"送單"), 222, 140, 105, 28);
     groups_ = new QComboBox(this);
     place(groups_, 114, 171, 54, 13);

@@ -16,10 +16,10 @@ QString ByLanguage(const char16_t* english, const char16_t* simplified, const ch
 
 // The ticket's text table, text k in row k.
 inline constexpr ::KtTextRow kTicketTexts[] = {
-    {u"Buy Price", u"买入价", u"買入價"},
-    {u"Sell Price", u"卖出价", u"賣出價"},
-    {u"Transaction Price", u"成交价", u"成交價"},
-    {u"Ups and Downs", u"涨跌", u"漲跌"},
+    {u"Bid", u"买入价", u"買入價"},
+    {u"Ask", u"卖出价", u"賣出價"},
+    {u"Last", u"成交价", u"成交價"},
+    {u"Chg", u"涨跌", u"漲跌"},
     {u"Account information is empty!", u"帐号栏位提示无资料", u"帳號欄位提示無資料"},
     {u"Auto", u"自动", u"自動"},
     {u"Open", u"新仓", u"新倉"},

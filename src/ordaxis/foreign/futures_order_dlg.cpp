@@ -119,13 +119,13 @@ void CFuturesOrderDlg::buildControls()
     positionTitle_ = edit(4, 35, 30, 13, true);
     position_ = edit(36, 35, 40, 13, true);
     clearAll_ = button(ByLanguage(u"Clear All  (Alt+A)", u"全部出清(Alt+A)", u"全部出清(Alt+A)"), 80, 35, 106, 13);
-    form.label(ByLanguage(u"Custom Hand Count Limit", u"自订手数上限", u"自訂手數上限"), 4, 51, 70, 10, false);
+    form.label(ByLanguage(u"Lots Limit", u"自订手数上限", u"自訂手數上限"), 4, 51, 70, 10, false);
     limitEdit_ = edit(76, 49, 30, 13, false);
     const char* counts[] = {"1", "5", "10", "100", "500"};
     const int presetX[] = {110, 125, 140, 155, 171}, presetW[] = {14, 14, 14, 15, 15};
     for (int i = 0; i < 5; ++i)
         presets_[i] = button(QString::fromLatin1(counts[i]), presetX[i], 49, presetW[i], 13);
-    form.label(ByLanguage(u"Trade Station", u"交易类型", u"交易類型"), 4, 66, 50, 10, false);
+    form.label(ByLanguage(u"Trade Type", u"交易类型", u"交易類型"), 4, 66, 50, 10, false);
     form.label(ByLanguage(u"Trade Condition", u"交易条件", u"交易條件"), 58, 66, 50, 10, false);
     tradeTypes_ = form.place(new QComboBox(this), 4, 77, 50, 13);
     conditions_ = form.place(new QComboBox(this), 58, 77, 50, 13);
@@ -137,20 +137,20 @@ void CFuturesOrderDlg::buildControls()
     stop_ = edit(146, 81, 40, 12, false);
     stopDown_ = button(QString::fromUtf16(u"▼"), 146, 94, 40, 8);
     reports_ = button(ByLanguage(u"Immediate Report", u"即时回报", u"即時回報"), 4, 106, 58, 13);
-    positions_ = button(ByLanguage(u"Immeidate Position", u"即时部位", u"即時部位"), 64, 106, 58, 13);
+    positions_ = button(ByLanguage(u"Immediate Position", u"即时部位", u"即時部位"), 64, 106, 58, 13);
     shortcutsButton_ = button(ByLanguage(u"Trade Shortcut  (Ctrl+L)", u"交易快捷(Ctrl+L)", u"交易快捷(Ctrl+L)"), 124,
                               106, 62, 13);
     latest_ = button(ByLanguage(u"Back To The Latest Price    (Ctrl+N) ", u"  回最新价    (Ctrl+N) ",
                                 u"  回最新價    (Ctrl+N) "),
                      4, 122, 90, 13);
-    cancelAll_ = button(ByLanguage(u"Delete The Order(Ctrl+A)", u"委托全删(Ctrl+A)", u"委託全刪(Ctrl+A)"), 96, 122, 90, 13);
-    cancelBuys_ = button(ByLanguage(u"Delete The Pay Bill(Ctrl+B)", u"买单全删(Ctrl+B)", u"買單全刪(Ctrl+B)"), 4, 137,
+    cancelAll_ = button(ByLanguage(u"Pull All (Ctrl+A)", u"委托全删(Ctrl+A)", u"委託全刪(Ctrl+A)"), 96, 122, 90, 13);
+    cancelBuys_ = button(ByLanguage(u"Pull Bids (Ctrl+B)", u"买单全删(Ctrl+B)", u"買單全刪(Ctrl+B)"), 4, 137,
                          90, 13);
-    cancelSells_ = button(ByLanguage(u"Delete The Selling Bill  (Ctrl+S)", u"卖单全删(Ctrl+S)", u"賣單全刪(Ctrl+S)"),
+    cancelSells_ = button(ByLanguage(u"Pull Offers (Ctrl+S)", u"卖单全删(Ctrl+S)", u"賣單全刪(Ctrl+S)"),
                           96, 137, 90, 13);
-    form.label(ByLanguage(u"Best Purchase Price(←)", u"最佳买进价(←)", u"最佳買進價(←)"), 4, 153, 90, 10, false);
+    form.label(ByLanguage(u"Best Bid (←)", u"最佳买进价(←)", u"最佳買進價(←)"), 4, 153, 90, 10, false);
     auto* sellCaption =
-        form.label(ByLanguage(u"(→)Best Selling Price", u"(→)最佳卖出价", u"(→)最佳賣出價"), 96, 153, 90, 10, false);
+        form.label(ByLanguage(u"(→) Best Ask", u"(→)最佳卖出价", u"(→)最佳賣出價"), 96, 153, 90, 10, false);
     sellCaption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineUp_ = button(QString::fromUtf16(u"▲(↑)"), 4, 164, 182, 11);
     ladderList_ = form.place(new basic::QuickListCtrl(this), 4, 176, 182, 104);

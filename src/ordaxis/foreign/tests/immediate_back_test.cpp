@@ -180,7 +180,7 @@ TEST_F(ImmediateWindow, EveryButtonOfTheTicketAndTheImmediateWindowHasAnEnglishC
 
 TEST_F(ImmediateWindow, EveryCaptionOfTheTicketShowsWholeInEnglishAndInChinese)
 {
-    // "Ups and Downs" and "Stop Loss/Trigger" ran past their template places in English.
+    // "Stop Loss/Trigger" ran past its template place in English.
     for (const char* language : {"1033", "2052", "1028"}) {
         ScopedUiLanguage chosen(language);
         DlgForeignOrder* t = openTicket();
