@@ -7,7 +7,6 @@
 #include "../gui_bench_main.h"
 #include "chart_bench_bars.h"
 #include "chart_bench_control.h"
-#include "plotrix/common/datacentre.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/datawin/drawdatadlg.h"

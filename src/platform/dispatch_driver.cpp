@@ -2,8 +2,6 @@
 
 #include "platform/classtable.h"
 
-#include <vector>
-
 namespace platform {
 
 bool DispatchDriver::create(const char16_t* clsid)
@@ -15,25 +13,18 @@ bool DispatchDriver::create(const char16_t* clsid)
 
 Variant DispatchDriver::method(platform::DISPID id, std::initializer_list<Variant> args) const
 {
-    Variant result;
-    if (object_) {
-        const std::vector<Variant> list(args);
-        object_->invoke(id, InvokeKind::Method, list, &result);
-    }
-    return result;
+    // Straight through: no copy of the arguments, a quote row's reads are on the window thread's hot path.
+    return object_ ? object_->call(id, args) : Variant();
 }
 
 Variant DispatchDriver::get(platform::DISPID id) const
 {
-    Variant result;
-    if (object_)
-        object_->invoke(id, InvokeKind::PropertyGet, {}, &result);
-    return result;
+    return object_ ? object_->get(id) : Variant();
 }
 
 bool DispatchDriver::put(platform::DISPID id, const Variant& value) const
 {
-    return object_ && object_->invoke(id, InvokeKind::PropertyPut, {&value, 1}, nullptr) == platform::S_OK;
+    return object_ && object_->put(id, value) == platform::S_OK;
 }
 
 } // namespace platform

@@ -14,6 +14,8 @@ namespace platform {
 class DispatchDriver {
 public:
     explicit DispatchDriver(platform::Dispatch* object = nullptr) : object_(object) {}
+    // Shares an object with its other holders (a test's recording stand-in).
+    explicit DispatchDriver(std::shared_ptr<platform::Dispatch> object) : object_(object.get()), owned_(std::move(object)) {}
 
     // Drives an object held elsewhere.
     void attach(platform::Dispatch* object)
@@ -27,7 +29,9 @@ public:
     // Lets go of the object (deleting the one it created).
     void release() { attach(nullptr); }
     platform::Dispatch* object() const { return object_; }
+    explicit operator bool() const { return object_ != nullptr; }
 
+    // The call's result; empty without an object or when the call fails, as Dispatch::call.
     platform::Variant method(platform::DISPID id, std::initializer_list<platform::Variant> args = {}) const;
     platform::Variant get(platform::DISPID id) const;
     bool put(platform::DISPID id, const platform::Variant& value) const;

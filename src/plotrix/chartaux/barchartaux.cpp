@@ -1,7 +1,7 @@
 #include "plotrix/chartaux/barchartaux.h"
 #include "plotrix/drivers/barchart_ids.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/common/quotetext.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/indicators/ind_param.h"
@@ -9,6 +9,7 @@
 #include "plotrix/paramdlg/indsetdlg.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/record_reads.h"
 
 #include <algorithm>
 #include <functional>
@@ -94,8 +95,8 @@ DataCentreQuotes BarChartAux::quotes() const
 {
     // A minute chart reads the quote through its tick registration, any other through its history.
     if (cycle_ == BarSeries::MinuteCycle)
-        return DataCentreQuotes(ticks_.object(), quonda::tickaux::kGetData, history_.object(), symbolAux_.get());
-    return DataCentreQuotes(history_.object(), quonda::historyaux::kGetData, history_.object(), symbolAux_.get());
+        return DataCentreQuotes(&ticks_, history_, symbolAux_);
+    return DataCentreQuotes(nullptr, history_, symbolAux_);
 }
 
 void BarChartAux::runParamDialog()
@@ -117,10 +118,10 @@ void BarChartAux::runParamDialog()
 void BarChartAux::closeRegistrations()
 {
     DrawKLine& main = *mainPane();
-    platform::Dispatch* dataCentre = ctrl()->dataCentre();
-    datacentre::CloseHistoryData(dataCentre, main.m_hRegTick);
+    const quonda::RegistrationCalls calls = ctrl()->registrations();
+    calls.CloseHistoryData(main.m_hRegTick);
     main.m_hRegTick = 0;
-    datacentre::CloseHistoryData(dataCentre, main.m_hRegHis);
+    calls.CloseHistoryData(main.m_hRegHis);
     main.m_hRegHis = 0;
 }
 
@@ -131,23 +132,19 @@ void BarChartAux::SetSymList(int64_t hInfoList, int32_t count)
         return;
     CPlotrixCtrl& c = *ctrl();
     DrawKLine& main = *mainPane();
-    platform::Dispatch* dataCentre = c.dataCentre();
+    const quonda::RegistrationCalls calls = c.registrations();
     keepWindow_ = false;
     main.m_DrawStart = main.m_DrawLength = 0;
     closeRegistrations();
     hInfo_ = handles[0];
-    if (dataCentre != nullptr) {
+    if (c.dataCentre() != nullptr) {
         if (cycle_ != 0 && c.m_CycleGap != 0) {
             if (cycle_ == BarSeries::MinuteCycle)
-                main.m_hRegTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(hInfo_)}).toInt64();
-            main.m_hRegHis = dataCentre->call(quonda::quondactrl::kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(cycle_)),
-                                                                 Variant(int16_t(c.m_CycleGap)), Variant(kAllRecords)})
-                                 .toInt64();
+                main.m_hRegTick = calls.RegTick2(hInfo_);
+            main.m_hRegHis = calls.RegHistoryData2(hInfo_, int16_t(cycle_), int16_t(c.m_CycleGap), kAllRecords);
         } else {
             // A chart without a cycle shows day bars.
-            main.m_hRegHis = dataCentre->call(quonda::quondactrl::kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(BarSeries::DayCycle)),
-                                                                 Variant(int16_t(1)), Variant(kAllRecords)})
-                                 .toInt64();
+            main.m_hRegHis = calls.RegHistoryData2(hInfo_, int16_t(BarSeries::DayCycle), 1, kAllRecords);
             cycle_ = BarSeries::DayCycle;
             showCycle(cycle_);
         }
@@ -171,12 +168,10 @@ void BarChartAux::startBarClock()
 void BarChartAux::bindSymbol()
 {
     history_.SetHandle(mainPane()->m_hRegHis);
-    const int64_t info = history_.HandleInfo();
-    if (symbolAux_)
-        symbolAux_->put(quonda::symbolaux::kHandle, Variant(info));
-    if (platform::Dispatch* own = ctrl()->symbolAux())
-        own->put(quonda::symbolaux::kHandle, Variant(info));
-    storeUnit(symbolAux_ ? int32_t(symbolAux_->get(quonda::symbolaux::kUnit).toInt64()) : 0);
+    symbolInfo_ = history_.HandleInfo();
+    symbolAux_.put_Handle(symbolInfo_);
+    ctrl()->symbolAux().put_Handle(symbolInfo_);
+    storeUnit(int32_t(symbolAux_.get_Unit()));
 }
 
 void BarChartAux::SetCycleType(uint8_t cycle, uint8_t gap)
@@ -186,12 +181,11 @@ void BarChartAux::SetCycleType(uint8_t cycle, uint8_t gap)
     CPlotrixCtrl& c = *ctrl();
     DrawKLine& main = *mainPane();
     closeRegistrations();
-    if (platform::Dispatch* dataCentre = c.dataCentre()) {
+    if (c.dataCentre() != nullptr) {
+        const quonda::RegistrationCalls calls = c.registrations();
         if (cycle == BarSeries::MinuteCycle)
-            main.m_hRegTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(hInfo_)}).toInt64();
-        main.m_hRegHis = dataCentre->call(quonda::quondactrl::kRegHistoryData2, {Variant(hInfo_), Variant(int16_t(cycle)),
-                                                             Variant(int16_t(gap)), Variant(kAllRecords)})
-                             .toInt64();
+            main.m_hRegTick = calls.RegTick2(hInfo_);
+        main.m_hRegHis = calls.RegHistoryData2(hInfo_, int16_t(cycle), int16_t(gap), kAllRecords);
     }
     cycle_ = cycle;
     c.m_CycleGap = gap;
@@ -363,12 +357,10 @@ SymbolNotation BarChartAux::notation(bool fromTicks) const
     SymbolNotation n;
     if (!symbolAux_)
         return n;
-    const Variant decimals =
-        fromTicks && ticks_.object() ? ticks_.object()->get(quonda::tickaux::kDeciamlPoint) : symbolAux_->get(quonda::symbolaux::kDeciamlPoint);
-    n.decimals = uint8_t(decimals.toInt64());
-    const int64_t base = symbolAux_->get(quonda::symbolaux::kDecp).toInt64();
-    n.base = uint8_t(base == 0 ? 10 : base);
-    n.fractionDigits = n.base == 10 ? 0 : uint8_t(symbolAux_->get(quonda::symbolaux::kFmtDeciamlPoint).toInt64());
+    const quonda::PriceFormat f = quonda::readPriceFormat(symbolAux_, symbolInfo_);
+    n.decimals = fromTicks && ticks_.object() ? uint8_t(ticks_.DeciamlPoint()) : f.decimals;
+    n.base = f.fractionDenominator == 0 ? 10 : f.fractionDenominator;
+    n.fractionDigits = f.fractionDigits;
     return n;
 }
 

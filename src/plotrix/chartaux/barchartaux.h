@@ -116,6 +116,8 @@ protected:
 
     int32_t cycle_ = 0;
     int64_t hInfo_ = 0;
+    // The commodity the SymbolAux objects were last bound to (the history registration's).
+    int64_t symbolInfo_ = 0;
     bool historyLoaded_ = false;
     uint32_t minInfo_ = 0;
     uint16_t drdType_ = 0;

@@ -1,22 +1,18 @@
 #include "plotrix/chartaux/chartauxbase.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/panes/drawforeg.h"
-#include "quonda/drivers/tickaux_ids.h"
-
-#include "platform/classtable.h"
 
 namespace plotrix {
 
 using platform::Variant;
 
-ChartAuxBase::ChartAuxBase(Readers readers) : ticks_(TickAuxDriver::create()), history_(HistoryAuxDriver::create())
+ChartAuxBase::ChartAuxBase(Readers readers) : ticks_(quonda::TickAuxDriver::create()), history_(quonda::HistoryAuxDriver::create())
 {
-    const platform::ClassTable& table = platform::ClassTable::process();
     if (readers == Readers::ChartAndQuote)
-        quoteAux_ = table.create(quonda::quoteaux::kClsid);
-    symbolAux_ = table.create(quonda::symbolaux::kClsid);
+        quoteAux_.create(quonda::QuoteAuxDriver::kClsid);
+    symbolAux_.create(quonda::SymbolAuxDriver::kClsid);
 }
 
 void ChartAuxBase::bindOcxHandle(const platform::DispMember& row)
@@ -37,11 +33,9 @@ void ChartAuxBase::PutOcxHandle(int64_t control)
     if (ctrl_ == nullptr || ctrl_->dataCentre() == nullptr)
         return;
     const int64_t dataCentre = ctrl_->dataCentreHandle();
-    if (ticks_.object() != nullptr)
-        ticks_.object()->put(quonda::tickaux::kOcxHandle, Variant(dataCentre));
+    ticks_.SetOcxHandle(dataCentre);
     history_.SetOcxHandle(dataCentre);
-    if (symbolAux_)
-        symbolAux_->put(quonda::symbolaux::kOcxHandle, Variant(dataCentre));
+    symbolAux_.put_OcxHandle(dataCentre);
     bound();
 }
 

@@ -7,10 +7,10 @@
 // The control is watched, not owned: a facade that outlives its control, or is used before
 // OcxHandle, does nothing. The address is kept whole (a pointer is 64 bits here).
 
-#include "plotrix/chartaux/historyauxdriver.h"
-#include "plotrix/intraday/tickauxdriver.h"
-
 #include "platform/dispatch.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/history_aux_driver.h"
+#include "quonda/drivers/tick_aux_driver.h"
 
 #include <QPointer>
 
@@ -73,9 +73,10 @@ protected:
         };
     }
 
-    TickAuxDriver ticks_;
-    HistoryAuxDriver history_;
-    std::unique_ptr<platform::Dispatch> symbolAux_, quoteAux_;
+    quonda::TickAuxDriver ticks_;
+    quonda::HistoryAuxDriver history_;
+    quonda::SymbolAuxDriver symbolAux_;
+    quonda::QuoteAuxDriver quoteAux_;
 
 private:
     QPointer<CPlotrixCtrl> ctrl_;

@@ -1,6 +1,6 @@
 #include "plotrix/chartaux/drawindaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/indicators/subchart.h"

@@ -1,6 +1,6 @@
 #include "plotrix/chartaux/drawklineaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/datawin/drawdatadlg.h"

@@ -1,6 +1,6 @@
 #include "plotrix/contest/contestaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/contest/contest_engine.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "quonda/drivers/dispids.h"
@@ -9,7 +9,7 @@ namespace plotrix {
 
 using platform::Variant;
 
-CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::create())
+CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(quonda::TickAuxDriver::create())
 {
     bindOcxHandle(contestaux::kOcxHandle, true);
     bindMethod(contestaux::kSetSymList, &CContestAux::SetSymList);
@@ -21,8 +21,7 @@ CContestAux::CContestAux() : PanelAux(kSymbolAuxOnly), ticks_(TickAuxDriver::cre
 
 void CContestAux::attached()
 {
-    if (ticks_.object() != nullptr)
-        ticks_.object()->put(quonda::tickaux::kOcxHandle, Variant(ctrl_->dataCentreHandle()));
+    ticks_.SetOcxHandle(ctrl_->dataCentreHandle());
 }
 
 ContestEngine* CContestAux::engine() const { return ctrl_ != nullptr ? ctrl_->contest() : nullptr; }
@@ -33,11 +32,9 @@ void CContestAux::SetSymList(int64_t list, int32_t count)
     const int64_t* handles = fromAddress<const int64_t>(list);
     if (e == nullptr || handles == nullptr || count <= 0 || handles[0] == 0)
         return;
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
-    datacentre::CloseHistoryData(dataCentre, e->m_hRegTick);
-    e->m_hRegTick = 0;
-    if (dataCentre != nullptr)
-        e->m_hRegTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(handles[0])}).toInt64();
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
+    calls.CloseHistoryData(e->m_hRegTick);
+    e->m_hRegTick = calls.RegTick2(handles[0]);
     TickChange(e->m_hRegTick, 0);
 }
 
@@ -52,10 +49,9 @@ void CContestAux::TickChange(int64_t registration, int64_t trade)
     } else {
         ticks_.SetHandle(registration);
         ticks_.UpDate();
-        platform::Dispatch* tickAux = ticks_.object();
-        const int64_t exchange = tickAux ? tickAux->get(quonda::tickaux::kExc).toInt64() : 0;
-        const int32_t count = tickAux ? int32_t(tickAux->get(quonda::tickaux::kTickCount).toInt64()) : 0;
-        const auto* records = tickAux ? fromAddress<const _HISDATA>(tickAux->get(quonda::tickaux::kTickPtr).toInt64()) : nullptr;
+        const int64_t exchange = ticks_.Exc();
+        const int32_t count = ticks_.TickCount();
+        const auto* records = fromAddress<const _HISDATA>(ticks_.TickPtr());
         const int32_t n = exchange == 2 ? kMainExchangeTrades : kOtherTrades;
         changed = e->Reload(records, count, n + 1);
         changed = changed || e->held() == 0;

@@ -5,7 +5,7 @@
 
 #include "plotrix/control/panelaux.h"
 #include "plotrix/drivers/contestaux_ids.h"
-#include "plotrix/intraday/tickauxdriver.h"
+#include "quonda/drivers/tick_aux_driver.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 
 #include <cstdint>
@@ -44,7 +44,7 @@ private:
     void attached() override;
     ContestEngine* engine() const;
 
-    TickAuxDriver ticks_;
+    quonda::TickAuxDriver ticks_;
 };
 
 } // namespace plotrix

@@ -1,6 +1,5 @@
 #include "plotrix/control/chartpanes.h"
 
-#include "plotrix/common/datacentre.h"
 #include "plotrix/crosshair/drawquerybar.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/intraday/drawtickaxes.h"
@@ -15,6 +14,7 @@
 #include "plotrix/panes/drawind.h"
 #include "plotrix/panes/pane_pointer.h"
 #include "plotrix/subchart/indicators.h"
+#include "quonda/drivers/registration_calls.h"
 
 #include <QPainter>
 
@@ -473,16 +473,16 @@ std::optional<DrawLineGeometry> ChartPanes::Geometry(const RectL* clip, const st
     return g;
 }
 
-void ChartPanes::CloseRegistrations(platform::Dispatch* dataCentre)
+void ChartPanes::CloseRegistrations(const quonda::RegistrationCalls& calls)
 {
     for (int32_t bit : {KLine, SubChart})
         if (DrawKLine* p = pane(bit)) {
-            datacentre::CloseHistoryData(dataCentre, p->m_hRegHis);
-            datacentre::CloseHistoryData(dataCentre, p->m_hRegTick);
+            calls.CloseHistoryData(p->m_hRegHis);
+            calls.CloseHistoryData(p->m_hRegTick);
         }
     for (DrawKLine* p : {static_cast<DrawKLine*>(tick()), static_cast<DrawKLine*>(reference_.get())})
         if (p)
-            datacentre::CloseHistoryData(dataCentre, p->m_hRegTick);
+            calls.CloseHistoryData(p->m_hRegTick);
 }
 
 } // namespace plotrix

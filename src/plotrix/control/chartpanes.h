@@ -23,6 +23,10 @@
 #include <optional>
 #include <vector>
 
+namespace quonda {
+class RegistrationCalls;
+}
+
 namespace plotrix {
 
 class DrawForeg;
@@ -126,7 +130,7 @@ public:
     std::optional<DrawLineGeometry> Geometry(const RectL* clip, const std::vector<DrawLineBar>& bars) const;
 
     // Ends the panes' history and tick registrations at the data centre.
-    void CloseRegistrations(platform::Dispatch* dataCentre);
+    void CloseRegistrations(const quonda::RegistrationCalls& calls);
 
 private:
     void wireKLineGroup();

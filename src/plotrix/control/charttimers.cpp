@@ -5,9 +5,9 @@
 
 #include "plotrix/control/plotrixctrl.h"
 
-#include "plotrix/common/datacentre.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/panes/drawforeg.h"
+#include "quonda/drivers/record_reads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,7 +42,7 @@ void putBarCopy(std::vector<DrawLineBar>& copy, size_t index, const DrawLineBar&
 
 int64_t CPlotrixCtrl::exchangeTime() const
 {
-    return symbolAux_ ? symbolAux_->get(quonda::symbolaux::kGetExchangeTime64).toInt64() : 0;
+    return quonda::exchangeTime(symbolAux_);
 }
 
 void CPlotrixCtrl::StartChartTimer(platform::UINT_PTR id)

@@ -2,8 +2,6 @@
 // and the paging keys, the events they fire, and the registrations it closes at the end.
 #include "plotrix/control/plotrixctrl.h"
 
-#include "plotrix/common/datacentre.h"
-
 #include <QPaintEvent>
 
 namespace plotrix {
@@ -22,10 +20,11 @@ void CPlotrixCtrl::closeDetailRegistrations()
     if (!detailQuote_)
         return;
     DetailQuoteEngine& e = *detailQuote_;
-    datacentre::CloseSymbol(dataCentre_, e.regQuote, datacentre::kBothKinds);
-    datacentre::CloseHistoryData(dataCentre_, e.regTick);
+    const quonda::RegistrationCalls calls = registrations();
+    calls.CloseSymbol(e.regQuote, quonda::kBothQuoteKinds);
+    calls.CloseHistoryData(e.regTick);
     for (int64_t& slot : e.marketRegs) {
-        datacentre::CloseSymbol(dataCentre_, slot, datacentre::kMainKind);
+        calls.CloseSymbol(slot, quonda::kMainQuoteKind);
         slot = 0;
     }
     e.regQuote = e.regTick = 0;

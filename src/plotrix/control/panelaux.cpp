@@ -1,9 +1,8 @@
 #include "plotrix/control/panelaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 
-#include "platform/classtable.h"
 #include "platform/wnd.h"
 
 #include <QWidget>
@@ -20,10 +19,9 @@ using platform::Variant;
 
 PanelAux::PanelAux(Readers readers)
 {
-    const platform::ClassTable& table = platform::ClassTable::process();
     if (readers == kQuoteAndSymbolAux)
-        quoteAux_ = table.create(quonda::quoteaux::kClsid);
-    symbolAux_ = table.create(quonda::symbolaux::kClsid);
+        quoteAux_.create(quonda::QuoteAuxDriver::kClsid);
+    symbolAux_.create(quonda::SymbolAuxDriver::kClsid);
 }
 
 void PanelAux::bindOcxHandle(const platform::DispMember& row, bool readable)
@@ -51,10 +49,8 @@ void PanelAux::PutOcxHandle(int64_t control)
     if (ctrl_ == nullptr)
         return;
     const int64_t dataCentre = ctrl_->dataCentreHandle();
-    if (quoteAux_)
-        quoteAux_->put(quonda::quoteaux::kOcxHandle, Variant(dataCentre));
-    if (symbolAux_)
-        symbolAux_->put(quonda::symbolaux::kOcxHandle, Variant(dataCentre));
+    quoteAux_.put_OcxHandle(dataCentre);
+    symbolAux_.put_OcxHandle(dataCentre);
     attached();
 }
 

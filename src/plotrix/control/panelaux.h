@@ -4,6 +4,7 @@
 // data centre of that control when the control is attached.
 
 #include "platform/dispatch.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,7 +34,8 @@ protected:
     static QWidget* windowOf(int64_t handle);
 
     CPlotrixCtrl* ctrl_ = nullptr;
-    std::unique_ptr<platform::Dispatch> quoteAux_, symbolAux_;
+    quonda::QuoteAuxDriver quoteAux_;
+    quonda::SymbolAuxDriver symbolAux_;
 };
 
 } // namespace plotrix

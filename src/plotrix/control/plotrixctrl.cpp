@@ -1,6 +1,5 @@
 #include "plotrix/control/plotrixctrl.h"
 
-#include "plotrix/common/datacentre.h"
 #include "plotrix/control/buycursor.h"
 #include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/intraday/drawtick.h"
@@ -110,10 +109,9 @@ CPlotrixCtrl::CPlotrixCtrl(QWidget* parent) : QWidget(parent), timers_(std::make
     texts_.AddText(2052, u"属性设置无效！");
     texts_.AddText(1028, u"屬性設置無效！");
     texts_.AddText(3076, u"屬性設置無效！");
-    const platform::ClassTable& table = platform::ClassTable::process();
-    quoteAuxA_ = table.create(quonda::quoteaux::kClsid);
-    quoteAuxB_ = table.create(quonda::quoteaux::kClsid);
-    symbolAux_ = table.create(quonda::symbolaux::kClsid);
+    quoteAuxA_.create(quonda::QuoteAuxDriver::kClsid);
+    quoteAuxB_.create(quonda::QuoteAuxDriver::kClsid);
+    symbolAux_.create(quonda::SymbolAuxDriver::kClsid);
     bindMembers();
 }
 
@@ -304,19 +302,20 @@ void CPlotrixCtrl::CloseRegistrations()
 {
     if (dataCentre_ == nullptr)
         return;
+    const quonda::RegistrationCalls calls = registrations();
     if (snatchPrice_) {
-        datacentre::CloseSymbol(dataCentre_, snatchPrice_->registration, datacentre::kBothKinds);
+        calls.CloseSymbol(snatchPrice_->registration, quonda::kBothQuoteKinds);
         snatchPrice_->registration = 0;
     }
     if (contest_) {
-        datacentre::CloseHistoryData(dataCentre_, contest_->m_hRegTick);
+        calls.CloseHistoryData(contest_->m_hRegTick);
         contest_->m_hRegTick = 0;
     }
     if (easyQuote_)
-        easyQuote_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
+        easyQuote_->RemoveAll([&calls](int64_t reg) { calls.CloseSymbol(reg, quonda::kMainQuoteKind); });
     closeBoardRegistrations();
     closeDetailRegistrations();
-    charts_.CloseRegistrations(dataCentre_);
+    charts_.CloseRegistrations(calls);
 }
 
 int16_t CPlotrixCtrl::SendCommand(int32_t type, int32_t cmd, int64_t in, int64_t out)
@@ -332,17 +331,14 @@ void CPlotrixCtrl::SetQuoteOcxHandle(int64_t dataCentreWindow)
 {
     dataCentre_ = reinterpret_cast<platform::Dispatch*>(static_cast<intptr_t>(dataCentreWindow));
     const int64_t handle = dataCentreHandle();
-    if (quoteAuxA_)
-        quoteAuxA_->put(quonda::quoteaux::kOcxHandle, Variant(handle));
-    if (quoteAuxB_)
-        quoteAuxB_->put(quonda::quoteaux::kOcxHandle, Variant(handle));
-    if (symbolAux_)
-        symbolAux_->put(quonda::symbolaux::kOcxHandle, Variant(handle));
+    quoteAuxA_.put_OcxHandle(handle);
+    quoteAuxB_.put_OcxHandle(handle);
+    symbolAux_.put_OcxHandle(handle);
 }
 
 int64_t CPlotrixCtrl::dataCentreHandle() const
 {
-    return dataCentre_ != nullptr ? dataCentre_->call(quonda::quondactrl::kGetHandle).toInt64() : 0;
+    return quonda::QuoteCtrlGetHandle(dataCentre_);
 }
 
 void CPlotrixCtrl::AddHandle(int64_t handle)
@@ -418,8 +414,7 @@ void CPlotrixCtrl::FireSymbolChange(int64_t handle, bool isSymbol)
     if (!isSymbol) {
         if (handle == 0 || !quoteAuxB_)
             return;
-        quoteAuxB_->put(quonda::quoteaux::kHandle, Variant(handle));
-        handle = quoteAuxB_->get(quonda::quoteaux::kHandleInfo).toInt64();
+        handle = quonda::RegistrationFields(quoteAuxB_, handle).commodity();
     }
     fireEvent(plotrixctrl::event::kSymbolChange, {Variant(handle), Variant(int32_t(1))});
 }
@@ -429,8 +424,7 @@ void CPlotrixCtrl::FireItemCheckEx(int64_t handle, uint16_t symId, bool isSymbol
     if (!isSymbol) {
         if (handle == 0 || !quoteAuxB_)
             return;
-        quoteAuxB_->put(quonda::quoteaux::kHandle, Variant(handle));
-        handle = quoteAuxB_->get(quonda::quoteaux::kHandleInfo).toInt64();
+        handle = quonda::RegistrationFields(quoteAuxB_, handle).commodity();
     } else if (event != plotrixctrl::event::kItemCheck && event != plotrixctrl::event::kItemDbCheck) {
         return;
     }

@@ -20,6 +20,8 @@
 #include "plotrix/optsel/optselholder.h"
 #include "plotrix/quotelist/quotelist_engine.h"
 #include "plotrix/snatchprice/ktsnatchpricelist.h"
+#include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/registration_calls.h"
 
 #include "basic/langtext.h"
 #include "platform/classtable.h"
@@ -103,6 +105,8 @@ public:
     DistinctQuoteEngine* distinctQuote() const { return distinctQuote_.get(); }
     // The host's data-centre window (its dispatch site), or null before SetQuoteOcxHandle.
     platform::Dispatch* dataCentre() const { return dataCentre_; }
+    // The data centre's registration calls (none without a data centre).
+    quonda::RegistrationCalls registrations() const { return quonda::RegistrationCalls(dataCentre_); }
     // The data-centre control's own handle, asked from its window (0 without one).
     int64_t dataCentreHandle() const;
     // Invalidates the whole client area: the panel is painted in full at the next refresh.
@@ -150,7 +154,7 @@ public:
 
     // The chart panes and what the chart facades set on the control.
     ChartPanes& charts() { return charts_; }
-    platform::Dispatch* symbolAux() const { return symbolAux_.get(); }
+    const quonda::SymbolAuxDriver& symbolAux() const { return symbolAux_; }
     // Sends the drawing lines' geometry (OnDrawLineData) when a group has bars.
     void SendDrawLineData(const RectL* clip = nullptr);
     // OnDrawLineData for the geometry block a 0x501 message carries.
@@ -316,7 +320,8 @@ private:
     std::unique_ptr<DistinctQuoteEngine> distinctQuote_;
     ChartPanes charts_;
     platform::Dispatch* dataCentre_ = nullptr;
-    std::unique_ptr<platform::Dispatch> quoteAuxA_, quoteAuxB_, symbolAux_;
+    quonda::QuoteAuxDriver quoteAuxA_, quoteAuxB_;
+    quonda::SymbolAuxDriver symbolAux_;
     KtLangText texts_;
     std::unique_ptr<platform::Wnd> timers_;
     std::vector<int64_t> handles_;

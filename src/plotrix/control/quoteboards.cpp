@@ -2,7 +2,6 @@
 // its bitmap, and turning the pointer, the wheel and the paging keys into the board's moves.
 #include "plotrix/control/plotrixctrl.h"
 
-#include "plotrix/common/datacentre.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -38,9 +37,9 @@ void CPlotrixCtrl::destroyBoards()
 void CPlotrixCtrl::closeBoardRegistrations()
 {
     if (intensity_)
-        intensity_->RemoveAll([this](int64_t reg) { datacentre::CloseSymbol(dataCentre_, reg, datacentre::kMainKind); });
+        intensity_->RemoveAll([this](int64_t reg) { registrations().CloseSymbol(reg, quonda::kMainQuoteKind); });
     if (distinctQuote_) {
-        datacentre::CloseSymbol(dataCentre_, distinctQuote_->registration, datacentre::kBothKinds);
+        registrations().CloseSymbol(distinctQuote_->registration, quonda::kBothQuoteKinds);
         distinctQuote_->registration = 0;
     }
 }

@@ -6,7 +6,7 @@
 // and copies it to the screen on every paint, so the window shows the last values between
 // refreshes. Its place (and, for the intraday window, its size) is kept in the registry.
 
-#include "plotrix/intraday/tickauxdriver.h"
+#include "quonda/drivers/tick_aux_driver.h"
 #include "plotrix/indicators/bar.h"
 
 #include "basic/langtext.h"
@@ -69,7 +69,7 @@ public:
     std::u16string m_KeyName;
     std::vector<platform::COLORREF> m_Colors;
     uint8_t m_NotIndex = 1;
-    TickAuxDriver* m_TickAux = nullptr;
+    quonda::TickAuxDriver* m_TickAux = nullptr;
     double m_Average = 0;
     double m_Change = 0;
     double m_ChangePct = 0;

@@ -1,5 +1,7 @@
 #include "plotrix/ddeaux/dde_texts.h"
 
+#include "basic/numberformat.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -14,19 +16,6 @@ std::u16string ascii(const char* s)
     while (*s)
         out += char16_t(*s++);
     return out;
-}
-
-// Inserts "," every three digits left of the point (or the end) of a printed number.
-std::u16string groupPrinted(const char* printed)
-{
-    std::u16string s = ascii(printed);
-    const std::size_t start = !s.empty() && s[0] == u'-' ? 1 : 0;
-    std::size_t point = s.find(u'.');
-    if (point == std::u16string::npos)
-        point = s.size();
-    for (std::ptrdiff_t at = std::ptrdiff_t(point) - 3; at > std::ptrdiff_t(start); at -= 3)
-        s.insert(std::size_t(at), 1, u',');
-    return s;
 }
 
 bool isDigit(char16_t c)
@@ -67,7 +56,7 @@ std::u16string fractionText(double v, uint8_t p, uint8_t f, uint8_t d)
 
 std::u16string Grouped(int64_t n)
 {
-    return groupPrinted(std::to_string(n).c_str());
+    return FormatNumberGrouped(0, 3, ascii(std::to_string(n).c_str()));
 }
 
 bool IsFractionPriceField(int32_t c)
@@ -91,7 +80,7 @@ std::u16string PriceText(double v, int32_t fieldCode, uint8_t decimals, uint8_t 
     const int places = fieldCode == 19 ? 2 : decimals;
     char printed[400];
     std::snprintf(printed, sizeof printed, "%.*f", places, v);
-    return groupPrinted(printed);
+    return FormatNumberGrouped(places, 3, ascii(printed));
 }
 
 std::u16string IntegerText(double v)

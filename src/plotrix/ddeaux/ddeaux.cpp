@@ -1,7 +1,9 @@
 #include "plotrix/ddeaux/ddeaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "quonda/drivers/registration_calls.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include <algorithm>
 
@@ -13,7 +15,7 @@ namespace {
 
 constexpr int32_t kTrue = -1, kFalse = 0;
 // The data centre's registration kind of the link: the main quote fields.
-constexpr uint16_t kMainKind = datacentre::kMainKind;
+constexpr uint16_t kMainKind = quonda::kMainQuoteKind;
 
 // Marks the link busy for one call.
 class BusyScope {
@@ -77,8 +79,8 @@ int64_t CDDEAux::GetOcxQuoteHandle() const
 void CDDEAux::PutOcxQuoteHandle(int64_t dataCentre)
 {
     dataCentre_ = fromAddress<platform::Dispatch>(dataCentre);
-    if (dataCentre_ != nullptr && quoteAux_)
-        quoteAux_->put(quonda::quoteaux::kOcxHandle, Variant(dataCentre_->call(quonda::quondactrl::kGetHandle).toInt64()));
+    if (dataCentre_ != nullptr)
+        quoteAux_.put_OcxHandle(quonda::QuoteCtrlGetHandle(dataCentre_));
 }
 
 QuoteListEngine* CDDEAux::panel() const
@@ -144,27 +146,17 @@ void CDDEAux::fireOrder(const dde::SheetOrder& order)
 
 int64_t CDDEAux::RegSymbol(uint16_t exch, uint16_t sExch, std::u16string_view code)
 {
-    if (dataCentre_ == nullptr)
-        return 0;
-    return dataCentre_->call(quonda::quondactrl::kRegSymbol, {Variant(exch), Variant(sExch), Variant(code), Variant(kMainKind)})
-        .toInt64();
+    return quonda::RegistrationCalls(dataCentre_).RegSymbol(exch, sExch, code, kMainKind);
 }
 
 void CDDEAux::CloseSymbol(int64_t registration)
 {
-    datacentre::CloseSymbol(dataCentre_, registration, kMainKind);
+    quonda::RegistrationCalls(dataCentre_).CloseSymbol(registration, kMainKind);
 }
 
 int64_t CDDEAux::FindSymbol(std::u16string_view code)
 {
-    if (dataCentre_ == nullptr || code.empty())
-        return 0;
-    int64_t found = 0;
-    const int64_t count =
-        dataCentre_->call(quonda::quondactrl::kFindCommoditySym, {Variant(code), Variant(int32_t(1)), Variant(addressOf(&found))})
-            .toInt64();
-    // The answer is the address of the data centre's array of matching symbol records.
-    return count > 0 && found != 0 ? *fromAddress<int64_t>(found) : 0;
+    return quonda::RegistrationCalls(dataCentre_).FindFirstCommodity(code);
 }
 
 dde::DdeDataCentre::Symbol CDDEAux::Describe(int64_t hInfo)
@@ -172,13 +164,12 @@ dde::DdeDataCentre::Symbol CDDEAux::Describe(int64_t hInfo)
     Symbol s;
     if (!symbolAux_)
         return s;
-    platform::Dispatch& aux = *symbolAux_;
-    aux.put(quonda::symbolaux::kHandle, Variant(hInfo));
-    s.code = aux.get(quonda::symbolaux::kSymbol).toBstr();
-    s.name = aux.get(quonda::symbolaux::kName).toBstr();
-    s.exch = uint16_t(aux.get(quonda::symbolaux::kExch).toInt64());
-    s.sExch = uint16_t(aux.get(quonda::symbolaux::kSExch).toInt64());
-    const KtFormatValue format = datacentre::ReadPriceFormat(aux);
+    quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    s.code = std::move(row.symbol);
+    s.name = std::move(row.name);
+    s.exch = row.mExch;
+    s.sExch = row.sExch;
+    const quonda::PriceFormat format = quonda::readPriceFormat(symbolAux_, hInfo);
     s.decimals = format.decimals;
     s.fracDenominator = format.fractionDenominator;
     s.fracDigits = format.fractionDigits;
@@ -188,28 +179,27 @@ dde::DdeDataCentre::Symbol CDDEAux::Describe(int64_t hInfo)
 void CDDEAux::SetQuote(int64_t registration)
 {
     if (quoteAux_)
-        quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
+        quote_.emplace(quoteAux_, registration);
 }
 
 double CDDEAux::GetData(int32_t field)
 {
-    return quoteAux_ ? datacentre::GetData(*quoteAux_, int16_t(field)) : std::numeric_limits<double>::quiet_NaN();
+    return quote_ ? quote_->data(int16_t(field)) : std::numeric_limits<double>::quiet_NaN();
 }
 
 std::u16string CDDEAux::GetDataString(int32_t field)
 {
-    return quoteAux_ ? quoteAux_->call(quonda::quoteaux::kGetDataString, {Variant(int16_t(field))}).toBstr()
-                     : std::u16string();
+    return quote_ ? quote_->text(int16_t(field)) : std::u16string();
 }
 
 int64_t CDDEAux::HandleInfo()
 {
-    return quoteAux_ ? quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64() : 0;
+    return quote_ ? quote_->commodity() : 0;
 }
 
 uint16_t CDDEAux::Exch()
 {
-    return quoteAux_ ? uint16_t(quoteAux_->get(quonda::quoteaux::kExch).toInt64()) : 0;
+    return quote_ ? quote_->exch() : 0;
 }
 
 } // namespace plotrix

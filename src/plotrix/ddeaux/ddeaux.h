@@ -4,7 +4,7 @@
 // the list's page and LoadFile adopts a sheet the user laid out; from then on every quote update
 // the host passes to ItemChange reaches the sheet, and an order row typed into the sheet comes
 // back as the control's OnDDETrading event. The logic is DdeLink's; this object adds the chart
-// control and the data centre, read through the data centre's dispatch members.
+// control and the data centre, read through the data centre's typed calls.
 //
 // The control is watched, not owned: a link whose quote list view was closed acts as detached
 // (its updates and its orders stop) until a host attaches it again. Calls that arrive while the
@@ -14,10 +14,12 @@
 #include "plotrix/control/panelaux.h"
 #include "plotrix/ddeaux/dde_link.h"
 #include "plotrix/drivers/ddeaux_ids.h"
+#include "quonda/drivers/record_reads.h"
 
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace plotrix {
 
@@ -64,6 +66,8 @@ private:
     bool busy_ = false;
     QPointer<CPlotrixCtrl> control_;
     platform::Dispatch* dataCentre_ = nullptr;
+    // The registration SetQuote named, read until the next SetQuote.
+    std::optional<quonda::RegistrationFields> quote_;
     dde::DdeLink link_;
 };
 

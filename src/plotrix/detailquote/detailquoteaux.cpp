@@ -1,19 +1,21 @@
 #include "plotrix/detailquote/detailquoteaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/detailquote/detailquote_engine.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/record_reads.h"
+#include "quonda/drivers/registration_calls.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include <cmath>
 
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
-CDetailQuoteAux::CDetailQuoteAux() : PanelAux(kQuoteAndSymbolAux), ticks_(TickAuxDriver::create())
+CDetailQuoteAux::CDetailQuoteAux() : PanelAux(kQuoteAndSymbolAux), ticks_(quonda::TickAuxDriver::create())
 {
     retry_.setInterval(kRetryMs);
     QObject::connect(&retry_, &QTimer::timeout, [this] { retryReference(); });
@@ -90,8 +92,7 @@ void CDetailQuoteAux::bind()
 
 void CDetailQuoteAux::attached()
 {
-    if (ticks_.object() != nullptr)
-        ticks_.object()->put(quonda::tickaux::kOcxHandle, Variant(ctrl_->dataCentreHandle()));
+    ticks_.SetOcxHandle(ctrl_->dataCentreHandle());
 }
 
 DetailQuoteEngine* CDetailQuoteAux::engine() const
@@ -99,17 +100,12 @@ DetailQuoteEngine* CDetailQuoteAux::engine() const
     return ctrl_ != nullptr ? ctrl_->detailQuote() : nullptr;
 }
 
-void CDetailQuoteAux::readFormat(DetailQuoteEngine& e)
+void CDetailQuoteAux::readFormat(DetailQuoteEngine& e, int64_t hInfo)
 {
-    decimals_ = uint8_t(symbolAux_->get(quonda::symbolaux::kDeciamlPoint).toInt64());
-    const int64_t decp = symbolAux_->get(quonda::symbolaux::kDecp).toInt64();
-    if (decp == 10 || decp <= 0 || decp > 255) {
-        fracDenominator_ = 0;
-        fracDigits_ = 0;
-    } else {
-        fracDenominator_ = uint8_t(decp);
-        fracDigits_ = uint8_t(symbolAux_->get(quonda::symbolaux::kFmtDeciamlPoint).toInt64());
-    }
+    const quonda::PriceFormat f = quonda::readPriceFormat(symbolAux_, hInfo);
+    decimals_ = f.decimals;
+    fracDenominator_ = f.fractionDenominator;
+    fracDigits_ = f.fractionDigits;
     e.SetTickFormat(decimals_, fracDigits_, fracDenominator_);
 }
 
@@ -120,37 +116,34 @@ void CDetailQuoteAux::SetSymList(int64_t list, int32_t count)
     if (e == nullptr || handles == nullptr || handles[0] == 0)
         return;
     const int64_t hInfo = handles[0];
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
     if (e->regQuote != 0) {
-        CloseSymbol(dataCentre, e->regQuote, kBothKinds);
+        calls.CloseSymbol(e->regQuote, quonda::kBothQuoteKinds);
         e->regQuote = 0;
     }
     if (e->regTick != 0) {
-        CloseHistoryData(dataCentre, e->regTick);
+        calls.CloseHistoryData(e->regTick);
         e->regTick = 0;
         e->reference = 0;
         e->ClearRunning();
         retry_.stop();
     }
     if (count > 0 && symbolAux_) {
-        symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
+        quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
         e->hInfo = hInfo;
-        e->exch = uint16_t(symbolAux_->get(quonda::symbolaux::kExch).toInt64());
-        e->sExch = uint16_t(symbolAux_->get(quonda::symbolaux::kSExch).toInt64());
-        e->symbol = symbolAux_->get(quonda::symbolaux::kSymbol).toBstr();
-        e->name = symbolAux_->get(quonda::symbolaux::kName).toBstr();
+        e->exch = row.mExch;
+        e->sExch = row.sExch;
+        e->symbol = std::move(row.symbol);
+        e->name = std::move(row.name);
     }
     if (e->inListMode()) {
-        if (dataCentre != nullptr)
-            e->regTick = dataCentre->call(quonda::quondactrl::kRegTick2, {Variant(hInfo)}).toInt64();
-        if (symbolAux_) {
-            symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
-            readFormat(*e);
-        }
+        e->regTick = calls.RegTick2(hInfo);
+        if (symbolAux_)
+            readFormat(*e, hInfo);
         SetTickList(e->regTick);
         return;
     }
-    e->regQuote = RegSymbol2(dataCentre, hInfo, kBothKinds);
+    e->regQuote = calls.RegSymbol2(hInfo, quonda::kBothQuoteKinds);
     if (e->regQuote != 0)
         ItemChange(e->regQuote);
     ctrl_->Invalidate();
@@ -172,19 +165,17 @@ void CDetailQuoteAux::ItemChange(int64_t registration)
     }
     if (registration != e->regQuote)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    const double flags = GetData(*quoteAux_, 38);
+    const quonda::RegistrationFields quote(quoteAux_, registration);
+    const double flags = quote.data(38);
     e->marketFlags = std::isnan(flags) ? 0 : uint32_t(int64_t(flags));
-    if (symbolAux_) {
-        symbolAux_->put(quonda::symbolaux::kHandle, Variant(e->hInfo));
-        readFormat(*e);
-    }
+    if (symbolAux_)
+        readFormat(*e, e->hInfo);
     for (int i = DetailQuoteEngine::kCellCount - 1; i >= 0; --i) {
         _QUOTEDATAN_S& c = e->cells[size_t(i)];
         c.decimals = decimals_;
         c.fracDigits = fracDigits_;
         c.fracDenominator = fracDenominator_;
-        const double v = GetData(*quoteAux_, int16_t(c.nFieldID));
+        const double v = quote.data(int16_t(c.nFieldID));
         if (!e->StoreCell(i, v))
             continue;
         if (i == DetailQuoteEngine::kReferenceCell)
@@ -215,20 +206,17 @@ void CDetailQuoteAux::PutIType(uint16_t type)
 
 void CDetailQuoteAux::enterBoard(DetailQuoteEngine& e)
 {
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
     if (e.regQuote != 0) {
-        CloseSymbol(dataCentre, e.regQuote, kBothKinds);
+        calls.CloseSymbol(e.regQuote, quonda::kBothQuoteKinds);
         e.regQuote = 0;
     }
     const auto& symbols = DetailQuoteEngine::MarketBoardSymbols();
     for (size_t slot = 0; slot < symbols.size(); ++slot) {
-        if (e.marketRegs[slot] != 0 || dataCentre == nullptr)
+        if (e.marketRegs[slot] != 0 || ctrl_->dataCentre() == nullptr)
             continue;
         const auto& s = symbols[slot];
-        e.marketRegs[slot] = dataCentre
-                                 ->call(quonda::quondactrl::kRegSymbol, {Variant(s.exch), Variant(s.sExch), Variant(std::u16string(s.code)),
-                                                     Variant(kMainKind)})
-                                 .toInt64();
+        e.marketRegs[slot] = calls.RegSymbol(s.exch, s.sExch, s.code, quonda::kMainQuoteKind);
     }
     ItemChange(e.marketRegs[0]);
 }
@@ -236,7 +224,7 @@ void CDetailQuoteAux::enterBoard(DetailQuoteEngine& e)
 void CDetailQuoteAux::leaveBoard(DetailQuoteEngine& e)
 {
     for (int64_t& slot : e.marketRegs) {
-        CloseSymbol(ctrl_->dataCentre(), slot, kMainKind);
+        ctrl_->registrations().CloseSymbol(slot, quonda::kMainQuoteKind);
         slot = 0;
     }
 }
@@ -245,12 +233,10 @@ void CDetailQuoteAux::readBoard(DetailQuoteEngine& e)
 {
     e.ReadMarketCells(
         [this, &e](int slot, int16_t field) {
-            quoteAux_->put(quonda::quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
-            return GetData(*quoteAux_, field);
+            return quonda::RegistrationFields(quoteAux_, e.marketRegs[size_t(slot)]).data(field);
         },
         [this, &e](int slot) {
-            quoteAux_->put(quonda::quoteaux::kHandle, Variant(e.marketRegs[size_t(slot)]));
-            return uint8_t(quoteAux_->get(quonda::quoteaux::kDeciamlPoint).toInt64());
+            return quonda::RegistrationFields(quoteAux_, e.marketRegs[size_t(slot)]).decimals();
         });
 }
 
@@ -265,14 +251,13 @@ void CDetailQuoteAux::SetTickList(int64_t registration)
         return;
     ticks_.SetHandle(registration);
     ticks_.UpDate();
-    platform::Dispatch* tickAux = ticks_.object();
-    e->indexFlag = tickAux != nullptr && tickAux->get(quonda::tickaux::kIndex).toBool();
+    e->indexFlag = ticks_.Index();
     const double reference = ticks_.GetData(5);
     e->reference = std::isnan(reference) ? 0 : reference;
     if (std::isnan(reference))
         retry_.start(); // restarts a running one
-    const int32_t count = tickAux != nullptr ? int32_t(tickAux->get(quonda::tickaux::kTickCount).toInt64()) : 0;
-    const auto* records = tickAux != nullptr ? fromAddress<const _HISDATA>(tickAux->get(quonda::tickaux::kTickPtr).toInt64()) : nullptr;
+    const int32_t count = ticks_.TickCount();
+    const auto* records = fromAddress<const _HISDATA>(ticks_.TickPtr());
     static const _HISDATA none{};
     e->SetTicks(records != nullptr ? records : &none, records != nullptr ? count : 0);
     ctrl_->FireOnCommand(1, uint64_t(e->pageCount()));

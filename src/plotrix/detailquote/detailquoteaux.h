@@ -10,7 +10,7 @@
 
 #include "plotrix/control/panelaux.h"
 #include "plotrix/drivers/detailquoteaux_ids.h"
-#include "plotrix/intraday/tickauxdriver.h"
+#include "quonda/drivers/tick_aux_driver.h"
 
 #include <QTimer>
 
@@ -74,9 +74,9 @@ private:
     void readBoard(DetailQuoteEngine& e);
     void retryReference();
     // The symbol's price format into the cells and the list record.
-    void readFormat(DetailQuoteEngine& e);
+    void readFormat(DetailQuoteEngine& e, int64_t hInfo);
 
-    TickAuxDriver ticks_;
+    quonda::TickAuxDriver ticks_;
     std::vector<uint32_t> runData_;
     QTimer retry_;
     uint8_t decimals_ = 2, fracDigits_ = 0, fracDenominator_ = 0;

@@ -8,7 +8,7 @@
 // screen refresh). The whole board is drawn only on paint, on a layout change and on a font
 // zoom. Plain object owned by the chart control; everything runs on the control's UI thread.
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/cell_source.h"
 #include "plotrix/common/records.h"
 
 #include "basic/langtext.h"

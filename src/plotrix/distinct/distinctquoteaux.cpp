@@ -1,6 +1,7 @@
 #include "plotrix/distinct/distinctquoteaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
+#include "plotrix/common/cell_source.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/skinedit/engine_skin_access.h"
 #include "quonda/drivers/dispids.h"
@@ -10,7 +11,6 @@
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
 CDistinctQuoteAux::CDistinctQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -43,9 +43,9 @@ void CDistinctQuoteAux::SetSymList(int64_t list, int32_t)
     const int64_t* handles = fromAddress<const int64_t>(list);
     if (e == nullptr || handles == nullptr || handles[0] == 0)
         return;
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
-    CloseSymbol(dataCentre, e->registration, kBothKinds);
-    e->registration = RegSymbol2(dataCentre, handles[0], kBothKinds);
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
+    calls.CloseSymbol(e->registration, quonda::kBothQuoteKinds);
+    e->registration = calls.RegSymbol2(handles[0], quonda::kBothQuoteKinds);
     if (e->registration != 0)
         ItemChange(e->registration);
     ctrl_->Invalidate();
@@ -57,11 +57,9 @@ void CDistinctQuoteAux::ItemChange(int64_t registration)
     // Without a registration there is nothing to read the exchange of.
     if (e == nullptr || !quoteAux_ || registration == 0 || registration != e->registration)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    const uint16_t exchange = uint16_t(quoteAux_->get(quonda::quoteaux::kExch).toInt64());
-    const uint8_t decimals = uint8_t(quoteAux_->get(quonda::quoteaux::kDeciamlPoint).toInt64());
-    QuoteAuxSource source(quoteAux_.get());
-    e->Update(source, exchange, decimals, true);
+    const quonda::RegistrationFields quote(quoteAux_, registration);
+    QuoteAuxSource source(quote);
+    e->Update(source, quote.exch(), quote.decimals(), true);
 }
 
 uint16_t CDistinctQuoteAux::GetIType() const

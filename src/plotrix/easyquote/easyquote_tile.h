@@ -6,7 +6,7 @@
 //
 // The tile's size is fixed when it is made: 13 by 6 character cells of the board font ("大").
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/cell_source.h"
 #include "plotrix/common/records.h"
 
 #include "basic/numberformat.h"

@@ -1,12 +1,13 @@
 #include "plotrix/easyquote/easyquoteaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/skinedit/def_skin_edit_dlg.h"
+#include "quonda/drivers/record_reads.h"
 
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
 CEasyQuoteAux::CEasyQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -56,31 +57,22 @@ void CEasyQuoteAux::SetSymList(int64_t list, int32_t count)
         return;
     if (handles == nullptr)
         count = 0;
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
-    e->RemoveAll([dataCentre](int64_t reg) { datacentre::CloseSymbol(dataCentre, reg, kMainKind); });
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
+    e->RemoveAll([&calls](int64_t reg) { calls.CloseSymbol(reg, quonda::kMainQuoteKind); });
     std::vector<int64_t> added;
     for (int32_t i = 0; i < count; ++i) {
-        const int64_t reg = RegSymbol2(dataCentre, handles[i], kMainKind);
+        const int64_t reg = calls.RegSymbol2(handles[i], quonda::kMainQuoteKind);
         if (reg == 0)
             continue;
         if (e->AddTile(handles[i], reg))
             added.push_back(reg);
         else // a symbol listed twice: its one tile holds the first registration
-            CloseSymbol(dataCentre, reg, kMainKind);
+            calls.CloseSymbol(reg, quonda::kMainQuoteKind);
     }
     e->RebuildIndex();
     e->SetFirst(0, true);
     for (int64_t reg : added)
         ItemChange(reg);
-}
-
-void CEasyQuoteAux::readFormat(CellSource& source)
-{
-    symbolAux_->put(quonda::symbolaux::kHandle, quoteAux_->get(quonda::quoteaux::kHandleInfo));
-    const KtFormatValue format = ReadPriceFormat(*symbolAux_);
-    source.decimals = format.decimals;
-    source.fracDenominator = format.fractionDenominator;
-    source.fracDigits = format.fractionDigits;
 }
 
 void CEasyQuoteAux::ItemChange(int64_t registration)
@@ -91,9 +83,11 @@ void CEasyQuoteAux::ItemChange(int64_t registration)
     const int index = e->FindTile(registration);
     if (index < 0)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    QuoteAuxSource source(quoteAux_.get());
-    if (e->tile(index).Update(source, [this](CellSource& s) { readFormat(s); }))
+    const quonda::RegistrationFields quote(quoteAux_, registration);
+    QuoteAuxSource source(quote);
+    // The format only when the tile asks for it: from the commodity of the registration.
+    const auto readFormat = [this, &quote](CellSource& s) { s.setFormat(quonda::readPriceFormat(symbolAux_, quote.commodity())); };
+    if (e->tile(index).Update(source, readFormat))
         e->RedrawTile(index, true);
 }
 

@@ -46,8 +46,6 @@ public:
 private:
     void bind();
     EasyQuoteEngine* engine() const;
-    // Reads the shown symbol's price format into the source.
-    void readFormat(CellSource& source);
 };
 
 } // namespace plotrix

@@ -1,11 +1,12 @@
 #include "plotrix/forexquote/forexquoteaux.h"
 
 #include "plotrix/control/plotrixctrl.h"
+#include "quonda/drivers/record_reads.h"
+#include "quonda/drivers/symbol_row.h"
 
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
 namespace {
 
@@ -30,15 +31,14 @@ CForExcQuoteAux::CForExcQuoteAux() : PanelAux(kQuoteAndSymbolAux)
 CForExcQuoteAux::~CForExcQuoteAux()
 {
     if (registration_ != 0 && ctrl_ != nullptr)
-        CloseSymbol(ctrl_->dataCentre(), registration_, kBothKinds);
+        ctrl_->registrations().CloseSymbol(registration_, quonda::kBothQuoteKinds);
 }
 
 uint64_t CForExcQuoteAux::GetSymbol()
 {
     if (ctrl_ == nullptr || registration_ == 0 || !quoteAux_)
         return 0;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration_));
-    return uint64_t(quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64());
+    return uint64_t(quonda::RegistrationFields(quoteAux_, registration_).commodity());
 }
 
 void CForExcQuoteAux::PutSymbol(uint64_t hInfo)
@@ -47,15 +47,14 @@ void CForExcQuoteAux::PutSymbol(uint64_t hInfo)
         return;
     time_ = 0;
     lastSell_ = lastBuy_ = std::nan("");
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
     if (registration_ != 0)
-        CloseSymbol(dataCentre, registration_, kBothKinds);
-    registration_ = RegSymbol2(dataCentre, int64_t(hInfo), kBothKinds);
-    symbolAux_->put(quonda::symbolaux::kHandle, Variant(int64_t(hInfo)));
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration_));
-    if (ForExcQuoteEngine* e = ctrl_->forexQuote())
-        e->SetSymbol(symbolAux_->get(quonda::symbolaux::kSymbol).toBstr(),
-                     int(symbolAux_->get(quonda::symbolaux::kDeciamlPoint).toInt64()));
+        calls.CloseSymbol(registration_, quonda::kBothQuoteKinds);
+    registration_ = calls.RegSymbol2(int64_t(hInfo), quonda::kBothQuoteKinds);
+    if (ForExcQuoteEngine* e = ctrl_->forexQuote()) {
+        const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, int64_t(hInfo));
+        e->SetSymbol(row.symbol, int(row.decimals));
+    }
     ItemChange(registration_);
     ctrl_->Invalidate();
 }
@@ -65,20 +64,20 @@ void CForExcQuoteAux::ItemChange(int64_t registration)
     ForExcQuoteEngine* e = ctrl_ != nullptr ? ctrl_->forexQuote() : nullptr;
     if (e == nullptr || registration_ == 0 || registration != registration_)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    const double t = GetData(*quoteAux_, kTimeField);
+    const quonda::RegistrationFields quote(quoteAux_, registration);
+    const double t = quote.data(kTimeField);
     if (!std::isnan(t) && int64_t(t) != time_) {
         time_ = int64_t(t);
         e->SetTime(ForExcQuoteEngine::TimeText(time_));
         e->DrawParts(3, true);
     }
-    const double sell = GetData(*quoteAux_, kFirstAsk);
+    const double sell = quote.data(kFirstAsk);
     if (!(sell == lastSell_)) { // a NaN always differs
         lastSell_ = sell;
         e->SetPrice(sell, ForExcQuoteEngine::kSell, true);
         ctrl_->StartFlashTimer();
     }
-    const double buy = GetData(*quoteAux_, kFirstBid);
+    const double buy = quote.data(kFirstBid);
     if (!(buy == lastBuy_)) {
         lastBuy_ = buy;
         e->SetPrice(buy, ForExcQuoteEngine::kBuy, true);

@@ -1,9 +1,10 @@
 #include "plotrix/intensity/intensityaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/skinedit/engine_skin_access.h"
 #include "quonda/drivers/dispids.h"
+#include "quonda/drivers/record_reads.h"
 
 #include <QWidget>
 
@@ -13,7 +14,6 @@
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
 CIntensityAux::CIntensityAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -46,16 +46,16 @@ void CIntensityAux::SetSymList(int64_t list, int32_t count)
     const int64_t* handles = fromAddress<const int64_t>(list);
     if (e == nullptr || handles == nullptr || handles[0] == 0)
         return;
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
-    const auto close = [dataCentre](int64_t reg) { CloseSymbol(dataCentre, reg, kMainKind); };
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
+    const auto close = [&calls](int64_t reg) { calls.CloseSymbol(reg, quonda::kMainQuoteKind); };
     // The new list is registered before the old one is closed: a commodity on both only gains
     // and loses a holder in the data centre and sends nothing to the server. A class of two
     // thousand stocks sent again (each new answer, each reload of the class records) would
     // otherwise close and register every member once more, filling the send queue for minutes.
     // All members in one call: a class of two thousand stocks is one sort of the data centre's
     // table, not two thousand insertions.
-    std::vector<int64_t> registrations(size_t(std::max(count, 0)));
-    RegSymbolS(dataCentre, handles, count, kMainKind, registrations.data());
+    std::vector<int64_t> registrations =
+        calls.RegSymbolS(std::span<const int64_t>(handles, size_t(std::max(count, 0))), quonda::kMainQuoteKind);
     std::erase(registrations, 0); // unknown: no column
     bool same = int(registrations.size()) == e->count();
     for (int i = 0; same && i < e->count(); ++i)
@@ -70,9 +70,9 @@ void CIntensityAux::SetSymList(int64_t list, int32_t count)
     names.reserve(registrations.size());
     values.reserve(registrations.size());
     for (const int64_t reg : registrations) {
-        quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
-        names.push_back(quoteAux_->call(quonda::quoteaux::kGetName).toBstr());
-        values.push_back(GetData(*quoteAux_, kChangePercentField));
+        const quonda::RegistrationFields quote(quoteAux_, reg);
+        names.push_back(quote.name());
+        values.push_back(quote.data(kChangePercentField));
     }
     std::vector<int64_t> old;
     old.reserve(size_t(e->count()));
@@ -91,8 +91,7 @@ void CIntensityAux::ItemChange(int64_t registration)
     const int i = e->Find(registration);
     if (i < 0)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    e->SetValue(i, GetData(*quoteAux_, kChangePercentField), true);
+    e->SetValue(i, quonda::RegistrationFields(quoteAux_, registration).data(kChangePercentField), true);
 }
 
 void CIntensityAux::move(int step, bool byPage)

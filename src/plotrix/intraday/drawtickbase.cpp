@@ -39,7 +39,7 @@ void replaceArray(T*& array, int32_t count, const T* source)
 
 } // namespace
 
-DrawTickBase::DrawTickBase() : m_MainTick(TickAuxDriver::create()), m_RefTick(TickAuxDriver::create()) {}
+DrawTickBase::DrawTickBase() : m_MainTick(quonda::TickAuxDriver::create()), m_RefTick(quonda::TickAuxDriver::create()) {}
 
 DrawTickBase::~DrawTickBase()
 {
@@ -76,7 +76,7 @@ int16_t DrawTickBase::DoCommand(uint32_t command, int64_t in, int64_t out)
     case SetAvgData: m_AvgData = paneAddress<double>(in); return 0;
     case SetMainTick:
         if (in)
-            m_MainTick = *paneAddress<TickAuxDriver>(in);
+            m_MainTick = *paneAddress<quonda::TickAuxDriver>(in);
         return 0;
     case SetCellGrid: m_CellGrid = paneAddress<TickGrid>(in); return 0;
     case SetRangeChanged:

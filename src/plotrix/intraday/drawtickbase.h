@@ -11,7 +11,7 @@
 // cell's height less 3 pixels at each end. Every price becomes a pixel through priceY(), which
 // keeps a NaN, an infinity or an empty range from reaching an integer.
 
-#include "plotrix/intraday/tickauxdriver.h"
+#include "quonda/drivers/tick_aux_driver.h"
 #include "plotrix/intraday/tickgrid.h"
 #include "plotrix/panes/drawkline.h"
 
@@ -92,14 +92,14 @@ public:
     // The entries the owned arrays hold (m_BarCount may run past the minutes of the symbol).
     int32_t m_MinCapacity = 0;
     int32_t m_AvgCapacity = 0;
-    TickAuxDriver m_MainTick;
+    quonda::TickAuxDriver m_MainTick;
     TickGrid* m_CellGrid = nullptr;
     uint8_t m_RangeChanged = 0;
     uint8_t m_VolRangeChanged = 0;
     double* m_VolRange = nullptr; // {maximum, minimum}
     int32_t m_AxisCursorX = 0;
     int32_t m_AxisCursorY = 0;
-    TickAuxDriver m_RefTick;
+    quonda::TickAuxDriver m_RefTick;
     double m_RefRatio = 0;
     double m_PrevClose = 0;
     double m_PrevAvg = 0;

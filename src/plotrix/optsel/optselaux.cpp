@@ -1,11 +1,12 @@
 #include "plotrix/optsel/optselaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "quonda/drivers/record_reads.h"
 
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
 COPTSelAux::COPTSelAux() : PanelAux(kSymbolAuxOnly)
 {
@@ -22,15 +23,14 @@ void COPTSelAux::SetSymList(int64_t list, int32_t count)
     std::vector<KtOPTSelList::Option> options;
     int strikeDecimals = 0;
     for (int32_t i = 0; i < count; ++i) {
-        symbolAux_->put(quonda::symbolaux::kHandle, Variant(handles[i]));
+        const quonda::OptionTerms terms = quonda::readOptionTerms(symbolAux_, handles[i]);
         KtOPTSelList::Option o;
         o.hInfo = handles[i];
-        o.strike = symbolAux_->get(quonda::symbolaux::kEprc).toDouble();
-        o.seriesKey = KtOPTSelList::SeriesKey(int32_t(symbolAux_->get(quonda::symbolaux::kSetm).toInt64()),
-                                              int32_t(symbolAux_->get(quonda::symbolaux::kSetmAux).toInt64()));
-        o.put = symbolAux_->get(quonda::symbolaux::kPoc).toBstr() == u"P"; // anything else counts as a call
+        o.strike = terms.strike;
+        o.seriesKey = KtOPTSelList::SeriesKey(terms.setm, terms.setmAux);
+        o.put = terms.putOrCall == u"P"; // anything else counts as a call
         if (i == 0)
-            strikeDecimals = int(symbolAux_->get(quonda::symbolaux::kFpDeciamlPoint).toInt64());
+            strikeDecimals = int(terms.strikeDecimals);
         options.push_back(o);
     }
     holder->list().Fill(options, strikeDecimals);

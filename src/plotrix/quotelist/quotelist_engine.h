@@ -10,7 +10,7 @@
 //
 // Plain object owned by the chart control; everything runs on the control's UI thread.
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/cell_source.h"
 #include "plotrix/common/records.h"
 #include "plotrix/quotelist/quotelist_livecopy.h"
 

@@ -1,10 +1,11 @@
 #include "plotrix/quotelist/quotelistaux.h"
 
+#include "plotrix/common/address.h"
+#include "plotrix/common/cell_source.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/quotelist/field_edit_dlg.h"
 #include "plotrix/skinedit/edit_skin_dlg.h"
-
-#include "platform/classtable.h"
+#include "quonda/drivers/symbol_row.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,8 +13,6 @@
 namespace plotrix {
 
 using platform::Variant;
-
-using namespace datacentre;
 
 CQuoteListAux::CQuoteListAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -160,23 +159,23 @@ void CQuoteListAux::SetFieldFile(const std::optional<platform::Bstr>& field, con
 
 int64_t CQuoteListAux::RegSymbol2(int64_t hInfo)
 {
-    return ctrl_ != nullptr ? datacentre::RegSymbol2(ctrl_->dataCentre(), hInfo, kMainKind) : 0;
+    return ctrl_ != nullptr ? ctrl_->registrations().RegSymbol2(hInfo, quonda::kMainQuoteKind) : 0;
 }
 
 void CQuoteListAux::CloseSymbol(int64_t registration)
 {
     if (ctrl_ != nullptr)
-        datacentre::CloseSymbol(ctrl_->dataCentre(), registration, kMainKind);
+        ctrl_->registrations().CloseSymbol(registration, quonda::kMainQuoteKind);
 }
 
 _SYMLISTA CQuoteListAux::symbolRecord(int64_t hInfo)
 {
     _SYMLISTA s;
-    symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
-    copyText(s.symbol, symbolAux_->get(quonda::symbolaux::kSymbol).toBstr());
-    copyText(s.name, symbolAux_->get(quonda::symbolaux::kName).toBstr());
-    s.exch = uint16_t(symbolAux_->get(quonda::symbolaux::kExch).toInt64());
-    s.sExch = uint16_t(symbolAux_->get(quonda::symbolaux::kSExch).toInt64());
+    const quonda::SymbolRow row = quonda::ReadSymbolRow(symbolAux_, hInfo);
+    copyText(s.symbol, row.symbol);
+    copyText(s.name, row.name);
+    s.exch = row.mExch;
+    s.sExch = row.sExch;
     s.hInfo = hInfo;
     return s;
 }
@@ -219,8 +218,7 @@ void CQuoteListAux::SetSymList(int64_t list, int32_t count, bool tQuote, bool sy
         const _SYMLISTA* s = e->SelectedSymbol();
         const int64_t reg = s != nullptr ? e->RegistrationOf(s->hInfo) : -1;
         if (reg != -1 && reg != 0) {
-            quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
-            ctrl_->FireSymbolChange(quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64(), true);
+            ctrl_->FireSymbolChange(quonda::RegistrationFields(quoteAux_, reg).commodity(), true);
         }
     }
 }
@@ -238,13 +236,12 @@ void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
         if (handles[i] == 0)
             continue;
         const _SYMLISTA record = symbolRecord(handles[i]);
-        strikeDecimals = uint8_t(symbolAux_->get(quonda::symbolaux::kFpDeciamlPoint).toInt64());
-        const std::u16string poc = symbolAux_->get(quonda::symbolaux::kPoc).toBstr();
-        const double strike = symbolAux_->get(quonda::symbolaux::kEprc).toDouble();
-        if (poc == u"P")
-            puts.push_back({record, strike});
-        else if (poc == u"C")
-            calls.push_back({record, strike});
+        const quonda::OptionTerms terms = quonda::readOptionTerms(symbolAux_, handles[i]);
+        strikeDecimals = uint8_t(terms.strikeDecimals);
+        if (terms.putOrCall == u"P")
+            puts.push_back({record, terms.strike});
+        else if (terms.putOrCall == u"C")
+            calls.push_back({record, terms.strike});
     }
     // Puts by strike, then each call of the same strike beside its put.
     for (size_t f = 0; f < puts.size(); ++f)
@@ -264,22 +261,17 @@ void CQuoteListAux::buildTQuote(const int64_t* handles, int32_t count)
     // The underlying: the related symbol of greatest weight, centred on once its price is known.
     if (count <= 0)
         return;
-    symbolAux_->put(quonda::symbolaux::kHandle, Variant(handles[0]));
-    const int64_t* related = nullptr;
-    const double* weights = nullptr;
-    const int32_t n = int32_t(symbolAux_->call(quonda::symbolaux::kGetRsno2, {Variant(addressOf(&related)), Variant(addressOf(&weights))})
-                                  .toInt64());
-    if (n <= 0 || related == nullptr)
+    const std::vector<quonda::WeightedMember> related = quonda::ReadWeightedMembers(symbolAux_, handles[0]);
+    if (related.empty())
         return;
-    int32_t best = 0;
-    for (int32_t i = 0; i < n && weights != nullptr; ++i)
-        if (weights[i] > 0 && weights[i] > weights[best])
+    size_t best = 0;
+    for (size_t i = 0; i < related.size(); ++i)
+        if (related[i].weight > 0 && related[i].weight > related[best].weight)
             best = i;
-    pendingReg_ = RegSymbol2(related[best]);
+    pendingReg_ = RegSymbol2(related[best].hInfo);
     if (pendingReg_ == 0)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(pendingReg_));
-    const double price = QuoteAuxSource(quoteAux_.get()).data(4);
+    const double price = quonda::RegistrationFields(quoteAux_, pendingReg_).data(4);
     if (!std::isnan(price))
         centreOnUnderlying(price, false);
 }
@@ -344,16 +336,13 @@ void CQuoteListAux::CloseRegistrations()
 void CQuoteListAux::RefreshRow(int64_t registration)
 {
     QuoteListEngine* e = engine();
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    const int64_t hInfo = quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64();
+    // One value for the row: the registration's fields, its commodity and how its prices read.
+    const quonda::RegistrationFields row(quoteAux_, registration);
+    const int64_t hInfo = row.commodity();
     if (hInfo == 0 || e->FindRow(hInfo) == nullptr)
         return;
-    symbolAux_->put(quonda::symbolaux::kHandle, Variant(hInfo));
-    QuoteAuxSource source(quoteAux_.get());
-    const KtFormatValue format = ReadPriceFormat(*symbolAux_);
-    source.decimals = format.decimals;
-    source.fracDenominator = format.fractionDenominator;
-    source.fracDigits = format.fractionDigits;
+    QuoteAuxSource source(row);
+    source.setFormat(quonda::readPriceFormat(symbolAux_, hInfo));
     const char16_t* slow = texts_.GetText(0);
     const char16_t* delayed = texts_.GetText(1);
     source.slowMark = slow != nullptr ? slow : u"";
@@ -369,8 +358,7 @@ int32_t CQuoteListAux::ItemChange(uint64_t registration)
     const int64_t reg = int64_t(registration);
     // The underlying of a T-quote is not a row: its first price centres the strikes.
     if (pendingReg_ != 0 && reg == pendingReg_) {
-        quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
-        const double price = QuoteAuxSource(quoteAux_.get()).data(4);
+        const double price = quonda::RegistrationFields(quoteAux_, reg).data(4);
         if (!std::isnan(price)) {
             centreOnUnderlying(price, true);
             ctrl_->Invalidate();
@@ -485,8 +473,7 @@ int64_t CQuoteListAux::HotSelhInfo()
     const int64_t reg = e->RegistrationOf(symbol);
     if (reg == -1 || reg == 0)
         return 0;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(reg));
-    return quoteAux_->get(quonda::quoteaux::kHandleInfo).toInt64();
+    return quonda::RegistrationFields(quoteAux_, reg).commodity();
 }
 
 void CQuoteListAux::SetFontChMP(float height, float width, float weight)

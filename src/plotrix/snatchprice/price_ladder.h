@@ -8,7 +8,7 @@
 // a few binary searches over the descending prices. A damaged table (a step that is 0,
 // negative or not a number) or a walk past kMaxRows stops the walk with a log line.
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/cell_source.h"
 
 #include <array>
 #include <cstdint>

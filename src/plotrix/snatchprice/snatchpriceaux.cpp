@@ -1,11 +1,12 @@
 #include "plotrix/snatchprice/snatchpriceaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
+#include "quonda/drivers/record_reads.h"
 
 namespace plotrix {
 
 using platform::Variant;
-using namespace datacentre;
 
 CSnatchPriceAux::CSnatchPriceAux() : PanelAux(kQuoteAndSymbolAux)
 {
@@ -36,21 +37,18 @@ void CSnatchPriceAux::SetSymList(int64_t list, int32_t count)
     const int64_t* handles = fromAddress<const int64_t>(list);
     if (l == nullptr || handles == nullptr || (count > 0 && handles[0] == 0) || !symbolAux_)
         return;
-    platform::Dispatch* dataCentre = ctrl_->dataCentre();
+    const quonda::RegistrationCalls calls = ctrl_->registrations();
     if (l->registration != 0) {
-        CloseSymbol(dataCentre, l->registration, kBothKinds);
+        calls.CloseSymbol(l->registration, quonda::kBothQuoteKinds);
         l->registration = 0;
     }
     if (count <= 0) {
         l->SetPriceTable(nullptr, 0, l->ladder().decimals());
         return;
     }
-    l->registration = RegSymbol2(dataCentre, handles[0], kBothKinds);
-    symbolAux_->put(quonda::symbolaux::kHandle, Variant(handles[0]));
-    const int decimals = int(symbolAux_->get(quonda::symbolaux::kDeciamlPoint).toInt64());
-    const double* table = nullptr;
-    const int32_t n = int32_t(symbolAux_->call(quonda::symbolaux::kGetFmtprc, {Variant(addressOf(&table))}).toInt64());
-    l->SetPriceTable(table, table != nullptr ? n : 0, decimals);
+    l->registration = calls.RegSymbol2(handles[0], quonda::kBothQuoteKinds);
+    const quonda::PriceSteps steps = quonda::readPriceSteps(symbolAux_, handles[0]);
+    l->SetPriceTable(steps.table.data(), int(steps.table.size()), steps.decimals);
     // The first quote centres the last price even with auto-roll off, and so does the next.
     const bool autoRoll = l->autoRoll;
     l->autoRoll = true;
@@ -64,8 +62,7 @@ void CSnatchPriceAux::ItemChange(int64_t registration)
     KtSnatchPriceList* l = ladder();
     if (l == nullptr || l->registration == 0 || registration != l->registration || !quoteAux_)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(registration));
-    QuoteAuxSource source(quoteAux_.get());
+    QuoteAuxSource source(quoteAux_, registration);
     l->Refresh(source, force_);
     force_ = false;
 }
@@ -101,8 +98,7 @@ void CSnatchPriceAux::GetData(int16_t field, double* value)
     KtSnatchPriceList* l = ladder();
     if (l == nullptr || l->registration == 0 || value == nullptr || !quoteAux_)
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, Variant(l->registration));
-    *value = datacentre::GetData(*quoteAux_, field);
+    *value = quonda::RegistrationFields(quoteAux_, l->registration).data(field);
 }
 
 } // namespace plotrix

@@ -4,7 +4,7 @@
 #include "plotrix/tickaux/drawtickaux.h"
 #include "quonda/drivers/dispids.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/common/quotetext.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/datawin/drawdatadlg.h"
@@ -113,9 +113,8 @@ void CDrawTickAux::attached()
     DrawTick* m = main();
     if (m == nullptr)
         return;
-    for (TickAuxDriver* driver : {&m->m_MainTick, &m->m_RefTick})
-        if (platform::Dispatch* tickAux = driver->object())
-            tickAux->put(quonda::tickaux::kOcxHandle, Variant(ctrl_->dataCentreHandle()));
+    for (quonda::TickAuxDriver* driver : {&m->m_MainTick, &m->m_RefTick})
+        driver->SetOcxHandle(ctrl_->dataCentreHandle());
 }
 
 DrawTick* CDrawTickAux::main() const
@@ -130,7 +129,10 @@ DrawTickBase* CDrawTickAux::pane(int32_t bit) const
     return main() != nullptr ? static_cast<DrawTickBase*>(ctrl_->charts().pane(bit)) : nullptr;
 }
 
-platform::Dispatch* CDrawTickAux::dataCentre() const { return ctrl_ != nullptr ? ctrl_->dataCentre() : nullptr; }
+quonda::RegistrationCalls CDrawTickAux::registrations() const
+{
+    return quonda::RegistrationCalls(ctrl_ != nullptr ? ctrl_->dataCentre() : nullptr);
+}
 
 void CDrawTickAux::SetSymList(int64_t list, int32_t)
 {
@@ -138,11 +140,9 @@ void CDrawTickAux::SetSymList(int64_t list, int32_t)
     const int64_t* handles = fromAddress<const int64_t>(list);
     if (m == nullptr || handles == nullptr || handles[0] == 0)
         return;
-    platform::Dispatch* centre = dataCentre();
-    datacentre::CloseHistoryData(centre, m->m_hRegTick);
-    m->m_hRegTick = 0;
-    if (centre != nullptr)
-        m->m_hRegTick = centre->call(quonda::quondactrl::kRegTick2, {Variant(handles[0])}).toInt64();
+    const quonda::RegistrationCalls calls = registrations();
+    calls.CloseHistoryData(m->m_hRegTick);
+    m->m_hRegTick = calls.RegTick2(handles[0]);
     ctrl_->m_BarClockOn = 0;
     DrawDataDlg* dataDlg = ctrl_->tickDataDlg();
     if (dataDlg != nullptr)
@@ -184,9 +184,9 @@ void CDrawTickAux::SetMaketSymList(int64_t list, int32_t)
     const int64_t* handles = fromAddress<const int64_t>(list);
     if (m == nullptr || handles == nullptr)
         return;
-    platform::Dispatch* centre = dataCentre();
+    const quonda::RegistrationCalls calls = registrations();
     if (DrawTick* old = ctrl_->charts().reference()) {
-        datacentre::CloseHistoryData(centre, old->m_hRegTick);
+        calls.CloseHistoryData(old->m_hRegTick);
         old->m_hRegTick = 0;
     }
     ctrl_->AddHandle(0);
@@ -195,8 +195,8 @@ void CDrawTickAux::SetMaketSymList(int64_t list, int32_t)
         return;
     ref->m_ShowLay = m->m_ShowLay;
     ref->m_RefTick = m->m_RefTick;
-    if (centre != nullptr && handles[0] != 0)
-        ref->m_hRegTick = centre->call(quonda::quondactrl::kRegTick2, {Variant(handles[0])}).toInt64();
+    if (handles[0] != 0)
+        ref->m_hRegTick = calls.RegTick2(handles[0]);
     ref->m_TickType = m->m_TickType;
     ctrl_->m_RefActive = 1;
     if (m->m_MainTick.Symbol() != u"999999")
@@ -228,7 +228,7 @@ void CDrawTickAux::PutAutoExp(bool on)
     DrawTick* m = main();
     if (m == nullptr)
         return;
-    m->m_MainTick.object()->put(quonda::tickaux::kAutoExp, Variant(on));
+    m->m_MainTick.SetAutoExp(on);
     ctrl_->m_AutoExp = on ? 1 : 0;
     TickChange(m->m_hRegTick, 0);
 }

@@ -11,6 +11,7 @@
 
 #include "plotrix/control/panelaux.h"
 #include "plotrix/drivers/drawtickaux_ids.h"
+#include "quonda/drivers/registration_calls.h"
 
 #include "quonda/history/hisrecords.h"
 
@@ -79,7 +80,8 @@ private:
     void attached() override;
     DrawTick* main() const;
     DrawTickBase* pane(int32_t bit) const;
-    platform::Dispatch* dataCentre() const;
+    // The data centre's registration calls (none without a control or data centre).
+    quonda::RegistrationCalls registrations() const;
     bool isIndexVolume(const std::u16string& code) const;
     void onPoll();
 

@@ -4,7 +4,7 @@
 
 #include "plotrix/tickaux/drawtickaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/intraday/drawtickcapbar.h"

@@ -5,10 +5,11 @@
 
 #include "plotrix/tickaux/drawtickaux.h"
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/intraday/drawtick.h"
 #include "plotrix/intraday/drawtickwall.h"
+#include "quonda/drivers/record_reads.h"
 
 #include <algorithm>
 #include <array>
@@ -27,7 +28,7 @@ constexpr std::array<std::u16string_view, 14> kNoVolumeCodes = {
     u"TW50",   u"TWDP",   u"TWEI", u"TWINFE", u"TWIT", u"TWMC", u"TWTBI"};
 
 // The reference price, else the last price, of a symbol.
-double referenceOrLast(const TickAuxDriver& t)
+double referenceOrLast(const quonda::TickAuxDriver& t)
 {
     const double reference = t.GetData(kTickFieldReference);
     return std::isnan(reference) ? t.GetData(kTickFieldLast) : reference;
@@ -68,26 +69,25 @@ void CDrawTickAux::fullLoad(int64_t registration)
 
 bool CDrawTickAux::loadMain(DrawTick& m)
 {
-    TickAuxDriver& t = m.m_MainTick;
+    quonda::TickAuxDriver& t = m.m_MainTick;
     t.SetHandle(m.m_hRegTick);
     t.UpDate();
     t.MakeMinute(60, 0);
     _HISDATA* minutes = fromAddress<_HISDATA>(t.MinutePtr());
     const double* averages = fromAddress<const double>(t.AvgPtr());
     const int32_t count = t.MinuteCount();
-    platform::Dispatch* symbolAux = ctrl_->symbolAux();
-    if (symbolAux != nullptr)
-        symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(t.HandleInfo()));
+    const quonda::SymbolAuxDriver& symbolAux = ctrl_->symbolAux();
+    const int64_t hInfo = t.HandleInfo();
+    symbolAux.put_Handle(hInfo);
     // The old arrays stay whole (with their count) until the new ones are taken.
     if (minutes == nullptr || averages == nullptr)
         return false;
-    if (symbolAux != nullptr && m.m_View != nullptr) {
+    if (symbolAux && m.m_View != nullptr) {
         KtFormatValue& f = m.m_View->PriceFormat.valueRecord;
-        f.decimals = uint8_t(symbolAux->get(quonda::symbolaux::kDeciamlPoint).toInt64());
-        const int64_t decp = symbolAux->get(quonda::symbolaux::kDecp).toInt64();
-        const bool fraction = decp != 10 && decp > 0 && decp < 256;
-        f.fractionDenominator = fraction ? uint8_t(decp) : 0;
-        f.fractionDigits = fraction ? uint8_t(symbolAux->get(quonda::symbolaux::kFmtDeciamlPoint).toInt64()) : 0;
+        const quonda::PriceFormat read = quonda::readPriceFormat(symbolAux, hInfo);
+        f.decimals = read.decimals;
+        f.fractionDenominator = read.fractionDenominator;
+        f.fractionDigits = read.fractionDigits;
     }
     if (count < 1)
         return false;
@@ -165,7 +165,7 @@ void CDrawTickAux::rebuildDrawLines(const DrawTick& m)
 bool CDrawTickAux::loadReference(DrawTick& m, DrawTick& ref, int64_t registration)
 {
     ref.m_RefTick = m.m_RefTick;
-    TickAuxDriver& t = ref.m_RefTick;
+    quonda::TickAuxDriver& t = ref.m_RefTick;
     t.SetHandle(registration);
     t.UpDate();
     t.MakeMinute(60, 0);

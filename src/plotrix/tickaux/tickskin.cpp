@@ -3,6 +3,7 @@
 
 #include "plotrix/tickaux/drawtickaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/datawin/drawdatadlg.h"
 #include "plotrix/intraday/drawtick.h"

@@ -1,5 +1,7 @@
 #include "quonda/drivers/symbol_row.h"
 
+#include "quonda/drivers/record_reads.h"
+
 namespace quonda {
 
 using platform::Variant;
@@ -52,13 +54,10 @@ std::vector<std::int64_t> RelatedCommodities(const SymbolAuxDriver& symbolAux, s
 
 std::vector<std::int64_t> WeightedMembers(const SymbolAuxDriver& symbolAux, std::int64_t hInfo)
 {
-    if (!pointAt(symbolAux, hInfo))
-        return {};
-    const std::int64_t* members = nullptr;
-    const double* weights = nullptr;
-    const auto address = [](const void* p) { return Variant(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(p))); };
-    const std::int64_t count = symbolAux.method(symbolaux::kGetRsno2, {address(&members), address(&weights)}).toInt64();
-    return handlesAt(static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(members)), count);
+    std::vector<std::int64_t> members;
+    for (const WeightedMember& m : ReadWeightedMembers(symbolAux, hInfo))
+        members.push_back(m.hInfo);
+    return members;
 }
 
 bool HasDerivedInfo(const SymbolAuxDriver& symbolAux, std::int64_t hInfo)

@@ -1,7 +1,8 @@
 #include "tessel/classtree/row_prices.h"
 
-#include "plotrix/common/datacentre.h"
 #include "quonda/drivers/cdquonda.h"
+#include "quonda/drivers/record_reads.h"
+#include "quonda/drivers/registration_calls.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -12,8 +13,6 @@
 #include <cstring>
 
 namespace tessel {
-
-namespace dc = plotrix::datacentre;
 
 namespace {
 
@@ -73,7 +72,7 @@ void RowPrices::closeRow(std::size_t row)
             break;
         }
     if (quote_)
-        quote_->CloseSymbol(registration, dc::kMainKind);
+        quote_->CloseSymbol(registration, quonda::kMainQuoteKind);
     registered_[row] = 0;
 }
 
@@ -100,7 +99,7 @@ void RowPrices::Register(const std::vector<std::int64_t>& rows)
     if (quote_)
         for (const std::int64_t registration : old)
             if (registration)
-                quote_->CloseSymbol(registration, dc::kMainKind);
+                quote_->CloseSymbol(registration, quonda::kMainQuoteKind);
 }
 
 void RowPrices::followShownRows()
@@ -120,7 +119,7 @@ void RowPrices::followShownRows()
         if (!shown) {
             closeRow(r);
         } else if (!registered_[r]) {
-            if (const std::int64_t registration = quote_->RegSymbol2(handles_[r], dc::kMainKind)) {
+            if (const std::int64_t registration = quote_->RegSymbol2(handles_[r], quonda::kMainQuoteKind)) {
                 registered_[r] = registration;
                 rows_.emplace(registration, row);
                 refresh(registration, row);
@@ -141,14 +140,18 @@ void RowPrices::refresh(std::int64_t registration, int row)
 {
     if (!quoteAux_ || !symbolAux_ || row >= list_.topLevelItemCount())
         return;
-    quoteAux_->put(quonda::quoteaux::kHandle, platform::Variant(registration));
-    const double price = dc::GetData(*quoteAux_, kLastPrice);
+    const quonda::QuoteAuxDriver quoteAux(quoteAux_);
+    const double price = quonda::RegistrationFields(quoteAux, registration).data(kLastPrice);
     double& kept = prices_[static_cast<std::size_t>(row)];
     if (samePrice(price, kept))
         return;
     kept = price;
-    symbolAux_->put(quonda::symbolaux::kHandle, platform::Variant(handles_[static_cast<std::size_t>(row)]));
-    KtFormatValue value = dc::ReadPriceFormat(*symbolAux_);
+    const quonda::PriceFormat format =
+        quonda::readPriceFormat(quonda::SymbolAuxDriver(symbolAux_), handles_[static_cast<std::size_t>(row)]);
+    KtFormatValue value;
+    value.decimals = format.decimals;
+    value.fractionDenominator = format.fractionDenominator;
+    value.fractionDigits = format.fractionDigits;
     value.fieldId = static_cast<std::uint32_t>(kLastPrice);
     value.value = price;
     const char16_t* text = format_.FormatValue(format_.text, std::size(format_.text), &value);

@@ -116,7 +116,9 @@ TEST_F(DayChartLive, LoadedDayBarsMeetTheLiveQuoteAndFollowLiveRecords)
     history.SetOcxHandle(ctrl->GetHandle());
     quonda::CSymbolAux symbol;
     symbol.SetOcxHandle(ctrl->GetHandle());
-    DataCentreQuotes source(&history, quonda::historyaux::kGetData, &history, &symbol);
+    const quonda::HistoryAuxDriver historyDriver(&history);
+    const quonda::SymbolAuxDriver symbolDriver(&symbol);
+    DataCentreQuotes source(nullptr, historyDriver, symbolDriver);
 
     regHis = ctrl->RegHistoryData(u"2330", 1, -1, 16, 1, -1);
     ASSERT_NE(regHis, 0);

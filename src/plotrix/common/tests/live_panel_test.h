@@ -5,7 +5,7 @@
 //   struct Setup { static constexpr int kStocks, kAppType; static constexpr uint32_t kSeed;
 //                  static constexpr const char* kQuoteRate, *kRegistry; static QSize size(); };
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/address.h"
 #include "plotrix/common/tests/live_market.h"
 #include "plotrix/control/plotrixctrl.h"
 

@@ -2,7 +2,7 @@
 // A CellSource over two maps, for the panels' tests and benchmarks: values by field code
 // (fields not set have no value) and texts by field code (`missingText` for the others).
 
-#include "plotrix/common/datacentre.h"
+#include "plotrix/common/cell_source.h"
 
 #include <cmath>
 #include <map>

@@ -72,7 +72,7 @@ TEST(ContestLive, TheGaugeCountsTheTradesOfTheDataCentreForAFutureAndAStock)
         ASSERT_TRUE(market.pump([&] { return live >= 30; }, 20000)) << "live trades of " << c.window;
 
         // The data centre's trade list as the gauge's reload reads it.
-        TickAuxDriver reader = TickAuxDriver::create();
+        quonda::TickAuxDriver reader = quonda::TickAuxDriver::create();
         reader.SetHandle(gauge.m_hRegTick);
         reader.UpDate();
         const int32_t count = int32_t(reader.object()->get(quonda::tickaux::kTickCount).toInt64());

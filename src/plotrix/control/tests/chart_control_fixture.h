@@ -10,7 +10,6 @@
 #include "plotrix/subchart/indicators.h"
 #include "plotrix/panes/tests/chart_fixture.h"
 
-#include "plotrix/common/datacentre.h"
 
 #include "platform/classtable.h"
 #include "platform/tests/gui_test_app.h"

@@ -2,7 +2,6 @@
 // The exchange clock the chart controls of a test program (and of a benchmark) read through
 // their SymbolAux object, with a symbol quoted in two decimals. Free of the test framework.
 
-#include "plotrix/common/datacentre.h"
 
 #include "platform/classtable.h"
 #include "platform/dispatch.h"

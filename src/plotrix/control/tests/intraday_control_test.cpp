@@ -43,7 +43,7 @@ struct IntradayControl {
         ctrl->resize(size);
         ctrl->SetAppType(kIntraday);
         DrawTick& main = *ctrl->charts().tick();
-        main.m_MainTick = TickAuxDriver(aux);
+        main.m_MainTick = quonda::TickAuxDriver(aux);
         aux->fields = {{4, 10.0}, {5, 10.05}, {8, 1234567}, {18, -0.05}, {19, -0.5}, {43, 11.05}, {44, 9.05}};
         const int64_t open = intradaytest::localOpen(9, 0);
         std::vector<_HISDATA> mins = intradaytest::minutes(count, current + 1, 10.0, open);

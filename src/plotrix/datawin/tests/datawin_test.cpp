@@ -33,7 +33,7 @@ struct Window {
     std::unique_ptr<DrawDataDlg> dlg;
     KtNumberFormat format;
     std::shared_ptr<intradaytest::TickAuxStandIn> aux = std::make_shared<intradaytest::TickAuxStandIn>();
-    plotrix::TickAuxDriver driver{aux};
+    quonda::TickAuxDriver driver{aux};
 
     explicit Window(const char16_t* key = DrawDataDlg::kIntradayKey)
     {

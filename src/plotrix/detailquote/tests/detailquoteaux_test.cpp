@@ -5,6 +5,7 @@
 #include "plotrix/detailquote/detailquote_engine.h"
 #include "plotrix/detailquote/detailquoteaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/common/tests/scratch_files.h"
 #include "plotrix/detailquote/tests/fake_market.h"
 #include "plotrix/panes/tests/chart_fixture.h"

@@ -108,8 +108,8 @@ struct BaseChart {
         main.DoCommand(DoCreateMemDc, 0, 0);
         main.DoCommand(DoCreateView, 0, 0);
         main.ResetGrid();
-        main.m_MainTick = plotrix::TickAuxDriver(mainAux);
-        main.m_RefTick = plotrix::TickAuxDriver(refAux);
+        main.m_MainTick = quonda::TickAuxDriver(mainAux);
+        main.m_RefTick = quonda::TickAuxDriver(refAux);
         wire(ref);
         resize(client);
     }

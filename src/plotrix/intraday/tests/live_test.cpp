@@ -21,7 +21,7 @@ struct LoadedDay {
 // Loads a TickAux's minutes and averages of a tick registration into the chart's main pane and
 // every other pane, as the facade does, in a skin's colours, and sets the ranges. The minutes
 // before the first trade have no price; the current one is the last that has.
-LoadedDay loadMinutes(FullChart& chart, plotrix::TickAuxDriver& aux, int64_t reg)
+LoadedDay loadMinutes(FullChart& chart, quonda::TickAuxDriver& aux, int64_t reg)
 {
     LoadedDay day;
     chart.main.m_ColList->at(5).at(3) = 0xC0C0C0; // a skin's time labels and volume bars
@@ -99,7 +99,7 @@ TEST(IntradayLive, ARealTickAuxsMinutesDrawAndLiveTicksMoveTheCurrentMinute)
 
     // The full load: the TickAux's minutes and averages into the main pane, as the facade does.
     chart = std::make_unique<FullChart>(QSize(1100, 600));
-    plotrix::TickAuxDriver aux = plotrix::TickAuxDriver::create();
+    quonda::TickAuxDriver aux = quonda::TickAuxDriver::create();
     const LoadedDay day = loadMinutes(*chart, aux, reg);
     ASSERT_TRUE(day.loaded);
     plotrix::DrawTick& main = chart->main;
@@ -147,7 +147,7 @@ TEST(IntradayLive, AStocksChartStartsAtTheOpenWhenTheWholeMarketStreams)
     ASSERT_NE(reg, 0);
     ASSERT_TRUE(market.pump([&] { return completed; }, 60000));
     FullChart chart(QSize(1100, 600));
-    plotrix::TickAuxDriver aux = plotrix::TickAuxDriver::create();
+    quonda::TickAuxDriver aux = quonda::TickAuxDriver::create();
     const LoadedDay day = loadMinutes(chart, aux, reg);
     ASSERT_TRUE(day.loaded);
     EXPECT_EQ(day.first, 0) << "the first minute with a price is the open's, 09:00";
@@ -185,7 +185,7 @@ TEST(IntradayLive, AChartOpenedOnAStreamingStockStartsAtTheOpen)
     ASSERT_NE(reg, 0);
     ASSERT_TRUE(market.pump([&] { return completed; }, 30000));
     FullChart chart(QSize(1100, 600));
-    plotrix::TickAuxDriver aux = plotrix::TickAuxDriver::create();
+    quonda::TickAuxDriver aux = quonda::TickAuxDriver::create();
     const LoadedDay day = loadMinutes(chart, aux, reg);
     ASSERT_TRUE(day.loaded);
     EXPECT_EQ(day.first, 0) << "the first minute with a price is the open's, 09:00";

@@ -3,6 +3,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/optsel/optselaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/common/tests/live_market.h"
 
 #include <QMouseEvent>

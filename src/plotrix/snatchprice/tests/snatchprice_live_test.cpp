@@ -3,6 +3,7 @@
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/snatchprice/snatchpriceaux.h"
 
+#include "plotrix/common/address.h"
 #include "plotrix/common/tests/live_market.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // A live intraday chart on a real data centre logged in to the demo quote server: the facade
 // binds a stock and the market index, every tick event of the data centre goes to TickChange,
 // and the chart follows the day, its minute rolling over on the exchange clock.
+#include "plotrix/common/address.h"
 #include "plotrix/common/tests/live_market.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "plotrix/intraday/drawtick.h"

@@ -6,7 +6,7 @@
 #include "platform/bus_record.h"
 #include "platform/classtable.h"
 #include "platform/message_bus.h"
-#include "plotrix/common/datacentre.h"
+#include "quonda/drivers/record_reads.h"
 #include "quonda/quotes/regquote.h"
 #include "quonda/quotes/quoteregistry.h"
 #include "tessel/frame/frame_texts.h"
@@ -31,7 +31,6 @@
 #include <set>
 
 using namespace tessel;
-namespace dc = plotrix::datacentre;
 
 namespace {
 
@@ -465,7 +464,7 @@ TEST_F(ClassTreeFrameTest, ListRowsShowTheirOwnLastPriceAndReleaseTheirQuotesWhe
     const auto expectedText = [&](std::int64_t reg, std::int64_t hInfo) {
         quoteAux->put(quonda::quoteaux::kHandle, platform::Variant(reg));
         symbolAux->put(quonda::symbolaux::kHandle, platform::Variant(hInfo));
-        const double last = dc::GetData(*quoteAux, 4);
+        const double last = quonda::RegistrationFields(quonda::QuoteAuxDriver(quoteAux.get()), reg).data(4);
         return QString::fromStdU16String(
             KtNumberFormat::FormatFixed(static_cast<int>(symbolAux->get(quonda::symbolaux::kDeciamlPoint).toInt64()), last));
     };

@@ -5,6 +5,7 @@
 #include "recording_com_order.h"
 
 #include "platform/classtable.h"
+#include "plotrix/common/address.h"
 #include "plotrix/control/plotrixctrl.h"
 #include "quonda/auxobjects/auxobject.h"
 #include "quonda/quondactrl.h"
