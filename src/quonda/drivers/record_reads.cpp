@@ -1,31 +1,24 @@
 #include "quonda/drivers/record_reads.h"
 
-#include <limits>
-
 namespace quonda {
 
 using platform::Variant;
 
-namespace {
-
-PriceFormat readFormatHere(const SymbolAuxDriver& symbolAux)
-{
-    PriceFormat f;
-    f.decimals = static_cast<std::uint8_t>(symbolAux.get_DeciamlPoint());
-    const std::int32_t decp = symbolAux.get_Decp();
-    if (decp != 10 && decp > 0 && decp < 256) {
-        f.fractionDenominator = static_cast<std::uint8_t>(decp);
-        f.fractionDigits = static_cast<std::uint8_t>(symbolAux.get_FmtDeciamlPoint());
-    }
-    return f;
-}
-
-} // namespace
-
 PriceFormat readPriceFormat(const SymbolAuxDriver& symbolAux, std::int64_t hInfo)
 {
-    symbolAux.put_Handle(hInfo);
-    return readFormatHere(symbolAux);
+    // On the object itself, as the registration's fields: a quote row reads its format on every update.
+    platform::Dispatch* object = symbolAux.object();
+    PriceFormat f;
+    if (object == nullptr)
+        return f;
+    object->put(symbolaux::kHandle, Variant(hInfo));
+    f.decimals = static_cast<std::uint8_t>(object->get(symbolaux::kDeciamlPoint).toInt64());
+    const std::int64_t decp = object->get(symbolaux::kDecp).toInt64();
+    if (decp != 10 && decp > 0 && decp < 256) {
+        f.fractionDenominator = static_cast<std::uint8_t>(decp);
+        f.fractionDigits = static_cast<std::uint8_t>(object->get(symbolaux::kFmtDeciamlPoint).toInt64());
+    }
+    return f;
 }
 
 OptionTerms readOptionTerms(const SymbolAuxDriver& symbolAux, std::int64_t hInfo)
@@ -59,28 +52,6 @@ std::vector<WeightedMember> ReadWeightedMembers(const SymbolAuxDriver& symbolAux
 std::int64_t exchangeTime(const SymbolAuxDriver& symbolAux)
 {
     return symbolAux.get(symbolaux::kGetExchangeTime64).toInt64();
-}
-
-RegistrationFields::RegistrationFields(const QuoteAuxDriver& quoteAux, std::int64_t registration) : quoteAux_(quoteAux)
-{
-    quoteAux.put_Handle(registration);
-}
-
-double RegistrationFields::data(std::int16_t field) const
-{
-    bool ok = false;
-    const double v = quoteAux_.method(quoteaux::kGetData, {Variant(field)}).toDouble(&ok);
-    return ok ? v : std::numeric_limits<double>::quiet_NaN();
-}
-
-Bstr RegistrationFields::text(std::int16_t field) const
-{
-    return quoteAux_.method(quoteaux::kGetDataString, {Variant(field)}).toBstr();
-}
-
-std::int64_t RegistrationFields::commodity() const
-{
-    return quoteAux_.get(quoteaux::kHandleInfo).toInt64();
 }
 
 std::uint16_t RegistrationFields::exch() const

@@ -11,6 +11,7 @@
 #include "quonda/drivers/aux_drivers.h"
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace quonda {
@@ -53,21 +54,40 @@ std::int64_t exchangeTime(const SymbolAuxDriver& symbolAux);
 
 // The fields of one quote registration: the object is pointed at it once, when the value is
 // made, and each field is read when asked, so a row reads only the columns it shows. The value
-// lives while the caller reads one row; another read of the object moves it.
+// lives while the caller reads one row; another read of the object moves it. The pointing and
+// the reads a quote row makes on every update are inline and call the object straight: a row
+// reads a dozen fields per update on the window thread, and a driver layer per read cost about
+// one per cent of an update's instructions.
 class RegistrationFields {
 public:
-    RegistrationFields(const QuoteAuxDriver& quoteAux, std::int64_t registration);
+    RegistrationFields(const QuoteAuxDriver& quoteAux, std::int64_t registration)
+        : quoteAux_(quoteAux), object_(quoteAux.object())
+    {
+        if (object_ != nullptr)
+            object_->put(quoteaux::kHandle, platform::Variant(registration));
+    }
     // A field; NaN when it has no value.
-    double data(std::int16_t field) const;
+    double data(std::int16_t field) const
+    {
+        bool ok = false;
+        const double v = fieldCall(quoteaux::kGetData, field).toDouble(&ok);
+        return ok ? v : std::numeric_limits<double>::quiet_NaN();
+    }
     // A field as the data centre writes it.
-    Bstr text(std::int16_t field) const;
-    std::int64_t commodity() const;
+    Bstr text(std::int16_t field) const { return fieldCall(quoteaux::kGetDataString, field).toBstr(); }
+    std::int64_t commodity() const { return object_ != nullptr ? object_->get(quoteaux::kHandleInfo).toInt64() : 0; }
     std::uint16_t exch() const;
     std::uint8_t decimals() const;
     Bstr name() const;
 
 private:
+    platform::Variant fieldCall(platform::DISPID member, std::int16_t field) const
+    {
+        return object_ != nullptr ? object_->call(member, {platform::Variant(field)}) : platform::Variant();
+    }
+
     const QuoteAuxDriver& quoteAux_;
+    platform::Dispatch* object_;
 };
 
 } // namespace quonda
