@@ -26,6 +26,14 @@ public:
     // Creates an object of the process's class table and holds it; false when no class has the
     // id (the driver then holds nothing).
     bool create(const char16_t* clsid);
+    // A driver of type D holding a new object of the class table's id (none when no class has it).
+    template <class D>
+    static D created(const char16_t* clsid)
+    {
+        D driver;
+        static_cast<DispatchDriver&>(driver).create(clsid);
+        return driver;
+    }
     // Lets go of the object (deleting the one it created).
     void release() { attach(nullptr); }
     platform::Dispatch* object() const { return object_; }

@@ -6,13 +6,6 @@ namespace quonda {
 
 using platform::Variant;
 
-HistoryAuxDriver HistoryAuxDriver::create()
-{
-    HistoryAuxDriver driver;
-    driver.DispatchDriver::create(historyaux::kProgId);
-    return driver;
-}
-
 void HistoryAuxDriver::SetOcxHandle(std::int64_t dataCentre) const { put(historyaux::kOcxHandle, Variant(dataCentre)); }
 void HistoryAuxDriver::SetHandle(std::int64_t registration) const { put(historyaux::kHandle, Variant(registration)); }
 void HistoryAuxDriver::SetDrdType(std::uint16_t type) const { put(historyaux::kDrdType, Variant(type)); }

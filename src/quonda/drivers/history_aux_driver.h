@@ -16,7 +16,7 @@ class HistoryAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     // A new HistoryAux object from the process's class table (none when the class is missing).
-    static HistoryAuxDriver create();
+    static HistoryAuxDriver create() { return created<HistoryAuxDriver>(historyaux::kProgId); }
 
     void SetOcxHandle(std::int64_t dataCentre) const;
     void SetHandle(std::int64_t registration) const;

@@ -4,13 +4,6 @@ namespace quonda {
 
 using platform::Variant;
 
-TickAuxDriver TickAuxDriver::create()
-{
-    TickAuxDriver driver;
-    driver.DispatchDriver::create(tickaux::kProgId);
-    return driver;
-}
-
 void TickAuxDriver::SetOcxHandle(std::int64_t dataCentre) const { put(tickaux::kOcxHandle, Variant(dataCentre)); }
 std::int64_t TickAuxDriver::Handle() const { return get(tickaux::kHandle).toInt64(); }
 void TickAuxDriver::SetHandle(std::int64_t handle) const { put(tickaux::kHandle, Variant(handle)); }

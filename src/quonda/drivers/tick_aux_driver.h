@@ -16,7 +16,7 @@ class TickAuxDriver : public platform::DispatchDriver {
 public:
     using DispatchDriver::DispatchDriver;
     // A new TickAux object from the process's class table (none when the class is missing).
-    static TickAuxDriver create();
+    static TickAuxDriver create() { return created<TickAuxDriver>(tickaux::kProgId); }
 
     // Binds the object to the data centre of that window handle.
     void SetOcxHandle(std::int64_t dataCentre) const;
