@@ -212,6 +212,21 @@ void DetailQuoteAuxDriver::SetTickList(std::int64_t hRegHis) const
     method(detailquoteaux::kSetTickList, {Variant(hRegHis)});
 }
 
+std::int64_t DetailQuoteAuxDriver::GetFirstDataTime() const
+{
+    return method(detailquoteaux::kGetFirstDataTime).toInt64();
+}
+
+std::int64_t DetailQuoteAuxDriver::get_LastDataTime() const
+{
+    return get(detailquoteaux::kLastDataTime).toInt64();
+}
+
+void DetailQuoteAuxDriver::FindInTime(std::int64_t time) const
+{
+    method(detailquoteaux::kFindInTime, {Variant(time)});
+}
+
 DistinctQuoteAuxDriver::DistinctQuoteAuxDriver(platform::Dispatch* object)
     : PanelAuxDriver({distinctquoteaux::kSetSymList, distinctquoteaux::kItemChange, distinctquoteaux::kZoomIn,
                       distinctquoteaux::kZoomOut, distinctquoteaux::kLoadColFont,

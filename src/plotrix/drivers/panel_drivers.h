@@ -109,6 +109,11 @@ public:
     // A live tick of the tick registration, and the registration's loaded ticks.
     void AddTick(std::int64_t hRegHis, std::int64_t tick) const;
     void SetTickList(std::int64_t hRegHis) const;
+    // The times (seconds) of the first and the last tick of the list, and a move of the paged
+    // list to the page holding a time.
+    std::int64_t GetFirstDataTime() const;
+    std::int64_t get_LastDataTime() const;
+    void FindInTime(std::int64_t time) const;
 };
 
 // The distinct quote panel (DistinctQuoteAux).

@@ -4,6 +4,29 @@ namespace quonda {
 
 using platform::Variant;
 
+namespace {
+
+// The columns of a broker row as GetDQqtebsData gives them.
+enum BrokerColumn : std::uint16_t { kSide = 1, kTime = 3, kPrice = 4, kLots = 5, kDecimals = 6, kBroker = 7, kContact = 8,
+                                    kTel = 9 };
+
+BrokerQuote readBrokerRow(const QuoteAuxDriver& quoteAux, std::int32_t row)
+{
+    const auto column = [&](BrokerColumn c) { return quoteAux.method(quoteaux::kGetDQqtebsData, {Variant(row), Variant(std::uint16_t(c))}); };
+    BrokerQuote q;
+    q.sell = (column(kSide).toInt64() & 0xFFFF) != 0;
+    q.broker = column(kBroker).toBstr();
+    q.decimals = static_cast<std::uint8_t>(column(kDecimals).toInt64() & 0xFF);
+    q.price = column(kPrice).toDouble();
+    q.lots = static_cast<std::uint32_t>(column(kLots).toInt64());
+    q.time = column(kTime).toInt64();
+    q.contact = column(kContact).toBstr();
+    q.tel = column(kTel).toBstr();
+    return q;
+}
+
+} // namespace
+
 PriceFormat readPriceFormat(const SymbolAuxDriver& symbolAux, std::int64_t hInfo)
 {
     // On the object itself, as the registration's fields: a quote row reads its format on every update.
@@ -54,9 +77,24 @@ std::int64_t exchangeTime(const SymbolAuxDriver& symbolAux)
     return symbolAux.get(symbolaux::kGetExchangeTime64).toInt64();
 }
 
+std::vector<BrokerQuote> readBrokerQuotes(const QuoteAuxDriver& quoteAux, std::int64_t registration)
+{
+    quoteAux.put_Handle(registration);
+    quoteAux.method(quoteaux::kUpDateDQqtebs);
+    std::vector<BrokerQuote> rows;
+    for (std::int32_t i = 0; i < quoteAux.get(quoteaux::kDQqtebsCount).toInt64(); ++i)
+        rows.push_back(readBrokerRow(quoteAux, i));
+    return rows;
+}
+
 std::uint16_t RegistrationFields::exch() const
 {
     return static_cast<std::uint16_t>(quoteAux_.get(quoteaux::kExch).toInt64());
+}
+
+std::uint16_t RegistrationFields::sExch() const
+{
+    return static_cast<std::uint16_t>(quoteAux_.get(quoteaux::kSExch).toInt64());
 }
 
 std::uint8_t RegistrationFields::decimals() const

@@ -52,6 +52,21 @@ std::vector<WeightedMember> ReadWeightedMembers(const SymbolAuxDriver& symbolAux
 // The exchange's clock (seconds) of the commodity the object is at; 0 without an object.
 std::int64_t exchangeTime(const SymbolAuxDriver& symbolAux);
 
+// One standing order of a board commodity's broker list.
+struct BrokerQuote {
+    bool sell = false;
+    Bstr broker;
+    std::uint8_t decimals = 0;   // of the price
+    double price = 0;
+    std::uint32_t lots = 0;
+    std::int64_t time = 0;       // seconds, local
+    Bstr contact, tel;
+};
+
+// The registration's broker list, brought up to date first (UpDateDQqtebs), in the data centre's
+// order. The count is asked again for every row: a list that shrinks meanwhile ends the read.
+std::vector<BrokerQuote> readBrokerQuotes(const QuoteAuxDriver& quoteAux, std::int64_t registration);
+
 // The fields of one quote registration: the object is pointed at it once, when the value is
 // made, and each field is read when asked, so a row reads only the columns it shows. The value
 // lives while the caller reads one row; another read of the object moves it. The pointing and
@@ -77,6 +92,7 @@ public:
     Bstr text(std::int16_t field) const { return fieldCall(quoteaux::kGetDataString, field).toBstr(); }
     std::int64_t commodity() const { return object_ != nullptr ? object_->get(quoteaux::kHandleInfo).toInt64() : 0; }
     std::uint16_t exch() const;
+    std::uint16_t sExch() const;
     std::uint8_t decimals() const;
     Bstr name() const;
 

@@ -2,9 +2,7 @@
 
 #include "tessel/shell/layout/seg_layout.h"
 
-#include "faultry/drivers/error_manage_ids.h"
 
-#include "platform/classtable.h"
 #include "platform/language.h"
 #include "platform/messagebox.h"
 #include "platform/programdir.h"
@@ -44,7 +42,7 @@ TesselApp::~TesselApp()
     // The window uses the application's state and bus in its destruction.
     relatedGoods.reset();
     windowMenu_.reset();
-    errorReporter_.reset();
+    errorReporter_.release();
     instance_.reset();
     if (ownsRun_)
         finishRun();
@@ -94,9 +92,8 @@ bool TesselApp::initInstance(const QStringList& arguments)
         clearFolderFiles(paths_.dataRoot + "Quote/Basics/");
     }
 
-    errorReporter_ = platform::ClassTable::process().create(faultry::errormanage::kClsid);
-    if (errorReporter_)
-        errorReporter_->put(faultry::errormanage::kDetailed, platform::Variant(true));
+    errorReporter_.create(faultry::ErrorManageDriver::kClsid);
+    errorReporter_.put_Detailed(true);
 
     // An installation's own icon beside the program, else the program's logo.
     const QString customIcon = QString::fromStdString(paths_.programFolder) + QStringLiteral("Logo.ico");
@@ -134,7 +131,7 @@ int TesselApp::exitInstance()
         stages_.closeWindows(*this);
     settings_.saveAtExit(paths_.dataRoot);
     startUpdater(programFolder);
-    errorReporter_.reset();
+    errorReporter_.release();
     return 0;
 }
 

@@ -10,6 +10,7 @@
 
 #include "basic/controls/view_menu.h"
 #include "basic/langtext.h"
+#include "faultry/drivers/error_manage_driver.h"
 #include "platform/dispatch.h"
 #include "platform/message_bus.h"
 #include "tessel/shell/alert_lists.h"
@@ -114,7 +115,7 @@ public:
     KtLangText& viewTitles() { return viewTitles_; }
     KtLangText& texts() { return texts_; }
     Purview& purview() { return purview_; }
-    platform::Dispatch* errorReporter() const { return errorReporter_.get(); }
+    platform::Dispatch* errorReporter() const { return errorReporter_.object(); }
     QWidget* mainWindow() const { return mainWindow_; }
     Ended ended() const { return ended_; }
 
@@ -207,7 +208,7 @@ private:
     KtLangText texts_;
     Purview purview_;
     std::unique_ptr<SingleInstance> instance_;
-    std::unique_ptr<platform::Dispatch> errorReporter_;
+    faultry::ErrorManageDriver errorReporter_;
     QWidget* mainWindow_ = nullptr;
     Ended ended_ = Ended::Running;
     bool ownsRun_ = false;       // passed the single-instance checks and keeps OffOk

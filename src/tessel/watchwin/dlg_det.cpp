@@ -4,7 +4,7 @@
 #include "basic/langtext_rows.h"
 #include "basic/qtext.h"
 #include "platform/messagebox.h"
-#include "quonda/drivers/dispids.h"
+#include "quonda/drivers/quote_ctrl_calls.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -443,7 +443,7 @@ bool Dlg_Det::eventFilter(QObject* watched, QEvent* event)
 {
     // Digits typed into the size must not start the data centre's keyboard search.
     if (watched == edit_ && dataCentre_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        dataCentre_->call(quonda::quondactrl::kPauseHook, {platform::Variant(event->type() == QEvent::FocusIn)});
+        quonda::QuoteCtrlPauseHook(dataCentre_, event->type() == QEvent::FocusIn);
     return QWidget::eventFilter(watched, event);
 }
 

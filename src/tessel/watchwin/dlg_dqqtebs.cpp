@@ -6,7 +6,7 @@
 
 #include "basic/langtext_rows.h"
 #include "basic/numberformat.h"
-#include "quonda/drivers/dispids.h"
+#include "quonda/drivers/record_reads.h"
 #include "quonda/drivers/quote_event.h"
 
 #include <QFontMetrics>
@@ -23,11 +23,6 @@ namespace tessel {
 
 namespace {
 
-// The data centre's registrations of both kinds.
-constexpr std::uint16_t kBothKinds = 0xFFFF;
-// Columns of a broker row as QuoteAux gives them.
-enum RowColumn : std::uint16_t { R_SIDE = 1, R_TIME = 3, R_PRICE = 4, R_LOTS = 5, R_DECIMALS = 6, R_BROKER = 7,
-                                 R_CONTACT = 8, R_TEL = 9 };
 enum Text : int { T_TITLE = 6, T_BUY = 7, T_SELL = 8 };
 
 using basic::q;
@@ -35,7 +30,7 @@ using basic::q;
 } // namespace
 
 Dlg_DQqtebs::Dlg_DQqtebs(TesselApp& app, platform::Dispatch* dataCentre, QWidget* owner)
-    : QDialog(owner, Qt::Window), app_(app), dataCentre_(dataCentre),
+    : QDialog(owner, Qt::Window), app_(app), dataCentre_(dataCentre), registrations_(dataCentre),
       wnd_(this, [this](platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
           return onMessage(msg, wParam, lParam);
       })
@@ -97,8 +92,7 @@ Dlg_DQqtebs::~Dlg_DQqtebs()
 
 void Dlg_DQqtebs::closeRegistration()
 {
-    if (registration_ != 0 && dataCentre_)
-        dataCentre_->call(quonda::quondactrl::kCloseSymbol, {platform::Variant(registration_), platform::Variant(kBothKinds)});
+    registrations_.CloseSymbol(registration_, quonda::kBothQuoteKinds);
     registration_ = 0;
     app_.watchQuotes(wnd_.handle(), {});
 }
@@ -111,21 +105,20 @@ void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
     closeRegistration();
     if (!dataCentre_)
         return;
-    registration_ =
-        dataCentre_->call(quonda::quondactrl::kRegSymbol2, {platform::Variant(hInfo), platform::Variant(kBothKinds)}).toInt64();
+    registration_ = registrations_.RegSymbol2(hInfo, quonda::kBothQuoteKinds);
     if (registration_ == 0)
         return;
     app_.watchQuotes(wnd_.handle(), std::span(&registration_, 1));
-    quote_.put_Handle(registration_);
-    if (quote_.get(quonda::quoteaux::kExch).toInt64() != kBrokerExch || quote_.get(quonda::quoteaux::kSExch).toInt64() != kBrokerSubExch) {
+    const quonda::RegistrationFields board(quote_, registration_);
+    if (board.exch() != kBrokerExch || board.sExch() != kBrokerSubExch) {
         hide();
         return;
     }
     if (isHidden())
         show();
-    quote_.method(quonda::quoteaux::kUpDateDQqtebs);
-    refill();
-    setWindowTitle(q(texts_.GetText(T_TITLE)).replace(QStringLiteral("%s"), q(quote_.GetName())));
+    const QString name = q(board.name());
+    refill(quonda::readBrokerQuotes(quote_, registration_));
+    setWindowTitle(q(texts_.GetText(T_TITLE)).replace(QStringLiteral("%s"), name));
     // The keys go back to the quote list the user was working in.
     if (QWidget* list = app_.lastListView.data()) {
         list->activateWindow();
@@ -133,7 +126,7 @@ void Dlg_DQqtebs::SetSymbol(std::int64_t hInfo)
     }
 }
 
-void Dlg_DQqtebs::refill()
+void Dlg_DQqtebs::refill(const std::vector<quonda::BrokerQuote>& quotes)
 {
     // The rows go in as one batch a list, without repaints in between.
     for (QTreeWidget* l : {buy_, sell_}) {
@@ -141,21 +134,15 @@ void Dlg_DQqtebs::refill()
         l->clear();
     }
     QList<QTreeWidgetItem*> buys, sells;
-    // The count is asked again for every row: a list that shrinks meanwhile ends the refill.
-    for (std::int32_t i = 0; i < quote_.get(quonda::quoteaux::kDQqtebsCount).toInt64(); ++i) {
-        const auto column = [&](RowColumn c) {
-            return quote_.method(quonda::quoteaux::kGetDQqtebsData, {platform::Variant(i), platform::Variant(std::uint16_t(c))});
-        };
-        const bool sell = (column(R_SIDE).toInt64() & 0xFFFF) != 0;
+    for (const quonda::BrokerQuote& quote : quotes) {
         auto* row = new QTreeWidgetItem();
-        (sell ? sells : buys).push_back(row);
-        row->setText(0, q(column(R_BROKER).toBstr()));
-        const int decimals = int(column(R_DECIMALS).toInt64() & 0xFF);
-        row->setText(1, q(KtNumberFormat::FormatFixed(decimals, column(R_PRICE).toDouble())));
-        row->setText(2, q(KtNumberFormat::FormatFixed(0, double(std::uint32_t(column(R_LOTS).toInt64())))));
-        row->setText(3, q(FormatTime64(u"%H:%M:%S", column(R_TIME).toInt64())));
-        row->setText(4, q(column(R_CONTACT).toBstr()));
-        row->setText(5, q(column(R_TEL).toBstr()));
+        (quote.sell ? sells : buys).push_back(row);
+        row->setText(0, q(quote.broker));
+        row->setText(1, q(KtNumberFormat::FormatFixed(quote.decimals, quote.price)));
+        row->setText(2, q(KtNumberFormat::FormatFixed(0, double(quote.lots))));
+        row->setText(3, q(FormatTime64(u"%H:%M:%S", quote.time)));
+        row->setText(4, q(quote.contact));
+        row->setText(5, q(quote.tel));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -202,10 +189,8 @@ platform::LRESULT Dlg_DQqtebs::onMessage(platform::UINT msg, platform::WPARAM, p
     const auto* r = event ? quonda::quoteEvent(*event) : nullptr;
     if (!r)
         return 0;
-    if (r->mType == kBrokerQuote && registration_ != 0 && r->hRegQuote == registration_) {
-        quote_.method(quonda::quoteaux::kUpDateDQqtebs);
-        refill();
-    }
+    if (r->mType == kBrokerQuote && registration_ != 0 && r->hRegQuote == registration_)
+        refill(quonda::readBrokerQuotes(quote_, registration_));
     return 0;
 }
 

@@ -10,6 +10,8 @@
 #include "platform/msg_wnd.h"
 
 #include "quonda/drivers/aux_drivers.h"
+#include "quonda/drivers/record_reads.h"
+#include "quonda/drivers/registration_calls.h"
 
 #include <QDialog>
 #include <QList>
@@ -43,12 +45,13 @@ public:
 
 private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
-    void refill();
+    void refill(const std::vector<quonda::BrokerQuote>& quotes);
     void fitColumns(QTreeWidget& list, const QList<QTreeWidgetItem*>& rows);
     void closeRegistration();
 
     TesselApp& app_;
     platform::Dispatch* dataCentre_;
+    quonda::RegistrationCalls registrations_;
     platform::MsgWnd wnd_;
     quonda::QuoteAuxDriver quote_;
     KtLangText texts_;

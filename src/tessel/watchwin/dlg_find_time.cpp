@@ -1,7 +1,6 @@
 #include "tessel/watchwin/dlg_find_time.h"
 
 #include "basic/qtext.h"
-#include "plotrix/drivers/detailquoteaux_ids.h"
 
 #include "basic/langtext_rows.h"
 
@@ -87,7 +86,7 @@ Dlg_FindTimeInPage::Dlg_FindTimeInPage(platform::Dispatch* detailAux, QWidget* p
     if (!aux_)
         return;
 
-    const std::int64_t last = aux_->get(plotrix::detailquoteaux::kLastDataTime).toInt64();
+    const std::int64_t last = aux_.get_LastDataTime();
     std::tm l{};
     if (localTime(last, l)) {
         moment_ = {l.tm_year + 1900, l.tm_mon + 1, l.tm_mday, l.tm_hour, l.tm_min, l.tm_sec};
@@ -97,7 +96,7 @@ Dlg_FindTimeInPage::Dlg_FindTimeInPage(platform::Dispatch* detailAux, QWidget* p
     time_->setText(QString::asprintf("%04d", shown.hour * 100 + shown.minute));
     // The text shown stands for the last tick's own second until the user types.
     moment_.second = shown.second;
-    const std::int64_t first = aux_->call(plotrix::detailquoteaux::kGetFirstDataTime).toInt64();
+    const std::int64_t first = aux_.GetFirstDataTime();
     std::tm f{};
     const bool otherDay =
         localTime(first, f) && (f.tm_year != l.tm_year || f.tm_mon != l.tm_mon || f.tm_mday != l.tm_mday);
@@ -149,9 +148,9 @@ void Dlg_FindTimeInPage::search()
     if (!aux_)
         return;
     std::int64_t t = clampedTime(moment_);
-    if (t > aux_->get(plotrix::detailquoteaux::kLastDataTime).toInt64())
+    if (t > aux_.get_LastDataTime())
         t -= kDay;
-    aux_->call(plotrix::detailquoteaux::kFindInTime, {platform::Variant(t)});
+    aux_.FindInTime(t);
     time_->selectAll();
     time_->setFocus();
 }

@@ -4,7 +4,7 @@
 // the time lies after the last tick. The dialog stays open for further searches.
 
 #include "basic/langtext.h"
-#include "platform/dispatch.h"
+#include "plotrix/drivers/panel_drivers.h"
 
 #include <QDialog>
 
@@ -40,7 +40,7 @@ private:
     void onTimeEdited();
     void onDateEdited();
 
-    platform::Dispatch* aux_;
+    plotrix::DetailQuoteAuxDriver aux_;
     KtLangText texts_;
     Moment moment_;
     QLineEdit* time_ = nullptr;

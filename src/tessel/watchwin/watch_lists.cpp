@@ -167,8 +167,7 @@ void WatchLists::close()
         host_.app().watchHost = nullptr;
     delete screener_.data();
     timers_.killTimer(TIMER_UPLOAD);
-    cloudsSyn_.attach(nullptr);
-    cloudObject_.reset();
+    cloudsSyn_.release();
 }
 
 } // namespace tessel

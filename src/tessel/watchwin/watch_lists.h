@@ -10,7 +10,7 @@
 
 #include "basic/langtext.h"
 #include "platform/msg_wnd.h"
-#include "platform/dispatch_driver.h"
+#include "quonda/drivers/centre_objects.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/feature.h"
 #include "tessel/shell/watch_list_host.h"
@@ -98,8 +98,7 @@ private:
     TopReqKeyList topReqKeys_;
     std::int32_t userComIndex_ = -1;
     std::u16string user_;          // whose lists are loaded: the last quote login, empty after a loss
-    std::unique_ptr<platform::Dispatch> cloudObject_;
-    platform::DispatchDriver cloudsSyn_;
+    quonda::CloudsSynDriver cloudsSyn_;   // made when the lists attach the sync, deleted at close
     std::unique_ptr<SynMsg> synMsg_;   // the cloud-sync monitor, only with the debug switch ShowSynCmd
     bool autoSync_ = false;       // the user's <name>_AutoSyn
     bool syncBusy_ = false;       // an upload waits for the server's answer

@@ -5,7 +5,6 @@
 
 #include "basic/ktregistry.h"
 #include "platform/language.h"
-#include "platform/classtable.h"
 #include "platform/messagebox.h"
 #include "quonda/drivers/aux_drivers.h"
 #include "quonda/drivers/cdquonda.h"
@@ -52,19 +51,17 @@ private:
 
 void WatchLists::attachCloudSync()
 {
-    cloudObject_ = platform::ClassTable::process().create(quonda::cloudssyn::kClsid);
-    cloudsSyn_.attach(cloudObject_.get());
     quonda::CDQuonda* quote = host_.quote();
-    const std::int64_t handle = quote ? quote->GetHandle() : 0;
-    cloudsSyn_.put(quonda::cloudssyn::kOcxHandle, platform::Variant(handle));
+    // Without the class the sync stays off: every call on the empty driver is none.
+    cloudsSyn_.bind(quonda::CloudsSynDriver::kClsid, quote ? quote->GetHandle() : 0);
     KtRegistry cloud(u"Tessel\\CloSyn\\");
     char16_t address[260] = {};
     if (!cloud.ReadString(u"HostAddress", address, 260))
         return;
-    cloudsSyn_.put(quonda::cloudssyn::kHostAddress, platform::Variant(std::u16string(address)));
+    cloudsSyn_.put_HostAddress(address);
     std::uint16_t port = 0;
     if (cloud.ReadWord(u"HostPort", port))
-        cloudsSyn_.put(quonda::cloudssyn::kHostPort, platform::Variant(port));
+        cloudsSyn_.put_HostPort(port);
 }
 
 std::u16string WatchLists::syncFile(bool downloaded) const
@@ -99,16 +96,14 @@ void WatchLists::SaveUserCom(int mode)
 void WatchLists::LoadUserComFromCloud()
 {
     const LinkSettings& link = host_.app().settings().link;
-    cloudsSyn_.method(quonda::cloudssyn::kDownFile, {platform::Variant(link.comp), platform::Variant(link.soft),
-                                        platform::Variant(user_), platform::Variant(syncFile(true))});
+    cloudsSyn_.DownFile(link.comp, link.soft, user_, syncFile(true));
 }
 
 void WatchLists::uploadSyncFile(const std::u16string& xml)
 {
     const LinkSettings& link = host_.app().settings().link;
     syncBusy_ = true;
-    cloudsSyn_.method(quonda::cloudssyn::kUpLoadFile, {platform::Variant(link.comp), platform::Variant(link.soft),
-                                          platform::Variant(user_), platform::Variant(xml)});
+    cloudsSyn_.UpLoadFile(link.comp, link.soft, user_, xml);
     // The server's answer arrives as cloud-sync events on this thread.
     QElapsedTimer waited;
     waited.start();
