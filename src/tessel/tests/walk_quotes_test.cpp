@@ -36,7 +36,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMenu>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -115,14 +114,6 @@ protected:
             return std::vector<QString>(all.begin(), all.end());
         }();
         return std::any_of(names.begin(), names.end(), [&](const QString& n) { return text.contains(n); });
-    }
-
-    // The layouts and the quote list's column files, as `make run` writes them.
-    bool writeDemoFiles()
-    {
-        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
-        const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
-        return QProcess::execute(bin + "/demo-layouts", {folder}) == 0 && QProcess::execute(bin + "/column-files", {folder}) == 0;
     }
 
     // The right-click menus of a quote window's panes, each read as a window of its own.

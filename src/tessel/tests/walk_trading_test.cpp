@@ -20,14 +20,12 @@
 #include "universe.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -219,10 +217,7 @@ protected:
     // The second screen layout of the demo, with the grid order pane and the order report pane.
     void secondLayout(CaptionWalk& walk)
     {
-        const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
-        const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
-        ASSERT_EQ(QProcess::execute(bin + "/demo-layouts", {folder}), 0);
-        ASSERT_EQ(QProcess::execute(bin + "/column-files", {folder}), 0);
+        ASSERT_TRUE(writeDemoFiles());
         frame->resize(1920, 1080);
         frame->OnCommand(ID_FILE_NEW);
         advance(300);

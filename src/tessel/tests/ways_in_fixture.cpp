@@ -27,6 +27,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProcess>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -186,6 +187,13 @@ bool WaysInTest::tradingLogin()
     dialog->passwordEdit()->setText(QStringLiteral("demo1234"));
     dialog->OnLogin();
     return pump([this] { return frame->tradeLoginReady() == 0; });
+}
+
+bool WaysInTest::writeDemoFiles()
+{
+    const QString folder = QString::fromStdString(app->paths().dataRoot) + "Quote/Config";
+    const QString bin = QString::fromLocal8Bit(std::getenv("TESSEL_BIN_DIR"));
+    return QProcess::execute(bin + "/demo-layouts", {folder}) == 0 && QProcess::execute(bin + "/column-files", {folder}) == 0;
 }
 
 void WaysInTest::openAndLook(CaptionWalk& walk, const std::string& opener, const std::function<void()>& open)

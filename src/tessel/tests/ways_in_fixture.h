@@ -70,6 +70,8 @@ protected:
     ordaxis::COrdaxisCtrl* trading() const;
     // The trading login through its item, with the demo account's password.
     bool tradingLogin();
+    // The layouts and the quote list's column files, as `make run` writes them.
+    bool writeDemoFiles();
 
     // Runs open() and reads every window it shows under the name `opener`: a modal dialog inside
     // its own loop, a new top-level window after it; a dialog is then rejected, a window hidden.
