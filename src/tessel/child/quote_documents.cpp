@@ -3,6 +3,7 @@
 #include "basic/ktregistry.h"
 #include "platform/messagebox.h"
 #include "tessel/child/child_frame.h"
+#include "tessel/child/quote_documents_feature.h"
 #include "tessel/child/seg_editor.h"
 #include "tessel/frame/fade_window.h"
 #include "tessel/frame/frame_texts.h"
@@ -50,9 +51,10 @@ QuoteDocuments* QuoteDocuments::attach(TesselApp& app, CMainFrame& frame)
     host.userComIndex = [&app] { return app.watchHost ? app.watchHost->watchUserComIndex() : -1; };
     host.viewContext = [&frame] { return FrameViewContext(frame); };
     auto* docs = new QuoteDocuments(app, std::move(host));
-    frame.documentCommand = [docs = QPointer<QuoteDocuments>(docs)](int id) { return docs && docs->OnCommand(id); };
     // The layout and page items can be chosen from now on.
-    frame.updateCommandStates();
+    frame.plugFeature([docs](FeatureHost& featureHost) -> std::unique_ptr<Feature> {
+        return std::make_unique<QuoteDocumentsFeature>(featureHost, *docs);
+    });
     return docs;
 }
 

@@ -52,7 +52,8 @@ class QuoteDocuments : public QObject {
 public:
     // Adds the layout and page menus to the host window.
     QuoteDocuments(TesselApp& app, DocumentHost host);
-    // Serves the main frame's document commands; owned by the frame.
+    // Serves the main frame's document commands through the feature it plugs into the frame;
+    // owned by the frame.
     static QuoteDocuments* attach(TesselApp& app, CMainFrame& frame);
 
     const DocumentHost& host() const { return host_; }

@@ -45,8 +45,8 @@ enum class DockPlace : std::uint8_t { Side, MarketBar };
 // features' windows are built with: the quote login and its user, the views' context, the skin,
 // the toolbar button of a command, the frame's texts and menus its windows repeat, the main
 // window's going away and coming back (for a window that stands in for it), a balloon from the
-// program's tray icon, a place for its bars and the frame's commands its menus offer. Nothing
-// else of the frame.
+// program's tray icon, a place for its bars, the frame's commands its menus offer and a menu
+// dropped under a toolbar button. Nothing else of the frame.
 class FeatureHost {
 public:
     virtual TesselApp& app() = 0;
@@ -87,6 +87,8 @@ public:
     virtual void placeDock(QDockWidget* dock, DockPlace place, QDockWidget* below = nullptr) = 0;
     // Runs a command of the frame as its menus do (an item of a feature's own menu).
     virtual void command(int id) = 0;
+    // Drops a menu under the toolbar button of a command (the button a feature's command has).
+    virtual void dropMenu(int id, QMenu* menu) = 0;
 
 protected:
     ~FeatureHost() = default;
@@ -103,6 +105,9 @@ public:
     virtual bool checked(int) const { return false; }
     // Carries out one of its commands (the account's permission was checked before).
     virtual void run(int id) = 0;
+    // Offered every command before the command's owner, in the order the features were added
+    // (the quote windows' active view takes the commands it knows); true when taken.
+    virtual bool firstLook(int) { return false; }
     // The bus record types it takes, and one of them arriving at the frame.
     virtual std::span<const std::int32_t> busTypes() const { return {}; }
     virtual void onBusEvent(platform::WPARAM, const platform::BusEvent&) {}

@@ -37,6 +37,14 @@ bool FeatureList::run(int id) const
     return feature != nullptr;
 }
 
+bool FeatureList::firstLook(int id) const
+{
+    for (const auto& feature : features_)
+        if (feature->firstLook(id))
+            return true;
+    return false;
+}
+
 void FeatureList::busEvent(platform::WPARAM wParam, const platform::BusEvent& event) const
 {
     const auto [first, last] = busTypes_.equal_range(event.Type);

@@ -26,6 +26,8 @@ public:
     Feature* owner(int id) const;
     // Runs the command in its feature; false when no feature has it.
     bool run(int id) const;
+    // Offers the command to every feature's first look; true when one took it.
+    bool firstLook(int id) const;
     // Hands a bus record to the features that take its type.
     void busEvent(platform::WPARAM wParam, const platform::BusEvent& event) const;
     // The frame closes, then goes: each feature in the order they were added.

@@ -104,4 +104,6 @@ void FrameFeatureHost::placeDock(QDockWidget* dock, DockPlace place, QDockWidget
 
 void FrameFeatureHost::command(int id) { frame_.OnCommand(id); }
 
+void FrameFeatureHost::dropMenu(int id, QMenu* menu) { frame_.menus_.dropUnder(id, menu, &frame_); }
+
 } // namespace tessel

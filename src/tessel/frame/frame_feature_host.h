@@ -2,7 +2,8 @@
 // The main frame as its features see it: the application, the controls' drivers, the frame's
 // bus window, the frame as parent, the quote login and its user, the views' context, the skin,
 // the toolbar buttons, its texts and menus, the main window's going and coming back, the tray
-// icon's balloon, the places of the features' bars and its commands. It is the frame's
+// icon's balloon, the places of the features' bars, its commands and its toolbar buttons'
+// drop-down menus. It is the frame's
 // friend and the only way a feature reaches the frame.
 
 #include "tessel/frame/feature.h"
@@ -34,6 +35,7 @@ public:
     void showTrayBalloon(const QString& title, const QString& text) override;
     void placeDock(QDockWidget* dock, DockPlace place, QDockWidget* below = nullptr) override;
     void command(int id) override;
+    void dropMenu(int id, QMenu* menu) override;
 
 private:
     CMainFrame& frame_;

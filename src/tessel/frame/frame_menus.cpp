@@ -246,14 +246,21 @@ bool FrameMenus::dropDown(int id, QWidget* owner) const
     QMenu* menu = dropDownMenu(id, &button);
     if (!button)
         return false;
+    if (menu)
+        dropUnder(button, menu, owner);
+    return true;
+}
+
+void FrameMenus::dropUnder(int button, QMenu* menu, QWidget* owner) const
+{
     ToolBarConfig* bars = setup_.toolBars;
+    if (!bars)
+        return;
     basic::Wn_ImageToolBar* bar = nullptr;
-    for (int b = 0; bars && b < ToolBarConfig::kBarCount && !bar; ++b)
+    for (int b = 0; b < ToolBarConfig::kBarCount && !bar; ++b)
         if (bars->toolBar(ToolBarConfig::Bar(b))->CommandToIndex(unsigned(button)) >= 0)
             bar = bars->toolBar(ToolBarConfig::Bar(b));
-    if (menu)
-        ToolBarDropMenu(unsigned(button), bar ? bar : bars->toolBar(ToolBarConfig::Main), owner, menu);
-    return true;
+    ToolBarDropMenu(unsigned(button), bar ? bar : bars->toolBar(ToolBarConfig::Main), owner, menu);
 }
 
 void FrameMenus::dropOrderMenu(int id, QWidget* owner)

@@ -67,6 +67,8 @@ public:
     bool dropDown(int id, QWidget* owner) const;
     // The order menus drop the order popup down from the main toolbar.
     void dropOrderMenu(int id, QWidget* owner);
+    // Drops a menu under the button of a command, on the toolbar that has it (else the main one).
+    void dropUnder(int button, QMenu* menu, QWidget* owner) const;
 
 private:
     void buildPopups(QMainWindow& window);

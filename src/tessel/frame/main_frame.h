@@ -132,8 +132,6 @@ public:
 
     // Closes and reopens the quote document (the document templates plug in here).
     std::function<void()> reopenDocument;
-    // The quote windows and their layouts: offered every command first; true when handled.
-    std::function<bool(int)> documentCommand;
     QMdiArea* mdiArea() const { return mdi_; }
 
 protected:

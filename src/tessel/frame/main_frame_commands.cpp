@@ -96,9 +96,6 @@ bool CMainFrame::commandAvailable(int id) const
     case CommandNeeds::TradingWindow: return !orderOff_ && order_ && order_->control();
     case CommandNeeds::QuoteWindow: return quoteWindow;
     case CommandNeeds::Feature: return false;
-    case CommandNeeds::Documents: return documentCommand != nullptr;
-    case CommandNeeds::LayoutMenu:
-        return documentCommand != nullptr && menuAt(MenuPlace::Layout) && !menuAt(MenuPlace::Layout)->isEmpty();
     case CommandNeeds::DropDown: return menus_.dropDownAvailable(id);
     case CommandNeeds::NotOffered: return false;
     }
@@ -177,10 +174,6 @@ bool CMainFrame::OnFrameCommand(int id)
             app_.windowMenu().RemoveClosedWindows();
             ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Main), this, &app_.windowMenu());
         }
-        return true;
-    case ID_LAYOUT_MENU:
-        if (toolBars_)
-            ToolBarDropMenu(id, toolBars_->toolBar(ToolBarConfig::Edition), this, menuAt(MenuPlace::Layout));
         return true;
     case ID_ORDER_INTERFACE:
     case ID_MULTI_ACCOUNT:

@@ -47,7 +47,7 @@ platform::LRESULT CMainFrame::onMessage(platform::UINT msg, platform::WPARAM wPa
 
 void CMainFrame::OnCommand(int id)
 {
-    if (OnShellCommand(id) || (documentCommand && documentCommand(id)) || features_.run(id))
+    if (OnShellCommand(id) || features_.firstLook(id) || features_.run(id))
         return;
     if (!session_.command(id))
         OnFrameCommand(id);

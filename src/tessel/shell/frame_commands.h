@@ -159,8 +159,6 @@ enum class CommandNeeds : std::uint8_t {
     Trading,          // trading switched on
     TradingWindow,    // trading switched on and the trading control's window made
     QuoteWindow,      // the data centre's window made
-    Documents,        // the quote windows' document plugged in
-    LayoutMenu,       // the quote windows' document and a Layout menu with items
     DropDown,         // the popup the button drops has items
     NotOffered,       // reached by no item or button: theirs stay disabled
     Feature,          // carried out by a feature the program plugs in; disabled without it

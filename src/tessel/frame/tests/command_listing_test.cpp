@@ -8,6 +8,7 @@
 #include "platform/classtable.h"
 #include "platform/tests/kept_list.h"
 #include "tessel/frame/tool_bar_config.h"
+#include "tessel/child/quote_documents.h"
 #include "tessel/compactwin/compact_feature.h"
 #include "tessel/notices/notices.h"
 #include "tessel/watchwin/alerts.h"
@@ -137,7 +138,7 @@ TEST_P(CommandListingTest, MenusKeysButtonsAndAvailabilityMatchTheKeptList)
     listing += listAvailable(*frame, "bare");
 
     // Everything the program plugs into the frame and the application.
-    frame->documentCommand = [](int) { return false; };
+    QuoteDocuments::attach(*app, *frame);
     frame->plugFeature(RiskAndRadar::make);
     frame->plugFeature(InfoWindows::make);
     frame->plugFeature(CompactWindow::make);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ public:
     }
     void save() override { log_.push_back(name_ + " save"); }
     void close() override { log_.push_back(name_ + " close"); }
+    bool firstLook(int id) override
+    {
+        log_.push_back(name_ + " look " + std::to_string(id));
+        return std::find(takes.begin(), takes.end(), id) != takes.end();
+    }
+    std::vector<int> takes;   // the commands it takes at its first look
 
 private:
     std::string name_;
@@ -57,6 +64,21 @@ TEST(FeatureListTest, CommandsBusRecordsSavingAndClosingReachTheFeaturesThatDecl
     list.close();
     EXPECT_EQ(log, (std::vector<std::string>{"b run 50017", "a run 50015", "a bus 9", "b bus 9", "a bus 7", "a save",
                                              "b save", "a close", "b close"}));
+}
+
+TEST(FeatureListTest, TheFeaturesLookFirstInTheOrderAddedUntilOneTakesTheCommand)
+{
+    std::vector<std::string> log;
+    FeatureList list;
+    for (const char* name : {"a", "b", "c"}) {
+        auto feature = std::make_unique<LoggingFeature>(name, std::vector<int>{}, std::vector<std::int32_t>{}, log);
+        if (name != std::string("a"))
+            feature->takes = {ID_RADAR};
+        list.add(std::move(feature));
+    }
+    EXPECT_TRUE(list.firstLook(ID_RADAR));
+    EXPECT_FALSE(list.firstLook(ID_QUOTE_LOGIN));
+    EXPECT_EQ(log, (std::vector<std::string>{"a look 32837", "b look 32837", "a look 32773", "b look 32773", "c look 32773"}));
 }
 
 TEST(FeatureListTest, AFeatureWithACommandOfNoRowOrOfAnotherFeatureIsRefusedWhole)

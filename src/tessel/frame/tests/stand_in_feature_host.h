@@ -2,9 +2,9 @@
 // A stand-in for the main frame as its features see it: the application the test gives, a data
 // centre and a trading control the test sets or leaves out, a plain widget as parent, and the
 // bus records and message boxes kept as they were sent (the box answers what the test says), the
-// frame's texts named by table and number, a print menu the test fills, the parent widget
-// standing for the main window when a feature hides it or brings it back, and the bars placed
-// and the commands run kept as they came.
+// frame's texts named by table and number, a print and a layout menu the test fills, the parent
+// widget standing for the main window when a feature hides it or brings it back, and the bars
+// placed, the commands run and the menus dropped under buttons kept as they came.
 // An application that was not started has no data root: see the constructor.
 
 #include "platform/message_bus.h"
@@ -72,7 +72,11 @@ public:
     {
         return QStringLiteral("text %1.%2").arg(int(from)).arg(number);
     }
-    QMenu* menu(tessel::MenuPlace place) override { return place == tessel::MenuPlace::Print ? &printMenu : nullptr; }
+    void dropMenu(int id, QMenu* menu) override { dropped.emplace_back(id, menu); }
+    QMenu* menu(tessel::MenuPlace place) override
+    {
+        return place == tessel::MenuPlace::Print ? &printMenu : place == tessel::MenuPlace::Layout ? &layoutMenu : nullptr;
+    }
     // The parent stands for the main window: it goes and comes back, and each call is kept.
     void showMainWindow(bool show) override
     {
@@ -91,7 +95,8 @@ public:
     quonda::CDQuonda* quoteDriver = nullptr;
     ordaxis::CDOrdaxis* orderDriver = nullptr;
     QWidget parent;
-    QMenu printMenu;   // the frame's print menu, empty unless the test fills it
+    QMenu printMenu;    // the frame's print menu, empty unless the test fills it
+    QMenu layoutMenu;   // the frame's layout menu, likewise
     std::vector<SentRecord> sent;
     std::vector<Box> boxes;
     int answer = 1;   // IDOK
@@ -109,6 +114,7 @@ public:
     };
     std::vector<PlacedDock> docks;   // the bars placed, in order
     std::vector<int> commands;       // the frame's commands a feature ran
+    std::vector<std::pair<int, QMenu*>> dropped;   // menus dropped under a command's button
     platform::DispatchDriver orderObjectDriver;   // the test attaches a recording object
 
 private:
