@@ -4,7 +4,7 @@
 #include "ordaxis/drivers/market_rules.h"
 #include "platform/dispatch_driver.h"
 #include "platform/messagebox.h"
-#include "quonda/drivers/dispids.h"
+#include "quonda/drivers/aux_drivers.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -31,10 +31,12 @@ void ToolBarDropMenu(unsigned commandId, basic::Wn_ImageToolBar* toolBar, QWidge
 
 bool IsStockExch(const platform::DispatchDriver& symbolAux, std::int64_t handle)
 {
-    symbolAux.put(quonda::symbolaux::kHandle, platform::Variant(handle));
-    bool ok = false;
-    const std::int64_t exch = symbolAux.get(quonda::symbolaux::kExch).toInt64(&ok);
-    return ok && ordaxis::IsDomesticExchange(static_cast<std::uint16_t>(exch));
+    // Without the object nothing is read: no exchange is a stock exchange.
+    const quonda::SymbolAuxDriver commodity(symbolAux.object());
+    if (!commodity.object())
+        return false;
+    commodity.put_Handle(handle);
+    return ordaxis::IsDomesticExchange(commodity.get_Exch());
 }
 
 bool Time64ToSystemTimeChecked(std::int64_t time, SystemTime& out)

@@ -15,6 +15,8 @@
 #include "platform/message_bus.h"
 #include "quonda/drivers/cdquonda.h"
 #include "platform/dispatch_driver.h"
+#include "plotrix/drivers/aux_drivers.h"
+#include "quonda/drivers/aux_drivers.h"
 #include "tessel/frame/bus_records.h"
 #include "tessel/frame/feature_list.h"
 #include "tessel/frame/frame_feature_host.h"
@@ -202,7 +204,9 @@ private:
     std::unique_ptr<quonda::CommodityLookup> lookup_;
     std::unique_ptr<ordaxis::CDOrdaxis> order_;
     std::map<std::u16string, std::unique_ptr<platform::Dispatch>, std::less<>> aux_;
-    platform::DispatchDriver comOrder_, symbolAux_, ddeAux_;
+    platform::DispatchDriver comOrder_;
+    quonda::SymbolAuxDriver symbolAux_;
+    plotrix::DDEAuxDriver ddeAux_;
     Qt::WindowStates stateBeforeHiding_ = Qt::WindowNoState;   // maximised or full screen, for the way back
     std::unique_ptr<ToolBarConfig> toolBars_;
 

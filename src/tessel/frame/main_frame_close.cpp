@@ -110,8 +110,8 @@ void CMainFrame::OnDestroy()
         if (it != aux_.end())
             it->second.reset();
     }
-    for (platform::DispatchDriver* driver : {&ddeAux_, &symbolAux_})
-        driver->attach(nullptr);
+    ddeAux_.attach(nullptr);
+    symbolAux_.attach(nullptr);
     if (order_)
         if (auto* window = dynamic_cast<platform::Wnd*>(order_->control()))
             app_.delHWnd(window->handle());

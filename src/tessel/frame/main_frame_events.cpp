@@ -112,15 +112,15 @@ void CMainFrame::OnBusEvent(platform::WPARAM wParam, const platform::BusEvent& e
     case platform::BUS_QUOTE:
         // The spreadsheet link follows the prices.
         if (const auto* r = quonda::quoteEvent(event); r && r->mType == 1)
-            ddeAux_.method(plotrix::ddeaux::kItemChange, {platform::Variant(r->hRegQuote)});
+            ddeAux_.ItemChange(r->hRegQuote);
         break;
     case platform::BUS_SYMBOLCHANGE:
         if (const auto* r = platform::busRecord<SymbolChangeRecord>(event)) {
             app_.currentCommodity = r->firstHandle;
             if (wParam == static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())) && mdi_ &&
                 mdi_->activeSubWindow() && symbolAux_.object()) {
-                symbolAux_.put(quonda::symbolaux::kHandle, platform::Variant(app_.currentCommodity));
-                mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get(quonda::symbolaux::kName).toBstr()));
+                symbolAux_.put_Handle(app_.currentCommodity);
+                mdi_->activeSubWindow()->setWindowTitle(QString::fromStdU16String(symbolAux_.get_Name()));
             }
         }
         break;
