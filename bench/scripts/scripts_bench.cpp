@@ -33,12 +33,10 @@ public:
     {
         addMethod(quonda::ovquote::kGetData, 2, [](platform::Args a) { return platform::Variant(price(a[1].toInt64())); });
     }
-    bool FieldValues(std::int64_t, std::span<double> values, std::span<std::uint8_t> integer) override
+    bool FieldValues(std::int64_t, std::span<double> values) override
     {
-        for (std::size_t field = 1; field <= kFields && field < values.size() && field < integer.size(); ++field) {
+        for (std::size_t field = 1; field <= kFields && field < values.size(); ++field)
             values[field] = price(static_cast<std::int64_t>(field));
-            integer[field] = 0;
-        }
         return true;
     }
 };
@@ -85,8 +83,8 @@ struct RunningScript {
     {
         host.SetLanguage(script.language);
         host.AddObject(u"OVQuote", &quote, {u"GetData"},
-                       {u"GetData", [this](std::int64_t hSym, std::span<double> values, std::span<std::uint8_t> integer) {
-                            return quonda::FieldsOf(&quote)->FieldValues(hSym, values, integer);
+                       {u"GetData", [this](std::int64_t hSym, std::span<double> values) {
+                            return quonda::FieldsOf(&quote)->FieldValues(hSym, values);
                         }});
         ok = host.AddCode(script.code);
     }

@@ -47,10 +47,9 @@ void Engine::Reset()
     error_.reset();
 }
 
-void Engine::AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members,
-                       std::shared_ptr<CallbackFields> fields)
+void Engine::AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members)
 {
-    AddObject(name, object ? std::make_shared<DispatchObject>(object, &members, std::move(fields)) : nullptr, members);
+    AddObject(name, object ? std::make_shared<DispatchObject>(object, &members) : nullptr, members);
 }
 
 void Engine::AddObject(const std::u16string& name, std::shared_ptr<Object> object, const std::vector<std::u16string>& members)

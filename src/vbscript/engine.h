@@ -22,7 +22,6 @@ class Dispatch;
 namespace vbs {
 
 class Interpreter;
-struct CallbackFields;
 
 class Engine {
 public:
@@ -41,8 +40,7 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // A named object; the listed members are also reachable without the object's name.
-    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members,
-                   std::shared_ptr<CallbackFields> fields = nullptr);
+    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members);
     void AddObject(const std::u16string& name, std::shared_ptr<Object> object, const std::vector<std::u16string>& members);
     // Adds the code and runs its top-level statements.
     bool AddCode(std::u16string_view code);

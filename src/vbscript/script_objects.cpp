@@ -7,9 +7,6 @@
 #include "platform/dispatch.h"
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
-#include <cstdint>
 
 namespace vbs {
 
@@ -270,42 +267,7 @@ bool ProcedureRef::call(std::u16string_view name, std::span<Value> args, Value* 
 
 // ---- dispatch objects
 
-namespace {
-
-// A number of a plain numeric subtype, as a double; false for anything else.
-bool plainNumber(const Value& v, double& out)
-{
-    switch (v.type()) {
-    case Type::Integer:
-    case Type::Long:
-    case Type::Double:
-        out = v.toDouble();
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-bool CallbackFields::answer(std::span<Value> args, Value& result) const
-{
-    double h = 0, c = 0;
-    if (!held || args.size() != 2 || !plainNumber(args[0], h) || h != handle || !plainNumber(args[1], c))
-        return false;
-    if (!(c >= 0 && c < static_cast<double>(values.size())) || c != std::floor(c))
-        return false;
-    const auto code = static_cast<std::size_t>(c);
-    const double v = values[code];
-    if (std::bit_cast<std::uint64_t>(v) == std::bit_cast<std::uint64_t>(none) || code >= integer.size())
-        return false;
-    result = fromVariant(integer[code] != 0 ? platform::Variant(static_cast<std::int32_t>(v)) : platform::Variant(v));
-    return true;
-}
-
-DispatchObject::DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only,
-                               std::shared_ptr<CallbackFields> fields)
-    : d_(d), fields_(std::move(fields))
+DispatchObject::DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only) : d_(d)
 {
     if (!d_)
         return;
@@ -366,13 +328,6 @@ Value DispatchObject::invoke(const Member& m, std::span<Value> args)
 {
     if (!d_)
         raise(err::ObjectRequired);
-    if (fields_) {
-        Value answered;
-        if (m.id == fields_->member && fields_->answer(args, answered))
-            return answered;
-        if (m.id != fields_->member)
-            fields_->held = false;
-    }
     // Most calls take a handful of arguments: convert them without a heap allocation (four
     // variants are made and destroyed on every call, so no more than that).
     constexpr std::size_t kInline = 4;
@@ -423,8 +378,6 @@ void DispatchObject::put(std::u16string_view name, std::span<Value> args, const 
         raise(err::WrongArgumentCount);
     if (!d_)
         raise(err::ObjectRequired);
-    if (fields_)
-        fields_->held = false;
     const platform::Variant value = toVariant(v);
     const platform::HRESULT hr = d_->invoke(m->id, platform::InvokeKind::PropertyPut, platform::Args(&value, 1), nullptr);
     if (hr != platform::S_OK)

@@ -5,10 +5,8 @@
 #include "vbscript/ast.h"
 #include "vbscript/value.h"
 
-#include <cstdint>
 #include <map>
 #include <memory>
-#include <span>
 #include <string>
 
 namespace platform {
@@ -91,30 +89,11 @@ private:
 };
 
 // A host object: members by name through the platform's dispatch (methods and properties).
-// The fields of the registration a host's quote callback is for, which one member of a host's
-// object answers without a call while the host holds them: values by code (`none` where the host
-// has no value), and whether each came from an integer (a Long; else a Double), as the member
-// would answer. A call with exactly two numbers, the held handle and an integer code whose value
-// is there, is answered; anything else is the member's. Any other member's call may change what
-// the values show (close the registration), so it lets them go until the host holds them again.
-struct CallbackFields {
-    int32_t member = -1;   // the member's DISPID
-    std::span<const double> values;
-    std::span<const std::uint8_t> integer;
-    double none = 0;
-    bool held = false;
-    double handle = 0;   // exact: the host holds only handles below 2^53
-
-    bool answer(std::span<Value> args, Value& result) const;
-};
-
 class DispatchObject : public Object {
 public:
     // With `only`, the object shows just those of its members (a host's named object shows the
-    // members the host lists, nothing else). With `fields`, its member fields->member answers
-    // from them while they are held, and every call of its members lets them go otherwise.
-    explicit DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only = nullptr,
-                            std::shared_ptr<CallbackFields> fields = nullptr);
+    // members the host lists, nothing else).
+    explicit DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only = nullptr);
     std::u16string typeName() const override;
     Value get(std::u16string_view name, std::span<Value> args) override;
     void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet) override;
@@ -139,7 +118,6 @@ private:
 
     platform::Dispatch* d_;
     std::vector<std::pair<std::u16string, Member>> members_;   // lower-case names
-    std::shared_ptr<CallbackFields> fields_;
 };
 
 } // namespace vbs

@@ -86,7 +86,7 @@ Variant COVQuote::GetData(const Variant& hSym, const Variant& field)
     return Variant(v);
 }
 
-bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode, std::span<uint8_t> integer)
+bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode)
 {
     if (ctrl_ == nullptr || !ctrl_->quoteRegistry().IsRegistration(hSym)) return false;
     // GetData answers codes 0 and 331 with texts, never from the tables: they stay as they were.
@@ -94,8 +94,7 @@ bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode, std::span<uin
     double kept[2] = {};
     for (size_t i = 0; i < 2; ++i)
         if (kTexts[i] < byCode.size()) kept[i] = byCode[kTexts[i]];
-    // A field GetData gives as VT_I4 is a table integer (always within 32 bits), all else VT_R8.
-    quotes::PlainFieldValues(quotes::FromHandle<_REGQUOTE>(hSym), byCode, integer);
+    quotes::PlainFieldValues(quotes::FromHandle<_REGQUOTE>(hSym), byCode);
     for (size_t i = 0; i < 2; ++i)
         if (kTexts[i] < byCode.size()) byCode[kTexts[i]] = kept[i];
     return true;

@@ -29,7 +29,7 @@ public:
     platform::Variant GetData(const platform::Variant& hSym, const platform::Variant& field);
     // The host's read of many fields at once (ovquote_fields.h); a handle that is no
     // registration is told to no one.
-    bool FieldValues(int64_t hSym, std::span<double> values, std::span<uint8_t> integer) override;
+    bool FieldValues(int64_t hSym, std::span<double> values) override;
 
 private:
     // The registration a script's handle names, or null (told to the script's log) when the

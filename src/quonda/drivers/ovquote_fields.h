@@ -15,11 +15,10 @@ namespace quonda {
 
 class OVQuoteFields {
 public:
-    // values[code] becomes GetData(hSym, code)'s number for each code GetData reads from a field
-    // table, and integer[code] (where the span reaches) 1 when GetData gives it as a 4-byte
-    // integer, 0 as a double; every other entry stays as it was. False (nothing written) when
-    // hSym is no live registration.
-    virtual bool FieldValues(std::int64_t hSym, std::span<double> values, std::span<std::uint8_t> integer) = 0;
+    // values[code] becomes GetData(hSym, code) for each code GetData reads from a field table;
+    // every other entry stays as it was. False (nothing written) when hSym is no live
+    // registration.
+    virtual bool FieldValues(std::int64_t hSym, std::span<double> values) = 0;
 
 protected:
     ~OVQuoteFields() = default;

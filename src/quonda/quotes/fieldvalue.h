@@ -24,11 +24,10 @@ double GetFieldValue(const _REGQUOTE* reg, uint16_t code, uint8_t* isInteger = n
 // The record of field id in field table kind, through its index map; null when absent.
 const _QTEFIELD* FindField(const _REGQUOTE* reg, int kind, int id);
 
-// Writes byCode[code] = GetFieldValue(reg, code, &isInteger) for every code below byCode.size()
-// that GetFieldValue answers from a field table, in one pass over the tables, and (where the span
-// reaches) integerByCode[code] = isInteger; every other entry (derived codes, codes without a
-// field) is left as it was. A reader that needs several fields of one registration at once pays
-// for the tables once, not per code.
-void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode, std::span<uint8_t> integerByCode = {});
+// Writes byCode[code] = GetFieldValue(reg, code) for every code below byCode.size() that
+// GetFieldValue answers from a field table, in one pass over the tables; every other entry
+// (derived codes, codes without a field) is left as it was. A reader that needs several fields
+// of one registration at once pays for the tables once, not per code.
+void PlainFieldValues(const _REGQUOTE* reg, std::span<double> byCode);
 
 } // namespace quotes

@@ -343,9 +343,8 @@ void Dlg_RunScript::onRun()
     const std::u16string code = codePageText();
     host_.AddObject(u"OVDebug", debug_.get(), members(u"OVDebug"));
     host_.AddObject(u"OVQuote", quote_.get(), members(u"OVQuote"),
-                    {u"GetData", [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values,
-                                                                         std::span<std::uint8_t> integer) {
-                         return fields != nullptr && fields->FieldValues(hSym, values, integer);
+                    {u"GetData", [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values) {
+                         return fields != nullptr && fields->FieldValues(hSym, values);
                      }});
     host_.AddObject(u"OVTrade", tradeGate_.get(), members(u"OVTrade"));
     running_ = true;

@@ -5,12 +5,7 @@
 
 namespace tessel {
 
-std::span<const double> ScriptCallbackFields::values() const
-{
-    return {reinterpret_cast<const double*>(bytes_.constData()), kCodes};
-}
-
-std::span<double> ScriptCallbackFields::writable()
+std::span<double> ScriptCallbackFields::values()
 {
     // Written through the shared bytes on purpose: a write through data() would give the host
     // a copy of its own and the script would never see it.
@@ -20,9 +15,9 @@ std::span<double> ScriptCallbackFields::writable()
 bool ScriptCallbackFields::checkShared(const std::function<QJSValue()>& first)
 {
     constexpr double kMark = 1234.5;
-    writable()[0] = kMark;
+    values()[0] = kMark;
     shared_ = first().toNumber() == kMark;
-    writable()[0] = kNone;
+    values()[0] = kNone;
     return shared_;
 }
 
@@ -34,7 +29,7 @@ double ScriptCallbackFields::fill(const Source& source, std::int64_t hSym)
     if (!shared_ || !source || hSym <= -kExact || hSym >= kExact)
         return kNoHandle;
     std::memset(const_cast<char*>(bytes_.constData()), kNoneByte, kCodes * sizeof(double));
-    return source(hSym, writable(), integer_) ? static_cast<double>(hSym) : kNoHandle;
+    return source(hSym, values()) ? static_cast<double>(hSym) : kNoHandle;
 }
 
 } // namespace tessel

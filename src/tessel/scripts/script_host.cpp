@@ -3,14 +3,12 @@
 #include "tessel/scripts/script_watchdog.h"
 
 #include "vbscript/engine.h"
-#include "vbscript/script_objects.h"
 
 #include <QJSEngine>
 #include <QJSValueIterator>
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
 #include <map>
 
 namespace tessel {
@@ -124,7 +122,6 @@ void ScriptHost::newEngine()
     kit_ = callOnQuote_ = missing_ = QJSValue();
     fieldSource_ = nullptr;
     fields_.reset();
-    vbFields_.reset();
     global_ = QJSValue();
     engine_.reset();
     bridge_.reset();
@@ -134,8 +131,6 @@ void ScriptHost::newEngine()
         // The script shows no dialogs of its own: MsgBox and InputBox are refused.
         vb_ = std::make_unique<vbs::Engine>();
         vb_->runtime().allowUI = false;
-        fields_ = std::make_unique<ScriptCallbackFields>();
-        fields_->readInPlace();
         return;
     }
     if (!isJavaScript(language_))
@@ -168,16 +163,7 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
                            const std::vector<std::u16string>& members, CallbackFields fields)
 {
     if (vb_) {
-        std::shared_ptr<vbs::CallbackFields> answered;
-        if (fields.source && object) {
-            answered = vbFields_ = std::make_shared<vbs::CallbackFields>();
-            vbFields_->member = object->idOfName(fields.member);
-            vbFields_->values = fields_->values();
-            vbFields_->integer = fields_->integer();
-            vbFields_->none = ScriptCallbackFields::kNone;
-            fieldSource_ = std::move(fields.source);
-        }
-        vb_->AddObject(name, object, members, std::move(answered));
+        vb_->AddObject(name, object, members);
         return;
     }
     if (!engine_)
@@ -290,15 +276,9 @@ bool ScriptHost::RunOnQuote(std::int64_t hSym, std::int16_t tag)
         // The registration handle whole, as RegSymbol gave it (a Long, or a Double above 32
         // bits), so the script compares it with its own handles; the tag as a 2-byte integer.
         vbs::Value args[] = {vbs::fromVariant(platform::Variant(static_cast<std::int64_t>(hSym))), vbs::Value::integer(tag)};
-        if (vbFields_) {
-            vbFields_->handle = fields_->fill(fieldSource_, hSym);
-            vbFields_->held = !std::isnan(vbFields_->handle);
-        }
         watchdog_->arm();
         const bool ok = vb_->Run(kOnQuote, args);
         watchdog_->disarm();
-        if (vbFields_)
-            vbFields_->held = false;
         if (!ok)
             keepVBError();
         return ok;

@@ -31,8 +31,7 @@ class QJSEngine;
 
 namespace vbs {
 class Engine;
-struct CallbackFields;
-} // namespace vbs
+}
 
 namespace tessel {
 
@@ -54,7 +53,7 @@ public:
     const std::u16string& language() const { return language_; }
     bool hasEngine() const { return engine_ != nullptr || vb_ != nullptr; }
 
-    // The quote object's member `member(hSym, code)` as quote callbacks read it:
+    // The quote object's member `member(hSym, code)` as JavaScript quote callbacks read it:
     // from what `source` gives for the callback's registration, the same numbers the member
     // answers, without a call on the object (see script_callback_fields.h).
     struct CallbackFields {
@@ -112,7 +111,6 @@ private:
     QJSValue kit_, callOnQuote_, missing_;
     std::unique_ptr<ScriptCallbackFields> fields_;   // one per engine
     ScriptCallbackFields::Source fieldSource_;
-    std::shared_ptr<vbs::CallbackFields> vbFields_;   // the VBScript engine's view of fields_
     std::unique_ptr<ScriptWatchdog> watchdog_;
     std::vector<std::u16string> procedures_;
     bool hasOnQuote_ = false;

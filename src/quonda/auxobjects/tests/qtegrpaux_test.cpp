@@ -170,15 +170,12 @@ TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswers
 
     constexpr double kUntouched = -7.25;
     std::vector<double> values(512, kUntouched);
-    std::vector<uint8_t> integer(512, 9);
-    ASSERT_TRUE(ov->FieldValues(h, values, integer));
+    ASSERT_TRUE(ov->FieldValues(h, values));
     int written = 0;
     for (int code = 0; code < 512; ++code) {
         if (values[static_cast<size_t>(code)] == kUntouched) continue;
         ++written;
-        const Variant data = ov->call(ovquote::kGetData, {Variant(h), Variant(code)});
-        EXPECT_EQ(values[static_cast<size_t>(code)], data.toDouble()) << code;
-        EXPECT_EQ(integer[static_cast<size_t>(code)] == 1, data.type() == platform::VT_I4) << code;
+        EXPECT_EQ(values[static_cast<size_t>(code)], ov->call(ovquote::kGetData, {Variant(h), Variant(code)}).toDouble()) << code;
     }
     EXPECT_EQ(written, 3);   // 4, 5 and 8; not 331, nor 18 and 19 that GetData derives
     EXPECT_EQ(values[4], 502.5);
@@ -186,11 +183,11 @@ TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswers
     EXPECT_DOUBLE_EQ(ov->call(ovquote::kGetData, {Variant(h), Variant(int32_t{18})}).toDouble(), 2.5);
 
     std::vector<double> few(8, kUntouched);
-    EXPECT_TRUE(ov->FieldValues(h, std::span<double>(few).first(6), integer));
+    EXPECT_TRUE(ov->FieldValues(h, std::span<double>(few).first(6)));
     EXPECT_EQ(few, (std::vector<double>{kUntouched, kUntouched, kUntouched, kUntouched, 502.5, 500.0, kUntouched, kUntouched}));
     // No registration: nothing written. The host finds the face on the object it made.
     std::vector<double> other(512, kUntouched);
-    EXPECT_FALSE(ov->FieldValues(h + 8, other, integer));
+    EXPECT_FALSE(ov->FieldValues(h + 8, other));
     EXPECT_NE(FieldsOf(classes.create(ovquote::kClsid).get()), nullptr);
     EXPECT_EQ(FieldsOf(nullptr), nullptr);
     EXPECT_EQ(std::count(other.begin(), other.end(), kUntouched), 512);

@@ -229,18 +229,15 @@ TEST_F(Resolver, PlainFieldValuesAreGetFieldValuesOfTheTablesAndLeaveTheRest)
     } cases[] = {{512, {4, 5, 8, 256, 261}}, {6, {4, 5}}};
     for (const auto& c : cases) {
         std::vector<double> byCode(520, kUntouched);
-        std::vector<uint8_t> integer(520, 9);
-        quotes::PlainFieldValues(reg, std::span<double>(byCode).first(c.size), integer);
+        quotes::PlainFieldValues(reg, std::span<double>(byCode).first(c.size));
         std::vector<int> written;
         for (int code = 0; code < static_cast<int>(byCode.size()); ++code) {
             if (byCode[static_cast<std::size_t>(code)] == kUntouched)
                 continue;
             written.push_back(code);
-            uint8_t isInteger = 7;
             EXPECT_EQ(std::bit_cast<uint64_t>(byCode[static_cast<std::size_t>(code)]),
-                      std::bit_cast<uint64_t>(GetFieldValue(reg, static_cast<uint16_t>(code), &isInteger)))
+                      std::bit_cast<uint64_t>(GetFieldValue(reg, static_cast<uint16_t>(code))))
                 << code;
-            EXPECT_EQ(integer[static_cast<std::size_t>(code)], isInteger) << code;
         }
         EXPECT_EQ(written, c.written) << c.size;
     }

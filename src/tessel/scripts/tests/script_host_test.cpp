@@ -170,14 +170,12 @@ public:
         const auto v = values.find(code);
         return hSym == kHandle && v != values.end() ? v->second : Variant::null();
     }
-    bool fill(std::int64_t hSym, std::span<double> byCode, std::span<std::uint8_t> integer) const
+    bool fill(std::int64_t hSym, std::span<double> byCode) const
     {
         if (hSym != kHandle)
             return false;
-        for (std::int64_t code : numbered) {
+        for (std::int64_t code : numbered)
             byCode[static_cast<std::size_t>(code)] = values.at(code).toDouble();
-            integer[static_cast<std::size_t>(code)] = values.at(code).type() == platform::VT_I4 ? 1 : 0;
-        }
         return true;
     }
     std::map<std::int64_t, Variant> values{{0, Variant(u"TSMC")},       {331, Variant(u"2330")},
@@ -194,9 +192,7 @@ protected:
     {
         ScriptHostTest::SetUp();
         host().AddObject(u"OVQuote", &quote, {u"GetData", u"Close"},
-                         {u"GetData", [this](std::int64_t h, std::span<double> v, std::span<std::uint8_t> i) {
-                              return quote.fill(h, v, i);
-                          }});
+                         {u"GetData", [this](std::int64_t h, std::span<double> v) { return quote.fill(h, v); }});
     }
     QuoteStandIn quote;
     const std::u16string handle = QString::number(QuoteStandIn::kHandle).toStdU16String();
@@ -408,70 +404,6 @@ TEST_F(VBScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
         EXPECT_EQ(host().ErrorLine(), c.line);
         EXPECT_EQ(host().ErrorText(), u"") << "reading the error clears it";
     }
-}
-
-class VBQuoteCallbackTest : public VBScriptHostTest {
-protected:
-    void SetUp() override
-    {
-        VBScriptHostTest::SetUp();
-        host().AddObject(u"OVQuote", &quote, {u"GetData", u"Close"},
-                         {u"GetData", [this](std::int64_t h, std::span<double> v, std::span<std::uint8_t> i) {
-                              return quote.fill(h, v, i);
-                          }});
-    }
-    QuoteStandIn quote;
-    const std::u16string handle = QString::number(QuoteStandIn::kHandle).toStdU16String();
-};
-
-// The same in VBScript, where a field's subtype shows: each read gives the subtype and value the
-// object gives for the same call outside a callback, or its error.
-TEST_F(VBQuoteCallbackTest, ACallbackReadsItsRegistrationsFieldsAsTheObjectAnswersThem)
-{
-    ASSERT_TRUE(host().AddCode(
-        u"Function R(h, c)\n On Error Resume Next\n Dim v\n v = OVQuote.GetData(h, c)\n"
-        u" If Err.Number <> 0 Then R = \"err\" & Err.Number Else R = TypeName(v) & \":\" & v\nEnd Function\n"
-        u"Function ReadAll(h)\n"
-        u" s = R(h, 4) & \"|\" & R(h, 6) & \"|\" & R(h, 12) & \"|\" & R(h, 509) & \"|\" & R(h, 0) & \"|\" & R(h, 331)\n"
-        u" s = s & \"|\" & R(h, 255) & \"|\" & R(h, 510) & \"|\" & R(h, 512) & \"|\" & R(h, 2001) & \"|\" & R(h, -1)\n"
-        u" s = s & \"|\" & R(h, 1.5) & \"|\" & R(h, \"4\") & \"|\" & R(h, Null) & \"|\" & R(h + 8, 4) & \"|\" & R(CStr(h), 4)\n"
-        u" s = s & \"|\" & R(h, CDbl(4)) & \"|\" & R(CDbl(h), 4) & \"|\" & TypeName(OVQuote.GetData(h, 9))\n"
-        u" On Error Resume Next\n x = OVQuote.GetData(h)\n s = s & \"|err\" & Err.Number\n Err.Clear\n"
-        u" x = OVQuote.GetData(h, 4, 5)\n s = s & \"|err\" & Err.Number\n ReadAll = s\nEnd Function\n"
-        u"Dim inside\n"
-        u"Function ALGO_OnQuote(h, t)\n"
-        u" If t = 1 Then\n  inside = ReadAll(h)\n Else\n"
-        u"  a = OVQuote.GetData(h, 4) : b = OVQuote.GetData(h, 6) : c = OVQuote.GetData(h, 9) : d = OVQuote.GetData(h, 12)\n"
-        u" End If\nEnd Function\n"));
-    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 1));
-    quote.asked.clear();
-    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 5));
-    EXPECT_EQ(quote.asked, std::vector<std::int64_t>{12});
-    ASSERT_TRUE(host().ExecuteStatement(u"ShowLog inside, 0\nShowLog ReadAll(" + handle + u"), 0"));
-    ASSERT_EQ(recorder.lines.size(), 2u);
-    EXPECT_EQ(recorder.lines[0], recorder.lines[1]);
-    EXPECT_EQ(recorder.lines[0].substr(0, 34), u"Long:1300|Double:101.5|Double:-2.0");
-    EXPECT_NE(recorder.lines[0].find(u"|Double:3.25|String:TSMC|String:2330|Null:|"), std::u16string::npos);
-    EXPECT_NE(recorder.lines[0].find(u"|Double|err450|err450"), std::u16string::npos);
-}
-
-TEST_F(VBQuoteCallbackTest, ReadsReachTheObjectAgainOnceTheHandedFieldsMayBeOld)
-{
-    ASSERT_TRUE(host().AddCode(u"Dim seen\n"
-                               u"Function ALGO_OnQuote(h, t)\n"
-                               u" seen = seen & OVQuote.GetData(h, 4) & \",\"\n"
-                               u" If t = 1 Then\n  OVQuote.Close h\n  seen = seen & OVQuote.GetData(h, 4) & \",\"\n End If\n"
-                               u" If t = 2 Then Err.Raise 5\n"
-                               u"End Function\n"));
-    const std::u16string readAfter = u"seen = seen & OVQuote.GetData(" + handle + u", 4) & \",\"";
-    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 1));
-    ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 3));
-    quote.values[4] = Variant(std::int32_t{8});
-    ASSERT_TRUE(host().ExecuteStatement(readAfter));
-    EXPECT_FALSE(host().RunOnQuote(QuoteStandIn::kHandle, 2));
-    quote.values[4] = Variant(std::int32_t{9});
-    ASSERT_TRUE(host().ExecuteStatement(readAfter + u"\nShowLog seen, 0"));
-    EXPECT_EQ(recorder.lines.back(), u"1300,7,7,8,8,9,");
 }
 
 TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
