@@ -6,10 +6,6 @@
 #include "ways_in_fixture.h"
 
 #include "basic/tests/caption_check.h"
-#include "ordaxis/core/order_windows.h"
-#include "ordaxis/grid/register_grid.h"
-#include "ordaxis/order-report/register_order_report.h"
-#include "penlet/linora_tool.h"
 #include "platform/chinese.h"
 #include "platform/classtable.h"
 #include "platform/codepage.h"
@@ -28,7 +24,6 @@
 #include "tessel/views/intensity_view.h"
 #include "tessel/views/kline_view.h"
 #include "tessel/views/list_quote.h"
-#include "tessel/views/register_views.h"
 #include "tessel/views/tick_chart_view.h"
 #include "universe.h"
 
@@ -74,10 +69,6 @@ protected:
         static const bool registered = [] {
             platform::ClassTable& classes = platform::ClassTable::process();
             plotrix::RegisterPlotrixClasses(classes);
-            penlet::RegisterPenletClasses(classes);
-            RegisterQuoteViews(ViewTypeTable::process());
-            ordaxis::RegisterOrderReportWindows(ordaxis::OrderWindowFactories::process());
-            ordaxis::RegisterGridWindows(ordaxis::OrderWindowFactories::process());
             return true;
         }();
         (void)registered;
