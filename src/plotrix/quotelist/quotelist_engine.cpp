@@ -33,8 +33,8 @@ struct PanelText {
     const char16_t* zhHk; // null: the Taiwan text
 };
 constexpr PanelText kTexts[] = {
-    {u"Page", u"页码", u"頁碼", nullptr},
-    {u"commodity", u"商品数量:", u"商品數量:", nullptr},
+    {u"Page ", u"页码", u"頁碼", nullptr},
+    {u"Commodities: ", u"商品数量:", u"商品數量:", nullptr},
     {u"Left", u"左移", u"左移", nullptr},
     {u"Right", u"右移", u"右移", nullptr},
     {u"Prev", u"上一页", u"上一頁", nullptr},

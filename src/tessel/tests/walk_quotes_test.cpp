@@ -1,8 +1,8 @@
 // The quote side of the program walked in English and both Chinese interfaces: the demo's screen
 // layouts with every quote pane and its right-click menu, a technical-analysis window with its
-// bars and menus, the information, research, news and web windows, the related goods, and the
-// interface windows (the JSON console and the script window), each read through the shared
-// caption check as the walk of the menu items reads the trading windows.
+// bars, menus and dialogs, the information, research, news and web windows, the related goods,
+// the stock screener and the interface windows (the JSON console and the script window), each
+// read through the shared caption check as the walk of the menu items reads the trading windows.
 #include "ways_in_fixture.h"
 
 #include "basic/tests/caption_check.h"
@@ -163,6 +163,7 @@ protected:
         ASSERT_NE(indicator, nullptr);
         openAndLook(walk, "chart-kline-parameters", [kline] { kline->OnCommand(ID_CHART_IND_PARAMS); });
         openAndLook(walk, "chart-indicator-parameters", [indicator] { indicator->OnCommand(ID_CHART_IND_PARAMS); });
+        openAndLook(walk, "chart-line-settings", [kline] { kline->OnCommand(KLineView::ID_LINE_SETTINGS); });
     }
 };
 
@@ -197,5 +198,7 @@ TEST_F(QuoteWalkTest, EveryQuoteWindowPaneAndMenuShowsItsCaptionsWholeInOneLangu
             openAndLook(walk, std::to_string(id), [item] { item->trigger(); });
         }
         lookAtChartWindow(walk);
+        // The stock screener, from its toolbar button.
+        openAndLook(walk, "screener", [this] { frame->OnCommand(ID_SCREENER); });
     });
 }

@@ -39,7 +39,7 @@ inline constexpr KtTextRow kChartToolBarTexts[] = {
     {u"4 window", u"四个窗口", u"四個視窗"},
     {u"5 window", u"五个窗口", u"五個視窗"},
     {u"6 window", u"六个窗口", u"六個視窗"},
-    {u"XD/XR", u"复   权", u"還原權值"},
+    {u"XD/XR", u"复权", u"還原權值"},
     {u"Original", u"不复权", u"不還權"},
     {u"Print", u"打印", u"列印"},
     {u"Risk index", u"风险指数", u"風險指數"},

@@ -28,9 +28,9 @@ namespace tessel {
 namespace {
 
 enum SockPlusText : int { kCode = 0, kName = 1, kGroupName = 2, kNoCommon = 3 };
-const DialogTexts kSideTitle[2] = {{u"热门选股1", u"热门选股1", u"熱門選股1"}, {u"热门选股2", u"热门选股2", u"熱門選股2"}};
-const DialogTexts kStartText{u"开始选股", u"开始选股", u"開始選股"};
-const DialogTexts kCancelText{u"取消", u"取消", u"取消"};
+const DialogTexts kSideTitle[2] = {{u"Popular Picks 1", u"热门选股1", u"熱門選股1"}, {u"Popular Picks 2", u"热门选股2", u"熱門選股2"}};
+const DialogTexts kStartText{u"Start", u"开始选股", u"開始選股"};
+const DialogTexts kCancelText{u"Cancel", u"取消", u"取消"};
 
 using basic::q;
 
@@ -56,12 +56,9 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
       wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
 {
     FillSockPlusTexts(texts_);
-    const std::uint16_t ui = platform::userUiLanguage();
-    const std::uint16_t language = platform::isTraditionalChinese(ui) ? 1028 : 2052;
+    const std::uint16_t language = platform::userUiLanguage();
     setObjectName(QString::number(kDialogId));
-    // The texts are Chinese only; the window list of any other interface reads an English title.
-    const bool chinese = ui == platform::kLangSimplifiedChinese || platform::isTraditionalChinese(ui);
-    setWindowTitle(chinese ? q(texts_.GetText(kGroupName)) : QStringLiteral("Stock Picks"));
+    setWindowTitle(q(texts_.GetText(kGroupName)));
     if (quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
         symbolAux_.bind(quonda->control());
 

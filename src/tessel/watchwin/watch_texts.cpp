@@ -72,15 +72,11 @@ void FillAddUserComTexts(KtLangText& table)
 
 void FillSockPlusTexts(KtLangText& table)
 {
-    // Only the two Chinese tables: every other language reads the simplified texts.
-    const char16_t* simplified[] = {u"代码", u"名称", u"指定选股", u"无复合式条件选股商品"};
-    const char16_t* traditional[] = {u"代碼", u"名稱", u"指定選股", u"無複合式條件選股商品"};
-    table.AddLanguage(2052);
-    table.AddLanguage(1028);
-    for (const char16_t* text : simplified)
-        table.AddText(2052, text);
-    for (const char16_t* text : traditional)
-        table.AddText(1028, text);
+    // English in the words the list bar, the toolbar and the class tree use for the same terms.
+    KtFillTexts(table, {{u"Code", u"代码", u"代碼"},
+                        {u"Name", u"名称", u"名稱"},
+                        {u"Stock Picks", u"指定选股", u"指定選股"},
+                        {u"No commodity meets both screens", u"无复合式条件选股商品", u"無複合式條件選股商品"}});
 }
 
 void FillSymbolChgTexts(KtLangText& table)

@@ -307,9 +307,9 @@ TEST_F(ListFixture, PageCounterAndTitleRowClick)
     EXPECT_EQ(utf8(empty.PageCounterText()), "1/0 #0");
     QRect wide(0, 0, 800, 200);
     empty.Paint(&wide, false);
-    EXPECT_EQ(utf8(empty.PageCounterText()), "Page1/0 commodity0");
+    EXPECT_EQ(utf8(empty.PageCounterText()), "Page 1/0 Commodities: 0");
     empty.setClassName(u"Semiconductors");
-    EXPECT_EQ(utf8(empty.PageCounterText()), "Page1/0 commodity0  [Semiconductors]");
+    EXPECT_EQ(utf8(empty.PageCounterText()), "Page 1/0 Commodities: 0  [Semiconductors]");
 
     engine.Paint(&panel, false);
     EXPECT_EQ(engine.pageCount(), 1);

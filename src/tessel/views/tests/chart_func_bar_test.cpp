@@ -135,7 +135,7 @@ TEST_F(ChartFuncBarTest, MenuTextsFollowTheInterfaceLanguage)
     }
     // A language without texts of its own gets the English ones.
     EXPECT_EQ(barIn("1041")->text(ChartFuncTable::ToolBar, 31), "XD/XR");
-    EXPECT_EQ(barIn("2052")->text(ChartFuncTable::ToolBar, 31), QString::fromUtf16(u"复   权"));
+    EXPECT_EQ(barIn("2052")->text(ChartFuncTable::ToolBar, 31), QString::fromUtf16(u"复权"));
     EXPECT_EQ(barIn("1033")->text(ChartFuncTable::ToolBar, 35), QString());
 }
 

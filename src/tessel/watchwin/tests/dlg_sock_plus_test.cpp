@@ -113,7 +113,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
         << "the owner's lists take it";
     EXPECT_EQ(bus.seen[1].event.Type, platform::BUS_SCREENER);
     EXPECT_EQ(bus.seen[1].wParam, static_cast<platform::WPARAM>(platform::handleToInt(dlg->busWindow())));
-    EXPECT_EQ(bus.seen[1].event.Size, 8) << "the bytes of its four UTF-16 units";
+    EXPECT_EQ(bus.seen[1].event.Size, 22) << "the bytes of its eleven UTF-16 units";
 
     // What a receiver reads during the send: the group kind and the common commodities.
     std::vector<std::int64_t> received;
@@ -134,7 +134,7 @@ TEST_F(SockPlusTest, StartSendsTheCommoditiesOfBothScreensToTheOwnersLists)
     app->delHWnd(bus.handle());
     EXPECT_EQ(kind, kRanking);
     EXPECT_EQ(received, common);
-    EXPECT_EQ(name, u"指定选股");
+    EXPECT_EQ(name, u"Stock Picks") << "the list's title in the interface's language";
 }
 
 TEST_F(SockPlusTest, NoCommonCommodityWarnsAndSendsNothingAndACatalogueChangeEmptiesTheResults)
@@ -151,7 +151,7 @@ TEST_F(SockPlusTest, NoCommonCommodityWarnsAndSendsNothingAndACatalogueChangeEmp
     app->delHWnd(bus.handle());
     EXPECT_TRUE(bus.seen.empty());
     ASSERT_FALSE(boxes.calls().empty());
-    EXPECT_EQ(boxes.calls().back().text, u"无复合式条件选股商品");
+    EXPECT_EQ(boxes.calls().back().text, u"No commodity meets both screens");
     EXPECT_EQ(boxes.calls().back().type & 0xF0u, platform::MB_ICONWARNING);
 
     // Replacing a screen closes its request first (the server hears reg=0 for the old id).
