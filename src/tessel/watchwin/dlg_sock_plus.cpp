@@ -27,10 +27,17 @@ namespace tessel {
 
 namespace {
 
-enum SockPlusText : int { kCode = 0, kName = 1, kGroupName = 2, kNoCommon = 3 };
+// English in the words the list bar, the toolbar and the class tree use for the same terms.
 const DialogTexts kSideTitle[2] = {{u"Popular Picks 1", u"热门选股1", u"熱門選股1"}, {u"Popular Picks 2", u"热门选股2", u"熱門選股2"}};
 const DialogTexts kStartText{u"Start", u"开始选股", u"開始選股"};
 const DialogTexts kCancelText{u"Cancel", u"取消", u"取消"};
+const DialogTexts kCodeText{u"Code", u"代码", u"代碼"};
+const DialogTexts kNameText{u"Name", u"名称", u"名稱"};
+const DialogTexts kGroupName{u"Stock Picks", u"指定选股", u"指定選股"};
+const DialogTexts kNoCommon{u"No commodity meets both screens", u"无复合式条件选股商品", u"無複合式條件選股商品"};
+
+// The interface's language when the text is wanted: the screener is made once and kept.
+QString sockPlusText(const DialogTexts& texts) { return q(texts.in(platform::userUiLanguage())); }
 
 using basic::q;
 
@@ -52,13 +59,10 @@ std::vector<std::int64_t> CommonCommodities(const std::vector<std::int64_t>& lef
 
 Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent)
     : QDialog(parent), app_(app), host_(app.watchHost), keys_(host_ ? &host_->watchTopReqKeys() : nullptr),
-      owner_(owner), start_(new QPushButton(this)),
+      owner_(owner), start_(new QPushButton(this)), cancel_(new QPushButton(this)),
       wnd_(this, [this](platform::UINT m, platform::WPARAM w, platform::LPARAM l) { return onMessage(m, w, l); })
 {
-    FillSockPlusTexts(texts_);
-    const std::uint16_t language = platform::userUiLanguage();
     setObjectName(QString::number(kDialogId));
-    setWindowTitle(q(texts_.GetText(kGroupName)));
     if (quonda::CDQuonda* quonda = host_ ? host_->watchQuonda() : nullptr)
         symbolAux_.bind(quonda->control());
 
@@ -66,7 +70,8 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
     auto* both = new QHBoxLayout;
     for (int s : {kLeft, kRight}) {
         SideControls& side = sides_[s];
-        auto* box = new QGroupBox(q(kSideTitle[s].in(language)), this);
+        auto* box = new QGroupBox(this);
+        side.box = box;
         side.classes = new QComboBox(box);
         side.classes->setObjectName(QString::number(s == kLeft ? 1036 : 1038));
         side.screens = new QComboBox(box);
@@ -75,7 +80,6 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
         side.list->setObjectName(QString::number(s == kLeft ? 1075 : 1076));
         side.list->setRootIsDecorated(false);
         side.list->setUniformRowHeights(true);
-        side.list->setHeaderLabels({q(texts_.GetText(kCode)), q(texts_.GetText(kName))});
         auto* grid = new QGridLayout(box);
         grid->addWidget(side.classes, 0, 0);
         grid->addWidget(side.screens, 0, 1);
@@ -89,20 +93,36 @@ Dlg_SockPlus::Dlg_SockPlus(TesselApp& app, platform::HWND owner, QWidget* parent
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     start_->setObjectName(QStringLiteral("1040"));
-    start_->setText(q(kStartText.in(language)));
-    auto* cancel = new QPushButton(q(kCancelText.in(language)), this);
-    cancel->setObjectName(QStringLiteral("2"));
+    cancel_->setObjectName(QStringLiteral("2"));
     buttons->addWidget(start_);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancel_);
     layout->addLayout(buttons);
     connect(start_, &QPushButton::clicked, this, [this] { OnStart(); });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+    applyTexts();
     resize(620, 560);   // a screen's twenty rows show whole
 
     app_.addHWnd(wnd_.handle());
     FillClasses();
     for (Side s : {kLeft, kRight})
         FillResultList(s);
+}
+
+void Dlg_SockPlus::applyTexts()
+{
+    setWindowTitle(sockPlusText(kGroupName));
+    for (Side s : {kLeft, kRight}) {
+        sides_[s].box->setTitle(sockPlusText(kSideTitle[s]));
+        sides_[s].list->setHeaderLabels({sockPlusText(kCodeText), sockPlusText(kNameText)});
+    }
+    start_->setText(sockPlusText(kStartText));
+    cancel_->setText(sockPlusText(kCancelText));
+}
+
+void Dlg_SockPlus::showEvent(QShowEvent* event)
+{
+    applyTexts();
+    QDialog::showEvent(event);
 }
 
 Dlg_SockPlus::~Dlg_SockPlus()
@@ -209,7 +229,7 @@ void Dlg_SockPlus::OnStart()
 {
     std::vector<std::int64_t> common = CommonCommodities(sides_[kLeft].rows, sides_[kRight].rows);
     if (common.empty()) {
-        platform::messageBox(this, texts_.GetText(kNoCommon), {}, platform::MB_OK | platform::MB_ICONWARNING);
+        platform::messageBox(this, sockPlusText(kNoCommon).toStdU16String(), {}, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
     if (host_)
@@ -220,7 +240,7 @@ void Dlg_SockPlus::OnStart()
     group.handles = std::move(common);
     platform::BusEvent event{platform::BUS_GROUP, sizeof(_CLASSTREE), &group};
     app_.sendBusEvent(&event, static_cast<platform::WPARAM>(platform::handleToInt(owner_)), nullptr);
-    std::u16string name = texts_.GetText(kGroupName);
+    std::u16string name = sockPlusText(kGroupName).toStdU16String();
     platform::BusEvent screener = platform::textEvent(platform::BUS_SCREENER, name);
     app_.sendBusEvent(&screener, static_cast<platform::WPARAM>(platform::handleToInt(wnd_.handle())), nullptr);
 }

@@ -7,8 +7,10 @@
 // Requests are known by ids from the program's one source; a table maps each id to its
 // catalogue key, so a result notice finds its side and a replaced screen's request is closed
 // with its key (both requests close when the window goes).
+//
+// The window is made once and kept: its captions, the warning and the group's name are read in
+// the interface's language each time they are shown or sent, not at construction.
 
-#include "basic/langtext.h"
 #include "platform/message_bus.h"
 #include "platform/msg_wnd.h"
 #include "quonda/drivers/aux_drivers.h"
@@ -21,6 +23,7 @@
 #include <vector>
 
 class QComboBox;
+class QGroupBox;
 class QPushButton;
 class QTreeWidget;
 
@@ -61,6 +64,7 @@ public:
 
 private:
     struct SideControls {
+        QGroupBox* box = nullptr;
         QComboBox* classes = nullptr;
         QComboBox* screens = nullptr;
         QTreeWidget* list = nullptr;
@@ -71,16 +75,19 @@ private:
     platform::LRESULT onMessage(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam);
     void closeRequest(Side side);
     void updateStart();
+    // Captions in the interface's language at the time: set on every show.
+    void applyTexts();
+    void showEvent(QShowEvent* event) override;
 
     TesselApp& app_;
     WatchListHost* host_;
     TopReqKeyList* keys_;
     platform::HWND owner_;
-    KtLangText texts_;
     quonda::SymbolAuxDriver symbolAux_;
     SideControls sides_[2];
     std::map<std::uint32_t, std::u16string> requests_;   // open request id -> catalogue key
     QPushButton* start_;
+    QPushButton* cancel_;
     platform::MsgWnd wnd_;
 };
 

@@ -70,15 +70,6 @@ void FillAddUserComTexts(KtLangText& table)
     });
 }
 
-void FillSockPlusTexts(KtLangText& table)
-{
-    // English in the words the list bar, the toolbar and the class tree use for the same terms.
-    KtFillTexts(table, {{u"Code", u"代码", u"代碼"},
-                        {u"Name", u"名称", u"名稱"},
-                        {u"Stock Picks", u"指定选股", u"指定選股"},
-                        {u"No commodity meets both screens", u"无复合式条件选股商品", u"無複合式條件選股商品"}});
-}
-
 void FillSymbolChgTexts(KtLangText& table)
 {
     KtFillTexts(table, {

@@ -21,10 +21,6 @@ void FillUserComTexts(KtLangText& table);
 // The add-to-watch-list dialog's texts: "Commodity", "Insert", "Successed", the failure.
 void FillAddUserComTexts(KtLangText& table);
 
-// The screener's texts (simplified and traditional only): code, name, the result group's
-// name, no common commodity.
-void FillSockPlusTexts(KtLangText& table);
-
 // The symbol search dialog's column headings.
 void FillSymbolChgTexts(KtLangText& table);
 

@@ -12,11 +12,13 @@
 #include "tessel/watchwin/dlg_sock_plus.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
 
 using namespace tessel;
+using namespace Qt::StringLiterals;
 using Side = Dlg_SockPlus::Side;
 
 namespace {
@@ -176,6 +178,35 @@ TEST_F(SockPlusTest, NoCommonCommodityWarnsAndSendsNothingAndACatalogueChangeEmp
         EXPECT_EQ(dlg->screenCombo(side)->currentIndex(), -1);
     }
     EXPECT_FALSE(dlg->startButton()->isEnabled());
+}
+
+// The frame makes the screener once and keeps it: each time it opens it reads the interface's
+// language of that moment, not the one it was made in.
+TEST_F(SockPlusTest, TheKeptScreenerOpensInTheInterfacesLanguageOfTheMoment)
+{
+    Dlg_SockPlus* dlg = open();
+    ASSERT_NE(dlg, nullptr);
+    const struct {
+        const char* language;
+        QString title, side, start, cancel, code;
+    } cases[] = {
+        {"2052", u"指定选股"_s, u"热门选股1"_s, u"开始选股"_s, u"取消"_s, u"代码"_s},
+        {"1028", u"指定選股"_s, u"熱門選股1"_s, u"開始選股"_s, u"取消"_s, u"代碼"_s},
+        {"1033", u"Stock Picks"_s, u"Popular Picks 1"_s, u"Start"_s, u"Cancel"_s, u"Code"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        dlg->hide();
+        qputenv("TESSEL_UI_LANGUAGE", c.language);
+        frame->OnCommand(ID_SCREENER);
+        ASSERT_EQ(watchLists()->screener(), dlg) << "the same window";
+        EXPECT_EQ(dlg->windowTitle(), c.title);
+        EXPECT_EQ(dlg->findChild<QGroupBox*>()->title(), c.side);
+        EXPECT_EQ(dlg->startButton()->text(), c.start);
+        EXPECT_EQ(dlg->findChild<QPushButton*>(u"2"_s)->text(), c.cancel);
+        EXPECT_EQ(dlg->resultList(Dlg_SockPlus::kRight)->headerItem()->text(0), c.code);
+    }
+    qputenv("TESSEL_UI_LANGUAGE", language());
 }
 
 TEST(CommonCommodities, KeepTheLeftOrderAndTakeEachOnce)
