@@ -18,13 +18,14 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <span>
 
 namespace {
 
 // The quote object as a script and the host see it: GetData gives a price for each field of a
-// registration, FieldValues all of a registration's 40 fields at once by code, as the data
-// centre's OVQuote does.
+// registration, FieldValues all of a registration's 40 fields at once by code and FieldNumber
+// one, as the data centre's OVQuote does.
 class QuoteFields : public platform::Dispatch, public quonda::OVQuoteFields {
 public:
     static constexpr int kFields = 40;
@@ -38,6 +39,10 @@ public:
         for (std::size_t field = 1; field <= kFields && field < values.size(); ++field)
             values[field] = price(static_cast<std::int64_t>(field));
         return true;
+    }
+    std::optional<Number> FieldNumber(std::int64_t, std::int64_t code) override
+    {
+        return Number{price(code), false};
     }
 };
 
@@ -83,8 +88,12 @@ struct RunningScript {
     {
         host.SetLanguage(script.language);
         host.AddObject(u"OVQuote", &quote, {u"GetData"},
-                       {u"GetData", [this](std::int64_t hSym, std::span<double> values) {
+                       {u"GetData",
+                        [this](std::int64_t hSym, std::span<double> values) {
                             return quonda::FieldsOf(&quote)->FieldValues(hSym, values);
+                        },
+                        [fields = quonda::FieldsOf(&quote)](std::int64_t hSym, std::int64_t code) {
+                            return fields->FieldNumber(hSym, code);
                         }});
         ok = host.AddCode(script.code);
     }

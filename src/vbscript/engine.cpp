@@ -47,9 +47,10 @@ void Engine::Reset()
     error_.reset();
 }
 
-void Engine::AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members)
+void Engine::AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members,
+                       std::vector<NumberFace> faces)
 {
-    AddObject(name, object ? std::make_shared<DispatchObject>(object, &members) : nullptr, members);
+    AddObject(name, object ? std::make_shared<DispatchObject>(object, &members, std::move(faces)) : nullptr, members);
 }
 
 void Engine::AddObject(const std::u16string& name, std::shared_ptr<Object> object, const std::vector<std::u16string>& members)

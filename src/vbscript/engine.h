@@ -4,6 +4,7 @@
 // A syntax error is found when code is added, before any of it runs; such code adds nothing.
 
 #include "vbscript/builtins.h"
+#include "vbscript/number_face.h"
 #include "vbscript/value.h"
 
 #include <atomic>
@@ -39,8 +40,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // A named object; the listed members are also reachable without the object's name.
-    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members);
+    // A named object; the listed members are also reachable without the object's name. `faces`
+    // answer calls of some of its methods in process (number_face.h).
+    void AddObject(const std::u16string& name, platform::Dispatch* object, const std::vector<std::u16string>& members,
+                   std::vector<NumberFace> faces = {});
     void AddObject(const std::u16string& name, std::shared_ptr<Object> object, const std::vector<std::u16string>& members);
     // Adds the code and runs its top-level statements.
     bool AddCode(std::u16string_view code);

@@ -7,6 +7,7 @@
 #include "platform/dispatch.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vbs {
 
@@ -267,14 +268,20 @@ bool ProcedureRef::call(std::u16string_view name, std::span<Value> args, Value* 
 
 // ---- dispatch objects
 
-DispatchObject::DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only) : d_(d)
+DispatchObject::DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only,
+                               std::vector<NumberFace> faces)
+    : d_(d), faces_(std::move(faces))
 {
     if (!d_)
         return;
     for (const platform::MemberInfo& m : d_->members()) {
         if (only && std::none_of(only->begin(), only->end(), [&](const std::u16string& n) { return sameName(n, m.name); }))
             continue;
-        members_.emplace_back(lowerName(m.name), Member{m.id, m.method, m.get, m.put});
+        Member member{m.id, m.method, m.get, m.put};
+        for (std::size_t k = 0; k < faces_.size(); ++k)
+            if (m.method && faces_[k].call && sameName(faces_[k].member, m.name))
+                member.face = static_cast<int>(k);
+        members_.emplace_back(lowerName(m.name), member);
     }
 }
 
@@ -324,10 +331,51 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// The value as a whole number a number face takes: an Integer or Long, or a Double with no
+// fraction inside the 64-bit range; anything else is no such number.
+bool wholeNumber(const Value& v, std::int64_t& out)
+{
+    switch (v.type()) {
+    case Type::Integer:
+    case Type::Long:
+        out = v.rawInt();
+        return true;
+    case Type::Double: {
+        // 2^63 as a double: the first value past the range.
+        constexpr double kLimit = 9223372036854775808.0;
+        const double d = v.rawDouble();
+        if (!(d >= -kLimit && d < kLimit) || std::trunc(d) != d)
+            return false;
+        out = static_cast<std::int64_t>(d);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool DispatchObject::answerByFace(const Member& m, std::span<Value> args, Value& result) const
+{
+    constexpr std::size_t kMost = 4;
+    if (m.face < 0 || args.size() > kMost)
+        return false;
+    std::int64_t whole[kMost];
+    for (std::size_t k = 0; k < args.size(); ++k)
+        if (!wholeNumber(args[k].deref(), whole[k]))
+            return false;
+    return faces_[static_cast<std::size_t>(m.face)].call(std::span<const std::int64_t>(whole, args.size()), result);
+}
+
 Value DispatchObject::invoke(const Member& m, std::span<Value> args)
 {
     if (!d_)
         raise(err::ObjectRequired);
+    if (Value quick; answerByFace(m, args, quick))
+        return quick;
     // Most calls take a handful of arguments: convert them without a heap allocation (four
     // variants are made and destroyed on every call, so no more than that).
     constexpr std::size_t kInline = 4;

@@ -3,6 +3,7 @@
 // procedure reference (GetRef) and the face of a platform dispatch object (a host's named object).
 
 #include "vbscript/ast.h"
+#include "vbscript/number_face.h"
 #include "vbscript/value.h"
 
 #include <map>
@@ -92,8 +93,9 @@ private:
 class DispatchObject : public Object {
 public:
     // With `only`, the object shows just those of its members (a host's named object shows the
-    // members the host lists, nothing else).
-    explicit DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only = nullptr);
+    // members the host lists, nothing else); `faces` are number faces of its methods.
+    explicit DispatchObject(platform::Dispatch* d, const std::vector<std::u16string>* only = nullptr,
+                            std::vector<NumberFace> faces = {});
     std::u16string typeName() const override;
     Value get(std::u16string_view name, std::span<Value> args) override;
     void put(std::u16string_view name, std::span<Value> args, const Value& v, bool isSet) override;
@@ -111,12 +113,16 @@ private:
     struct Member {
         int32_t id;
         bool method, get, put;
+        int face = -1;   // its number face in faces_, or -1
     };
     int indexOf(std::u16string_view name) const;   // -1 when the object has no such member
     const Member* find(std::u16string_view name) const;
     Value invoke(const Member& m, std::span<Value> args);
+    // The member's number face's answer, when it has one that answers these arguments.
+    bool answerByFace(const Member& m, std::span<Value> args, Value& result) const;
 
     platform::Dispatch* d_;
+    std::vector<NumberFace> faces_;
     std::vector<std::pair<std::u16string, Member>> members_;   // lower-case names
 };
 

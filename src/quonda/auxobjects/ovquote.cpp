@@ -80,10 +80,23 @@ Variant COVQuote::GetData(const Variant& hSym, const Variant& field)
     if (reg == nullptr) return Variant::null();
     if (*code == 0) return reg->Name != nullptr ? text(reg->Name) : Variant::null();
     if (*code == 331) return text(reg->Code());
+    const Number n = number(reg, static_cast<uint16_t>(*code));
+    return n.isLong ? Variant(static_cast<int32_t>(n.value)) : Variant(n.value);
+}
+
+OVQuoteFields::Number COVQuote::number(_REGQUOTE* reg, uint16_t code) const
+{
     uint8_t isInteger = 0;
-    const double v = ctrl_->GetFieldValue(reg, static_cast<uint16_t>(*code), &isInteger);
-    if (isInteger != 0 && std::isfinite(v) && v >= INT32_MIN && v <= INT32_MAX) return Variant(static_cast<int32_t>(v));
-    return Variant(v);
+    const double v = ctrl_->GetFieldValue(reg, code, &isInteger);
+    return {v, isInteger != 0 && std::isfinite(v) && v >= INT32_MIN && v <= INT32_MAX};
+}
+
+std::optional<OVQuoteFields::Number> COVQuote::FieldNumber(int64_t hSym, int64_t code)
+{
+    if (ctrl_ == nullptr || code <= 0 || code > UINT16_MAX || code == 331 ||
+        !ctrl_->quoteRegistry().IsRegistration(hSym))
+        return std::nullopt;
+    return number(quotes::FromHandle<_REGQUOTE>(hSym), static_cast<uint16_t>(code));
 }
 
 bool COVQuote::FieldValues(int64_t hSym, std::span<double> byCode)

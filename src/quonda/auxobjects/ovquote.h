@@ -30,11 +30,14 @@ public:
     // The host's read of many fields at once (ovquote_fields.h); a handle that is no
     // registration is told to no one.
     bool FieldValues(int64_t hSym, std::span<double> values) override;
+    std::optional<Number> FieldNumber(int64_t hSym, int64_t code) override;
 
 private:
     // The registration a script's handle names, or null (told to the script's log) when the
     // handle is not a live registration, or (with the call failed) not a 64-bit integer.
     _REGQUOTE* registration(const platform::Variant& hSym, const char16_t* member);
+    // A number field's value and kind (neither 0 nor 331), GetData's answer.
+    Number number(_REGQUOTE* reg, uint16_t code) const;
 
     CQuondaCtrl* ctrl_;
 };

@@ -63,6 +63,7 @@ _REGQUOTE* QuoteRegistry::addRegistration(_SINFO* info)
     tableChanged();
     if (reg == nullptr)
         return nullptr;
+    handles.insert(ToHandle(reg));
     reg->UseRooms();
     reg->HisUsers = new ListBase<_REGHIS*>();
     table.SetPart(-1, regpart::kCode, 0, info->Symbol.Text());
@@ -403,13 +404,7 @@ bool QuoteRegistry::closeKind(_REGQUOTE* reg, int kind)
 
 bool QuoteRegistry::IsRegistration(int64_t handle) const
 {
-    if (handle == 0)
-        return false;
-    for (int i = 0; i < table.GetCount(); ++i) {
-        if (ToHandle(table.GetAt(i)) == handle)
-            return true;
-    }
-    return false;
+    return handle != 0 && handles.contains(handle);
 }
 
 bool QuoteRegistry::CloseSymbol(_REGQUOTE* reg, uint16_t rType)
@@ -524,6 +519,7 @@ bool QuoteRegistry::Load(const std::string& path)
     for (ListBase<_REGHIS*>* list : lists)
         delete list;
     heldAlone.clear();
+    handles.clear();
     // The pointers of a loaded record belong to the run that saved it.
     for (int i = 0; i < table.GetCount(); ++i) {
         _REGQUOTE* reg = table.GetAt(i);
@@ -535,6 +531,7 @@ bool QuoteRegistry::Load(const std::string& path)
         reg->UseRooms();
         ShareFieldIndex(reg->Table(0));
         ShareFieldIndex(reg->Table(1));
+        handles.insert(ToHandle(reg));
     }
     table.SortByCode();
     tableChanged();
@@ -569,6 +566,7 @@ void QuoteRegistry::Commit()
         _REGQUOTE* reg = table.GetAt(i);
         if (reg->State == kRegToDrop) {
             heldAlone.erase(reg);
+            handles.erase(ToHandle(reg));
             delete reg->HisUsers;
             table.RemoveAt(i);
             tableChanged();

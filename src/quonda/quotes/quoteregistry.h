@@ -73,7 +73,8 @@ public:
     // registrations whose frame step ran.
     int32_t RegSymbolS(_SINFO* const* infos, int32_t count, uint16_t rType, _REGQUOTE** out);
     // Whether a handle is one of the registrations in the table: what a handle from outside (a
-    // script's number) must be before it is read as a record. O(registrations).
+    // script's number) must be before it is read as a record. A script asks it at each read of
+    // a field, so it is a hash lookup, not a walk of the table.
     bool IsRegistration(int64_t handle) const;
     // Drops one holder of a kind; true when this call queued a closing frame.
     bool CloseSymbol(_REGQUOTE* reg, uint16_t rType);
@@ -164,6 +165,8 @@ private:
     // none: what windows show.
     std::unordered_set<const _REGQUOTE*> heldAlone;
     RegistrationTable table;
+    // The handle of every record in the table (records are added, loaded and dropped here only).
+    std::unordered_set<int64_t> handles;
     int framesSent = 0;
     // Main exchange and code -> the first registration in the code order; a power of two of
     // slots, at most half full.

@@ -343,8 +343,12 @@ void Dlg_RunScript::onRun()
     const std::u16string code = codePageText();
     host_.AddObject(u"OVDebug", debug_.get(), members(u"OVDebug"));
     host_.AddObject(u"OVQuote", quote_.get(), members(u"OVQuote"),
-                    {u"GetData", [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values) {
+                    {u"GetData",
+                     [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::span<double> values) {
                          return fields != nullptr && fields->FieldValues(hSym, values);
+                     },
+                     [fields = quonda::FieldsOf(quote_.get())](std::int64_t hSym, std::int64_t code) {
+                         return fields != nullptr ? fields->FieldNumber(hSym, code) : std::nullopt;
                      }});
     host_.AddObject(u"OVTrade", tradeGate_.get(), members(u"OVTrade"));
     running_ = true;

@@ -163,7 +163,16 @@ void ScriptHost::AddObject(const std::u16string& name, platform::Dispatch* objec
                            const std::vector<std::u16string>& members, CallbackFields fields)
 {
     if (vb_) {
-        vb_->AddObject(name, object, members);
+        std::vector<vbs::NumberFace> faces;
+        if (fields.number)
+            faces.push_back({fields.member, [read = std::move(fields.number)](std::span<const std::int64_t> args, vbs::Value& r) {
+                                 const std::optional<quonda::OVQuoteFields::Number> n = args.size() == 2 ? read(args[0], args[1]) : std::nullopt;
+                                 if (!n)
+                                     return false;
+                                 r = n->isLong ? vbs::Value::longInt(static_cast<std::int32_t>(n->value)) : vbs::Value::dbl(n->value);
+                                 return true;
+                             }});
+        vb_->AddObject(name, object, members, std::move(faces));
         return;
     }
     if (!engine_)

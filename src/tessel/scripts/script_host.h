@@ -15,6 +15,7 @@
 // "Error: <description>, <source line>; in line <n>", at most 256 characters.
 
 #include "platform/dispatch.h"
+#include "quonda/drivers/ovquote_fields.h"
 #include "tessel/scripts/script_bridge.h"
 #include "tessel/scripts/script_callback_fields.h"
 
@@ -22,7 +23,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,10 +58,15 @@ public:
 
     // The quote object's member `member(hSym, code)` as JavaScript quote callbacks read it:
     // from what `source` gives for the callback's registration, the same numbers the member
-    // answers, without a call on the object (see script_callback_fields.h).
+    // answers, without a call on the object (see script_callback_fields.h). VBScript reads each
+    // call of it with whole numbers from `number`, the member's own answer as a Long or a Double
+    // without the dispatch round trip (vbscript/number_face.h); where `number` has none, the
+    // member answers.
+    using NumberRead = std::function<std::optional<quonda::OVQuoteFields::Number>(std::int64_t hSym, std::int64_t code)>;
     struct CallbackFields {
         std::u16string member;
         ScriptCallbackFields::Source source;
+        NumberRead number;
     };
 
     // Offers the listed members of the object to the script, as name.member(...) and, as the

@@ -1,6 +1,7 @@
 // A host object's members as a script reaches them: a call site remembers where it found a
 // member, so the same site meeting objects with other member tables must still find the right
-// one, and arguments keep the reading of by-reference variables at the time of the call.
+// one, and arguments keep the reading of by-reference variables at the time of the call. A
+// member's number face answers only calls with whole numbers, and only those it takes.
 #include "vbscript/engine.h"
 #include "vbscript/script_objects.h"
 
@@ -69,6 +70,47 @@ TEST(VbsHostMember, AMemberIsFoundAtEachSiteWhateverObjectItMeetsAndArgumentsAre
         engine.AddObject(u"A", DispatchObject::wrap(&a), {});
         engine.AddObject(u"B", DispatchObject::wrap(&b), {});
         engine.AddObject(u"C", DispatchObject::wrap(&bare), {});
+        ASSERT_TRUE(engine.AddCode(kCode));
+        Value v;
+        const std::string got =
+            engine.Eval(c.expression, &v) ? test::outcome([&] { return v; }) : "error " + std::to_string(engine.lastError()->number);
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+// Pair's number face answers x * 10 + y + 1000 (so its answers show), a Long, for two whole
+// numbers, and declines when x is 99.
+TEST(VbsHostMember, ANumberFaceAnswersCallsWithWholeNumbersAndTheMemberEveryOther)
+{
+    struct Case {
+        const char* what;
+        const char16_t* expression;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Integers", u"A.Pair(1, 2)", "Long 1012"},
+        {"without the object's name", u"Pair(1, 2)", "Long 1012"},
+        {"a Double without a fraction", u"A.Pair(CDbl(3), 2)", "Long 1032"},
+        {"a Long past 16 bits", u"A.Pair(100000, 0)", "Long 1001000"},
+        {"variables read at the call", u"A.Pair(x, Bump())", "Long 1091"},
+        {"a fraction", u"A.Pair(1.5, 2)", "Double 17"},
+        {"a text", u"A.Pair(\"1\", 2)", "Double 2"},
+        {"a Boolean", u"A.Pair(True, 1)", "Double -9"},
+        {"past 64 bits", u"A.Pair(1E+19, 0)", "Double 1E+20"},
+        {"declined", u"A.Pair(99, 1)", "Double 991"},
+        {"too few arguments, declined", u"A.Pair(1)", "error 450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Host a(1, true);
+        Engine engine;
+        const NumberFace face{u"PAIR", [](std::span<const std::int64_t> args, Value& r) {
+                                  if (args.size() != 2 || args[0] == 99)
+                                      return false;
+                                  r = Value::longInt(static_cast<int32_t>(args[0] * 10 + args[1] + 1000));
+                                  return true;
+                              }};
+        engine.AddObject(u"A", &a, {u"Pair"}, {face});
         ASSERT_TRUE(engine.AddCode(kCode));
         Value v;
         const std::string got =

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -191,6 +193,37 @@ TEST_F(QtegrpAuxTest, TheHostReadsAllFieldsOfARegistrationAtOnceAsGetDataAnswers
     EXPECT_NE(FieldsOf(classes.create(ovquote::kClsid).get()), nullptr);
     EXPECT_EQ(FieldsOf(nullptr), nullptr);
     EXPECT_EQ(std::count(other.begin(), other.end(), kUntouched), 512);
+    ov->call(ovquote::kCloseSymbol, {Variant(h)});
+}
+
+// A script's single read: every code answers GetData's number and kind (Long for an integer
+// field), derived codes included; only what GetData answers otherwise is left to it.
+TEST_F(QtegrpAuxTest, TheNumberFaceAnswersEachNumberFieldAsGetDataDoes)
+{
+    auto ov = std::make_unique<COVQuote>();
+    const int64_t h = ov->call(ovquote::kRegSymbol, {Variant(int16_t{1}), Variant(65535.0), Variant(u"2330")}).toInt64();
+    QByteArray f;
+    quotesim::appendCompactField(f, 4, 50250);
+    quotesim::appendCompactField(f, 5, 50000);
+    quotesim::appendCompactField(f, 8, 1200);
+    hand(quotesim::quoteFrame(1, "2330", 1, 2, f));
+
+    std::set<platform::VarType> kinds;
+    for (int64_t code = 1; code < 600; ++code) {
+        if (code == 331) continue;
+        const std::optional<OVQuoteFields::Number> n = ov->FieldNumber(h, code);
+        const Variant v = ov->call(ovquote::kGetData, {Variant(h), Variant(code)});
+        ASSERT_TRUE(n.has_value()) << code;
+        kinds.insert(v.type());
+        EXPECT_EQ(n->isLong, v.type() == platform::VT_I4) << code;
+        EXPECT_TRUE(n->value == v.toDouble() || (std::isnan(n->value) && std::isnan(v.toDouble()))) << code;
+    }
+    EXPECT_EQ(kinds, (std::set<platform::VarType>{platform::VT_I4, platform::VT_R8}));
+    EXPECT_DOUBLE_EQ(ov->FieldNumber(h, 18)->value, 2.5);   // derived: 502.5 - 500.0
+    for (const int64_t code : {int64_t{0}, int64_t{331}, int64_t{-1}, int64_t{65536}})
+        EXPECT_FALSE(ov->FieldNumber(h, code).has_value()) << code;
+    EXPECT_FALSE(ov->FieldNumber(h + 8, 4).has_value());
+    EXPECT_FALSE(ov->FieldNumber(0, 4).has_value());
     ov->call(ovquote::kCloseSymbol, {Variant(h)});
 }
 

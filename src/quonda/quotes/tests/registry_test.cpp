@@ -241,10 +241,18 @@ TEST_F(Registry, CachedRegistrationsComeBackAndUnusedOnesAreDropped)
     quotestest::RegistryFixture next;
     _SINFO* nextTsmc = AddSymbol(next.tables, "2330", 1, 0xFFFF, "TSMC");
     AddSymbol(next.tables, "1101", 1, 4, "Cement");
+    _REGQUOTE* before = next.registry.RegSymbol2(nextTsmc, 1);   // replaced by the load
     ASSERT_TRUE(next.registry.Load(path));
     ASSERT_EQ(next.registry.Table().GetCount(), 2);
     _REGQUOTE* loaded = next.registry.FindQuoteReg(1, 0xFFFF, "2330", nullptr, true);
     ASSERT_NE(loaded, nullptr);
+    _REGQUOTE* dropped = next.registry.FindQuoteReg(1, 4, "1101", nullptr, true);
+    ASSERT_NE(dropped, nullptr);
+    EXPECT_TRUE(next.registry.IsRegistration(quotes::ToHandle(loaded)));
+    EXPECT_TRUE(next.registry.IsRegistration(quotes::ToHandle(dropped)));
+    if (before != loaded && before != dropped) {
+        EXPECT_FALSE(next.registry.IsRegistration(quotes::ToHandle(before)));
+    }
     EXPECT_EQ(loaded->Info, nextTsmc);
     EXPECT_STREQ(loaded->Name, "TSMC");
     EXPECT_EQ(loaded->Holders0, 1); // counts are those saved
@@ -253,9 +261,12 @@ TEST_F(Registry, CachedRegistrationsComeBackAndUnusedOnesAreDropped)
     next.registry.Commit();
     ASSERT_EQ(next.registry.Table().GetCount(), 1);
     EXPECT_EQ(next.registry.Table().GetAt(0), loaded);
+    EXPECT_TRUE(next.registry.IsRegistration(quotes::ToHandle(loaded)));
+    EXPECT_FALSE(next.registry.IsRegistration(quotes::ToHandle(dropped)));
 
     EXPECT_FALSE(next.registry.Load(path + ".missing"));
     EXPECT_EQ(next.registry.Table().GetCount(), 1);
+    EXPECT_TRUE(next.registry.IsRegistration(quotes::ToHandle(loaded)));
 }
 
 // Quote frames find their registration through an index by exchange and code; it must give
@@ -390,4 +401,13 @@ TEST_F(Registry, RegistrationsOneByOneKeepTheCodeOrderAndTheSavedSizes)
     ASSERT_EQ(next.registry.Table().GetCount(), table.GetCount());
     for (const std::string& code : codes)
         EXPECT_NE(next.registry.FindQuoteReg(1, 0xFFFF, code.c_str(), nullptr, false), nullptr) << code;
+    // Every registration is one, in its own registry only; nor is 0 or an address inside one.
+    for (int i = 0; i < table.GetCount(); ++i) {
+        const int64_t h = quotes::ToHandle(table.GetAt(i));
+        EXPECT_TRUE(registry.IsRegistration(h)) << i;
+        EXPECT_FALSE(registry.IsRegistration(h + 8)) << i;
+        EXPECT_FALSE(next.registry.IsRegistration(h)) << i;
+        EXPECT_TRUE(next.registry.IsRegistration(quotes::ToHandle(next.registry.Table().GetAt(i)))) << i;
+    }
+    EXPECT_FALSE(registry.IsRegistration(0));
 }

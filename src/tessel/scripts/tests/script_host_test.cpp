@@ -4,6 +4,8 @@
 #include "tessel/scripts/script_host.h"
 #include "tessel/scripts/script_watchdog.h"
 
+#include "quonda/drivers/ovquote_fields.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/tests/gui_test_app.h"
@@ -178,6 +180,14 @@ public:
             byCode[static_cast<std::size_t>(code)] = values.at(code).toDouble();
         return true;
     }
+    // The object's number face: GetData's number of a `numbered` code.
+    std::optional<quonda::OVQuoteFields::Number> number(std::int64_t hSym, std::int64_t code) const
+    {
+        if (hSym != kHandle || std::find(numbered.begin(), numbered.end(), code) == numbered.end())
+            return std::nullopt;
+        const Variant& v = values.at(code);
+        return quonda::OVQuoteFields::Number{v.toDouble(), v.type() == platform::VT_I4};
+    }
     std::map<std::int64_t, Variant> values{{0, Variant(u"TSMC")},       {331, Variant(u"2330")},
                                            {4, Variant(std::int32_t{1300})}, {6, Variant(101.5)},
                                            {9, Variant(std::nan(""))},   {12, Variant(ScriptCallbackFields::kNone)},
@@ -192,7 +202,7 @@ protected:
     {
         ScriptHostTest::SetUp();
         host().AddObject(u"OVQuote", &quote, {u"GetData", u"Close"},
-                         {u"GetData", [this](std::int64_t h, std::span<double> v) { return quote.fill(h, v); }});
+                         {u"GetData", [this](std::int64_t h, std::span<double> v) { return quote.fill(h, v); }, {}});
     }
     QuoteStandIn quote;
     const std::u16string handle = QString::number(QuoteStandIn::kHandle).toStdU16String();
@@ -404,6 +414,46 @@ TEST_F(VBScriptHostTest, AnErrorNamesItsDescriptionSourceLineAndLineNumber)
         EXPECT_EQ(host().ErrorLine(), c.line);
         EXPECT_EQ(host().ErrorText(), u"") << "reading the error clears it";
     }
+}
+
+// VBScript reads the quote object's numbers through its number face: every call, whatever its
+// arguments, gives the subtype and value, or the error, that the object gives through dispatch,
+// and what the face answers never reaches the object.
+TEST_F(VBScriptHostTest, GetDataAnswersAsTheObjectDoesWithOrWithoutItsNumberFace)
+{
+    QuoteStandIn quote;
+    const std::u16string handle = QString::number(QuoteStandIn::kHandle).toStdU16String();
+    const std::u16string code =
+        u"Function R(h, c)\n On Error Resume Next\n Dim v\n v = OVQuote.GetData(h, c)\n"
+        u" If Err.Number <> 0 Then R = \"err\" & Err.Number Else R = TypeName(v) & \":\" & v\nEnd Function\n"
+        u"Function ReadAll(h)\n"
+        u" s = R(h, 4) & \"|\" & R(h, 6) & \"|\" & R(h, 9) & \"|\" & R(h, 509) & \"|\" & R(h, 0) & \"|\" & R(h, 331)\n"
+        u" s = s & \"|\" & R(h, 255) & \"|\" & R(h, 510) & \"|\" & R(h, 2001) & \"|\" & R(h, -1) & \"|\" & R(h, 65536)\n"
+        u" s = s & \"|\" & R(h, 4.5) & \"|\" & R(h, \"4\") & \"|\" & R(h, Null) & \"|\" & R(h + 8, 4) & \"|\" & R(CStr(h), 4)\n"
+        u" s = s & \"|\" & R(h, CDbl(6)) & \"|\" & R(CDbl(h), 4) & \"|\" & R(h, True)\n"
+        u" On Error Resume Next\n x = OVQuote.GetData(h)\n s = s & \"|err\" & Err.Number\n Err.Clear\n"
+        u" x = GetData(h, 4, 5)\n s = s & \"|err\" & Err.Number\n ReadAll = s\nEnd Function\n"
+        u"Function ALGO_OnQuote(h, t)\n ShowLog TypeName(GetData(h, 4)) & GetData(h, 6), 0\nEnd Function\n"
+        u"ShowLog ReadAll(" + handle + u"), 0\n";
+    std::u16string answers[2];
+    std::vector<std::int64_t> asked[2];
+    for (const bool face : {false, true}) {
+        host().SetLanguage(u"VBScript");
+        host().AddObject(u"OVDebug", &recorder, {u"ShowLog", u"Echo"});
+        ScriptHost::NumberRead read;
+        if (face)
+            read = [&quote](std::int64_t h, std::int64_t c) { return quote.number(h, c); };
+        host().AddObject(u"OVQuote", &quote, {u"GetData"}, {u"GetData", {}, read});
+        quote.asked.clear();
+        answers[face] = run(code);
+        ASSERT_TRUE(host().RunOnQuote(QuoteStandIn::kHandle, 1));
+        EXPECT_EQ(recorder.lines.back(), u"Long101.5");
+        asked[face] = quote.asked;
+    }
+    EXPECT_EQ(answers[1], answers[0]);
+    EXPECT_EQ(answers[0].substr(0, 36), u"Long:1300|Double:101.5|Double:NaN|Do");
+    // Texts, codes the face has none of, a fraction (4.5), another handle and True.
+    EXPECT_EQ(asked[1], (std::vector<std::int64_t>{0, 331, 255, 510, 2001, -1, 65536, 4, 4, -1}));
 }
 
 TEST_F(VBScriptHostTest, ACallThatNeverReturnsIsInterruptedAndTheNextCallRuns)
